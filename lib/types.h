@@ -1,0 +1,157 @@
+// The system's basic value types: 4-byte reals, integers and logicals as the
+// sounding files store them, blank-padded fixed-length texts, and 1-based arrays.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+using real = float;
+using integer = int32_t;
+
+// A 4-byte logical: stored true is -1, and only the lowest bit is tested, so a
+// value read from a file means what it meant to the program that wrote it.
+struct logical {
+    int32_t raw = 0;
+    constexpr logical() = default;
+    constexpr logical(bool b) : raw(b ? -1 : 0) {}
+    static constexpr logical from_raw(int32_t r) { logical l; l.raw = r; return l; }
+    constexpr operator bool() const { return (raw & 1) != 0; }
+    constexpr logical operator!() const { return logical(!bool(*this)); }
+};
+static_assert(sizeof(logical) == 4);
+
+[[noreturn]] inline void index_fault(const char* what, long long i, long long lo, long long hi) {
+    std::fprintf(stderr, "%s index %lld outside %lld..%lld\n", what, i, lo, hi);
+    std::abort();
+}
+
+// A blank-padded text of N characters. Comparisons run over the full width, so
+// "Wenner Array        " never equals a shorter or differently padded name.
+template <std::size_t N>
+struct fstr {
+    char c[N];
+
+    constexpr fstr() { std::fill(c, c + N, ' '); }
+    constexpr fstr(const char* s) { assign(std::string_view(s)); }
+    fstr(std::string_view s) { assign(s); }
+
+    constexpr void assign(std::string_view s) {
+        std::size_t n = std::min(N, s.size());
+        for (std::size_t i = 0; i < n; ++i) c[i] = s[i];
+        for (std::size_t i = n; i < N; ++i) c[i] = ' ';
+    }
+    fstr& operator=(std::string_view s) { assign(s); return *this; }
+    fstr& operator=(const char* s) { assign(std::string_view(s)); return *this; }
+
+    static constexpr std::size_t size() { return N; }
+    char* data() { return c; }
+    const char* data() const { return c; }
+
+    // 1-based character access, as the text routines count positions.
+    char& operator()(integer i) {
+#ifdef QV_BOUNDS_CHECK
+        if (i < 1 || i > integer(N)) index_fault("text", i, 1, N);
+#endif
+        return c[i - 1];
+    }
+    char operator()(integer i) const { return const_cast<fstr&>(*this)(i); }
+
+    std::string_view view() const { return std::string_view(c, N); }
+    // The text without its trailing blanks.
+    std::string trimmed() const {
+        std::size_t n = N;
+        while (n > 0 && c[n - 1] == ' ') --n;
+        return std::string(c, n);
+    }
+    bool blank() const { return std::all_of(c, c + N, [](char ch) { return ch == ' '; }); }
+
+    friend bool operator==(const fstr& a, const fstr& b) { return std::memcmp(a.c, b.c, N) == 0; }
+    friend bool operator==(const fstr& a, const char* s) { return a == fstr(s); }
+};
+
+// A 1-based array of fixed extent, resized as a whole.
+template <typename T>
+class Array1 {
+public:
+    Array1() = default;
+    explicit Array1(integer n, T fill = T()) { allocate(n, fill); }
+
+    void allocate(integer n, T fill = T()) { v_.assign(std::size_t(std::max<integer>(n, 0)), fill); }
+    void deallocate() { v_.clear(); v_.shrink_to_fit(); }
+    bool allocated() const { return !v_.empty(); }
+    integer size() const { return integer(v_.size()); }
+
+    T& operator()(integer i) {
+#ifdef QV_BOUNDS_CHECK
+        if (i < 1 || i > size()) index_fault("array", i, 1, size());
+#endif
+        return v_[std::size_t(i - 1)];
+    }
+    const T& operator()(integer i) const { return const_cast<Array1&>(*this)(i); }
+
+    T* data() { return v_.data(); }
+    const T* data() const { return v_.data(); }
+    T* begin() { return v_.data(); }
+    T* end() { return v_.data() + v_.size(); }
+    const T* begin() const { return v_.data(); }
+    const T* end() const { return v_.data() + v_.size(); }
+    void fill(T x) { std::fill(v_.begin(), v_.end(), x); }
+    friend bool operator==(const Array1& a, const Array1& b) { return a.v_ == b.v_; }
+
+private:
+    std::vector<T> v_;
+};
+
+// A 1-based two-dimensional array, column-major (first index fastest), which is
+// the order in which the sounding file stores its arrays.
+template <typename T>
+class Array2 {
+public:
+    Array2() = default;
+    Array2(integer n1, integer n2, T fill = T()) { allocate(n1, n2, fill); }
+
+    void allocate(integer n1, integer n2, T fill = T()) {
+        n1_ = std::max<integer>(n1, 0);
+        n2_ = std::max<integer>(n2, 0);
+        v_.assign(std::size_t(n1_) * std::size_t(n2_), fill);
+    }
+    void deallocate() { n1_ = n2_ = 0; v_.clear(); v_.shrink_to_fit(); }
+    bool allocated() const { return !v_.empty(); }
+    integer extent1() const { return n1_; }
+    integer extent2() const { return n2_; }
+    integer size() const { return integer(v_.size()); }
+
+    T& operator()(integer i, integer j) {
+#ifdef QV_BOUNDS_CHECK
+        if (i < 1 || i > n1_) index_fault("array row", i, 1, n1_);
+        if (j < 1 || j > n2_) index_fault("array column", j, 1, n2_);
+#endif
+        return v_[std::size_t(i - 1) + std::size_t(j - 1) * std::size_t(n1_)];
+    }
+    const T& operator()(integer i, integer j) const { return const_cast<Array2&>(*this)(i, j); }
+
+    // Column j as a contiguous run of extent1() values.
+    T* column(integer j) { return &(*this)(1, j); }
+    const T* column(integer j) const { return &(*this)(1, j); }
+
+    T* data() { return v_.data(); }
+    const T* data() const { return v_.data(); }
+    void fill(T x) { std::fill(v_.begin(), v_.end(), x); }
+    friend bool operator==(const Array2& a, const Array2& b) {
+        return a.n1_ == b.n1_ && a.n2_ == b.n2_ && a.v_ == b.v_;
+    }
+
+private:
+    integer n1_ = 0, n2_ = 0;
+    std::vector<T> v_;
+};
+
+}  // namespace qv
