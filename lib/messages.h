@@ -1,0 +1,39 @@
+// The library's modal message boxes, the user-interrupt poll and the date helpers.
+#pragma once
+
+#include <string_view>
+
+#include "kit/kit_message.h"
+#include "lib/types.h"
+
+namespace qv {
+
+// Information box (OK, information icon) with the library's caption.
+void WINMSG(std::string_view TEXT);
+// Warning box (OK, warning icon) with the library's caption.
+void WINWRN(std::string_view TEXT);
+void WINMSGC(std::string_view TEXT, logical& OK);
+void WINQUE(std::string_view TEXT, logical& ANSWER);
+void WINANS(std::string_view TEXT, logical& ANSWER);
+void SAVEFILEDLG(std::string_view TEXT, logical& SAVE, logical& CANCEL);
+
+// The program-wide interrupt flag, raised by a poll that finds a push button.
+extern logical LKILLFLAG;
+
+// With IRESET non-zero clears the flag and returns false; otherwise takes one
+// pending message without waiting, raises the flag on a push button, drops any
+// other message, and returns the flag.
+bool LKILL(integer IRESET);
+// As LKILL, handing the message taken back to the caller.
+bool LKILLMSG(integer IRESET, integer& ITYPE, kit::Message& MESSAGE);
+bool LQUIT(integer ANY = 0);
+
+integer MONTHDAYYEARIN(integer Y, integer M, integer D);
+void MONTHDAYYEAROUT(integer DATE, integer& Y, integer& M, integer& D);
+integer IDAYOFYEAR(integer Y, integer M, integer D);
+integer IDAYSSINCE(integer Y, integer Y0);
+real TIMESINCE1990(integer DATE, integer TIME);
+real TIMESINCE1970(integer DATE, integer TIME);
+integer NOMORETHAN(integer I, integer M);
+
+}  // namespace qv
