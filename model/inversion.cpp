@@ -82,7 +82,7 @@ real sensitivity(const SOUNDING& S, integer i, integer j, integer ip, real p, re
         d = 2 * (y - y0) * SCALE / (std::fabs(y) + std::fabs(y0) + 1e-20f);
     }
     if (!std::isfinite(d)) d = 0;
-    const LAYEREDMODEL& M = S.M;
+    const MODEL& M = S.M;
     if (M.LMTP(ip))
         d *= std::min({0.5f, std::max(0.1f, (M.PARU(ip) - p) / p), std::max(0.1f, (p - M.PARD(ip)) / p)});
     if (S.LERRBAR && S.UVOLTS(i, j) > 0) d /= std::sqrt(S.UVOLTS(i, j));
@@ -94,7 +94,7 @@ real sensitivity(const SOUNDING& S, integer i, integer j, integer ip, real p, re
 // must stay between its neighbours, so a step that would reach the next
 // depth goes down instead, or to the geometric mean with the neighbour
 // nearer in log10.
-real step_parameter(LAYEREDMODEL& M, integer i, real p) {
+real step_parameter(MODEL& M, integer i, real p) {
     const integer NPL = M.NPROP * M.NLAYER;
     M.PAR(i) = 1.1f * p;
     real SCALE = 24.158857f;
@@ -138,7 +138,7 @@ void RUNFWD(SOUNDING& S, FWDROUTINE FWD) {
 
 real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
     InversionWork& w = INVWORK;
-    LAYEREDMODEL& M = S.M;
+    MODEL& M = S.M;
     const integer NPAR = M.NPAR, NL = M.NLAYER, NPL = M.NPROP * M.NLAYER;
     LAMBDA = std::fabs(LAMBDA);
     const int64_t np = NPAR;
@@ -287,7 +287,7 @@ void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
 
 void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
     InversionWork& w = INVWORK;
-    LAYEREDMODEL& M = S.M;
+    MODEL& M = S.M;
     S.LRESOLV = false;
     if (S.NPTS < 1 || M.NLAYER < 1) return;
     RUNFWD(S, FWD);

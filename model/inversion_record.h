@@ -6,7 +6,7 @@
 
 namespace qv {
 
-struct LAYEREDMODEL {
+struct MODEL {
     integer NLAYER = 0, NPROP = 0, NPAR = 0;
     logical LOCCAM, LDEPTH;
     Array1<real> PAR, PARU, PARD;
@@ -22,7 +22,7 @@ struct SOUNDING {
     Array2<real> TIME, VOLTS, UVOLTS;
     Array2<logical> LMASK;
     Array1<logical> LOGDAT;
-    LAYEREDMODEL M;
+    MODEL M;
     Array2<real> SVOLT;
     Array1<real> RESOLV;
     Array2<real> EQUIVA;

@@ -16,7 +16,7 @@ namespace qvtest {
 using namespace qv;
 
 // Depth of interface k of M (running sum of thicknesses, or the depth itself).
-inline real interface_depth(const LAYEREDMODEL& M, integer k) {
+inline real interface_depth(const MODEL& M, integer k) {
     const integer base = M.NPROP * M.NLAYER;
     if (M.LDEPTH) return M.PAR(base + k);
     real z = 0;
@@ -26,7 +26,7 @@ inline real interface_depth(const LAYEREDMODEL& M, integer k) {
 
 // Apparent resistivity at spacing s of resistivities rho (1-based, NLAYER)
 // over the interfaces of M: log rho_a blends the layers' log resistivities.
-inline double analytic_rhoa(const LAYEREDMODEL& M, const std::vector<double>& rho, double s) {
+inline double analytic_rhoa(const MODEL& M, const std::vector<double>& rho, double s) {
     const integer N = M.NLAYER;
     double lr = std::log(rho[N]);
     for (integer k = 1; k <= N - 1; ++k) {
@@ -39,7 +39,7 @@ inline double analytic_rhoa(const LAYEREDMODEL& M, const std::vector<double>& rh
 
 // Values a forward routine cannot use are repaired in the model, as the
 // system's forward routines do.
-inline void repair(LAYEREDMODEL& M) {
+inline void repair(MODEL& M) {
     for (integer i = 1; i <= M.NPAR; ++i)
         if (i <= M.NLAYER || i > M.NPROP * M.NLAYER)
             if (M.PAR(i) <= 0) M.PAR(i) = 10.0f;
@@ -70,7 +70,7 @@ inline std::function<void(SOUNDING&)> FWDSPY;
 inline void ANALYTIC_DC(SOUNDING& S) {
     ++FWDCALLS;
     if (FWDSPY) FWDSPY(S);
-    LAYEREDMODEL& M = S.M;
+    MODEL& M = S.M;
     repair(M);
     std::vector<double> rho(std::size_t(M.NLAYER) + 1);
     for (integer j = 1; j <= M.NLAYER; ++j) rho[j] = M.PAR(j);
@@ -83,7 +83,7 @@ inline void ANALYTIC_DC(SOUNDING& S) {
 inline void ANALYTIC_IP(SOUNDING& S) {
     ++FWDCALLS;
     if (FWDSPY) FWDSPY(S);
-    LAYEREDMODEL& M = S.M;
+    MODEL& M = S.M;
     repair(M);
     const integer N = M.NLAYER;
     std::vector<double> rho(std::size_t(N) + 1), raised(std::size_t(N) + 1);
@@ -120,7 +120,7 @@ inline SOUNDING make_sounding(const std::vector<real>& rho, const std::vector<re
     S.LMASK.allocate(npts, ncomp, logical(false));
     S.LOGDAT.allocate(ncomp, logical(true));
     S.SVOLT.allocate(npts, ncomp);
-    LAYEREDMODEL& M = S.M;
+    MODEL& M = S.M;
     M.NLAYER = integer(rho.size());
     M.NPROP = ncomp;
     M.NPAR = M.NPROP * M.NLAYER + M.NLAYER - 1;
