@@ -124,8 +124,8 @@ void COPYYAXISX(GNFRAME& TO, const GNFRAME& FROM);
 // True when G can be drawn and used for mouse read-out as it stands: every real
 // word finite, division counts 1..100 (either sign), division lengths between
 // 0.001 and 100 plot units, axes no longer than 100 units, origins within 100
-// units of the page, each log flag agreeing with its step word, decade
-// exponents whose powers of ten are single-precision numbers, linear axes with
+// units of the page, each log flag agreeing with its step word, log axes
+// within 10**-45 .. 10**39 (what LOGNX can choose), linear axes with
 // a step that moves the axis end and 100 or fewer minor intervals. A frame read
 // from a sounding file that fails this is rescaled instead of used.
 bool FRAMEUSABLE(const GNFRAME& G);
