@@ -168,7 +168,8 @@ bool linnx_core(real lo, real hi, real& START, real& STEP, integer& NDIV, intege
     for (int pass = 0; pass < 200; ++pass) {
         d = hi - lo;
         if (d == 0 || (d > 0 && d < kTinyRange)) {
-            // An empty range: 10 each side, unless 10 vanishes beside the value.
+            // An empty (or vanishingly narrow) range: 10 each side, unless 10
+            // vanishes beside the value.
             real w = std::max(10.0f, std::max(std::fabs(lo), std::fabs(hi)) * 1.0e-6f);
             lo = lo - w;
             hi = hi + w;
