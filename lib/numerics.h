@@ -96,8 +96,9 @@ void FINDNX(const real* A, integer N, real& AMIN, real& AMAX);
 // A NaN argument gives NaN: no interval brackets it, and an end value would
 // pass a fault in the caller's arithmetic off as data.
 real TERPOL(const real* X, const real* Y, integer N, real XV);
-// As TERPOL with double-precision abscissae; I receives the interval used
-// (1..N-1), 0 when there is none (N < 2 or a NaN argument).
+// As TERPOL with double-precision abscissae (sharing ITPLAST with it); I
+// receives the interval used (1..N-1), 0 when there is none (N < 2 or a NaN
+// argument).
 real DTERPOL(const double* X, const real* Y, integer N, double XV, integer& I);
 // The Lagrange polynomial through (X(i), Y(i)), i = 1..N, at XV; Y(i) of the
 // first X(i) equal to XV. A point whose abscissa repeats an earlier one is left
