@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/inversion_numerics.h"
+#include "lib/numerics.h"
 #include "model/inversion_state.h"
 #include "model/progress.h"
 #include "model/resolution.h"
@@ -125,7 +125,7 @@ void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE
             real L = A + W, H = B - W;
             for (integer n = 1;; ++n) {
                 x = std::sqrt(L * H);
-                const real V = invnum::FLAGRI(X.data(), E.data(), x, 3);
+                const real V = FLAGRI(X.data(), E.data(), x, 3);
                 if (n == 11 || std::fabs(TARGET - V) < TOL) break;
                 if (V <= TARGET)
                     L = x;

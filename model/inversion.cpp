@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "model/graphics_services.h"
-#include "model/inversion_numerics.h"
+#include "lib/numerics.h"
 #include "model/inversion_state.h"
 #include "model/progress.h"
 #include "model/resolution.h"
@@ -65,7 +65,7 @@ real residual(const SOUNDING& S, integer i, integer j) {
     const real o = S.VOLTS(i, j), s = S.SVOLT(i, j);
     if ((S.LMASKON && S.LMASK(i, j)) || o >= 1e10f || o == 0 || s == 0) return 0;
     real r = S.LOGDAT(j) ? std::log10(std::fabs(o / s)) : (o - s) / std::fabs(o);
-    if (invnum::LEQNAN(r)) r = 0;
+    if (LEQNAN(r)) r = 0;
     if (S.LERRBAR && S.UVOLTS(i, j) > 0) r /= std::sqrt(S.UVOLTS(i, j));
     return r;
 }
@@ -170,12 +170,12 @@ real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
             B(i) -= H * (std::log10(M.PAR(i) / M.PAR(i + 1)) + std::log10(M.PAR(i) / M.PAR(i - 1)));
         }
     }
-    invnum::SOLVE(w.AUG.data(), NPAR, 1);
+    SOLVE(w.AUG.data(), NPAR, 1);
 
     Array1<real> kept = M.PAR;
     for (integer i = 1; i <= NPAR; ++i) {
         real D = B(i);
-        if (invnum::LEQNAN(D)) D = 3.0f;
+        if (LEQNAN(D)) D = 3.0f;
         const real lim = i > NPL ? 0.3f : 3.0f;
         D = std::clamp(D, -lim, lim);
         // A held parameter never moves: the roughness rows of its neighbours,
@@ -350,9 +350,9 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
         const int64_t np = NPAR;
         for (integer i = 1; i <= NPAR; ++i) {
             const real* ci = sens + (i - 1) * ndata;
-            w.ATR(i) = invnum::XTY(ci, 1, w.RESID.data(), 1, integer(ndata));
+            w.ATR(i) = XTY(ci, 1, w.RESID.data(), 1, integer(ndata));
             for (integer m = i; m <= NPAR; ++m) {
-                const real v = invnum::XTY(ci, 1, sens + (m - 1) * ndata, 1, integer(ndata));
+                const real v = XTY(ci, 1, sens + (m - 1) * ndata, 1, integer(ndata));
                 w.ATA.data()[(m - 1) * np + (i - 1)] = v;
                 w.ATA.data()[(i - 1) * np + (m - 1)] = v;
             }

@@ -1,22 +1,20 @@
 #include "model/progress.h"
 
-#include <chrono>
+#include "kit/kit_app.h"
+#include "kit/kit_queue.h"
+#include "lib/messages.h"
 
 namespace qv {
 
 namespace {
 
-// Seconds since the start of the run, so that a REAL keeps millisecond
-// resolution for days.
-const std::chrono::steady_clock::time_point CLOCK_ORIGIN = std::chrono::steady_clock::now();
-
-real steady_seconds() {
-    return std::chrono::duration<real>(std::chrono::steady_clock::now() - CLOCK_ORIGIN).count();
-}
+// The kit's clock counts from the start of the run, so a REAL keeps
+// millisecond resolution for days.
+real kit_seconds() { return real(kit::KitTimerSeconds()); }
 
 ProgressServices defaults() {
     ProgressServices p;
-    p.CLOCK = steady_seconds;
+    p.CLOCK = kit_seconds;
     p.WDialogLoad = [](integer) {};
     p.WDialogSelect = [](integer) {};
     p.WDialogPutString = [](integer, std::string_view) {};
@@ -25,12 +23,9 @@ ProgressServices defaults() {
     p.WDialogRangeProgressBar = [](integer, integer, integer) {};
     p.WDialogPutProgressBar = [](integer, integer) {};
     p.KitDialogInfo = [](integer) -> integer { return -1; };
-    p.KitStatusBarText = [](integer, std::string_view) {};
-    p.LKILL = [](integer) { return false; };
-    p.LKILLMSG = [](integer IRESET, integer& ITYPE, kit::Message&) {
-        if (IRESET == 0) ITYPE = kit::MsgNone;
-        return false;
-    };
+    p.KitStatusBarText = [](integer PART, std::string_view TEXT) { kit::KitStatusBarText(PART, TEXT); };
+    p.LKILL = qv::LKILL;
+    p.LKILLMSG = qv::LKILLMSG;
     return p;
 }
 

@@ -1,8 +1,9 @@
 // The GUI kit's services that the long computations (inversion, equivalence
 // analysis) use: the wall clock, the modeless progress dialogs with their bar,
-// the dialog position, status-bar text and the user-interrupt poll. The shell
-// installs the kit's operations here; until then every service does nothing
-// (the poll never reports an interrupt), so the numerics run without a window.
+// the dialog position, status-bar text and the user-interrupt poll. The clock,
+// the status bar and the poll are the kit's and the library's own; the
+// progress dialogs do nothing until the shell installs the kit's modeless
+// dialogs, so the numerics run without a window.
 #pragma once
 
 #include <string_view>
@@ -45,7 +46,7 @@ struct ProgressServices {
 };
 
 extern ProgressServices PROGRESS;
-// Back to the services that do nothing and a clock of the standard library.
+// Back to the defaults.
 void RESET_PROGRESS();
 
 }  // namespace qv

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/inversion_numerics.h"
+#include "lib/numerics.h"
 #include "model/inversion_state.h"
 
 namespace qv {
@@ -25,7 +25,7 @@ void RESOLV(real& LAMBDA, logical& LRES, integer N) {
     // makes the same run of N values as its column i.
     for (int64_t k = 0; k < nn; ++k) w[k] = w[nn + k] = ata[k];
     for (int64_t i = 0; i < N; ++i) w[i * N + i] += LAMBDA;
-    invnum::SOLVE(w, N, N);
+    SOLVE(w, N, N);
     // The right-hand values of equation c are row c of R; its first c values
     // are R(c,1..c) = R(1..c,c), the packed column c.
     real* out = INVWORK.ATA.data();

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "inversion_fixture.h"
+#include "kit/kit_test.h"
+#include "lib/messages.h"
 #include "model/graphics_services.h"
 #include "model/inversion_state.h"
 #include "model/progress.h"
@@ -359,4 +361,55 @@ TEST_F(Inversion, OversizedWorkArraysGiveAStatus) {
     EXPECT_FALSE(S.LRESOLV);
     EXPECT_FALSE(INVWORK.SENS.allocated());
     EXPECT_FALSE(INVWORK.RESID.allocated());
+}
+
+// The user presses Cancel in the progress dialog while the derivatives are
+// computed: the kit queues a push-button message, the library's poll finds
+// it, the iteration gives back the model it started from, and the driver
+// reports the interrupt and clears it.
+TEST_F(Inversion, CancelButtonPressedDuringTheIteration) {
+    kit::test::reset();
+    reset_messages();
+    SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
+    observe(S, ANALYTIC_DC);
+    set_model(S, START3);
+    FWDCALLS = 0;
+    auto press_on = [](int call) {
+        FWDSPY = [call](SOUNDING&) {
+            if (FWDCALLS == call) {
+                kit::Message m;
+                m.value1 = 2;  // Cancel
+                kit::test::postMessage(kit::MsgPushButton, m);
+            }
+        };
+    };
+    press_on(4);  // during the derivative pass
+    integer imode = 0, istat = 0;
+    ONE_ITER(S, ANALYTIC_DC, imode, istat);
+    EXPECT_EQ(model_of(S), START3);
+    EXPECT_FALSE(S.LRESOLV);
+    EXPECT_TRUE(LKILLFLAG);
+    EXPECT_EQ(FWDCALLS, 4);  // no run after the press
+
+    // In a series the press during the second iteration ends it; the first
+    // iteration's model stays, with synthetics that match it.
+    reset_messages();
+    SOUNDING T = make_sounding({100, 10, 300}, {5, 20});
+    observe(T, ANALYTIC_DC);
+    set_model(T, START3);
+    SOUNDING first = T;
+    ONE_ITER(first, ANALYTIC_DC, imode, istat);
+    FWDCALLS = 0;
+    press_on(1 + 9 + 3);
+    logical lintr = false;
+    GNFRAME2 df{}, mf{};
+    MORE_ITER(T, ANALYTIC_DC, df, mf, ITERSTOP, imode, istat, 3, lintr);
+    EXPECT_TRUE(lintr);
+    EXPECT_FALSE(LKILLFLAG);
+    EXPECT_EQ(model_of(T), model_of(first));
+    SOUNDING check = T;
+    FWDSPY = nullptr;
+    ANALYTIC_DC(check);
+    EXPECT_EQ(T.RMSPCT, check.RMSPCT);
+    EXPECT_EQ(kit::test::queuedMessages(), 0u);
 }
