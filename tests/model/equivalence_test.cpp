@@ -18,33 +18,15 @@ using namespace qvtest;
 
 namespace {
 
-int POLLS = 0, KILLAT = 0;
-bool KILLFLAG = false;
 std::vector<std::string> LOG;
-
-bool poll(integer IRESET) {
-    if (IRESET != 0) {
-        KILLFLAG = false;
-        return false;
-    }
-    if (++POLLS == KILLAT) KILLFLAG = true;
-    return KILLFLAG;
-}
 
 class Equivalence : public ::testing::Test {
 protected:
     void SetUp() override {
-        RESET_INVERSIONSTATE();
-        RESET_PROGRESS();
-        RESET_ITERSTOP();
+        reset_program_state();
         RESET_RANDOMSTATE();
-        FWDCALLS = 0;
-        FWDSPY = nullptr;
-        POLLS = 0;
-        KILLAT = 0;
-        KILLFLAG = false;
         LOG.clear();
-        PROGRESS.LKILL = poll;
+        PROGRESS.LKILL = SCRIPTED_POLL;
     }
     void TearDown() override {
         FWDSPY = nullptr;

@@ -21,22 +21,11 @@ namespace {
 
 std::vector<std::string> LOG;
 real CLOCKNOW = 0, CLOCKSTEP = 0;
-int POLLS = 0, KILLAT = 0;
-bool KILLFLAG = false;
 integer PLOTSTATUS = 0;
 const GNFRAME2* PLTFRAME = nullptr;
 
 void note(const std::string& s) { LOG.push_back(s); }
 std::string num(integer v) { return std::to_string(v); }
-
-bool poll(integer IRESET) {
-    if (IRESET != 0) {
-        KILLFLAG = false;
-        return false;
-    }
-    if (++POLLS == KILLAT) KILLFLAG = true;
-    return KILLFLAG;
-}
 
 // The kit and the plots as recording doubles; Cancel is pressed at poll KILLAT.
 void install_doubles() {
@@ -60,10 +49,10 @@ void install_doubles() {
     PROGRESS.KitStatusBarText = [](integer part, std::string_view t) {
         note("status " + num(part) + " [" + std::string(t) + "]");
     };
-    PROGRESS.LKILL = poll;
+    PROGRESS.LKILL = SCRIPTED_POLL;
     PROGRESS.LKILLMSG = [](integer IRESET, integer& ITYPE, kit::Message&) {
         const bool before = KILLFLAG;
-        const bool r = poll(IRESET);
+        const bool r = SCRIPTED_POLL(IRESET);
         if (IRESET == 0) ITYPE = (r && !before) ? kit::MsgPushButton : kit::MsgNone;
         return r;
     };
@@ -87,20 +76,12 @@ void install_doubles() {
 class Driver : public ::testing::Test {
 protected:
     void SetUp() override {
-        RESET_INVERSIONSTATE();
-        RESET_PROGRESS();
-        RESET_GRAPHICS();
-        RESET_ITERSTOP();
+        reset_program_state();
         LOG.clear();
         CLOCKNOW = 0;
         CLOCKSTEP = 0;
-        POLLS = 0;
-        KILLAT = 0;
-        KILLFLAG = false;
         PLOTSTATUS = 0;
         PLTFRAME = nullptr;
-        FWDCALLS = 0;
-        FWDSPY = nullptr;
         install_doubles();
     }
     void TearDown() override {

@@ -9,7 +9,10 @@
 #include <functional>
 #include <vector>
 
+#include "model/graphics_services.h"
 #include "model/inversion.h"
+#include "model/inversion_state.h"
+#include "model/progress.h"
 
 namespace qvtest {
 
@@ -62,6 +65,20 @@ inline void fit_errors(SOUNDING& S, integer ncomp) {
     S.LSAVED = false;
 }
 
+// A scripted interrupt poll: Cancel is pressed at poll number KILLAT, and the
+// flag stays raised until a reset, as the library's poll behaves.
+inline int POLLS = 0, KILLAT = 0;
+inline bool KILLFLAG = false;
+
+inline bool SCRIPTED_POLL(integer IRESET) {
+    if (IRESET != 0) {
+        KILLFLAG = false;
+        return false;
+    }
+    if (++POLLS == KILLAT) KILLFLAG = true;
+    return KILLFLAG;
+}
+
 // Counts the forward runs of every test.
 inline int FWDCALLS = 0;
 // Called with the sounding before each run, when set.
@@ -97,6 +114,18 @@ inline void ANALYTIC_IP(SOUNDING& S) {
         S.SVOLT(i, 2) = real(100 * (b - a) / a);
     }
     fit_errors(S, 2);
+}
+
+inline void reset_program_state() {
+    RESET_INVERSIONSTATE();
+    RESET_PROGRESS();
+    RESET_GRAPHICS();
+    RESET_ITERSTOP();
+    FWDCALLS = 0;
+    FWDSPY = nullptr;
+    POLLS = 0;
+    KILLAT = 0;
+    KILLFLAG = false;
 }
 
 // A sounding of npts spacings from 1 to 1000 (equal steps in log) with a model

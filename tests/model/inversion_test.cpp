@@ -21,12 +21,7 @@ namespace {
 class Inversion : public ::testing::Test {
 protected:
     void SetUp() override {
-        RESET_INVERSIONSTATE();
-        RESET_PROGRESS();
-        RESET_GRAPHICS();
-        RESET_ITERSTOP();
-        FWDCALLS = 0;
-        FWDSPY = nullptr;
+        reset_program_state();
     }
     void TearDown() override {
         FWDSPY = nullptr;
