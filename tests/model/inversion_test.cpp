@@ -91,6 +91,7 @@ TEST_F(Inversion, FixedParameterStaysExactlyFixed) {
     };
     for (Case c : {Case{4, 8.0f, false}, Case{2, 25.0f, true}, Case{5, 11.0f, true}}) {
         SCOPED_TRACE(c.fixed);
+        FWDSPY = nullptr;  // the last case's spy refers to that case's locals
         FWDCALLS = 0;
         SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
         observe(S, ANALYTIC_DC);
@@ -176,6 +177,7 @@ TEST_F(Inversion, ResistivityAndIPModelIsRecovered) {
 TEST_F(Inversion, RestrictedToOneBlock) {
     for (bool iponly : {true, false}) {
         SCOPED_TRACE(iponly);
+        FWDSPY = nullptr;
         SOUNDING S = make_sounding({100, 10, 300}, {5, 20}, {2, 15, 5});
         observe(S, ANALYTIC_IP);
         set_model(S, iponly ? std::vector<real>{100, 10, 300, 4, 7.5f, 10, 5, 20}
