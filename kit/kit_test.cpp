@@ -12,6 +12,7 @@ namespace {
 // Test mode: the scripted answers and what the prompts showed.
 struct TestState {
     bool on = false;
+    bool live = false;
     test::FailureHandler onFailure = nullptr;
     std::deque<detail::Answer> answers;
     std::vector<test::Prompt> prompts;
@@ -90,7 +91,11 @@ void enable(FailureHandler onFailure) {
 
 bool enabled() { return g_test.on; }
 
+void setLive(bool on) { g_test.live = on; }
+bool live() { return g_test.on && g_test.live; }
+
 void reset() {
+    g_test.live = false;
     g_test.answers.clear();
     g_test.prompts.clear();
     detail::resetQueue();
