@@ -108,6 +108,15 @@ struct AppState {
 };
 AppState g_app;
 
+QtMessageHandler g_previousHandler = nullptr;
+
+// The offscreen window system reports size hints it cannot pass on; that is of
+// no interest to anyone, everything else goes where it went before.
+void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.contains(QStringLiteral("does not support propagateSizeHints"))) return;
+    if (g_previousHandler) g_previousHandler(type, context, text);
+}
+
 int g_argc = 1;
 char g_arg0[] = "qvsn";
 char* g_argv[] = {g_arg0, nullptr};
@@ -286,6 +295,7 @@ void closeAllWindows() {
 
 void KitInit(std::string_view) {
     if (g_app.running) return;
+    if (!g_previousHandler) g_previousHandler = qInstallMessageHandler(filterQtMessages);
     if (!QCoreApplication::instance()) {
         g_app.app = std::make_unique<QApplication>(g_argc, g_argv);
     }
