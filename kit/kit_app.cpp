@@ -270,6 +270,11 @@ Canvas* canvas(int32_t win) {
     return r ? r->canvas : nullptr;
 }
 
+int32_t windowMenu(int32_t win) {
+    WindowRec* r = rec(win);
+    return r ? r->menu : 0;
+}
+
 QWidget* promptParent() {
     if (WindowRec* r = rec(g_app.current)) return r->w;
     if (WindowRec* r = rec(0)) return r->w;

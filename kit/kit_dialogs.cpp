@@ -223,13 +223,9 @@ bool askName(const std::vector<FilterItem>& filters, int32_t flags, const QStrin
              std::string_view filter, std::string_view title, QString& chosen, int& filterIndex) {
     filterIndex = 0;
     if (test::enabled()) {
-        test::Prompt shown;
-        shown.kind = test::Prompt::FileSelect;
-        shown.caption = std::string(title);
-        shown.text = std::string(filter);
-        shown.buttons = flags;
+        test::Prompt shown{test::Prompt::FileSelect, std::string(title), std::string(filter), flags};
         detail::Answer a;
-        bool ok = detail::takeAnswer(test::Prompt::FileSelect, shown, a) && a.code == 1;
+        bool ok = detail::takeAnswer(shown, a) && a.code == 1;
         if (ok && test::live() && detail::haveGui())
             ok = runFileDialog(filters, flags, folder, file, title, &a, chosen, filterIndex);
         else if (ok)
@@ -253,16 +249,11 @@ void WMessageBox(int32_t buttons, int32_t icon, int32_t defaultButton, std::stri
     ButtonSet set = buttonSet(buttons);
     int32_t code = ExitNotShown;
     if (test::enabled()) {
-        test::Prompt shown;
-        shown.kind = test::Prompt::MessageBox;
-        shown.caption = std::string(caption);
-        shown.text = std::string(text);
-        shown.buttons = buttons;
-        shown.icon = icon;
-        shown.defaultButton = defaultButton;
+        test::Prompt shown{test::Prompt::MessageBox, std::string(caption), std::string(text), buttons, icon,
+                           defaultButton};
         detail::Answer a;
         code = set.escapeCode;
-        if (detail::takeAnswer(test::Prompt::MessageBox, shown, a)) {
+        if (detail::takeAnswer(shown, a)) {
             if (a.code >= 1 && a.code <= int32_t(set.buttons.size()))
                 code = a.code;
             else

@@ -64,13 +64,13 @@ void setLastPromptExit(int32_t code) {
     if (g_test.on && !g_test.prompts.empty()) g_test.prompts.back().exitCode = code;
 }
 
-bool takeAnswer(test::Prompt::Kind kind, const test::Prompt& shown, Answer& answer) {
+bool takeAnswer(const test::Prompt& shown, Answer& answer) {
     recordPrompt(shown);
     if (g_test.answers.empty()) {
         fail("no answer queued for " + describe(shown));
         return false;
     }
-    if (g_test.answers.front().kind != kind) {
+    if (g_test.answers.front().kind != shown.kind) {
         fail("the next queued answer is a " + describe(g_test.answers.front()) + ", but the program shows " +
              describe(shown));
         return false;
