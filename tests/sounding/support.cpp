@@ -122,11 +122,11 @@ void fill_data(SOUNDING& S, integer npts, integer ncomp, integer ncol, integer n
     S.SVOLT.allocate(npts, ncomp);
     for (integer i = 1; i <= npts; ++i) {
         for (integer j = 1; j <= ncol; ++j) S.TIME(i, j) = 1.5f * float(i) + 100.0f * float(j);
-        for (integer j = 1; j <= nv; ++j) {
-            S.VOLTS(i, j) = 10.0f + 0.25f * float(i) + 1000.0f * float(j);
-            S.UVOLTS(i, j) = 0.01f * float(i) + float(j);
-        }
+        for (integer j = 1; j <= nv; ++j) S.VOLTS(i, j) = 10.0f + 0.25f * float(i) + 1000.0f * float(j);
         for (integer j = 1; j <= ncomp; ++j) {
+            // UVOLTS has the columns of VOLTS, as the reader allocates it; only
+            // the error bars of the components are stored.
+            S.UVOLTS(i, j) = 0.01f * float(i) + float(j);
             S.LMASK(i, j) = (i + j) % 3 == 0;
             S.SVOLT(i, j) = 0.9f * S.VOLTS(i, j);
         }
