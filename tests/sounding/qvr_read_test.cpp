@@ -126,22 +126,6 @@ struct Fixture {
     }
 };
 
-// Something the user had: reading a bad file must leave it exactly so.
-Plot previous() {
-    Plot p = make_plot(Kind::MT);
-    add_results(p);
-    return p;
-}
-
-void expect_untouched(const Plot& now, const Plot& before) {
-    expect_same_sounding(now.S, before.S, "S");
-    expect_same_sounding(now.SM, before.SM, "SM");
-    EXPECT_EQ(std::memcmp(&now.DF, &before.DF, sizeof(GNFRAME2)), 0);
-    EXPECT_EQ(std::memcmp(&now.MF, &before.MF, sizeof(GNFRAME2)), 0);
-    EXPECT_EQ(std::memcmp(&now.STOP, &before.STOP, sizeof(STOPREC)), 0);
-    EXPECT_EQ(now.MOD.raw, before.MOD.raw);
-}
-
 }  // namespace
 
 class QvrRoundTrip : public QvrRead, public ::testing::WithParamInterface<std::tuple<Kind, bool>> {};
@@ -155,7 +139,7 @@ TEST_P(QvrRoundTrip, ReadsBackEveryFieldAndRewritesTheSameBytes) {
     ASSERT_FALSE(first.empty());
     p.S.LSAVED = false;  // as stored
 
-    Plot q = previous();
+    Plot q = user_plot();
     ASSERT_TRUE(read_bytes_into(q, first)) << all_messages();
     EXPECT_TRUE(messages().empty()) << all_messages();
     expect_same_sounding(q.S, p.S, "S");
@@ -256,13 +240,13 @@ TEST_F(QvrRead, AnythingElseIsNotASoundingFile) {
     for (const std::string& bytes : {std::string("PK\x03\x04 zip file, not a sounding"), std::string("QVS"),
                                      std::string()}) {
         clear_messages();
-        Plot before = previous();
-        Plot q = previous();
+        Plot before = user_plot();
+        Plot q = user_plot();
         EXPECT_FALSE(read_bytes_into(q, bytes));
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_EQ(messages()[0].text.substr(0, 41), "File is not Tessaron Resistivity file: \r\n");
         EXPECT_NE(messages()[0].text.find("qv_scratch_"), std::string::npos);  // the path
-        expect_untouched(q, before);
+        expect_plot_untouched(q, before);
     }
 }
 
@@ -299,14 +283,14 @@ TEST_F(QvrRead, LongerDataHeaderIsCutAndTheRestSkipped) {
 TEST_F(QvrRead, NewerDataHeaderIsSkippedWithItsMessage) {
     Fixture f;
     f.datahead_version = 2;
-    Plot before = previous();
-    Plot q = previous();
+    Plot before = user_plot();
+    Plot q = user_plot();
     EXPECT_FALSE(read_bytes_into(q, f.bytes()));
     ASSERT_EQ(messages().size(), 2u) << all_messages();
     EXPECT_EQ(messages()[0].text, "SKIPPING NEW VERSION: DATAHEAD");
     // Without a data header the file cannot become the sounding.
     EXPECT_NE(messages()[1].text.find("WHILE READING DATAHEAD"), std::string::npos);
-    expect_untouched(q, before);
+    expect_plot_untouched(q, before);
 }
 
 TEST_F(QvrRead, NewerControlHeaderIsSkippedAndTheRestRead) {
@@ -390,13 +374,13 @@ TEST_F(QvrRead, FileCutInsideTimeNamesItsLengthAndTagAndChangesNothing) {
     std::string b = f.bytes();
     std::size_t cut = b.find("TIME    ") + 20 + 10;
     b.resize(cut);
-    Plot before = previous();
-    Plot q = previous();
+    Plot before = user_plot();
+    Plot q = user_plot();
     SAVEDNAME = "kept";
     EXPECT_FALSE(read_bytes_into(q, b));
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text,
               "READ ERROR OR END OF FILE AT BYTE " + right8(cut) + "\r\nWHILE READING TIME    ");
-    expect_untouched(q, before);
+    expect_plot_untouched(q, before);
     EXPECT_EQ(SAVEDNAME, fstr<24>("kept"));
 }

@@ -466,6 +466,22 @@ void expect_same_sounding(const SOUNDING& a, const SOUNDING& b, const char* what
     }
 }
 
+Plot user_plot() {
+    Plot p = make_plot(Kind::MT);
+    add_results(p);
+    p.S.SNAME = "What the user had";
+    return p;
+}
+
+void expect_plot_untouched(const Plot& now, const Plot& before) {
+    expect_same_sounding(now.S, before.S, "S");
+    expect_same_sounding(now.SM, before.SM, "SM");
+    EXPECT_EQ(std::memcmp(&now.DF, &before.DF, sizeof(GNFRAME2)), 0);
+    EXPECT_EQ(std::memcmp(&now.MF, &before.MF, sizeof(GNFRAME2)), 0);
+    EXPECT_EQ(std::memcmp(&now.STOP, &before.STOP, sizeof(STOPREC)), 0);
+    EXPECT_EQ(now.MOD.raw, before.MOD.raw);
+}
+
 }  // namespace qvtest
 
 // The library's message boxes, captured instead of shown. Weak, so that a

@@ -85,6 +85,11 @@ struct Bytes {
     Bytes& record(const std::string& tag, int32_t version, const std::string& payload);
 };
 
+// What a user had before a read: an MT sounding with results and a smooth model.
+Plot user_plot();
+// A read that failed left the plot exactly as it was.
+void expect_plot_untouched(const Plot& now, const Plot& before);
+
 // Every stored field of two soundings equal (data part, control header, model, results).
 void expect_same_sounding(const SOUNDING& a, const SOUNDING& b, const char* what);
 
