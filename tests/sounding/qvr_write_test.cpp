@@ -162,7 +162,8 @@ TEST_F(QvrWrite, StoresTheSavedFlagAsItWasAndSetsItAfterwards) {
     std::string b = written_bytes(p);
     EXPECT_TRUE(bool(p.S.LSAVED));
     EXPECT_EQ(SAVEDNAME, fstr<24>("Default Data"));
-    const Rec* r = find(list_records(b), "LAYRHEAD");
+    const std::vector<Rec> recs = list_records(b);
+    const Rec* r = find(recs, "LAYRHEAD");
     ASSERT_NE(r, nullptr);
     int32_t stored;
     std::memcpy(&stored, b.data() + r->offset + 20 + 28, 4);
