@@ -4,6 +4,8 @@
 #include <string>
 
 #include "lib/binfile.h"
+#include "lib/graph_frame.h"
+#include "lib/strings.h"
 #include "lib/messages.h"
 #include "sounding/qvr_format.h"
 #include "sounding/qvrfile.h"
@@ -20,39 +22,23 @@ constexpr int MAXWARNINGS = 8;
 // The largest array the reader allocates when the file length is unknown.
 constexpr int64_t MAXELEMENTS = int64_t(1) << 26;
 
-// Characters that cannot be shown become blanks in a message.
+// The tag as a message shows it: characters that cannot be shown are blanks.
 std::string shown(const fstr<8>& t) {
-    std::string s(t.view());
-    for (char& ch : s) {
-        auto c = static_cast<unsigned char>(ch);
-        bool keep = (c >= 32 && c <= 126) || (c >= 128 && c <= 168) || (c >= 224 && c <= 252);
-        if (!keep) ch = ' ';
-    }
-    return s;
+    fstr<8> c = t;
+    NCHRCK(c.data(), 8);
+    return std::string(c.view());
 }
 
-bool finite_reals(const GNFRAME& g) {
-    const real* r = &g.XORG;
+// A stored panel is kept when it can be drawn as it stands, or when it was
+// never laid out (no lengths, no divisions: the plot scaling fills it in).
+bool panel_keepable(const GNFRAME& g) {
+    if (FRAMEUSABLE(g)) return true;
+    bool laid_out = g.XLEN != 0 || g.YLEN != 0 || g.NDIVX != 0 || g.NDIVY != 0;
+    if (laid_out) return false;
+    const real* r = &g.XORG;  // the 20 real words come first
     for (int i = 0; i < 20; ++i)
         if (!std::isfinite(r[i])) return false;
     return true;
-}
-
-// One axis of a stored panel can be drawn as it stands: a log axis with a
-// decade range a float can hold and no step, a linear axis with a step.
-bool axis_drawable(real len, real min, real step, integer ndiv, integer iexp, const logical& llog) {
-    if (std::fabs(len) > 100.0f || ndiv < -1000 || ndiv > 1000) return false;
-    if (len == 0.0f || ndiv == 0) return true;  // an axis not laid out; scaling will set it
-    if (llog) return step == 0.0f && iexp >= -36 && iexp + std::abs(ndiv) <= 36;
-    return step != 0.0f && std::isfinite(min + float(std::abs(ndiv)) * step);
-}
-
-// A stored panel the frame drawing can use without dividing by zero or drawing
-// without end.
-bool frame_drawable(const GNFRAME& g) {
-    return finite_reals(g) && std::fabs(g.XORG) <= 1000.0f && std::fabs(g.YORG) <= 1000.0f &&
-           axis_drawable(g.XLEN, g.XMIN, g.XSTEP, g.NDIVX, g.IEXPX, g.LLOGX) &&
-           axis_drawable(g.YLEN, g.YMIN, g.YSTEP, g.NDIVY, g.IEXPY, g.LLOGY);
 }
 
 // Panels that cannot be drawn are cleared, and the pair's first panel gets zero
@@ -60,7 +46,7 @@ bool frame_drawable(const GNFRAME& g) {
 void check_frames(GNFRAME2& pair) {
     bool bad = false;
     for (integer i = 1; i <= 2; ++i) {
-        if (!frame_drawable(pair(i))) {
+        if (!panel_keepable(pair(i))) {
             pair(i) = GNFRAME();
             bad = true;
         }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 
+#include "lib/graph_frame.h"
 #include "sounding/qvrfile.h"
 #include "support.h"
 
@@ -85,13 +86,18 @@ std::string inconsistency(const Plot& p) {
             return "equivalence";
         if (R->NPTS != S.NPTS || !R->VOLTS.shares(S.VOLTS)) return "twin";
     }
+    // Stored frames are used only when every panel can be drawn (or was never
+    // laid out); otherwise a zero axis length in a first panel has the plots
+    // scaled afresh.
+    bool rescale = p.DF(1).XLEN == 0 || p.DF(1).YLEN == 0 || p.MF(1).XLEN == 0 || p.MF(1).YLEN == 0;
     for (const GNFRAME2* f : {&p.DF, &p.MF})
         for (integer i = 1; i <= 2; ++i) {
             const GNFRAME& g = (*f)(i);
             const real* r = &g.XORG;
             for (int k = 0; k < 20; ++k)
                 if (!std::isfinite(r[k])) return "frame reals";
-            if (std::abs(g.NDIVX) > 1000 || std::abs(g.NDIVY) > 1000) return "frame divisions";
+            bool blank = g.XLEN == 0 && g.YLEN == 0 && g.NDIVX == 0 && g.NDIVY == 0;
+            if (!rescale && !blank && !FRAMEUSABLE(g)) return "frame kept that cannot be drawn";
         }
     return "";
 }

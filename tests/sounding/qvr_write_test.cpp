@@ -178,7 +178,8 @@ TEST_F(QvrWrite, FailedWriteShowsThePositionAndLeavesTheSoundingUnsaved) {
     SAVEDNAME = "before";
     integer h = IOPNRLY(dir.path("ro.qvr"));  // a handle that cannot be written
     ASSERT_GE(h, 0);
-    EXPECT_FALSE(WRITEQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, fstr<256>("ro.qvr"), SAVEDNAME));
+    EXPECT_FALSE(with_boxes(
+        [&] { return WRITEQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, fstr<256>("ro.qvr"), SAVEDNAME); }));
     ICLSFIL(h);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "WRITE ERROR AT BYTE        0:        0");
@@ -228,7 +229,7 @@ TEST_F(QvrWrite, ConverterWritesTheShorterDataHeader) {
     integer h = IOPNRLY(dir.path("x.QVR"));
     ASSERT_GE(h, 0);
     clear_messages();
-    WRITEQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, fstr<256>("C:/data/x.QVR"), SAVEDNAME);
+    with_boxes([&] { return WRITEQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, fstr<256>("C:/data/x.QVR"), SAVEDNAME); });
     ICLSFIL(h);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "WRITE ERROR IN FILE C:/data/x.QVR AT BYTE        0");

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "kit/kit_dialogs.h"
+#include "kit/kit_test.h"
 #include "lib/binfile.h"
 #include "lib/messages.h"
 #include "sounding/qvrfile.h"
@@ -20,6 +22,20 @@ std::vector<Shown>& messages() {
     return m;
 }
 void clear_messages() { messages().clear(); }
+
+void begin_boxes() {
+    for (int i = 0; i < 16; ++i) kit::test::answerMessageBox(1);
+}
+
+void end_boxes() {
+    for (const kit::test::Prompt& p : kit::test::prompts()) {
+        if (p.kind != kit::test::Prompt::MessageBox) continue;
+        EXPECT_EQ(p.caption, "Tessaron Library Message");
+        messages().push_back({p.icon == kit::IconWarning ? 'W' : 'I', p.text});
+    }
+    // Drops the answers no box took, together with the prompt log just read.
+    kit::test::reset();
+}
 std::string all_messages() {
     std::string s;
     for (const Shown& m : messages()) s += std::string(1, m.kind) + ": " + m.text + "\n";
@@ -338,7 +354,7 @@ bool write_file(Plot& p, const std::string& path) {
     integer h = MAKEFIL(path);
     if (h < 0) return false;
     fstr<256> name(path);
-    bool ok = WRITEQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, name, SAVEDNAME);
+    bool ok = with_boxes([&] { return WRITEQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, name, SAVEDNAME); });
     ICLSFIL(h);
     return ok;
 }
@@ -355,7 +371,7 @@ bool read_file(Plot& p, const std::string& path) {
     integer h = IOPNFIL(path);
     if (h < 0) return false;
     fstr<256> name(path);
-    bool ok = READQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, name, SAVEDNAME);
+    bool ok = with_boxes([&] { return READQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, name, SAVEDNAME); });
     ICLSFIL(h);
     return ok;
 }
@@ -484,13 +500,3 @@ void expect_plot_untouched(const Plot& now, const Plot& before) {
 
 }  // namespace qvtest
 
-// The library's message boxes, captured instead of shown. Weak, so that a
-// build whose library brings its own boxes keeps them.
-namespace qv {
-__attribute__((weak)) void WINMSG(std::string_view TEXT) {
-    qvtest::messages().push_back({'I', std::string(TEXT)});
-}
-__attribute__((weak)) void WINWRN(std::string_view TEXT) {
-    qvtest::messages().push_back({'W', std::string(TEXT)});
-}
-}  // namespace qv

@@ -25,6 +25,19 @@ std::vector<Shown>& messages();
 void clear_messages();
 std::string all_messages();
 
+// Runs F with OK answers ready for up to 16 of the library's message boxes,
+// keeps what every prompt showed in messages(), and drops the answers not used.
+// Answers the test queued itself (file selectors) come first.
+void begin_boxes();
+void end_boxes();
+template <typename F>
+auto with_boxes(F f) {
+    begin_boxes();
+    auto r = f();
+    end_boxes();
+    return r;
+}
+
 // A fresh folder under the system's temporary folder, removed at the end.
 class TempDir {
 public:
