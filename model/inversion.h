@@ -7,20 +7,12 @@
 
 #include "lib/gnframe.h"
 #include "lib/types.h"
-#include "model/inversion_record.h"
+#include "sounding/sounding.h"
 
 namespace qv {
 
 // A forward routine: computes the synthetics and fit errors of S's model.
 using FWDROUTINE = void (*)(SOUNDING& S);
-
-// Stop rule of a series of iterations; 12 bytes, stored as they lie.
-struct STOPREC {
-    real FIMPROVE;    // stop when the misfit after an iteration exceeds FIMPROVE times the one before
-    real ERRMIN;      // stop when the percentage error falls below ERRMIN
-    integer MAXITER;  // most iterations in one series
-};
-static_assert(sizeof(STOPREC) == 12);
 
 constexpr STOPREC ITERSTOP_DEFAULT{0.98f, 1.0f, 9};
 constexpr STOPREC SMOOTHSTOP{0.98f, 1.0f, 3};
