@@ -6,6 +6,8 @@
 #include <QPrinterInfo>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "kit/draw_text.h"
 #include "kit/draw_writers.h"
@@ -18,8 +20,10 @@ class PrinterDevice : public DrawDevice {
 public:
     PrinterDevice(const std::string& pdf_path, bool to_pdf) : printer_(QPrinter::HighResolution) {
         if (to_pdf || QPrinterInfo::defaultPrinter().isNull()) {
+            // The PDF is written beside its place and renamed when complete.
+            pdf_ = pdf_path;
             printer_.setOutputFormat(QPrinter::PdfFormat);
-            printer_.setOutputFileName(QString::fromStdString(pdf_path));
+            printer_.setOutputFileName(QString::fromStdString(pdf_ + ".part"));
         }
         printer_.setFullPage(false);
     }
@@ -43,8 +47,16 @@ public:
     }
 
     bool finish() override {
-        if (started_ && p_.isActive()) p_.end();
-        started_ = started_ && !failed_;
+        if (finished_) return !failed_;
+        finished_ = true;
+        if (started_ && p_.isActive() && !p_.end()) failed_ = true;
+        if (!pdf_.empty() && started_) {
+            std::string part = pdf_ + ".part";
+            if (failed_ || std::rename(part.c_str(), pdf_.c_str()) != 0) {
+                std::remove(part.c_str());
+                failed_ = true;
+            }
+        }
         return !failed_;
     }
 
@@ -110,7 +122,8 @@ private:
     QPrinter printer_;
     QPainter p_;
     QRectF page_;
-    bool started_ = false, failed_ = false;
+    std::string pdf_;
+    bool started_ = false, failed_ = false, finished_ = false;
     double ax_ = 0, bx_ = 1, ay_ = 0, by_ = -1;
 };
 
