@@ -416,8 +416,13 @@ void GNPLTLM(const real* X, const real* Y, const integer& N, const integer& IPEN
 
 void DS_PLOT(const real* X, const real* Y, const integer& N, const real& DASH, const real& GAP, GNFRAME& G) {
     if (N < 1 || !X || !Y) return;
-    std::vector<double> xs(static_cast<std::size_t>(N)), ys(static_cast<std::size_t>(N));
-    for (integer i = 0; i < N; ++i) xs[std::size_t(i)] = PLOFX(X[i], G), ys[std::size_t(i)] = PLOFY(Y[i], G);
+    // A value that is not a number ends the line (the transform would put it
+    // on the origin).
+    std::vector<double> xs, ys;
+    for (integer i = 0; i < N && !std::isnan(X[i]) && !std::isnan(Y[i]); ++i) {
+        xs.push_back(PLOFX(X[i], G));
+        ys.push_back(PLOFY(Y[i], G));
+    }
     dash_polyline(xs, ys, DASH, GAP, G);
 }
 

@@ -13,6 +13,7 @@
 #include "lib/axes.h"
 #include "lib/curves.h"
 #include "lib/plotter.h"
+#include "lib/plotter_pending.h"
 
 namespace qv::testing {
 
@@ -74,6 +75,20 @@ protected:
     }
     kit::Recorder rec;
 };
+
+// A frame with its transform derived. Linear axes take start and step, log
+// axes (step 0) take the first decade's exponent.
+inline GNFRAME make_frame(real xlen, integer ndivx, real xmin, real xstep, integer iexpx, real ylen, integer ndivy,
+                          real ymin, real ystep, integer iexpy) {
+    GNFRAME G;
+    G.XLEN = xlen, G.NDIVX = ndivx, G.XMIN = xmin, G.XSTEP = xstep, G.IEXPX = iexpx, G.LLOGX = xstep == 0;
+    G.YLEN = ylen, G.NDIVY = ndivy, G.YMIN = ymin, G.YSTEP = ystep, G.IEXPY = iexpy, G.LLOGY = ystep == 0;
+    pending::FINDASX(G);
+    pending::FINDASY(G);
+    return G;
+}
+// World x and y equal plot units: 8 by 6 divisions of one unit from 0.
+inline GNFRAME unit_frame() { return make_frame(1, 8, 0, 1, 5, 1, 6, 0, 1, 5); }
 
 inline void expect_polyline(const Polyline& got, const Polyline& want, float tol = 1e-4f) {
     ASSERT_EQ(got.size(), want.size());
