@@ -11,7 +11,7 @@
 #include "lib/axes.h"
 #include "lib/curves.h"
 #include "lib/plotter.h"
-#include "lib/plotter_pending.h"
+#include "lib/graph_frame.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ GNFRAME frame(real xorg, real yorg, real xlen, integer ndx, integer iex, real yl
     G.LTICKMAX = true;
     G.TICKMAX = 0.16f;
     G.ISYMBOL = 1;
-    pending::FINDASX(G);
-    pending::FINDASY(G);
+    FINDASX(G);
+    FINDASY(G);
     return G;
 }
 

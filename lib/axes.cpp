@@ -5,11 +5,10 @@
 #include <string>
 
 #include "lib/plotter.h"
-#include "lib/plotter_pending.h"
+#include "lib/numerics.h"
+#include "lib/strings.h"
 
 namespace qv {
-
-using pending::LNLYEQ;
 
 GridState GRIDSTATE;
 
@@ -28,13 +27,10 @@ std::string axis_label(real v, integer d) {
     fstr<20> t;
     integer n = d;
     MAKNUM(v, t, n);
-    std::string s = t.trimmed().substr(0, std::size_t(std::max<integer>(n, 0)));
-    if (s.find('.') != std::string::npos) {
-        std::size_t k = s.find_last_not_of('0');
-        if (k != std::string::npos) s.erase(k + 1);
-        if (!s.empty() && s.back() == '.' && s.size() > 1) s.pop_back();
-    }
-    return s;
+    n = INDSTR(t);
+    NTRAIL(t.data(), n, '0');
+    NTRAIL(t.data(), n, '.');
+    return std::string(t.data(), std::size_t(std::max<integer>(n, 0)));
 }
 
 // Value and decimals of tick k of a linear axis (or of a geometric one when

@@ -6,12 +6,9 @@
 
 #include "kit/draw.h"
 #include "lib/plotter.h"
-#include "lib/plotter_pending.h"
+#include "lib/graph_frame.h"
 
 namespace qv {
-
-using pending::PLOFX;
-using pending::PLOFY;
 
 ClipState CLIPSTATE;
 

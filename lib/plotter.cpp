@@ -5,11 +5,10 @@
 #include <string>
 
 #include "kit/draw.h"
-#include "lib/plotter_pending.h"
+#include "lib/fortran_format.h"
+#include "lib/strings.h"
 
 namespace qv {
-
-using pending::fmt_f;
 
 PlotState PLOTSTATE;
 
@@ -318,13 +317,14 @@ void MAKNUM(const real& V, char* TEXT, const integer& L, integer& N) {
     integer given = N;
     integer n = std::min<integer>(N, 9);
     integer d = n >= 1 ? n : 0;
+    if (L < 1 || !TEXT) {
+        N = 0;
+        return;
+    }
     std::string buf = "  " + fmt_f(double(V), 48, d);
-    // The first blank-separated word of the buffer.
-    std::size_t s = buf.find_first_not_of(' ');
-    std::string word = s == std::string::npos ? std::string() : buf.substr(s, buf.find(' ', s) - s);
-    for (integer i = 0; i < L; ++i) TEXT[i] = i < integer(word.size()) ? word[std::size_t(i)] : ' ';
-    integer len = std::min<integer>(integer(word.size()), L);
-    while (len > 0 && TEXT[len - 1] == ' ') --len;
+    integer pos = 1;
+    NXTWRD(buf.data(), integer(buf.size()), pos, TEXT, L);
+    integer len = INDSTR(TEXT, L);
     N = given < 0 ? len - 1 : len;
 }
 

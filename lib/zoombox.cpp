@@ -4,16 +4,9 @@
 #include <cmath>
 
 #include "lib/plotter.h"
-#include "lib/plotter_pending.h"
+#include "lib/graph_frame.h"
 
 namespace qv {
-
-using pending::FINDASX;
-using pending::FINDASY;
-using pending::LINNX;
-using pending::LOGNX;
-using pending::XOFPL;
-using pending::YOFPL;
 
 namespace {
 

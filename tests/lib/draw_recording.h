@@ -13,7 +13,7 @@
 #include "lib/axes.h"
 #include "lib/curves.h"
 #include "lib/plotter.h"
-#include "lib/plotter_pending.h"
+#include "lib/graph_frame.h"
 
 namespace qv::testing {
 
@@ -83,8 +83,8 @@ inline GNFRAME make_frame(real xlen, integer ndivx, real xmin, real xstep, integ
     GNFRAME G;
     G.XLEN = xlen, G.NDIVX = ndivx, G.XMIN = xmin, G.XSTEP = xstep, G.IEXPX = iexpx, G.LLOGX = xstep == 0;
     G.YLEN = ylen, G.NDIVY = ndivy, G.YMIN = ymin, G.YSTEP = ystep, G.IEXPY = iexpy, G.LLOGY = ystep == 0;
-    pending::FINDASX(G);
-    pending::FINDASY(G);
+    FINDASX(G);
+    FINDASY(G);
     return G;
 }
 // World x and y equal plot units: 8 by 6 divisions of one unit from 0.

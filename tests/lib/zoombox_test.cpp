@@ -39,7 +39,7 @@ TEST(ZoomBox, LogAxisKeepsItsLengthOnThePage) {
     EXPECT_FLOAT_EQ(G.XORG, 1);
     EXPECT_FLOAT_EQ(G.YORG, 1);
     // The transform is ready: the box's ends land inside the panel.
-    real p = pending::PLOFX(20.0f, G);
+    real p = PLOFX(20.0f, G);
     EXPECT_GE(p, 0);
     EXPECT_LE(p, 5.001f);
 }
@@ -59,7 +59,7 @@ TEST(ZoomBox, AxisRunningBackwardsStaysBackwards) {
     GNFRAME G = testing::make_frame(1, 5, 10, -2, 5, 1, 4, 0, 25, 5);
     G.XORG = 1, G.YORG = 1;
     // World x 7 and 3.
-    real p7 = 1 + pending::PLOFX(7.0f, G), p3 = 1 + pending::PLOFX(3.0f, G);
+    real p7 = 1 + PLOFX(7.0f, G), p3 = 1 + PLOFX(3.0f, G);
     ZOOMBOX(mx(p7), my(2), mx(p3), my(4), G);
     EXPECT_LT(G.XSTEP, 0);
     EXPECT_GE(G.XMIN, 7.0f - 1e-4f) << "starts at the top of the new range";
