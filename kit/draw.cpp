@@ -235,6 +235,30 @@ void Recorder::text(float x, float y, std::string_view s, const DrawFont& font, 
     prims.push_back(std::move(p));
 }
 
+bool ClipParams(double x1, double y1, double x2, double y2, double xlo, double xhi, double ylo, double yhi,
+                double& t0, double& t1) {
+    // Liang-Barsky: each edge narrows the parameter range of the segment.
+    t0 = 0, t1 = 1;
+    double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - xlo, xhi - x1, y1 - ylo, yhi - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        double r = q[i] / p[i];
+        if (p[i] < 0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+    }
+    return t0 <= t1;
+}
+
 std::vector<DrawPrim> Recorder::of(DrawPrim::Kind k) const {
     std::vector<DrawPrim> r;
     for (const DrawPrim& p : prims)

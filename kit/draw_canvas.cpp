@@ -13,28 +13,12 @@ namespace kit {
 
 namespace {
 
-// Clips the segment to [lo, hi] in both coordinates (Liang-Barsky). Returns
-// false when nothing is left; t0 > 0 or t1 < 1 tell which ends moved.
+// Clips the segment to [lo, hi] in both coordinates. Returns false when
+// nothing is left.
 bool clip_segment(double& x1, double& y1, double& x2, double& y2, double xlo, double xhi, double ylo,
-                  double yhi, bool& end_moved) {
-    double t0 = 0, t1 = 1, dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - xlo, xhi - x1, y1 - ylo, yhi - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        double r = q[i] / p[i];
-        if (p[i] < 0) {
-            if (r > t1) return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0) return false;
-            t1 = std::min(t1, r);
-        }
-    }
-    end_moved = t1 < 1;
+                  double yhi) {
+    double t0, t1, dx = x2 - x1, dy = y2 - y1;
+    if (!ClipParams(x1, y1, x2, y2, xlo, xhi, ylo, yhi, t0, t1)) return false;
     double ox = x1, oy = y1;
     x1 = ox + t0 * dx;
     y1 = oy + t0 * dy;
@@ -135,8 +119,7 @@ void Canvas::line(float x1, float y1, float x2, float y2, const DrawPen& pen) {
     // Far-off ends are cut to a margin around the image first, so a point a
     // long way off neither overflows the rasteriser nor takes long to draw.
     double m = 4.0 + std::max(1, pen.screen_width);
-    bool end_moved = false;
-    if (!clip_segment(a, b, c, d, -m, img_.width() + m, -m, img_.height() + m, end_moved)) return;
+    if (!clip_segment(a, b, c, d, -m, img_.width() + m, -m, img_.height() + m)) return;
     if (pen.xor_mode) {
         if (pen.screen_width <= 1) {
             xor_thin_line(a, b, c, d, pen.rgb);

@@ -68,6 +68,11 @@ protected:
     PlotUnits units_;
 };
 
+// The part t0..t1 (0 <= t0 <= t1 <= 1) of the segment from (x1, y1) to
+// (x2, y2) that lies in the rectangle; false when none does.
+bool ClipParams(double x1, double y1, double x2, double y2, double xlo, double xhi, double ylo, double yhi,
+                double& t0, double& t1);
+
 // A primitive as the recorder keeps it.
 struct DrawPrim {
     enum Kind { Clear, Move, Line, Fill, Text };

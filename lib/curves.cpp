@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/draw.h"
+#include "kit/draw_device.h"
 #include "lib/plotter.h"
 #include "lib/graph_frame.h"
 
@@ -219,27 +220,8 @@ struct Dasher {
     }
 };
 
-// Liang-Barsky: the part t0..t1 of the segment inside the rectangle.
 bool clip_params(double x1, double y1, double x2, double y2, const Window& w, double& t0, double& t1) {
-    t0 = 0, t1 = 1;
-    double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - w.xlo, w.xhi - x1, y1 - w.ylo, w.yhi - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        double r = q[i] / p[i];
-        if (p[i] < 0) {
-            if (r > t1) return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0) return false;
-            t1 = std::min(t1, r);
-        }
-    }
-    return true;
+    return kit::ClipParams(x1, y1, x2, y2, w.xlo, w.xhi, w.ylo, w.yhi, t0, t1);
 }
 
 // The smallest repeat that still dashes; anything finer is drawn solid so

@@ -283,20 +283,26 @@ void SYMBOL(const real& X, const real& Y, const real& H, std::string_view TEXT, 
     text_out(x, y, h, 0.0108f, kit::JustifyLeft, ANG, first_n(TEXT, N));
 }
 
-void SYMBOR(const real& X, const real& Y, const real& H, std::string_view TEXT, const real& ANG,
-            const integer& N) {
+namespace {
+
+// A text justified on its point, which is used as it is.
+void text_at(real X, real Y, real H, std::string_view TEXT, real ANG, integer N, real width_factor, int justify) {
     real x, y, h;
     text_point(X, Y, H, x, y, h);
     if (N < 1) return;
-    text_out(x, y, h, 0.0108f, kit::JustifyRight, ANG, first_n(TEXT, N));
+    text_out(x, y, h, width_factor, justify, ANG, first_n(TEXT, N));
+}
+
+}  // namespace
+
+void SYMBOR(const real& X, const real& Y, const real& H, std::string_view TEXT, const real& ANG,
+            const integer& N) {
+    text_at(X, Y, H, TEXT, ANG, N, 0.0108f, kit::JustifyRight);
 }
 
 void CENTSY(const real& X, const real& Y, const real& H, std::string_view TEXT, const real& ANG,
             const integer& N) {
-    real x, y, h;
-    text_point(X, Y, H, x, y, h);
-    if (N < 1) return;
-    text_out(x, y, h, 0.0114f, kit::JustifyCentre, ANG, first_n(TEXT, N));
+    text_at(X, Y, H, TEXT, ANG, N, 0.0114f, kit::JustifyCentre);
 }
 
 void CENTSYLIMIT(const real& X, const real& Y, const real& H, std::string_view TEXT, const real& ANG,
