@@ -12,9 +12,11 @@ inline constexpr integer NHANKELWT = 283;  // points of each half of HANKELWT
 inline constexpr integer NFOURTWT = 281;
 inline constexpr integer NFILT441WT = 441;
 
-inline constexpr real HANKEL_ORIGIN = 26.30668f;
-inline constexpr real FOURT_ORIGIN = 30.302513f;
-inline constexpr real FILT441_ORIGIN = 42.32673f;
+// Abscissa origins A. They are kept in double: in single precision an origin
+// near 40 is off by up to 2e-6, which moves every abscissa by that fraction.
+inline constexpr double HANKEL_ORIGIN = 26.30668;
+inline constexpr double FOURT_ORIGIN = 30.302513;
+inline constexpr double FILT441_ORIGIN = 42.32673;
 
 // J0 filter in 1..283, J1 filter in 284..566.
 extern const real HANKELWT[2 * NHANKELWT];
