@@ -12,13 +12,21 @@ namespace qv {
 void WINMSG(std::string_view TEXT);
 // Warning box (OK, warning icon) with the library's caption.
 void WINWRN(std::string_view TEXT);
+// OK/Cancel box (information icon); OK true when the user chose OK.
 void WINMSGC(std::string_view TEXT, logical& OK);
+// Yes/No question; the default button is Yes when ANSWER is true on entry, else
+// No. ANSWER true when the user chose Yes.
 void WINQUE(std::string_view TEXT, logical& ANSWER);
+// Yes/No box with the warning icon; ANSWER true when the user chose Yes.
 void WINANS(std::string_view TEXT, logical& ANSWER);
+// Save-changes question with Yes, No and Cancel: Yes gives SAVE true and CANCEL
+// false, No gives both false, Cancel gives CANCEL true and leaves SAVE alone.
 void SAVEFILEDLG(std::string_view TEXT, logical& SAVE, logical& CANCEL);
 
 // The program-wide interrupt flag, raised by a poll that finds a push button.
 extern logical LKILLFLAG;
+// Clears the interrupt flag and the library's message buffer (tests start clean).
+void reset_messages();
 
 // With IRESET non-zero clears the flag and returns false; otherwise takes one
 // pending message without waiting, raises the flag on a push button, drops any

@@ -1,0 +1,501 @@
+#include "kit/kit_app.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStringDecoder>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <unistd.h>
+
+#include "kit/kit_detail.h"
+#include "kit/kit_queue.h"
+#include "kit/kit_test.h"
+
+namespace kit {
+namespace detail {
+
+std::string_view trimRight(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+QString toQ(std::string_view s) {
+    bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return (unsigned char)c < 0x80; });
+    if (ascii) return QString::fromLatin1(s.data(), qsizetype(s.size()));
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString out = utf8(QByteArrayView(s.data(), qsizetype(s.size())));
+    if (!utf8.hasError()) return out;
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+
+QString toDisplay(std::string_view s) {
+    QString q = toQ(s);
+    q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    q.replace(QChar('\r'), QChar('\n'));
+    return q;
+}
+
+QString pathToQ(std::string_view s) {
+    return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
+}
+
+std::string pathFromQ(const QString& s) {
+    QByteArray b = s.toLocal8Bit();
+    return std::string(b.constData(), std::size_t(b.size()));
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::Canvas;
+
+class KitWindow : public QMainWindow {
+public:
+    explicit KitWindow(int32_t win, QWidget* parent)
+        : QMainWindow(parent, parent ? Qt::Window : Qt::WindowFlags()), win_(win) {}
+    bool allowClose = false;
+
+protected:
+    // The program decides whether a window closes: a request from the frame
+    // becomes a message.
+    void closeEvent(QCloseEvent* e) override {
+        if (allowClose) {
+            e->accept();
+            return;
+        }
+        e->ignore();
+        Message m;
+        m.win = win_;
+        KitPostMessage(MsgCloseRequest, m);
+    }
+
+private:
+    int32_t win_;
+};
+
+struct WindowRec {
+    KitWindow* w = nullptr;
+    Canvas* canvas = nullptr;
+    std::vector<QLabel*> parts;
+    std::vector<std::string> partTexts;
+    std::string title;
+    int32_t menu = 0;
+};
+
+// Everything the kit holds for the run.
+struct AppState {
+    std::unique_ptr<QApplication> app;
+    std::map<int32_t, WindowRec> windows;
+    int32_t current = 0;
+    int32_t nextChild = 1;
+    int32_t cursor = 0;
+    bool running = false;
+};
+AppState g_app;
+
+int g_argc = 1;
+char g_arg0[] = "qvsn";
+char* g_argv[] = {g_arg0, nullptr};
+
+WindowRec* rec(int32_t win) {
+    auto it = g_app.windows.find(win);
+    return it == g_app.windows.end() ? nullptr : &it->second;
+}
+
+Qt::CursorShape cursorOf(int32_t shape) {
+    switch (shape) {
+    case 1: return Qt::WaitCursor;
+    case 3: return Qt::CrossCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 8: return Qt::SizeHorCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+QRect availableScreen() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// Height of what surrounds the client area: menu bar and status bar.
+int frameExtraHeight(KitWindow* w) {
+    int extra = 0;
+    if (w->menuWidget() && w->menuWidget()->isVisibleTo(w)) extra += w->menuWidget()->sizeHint().height();
+    if (w->statusBar()->isVisibleTo(w)) extra += w->statusBar()->sizeHint().height();
+    return extra;
+}
+
+void placeWindow(WindowRec& r, int32_t width, int32_t height, int32_t x, int32_t y) {
+    QRect scr = availableScreen();
+    if (width <= 0) width = scr.width() * 2 / 3;
+    if (height <= 0) height = scr.height() * 2 / 3;
+    r.w->resize(width, height + frameExtraHeight(r.w));
+    if (x < 0 || y < 0) {
+        x = scr.x() + std::max(0, (scr.width() - r.w->width()) / 2);
+        y = scr.y() + std::max(0, (scr.height() - r.w->height()) / 2);
+    }
+    r.w->move(x, y);
+}
+
+int32_t openWindow(int32_t win, const WindowStyle& style, QWidget* parent) {
+    WindowRec& r = g_app.windows[win];
+    if (!r.w) {
+        r.w = new KitWindow(win, parent);
+        r.canvas = new Canvas(win, r.w);
+        r.w->setCentralWidget(r.canvas);
+        r.canvas->setCursor(cursorOf(g_app.cursor));
+    }
+    r.menu = style.menu;
+    r.title = style.title;
+    r.w->setWindowTitle(detail::toQ(detail::trimRight(style.title)));
+    placeWindow(r, style.width, style.height, style.x, style.y);
+    r.w->show();
+    g_app.current = win;
+    return win;
+}
+
+void destroyWindow(int32_t win) {
+    WindowRec* r = rec(win);
+    if (!r) return;
+    KitWindow* w = r->w;
+    g_app.windows.erase(win);
+    if (w) {
+        w->allowClose = true;
+        w->close();
+        delete w;
+    }
+}
+
+}  // namespace
+
+// ---- drawing area ----------------------------------------------------------
+
+namespace detail {
+
+Canvas::Canvas(int32_t win, QWidget* parent) : QWidget(parent), win_(win) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    image_ = QImage(1, 1, QImage::Format_RGB32);
+    image_.fill(Qt::white);
+}
+
+void Canvas::toUnits(double px, double py, int w, int h, int32_t& x, int32_t& y) {
+    auto unit = [](double p, int extent) {
+        if (extent <= 0) return int32_t(0);
+        double u = std::round(p * 10000.0 / double(extent));
+        return int32_t(std::clamp(u, 0.0, 10000.0));
+    };
+    x = unit(px, w);
+    y = unit(py, h);
+}
+
+void Canvas::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, image_);
+}
+
+void Canvas::resizeEvent(QResizeEvent*) {
+    QSize sz = size().expandedTo(QSize(1, 1));
+    if (sz == image_.size()) return;
+    QImage grown(sz, QImage::Format_RGB32);
+    grown.fill(Qt::white);
+    {
+        QPainter p(&grown);
+        p.drawImage(0, 0, image_);
+    }
+    image_ = grown;
+    Message m;
+    m.win = win_;
+    m.value1 = sz.width();
+    m.value2 = sz.height();
+    KitPostMessage(MsgResize, m);
+}
+
+void Canvas::showEvent(QShowEvent*) {
+    Message m;
+    m.win = win_;
+    KitPostMessage(MsgExpose, m);
+}
+
+void Canvas::postMouse(int32_t type, QMouseEvent* e) {
+    Message m;
+    m.win = win_;
+    Qt::MouseButton b = e->button();
+    if (type == MsgMouseMove) {
+        Qt::MouseButtons held = e->buttons();
+        b = (held & Qt::LeftButton) ? Qt::LeftButton
+            : (held & Qt::RightButton) ? Qt::RightButton
+            : (held & Qt::MiddleButton) ? Qt::MiddleButton : Qt::NoButton;
+    }
+    m.value1 = b == Qt::LeftButton ? 1 : b == Qt::MiddleButton ? 2 : b == Qt::RightButton ? 3 : 0;
+    toUnits(e->position().x(), e->position().y(), width(), height(), m.x, m.y);
+    KitPostMessage(type, m);
+}
+
+void Canvas::mousePressEvent(QMouseEvent* e) { postMouse(MsgMouseDown, e); }
+void Canvas::mouseReleaseEvent(QMouseEvent* e) { postMouse(MsgMouseUp, e); }
+void Canvas::mouseMoveEvent(QMouseEvent* e) { postMouse(MsgMouseMove, e); }
+
+QMainWindow* window(int32_t win) {
+    WindowRec* r = rec(win);
+    return r ? r->w : nullptr;
+}
+
+Canvas* canvas(int32_t win) {
+    WindowRec* r = rec(win);
+    return r ? r->canvas : nullptr;
+}
+
+QWidget* promptParent() {
+    if (WindowRec* r = rec(g_app.current)) return r->w;
+    if (WindowRec* r = rec(0)) return r->w;
+    return nullptr;
+}
+
+bool haveGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+void closeAllWindows() {
+    std::vector<int32_t> wins;
+    for (auto& [id, r] : g_app.windows) wins.push_back(id);
+    // Children first: they belong to the main window.
+    std::sort(wins.rbegin(), wins.rend());
+    for (int32_t id : wins) destroyWindow(id);
+    g_app.current = 0;
+    g_app.nextChild = 1;
+    g_app.cursor = 0;
+}
+
+}  // namespace detail
+
+// ---- start-up and shut-down ----------------------------------------------
+
+void KitInit(std::string_view) {
+    if (g_app.running) return;
+    if (!QCoreApplication::instance()) {
+        g_app.app = std::make_unique<QApplication>(g_argc, g_argv);
+    }
+    QFont f(QStringLiteral("DejaVu Sans"), 9);
+    QApplication::setFont(f);
+    QApplication::setQuitOnLastWindowClosed(false);
+    g_app.running = true;
+}
+
+void KitShutdown() {
+    detail::closeAllWindows();
+    detail::resetQueue();
+    g_app.app.reset();
+    g_app.running = false;
+}
+
+bool KitRunning() { return g_app.running; }
+
+int32_t KitScreenInfo(int32_t code) {
+    if (!detail::haveGui()) return 0;
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return 0;
+    QRect g = s->geometry();
+    switch (code) {
+    case 1: return g.width();
+    case 2: return g.height();
+    default: return 0;
+    }
+}
+
+// ---- windows ----------------------------------------------------------------
+
+void WindowOpen(const WindowStyle& style) {
+    if (!detail::haveGui()) return;
+    openWindow(0, style, nullptr);
+}
+
+int32_t WindowOpenChild(const WindowStyle& style) {
+    WindowRec* main = rec(0);
+    if (!main) return 0;
+    int32_t win = g_app.nextChild++;
+    return openWindow(win, style, main->w);
+}
+
+void WindowCloseChild(int32_t win) {
+    if (win <= 0) return;
+    destroyWindow(win);
+    if (g_app.current == win) g_app.current = 0;
+}
+
+void WindowClose() { detail::closeAllWindows(); }
+
+bool KitWindowOpenNow(int32_t win) { return rec(win) != nullptr; }
+
+void WindowTitle(std::string_view title) {
+    WindowRec* r = rec(g_app.current);
+    if (!r) return;
+    r->title = std::string(title);
+    r->w->setWindowTitle(detail::toQ(detail::trimRight(title)));
+}
+
+void KitWindowSelect(int32_t win) {
+    if (rec(win)) g_app.current = win;
+}
+
+int32_t KitWindowCurrent() { return g_app.current; }
+
+void KitWindowPlace(int32_t width, int32_t height, int32_t x, int32_t y, int32_t state) {
+    WindowRec* r = rec(g_app.current);
+    if (!r) return;
+    r->w->showNormal();
+    placeWindow(*r, width, height, x, y);
+    if (state == WinMaximised) r->w->showMaximized();
+    else if (state == WinMinimised) r->w->showMinimized();
+}
+
+int32_t KitWindowInfo(int32_t code) {
+    WindowRec* r = rec(g_app.current);
+    if (!r) return 0;
+    switch (code) {
+    case 1: return r->canvas->width();
+    case 2: return r->canvas->height();
+    case 5: return r->w->geometry().x();
+    case 6: return r->w->geometry().y();
+    case 9:
+        if (r->w->isMinimized()) return WinMinimised;
+        if (r->w->isMaximized() || r->w->isFullScreen()) return WinMaximised;
+        return WinNormal;
+    default: return 0;
+    }
+}
+
+// ---- status bar ---------------------------------------------------------------
+
+void KitStatusBarParts(const std::vector<int32_t>& widths) {
+    WindowRec* r = rec(0);
+    if (!r) return;
+    QStatusBar* bar = r->w->statusBar();
+    for (QLabel* l : r->parts) {
+        bar->removeWidget(l);
+        delete l;
+    }
+    r->parts.clear();
+    r->partTexts.assign(widths.size(), std::string());
+    for (int32_t wdt : widths) {
+        auto* l = new QLabel(bar);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setMinimumWidth(0);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        bar->addWidget(l, std::max(1, int(wdt)));
+        r->parts.push_back(l);
+    }
+    bar->show();
+}
+
+void KitStatusBarText(int32_t part, std::string_view text) {
+    WindowRec* r = rec(0);
+    if (!r || part < 1 || part > int32_t(r->parts.size())) return;
+    r->partTexts[std::size_t(part - 1)] = std::string(text);
+    r->parts[std::size_t(part - 1)]->setText(detail::toQ(detail::trimRight(text)));
+}
+
+// ---- cursor, arguments, events -------------------------------------------------
+
+void KitCursor(int32_t shape) {
+    g_app.cursor = shape;
+    for (auto& [id, r] : g_app.windows) r.canvas->setCursor(cursorOf(shape));
+    if (!detail::haveGui()) return;
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (shape == 1) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+int32_t KitCursorShape() { return g_app.cursor; }
+
+std::string KitCommandArg(int32_t n) {
+    if (n < 0) return {};
+    if (n == 0) {
+        char buf[4096];
+        ssize_t len = readlink("/proc/self/exe", buf, sizeof buf);
+        if (len > 0) return std::string(buf, std::size_t(len));
+    }
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::string arg;
+    for (int32_t i = 0; std::getline(in, arg, '\0'); ++i)
+        if (i == n) return arg;
+    return {};
+}
+
+void KitProcessEvents() {
+    if (detail::haveGui()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// ---- test read-back -------------------------------------------------------------
+
+namespace test {
+
+void sendMouse(int32_t win, int32_t kind, int32_t button, double px, double py) {
+    Canvas* c = detail::canvas(win);
+    if (!c) return;
+    Qt::MouseButton b = button == 1 ? Qt::LeftButton
+                        : button == 2 ? Qt::MiddleButton
+                        : button == 3 ? Qt::RightButton : Qt::NoButton;
+    QEvent::Type t = kind == MsgMouseDown ? QEvent::MouseButtonPress
+                     : kind == MsgMouseUp ? QEvent::MouseButtonRelease : QEvent::MouseMove;
+    QPointF local(px, py);
+    QPointF global = c->mapToGlobal(local);
+    Qt::MouseButtons held = (t == QEvent::MouseButtonRelease) ? Qt::NoButton : Qt::MouseButtons(b);
+    QMouseEvent ev(t, local, global, t == QEvent::MouseMove ? Qt::NoButton : b, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(c, &ev);
+}
+
+void requestClose(int32_t win) {
+    if (QMainWindow* w = detail::window(win)) w->close();
+}
+
+void resizeCanvas(int32_t win, int32_t w, int32_t h) {
+    WindowRec* r = rec(win);
+    if (!r) return;
+    QSize outer = r->w->size();
+    QSize inner = r->canvas->size();
+    r->w->resize(outer.width() + (w - inner.width()), outer.height() + (h - inner.height()));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The layout may still owe the drawing area its new size.
+    if (r->canvas->size() != QSize(w, h)) {
+        if (r->w->layout()) r->w->layout()->activate();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+void canvasSize(int32_t win, int32_t& w, int32_t& h) {
+    Canvas* c = detail::canvas(win);
+    w = c ? c->width() : 0;
+    h = c ? c->height() : 0;
+}
+
+std::string windowTitle(int32_t win) {
+    WindowRec* r = rec(win);
+    return r ? r->title : std::string();
+}
+
+std::string statusBarText(int32_t part) {
+    WindowRec* r = rec(0);
+    if (!r || part < 1 || part > int32_t(r->partTexts.size())) return {};
+    return r->partTexts[std::size_t(part - 1)];
+}
+
+int32_t statusBarParts() {
+    WindowRec* r = rec(0);
+    return r ? int32_t(r->parts.size()) : 0;
+}
+
+}  // namespace test
+}  // namespace kit

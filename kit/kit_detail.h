@@ -1,0 +1,83 @@
+// Inside the kit only: the Qt side of windows, texts and prompts, shared by the
+// kit's own sources (drawing, dialogs, menus). Nothing outside kit/ includes it.
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kit/kit_test.h"
+
+namespace kit::detail {
+
+// The program's texts are bytes: UTF-8 when they are valid UTF-8, otherwise
+// Latin-1 (the older files' characters), so no byte is ever lost in display.
+QString toQ(std::string_view s);
+// Display form of a program text: CR LF and lone CR become line breaks.
+QString toDisplay(std::string_view s);
+// File names go to and from the file system in its own encoding.
+QString pathToQ(std::string_view s);
+std::string pathFromQ(const QString& s);
+std::string_view trimRight(std::string_view s);
+
+// The drawing area of a window: a raster image shown on expose.
+class Canvas : public QWidget {
+public:
+    Canvas(int32_t win, QWidget* parent);
+    QImage& image() { return image_; }
+    int32_t win() const { return win_; }
+
+    // Window units (0..10000 across and down) of a pixel position.
+    static void toUnits(double px, double py, int w, int h, int32_t& x, int32_t& y);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+
+private:
+    void postMouse(int32_t type, QMouseEvent* e);
+    int32_t win_;
+    QImage image_;
+};
+
+// The top-level window of handle `win`, or nullptr when it is not open.
+QMainWindow* window(int32_t win);
+Canvas* canvas(int32_t win);
+// Parent for modal prompts: the current window when one is open.
+QWidget* promptParent();
+// True when Qt widgets can be created (the kit runs).
+bool haveGui();
+
+// Dialog exit codes and position read by KitDialogInfo.
+void setCommonExit(int32_t code);
+void setDialogExit(int32_t code);
+void setDialogPos(int32_t x, int32_t y);
+
+// Test mode: the next queued answer for a prompt of this kind. Records the
+// prompt in the log and reports a failure when no answer (or one of another
+// kind) is queued; returns false then.
+struct Answer {
+    test::Prompt::Kind kind = test::Prompt::Other;
+    int32_t code = 0;
+    std::string text;
+};
+bool takeAnswer(test::Prompt::Kind kind, const test::Prompt& shown, Answer& answer);
+void recordPrompt(const test::Prompt& p);
+void setLastPromptExit(int32_t code);
+void fail(const std::string& what);
+
+// Resets the window side of the kit (closes every window).
+void closeAllWindows();
+void resetQueue();
+void resetDialogs();
+
+}  // namespace kit::detail

@@ -1,0 +1,285 @@
+#include "kit/kit_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdio>
+#include <vector>
+
+#include "kit/kit_detail.h"
+#include "kit/kit_test.h"
+
+namespace kit {
+namespace {
+
+// How the last dialogs ended, for KitDialogInfo.
+struct DialogState {
+    int32_t commonExit = 0;
+    int32_t dialogExit = 0;
+    int32_t dialogX = 0, dialogY = 0;
+};
+DialogState g_dialogs;
+
+struct ButtonSet {
+    std::vector<QMessageBox::StandardButton> buttons;
+    int32_t escapeCode;  // the exit code of a box closed without a button
+};
+
+ButtonSet buttonSet(int32_t set) {
+    switch (set) {
+    case MbOkCancel: return {{QMessageBox::Ok, QMessageBox::Cancel}, 2};
+    case MbRetryCancel: return {{QMessageBox::Retry, QMessageBox::Cancel}, 2};
+    case MbYesNo: return {{QMessageBox::Yes, QMessageBox::No}, 2};
+    case MbYesNoCancel: return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, 3};
+    default: return {{QMessageBox::Ok}, 1};
+    }
+}
+
+QMessageBox::Icon iconOf(int32_t icon) {
+    switch (icon) {
+    case IconStop: return QMessageBox::Critical;
+    case IconQuestion: return QMessageBox::Question;
+    case IconWarning: return QMessageBox::Warning;
+    case IconInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+int32_t showMessageBox(const ButtonSet& set, int32_t icon, int32_t defaultButton, std::string_view text,
+                       std::string_view caption) {
+    QMessageBox box(iconOf(icon), detail::toQ(detail::trimRight(caption)), detail::toDisplay(text),
+                    QMessageBox::NoButton, detail::promptParent());
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QAbstractButton*> added;
+    for (auto b : set.buttons) added.push_back(box.addButton(b));
+    int32_t def = (defaultButton >= 1 && defaultButton <= int32_t(added.size())) ? defaultButton : 1;
+    box.setDefaultButton(static_cast<QPushButton*>(added[std::size_t(def - 1)]));
+    box.setEscapeButton(added[std::size_t(set.escapeCode - 1)]);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (std::size_t i = 0; i < added.size(); ++i)
+        if (added[i] == clicked) return int32_t(i + 1);
+    return set.escapeCode;
+}
+
+// One entry of a file filter: its description and extensions (".QVR").
+struct FilterItem {
+    std::string description;
+    std::vector<std::string> patterns;  // "*.QVR"
+    std::vector<std::string> extensions;
+};
+
+std::vector<FilterItem> parseFilter(std::string_view filter) {
+    std::vector<std::string> fields;
+    std::string cur;
+    for (char c : filter) {
+        if (c == '|') {
+            fields.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!detail::trimRight(cur).empty()) fields.push_back(cur);
+    std::vector<FilterItem> items;
+    for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
+        FilterItem it;
+        it.description = std::string(detail::trimRight(fields[i]));
+        std::string pats = fields[i + 1];
+        std::size_t start = 0;
+        while (start <= pats.size()) {
+            std::size_t end = pats.find(';', start);
+            if (end == std::string::npos) end = pats.size();
+            std::string p = pats.substr(start, end - start);
+            while (!p.empty() && p.front() == ' ') p.erase(p.begin());
+            p = std::string(detail::trimRight(p));
+            if (!p.empty()) {
+                it.patterns.push_back(p);
+                std::size_t dot = p.rfind('.');
+                std::string ext = dot == std::string::npos ? std::string() : p.substr(dot);
+                if (ext.size() > 1 && ext.find_first_of("*?[") == std::string::npos)
+                    it.extensions.push_back(ext);
+            }
+            start = end + 1;
+        }
+        items.push_back(it);
+    }
+    return items;
+}
+
+bool endsWithNoCase(const QString& name, const std::string& ext) {
+    return name.endsWith(QString::fromLatin1(ext.data(), qsizetype(ext.size())), Qt::CaseInsensitive);
+}
+
+// The chosen path with the selected filter's extension added when it carries
+// none of the filter's extensions. An open dialog leaves alone a name that
+// exists as typed.
+QString withExtension(const QString& path, const FilterItem* filter, bool save) {
+    if (!filter || filter->extensions.empty()) return path;
+    for (const auto& ext : filter->extensions)
+        if (endsWithNoCase(path, ext)) return path;
+    if (!save && QFileInfo(path).isFile()) return path;
+    if (!save) {
+        // An existing file that differs only in the case of its extension is
+        // the one the user means.
+        QFileInfo fi(path);
+        QDir dir = fi.absoluteDir();
+        for (const auto& ext : filter->extensions) {
+            QString wanted = fi.fileName() + QString::fromLatin1(ext.data(), qsizetype(ext.size()));
+            if (dir.exists(wanted)) return dir.filePath(wanted);
+            const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+            for (const QString& e : entries)
+                if (e.compare(wanted, Qt::CaseInsensitive) == 0) return dir.filePath(e);
+        }
+    }
+    const std::string& ext = filter->extensions.front();
+    return path + QString::fromLatin1(ext.data(), qsizetype(ext.size()));
+}
+
+// Splits a starting name at its last folder separator ("/" or "\").
+void splitStart(std::string_view name, QString& folder, QString& file) {
+    std::string_view n = detail::trimRight(name);
+    std::size_t cut = n.find_last_of("/\\");
+    QString base = QDir::currentPath();
+    if (cut == std::string_view::npos) {
+        folder = base;
+        file = detail::pathToQ(n);
+        return;
+    }
+    QString part = detail::pathToQ(n.substr(0, cut + 1));
+    part.replace(QChar('\\'), QChar('/'));
+    folder = QDir::cleanPath(QDir(base).absoluteFilePath(part));
+    file = detail::pathToQ(n.substr(cut + 1));
+}
+
+// Asks for one name; false on Cancel.
+bool askName(const std::vector<FilterItem>& filters, int32_t flags, const QString& folder, const QString& file,
+             std::string_view filter, std::string_view title, QString& chosen, int& filterIndex) {
+    bool save = flags & SaveDialog;
+    filterIndex = 0;
+    if (test::enabled()) {
+        test::Prompt shown;
+        shown.kind = test::Prompt::FileSelect;
+        shown.caption = std::string(title);
+        shown.text = std::string(filter);
+        shown.buttons = flags;
+        detail::Answer a;
+        if (!detail::takeAnswer(test::Prompt::FileSelect, shown, a) || a.code != 1) {
+            detail::setLastPromptExit(2);
+            return false;
+        }
+        detail::setLastPromptExit(1);
+        chosen = detail::pathToQ(a.text);
+    } else if (detail::haveGui()) {
+        QFileDialog dlg(detail::promptParent(), detail::toQ(detail::trimRight(title)), folder);
+        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        // The replace question comes after the extension is settled, below.
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setFileMode(save || (flags & PromptOn) ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
+        QStringList names;
+        for (const auto& f : filters) {
+            QStringList pats;
+            for (const auto& p : f.patterns) pats << detail::toQ(p);
+            names << detail::toQ(f.description) + QStringLiteral(" (") + pats.join(' ') + QStringLiteral(")");
+        }
+        if (!names.isEmpty()) dlg.setNameFilters(names);
+        if (!file.isEmpty()) dlg.selectFile(file);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+        chosen = dlg.selectedFiles().front();
+        filterIndex = std::max<int>(0, int(names.indexOf(dlg.selectedNameFilter())));
+    } else {
+        std::fprintf(stderr, "%.*s: no window system for the file selector\n", int(title.size()), title.data());
+        return false;
+    }
+    chosen = QDir::cleanPath(QDir(folder).absoluteFilePath(chosen));
+    return true;
+}
+
+}  // namespace
+
+void WMessageBox(int32_t buttons, int32_t icon, int32_t defaultButton, std::string_view text,
+                 std::string_view caption) {
+    ButtonSet set = buttonSet(buttons);
+    int32_t code = ExitNotShown;
+    if (test::enabled()) {
+        test::Prompt shown;
+        shown.kind = test::Prompt::MessageBox;
+        shown.caption = std::string(caption);
+        shown.text = std::string(text);
+        shown.buttons = buttons;
+        shown.icon = icon;
+        shown.defaultButton = defaultButton;
+        detail::Answer a;
+        code = set.escapeCode;
+        if (detail::takeAnswer(test::Prompt::MessageBox, shown, a)) {
+            if (a.code >= 1 && a.code <= int32_t(set.buttons.size()))
+                code = a.code;
+            else
+                detail::fail("answer " + std::to_string(a.code) + " is not a button of the message box \"" +
+                             shown.caption + "\" (buttons 1.." + std::to_string(set.buttons.size()) + ")");
+        }
+        detail::setLastPromptExit(code);
+    } else if (detail::haveGui()) {
+        code = showMessageBox(set, icon, defaultButton, text, caption);
+    } else {
+        std::fprintf(stderr, "%.*s: %.*s\n", int(caption.size()), caption.data(), int(text.size()), text.data());
+    }
+    g_dialogs.commonExit = code;
+}
+
+void WSelectFile(std::string_view filter, int32_t flags, std::string& name, std::string_view title) {
+    std::vector<FilterItem> filters = parseFilter(filter);
+    bool save = flags & SaveDialog;
+    QString folder, file;
+    splitStart(name, folder, file);
+    for (;;) {
+        QString chosen;
+        int filterIndex = 0;
+        if (!askName(filters, flags, folder, file, filter, title, chosen, filterIndex)) {
+            g_dialogs.commonExit = 2;
+            return;
+        }
+        if (flags & AppendExt)
+            chosen = withExtension(chosen, filters.empty() ? nullptr : &filters[std::size_t(filterIndex)], save);
+        std::string path = detail::pathFromQ(chosen);
+        QFileInfo fi(chosen);
+        if ((flags & PromptOn) && save && fi.exists()) {
+            WMessageBox(MbYesNo, IconWarning, 2, path + " already exists.\r\nDo you want to replace it?", title);
+            if (g_dialogs.commonExit != ExitYes) continue;
+        } else if ((flags & PromptOn) && !save && !fi.exists()) {
+            WMessageBox(MbYesNo, IconQuestion, 1, path + "\r\nThis file does not exist.\r\nCreate the file?", title);
+            if (g_dialogs.commonExit != ExitYes) continue;
+        }
+        if (flags & DirChange) QDir::setCurrent(fi.absolutePath());
+        name = path;
+        g_dialogs.commonExit = 1;
+        return;
+    }
+}
+
+int32_t KitDialogInfo(int32_t code) {
+    switch (code) {
+    case 1: return g_dialogs.dialogExit;
+    case 4: return g_dialogs.commonExit;
+    case 6: return g_dialogs.dialogX;
+    case 7: return g_dialogs.dialogY;
+    default: return 0;
+    }
+}
+
+namespace detail {
+void setCommonExit(int32_t code) { g_dialogs.commonExit = code; }
+void setDialogExit(int32_t code) { g_dialogs.dialogExit = code; }
+void setDialogPos(int32_t x, int32_t y) {
+    g_dialogs.dialogX = x;
+    g_dialogs.dialogY = y;
+}
+void resetDialogs() { g_dialogs = DialogState{}; }
+}  // namespace detail
+
+}  // namespace kit

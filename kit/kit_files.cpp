@@ -1,0 +1,77 @@
+#include "kit/kit_files.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+#include "kit/kit_detail.h"
+
+namespace kit {
+namespace {
+
+int32_t g_lastError = 0;
+
+QString nameOf(std::string_view name) { return detail::pathToQ(detail::trimRight(name)); }
+
+}  // namespace
+
+bool KitFileExists(std::string_view name) {
+    QString n = nameOf(name);
+    return !n.isEmpty() && QFileInfo(n).isFile();
+}
+
+bool IOsDeleteFile(std::string_view name) {
+    QString n = nameOf(name);
+    if (n.isEmpty()) return false;
+    QFileInfo fi(n);
+    if (!fi.exists() && !fi.isSymLink()) return true;
+    if (fi.isDir() || !QFile::remove(n)) {
+        g_lastError = 2;
+        return false;
+    }
+    return true;
+}
+
+bool IOsRenameFile(std::string_view oldName, std::string_view newName) {
+    QString from = nameOf(oldName), to = nameOf(newName);
+    if (from.isEmpty() || to.isEmpty() || !QFile::rename(from, to)) {
+        g_lastError = 3;
+        return false;
+    }
+    return true;
+}
+
+std::string IOsDirName() { return detail::pathFromQ(QDir::currentPath()); }
+
+bool IOsDirChange(std::string_view folder) {
+    QString f = nameOf(folder);
+    if (f.isEmpty() || !QDir::setCurrent(f)) {
+        g_lastError = 1;
+        return false;
+    }
+    return true;
+}
+
+void KitFileInfo(std::string_view name, std::array<int32_t, 3>& info) {
+    info = {-1, 0, 0};
+    QFileInfo fi(nameOf(name));
+    if (!fi.isFile()) return;
+    qint64 size = fi.size();
+    info[0] = int32_t(std::min<qint64>(size, std::numeric_limits<int32_t>::max()));
+    QDateTime t = fi.lastModified();
+    QDate d = t.date();
+    QTime tm = t.time();
+    info[1] = d.year() * 10000 + d.month() * 100 + d.day();
+    info[2] = tm.hour() * 10000 + tm.minute() * 100 + tm.second();
+}
+
+int32_t KitInfoError() {
+    int32_t e = g_lastError;
+    g_lastError = 0;
+    return e;
+}
+
+}  // namespace kit

@@ -1,0 +1,31 @@
+// File and folder operations of the kit. Names are the program's texts
+// (trailing blanks ignored), relative to the current folder unless absolute.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+// True when a file (not a folder) of that name exists.
+bool KitFileExists(std::string_view name);
+// Deletes a file; true when it is gone afterwards.
+bool IOsDeleteFile(std::string_view name);
+// Renames a file; an existing file of the new name is not replaced. True on success.
+bool IOsRenameFile(std::string_view oldName, std::string_view newName);
+// The current folder, as a full path.
+std::string IOsDirName();
+// Changes the current folder; on failure the current folder stays and the kit
+// records the error (KitInfoError). True on success.
+bool IOsDirChange(std::string_view folder);
+// File facts: info[0] size in bytes (-1 when the file does not exist, capped at
+// the largest 32-bit value), info[1] modification date yyyymmdd, info[2] time hhmmss.
+void KitFileInfo(std::string_view name, std::array<int32_t, 3>& info);
+
+// The last error the file operations recorded (0 none, 1 folder change failed,
+// 2 delete failed, 3 rename failed), cleared by reading it.
+int32_t KitInfoError();
+
+}  // namespace kit

@@ -1,0 +1,133 @@
+#include "kit/kit_queue.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+
+#include <deque>
+
+#include "kit/kit_detail.h"
+#include "kit/kit_test.h"
+
+namespace kit {
+namespace {
+
+struct Queued {
+    int32_t type;
+    Message msg;
+};
+
+// The one queue of the program and the per-type switches.
+struct QueueState {
+    std::deque<Queued> queue;
+    bool enabled[16] = {};
+    QueueState() { setDefaults(); }
+    void setDefaults() {
+        for (bool& e : enabled) e = true;
+        enabled[MsgMouseUp] = false;
+        enabled[MsgMouseMove] = false;
+        enabled[MsgFieldChanged] = false;
+    }
+};
+
+QueueState g_queue;
+QueueState& state() { return g_queue; }
+
+// The kit's clock starts with the program.
+QElapsedTimer startClock() {
+    QElapsedTimer t;
+    t.start();
+    return t;
+}
+QElapsedTimer g_clock = startClock();
+QElapsedTimer& clock() { return g_clock; }
+
+bool isEnabled(int32_t type) {
+    if (type < 0 || type >= 16) return false;
+    return state().enabled[type];
+}
+
+void enqueue(int32_t type, const Message& m) {
+    if (!isEnabled(type)) return;
+    auto& q = state().queue;
+    if ((type == MsgMouseMove || type == MsgResize) && !q.empty() && q.back().type == type &&
+        q.back().msg.win == m.win) {
+        q.back().msg = m;
+        return;
+    }
+    q.push_back({type, m});
+}
+
+// Removes the oldest queued message of an enabled type, dropping on the way any
+// of a type that has been switched off since it was queued.
+bool takeOne(int32_t& type, Message& m) {
+    auto& q = state().queue;
+    while (!q.empty()) {
+        Queued front = q.front();
+        q.pop_front();
+        if (!isEnabled(front.type)) continue;
+        type = front.type;
+        m = front.msg;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void KitMessageWait(int32_t& ITYPE, Message& MESSAGE) {
+    if (takeOne(ITYPE, MESSAGE)) return;
+    if (test::enabled() || !detail::haveGui()) {
+        // Nothing can arrive but what the event loop still holds: handle it, and
+        // when still nothing is queued, end the caller's loop as a close request
+        // would rather than wait for ever.
+        for (int pass = 0; pass < 3 && detail::haveGui(); ++pass) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (takeOne(ITYPE, MESSAGE)) return;
+        }
+        if (test::enabled())
+            detail::fail("KitMessageWait: no message is queued and none can arrive");
+        ITYPE = MsgCloseRequest;
+        MESSAGE = Message{};
+        MESSAGE.time = int32_t(KitTimerMs());
+        return;
+    }
+    while (!takeOne(ITYPE, MESSAGE))
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void KitMessagePeek(int32_t& ITYPE, Message& MESSAGE) {
+    if (detail::haveGui()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!takeOne(ITYPE, MESSAGE)) ITYPE = MsgNone;
+}
+
+void KitMessageEnable(int32_t type, bool on) {
+    if (type < 0 || type >= 16) return;
+    state().enabled[type] = on;
+}
+
+bool KitMessageEnabled(int32_t type) { return isEnabled(type); }
+
+void KitPostMessage(int32_t type, const Message& message) {
+    Message m = message;
+    m.time = int32_t(KitTimerMs());
+    enqueue(type, m);
+}
+
+int64_t KitTimerMs() { return clock().elapsed(); }
+
+double KitTimerSeconds() { return double(clock().nsecsElapsed()) * 1e-9; }
+
+namespace test {
+void postMessage(int32_t type, const Message& message) { enqueue(type, message); }
+std::size_t queuedMessages() { return state().queue.size(); }
+}  // namespace test
+
+namespace detail {
+void resetQueue() {
+    state().queue.clear();
+    state().setDefaults();
+}
+}  // namespace detail
+
+}  // namespace kit

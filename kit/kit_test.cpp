@@ -1,0 +1,129 @@
+#include "kit/kit_test.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "kit/kit_detail.h"
+
+namespace kit {
+namespace {
+
+// Test mode: the scripted answers and what the prompts showed.
+struct TestState {
+    bool on = false;
+    test::FailureHandler onFailure = nullptr;
+    std::deque<detail::Answer> answers;
+    std::vector<test::Prompt> prompts;
+};
+TestState g_test;
+
+const char* kindName(test::Prompt::Kind k) {
+    switch (k) {
+    case test::Prompt::MessageBox: return "message box";
+    case test::Prompt::FileSelect: return "file selector";
+    default: return "prompt";
+    }
+}
+
+std::string describe(const detail::Answer& a) {
+    std::string s = kindName(a.kind);
+    if (a.kind == test::Prompt::FileSelect)
+        s += a.code == 1 ? " answer \"" + a.text + "\"" : " answer Cancel";
+    else
+        s += " answer " + std::to_string(a.code);
+    return s;
+}
+
+std::string describe(const test::Prompt& p) {
+    std::string s = kindName(p.kind);
+    s += " \"" + p.caption + "\"";
+    if (!p.text.empty()) s += ": \"" + p.text + "\"";
+    return s;
+}
+
+}  // namespace
+
+namespace detail {
+
+void fail(const std::string& what) {
+    if (g_test.onFailure) {
+        g_test.onFailure(what);
+        return;
+    }
+    std::fprintf(stderr, "kit test failure: %s\n", what.c_str());
+    std::abort();
+}
+
+void recordPrompt(const test::Prompt& p) {
+    if (g_test.on) g_test.prompts.push_back(p);
+}
+
+void setLastPromptExit(int32_t code) {
+    if (g_test.on && !g_test.prompts.empty()) g_test.prompts.back().exitCode = code;
+}
+
+bool takeAnswer(test::Prompt::Kind kind, const test::Prompt& shown, Answer& answer) {
+    recordPrompt(shown);
+    if (g_test.answers.empty()) {
+        fail("no answer queued for " + describe(shown));
+        return false;
+    }
+    if (g_test.answers.front().kind != kind) {
+        fail("the next queued answer is a " + describe(g_test.answers.front()) + ", but the program shows " +
+             describe(shown));
+        return false;
+    }
+    answer = g_test.answers.front();
+    g_test.answers.pop_front();
+    return true;
+}
+
+}  // namespace detail
+
+namespace test {
+
+void enable(FailureHandler onFailure) {
+    g_test.on = true;
+    g_test.onFailure = onFailure;
+}
+
+bool enabled() { return g_test.on; }
+
+void reset() {
+    g_test.answers.clear();
+    g_test.prompts.clear();
+    detail::resetQueue();
+    detail::closeAllWindows();
+    detail::resetDialogs();
+    // Closing windows may have queued messages of their own.
+    detail::resetQueue();
+}
+
+void answerMessageBox(int32_t exitCode) {
+    g_test.answers.push_back({Prompt::MessageBox, exitCode, {}});
+}
+
+void answerFile(std::string_view name) {
+    g_test.answers.push_back({Prompt::FileSelect, 1, std::string(name)});
+}
+
+void cancelFile() { g_test.answers.push_back({Prompt::FileSelect, 2, {}}); }
+
+std::size_t pendingAnswers() { return g_test.answers.size(); }
+
+std::string describePendingAnswers() {
+    std::string s;
+    for (const auto& a : g_test.answers) {
+        if (!s.empty()) s += "; ";
+        s += describe(a);
+    }
+    return s;
+}
+
+const std::vector<Prompt>& prompts() { return g_test.prompts; }
+
+void clearPrompts() { g_test.prompts.clear(); }
+
+}  // namespace test
+}  // namespace kit

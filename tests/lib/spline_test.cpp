@@ -1,0 +1,128 @@
+#include "lib/spline.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace qv;
+
+namespace {
+
+void fit(const std::vector<double>& x, const std::vector<double>& y, integer isw = 0, real e1 = 0, real e2 = 0) {
+    RESET_SPLINESTATE();
+    SPLINESTATE.NSPL = integer(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        SPLINESTATE.XSPL(integer(i) + 1) = real(x[i]);
+        SPLINESTATE.YSPL(integer(i) + 1) = real(y[i]);
+    }
+    real endv[2] = {e1, e2};
+    std::vector<real> w1(x.size()), w2(x.size());
+    SPLINP(0, isw, endv, w1.data(), w2.data());
+}
+
+// An independent natural spline: second derivatives from the classic
+// moment equations, evaluated in double.
+double natural_reference(const std::vector<double>& x, const std::vector<double>& y, double xv) {
+    std::size_t n = x.size();
+    std::vector<double> m(n, 0.0), u(n, 0.0);
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        double sig = (x[i] - x[i - 1]) / (x[i + 1] - x[i - 1]);
+        double p = sig * m[i - 1] + 2;
+        m[i] = (sig - 1) / p;
+        u[i] = (y[i + 1] - y[i]) / (x[i + 1] - x[i]) - (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
+        u[i] = (6 * u[i] / (x[i + 1] - x[i - 1]) - sig * u[i - 1]) / p;
+    }
+    m[n - 1] = 0;
+    for (std::size_t k = n - 1; k-- > 0;) m[k] = m[k] * m[k + 1] + u[k];
+    std::size_t k = 0;
+    while (k + 2 < n && x[k + 1] < xv) ++k;
+    double h = x[k + 1] - x[k], a = (x[k + 1] - xv) / h, b = (xv - x[k]) / h;
+    return a * y[k] + b * y[k + 1] + ((a * a * a - a) * m[k] + (b * b * b - b) * m[k + 1]) * h * h / 6;
+}
+
+}  // namespace
+
+TEST(Spline, NaturalSplineThroughThreeKnots) {
+    fit({0, 1, 2}, {0, 1, 0});
+    EXPECT_FLOAT_EQ(SPLINESTATE.BSPL(1), 1.5f);
+    EXPECT_NEAR(SPLINESTATE.BSPL(2), 0.0f, 1e-7);
+    EXPECT_FLOAT_EQ(SPLINESTATE.BSPL(3), -1.5f);
+    EXPECT_FLOAT_EQ(SPLINU(0.5f), 0.6875f);
+    EXPECT_EQ(SPLINU(-0.1f), 0.0f);
+    EXPECT_EQ(SPLINU(2.1f), 0.0f);
+    EXPECT_EQ(SPLINU(0.0f), 0.0f);
+    EXPECT_NEAR(SPLINU(2.0f), 0.0f, 1e-6);
+}
+
+TEST(Spline, ClampedSplineReproducesACubic) {
+    std::vector<double> x{0, 0.5, 1.3, 2, 3.1, 4}, y;
+    auto f = [](double t) { return 0.5 * t * t * t - t * t + 2 * t - 1; };
+    auto df = [](double t) { return 1.5 * t * t - 2 * t + 2; };
+    for (double t : x) y.push_back(f(t));
+    fit(x, y, 1, real(df(0)), real(df(4)));
+    for (double t = 0; t <= 4.0; t += 0.05) EXPECT_NEAR(SPLINU(real(t)), f(t), 2e-5) << t;
+    fit({0, 1, 2, 3}, {0, 1, 4, 9}, 1, 0, 6);
+    for (integer i = 1; i <= 4; ++i) EXPECT_NEAR(SPLINESTATE.BSPL(i), 2.0f * (i - 1), 1e-6);
+    EXPECT_FLOAT_EQ(SPLINU(1.5f), 2.25f);
+}
+
+TEST(Spline, NaturalSplineMatchesAnIndependentFit) {
+    std::vector<double> x{0, 0.7, 1.1, 2.4, 3.0, 4.5, 5.2}, y;
+    for (double t : x) y.push_back(t * t * t - 3 * t + std::sin(t));
+    fit(x, y);
+    for (double t = 0; t <= 5.2; t += 0.13) EXPECT_NEAR(SPLINU(real(t)), natural_reference(x, y, t), 1e-4) << t;
+}
+
+TEST(Spline, RefusedInputMarksTheSplineUnusable) {
+    struct Case { std::vector<double> x; real dx; integer isw; };
+    const Case cases[] = {
+        {{0, 1}, 0, 0},              // too few knots
+        {{0, 1, 2}, -1, 0},          // negative spacing
+        {{0, 1, 2}, NAN, 0},         // undefined spacing
+        {{0, 1, 2}, 0, 2},           // unknown end condition
+        {{0, 1, 1, 2}, 0, 0},        // repeated abscissa would divide by zero
+    };
+    for (const Case& c : cases) {
+        RESET_SPLINESTATE();
+        SPLINESTATE.NSPL = integer(c.x.size());
+        for (std::size_t i = 0; i < c.x.size(); ++i) SPLINESTATE.XSPL(integer(i) + 1) = real(c.x[i]);
+        real endv[2] = {0, 0};
+        std::vector<real> w1(4), w2(4);
+        SPLINP(c.dx, c.isw, endv, w1.data(), w2.data());
+        EXPECT_EQ(SPLINESTATE.NSPL, -integer(c.x.size()));
+        EXPECT_EQ(SPLINU(0.5f), 0.0f);
+    }
+    RESET_SPLINESTATE();
+    SPLINESTATE.NSPL = MAXSPL + 1;  // more knots than the tables hold
+    real endv[2] = {0, 0};
+    SPLINP(0, 0, endv, nullptr, nullptr);
+    EXPECT_EQ(SPLINESTATE.NSPL, -(MAXSPL + 1));
+}
+
+TEST(Regression, LeastSquaresLines) {
+    real A, B, FIT;
+    const real x3[] = {1, 2, 3}, y3[] = {3, 5, 7};
+    REGRES(x3, y3, 3, A, B, FIT);
+    EXPECT_FLOAT_EQ(A, 1);
+    EXPECT_FLOAT_EQ(B, 2);
+    EXPECT_EQ(FIT, 0);
+    REGRES(x3, y3, 2, A, B, FIT);
+    EXPECT_FLOAT_EQ(A, 1);
+    EXPECT_FLOAT_EQ(B, 2);
+    const real xe[] = {2, 2, 2}, ye[] = {1, 5, 9};
+    REGRES(xe, ye, 3, A, B, FIT);
+    EXPECT_EQ(A, 0);
+    EXPECT_EQ(B, 1);
+    EXPECT_EQ(FIT, 0);
+    // Hand-computed: x = 0..3, y = 1, 3, 2, 5 gives B = 1.1, A = 1.1, residuals
+    // 0.1, -0.8, 1.3, -0.6 and a fit of sqrt(2.7).
+    const real x4[] = {0, 1, 2, 3}, y4[] = {1, 3, 2, 5};
+    REGRES(x4, y4, 4, A, B, FIT);
+    EXPECT_NEAR(A, 1.1f, 1e-6);
+    EXPECT_NEAR(B, 1.1f, 1e-6);
+    EXPECT_NEAR(FIT, std::sqrt(2.7f), 1e-5);
+    const real ynan[] = {1, NAN, 2};
+    EXPECT_EQ(FITCHK(x3, ynan, 3, 0, 1), 9999.0f);
+    EXPECT_EQ(FITCHK(x3, y3, 0, 0, 1), 0.0f);
+}
