@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "lib/fortran_format.h"
 #include "model/filter_tables.h"
 
 namespace qv {
@@ -26,34 +26,7 @@ void console_line(const std::string& line) {
     std::fflush(stdout);
 }
 
-// A real in the field E11.2 of formatted output: 0.ddE+xx, right-aligned.
-std::string fortran_e11_2(real v) {
-    char body[32];
-    double d = v;
-    if (std::isnan(d)) {
-        std::snprintf(body, sizeof body, "NaN");
-    } else if (std::isinf(d)) {
-        std::snprintf(body, sizeof body, "%s", d < 0 ? "-Infinity" : "Infinity");
-    } else if (d == 0) {
-        std::snprintf(body, sizeof body, "0.00E+00");
-    } else {
-        char sci[32];  // d.dE+xx: the same two significant digits, exponent one lower
-        std::snprintf(sci, sizeof sci, "%.1E", std::fabs(d));
-        int e = std::atoi(sci + 4) + 1;
-        const char* sign = d < 0 ? "-" : "";
-        if (e >= -99 && e <= 99)
-            std::snprintf(body, sizeof body, "%s0.%c%cE%c%02d", sign, sci[0], sci[2], e < 0 ? '-' : '+',
-                          std::abs(e));
-        else
-            std::snprintf(body, sizeof body, "%s0.%c%c%c%03d", sign, sci[0], sci[2], e < 0 ? '-' : '+',
-                          std::abs(e));
-    }
-    char field[40];
-    std::snprintf(field, sizeof field, "%11s", body);
-    return field;
-}
-
-void off_edge_line(real G) { console_line(" STARTING VALUE G = " + fortran_e11_2(G) + " IS OFF FILTER EDGE"); }
+void off_edge_line(real G) { console_line(" STARTING VALUE G = " + fmt_e(G, 11, 2) + " IS OFF FILTER EDGE"); }
 
 // One weight table with its abscissa origin, optionally with a kernel cache
 // addressed by index minus lag.
@@ -166,9 +139,7 @@ bool search_start(const Filter& f, KernelFn K, real R, real& best_lambda) {
 
 real HANKEL_ADAPT(const real& G, KernelFn KERNEL, const real& R, real& TOL, const integer& NORDER) {
     if (NORDER != 0 && NORDER != 1) {
-        char line[80];
-        std::snprintf(line, sizeof line, " %5d HANKEL TRANSFORM NOT AVAILABLE- USE 0 OR 1", int(NORDER));
-        console_line(line);
+        console_line(" " + fmt_i(NORDER, 5) + " HANKEL TRANSFORM NOT AVAILABLE- USE 0 OR 1");
         return 0.0f;
     }
     if (TOL <= 1e-8f) TOL = 1e-7f;
@@ -184,9 +155,7 @@ real HANKEL_ADAPT(const real& G, KernelFn KERNEL, const real& R, real& TOL, cons
 
 real HANKEL_LAGGED(real& G, KernelFn KERNEL, const real& R, const real& TOL, const integer& ISHIFT) {
     if (ISHIFT < -200 || ISHIFT > 200) {
-        char line[40];
-        std::snprintf(line, sizeof line, " ILLEGAL ISHIFT:%10d", int(ISHIFT));
-        console_line(line);
+        console_line(" ILLEGAL ISHIFT:" + fmt_i(ISHIFT, 10));
         return 0.0f;
     }
     Filter f{HANKELWT, NHANKELWT, HANKEL_ORIGIN, 141, &HANKELCACHE, ISHIFT};
