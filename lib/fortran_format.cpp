@@ -11,6 +11,10 @@ namespace {
 
 std::string stars(int w) { return std::string(std::size_t(std::max(w, 1)), '*'); }
 
+// More digits than any edit of a 4- or 8-byte real can use; beyond it an edit
+// is taken as not writable rather than sizing buffers from it.
+constexpr int kMaxDigits = 800;
+
 // Right-justifies S in w columns; asterisks when it does not fit; w = 0 keeps S.
 std::string justify(const std::string& s, int w) {
     if (w <= 0) return s;
@@ -37,7 +41,7 @@ std::string fixed_digits(double a, int d) {
 // The sig significant digits of |v| (v finite, non-zero) and the decimal
 // exponent x of the first of them: |v| ~ d.ddd * 10**x.
 void sig_digits(double a, int sig, std::string& digits, int& x) {
-    char buf[64 + 800];
+    char buf[64 + kMaxDigits];
     int prec = std::max(sig - 1, 0);
     auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, prec);
     std::string_view s(buf, std::size_t(r.ptr - buf));
@@ -76,6 +80,7 @@ std::string fmt_i(long long value, int w, int m) {
 
 std::string fmt_f(double value, int w, int d) {
     d = std::max(d, 0);
+    if (d > kMaxDigits) return stars(w);
     if (!std::isfinite(value)) return non_finite(value, w);
     double a = std::fabs(value);
     // Whatever has more integer digits than columns cannot fit; this also keeps
@@ -98,6 +103,7 @@ std::string fmt_f(double value, int w, int d) {
 std::string fmt_e(double value, int w, int d, int e, int k) {
     if (!std::isfinite(value)) return non_finite(value, w);
     d = std::max(d, 0);
+    if (d > kMaxDigits) return stars(w);
     int sig = k > 0 ? d + 1 : d + k;
     if (sig <= 0 || k > d + 1) return stars(w);
     std::string digits;
@@ -127,6 +133,7 @@ std::string fmt_e(double value, int w, int d, int e, int k) {
 std::string fmt_g(double value, int w, int d, int e) {
     if (!std::isfinite(value)) return non_finite(value, w);
     if (d <= 0) return fmt_e(value, w, 1, e, 0);
+    if (d > kMaxDigits) return stars(w);
     int n = e > 0 ? e + 2 : 4;
     int wf = w > 0 ? std::max(w - n, 1) : 0;
     std::string tail = w > 0 ? std::string(std::size_t(n), ' ') : std::string();

@@ -79,8 +79,8 @@ void find_transform(const Axis& a) {
         a.SCL = 1;
         a.OFF = -(real(a.IEXP) * a.LEN);
     } else {
-        real q = a.LEN / a.STEP;
-        if (a.STEP == 0 || !finite(q)) {
+        real q = a.STEP == 0 ? 0 : a.LEN / a.STEP;
+        if (q == 0 || !finite(q)) {
             a.SCL = 0;
             a.OFF = 0;
         } else {
@@ -128,6 +128,7 @@ bool inside_axis(real v, const Axis& a) {
 
 real wscale(const Axis& a) {
     if (a.LLOG) return 1;
+    if (a.LEN == 0) return 0;
     real w = a.STEP / a.LEN;
     return finite(w) ? w : 0;
 }
@@ -159,12 +160,16 @@ real move_start(real start, real step) {
 }
 
 bool linnx_core(real lo, real hi, real& START, real& STEP, integer& NDIV, integer& NSUB) {
-    real f = 1;
+    // The range is scaled up by tens until it spans at least 100; the scale
+    // is undone at the end by one division by the exact power of ten, so that
+    // a start of 1200 for 12..13 comes back as 12 and not 12.000001.
+    integer tens = 0;
     real d = 0;
     for (int pass = 0; pass < 200; ++pass) {
         d = hi - lo;
         if (d == 0 || (d > 0 && d < kTinyRange)) {
-            // An empty range: 10 each side, unless 10 vanishes beside the value.
+            // An empty (or vanishingly narrow) range: 10 each side, unless 10
+            // vanishes beside the value.
             real w = std::max(10.0f, std::max(std::fabs(lo), std::fabs(hi)) * 1.0e-6f);
             lo = lo - w;
             hi = hi + w;
@@ -177,12 +182,12 @@ bool linnx_core(real lo, real hi, real& START, real& STEP, integer& NDIV, intege
         if (d < 100) {
             lo = 10 * lo;
             hi = 10 * hi;
-            f = 0.1f * f;
+            ++tens;
             continue;
         }
         break;
     }
-    if (!(d >= 100) || !finite(d) || !finite(lo) || !finite(hi) || !(f > 0)) return false;
+    if (!(d >= 100) || !finite(d) || !finite(lo) || !finite(hi)) return false;
 
     integer k = int_part(std::log10(d));
     real p = std::pow(10.0f, real(k));
@@ -269,8 +274,11 @@ bool linnx_core(real lo, real hi, real& START, real& STEP, integer& NDIV, intege
         STEP = 2 * STEP;
     }
 
-    STEP = f * STEP;
-    START = f * START;
+    if (tens > 0) {
+        real p10 = std::pow(10.0f, real(tens));
+        STEP = STEP / p10;
+        START = START / p10;
+    }
     return finite(START) && finite(STEP) && STEP > 0 && NDIV >= 1;
 }
 
@@ -339,13 +347,14 @@ bool axis_usable(const Axis& a) {
     if (a.LLOG) {
         if (a.STEP != 0) return false;
         long long first = a.IEXP, last = (long long)a.IEXP + ndiv;
-        return first >= -45 && last <= 38;
+        // LOGNX reaches 10**39 for the largest real; nothing beyond is sound.
+        return first >= -45 && last <= 39;
     }
     if (a.STEP == 0) return false;
     if (a.IEXP < -100 || a.IEXP > 100) return false;  // minor intervals per division
     real end = a.MIN + real(ndiv) * a.STEP;
     if (!finite(end) || end == a.MIN) return false;
-    real scale = a.LEN / a.STEP;
+    real scale = a.LEN / a.STEP;  // STEP is not 0 here
     return finite(scale) && scale != 0 && finite(a.MIN * scale);
 }
 

@@ -63,9 +63,11 @@ void LOG2NX(const real& VMIN, const real& VMAX, integer& IMIN, integer& IMAX);
 
 // Round start, step and division count (1..5) of a linear axis covering
 // VMIN..VMAX; NSUB (minor intervals per division) is always 5. An empty range
-// is widened by 10 on each side (by a millionth of the value where 10 would be
-// lost to precision); a reversed or NaN range becomes 0..1. Ends beyond
-// +/-1e30 are held there.
+// (or one narrower than 1e-30) is widened by 10 on each side, by a millionth
+// of the value where 10 would be lost to precision; a reversed or NaN range
+// becomes 0..1. Ends beyond +/-1e30 are held there. A range whose width is
+// near the precision of its ends still gets a finite axis with a positive
+// step, after a bounded amount of work.
 void LINNX(const real& VMIN, const real& VMAX, real& START, real& STEP, integer& NDIV,
            integer& NSUB);
 
@@ -79,8 +81,10 @@ void Y_AYIS(const real& VMIN, const real& VMAX, GNFRAME& G);
 // rounded up to 1, 1.5, 2, 2.5, 3, 4, 5, 8 or 10 times a power of ten (NSUB
 // minor intervals to match), the start a whole number of steps (0 for a
 // one-sided range whose near end lies within 35 percent of the span from 0),
-// widened until NDIV steps reach VMAX. NDIV below 1 becomes 2; above 1000 it
-// is held at 1000.
+// widened until NDIV steps reach VMAX. NDIV below 1 becomes 2, and so does
+// NDIV 1 for a range across zero (one division starting at a whole number of
+// steps cannot reach both sides); above 1000 it is held at 1000. A reversed
+// or NaN range is taken as 0..1, an empty one widened as in LINNX.
 void FIGLIM(const real& VMIN, const real& VMAX, real& START, real& STEP, integer& NSUB,
             integer& NDIV);
 
@@ -124,8 +128,8 @@ void COPYYAXISX(GNFRAME& TO, const GNFRAME& FROM);
 // True when G can be drawn and used for mouse read-out as it stands: every real
 // word finite, division counts 1..100 (either sign), division lengths between
 // 0.001 and 100 plot units, axes no longer than 100 units, origins within 100
-// units of the page, each log flag agreeing with its step word, decade
-// exponents whose powers of ten are single-precision numbers, linear axes with
+// units of the page, each log flag agreeing with its step word, log axes
+// within 10**-45 .. 10**39 (what LOGNX can choose), linear axes with
 // a step that moves the axis end and 100 or fewer minor intervals. A frame read
 // from a sounding file that fails this is rescaled instead of used.
 bool FRAMEUSABLE(const GNFRAME& G);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lib/fortran_format.h"
+#include "lib/numerics.h"
 
 namespace qv {
 
@@ -82,17 +83,8 @@ bool LCUQEQ(const char* WORD, const char* KEY, integer N) {
 
 // ---- Changing a text in place ---------------------------------------------
 
-void SHFSTR(char* STR, integer N, integer K) {
-    if (K == 0 || std::abs(K) >= N) return;
-    if (K > 0) {
-        std::copy_backward(STR, STR + (N - K), STR + N);
-        std::fill(STR, STR + K, kBlank);
-    } else {
-        integer k = -K;
-        std::copy(STR + k, STR + N, STR);
-        std::fill(STR + (N - k), STR + N, kBlank);
-    }
-}
+// The same shift as the character member of the array shift family.
+void SHFSTR(char* STR, integer N, integer K) { SHIFTC(STR, N, K); }
 
 void COPSTR(char* DST, const char* SRC, integer N) {
     for (integer i = 0; i < N; ++i) DST[i] = SRC[i];

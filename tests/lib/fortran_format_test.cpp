@@ -517,6 +517,11 @@ TEST(FortranFormat, EditsThatCannotBeWrittenGiveAsterisks) {
     // Huge values in a narrow fixed field, without building their digits.
     EXPECT_EQ(fmt_f(1.0E300, 6, 2), "******");
     EXPECT_EQ(fmt_f(-1.0E300, 6, 2), "******");
+    // Absurd digit counts are refused, not allocated.
+    EXPECT_EQ(fmt_f(1.5, 4, 100000), "****");
+    EXPECT_EQ(fmt_e(1.5, 4, 100000), "****");
+    EXPECT_EQ(fmt_g(1.5, 4, 100000), "****");
+    EXPECT_EQ(fmt_e(1.5, 0, 500), "0.15" + std::string(498, '0') + "E+1");
 }
 
 struct IntEdit {

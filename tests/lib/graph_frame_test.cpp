@@ -132,11 +132,45 @@ TEST(GraphFrameLinnx, AxisCoversEveryRangeWithRoundSteps) {
                 EXPECT_LE(lo - double(start), step + tol);
                 EXPECT_LE(top - hi, step + tol);
                 EXPECT_TRUE(round_step(step)) << step;
+                // The ends of the range are on the axis as the frame sees it.
+                GNFRAME g;
+                g.XMIN = start;
+                g.XSTEP = step;
+                g.NDIVX = ndiv;
+                g.LLOGY = true;
+                g.NDIVY = 1;
+                // (Decimal ends may miss by the rounding of START + NDIV*STEP.)
+                real lo_in = std::nextafter(std::nextafter(lo, hi), hi);
+                real hi_in = std::nextafter(std::nextafter(hi, lo), lo);
+                EXPECT_TRUE(LINGRAPH(lo_in, 1.0f, g));
+                EXPECT_TRUE(LINGRAPH(hi_in, 1.0f, g));
                 ++checked;
             }
         }
     }
     EXPECT_GT(checked, 1000);
+}
+
+// Whole-number data ranges get axes that hold their ends exactly: a point at
+// the data minimum is never off the axis by a rounding of the scale.
+TEST(GraphFrameLinnx, WholeNumberEndsLieOnTheAxis) {
+    for (int a = -60; a <= 60; a += 3) {
+        for (int w = 1; w <= 40; ++w) {
+            real lo = real(a), hi = real(a + w);
+            real start = 0, step = 0;
+            integer ndiv = 0, nsub = 0;
+            LINNX(lo, hi, start, step, ndiv, nsub);
+            GNFRAME g;
+            g.XMIN = start;
+            g.XSTEP = step;
+            g.NDIVX = ndiv;
+            g.YSTEP = 1;
+            g.NDIVY = 1;
+            EXPECT_TRUE(LINGRAPH(lo, 0.0f, g)) << lo << " .. " << hi << ": " << start;
+            EXPECT_TRUE(LINGRAPH(hi, 0.0f, g)) << lo << " .. " << hi << ": " << start << " + "
+                                               << ndiv << " * " << step;
+        }
+    }
 }
 
 // Ranges at the edge of single precision still end with a usable axis: finite,
@@ -350,6 +384,11 @@ TEST(GraphFrameTransform, PlotPositionsFromAxisGeometry) {
     raw.LLOGX = true;
     raw.XLEN = 1.25f;
     EXPECT_NEAR(PLOFX(100.0f, raw), 2.5f, 1e-6);
+    // A positive scale on a log axis stretches it, both ways.
+    GNFRAME stretched = log_frame();
+    stretched.XSCL = 2;
+    EXPECT_NEAR(PLOFX(100.0f, stretched), 2 * 1.25f * 2 + 1.25f, 1e-5);
+    EXPECT_NEAR(XOFPL(6.25f + stretched.XORG, stretched), 100, 1e-3);
 }
 
 // World -> plot -> page -> world gives the value back on every kind of axis.
@@ -787,7 +826,7 @@ TEST(GraphFrameUsable, SoundFramesPassCorruptOnesFail) {
         {"too many divisions", [](GNFRAME& g) { g.NDIVY = 101; }},
         {"most negative count", [](GNFRAME& g) { g.NDIVX = INT_MIN; }},
         {"log flag with a step", [](GNFRAME& g) { g.XSTEP = 1; }},
-        {"decade far too high", [](GNFRAME& g) { g.IEXPY = 37; }},
+        {"decade far too high", [](GNFRAME& g) { g.IEXPY = 37; }},  // 3 decades to 10**40
         {"decade far too low", [](GNFRAME& g) { g.IEXPX = -46; }},
         {"decade garbage", [](GNFRAME& g) { g.IEXPX = INT_MAX; }},
     };
@@ -809,5 +848,94 @@ TEST(GraphFrameUsable, SoundFramesPassCorruptOnesFail) {
         GNFRAME g = linear_frame();
         c.spoil(g);
         EXPECT_FALSE(FRAMEUSABLE(g)) << c.what;
+    }
+}
+
+// ---- garbled input ----------------------------------------------------------------
+
+namespace {
+
+// A fixed pseudo-random source, so that a failure repeats.
+struct Bits {
+    uint64_t s = 0x9e3779b97f4a7c15ull;
+    uint32_t next() {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return uint32_t(s >> 32);
+    }
+    // Raw bit patterns half of the time (NaNs, infinities, subnormals,
+    // absurd magnitudes), ordinary small values otherwise.
+    real value() {
+        uint32_t b = next();
+        if (b & 1) {
+            real v;
+            uint32_t w = next();
+            std::memcpy(&v, &w, 4);
+            return v;
+        }
+        return real(int32_t(next() % 2001) - 1000) / 8.0f;
+    }
+};
+
+}  // namespace
+
+// Frames of random words and random ranges: every routine returns, and every
+// plot coordinate, world value and chosen axis is finite.
+TEST(GraphFrameGarbled, RandomFramesAndRangesEndCleanly) {
+    Bits bits;
+    for (int n = 0; n < 20000; ++n) {
+        GNFRAME g;
+        uint32_t words[36];
+        for (uint32_t& w : words) w = bits.next();
+        std::memcpy(&g, words, sizeof g);
+        if (n % 2) {  // keep some words ordinary, so the deeper branches run
+            g.XLEN = bits.value();
+            g.YLEN = bits.value();
+            g.XSTEP = bits.value();
+            g.NDIVX = integer(bits.next() % 7) - 1;
+            g.IEXPX = integer(bits.next() % 81) - 40;
+            g.LLOGX = (bits.next() & 1) != 0;
+        }
+        FINDAS(g);
+        real x = bits.value(), y = bits.value();
+        ASSERT_TRUE(std::isfinite(PLOFX(x, g)));
+        ASSERT_TRUE(std::isfinite(PLOFY(y, g)));
+        ASSERT_TRUE(std::isfinite(XOFPL(x, g)));
+        ASSERT_TRUE(std::isfinite(YOFPL(y, g)));
+        real wx = 0, wy = 0;
+        GET_WSCL(wx, wy, g);
+        ASSERT_TRUE(std::isfinite(wx) && std::isfinite(wy));
+        (void)LINGRAPH(x, y, g);
+        (void)FRAMEUSABLE(g);
+
+        real lo = bits.value(), hi = bits.value();
+        real start = 0, step = 0;
+        integer ndiv = 0, nsub = 0;
+        LINNX(lo, hi, start, step, ndiv, nsub);
+        ASSERT_TRUE(std::isfinite(start)) << lo << " " << hi;
+        ASSERT_TRUE(std::isfinite(step) && step > 0) << lo << " " << hi;
+        ASSERT_GE(ndiv, 1);
+        ASSERT_LE(ndiv, 5);
+        integer imin = 0, imax = 0;
+        LOGNX(lo, hi, imin, imax);
+        ASSERT_GT(imax, imin);
+        ASSERT_GE(imin, -46);
+        ASSERT_LE(imax, 40);
+        LOG2NX(lo, hi, imin, imax);
+        integer fdiv = integer(bits.next() % 12) - 1;
+        FIGLIM(lo, hi, start, step, nsub, fdiv);
+        ASSERT_TRUE(std::isfinite(start) && std::isfinite(step) && step > 0) << lo << " " << hi;
+
+        // A frame set up from the ranges is usable and maps its own ends.
+        GNFRAME h;
+        h.XLEN = 1.25f;
+        h.YLEN = 1.25f;
+        h.LLOGY = true;
+        X_AXIS(lo, hi, h);
+        Y_AYIS(lo, hi, h);
+        FINDAS(h);
+        ASSERT_TRUE(FRAMEUSABLE(h)) << lo << " " << hi;
+        ASSERT_TRUE(LINGRAPH(h.XMIN, real(std::pow(10.0, h.IEXPY)), h)) << lo << " " << hi;
     }
 }

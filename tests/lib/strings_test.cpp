@@ -232,30 +232,20 @@ TEST(Strings, CaseConversionTouchesAsciiLettersOnly) {
     EXPECT_TRUE(f == "MIXED ");
 }
 
+namespace {
+
+std::string from_codes(std::initializer_list<int> codes) {
+    std::string s;
+    for (int c : codes) s += char(c);
+    return s;
+}
+
+}  // namespace
+
 TEST(Strings, CharactersThatCannotBeShown) {
-    std::string s = "a\tb";
-    s += char(127);
-    s += char(130);
-    s += char(225);
-    s += char(200);
-    s += char(0);
-    s += char(169);
-    s += char(168);
-    s += char(223);
-    s += char(224);
-    s += char(252);
-    s += char(253);
-    s += char(255);
-    s += "~ ";
-    std::string expected = "a b ";
-    expected += char(130);
-    expected += char(225);
-    expected += "   ";
-    expected += char(168);
-    expected += ' ';
-    expected += char(224);
-    expected += char(252);
-    expected += "  ~ ";
+    std::string s = from_codes({'a', '\t', 'b', 127, 130, 225, 200, 0, 169, 168, 223, 224, 252, 253, 255, '~', ' '});
+    std::string expected =
+        from_codes({'a', ' ', 'b', ' ', 130, 225, ' ', ' ', ' ', 168, ' ', 224, 252, ' ', ' ', '~', ' '});
     Text t(s);
     EXPECT_EQ(NCHRCK(t.p(), t.n()), 8);
     EXPECT_EQ(t.s, expected);
