@@ -31,13 +31,6 @@ constexpr real EQUFILT[21] = {-0.0039f, 0.0225f,  0.0258f,  0.3955f,  1.3439f,  
                               6.1843f,  -3.0641f, 1.4121f,  -0.7324f, 0.4373f,  -0.2924f, 0.2127f,
                               -0.1646f, 0.1329f,  -0.1106f, 0.0942f,  -0.0816f, 0.0718f,  -0.0325f};
 
-// The value at index k of the model, replaced by 10.0 there when it is 0 or less.
-inline real used(Array1<real>& P, integer k) {
-    real& v = P(k);
-    if (v <= 0.0f) v = 10.0f;
-    return v;
-}
-
 template <int N>
 real short_filter(const real (&w)[N], real lambda, KernelFn kernel) {
     real sum = 0.0f;
@@ -50,57 +43,97 @@ real short_filter(const real (&w)[N], real lambda, KernelFn kernel) {
 
 }  // namespace
 
-real RHOAP(const real& LAMBDA) {
+namespace {
+
+// T at K abscissas at once. The recursion is a chain of dependent divisions
+// down the layers; running several chains side by side lets them overlap.
+template <int K>
+void transforms(const real (&lambda)[K], real (&T)[K]) {
     Array1<real>& P = *KNLMODEL.PAR;
     const integer N = KNLMODEL.NLAYER;
-    if (N == 1) return P(1);
-    const integer base = KNLMODEL.NPROP * N;
-    const bool depths = KNLMODEL.LDEPTH;
-    real T = used(P, N);
-    for (integer j = N - 1; j >= 1; --j) {
-        const real rho = used(P, j);
-        real h;
-        if (!depths)
-            h = used(P, base + j);
-        else if (j == 1)
-            h = used(P, base + 1);
-        else
-            h = used(P, base + j) - used(P, base + j - 1);
-        const real K = (rho - T) / (rho + T);
-        const real E = -2.0f * LAMBDA * h;
-        real R;
-        if (E <= -21.0f) {
-            R = 1.0f;
-        } else if (E > 21.0f) {
-            R = -1.0f;
-        } else {
-            const real ke = K * std::exp(E);
-            R = (1.0f - ke) / (1.0f + ke);
-        }
-        T = R * rho;
+    if (N == 1) {
+        for (int k = 0; k < K; ++k) T[k] = P(1);
+        return;
     }
-    return T;
+    const integer base = KNLMODEL.NPROP * N;
+    // Every resistivity and thickness (or depth) takes part in the recursion,
+    // so a value of 0 or less is replaced by 10 before any is used; after that
+    // the loop only reads.
+    P(base + N - 1);  // the last value used: checked in checked builds
+    real* const rho = P.data();
+    for (integer j = 0; j < N; ++j)
+        if (rho[j] <= 0.0f) rho[j] = 10.0f;
+    real* const h = rho + base;  // h[j - 1]: thickness, or depth, of layer j
+    for (integer j = 0; j < N - 1; ++j)
+        if (h[j] <= 0.0f) h[j] = 10.0f;
+
+    const bool depths = KNLMODEL.LDEPTH;
+    real two_lambda[K];
+    for (int k = 0; k < K; ++k) {
+        two_lambda[k] = 2.0f * lambda[k];
+        T[k] = rho[N - 1];
+    }
+    for (integer j = N - 1; j >= 1; --j) {
+        const real r = rho[j - 1];
+        const real thick = !depths ? h[j - 1] : j == 1 ? h[0] : h[j - 1] - h[j - 2];
+        for (int k = 0; k < K; ++k) {
+            const real E = -two_lambda[k] * thick;
+            if (E <= -21.0f) {
+                T[k] = r;
+            } else if (E > 21.0f) {
+                T[k] = -r;
+            } else {
+                // T <- r (1 - C q) / (1 + C q), C = (r - T) / (r + T), q = e^E,
+                // with the two divisions folded into one.
+                const real q = std::exp(E);
+                const real a = 1.0f + q, b = 1.0f - q;
+                T[k] = r * (T[k] * a + r * b) / (r * a + T[k] * b);
+            }
+        }
+    }
 }
 
-real WENKNL(const real& LAMBDA) { return 2.0f * RHOAP(LAMBDA) - RHOAP(LAMBDA / 2.0f); }
+}  // namespace
+
+real RHOAP(const real& LAMBDA) {
+    real T[1];
+    transforms<1>({LAMBDA}, T);
+    return T[0];
+}
+
+real WENKNL(const real& LAMBDA) {
+    real T[2];
+    transforms<2>({LAMBDA, LAMBDA / 2.0f}, T);
+    return 2.0f * T[0] - T[1];
+}
 
 real SCHKNL2(const real& LAMBDA) {
     const real cp = KNLCOEF.CPLUS, cm = KNLCOEF.CMINUS;
-    return (cp * RHOAP(LAMBDA / cm) - cm * RHOAP(LAMBDA / cp)) / (cp - cm);
+    real T[2];
+    transforms<2>({LAMBDA / cm, LAMBDA / cp}, T);
+    return (cp * T[0] - cm * T[1]) / (cp - cm);
 }
 
-real SCHKNL(const real& LAMBDA) { return 5.5f * RHOAP(1.111111f * LAMBDA) - 4.5f * RHOAP(0.90909094f * LAMBDA); }
+real SCHKNL(const real& LAMBDA) {
+    real T[2];
+    transforms<2>({1.111111f * LAMBDA, 0.90909094f * LAMBDA}, T);
+    return 5.5f * T[0] - 4.5f * T[1];
+}
 
 real ZMPKNL(const real& LAMBDA) { return RHOAP(LAMBDA); }
 
 real DIPKNL(const real& LAMBDA) {
     const KnlCoef& c = KNLCOEF;
-    return c.B1 * RHOAP(LAMBDA * c.A1) + c.B2 * RHOAP(LAMBDA * c.A2) - c.B3 * RHOAP(LAMBDA * c.A3);
+    real T[3];
+    transforms<3>({LAMBDA * c.A1, LAMBDA * c.A2, LAMBDA * c.A3}, T);
+    return c.B1 * T[0] + c.B2 * T[1] - c.B3 * T[2];
 }
 
 real PDIKNL(const real& LAMBDA) {
     const KnlCoef& c = KNLCOEF;
-    return c.B2 * RHOAP(LAMBDA * c.A2) - c.B3 * RHOAP(LAMBDA * c.A3);
+    real T[2];
+    transforms<2>({LAMBDA * c.A2, LAMBDA * c.A3}, T);
+    return c.B2 * T[0] - c.B3 * T[1];
 }
 
 real GENCON(const real& R, KernelFn KERNEL) { return short_filter(DIPFILT, 1.0f / (4861.722f * R), KERNEL); }
