@@ -135,6 +135,17 @@ bool search_start(const Filter& f, KernelFn K, real R, real& best_lambda) {
     return best > 0.0f;
 }
 
+// The uncached transforms: a start off the table gives 0 with a line.
+real plain_transform(const Filter& f, real G, KernelFn K, real R, real TOL) {
+    real result = 0.0f;
+    switch (adaptive_sum(f, G, K, R, TOL, result)) {
+        case Outcome::Done: return result;
+        case Outcome::OffTable: off_edge_line(G); return 0.0f;
+        case Outcome::Vanished: return 0.0f;
+    }
+    return 0.0f;
+}
+
 }  // namespace
 
 real HANKEL_ADAPT(const real& G, KernelFn KERNEL, const real& R, real& TOL, const integer& NORDER) {
@@ -143,14 +154,8 @@ real HANKEL_ADAPT(const real& G, KernelFn KERNEL, const real& R, real& TOL, cons
         return 0.0f;
     }
     if (TOL <= 1e-8f) TOL = 1e-7f;
-    Filter f{HANKELWT + NORDER * NHANKELWT, NHANKELWT, HANKEL_ORIGIN, 141, nullptr, 0};
-    real result = 0.0f;
-    switch (adaptive_sum(f, G, KERNEL, R, TOL, result)) {
-        case Outcome::Done: return result;
-        case Outcome::OffTable: off_edge_line(G); return 0.0f;
-        case Outcome::Vanished: return 0.0f;
-    }
-    return 0.0f;
+    return plain_transform({HANKELWT + NORDER * NHANKELWT, NHANKELWT, HANKEL_ORIGIN, 141, nullptr, 0}, G, KERNEL,
+                           R, TOL);
 }
 
 real HANKEL_LAGGED(real& G, KernelFn KERNEL, const real& R, const real& TOL, const integer& ISHIFT) {
@@ -176,14 +181,7 @@ void HANKEL_CLEAR() { HANKELCACHE.fill(0.0f); }
 
 real FILTER441(const real& G, KernelFn KERNEL, const real& R, real& TOL) {
     if (TOL <= 1e-8f) TOL = 1e-7f;
-    Filter f{FILT441WT, NFILT441WT, FILT441_ORIGIN, 220, nullptr, 0};
-    real result = 0.0f;
-    switch (adaptive_sum(f, G, KERNEL, R, TOL, result)) {
-        case Outcome::Done: return result;
-        case Outcome::OffTable: off_edge_line(G); return 0.0f;
-        case Outcome::Vanished: return 0.0f;
-    }
-    return 0.0f;
+    return plain_transform({FILT441WT, NFILT441WT, FILT441_ORIGIN, 220, nullptr, 0}, G, KERNEL, R, TOL);
 }
 
 real FOURT(const real& G, KernelFn KERNEL, const real& T, const real& TOL, const integer& ISHIFT) {

@@ -9,58 +9,15 @@
 #include <vector>
 
 #include "model/filters.h"
+#include "tests/model/dc_sounding.h"
 
 namespace qv {
 namespace {
 
+using test::spaced;
+using test::TwoLayer;
+
 // ---------------------------------------------------------------- references
-
-// A two-layer earth: rho1 over rho2 at depth h; k = (rho2 - rho1) / (rho2 + rho1).
-struct TwoLayer {
-    double rho1, rho2, h;
-    double k() const { return (rho2 - rho1) / (rho2 + rho1); }
-
-    // Sum over the images n = 1, 2, ... of k^n f(2 n h).
-    template <typename F>
-    double images(F f) const {
-        double s = 0, kn = 1;
-        for (int n = 1; n < 100000; ++n) {
-            kn *= k();
-            double t = kn * f(2.0 * n * h);
-            s += t;
-            if (std::fabs(kn) < 1e-14) break;
-        }
-        return s;
-    }
-    // Pole-pole apparent resistivity at distance r.
-    double pole_pole(double r) const {
-        return rho1 * (1 + 2 * images([&](double d) { return r / std::sqrt(r * r + d * d); }));
-    }
-    // Potential of a unit pole times 2 pi: rho_pp(r) / r.
-    double v(double r) const { return pole_pole(r) / r; }
-    // Schlumberger with AB/2 = s and MN/2 = b.
-    double schlumberger(double s, double b) const { return (s * s - b * b) / (2 * b) * (v(s - b) - v(s + b)); }
-    // Schlumberger with a vanishing MN: the field of the pole.
-    double schlumberger_ideal(double s) const {
-        return rho1 * (1 + 2 * images([&](double d) { return s * s * s / std::pow(s * s + d * d, 1.5); }));
-    }
-    // Wenner with spacing a: AM = a, AN = 2a.
-    double wenner(double a) const {
-        return rho1 * (1 + 4 * images([&](double d) {
-                           return 1 / std::sqrt(1 + d * d / (a * a)) - 1 / std::sqrt(4 + d * d / (a * a));
-                       }));
-    }
-    // Infinitesimal dipoles at distance r: the radial field of a current dipole
-    // along its axis (polar), and the field across it (equatorial).
-    double polar(double r) const {
-        return rho1 * (1 + images([&](double d) {
-                           return r * r * r * (2 * r * r - d * d) / std::pow(r * r + d * d, 2.5);
-                       }));
-    }
-    double equatorial(double r) const { return schlumberger_ideal(r); }
-    // Dipoles perpendicular to each other at 45 degrees: (2 polar + equatorial) / 3.
-    double perpendicular(double r) const { return (2 * polar(r) + equatorial(r)) / 3; }
-};
 
 // T(lambda) by the hyperbolic-tangent form of the recursion, in double.
 double transform_tanh(const std::vector<double>& rho, const std::vector<double>& thick, double lambda) {
@@ -70,13 +27,6 @@ double transform_tanh(const std::vector<double>& rho, const std::vector<double>&
         T = rho[std::size_t(j)] * (T + rho[std::size_t(j)] * t) / (rho[std::size_t(j)] + T * t);
     }
     return T;
-}
-
-std::vector<double> spaced(double from, double to, int per_decade) {
-    std::vector<double> v;
-    int n = int(std::lround(std::log10(to / from) * per_decade));
-    for (int i = 0; i <= n; ++i) v.push_back(from * std::pow(10.0, double(i) / per_decade));
-    return v;
 }
 
 class DcKernels : public testing::Test {

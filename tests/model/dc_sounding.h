@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sounding/sounding.h"
+#include "tests/model/support.h"
 
 namespace qv::test {
 
@@ -49,8 +50,7 @@ inline SOUNDING dc_sounding(const fstr<20>& type, const std::vector<real>& spaci
 
 inline std::vector<real> log_spacings(double from, double to, int per_decade) {
     std::vector<real> v;
-    int n = int(std::lround(std::log10(to / from) * per_decade));
-    for (int i = 0; i <= n; ++i) v.push_back(real(from * std::pow(10.0, double(i) / per_decade)));
+    for (double x : spaced(from, to, per_decade)) v.push_back(real(x));
     return v;
 }
 
@@ -87,6 +87,17 @@ struct TwoLayer {
     double pole_dipole(double n, double a) const {
         return n * (n + 1) * (pole_pole(n * a) / n - pole_pole((n + 1) * a) / (n + 1));
     }
+    // Infinitesimal dipoles at distance r: the radial field of a current dipole
+    // along its axis (polar), the field across it (equatorial, the same as the
+    // field of a pole), and dipoles perpendicular to each other at 45 degrees,
+    // (2 polar + equatorial) / 3.
+    double polar(double r) const {
+        return rho1 * (1 + images([&](double d) {
+                           return r * r * r * (2 * r * r - d * d) / std::pow(r * r + d * d, 2.5);
+                       }));
+    }
+    double equatorial(double r) const { return schlumberger_ideal(r); }
+    double perpendicular(double r) const { return (2 * polar(r) + equatorial(r)) / 3; }
 };
 
 }  // namespace qv::test

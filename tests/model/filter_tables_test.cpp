@@ -124,5 +124,33 @@ TEST(FilterTables, EveryWeightMatchesItsSourceFile) {
     }
 }
 
+// The shared folder may hold a 441-point J1-squared table designed elsewhere by
+// another method. Both are to compute the same transform, so on kernels in
+// their design range they must agree (the abscissa rule is the same).
+TEST(FilterTables, DesignedJ1SquaredFilterAgreesWithAnIndependentDesign) {
+    std::filesystem::path folder = shared_filter_folder();
+    if (folder.empty() || !std::filesystem::exists(folder / "j1squared_441.txt"))
+        GTEST_SKIP() << "no independent 441-point table at hand";
+    std::vector<double> other = read_table(folder / "j1squared_441.txt");
+    ASSERT_EQ(other.size(), 441u);
+    auto transform = [](auto weight, double (*kernel)(double, double), double p, double r) {
+        double s = 0;
+        for (int i = 1; i <= 441; ++i) s += weight(i) * kernel(std::exp(0.2 * i - FILT441_ORIGIN) / r, p);
+        return s / r;
+    };
+    auto ours = [](int i) { return double(FILT441WT[i - 1]) * 1e-20; };
+    auto theirs = [&](int i) { return other[std::size_t(i - 1)]; };
+    double (*kernels[])(double, double) = {
+        [](double x, double p) { return x * std::exp(-p * p * x * x); },
+        [](double x, double p) { return x * std::exp(-p * x); },
+        [](double x, double p) { return x * x / (1 + std::pow(p * x, 4)); },
+    };
+    for (auto kernel : kernels)
+        for (double p : {0.01, 0.3, 1.0, 3.0, 100.0}) {
+            double a = transform(ours, kernel, p, 1.0), b = transform(theirs, kernel, p, 1.0);
+            EXPECT_NEAR(a, b, 1e-5 * std::fabs(b)) << "p " << p;
+        }
+}
+
 }  // namespace
 }  // namespace qv

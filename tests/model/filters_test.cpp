@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "model/filter_tables.h"
+#include "tests/model/support.h"
 
 namespace qv {
 namespace {
 
+using test::spaced;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
@@ -44,13 +46,6 @@ void record(KernelFn inner) {
 
 // Filter index whose abscissa for transform variable r is lambda.
 double index_of(real lambda, real r, double origin) { return (std::log(double(lambda) * r) + origin) / 0.2; }
-
-std::vector<double> spaced(double from, double to, int per_decade) {
-    std::vector<double> v;
-    int n = int(std::lround(std::log10(to / from) * per_decade));
-    for (int i = 0; i <= n; ++i) v.push_back(from * std::pow(10.0, double(i) / per_decade));
-    return v;
-}
 
 class Filters : public testing::Test {
 protected:
