@@ -113,20 +113,26 @@ void check_results(SOUNDING& S, FWDROUTINE fwd, const std::vector<real>& inverte
 }  // namespace
 
 TEST_F(Equivalence, BoundsOfAThreeLayerModel) {
-    SOUNDING S = inverted(ANALYTIC_DC, {100, 10, 300}, {5, 20});
-    const std::vector<real> model = model_of(S);
-    const real E0 = S.RMSPCT;
-    ASSERT_GT(E0, 1.0f);
-    PARBND(S, ANALYTIC_DC);
-    check_results(S, ANALYTIC_DC, model, E0, {1, 2, 3, 4, 5});
+    for (const NamedFwd& f : DCROUTINES) {
+        SCOPED_TRACE(f.name);
+        SOUNDING S = inverted(f.fwd, {100, 10, 300}, {5, 20});
+        const std::vector<real> model = model_of(S);
+        const real E0 = S.RMSPCT;
+        ASSERT_GT(E0, 1.0f);
+        PARBND(S, f.fwd);
+        check_results(S, f.fwd, model, E0, {1, 2, 3, 4, 5});
+    }
 }
 
 TEST_F(Equivalence, BoundsOfAResistivityAndIPModelWithDepths) {
-    SOUNDING T = inverted(ANALYTIC_IP, {100, 10, 300}, {5, 25}, {2, 15, 5}, true);
-    const std::vector<real> model = model_of(T);
-    const real E0 = T.RMSPCT;
-    PARBND(T, ANALYTIC_IP);
-    check_results(T, ANALYTIC_IP, model, E0, {1, 2, 3, 4, 5, 6, 7, 8});
+    for (const NamedFwd& f : IPROUTINES) {
+        SCOPED_TRACE(f.name);
+        SOUNDING S = inverted(f.fwd, {100, 10, 300}, {5, 25}, {2, 15, 5}, true);
+        const std::vector<real> model = model_of(S);
+        const real E0 = S.RMSPCT;
+        PARBND(S, f.fwd);
+        check_results(S, f.fwd, model, E0, {1, 2, 3, 4, 5, 6, 7, 8});
+    }
 }
 
 // A held parameter is not searched: both its rows hold the inverted model

@@ -1,17 +1,21 @@
-// Soundings and forward routines for the inversion tests: a cheap analytic
-// layered-earth response with the shape of a resistivity sounding (the top
-// resistivity at short spacings, the half-space at long ones, each interface
-// taking over near twice its depth) and an IP response made from it by
-// raising the resistivities, as the IP forward routine does.
+// Soundings and forward routines for the inversion tests: the system's DC and
+// IP responses, and beside them a cheap analytic layered-earth response with
+// the shape of a resistivity sounding (the top resistivity at short spacings,
+// the half-space at long ones, each interface taking over near twice its
+// depth) with an IP response made from it by raising the resistivities, as
+// the IP forward routine does. The analytic pair lets the mechanics be
+// checked against step sizes and run counts worked out by hand.
 #pragma once
 
 #include <cmath>
 #include <functional>
 #include <vector>
 
+#include "model/dc_forward.h"
 #include "model/graphics_services.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
+#include "model/ip_forward.h"
 #include "model/progress.h"
 
 namespace qvtest {
@@ -127,6 +131,27 @@ inline void reset_program_state() {
     KILLAT = 0;
     KILLFLAG = false;
 }
+
+// The system's own DC and IP forward routines, counted and spied on like the
+// analytic ones.
+inline void SPIED_DC(SOUNDING& S) {
+    ++FWDCALLS;
+    if (FWDSPY) FWDSPY(S);
+    CALC_DC(S);
+}
+
+inline void SPIED_IP(SOUNDING& S) {
+    ++FWDCALLS;
+    if (FWDSPY) FWDSPY(S);
+    CALC_IP(S);
+}
+
+struct NamedFwd {
+    const char* name;
+    FWDROUTINE fwd;
+};
+inline const NamedFwd DCROUTINES[] = {{"analytic", ANALYTIC_DC}, {"CALC_DC", SPIED_DC}};
+inline const NamedFwd IPROUTINES[] = {{"analytic", ANALYTIC_IP}, {"CALC_IP", SPIED_IP}};
 
 // A sounding of npts spacings from 1 to 1000 (equal steps in log) with a model
 // of the given layer values and thicknesses; NPROP = 2 when ip is given.

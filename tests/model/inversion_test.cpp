@@ -61,22 +61,25 @@ const std::vector<real> START3 = {200, 5, 600, 2.5, 40};   // off by a factor of
 // off by a factor of two in every parameter: the user gets the known model back
 // with a fit error below 1 %.
 TEST_F(Inversion, ThreeLayerModelIsRecovered) {
-    SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
-    observe(S, ANALYTIC_DC);
-    set_model(S, START3);
-    more(S, ANALYTIC_DC);
-    // The default stop record ends the series once the error is below 1 %.
-    EXPECT_LT(S.RMSPCT, 1.0f);
-    EXPECT_GT(S.RMSPCT, 0.01f);
-    expect_model(S, TRUE3, 0.10);
-    EXPECT_TRUE(S.LSYNTH);
-    EXPECT_TRUE(S.LRESOLV);
-    EXPECT_FALSE(S.LSAVED);
-    EXPECT_EQ(S.RESOLV.size(), 15);
-    // A stricter stop record goes on to the known model itself.
-    more(S, ANALYTIC_DC, STOPREC{0.98f, 0.001f, 20});
-    EXPECT_LT(S.RMSPCT, 0.001f);
-    expect_model(S, TRUE3, 0.001);
+    for (const NamedFwd& f : DCROUTINES) {
+        SCOPED_TRACE(f.name);
+        SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
+        observe(S, f.fwd);
+        set_model(S, START3);
+        more(S, f.fwd);
+        // The default stop record ends the series once the error is below 1 %.
+        EXPECT_LT(S.RMSPCT, 1.0f);
+        EXPECT_GT(S.RMSPCT, 0.01f);
+        expect_model(S, TRUE3, 0.10);
+        EXPECT_TRUE(S.LSYNTH);
+        EXPECT_TRUE(S.LRESOLV);
+        EXPECT_FALSE(S.LSAVED);
+        EXPECT_EQ(S.RESOLV.size(), 15);
+        // A stricter stop record goes on to the known model itself.
+        more(S, f.fwd, STOPREC{0.98f, 0.001f, 20});
+        EXPECT_LT(S.RMSPCT, 0.001f);
+        expect_model(S, TRUE3, 0.001);
+    }
 }
 
 // A thickness the user holds at a wrong value stays exactly that value in
@@ -84,90 +87,102 @@ TEST_F(Inversion, ThreeLayerModelIsRecovered) {
 // can; the same for a held resistivity under the roughness damping, whose
 // coupling to the neighbouring layers would otherwise move it.
 TEST_F(Inversion, FixedParameterStaysExactlyFixed) {
-    struct Case {
-        integer fixed;
-        real value;
-        bool occam;
-    };
-    for (Case c : {Case{4, 8.0f, false}, Case{2, 25.0f, true}, Case{5, 11.0f, true}}) {
-        SCOPED_TRACE(c.fixed);
-        FWDSPY = nullptr;  // the last case's spy refers to that case's locals
-        FWDCALLS = 0;
-        SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
-        observe(S, ANALYTIC_DC);
-        set_model(S, START3);
-        S.M.PAR(c.fixed) = c.value;
-        S.M.LFIX(c.fixed) = true;
-        S.M.LOCCAM = c.occam;
-        int moved = 0;
-        FWDSPY = [&](SOUNDING& s) { moved += s.M.PAR(c.fixed) != c.value; };
-        ANALYTIC_DC(S);
-        const real before = S.RMSPCT;
-        more(S, ANALYTIC_DC);
-        EXPECT_EQ(moved, 0);
-        EXPECT_EQ(S.M.PAR(c.fixed), c.value);
-        EXPECT_LT(S.RMSPCT, 0.5f * before);
-        EXPECT_GT(FWDCALLS, 10);
+    for (const NamedFwd& f : DCROUTINES) {
+        SCOPED_TRACE(f.name);
+        struct Case {
+            integer fixed;
+            real value;
+            bool occam;
+        };
+        for (Case c : {Case{4, 8.0f, false}, Case{2, 25.0f, true}, Case{5, 11.0f, true}}) {
+            SCOPED_TRACE(c.fixed);
+            FWDSPY = nullptr;  // the last case's spy refers to that case's locals
+            FWDCALLS = 0;
+            SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
+            observe(S, f.fwd);
+            set_model(S, START3);
+            S.M.PAR(c.fixed) = c.value;
+            S.M.LFIX(c.fixed) = true;
+            S.M.LOCCAM = c.occam;
+            int moved = 0;
+            FWDSPY = [&](SOUNDING& s) { moved += s.M.PAR(c.fixed) != c.value; };
+            f.fwd(S);
+            const real before = S.RMSPCT;
+            more(S, f.fwd);
+            EXPECT_EQ(moved, 0);
+            EXPECT_EQ(S.M.PAR(c.fixed), c.value);
+            EXPECT_LT(S.RMSPCT, 0.5f * before);
+            EXPECT_GT(FWDCALLS, 10);
+        }
     }
 }
 
 // A parameter with limits in force never leaves them, whether the data pull
 // it beyond (the half-space wants 300 against an upper limit of 200) or not.
 TEST_F(Inversion, LimitsAreNeverCrossed) {
-    SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
-    observe(S, ANALYTIC_DC);
-    set_model(S, {200, 5, 150, 2.5f, 40});
-    S.M.LMTP(3) = true;
-    S.M.PARU(3) = 200;
-    S.M.PARD(3) = 50;
-    S.M.LMTP(5) = true;  // the second thickness may not go below 30
-    S.M.PARU(5) = 100;
-    S.M.PARD(5) = 30;
-    for (int it = 0; it < 8; ++it) {
-        ASSERT_EQ(one(S, ANALYTIC_DC), 0);
-        EXPECT_LE(S.M.PAR(3), 200.0f);
-        EXPECT_GE(S.M.PAR(3), 50.0f);
-        EXPECT_GE(S.M.PAR(5), 30.0f);
-        EXPECT_LE(S.M.PAR(5), 100.0f);
-        EXPECT_TRUE(S.M.LMTP(3));
-        EXPECT_TRUE(S.M.LMTP(5));
+    for (const NamedFwd& f : DCROUTINES) {
+        SCOPED_TRACE(f.name);
+        SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
+        observe(S, f.fwd);
+        set_model(S, {200, 5, 150, 2.5f, 40});
+        S.M.LMTP(3) = true;
+        S.M.PARU(3) = 200;
+        S.M.PARD(3) = 50;
+        S.M.LMTP(5) = true;  // the second thickness may not go below 30
+        S.M.PARU(5) = 100;
+        S.M.PARD(5) = 30;
+        for (int it = 0; it < 8; ++it) {
+            ASSERT_EQ(one(S, f.fwd), 0);
+            EXPECT_LE(S.M.PAR(3), 200.0f);
+            EXPECT_GE(S.M.PAR(3), 50.0f);
+            EXPECT_GE(S.M.PAR(5), 30.0f);
+            EXPECT_LE(S.M.PAR(5), 100.0f);
+            EXPECT_TRUE(S.M.LMTP(3));
+            EXPECT_TRUE(S.M.LMTP(5));
+        }
+        EXPECT_NEAR(S.M.PAR(3), 200.0f, 2.0f);  // pressed against its limit
+        EXPECT_NEAR(S.M.PAR(5), 30.0f, 0.3f);
     }
-    EXPECT_NEAR(S.M.PAR(3), 200.0f, 2.0f);  // pressed against its limit
-    EXPECT_NEAR(S.M.PAR(5), 30.0f, 0.3f);
 }
 
 // A parameter already outside its own limits when the derivative pass reaches
 // it loses them and is stepped freely from then on.
 TEST_F(Inversion, ParameterOutsideItsLimitsLosesThem) {
-    SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
-    observe(S, ANALYTIC_DC);
-    set_model(S, START3);
-    S.M.LMTP(1) = true;
-    S.M.PARU(1) = 150;
-    S.M.PARD(1) = 120;
-    ASSERT_EQ(one(S, ANALYTIC_DC), 0);
-    EXPECT_FALSE(S.M.LMTP(1));
-    EXPECT_EQ(S.M.PARU(1), 0.0f);
-    EXPECT_EQ(S.M.PARD(1), 0.0f);
-    more(S, ANALYTIC_DC, STOPREC{0.98f, 0.001f, 20});
-    EXPECT_NEAR(S.M.PAR(1), 100.0f, 0.1f);
+    for (const NamedFwd& f : DCROUTINES) {
+        SCOPED_TRACE(f.name);
+        SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
+        observe(S, f.fwd);
+        set_model(S, START3);
+        S.M.LMTP(1) = true;
+        S.M.PARU(1) = 150;
+        S.M.PARD(1) = 120;
+        ASSERT_EQ(one(S, f.fwd), 0);
+        EXPECT_FALSE(S.M.LMTP(1));
+        EXPECT_EQ(S.M.PARU(1), 0.0f);
+        EXPECT_EQ(S.M.PARD(1), 0.0f);
+        more(S, f.fwd, STOPREC{0.98f, 0.001f, 20});
+        EXPECT_NEAR(S.M.PAR(1), 100.0f, 0.1f);
+    }
 }
 
 // Resistivity and IP together, with the IP component taken as log ratios or as
 // relative differences.
 TEST_F(Inversion, ResistivityAndIPModelIsRecovered) {
-    const std::vector<real> truth = {100, 10, 300, 2, 15, 5, 5, 20};
-    for (bool logip : {true, false}) {
-        SCOPED_TRACE(logip);
-        SOUNDING S = make_sounding({100, 10, 300}, {5, 20}, {2, 15, 5});
-        S.LOGDAT(2) = logip;
-        observe(S, ANALYTIC_IP);
-        set_model(S, {200, 5, 600, 4, 7.5f, 10, 2.5f, 40});
-        more(S, ANALYTIC_IP);
-        EXPECT_LT(S.RMSPCT, 1.0f);
-        more(S, ANALYTIC_IP, STOPREC{0.98f, 0.001f, 30});
-        expect_model(S, truth, 0.01);
-        EXPECT_EQ(S.RESOLV.size(), 8 * 9 / 2);
+    for (const NamedFwd& f : IPROUTINES) {
+        SCOPED_TRACE(f.name);
+        const std::vector<real> truth = {100, 10, 300, 2, 15, 5, 5, 20};
+        for (bool logip : {true, false}) {
+            SCOPED_TRACE(logip);
+            SOUNDING S = make_sounding({100, 10, 300}, {5, 20}, {2, 15, 5});
+            S.LOGDAT(2) = logip;
+            observe(S, f.fwd);
+            set_model(S, {200, 5, 600, 4, 7.5f, 10, 2.5f, 40});
+            more(S, f.fwd);
+            EXPECT_LT(S.RMSPCT, 1.0f);
+            more(S, f.fwd, STOPREC{0.98f, 0.001f, 30});
+            expect_model(S, truth, 0.01);
+            EXPECT_EQ(S.RESOLV.size(), 8 * 9 / 2);
+        }
     }
 }
 
@@ -175,26 +190,29 @@ TEST_F(Inversion, ResistivityAndIPModelIsRecovered) {
 // mask the other component for the length of the iteration: that block never
 // moves, and the free one still improves.
 TEST_F(Inversion, RestrictedToOneBlock) {
-    for (bool iponly : {true, false}) {
-        SCOPED_TRACE(iponly);
-        FWDSPY = nullptr;
-        SOUNDING S = make_sounding({100, 10, 300}, {5, 20}, {2, 15, 5});
-        observe(S, ANALYTIC_IP);
-        set_model(S, iponly ? std::vector<real>{100, 10, 300, 4, 7.5f, 10, 5, 20}
-                            : std::vector<real>{200, 5, 600, 2, 15, 5, 5, 20});
-        const integer first = iponly ? 1 : 4, comp = iponly ? 1 : 2;
-        for (integer i = first; i < first + 3; ++i) S.M.LFIX(i) = true;
-        for (integer i = 1; i <= S.NPTS; ++i) S.LMASK(i, comp) = true;
-        const std::vector<real> start = model_of(S);
-        int moved = 0;
-        FWDSPY = [&](SOUNDING& s) {
-            for (integer i = first; i < first + 3; ++i) moved += s.M.PAR(i) != start[std::size_t(i - 1)];
-        };
-        ANALYTIC_IP(S);
-        const real before = S.RMSPCT;
-        for (int it = 0; it < 3; ++it) ASSERT_EQ(one(S, ANALYTIC_IP), 0);
-        EXPECT_EQ(moved, 0);
-        EXPECT_LT(S.RMSPCT, 0.2f * before);
+    for (const NamedFwd& f : IPROUTINES) {
+        SCOPED_TRACE(f.name);
+        for (bool iponly : {true, false}) {
+            SCOPED_TRACE(iponly);
+            FWDSPY = nullptr;
+            SOUNDING S = make_sounding({100, 10, 300}, {5, 20}, {2, 15, 5});
+            observe(S, f.fwd);
+            set_model(S, iponly ? std::vector<real>{100, 10, 300, 4, 7.5f, 10, 5, 20}
+                                : std::vector<real>{200, 5, 600, 2, 15, 5, 5, 20});
+            const integer first = iponly ? 1 : 4, comp = iponly ? 1 : 2;
+            for (integer i = first; i < first + 3; ++i) S.M.LFIX(i) = true;
+            for (integer i = 1; i <= S.NPTS; ++i) S.LMASK(i, comp) = true;
+            const std::vector<real> start = model_of(S);
+            int moved = 0;
+            FWDSPY = [&](SOUNDING& s) {
+                for (integer i = first; i < first + 3; ++i) moved += s.M.PAR(i) != start[std::size_t(i - 1)];
+            };
+            f.fwd(S);
+            const real before = S.RMSPCT;
+            for (int it = 0; it < 3; ++it) ASSERT_EQ(one(S, f.fwd), 0);
+            EXPECT_EQ(moved, 0);
+            EXPECT_LT(S.RMSPCT, 0.2f * before);
+        }
     }
 }
 
@@ -273,20 +291,23 @@ TEST_F(Inversion, DepthStepKeepsInterfacesInOrder) {
 // A masked point keeps its place in the sensitivities but not in the
 // residuals: a wild value there does not pull the model.
 TEST_F(Inversion, MaskedOutlierIsIgnored) {
-    SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
-    observe(S, ANALYTIC_DC);
-    S.VOLTS(8, 1) *= 10;
-    S.LMASK(8, 1) = true;
-    set_model(S, START3);
-    more(S, ANALYTIC_DC, STOPREC{0.98f, 0.001f, 20});
-    expect_model(S, TRUE3, 0.001);
-    // A missing observation (above 1e10) is left out the same way.
-    SOUNDING T = make_sounding({100, 10, 300}, {5, 20});
-    observe(T, ANALYTIC_DC);
-    T.VOLTS(12, 1) = 1e20f;
-    set_model(T, START3);
-    more(T, ANALYTIC_DC, STOPREC{0.98f, 0.001f, 20});
-    expect_model(T, TRUE3, 0.001);
+    for (const NamedFwd& f : DCROUTINES) {
+        SCOPED_TRACE(f.name);
+        SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
+        observe(S, f.fwd);
+        S.VOLTS(8, 1) *= 10;
+        S.LMASK(8, 1) = true;
+        set_model(S, START3);
+        more(S, f.fwd, STOPREC{0.98f, 0.001f, 20});
+        expect_model(S, TRUE3, 0.001);
+        // A missing observation (above 1e10) is left out the same way.
+        SOUNDING T = make_sounding({100, 10, 300}, {5, 20});
+        observe(T, f.fwd);
+        T.VOLTS(12, 1) = 1e20f;
+        set_model(T, START3);
+        more(T, f.fwd, STOPREC{0.98f, 0.001f, 20});
+        expect_model(T, TRUE3, 0.001);
+    }
 }
 
 namespace {
