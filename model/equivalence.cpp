@@ -164,9 +164,10 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
     MODEL& M = S.M;
     const integer NPAR = M.NPAR, NL = M.NLAYER;
     const int64_t npacked = int64_t(NPAR) * (NPAR + 1) / 2;
-    if (NPAR < 1 || NL < 1 || S.RESOLV.size() < npacked) {
-        // A resolution matrix that does not fit the model (an older file, a
-        // changed model) cannot guide the search.
+    if (NPAR < 1 || NL < 1 || S.RESOLV.size() < npacked || M.PAR.size() < NPAR || M.LFIX.size() < NPAR ||
+        int64_t(NPAR) != int64_t(M.NPROP) * NL + NL - 1) {
+        // A resolution matrix or model arrays that do not fit the model's
+        // counts (an older file, a changed model) cannot guide the search.
         S.LRESOLV = false;
         S.LBOUNDS = false;
         return;

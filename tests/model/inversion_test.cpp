@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -430,4 +431,36 @@ TEST_F(Inversion, CancelButtonPressedDuringTheIteration) {
     ANALYTIC_DC(check);
     EXPECT_EQ(T.RMSPCT, check.RMSPCT);
     EXPECT_EQ(kit::test::queuedMessages(), 0u);
+}
+
+// A record whose arrays are shorter than its counts say is left alone
+// instead of being read past its ends.
+TEST_F(Inversion, RecordShorterThanItsCountsIsLeftAlone) {
+    struct Case {
+        const char* what;
+        std::function<void(SOUNDING&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"model", [](SOUNDING& s) { s.M.PAR.allocate(3, 50.0f); }},
+        {"count", [](SOUNDING& s) { s.M.NPAR = 6; }},
+        {"data", [](SOUNDING& s) { s.NPTS = 25; }},
+        {"synthetics", [](SOUNDING& s) { s.SVOLT.allocate(10, 1); }},
+        {"error bars", [](SOUNDING& s) { s.LERRBAR = true; s.UVOLTS.deallocate(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
+        observe(S, ANALYTIC_DC);
+        c.damage(S);
+        const std::vector<real> before = model_of(S);
+        FWDCALLS = 0;
+        EXPECT_FALSE(LSHAPEOK(S));
+        integer imode = 0, istat = 0;
+        ONE_ITER(S, ANALYTIC_DC, imode, istat);
+        EXPECT_EQ(FWDCALLS, 0);
+        EXPECT_EQ(model_of(S), before);
+        EXPECT_FALSE(S.LRESOLV);
+    }
+    SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
+    EXPECT_TRUE(LSHAPEOK(S));
 }
