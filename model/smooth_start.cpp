@@ -1,0 +1,230 @@
+#include "model/smooth_start.h"
+
+#include <cmath>
+#include <new>
+
+#include "lib/fortran_format.h"
+#include "lib/messages.h"
+#include "lib/numerics.h"
+#include "model/graphics_services.h"
+#include "model/inversion_state.h"
+#include "model/progress.h"
+
+namespace qv {
+
+namespace {
+
+SmoothPrefitRoutines prefit_defaults() { return SmoothPrefitRoutines{nullptr, nullptr}; }
+
+// Status-bar part of the smooth model's layer count, and of the pre-fit's error.
+constexpr integer SBLAYERS = 4;
+constexpr integer SBERROR = 5;
+// Start values of the half-space pre-fit: 10^0 .. 10^5 ohm-m.
+constexpr integer NPREFIT = 6;
+
+bool is_maxmin(const fstr<20>& t) {
+    return t == TYPENAMES::VERTCOPLANAR || t == TYPENAMES::HORIZCOPLANAR || t == TYPENAMES::VERTCOAXIAL;
+}
+bool is_tem(const fstr<20>& t) {
+    return t == TYPENAMES::FIXEDLOOP || t == TYPENAMES::CENTRALLOOP || t == TYPENAMES::COINCIDENTLOOP;
+}
+
+// Widens XMIN..XMAX by a value that can stand for a depth or an abscissa on a
+// logarithmic scale: positive, a number, not a missing value.
+void widen(real v, real& XMIN, real& XMAX) {
+    if (!(v >= 1.0e-30f) || !(v <= 1.0e15f)) return;
+    XMIN = std::min(XMIN, v);
+    XMAX = std::max(XMAX, v);
+}
+
+void release_model(MODEL& M) {
+    M.PAR.deallocate();
+    M.PARU.deallocate();
+    M.PARD.deallocate();
+    M.LMTP.deallocate();
+    M.LFIX.deallocate();
+}
+
+void show_layers(integer NLAYER) {
+    SMOOTHSTATE.STATUSTEXT = SMOOTHTEXT(NLAYER);
+    PROGRESS.KitStatusBarText(SBLAYERS, SMOOTHSTATE.STATUSTEXT.view());
+}
+
+// The half-space pre-fit: one-layer inversions from six start values; R
+// receives the resistivity of the best fit, and keeps its value when no run
+// gave one. The model's counts are the caller's to put back.
+void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
+            integer& ISTAT, real& R) {
+    MODEL& M = SM.M;
+    M.NLAYER = 1;
+    M.NPROP = 1;
+    M.NPAR = 1;
+    show_layers(1);
+    SMOOTHSTATE.LINTR = false;
+    if (!FWD) return;
+    real BEST = 1.0e20f;
+    for (integer k = 0; k < NPREFIT; ++k) {
+        M.PAR(1) = std::pow(10.0f, real(k));
+        SM.LSYNTH = false;
+        MORE_ITER(SM, FWD, DATAFRAME, MODELFRAME, STOP, SMOOTHSTATE.IMODE, ISTAT, SBERROR, SMOOTHSTATE.LINTR);
+        if (SMOOTHSTATE.LINTR) break;
+        if (SM.RMSPCT < BEST) {
+            BEST = SM.RMSPCT;
+            R = M.PAR(1);
+            if (SM.RMSPCT < 1.0f) break;
+        }
+    }
+    SM.LSYNTH = false;
+}
+
+}  // namespace
+
+SmoothPrefitRoutines PREFITFWD = prefit_defaults();
+void RESET_PREFITFWD() { PREFITFWD = prefit_defaults(); }
+
+SmoothStartState SMOOTHSTATE;
+void RESET_SMOOTHSTATE() { SMOOTHSTATE = SmoothStartState(); }
+
+fstr<20> SMOOTHTEXT(integer NLAYER) {
+    fstr<20> text;
+    put_field(text.data(), 20, 1, fmt_i(NLAYER, 3));
+    put_field(text.data(), 20, 4, " Smooth Layers");
+    return text;
+}
+
+void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& ISTAT) {
+    const integer NPTS = SM.NPTS;
+    if (NPTS < 1) return;
+    const fstr<20>& STYPE = SM.STYPE;
+    const bool emc = STYPE == TYPENAMES::EMCONDUCTIVITY;
+    const Array2<real>& TIME = *SM.TIME;
+    const Array2<real>& VOLTS = *SM.VOLTS;
+    // The data must hold what the counts say; a record that does not is
+    // treated as one without data.
+    const bool shaped = TIME.extent1() >= NPTS && TIME.extent2() >= (emc ? 3 : 1) && VOLTS.extent1() >= NPTS &&
+                        VOLTS.extent2() >= 1;
+
+    // Abscissa range: effective depths of EM conductivity readings, else the
+    // abscissae themselves. Only positive values count, so that a zero or a
+    // negative reading cannot make a depth zero or infinite.
+    real XMIN = 1.0e30f, XMAX = -1.0e30f;
+    if (shaped) {
+        for (integer i = 1; i <= NPTS; ++i) {
+            if (emc) {
+                widen(GRAPHICS.EFFDEPTH(TIME(i, 2), TIME(i, 3), 'H'), XMIN, XMAX);
+                widen(GRAPHICS.EFFDEPTH(TIME(i, 2), TIME(i, 3), 'V'), XMIN, XMAX);
+            } else {
+                widen(TIME(i, 1), XMIN, XMAX);
+            }
+        }
+    }
+
+    MODEL& M = SM.M;
+    M.NPAR = 0;
+    release_model(M);
+    ISTAT = 0;
+    const bool perValue = is_maxmin(STYPE) || (emc && SM.ISNDVAR == 1);
+    const integer NDATA = perValue ? SM.NCOMP * NPTS : NPTS;
+    auto insufficient = [&] {
+        M.NLAYER = 0;
+        M.NPAR = 0;
+        SM.LSYNTH = false;
+        SM.LRESOLV = false;
+        SM.LBOUNDS = false;
+        WINMSG("Insufficient data to make smooth model");
+        ISTAT = ISTAT_FEWDATA;
+    };
+    if (NDATA <= 3 || !shaped || !(XMIN <= XMAX)) {
+        insufficient();
+        return;
+    }
+
+    const integer NPROP = std::clamp<integer>(M.NPROP, 1, 2);
+    const integer NLAYER = NDATA;
+    const integer NPL = NPROP * NLAYER;
+    const integer NPAR = (NPROP + 1) * NLAYER - 1;
+    try {
+        M.PAR.allocate(NPAR);
+        M.PARU.allocate(NPAR);
+        M.PARD.allocate(NPAR);
+        M.LMTP.allocate(NPAR, logical(false));
+        M.LFIX.allocate(NPAR, logical(false));
+        // The forward routines write into SM's synthetics without sizing them.
+        if (SM.SVOLT.extent1() < NPTS || SM.SVOLT.extent2() < std::max<integer>(SM.NCOMP, 1))
+            SM.SVOLT.allocate(NPTS, std::max<integer>(SM.NCOMP, 1));
+    } catch (const std::bad_alloc&) {
+        release_model(M);
+        M.NLAYER = 0;
+        WINMSG("Cannot allocate arrays in StartSmooth");
+        ISTAT = ISTAT_NOMEM;
+        return;
+    }
+    for (integer i = NPL + 1; i <= NPAR; ++i) M.LFIX(i) = true;
+    M.NLAYER = NLAYER;
+    M.NPROP = NPROP;
+    M.NPAR = NPAR;
+    M.LDEPTH = true;
+    SM.LSYNTH = false;
+    SM.LRESOLV = false;
+    SM.LBOUNDS = false;
+
+    real ZLO = XMIN / 4, ZHI = XMAX / 2;
+    const real zlo4 = ZLO;
+    real RHO0 = 0;
+    bool cancelled = false;
+    if (is_maxmin(STYPE) || is_tem(STYPE)) {
+        real& R = SMOOTHSTATE.RHALF;
+        prefit(SM, is_maxmin(STYPE) ? PREFITFWD.MAXMIN : PREFITFWD.TEM, STOP, DATAFRAME, MODELFRAME, ISTAT, R);
+        M.NLAYER = NLAYER;
+        M.NPROP = NPROP;
+        M.NPAR = NPAR;
+        cancelled = SMOOTHSTATE.LINTR;
+        RHO0 = R;
+        if (is_maxmin(STYPE)) {
+            ZHI = 33 * std::sqrt(R / zlo4);
+            ZLO = 3 * std::sqrt(R / (XMAX / 2));
+        } else if (STYPE == TYPENAMES::COINCIDENTLOOP) {
+            ZHI = 3 * std::sqrt(R / zlo4);
+            ZLO = 0.1f * std::sqrt(R / (XMAX / 2));
+        } else {
+            ZHI = 33 * std::sqrt(R / zlo4);
+            ZLO = 33 * std::sqrt(R / (XMAX / 2));
+        }
+    } else if (STYPE == TYPENAMES::MAGNETOTELLURIC) {
+        RHO0 = AVGOF(VOLTS.column(1), NPTS);
+        ZHI = 100 * std::sqrt(RHO0 / zlo4);
+        ZLO = 3 * std::sqrt(RHO0 / (XMAX / 2));
+    } else if (emc) {
+        RHO0 = AVGOF(VOLTS.column(1), NPTS);
+    } else {
+        // The resistivity block starts at the mean apparent resistivity, the
+        // IP block (when the data have an IP column) at the mean IP.
+        RHO0 = AVGOF(VOLTS.column(1), NPTS);
+        if (SM.NCOMP >= 2 && VOLTS.extent2() >= 2) SMOOTHSTATE.IPSTART = AVGOF(VOLTS.column(2), NPTS);
+    }
+
+    // A depth range that is not a positive, increasing pair (no resistivity
+    // from an interrupted pre-fit, no positive mean for MT data) makes no model.
+    if (!(ZLO > 0) || !(ZHI > ZLO) || !std::isfinite(ZHI)) {
+        release_model(M);
+        if (cancelled) {
+            M.NLAYER = 0;
+            M.NPAR = 0;
+            ISTAT = ISTAT_CANCELLED;
+        } else {
+            insufficient();
+        }
+        return;
+    }
+
+    show_layers(NLAYER);
+    for (integer j = 1; j <= NLAYER; ++j) M.PAR(j) = RHO0;
+    if (NPROP >= 2)
+        for (integer j = NLAYER + 1; j <= 2 * NLAYER; ++j) M.PAR(j) = SMOOTHSTATE.IPSTART;
+    const double F = std::exp(std::log(double(ZHI) / ZLO) / (NLAYER - 1));
+    M.PAR(NPL + 1) = ZLO;
+    for (integer k = 2; k <= NLAYER - 1; ++k) M.PAR(NPL + k) = real(F * M.PAR(NPL + k - 1));
+    if (cancelled) ISTAT = ISTAT_CANCELLED;
+}
+
+}  // namespace qv

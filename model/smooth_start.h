@@ -1,0 +1,57 @@
+// The starting model of the smooth (many-layer) interpretation: one layer per
+// data value, every layer at one resistivity, interface depths fixed and
+// spaced geometrically over a depth range estimated from the data. MaxMin
+// and TEM soundings take their starting resistivity from a quick half-space
+// fit, the other kinds from the mean of their data.
+#pragma once
+
+#include "lib/gnframe.h"
+#include "lib/types.h"
+#include "model/inversion.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// The forward routines of the half-space pre-fit.
+struct SmoothPrefitRoutines {
+    FWDROUTINE MAXMIN;  // for "Vertical Coplanar   ", "Horizontal Coplanar " and "Vertical Coaxial    "
+    FWDROUTINE TEM;     // for the three TEM loops
+};
+extern SmoothPrefitRoutines PREFITFWD;
+// The system's own routines again.
+void RESET_PREFITFWD();
+
+// What the smooth start keeps from one call to the next.
+struct SmoothStartState {
+    real RHALF = 0;     // half-space resistivity of the last pre-fit
+    real IPSTART = 0;   // IP starting value of the last resistivity/IP sounding
+    logical LINTR;      // the last pre-fit was interrupted
+    integer IMODE = 0;  // passed to the iteration driver
+    fstr<20> STATUSTEXT;  // the layer count shown in status-bar part 4
+};
+extern SmoothStartState SMOOTHSTATE;
+void RESET_SMOOTHSTATE();
+
+// Status of a smooth start that found too few data.
+constexpr integer ISTAT_FEWDATA = 1;
+// Status of a smooth start whose half-space pre-fit the user interrupted.
+constexpr integer ISTAT_CANCELLED = -1;
+
+// Builds the smooth starting model in SM's model: NLAYER one per point (one
+// per data value for MaxMin data and for EM conductivity data of both dipole
+// modes), NPAR = (NPROP + 1) NLAYER - 1, the properties free, the interface
+// depths fixed (LDEPTH true), no limits; LSYNTH, LRESOLV and LBOUNDS false;
+// LOCCAM as it was. STOP is the stop record of the pre-fit, whose iterations
+// redraw DATAFRAME and MODELFRAME. ISTAT: 0; ISTAT_FEWDATA with the message
+// "Insufficient data to make smooth model" (SM left without a model: NLAYER
+// and NPAR 0); the status of a failed allocation with "Cannot allocate arrays
+// in StartSmooth"; ISTAT_CANCELLED when the user interrupted the pre-fit (the
+// model is built from the best fit found, or left out when there is none);
+// or the status the pre-fit's iterations left.
+void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& ISTAT);
+
+// The 20-character status text of a smooth model of NLAYER layers: the
+// count in 3 columns, then " Smooth Layers".
+fstr<20> SMOOTHTEXT(integer NLAYER);
+
+}  // namespace qv
