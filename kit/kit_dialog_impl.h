@@ -42,6 +42,9 @@ struct FieldRec {
     int32_t page = 0;            // id of the dialog or tab page that holds it
     QWidget* widget = nullptr;   // owned by the dialog
     int32_t state = FieldEnabled;
+    // The program last put a text in the older files' single-byte characters:
+    // the text goes back in them, so names read from old files keep their bytes.
+    bool latin1 = false;
     // Grids: the current columns (copies of template columns) and their states.
     std::vector<GridColumn> columns;
     std::vector<int32_t> columnStates;

@@ -1,6 +1,7 @@
 #include "kit/kit_resdialog.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -44,7 +45,7 @@ struct ResState {
     int32_t current = 0;       // the current dialog
     int32_t currentPage = 0;   // the current page: the dialog's own id or a tab page's
     int quiet = 0;
-    bool focusWatch = false;
+    QPointer<QObject> focusWatch;
 };
 ResState g_res;
 
@@ -341,12 +342,25 @@ protected:
 
 void watchFocus() {
     if (g_res.focusWatch || !QCoreApplication::instance()) return;
-    QCoreApplication::instance()->installEventFilter(new FocusWatch(QCoreApplication::instance()));
-    g_res.focusWatch = true;
+    g_res.focusWatch = new FocusWatch(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(g_res.focusWatch);
+}
+
+// A cell still being typed into holds what the user sees: it goes into the
+// grid before the button's action reads the grid.
+void commitEdits(DialogInst& d) {
+    for (auto& f : d.fields) {
+        if (f->desc.kind != CtlGrid) continue;
+        auto* view = static_cast<QAbstractItemView*>(f->widget);
+        const QList<QLineEdit*> editors = view->viewport()->findChildren<QLineEdit*>();
+        for (QLineEdit* e : editors)
+            if (e->isVisible()) emit view->itemDelegate()->commitData(e);
+    }
 }
 
 void onButton(DialogInst* d, int32_t id) {
     if (!d || !d->dlg) return;
+    commitEdits(*d);
     if (d->dlg->modalRun) {
         d->dlg->done(id);
         return;
@@ -678,10 +692,26 @@ int32_t runLive(DialogInst& d, const Answer& a) {
     return r == 0 ? 2 : r;
 }
 
+// While a dialog runs modal, Enter presses its OK button.
+struct DefaultButton {
+    QPushButton* ok = nullptr;
+    explicit DefaultButton(DialogInst& d) {
+        FieldRec* f = findField(d, d.id, 1);
+        if (f && f->desc.kind == CtlPushButton) {
+            ok = static_cast<QPushButton*>(f->widget);
+            ok->setDefault(true);
+        }
+    }
+    ~DefaultButton() {
+        if (ok) ok->setDefault(false);
+    }
+};
+
 int32_t runModal(DialogInst& d) {
     int32_t code = 2;
     KitDialog* w = d.dlg;
     d.shownType = DlgModal;
+    DefaultButton enter(d);
     if (test::enabled()) {
         test::Prompt shown{test::Prompt::Dialog, d.title, std::string(), 0, 0, 0};
         shown.id = d.id;
@@ -994,6 +1024,7 @@ void WDialogPutString(int32_t fieldId, std::string_view text) {
     FieldRec* f = currentField(fieldId, "WDialogPutString", kTextKinds);
     if (!f) return;
     Quiet q;
+    f->latin1 = toQ(text).toUtf8() != QByteArray(text.data(), qsizetype(text.size()));
     if (auto* s = qobject_cast<QSpinBox*>(f->widget)) {
         double v = 0;
         if (parseNumber(text, v)) s->setValue(int(std::clamp(v, double(INT_MIN), double(INT_MAX))));
@@ -1010,7 +1041,15 @@ void WDialogPutString(int32_t fieldId, std::string_view text) {
 void WDialogGetString(int32_t fieldId, std::string& text) {
     FieldRec* f = currentField(fieldId, "WDialogGetString", kTextKinds);
     if (!f) return;
-    text = fromQ(fieldQText(*f));
+    QString q;
+    if (auto* b = qobject_cast<QAbstractButton*>(f->widget)) q = b->text();
+    else q = fieldQText(*f);
+    if (f->latin1 && std::all_of(q.begin(), q.end(), [](QChar c) { return c.unicode() <= 0xFF; })) {
+        QByteArray b = q.toLatin1();
+        text.assign(b.constData(), std::size_t(b.size()));
+        return;
+    }
+    text = fromQ(q);
 }
 
 void WDialogPutReal(int32_t fieldId, float value, std::string_view format) {
@@ -1021,6 +1060,7 @@ void WDialogPutReal(int32_t fieldId, float value, std::string_view format) {
         s->setValue(int(std::clamp(std::nearbyint(double(value)), double(INT_MIN), double(INT_MAX))));
         return;
     }
+    f->latin1 = false;
     setFieldText(*f, toQ(formatReal(value, format.empty() ? std::string_view(f->desc.format) : format)));
 }
 
@@ -1309,6 +1349,38 @@ bool progressBar(int32_t dialog, int32_t fieldId, int32_t& min, int32_t& max, in
     max = p->maximum();
     value = p->value();
     return true;
+}
+
+std::vector<std::string> layoutProblems(int32_t dialog) {
+    std::vector<std::string> problems;
+    DialogInst* d = loadedDialog(dialog);
+    if (!d) return problems;
+    auto name = [](const FieldRec& f) {
+        std::string n = kindName(f.desc.kind);
+        if (f.desc.id != 0) n += " " + std::to_string(f.desc.id);
+        if (!f.desc.label.empty()) n += " \"" + f.desc.label + "\"";
+        return n;
+    };
+    for (const PageRec& p : d->pages) {
+        if (!p.widget) continue;
+        QRect area(QPoint(0, 0), p.widget->minimumSize());
+        std::vector<const FieldRec*> shown;
+        for (const auto& f : d->fields)
+            if (f->page == p.id && f->state != FieldHidden) shown.push_back(f.get());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            QRect a = shown[i]->widget->geometry();
+            if (!area.contains(a))
+                problems.push_back("page " + std::to_string(p.id) + ": " + name(*shown[i]) + " reaches outside the page");
+            if (shown[i]->desc.kind == CtlGroupBox) continue;
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                if (shown[j]->desc.kind == CtlGroupBox) continue;
+                if (a.intersects(shown[j]->widget->geometry()))
+                    problems.push_back("page " + std::to_string(p.id) + ": " + name(*shown[i]) + " overlaps " +
+                                       name(*shown[j]));
+            }
+        }
+    }
+    return problems;
 }
 
 bool renderDialog(int32_t dialog, const std::string& pngFile) {

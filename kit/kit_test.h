@@ -160,6 +160,10 @@ std::string columnHeader(int32_t dialog, int32_t grid, int32_t column);
 void cellColours(int32_t dialog, int32_t grid, int32_t column, int32_t row, int32_t& text, int32_t& background);
 // Column state as WGridState sets it (-1 no such column).
 int32_t columnState(int32_t dialog, int32_t grid, int32_t column);
+// Faults of a loaded dialog's layout, one line each: two shown controls of a
+// page that overlap (group boxes may hold others), and controls that reach
+// outside their page. Empty when the layout is clean.
+std::vector<std::string> layoutProblems(int32_t dialog);
 
 // ---- menus and toolbars ----------------------------------------------------------
 

@@ -473,3 +473,68 @@ TEST(KitDialog, CursorShapesByTheProgramsName) {
         EXPECT_EQ(KitCursorShape(), shape);
     }
 }
+
+TEST(KitDialog, OldSingleByteTextsComeBackByteForByte) {
+    registerTabbedDialog();
+    WDialogLoad(kTabbed);
+    WDialogSelect(166);
+    const std::string old = "Tiefe \xb5m";  // a name read from an old file
+    WDialogPutString(1087, old);
+    std::string s;
+    WDialogGetString(1087, s);
+    EXPECT_EQ(s, old);
+    WDialogPutString(1087, "Tiefe \xc2\xb5m");  // the same in UTF-8 stays UTF-8
+    WDialogGetString(1087, s);
+    EXPECT_EQ(s, "Tiefe \xc2\xb5m");
+    WDialogSelect(kTabbed);
+    WDialogGetString(1, s);
+    EXPECT_EQ(s, "OK") << "a button gives its caption";
+}
+
+TEST(KitDialog, SampleLayoutsAreCleanAndFaultsAreFound) {
+    registerNumberPrompt();
+    registerArrayDialog();
+    registerProgressDialog();
+    registerModelDialog();
+    registerTimeDialog();
+    registerTabbedDialog();
+    for (int32_t id : {kNumber, kArrays, kProgress, kModel, kTimes, kTabbed}) {
+        WDialogLoad(id);
+        EXPECT_EQ(test::layoutProblems(id), std::vector<std::string>{}) << "dialog " << id;
+    }
+
+    DialogResource bad;
+    bad.id = 901;
+    bad.caption = "Crowded";
+    bad.width = 200;
+    bad.height = 100;
+    bad.controls = {ctl(10, CtlLabel, "A long caption that runs on", 10, 10), ctl(11, CtlReal, "1.0", 60, 8, 80),
+                    ctl(1, CtlPushButton, "OK", 150, 80)};
+    KitRegisterDialog(bad);
+    WDialogLoad(901);
+    std::vector<std::string> problems = test::layoutProblems(901);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("overlaps real field 11"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("push button 1 \"OK\" reaches outside"), std::string::npos) << problems[1];
+    WDialogFieldState(11, FieldHidden);
+    EXPECT_EQ(test::layoutProblems(901).size(), 1u) << "hidden controls may share a place";
+}
+
+TEST(KitDialog, ControlsWithoutPositionsAreLaidOutByTheKit) {
+    DialogResource d;
+    d.id = 902;
+    d.caption = "Get Integer";
+    DialogControl spin = ctl(1167, CtlInteger, "0");
+    spin.min = 0;
+    spin.max = 9999;
+    d.controls = {ctl(1117, CtlLabel, "Which data section?"), spin, ctl(1, CtlPushButton, "OK"),
+                  ctl(2, CtlPushButton, "Cancel")};
+    KitRegisterDialog(d);
+    WDialogLoad(902);
+    EXPECT_EQ(test::layoutProblems(902), std::vector<std::string>{});
+    test::answerDialog(902, 1, {test::typed(1167, "3")});
+    WDialogShow(-1, -1, 0, DlgModal);
+    int32_t n = 0;
+    WDialogGetInteger(1167, n);
+    EXPECT_EQ(n, 3);
+}
