@@ -352,24 +352,30 @@ void WGridState(int32_t grid, int32_t column, int32_t state) {
         if (QTableWidgetItem* it = t->item(r, column - 1)) it->setFlags(flagsFor(*f, column));
 }
 
-void WGridPutReal(int32_t grid, int32_t column, const float* values, int32_t count, std::string_view format) {
-    FieldRec* f = gridColumn(grid, column, "WGridPutReal");
+namespace {
+
+// Rows 1..count of a text column from `text(i)` (0-based), the rows below emptied.
+template <class Text>
+void putColumn(int32_t grid, int32_t column, bool haveValues, int32_t count, const char* call, Text text) {
+    FieldRec* f = gridColumn(grid, column, call);
     if (!f) return;
     Quiet q;
     int32_t rows = table(*f)->rowCount();
-    int32_t n = std::clamp(values ? count : 0, 0, rows);
-    for (int32_t r = 1; r <= n; ++r) setText(*f, column, r, toQ(formatReal(values[r - 1], format)));
+    int32_t n = std::clamp(haveValues ? count : 0, 0, rows);
+    for (int32_t r = 1; r <= n; ++r) setText(*f, column, r, text(r - 1));
     for (int32_t r = n + 1; r <= rows; ++r) clearCell(*f, column, r);
 }
 
+}  // namespace
+
+void WGridPutReal(int32_t grid, int32_t column, const float* values, int32_t count, std::string_view format) {
+    putColumn(grid, column, values != nullptr, count, "WGridPutReal",
+              [&](int32_t i) { return toQ(formatReal(values[i], format)); });
+}
+
 void WGridPutInteger(int32_t grid, int32_t column, const int32_t* values, int32_t count) {
-    FieldRec* f = gridColumn(grid, column, "WGridPutInteger");
-    if (!f) return;
-    Quiet q;
-    int32_t rows = table(*f)->rowCount();
-    int32_t n = std::clamp(values ? count : 0, 0, rows);
-    for (int32_t r = 1; r <= n; ++r) setText(*f, column, r, QString::number(values[r - 1]));
-    for (int32_t r = n + 1; r <= rows; ++r) clearCell(*f, column, r);
+    putColumn(grid, column, values != nullptr, count, "WGridPutInteger",
+              [&](int32_t i) { return QString::number(values[i]); });
 }
 
 void WGridPutCheckBox(int32_t grid, int32_t column, const int32_t* values, int32_t count) {

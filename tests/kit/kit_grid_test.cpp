@@ -4,6 +4,7 @@
 #include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
 #include "tests/kit/sample_resources.h"
+#include "tests/kit/taken.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -18,21 +19,6 @@ namespace {
 
 constexpr int32_t G = kModelGrid;
 constexpr float kMissing = 1.0e20f;  // the program's marker of a value it does not have
-
-struct Taken {
-    int32_t type = MsgNone;
-    Message msg;
-};
-
-std::vector<Taken> drain() {
-    std::vector<Taken> all;
-    for (;;) {
-        Taken t;
-        KitMessagePeek(t.type, t.msg);
-        if (t.type == MsgNone) return all;
-        all.push_back(t);
-    }
-}
 
 void loadModel() {
     registerModelDialog();
@@ -191,13 +177,13 @@ TEST(KitGrid, CurrentCellIsTheProgramsToSetQuietly) {
     EXPECT_EQ(KitGridInfo(G, 5), 0);
     WDialogShow(-1, -1, 0, DlgSemiModeless);
     KitMessageEnable(MsgFieldChanged, true);
-    drain();
+    drainAll();
     WGridSetCell(G, 4, 3);
     EXPECT_EQ(KitGridInfo(G, 4), 4);
     EXPECT_EQ(KitGridInfo(G, 5), 3);
     WGridSetCell(G, 9, 3);  // no such column: nothing changes
     EXPECT_EQ(KitGridInfo(G, 4), 4);
-    EXPECT_TRUE(drain().empty());
+    EXPECT_TRUE(drainAll().empty());
     KitMessageEnable(MsgFieldChanged, false);
 }
 
@@ -207,10 +193,10 @@ TEST(KitGrid, UserMovesBetweenCellsCarryTheCellLeftAndEntered) {
     KitMessageEnable(MsgFieldChanged, true);
     KitMessageEnable(MsgPushButton, true);
     WGridSetCell(G, 2, 1);
-    drain();
+    drainAll();
 
     ASSERT_TRUE(test::pickCell(kModel, G, 4, 3));
-    std::vector<Taken> got = drain();
+    std::vector<Taken> got = drainAll();
     ASSERT_EQ(got.size(), 2u);
     // Into the grid (at the cell current then), then from cell to cell.
     EXPECT_EQ(got[0].msg.value1, 0);
@@ -227,7 +213,7 @@ TEST(KitGrid, UserMovesBetweenCellsCarryTheCellLeftAndEntered) {
 
     ASSERT_TRUE(test::editCell(kModel, G, 4, 3, "15"));
     ASSERT_TRUE(test::editCell(kModel, G, 4, 4, "20"));
-    got = drain();
+    got = drainAll();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].msg.x, KitGridCellPack(4, 3)) << "the cell just typed into is the one left";
     EXPECT_EQ(got[0].msg.y, KitGridCellPack(4, 4));
@@ -237,7 +223,7 @@ TEST(KitGrid, UserMovesBetweenCellsCarryTheCellLeftAndEntered) {
 
     // Out of the grid into another field.
     ASSERT_TRUE(test::focusField(kModel, 1032));
-    got = drain();
+    got = drainAll();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].msg.value1, G);
     EXPECT_EQ(got[0].msg.value2, 1032);
@@ -246,7 +232,7 @@ TEST(KitGrid, UserMovesBetweenCellsCarryTheCellLeftAndEntered) {
 
     // A push button takes the input out of the field first.
     ASSERT_TRUE(test::pressButton(kModel, 40005));
-    got = drain();
+    got = drainAll();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].type, MsgFieldChanged);
     EXPECT_EQ(got[0].msg.value1, 1032);

@@ -3,6 +3,7 @@
 #include "kit/kit_queue.h"
 #include "kit/kit_test.h"
 #include "tests/kit/sample_resources.h"
+#include "tests/kit/taken.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -14,37 +15,10 @@ using namespace samples;
 
 namespace {
 
-struct Taken {
-    int32_t type = MsgNone;
-    Message msg;
-};
+void drain() { drainAll(); }
 
-Taken next() {
-    Taken t;
-    KitMessagePeek(t.type, t.msg);
-    return t;
-}
-
-void drain() {
-    while (next().type != MsgNone) {
-    }
-}
-
-// The main window with menu 30006 and the resistivity toolbar, as start-up
-// opens it.
 void openMain() {
-    registerMenus();
-    registerToolbar();
-    WindowStyle s;
-    s.width = 640;
-    s.height = 400;
-    s.menu = kMainMenu;
-    s.title = "Tessaron Limited 1-D Interpretation";
-    WindowOpen(s);
-    KitStatusBarParts({1200, 1200, 1500, 2000, 1500, 1200, 1200});
-    WMenu(kMainMenu, 0);
-    WMenuToolbar(kToolbar, 0, 1);
-    KitProcessEvents();
+    openMainWithMenu();
     drain();
 }
 

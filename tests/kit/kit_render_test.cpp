@@ -82,16 +82,8 @@ TEST(KitRender, RadioGroupsInTheirBoxesAndATabbedDialog) {
 }
 
 TEST(KitRender, MainWindowWithMenuToolbarAndStatusBar) {
-    registerMenus();
-    registerToolbar();
-    WindowStyle s;
-    s.width = 640;
-    s.height = 360;
-    s.menu = kMainMenu;
-    s.title = "Tessaron 1-D Sounding Inversion [Default Data]";
-    WindowOpen(s);
-    KitStatusBarParts({1200, 1200, 1500, 2000, 1500, 1200, 1200});
-    WMenuToolbar(kToolbar, 0, 1);
+    openMainWithMenu(640, 360);
+    WindowTitle("Tessaron 1-D Sounding Inversion [Default Data]");
     WMenuSetState(40012, MenuChecked, 1);
     WMenuSetState(40004, MenuEnabled, 0);
     KitStatusBarText(1, "22 Points");

@@ -4,6 +4,7 @@
 #include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
 #include "tests/kit/sample_resources.h"
+#include "tests/kit/taken.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -12,24 +13,6 @@ using namespace kit;
 using namespace samples;
 
 namespace {
-
-struct Taken {
-    int32_t type = MsgNone;
-    Message msg;
-};
-
-Taken next() {
-    Taken t;
-    KitMessagePeek(t.type, t.msg);
-    return t;
-}
-
-// Everything queued so far, oldest first.
-std::vector<Taken> drain() {
-    std::vector<Taken> all;
-    for (Taken t = next(); t.type != MsgNone; t = next()) all.push_back(t);
-    return all;
-}
 
 float getReal(int32_t field) {
     float v = 0;
@@ -169,7 +152,7 @@ TEST(KitDialog, ModelessPushButtonArrivesAsAMessage) {
     WDialogPutString(1071, "Solve and test...");
     WDialogShow(-1, -1, 0, DlgModeless);
     EXPECT_TRUE(test::dialogShown(kProgress));
-    drain();
+    drainAll();
     ASSERT_TRUE(test::pressButton(kProgress, 2));
     int32_t type = 0;
     Message m;
@@ -197,7 +180,7 @@ TEST(KitDialog, DisabledButtonsQueueNothing) {
     WDialogLoad(kProgress);
     WDialogFieldState(2, FieldDisabled);
     WDialogShow(-1, -1, 0, DlgSemiModeless);
-    drain();
+    drainAll();
     EXPECT_NONFATAL_FAILURE(test::pressButton(kProgress, 2), "disabled");
     EXPECT_EQ(next().type, MsgNone);
 }
@@ -206,7 +189,7 @@ TEST(KitDialog, FieldEditsBecomeFieldChangedMessagesWhenEnabled) {
     registerTabbedDialog();
     WDialogLoad(kTabbed);
     WDialogShow(-1, -1, 0, DlgSemiModeless);
-    drain();
+    drainAll();
     // Field changes start switched off.
     ASSERT_TRUE(test::editField(kTabbed, 1114, "0.2"));
     EXPECT_EQ(next().type, MsgNone);
@@ -214,7 +197,7 @@ TEST(KitDialog, FieldEditsBecomeFieldChangedMessagesWhenEnabled) {
     KitMessageEnable(MsgFieldChanged, true);
     ASSERT_TRUE(test::focusField(kTabbed, 1087));
     ASSERT_TRUE(test::editField(166, 1204, "4"));
-    std::vector<Taken> got = drain();
+    std::vector<Taken> got = drainAll();
     ASSERT_EQ(got.size(), 3u);
     // Into 1087, from 1087 to 1204, out of 1204.
     EXPECT_EQ(got[0].msg.value1, 0);
@@ -234,7 +217,7 @@ TEST(KitDialog, FieldEditsBecomeFieldChangedMessagesWhenEnabled) {
 
     // A click on a radio button changes it in place.
     ASSERT_TRUE(test::clickRadio(kTabbed, 1116));
-    got = drain();
+    got = drainAll();
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.back().msg.value1, 1116);
     EXPECT_EQ(got.back().msg.value2, 1116);
@@ -255,7 +238,7 @@ TEST(KitDialog, FrameCloseOfAModelessDialogIsAMessageNotAWindow) {
     registerProgressDialog();
     WDialogLoad(kProgress);
     WDialogShow(-1, -1, 0, DlgModeless);
-    drain();
+    drainAll();
     ASSERT_TRUE(test::closeDialog(kProgress));
     Taken t = next();
     EXPECT_EQ(t.type, MsgCloseRequest);
@@ -439,9 +422,9 @@ TEST(KitDialog, CheckBoxesAndTextsRoundTrip) {
     EXPECT_EQ(s, "(meters)  ");
     WDialogShow(-1, -1, 0, DlgModeless);
     KitMessageEnable(MsgFieldChanged, true);
-    drain();
+    drainAll();
     ASSERT_TRUE(test::clickCheckBox(kModel, 1072));
-    std::vector<Taken> got = drain();
+    std::vector<Taken> got = drainAll();
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.back().msg.value1, 1072);
     EXPECT_EQ(got.back().msg.value2, 1072);

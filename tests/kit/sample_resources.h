@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/kit_app.h"
 #include "kit/kit_menu.h"
 #include "kit/kit_resdialog.h"
 
@@ -272,6 +273,23 @@ inline void registerToolbar() {
                   {40005, icon('r'), "Forward Model Calculation"},
                   {40004, icon('C'), "Analyze Equivalence"}};
     KitRegisterToolbar(tb);
+}
+
+// The main window with menu 30006, the resistivity toolbar and the seven-part
+// status bar, as start-up opens it.
+inline void openMainWithMenu(int32_t width = 640, int32_t height = 400) {
+    registerMenus();
+    registerToolbar();
+    WindowStyle s;
+    s.width = width;
+    s.height = height;
+    s.menu = kMainMenu;
+    s.title = "Tessaron Limited 1-D Interpretation";
+    WindowOpen(s);
+    KitStatusBarParts({1200, 1200, 1500, 2000, 1500, 1200, 1200});
+    WMenu(kMainMenu, 0);
+    WMenuToolbar(kToolbar, 0, 1);
+    KitProcessEvents();
 }
 
 }  // namespace samples
