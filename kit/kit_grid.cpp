@@ -228,6 +228,9 @@ QWidget* makeGrid(DialogInst& d, FieldRec& f, QWidget* parent) {
     f.columns = f.desc.columns;
     t->setRowCount(std::clamp(f.desc.rows, 0, kMaxRows));
     setupColumns(f);
+    // A grid starts with its first cell current, as one the user has not
+    // touched yet.
+    if (t->rowCount() > 0 && t->columnCount() > 0) t->setCurrentCell(0, 0);
     DialogInst* dp = &d;
     int32_t grid = f.desc.id;
     QObject::connect(t, &QTableWidget::currentCellChanged, t, [dp, grid](int row, int col, int prow, int pcol) {
@@ -311,6 +314,7 @@ void WGridRows(int32_t grid, int32_t rows) {
     int32_t old = t->rowCount();
     t->setRowCount(std::clamp(rows, 0, kMaxRows));
     if (t->rowCount() > old) fillBoxes(*f, old + 1);
+    if (t->currentRow() < 0 && t->rowCount() > 0 && t->columnCount() > 0) t->setCurrentCell(0, 0);
 }
 
 void WGridColumns(int32_t grid, int32_t count, const int32_t* templates) {
@@ -518,6 +522,27 @@ FieldRec* gridOf(int32_t dialog, int32_t grid) {
 }
 
 }  // namespace
+
+bool typeInCellEditor(int32_t dialog, int32_t grid, int32_t column, int32_t row, std::string_view text) {
+    DialogInst* d = nullptr;
+    FieldRec* f = userField(dialog, grid, "typeInCellEditor", &d, true);
+    if (!f) return false;
+    std::string why;
+    if (f->desc.kind != CtlGrid || !messagesLive(*d)) why = "no grid of a dialog shown modeless";
+    else if (gridPickCell(*d, *f, column, row, why)) {
+        QTableWidget* t = table(*f);
+        t->edit(t->model()->index(row - 1, column - 1));
+        const QList<QLineEdit*> editors = t->viewport()->findChildren<QLineEdit*>();
+        for (QLineEdit* e : editors)
+            if (e->isVisible()) {
+                e->setText(toQ(text));
+                return true;
+            }
+        why = "cell (" + std::to_string(column) + ", " + std::to_string(row) + ") opens no editor";
+    }
+    fail("typeInCellEditor: grid " + std::to_string(grid) + ": " + why);
+    return false;
+}
 
 std::string cellText(int32_t dialog, int32_t grid, int32_t column, int32_t row) {
     FieldRec* f = gridOf(dialog, grid);

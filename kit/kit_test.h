@@ -139,6 +139,10 @@ bool pickCell(int32_t dialog, int32_t grid, int32_t column, int32_t row);
 // Picks the cell and types text into it (see cellTyped); the input stays in
 // the cell until the user moves on.
 bool editCell(int32_t dialog, int32_t grid, int32_t column, int32_t row, std::string_view text);
+// Opens the grid's own editor on a cell and types text into it, leaving the
+// editor open as a user still typing does; what the editor holds reaches the
+// cell when the user moves on or presses a button.
+bool typeInCellEditor(int32_t dialog, int32_t grid, int32_t column, int32_t row, std::string_view text);
 // A close request from the dialog's frame.
 bool closeDialog(int32_t dialog);
 

@@ -173,8 +173,8 @@ TEST(KitGrid, ColumnsAreRebuiltFromTemplates) {
 
 TEST(KitGrid, CurrentCellIsTheProgramsToSetQuietly) {
     loadModel();
-    EXPECT_EQ(KitGridInfo(G, 4), 0);
-    EXPECT_EQ(KitGridInfo(G, 5), 0);
+    EXPECT_EQ(KitGridInfo(G, 4), 1) << "a fresh grid starts at its first cell";
+    EXPECT_EQ(KitGridInfo(G, 5), 1);
     WDialogShow(-1, -1, 0, DlgSemiModeless);
     KitMessageEnable(MsgFieldChanged, true);
     drainAll();
@@ -322,4 +322,31 @@ TEST(KitGrid, CallsOnAFieldThatIsNoGridAreReported) {
     EXPECT_NONFATAL_FAILURE(WGridGetCellReal(1032, 1, 1, v), "real field");
     EXPECT_FLOAT_EQ(v, KitUnsetReal);
     EXPECT_NONFATAL_FAILURE(WGridRows(5555, 10), "no field 5555");
+}
+
+TEST(KitGrid, WhatTheCellEditorHoldsLandsBeforeAButtonActs) {
+    loadModel();
+    WDialogShow(-1, -1, 0, DlgSemiModeless);
+    KitMessageEnable(MsgPushButton, true);
+    ASSERT_TRUE(test::typeInCellEditor(kModel, G, 2, 5, "42"));
+    EXPECT_EQ(test::cellText(kModel, G, 2, 5), "") << "still in the editor";
+    drainAll();
+    ASSERT_TRUE(test::pressButton(kModel, 1));
+    EXPECT_EQ(test::cellText(kModel, G, 2, 5), "42");
+    std::vector<Taken> got = drainAll();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().type, MsgPushButton);
+    EXPECT_NONFATAL_FAILURE(test::typeInCellEditor(kModel, G, 3, 5, "1"), "opens no editor");
+}
+
+TEST(KitGrid, TheCellEditorRefusesWhatTheColumnRefuses) {
+    registerTimeDialog();
+    WDialogLoad(kTimes);
+    WDialogShow(-1, -1, 0, DlgSemiModeless);
+    WGridPutCellReal(kTimeGrid, 3, 1, 5.0f);
+    ASSERT_TRUE(test::typeInCellEditor(kTimes, kTimeGrid, 3, 1, "0"));
+    ASSERT_TRUE(test::pressButton(kTimes, 1));
+    EXPECT_EQ(test::cellText(kTimes, kTimeGrid, 3, 1), "5") << "out of range: the old value stays";
+    WGridState(kTimeGrid, 2, 2);
+    EXPECT_NONFATAL_FAILURE(test::typeInCellEditor(kTimes, kTimeGrid, 2, 1, "1"), "opens no editor");
 }

@@ -74,6 +74,24 @@ TEST_P(KitModalDialog, ScriptedAnswerIsTypedInAndTheButtonIsTheExitCode) {
     EXPECT_FLOAT_EQ(getReal(1062), 99.0f);
 }
 
+TEST_P(KitModalDialog, AnyPushButtonEndsTheDialogWithItsId) {
+    DialogResource d;
+    d.id = 127;
+    d.caption = "Save Changes Dialog";
+    d.controls = {ctl(0, CtlLabel, "Save Changes To", 10, 10), ctl(1002, CtlString, "", 10, 34, 300),
+                  ctl(6, CtlPushButton, "&Yes", 10, 70), ctl(7, CtlPushButton, "&No", 110, 70),
+                  ctl(2, CtlPushButton, "&Cancel", 210, 70)};
+    KitRegisterDialog(d);
+    WDialogLoad(127);
+    WDialogPutString(1002, "Default Data");
+    for (int32_t button : {6, 7, 2}) {
+        test::answerDialog(127, button);
+        WDialogShow(-1, -1, 0, DlgModal);
+        EXPECT_EQ(KitDialogInfo(1), button);
+    }
+    EXPECT_EQ(test::prompts().back().caption, "Save Changes Dialog");
+}
+
 TEST_P(KitModalDialog, RadioGroupsGiveTheSelectedPositionWithinTheirGroup) {
     registerArrayDialog();
     WDialogLoad(kArrays);
