@@ -318,7 +318,7 @@ void KitHardcopy(std::string_view arg) {
 
 // ---- state -----------------------------------------------------------------
 
-void IGrUnits(float x1, float y1, float x2, float y2) {
+void KitPlotUnits(float x1, float y1, float x2, float y2) {
     DrawState& s = st();
     if (x1 == x2 || y1 == y2 || !std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(y1) ||
         !std::isfinite(y2))
@@ -363,14 +363,14 @@ void KitColourHLS(int index, int hue, int lightness, int saturation) {
     if (s.pen.colour == index) s.pen.rgb = s.palette[index];
 }
 
-void IGrColourN(int index) {
+void KitColourN(int index) {
     if (index < 0 || index > 255) return;
     DrawState& s = st();
     s.pen.colour = index;
     s.pen.rgb = s.palette[index];
 }
 
-void IGrColour(std::string_view name) {
+void KitColourName(std::string_view name) {
     static const std::pair<const char*, uint32_t> names[] = {
         {"BLACK", 0x000000}, {"WHITE", 0xFFFFFF}, {"RED", 0xFF0000},    {"GREEN", 0x00FF00},
         {"BLUE", 0x0000FF},  {"CYAN", 0x00FFFF},  {"MAGENTA", 0xFF00FF}, {"YELLOW", 0xFFFF00},
@@ -388,7 +388,7 @@ int KitRGB(int red, int green, int blue) {
     return (std::clamp(red, 0, 255) << 16) | (std::clamp(green, 0, 255) << 8) | std::clamp(blue, 0, 255);
 }
 
-void IGrColourRGB(int rgb) {
+void KitColourRGB(int rgb) {
     st().pen.rgb = uint32_t(rgb) & 0xFFFFFFu;
     st().pen.colour = -1;
 }
@@ -409,6 +409,10 @@ void KitTextOptions(int justify, float angle) {
     DrawState& s = st();
     if (justify >= 0 && justify <= 2) s.justify = justify;
     s.angle = std::isfinite(angle) ? angle : 0.0f;
+}
+
+void KitTextOptions(int justify) {
+    if (justify >= 0 && justify <= 2) st().justify = justify;
 }
 
 void KitFillStyle(int style) {
@@ -467,12 +471,12 @@ void KitPolygonFill(const float* x, const float* y, int n) {
     cur().fill(pts, s.pen);
 }
 
-void IGrTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
+void KitTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
     const float x[3] = {x1, x2, x3}, y[3] = {y1, y2, y3};
     KitPolygonFill(x, y, 3);
 }
 
-void IGrTrapezium(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
+void KitTrapezium(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
     const float x[4] = {x1, x2, x3, x4}, y[4] = {y1, y2, y3, y4};
     KitPolygonFill(x, y, 4);
 }

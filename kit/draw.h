@@ -1,7 +1,7 @@
 // The kit's drawing operations: everything the program draws goes through
 // these calls to the current drawing device (the selected window's canvas, a
 // printed page, a graphics file, or a recorder in tests). Coordinates are plot
-// units as set by IGrUnits, x to the right and y upward. This header is free of
+// units as set by KitPlotUnits, x to the right and y upward. This header is free of
 // Qt so that the library can call it.
 #pragma once
 
@@ -49,7 +49,7 @@ void KitHardcopyOption(int option, int value);
 void KitHardcopy(std::string_view arg);
 
 // Plot units of the drawing area: (x1, y1) lower left, (x2, y2) upper right.
-void IGrUnits(float x1, float y1, float x2, float y2);
+void KitPlotUnits(float x1, float y1, float x2, float y2);
 // Text font: family 101 Courier, 102 Helvetica/Arial, 103 Times Roman;
 // style 0 regular, 1 bold, 2 italic, 3 bold italic; character width and
 // height as fractions of the width and height of the plot units. Resets the
@@ -65,13 +65,13 @@ void KitCharFont(std::string_view name);
 // blue), lightness and saturation (0-100).
 void KitColourHLS(int index, int hue, int lightness, int saturation);
 // Selects colour number index (0..255) for the following drawing.
-void IGrColourN(int index);
+void KitColourN(int index);
 // Selects a colour by name: "BLACK", "WHITE", "RED", "GREEN", "BLUE", "CYAN",
 // "MAGENTA", "YELLOW", "GREY"/"GRAY"; an unknown name changes nothing.
-void IGrColour(std::string_view name);
-// Red-green-blue value as a colour code for IGrColourRGB.
+void KitColourName(std::string_view name);
+// Red-green-blue value as a colour code for KitColourRGB.
 int KitRGB(int red, int green, int blue);
-void IGrColourRGB(int rgb);
+void KitColourRGB(int rgb);
 
 // Plot mode: "N" normal, "E" exclusive-or (drawing a figure twice removes it).
 void KitPlotMode(std::string_view mode);
@@ -93,13 +93,15 @@ void KitRectangleOp(float x1, float y1, float x2, float y2, int op);
 void KitFillStyle(int style);
 // Polygon of n points in the current fill style and colour.
 void KitPolygonFill(const float* x, const float* y, int n);
-void IGrTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
+void KitTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
 // Quadrilateral with the corners in order.
-void IGrTrapezium(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
+void KitTrapezium(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
 
 // Justification (TextJustify) and angle in degrees anticlockwise for the
 // following texts.
 void KitTextOptions(int justify, float angle);
+// Justification only; the angle stays as it was.
+void KitTextOptions(int justify);
 // Draws text with its reference point at (x, y): the point is on the
 // vertical middle of the capital letters, at the start, centre or end of the
 // text as justified.

@@ -60,10 +60,10 @@ void text_out(real x, real y, real H, real width_factor, int justify, real ANG, 
 
 void with_colour(integer ICOL, void (*draw)(const float*, const float*, int), const float* x, const float* y,
                  int n) {
-    kit::IGrColourN(ICOL);
+    kit::KitColourN(ICOL);
     kit::KitFillStyle(kit::FillSolid);
     draw(x, y, n);
-    kit::IGrColourN(S.LERASE ? 15 : S.IPEN);
+    kit::KitColourN(S.LERASE ? 15 : S.IPEN);
 }
 
 void polygon(const float* x, const float* y, int n) { kit::KitPolygonFill(x, y, n); }
@@ -92,7 +92,7 @@ void PLOTXY(const real& X, const real& Y, const integer& IPEN, real* XYOUT) {
             }
             kit::KitRectangleOp(-1);
         }
-        kit::IGrUnits(0, 0, 10, 8);
+        kit::KitPlotUnits(0, 0, 10, 8);
         kit::WGrTextFont(kFontFamily, kFontStyle, 0.012f, 0.032f);
         S.XSCALE = S.YSCALE = 1;
         S.XORIGIN = S.YORIGIN = 0;
@@ -113,7 +113,7 @@ void PLOTXY(const real& X, const real& Y, const integer& IPEN, real* XYOUT) {
     page_point(x, y, px, py);
     if (ipen == 2) {
         // Erasing draws in the page colour.
-        kit::IGrColourN(S.LERASE ? 15 : S.IPEN);
+        kit::KitColourN(S.LERASE ? 15 : S.IPEN);
         if (S.LXOR) kit::KitLineTo(S.XLAST, S.YLAST);
         kit::KitLineTo(px, py);
     } else {
@@ -128,22 +128,22 @@ void GETPEN(integer& N) { N = S.IPEN; }
 void SETPEN(const integer& N) {
     if (N < 0 || N > 15) return;
     S.IPEN = N;
-    kit::IGrColourN(N);
+    kit::KitColourN(N);
 }
 
 void XORON() {
     S.LXOR = true;
-    kit::IGrColourN(S.IPEN);
+    kit::KitColourN(S.IPEN);
     kit::KitPlotMode("E");
 }
 
 void XOROFF() {
     S.LXOR = false;
     if (S.LERASE) {
-        kit::IGrColour("WHITE");
-        kit::IGrColourN(15);
+        kit::KitColourName("WHITE");
+        kit::KitColourN(15);
     } else {
-        kit::IGrColourN(S.IPEN);
+        kit::KitColourN(S.IPEN);
     }
     kit::KitPlotMode("N");
 }
@@ -160,14 +160,14 @@ bool L_ERASE() { return S.LERASE; }
 
 void ERASEON() {
     S.LERASE = true;
-    kit::IGrColour("WHITE");
-    kit::IGrColourN(15);
+    kit::KitColourName("WHITE");
+    kit::KitColourN(15);
     kit::KitPlotMode("N");
 }
 
 void ERASEOFF() {
     S.LERASE = false;
-    kit::IGrColourN(S.IPEN);
+    kit::KitColourN(S.IPEN);
     kit::KitPlotMode(S.LXOR ? "E" : "N");
 }
 

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         kit::test::DrawReset();
         kit::DrawScreenDevice(&canvas);
-        kit::IGrUnits(0, 0, 10, 8);
+        kit::KitPlotUnits(0, 0, 10, 8);
     }
     void TearDown() override {
         kit::DrawScreenDevice(nullptr);
@@ -26,13 +26,13 @@ protected:
     void background() {
         kit::KitRectangleOp(-1);
         for (int i = 0; i < 20; ++i) {
-            kit::IGrColourRGB(kit::KitRGB(13 * i, 255 - 11 * i, 7 * i));
+            kit::KitColourRGB(kit::KitRGB(13 * i, 255 - 11 * i, 7 * i));
             kit::KitLineStyle(1 + i % 3);
             kit::KitMoveTo(0.1f * i, 0);
             kit::KitLineTo(10 - 0.3f * i, 8 - 0.1f * i);
         }
         const float x[4] = {1, 4, 5, 2}, y[4] = {1, 1.5f, 4, 3};
-        kit::IGrColourRGB(0x3366CC);
+        kit::KitColourRGB(0x3366CC);
         kit::KitPolygonFill(x, y, 4);
         kit::WGrTextFont(102, 1, 0.02f, 0.05f);
         kit::KitTextOut(5, 5, "Apparent resistivity");
@@ -46,7 +46,7 @@ TEST_F(DrawCanvas, ExclusiveOrFigureDrawnTwiceRestoresEveryPixel) {
     const QImage before = canvas.image().copy();
     auto figure = [] {
         kit::KitPlotMode("E");
-        kit::IGrColourN(13);
+        kit::KitColourN(13);
         // A closed outline (shared corners), a thick stroke, a fill, a text.
         kit::KitMoveTo(2, 2);
         kit::KitLineTo(2, 6);
@@ -72,7 +72,7 @@ TEST_F(DrawCanvas, ExclusiveOrFigureDrawnTwiceRestoresEveryPixel) {
 TEST_F(DrawCanvas, ExclusiveOrRectangleKeepsItsCorners) {
     kit::KitRectangleOp(-1);
     kit::KitPlotMode("E");
-    kit::IGrColourRGB(0xFFFFFF);  // white on white flips to black
+    kit::KitColourRGB(0xFFFFFF);  // white on white flips to black
     kit::KitMoveTo(1, 1);
     kit::KitLineTo(1, 7);
     kit::KitLineTo(9, 7);
@@ -88,7 +88,7 @@ TEST_F(DrawCanvas, ExclusiveOrRectangleKeepsItsCorners) {
 
 TEST_F(DrawCanvas, FarOffAndNonFiniteEndsNeitherHangNorSpill) {
     kit::KitRectangleOp(-1);
-    kit::IGrColourN(0);
+    kit::KitColourN(0);
     auto t0 = std::chrono::steady_clock::now();
     for (float far : {1e10f, -1e15f, 3e38f}) {
         kit::KitMoveTo(5, 4);
@@ -140,7 +140,7 @@ TEST(DrawColours, HlsDefinitionsGiveTheHslColours) {
                  {0, 0, 100, 0x000000}, {120, 50, 100, 0x00FF00}};
     for (const Case& c : cases) {
         kit::KitColourHLS(40, c.h, c.l, c.s);
-        kit::IGrColourN(40);
+        kit::KitColourN(40);
         kit::KitMoveTo(0, 0);
         kit::KitLineTo(1, 1);
         uint32_t got = rec.lines().back().pen.rgb;
@@ -155,8 +155,8 @@ TEST(DrawRecorder, KeepsPenModeTextAndFills) {
     kit::test::DrawReset();
     kit::Recorder rec;
     kit::DrawScreenDevice(&rec);
-    kit::IGrUnits(0, 0, 10, 8);
-    kit::IGrColourN(4);
+    kit::KitPlotUnits(0, 0, 10, 8);
+    kit::KitColourN(4);
     kit::KitLineStyle(3, 12);
     kit::KitPlotMode("E");
     kit::KitMoveTo(1, 2);
@@ -166,9 +166,9 @@ TEST(DrawRecorder, KeepsPenModeTextAndFills) {
     kit::KitTextOptions(kit::JustifyRight, 90);
     kit::KitTextOut(5, 6, "rho");
     kit::KitFillStyle(kit::FillSolid);
-    kit::IGrTriangle(0, 0, 1, 0, 0, 1);
+    kit::KitTriangle(0, 0, 1, 0, 0, 1);
     kit::KitFillStyle(kit::FillOutline);
-    kit::IGrTriangle(0, 0, 1, 0, 0, 1);
+    kit::KitTriangle(0, 0, 1, 0, 0, 1);
     ASSERT_EQ(rec.prims.size(), 7u);  // move, line, text, fill, three outline strokes
     const kit::DrawPrim& l = rec.prims[1];
     EXPECT_EQ(l.kind, kit::DrawPrim::Line);
@@ -193,7 +193,7 @@ TEST(DrawRecorder, KeepsPenModeTextAndFills) {
 
 TEST(DrawText, WidthCountsCharacterWidthsAndFollowsTheText) {
     kit::test::DrawReset();
-    kit::IGrUnits(0, 0, 10, 8);
+    kit::KitPlotUnits(0, 0, 10, 8);
     kit::WGrTextFont(102, 1, 0.012f, 0.032f);
     float w1 = kit::KitTextWidth("10"), w2 = kit::KitTextWidth("1000");
     EXPECT_GT(w1, 1.0f);

@@ -48,23 +48,23 @@ protected:
     // The picture every format must carry: a red frame, a blue curve, a green
     // filled triangle, a horizontal and a rotated text.
     static void picture() {
-        kit::IGrUnits(0, 0, 10, 8);
+        kit::KitPlotUnits(0, 0, 10, 8);
         kit::KitColourHLS(4, 0, 50, 100);  // red
         kit::KitColourHLS(8, 240, 50, 100);  // blue
         kit::KitColourHLS(11, 120, 50, 100);  // green
-        kit::IGrColourN(4);
+        kit::KitColourN(4);
         kit::KitMoveTo(1, 1);
         kit::KitLineTo(9, 1);
         kit::KitLineTo(9, 7);
         kit::KitLineTo(1, 7);
         kit::KitLineTo(1, 1);
-        kit::IGrColourN(8);
+        kit::KitColourN(8);
         kit::KitMoveTo(1.5f, 2);
         for (int i = 1; i <= 10; ++i) kit::KitLineTo(1.5f + 0.7f * i, 2 + 0.4f * i);
-        kit::IGrColourN(11);
+        kit::KitColourN(11);
         kit::KitFillStyle(kit::FillSolid);
-        kit::IGrTriangle(6, 2, 8, 2, 7, 3.5f);
-        kit::IGrColourN(4);
+        kit::KitTriangle(6, 2, 8, 2, 7, 3.5f);
+        kit::KitColourN(4);
         kit::WGrTextFont(102, 1, 0.012f, 0.032f);
         kit::KitTextOptions(kit::JustifyCentre, 0);
         kit::KitTextOut(5, 7.5f, "Schlumberger Array");
