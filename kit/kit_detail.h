@@ -26,7 +26,6 @@ QString pathToQ(std::string_view s);
 std::string pathFromQ(const QString& s);
 std::string_view trimRight(std::string_view s);
 
-// The drawing area of a window: a raster image shown on expose.
 // The drawing area of a window: shows the window's canvas (the raster the
 // drawing layer paints into) and turns mouse, show and resize events into
 // messages.

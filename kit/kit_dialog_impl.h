@@ -109,8 +109,10 @@ std::string gridCellText(const FieldRec& f, int32_t column, int32_t row);
 std::string gridHeader(const FieldRec& f, int32_t column);
 void gridCellColours(const FieldRec& f, int32_t column, int32_t row, int32_t& text, int32_t& background);
 
-// Number texts: a real in a display format ("(F9.2)", "(E12.4)", "(G12.5)",
-// "(I5)"; empty or unknown: seven significant digits), and a number read from
+// Number texts: a real in a display format as the program's formats write it
+// ("(F9.2)", "(F8.0)" with its point, "(E12.4)" as 0.1235E+04, "(1PE8.1)" and
+// "(ES10.3)" with one digit before the point, "(G12.5)", "(I5)"; empty or
+// unknown: seven significant digits), and a number read from
 // a field's text (blanks around it allowed; D as an exponent letter; nothing
 // else). Both ignore the C library's locale.
 std::string formatReal(float value, std::string_view format);

@@ -339,7 +339,7 @@ void WMenuFloating(int32_t menu, int32_t x, int32_t y) {
     if (!haveGui()) return;
     int32_t win = KitWindowCurrent();
     QPoint at = QCursor::pos();
-    if (Canvas* c = canvas(win))
+    if (auto* c = canvas(win))
         at = c->mapToGlobal(QPoint(int(int64_t(x) * c->width() / 10000), int(int64_t(y) * c->height() / 10000)));
     std::map<int32_t, CommandState> states;
     QMenu popup(window(win));

@@ -87,6 +87,7 @@ std::string fromQ(const QString& s) {
 struct Format {
     char letter = 0;  // F, E, G, I; 0 the default display
     int width = 0, decimals = 0;
+    int scale = 0;    // digits before the point of an E layout ("1P", "ES")
 };
 
 // The first edit descriptor of a format such as "(F9.2)" or "(1PE12.4)".
@@ -96,13 +97,6 @@ Format parseFormat(std::string_view fmt) {
     for (char c : fmt)
         if (c != ' ' && c != '(' && c != ')') s += char(std::toupper((unsigned char)c));
     std::size_t i = 0;
-    // A repeat count and a scale factor ("1P") go before the letter.
-    while (i < s.size() && (std::isdigit((unsigned char)s[i]) || s[i] == 'P' || s[i] == ',')) ++i;
-    if (i >= s.size()) return f;
-    char letter = s[i++];
-    if (letter == 'E' && i < s.size() && (s[i] == 'S' || s[i] == 'N')) ++i;
-    if (letter == 'D') letter = 'E';
-    if (letter != 'F' && letter != 'E' && letter != 'G' && letter != 'I') return f;
     auto number = [&](int& out) {
         int v = 0;
         bool any = false;
@@ -113,12 +107,29 @@ Format parseFormat(std::string_view fmt) {
         out = v;
         return any;
     };
-    if (!number(f.width)) return f;
+    // A repeat count, or a scale factor such as "1P", goes before the letter.
+    int lead = 0;
+    if (number(lead) && i < s.size() && s[i] == 'P') {
+        f.scale = lead;
+        ++i;
+        if (i < s.size() && s[i] == ',') ++i;
+        number(lead);
+    }
+    if (i >= s.size()) return f;
+    char letter = s[i++];
+    if (letter == 'E' && i < s.size() && (s[i] == 'S' || s[i] == 'N')) {
+        f.scale = 1;
+        ++i;
+    }
+    if (letter == 'D') letter = 'E';
+    if (letter != 'F' && letter != 'E' && letter != 'G' && letter != 'I') return Format{};
+    if (!number(f.width)) return Format{};
     if (i < s.size() && s[i] == '.') {
         ++i;
         number(f.decimals);
     }
     f.decimals = std::min(f.decimals, 30);
+    f.scale = std::min(f.scale, 1);
     f.letter = letter;
     return f;
 }
@@ -133,6 +144,22 @@ std::string toText(double x, std::chars_format how, int precision) {
     return s;
 }
 
+// The exponent form with the digits after "0.": 1234.5 in E12.4 is
+// 0.1235E+04.
+std::string fractionForm(double x, int decimals) {
+    decimals = std::max(decimals, 1);
+    if (x == 0) return "0." + std::string(std::size_t(decimals), '0') + "E+00";
+    std::string t = toText(std::fabs(x), std::chars_format::scientific, decimals - 1);  // d.dddE+xx
+    std::size_t e = t.find('E');
+    std::string digits;
+    for (std::size_t k = 0; k < e; ++k)
+        if (t[k] != '.') digits += t[k];
+    int exponent = std::atoi(t.c_str() + e + 1) + 1;
+    char ex[16];
+    std::snprintf(ex, sizeof ex, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return std::string(x < 0 ? "-" : "") + "0." + digits + ex;
+}
+
 }  // namespace
 
 std::string formatReal(float value, std::string_view format) {
@@ -141,14 +168,14 @@ std::string formatReal(float value, std::string_view format) {
     if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
     Format f = parseFormat(format);
     switch (f.letter) {
-    case 'F': return toText(x, std::chars_format::fixed, f.decimals);
-    case 'E': return toText(x, std::chars_format::scientific, f.decimals);
+    case 'F': {
+        std::string t = toText(x, std::chars_format::fixed, f.decimals);
+        return f.decimals == 0 ? t + "." : t;
+    }
+    case 'E': return f.scale > 0 ? toText(x, std::chars_format::scientific, f.decimals) : fractionForm(x, f.decimals);
     case 'G': return toText(x, std::chars_format::general, std::max(1, f.decimals));
     case 'I': return toText(std::nearbyint(x), std::chars_format::fixed, 0);
-    default: {
-        std::string s = toText(x, std::chars_format::general, 7);
-        return s;
-    }
+    default: return toText(x, std::chars_format::general, 7);
     }
 }
 
