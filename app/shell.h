@@ -82,6 +82,11 @@ void RESET_SHELL();
 // drawing and the message enables.
 void QVSN_START();
 
+// The head of each pass of the loop, after a message of the main window (and
+// before the first): the title and status bar, and the synthetic exports
+// enabled only when there are synthetics.
+void QVSN_LOOPHEAD();
+
 // One pass of the message loop: the title and status bar, one message, its
 // handler. Returns false once the exit path has run.
 bool QVSN_STEP();
@@ -91,6 +96,10 @@ void QVSN_LOOP();
 
 // The whole program: start-up, the loop, the kit's shutdown.
 int QVSN_MAIN();
+
+// Keeps the well-log window's state, and its place when it is in the normal
+// state, for the settings (nothing when it is not open).
+void KEEPWELLLOGPLACE();
 
 // The exit path shared by File > Exit and the main window's close request
 // (after the save prompt): window geometry kept, settings written.
