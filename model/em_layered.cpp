@@ -1,0 +1,128 @@
+#include "model/em_layered.h"
+
+#include <cmath>
+#include <new>
+
+namespace qv {
+
+EMLAYERSTATE EMLAYERS;
+
+namespace {
+
+// A layer more than 1e5 times more resistive than the top one is computed as
+// 1e5 times: the recursion needs a non-zero wavenumber.
+constexpr real MINRELCOND = 1e-5f;
+// Decay (in nepers over the doubled thickness, or over the doubled height)
+// beyond which a layer ends the recursion or a height factor is 0.
+constexpr real CUTOFF = 21.0f;
+
+}  // namespace
+
+void EMLAYERSTATE::reset() { *this = EMLAYERSTATE(); }
+
+bool EMALLOCATE(integer N) {
+    EMRELEASE();
+    try {
+        EMLAYERS.RELCOND.allocate(N);
+        EMLAYERS.THICK.allocate(N);
+        EMLAYERS.NTHICK.allocate(N);
+        EMLAYERS.UVERT.allocate(N);
+        EMLAYERS.UTHICK.allocate(N);
+    } catch (const std::bad_alloc&) {
+        EMRELEASE();
+        return false;
+    }
+    return true;
+}
+
+void EMRELEASE() {
+    EMLAYERS.RELCOND.deallocate();
+    EMLAYERS.THICK.deallocate();
+    EMLAYERS.NTHICK.deallocate();
+    EMLAYERS.UVERT.deallocate();
+    EMLAYERS.UTHICK.deallocate();
+}
+
+void EMSETLAYERS(const real* PAR, integer NLAYER, integer NPROP, bool LDEPTH, bool LRESIST, real LSCALE) {
+    EMLAYERSTATE& E = EMLAYERS;
+    E.NLAYEM = NLAYER;
+    const real p1 = PAR[0];
+    for (integer i = 1; i <= NLAYER; ++i) {
+        const real pi = PAR[i - 1];
+        // A resistivity of 0 would give an infinite ratio; like a negative
+        // one it is taken as the most resistive layer allowed. A value that
+        // is not a number stays so, and the synthetics show it.
+        real r = LRESIST ? (pi > 0 ? p1 / pi : MINRELCOND) : pi / p1;
+        if (r < MINRELCOND) r = MINRELCOND;
+        E.RELCOND(i) = r;
+    }
+    const integer base = NPROP * NLAYER;
+    for (integer i = 1; i <= NLAYER - 1; ++i) {
+        real t = PAR[base + i - 1];
+        if (LDEPTH && i >= 2) t -= PAR[base + i - 2];
+        E.THICK(i) = t * LSCALE;
+    }
+    if (NLAYER >= 1) E.THICK(NLAYER) = 0;
+}
+
+void EMNORMTHICK(real B) {
+    EMLAYERSTATE& E = EMLAYERS;
+    const real f = 2.0f * B / E.EMSPACING;
+    for (integer i = 1; i <= E.NLAYEM - 1; ++i) E.NTHICK(i) = f * E.THICK(i);
+}
+
+void CALCQV(integer& N, const real& X) {
+    EMLAYERSTATE& E = EMLAYERS;
+    const integer n = N;
+    for (integer i = 1; i <= n; ++i) {
+        const complex u = std::sqrt(complex(X, 2.0f * E.RELCOND(i)));
+        E.UVERT(i) = u;
+        if (i == n) break;
+        const complex p = u * E.NTHICK(i);
+        E.UTHICK(i) = p;
+        if (p.real() >= CUTOFF || p.real() <= -CUTOFF) {
+            N = i;
+            break;
+        }
+    }
+}
+
+void RECUR1(const real& X, complex& U, complex& W) {
+    EMLAYERSTATE& E = EMLAYERS;
+    integer N = E.NLAYEM;
+    CALCQV(N, X);
+    W = complex(1.0f, 0.0f);
+    U = E.UVERT(N);
+    for (integer j = N - 1; j >= 1; --j) {
+        // tanh(P / 2) through exp(-P), which cannot overflow for Re P > 0.
+        const complex e = std::exp(-E.UTHICK(j));
+        const complex t = (1.0f - e) / (1.0f + e);
+        const complex a = U * W;
+        const complex u = E.UVERT(j);
+        W = (u * t + a) / (a * t + u);
+        U = u;
+    }
+}
+
+complex EMKDIFF(real LAMBDA) {
+    complex U, W;
+    RECUR1(LAMBDA * LAMBDA, U, W);
+    return U * (W - 1.0f) / ((U + LAMBDA) * (U * W + LAMBDA));
+}
+
+complex EMREFL(real LAMBDA) {
+    complex U, W;
+    RECUR1(LAMBDA * LAMBDA, U, W);
+    const complex y = U * W;
+    return (y - LAMBDA) / (y + LAMBDA);
+}
+
+real EMHFAC(real LAMBDA) {
+    const real h = EMLAYERS.NHEIGHT;
+    if (h <= 0) return 1.0f;
+    const real a = h * LAMBDA;
+    if (a > CUTOFF) return 0.0f;
+    return std::exp(-a);
+}
+
+}  // namespace qv

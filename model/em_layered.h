@@ -1,0 +1,86 @@
+// The layered earth as two small coils (magnetic dipoles) see it in the
+// frequency domain: the work state that the EM conductivity-meter and MaxMin
+// forward routines fill, the vertical wavenumbers of the layers at one
+// horizontal wavenumber, and the upward recursion that gives the effective
+// wavenumber at the surface.
+//
+// Every length is normalised by the skin depth d1 = sqrt(2 / (mu0 omega
+// sigma1)) of the top layer at the reading's frequency: with the induction
+// parameter x = (s / d1)^2 the spacing s becomes b = sqrt(x), a wavenumber
+// lambda becomes lambda d1, and the squared wavenumber of layer i becomes 2i
+// times its conductivity ratio to layer 1.
+#pragma once
+
+#include <complex>
+
+#include "lib/types.h"
+
+namespace qv {
+
+// Complex values are pairs of single-precision reals, real part first.
+using complex = std::complex<real>;
+
+// Work state of one EM forward run. The forward routine allocates the layer
+// arrays at its start (EMALLOCATE), fills the layer values once (EMSETLAYERS)
+// and the spacing and height per reading; each loop routine refreshes NTHICK
+// and NHEIGHT, and every kernel call overwrites UVERT and UTHICK.
+struct EMLAYERSTATE {
+    integer NLAYEM = 0;     // layers of the model, the last a half-space
+    Array1<real> RELCOND;   // conductivity of layer i over that of layer 1, at least 1e-5
+    Array1<real> THICK;     // thickness of layer i (1..NLAYEM-1), in meters
+    Array1<real> NTHICK;    // 2 b THICK(i) / s: twice the normalised thickness
+    Array1<complex> UVERT;  // normalised vertical wavenumber u(i) at the current abscissa
+    Array1<complex> UTHICK; // P(i) = u(i) NTHICK(i), for the layers above the bottom one in use
+    real EMSPACING = 0;     // coil spacing of the current reading, meters
+    real EMHEIGHT = 0;      // coil height of the current reading, meters
+    real NHEIGHT = 0;       // 2 b h / s: twice the normalised height, as the height factor uses it
+
+    // Back to the state before any run (arrays released).
+    void reset();
+};
+extern EMLAYERSTATE EMLAYERS;
+
+// Allocates the five layer arrays of EMLAYERS with N elements each, in the
+// order RELCOND, THICK, NTHICK, UVERT, UTHICK. False when storage cannot be
+// had; the arrays allocated before the failing one are released again, so a
+// later run starts from nothing.
+bool EMALLOCATE(integer N);
+// Releases the five layer arrays in the order of allocation.
+void EMRELEASE();
+
+// Fills NLAYEM, RELCOND and THICK from a model's parameters: PAR(1..NLAYER)
+// are layer conductivities (LRESIST false) or resistivities (LRESIST true),
+// PAR(NPROP NLAYER + 1 ..) the NLAYER - 1 thicknesses or, with LDEPTH, the
+// depths of the layer bottoms. Thicknesses are multiplied by LSCALE (the
+// factor that turns the model's length unit into meters). A ratio below
+// 1e-5 is raised to 1e-5, and so is the ratio for a resistivity of 0 or
+// less. PAR(1) must be positive and finite.
+void EMSETLAYERS(const real* PAR, integer NLAYER, integer NPROP, bool LDEPTH, bool LRESIST, real LSCALE);
+
+// Sets NTHICK(i) = 2 b THICK(i) / EMSPACING for the layers above the bottom
+// one, with b = sqrt(x) of the current reading.
+void EMNORMTHICK(real B);
+
+// Vertical wavenumbers u(i) = sqrt(X + 2i RELCOND(i)) of layers 1..N into
+// UVERT and P(i) = u(i) NTHICK(i) into UTHICK for i < N. N (NLAYEM on entry)
+// is lowered to the first layer whose |Re P| reaches 21: the wave has decayed
+// by e^-21 across it, so it becomes the bottom of the recursion.
+void CALCQV(integer& N, const real& X);
+
+// At X = lambda^2: U = u(1), and W, the effective wavenumber at the top of the
+// layered earth divided by u(1) (1 for a half-space). U W is the surface
+// admittance-like wavenumber Y.
+void RECUR1(const real& X, complex& U, complex& W);
+
+// The kernel building blocks at the normalised abscissa LAMBDA.
+// K = U (W - 1) / ((U + lambda) (U W + lambda)): half the difference between
+// the reflection factor of the layered earth and that of the half-space of
+// layer 1, over lambda; 0 for a half-space.
+complex EMKDIFF(real LAMBDA);
+// RF = (Y - lambda) / (Y + lambda), Y = U W: reflection factor of the layered earth.
+complex EMREFL(real LAMBDA);
+// exp(-H lambda) for coils at H = NHEIGHT: 1 when H is 0 or less, 0 once
+// H lambda exceeds 21.
+real EMHFAC(real LAMBDA);
+
+}  // namespace qv

@@ -1,0 +1,113 @@
+#include "model/mt_forward.h"
+
+#include <cmath>
+#include <complex>
+
+namespace qv {
+
+namespace {
+
+// mu0 as the impedance uses it, and 2 pi mu0 as the apparent resistivity does
+// (the two differ by 3 parts in 100000; a half-space of 100 ohm-m reads 99.997).
+constexpr real MU_IMPEDANCE = 1.2566e-6f;
+constexpr real TWOPI_MU0 = 7.895684e-6f;
+constexpr real TWOPI = 6.2831855f;
+constexpr real DEGREES = 57.296f;
+// Value put in place of a resistivity or thickness the recursion cannot use.
+constexpr real REPAIR = 10.0f;
+
+}  // namespace
+
+void QZIMP(complex& Z, const complex& SIGMA, const real& OMEGA, const real& MU, const complex& ZB, const real& H) {
+    const real wm = OMEGA * MU;
+    // Intrinsic admittance sqrt(sigma / (i omega mu)) = sqrt(-i sigma / (omega mu)).
+    const complex y0 = std::sqrt(complex(SIGMA.imag(), -SIGMA.real()) / wm);
+    if (H <= 0) {
+        Z = 1.0f / y0;
+        return;
+    }
+    const complex k = std::sqrt(complex(-wm * SIGMA.imag(), wm * SIGMA.real()));
+    const complex a = -2.0f * k * H;
+    const complex e = a.real() > -21.0f ? std::exp(a) : complex(0.0f, 0.0f);
+    const complex p = ZB * y0;
+    Z = ((1.0f + p) - (1.0f - p) * e) / ((1.0f + p) + (1.0f - p) * e) / y0;
+}
+
+void QZFLOOR(complex& C, const real* RHO, const real& OMEGA, const real& MU, const real* H, const integer& N) {
+    using dc = std::complex<double>;
+    if (N < 1) {
+        C = complex(0.0f, 0.0f);
+        return;
+    }
+    const dc iwm(0.0, double(OMEGA) * double(MU));
+    auto wavenumber = [&](integer j) { return std::sqrt(iwm / double(RHO[j - 1])); };
+
+    dc c = 1.0 / wavenumber(N);  // C(j+1) while the loop runs
+    dc c2 = c;                   // C(2), the response at the sea floor
+    dc q1 = 0.0;
+    for (integer j = N - 1; j >= 1; --j) {
+        const dc k = wavenumber(j);
+        const dc r = (k * c - 1.0) / (k * c + 1.0);
+        const dc q = std::exp(-2.0 * k * double(H[j - 1])) * r;
+        if (j == 1) {
+            c2 = c;
+            q1 = q;
+        }
+        c = (1.0 + q) / ((1.0 - q) * k);
+    }
+    if (N == 1) {
+        C = complex(c);
+        return;
+    }
+    // D carries the electric field from the top of the water to its bottom.
+    const dc k = wavenumber(1);
+    const double h = H[0];
+    dc d;
+    if (std::abs(q1) >= 1e-6) {
+        const dc a = (1.0 + 1.0 / (k * c)) / 2.0;
+        const dc b = (1.0 - 1.0 / (k * c)) / 2.0;
+        d = a * std::exp(-k * h) + b * std::exp(k * h);
+    } else {
+        // exp(-k h) + q exp(k h), with q exp(k h) formed as exp(-k h) r so
+        // that deep water at a high frequency does not overflow exp(k h).
+        const dc r = (k * c2 - 1.0) / (k * c2 + 1.0);
+        d = std::exp(-k * h) * (1.0 + r);
+    }
+    C = complex(c * d);
+}
+
+complex MTIMPEDANCE(const real& T, real* PAR, integer NLAYER, integer NPROP, bool LDEPTH) {
+    const real omega = TWOPI / T;
+    const integer base = NPROP * NLAYER;
+    complex z(0.0f, 0.0f), zb(0.0f, 0.0f);
+    real h = -1.0f;  // the bottom layer is a half-space
+    for (integer k = NLAYER; k >= 1; --k) {
+        real& rho = PAR[k - 1];
+        if (rho <= 0) rho = REPAIR;
+        QZIMP(z, complex(1.0f / rho, 0.0f), omega, MU_IMPEDANCE, zb, h);
+        zb = z;
+        if (k == 1) break;
+        real& t = PAR[base + k - 2];  // thickness or depth of layer k - 1
+        if (!LDEPTH || k - 1 == 1) {
+            if (t <= 0) t = REPAIR;
+            h = t;
+        } else {
+            h = t - PAR[base + k - 3];
+        }
+    }
+    return z;
+}
+
+real MTRHOA(const complex& Z, const real& T) { return std::norm(Z) * T / TWOPI_MU0; }
+
+real MTPHASE(const complex& Z) { return std::atan2(Z.imag(), Z.real()) * DEGREES; }
+
+void MTLAYERRESPONSE(const real& T, real& RHOA, real& PHASE, real* X, const integer& N) {
+    for (integer i = 1; i <= 2 * N - 1; ++i)
+        if (X[i - 1] <= 0) X[i - 1] = REPAIR;
+    const complex z = MTIMPEDANCE(T, X, N, 1, true);
+    RHOA = MTRHOA(z, T);
+    PHASE = MTPHASE(z);
+}
+
+}  // namespace qv
