@@ -108,6 +108,15 @@ struct AppState {
 };
 AppState g_app;
 
+QtMessageHandler g_previousHandler = nullptr;
+
+// The offscreen window system reports size hints it cannot pass on; that is of
+// no interest to anyone, everything else goes where it went before.
+void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.contains(QStringLiteral("does not support propagateSizeHints"))) return;
+    if (g_previousHandler) g_previousHandler(type, context, text);
+}
+
 int g_argc = 1;
 char g_arg0[] = "qvsn";
 char* g_argv[] = {g_arg0, nullptr};
@@ -261,6 +270,11 @@ Canvas* canvas(int32_t win) {
     return r ? r->canvas : nullptr;
 }
 
+int32_t windowMenu(int32_t win) {
+    WindowRec* r = rec(win);
+    return r ? r->menu : 0;
+}
+
 QWidget* promptParent() {
     if (WindowRec* r = rec(g_app.current)) return r->w;
     if (WindowRec* r = rec(0)) return r->w;
@@ -286,6 +300,7 @@ void closeAllWindows() {
 
 void KitInit(std::string_view) {
     if (g_app.running) return;
+    if (!g_previousHandler) g_previousHandler = qInstallMessageHandler(filterQtMessages);
     if (!QCoreApplication::instance()) {
         g_app.app = std::make_unique<QApplication>(g_argc, g_argv);
     }

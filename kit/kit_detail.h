@@ -52,6 +52,8 @@ private:
 // The top-level window of handle `win`, or nullptr when it is not open.
 QMainWindow* window(int32_t win);
 Canvas* canvas(int32_t win);
+// The menu id the window was opened with (0 none).
+int32_t windowMenu(int32_t win);
 // Parent for modal prompts: the current window when one is open.
 QWidget* promptParent();
 // True when Qt widgets can be created (the kit runs).
@@ -62,15 +64,15 @@ void setCommonExit(int32_t code);
 void setDialogExit(int32_t code);
 void setDialogPos(int32_t x, int32_t y);
 
-// Test mode: the next queued answer for a prompt of this kind. Records the
-// prompt in the log and reports a failure when no answer (or one of another
-// kind) is queued; returns false then.
+// Test mode: the next queued answer for the prompt `shown` (of shown.kind).
+// Records the prompt in the log and reports a failure when no answer (or one of
+// another kind) is queued; returns false then.
 struct Answer {
     test::Prompt::Kind kind = test::Prompt::Other;
     int32_t code = 0;
     std::string text;
 };
-bool takeAnswer(test::Prompt::Kind kind, const test::Prompt& shown, Answer& answer);
+bool takeAnswer(const test::Prompt& shown, Answer& answer);
 void recordPrompt(const test::Prompt& p);
 void setLastPromptExit(int32_t code);
 void fail(const std::string& what);

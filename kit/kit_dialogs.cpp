@@ -1,10 +1,13 @@
 #include "kit/kit_dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdio>
 #include <vector>
@@ -48,8 +51,10 @@ QMessageBox::Icon iconOf(int32_t icon) {
     }
 }
 
+// Shows the real box. With `press` (a live test) the button at that position is
+// pressed as soon as the box runs.
 int32_t showMessageBox(const ButtonSet& set, int32_t icon, int32_t defaultButton, std::string_view text,
-                       std::string_view caption) {
+                       std::string_view caption, int32_t press = 0) {
     QMessageBox box(iconOf(icon), detail::toQ(detail::trimRight(caption)), detail::toDisplay(text),
                     QMessageBox::NoButton, detail::promptParent());
     box.setTextFormat(Qt::PlainText);
@@ -58,6 +63,10 @@ int32_t showMessageBox(const ButtonSet& set, int32_t icon, int32_t defaultButton
     int32_t def = (defaultButton >= 1 && defaultButton <= int32_t(added.size())) ? defaultButton : 1;
     box.setDefaultButton(static_cast<QPushButton*>(added[std::size_t(def - 1)]));
     box.setEscapeButton(added[std::size_t(set.escapeCode - 1)]);
+    if (press >= 1 && press <= int32_t(added.size()))
+        QTimer::singleShot(0, &box, [&added, press] { added[std::size_t(press - 1)]->click(); });
+    else if (press != 0)
+        QTimer::singleShot(0, &box, [&box] { box.close(); });
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (std::size_t i = 0; i < added.size(); ++i)
@@ -155,43 +164,76 @@ void splitStart(std::string_view name, QString& folder, QString& file) {
     file = detail::pathToQ(n.substr(cut + 1));
 }
 
+// Runs the real selector. With `drive` (a live test) the scripted name is typed
+// and accepted, or the selector is cancelled, as soon as it runs; a selector
+// that refuses the name is cancelled and the test fails.
+bool runFileDialog(const std::vector<FilterItem>& filters, int32_t flags, const QString& folder,
+                   const QString& file, std::string_view title, const detail::Answer* drive, QString& chosen,
+                   int& filterIndex) {
+    bool save = flags & SaveDialog;
+    QFileDialog dlg(detail::promptParent(), detail::toQ(detail::trimRight(title)), folder);
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The replace question comes after the extension is settled.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // Whether the name must exist is settled after the extension, below.
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
+    QStringList names;
+    for (const auto& f : filters) {
+        QStringList pats;
+        for (const auto& p : f.patterns) pats << detail::toQ(p);
+        names << detail::toQ(f.description) + QStringLiteral(" (") + pats.join(' ') + QStringLiteral(")");
+    }
+    if (!names.isEmpty()) dlg.setNameFilters(names);
+    if (!file.isEmpty()) dlg.selectFile(file);
+    if (drive) {
+        QString typed = detail::pathToQ(drive->text);
+        bool accept = drive->code == 1;
+        QTimer::singleShot(0, &dlg, [&dlg, typed, accept] {
+            if (!accept) {
+                dlg.reject();
+                return;
+            }
+            // Typed into the name field, as a user would, so the selector
+            // resolves folders in the name itself.
+            if (auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(typed);
+            else
+                dlg.selectFile(typed);
+            // Should the selector refuse the name and say why, close that and
+            // the selector rather than wait for a person.
+            QTimer::singleShot(0, &dlg, [&dlg] {
+                if (!dlg.isVisible()) return;
+                if (QWidget* w = QApplication::activeModalWidget(); w && w != &dlg) w->close();
+                detail::fail("the live file selector refused the scripted name");
+                dlg.reject();
+            });
+            QMetaObject::invokeMethod(&dlg, "accept", Qt::DirectConnection);
+        });
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+    chosen = dlg.selectedFiles().front();
+    filterIndex = std::max<int>(0, int(names.indexOf(dlg.selectedNameFilter())));
+    return true;
+}
+
 // Asks for one name; false on Cancel.
 bool askName(const std::vector<FilterItem>& filters, int32_t flags, const QString& folder, const QString& file,
              std::string_view filter, std::string_view title, QString& chosen, int& filterIndex) {
-    bool save = flags & SaveDialog;
     filterIndex = 0;
     if (test::enabled()) {
-        test::Prompt shown;
-        shown.kind = test::Prompt::FileSelect;
-        shown.caption = std::string(title);
-        shown.text = std::string(filter);
-        shown.buttons = flags;
+        test::Prompt shown{test::Prompt::FileSelect, std::string(title), std::string(filter), flags};
         detail::Answer a;
-        if (!detail::takeAnswer(test::Prompt::FileSelect, shown, a) || a.code != 1) {
-            detail::setLastPromptExit(2);
-            return false;
-        }
-        detail::setLastPromptExit(1);
-        chosen = detail::pathToQ(a.text);
+        bool ok = detail::takeAnswer(shown, a) && a.code == 1;
+        if (ok && test::live() && detail::haveGui())
+            ok = runFileDialog(filters, flags, folder, file, title, &a, chosen, filterIndex);
+        else if (ok)
+            chosen = detail::pathToQ(a.text);
+        detail::setLastPromptExit(ok ? 1 : 2);
+        if (!ok) return false;
     } else if (detail::haveGui()) {
-        QFileDialog dlg(detail::promptParent(), detail::toQ(detail::trimRight(title)), folder);
-        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-        // The replace question comes after the extension is settled, below.
-        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-        dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dlg.setFileMode(save || (flags & PromptOn) ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
-        QStringList names;
-        for (const auto& f : filters) {
-            QStringList pats;
-            for (const auto& p : f.patterns) pats << detail::toQ(p);
-            names << detail::toQ(f.description) + QStringLiteral(" (") + pats.join(' ') + QStringLiteral(")");
-        }
-        if (!names.isEmpty()) dlg.setNameFilters(names);
-        if (!file.isEmpty()) dlg.selectFile(file);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-        chosen = dlg.selectedFiles().front();
-        filterIndex = std::max<int>(0, int(names.indexOf(dlg.selectedNameFilter())));
+        if (!runFileDialog(filters, flags, folder, file, title, nullptr, chosen, filterIndex)) return false;
     } else {
         std::fprintf(stderr, "%.*s: no window system for the file selector\n", int(title.size()), title.data());
         return false;
@@ -207,21 +249,18 @@ void WMessageBox(int32_t buttons, int32_t icon, int32_t defaultButton, std::stri
     ButtonSet set = buttonSet(buttons);
     int32_t code = ExitNotShown;
     if (test::enabled()) {
-        test::Prompt shown;
-        shown.kind = test::Prompt::MessageBox;
-        shown.caption = std::string(caption);
-        shown.text = std::string(text);
-        shown.buttons = buttons;
-        shown.icon = icon;
-        shown.defaultButton = defaultButton;
+        test::Prompt shown{test::Prompt::MessageBox, std::string(caption), std::string(text), buttons, icon,
+                           defaultButton};
         detail::Answer a;
         code = set.escapeCode;
-        if (detail::takeAnswer(test::Prompt::MessageBox, shown, a)) {
+        if (detail::takeAnswer(shown, a)) {
             if (a.code >= 1 && a.code <= int32_t(set.buttons.size()))
                 code = a.code;
             else
                 detail::fail("answer " + std::to_string(a.code) + " is not a button of the message box \"" +
                              shown.caption + "\" (buttons 1.." + std::to_string(set.buttons.size()) + ")");
+            if (test::live() && detail::haveGui())
+                code = showMessageBox(set, icon, defaultButton, text, caption, code == a.code ? code : -1);
         }
         detail::setLastPromptExit(code);
     } else if (detail::haveGui()) {
@@ -251,9 +290,16 @@ void WSelectFile(std::string_view filter, int32_t flags, std::string& name, std:
         if ((flags & PromptOn) && save && fi.exists()) {
             WMessageBox(MbYesNo, IconWarning, 2, path + " already exists.\r\nDo you want to replace it?", title);
             if (g_dialogs.commonExit != ExitYes) continue;
-        } else if ((flags & PromptOn) && !save && !fi.exists()) {
-            WMessageBox(MbYesNo, IconQuestion, 1, path + "\r\nThis file does not exist.\r\nCreate the file?", title);
-            if (g_dialogs.commonExit != ExitYes) continue;
+        } else if (!save && !fi.isFile()) {
+            if (flags & PromptOn) {
+                WMessageBox(MbYesNo, IconQuestion, 1, path + "\r\nThis file does not exist.\r\nCreate the file?",
+                            title);
+                if (g_dialogs.commonExit != ExitYes) continue;
+            } else {
+                WMessageBox(MbOk, IconWarning, 1, path + "\r\nFile not found.\r\nCheck the file name and try again.",
+                            title);
+                continue;
+            }
         }
         if (flags & DirChange) QDir::setCurrent(fi.absolutePath());
         name = path;

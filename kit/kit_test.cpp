@@ -12,6 +12,7 @@ namespace {
 // Test mode: the scripted answers and what the prompts showed.
 struct TestState {
     bool on = false;
+    bool live = false;
     test::FailureHandler onFailure = nullptr;
     std::deque<detail::Answer> answers;
     std::vector<test::Prompt> prompts;
@@ -63,13 +64,13 @@ void setLastPromptExit(int32_t code) {
     if (g_test.on && !g_test.prompts.empty()) g_test.prompts.back().exitCode = code;
 }
 
-bool takeAnswer(test::Prompt::Kind kind, const test::Prompt& shown, Answer& answer) {
+bool takeAnswer(const test::Prompt& shown, Answer& answer) {
     recordPrompt(shown);
     if (g_test.answers.empty()) {
         fail("no answer queued for " + describe(shown));
         return false;
     }
-    if (g_test.answers.front().kind != kind) {
+    if (g_test.answers.front().kind != shown.kind) {
         fail("the next queued answer is a " + describe(g_test.answers.front()) + ", but the program shows " +
              describe(shown));
         return false;
@@ -90,7 +91,11 @@ void enable(FailureHandler onFailure) {
 
 bool enabled() { return g_test.on; }
 
+void setLive(bool on) { g_test.live = on; }
+bool live() { return g_test.on && g_test.live; }
+
 void reset() {
+    g_test.live = false;
     g_test.answers.clear();
     g_test.prompts.clear();
     detail::resetQueue();

@@ -26,6 +26,12 @@ bool enabled();
 // default message enables, closes every window and resets the dialog exit codes.
 void reset();
 
+// Live prompts: the real message boxes and file selectors are shown and the
+// queued answers are given to them as a user would (the button pressed, the name
+// typed and accepted). Off by default and after reset.
+void setLive(bool on);
+bool live();
+
 // Queues the answer to the next message box: the exit code (the position of the
 // button, see kit_dialogs.h).
 void answerMessageBox(int32_t exitCode);

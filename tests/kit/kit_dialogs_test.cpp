@@ -20,9 +20,22 @@ std::string select(const char* filter, int32_t flags, std::string start = "", co
     return start;
 }
 
+// Each case runs twice: with the answers taken straight from the script, and
+// with the real boxes and selectors shown and answered as a user would.
+class KitMessageBox : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { test::setLive(GetParam()); }
+};
+class KitSelectFile : public KitMessageBox {};
+
+std::string modeName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Live" : "Scripted"; }
+
 }  // namespace
 
-TEST(KitMessageBox, ScriptedAnswerIsTheExitCodeAndTheBoxIsRecorded) {
+INSTANTIATE_TEST_SUITE_P(Modes, KitMessageBox, ::testing::Bool(), modeName);
+INSTANTIATE_TEST_SUITE_P(Modes, KitSelectFile, ::testing::Bool(), modeName);
+
+TEST_P(KitMessageBox, ScriptedAnswerIsTheExitCodeAndTheBoxIsRecorded) {
     test::answerMessageBox(2);
     WMessageBox(MbYesNo, IconQuestion, 2, "Replace the model?\r\nIt has 7 layers.  ", "Model Editor");
     EXPECT_EQ(KitDialogInfo(4), 2);
@@ -37,7 +50,7 @@ TEST(KitMessageBox, ScriptedAnswerIsTheExitCodeAndTheBoxIsRecorded) {
     EXPECT_EQ(p.exitCode, 2);
 }
 
-TEST(KitMessageBox, EachButtonSetAcceptsOnlyItsOwnButtons) {
+TEST_P(KitMessageBox, EachButtonSetAcceptsOnlyItsOwnButtons) {
     struct Case {
         int32_t set, buttons;
     };
@@ -51,13 +64,13 @@ TEST(KitMessageBox, EachButtonSetAcceptsOnlyItsOwnButtons) {
     }
 }
 
-TEST(KitMessageBox, AnswerThatIsNoButtonOfTheBoxFails) {
+TEST_P(KitMessageBox, AnswerThatIsNoButtonOfTheBoxFails) {
     test::answerMessageBox(6);
     EXPECT_NONFATAL_FAILURE(WMessageBox(MbYesNo, IconQuestion, 1, "Sure?", "c"), "not a button");
     EXPECT_EQ(KitDialogInfo(4), ExitNo);
 }
 
-TEST(KitMessageBox, BoxWithoutQueuedAnswerFailsAndEndsAsCancelled) {
+TEST_P(KitMessageBox, BoxWithoutQueuedAnswerFailsAndEndsAsCancelled) {
     struct Case {
         int32_t set, cancelCode;
     };
@@ -67,14 +80,14 @@ TEST(KitMessageBox, BoxWithoutQueuedAnswerFailsAndEndsAsCancelled) {
     }
 }
 
-TEST(KitMessageBox, AnswerOfAnotherKindFailsAndIsLeftQueued) {
+TEST_P(KitMessageBox, AnswerOfAnotherKindFailsAndIsLeftQueued) {
     test::cancelFile();
     EXPECT_NONFATAL_FAILURE(WMessageBox(MbOk, IconInformation, 1, "x", "c"), "file selector");
     EXPECT_EQ(test::pendingAnswers(), 1u);
     test::reset();
 }
 
-TEST(KitSelectFile, OpenPicksAFileMatchingTheFilterInAnyCaseAndEntersItsFolder) {
+TEST_P(KitSelectFile, OpenPicksAFileMatchingTheFilterInAnyCaseAndEntersItsFolder) {
     TempFolder tmp;
     std::string file = tmp.touch("survey/site4.qvr");
     test::answerFile("survey/site4.qvr");
@@ -89,14 +102,14 @@ TEST(KitSelectFile, OpenPicksAFileMatchingTheFilterInAnyCaseAndEntersItsFolder) 
     EXPECT_EQ(test::prompts()[0].buttons, kOpen);
 }
 
-TEST(KitSelectFile, OpenOfABareNameFindsTheFileWithTheFilterExtension) {
+TEST_P(KitSelectFile, OpenOfABareNameFindsTheFileWithTheFilterExtension) {
     TempFolder tmp;
     std::string file = tmp.touch("SITE4.qvr");
     test::answerFile("SITE4");
     EXPECT_EQ(select(kQvrFilter, kOpen), file);
 }
 
-TEST(KitSelectFile, CancelLeavesNameAndFolderAlone) {
+TEST_P(KitSelectFile, CancelLeavesNameAndFolderAlone) {
     TempFolder tmp;
     fs::create_directories(tmp.path / "elsewhere");
     test::cancelFile();
@@ -106,7 +119,7 @@ TEST(KitSelectFile, CancelLeavesNameAndFolderAlone) {
     EXPECT_EQ(fs::path(IOsDirName()), tmp.path);
 }
 
-TEST(KitSelectFile, SelectorWithoutQueuedAnswerFailsAndEndsAsCancelled) {
+TEST_P(KitSelectFile, SelectorWithoutQueuedAnswerFailsAndEndsAsCancelled) {
     TempFolder tmp;
     std::string name = "keep";
     EXPECT_NONFATAL_FAILURE(WSelectFile(kQvrFilter, kOpen, name, "QVSN Binary File"), "QVSN Binary File");
@@ -114,7 +127,7 @@ TEST(KitSelectFile, SelectorWithoutQueuedAnswerFailsAndEndsAsCancelled) {
     EXPECT_EQ(name, "keep");
 }
 
-TEST(KitSelectFile, StartingNameWithFolderStartsInThatFolder) {
+TEST_P(KitSelectFile, StartingNameWithFolderStartsInThatFolder) {
     TempFolder tmp;
     std::string file = tmp.touch("data/run2/LINE1.DAT");
     test::answerFile("LINE1.DAT");
@@ -122,7 +135,7 @@ TEST(KitSelectFile, StartingNameWithFolderStartsInThatFolder) {
     EXPECT_EQ(fs::path(IOsDirName()), tmp.path / "data" / "run2");
 }
 
-TEST(KitSelectFile, SaveAppendsTheExtensionUnlessTheNameCarriesItInAnyCase) {
+TEST_P(KitSelectFile, SaveAppendsTheExtensionUnlessTheNameCarriesItInAnyCase) {
     TempFolder tmp;
     struct Case {
         const char* typed;
@@ -143,7 +156,7 @@ TEST(KitSelectFile, SaveAppendsTheExtensionUnlessTheNameCarriesItInAnyCase) {
     EXPECT_EQ(select("Flat ASCII Resistivity Data File|*.DAT|", SaveDialog), (tmp.path / "plain").string());
 }
 
-TEST(KitSelectFile, SaveAsksBeforeReplacingAndNoAsksForAnotherName) {
+TEST_P(KitSelectFile, SaveAsksBeforeReplacingAndNoAsksForAnotherName) {
     TempFolder tmp;
     std::string old = tmp.touch("SITE4.QVR");
     test::answerFile("SITE4");
@@ -162,7 +175,7 @@ TEST(KitSelectFile, SaveAsksBeforeReplacingAndNoAsksForAnotherName) {
     EXPECT_EQ(KitDialogInfo(4), 1) << "the selector's exit, not the question's";
 }
 
-TEST(KitSelectFile, OpenOfAMissingNameOffersToCreateIt) {
+TEST_P(KitSelectFile, OpenOfAMissingNameOffersToCreateIt) {
     TempFolder tmp;
     test::answerFile("NEW");
     test::answerMessageBox(ExitYes);
@@ -176,13 +189,18 @@ TEST(KitSelectFile, OpenOfAMissingNameOffersToCreateIt) {
     EXPECT_EQ(KitDialogInfo(4), 2);
 }
 
-TEST(KitSelectFile, OpenWithoutPromptTakesTheNameAsGiven) {
+TEST_P(KitSelectFile, OpenWithoutPromptInsistsOnAnExistingFile) {
     TempFolder tmp;
+    std::string file = tmp.touch("there.QVR");
     test::answerFile("missing");
-    EXPECT_EQ(select(kQvrFilter, AppendExt | DirChange), (tmp.path / "missing.QVR").string());
+    test::answerMessageBox(ExitOk);  // "File not found."
+    test::answerFile("there");
+    EXPECT_EQ(select(kQvrFilter, AppendExt | DirChange), file);
+    ASSERT_EQ(test::prompts().size(), 3u);
+    EXPECT_NE(test::prompts()[1].text.find("missing.QVR"), std::string::npos) << test::prompts()[1].text;
 }
 
-TEST(KitSelectFile, FilterWithSeveralPatternsAcceptsEach) {
+TEST_P(KitSelectFile, FilterWithSeveralPatternsAcceptsEach) {
     TempFolder tmp;
     const char* filter = "Tessaron Sounding Binary Database File|*.DMQ;*.KRD;*.LQB|";
     std::string krd = tmp.touch("field.krd");
@@ -193,7 +211,7 @@ TEST(KitSelectFile, FilterWithSeveralPatternsAcceptsEach) {
     EXPECT_EQ(select(filter, kOpen), lqb);
 }
 
-TEST(KitSelectFile, WithoutFolderChangeTheCurrentFolderStays) {
+TEST_P(KitSelectFile, WithoutFolderChangeTheCurrentFolderStays) {
     TempFolder tmp;
     std::string file = tmp.touch("sub/a.QVR");
     test::answerFile("sub/a.QVR");

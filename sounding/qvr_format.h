@@ -1,0 +1,44 @@
+// Shared by the .QVR writer and reader: the file tags, the record head, and the
+// byte-position text of their messages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "lib/types.h"
+
+namespace qv::qvr {
+
+inline constexpr const char* FILETAG = "QVSN    ";
+inline constexpr const char* OLDFILETAG = "QVRes   ";
+inline constexpr integer HEADBYTES = 20;
+inline constexpr integer DATAHEADBYTES = 340;
+inline constexpr integer SHORTDATAHEADBYTES = 304;  // the converter's data header
+
+// The records in the order the writer writes them (optional ones included).
+inline constexpr const char* RECORDTAGS[] = {
+    "DATAHEAD", "LAYRHEAD", "SMOOHEAD", "MODLHEAD", "SMOOMODL", "MODONDAT", "INVRTPAR", "DATAAXS1",
+    "DATAAXS2", "MODLAXS1", "MODLAXS2", "LOGDAT  ", "KCALC   ", "NSET    ", "AMPS    ", "NTURNS  ",
+    "RAMP    ", "FREQ    ", "AREA    ", "TSHIFT  ", "TIME    ", "VOLTS   ", "VOLTAGE ", "CURRENT ",
+    "SHIFTS  ", "LMASK   ", "UVOLTS  ", "S%SVOLT ", "S%M%PAR ", "S%M%PARU", "S%M%PARD", "S%M%LMTP",
+    "S%M%LFIX", "S%RESOLV", "S%EQUIVA", "S%PARMIN", "S%PARMAX", "S%ERER  ", "S%ZNMIN ", "S%ZNMAX ",
+    "SM%SVOLT", "SM%M%PAR", "SM%M%PRU", "SM%M%PRD", "SM%M%LMT", "SM%M%LFX", "SM%RESLV", "SM%EQUVA",
+    "SM%PARMN", "SM%PARMX", "SM%ERER ", "SM%ZNMIN", "SM%ZNMAX", "ENDFILE "};
+inline constexpr int NRECORDTAGS = int(sizeof(RECORDTAGS) / sizeof(RECORDTAGS[0]));
+static_assert(NRECORDTAGS == 54);
+
+// The 1-based place of a tag in RECORDTAGS, 0 when it is not one of them.
+inline int record_number(std::string_view tag) {
+    for (int i = 0; i < NRECORDTAGS; ++i)
+        if (tag == RECORDTAGS[i]) return i + 1;
+    return 0;
+}
+
+// A byte position right-aligned in 8 columns, asterisks when it does not fit.
+inline std::string pos8(long long pos) {
+    std::string s = std::to_string(pos);
+    if (s.size() > 8) return std::string(8, '*');
+    return std::string(8 - s.size(), ' ') + s;
+}
+
+}  // namespace qv::qvr

@@ -1,0 +1,432 @@
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "lib/binfile.h"
+#include "lib/graph_frame.h"
+#include "lib/strings.h"
+#include "lib/messages.h"
+#include "sounding/qvr_format.h"
+#include "sounding/qvrfile.h"
+
+namespace qv {
+
+namespace {
+
+static_assert(sizeof(GNFRAME2) == 288, "the older frame records hold both panels");
+
+// Unknown records and newer head records beyond this many are skipped without
+// a message each, so that a garbled file cannot bury the user in boxes.
+constexpr int MAXWARNINGS = 8;
+// The largest array the reader allocates when the file length is unknown.
+constexpr int64_t MAXELEMENTS = int64_t(1) << 26;
+
+// The tag as a message shows it: characters that cannot be shown are blanks.
+std::string shown(const fstr<8>& t) {
+    fstr<8> c = t;
+    NCHRCK(c.data(), 8);
+    return std::string(c.view());
+}
+
+// A stored panel is kept when it can be drawn as it stands, or when it was
+// never laid out (no lengths, no divisions: the plot scaling fills it in).
+bool panel_keepable(const GNFRAME& g) {
+    if (FRAMEUSABLE(g)) return true;
+    bool laid_out = g.XLEN != 0 || g.YLEN != 0 || g.NDIVX != 0 || g.NDIVY != 0;
+    if (laid_out) return false;
+    const real* r = &g.XORG;  // the 20 real words come first
+    for (int i = 0; i < 20; ++i)
+        if (!std::isfinite(r[i])) return false;
+    return true;
+}
+
+// Panels that cannot be drawn are cleared, and the pair's first panel gets zero
+// axis lengths: the sign for the caller to lay out and scale the plot afresh.
+void check_frames(GNFRAME2& pair) {
+    bool bad = false;
+    for (integer i = 1; i <= 2; ++i) {
+        if (!panel_keepable(pair(i))) {
+            pair(i) = GNFRAME();
+            bad = true;
+        }
+    }
+    if (bad) pair(1).XLEN = pair(1).YLEN = 0.0f;
+}
+
+class Reader {
+public:
+    Reader(const integer& h, const fstr<256>& path) : h_(h), path_(path) {}
+
+    bool run(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
+             logical& LMODONDAT, fstr<24>& SAVEDNAME);
+
+private:
+    enum class Step { next, done, failed };
+
+    Step record();
+    Step commit();
+
+    integer pos() const {
+        integer p = 0;
+        IADVFIL(h_, 0, p);
+        return p;
+    }
+    // AT: the position to name, when it is not the current one.
+    Step read_error(int64_t at = -1) {
+        WINMSG("READ ERROR OR END OF FILE AT BYTE " + qvr::pos8(at >= 0 ? at : pos()) + "\r\nWHILE READING " +
+               std::string(tag_.view()));
+        return Step::failed;
+    }
+    Step alloc_error() {
+        WINMSG("UNABLE TO ALLOCATE ARRAYS AT BYTE " + qvr::pos8(pos()) + "\r\nWHILE READING " +
+               std::string(tag_.view()));
+        return Step::failed;
+    }
+    bool skip(int64_t bytes) {
+        if (bytes <= 0) return true;
+        integer np = 0;
+        return IADVFIL(h_, integer(bytes), np) == 0;
+    }
+    // Reads what of the payload fits into CAP bytes at P and skips the rest.
+    bool read_into(void* p, int64_t cap) {
+        int64_t k = std::min<int64_t>(n_, std::max<int64_t>(cap, 0));
+        if (k > 0 && JREDFIL(h_, p, integer(k)) != 0) return false;
+        return skip(n_ - k);
+    }
+    template <typename A>
+    bool read_array(A& a, int64_t offset = 0) {
+        int64_t avail = int64_t(a.size()) - offset;
+        if (avail <= 0) return skip(n_);
+        return read_into(a.data() + offset, avail * int64_t(sizeof(*a.data())));
+    }
+    // Bytes of the file after the current position; a very large number when
+    // the length cannot be told.
+    int64_t remaining() const { return filelen_ < 0 ? INT64_MAX : int64_t(filelen_) - pos(); }
+    // An allocation of this many 4-byte elements is paid for by the file: the
+    // records that fill it must fit in what is left of the file.
+    bool affordable(int64_t elements) const {
+        return elements >= 0 && elements <= MAXELEMENTS && elements * 4 <= remaining();
+    }
+    bool first_time() { return seen_.insert(std::string(tag_.view())).second; }
+
+    Step warn_unknown();
+    Step head_version_check();
+    Step data_head();
+    Step model_head(SOUNDING& R, bool clamp_layers);
+    template <typename A>
+    Step result_array(A& a);
+    Step equiva(SOUNDING& R);
+    Step shifts();
+
+    const integer& h_;
+    const fstr<256>& path_;
+    fstr<8> tag_;
+    fstr<8> last_ = fstr<8>("NOTHING ");
+    integer version_ = 0, reserved_ = 0, n_ = 0;
+    integer filelen_ = -1;
+    int warnings_ = 0;
+    bool skipped_ = false;  // the current record was skipped as a newer version
+    std::set<std::string> seen_;
+    bool have_data_ = false, have_model_ = false;
+
+    SOUNDING NS, NSM;
+    GNFRAME2 DF, MF;
+    STOPREC STOP;
+    logical MOD;
+};
+
+Reader::Step Reader::warn_unknown() {
+    if (warnings_++ < MAXWARNINGS)
+        WINWRN("DON'T KNOW HOW TO READ " + shown(tag_) + " LAST SUCCESSFUL READ WAS " + shown(last_));
+    return skip(n_) ? Step::next : read_error();
+}
+
+Reader::Step Reader::head_version_check() {
+    if (version_ == 1) return Step::done;
+    skipped_ = true;
+    if (warnings_++ < MAXWARNINGS) WINMSG("SKIPPING NEW VERSION: " + shown(tag_));
+    return skip(n_) ? Step::next : read_error();
+}
+
+Reader::Step Reader::data_head() {
+    // The converter's shorter header stops before these; they keep their defaults.
+    NS.ISHIFTMATCH = 1;
+    NS.ISHIFTMODE = 2;
+    if (Step s = head_version_check(); s != Step::done) return s;
+    if (!first_time()) return read_error();
+    NS.NPANEL = 1;
+    if (!read_into(&NS.head(), qvr::DATAHEADBYTES)) return read_error();
+
+    // Counts are checked against each other and the data kind before they size
+    // anything: every later routine indexes the arrays by them.
+    const DATAKIND kind = KINDOF(NS.STYPE);
+    const integer ncomp = NS.NCOMP, npts = NS.NPTS, ncol = NS.NCOL, nsweep = NS.NSWEEP;
+    bool ok = npts >= 0 && nsweep >= 0 && NS.NSHIFT >= 0 && ncol >= 1 && ncol <= 3 && ncomp >= 1 &&
+              ncomp <= (kind == DATAKIND::OTHER ? 6 : 2);
+    switch (kind) {
+        case DATAKIND::MAXMIN:
+        case DATAKIND::EMC: ok = ok && ncol == 3 && ncomp == 2; break;
+        case DATAKIND::MT: ok = ok && ncomp == 2; break;
+        case DATAKIND::TEM: ok = ok && ncomp == 1; break;
+        case DATAKIND::DC: ok = ok && ncol <= 2; break;
+        case DATAKIND::OTHER: break;
+    }
+    if (!ok) return read_error();
+    const integer nv = NS.LVI ? ncomp + 2 : ncomp;
+    // TIME and VOLTS follow in the file, so their counts cannot exceed it.
+    if (!affordable(int64_t(npts) * (ncol + ncomp)) || !affordable(int64_t(nsweep)) ||
+        int64_t(npts) * nv > MAXELEMENTS)
+        return alloc_error();
+
+    NS.TIME.allocate(npts, ncol);
+    NS.VOLTS.allocate(npts, nv);
+    NS.UVOLTS.allocate(npts, nv);
+    for (auto* a : {&NS.AMPS, &NS.RAMP, &NS.FREQ, &NS.AREA, &NS.TSHIFT}) a->allocate(nsweep);
+    for (auto* a : {&NS.NSET, &NS.SWPINT1, &NS.SWPINT2, &NS.KCALC}) a->allocate(nsweep);
+    NS.NTURNS.allocate(nsweep, 1);
+    NS.LMASK.allocate(npts, ncomp);
+    NS.LOGDAT.allocate(ncomp);
+    NS.SVOLT.allocate(npts, ncomp);
+    NSM.SVOLT.allocate(npts, ncomp);
+    COPYDATAPART(NSM, NS);
+    have_data_ = true;
+    return Step::next;
+}
+
+Reader::Step Reader::model_head(SOUNDING& R, bool is_s) {
+    if (Step s = head_version_check(); s != Step::done) return s;
+    if (!first_time()) return read_error();
+    MODEL& M = R.M;
+    if (!read_into(&M.head(), 32)) return read_error();
+    if (M.NPAR < 0 || M.NLAYER < 0 || M.NPROP < 0) return read_error();
+    // More layers than the parameters can describe: keep those they describe.
+    const integer fit = integer((int64_t(M.NPAR) + 1) / (int64_t(M.NPROP) + 1));
+    if (M.NLAYER > fit) M.NLAYER = fit;
+    if (M.NPAR >= 1 &&
+        (M.NPROP < 1 || M.NPROP > 2 || M.NLAYER < 1 ||
+         int64_t(M.NPAR) != int64_t(M.NPROP) * M.NLAYER + M.NLAYER - 1))
+        return read_error();
+    // The five parameter records follow whenever there are parameters.
+    if (!affordable(int64_t(M.NPAR) * 5)) return alloc_error();
+    M.PAR.allocate(M.NPAR);
+    M.PARU.allocate(M.NPAR);
+    M.PARD.allocate(M.NPAR);
+    M.LMTP.allocate(M.NPAR);
+    M.LFIX.allocate(M.NPAR);
+    if (is_s) have_model_ = true;
+    return Step::next;
+}
+
+template <typename A>
+Reader::Step Reader::result_array(A& a) {
+    if (!first_time()) return read_error();
+    a.allocate(n_ / 4);
+    return read_array(a) ? Step::next : read_error();
+}
+
+Reader::Step Reader::equiva(SOUNDING& R) {
+    if (!first_time()) return read_error();
+    // Its extents come from the model header; allocated only when the payload
+    // holds them all, so a header that disagrees costs nothing. Without it the
+    // equivalence results do not count as valid (see commit).
+    const int64_t npar = R.M.NPAR;
+    if (int64_t(n_) < 8 * npar * npar || npar == 0) {
+        R.EQUIVA.deallocate();
+        return skip(n_) ? Step::next : read_error();
+    }
+    R.EQUIVA.allocate(integer(2 * npar), integer(npar));
+    return read_array(R.EQUIVA) ? Step::next : read_error();
+}
+
+Reader::Step Reader::shifts() {
+    if (!first_time()) return read_error();
+    NS.NSHIFT = n_ / 8;
+    NS.SHIFTFAC.allocate(NS.NSHIFT);
+    NS.SHIFTNPT.allocate(NS.NSHIFT);
+    if (NS.NSHIFT >= 1) {
+        const integer k = NS.NSHIFT * 4;
+        if (JREDFIL2(h_, NS.SHIFTFAC.data(), k) != 0 || JREDFIL3(h_, NS.SHIFTNPT.data(), k) != 0 ||
+            !skip(n_ - 2 * int64_t(k)))
+            return read_error();
+        COPYDATAPART(NSM, NS);
+    } else if (!skip(n_)) {
+        return read_error();
+    }
+    return Step::next;
+}
+
+Reader::Step Reader::record() {
+    skipped_ = false;
+    if (IREDFIL(h_, tag_, 8) != 0) return read_error();
+    integer words[3];
+    if (JREDFIL(h_, words, 12) != 0) return read_error();
+    version_ = words[0];
+    reserved_ = words[1];
+    n_ = words[2];
+    if (tag_ == "ENDFILE ") return commit();
+    // A negative length is garbage; one past the end of the file is a file cut
+    // short, and the read of it would stop at the end.
+    if (n_ < 0) return read_error();
+    if (int64_t(n_) > remaining()) return read_error(filelen_);
+
+    const std::string t(tag_.view());
+    Step s = Step::next;
+    auto plain = [&](void* p, int64_t size) { return read_into(p, size) ? Step::next : read_error(); };
+    auto arr = [&](auto& a, int64_t offset = 0) { return read_array(*a, offset) ? Step::next : read_error(); };
+
+    if (t == "DATAHEAD") s = data_head();
+    else if (t == "LAYRHEAD" || t == "SMOOHEAD") {
+        s = head_version_check();
+        if (s == Step::done) s = plain(t == "LAYRHEAD" ? &NS.ctrl() : &NSM.ctrl(), sizeof(CTRLHEAD));
+    }
+    else if (t == "MODLHEAD") s = model_head(NS, true);
+    else if (t == "SMOOMODL") s = model_head(NSM, false);
+    else if (t == "MODONDAT") s = plain(&MOD, sizeof MOD);
+    else if (t == "INVRTPAR") s = plain(&STOP, sizeof STOP);
+    else if (t == "DATAAXS1") s = plain(&DF(1), sizeof(GNFRAME));
+    else if (t == "DATAAXS2") s = plain(&DF(2), sizeof(GNFRAME));
+    else if (t == "MODLAXS1") s = plain(&MF(1), sizeof(GNFRAME));
+    else if (t == "MODLAXS2") s = plain(&MF(2), sizeof(GNFRAME));
+    else if (t == "DATAAXES") s = plain(&DF, sizeof(GNFRAME2));
+    else if (t == "MODLAXES") s = plain(&MF, sizeof(GNFRAME2));
+    else if (t == "LOGDAT  ") s = arr(NS.LOGDAT);
+    else if (t == "KCALC   ") s = arr(NS.KCALC);
+    else if (t == "NSET    ") s = arr(NS.NSET);
+    else if (t == "AMPS    ") s = arr(NS.AMPS);
+    else if (t == "NTURNS  ") s = arr(NS.NTURNS);
+    else if (t == "RAMP    ") s = arr(NS.RAMP);
+    else if (t == "FREQ    ") s = arr(NS.FREQ);
+    else if (t == "AREA    ") s = arr(NS.AREA);
+    else if (t == "TSHIFT  ") s = arr(NS.TSHIFT);
+    else if (t == "TIME    ") s = arr(NS.TIME);
+    else if (t == "VOLTS   ") s = arr(NS.VOLTS);
+    else if (t == "VOLTAGE " && NS.LVI) s = arr(NS.VOLTS, NS.VOLTS->extent1());
+    else if (t == "CURRENT " && NS.LVI) s = arr(NS.VOLTS, 2 * int64_t(NS.VOLTS->extent1()));
+    else if (t == "SHIFTS  ") s = shifts();
+    else if (t == "LMASK   ") s = arr(NS.LMASK);
+    else if (t == "UVOLTS  ") s = arr(NS.UVOLTS);
+    else if (t == "S%SVOLT ") s = read_array(NS.SVOLT) ? Step::next : read_error();
+    else if (t == "S%M%PAR ") s = read_array(NS.M.PAR) ? Step::next : read_error();
+    else if (t == "S%M%PARU") s = read_array(NS.M.PARU) ? Step::next : read_error();
+    else if (t == "S%M%PARD") s = read_array(NS.M.PARD) ? Step::next : read_error();
+    else if (t == "S%M%LMTP") s = read_array(NS.M.LMTP) ? Step::next : read_error();
+    else if (t == "S%M%LFIX") s = read_array(NS.M.LFIX) ? Step::next : read_error();
+    else if (t == "S%RESOLV") s = result_array(NS.RESOLV);
+    else if (t == "S%EQUIVA") s = equiva(NS);
+    else if (t == "S%PARMIN") s = result_array(NS.PARMIN);
+    else if (t == "S%PARMAX") s = result_array(NS.PARMAX);
+    else if (t == "S%ERER  ") s = result_array(NS.ERER);
+    else if (t == "S%ZNMIN ") s = result_array(NS.ZNMIN);
+    else if (t == "S%ZNMAX ") s = result_array(NS.ZNMAX);
+    else if (t == "SM%SVOLT") s = read_array(NSM.SVOLT) ? Step::next : read_error();
+    else if (t == "SM%M%PAR") s = read_array(NSM.M.PAR) ? Step::next : read_error();
+    else if (t == "SM%M%PRU") s = read_array(NSM.M.PARU) ? Step::next : read_error();
+    else if (t == "SM%M%PRD") s = read_array(NSM.M.PARD) ? Step::next : read_error();
+    else if (t == "SM%M%LMT") s = read_array(NSM.M.LMTP) ? Step::next : read_error();
+    else if (t == "SM%M%LFX") s = read_array(NSM.M.LFIX) ? Step::next : read_error();
+    else if (t == "SM%RESLV") s = result_array(NSM.RESOLV);
+    else if (t == "SM%EQUVA") s = equiva(NSM);
+    else if (t == "SM%PARMN") s = result_array(NSM.PARMIN);
+    else if (t == "SM%PARMX") s = result_array(NSM.PARMAX);
+    else if (t == "SM%ERER ") s = result_array(NSM.ERER);
+    else if (t == "SM%ZNMIN") s = result_array(NSM.ZNMIN);
+    else if (t == "SM%ZNMAX") s = result_array(NSM.ZNMAX);
+    else return warn_unknown();
+
+    if (s == Step::next && !skipped_) last_ = tag_;
+    return s;
+}
+
+// Results count as valid only while their arrays hold what the counts say.
+void check_results(SOUNDING& R) {
+    const int64_t npar = R.M.NPAR, nlayer = R.M.NLAYER;
+    if (R.LRESOLV && int64_t(R.RESOLV.size()) < npar * (npar + 1) / 2) R.LRESOLV = false;
+    if (R.LBOUNDS &&
+        (R.EQUIVA.extent1() != 2 * npar || R.EQUIVA.extent2() != npar || R.PARMIN.size() < npar ||
+         R.PARMAX.size() < npar || R.ERER.size() < 2 * npar || R.ZNMIN.size() < nlayer ||
+         R.ZNMAX.size() < nlayer))
+        R.LBOUNDS = false;
+}
+
+Reader::Step Reader::commit() {
+    if (!have_data_) {
+        tag_ = "DATAHEAD";
+        return read_error();
+    }
+    if (!have_model_) {
+        tag_ = "MODLHEAD";
+        return read_error();
+    }
+    // A stored shift count without its record: the count follows the arrays.
+    if (NS.NSHIFT != NS.SHIFTFAC.size()) NS.NSHIFT = NS.SHIFTFAC.size();
+    // Indices into the points must lie among the points.
+    auto in_points = [&](const Array1<integer>& a) {
+        for (integer v : a)
+            if (v < 0 || v > NS.NPTS) return false;
+        return true;
+    };
+    if (!in_points(*NS.NSET)) {
+        tag_ = "NSET    ";
+        return read_error();
+    }
+    if (!in_points(*NS.SHIFTNPT)) {
+        tag_ = "SHIFTS  ";
+        return read_error();
+    }
+    check_results(NS);
+    check_results(NSM);
+    COPYDATAPART(NSM, NS);
+    check_frames(DF);
+    check_frames(MF);
+    return Step::done;
+}
+
+bool Reader::run(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
+                 logical& LMODONDAT, fstr<24>& SAVEDNAME) {
+    DF = DATAFRAME;
+    MF = MODELFRAME;
+    STOP = ITERSTOP;
+    MOD = LMODONDAT;
+    filelen_ = ILENFIL(h_);
+
+    fstr<8> filetag;
+    const integer ist = IREDFIL(h_, filetag, 8);
+    if (ist != 0 || (filetag != qvr::FILETAG && filetag != qvr::OLDFILETAG)) {
+        ISETFIL(h_, 0);
+        if (ist != 0 || filetag != "MAINHEAD") {
+            WINMSG("File is not Tessaron Resistivity file: \r\n" + path_.trimmed());
+            return false;
+        }
+    }
+
+    for (;;) {
+        Step s = record();
+        if (s == Step::failed) return false;
+        if (s == Step::done) break;
+    }
+
+    S = std::move(NS);
+    SM = std::move(NSM);
+    DATAFRAME = DF;
+    MODELFRAME = MF;
+    ITERSTOP = STOP;
+    LMODONDAT = MOD;
+    SAVEDNAME = S.SNAME;
+    if (KINDOF(S.STYPE) == DATAKIND::MAXMIN && S.TIME->extent1() >= 1 && S.TIME->extent2() >= 3) {
+        MMFIXED.FREQUENCY = S.TIME(1, 1);
+        MMFIXED.SPACING = S.TIME(1, 2);
+        MMFIXED.HEIGHT = S.TIME(1, 3);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool READQVR(const integer& IHANDLE, SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
+             STOPREC& ITERSTOP, logical& LMODONDAT, const fstr<256>& PATH, fstr<24>& SAVEDNAME) {
+    Reader r(IHANDLE, PATH);
+    return r.run(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, SAVEDNAME);
+}
+
+}  // namespace qv

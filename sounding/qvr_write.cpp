@@ -1,0 +1,182 @@
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lib/binfile.h"
+#include "lib/messages.h"
+#include "sounding/qvr_format.h"
+#include "sounding/qvrfile.h"
+
+namespace qv {
+
+QVRBUILDSTATE QVRBUILD;
+
+namespace {
+
+// One stretch of a payload: where it starts, how many bytes the counts ask
+// for, and how many the record holds from that start.
+struct Stretch {
+    const void* p = nullptr;
+    int64_t need = 0;
+    int64_t have = 0;
+};
+
+struct Record {
+    const char* tag;
+    integer version;
+    Stretch a, b;  // b: the second array of "SHIFTS  "
+    bool text;     // the data header goes out as characters
+};
+
+template <typename T>
+Stretch block(const T& x, int64_t bytes = int64_t(sizeof(T))) {
+    return {&x, bytes, int64_t(sizeof(T))};
+}
+
+// COUNT elements of A from element OFFSET (0-based) on.
+template <typename A>
+Stretch array(const A& a, int64_t count, int64_t offset = 0) {
+    using E = std::remove_cv_t<std::remove_reference_t<decltype(*a.data())>>;
+    Stretch s;
+    s.need = count * int64_t(sizeof(E));
+    int64_t avail = int64_t(a.size()) - offset;
+    s.have = avail > 0 ? avail * int64_t(sizeof(E)) : 0;
+    s.p = avail > 0 ? static_cast<const void*>(a.data() + offset) : nullptr;
+    return s;
+}
+
+bool fits(const Stretch& s) { return s.need >= 0 && s.need <= s.have && s.need <= INT32_MAX; }
+
+int64_t mul(int64_t a, int64_t b) { return a * b; }
+
+// The records of S, SM and the plot state in the file's order, with the
+// conditions of the optional ones applied.
+std::vector<Record> records(const SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
+                            const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT) {
+    std::vector<Record> r;
+    auto add = [&](const char* tag, Stretch a, Stretch b = {}, integer version = 1, bool text = false) {
+        r.push_back({tag, version, a, b, text});
+    };
+    const int64_t npts = S.NPTS, ncomp = S.NCOMP, ncol = S.NCOL, nsweep = S.NSWEEP;
+    const int64_t npar = S.M.NPAR, nlayer = S.M.NLAYER;
+    const int64_t nv = mul(npts, ncomp);
+
+    const int64_t headbytes = QVRBUILD.ORRINDEL ? qvr::SHORTDATAHEADBYTES : qvr::DATAHEADBYTES;
+    add("DATAHEAD", block(S.head(), headbytes), {}, 1, true);
+    add("LAYRHEAD", block(S.ctrl()));
+    add("SMOOHEAD", block(SM.ctrl()));
+    add("MODLHEAD", block(S.M.head()));
+    add("SMOOMODL", block(SM.M.head()));
+    add("MODONDAT", block(LMODONDAT));
+    add("INVRTPAR", block(ITERSTOP));
+    add("DATAAXS1", block(DATAFRAME(1)));
+    add("DATAAXS2", block(DATAFRAME(2)));
+    add("MODLAXS1", block(MODELFRAME(1)));
+    add("MODLAXS2", block(MODELFRAME(2)), {}, 2);
+    add("LOGDAT  ", array(*S.LOGDAT, ncomp));
+    add("KCALC   ", array(*S.KCALC, nsweep));
+    add("NSET    ", array(*S.NSET, nsweep));
+    add("AMPS    ", array(*S.AMPS, nsweep));
+    add("NTURNS  ", array(*S.NTURNS, nsweep));
+    add("RAMP    ", array(*S.RAMP, nsweep));
+    add("FREQ    ", array(*S.FREQ, nsweep));
+    add("AREA    ", array(*S.AREA, nsweep));
+    add("TSHIFT  ", array(*S.TSHIFT, nsweep));
+    add("TIME    ", array(*S.TIME, mul(npts, ncol)));
+    add("VOLTS   ", array(*S.VOLTS, nv));
+    if (S.LVI) {
+        // Both start at a column of VOLTS and run NPTS x NCOMP values on, so with
+        // IP they overlap; read back from columns 2 and 3 they restore all four.
+        const int64_t col = S.VOLTS->extent1();
+        add("VOLTAGE ", array(*S.VOLTS, nv, col));
+        add("CURRENT ", array(*S.VOLTS, nv, 2 * col));
+    }
+    if (S.NSHIFT >= 1) add("SHIFTS  ", array(*S.SHIFTFAC, S.NSHIFT), array(*S.SHIFTNPT, S.NSHIFT));
+    add("LMASK   ", array(*S.LMASK, nv));
+    add("UVOLTS  ", array(*S.UVOLTS, nv));
+    add("S%SVOLT ", array(S.SVOLT, nv));
+    add("S%M%PAR ", array(S.M.PAR, npar));
+    add("S%M%PARU", array(S.M.PARU, npar));
+    add("S%M%PARD", array(S.M.PARD, npar));
+    add("S%M%LMTP", array(S.M.LMTP, npar));
+    add("S%M%LFIX", array(S.M.LFIX, npar));
+    if (S.LRESOLV) add("S%RESOLV", array(S.RESOLV, npar * (npar + 1) / 2));
+    if (S.LBOUNDS) {
+        add("S%EQUIVA", array(S.EQUIVA, 2 * npar * npar));
+        add("S%PARMIN", array(S.PARMIN, npar));
+        add("S%PARMAX", array(S.PARMAX, npar));
+        add("S%ERER  ", array(S.ERER, 2 * npar));
+        add("S%ZNMIN ", array(S.ZNMIN, nlayer));
+        add("S%ZNMAX ", array(S.ZNMAX, nlayer));
+    }
+    const int64_t mpar = SM.M.NPAR, mlayer = SM.M.NLAYER;
+    if (mpar >= 1) {
+        add("SM%SVOLT", array(SM.SVOLT, mul(SM.NPTS, ncomp)));
+        add("SM%M%PAR", array(SM.M.PAR, mpar));
+        add("SM%M%PRU", array(SM.M.PARU, mpar));
+        add("SM%M%PRD", array(SM.M.PARD, mpar));
+        add("SM%M%LMT", array(SM.M.LMTP, mpar));
+        add("SM%M%LFX", array(SM.M.LFIX, mpar));
+        if (SM.LRESOLV) add("SM%RESLV", array(SM.RESOLV, mpar * (mpar + 1) / 2));
+        if (SM.LBOUNDS) {
+            add("SM%EQUVA", array(SM.EQUIVA, 2 * mpar * mpar));
+            add("SM%PARMN", array(SM.PARMIN, mpar));
+            add("SM%PARMX", array(SM.PARMAX, mpar));
+            add("SM%ERER ", array(SM.ERER, 2 * mpar));
+            add("SM%ZNMIN", array(SM.ZNMIN, mlayer));
+            add("SM%ZNMAX", array(SM.ZNMAX, mlayer));
+        }
+    }
+    add("ENDFILE ", Stretch{});
+    return r;
+}
+
+void report_write_error(const integer& IHANDLE, const fstr<256>& PATH, int recno) {
+    integer pos = 0;
+    IADVFIL(IHANDLE, 0, pos);
+    if (QVRBUILD.ORRINDEL)
+        WINMSG("WRITE ERROR IN FILE " + PATH.trimmed() + " AT BYTE " + qvr::pos8(pos));
+    else
+        WINMSG("WRITE ERROR AT BYTE " + qvr::pos8(pos) + ": " + qvr::pos8(recno));
+}
+
+}  // namespace
+
+bool WRITEQVR(const integer& IHANDLE, SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
+              const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT,
+              const fstr<256>& PATH, fstr<24>& SAVEDNAME) {
+    const std::vector<Record> recs = records(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT);
+
+    // Every array must hold what its counts say before anything is written, so
+    // a sounding that breaks this never leaves a file that reads back wrong.
+    for (const Record& r : recs) {
+        if (!fits(r.a) || !fits(r.b) || r.a.need + r.b.need > INT32_MAX) {
+            WINMSG(std::string("CANNOT WRITE RECORD ") + r.tag + ": ITS ARRAY DOES NOT MATCH THE COUNTS");
+            return false;
+        }
+    }
+
+    if (IRITFIL(IHANDLE, qvr::FILETAG, 8) != 0) {
+        report_write_error(IHANDLE, PATH, 0);
+        return false;
+    }
+    for (const Record& r : recs) {
+        const integer len = integer(r.a.need + r.b.need);
+        integer ist = IRITHEAD(IHANDLE, r.tag, r.version, 0, len);
+        if (ist == 0 && r.a.need > 0) {
+            ist = r.text ? IRITFIL(IHANDLE, static_cast<const char*>(r.a.p), integer(r.a.need))
+                         : JRITFIL(IHANDLE, r.a.p, integer(r.a.need));
+        }
+        if (ist == 0 && r.b.need > 0) ist = JRITFIL2(IHANDLE, r.b.p, integer(r.b.need));
+        if (ist != 0) {
+            report_write_error(IHANDLE, PATH, qvr::record_number(r.tag));
+            return false;
+        }
+    }
+    S.LSAVED = true;
+    SAVEDNAME = S.SNAME;
+    return true;
+}
+
+}  // namespace qv

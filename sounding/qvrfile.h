@@ -1,0 +1,52 @@
+// The binary sounding file (.QVR): a file tag, then tagged records, each with a
+// 20-byte head (tag, version, 0, payload length) and its payload, ending with
+// "ENDFILE ". One file holds one sounding: S, its smooth-model twin SM, the
+// data and model plot frames, the inversion stop record and the model-on-data
+// view flag.
+#pragma once
+
+#include "lib/gnframe.h"
+#include "lib/types.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// Which program's build of the binary-file code runs. The converter writes the
+// shorter 304-byte data header, names the file in its write-error message, and
+// replaces an existing file of the same name without asking.
+struct QVRBUILDSTATE {
+    bool ORRINDEL = false;
+    void reset() { *this = QVRBUILDSTATE(); }
+};
+extern QVRBUILDSTATE QVRBUILD;
+
+// Writes S, SM, the frames, the stop record and LMODONDAT to the file on
+// IHANDLE (just created, positioned at 0), every record in the file's order.
+// On success sets S's LSAVED true and SAVEDNAME to S's SNAME; on a failed write
+// shows "WRITE ERROR AT BYTE " with the position and leaves both unchanged. A
+// sounding whose arrays hold fewer values than its counts say is not written:
+// the message names the first such record and nothing reaches the file.
+// PATH names the file in the converter's message only. Returns true when the
+// whole file, "ENDFILE " included, was written.
+bool WRITEQVR(const integer& IHANDLE, SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
+              const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT,
+              const fstr<256>& PATH, fstr<24>& SAVEDNAME);
+
+// Reads the file on IHANDLE (positioned at 0) into S, SM, the frames, the stop
+// record and LMODONDAT. Records are found by their tags; the older file tag
+// "QVRes   ", a leading "MAINHEAD" record, the older single frame records and
+// a shorter data header are read too; unknown records and head records of a
+// newer version are skipped with a message each.
+//
+// The records are read into fresh records and take the place of S, SM, the
+// frames, the stop record and the flag only when "ENDFILE " is reached with
+// everything consistent; SAVEDNAME (S's stored name) and the MaxMin fixed
+// values are set then too. A truncated, inconsistent or garbled file shows
+// its message with the byte position and the record tag and changes nothing.
+// Stored frames that cannot be drawn come back with zero axis lengths in their
+// first panel, so that the caller rescales the plots. Returns true when the
+// file was read and committed.
+bool READQVR(const integer& IHANDLE, SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
+             STOPREC& ITERSTOP, logical& LMODONDAT, const fstr<256>& PATH, fstr<24>& SAVEDNAME);
+
+}  // namespace qv

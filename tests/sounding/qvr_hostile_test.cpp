@@ -1,0 +1,378 @@
+// Damaged and hostile sounding files: every one ends in a message or a clean
+// read, never in a crash, a hang or a wild allocation, and a failed read leaves
+// what the user had untouched.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "lib/graph_frame.h"
+#include "sounding/qvrfile.h"
+#include "support.h"
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+class QvrHostile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clear_messages();
+        RESET_SAVEDNAME();
+        QVRBUILD.reset();
+    }
+};
+
+// Overwrites 4 bytes at OFFSET within the payload of the first record TAG.
+void patch(std::string& b, const std::string& tag, std::size_t offset, const void* v) {
+    for (const Rec& r : list_records(b)) {
+        if (r.tag == tag) {
+            std::memcpy(b.data() + r.offset + 20 + offset, v, 4);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no record " << tag;
+}
+void patch_i(std::string& b, const std::string& tag, std::size_t offset, int32_t v) { patch(b, tag, offset, &v); }
+void patch_f(std::string& b, const std::string& tag, std::size_t offset, float v) { patch(b, tag, offset, &v); }
+// Sets the length word of the head of the first record TAG.
+void patch_len(std::string& b, const std::string& tag, int32_t len) {
+    for (const Rec& r : list_records(b))
+        if (r.tag == tag) std::memcpy(b.data() + r.offset + 16, &len, 4);
+}
+// Inserts RECORDS before the head of the first record TAG.
+void insert_before(std::string& b, const std::string& tag, const std::string& records) {
+    for (const Rec& r : list_records(b))
+        if (r.tag == tag) {
+            b.insert(r.offset, records);
+            return;
+        }
+}
+
+// What every later routine relies on after a read that succeeded: arrays hold
+// what the counts say, indices point among the points, results flagged valid
+// are there, and frames can be drawn.
+std::string inconsistency(const Plot& p) {
+    const SOUNDING& S = p.S;
+    const int64_t npts = S.NPTS, ncomp = S.NCOMP, nv = S.LVI ? ncomp + 2 : ncomp;
+    auto at_least = [](int64_t have, int64_t need) { return have >= need; };
+    if (npts < 0 || ncomp < 1 || S.NCOL < 1 || S.NSWEEP < 0) return "counts";
+    if (!at_least(S.TIME->size(), npts * S.NCOL)) return "TIME";
+    if (!at_least(S.VOLTS->size(), npts * nv) || !at_least(S.UVOLTS->size(), npts * ncomp)) return "VOLTS";
+    if (!at_least(S.LMASK->size(), npts * ncomp) || !at_least(S.LOGDAT->size(), ncomp)) return "LMASK";
+    for (const auto* a : {&*S.AMPS, &*S.RAMP, &*S.FREQ, &*S.AREA, &*S.TSHIFT})
+        if (!at_least(a->size(), S.NSWEEP)) return "sweep reals";
+    for (const auto* a : {&*S.NTURNS, &*S.NSET, &*S.KCALC})
+        if (!at_least(a->size(), S.NSWEEP)) return "sweep integers";
+    for (integer v : *S.NSET)
+        if (v < 0 || v > npts) return "NSET";
+    if (S.SHIFTFAC->size() != S.NSHIFT || S.SHIFTNPT->size() != S.NSHIFT) return "shifts";
+    for (integer v : *S.SHIFTNPT)
+        if (v < 0 || v > npts) return "SHIFTNPT";
+    for (const SOUNDING* R : {&p.S, &p.SM}) {
+        const MODEL& M = R->M;
+        const int64_t npar = M.NPAR;
+        if (!at_least(R->SVOLT.size(), npts * ncomp)) return "SVOLT";
+        if (npar < 0 || M.NLAYER < 0) return "model counts";
+        if (npar > 0 && npar != int64_t(M.NPROP) * M.NLAYER + M.NLAYER - 1) return "NPAR";
+        for (const auto* a : {&M.PAR, &M.PARU, &M.PARD})
+            if (!at_least(a->size(), npar)) return "model arrays";
+        if (!at_least(M.LFIX.size(), npar) || !at_least(M.LMTP.size(), npar)) return "model flags";
+        if (R->LRESOLV && !at_least(R->RESOLV.size(), npar * (npar + 1) / 2)) return "RESOLV";
+        if (R->LBOUNDS && (R->EQUIVA.extent1() != 2 * npar || R->EQUIVA.extent2() != npar ||
+                           !at_least(R->ZNMAX.size(), M.NLAYER) || !at_least(R->ERER.size(), 2 * npar)))
+            return "equivalence";
+        if (R->NPTS != S.NPTS || !R->VOLTS.shares(S.VOLTS)) return "twin";
+    }
+    // Stored frames are used only when every panel can be drawn (or was never
+    // laid out); otherwise a zero axis length in a first panel has the plots
+    // scaled afresh.
+    bool rescale = p.DF(1).XLEN == 0 || p.DF(1).YLEN == 0 || p.MF(1).XLEN == 0 || p.MF(1).YLEN == 0;
+    for (const GNFRAME2* f : {&p.DF, &p.MF})
+        for (integer i = 1; i <= 2; ++i) {
+            const GNFRAME& g = (*f)(i);
+            const real* r = &g.XORG;
+            for (int k = 0; k < 20; ++k)
+                if (!std::isfinite(r[k])) return "frame reals";
+            bool blank = g.XLEN == 0 && g.YLEN == 0 && g.NDIVX == 0 && g.NDIVY == 0;
+            if (!rescale && !blank && !FRAMEUSABLE(g)) return "frame kept that cannot be drawn";
+        }
+    return "";
+}
+
+// Reads BYTES over what the user had: either a clean read that holds together,
+// or a message and the user's plot as it was.
+void expect_message_or_clean_read(const std::string& bytes, const std::string& what) {
+    SCOPED_TRACE(what);
+    clear_messages();
+    Plot before = user_plot();
+    Plot q = user_plot();
+    if (read_bytes_into(q, bytes)) {
+        EXPECT_EQ(inconsistency(q), "");
+        // What was read can be written again.
+        clear_messages();
+        EXPECT_FALSE(written_bytes(q).empty()) << all_messages();
+    } else {
+        ASSERT_FALSE(messages().empty());
+        expect_plot_untouched(q, before);
+    }
+}
+
+}  // namespace
+
+TEST_F(QvrHostile, BrokenCountsAndLengthsGiveTheirMessage) {
+    struct Case {
+        const char* what;
+        void (*spoil)(std::string&);
+        const char* text;  // the start of the last message
+    };
+    const Case cases[] = {
+        {"negative record length", [](std::string& b) { patch_len(b, "VOLTS   ", -4); },
+         "READ ERROR OR END OF FILE AT BYTE "},
+        {"record length past the end", [](std::string& b) { patch_len(b, "LMASK   ", 1 << 30); },
+         "READ ERROR OR END OF FILE AT BYTE "},
+        {"negative point count", [](std::string& b) { patch_i(b, "DATAHEAD", 68, -3); },
+         "READ ERROR OR END OF FILE AT BYTE "},
+        {"point count beyond the file", [](std::string& b) { patch_i(b, "DATAHEAD", 68, 1 << 29); },
+         "UNABLE TO ALLOCATE ARRAYS AT BYTE "},
+        {"sweep count beyond the file", [](std::string& b) { patch_i(b, "DATAHEAD", 76, 2000000000); },
+         "UNABLE TO ALLOCATE ARRAYS AT BYTE "},
+        {"three components", [](std::string& b) { patch_i(b, "DATAHEAD", 64, 3); },
+         "READ ERROR OR END OF FILE AT BYTE "},
+        {"no column", [](std::string& b) { patch_i(b, "DATAHEAD", 72, 0); },
+         "READ ERROR OR END OF FILE AT BYTE "},
+        {"EM data with two columns", [](std::string& b) { patch_i(b, "DATAHEAD", 72, 2); },
+         "READ ERROR OR END OF FILE AT BYTE "},
+        {"EM data with one component", [](std::string& b) { patch_i(b, "DATAHEAD", 64, 1); },
+         "READ ERROR OR END OF FILE AT BYTE "},
+        {"sweep ends past the points", [](std::string& b) { patch_i(b, "NSET    ", 4, 7); },
+         "READ ERROR OR END OF FILE AT BYTE "},
+        {"properties -1", [](std::string& b) { patch_i(b, "MODLHEAD", 4, -1); },
+         "READ ERROR OR END OF FILE AT BYTE "},
+        {"three properties", [](std::string& b) { patch_i(b, "MODLHEAD", 4, 3); },
+         "READ ERROR OR END OF FILE AT BYTE "},
+        {"parameters that fit no layering", [](std::string& b) { patch_i(b, "MODLHEAD", 8, 6); },
+         "READ ERROR OR END OF FILE AT BYTE "},
+        {"huge smooth model", [](std::string& b) {
+             patch_i(b, "SMOOMODL", 0, 300000000);
+             patch_i(b, "SMOOMODL", 8, 599999999);
+         },
+         "UNABLE TO ALLOCATE ARRAYS AT BYTE "},
+        {"second data header", [](std::string& b) {
+             Bytes d;
+             d.head("DATAHEAD", 1, 340);
+             d.b += b.substr(28, 340);
+             insert_before(b, "ENDFILE ", d.b);
+         },
+         "READ ERROR OR END OF FILE AT BYTE "},
+        {"no end record", [](std::string& b) { b.resize(b.size() - 20); }, "READ ERROR OR END OF FILE AT BYTE "},
+        {"no model header", [](std::string& b) {
+             for (const Rec& r : list_records(b))
+                 if (r.tag == "MODLHEAD") std::memcpy(b.data() + r.offset, "MODLHEAX", 8);
+         },
+         "READ ERROR OR END OF FILE AT BYTE "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plot p = make_plot(Kind::EMC);
+        std::string b = written_bytes(p);
+        c.spoil(b);
+        clear_messages();
+        Plot before = user_plot();
+        Plot q = user_plot();
+        EXPECT_FALSE(read_bytes_into(q, b));
+        ASSERT_FALSE(messages().empty());
+        EXPECT_EQ(messages().back().text.rfind(c.text, 0), 0u) << messages().back().text;
+        EXPECT_NE(messages().back().text.find("\r\nWHILE READING "), std::string::npos);
+        expect_plot_untouched(q, before);
+    }
+}
+
+TEST_F(QvrHostile, MessageNamesWhereTheFileEnds) {
+    Plot p = make_plot(Kind::TEM_FIXED);
+    std::string b = written_bytes(p);
+    patch_len(b, "UVOLTS  ", 1000000);
+    Plot q;
+    EXPECT_FALSE(read_bytes_into(q, b));
+    ASSERT_EQ(messages().size(), 1u);
+    std::string len = std::to_string(b.size());
+    EXPECT_EQ(messages()[0].text,
+              "READ ERROR OR END OF FILE AT BYTE " + std::string(8 - len.size(), ' ') + len +
+                  "\r\nWHILE READING UVOLTS  ");
+}
+
+TEST_F(QvrHostile, ResultsThatDoNotFitTheirModelAreDropped) {
+    Plot p = make_plot(Kind::DC);
+    add_results(p);
+    std::string b = written_bytes(p);
+    // S's equivalent models one column short; SM's resolution matrix cut.
+    std::string t;
+    for (const Rec& r : list_records(b)) {
+        std::string rec = b.substr(r.offset, 20 + std::size_t(std::max(r.length, 0)));
+        if (r.tag == "S%EQUIVA") {
+            int32_t len = 2 * 13 * 12 * 4;
+            std::memcpy(rec.data() + 16, &len, 4);
+            rec = rec.substr(0, 20 + std::size_t(len));
+        }
+        if (r.tag == "SM%RESLV") {
+            int32_t len = 8;
+            std::memcpy(rec.data() + 16, &len, 4);
+            rec = rec.substr(0, 28);
+        }
+        t += rec;
+    }
+    t = b.substr(0, 8) + t;
+    Plot q;
+    ASSERT_TRUE(read_bytes_into(q, t)) << all_messages();
+    EXPECT_FALSE(bool(q.S.LBOUNDS));
+    EXPECT_TRUE(bool(q.S.LRESOLV));
+    EXPECT_FALSE(bool(q.SM.LRESOLV));
+    EXPECT_TRUE(bool(q.SM.LBOUNDS));
+    EXPECT_EQ(inconsistency(q), "");
+}
+
+TEST_F(QvrHostile, PayloadsLongerThanTheirTargetAreCut) {
+    Plot p = make_plot(Kind::DC);
+    std::string b = written_bytes(p);
+    std::string t = b.substr(0, 8);
+    for (const Rec& r : list_records(b)) {
+        std::string rec = b.substr(r.offset, 20 + std::size_t(r.length));
+        if (r.tag == "MODONDAT" || r.tag == "INVRTPAR" || r.tag == "DATAAXS1" || r.tag == "S%M%PAR " ||
+            r.tag == "SHIFTS  ") {
+            rec += std::string(6, '\x7F');  // not a whole number of values either
+            int32_t len = r.length + 6;
+            std::memcpy(rec.data() + 16, &len, 4);
+        }
+        t += rec;
+    }
+    Plot q;
+    ASSERT_TRUE(read_bytes_into(q, t)) << all_messages();
+    expect_same_sounding(q.S, p.S, "S");
+    EXPECT_EQ(q.S.NSHIFT, 3);
+    EXPECT_EQ(std::memcmp(&q.DF, &p.DF, sizeof(GNFRAME2)), 0);
+    EXPECT_EQ(q.STOP.MAXITER, 9);
+}
+
+TEST_F(QvrHostile, StoredShiftCountWithoutItsRecordFollowsTheArrays) {
+    Plot p = default_dc();
+    std::string b = written_bytes(p);
+    patch_i(b, "DATAHEAD", 180, 4);
+    Plot q;
+    ASSERT_TRUE(read_bytes_into(q, b));
+    EXPECT_EQ(q.S.NSHIFT, 0);
+}
+
+TEST_F(QvrHostile, ManyUnknownRecordsDrawOnlyAFewWarnings) {
+    Plot p = default_dc();
+    std::string b = written_bytes(p);
+    Bytes junk;
+    for (int i = 0; i < 50; ++i) junk.record("JUNK" + std::to_string(1000 + i), 1, "xy");
+    insert_before(b, "TIME    ", junk.b);
+    Plot q;
+    ASSERT_TRUE(read_bytes_into(q, b));
+    EXPECT_EQ(messages().size(), 8u);
+    EXPECT_EQ(q.S.TIME(22, 2), p.S.TIME(22, 2));
+}
+
+TEST_F(QvrHostile, FramesThatCannotBeDrawnAskForRescaling) {
+    struct Case {
+        const char* what;
+        const char* tag;
+        std::size_t offset;
+        float value;
+        bool as_int;
+    };
+    const Case cases[] = {
+        {"NaN origin", "DATAAXS2", 0, NAN, false},
+        {"infinite scale", "DATAAXS1", 40, INFINITY, false},
+        {"huge division length", "MODLAXS2", 12, 1e30f, false},
+        {"millions of divisions", "DATAAXS1", 80, 5000000, true},
+        {"decades beyond a real", "MODLAXS1", 88, 400, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plot p = make_plot(Kind::TEM_COINCIDENT);
+        std::string b = written_bytes(p);
+        if (c.as_int)
+            patch_i(b, c.tag, c.offset, int32_t(c.value));
+        else
+            patch_f(b, c.tag, c.offset, c.value);
+        Plot q;
+        ASSERT_TRUE(read_bytes_into(q, b)) << all_messages();
+        bool data = c.tag[0] == 'D';
+        GNFRAME2& hit = data ? q.DF : q.MF;
+        GNFRAME2& other = data ? q.MF : q.DF;
+        const GNFRAME2& other_before = data ? p.MF : p.DF;
+        EXPECT_EQ(hit(1).XLEN, 0.0f);
+        EXPECT_EQ(hit(1).YLEN, 0.0f);
+        EXPECT_EQ(std::memcmp(&other, &other_before, sizeof(GNFRAME2)), 0);
+        EXPECT_EQ(inconsistency(q), "");
+    }
+    // A linear axis in use without a step is no axis either.
+    Plot p = make_plot(Kind::TEM_COINCIDENT);
+    std::string b = written_bytes(p);
+    patch_f(b, "MODLAXS2", 24, 0.0f);  // MODELFRAME(2) x axis is linear
+    Plot q;
+    ASSERT_TRUE(read_bytes_into(q, b));
+    EXPECT_EQ(q.MF(1).XLEN, 0.0f);
+}
+
+TEST_F(QvrHostile, TruncationAtEveryRecordBoundaryEndsInAMessage) {
+    for (Kind k : {Kind::DC, Kind::DCIP_VI, Kind::MT, Kind::TEM_CENTRAL}) {
+        Plot p = make_plot(k);
+        add_results(p);
+        std::string b = written_bytes(p);
+        for (const Rec& r : list_records(b)) {
+            for (std::size_t cut : {r.offset, r.offset + 7, r.offset + 19, r.offset + 20, r.offset + 21}) {
+                if (cut >= b.size()) continue;
+                SCOPED_TRACE(std::string(kind_name(k)) + " cut at " + std::to_string(cut) + " in " + r.tag);
+                clear_messages();
+                Plot before = user_plot();
+                Plot q = user_plot();
+                EXPECT_FALSE(read_bytes_into(q, b.substr(0, cut)));
+                ASSERT_EQ(messages().size(), 1u) << all_messages();
+                expect_plot_untouched(q, before);
+            }
+        }
+    }
+}
+
+TEST_F(QvrHostile, RandomBytesInHeadsEndInAMessageOrACleanRead) {
+    std::mt19937 rng(20240317);
+    for (Kind k : {Kind::DC, Kind::DCIP_VI, Kind::MAXMIN, Kind::EMC, Kind::MT, Kind::TEM_FIXED}) {
+        Plot p = make_plot(k);
+        add_results(p);
+        const std::string b = written_bytes(p);
+        const std::vector<Rec> recs = list_records(b);
+        for (int trial = 0; trial < 150; ++trial) {
+            std::string m = b;
+            const Rec& r = recs[rng() % recs.size()];
+            // The record head, or the payload of a head record (counts, flags, frames).
+            std::size_t span = r.tag == "DATAHEAD" || r.tag == "MODLHEAD" || r.tag == "SMOOMODL" ||
+                                       r.tag.substr(0, 4) == "DATA" || r.tag.substr(0, 4) == "MODL"
+                                   ? 20 + std::size_t(r.length)
+                                   : 20;
+            int flips = 1 + int(rng() % 4);
+            for (int f = 0; f < flips; ++f) m[r.offset + rng() % span] = char(rng() & 0xFF);
+            expect_message_or_clean_read(m, std::string(kind_name(k)) + " trial " + std::to_string(trial) +
+                                                " in " + r.tag);
+        }
+    }
+}
+
+TEST_F(QvrHostile, RandomWordsAnywhereEndInAMessageOrACleanRead) {
+    std::mt19937 rng(7);
+    Plot p = make_plot(Kind::DCIP_VI);
+    add_results(p);
+    const std::string b = written_bytes(p);
+    const int32_t nasty[] = {0, -1, 1, 0x7FFFFFFF, int32_t(0x80000000), 1 << 20, 3};
+    for (int trial = 0; trial < 300; ++trial) {
+        std::string m = b;
+        std::size_t at = 8 + (rng() % (b.size() - 12)) / 4 * 4;
+        int32_t v = nasty[rng() % 7];
+        std::memcpy(m.data() + at, &v, 4);
+        expect_message_or_clean_read(m, "word at " + std::to_string(at));
+    }
+}

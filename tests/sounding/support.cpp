@@ -1,0 +1,502 @@
+#include "support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "kit/kit_dialogs.h"
+#include "kit/kit_test.h"
+#include "lib/binfile.h"
+#include "lib/messages.h"
+#include "sounding/qvrfile.h"
+
+namespace qvtest {
+
+namespace fs = std::filesystem;
+
+std::vector<Shown>& messages() {
+    static std::vector<Shown> m;
+    return m;
+}
+void clear_messages() { messages().clear(); }
+
+void begin_boxes() {
+    for (int i = 0; i < 16; ++i) kit::test::answerMessageBox(1);
+}
+
+void end_boxes() {
+    for (const kit::test::Prompt& p : kit::test::prompts()) {
+        if (p.kind != kit::test::Prompt::MessageBox) continue;
+        EXPECT_EQ(p.caption, "Tessaron Library Message");
+        messages().push_back({p.icon == kit::IconWarning ? 'W' : 'I', p.text});
+    }
+    // Drops the answers no box took, together with the prompt log just read.
+    kit::test::reset();
+}
+std::string all_messages() {
+    std::string s;
+    for (const Shown& m : messages()) s += std::string(1, m.kind) + ": " + m.text + "\n";
+    return s;
+}
+
+TempDir::TempDir() {
+    std::string t = (fs::temp_directory_path() / "qv_sounding_XXXXXX").string();
+    if (!mkdtemp(t.data())) std::abort();
+    dir_ = t;
+}
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+}
+
+std::string read_bytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+void write_bytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+namespace {
+
+std::string scratch_path() {
+    std::string t = (fs::temp_directory_path() / "qv_scratch_XXXXXX").string();
+    int fd = mkstemp(t.data());
+    if (fd < 0) std::abort();
+    close(fd);
+    return t;
+}
+
+GNFRAME make_frame(float seed, bool logx, bool logy) {
+    GNFRAME g;
+    g.XORG = 1.0f + seed;
+    g.YORG = 1.25f;
+    g.XLEN = 1.25f;
+    g.YLEN = logy ? 1.0f : 0.8f;
+    g.LLOGX = logx;
+    g.LLOGY = logy;
+    if (logx) {
+        g.IEXPX = -1;
+        g.NDIVX = 4;
+    } else {
+        g.XMIN = 0;
+        g.XSTEP = 10 + seed;
+        g.NDIVX = 5;
+        g.IEXPX = 5;
+    }
+    if (logy) {
+        g.IEXPY = 0;
+        g.NDIVY = 3;
+    } else {
+        g.YMIN = -5;
+        g.YSTEP = 2.5f;
+        g.NDIVY = 4;
+        g.IEXPY = 5;
+    }
+    g.XSCL = 1.0f;
+    g.YSCL = 1.0f;
+    g.XOFF = 1.25f;
+    g.TICKMAX = 0.16f;
+    g.LTICKMAX = true;
+    g.LXAXIS = true;
+    g.LYAXIS = true;
+    g.ISYMBOL = 3;
+    g.RESERVE1[0] = 7;
+    g.XCLIPLO = -0.001f;
+    g.XCLIPHI = 5.001f;
+    return g;
+}
+
+void fill_data(SOUNDING& S, integer npts, integer ncomp, integer ncol, integer nsweep, bool lvi) {
+    S.NPTS = npts;
+    S.NCOMP = ncomp;
+    S.NCOL = ncol;
+    S.NSWEEP = nsweep;
+    S.LVI = lvi;
+    S.LMASKON = true;
+    S.NPANEL = ncomp == 2 ? 2 : 1;
+    S.ISHIFTMATCH = 1;
+    S.ISHIFTMODE = 2;
+    S.RUNIT = "(ohm-m)   ";
+    S.LUNIT = "(meters)  ";
+    S.XEAST = 512345.5f;
+    S.YNORTH = 6543210.0f;
+    S.ZELEV = 123.25f;
+    S.AZIM = 45;
+    S.IDATE = 20240317;
+    S.TOFDAY = 13.5f;
+    const integer nv = lvi ? ncomp + 2 : ncomp;
+    S.TIME.allocate(npts, ncol);
+    S.VOLTS.allocate(npts, nv);
+    S.UVOLTS.allocate(npts, nv);
+    S.LMASK.allocate(npts, ncomp);
+    S.LOGDAT.allocate(ncomp);
+    S.SVOLT.allocate(npts, ncomp);
+    for (integer i = 1; i <= npts; ++i) {
+        for (integer j = 1; j <= ncol; ++j) S.TIME(i, j) = 1.5f * float(i) + 100.0f * float(j);
+        for (integer j = 1; j <= nv; ++j) S.VOLTS(i, j) = 10.0f + 0.25f * float(i) + 1000.0f * float(j);
+        for (integer j = 1; j <= ncomp; ++j) {
+            // UVOLTS has the columns of VOLTS, as the reader allocates it; only
+            // the error bars of the components are stored.
+            S.UVOLTS(i, j) = 0.01f * float(i) + float(j);
+            S.LMASK(i, j) = (i + j) % 3 == 0;
+            S.SVOLT(i, j) = 0.9f * S.VOLTS(i, j);
+        }
+    }
+    for (integer j = 1; j <= ncomp; ++j) S.LOGDAT(j) = j == 1;
+    for (auto* a : {&S.AMPS, &S.RAMP, &S.FREQ, &S.AREA, &S.TSHIFT}) a->allocate(nsweep);
+    for (auto* a : {&S.NTURNS, &S.NSET, &S.SWPINT1, &S.SWPINT2, &S.KCALC}) a->allocate(nsweep);
+    for (integer k = 1; k <= nsweep; ++k) {
+        S.AMPS(k) = 1.0f + float(k);
+        S.RAMP(k) = 50.0f * float(k);
+        S.FREQ(k) = 25.0f / float(k);
+        S.AREA(k) = 100.0f * float(k);
+        S.TSHIFT(k) = 0.001f * float(k);
+        S.NTURNS(k) = k;
+        S.NSET(k) = npts * k / nsweep;
+        S.KCALC(k) = 2 * k;
+    }
+}
+
+void fill_model(SOUNDING& R, integer nlayer, integer nprop) {
+    MODEL& M = R.M;
+    M.NLAYER = nlayer;
+    M.NPROP = nprop;
+    M.NPAR = nprop * nlayer + nlayer - 1;
+    M.PAR.allocate(M.NPAR);
+    M.PARU.allocate(M.NPAR);
+    M.PARD.allocate(M.NPAR);
+    M.LFIX.allocate(M.NPAR);
+    M.LMTP.allocate(M.NPAR);
+    for (integer i = 1; i <= M.NPAR; ++i) {
+        M.PAR(i) = 10.0f * float(i) + 0.5f;
+        M.PARU(i) = 100.0f * float(i);
+        M.PARD(i) = 0.1f * float(i);
+        M.LFIX(i) = i % 2 == 0;
+        M.LMTP(i) = i % 3 == 0;
+    }
+}
+
+void fill_results(SOUNDING& R, float seed) {
+    const integer npar = R.M.NPAR, nlayer = R.M.NLAYER;
+    R.LRESOLV = true;
+    R.LBOUNDS = true;
+    R.ZEQBOT = 250.0f + seed;
+    R.RESOLV.allocate(npar * (npar + 1) / 2);
+    for (integer i = 1; i <= R.RESOLV.size(); ++i) R.RESOLV(i) = seed + 0.001f * float(i);
+    R.EQUIVA.allocate(2 * npar, npar);
+    for (integer j = 1; j <= npar; ++j)
+        for (integer k = 1; k <= 2 * npar; ++k) R.EQUIVA(k, j) = seed + float(k) + 0.01f * float(j);
+    for (auto* a : {&R.PARMIN, &R.PARMAX}) a->allocate(npar);
+    for (integer i = 1; i <= npar; ++i) {
+        R.PARMIN(i) = 0.5f * float(i) + seed;
+        R.PARMAX(i) = 2.0f * float(i) + seed;
+    }
+    R.ERER.allocate(2 * npar);
+    for (integer i = 1; i <= 2 * npar; ++i) R.ERER(i) = 3.0f + 0.1f * float(i);
+    for (auto* a : {&R.ZNMIN, &R.ZNMAX}) a->allocate(nlayer);
+    for (integer i = 1; i <= nlayer; ++i) {
+        R.ZNMIN(i) = 5.0f * float(i);
+        R.ZNMAX(i) = 8.0f * float(i);
+    }
+}
+
+void plot_defaults(Plot& p, bool logy2) {
+    p.DF(1) = make_frame(0.0f, true, true);
+    p.DF(2) = make_frame(0.5f, true, logy2);
+    p.MF(1) = make_frame(6.25f, true, true);
+    p.MF(2) = make_frame(7.5f, false, true);
+    p.STOP = STOPREC();
+    p.MOD = true;
+    p.S.LSAVED = true;
+    p.S.RMSLOG = 0.0125f;
+    p.S.RMSPCT = 2.92f;
+    p.S.LSYNTH = true;
+}
+
+void smooth_model(Plot& p, integer nlayer) {
+    fill_model(p.SM, nlayer, 1);
+    p.SM.M.LOCCAM = true;
+    p.SM.M.LDEPTH = true;
+    p.SM.LSYNTH = true;
+    p.SM.RMSLOG = 0.02f;
+    p.SM.SVOLT.allocate(p.S.NPTS, p.S.NCOMP);
+    for (integer i = 1; i <= p.S.NPTS; ++i)
+        for (integer j = 1; j <= p.S.NCOMP; ++j) p.SM.SVOLT(i, j) = 0.8f * p.S.VOLTS(i, j) + 1.0f;
+}
+
+}  // namespace
+
+const char* kind_name(Kind k) {
+    switch (k) {
+        case Kind::DC: return "DC";
+        case Kind::DCIP_VI: return "DCIP_VI";
+        case Kind::MAXMIN: return "MAXMIN";
+        case Kind::EMC: return "EMC";
+        case Kind::MT: return "MT";
+        case Kind::TEM_FIXED: return "TEM_FIXED";
+        case Kind::TEM_CENTRAL: return "TEM_CENTRAL";
+        case Kind::TEM_COINCIDENT: return "TEM_COINCIDENT";
+    }
+    return "?";
+}
+
+Plot default_dc() {
+    Plot p;
+    p.S.SNAME = "Default Data";
+    p.S.STYPE = TYPENAMES::SCHLUMBERGER;
+    fill_data(p.S, 22, 1, 2, 1, false);
+    fill_model(p.S, 7, 1);
+    plot_defaults(p, true);
+    COPYDATAPART(p.SM, p.S);
+    p.SM.M.NPROP = 1;
+    p.SM.M.LOCCAM = true;
+    return p;
+}
+
+Plot make_plot(Kind k) {
+    Plot p;
+    SOUNDING& S = p.S;
+    switch (k) {
+        case Kind::DC:
+            S.SNAME = "Line 4 Station 120";
+            S.STYPE = TYPENAMES::SCHLUMBERGER;
+            fill_data(S, 22, 1, 2, 1, false);
+            fill_model(S, 7, 1);
+            S.NSHIFT = 3;
+            S.SHIFTFAC.allocate(3);
+            S.SHIFTNPT.allocate(3);
+            for (integer i = 1; i <= 3; ++i) {
+                S.SHIFTFAC(i) = 1.0f + 0.05f * float(i);
+                S.SHIFTNPT(i) = 4 + i;
+            }
+            break;
+        case Kind::DCIP_VI:
+            S.SNAME = "IP line 2";
+            S.STYPE = TYPENAMES::DIPOLEDIPOLE;
+            fill_data(S, 15, 2, 2, 1, true);
+            S.IPUNIT = "(mSec)    ";
+            S.DIPLEN = 25;
+            fill_model(S, 4, 2);
+            break;
+        case Kind::MAXMIN:
+            S.SNAME = "MM 17";
+            S.STYPE = TYPENAMES::HORIZCOPLANAR;
+            fill_data(S, 8, 2, 3, 1, false);
+            S.ISNDVAR = 1;
+            for (integer i = 1; i <= 8; ++i) {
+                S.TIME(i, 1) = 110.0f * float(1 << (i - 1));
+                S.TIME(i, 2) = 100;
+                S.TIME(i, 3) = 0;
+            }
+            fill_model(S, 3, 1);
+            break;
+        case Kind::EMC:
+            S.SNAME = "EM31 site";
+            S.STYPE = TYPENAMES::EMCONDUCTIVITY;
+            fill_data(S, 6, 2, 3, 2, false);
+            S.ISNDVAR = 1;
+            S.NSET(1) = S.NSET(2) = 6;
+            S.KCALC(1) = 2;
+            S.KCALC(2) = 4;
+            fill_model(S, 3, 1);
+            break;
+        case Kind::MT:
+            S.SNAME = "MT 03";
+            S.STYPE = TYPENAMES::MAGNETOTELLURIC;
+            fill_data(S, 30, 2, 1, 1, false);
+            S.LERRBAR = true;
+            S.RMSWGT = 1.75f;
+            S.MTREF = "WGS84 UTM 33N";
+            S.MTROT = "30.0";
+            S.STATSHIFT = 1.2f;
+            fill_model(S, 5, 1);
+            break;
+        case Kind::TEM_FIXED:
+        case Kind::TEM_CENTRAL:
+        case Kind::TEM_COINCIDENT:
+            S.SNAME = "TEM 9";
+            S.STYPE = k == Kind::TEM_FIXED     ? TYPENAMES::FIXEDLOOP
+                      : k == Kind::TEM_CENTRAL ? TYPENAMES::CENTRALLOOP
+                                               : TYPENAMES::COINCIDENTLOOP;
+            S.SINSTR = "PROTEM 47";
+            fill_data(S, 30, 1, 2, 3, false);
+            S.VUNIT = "uV/Amp    ";
+            S.LOOPX = 100;
+            S.LOOPY = 100;
+            S.COILX = 50;
+            S.COILY = -25;
+            // The converter's words are kept and written back as they are.
+            S.RECWORD1 = 11;
+            S.RECWORD4 = -4;
+            S.SWPWORD = 0x7F7F7F7F;
+            S.CLIENTTAIL = "client tail";
+            fill_model(S, 4, 1);
+            break;
+    }
+    plot_defaults(p, k != Kind::MT && k != Kind::DCIP_VI);
+    COPYDATAPART(p.SM, S);
+    smooth_model(p, k == Kind::MT ? 25 : 12);
+    return p;
+}
+
+void add_results(Plot& p) {
+    fill_results(p.S, 0.25f);
+    if (p.SM.M.NPAR < 1) smooth_model(p, 12);
+    fill_results(p.SM, 0.75f);
+}
+
+bool write_file(Plot& p, const std::string& path) {
+    integer h = MAKEFIL(path);
+    if (h < 0) return false;
+    fstr<256> name(path);
+    bool ok = with_boxes([&] { return WRITEQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, name, SAVEDNAME); });
+    ICLSFIL(h);
+    return ok;
+}
+
+std::string written_bytes(Plot& p) {
+    std::string path = scratch_path();
+    write_file(p, path);
+    std::string b = read_bytes(path);
+    std::remove(path.c_str());
+    return b;
+}
+
+bool read_file(Plot& p, const std::string& path) {
+    integer h = IOPNFIL(path);
+    if (h < 0) return false;
+    fstr<256> name(path);
+    bool ok = with_boxes([&] { return READQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, name, SAVEDNAME); });
+    ICLSFIL(h);
+    return ok;
+}
+
+bool read_bytes_into(Plot& p, const std::string& bytes) {
+    std::string path = scratch_path();
+    write_bytes(path, bytes);
+    bool ok = read_file(p, path);
+    std::remove(path.c_str());
+    return ok;
+}
+
+std::vector<Rec> list_records(const std::string& bytes) {
+    std::vector<Rec> out;
+    std::size_t at = 8;
+    while (at + 20 <= bytes.size()) {
+        Rec r;
+        r.tag = bytes.substr(at, 8);
+        std::memcpy(&r.version, bytes.data() + at + 8, 4);
+        std::memcpy(&r.reserved, bytes.data() + at + 12, 4);
+        std::memcpy(&r.length, bytes.data() + at + 16, 4);
+        r.offset = at;
+        out.push_back(r);
+        if (r.tag == "ENDFILE " || r.length < 0) break;
+        at += 20 + std::size_t(r.length);
+    }
+    return out;
+}
+
+Bytes& Bytes::text(const std::string& s, std::size_t width) {
+    std::string t = s.substr(0, width);
+    t.resize(width, ' ');
+    b += t;
+    return *this;
+}
+Bytes& Bytes::i32(int32_t v) { return raw(&v, 4); }
+Bytes& Bytes::f32(float v) { return raw(&v, 4); }
+Bytes& Bytes::raw(const void* p, std::size_t n) {
+    b.append(static_cast<const char*>(p), n);
+    return *this;
+}
+Bytes& Bytes::head(const std::string& tag, int32_t version, int32_t length) {
+    text(tag, 8);
+    i32(version);
+    i32(0);
+    return i32(length);
+}
+Bytes& Bytes::record(const std::string& tag, int32_t version, const std::string& payload) {
+    head(tag, version, int32_t(payload.size()));
+    b += payload;
+    return *this;
+}
+
+namespace {
+
+template <typename A>
+bool same_bytes(const A& a, const A& b) {
+    return a.size() == b.size() &&
+           (a.size() == 0 || std::memcmp(a.data(), b.data(), std::size_t(a.size()) * sizeof(*a.data())) == 0);
+}
+template <typename T>
+bool same_bytes(const Array2<T>& a, const Array2<T>& b) {
+    return a.extent1() == b.extent1() && a.extent2() == b.extent2() &&
+           (a.size() == 0 || std::memcmp(a.data(), b.data(), std::size_t(a.size()) * sizeof(T)) == 0);
+}
+template <typename T>
+bool same_block(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+void expect_same_sounding(const SOUNDING& a, const SOUNDING& b, const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(same_block(a.head(), b.head())) << "data header";
+    EXPECT_TRUE(same_block(a.ctrl(), b.ctrl())) << "control header";
+    EXPECT_TRUE(same_block(a.M.head(), b.M.head())) << "model header";
+    auto check = [](bool same, const char* name) { EXPECT_TRUE(same) << name; };
+    check(same_bytes(*a.TIME, *b.TIME), "TIME");
+    check(same_bytes(*a.VOLTS, *b.VOLTS), "VOLTS");
+    check(same_bytes(*a.UVOLTS, *b.UVOLTS), "UVOLTS");
+    check(same_bytes(*a.AMPS, *b.AMPS), "AMPS");
+    check(same_bytes(*a.RAMP, *b.RAMP), "RAMP");
+    check(same_bytes(*a.FREQ, *b.FREQ), "FREQ");
+    check(same_bytes(*a.AREA, *b.AREA), "AREA");
+    check(same_bytes(*a.TSHIFT, *b.TSHIFT), "TSHIFT");
+    check(same_bytes(*a.SHIFTFAC, *b.SHIFTFAC), "SHIFTFAC");
+    check(same_bytes(*a.SHIFTNPT, *b.SHIFTNPT), "SHIFTNPT");
+    check(same_bytes(*a.NTURNS, *b.NTURNS), "NTURNS");
+    check(same_bytes(*a.NSET, *b.NSET), "NSET");
+    check(same_bytes(*a.KCALC, *b.KCALC), "KCALC");
+    check(same_bytes(*a.LMASK, *b.LMASK), "LMASK");
+    check(same_bytes(*a.LOGDAT, *b.LOGDAT), "LOGDAT");
+    check(same_bytes(a.SVOLT, b.SVOLT), "SVOLT");
+    check(same_bytes(a.M.PAR, b.M.PAR), "PAR");
+    check(same_bytes(a.M.PARU, b.M.PARU), "PARU");
+    check(same_bytes(a.M.PARD, b.M.PARD), "PARD");
+    check(same_bytes(a.M.LFIX, b.M.LFIX), "LFIX");
+    check(same_bytes(a.M.LMTP, b.M.LMTP), "LMTP");
+    if (a.LRESOLV) check(same_bytes(a.RESOLV, b.RESOLV), "RESOLV");
+    if (a.LBOUNDS) {
+        check(same_bytes(a.EQUIVA, b.EQUIVA), "EQUIVA");
+        check(same_bytes(a.PARMIN, b.PARMIN), "PARMIN");
+        check(same_bytes(a.PARMAX, b.PARMAX), "PARMAX");
+        check(same_bytes(a.ERER, b.ERER), "ERER");
+        check(same_bytes(a.ZNMIN, b.ZNMIN), "ZNMIN");
+        check(same_bytes(a.ZNMAX, b.ZNMAX), "ZNMAX");
+    }
+}
+
+Plot user_plot() {
+    Plot p = make_plot(Kind::MT);
+    add_results(p);
+    p.S.SNAME = "What the user had";
+    return p;
+}
+
+void expect_plot_untouched(const Plot& now, const Plot& before) {
+    expect_same_sounding(now.S, before.S, "S");
+    expect_same_sounding(now.SM, before.SM, "SM");
+    EXPECT_EQ(std::memcmp(&now.DF, &before.DF, sizeof(GNFRAME2)), 0);
+    EXPECT_EQ(std::memcmp(&now.MF, &before.MF, sizeof(GNFRAME2)), 0);
+    EXPECT_EQ(std::memcmp(&now.STOP, &before.STOP, sizeof(STOPREC)), 0);
+    EXPECT_EQ(now.MOD.raw, before.MOD.raw);
+}
+
+}  // namespace qvtest
+
