@@ -125,4 +125,44 @@ real EMHFAC(real LAMBDA) {
     return std::exp(-a);
 }
 
+bool FREQARRAYSOK(const SOUNDING& S, integer NTCOL, integer NCOMP) {
+    const integer n = S.NPTS;
+    const auto fits = [n](const Array2<real>& a, integer cols) { return a.extent1() >= n && a.extent2() >= cols; };
+    if (!fits(*S.TIME, NTCOL) || !fits(*S.VOLTS, NCOMP) || !fits(S.SVOLT, NCOMP)) return false;
+    if (S.LMASKON && (S.LMASK->extent1() < n || S.LMASK->extent2() < NCOMP)) return false;
+    const MODEL& M = S.M;
+    return M.NPROP >= 1 && M.PAR.size() >= M.NPROP * M.NLAYER + M.NLAYER - 1;
+}
+
+bool FREQSYNTHOK(real V) { return std::fabs(V) <= 1e10f; }
+
+void FREQFITDONE(CTRLHEAD& C, const FREQFIT& F) {
+    if (F.N < 1) {
+        const real v = F.NBAD > 0 ? 1e10f : 0.0f;
+        C.RMSLOG = v;
+        C.RMSPCT = v;
+        return;
+    }
+    C.RMSLOG = real(std::sqrt(F.SUM / F.N));
+    if (std::fabs(C.RMSLOG) < 30.0f) C.RMSPCT = real(100.0 * (std::pow(10.0, double(C.RMSLOG)) - 1.0));
+}
+
+void FREQREJECT(SOUNDING& S, integer C1, integer C2) {
+    S.RMSLOG = 1e10f;
+    S.RMSPCT = 1e10f;
+    for (integer c = C1; c <= C2; ++c)
+        for (integer i = 1; i <= S.NPTS; ++i) S.SVOLT(i, c) = 1e20f;
+}
+
+bool FREQDEPTHSOK(const MODEL& M, bool LFLOOR) {
+    if (!M.LDEPTH || M.NLAYER <= 2) return true;
+    const integer base = M.NPROP * M.NLAYER;
+    for (integer k = base + 1; k <= base + M.NLAYER - 2; ++k) {
+        const real a = M.PAR(k), b = M.PAR(k + 1);
+        if (LFLOOR && (a < 1e-15f || b < 1e-15f)) return false;
+        if (!(b > a)) return false;
+    }
+    return true;
+}
+
 }  // namespace qv

@@ -14,6 +14,7 @@
 #include <complex>
 
 #include "lib/types.h"
+#include "sounding/sounding.h"
 
 namespace qv {
 
@@ -82,5 +83,43 @@ complex EMREFL(real LAMBDA);
 // exp(-H lambda) for coils at H = NHEIGHT: 1 when H is 0 or less, 0 once
 // H lambda exceeds 21.
 real EMHFAC(real LAMBDA);
+
+// ---- Shared by the frequency-domain forward routines -----------------------
+
+// True when S's arrays hold what a forward run reads and writes for its first
+// NPTS points: NTCOL columns of TIME, NCOMP columns of VOLTS and SVOLT (and of
+// LMASK when LMASKON), and the NPROP NLAYER + NLAYER - 1 model parameters. A
+// record that falls short is left as it is rather than read past its ends.
+bool FREQARRAYSOK(const SOUNDING& S, integer NTCOL, integer NCOMP);
+
+// Tells whether a computed synthetic value can be used: not a number, or a
+// magnitude above 1e10, cannot.
+bool FREQSYNTHOK(real V);
+
+// The log misfit of a run: squared residuals and their count, and the count
+// of points that would have been used but whose synthetics could not be
+// computed.
+struct FREQFIT {
+    double SUM = 0;
+    integer N = 0;
+    integer NBAD = 0;
+    void add(double R) {
+        SUM += R * R;
+        ++N;
+    }
+};
+// RMSLOG = sqrt(SUM / N), and RMSPCT = 100 (10^RMSLOG - 1) when |RMSLOG| is
+// below 30 (otherwise RMSPCT keeps its value). With no point used both are 0,
+// unless points were lost to synthetics that could not be computed: then both
+// are 1e10, so that a model nothing can be computed for never fits best.
+void FREQFITDONE(CTRLHEAD& C, const FREQFIT& F);
+
+// The model cannot be evaluated: RMSLOG and RMSPCT 1e10 and every synthetic
+// of the columns C1..C2 1e20; the flags stay as they are.
+void FREQREJECT(SOUNDING& S, integer C1, integer C2);
+
+// With LDEPTH and more than two layers the depths must increase strictly.
+// LFLOOR: a depth below 1e-15 is refused as well.
+bool FREQDEPTHSOK(const MODEL& M, bool LFLOOR);
 
 }  // namespace qv

@@ -1,7 +1,9 @@
 #include "model/mt_forward.h"
 
 #include <cmath>
+#include <algorithm>
 #include <complex>
+#include <vector>
 
 namespace qv {
 
@@ -108,6 +110,113 @@ void MTLAYERRESPONSE(const real& T, real& RHOA, real& PHASE, real* X, const inte
     const complex z = MTIMPEDANCE(T, X, N, 1, true);
     RHOA = MTRHOA(z, T);
     PHASE = MTPHASE(z);
+}
+
+}  // namespace qv
+
+namespace qv {
+
+real PAMT(const real& T, MODEL& M) {
+    return MTRHOA(MTIMPEDANCE(T, M.PAR.data(), M.NLAYER, M.NPROP, M.LDEPTH), T);
+}
+
+real PHMT(const real& T, MODEL& M) { return MTPHASE(MTIMPEDANCE(T, M.PAR.data(), M.NLAYER, M.NPROP, M.LDEPTH)); }
+
+namespace {
+
+// The sea water over the model, as QZFLOOR takes it: NLAYER + 1 resistivities
+// and the thicknesses above the bottom. Water of no thickness leaves the
+// response of the sea bed alone; its resistivity then does not matter.
+bool seafloor_model(SOUNDING& S, std::vector<real>& RHO, std::vector<real>& H) {
+    MODEL& M = S.M;
+    const integer n = M.NLAYER, base = M.NPROP * n;
+    const bool water = S.SEADEPTH > 0;
+    if (water && !(S.SEARHO > 0 && std::isfinite(S.SEARHO))) return false;
+    RHO.assign(size_t(n) + 1, 0.0f);
+    H.assign(size_t(n) + 1, 0.0f);
+    RHO[0] = water ? S.SEARHO : 1.0f;
+    H[0] = water ? S.SEADEPTH : 0.0f;
+    for (integer j = 1; j <= n; ++j) {
+        if (M.PAR(j) <= 0) M.PAR(j) = REPAIR;
+        RHO[size_t(j)] = M.PAR(j);
+    }
+    for (integer j = 1; j <= n - 1; ++j) {
+        if (!M.LDEPTH || j == 1) {
+            if (M.PAR(base + j) <= 0) M.PAR(base + j) = REPAIR;
+            H[size_t(j)] = M.PAR(base + j);
+        } else {
+            H[size_t(j)] = M.PAR(base + j) - M.PAR(base + j - 1);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void CALC_MT(SOUNDING& S) {
+    MODEL& M = S.M;
+    if (M.NLAYER < 1 || S.NPTS < 1) return;
+    const integer ncomp = std::min<integer>(S.NCOMP, 2);
+    if (ncomp < 1 || !FREQARRAYSOK(S, 1, ncomp)) return;
+    if (!FREQDEPTHSOK(M, false)) {
+        FREQREJECT(S, 1, ncomp);
+        return;
+    }
+    const bool sea = S.STYPE == TYPENAMES::SEAFLOORMTTE || S.STYPE == TYPENAMES::SEAFLOORMTTM;
+    std::vector<real> RHO, H;
+    if (sea && !seafloor_model(S, RHO, H)) {
+        FREQREJECT(S, 1, ncomp);
+        return;
+    }
+    const bool weighted = S.LERRBAR && S.UVOLTS->extent1() >= S.NPTS && S.UVOLTS->extent2() >= ncomp;
+    FREQFIT fit;
+    double wsum = 0, wtotal = 0;
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        const real T = 1.0f / S.TIME(i, 1);
+        real syn[2];
+        if (sea) {
+            complex C;
+            const real omega = 6.2832f / T, mu = MU_IMPEDANCE;
+            const integer n = M.NLAYER + 1;
+            QZFLOOR(C, RHO.data(), omega, mu, H.data(), n);
+            syn[0] = TWOPI_MU0 * std::norm(C) / T;
+            syn[1] = std::atan2(C.imag(), C.real()) * DEGREES + 90.0f;
+        } else {
+            // One recursion serves both components.
+            const complex z = MTIMPEDANCE(T, M.PAR.data(), M.NLAYER, M.NPROP, M.LDEPTH);
+            syn[0] = MTRHOA(z, T);
+            syn[1] = MTPHASE(z);
+        }
+        for (integer j = 1; j <= ncomp; ++j) {
+            real& s = S.SVOLT(i, j);
+            s = syn[j - 1];
+            const bool ok = FREQSYNTHOK(s);
+            if (!ok) s = 1e20f;
+            const real o = S.VOLTS(i, j);
+            if ((S.LMASKON && S.LMASK(i, j)) || o > 1e10f || o == 0.0f) continue;
+            if (!ok) {
+                ++fit.NBAD;
+                continue;
+            }
+            const double r = j == 1 ? std::log10(std::fabs(double(s) / o) + 1e-30)
+                                    : std::log10((std::fabs(double(s)) + 45.0) / (std::fabs(double(o)) + 45.0) + 1e-30);
+            fit.add(r);
+            if (weighted && S.UVOLTS(i, j) > 0) {
+                const double w = 1.0 / (double(S.UVOLTS(i, j)) * S.UVOLTS(i, j));
+                wtotal += w;
+                wsum += w * r * r;
+            }
+        }
+    }
+    FREQFITDONE(S, fit);
+    if (S.LERRBAR) {
+        if (wtotal > 0)
+            S.RMSWGT = real(std::sqrt(wsum / wtotal));
+        else if (fit.N < 1 && fit.NBAD > 0)
+            S.RMSWGT = 1e10f;
+    }
+    S.LSYNTH = true;
+    S.LSAVED = false;
 }
 
 }  // namespace qv

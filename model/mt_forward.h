@@ -6,8 +6,29 @@
 
 #include "lib/types.h"
 #include "model/em_layered.h"
+#include "sounding/sounding.h"
 
 namespace qv {
+
+// Forward routine of MT soundings ("Magnetotelluric Data" and the two
+// sea-floor names, which put a layer of SEADEPTH meters of SEARHO ohm-m sea
+// water on top of the model): apparent resistivity into SVOLT column 1 and
+// phase into column 2 at each frequency of TIME column 1, then the fit errors
+// RMSLOG and RMSPCT (log RMS, the phase compared as log10((|phase| + 45) /
+// ...)) and, with LERRBAR, RMSWGT weighted by 1 / UVOLTS^2; LSYNTH true and
+// LSAVED false. A point's component is left out of the misfit when it is
+// masked, its observed value is missing (above 1e10) or exactly 0 (no
+// reading), or its synthetic cannot be computed (stored as 1e20). Observed
+// data are never written. Non-positive resistivities and thicknesses are
+// replaced by 10.0 in the model. Depths out of order in depth mode, or a
+// sea layer of no positive resistivity: synthetics 1e20, fit errors 1e10,
+// flags unchanged. An empty model or data set changes nothing.
+void CALC_MT(SOUNDING& S);
+
+// Apparent resistivity (ohm-m) and phase (degrees) of M at period T seconds;
+// non-positive resistivities and thicknesses of M are replaced by 10.0.
+real PAMT(const real& T, MODEL& M);
+real PHMT(const real& T, MODEL& M);
 
 // Impedance Z at the top of a layer of conductivity SIGMA (imaginary part 0)
 // and thickness H at angular frequency OMEGA and permeability MU, over a

@@ -9,29 +9,17 @@
 #include <vector>
 
 #include "model/mt_forward.h"
+#include "tests/model/freq_fixture.h"
 
 namespace {
 
 using namespace qv;
 using dc = std::complex<double>;
 
-constexpr double MU0 = 4e-7 * M_PI;
+using freqtest::MU0;
 
-// Surface impedance of layers rho[0..n-1] with thicknesses t[0..n-2], by
-// Z_j = Z0_j coth(k_j t_j + acoth(Z_{j+1} / Z0_j)), in double precision.
 dc reference_impedance(const std::vector<double>& rho, const std::vector<double>& t, double f, double mu = MU0) {
-    const double w = 2 * M_PI * f;
-    const size_t n = rho.size();
-    auto z0 = [&](size_t j) { return std::sqrt(dc(0, w * mu * rho[j])); };
-    dc z = z0(n - 1);
-    for (size_t j = n - 1; j-- > 0;) {
-        const dc k = std::sqrt(dc(0, w * mu / rho[j]));
-        const dc zi = z0(j);
-        const dc ratio = z / zi;
-        const dc acoth = 0.5 * std::log((ratio + 1.0) / (ratio - 1.0));
-        z = zi / std::tanh(k * t[j] + acoth);
-    }
-    return z;
+    return freqtest::mt_impedance(rho, t, f, mu);
 }
 
 double rhoa_of(dc z, double f) { return std::norm(z) / (2 * M_PI * f * MU0); }
