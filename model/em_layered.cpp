@@ -71,6 +71,14 @@ void EMNORMTHICK(real B) {
     for (integer i = 1; i <= E.NLAYEM - 1; ++i) E.NTHICK(i) = f * E.THICK(i);
 }
 
+bool EMLOOPPREP(real B) {
+    EMNORMTHICK(B);
+    EMLAYERSTATE& E = EMLAYERS;
+    const bool above = E.EMHEIGHT > 0;
+    E.NHEIGHT = above ? 2.0f * B * E.EMHEIGHT / E.EMSPACING : 0.0f;
+    return above;
+}
+
 void CALCQV(integer& N, const real& X) {
     EMLAYERSTATE& E = EMLAYERS;
     const integer n = N;

@@ -21,6 +21,14 @@ namespace qv {
 // Complex values are pairs of single-precision reals, real part first.
 using complex = std::complex<real>;
 
+// Relative tolerance of the Hankel transforms of the coil responses.
+constexpr real EMTOL = 0.001f;
+// mu0 and 2 pi as the coil responses use them.
+constexpr real EMMU0 = 1.256637e-6f;
+constexpr real EMTWOPI = 6.283186f;
+// Meters per foot, for readings whose length unit is "(feet)    ".
+constexpr real FOOT = 0.3048f;
+
 // Work state of one EM forward run. The forward routine allocates the layer
 // arrays at its start (EMALLOCATE), fills the layer values once (EMSETLAYERS)
 // and the spacing and height per reading; each loop routine refreshes NTHICK
@@ -61,6 +69,10 @@ void EMSETLAYERS(const real* PAR, integer NLAYER, integer NPROP, bool LDEPTH, bo
 // Sets NTHICK(i) = 2 b THICK(i) / EMSPACING for the layers above the bottom
 // one, with b = sqrt(x) of the current reading.
 void EMNORMTHICK(real B);
+// Prepares a loop routine's transform at b = sqrt(x): NTHICK, and NHEIGHT =
+// 2 b EMHEIGHT / EMSPACING when the coils are above the ground (0 otherwise).
+// True when they are above it.
+bool EMLOOPPREP(real B);
 
 // Vertical wavenumbers u(i) = sqrt(X + 2i RELCOND(i)) of layers 1..N into
 // UVERT and P(i) = u(i) NTHICK(i) into UTHICK for i < N. N (NLAYEM on entry)

@@ -87,4 +87,94 @@ inline dc mt_impedance(const std::vector<double>& rho, const std::vector<double>
     return z;
 }
 
+// ---- Two small coils over a layered earth, quasi-static, in double precision.
+
+// Layer conductivities in S/m and thicknesses in meters (the last layer a
+// half-space).
+struct Earth {
+    std::vector<double> sigma, thick;
+};
+
+// Reflection factor (Y - lambda) / (Y + lambda) of the layered earth at
+// wavenumber lam (1/m) and angular frequency w, Y from the layer recursion
+// Y_j = u_j (Y_{j+1} + u_j tanh(u_j t_j)) / (u_j + Y_{j+1} tanh(u_j t_j)).
+inline dc reflection(const Earth& e, double lam, double w) {
+    const size_t n = e.sigma.size();
+    auto u = [&](size_t j) { return std::sqrt(dc(lam * lam, w * MU0 * e.sigma[j])); };
+    dc y = u(n - 1);
+    for (size_t j = n - 1; j-- > 0;) {
+        const dc uj = u(j);
+        const dc th = std::tanh(uj * e.thick[j]);
+        y = uj * (y + uj * th) / (uj + y * th);
+    }
+    return (y - lam) / (y + lam);
+}
+
+// Composite 8-point Gauss-Legendre quadrature of f over [0, top] in panels
+// no wider than width.
+template <typename F>
+dc integrate(F f, double top, double width) {
+    static const double x[4] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
+    static const double a[4] = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+    const int panels = int(std::ceil(top / width));
+    const double h = top / panels;
+    dc sum = 0;
+    for (int p = 0; p < panels; ++p) {
+        const double mid = (p + 0.5) * h, half = h / 2;
+        for (int k = 0; k < 4; ++k) sum += a[k] * half * (f(mid - half * x[k]) + f(mid + half * x[k]));
+    }
+    return sum;
+}
+
+// Secondary over primary field of horizontal coplanar (VMD) and vertical
+// coplanar (HMD) coils at spacing s and height h over a uniform half-space of
+// conductivity sigma on the ground (Wait; Ward and Hohmann): with
+// x = s sqrt(i w mu0 sigma), (2 / x^2) (9 - (9 + 9x + 4x^2 + x^3) e^-x) - 1 and
+// 2 (1 - 3 / x^2 + (3 + 3x + x^2) e^-x / x^2) - 1.
+inline dc hcp_halfspace(double sigma, double s, double w) {
+    const dc x = s * std::sqrt(dc(0, w * MU0 * sigma));
+    return 2.0 / (x * x) * (9.0 - (9.0 + 9.0 * x + 4.0 * x * x + x * x * x) * std::exp(-x)) - 1.0;
+}
+inline dc vcp_halfspace(double sigma, double s, double w) {
+    const dc x = s * std::sqrt(dc(0, w * MU0 * sigma));
+    return 2.0 * (1.0 - 3.0 / (x * x) + (3.0 + 3.0 * x + x * x) * std::exp(-x) / (x * x)) - 1.0;
+}
+
+// The same over a layered earth, by the Sommerfeld integrals
+// Hs/Hp = s^3 int lambda^2 RF e^(-2 lambda h) J0(lambda s) (horizontal coplanar)
+// and s^2 int lambda RF e^(-2 lambda h) J1(lambda s) (vertical coplanar). On
+// the ground the half-space of layer 1 is taken out in closed form and the
+// integral runs over the difference, which the top layer makes decay.
+inline dc coupling(const Earth& e, double s, double h, double w, bool horizontal) {
+    const bool ground = h <= 0;
+    const Earth top{{e.sigma[0]}, {}};
+    double decay = ground ? e.thick[0] : h;  // the integrand falls as e^(-2 lambda decay)
+    const double upto = 18.0 / decay;
+    auto f = [&](double lam) {
+        dc rf = reflection(e, lam, w);
+        if (ground) rf -= reflection(top, lam, w);
+        else rf *= std::exp(-2 * lam * h);
+        return horizontal ? s * s * s * lam * lam * rf * std::cyl_bessel_j(0.0, lam * s)
+                          : s * s * lam * rf * std::cyl_bessel_j(1.0, lam * s);
+    };
+    dc v = integrate(f, upto, std::min(1.0 / s, upto / 200));
+    if (ground) v += horizontal ? hcp_halfspace(e.sigma[0], s, w) : vcp_halfspace(e.sigma[0], s, w);
+    return v;
+}
+
+// McNeill's low-induction-number apparent conductivity of layers sigma with
+// thicknesses thick for coils at height h and spacing s: cumulative responses
+// R_V(z) = 1 / sqrt(4 z^2 + 1) (vertical dipoles) and R_H(z) = sqrt(4 z^2 + 1)
+// - 2 z (horizontal dipoles) at the normalised depths of the layer tops.
+inline double mcneill(const std::vector<double>& sigma, const std::vector<double>& thick, double s, double h,
+                      bool horizontal) {
+    auto R = [&](double z) { return horizontal ? std::sqrt(4 * z * z + 1) - 2 * z : 1 / std::sqrt(4 * z * z + 1); };
+    double z = h / s, v = sigma[0] * R(z);
+    for (size_t i = 1; i < sigma.size(); ++i) {
+        z += thick[i - 1] / s;
+        v += (sigma[i] - sigma[i - 1]) * R(z);
+    }
+    return v;
+}
+
 }  // namespace freqtest
