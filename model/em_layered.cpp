@@ -16,6 +16,33 @@ constexpr real MINRELCOND = 1e-5f;
 // beyond which a layer ends the recursion or a height factor is 0.
 constexpr real CUTOFF = 21.0f;
 
+// The recursion runs several hundred times per reading, and the library's
+// complex square root and division guard against overflow and infinities at a
+// cost that dominates it. These do the same in single precision with the
+// squared modulus formed in double, which cannot overflow for any value a
+// kernel meets.
+inline complex csqrt(complex z) {
+    const double a = z.real(), b = z.imag();
+    const double r = std::sqrt(a * a + b * b);
+    if (r == 0) return complex(0.0f, 0.0f);
+    const double t = std::sqrt((r + std::fabs(a)) / 2);
+    if (a >= 0) return complex(real(t), real(b / (2 * t)));
+    return complex(real(std::fabs(b) / (2 * t)), real(std::copysign(t, b)));
+}
+
+inline complex cdiv(complex p, complex q) {
+    const double c = q.real(), d = q.imag();
+    const double m = c * c + d * d;
+    return complex(real((p.real() * c + p.imag() * d) / m), real((p.imag() * c - p.real() * d) / m));
+}
+
+// exp(-p), as the library's complex exponential gives it for the finite
+// arguments the recursion has.
+inline complex cexpneg(complex p) {
+    const real m = std::exp(-p.real());
+    return complex(m * std::cos(p.imag()), -m * std::sin(p.imag()));
+}
+
 }  // namespace
 
 void EMLAYERSTATE::reset() { *this = EMLAYERSTATE(); }
@@ -83,7 +110,7 @@ void CALCQV(integer& N, const real& X) {
     EMLAYERSTATE& E = EMLAYERS;
     const integer n = N;
     for (integer i = 1; i <= n; ++i) {
-        const complex u = std::sqrt(complex(X, 2.0f * E.RELCOND(i)));
+        const complex u = csqrt(complex(X, 2.0f * E.RELCOND(i)));
         E.UVERT(i) = u;
         if (i == n) break;
         const complex p = u * E.NTHICK(i);
@@ -103,11 +130,11 @@ void RECUR1(const real& X, complex& U, complex& W) {
     U = E.UVERT(N);
     for (integer j = N - 1; j >= 1; --j) {
         // tanh(P / 2) through exp(-P), which cannot overflow for Re P > 0.
-        const complex e = std::exp(-E.UTHICK(j));
-        const complex t = (1.0f - e) / (1.0f + e);
+        const complex e = cexpneg(E.UTHICK(j));
+        const complex t = cdiv(1.0f - e, 1.0f + e);
         const complex a = U * W;
         const complex u = E.UVERT(j);
-        W = (u * t + a) / (a * t + u);
+        W = cdiv(u * t + a, a * t + u);
         U = u;
     }
 }
@@ -115,14 +142,14 @@ void RECUR1(const real& X, complex& U, complex& W) {
 complex EMKDIFF(real LAMBDA) {
     complex U, W;
     RECUR1(LAMBDA * LAMBDA, U, W);
-    return U * (W - 1.0f) / ((U + LAMBDA) * (U * W + LAMBDA));
+    return cdiv(U * (W - 1.0f), (U + LAMBDA) * (U * W + LAMBDA));
 }
 
 complex EMREFL(real LAMBDA) {
     complex U, W;
     RECUR1(LAMBDA * LAMBDA, U, W);
     const complex y = U * W;
-    return (y - LAMBDA) / (y + LAMBDA);
+    return cdiv(y - LAMBDA, y + LAMBDA);
 }
 
 real EMHFAC(real LAMBDA) {
@@ -152,12 +179,15 @@ void FREQFITDONE(CTRLHEAD& C, const FREQFIT& F) {
         return;
     }
     C.RMSLOG = real(std::sqrt(F.SUM / F.N));
-    if (std::fabs(C.RMSLOG) < 30.0f) C.RMSPCT = real(100.0 * (std::pow(10.0, double(C.RMSLOG)) - 1.0));
+    // Beyond 30 decades the percentage means nothing, but it must not be the
+    // figure of an earlier run.
+    C.RMSPCT = std::fabs(C.RMSLOG) < 30.0f ? real(100.0 * (std::pow(10.0, double(C.RMSLOG)) - 1.0)) : 1e10f;
 }
 
 void FREQREJECT(SOUNDING& S, integer C1, integer C2) {
     S.RMSLOG = 1e10f;
     S.RMSPCT = 1e10f;
+    S.LSYNTH = false;
     for (integer c = C1; c <= C2; ++c)
         for (integer i = 1; i <= S.NPTS; ++i) S.SVOLT(i, c) = 1e20f;
 }

@@ -101,7 +101,7 @@ real EMHFAC(real LAMBDA);
 // True when S's arrays hold what a forward run reads and writes for its first
 // NPTS points: NTCOL columns of TIME, NCOMP columns of VOLTS and SVOLT (and of
 // LMASK when LMASKON), and the NPROP NLAYER + NLAYER - 1 model parameters. A
-// record that falls short is left as it is rather than read past its ends.
+// record that falls short is not read past its ends: the run rejects it.
 bool FREQARRAYSOK(const SOUNDING& S, integer NTCOL, integer NCOMP);
 
 // Tells whether a computed synthetic value can be used: not a number, or a
@@ -121,13 +121,14 @@ struct FREQFIT {
     }
 };
 // RMSLOG = sqrt(SUM / N), and RMSPCT = 100 (10^RMSLOG - 1) when |RMSLOG| is
-// below 30 (otherwise RMSPCT keeps its value). With no point used both are 0,
+// below 30, 1e10 beyond (as the DC routine does). With no point used both are 0,
 // unless points were lost to synthetics that could not be computed: then both
 // are 1e10, so that a model nothing can be computed for never fits best.
 void FREQFITDONE(CTRLHEAD& C, const FREQFIT& F);
 
-// The model cannot be evaluated: RMSLOG and RMSPCT 1e10 and every synthetic
-// of the columns C1..C2 1e20; the flags stay as they are.
+// The model or record cannot be evaluated: RMSLOG and RMSPCT 1e10, every
+// synthetic of the columns C1..C2 1e20 (none when C2 < C1), and LSYNTH false,
+// since SVOLT no longer holds synthetics of the model (as the DC routine does).
 void FREQREJECT(SOUNDING& S, integer C1, integer C2);
 
 // With LDEPTH and more than two layers the depths must increase strictly.

@@ -157,7 +157,10 @@ void CALC_MT(SOUNDING& S) {
     MODEL& M = S.M;
     if (M.NLAYER < 1 || S.NPTS < 1) return;
     const integer ncomp = std::min<integer>(S.NCOMP, 2);
-    if (ncomp < 1 || !FREQARRAYSOK(S, 1, ncomp)) return;
+    if (ncomp < 1 || !FREQARRAYSOK(S, 1, ncomp)) {
+        FREQREJECT(S, 1, 0);
+        return;
+    }
     if (!FREQDEPTHSOK(M, false)) {
         FREQREJECT(S, 1, ncomp);
         return;

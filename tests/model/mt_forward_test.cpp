@@ -118,8 +118,10 @@ TEST(CalcMt, NothingToCompareGivesZeroMisfit) {
 
 TEST(CalcMt, DepthsOutOfOrderAreRejected) {
     SOUNDING S = mt_sounding({100, 10, 1000}, {100, 50}, 5);
+    CALC_MT(S);  // thicknesses: fine
+    ASSERT_TRUE(S.LSYNTH);
+    S.LSAVED = true;
     S.M.LDEPTH = true;
-    S.SVOLT.fill(3.0f);
     CALC_MT(S);
     EXPECT_EQ(S.RMSLOG, 1e10f);
     EXPECT_EQ(S.RMSPCT, 1e10f);
@@ -127,6 +129,7 @@ TEST(CalcMt, DepthsOutOfOrderAreRejected) {
         EXPECT_EQ(S.SVOLT(i, 1), 1e20f);
         EXPECT_EQ(S.SVOLT(i, 2), 1e20f);
     }
+    // SVOLT no longer holds synthetics of the model.
     EXPECT_FALSE(S.LSYNTH);
     EXPECT_TRUE(S.LSAVED);
     // Increasing depths are accepted and agree with the thickness model.
@@ -178,15 +181,20 @@ TEST(CalcMt, EmptySoundingOrModelChangesNothing) {
     EXPECT_FALSE(S.LSYNTH);
 }
 
-TEST(CalcMt, RecordTooSmallForItsCountsIsLeftAlone) {
+TEST(CalcMt, RecordTooSmallForItsCountsIsRejectedUnread) {
     SOUNDING S = mt_sounding({100, 10}, {50}, 3);
+    CALC_MT(S);
+    ASSERT_TRUE(S.LSYNTH);
     S.NPTS = 5;  // more points than the arrays hold
     CALC_MT(S);
     EXPECT_FALSE(S.LSYNTH);
+    EXPECT_EQ(S.RMSLOG, 1e10f);
     S.NPTS = 3;
     S.M.NLAYER = 3;  // more layers than PAR holds
+    S.RMSLOG = 0;
     CALC_MT(S);
     EXPECT_FALSE(S.LSYNTH);
+    EXPECT_EQ(S.RMSLOG, 1e10f);
 }
 
 // Fields carried through water and sea bed in double precision: C = E(floor)
