@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include "lib/messages.h"
+
 namespace qv {
 
 EMLAYERSTATE EMLAYERS;
@@ -201,6 +203,36 @@ bool FREQDEPTHSOK(const MODEL& M, bool LFLOOR) {
         if (!(b > a)) return false;
     }
     return true;
+}
+
+bool EMSTART(SOUNDING& S, bool LRESIST, bool LFLOOR, integer C1, integer C2) {
+    MODEL& M = S.M;
+    if (M.NLAYER < 1 || S.NPTS < 1) return false;
+    if (!FREQARRAYSOK(S, 3, 2)) {
+        FREQREJECT(S, 1, 0);
+        return false;
+    }
+    // Everything is normalised by the top layer.
+    const real top = M.PAR(1);
+    if (!FREQDEPTHSOK(M, LFLOOR) || !(top > 0 && std::isfinite(top))) {
+        FREQREJECT(S, C1, C2);
+        return false;
+    }
+    if (!EMALLOCATE(M.NLAYER)) {
+        WINMSG("Allocation error in CalcMaxMin");
+        return false;
+    }
+    EMSETLAYERS(M.PAR.data(), M.NLAYER, M.NPROP, M.LDEPTH, LRESIST, S.LUNIT == UNITLABELS::FEET ? FOOT : 1.0f);
+    return true;
+}
+
+void EMREADING(const SOUNDING& S, integer I, real& OMEGA, real& SPACING, real& HEIGHT) {
+    const real scale = S.LUNIT == UNITLABELS::FEET ? FOOT : 1.0f;
+    OMEGA = EMTWOPI * S.TIME(I, 1);
+    SPACING = S.TIME(I, 2) * scale;
+    HEIGHT = S.TIME(I, 3) * scale;
+    EMLAYERS.EMSPACING = SPACING;
+    EMLAYERS.EMHEIGHT = HEIGHT;
 }
 
 }  // namespace qv

@@ -135,4 +135,37 @@ void FREQREJECT(SOUNDING& S, integer C1, integer C2);
 // LFLOOR: a depth below 1e-15 is refused as well.
 bool FREQDEPTHSOK(const MODEL& M, bool LFLOOR);
 
+// Stores V as the synthetic of point I, component C (1e20 when it cannot be
+// used, FREQSYNTHOK) and adds the residual R(V, observed) to FIT when the
+// value is compared: not when it is masked, when the observed value is
+// missing (above 1e10), or, with LZEROOUT, when it is exactly 0 (no
+// reading). A synthetic that cannot be computed at a compared value counts in
+// FIT.NBAD instead.
+template <typename RESIDUAL>
+void FREQSTORE(SOUNDING& S, integer I, integer C, real V, bool LZEROOUT, FREQFIT& FIT, RESIDUAL R) {
+    const bool ok = FREQSYNTHOK(V);
+    S.SVOLT(I, C) = ok ? V : 1e20f;
+    const real o = S.VOLTS(I, C);
+    if ((S.LMASKON && S.LMASK(I, C)) || o > 1e10f || (LZEROOUT && o == 0.0f)) return;
+    if (!ok) {
+        ++FIT.NBAD;
+        return;
+    }
+    FIT.add(R(double(V), double(o)));
+}
+
+// The start of a coil run (EM conductivity and MaxMin): an empty model or
+// data set gives false with nothing changed; a record too small for its
+// counts, depths out of order (LFLOOR: or below 1e-15) or a top-layer value
+// that is not a positive number are rejected (FREQREJECT of columns C1..C2);
+// work storage that cannot be had is reported with the library's box. When
+// it returns true EMLAYERS holds the layers (LRESIST: the model holds
+// resistivities; lengths in feet with LUNIT "(feet)    "), and the caller
+// releases them with EMRELEASE.
+bool EMSTART(SOUNDING& S, bool LRESIST, bool LFLOOR, integer C1, integer C2);
+
+// Angular frequency of reading I, and its spacing and height in meters, which
+// also become EMSPACING and EMHEIGHT.
+void EMREADING(const SOUNDING& S, integer I, real& OMEGA, real& SPACING, real& HEIGHT);
+
 }  // namespace qv

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "lib/messages.h"
 #include "model/filters.h"
 
 namespace qv {
@@ -46,62 +45,24 @@ real HCHOMO(const real& x) {
 }
 
 void CALC_EMS(SOUNDING& S) {
-    MODEL& M = S.M;
-    if (M.NLAYER < 1 || S.NPTS < 1) return;
-    if (!FREQARRAYSOK(S, 3, 2)) {
-        FREQREJECT(S, 1, 0);
-        return;
-    }
     const bool hmd = S.ISNDVAR != 3, vmd = S.ISNDVAR != 2;
-    const integer c1 = hmd ? 1 : 2, c2 = vmd ? 2 : 1;
-    // Everything is normalised by the top layer, which needs a conductivity.
-    const real sigma1 = M.PAR(1);
-    if (!FREQDEPTHSOK(M, true) || !(sigma1 > 0 && std::isfinite(sigma1))) {
-        FREQREJECT(S, c1, c2);
-        return;
-    }
-    if (!EMALLOCATE(M.NLAYER)) {
-        WINMSG("Allocation error in CalcMaxMin");
-        return;
-    }
-    const bool feet = S.LUNIT == UNITLABELS::FEET;
-    EMSETLAYERS(M.PAR.data(), M.NLAYER, M.NPROP, M.LDEPTH, false, feet ? FOOT : 1.0f);
-
+    if (!EMSTART(S, false, true, hmd ? 1 : 2, vmd ? 2 : 1)) return;
+    const bool layered = S.M.NLAYER > 1;
+    const real sigma1 = S.M.PAR(1);
+    const auto logratio = [](double s, double o) { return std::log10(std::fabs(s / o) + 1e-30); };
     FREQFIT fit;
-    // One mode of one reading: its synthetic, and its share of the misfit.
-    const auto reading = [&](integer i, integer c, real r, real fac) {
-        real& s = S.SVOLT(i, c);
-        s = 4000.0f * r / fac;
-        const bool ok = FREQSYNTHOK(s);
-        if (!ok) s = 1e20f;
-        const real o = S.VOLTS(i, c);
-        if ((S.LMASKON && S.LMASK(i, c)) || o == 0.0f || o > 1e10f) return;
-        if (!ok) {
-            ++fit.NBAD;
-            return;
-        }
-        fit.add(std::log10(std::fabs(double(s) / o) + 1e-30));
-    };
-
     for (integer i = 1; i <= S.NPTS; ++i) {
-        const real omega = EMTWOPI * S.TIME(i, 1);
-        real s = S.TIME(i, 2), h = S.TIME(i, 3);
-        if (feet) {
-            s *= FOOT;
-            h *= FOOT;
-        }
-        EMLAYERS.EMSPACING = s;
-        EMLAYERS.EMHEIGHT = h;
+        real omega, s, h;
+        EMREADING(S, i, omega, s, h);
         const real fac = s * s * EMMU0 * omega;
         const real x = fac * 0.0005f * sigma1;
-        const bool layered = M.NLAYER > 1;
         if (hmd) {
             const real r = h > 0 ? VCLOOP(x) : VCHOMO(x) + (layered ? VCLOOP(x) : 0.0f);
-            reading(i, 1, r, fac);
+            FREQSTORE(S, i, 1, 4000.0f * r / fac, true, fit, logratio);
         }
         if (vmd) {
             const real r = h > 0 ? HCLOOP(x) : HCHOMO(x) + (layered ? HCLOOP(x) : 0.0f);
-            reading(i, 2, r, fac);
+            FREQSTORE(S, i, 2, 4000.0f * r / fac, true, fit, logratio);
         }
     }
     FREQFITDONE(S, fit);

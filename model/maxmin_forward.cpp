@@ -4,7 +4,6 @@
 #include <string>
 
 #include "lib/fortran_format.h"
-#include "lib/messages.h"
 #include "model/filter_tables.h"
 
 namespace qv {
@@ -150,44 +149,24 @@ void QVHOMO(complex& C, const real& X) {
 }
 
 void CALC_MAXMIN(SOUNDING& S) {
-    MODEL& M = S.M;
-    if (M.NLAYER < 1 || S.NPTS < 1) return;
     using namespace TYPENAMES;
     const bool hcp = S.STYPE == HORIZCOPLANAR, vcp = S.STYPE == VERTCOPLANAR, vca = S.STYPE == VERTCOAXIAL;
     if (!(hcp || vcp || vca)) return;
-    if (!FREQARRAYSOK(S, 3, 2)) {
-        FREQREJECT(S, 1, 0);
-        return;
-    }
-    const real rho1 = M.PAR(1);
-    if (!FREQDEPTHSOK(M, false) || !(rho1 > 0 && std::isfinite(rho1))) {
-        FREQREJECT(S, 1, 2);
-        return;
-    }
-    if (!EMALLOCATE(M.NLAYER)) {
-        WINMSG("Allocation error in CalcMaxMin");
-        return;
-    }
-    const bool feet = S.LUNIT == UNITLABELS::FEET;
-    EMSETLAYERS(M.PAR.data(), M.NLAYER, M.NPROP, M.LDEPTH, true, feet ? FOOT : 1.0f);
-    const bool layered = M.NLAYER > 1;
-
-    double sum = 0;
-    integer n = 0, nbad = 0;
+    // Depths of 0 or less are not refused here, only depths out of order.
+    if (!EMSTART(S, true, false, 1, 2)) return;
+    const bool layered = S.M.NLAYER > 1;
+    const real rho1 = S.M.PAR(1);
+    const auto difference = [](double s, double o) { return s - o; };
+    FREQFIT fit;
     for (integer i = 1; i <= S.NPTS; ++i) {
-        const real omega = EMTWOPI * S.TIME(i, 1);
-        real s = S.TIME(i, 2), h = S.TIME(i, 3);
-        if (feet) {
-            s *= FOOT;
-            h *= FOOT;
-        }
-        EMLAYERS.EMSPACING = s;
+        real omega, s, h;
+        EMREADING(S, i, omega, s, h);
         const real x = s * 0.5f * s * EMMU0 * omega / rho1;
         const real X = 2.0f * x;
         complex C, hh, vh, hl, vl;
         if (hcp) {
-            EMLAYERS.EMHEIGHT = h;
             if (h > 0) {
+                // The transform gives the whole secondary field.
                 QHLOOP(C, x);
             } else {
                 QHHOMO(hh, X);
@@ -198,6 +177,7 @@ void CALC_MAXMIN(SOUNDING& S) {
                 }
             }
         } else {
+            // Vertical coils are modelled on the ground whatever the height.
             EMLAYERS.EMHEIGHT = 0.0f;
             QVHOMO(vh, X);
             if (vcp) {
@@ -216,25 +196,12 @@ void CALC_MAXMIN(SOUNDING& S) {
                 }
             }
         }
-        const real syn[2] = {100.0f * C.real(), 100.0f * C.imag()};
-        for (integer c = 1; c <= 2; ++c) {
-            real& sv = S.SVOLT(i, c);
-            sv = syn[c - 1];
-            const bool ok = FREQSYNTHOK(sv);
-            if (!ok) sv = 1e20f;
-            const real o = S.VOLTS(i, c);
-            if ((S.LMASKON && S.LMASK(i, c)) || o > 1e10f) continue;
-            if (!ok) {
-                ++nbad;
-                continue;
-            }
-            const double d = double(sv) - o;
-            sum += d * d;
-            ++n;
-        }
+        // An observed 0 is a reading here: the misfit is linear.
+        FREQSTORE(S, i, 1, 100.0f * C.real(), false, fit, difference);
+        FREQSTORE(S, i, 2, 100.0f * C.imag(), false, fit, difference);
     }
     // Both fit errors are the plain RMS difference in percent of the primary field.
-    const real rms = n > 0 ? real(std::sqrt(sum / n)) : nbad > 0 ? 1e10f : 0.0f;
+    const real rms = fit.N > 0 ? real(std::sqrt(fit.SUM / fit.N)) : fit.NBAD > 0 ? 1e10f : 0.0f;
     S.RMSLOG = rms;
     S.RMSPCT = rms;
     S.LSYNTH = true;

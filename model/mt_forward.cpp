@@ -191,20 +191,16 @@ void CALC_MT(SOUNDING& S) {
             syn[1] = MTPHASE(z);
         }
         for (integer j = 1; j <= ncomp; ++j) {
-            real& s = S.SVOLT(i, j);
-            s = syn[j - 1];
-            const bool ok = FREQSYNTHOK(s);
-            if (!ok) s = 1e20f;
-            const real o = S.VOLTS(i, j);
-            if ((S.LMASKON && S.LMASK(i, j)) || o > 1e10f || o == 0.0f) continue;
-            if (!ok) {
-                ++fit.NBAD;
-                continue;
-            }
-            const double r = j == 1 ? std::log10(std::fabs(double(s) / o) + 1e-30)
-                                    : std::log10((std::fabs(double(s)) + 45.0) / (std::fabs(double(o)) + 45.0) + 1e-30);
-            fit.add(r);
-            if (weighted && S.UVOLTS(i, j) > 0) {
+            // The residual, kept for the error-weighted misfit.
+            double r = 0;
+            const auto residual = [&](double s, double o) {
+                r = j == 1 ? std::log10(std::fabs(s / o) + 1e-30)
+                           : std::log10((std::fabs(s) + 45.0) / (std::fabs(o) + 45.0) + 1e-30);
+                return r;
+            };
+            const integer used = fit.N;
+            FREQSTORE(S, i, j, syn[j - 1], true, fit, residual);
+            if (fit.N > used && weighted && S.UVOLTS(i, j) > 0) {
                 const double w = 1.0 / (double(S.UVOLTS(i, j)) * S.UVOLTS(i, j));
                 wtotal += w;
                 wsum += w * r * r;
