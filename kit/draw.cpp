@@ -411,6 +411,10 @@ void KitTextOptions(int justify, float angle) {
     s.angle = std::isfinite(angle) ? angle : 0.0f;
 }
 
+void KitTextOptions(int justify) {
+    if (justify >= 0 && justify <= 2) st().justify = justify;
+}
+
 void KitFillStyle(int style) {
     if (style == FillOutline || style == FillSolid) st().fill_style = style;
 }

@@ -100,6 +100,8 @@ void KitTrapezium(float x1, float y1, float x2, float y2, float x3, float y3, fl
 // Justification (TextJustify) and angle in degrees anticlockwise for the
 // following texts.
 void KitTextOptions(int justify, float angle);
+// Justification only; the angle stays as it was.
+void KitTextOptions(int justify);
 // Draws text with its reference point at (x, y): the point is on the
 // vertical middle of the capital letters, at the start, centre or end of the
 // text as justified.
