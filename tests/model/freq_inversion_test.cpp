@@ -87,7 +87,9 @@ real wobble(integer i, integer c) { return real(std::sin(12.9898 * i + 78.233 * 
 
 class FreqInversion : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override {
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset() {
         RESET_INVERSIONSTATE();
         RESET_PROGRESS();
         RESET_GRAPHICS();
