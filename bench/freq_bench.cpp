@@ -1,13 +1,15 @@
 // Frequency-domain forward responses on a 20-point sounding of a five-layer
 // model: EM conductivity meter (both modes), MaxMin (each coil arrangement,
-// on the ground and, for horizontal coplanar coils, above it), MT, and the
-// MT depth transforms.
+// on the ground and, for horizontal coplanar coils, above it), MT, the MT
+// depth transforms, and one inversion iteration of each kind.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
 #include "model/ems_forward.h"
+#include "model/inversion.h"
+#include "model/inversion_state.h"
 #include "model/maxmin_forward.h"
 #include "model/mt_depth.h"
 #include "model/mt_forward.h"
@@ -111,5 +113,49 @@ void BM_MT_DEPTH(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MT_DEPTH);
+
+// One iteration from a model off by factors of 1.3 and 0.8 (nine free parameters).
+void BM_ONE_ITER(benchmark::State& state) {
+    SOUNDING S;
+    FWDROUTINE fwd = nullptr;
+    switch (state.range(0)) {
+        case 0:
+            S = sounding("EM Conductivity Data", {20, 5, 80, 10, 40}, {2, 5, 10, 20});
+            readings(S, 56320, 1.39f, 10, 0);
+            fwd = CALC_EMS;
+            break;
+        case 1:
+            S = sounding("Horizontal Coplanar ", {100, 20, 500, 5, 1000}, {10, 20, 40, 80});
+            readings(S, 14080, 1.2f, 100, 0);
+            S.LOGDAT->fill(logical(false));
+            fwd = CALC_MAXMIN;
+            break;
+        default:
+            S = sounding("Magnetotelluric Data", {100, 10, 1000, 5, 300}, {200, 800, 3000, 10000});
+            readings(S, 1e4f, 2.0f, 0, 0);
+            fwd = CALC_MT;
+            break;
+    }
+    S.M.PARU.allocate(9);
+    S.M.PARD.allocate(9);
+    S.M.LFIX.allocate(9, logical(false));
+    S.M.LMTP.allocate(9, logical(false));
+    fwd(S);
+    for (integer c = 1; c <= 2; ++c)
+        for (integer i = 1; i <= NPTS; ++i) S.VOLTS(i, c) = S.SVOLT(i, c);
+    const Array1<real> start = [&] {
+        Array1<real> p = S.M.PAR;
+        for (integer i = 1; i <= 9; ++i) p(i) *= i % 2 ? 1.3f : 0.8f;
+        return p;
+    }();
+    for (auto _ : state) {
+        S.M.PAR = start;
+        integer imode = 0, istat = 0;
+        ONE_ITER(S, fwd, imode, istat);
+        benchmark::DoNotOptimize(S.RMSLOG);
+    }
+    RESET_INVERSIONSTATE();
+}
+BENCHMARK(BM_ONE_ITER)->Arg(0)->Arg(1)->Arg(2)->ArgName("ems_maxmin_mt")->Unit(benchmark::kMillisecond);
 
 }  // namespace
