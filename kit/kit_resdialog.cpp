@@ -454,7 +454,8 @@ QWidget* makeControl(DialogInst& d, FieldRec& f, QWidget* page, std::map<int32_t
     case CtlLabel: {
         auto* l = new QLabel(toDisplay(c.label), page);
         l->setTextFormat(Qt::PlainText);
-        l->setWordWrap(c.height > 0 && c.label.size() > 20);
+        // A text given more than a line's height may take several lines.
+        l->setWordWrap(c.height > l->fontMetrics().height() * 3 / 2);
         w = l;
         break;
     }
