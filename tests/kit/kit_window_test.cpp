@@ -1,6 +1,7 @@
 #include "kit/kit_app.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_test.h"
+#include "tests/kit/taken.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,7 @@ void openMain(int32_t w = 640, int32_t h = 480) {
 }
 
 // Drains what opening and placing the window queued (expose, resize).
-void drain() {
-    int32_t type = 0;
-    Message m;
-    do KitMessagePeek(type, m);
-    while (type != MsgNone);
-}
-
-struct Taken {
-    int32_t type = MsgNone;
-    Message msg;
-};
-
-Taken next() {
-    Taken t;
-    KitMessagePeek(t.type, t.msg);
-    return t;
-}
+void drain() { drainAll(); }
 
 }  // namespace
 
