@@ -8,13 +8,14 @@
 #include "lib/numerics.h"
 #include "model/graphics_services.h"
 #include "model/inversion_state.h"
+#include "model/maxmin_forward.h"
 #include "model/progress.h"
 
 namespace qv {
 
 namespace {
 
-SmoothPrefitRoutines prefit_defaults() { return SmoothPrefitRoutines{nullptr, nullptr}; }
+SmoothPrefitRoutines prefit_defaults() { return SmoothPrefitRoutines{CALC_MAXMIN, nullptr}; }
 
 // Status-bar part of the smooth model's layer count, and of the pre-fit's error.
 constexpr integer SBLAYERS = 4;
@@ -178,6 +179,10 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
         M.NLAYER = NLAYER;
         M.NPROP = NPROP;
         M.NPAR = NPAR;
+        // The pre-fit's resolution matrix belongs to the half-space, not to
+        // the smooth model.
+        SM.LRESOLV = false;
+        SM.LBOUNDS = false;
         cancelled = SMOOTHSTATE.LINTR;
         RHO0 = R;
         if (is_maxmin(STYPE)) {

@@ -1,0 +1,475 @@
+#include "model/smooth_start.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "kit/kit_dialogs.h"
+#include "kit/kit_test.h"
+#include "lib/messages.h"
+#include "model/dc_forward.h"
+#include "model/ems_forward.h"
+#include "model/graphics_services.h"
+#include "model/inversion_state.h"
+#include "model/ip_forward.h"
+#include "model/maxmin_forward.h"
+#include "model/mt_forward.h"
+#include "model/progress.h"
+#include "tests/model/dc_sounding.h"
+#include "tests/model/estimate_support.h"
+#include "tests/model/freq_fixture.h"
+
+using namespace qv;
+
+namespace {
+
+// What the status bar shows, part by part.
+std::map<integer, std::string> STATUSBAR;
+void record_status(integer PART, std::string_view TEXT) { STATUSBAR[PART] = std::string(TEXT); }
+
+// The effective depth of a conductivity-meter reading, as the sounding
+// graphics define it.
+real effective_depth(real s, real h, char dipole) {
+    const double r = double(h) / s;
+    if (dipole == 'V') return real(s * std::sqrt((4 * r * r - 0.135335 + 1) / 0.5413398) - h);
+    const double c = (std::sqrt(4 * r * r + 1) - 2 * r) * 0.367879;
+    return real((1 - c * c) * s / (4 * c) - h);
+}
+
+// Forward runs of the TEM stand-in, and the start values it was given (a run
+// that starts a series finds the synthetics marked invalid).
+int STANDIN_RUNS = 0;
+std::vector<real> STANDIN_STARTS;
+
+// A TEM stand-in with the shape of a late-time central-loop response over a
+// half-space: voltages go as rho^-1.5 t^-2.5, so the half-space resistivity
+// is found from any start.
+void TEM_STANDIN(SOUNDING& S) {
+    ++STANDIN_RUNS;
+    if (!S.LSYNTH) STANDIN_STARTS.push_back(S.M.PAR(1));
+    if (S.M.PAR(1) <= 0) S.M.PAR(1) = 10;
+    double sum = 0;
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        S.SVOLT(i, 1) = real(std::pow(double(S.M.PAR(1)), -1.5) * std::pow(double(S.TIME(i, 1)), -2.5));
+        const double r = std::log10(std::fabs(S.SVOLT(i, 1) / S.VOLTS(i, 1)));
+        sum += r * r;
+    }
+    S.RMSLOG = real(std::sqrt(sum / S.NPTS));
+    S.RMSPCT = real(100 * (std::pow(10.0, double(S.RMSLOG)) - 1));
+    S.LSYNTH = true;
+    S.LSAVED = false;
+}
+
+// A poll that finds Cancel pressed every time it looks.
+bool always_cancelled(integer IRESET) { return IRESET == 0; }
+bool always_cancelled_msg(integer IRESET, integer&, kit::Message&) { return IRESET == 0; }
+
+class SmoothStart : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset() {
+        RESET_SMOOTHSTATE();
+        RESET_PREFITFWD();
+        RESET_INVERSIONSTATE();
+        RESET_PROGRESS();
+        RESET_GRAPHICS();
+        RESET_ITERSTOP();
+        reset_messages();
+        PROGRESS.KitStatusBarText = record_status;
+        STATUSBAR.clear();
+        STANDIN_RUNS = 0;
+        STANDIN_STARTS.clear();
+    }
+
+    GNFRAME2 dataframe, modelframe;
+    integer ISTAT = -99;
+
+    void start(SOUNDING& SM, const STOPREC& stop = ITERSTOP) { STARTSMOOTH(SM, stop, dataframe, modelframe, ISTAT); }
+};
+
+// The smooth model's interfaces: NLAYER - 1 depths from ZLO, each F times the
+// one above, F = (ZHI / ZLO)^(1 / (NLAYER - 1)).
+void expect_depths(const MODEL& M, double ZLO, double ZHI) {
+    const integer N = M.NLAYER, NPL = M.NPROP * N;
+    const double F = std::pow(ZHI / ZLO, 1.0 / (N - 1));
+    ASSERT_EQ(M.NPAR, NPL + N - 1);
+    EXPECT_NEAR(M.PAR(NPL + 1), ZLO, ZLO * 1e-5);
+    for (integer k = 2; k <= N - 1; ++k) EXPECT_NEAR(M.PAR(NPL + k) / M.PAR(NPL + k - 1), F, F * 1e-5) << k;
+    EXPECT_NEAR(M.PAR(M.NPAR), ZHI / F, ZHI / F * 1e-4);
+}
+
+// Properties free, depths fixed, no limits, depth mode, results invalid.
+void expect_smooth_layout(const SOUNDING& SM) {
+    const MODEL& M = SM.M;
+    const integer NPL = M.NPROP * M.NLAYER;
+    ASSERT_EQ(M.NPAR, (M.NPROP + 1) * M.NLAYER - 1);
+    ASSERT_EQ(M.LFIX.size(), M.NPAR);
+    ASSERT_EQ(M.LMTP.size(), M.NPAR);
+    ASSERT_EQ(M.PARU.size(), M.NPAR);
+    ASSERT_EQ(M.PARD.size(), M.NPAR);
+    for (integer i = 1; i <= M.NPAR; ++i) {
+        EXPECT_EQ(bool(M.LFIX(i)), i > NPL) << i;
+        EXPECT_FALSE(bool(M.LMTP(i))) << i;
+    }
+    EXPECT_TRUE(bool(M.LDEPTH));
+    EXPECT_FALSE(bool(SM.LSYNTH));
+    EXPECT_FALSE(bool(SM.LRESOLV));
+    EXPECT_FALSE(bool(SM.LBOUNDS));
+}
+
+double mean(const SOUNDING& S, integer c) {
+    double s = 0;
+    for (integer i = 1; i <= S.NPTS; ++i) s += S.VOLTS(i, c);
+    return s / S.NPTS;
+}
+
+// A 22-point Schlumberger sounding from 1.5 to 500 m of a three-layer earth.
+SOUNDING schlumberger22(bool ip = false) {
+    std::vector<real> x;
+    for (integer i = 0; i < 22; ++i) x.push_back(real(1.5 * std::pow(500 / 1.5, i / 21.0)));
+    if (ip) return test::synthetic_dc(TYPENAMES::SCHLUMBERGER, x, {100, 10, 1000}, {5, 50}, {1, 20, 1});
+    return test::synthetic_dc(TYPENAMES::SCHLUMBERGER, x, {100, 10, 1000}, {5, 50});
+}
+
+}  // namespace
+
+TEST_F(SmoothStart, TwentyTwoSchlumbergerPointsGiveTwentyTwoLayers) {
+    SOUNDING SM = schlumberger22();
+    SM.LSYNTH = true;
+    SM.LRESOLV = true;
+    SM.LBOUNDS = true;
+    start(SM);
+    EXPECT_EQ(ISTAT, 0);
+    ASSERT_EQ(SM.M.NLAYER, 22);
+    EXPECT_EQ(SM.M.NPROP, 1);
+    expect_smooth_layout(SM);
+    for (integer j = 1; j <= 22; ++j) EXPECT_NEAR(SM.M.PAR(j), mean(SM, 1), mean(SM, 1) * 1e-5);
+    expect_depths(SM.M, 0.375, 250);
+    EXPECT_EQ(STATUSBAR[4], " 22 Smooth Layers   ");
+    EXPECT_EQ(SMOOTHSTATE.STATUSTEXT, " 22 Smooth Layers   ");
+    EXPECT_EQ(STANDIN_RUNS, 0);
+}
+
+TEST_F(SmoothStart, AResistivityIPSoundingStartsEachBlockFromItsOwnColumn) {
+    SOUNDING SM = schlumberger22(true);
+    ASSERT_EQ(SM.M.NPROP, 2);
+    start(SM);
+    EXPECT_EQ(ISTAT, 0);
+    ASSERT_EQ(SM.M.NLAYER, 22);
+    ASSERT_EQ(SM.M.NPAR, 65);
+    expect_smooth_layout(SM);
+    for (integer j = 1; j <= 22; ++j) {
+        EXPECT_NEAR(SM.M.PAR(j), mean(SM, 1), mean(SM, 1) * 1e-5) << "resistivities from the resistivity column";
+        EXPECT_NEAR(SM.M.PAR(22 + j), mean(SM, 2), mean(SM, 2) * 1e-5) << "IP values from the IP column";
+    }
+    expect_depths(SM.M, 0.375, 250);
+    EXPECT_NEAR(SMOOTHSTATE.IPSTART, mean(SM, 2), mean(SM, 2) * 1e-5);
+}
+
+TEST_F(SmoothStart, MagnetotelluricDepthsFollowTheSkinDepth) {
+    // 30 frequencies from 1000 Hz down to 0.01 Hz with mean apparent
+    // resistivity 100: ZHI = 100 sqrt(100 / 0.0025) = 20000 and
+    // ZLO = 3 sqrt(100 / 500) = 1.342.
+    SOUNDING SM = freqtest::make_sounding("Magnetotelluric Data", freqtest::log_frequencies(1000, 0.01, 30), 2,
+                                          {100, 10, 1000}, {500, 1000});
+    for (integer i = 1; i <= SM.NPTS; ++i) {
+        SM.VOLTS(i, 1) = i % 2 ? 60.0f : 140.0f;
+        SM.VOLTS(i, 2) = 45;
+    }
+    start(SM);
+    EXPECT_EQ(ISTAT, 0);
+    ASSERT_EQ(SM.M.NLAYER, 30);
+    expect_smooth_layout(SM);
+    for (integer j = 1; j <= 30; ++j) EXPECT_FLOAT_EQ(SM.M.PAR(j), 100);
+    expect_depths(SM.M, 3 * std::sqrt(100.0 / 500), 20000);
+    EXPECT_NEAR(SM.M.PAR(31), 1.342, 0.001);
+}
+
+TEST_F(SmoothStart, ConductivityMeterDepthsComeFromTheEffectiveDepths) {
+    GRAPHICS.EFFDEPTH = effective_depth;
+    const std::vector<std::vector<real>> readings = {{9800, 3.66f, 1}, {6400, 10, 0}, {1600, 20, 0}, {400, 40, 0},
+                                                     {400, 40, 10}};
+    for (integer modes : {1, 2}) {
+        SCOPED_TRACE(modes);
+        SOUNDING SM = freqtest::make_sounding("EM Conductivity Data", readings, 2, {20, 80, 5}, {3, 12});
+        SM.ISNDVAR = modes;
+        for (integer i = 1; i <= SM.NPTS; ++i) {
+            SM.VOLTS(i, 1) = real(10 * i);
+            SM.VOLTS(i, 2) = 7;
+        }
+        real lo = 1e30f, hi = -1e30f;
+        for (const auto& r : readings)
+            for (char d : {'H', 'V'}) {
+                const real z = effective_depth(r[1], r[2], d);
+                if (z > 0) lo = std::min(lo, z), hi = std::max(hi, z);
+            }
+        start(SM);
+        EXPECT_EQ(ISTAT, 0);
+        // Both dipole modes: a layer per data value.
+        ASSERT_EQ(SM.M.NLAYER, modes == 1 ? 10 : 5);
+        expect_smooth_layout(SM);
+        for (integer j = 1; j <= SM.M.NLAYER; ++j) EXPECT_FLOAT_EQ(SM.M.PAR(j), 30);
+        expect_depths(SM.M, lo / 4, hi / 2);
+    }
+}
+
+TEST_F(SmoothStart, FourPointsMakeFourLayersAndThreeAreTooFew) {
+    SOUNDING four = test::synthetic_dc(TYPENAMES::WENNER, {2, 5, 10, 30}, {100, 10}, {5});
+    start(four);
+    EXPECT_EQ(ISTAT, 0);
+    EXPECT_EQ(four.M.NLAYER, 4);
+    expect_smooth_layout(four);
+
+    SOUNDING three = test::synthetic_dc(TYPENAMES::WENNER, {2, 5, 10}, {100, 10}, {5});
+    three.LSYNTH = true;
+    kit::test::clearPrompts();
+    kit::test::answerMessageBox(1);
+    start(three);
+    EXPECT_EQ(ISTAT, ISTAT_FEWDATA);
+    test::expect_one_box("Insufficient data to make smooth model", kit::IconInformation);
+    EXPECT_EQ(three.M.NPAR, 0);
+    EXPECT_EQ(three.M.NLAYER, 0) << "no layer count without the arrays to hold it";
+    EXPECT_FALSE(three.M.PAR.allocated());
+    EXPECT_FALSE(three.M.LFIX.allocated());
+    EXPECT_FALSE(bool(three.LSYNTH));
+}
+
+TEST_F(SmoothStart, NoPointsChangeNothing) {
+    SOUNDING SM = schlumberger22();
+    SM.NPTS = 0;
+    const MODEL before = SM.M;
+    start(SM);
+    EXPECT_EQ(ISTAT, -99);
+    EXPECT_EQ(SM.M.NLAYER, before.NLAYER);
+    EXPECT_TRUE(SM.M.PAR == before.PAR);
+}
+
+TEST_F(SmoothStart, ZeroAndNegativeAbscissaeCannotMakeDepthsInfinite) {
+    struct Case {
+        const char* what;
+        const char* type;
+        std::vector<real> x;
+        double zlo, zhi;
+    };
+    const Case cases[] = {
+        {"a spacing of 0", "Schlumberger Array  ", {0, 2, 5, 10, 20}, 0.5, 10},
+        {"a negative spacing", "Wenner Array        ", {-3, 2, 5, 10, 20}, 0.5, 10},
+        {"a frequency of 0", "Magnetotelluric Data", {1000, 100, 10, 1, 0}, 3 * std::sqrt(100.0 / 500), 100 * std::sqrt(100.0 / 0.25)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<real>> t;
+        for (real x : c.x) t.push_back({x});
+        SOUNDING SM = freqtest::make_sounding(c.type, t, 1, {100}, {});
+        SM.VOLTS->fill(100.0f);
+        start(SM);
+        EXPECT_EQ(ISTAT, 0);
+        ASSERT_EQ(SM.M.NLAYER, 5);
+        for (integer i = 1; i <= SM.M.NPAR; ++i) EXPECT_TRUE(std::isfinite(SM.M.PAR(i)) && SM.M.PAR(i) > 0) << i;
+        expect_depths(SM.M, c.zlo, c.zhi);
+    }
+}
+
+TEST_F(SmoothStart, DataWithoutAPositiveAbscissaAreTooFew) {
+    std::vector<std::vector<real>> t = {{0}, {0}, {-1}, {0}, {0}};
+    SOUNDING SM = freqtest::make_sounding("Schlumberger Array  ", t, 1, {100}, {});
+    kit::test::clearPrompts();
+    kit::test::answerMessageBox(1);
+    start(SM);
+    EXPECT_EQ(ISTAT, ISTAT_FEWDATA);
+    test::expect_one_box("Insufficient data to make smooth model", kit::IconInformation);
+    EXPECT_EQ(SM.M.NPAR, 0);
+}
+
+TEST_F(SmoothStart, TheOccamFlagIsLeftAsTheUserSetIt) {
+    for (bool occam : {true, false}) {
+        SOUNDING SM = schlumberger22();
+        SM.M.LOCCAM = occam;
+        start(SM);
+        EXPECT_EQ(bool(SM.M.LOCCAM), occam);
+    }
+}
+
+TEST_F(SmoothStart, MaxMinStartsFromAFittedHalfSpace) {
+    // Readings over a 300 ohm-m half-space: the pre-fit finds it, and the
+    // depths follow from it and the frequencies.
+    std::vector<std::vector<real>> grid;
+    for (real f : {440.0f, 880.0f, 1760.0f, 3520.0f, 7040.0f, 14080.0f}) grid.push_back({f, 100, 0});
+    SOUNDING SM = freqtest::make_sounding("Horizontal Coplanar ", grid, 2, {300}, {});
+    SM.LOGDAT->fill(logical(false));
+    freqtest::observe(SM, CALC_MAXMIN);
+    SM.M.PAR(1) = 5;
+    start(SM);
+    EXPECT_EQ(ISTAT, 0);
+    ASSERT_EQ(SM.M.NLAYER, 12) << "a layer per data value";
+    expect_smooth_layout(SM);
+    const real R = SMOOTHSTATE.RHALF;
+    // The pre-fit stops once the fit is within 1 %.
+    EXPECT_NEAR(R, 300, 15);
+    SOUNDING H = freqtest::make_sounding("Horizontal Coplanar ", grid, 2, {R}, {});
+    H.LOGDAT->fill(logical(false));
+    *H.VOLTS = *SM.VOLTS;
+    CALC_MAXMIN(H);
+    EXPECT_LT(H.RMSPCT, 1.0f);
+    for (integer j = 1; j <= 12; ++j) EXPECT_EQ(SM.M.PAR(j), R);
+    expect_depths(SM.M, 3 * std::sqrt(R / (14080.0 / 2)), 33 * std::sqrt(R / (440.0 / 4)));
+    EXPECT_EQ(STATUSBAR[4], " 12 Smooth Layers   ");
+    EXPECT_NE(STATUSBAR[5].find("% RMS"), std::string::npos) << "the pre-fit's error";
+}
+
+TEST_F(SmoothStart, TEMStartsFromAFittedHalfSpace) {
+    PREFITFWD.TEM = TEM_STANDIN;
+    struct Case {
+        const char* type;
+        double a, b;  // ZHI = a sqrt(R / ZLO), ZLO = b sqrt(R / (XMAX / 2))
+    };
+    for (const Case& c : {Case{"Central Loop TEM    ", 33, 33}, Case{"Fixed Loop TEM      ", 33, 33},
+                          Case{"Coincident Loop TEM ", 3, 0.1}}) {
+        SCOPED_TRACE(c.type);
+        STANDIN_STARTS.clear();
+        SOUNDING SM = freqtest::make_sounding(c.type, freqtest::log_frequencies(0.01, 10, 16), 1, {300}, {});
+        TEM_STANDIN(SM);
+        for (integer i = 1; i <= SM.NPTS; ++i) SM.VOLTS(i, 1) = SM.SVOLT(i, 1);
+        SM.LSYNTH = false;
+        SM.M.PAR(1) = 7;
+        STANDIN_STARTS.clear();
+        start(SM);
+        EXPECT_EQ(ISTAT, 0);
+        ASSERT_EQ(SM.M.NLAYER, 16);
+        expect_smooth_layout(SM);
+        const real R = SMOOTHSTATE.RHALF;
+        EXPECT_NEAR(R, 300, 3);
+        EXPECT_EQ(SM.M.PAR(1), R);
+        expect_depths(SM.M, c.b * std::sqrt(R / 5.0), c.a * std::sqrt(R / (0.01 / 4)));
+        // The first start value that fits ends the search: 1, 10, 100, then
+        // 1000 comes closer, the fit from there is within 1 %.
+        ASSERT_FALSE(STANDIN_STARTS.empty());
+        EXPECT_EQ(STANDIN_STARTS.front(), 1.0f);
+        EXPECT_LT(STANDIN_STARTS.size(), 6u);
+    }
+}
+
+TEST_F(SmoothStart, APreFitThatFitsAtOnceTriesNoOtherStart) {
+    PREFITFWD.TEM = TEM_STANDIN;
+    SOUNDING SM = freqtest::make_sounding("Central Loop TEM    ", freqtest::log_frequencies(0.01, 10, 8), 1, {1}, {});
+    TEM_STANDIN(SM);
+    for (integer i = 1; i <= SM.NPTS; ++i) SM.VOLTS(i, 1) = SM.SVOLT(i, 1);
+    STANDIN_STARTS.clear();
+    start(SM);
+    EXPECT_EQ(ISTAT, 0);
+    ASSERT_EQ(STANDIN_STARTS.size(), 1u);
+    EXPECT_EQ(STANDIN_STARTS[0], 1.0f);
+    EXPECT_NEAR(SMOOTHSTATE.RHALF, 1, 1e-3);
+    EXPECT_FALSE(bool(SM.LSYNTH));
+}
+
+TEST_F(SmoothStart, AnInterruptedPreFitReturnsAStatusInsteadOfAZeroResistivity) {
+    PREFITFWD.TEM = TEM_STANDIN;
+    PROGRESS.LKILL = always_cancelled;
+    PROGRESS.LKILLMSG = always_cancelled_msg;
+    for (real earlier : {0.0f, 250.0f}) {
+        SCOPED_TRACE(earlier);
+        SMOOTHSTATE.RHALF = earlier;
+        SOUNDING SM = freqtest::make_sounding("Central Loop TEM    ", freqtest::log_frequencies(0.01, 10, 8), 1, {30}, {});
+        TEM_STANDIN(SM);
+        for (integer i = 1; i <= SM.NPTS; ++i) SM.VOLTS(i, 1) = SM.SVOLT(i, 1);
+        STANDIN_STARTS.clear();
+        start(SM);
+        EXPECT_EQ(ISTAT, ISTAT_CANCELLED);
+        EXPECT_TRUE(bool(SMOOTHSTATE.LINTR));
+        EXPECT_EQ(STANDIN_STARTS.size(), 1u) << "no further start after the interrupt";
+        if (earlier > 0) {
+            // The resistivity of the earlier pre-fit stands in.
+            ASSERT_EQ(SM.M.NLAYER, 8);
+            expect_smooth_layout(SM);
+            EXPECT_EQ(SM.M.PAR(1), earlier);
+            for (integer i = 1; i <= SM.M.NPAR; ++i) EXPECT_TRUE(std::isfinite(SM.M.PAR(i)) && SM.M.PAR(i) > 0);
+        } else {
+            EXPECT_EQ(SM.M.NLAYER, 0);
+            EXPECT_EQ(SM.M.NPAR, 0);
+            EXPECT_FALSE(SM.M.PAR.allocated());
+        }
+        EXPECT_TRUE(kit::test::prompts().empty()) << "the user knows why";
+    }
+}
+
+namespace {
+
+struct SmoothKind {
+    const char* what;
+    FWDROUTINE fwd;
+    SOUNDING sounding;
+    real gain;  // the final misfit is below this fraction of the starting one
+};
+
+std::vector<SmoothKind> smooth_kinds() {
+    std::vector<SmoothKind> k;
+    k.push_back({"Schlumberger", CALC_DC, schlumberger22(), 0.1f});
+    k.push_back({"Schlumberger with IP", CALC_IP, schlumberger22(true), 0.1f});
+    SOUNDING mt = freqtest::make_sounding("Magnetotelluric Data", freqtest::log_frequencies(1e3, 1e-2, 16), 2,
+                                          {100, 10, 1000}, {500, 1000});
+    mt.LOGDAT(2) = false;
+    freqtest::observe(mt, CALC_MT);
+    k.push_back({"MT", CALC_MT, mt, 0.1f});
+    std::vector<std::vector<real>> ems;
+    for (real h : {0.0f, 1.0f, 3.0f}) {
+        ems.push_back({6400, 10, h});
+        ems.push_back({1600, 20, h});
+    }
+    SOUNDING emc = freqtest::make_sounding("EM Conductivity Data", ems, 2, {20, 80, 5}, {3, 12});
+    freqtest::observe(emc, CALC_EMS);
+    k.push_back({"EM conductivity", CALC_EMS, emc, 0.1f});
+    for (const char* t : {"Horizontal Coplanar ", "Vertical Coplanar   ", "Vertical Coaxial    "}) {
+        // In-phase and quadrature are fitted as relative differences, so the
+        // readings near a zero crossing are left out, as a user would mask them.
+        std::vector<std::vector<real>> grid, kept;
+        for (real s : {25.0f, 50.0f, 100.0f, 200.0f})
+            for (real f : {220.0f, 440.0f, 880.0f, 1760.0f, 3520.0f, 7040.0f, 14080.0f}) grid.push_back({f, s, 0});
+        SOUNDING all = freqtest::make_sounding(t, grid, 2, {300, 30, 300}, {20, 40});
+        CALC_MAXMIN(all);
+        for (integer i = 1; i <= all.NPTS && kept.size() < 6; ++i)
+            if (std::fabs(all.SVOLT(i, 1)) >= 2 && std::fabs(all.SVOLT(i, 2)) >= 2) kept.push_back(grid[std::size_t(i - 1)]);
+        EXPECT_GE(kept.size(), 4u) << t;
+        SOUNDING mm = freqtest::make_sounding(t, kept, 2, {300, 30, 300}, {20, 40});
+        mm.LOGDAT->fill(logical(false));
+        freqtest::observe(mm, CALC_MAXMIN);
+        // A few readings of many layers, fitted linearly: a smaller gain.
+        k.push_back({t, CALC_MAXMIN, mm, 0.9f});
+    }
+    return k;
+}
+
+}  // namespace
+
+TEST_F(SmoothStart, ASmoothInversionOfEveryKindEndsBelowItsStartingFit) {
+    // The smooth estimate as the shell runs it: the starting model, a series
+    // with the smooth stop record, then one with the inversion's own, with
+    // Occam's roughness.
+    GRAPHICS.EFFDEPTH = effective_depth;
+    for (SmoothKind& k : smooth_kinds()) {
+        SCOPED_TRACE(k.what);
+        SOUNDING& SM = k.sounding;
+        SM.M.LOCCAM = true;
+        start(SM);
+        ASSERT_EQ(ISTAT, 0);
+        k.fwd(SM);
+        ASSERT_TRUE(bool(SM.LSYNTH));
+        const real E0 = MISFIT(SM);
+        ASSERT_GT(E0, 0);
+        integer IMODE = 0;
+        logical LINTR;
+        const std::vector<real> depths(SM.M.PAR.begin() + SM.M.NPROP * SM.M.NLAYER, SM.M.PAR.end());
+        for (const STOPREC* stop : std::initializer_list<const STOPREC*>{&SMOOTHSTOP, &ITERSTOP}) {
+            SM.LSYNTH = false;
+            MORE_ITER(SM, k.fwd, dataframe, modelframe, *stop, IMODE, ISTAT, 5, LINTR);
+            ASSERT_EQ(ISTAT, 0);
+            ASSERT_FALSE(bool(LINTR));
+        }
+        EXPECT_LT(MISFIT(SM), k.gain * E0);
+        EXPECT_TRUE(std::equal(depths.begin(), depths.end(), SM.M.PAR.begin() + SM.M.NPROP * SM.M.NLAYER))
+            << "the depths stay fixed";
+    }
+}
