@@ -152,8 +152,10 @@ void SPLIN(SOUNDING& S, integer NSPD, logical& LERR) {
     }
 
     if (S.STYPE == TYPENAMES::GROUNDINGIMPEDANCE) {
+        // The largest reading; a missing one is no reading.
         real D = 0;
-        for (integer i = 1; i <= npts; ++i) D = std::max(D, e.Y(i));
+        for (integer i = 1; i <= npts; ++i)
+            if (e.Y(i) <= 1.0e10f) D = std::max(D, e.Y(i));
         D *= 1.05f;
         for (integer i = 1; i <= npts; ++i) {
             e.X(i) = e.X(i) / 2;

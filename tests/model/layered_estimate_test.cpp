@@ -226,6 +226,7 @@ TEST_F(LayeredEstimate, GroundingImpedanceKeepsItsMaximumAsAnExtraParameter) {
     for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = real(200 / (1 + std::sqrt(S.TIME(i, 1))));
     real vmax = 0;
     for (integer i = 1; i <= S.NPTS; ++i) vmax = std::max(vmax, S.VOLTS(i, 1));
+    S.VOLTS(S.NPTS, 1) = 1e20f;  // a missing reading is not the largest
     logical IERR;
     ESTLAYMOD(S, IERR);
     ASSERT_FALSE(bool(IERR));
@@ -371,20 +372,32 @@ TEST_F(LayeredEstimate, SegmentsAndUnusableReadingsDoNotChangeTheEstimate) {
     EXPECT_EQ(seg.NPTS, integer(xs.size()));
 }
 
+namespace {
+
+// The layered estimate as the shell runs it for a resistivity/IP sounding:
+// the plain estimate (kept in PLAIN), then the IP estimate; both succeed and
+// leave the observed data as they were.
+void estimate_with_ip(SOUNDING& S, MODEL& PLAIN) {
+    const std::vector<real> data = data_of(S);
+    logical IERR;
+    ESTLAYMOD(S, IERR);
+    ASSERT_FALSE(bool(IERR));
+    PLAIN = S.M;
+    ESTIPMOD(S, IERR);
+    ASSERT_FALSE(bool(IERR));
+    expect_same_bits(data_of(S), data);
+}
+
+}  // namespace
+
 TEST_F(LayeredEstimate, IPValuesComeFromTheRaisedCurve) {
     // A chargeable middle layer: the estimate on the plain curve, then the IP
     // estimate, give the layer the largest IP value, near its own, and one
     // series of iterations fits both curves.
     SOUNDING S = synthetic_dc(TYPENAMES::SCHLUMBERGER, log_spacings(1, 1000, 6), {100, 10, 1000}, {5, 50},
                               {1, 20, 1});
-    const std::vector<real> data = data_of(S);
-    logical IERR;
-    ESTLAYMOD(S, IERR);
-    ASSERT_FALSE(bool(IERR));
-    const MODEL plain = S.M;
-    ESTIPMOD(S, IERR);
-    ASSERT_FALSE(bool(IERR));
-    expect_same_bits(data_of(S), data);
+    MODEL plain;
+    ASSERT_NO_FATAL_FAILURE(estimate_with_ip(S, plain));
     ASSERT_EQ(S.M.NLAYER, 3);
     for (integer j = 1; j <= 3; ++j) EXPECT_EQ(S.M.PAR(j), plain.PAR(j)) << "resistivities kept";
     EXPECT_GT(S.M.PAR(5), S.M.PAR(4));
@@ -399,14 +412,8 @@ TEST_F(LayeredEstimate, IPValuesComeFromTheRaisedCurve) {
 TEST_F(LayeredEstimate, NoIPGivesIPValuesOfZero) {
     SOUNDING S = synthetic_dc(TYPENAMES::WENNER, log_spacings(1, 1000, 6), {100, 10, 1000}, {5, 50}, {0, 0, 0});
     for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 2) = 0;
-    const std::vector<real> data = data_of(S);
-    logical IERR;
-    ESTLAYMOD(S, IERR);
-    ASSERT_FALSE(bool(IERR));
-    const MODEL plain = S.M;
-    ESTIPMOD(S, IERR);
-    ASSERT_FALSE(bool(IERR));
-    expect_same_bits(data_of(S), data);
+    MODEL plain;
+    ASSERT_NO_FATAL_FAILURE(estimate_with_ip(S, plain));
     ASSERT_EQ(S.M.NLAYER, plain.NLAYER);
     for (integer j = 1; j <= S.M.NLAYER; ++j) {
         EXPECT_EQ(S.M.PAR(j), plain.PAR(j));

@@ -88,6 +88,21 @@ protected:
     integer ISTAT = -99;
 
     void start(SOUNDING& SM, const STOPREC& stop = ITERSTOP) { STARTSMOOTH(SM, stop, dataframe, modelframe, ISTAT); }
+
+    // The smooth start refuses SM with its message and leaves it without a
+    // model (and without a layer count for arrays it does not have).
+    void expect_too_few(SOUNDING& SM) {
+        kit::test::clearPrompts();
+        kit::test::answerMessageBox(1);
+        start(SM);
+        EXPECT_EQ(ISTAT, ISTAT_FEWDATA);
+        test::expect_one_box("Insufficient data to make smooth model", kit::IconInformation);
+        EXPECT_EQ(SM.M.NPAR, 0);
+        EXPECT_EQ(SM.M.NLAYER, 0);
+        EXPECT_FALSE(SM.M.PAR.allocated());
+        EXPECT_FALSE(SM.M.LFIX.allocated());
+        EXPECT_FALSE(bool(SM.LSYNTH));
+    }
 };
 
 // The smooth model's interfaces: NLAYER - 1 depths from ZLO, each F times the
@@ -225,16 +240,7 @@ TEST_F(SmoothStart, FourPointsMakeFourLayersAndThreeAreTooFew) {
 
     SOUNDING three = test::synthetic_dc(TYPENAMES::WENNER, {2, 5, 10}, {100, 10}, {5});
     three.LSYNTH = true;
-    kit::test::clearPrompts();
-    kit::test::answerMessageBox(1);
-    start(three);
-    EXPECT_EQ(ISTAT, ISTAT_FEWDATA);
-    test::expect_one_box("Insufficient data to make smooth model", kit::IconInformation);
-    EXPECT_EQ(three.M.NPAR, 0);
-    EXPECT_EQ(three.M.NLAYER, 0) << "no layer count without the arrays to hold it";
-    EXPECT_FALSE(three.M.PAR.allocated());
-    EXPECT_FALSE(three.M.LFIX.allocated());
-    EXPECT_FALSE(bool(three.LSYNTH));
+    expect_too_few(three);
 }
 
 TEST_F(SmoothStart, NoPointsChangeNothing) {
@@ -276,12 +282,7 @@ TEST_F(SmoothStart, ZeroAndNegativeAbscissaeCannotMakeDepthsInfinite) {
 TEST_F(SmoothStart, DataWithoutAPositiveAbscissaAreTooFew) {
     std::vector<std::vector<real>> t = {{0}, {0}, {-1}, {0}, {0}};
     SOUNDING SM = freqtest::make_sounding("Schlumberger Array  ", t, 1, {100}, {});
-    kit::test::clearPrompts();
-    kit::test::answerMessageBox(1);
-    start(SM);
-    EXPECT_EQ(ISTAT, ISTAT_FEWDATA);
-    test::expect_one_box("Insufficient data to make smooth model", kit::IconInformation);
-    EXPECT_EQ(SM.M.NPAR, 0);
+    expect_too_few(SM);
 }
 
 TEST_F(SmoothStart, TheOccamFlagIsLeftAsTheUserSetIt) {
