@@ -62,6 +62,17 @@ void TEM_STANDIN(SOUNDING& S) {
     S.LSAVED = false;
 }
 
+// A TEM sounding of NPTS gates from 0.01 to 10 ms whose data are the
+// stand-in's response of a half-space of resistivity RHO.
+SOUNDING standin_sounding(const char* type, integer npts, real rho) {
+    SOUNDING S = freqtest::make_sounding(type, freqtest::log_frequencies(0.01, 10, npts), 1, {rho}, {});
+    TEM_STANDIN(S);
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1);
+    S.LSYNTH = false;
+    STANDIN_STARTS.clear();
+    return S;
+}
+
 // A poll that finds Cancel pressed every time it looks.
 bool always_cancelled(integer IRESET) { return IRESET == 0; }
 bool always_cancelled_msg(integer IRESET, integer&, kit::Message&) { return IRESET == 0; }
@@ -330,13 +341,8 @@ TEST_F(SmoothStart, TEMStartsFromAFittedHalfSpace) {
     for (const Case& c : {Case{"Central Loop TEM    ", 33, 33}, Case{"Fixed Loop TEM      ", 33, 33},
                           Case{"Coincident Loop TEM ", 3, 0.1}}) {
         SCOPED_TRACE(c.type);
-        STANDIN_STARTS.clear();
-        SOUNDING SM = freqtest::make_sounding(c.type, freqtest::log_frequencies(0.01, 10, 16), 1, {300}, {});
-        TEM_STANDIN(SM);
-        for (integer i = 1; i <= SM.NPTS; ++i) SM.VOLTS(i, 1) = SM.SVOLT(i, 1);
-        SM.LSYNTH = false;
+        SOUNDING SM = standin_sounding(c.type, 16, 300);
         SM.M.PAR(1) = 7;
-        STANDIN_STARTS.clear();
         start(SM);
         EXPECT_EQ(ISTAT, 0);
         ASSERT_EQ(SM.M.NLAYER, 16);
@@ -355,10 +361,7 @@ TEST_F(SmoothStart, TEMStartsFromAFittedHalfSpace) {
 
 TEST_F(SmoothStart, APreFitThatFitsAtOnceTriesNoOtherStart) {
     PREFITFWD.TEM = TEM_STANDIN;
-    SOUNDING SM = freqtest::make_sounding("Central Loop TEM    ", freqtest::log_frequencies(0.01, 10, 8), 1, {1}, {});
-    TEM_STANDIN(SM);
-    for (integer i = 1; i <= SM.NPTS; ++i) SM.VOLTS(i, 1) = SM.SVOLT(i, 1);
-    STANDIN_STARTS.clear();
+    SOUNDING SM = standin_sounding("Central Loop TEM    ", 8, 1);
     start(SM);
     EXPECT_EQ(ISTAT, 0);
     ASSERT_EQ(STANDIN_STARTS.size(), 1u);
@@ -374,10 +377,7 @@ TEST_F(SmoothStart, AnInterruptedPreFitReturnsAStatusInsteadOfAZeroResistivity) 
     for (real earlier : {0.0f, 250.0f}) {
         SCOPED_TRACE(earlier);
         SMOOTHSTATE.RHALF = earlier;
-        SOUNDING SM = freqtest::make_sounding("Central Loop TEM    ", freqtest::log_frequencies(0.01, 10, 8), 1, {30}, {});
-        TEM_STANDIN(SM);
-        for (integer i = 1; i <= SM.NPTS; ++i) SM.VOLTS(i, 1) = SM.SVOLT(i, 1);
-        STANDIN_STARTS.clear();
+        SOUNDING SM = standin_sounding("Central Loop TEM    ", 8, 30);
         start(SM);
         EXPECT_EQ(ISTAT, ISTAT_CANCELLED);
         EXPECT_TRUE(bool(SMOOTHSTATE.LINTR));
