@@ -1,6 +1,7 @@
 #include "model/layered_estimate.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -24,6 +25,7 @@ constexpr double LN098 = -0.020202687;
 // long before the limit; it only guards against data that are not numbers.
 constexpr double WIDEN = 1.5;
 constexpr integer MAXPASS = 200;
+const char* const ALLOCATION = "ERROR ALLOCATING ARRAYS IN ESTIMATE MODEL";
 
 // The weighted line fit ln|K| - 2 h lambda of one layer's range.
 struct LineFit {
@@ -195,11 +197,17 @@ void write_model(SOUNDING& S, const std::vector<double>& RHO, const std::vector<
     const integer NPROP = M.NPROP;
     M.NLAYER = N;
     M.NPAR = NPROP * N + N - 1 + (S.STYPE == TYPENAMES::GROUNDINGIMPEDANCE ? 1 : 0);
-    M.PAR.allocate(M.NPAR);
-    M.PARU.allocate(M.NPAR);
-    M.PARD.allocate(M.NPAR);
-    M.LFIX.allocate(M.NPAR, logical(false));
-    M.LMTP.allocate(M.NPAR, logical(false));
+    try {
+        M.PAR.allocate(M.NPAR);
+        M.PARU.allocate(M.NPAR);
+        M.PARD.allocate(M.NPAR);
+        M.LFIX.allocate(M.NPAR, logical(false));
+        M.LMTP.allocate(M.NPAR, logical(false));
+    } catch (const std::bad_alloc&) {
+        // The old model is gone and the new one cannot be held.
+        WINWRN(ALLOCATION);
+        std::exit(EXIT_FAILURE);
+    }
     for (integer j = 1; j <= N; ++j) M.PAR(j) = real(std::fabs(RHO[std::size_t(j - 1)]));
     for (integer j = 1; j <= N - 1; ++j) {
         real v = real(std::fabs(H[std::size_t(j - 1)])) * F;
@@ -250,7 +258,7 @@ void ESTLAYMOD(SOUNDING& S, logical& IERR) {
             return;
         }
     } catch (const std::bad_alloc&) {
-        WINWRN("ERROR ALLOCATING ARRAYS IN ESTIMATE MODEL");
+        WINWRN(ALLOCATION);
         return;
     }
     write_model(S, RHO, H, F);
@@ -264,8 +272,26 @@ void ESTIPMOD(SOUNDING& S, logical& IERR) {
         return;
     }
     const integer n = std::max<integer>(0, std::min(S.NPTS, V.extent1()));
-    const std::vector<real> observed(V.column(1), V.column(1) + n);
-    const MODEL entry = S.M;
+    std::vector<real> observed;
+    MODEL entry;
+    try {
+        observed.assign(V.column(1), V.column(1) + n);
+        entry = S.M;
+    } catch (const std::bad_alloc&) {
+        WINWRN(ALLOCATION);
+        IERR = true;
+        return;
+    }
+    // The observed apparent resistivities go back on every way out, and the
+    // segment shifts are made from them, not from the raised curve.
+    struct Restore {
+        SOUNDING& S;
+        const std::vector<real>& observed;
+        ~Restore() {
+            for (std::size_t i = 0; i < observed.size(); ++i) S.VOLTS(integer(i) + 1, 1) = observed[i];
+            SHIFTP(S);
+        }
+    } restore{S, observed};
     const real SC = S.IPUNIT == UNITLABELS::PFE ? 100.0f : 1000.0f;
 
     // The raised curve; a point whose IP is missing is missing in it too.
@@ -283,12 +309,8 @@ void ESTIPMOD(SOUNDING& S, logical& IERR) {
             M.PAR(j) = rho0;
         }
     } else {
-        M = entry;
+        M = std::move(entry);
     }
-
-    for (integer i = 1; i <= n; ++i) V(i, 1) = observed[std::size_t(i - 1)];
-    // The segment shifts belong to the observed curve, not the raised one.
-    SHIFTP(S);
 }
 
 }  // namespace qv
