@@ -39,15 +39,26 @@ SHELLSERVICES SERVICES = built();
 
 void RESET_SERVICES() { SERVICES = built(); }
 
-ForwardRoutine FORWARDOF(const SOUNDING& S) {
-    switch (KINDOF(S.STYPE)) {
-        case DATAKIND::MAXMIN: return SERVICES.CALC_MAXMIN;
-        case DATAKIND::EMC: return SERVICES.CALC_EMS;
-        case DATAKIND::TEM: return SERVICES.CALC_TEM;
+namespace {
+
+// The routine of a data kind: MaxMin coils, EM conductivity, loop TEM, MT,
+// and everything else.
+template <typename R>
+R BYKIND(const fstr<20>& STYPE, R maxmin, R emc, R tem, R mt, R other) {
+    switch (KINDOF(STYPE)) {
+        case DATAKIND::MAXMIN: return maxmin;
+        case DATAKIND::EMC: return emc;
+        case DATAKIND::TEM: return tem;
         default: break;
     }
-    if (S.STYPE == TYPENAMES::MAGNETOTELLURIC) return SERVICES.CALC_MT;
-    return S.M.NPROP > 1 ? SERVICES.CALC_IP : SERVICES.CALC_DC;
+    return STYPE == TYPENAMES::MAGNETOTELLURIC ? mt : other;
+}
+
+}  // namespace
+
+ForwardRoutine FORWARDOF(const SOUNDING& S) {
+    const SHELLSERVICES& s = SERVICES;
+    return BYKIND(S.STYPE, s.CALC_MAXMIN, s.CALC_EMS, s.CALC_TEM, s.CALC_MT, S.M.NPROP > 1 ? s.CALC_IP : s.CALC_DC);
 }
 
 void FORWARD1D(SOUNDING& S) {
@@ -55,14 +66,8 @@ void FORWARD1D(SOUNDING& S) {
 }
 
 DataEditor EDITOROF(const SNDDATA& D) {
-    switch (KINDOF(D.STYPE)) {
-        case DATAKIND::MAXMIN: return SERVICES.INQDEDIT;
-        case DATAKIND::EMC: return SERVICES.EMSEDIT;
-        case DATAKIND::TEM: return SERVICES.TEMEDIT;
-        default: break;
-    }
-    if (D.STYPE == TYPENAMES::MAGNETOTELLURIC) return SERVICES.MTEDIT;
-    return D.LVI ? SERVICES.VIEDIT : SERVICES.RHOAEDIT;
+    const SHELLSERVICES& s = SERVICES;
+    return BYKIND(D.STYPE, s.INQDEDIT, s.EMSEDIT, s.TEMEDIT, s.MTEDIT, D.LVI ? s.VIEDIT : s.RHOAEDIT);
 }
 
 }  // namespace qv

@@ -85,7 +85,9 @@ void QVSN_START() {
     kit::WindowOpen(H.MAINSTYLE);
     kit::KitWindowPlace(WINGEOM.MAIN.W, WINGEOM.MAIN.H, WINGEOM.MAIN.X, WINGEOM.MAIN.Y, WINGEOM.MAIN.STATE);
     // The height kept for the next run is that of the normal window's client
-    // area; a window that opens maximised keeps the height it was given.
+    // area; a window that opens maximised keeps the height it was given. The
+    // window is laid out before it is measured.
+    kit::KitProcessEvents();
     const integer client = kit::KitWindowInfo(2);
     if (WINGEOM.MAIN.STATE == kit::WinNormal) WINGEOM.MAIN.H = client;
     kit::KitStatusBarParts({1200, 1200, 1500, 2000, 1500, 1200, 1200});
@@ -100,6 +102,7 @@ void QVSN_START() {
 
     SETMENU1D(H.S, 0);
     SETMENUSTATES1D(H.S, H.SM);
+    kit::KitProcessEvents();
     H.TOOLBARHEIGHT = client - kit::KitWindowInfo(2);
 
     DEBUGLOGOPEN();
@@ -110,6 +113,7 @@ void QVSN_START() {
     CHR_CHK(H.LASTFILE);
     if (INDSTR(H.LASTFILE) > 0) {
         H.S.SNAME = H.LASTFILE.view();
+        H.SM.SNAME = H.S.SNAME;
         // Only a complete read marks the sounding saved (the reader does).
         BIOQVRES(H.S, H.SM, H.DATAFRAME, H.MODELFRAME, H.ITERSTOP, fstr<10>("RELOAD"), H.STOREDMODONDAT);
         CLEARVIEWFLAGSOFKIND(H.S);

@@ -14,22 +14,30 @@ integer SHOWMODAL() {
     return kit::KitDialogInfo(1);
 }
 
-void NUMINDLG(std::string_view PROMPT, real& VALUE, logical& IERR) {
-    kit::WDialogLoad(DLG::NUMBER);
-    kit::WDialogPutReal(DLG::REALVALUE, VALUE);
+namespace {
+
+// A number prompt: PROMPT and VALUE shown in dialog DIALOG, VALUE read back
+// from FIELD on OK.
+template <typename T, typename Put, typename Get>
+void NUMBERPROMPT(integer DIALOG, integer FIELD, std::string_view PROMPT, T& VALUE, logical& IERR, Put put, Get get) {
+    kit::WDialogLoad(DIALOG);
+    put(FIELD, VALUE);
     kit::WDialogPutString(DLG::PROMPTTEXT, PROMPT);
     IERR = SHOWMODAL() != DLG::OK;
-    if (!IERR) kit::WDialogGetReal(DLG::REALVALUE, VALUE);
-    kit::WDialogUnload(DLG::NUMBER);
+    if (!IERR) get(FIELD, VALUE);
+    kit::WDialogUnload(DIALOG);
+}
+
+}  // namespace
+
+void NUMINDLG(std::string_view PROMPT, real& VALUE, logical& IERR) {
+    NUMBERPROMPT(
+        DLG::NUMBER, DLG::REALVALUE, PROMPT, VALUE, IERR, [](integer f, real v) { kit::WDialogPutReal(f, v); },
+        [](integer f, real& v) { kit::WDialogGetReal(f, v); });
 }
 
 void INUMINDLG(std::string_view PROMPT, integer& VALUE, logical& IERR) {
-    kit::WDialogLoad(DLG::INTEGER);
-    kit::WDialogPutInteger(DLG::INTEGERVALUE, VALUE);
-    kit::WDialogPutString(DLG::PROMPTTEXT, PROMPT);
-    IERR = SHOWMODAL() != DLG::OK;
-    if (!IERR) kit::WDialogGetInteger(DLG::INTEGERVALUE, VALUE);
-    kit::WDialogUnload(DLG::INTEGER);
+    NUMBERPROMPT(DLG::INTEGER, DLG::INTEGERVALUE, PROMPT, VALUE, IERR, kit::WDialogPutInteger, kit::WDialogGetInteger);
 }
 
 void PRINTDLG(logical& LTEXT, logical& IERR) {
