@@ -1,8 +1,15 @@
 #include "app/services.h"
 
+#include "dialogs/cursor_readout.h"
+#include "dialogs/layer_split.h"
+#include "dialogs/plot_points.h"
+#include "graphics/model_edit.h"
 #include "kit/kit_app.h"
 #include "model/dc_forward.h"
+#include "model/ems_forward.h"
 #include "model/ip_forward.h"
+#include "model/maxmin_forward.h"
+#include "model/mt_forward.h"
 #include "model/segment_shifts.h"
 
 namespace qv {
@@ -14,22 +21,19 @@ SHELLSERVICES built() {
     s.REFRESH1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&, integer& IERRCODE) { IERRCODE = 0; };
     s.DATARESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
     s.MODELRESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
-    s.NEARMODEL = [](const integer&, const integer&, GNFRAME2&, GNFRAME2&, SOUNDING&, integer& IELEMENT,
-                     integer& IPANEL) {
-        IELEMENT = 0;
-        IPANEL = 0;
-    };
-    s.RUBBERMODEL = [](SOUNDING&, const integer&, const integer&, const integer&, GNFRAME&, GNFRAME&) {};
-    s.SOUNDODOM = [](const real&, const real&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
-    s.TESTPOINT1D = [](const integer&, const integer&, SOUNDING&, GNFRAME2&, integer& IPOINT, integer& ICURVE) {
-        IPOINT = 0;
-        ICURVE = 0;
-        kit::KitCursor(0);
-    };
+    s.NEARMODEL = NEARMODEL;
+    s.RUBBERMODEL = RUBBERMODEL;
+    s.SOUNDODOM = SOUNDODOM;
+    s.TESTPOINT1D = TESTPOINT1D;
+    s.SHOWPOINT1D = SHOWPOINT1D;
+    s.MODELINSERTDELETE = MODELINSERTDELETE;
     s.SHIFTP = SHIFTP;
     s.SHIFTU = SHIFTU;
     s.CALC_DC = CALC_DC;
     s.CALC_IP = CALC_IP;
+    s.CALC_EMS = CALC_EMS;
+    s.CALC_MAXMIN = CALC_MAXMIN;
+    s.CALC_MT = CALC_MT;
     return s;
 }
 

@@ -12,6 +12,7 @@
 #include "kit/kit_app.h"
 #include "kit/kit_queue.h"
 #include "lib/strings.h"
+#include "resources/progress_dialogs.h"
 #include "resources/resources.h"
 #include "sounding/qvrfile.h"
 
@@ -62,6 +63,7 @@ void QVSN_START() {
     SHELLSTATE& H = SHELL;
     kit::KitInit("");
     REGISTERRESOURCES();
+    USE_PROGRESS_DIALOGS();
     H.MAINSTYLE.flags = WINDOWFLAGS;
 
     DEFAULTGEOMETRY();
