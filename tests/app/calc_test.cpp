@@ -323,10 +323,21 @@ void make_ip() {
 // component out of the misfit, and give back exactly the flags and masks the
 // user had.
 TEST_F(Calc, RestrictedInversionsOnIpData) {
-    // Not offered for a model without IP values.
+    // Not offered for data without IP, nor for IP data with a model that has
+    // no IP values.
     for (integer id : {40089, 40091, 40092, 40093}) EXPECT_FALSE(COMMANDREADY(id)) << id;
     make_ip();
     SOUNDING& S = SHELL.S;
+    const MODEL ip = S.M;
+    S.M.NPROP = 1;
+    S.M.NPAR = 13;
+    SETMENU1D(S, 0);
+    for (integer id : {40089, 40091, 40092, 40093}) {
+        EXPECT_FALSE(COMMANDREADY(id)) << id;
+        EXPECT_FALSE(kit::test::menuItem(0, id).enabled) << id;
+    }
+    S.M = ip;
+    SETMENU1D(S, 0);
     const integer NL = S.M.NLAYER;
     struct Case {
         integer id;
