@@ -15,7 +15,6 @@
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "model/equivalence.h"
-#include "model/graphics_services.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
 #include "model/progress.h"
@@ -62,9 +61,6 @@ void CHECK(integer id, bool on) {
     kit::KitWindowSelect(0);
     kit::WMenuSetState(id, kit::MenuChecked, on ? 1 : 0);
 }
-
-// The iteration driver redraws after each step on the plot the model is on.
-void CONNECTGRAPHICS() { GRAPHICS.LMODONDAT = &VIEW.LMODONDAT; }
 
 // The timer, the progress dialog's flag and the interrupt flag start afresh.
 void STARTTIMER() {
@@ -162,7 +158,6 @@ void FORWARD() {
 // resistivities or the IP values alone).
 void SINGLEITERATION(const Restriction* restricted) {
     SOUNDING& s = S();
-    CONNECTGRAPHICS();
     BUSY();
     s.LBOUNDS = false;
     STARTTIMER();
@@ -184,7 +179,6 @@ void SINGLEITERATION(const Restriction* restricted) {
 // Iterations until the stop rule holds, the fit error in the status bar.
 void MULTIPLEITERATIONS(const Restriction* restricted) {
     SOUNDING& s = S();
-    CONNECTGRAPHICS();
     BUSY();
     s.LBOUNDS = false;
     s.M.LOCCAM = false;
@@ -214,7 +208,6 @@ void EQUIVALENCE() {
         WINWRN("Please do inversion before analyzing equivalence");
         return;
     }
-    CONNECTGRAPHICS();
     BUSY();
     PARBND(s, FORWARDOF(s));
     ARROW();
@@ -298,7 +291,6 @@ bool SMOOTHIPPASSES(integer& status, logical& IERR) {
 void SMOOTHESTIMATE() {
     SOUNDING& s = S();
     SOUNDING& sm = SM();
-    CONNECTGRAPHICS();
     BUSY();
     sm.M.NPROP = s.M.NPROP;
     integer status = 0;

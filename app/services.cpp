@@ -1,5 +1,6 @@
 #include "app/services.h"
 
+#include "app/settings.h"
 #include "dialogs/cursor_readout.h"
 #include "dialogs/layer_split.h"
 #include "dialogs/plot_points.h"
@@ -7,10 +8,13 @@
 #include "kit/kit_app.h"
 #include "model/dc_forward.h"
 #include "model/ems_forward.h"
+#include "model/graphics_services.h"
 #include "model/ip_forward.h"
 #include "model/maxmin_forward.h"
 #include "model/mt_forward.h"
 #include "model/segment_shifts.h"
+#include "resources/progress_dialogs.h"
+#include "sounding/model_refit.h"
 
 namespace qv {
 
@@ -29,6 +33,7 @@ SHELLSERVICES built() {
     s.MODELINSERTDELETE = MODELINSERTDELETE;
     s.SHIFTP = SHIFTP;
     s.SHIFTU = SHIFTU;
+    s.MODELREMAKE = MODELREMAKE;
     s.CALC_DC = CALC_DC;
     s.CALC_IP = CALC_IP;
     s.CALC_EMS = CALC_EMS;
@@ -42,6 +47,20 @@ SHELLSERVICES built() {
 SHELLSERVICES SERVICES = built();
 
 void RESET_SERVICES() { SERVICES = built(); }
+
+void CONNECTSERVICES() {
+    // The modelling routines rescale the plots through the shell's slots, so
+    // they use whatever plots are installed there.
+    GRAPHICS.DATARESCALE1D = [](SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF) {
+        SERVICES.DATARESCALE1D(S, SM, DF, MF);
+    };
+    GRAPHICS.MODELRESCALE1D = [](SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF) {
+        SERVICES.MODELRESCALE1D(S, SM, DF, MF);
+    };
+    GRAPHICS.LMODONDAT = &VIEW.LMODONDAT;
+    REFITSERVICES.MODELRESCALE1D = GRAPHICS.MODELRESCALE1D;
+    USE_PROGRESS_DIALOGS();
+}
 
 namespace {
 

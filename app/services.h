@@ -69,6 +69,10 @@ extern SHELLSERVICES SERVICES;
 // routines, drawing slots that draw nothing, and empty slots.
 void RESET_SERVICES();
 
+// Gives the modelling routines the shell's plots (through these slots), its
+// model-on-data flag and the progress dialogs.
+void CONNECTSERVICES();
+
 // The forward routine of S's data kind (MaxMin, EM conductivity, MT, TEM;
 // resistivity with IP for two properties per layer; else DC), or none.
 ForwardRoutine FORWARDOF(const SOUNDING& S);

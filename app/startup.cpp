@@ -12,7 +12,8 @@
 #include "kit/kit_app.h"
 #include "kit/kit_queue.h"
 #include "lib/strings.h"
-#include "resources/progress_dialogs.h"
+#include "model/graphics_services.h"
+#include "sounding/model_refit.h"
 #include "resources/resources.h"
 #include "sounding/qvrfile.h"
 
@@ -56,6 +57,8 @@ void RESET_SHELL() {
     QVRFILE.reset();
     MMFIXED.reset();
     TEMUNITS.reset();
+    RESET_GRAPHICS();
+    RESET_REFITSERVICES();
     DEBUGLOGCLOSE();
 }
 
@@ -63,7 +66,7 @@ void QVSN_START() {
     SHELLSTATE& H = SHELL;
     kit::KitInit("");
     REGISTERRESOURCES();
-    USE_PROGRESS_DIALOGS();
+    CONNECTSERVICES();
     H.MAINSTYLE.flags = WINDOWFLAGS;
 
     DEFAULTGEOMETRY();

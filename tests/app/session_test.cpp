@@ -8,6 +8,7 @@
 #include "lib/messages.h"
 #include "resources/dialog_ids.h"
 #include "resources/resources.h"
+#include "sounding/model_refit.h"
 #include "sounding/qvrfile.h"
 #include "tests/app/session.h"
 
@@ -232,6 +233,33 @@ TEST_F(Session, NewSoundingConvertsTheModelBetweenResistivityAndConductivity) {
     answerDialog(DLG::DCKIND, DLG::OK);
     pick(40037);
     EXPECT_NEAR(SHELL.S.M.PAR(1), 15.0f, 0.0001f);
+}
+
+// The model follows the data: IP data give each layer an IP value, data
+// without IP take it away again (and the model plot is rescaled through the
+// shell's slot).
+TEST_F(Session, NewSoundingRefitsTheModelToTheData) {
+    install_fakes();
+    SERVICES.MODELREMAKE = MODELREMAKE;
+    start();
+    answerDialog(DLG::DCIPKIND, DLG::OK, {chosen(DLG::RHOAIPONLY)});
+    pick(40067);
+    EXPECT_EQ(SHELL.S.NCOMP, 2);
+    EXPECT_EQ(SHELL.S.M.NPROP, 2);
+    EXPECT_EQ(SHELL.S.M.NPAR, 20);
+    EXPECT_EQ(SHELL.SM.M.NPROP, 2);
+    EXPECT_TRUE(kit::test::menuItem(0, 40089).present);
+
+    const int rescales = calls().modelrescale;
+    answerDialog(DLG::SAVECHANGES, DLG::NO);
+    answerDialog(DLG::DCKIND, DLG::OK);
+    pick(40037);
+    EXPECT_EQ(SHELL.S.NCOMP, 1);
+    EXPECT_EQ(SHELL.S.M.NPROP, 1);
+    EXPECT_EQ(SHELL.S.M.NPAR, 13);
+    EXPECT_EQ(SHELL.S.M.PAR(1), 15.0f);
+    EXPECT_GT(calls().modelrescale, rescales);
+    EXPECT_FALSE(kit::test::menuItem(0, 40089).present);
 }
 
 TEST_F(Session, NewModelAndItsCancel) {

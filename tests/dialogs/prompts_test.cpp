@@ -32,6 +32,17 @@ struct Dialogs : ::testing::Test {
         TEMUNITS.reset();
     }
     const kit::test::Prompt& last() { return kit::test::prompts().back(); }
+    // The MaxMin dialog's loop over the messages queued so far; true when one
+    // of them ended the dialog.
+    static bool handle_queued(SNDDATA& D, logical& IERR) {
+        int32_t type = 0;
+        kit::Message m;
+        while (kit::test::queuedMessages() > 0) {
+            kit::KitMessageWait(type, m);
+            if (MAXMINDLGMESSAGE(D, type, m, IERR)) return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(Dialogs, NumberPrompts) {
@@ -261,13 +272,7 @@ TEST_F(Dialogs, MaxMinKindFollowsTheSoundingType) {
     // A height sounding: the fixed values are the frequency and the spacing.
     ASSERT_TRUE(kit::test::clickRadio(DLG::MAXMINKIND, DLG::HEIGHTSOUNDING));
     logical IERR = true;
-    int32_t type = 0;
-    kit::Message m;
-    bool ended = false;
-    while (kit::test::queuedMessages() > 0 && !ended) {
-        kit::KitMessageWait(type, m);
-        ended = MAXMINDLGMESSAGE(D, type, m, IERR);
-    }
+    bool ended = handle_queued(D, IERR);
     EXPECT_FALSE(ended);
     EXPECT_EQ(D.ISNDVAR, 3);
     EXPECT_EQ(kit::test::fieldText(DLG::MAXMINKIND, DLG::FIXED1LABEL), "Frequency:");
@@ -277,10 +282,7 @@ TEST_F(Dialogs, MaxMinKindFollowsTheSoundingType) {
     ASSERT_TRUE(kit::test::editField(DLG::MAXMINKIND, DLG::FIXED1, "880"));
     ASSERT_TRUE(kit::test::clickRadio(DLG::MAXMINKIND, DLG::FEET));
     ASSERT_TRUE(kit::test::pressButton(DLG::MAXMINKIND, DLG::OK));
-    while (kit::test::queuedMessages() > 0 && !ended) {
-        kit::KitMessageWait(type, m);
-        ended = MAXMINDLGMESSAGE(D, type, m, IERR);
-    }
+    ended = handle_queued(D, IERR);
     EXPECT_TRUE(ended);
     MAXMINDLGCLOSE();
     EXPECT_FALSE(IERR);
@@ -306,13 +308,7 @@ TEST_F(Dialogs, MaxMinKindCancelled) {
     ASSERT_TRUE(kit::test::clickRadio(DLG::MAXMINKIND, DLG::VERTCOPLANAR));
     ASSERT_TRUE(kit::test::closeDialog(DLG::MAXMINKIND));
     logical IERR = false;
-    int32_t type = 0;
-    kit::Message m;
-    bool ended = false;
-    while (kit::test::queuedMessages() > 0 && !ended) {
-        kit::KitMessageWait(type, m);
-        ended = MAXMINDLGMESSAGE(D, type, m, IERR);
-    }
+    const bool ended = handle_queued(D, IERR);
     MAXMINDLGCLOSE();
     kit::KitMessageEnable(kit::MsgPushButton, true);
     EXPECT_TRUE(ended);
