@@ -23,12 +23,8 @@ std::string LEFT(const std::string& s) {
     return PADDED(first == std::string::npos ? std::string() : s.substr(first));
 }
 
-bool ISLOOPTEM(const fstr<20>& t) {
-    return t == TYPENAMES::FIXEDLOOP || t == TYPENAMES::CENTRALLOOP || t == TYPENAMES::COINCIDENTLOOP;
-}
-bool ISMAXMIN(const fstr<20>& t) {
-    return t == TYPENAMES::VERTCOAXIAL || t == TYPENAMES::HORIZCOPLANAR || t == TYPENAMES::VERTCOPLANAR;
-}
+bool ISLOOPTEM(const fstr<20>& t) { return KINDOF(t) == DATAKIND::TEM; }
+bool ISMAXMIN(const fstr<20>& t) { return KINDOF(t) == DATAKIND::MAXMIN; }
 // The arrays whose abscissa is the dimensionless n-spacing.
 bool ISDIPOLE(const fstr<20>& t) { return t == TYPENAMES::DIPOLEDIPOLE || t == TYPENAMES::POLEDIPOLE; }
 

@@ -21,12 +21,8 @@ namespace {
 constexpr real REACH = 0.1f;
 constexpr std::size_t LINELENGTH = 120;
 
-bool ISLOOPTEM(const fstr<20>& t) {
-    return t == TYPENAMES::FIXEDLOOP || t == TYPENAMES::CENTRALLOOP || t == TYPENAMES::COINCIDENTLOOP;
-}
-bool ISMAXMIN(const fstr<20>& t) {
-    return t == TYPENAMES::VERTCOAXIAL || t == TYPENAMES::HORIZCOPLANAR || t == TYPENAMES::VERTCOPLANAR;
-}
+bool ISLOOPTEM(const fstr<20>& t) { return KINDOF(t) == DATAKIND::TEM; }
+bool ISMAXMIN(const fstr<20>& t) { return KINDOF(t) == DATAKIND::MAXMIN; }
 
 // The abscissa column of the plot: MaxMin data by what they vary, else 1.
 integer ABSCISSACOLUMN(const SNDDATA& D) {

@@ -12,44 +12,14 @@
 #include "kit/kit_test.h"
 #include "lib/graph_frame.h"
 #include "model/graphics_services.h"
+#include "tests/graphics/log_panel.h"
 
 namespace {
 
 using namespace qv;
 
-// A panel with one page unit per decade (log axis, step 0) or per division
-// (linear axis).
-GNFRAME panel(real xorg, real yorg, integer iexpx, integer ndivx, integer iexpy, integer ndivy, real ylen = 1) {
-    GNFRAME g;
-    g.XORG = xorg;
-    g.YORG = yorg;
-    g.XLEN = 1;
-    g.YLEN = ylen;
-    g.LLOGX = g.LLOGY = true;
-    g.IEXPX = iexpx;
-    g.NDIVX = ndivx;
-    g.IEXPY = iexpy;
-    g.NDIVY = ndivy;
-    FINDAS(g);
-    return g;
-}
-// A linear y axis from YMIN in NDIVY steps of YSTEP, one page unit each.
-void linear_y(GNFRAME& g, real ymin, real ystep, integer ndiv) {
-    g.LLOGY = false;
-    g.YMIN = ymin;
-    g.YSTEP = ystep;
-    g.NDIVY = ndiv;
-    g.IEXPY = 5;
-    FINDAS(g);
-}
-void linear_x(GNFRAME& g, real xmin, real xstep, integer ndiv) {
-    g.LLOGX = false;
-    g.XMIN = xmin;
-    g.XSTEP = xstep;
-    g.NDIVX = ndiv;
-    g.IEXPX = 5;
-    FINDAS(g);
-}
+using qv::testing::linear_axis;
+using qv::testing::log_panel;
 
 // Kit position of a page point.
 integer KX(real x) { return integer(std::lround(x * 1000.0f)); }
@@ -64,8 +34,8 @@ struct Points : ::testing::Test {
         VIEW.reset();
         POINTXF.reset();
         RESET_GRAPHICS();
-        DF(1) = panel(1, 4, -1, 4, 0, 3);
-        DF(2) = panel(1, 1, -1, 4, 0, 2);
+        DF(1) = log_panel(1, 4, -1, 4, 0, 3);
+        DF(2) = log_panel(1, 1, -1, 4, 0, 2);
     }
     void TearDown() override {
         VIEW.reset();
@@ -314,13 +284,13 @@ struct Readout : Points {
         style.height = 400;
         kit::WindowOpen(style);
         kit::KitStatusBarParts({1200, 1200, 1500, 2000, 1500, 1200, 1200});
-        DF(1) = panel(1, 4, 0, 3, 0, 3);
-        DF(2) = panel(1, 1, 0, 3, 0, 2);
-        linear_y(DF(2), 0, 45, 2);
-        MF(1) = panel(6, 7, 0, 2, 0, 3, -1);
-        MF(2) = panel(8.5f, 7, 0, 3, 0, 3, -1);
+        DF(1) = log_panel(1, 4, 0, 3, 0, 3);
+        DF(2) = log_panel(1, 1, 0, 3, 0, 2);
+        linear_axis(DF(2), false, 0, 45, 2);
+        MF(1) = log_panel(6, 7, 0, 2, 0, 3, -1);
+        MF(2) = log_panel(8.5f, 7, 0, 3, 0, 3, -1);
         MF(2).XLEN = 0.5f;
-        linear_x(MF(2), 0, 10, 2);
+        linear_axis(MF(2), true, 0, 10, 2);
         data(TYPENAMES::SCHLUMBERGER, 1, 1, 1);
         S.M.NPROP = 1;
     }
@@ -376,7 +346,7 @@ TEST_F(Readout, PartsSixAndSevenByPanelAndKind) {
 // Where a data panel widened for the model overlaps a model panel, the data
 // panel is read.
 TEST_F(Readout, TheDataPanelWinsWhereItOverlapsTheModel) {
-    DF(1) = panel(1, 4, -3, 6, 0, 3);  // reaches x = 7
+    DF(1) = log_panel(1, 4, -3, 6, 0, 3);  // reaches x = 7
     const auto [six, seven] = at(6.5f, 6);
     EXPECT_EQ(six, field("  316.23m"));
     EXPECT_EQ(seven, field("100.000 o-m"));

@@ -7,6 +7,7 @@
 
 #include "app/settings.h"
 #include "graphics/model_edit.h"
+#include "tests/graphics/log_panel.h"
 #include "tests/lib/draw_recording.h"
 
 namespace {
@@ -14,21 +15,7 @@ namespace {
 using namespace qv;
 using qv::testing::Recording;
 
-// A log-log panel of one page unit per decade.
-GNFRAME panel(real xorg, real yorg, integer iexpx, integer ndivx, integer iexpy, integer ndivy, real ylen) {
-    GNFRAME g;
-    g.XORG = xorg;
-    g.YORG = yorg;
-    g.XLEN = 1;
-    g.YLEN = ylen;
-    g.LLOGX = g.LLOGY = true;
-    g.IEXPX = iexpx;
-    g.NDIVX = ndivx;
-    g.IEXPY = iexpy;
-    g.NDIVY = ndivy;
-    FINDAS(g);
-    return g;
-}
+using qv::testing::log_panel;
 
 // Kit position of a page point, and the page point of a kit position.
 integer KX(double x) { return integer(std::lround(x * 1000.0)); }
@@ -45,10 +32,10 @@ struct ModelEdit : Recording {
     void SetUp() override {
         Recording::SetUp();
         VIEW.reset();
-        MF(1) = panel(6, 7, 0, 3, 0, 3, -1);
-        MF(2) = panel(6, 3.5f, 0, 3, 0, 3, -1);
-        DF(1) = panel(1, 4, -1, 4, 0, 3, 1);
-        DF(2) = panel(1, 1, -1, 4, 0, 2, 1);
+        MF(1) = log_panel(6, 7, 0, 3, 0, 3, -1);
+        MF(2) = log_panel(6, 3.5f, 0, 3, 0, 3, -1);
+        DF(1) = log_panel(1, 4, -1, 4, 0, 3, 1);
+        DF(2) = log_panel(1, 1, -1, 4, 0, 2, 1);
         // 10 / 100 / 10 ohm-m, thicknesses 10 and 20 (boundaries at 10 and 30).
         set_model({10, 100, 10}, {}, {10, 20}, false);
     }
