@@ -180,6 +180,7 @@ inline void TEST_BOSTICKXF(const real* F, const real* R, integer N, real* OUT, i
     std::vector<real> r, z;
     for (integer i = 0; i + 1 < N; ++i) {
         if (LMASKON && MASK[i]) continue;
+        if (!(R[i] > 0) || !(R[i + 1] > 0)) continue;
         if (std::fabs(2 * (F[i] - F[i + 1]) / (F[i] + F[i + 1])) <= 0.1f) continue;
         const double m = std::log10(R[i + 1] / R[i]) / std::log10(F[i + 1] / F[i]);
         if (std::fabs(m) > 0.999) continue;
