@@ -19,8 +19,10 @@ namespace qv {
 
 namespace {
 
-// Dash and gap lengths (plot units) of the continuous and the dashed lines.
-constexpr real DASH = 0.03f, SOLIDGAP = 0.0001f, DASHGAP = 0.07f;
+// Dash and gap lengths (plot units) of the dashed lines. The continuous
+// lines go to the dashing with no pattern at all, which draws each of their
+// segments as one clipped stroke.
+constexpr real DASH = 0.03f, DASHGAP = 0.07f;
 
 template <std::size_t L>
 void caption(real X, real Y, real H, const fstr<L>& TEXT, real ANG) {
@@ -40,15 +42,16 @@ struct Panel {
     bool ondata;
     std::vector<real> X, Y;
 
-    void line(const real* VAL, const real* BND, integer NL, bool LDEPTH, integer pen, real gap) {
+    void line(const real* VAL, const real* BND, integer NL, bool LDEPTH, integer pen, bool dashed) {
         X.resize(std::size_t(2 * NL));
         Y.resize(std::size_t(2 * NL));
         integer n = 0;
         const logical ld = LDEPTH;
         MDL2LIN(ZTOP, ZBOT, X.data(), Y.data(), n, VAL, BND, NL, ld);
         SETPEN(pen);
-        if (ondata) DS_PLOT(Y.data(), X.data(), n, DASH, gap, G);
-        else DS_PLOT(X.data(), Y.data(), n, DASH, gap, G);
+        const real dash = dashed ? DASH : 0, gap = dashed ? DASHGAP : 0;
+        if (ondata) DS_PLOT(Y.data(), X.data(), n, dash, gap, G);
+        else DS_PLOT(X.data(), Y.data(), n, dash, gap, G);
     }
 
     // R's model on panel K and, when LEQ, its usable equivalent models under it.
@@ -61,10 +64,10 @@ struct Panel {
             for (integer k = 1; k <= 2 * M.NPAR; ++k) {
                 if (!LEQUIVROW(R, k)) continue;
                 EQUIVROW(R, k, row);
-                line(row.data() + iv, row.data() + ib, nl, M.LDEPTH, PLOTPENS.EQUIV, DASHGAP);
+                line(row.data() + iv, row.data() + ib, nl, M.LDEPTH, PLOTPENS.EQUIV, true);
             }
         }
-        line(M.PAR.data() + iv, M.PAR.data() + ib, nl, M.LDEPTH, pen, SOLIDGAP);
+        line(M.PAR.data() + iv, M.PAR.data() + ib, nl, M.LDEPTH, pen, false);
     }
 };
 
@@ -125,9 +128,9 @@ void PLOTMODELSECTIONS(const SOUNDING& S, const SOUNDING& SM, GNFRAME2& FRAME, c
         if (LLAYER) p.model(S, K, LEQV, PLOTPENS.LAYERED);
         if (SM.M.NLAYER > 0 && SM.LSYNTH && LSMOO) p.model(SM, K, LEQVSM, PLOTPENS.SMOOTH);
         if (nbostick > 2)
-            p.line(bostick.data(), bostick.data() + nbostick, nbostick, true, PLOTPENS.BOSTICK, SOLIDGAP);
+            p.line(bostick.data(), bostick.data() + nbostick, nbostick, true, PLOTPENS.BOSTICK, false);
         if (nniblett > 2)
-            p.line(niblett.data(), niblett.data() + nniblett, nniblett, true, PLOTPENS.NIBLETT, SOLIDGAP);
+            p.line(niblett.data(), niblett.data() + nniblett, nniblett, true, PLOTPENS.NIBLETT, false);
     }
     PLOTXY(0, 0, 3);
 }

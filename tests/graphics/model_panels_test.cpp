@@ -49,6 +49,8 @@ protected:
         DATARESCALE1D(S, SM, DF, MF);
         MODELRESCALE1D(S, SM, DF, MF);
         PLOTXY(1.0f, 0.0f, 1);  // a page, as the data plot starts it
+        FINDAS(DF(1));          // and the data panels' transforms it leaves
+        FINDAS(DF(2));
         rec.reset();
         PLTMDL(S, SM, VIEW.LMODONDAT ? DF : MF, VIEW.LAYERED, VIEW.LEQUIV && S.LBOUNDS, VIEW.LSMOOTH,
                SM.LBOUNDS && VIEW.LEQUIVSM);
