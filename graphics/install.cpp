@@ -8,6 +8,8 @@
 #include "graphics/transform_hooks.h"
 #include "graphics/view_settings.h"
 #include "model/graphics_services.h"
+#include "model/mt_depth.h"
+#include "model/mt_forward.h"
 #include "sounding/model_refit.h"
 
 namespace qv {
@@ -24,6 +26,9 @@ void INSTALL_GRAPHICS() {
     GRAPHICS.SCALE_MDL = SCALE_MDL;
     GRAPHICS.LMODONDAT = &VIEW.LMODONDAT;
     REFITSERVICES.MODELRESCALE1D = MODELRESCALE1D;
+    GRAPHICSHOOKS.BOSTICKXF = BOSTICKXF;
+    GRAPHICSHOOKS.NIBLETTXF = NIBLETTXF;
+    GRAPHICSHOOKS.CALC_MT = CALC_MT;
 }
 
 }  // namespace qv

@@ -8,7 +8,8 @@ namespace qv {
 
 // Fills GRAPHICS (model/graphics_services.h) with DATARESCALE1D, EFFDEPTH,
 // MODELRESCALE1D, MODINCH, PLOT_RHO, PLTMDL, SCALE_MDL and the model-on-data
-// view flag, and REFITSERVICES (sounding/model_refit.h) with MODELRESCALE1D.
+// view flag, REFITSERVICES (sounding/model_refit.h) with MODELRESCALE1D, and
+// the MT depth transforms and forward routine the model panels draw through.
 void INSTALL_GRAPHICS();
 
 }  // namespace qv

@@ -93,8 +93,11 @@ TEST_F(ModelPanels, EquivalentModelsOfFreeParametersThenTheModelOverThem) {
     EXPECT_TRUE(vertical_at(11, xof(1, 60)));
     EXPECT_TRUE(vertical_at(11, xof(1, 120)));
     // Dashed: pieces of 0.03 with gaps of 0.07.
-    for (const kit::DrawPrim& p : rec.lines())
-        if (p.pen.colour == 5) EXPECT_LE(std::hypot(p.x2 - p.x1, p.y2 - p.y1), 0.0301f);
+    for (const kit::DrawPrim& p : rec.lines()) {
+        if (p.pen.colour == 5) {
+            EXPECT_LE(std::hypot(p.x2 - p.x1, p.y2 - p.y1), 0.0301f);
+        }
+    }
     // The model comes last.
     std::size_t last5 = 0, first11 = rec.prims.size();
     for (std::size_t i = 0; i < rec.prims.size(); ++i) {
@@ -120,8 +123,11 @@ TEST_F(ModelPanels, SmoothModelOnlyWithItsSynthesticsAndOnlyOnItsOwnPanels) {
     SM.LSYNTH = true;
     draw(S, SM);
     EXPECT_TRUE(vertical_at(10, xof(1, 70)));
-    for (const kit::DrawPrim& p : rec.lines())
-        if (p.pen.colour == 10) EXPECT_LT(std::max(p.x1, p.x2), 8.5f + 1e-3f) << "the resistivity panel only";
+    for (const kit::DrawPrim& p : rec.lines()) {
+        if (p.pen.colour == 10) {
+            EXPECT_LT(std::max(p.x1, p.x2), 8.5f + 1e-3f) << "the resistivity panel only";
+        }
+    }
     // The IP panel: its caption, and the IP values over the same boundaries.
     EXPECT_NE(text_prim(rec, "IP Effect"), nullptr);
     EXPECT_NE(text_prim(rec, "Resistivity (ohm-m)"), nullptr);
@@ -182,32 +188,43 @@ TEST_F(ModelPanels, DepthOrderedModelAndItsEquivalents) {
 // ---- MT depth curves --------------------------------------------------------------------------
 
 TEST_F(ModelPanels, BostickAndNiblettCurvesLeaveTheObservedDataAlone) {
-    install_test_hooks();
-    SOUNDING S = mt_sounding(), SM;
-    smooth_twin(SM, S);
-    S.VOLTS(13, 1) = 0;  // no reading; the MT routine would put 10 there
-    const Array2<real> observed = *S.VOLTS;
-    VIEW.LBOSTICK = VIEW.LNIBLETT = true;
-    draw(S, SM);
-    EXPECT_GT(strokes(1), 10);
-    EXPECT_GT(strokes(7), 10);
-    EXPECT_TRUE(*S.VOLTS == observed);
-    EXPECT_TRUE(*SM.VOLTS == observed);
+    // With the stand-ins and with the program's own transforms and MT
+    // routine, which puts 10 where an observed value is 0.
+    for (bool own : {false, true}) {
+        SCOPED_TRACE(own ? "installed routines" : "stand-ins");
+        if (own) INSTALL_GRAPHICS();
+        else install_test_hooks();
+        SOUNDING S = mt_sounding(), SM;
+        smooth_twin(SM, S);
+        S.VOLTS(13, 1) = 0;  // no reading
+        S.VOLTS(14, 2) = 0;
+        const Array2<real> observed = *S.VOLTS;
+        VIEW.LBOSTICK = VIEW.LNIBLETT = true;
+        draw(S, SM);
+        EXPECT_GT(strokes(1), 10);
+        EXPECT_GT(strokes(7), 10);
+        EXPECT_TRUE(*S.VOLTS == observed);
+        EXPECT_TRUE(*SM.VOLTS == observed);
 
-    // The axes enclose the curves that are drawn.
-    for (MTCURVE which : {MTCURVE::BOSTICK, MTCURVE::NIBLETT}) {
-        std::vector<real> B;
-        integer nb = 0;
-        MTDEPTHCURVE(S, which, B, nb);
-        ASSERT_GT(nb, 2);
-        const real vlo = std::pow(10.0f, real(MF(1).IEXPX)), vhi = std::pow(10.0f, real(MF(1).IEXPX + MF(1).NDIVX));
-        const real zlo = std::pow(10.0f, real(MF(1).IEXPY)), zhi = std::pow(10.0f, real(MF(1).IEXPY + MF(1).NDIVY));
-        for (integer i = 0; i < nb; ++i) {
-            EXPECT_GE(B[std::size_t(i)], vlo);
-            EXPECT_LE(B[std::size_t(i)], vhi);
-            EXPECT_GE(B[std::size_t(nb + i)], zlo);
-            EXPECT_LE(B[std::size_t(nb + i)], zhi);
+        // The axes enclose the curves that are drawn.
+        for (MTCURVE which : {MTCURVE::BOSTICK, MTCURVE::NIBLETT}) {
+            std::vector<real> B;
+            integer nb = 0;
+            MTDEPTHCURVE(S, which, B, nb);
+            ASSERT_GT(nb, 2);
+            const real vlo = std::pow(10.0f, real(MF(1).IEXPX));
+            const real vhi = std::pow(10.0f, real(MF(1).IEXPX + MF(1).NDIVX));
+            const real zlo = std::pow(10.0f, real(MF(1).IEXPY));
+            const real zhi = std::pow(10.0f, real(MF(1).IEXPY + MF(1).NDIVY));
+            for (integer i = 0; i < nb; ++i) {
+                EXPECT_GE(B[std::size_t(i)], vlo);
+                EXPECT_LE(B[std::size_t(i)], vhi);
+                EXPECT_GE(B[std::size_t(nb + i)], zlo);
+                EXPECT_LE(B[std::size_t(nb + i)], zhi);
+            }
         }
+        GRAPHICSHOOKS.reset();
+        RESET_GRAPHICS();
     }
 }
 

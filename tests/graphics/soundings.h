@@ -200,7 +200,7 @@ inline void TEST_NIBLETTXF(const real* F, const real* V, integer N, real* OUT, i
     for (integer i = 0; i < N; ++i) {
         if (LMASKON && MASK[i]) continue;
         const double rho = V[i] * (90.0 / V[N + i] - 1), d = 355.88126 * std::sqrt(V[i] / F[i]);
-        if (!(rho > 0) || (!z.empty() && d <= z.back())) continue;
+        if (!(rho > 0) || !std::isfinite(rho) || (!z.empty() && d <= z.back())) continue;
         r.push_back(real(rho));
         z.push_back(real(d));
     }
