@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "app/default_sounding.h"
 #include "graphics/page_layout.h"
 #include "graphics/view_settings.h"
 #include "kit/draw.h"
@@ -39,25 +40,8 @@ void model(MODEL& M, const std::vector<real>& rho, const std::vector<real>& th) 
 // "Default Data" with an interpreted model, its smooth twin and ten
 // equivalent models (five free parameters, two models each).
 void interpreted(SOUNDING& S, SOUNDING& SM) {
-    S.SNAME = "Default Data";
-    S.STYPE = TYPENAMES::SCHLUMBERGER;
-    S.NCOMP = 1, S.NPTS = 22, S.NCOL = 2, S.NSWEEP = 1, S.NPANEL = 1;
-    S.LMASKON = true;
-    S.ISHIFTMATCH = 1, S.ISHIFTMODE = 2;
-    const real ab2[22] = {4, 5, 7, 10, 10, 15, 20, 30, 40, 40, 50, 70, 100, 150, 200, 200, 300, 400, 500, 500, 700, 909};
-    const real mn[22] = {0.8f, 0.8f, 0.8f, 0.8f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 7.6f, 7.6f,
-                         7.6f, 7.6f, 7.6f, 7.6f, 30.3f, 30.3f, 30.3f, 30.3f, 90.9f, 90.9f, 90.9f};
-    const real rho[22] = {159.9f, 84.5f, 68.5f, 61.6f, 58.0f, 74.4f, 73.2f, 98.7f, 100.5f, 81.9f, 85.6f,
-                          89.0f,  94.1f, 69.7f, 49.6f, 48.7f, 36.7f, 26.2f, 20.9f, 25.4f,  27.6f, 37.0f};
-    S.TIME.allocate(22, 2);
-    S.VOLTS.allocate(22, 1);
-    S.UVOLTS.allocate(22, 1, 5.0f);
-    S.LMASK.allocate(22, 1, logical(false));
-    S.LOGDAT.allocate(1, logical(true));
-    S.NSET.allocate(1, 22);
-    S.KCALC.allocate(1, 2);
-    for (integer i = 1; i <= 22; ++i) S.TIME(i, 1) = ab2[i - 1], S.TIME(i, 2) = mn[i - 1], S.VOLTS(i, 1) = rho[i - 1];
-    S.SVOLT.allocate(22, 1);
+    DEFAULTSOUNDING(S);
+    for (integer i = 1; i <= S.NPTS; ++i) S.UVOLTS(i, 1) = 5;
     model(S.M, {900, 55, 140, 90, 10, 130, 60}, {1, 3.5f, 5, 10, 75, 200});
     CALC_DC(S);
     S.LBOUNDS = true;
@@ -79,15 +63,18 @@ void interpreted(SOUNDING& S, SOUNDING& SM) {
     r.push_back(40);
     model(SM.M, r, t);
     CALC_DC(SM);
+    SM.LRESOLV = true;
 }
 
-void BM_MainWindowRedraw(benchmark::State& state) {
+// Redraws of the main window with the view flags VIEWSET switched on.
+void redraws(benchmark::State& state, void (*viewset)()) {
     kit::test::DrawReset();
     PLOTSTATE.reset();
     CLIPSTATE.reset();
     GRIDSTATE.reset();
     RESET_VIEWSETTINGS();
     VIEW.LSMOOTH = true;
+    viewset();
     SOUNDING S, SM;
     interpreted(S, SM);
     GNFRAME2 DF, MF;
@@ -101,27 +88,15 @@ void BM_MainWindowRedraw(benchmark::State& state) {
     }
     if (istat != 0) state.SkipWithError("the curves were not drawn");
 }
+
+void BM_MainWindowRedraw(benchmark::State& state) {
+    redraws(state, [] {});
+}
 BENCHMARK(BM_MainWindowRedraw)->Unit(benchmark::kMillisecond);
 
 // The same with the model over the data and both grids.
 void BM_MainWindowRedrawModelOnData(benchmark::State& state) {
-    kit::test::DrawReset();
-    PLOTSTATE.reset();
-    RESET_VIEWSETTINGS();
-    VIEW.LSMOOTH = VIEW.LMODONDAT = true;
-    VIEW.LGRIDJD = VIEW.LGRIDND = true;
-    SOUNDING S, SM;
-    interpreted(S, SM);
-    SM.LRESOLV = true;
-    GNFRAME2 DF, MF;
-    DATARESCALE1D(S, SM, DF, MF);
-    MODELRESCALE1D(S, SM, DF, MF);
-    kit::Canvas& canvas = kit::WindowCanvas(0);
-    integer istat = 0;
-    for (auto _ : state) {
-        REFRESH1D(S, SM, DF, MF, istat);
-        benchmark::DoNotOptimize(canvas.image().constBits());
-    }
+    redraws(state, [] { VIEW.LMODONDAT = VIEW.LGRIDJD = VIEW.LGRIDND = true; });
 }
 BENCHMARK(BM_MainWindowRedrawModelOnData)->Unit(benchmark::kMillisecond);
 

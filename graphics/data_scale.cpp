@@ -115,17 +115,8 @@ void SCALE_X(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM) {
         FRAME.LNOBREAK = false;
     }
 
-    if (linear) {
-        LINNX(r.lo, r.hi, FRAME.XMIN, FRAME.XSTEP, FRAME.NDIVX, FRAME.IEXPX);
-        FRAME.LLOGX = false;
-    } else {
-        integer e = 0, t = 0;
-        LOGNX(r.lo, r.hi, e, t);
-        FRAME.IEXPX = e;
-        FRAME.NDIVX = std::max<integer>(1, t - e);
-        FRAME.XSTEP = 0;
-        FRAME.LLOGX = true;
-    }
+    FRAME.LLOGX = !linear;
+    X_AXIS(r.lo, r.hi, FRAME);
 }
 
 void SCALE_Y(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM, const integer& IFIRST, const integer& ILAST,
@@ -164,16 +155,9 @@ void SCALE_Y(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM, const intege
         FRAME.YSTEP = 45;
         FRAME.NDIVY = 2;
         FRAME.IEXPY = 9;
-    } else if (linear) {
-        LINNX(r.lo, r.hi, FRAME.YMIN, FRAME.YSTEP, FRAME.NDIVY, FRAME.IEXPY);
-        FRAME.LLOGY = false;
     } else {
-        integer e = 0, t = 0;
-        LOGNX(r.lo, r.hi, e, t);
-        FRAME.IEXPY = e;
-        FRAME.NDIVY = std::max<integer>(1, t - e);
-        FRAME.YSTEP = 0;
-        FRAME.LLOGY = true;
+        FRAME.LLOGY = !linear;
+        Y_AYIS(r.lo, r.hi, FRAME);
     }
 }
 

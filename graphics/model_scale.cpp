@@ -88,29 +88,17 @@ void SCALE_MDL(GNFRAME2& FRAME, SOUNDING& SND, logical LEQ, logical LINIT) {
     R.DMIN *= 0.9f;
     R.DMAX *= 1.1f;
 
+    // A logarithmic resistivity axis, a linear IP axis.
     for (integer K = 1; K <= np; ++K) {
         GNFRAME& G = FRAME(K);
-        if (K == 1) {
-            integer e = 0, t = 0;
-            LOGNX(R.VMIN[0], R.VMAX[0], e, t);
-            G.IEXPX = e;
-            G.NDIVX = std::max<integer>(1, t - e);
-            G.XSTEP = 0;
-            G.LLOGX = true;
-        } else {
-            LINNX(R.VMIN[K - 1], R.VMAX[K - 1], G.XMIN, G.XSTEP, G.NDIVX, G.IEXPX);
-            G.LLOGX = false;
-        }
+        G.LLOGX = K == 1;
+        X_AXIS(R.VMIN[K - 1], R.VMAX[K - 1], G);
     }
-    // Both panels share the depth axis.
-    integer e = 0, t = 0;
-    LOGNX(R.DMIN, R.DMAX, e, t);
+    // Both panels share the logarithmic depth axis.
     for (integer K = 1; K <= std::max(np, R.NPANEL); ++K) {
         GNFRAME& G = FRAME(K);
-        G.IEXPY = e;
-        G.NDIVY = std::max<integer>(1, t - e);
-        G.YSTEP = 0;
         G.LLOGY = true;
+        Y_AYIS(R.DMIN, R.DMAX, G);
     }
 }
 

@@ -1,5 +1,5 @@
-// Soundings of every data kind for the plot tests, built in code: the
-// program's default sounding exactly as start-up builds it, and one sounding
+// Soundings of every data kind for the plot tests: the program's default
+// sounding as start-up builds it, and one sounding
 // of each other kind with readings a field crew could have brought home
 // (made from layered earths by textbook formulas, with a little scatter),
 // together with stand-ins for the modelling routines the plots draw through
@@ -10,6 +10,7 @@
 #include <complex>
 #include <vector>
 
+#include "app/default_sounding.h"
 #include "graphics/transform_hooks.h"
 #include "sounding/sounding.h"
 
@@ -54,47 +55,7 @@ inline void set_model(MODEL& M, integer nprop, const std::vector<real>& val, con
 // The sounding QVSN shows when it starts: "Default Data".
 inline SOUNDING default_sounding() {
     SOUNDING S;
-    S.SNAME = "Default Data";
-    S.STYPE = TYPENAMES::SCHLUMBERGER;
-    S.SINSTR = "KVT Cables";
-    S.RUNIT = UNITLABELS::OHMM;
-    S.LUNIT = UNITLABELS::METERS;
-    S.NCOMP = 1;
-    S.NPTS = 22;
-    S.NCOL = 2;
-    S.NSWEEP = 1;
-    S.NPANEL = 1;
-    S.LVI = true;
-    S.LMASKON = true;
-    S.ISHIFTMATCH = 1;
-    S.ISHIFTMODE = 2;
-    const real ab2[22] = {4, 5, 7, 10, 10, 15, 20, 30, 40, 40, 50, 70, 100, 150, 200, 200, 300, 400, 500, 500, 700, 909};
-    const real mn[22] = {0.8f, 0.8f, 0.8f, 0.8f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 7.6f, 7.6f,
-                         7.6f, 7.6f, 7.6f, 7.6f, 30.3f, 30.3f, 30.3f, 30.3f, 90.9f, 90.9f, 90.9f};
-    const real rho[22] = {159.9f, 84.5f, 68.5f, 61.6f, 58.0f, 74.4f, 73.2f, 98.7f, 100.5f, 81.9f, 85.6f,
-                          89.0f,  94.1f, 69.7f, 49.6f, 48.7f, 36.7f, 26.2f, 20.9f, 25.4f,  27.6f, 37.0f};
-    const real volt[22] = {72.0f, 26.0f, 10.0f, 4.4f, 7.8f, 3.8f,   1.75f,  1.1f,  0.6f,  2.5f, 3.25f,
-                           2.6f,  1.14f, 0.3f,  0.15f, 0.59f, 0.205f, 0.095f, 0.05f, 0.12f, 0.11f, 0.09f};
-    const real amp[22] = {28, 30, 28, 28, 28, 24, 20, 21, 20, 20, 39, 59, 50, 40, 50, 50, 52, 60, 62, 61, 101, 104};
-    S.TIME.allocate(22, 2);
-    S.VOLTS.allocate(22, 3);
-    S.UVOLTS.allocate(22, 1, 0.0f);
-    S.LMASK.allocate(22, 1, logical(false));
-    S.LOGDAT.allocate(1, logical(true));
-    for (integer i = 1; i <= 22; ++i) {
-        S.TIME(i, 1) = ab2[i - 1];
-        S.TIME(i, 2) = mn[i - 1];
-        S.VOLTS(i, 1) = rho[i - 1];
-        S.VOLTS(i, 2) = volt[i - 1];
-        S.VOLTS(i, 3) = amp[i - 1];
-    }
-    S.NSET.allocate(1, 22);
-    S.KCALC.allocate(1, 2);
-    for (auto* a : {&S.AMPS, &S.RAMP, &S.FREQ, &S.AREA, &S.TSHIFT}) a->allocate(3);
-    S.NTURNS.allocate(3, 1);
-    set_model(S.M, 1, {15, 15, 15, 15, 15, 15, 15}, {1, 3.5f, 5, 10, 75, 200});
-    S.LSAVED = true;
-    S.SVOLT.allocate(22, 1);
+    DEFAULTSOUNDING(S);
     return S;
 }
 
