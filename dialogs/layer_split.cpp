@@ -56,7 +56,7 @@ void STORE(MODEL& M, const std::vector<Param>& p, integer NLAYER) {
 
 // Where a one-layer model gets its first boundary: in the middle of the depth
 // range the model plot gives a half-space, which is that of the abscissae.
-real FIRSTBOUNDARY(const SOUNDING& S) {
+real HALFSPACEBOUNDARY(const SOUNDING& S) {
     if (S.NPTS >= 1 && S.TIME->extent1() >= S.NPTS && S.TIME->extent2() >= 1) {
         const real a = S.TIME(1, 1), b = S.TIME(S.NPTS, 1);
         if (a > 0 && b > 0 && std::isfinite(a * b)) return std::sqrt(a * b);
@@ -69,7 +69,7 @@ real NEWDISTANCE(const SOUNDING& S, const std::vector<real>& dist, integer K, re
     const MODEL& M = S.M;
     const integer NL = M.NLAYER;
     auto d = [&](integer k) { return k >= 1 ? dist[std::size_t(k - 1)] : 0.0f; };  // entry 0: the surface
-    if (NL == 1) return FIRSTBOUNDARY(S);
+    if (NL == 1) return HALFSPACEBOUNDARY(S);
     if (!M.LDEPTH) {
         if (K < NL) {
             oldK = 0.5f * d(K);

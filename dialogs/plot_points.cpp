@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "graphics/transform_hooks.h"
 #include "kit/kit_app.h"
 #include "lib/fortran_format.h"
 #include "lib/graph_frame.h"
@@ -13,8 +14,6 @@
 #include "model/graphics_services.h"
 
 namespace qv {
-
-POINTTRANSFORMS POINTXF;
 
 namespace {
 
@@ -39,9 +38,9 @@ bool ARRAYSHOLD(const SNDDATA& D, integer column) {
 // Apparent resistivities of all points of a loop TEM sounding; false when
 // there is no routine for them.
 bool TEMRHOA(const SOUNDING& S, std::vector<real>& rho) {
-    if (!POINTXF.VTOPA_MAIN) return false;
+    if (!GRAPHICSHOOKS.VTOPA_MAIN) return false;
     rho.assign(std::size_t(S.NPTS), 0.0f);
-    POINTXF.VTOPA_MAIN(S.TIME->data(), S.VOLTS->data(), rho.data(), S.LOOPX, S.NPTS, S);
+    GRAPHICSHOOKS.VTOPA_MAIN(S.TIME->data(), S.VOLTS->data(), rho.data(), S.LOOPX, S.NPTS, S);
     return true;
 }
 
@@ -66,7 +65,12 @@ void TESTPOINT1D(const integer& MX, const integer& MY, SOUNDING& S, GNFRAME2& DA
     }
 
     std::vector<real> rho;
-    const bool resistivities = ISLOOPTEM(S.STYPE) && !VIEW.LVOLTVIEW && TEMRHOA(S, rho);
+    const bool resistivities = ISLOOPTEM(S.STYPE) && !VIEW.LVOLTVIEW;
+    if (resistivities && !TEMRHOA(S, rho)) {
+        // Without the conversion the panel shows no resistivities to point at.
+        kit::KitCursor(0);
+        return;
+    }
     const integer ncurve = std::min<integer>(S.NCOMP, S.VOLTS->extent2());
     for (integer c = 1; c <= ncurve; ++c) {
         const bool lower = c > 1 && S.NPANEL > 1;

@@ -10,31 +10,23 @@
 
 namespace qv {
 
-// TEM voltages as apparent resistivities, point by point (T the gate times,
-// V the voltages, RHO the result, L the loop size LOOPX, N points). The
-// hit test and the point values use it for the loop TEM kinds in the
-// resistivity view; without it they work on the stored voltages.
-using TEMRHOAROUTINE = void (*)(const real* T, const real* V, real* RHO, real L, integer N, const SOUNDING& S);
-struct POINTTRANSFORMS {
-    TEMRHOAROUTINE VTOPA_MAIN = nullptr;
-    void reset() { *this = POINTTRANSFORMS(); }
-};
-extern POINTTRANSFORMS POINTXF;
-
 // The observed point nearest the mouse (kit window units) over every
 // component and panel, within 0.1 page units: IPOINT 1..NPTS and ICURVE
 // 1..NCOMP, or 0 and 0. Masked points count too. The cursor becomes the
 // cross-hair (3) on a hit and the arrow (0) otherwise; a sounding without
-// points leaves the cursor alone. Abscissae: the varied quantity of MaxMin
-// data, the effective depth of EM conductivity readings (horizontal dipole for
-// component 1, vertical for 2), else TIME(:,1).
+// points leaves the cursor alone. Loop TEM data are searched as drawn: as
+// apparent resistivities (GRAPHICSHOOKS.VTOPA_MAIN; none without it) or, in
+// the voltage view, as voltages. Abscissae: the varied quantity of MaxMin
+// data, the effective depth of EM conductivity readings (horizontal dipole
+// for component 1, vertical for 2), else TIME(:,1).
 void TESTPOINT1D(const integer& MX, const integer& MY, SOUNDING& S, GNFRAME2& DATAFRAME, integer& IPOINT,
                  integer& ICURVE);
 
 // Shows point IPOINT of component ICURVE in an information box, one line laid
 // out by data kind ("Point: " and the index, the abscissae and the values as
-// stored); then the arrow cursor. Nothing for a point or component out of
-// range.
+// stored; a loop TEM point also with its apparent resistivity unless the
+// voltage view is on); then the arrow cursor. Nothing for a point or
+// component out of range.
 void SHOWPOINT1D(const integer& IPOINT, const integer& ICURVE, SOUNDING& S);
 
 // The line SHOWPOINT1D shows, 120 characters; empty when there is no such point.

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "graphics/model_panels.h"
+#include "graphics/panel_values.h"
+#include "graphics/view_settings.h"
 #include "lib/curves.h"
 #include "lib/graph_frame.h"
 #include "lib/plotter.h"
@@ -15,15 +18,12 @@ namespace {
 // Pick distance in page units; a candidate out of position gets NOPICK.
 constexpr real PICK = 0.1f;
 constexpr real NOPICK = 99.0f;
-// The rubber band: pen, dash and (practically no) gap.
-constexpr integer RUBBERPEN = 5;
+// The rubber band: dash and (practically no) gap.
 constexpr real RUBBERDASH = 0.03f;
 constexpr real RUBBERGAP = 0.0001f;
 
 // The model's arrays hold what its counts say.
-bool USABLE(const MODEL& M) {
-    return M.NLAYER >= 1 && M.NPROP >= 1 && M.NPAR == M.NPROP * M.NLAYER + M.NLAYER - 1 && M.PAR.size() >= M.NPAR;
-}
+bool USABLE(const MODEL& M) { return MODELUSABLE(M) && M.NPAR == M.NPROP * M.NLAYER + M.NLAYER - 1; }
 
 real XAXISLENGTH(const GNFRAME& G) { return real(G.NDIVX) * G.XLEN; }
 real YAXISLENGTH(const GNFRAME& G) { return real(G.NDIVY) * G.YLEN; }
@@ -38,27 +38,6 @@ bool ONPANEL(const GNFRAME& G, real x, real y, bool ondata, real& dx, real& dy) 
     if (!(0 <= dx && dx <= XAXISLENGTH(G))) return false;
     const real yl = YAXISLENGTH(G);
     return ondata ? (0 <= dy && dy <= yl) : (yl <= dy && dy <= 0);
-}
-
-// The step line of a model of NL layers for a depth axis from ZTOP to ZBOT:
-// two points per layer (value, depth of its top) and (value, depth of its
-// bottom), the depths held within the axis; the bottom layer reaches ZBOT.
-// BND holds the NL - 1 thicknesses, or the depths of the layer bottoms.
-void STEPLINE(real ZTOP, real ZBOT, std::vector<real>& X, std::vector<real>& Y, const real* VAL, const real* BND,
-              integer NL, bool LDEPTH) {
-    X.clear();
-    Y.clear();
-    real z = 0;
-    for (integer i = 1; i <= NL; ++i) {
-        X.push_back(VAL[i - 1]);
-        Y.push_back(z < ZTOP ? ZTOP : z);
-        real next = ZBOT;
-        if (i < NL) next = (LDEPTH && i > 1) ? BND[i - 1] : z + BND[i - 1];
-        if (next > ZBOT) next = ZBOT;
-        X.push_back(VAL[i - 1]);
-        Y.push_back(next < ZTOP ? ZTOP : next);
-        z = next;
-    }
 }
 
 real POW10(integer e) { return std::pow(10.0f, real(e)); }
@@ -200,10 +179,10 @@ void RUBBERMODEL(SOUNDING& S, const integer& IPAR, const integer& MOUSEX, const 
         if (ok) PAR(IPAR) = D;
     }
 
-    std::vector<real> X, Y;
-    STEPLINE(ZTOP, ZBOT, X, Y, &PAR(IV), NL > 1 ? &PAR(IB) : nullptr, NL, M.LDEPTH);
-    const integer N = integer(X.size());
-    SETPEN(RUBBERPEN);
+    std::vector<real> X(std::size_t(2 * NL)), Y(std::size_t(2 * NL));
+    integer N = 0;
+    MDL2LIN(ZTOP, ZBOT, X.data(), Y.data(), N, &PAR(IV), NL > 1 ? &PAR(IB) : nullptr, NL, M.LDEPTH);
+    SETPEN(PLOTPENS.EQUIV);
     if (ondata) DS_PLOT(Y.data(), X.data(), N, RUBBERDASH, RUBBERGAP, G);
     else DS_PLOT(X.data(), Y.data(), N, RUBBERDASH, RUBBERGAP, G);
     XORRESTORE();

@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "dialogs/cursor_readout.h"
 #include "dialogs/plot_points.h"
+#include "graphics/transform_hooks.h"
 #include "kit/kit_app.h"
 #include "kit/kit_test.h"
 #include "lib/graph_frame.h"
@@ -32,14 +33,14 @@ struct Points : ::testing::Test {
     GNFRAME2 DF;
     void SetUp() override {
         VIEW.reset();
-        POINTXF.reset();
+        GRAPHICSHOOKS.VTOPA_MAIN = nullptr;
         RESET_GRAPHICS();
         DF(1) = log_panel(1, 4, -1, 4, 0, 3);
         DF(2) = log_panel(1, 1, -1, 4, 0, 2);
     }
     void TearDown() override {
         VIEW.reset();
-        POINTXF.reset();
+        GRAPHICSHOOKS.VTOPA_MAIN = nullptr;
         RESET_GRAPHICS();
     }
     // NPTS points with NCOMP components; abscissae in TIME(:,1..3).
@@ -156,14 +157,17 @@ TEST_F(Points, AbscissaByKind) {
 // Loop TEM data are searched as drawn: apparent resistivities, or the stored
 // voltages in the voltage view.
 TEST_F(Points, TemResistivityOrVoltage) {
-    POINTXF.VTOPA_MAIN = [](const real*, const real* V, real* RHO, real, integer N, const SOUNDING&) {
-        for (integer i = 0; i < N; ++i) RHO[i] = 1000.0f / V[i];
-    };
     data(TYPENAMES::CENTRALLOOP, 1, 1, 1);
     S.TIME(1, 1) = 1;
-    S.VOLTS(1, 1) = 100;  // resistivity 10
-    integer p = 0, c = 0;
-    hit(at(1, 1, -1), at(10, 4, 0), p, c);
+    S.VOLTS(1, 1) = 100;
+    integer p = -1, c = -1;
+    // Without the conversion no resistivity is drawn, so none is found.
+    hit(at(1, 1, -1), at(100, 4, 0), p, c);
+    EXPECT_EQ(p, 0);
+    GRAPHICSHOOKS.VTOPA_MAIN = [](const real*, const real* V, real* RHO, real, integer N, const SOUNDING&) {
+        for (integer i = 0; i < N; ++i) RHO[i] = 1000.0f / V[i];
+    };
+    hit(at(1, 1, -1), at(10, 4, 0), p, c);  // the resistivity, 10
     EXPECT_EQ(p, 1);
     VIEW.LVOLTVIEW = true;
     hit(at(1, 1, -1), at(10, 4, 0), p, c);
@@ -241,7 +245,7 @@ TEST_F(Points, ValuesOfAPointByKind) {
     S.NSET(2) = 40;
     S.TIME(20, 1) = 0.0125f;
     S.VOLTS(20, 1) = 1234.5f;
-    POINTXF.VTOPA_MAIN = [](const real*, const real*, real* RHO, real, integer N, const SOUNDING&) {
+    GRAPHICSHOOKS.VTOPA_MAIN = [](const real*, const real*, real* RHO, real, integer N, const SOUNDING&) {
         for (integer i = 0; i < N; ++i) RHO[i] = 55.5f;
     };
     VIEW.LVOLTVIEW = true;
