@@ -4,7 +4,9 @@
 #include "dialogs/cursor_readout.h"
 #include "dialogs/layer_split.h"
 #include "dialogs/plot_points.h"
+#include "graphics/install.h"
 #include "graphics/model_edit.h"
+#include "graphics/page_layout.h"
 #include "kit/kit_app.h"
 #include "model/dc_forward.h"
 #include "model/ems_forward.h"
@@ -22,9 +24,9 @@ namespace {
 
 SHELLSERVICES built() {
     SHELLSERVICES s{};
-    s.REFRESH1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&, integer& IERRCODE) { IERRCODE = 0; };
-    s.DATARESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
-    s.MODELRESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
+    s.REFRESH1D = REFRESH1D;
+    s.DATARESCALE1D = DATARESCALE1D;
+    s.MODELRESCALE1D = MODELRESCALE1D;
     s.NEARMODEL = NEARMODEL;
     s.RUBBERMODEL = RUBBERMODEL;
     s.SOUNDODOM = SOUNDODOM;
@@ -49,6 +51,9 @@ SHELLSERVICES SERVICES = built();
 void RESET_SERVICES() { SERVICES = built(); }
 
 void CONNECTSERVICES() {
+    // The plots' own routines, with which the iteration driver draws after
+    // each step.
+    INSTALL_GRAPHICS();
     // The modelling routines rescale the plots through the shell's slots, so
     // they use whatever plots are installed there.
     GRAPHICS.DATARESCALE1D = [](SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF) {
