@@ -7,6 +7,7 @@
 #include "app/default_sounding.h"
 #include "app/services.h"
 #include "graphics/model_edit.h"
+#include "graphics/page_layout.h"
 #include "kit/draw.h"
 #include "kit/draw_canvas.h"
 #include "kit/draw_device.h"
@@ -33,19 +34,16 @@ void BM_DragStepOnTheDefaultSounding(benchmark::State& state) {
     SHIFTP(S);
     COPYDATAPART(SM, S);
     GNFRAME2 DF, MF;
-    // The model panel: 1 .. 1000 ohm-m across, 1 .. 1000 m down.
+    DATARESCALE1D(S, SM, DF, MF);
+    MODELRESCALE1D(S, SM, DF, MF);
     GNFRAME& m = MF(1);
-    m.XORG = 7.25f;
-    m.YORG = 6.5f;
-    m.XLEN = 0.8f;
-    m.YLEN = -1.5f;
-    m.LLOGX = m.LLOGY = true;
-    m.NDIVX = m.NDIVY = 3;
-    FINDAS(m);
 
-    // Boundary 3 moved between 12 and 20 m, at x = 70 ohm-m.
-    const integer J = 10, MX = 8725;
-    integer MY = 3500, previous = 3500, step = 25;
+    // Boundary 3 moved between 12 and 20 m, at 70 ohm-m.
+    const integer J = 10;
+    const integer MX = integer((m.XORG + PLOFX(70.0f, m)) * 1000.0f);
+    const integer top = integer(10000.0f - (m.YORG + PLOFY(12.0f, m)) * 1250.0f);
+    const integer bottom = integer(10000.0f - (m.YORG + PLOFY(20.0f, m)) * 1250.0f);
+    integer MY = top, previous = top, step = (bottom - top) / 8;
     for (auto _ : state) {
         PLOTXY(m.XORG, m.YORG, -3);
         RUBBERMODEL(S, J, MX, previous, DF(1), MF(1));
@@ -57,7 +55,7 @@ void BM_DragStepOnTheDefaultSounding(benchmark::State& state) {
         benchmark::DoNotOptimize(S.SVOLT(1, 1));
         previous = MY;
         MY += step;
-        if (MY > 3700 || MY < 3500) step = -step;
+        if (MY > bottom || MY < top) step = -step;
     }
     kit::DrawScreenDevice(nullptr);
 }
