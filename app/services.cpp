@@ -1,6 +1,8 @@
 #include "app/services.h"
 
 #include "app/settings.h"
+#include "graphics/install.h"
+#include "graphics/page_layout.h"
 #include "kit/kit_app.h"
 #include "model/dc_forward.h"
 #include "model/ems_forward.h"
@@ -18,9 +20,9 @@ namespace {
 
 SHELLSERVICES built() {
     SHELLSERVICES s{};
-    s.REFRESH1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&, integer& IERRCODE) { IERRCODE = 0; };
-    s.DATARESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
-    s.MODELRESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
+    s.REFRESH1D = REFRESH1D;
+    s.DATARESCALE1D = DATARESCALE1D;
+    s.MODELRESCALE1D = MODELRESCALE1D;
     s.NEARMODEL = [](const integer&, const integer&, GNFRAME2&, GNFRAME2&, SOUNDING&, integer& IELEMENT,
                      integer& IPANEL) {
         IELEMENT = 0;
@@ -51,6 +53,7 @@ SHELLSERVICES SERVICES = built();
 void RESET_SERVICES() { SERVICES = built(); }
 
 void CONNECTSERVICES() {
+    INSTALL_GRAPHICS();
     // The modelling routines rescale the plots through the shell's slots, so
     // they use whatever plots are installed there.
     GRAPHICS.DATARESCALE1D = [](SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF) {
