@@ -51,8 +51,6 @@ SHELLSERVICES SERVICES = built();
 void RESET_SERVICES() { SERVICES = built(); }
 
 void CONNECTSERVICES() {
-    // The plots' own routines, with which the iteration driver draws after
-    // each step.
     INSTALL_GRAPHICS();
     // The modelling routines rescale the plots through the shell's slots, so
     // they use whatever plots are installed there.
