@@ -21,6 +21,8 @@
 #include <memory>
 #include <unistd.h>
 
+#include "kit/draw_canvas.h"
+#include "kit/draw_device.h"
 #include "kit/kit_detail.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_test.h"
@@ -62,7 +64,7 @@ std::string pathFromQ(const QString& s) {
 
 namespace {
 
-using detail::Canvas;
+using detail::WindowArea;
 
 class KitWindow : public QMainWindow {
 public:
@@ -90,7 +92,7 @@ private:
 
 struct WindowRec {
     KitWindow* w = nullptr;
-    Canvas* canvas = nullptr;
+    WindowArea* canvas = nullptr;
     std::vector<QLabel*> parts;
     std::vector<std::string> partTexts;
     std::string title;
@@ -165,7 +167,7 @@ int32_t openWindow(int32_t win, const WindowStyle& style, QWidget* parent) {
     WindowRec& r = g_app.windows[win];
     if (!r.w) {
         r.w = new KitWindow(win, parent);
-        r.canvas = new Canvas(win, r.w);
+        r.canvas = new WindowArea(win, r.w);
         r.w->setCentralWidget(r.canvas);
         r.canvas->setCursor(cursorOf(g_app.cursor));
     }
@@ -196,14 +198,17 @@ void destroyWindow(int32_t win) {
 
 namespace detail {
 
-Canvas::Canvas(int32_t win, QWidget* parent) : QWidget(parent), win_(win) {
+WindowArea::WindowArea(int32_t win, QWidget* parent) : QWidget(parent), win_(win) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    image_ = QImage(1, 1, QImage::Format_RGB32);
-    image_.fill(Qt::white);
+    WindowCanvas(win_).set_repaint([this] { update(); });
 }
 
-void Canvas::toUnits(double px, double py, int w, int h, int32_t& x, int32_t& y) {
+WindowArea::~WindowArea() { DropWindowCanvas(win_); }
+
+const QImage& WindowArea::image() { return WindowCanvas(win_).image(); }
+
+void WindowArea::toUnits(double px, double py, int w, int h, int32_t& x, int32_t& y) {
     auto unit = [](double p, int extent) {
         if (extent <= 0) return int32_t(0);
         double u = std::round(p * 10000.0 / double(extent));
@@ -213,21 +218,15 @@ void Canvas::toUnits(double px, double py, int w, int h, int32_t& x, int32_t& y)
     y = unit(py, h);
 }
 
-void Canvas::paintEvent(QPaintEvent*) {
+void WindowArea::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, image_);
+    p.drawImage(0, 0, image());
 }
 
-void Canvas::resizeEvent(QResizeEvent*) {
+void WindowArea::resizeEvent(QResizeEvent*) {
     QSize sz = size().expandedTo(QSize(1, 1));
-    if (sz == image_.size()) return;
-    QImage grown(sz, QImage::Format_RGB32);
-    grown.fill(Qt::white);
-    {
-        QPainter p(&grown);
-        p.drawImage(0, 0, image_);
-    }
-    image_ = grown;
+    if (sz == image().size()) return;
+    WindowCanvas(win_).resize(sz.width(), sz.height());
     Message m;
     m.win = win_;
     m.value1 = sz.width();
@@ -235,13 +234,13 @@ void Canvas::resizeEvent(QResizeEvent*) {
     KitPostMessage(MsgResize, m);
 }
 
-void Canvas::showEvent(QShowEvent*) {
+void WindowArea::showEvent(QShowEvent*) {
     Message m;
     m.win = win_;
     KitPostMessage(MsgExpose, m);
 }
 
-void Canvas::postMouse(int32_t type, QMouseEvent* e) {
+void WindowArea::postMouse(int32_t type, QMouseEvent* e) {
     Message m;
     m.win = win_;
     Qt::MouseButton b = e->button();
@@ -256,16 +255,16 @@ void Canvas::postMouse(int32_t type, QMouseEvent* e) {
     KitPostMessage(type, m);
 }
 
-void Canvas::mousePressEvent(QMouseEvent* e) { postMouse(MsgMouseDown, e); }
-void Canvas::mouseReleaseEvent(QMouseEvent* e) { postMouse(MsgMouseUp, e); }
-void Canvas::mouseMoveEvent(QMouseEvent* e) { postMouse(MsgMouseMove, e); }
+void WindowArea::mousePressEvent(QMouseEvent* e) { postMouse(MsgMouseDown, e); }
+void WindowArea::mouseReleaseEvent(QMouseEvent* e) { postMouse(MsgMouseUp, e); }
+void WindowArea::mouseMoveEvent(QMouseEvent* e) { postMouse(MsgMouseMove, e); }
 
 QMainWindow* window(int32_t win) {
     WindowRec* r = rec(win);
     return r ? r->w : nullptr;
 }
 
-Canvas* canvas(int32_t win) {
+WindowArea* canvas(int32_t win) {
     WindowRec* r = rec(win);
     return r ? r->canvas : nullptr;
 }
@@ -312,6 +311,7 @@ void KitInit(std::string_view) {
 
 void KitShutdown() {
     detail::closeAllWindows();
+    DrawShutdown();
     detail::resetQueue();
     g_app.app.reset();
     g_app.running = false;
@@ -363,7 +363,9 @@ void WindowTitle(std::string_view title) {
 }
 
 void KitWindowSelect(int32_t win) {
-    if (rec(win)) g_app.current = win;
+    if (!rec(win)) return;
+    g_app.current = win;
+    DrawSelectWindow(win);
 }
 
 int32_t KitWindowCurrent() { return g_app.current; }
@@ -458,7 +460,7 @@ void KitProcessEvents() {
 namespace test {
 
 void sendMouse(int32_t win, int32_t kind, int32_t button, double px, double py) {
-    Canvas* c = detail::canvas(win);
+    WindowArea* c = detail::canvas(win);
     if (!c) return;
     Qt::MouseButton b = button == 1 ? Qt::LeftButton
                         : button == 2 ? Qt::MiddleButton
@@ -491,7 +493,7 @@ void resizeCanvas(int32_t win, int32_t w, int32_t h) {
 }
 
 void canvasSize(int32_t win, int32_t& w, int32_t& h) {
-    Canvas* c = detail::canvas(win);
+    WindowArea* c = detail::canvas(win);
     w = c ? c->width() : 0;
     h = c ? c->height() : 0;
 }

@@ -26,10 +26,14 @@ std::string pathFromQ(const QString& s);
 std::string_view trimRight(std::string_view s);
 
 // The drawing area of a window: a raster image shown on expose.
-class Canvas : public QWidget {
+// The drawing area of a window: shows the window's canvas (the raster the
+// drawing layer paints into) and turns mouse, show and resize events into
+// messages.
+class WindowArea : public QWidget {
 public:
-    Canvas(int32_t win, QWidget* parent);
-    QImage& image() { return image_; }
+    WindowArea(int32_t win, QWidget* parent);
+    ~WindowArea() override;
+    const QImage& image();
     int32_t win() const { return win_; }
 
     // Window units (0..10000 across and down) of a pixel position.
@@ -46,12 +50,11 @@ protected:
 private:
     void postMouse(int32_t type, QMouseEvent* e);
     int32_t win_;
-    QImage image_;
 };
 
 // The top-level window of handle `win`, or nullptr when it is not open.
 QMainWindow* window(int32_t win);
-Canvas* canvas(int32_t win);
+WindowArea* canvas(int32_t win);
 // The menu id the window was opened with (0 none).
 int32_t windowMenu(int32_t win);
 // Parent for modal prompts: the current window when one is open.

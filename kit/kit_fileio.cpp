@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <string>
 #include <vector>
@@ -26,10 +27,9 @@ int fd_of(int32_t handle) {
 }
 
 std::string trimmed_name(std::string_view name) {
-    std::size_t a = 0, b = name.size();
-    while (a < b && name[a] == ' ') ++a;
-    while (b > a && name[b - 1] == ' ') --b;
-    std::string s(name.substr(a, b - a));
+    std::size_t b = name.size();
+    while (b > 0 && name[b - 1] == ' ') --b;
+    std::string s(name.substr(0, b));
     // A NUL would silently cut the name short at the system call.
     if (s.find('\0') != std::string::npos) return std::string();
     return s;
@@ -135,6 +135,14 @@ void IFileSeek(int32_t HANDLE, int32_t& OFFSET, int32_t METHOD) {
         return;
     }
     OFFSET = int32_t(target);
+}
+
+bool IFileReplace(std::string_view FROM, std::string_view TO) {
+    std::string from = trimmed_name(FROM), to = trimmed_name(TO);
+    if (from.empty() || to.empty()) return false;
+    struct stat st;
+    if (::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 void IFileSize(int32_t HANDLE, int32_t& SIZE) {

@@ -8,7 +8,7 @@
 
 namespace kit {
 
-// Opens the file NAME (leading and trailing blanks ignored) in MODE 0 (read an
+// Opens the file NAME (trailing blanks ignored) in MODE 0 (read an
 // existing file), 1 (create or truncate a file for writing) or 2 (read and write
 // an existing file). HANDLE receives the handle, or -1 when it cannot be opened.
 void IFileOpen(std::string_view NAME, int32_t MODE, int32_t& HANDLE);
@@ -34,5 +34,9 @@ void IFileSeek(int32_t HANDLE, int32_t& OFFSET, int32_t METHOD);
 // longer than 2^31-1 bytes. Readers use it to tell a record length that runs
 // past the end of the file before they allocate for it.
 void IFileSize(int32_t HANDLE, int32_t& SIZE);
+
+// Gives the file FROM the name TO in one step, replacing a file of that name:
+// at every moment TO is either the old file or the new one. True on success.
+bool IFileReplace(std::string_view FROM, std::string_view TO);
 
 }  // namespace kit

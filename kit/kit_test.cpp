@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 
+#include "kit/draw_device.h"
 #include "kit/kit_detail.h"
 
 namespace kit {
@@ -101,6 +102,7 @@ void reset() {
     detail::resetQueue();
     detail::closeAllWindows();
     detail::resetDialogs();
+    DrawReset();
     // Closing windows may have queued messages of their own.
     detail::resetQueue();
 }

@@ -27,6 +27,30 @@ inline constexpr const char* RECORDTAGS[] = {
 inline constexpr int NRECORDTAGS = int(sizeof(RECORDTAGS) / sizeof(RECORDTAGS[0]));
 static_assert(NRECORDTAGS == 54);
 
+// The tags of one sounding's synthetics, model arrays and results: S's, and
+// SM's (which spell theirs differently).
+struct RESULTTAGS {
+    const char* SVOLT;
+    const char* PAR;
+    const char* PARU;
+    const char* PARD;
+    const char* LMTP;
+    const char* LFIX;
+    const char* RESOLV;
+    const char* EQUIVA;
+    const char* PARMIN;
+    const char* PARMAX;
+    const char* ERER;
+    const char* ZNMIN;
+    const char* ZNMAX;
+};
+inline constexpr RESULTTAGS STAGS = {"S%SVOLT ", "S%M%PAR ", "S%M%PARU", "S%M%PARD", "S%M%LMTP",
+                                     "S%M%LFIX", "S%RESOLV", "S%EQUIVA", "S%PARMIN", "S%PARMAX",
+                                     "S%ERER  ", "S%ZNMIN ", "S%ZNMAX "};
+inline constexpr RESULTTAGS SMTAGS = {"SM%SVOLT", "SM%M%PAR", "SM%M%PRU", "SM%M%PRD", "SM%M%LMT",
+                                      "SM%M%LFX", "SM%RESLV", "SM%EQUVA", "SM%PARMN", "SM%PARMX",
+                                      "SM%ERER ", "SM%ZNMIN", "SM%ZNMAX"};
+
 // The 1-based place of a tag in RECORDTAGS, 0 when it is not one of them.
 inline int record_number(std::string_view tag) {
     for (int i = 0; i < NRECORDTAGS; ++i)

@@ -118,6 +118,7 @@ private:
     Step result_array(A& a);
     Step equiva(SOUNDING& R);
     Step shifts();
+    bool results_record(SOUNDING& R, const qvr::RESULTTAGS& tags, const std::string& t, Step& s);
 
     const integer& h_;
     const fstr<256>& path_;
@@ -256,6 +257,26 @@ Reader::Step Reader::shifts() {
     return Step::next;
 }
 
+// The synthetics, model arrays and results of S or SM; false when T is none of their tags.
+bool Reader::results_record(SOUNDING& R, const qvr::RESULTTAGS& tags, const std::string& t, Step& s) {
+    auto fill = [&](auto& a) { return read_array(a) ? Step::next : read_error(); };
+    if (t == tags.SVOLT) s = fill(R.SVOLT);
+    else if (t == tags.PAR) s = fill(R.M.PAR);
+    else if (t == tags.PARU) s = fill(R.M.PARU);
+    else if (t == tags.PARD) s = fill(R.M.PARD);
+    else if (t == tags.LMTP) s = fill(R.M.LMTP);
+    else if (t == tags.LFIX) s = fill(R.M.LFIX);
+    else if (t == tags.RESOLV) s = result_array(R.RESOLV);
+    else if (t == tags.EQUIVA) s = equiva(R);
+    else if (t == tags.PARMIN) s = result_array(R.PARMIN);
+    else if (t == tags.PARMAX) s = result_array(R.PARMAX);
+    else if (t == tags.ERER) s = result_array(R.ERER);
+    else if (t == tags.ZNMIN) s = result_array(R.ZNMIN);
+    else if (t == tags.ZNMAX) s = result_array(R.ZNMAX);
+    else return false;
+    return true;
+}
+
 Reader::Step Reader::record() {
     skipped_ = false;
     if (IREDFIL(h_, tag_, 8) != 0) return read_error();
@@ -306,33 +327,8 @@ Reader::Step Reader::record() {
     else if (t == "SHIFTS  ") s = shifts();
     else if (t == "LMASK   ") s = arr(NS.LMASK);
     else if (t == "UVOLTS  ") s = arr(NS.UVOLTS);
-    else if (t == "S%SVOLT ") s = read_array(NS.SVOLT) ? Step::next : read_error();
-    else if (t == "S%M%PAR ") s = read_array(NS.M.PAR) ? Step::next : read_error();
-    else if (t == "S%M%PARU") s = read_array(NS.M.PARU) ? Step::next : read_error();
-    else if (t == "S%M%PARD") s = read_array(NS.M.PARD) ? Step::next : read_error();
-    else if (t == "S%M%LMTP") s = read_array(NS.M.LMTP) ? Step::next : read_error();
-    else if (t == "S%M%LFIX") s = read_array(NS.M.LFIX) ? Step::next : read_error();
-    else if (t == "S%RESOLV") s = result_array(NS.RESOLV);
-    else if (t == "S%EQUIVA") s = equiva(NS);
-    else if (t == "S%PARMIN") s = result_array(NS.PARMIN);
-    else if (t == "S%PARMAX") s = result_array(NS.PARMAX);
-    else if (t == "S%ERER  ") s = result_array(NS.ERER);
-    else if (t == "S%ZNMIN ") s = result_array(NS.ZNMIN);
-    else if (t == "S%ZNMAX ") s = result_array(NS.ZNMAX);
-    else if (t == "SM%SVOLT") s = read_array(NSM.SVOLT) ? Step::next : read_error();
-    else if (t == "SM%M%PAR") s = read_array(NSM.M.PAR) ? Step::next : read_error();
-    else if (t == "SM%M%PRU") s = read_array(NSM.M.PARU) ? Step::next : read_error();
-    else if (t == "SM%M%PRD") s = read_array(NSM.M.PARD) ? Step::next : read_error();
-    else if (t == "SM%M%LMT") s = read_array(NSM.M.LMTP) ? Step::next : read_error();
-    else if (t == "SM%M%LFX") s = read_array(NSM.M.LFIX) ? Step::next : read_error();
-    else if (t == "SM%RESLV") s = result_array(NSM.RESOLV);
-    else if (t == "SM%EQUVA") s = equiva(NSM);
-    else if (t == "SM%PARMN") s = result_array(NSM.PARMIN);
-    else if (t == "SM%PARMX") s = result_array(NSM.PARMAX);
-    else if (t == "SM%ERER ") s = result_array(NSM.ERER);
-    else if (t == "SM%ZNMIN") s = result_array(NSM.ZNMIN);
-    else if (t == "SM%ZNMAX") s = result_array(NSM.ZNMAX);
-    else return warn_unknown();
+    else if (!results_record(NS, qvr::STAGS, t, s) && !results_record(NSM, qvr::SMTAGS, t, s))
+        return warn_unknown();
 
     if (s == Step::next && !skipped_) last_ = tag_;
     return s;

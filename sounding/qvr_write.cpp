@@ -50,6 +50,27 @@ bool fits(const Stretch& s) { return s.need >= 0 && s.need <= s.have && s.need <
 
 int64_t mul(int64_t a, int64_t b) { return a * b; }
 
+// One sounding's synthetics (NV values), model and, as their flags say, results.
+void add_results(std::vector<Record>& r, const SOUNDING& R, const qvr::RESULTTAGS& t, int64_t nv) {
+    auto add = [&](const char* tag, Stretch a) { r.push_back({tag, 1, a, {}, false}); };
+    const int64_t npar = R.M.NPAR, nlayer = R.M.NLAYER;
+    add(t.SVOLT, array(R.SVOLT, nv));
+    add(t.PAR, array(R.M.PAR, npar));
+    add(t.PARU, array(R.M.PARU, npar));
+    add(t.PARD, array(R.M.PARD, npar));
+    add(t.LMTP, array(R.M.LMTP, npar));
+    add(t.LFIX, array(R.M.LFIX, npar));
+    if (R.LRESOLV) add(t.RESOLV, array(R.RESOLV, npar * (npar + 1) / 2));
+    if (R.LBOUNDS) {
+        add(t.EQUIVA, array(R.EQUIVA, 2 * npar * npar));
+        add(t.PARMIN, array(R.PARMIN, npar));
+        add(t.PARMAX, array(R.PARMAX, npar));
+        add(t.ERER, array(R.ERER, 2 * npar));
+        add(t.ZNMIN, array(R.ZNMIN, nlayer));
+        add(t.ZNMAX, array(R.ZNMAX, nlayer));
+    }
+}
+
 // The records of S, SM and the plot state in the file's order, with the
 // conditions of the optional ones applied.
 std::vector<Record> records(const SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
@@ -59,7 +80,6 @@ std::vector<Record> records(const SOUNDING& S, const SOUNDING& SM, const GNFRAME
         r.push_back({tag, version, a, b, text});
     };
     const int64_t npts = S.NPTS, ncomp = S.NCOMP, ncol = S.NCOL, nsweep = S.NSWEEP;
-    const int64_t npar = S.M.NPAR, nlayer = S.M.NLAYER;
     const int64_t nv = mul(npts, ncomp);
 
     const int64_t headbytes = QVRBUILD.ORRINDEL ? qvr::SHORTDATAHEADBYTES : qvr::DATAHEADBYTES;
@@ -95,39 +115,10 @@ std::vector<Record> records(const SOUNDING& S, const SOUNDING& SM, const GNFRAME
     if (S.NSHIFT >= 1) add("SHIFTS  ", array(*S.SHIFTFAC, S.NSHIFT), array(*S.SHIFTNPT, S.NSHIFT));
     add("LMASK   ", array(*S.LMASK, nv));
     add("UVOLTS  ", array(*S.UVOLTS, nv));
-    add("S%SVOLT ", array(S.SVOLT, nv));
-    add("S%M%PAR ", array(S.M.PAR, npar));
-    add("S%M%PARU", array(S.M.PARU, npar));
-    add("S%M%PARD", array(S.M.PARD, npar));
-    add("S%M%LMTP", array(S.M.LMTP, npar));
-    add("S%M%LFIX", array(S.M.LFIX, npar));
-    if (S.LRESOLV) add("S%RESOLV", array(S.RESOLV, npar * (npar + 1) / 2));
-    if (S.LBOUNDS) {
-        add("S%EQUIVA", array(S.EQUIVA, 2 * npar * npar));
-        add("S%PARMIN", array(S.PARMIN, npar));
-        add("S%PARMAX", array(S.PARMAX, npar));
-        add("S%ERER  ", array(S.ERER, 2 * npar));
-        add("S%ZNMIN ", array(S.ZNMIN, nlayer));
-        add("S%ZNMAX ", array(S.ZNMAX, nlayer));
-    }
-    const int64_t mpar = SM.M.NPAR, mlayer = SM.M.NLAYER;
-    if (mpar >= 1) {
-        add("SM%SVOLT", array(SM.SVOLT, mul(SM.NPTS, ncomp)));
-        add("SM%M%PAR", array(SM.M.PAR, mpar));
-        add("SM%M%PRU", array(SM.M.PARU, mpar));
-        add("SM%M%PRD", array(SM.M.PARD, mpar));
-        add("SM%M%LMT", array(SM.M.LMTP, mpar));
-        add("SM%M%LFX", array(SM.M.LFIX, mpar));
-        if (SM.LRESOLV) add("SM%RESLV", array(SM.RESOLV, mpar * (mpar + 1) / 2));
-        if (SM.LBOUNDS) {
-            add("SM%EQUVA", array(SM.EQUIVA, 2 * mpar * mpar));
-            add("SM%PARMN", array(SM.PARMIN, mpar));
-            add("SM%PARMX", array(SM.PARMAX, mpar));
-            add("SM%ERER ", array(SM.ERER, 2 * mpar));
-            add("SM%ZNMIN", array(SM.ZNMIN, mlayer));
-            add("SM%ZNMAX", array(SM.ZNMAX, mlayer));
-        }
-    }
+    add_results(r, S, qvr::STAGS, nv);
+    // The twin's records only when it has a model; its synthetics have S's
+    // component count (its data part is a copy of S's).
+    if (SM.M.NPAR >= 1) add_results(r, SM, qvr::SMTAGS, mul(SM.NPTS, ncomp));
     add("ENDFILE ", Stretch{});
     return r;
 }

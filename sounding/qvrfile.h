@@ -5,6 +5,8 @@
 // view flag.
 #pragma once
 
+#include <string>
+
 #include "lib/gnframe.h"
 #include "lib/types.h"
 #include "sounding/sounding.h"
@@ -48,5 +50,34 @@ bool WRITEQVR(const integer& IHANDLE, SOUNDING& S, const SOUNDING& SM, const GNF
 // file was read and committed.
 bool READQVR(const integer& IHANDLE, SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
              STOPREC& ITERSTOP, logical& LMODONDAT, const fstr<256>& PATH, fstr<24>& SAVEDNAME);
+
+// The file the current sounding was last read from or written to (a bare name
+// in the current folder) and the sounding name it then had. While S keeps that
+// name, Save writes that file again, whatever dots or length its name has.
+struct QVRFILESTATE {
+    std::string NAME;
+    fstr<24> SNAME;
+    void reset() { *this = QVRFILESTATE(); }
+};
+extern QVRFILESTATE QVRFILE;
+
+// Opens, saves and reloads the sounding as a .QVR file. MODE is matched as a
+// keyword over 10 characters against "Open      ", "Save      ", "SaveAs    "
+// and "Reload    " (the shell passes "OPEN", "SAVE", "SAVEAS", "RELOAD").
+//
+// Open and Save As ask for the file with the kit's file selector (a cancel
+// changes nothing) and keep only its bare name, the selector having made its
+// folder current; Save and Reload use S's name followed by ".QVR" in the
+// current folder (Save keeps writing the file S came from while S keeps that
+// name; a name's folder separators never reach the path). Open and Reload read
+// the file; only a complete read replaces S, SM, the frames, the stop record
+// and LMODONDAT, gives both soundings the file's base name and sets S's LSAVED.
+// Save and Save As write LMODONDAT with the sounding into a new file beside the
+// old one and put it in the old one's place only when it is complete; Save asks
+// before it replaces a file the sounding did not come from. Failures show
+// their message ("CANNOT FIND FILE: ", "CANNOT OPEN FILE: ", "FILE IS
+// READ-ONLY!", or the reader's and writer's) and leave the sounding as it was.
+void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
+              const fstr<10>& MODE, logical& LMODONDAT);
 
 }  // namespace qv

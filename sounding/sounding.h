@@ -24,6 +24,10 @@ fstr<N> zero_text() {
     return t;
 }
 
+// A block the file stores whole: N bytes, copied in and out as they are.
+template <typename T, std::size_t N>
+constexpr bool stored_block = sizeof(T) == N && std::is_standard_layout_v<T> && std::is_trivially_copyable_v<T>;
+
 // Control header (stored as "LAYRHEAD" for S, "SMOOHEAD" for SM).
 struct CTRLHEAD {
     real RMSLOG = 0;   // RMS of log10(calculated / observed) of the last forward run
@@ -36,8 +40,7 @@ struct CTRLHEAD {
     logical LSAVED;    // nothing changed since loaded or saved
     logical LERRBAR;   // weight the misfit by the error bars UVOLTS
 };
-static_assert(sizeof(CTRLHEAD) == 36);
-static_assert(std::is_standard_layout_v<CTRLHEAD> && std::is_trivially_copyable_v<CTRLHEAD>);
+static_assert(stored_block<CTRLHEAD, 36>);
 static_assert(offsetof(CTRLHEAD, LSYNTH) == 16);
 static_assert(offsetof(CTRLHEAD, LSAVED) == 28);
 static_assert(offsetof(CTRLHEAD, LERRBAR) == 32);
@@ -89,8 +92,7 @@ struct DATAHEAD {
     fstr<32>& COORDREF() { return MTREF; }
     fstr<16>& ROTTEXT() { return MTROT; }
 };
-static_assert(sizeof(DATAHEAD) == 340);
-static_assert(std::is_standard_layout_v<DATAHEAD> && std::is_trivially_copyable_v<DATAHEAD>);
+static_assert(stored_block<DATAHEAD, 340>);
 static_assert(offsetof(DATAHEAD, STYPE) == 24);
 static_assert(offsetof(DATAHEAD, SINSTR) == 44);
 static_assert(offsetof(DATAHEAD, NCOMP) == 64);
@@ -130,8 +132,7 @@ struct MODLHEAD {
     logical LOCCAM;      // smooth inversion uses the Occam roughness operator
     logical LDEPTH;      // the last NLAYER - 1 parameters are depths, not thicknesses
 };
-static_assert(sizeof(MODLHEAD) == 32);
-static_assert(std::is_standard_layout_v<MODLHEAD> && std::is_trivially_copyable_v<MODLHEAD>);
+static_assert(stored_block<MODLHEAD, 32>);
 static_assert(offsetof(MODLHEAD, NPAR) == 8);
 static_assert(offsetof(MODLHEAD, MXEAST) == 12);
 static_assert(offsetof(MODLHEAD, LOCCAM) == 24);
@@ -143,8 +144,7 @@ struct STOPREC {
     real ERRMIN = 1.0f;     // stop when RMSPCT falls below it
     integer MAXITER = 9;    // most iterations in one series
 };
-static_assert(sizeof(STOPREC) == 12);
-static_assert(std::is_standard_layout_v<STOPREC> && std::is_trivially_copyable_v<STOPREC>);
+static_assert(stored_block<STOPREC, 12>);
 
 // A data array held through shared ownership. Copying the handle shares the
 // array, so SM's copy of S's data part refers to S's arrays; allocating through

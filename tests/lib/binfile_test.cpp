@@ -44,7 +44,7 @@ TEST_F(BinFile, OpenModesAndBlankPaddedNames) {
     EXPECT_EQ(IOPNFIL(dir.string()), -1);  // a folder is not a file
 
     // The name arrives blank-padded, as a fixed text holds it.
-    integer h = MAKEFIL("  " + path("a.bin") + "          ");
+    integer h = MAKEFIL(path("a.bin") + "          ");
     ASSERT_GE(h, 0);
     EXPECT_EQ(IRITFIL(h, "hello", 5), 0);
     EXPECT_EQ(ICLSFIL(h), 0);

@@ -30,7 +30,8 @@ void begin_boxes() {
 void end_boxes() {
     for (const kit::test::Prompt& p : kit::test::prompts()) {
         if (p.kind != kit::test::Prompt::MessageBox) continue;
-        EXPECT_EQ(p.caption, "Tessaron Library Message");
+        // The library's boxes, and the file selector's own questions under its title.
+        EXPECT_TRUE(p.caption == "Tessaron Library Message" || p.caption == "QVSN Binary File") << p.caption;
         messages().push_back({p.icon == kit::IconWarning ? 'W' : 'I', p.text});
     }
     // Drops the answers no box took, together with the prompt log just read.

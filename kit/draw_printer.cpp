@@ -1,0 +1,137 @@
+// The printer device: pages of a print job through Qt's printing, or a PDF
+// file when no printer is set up.
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "kit/draw_text.h"
+#include "kit/draw_writers.h"
+
+namespace kit {
+
+namespace {
+
+class PrinterDevice : public DrawDevice {
+public:
+    PrinterDevice(const std::string& pdf_path, bool to_pdf) : printer_(QPrinter::HighResolution) {
+        if (to_pdf || QPrinterInfo::defaultPrinter().isNull()) {
+            // The PDF is written beside its place and renamed when complete.
+            pdf_ = pdf_path;
+            printer_.setOutputFormat(QPrinter::PdfFormat);
+            printer_.setOutputFileName(QString::fromStdString(pdf_ + ".part"));
+        }
+        printer_.setFullPage(false);
+    }
+    ~PrinterDevice() override { finish(); }
+
+    void begin_page(bool portrait) override {
+        if (failed_) return;
+        printer_.setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+        if (!started_) {
+            started_ = true;
+            if (!p_.begin(&printer_)) {
+                failed_ = true;
+                return;
+            }
+        } else if (!printer_.newPage()) {
+            failed_ = true;
+            return;
+        }
+        remap();
+        clear(0xFFFFFF);
+    }
+
+    bool finish() override {
+        if (finished_) return !failed_;
+        finished_ = true;
+        if (started_ && p_.isActive() && !p_.end()) failed_ = true;
+        if (!pdf_.empty() && started_) {
+            std::string part = pdf_ + ".part";
+            if (failed_ || std::rename(part.c_str(), pdf_.c_str()) != 0) {
+                std::remove(part.c_str());
+                failed_ = true;
+            }
+        }
+        return !failed_;
+    }
+
+    void set_units(const PlotUnits& u) override {
+        DrawDevice::set_units(u);
+        remap();
+    }
+
+    void clear(uint32_t rgb) override {
+        if (!p_.isActive()) return;
+        p_.fillRect(page_, QColor::fromRgb(QRgb(0xFF000000u | rgb)));
+    }
+
+    void line(float x1, float y1, float x2, float y2, const DrawPen& pen) override {
+        if (!p_.isActive()) return;
+        QPointF a(ax_ + bx_ * x1, ay_ + by_ * y1), b(ax_ + bx_ * x2, ay_ + by_ * y2);
+        if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y())) return;
+        p_.setPen(qpen(pen));
+        p_.drawLine(a, b);
+    }
+
+    void fill(const std::vector<PlotPoint>& pts, const DrawPen& pen) override {
+        if (!p_.isActive() || pts.size() < 3) return;
+        QPolygonF poly;
+        for (const PlotPoint& q : pts) poly << QPointF(ax_ + bx_ * q.x, ay_ + by_ * q.y);
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(QColor::fromRgb(QRgb(0xFF000000u | pen.rgb)));
+        p_.drawPolygon(poly);
+    }
+
+    void text(float x, float y, std::string_view s, const DrawFont& font, const DrawPen& pen) override {
+        if (!p_.isActive()) return;
+        drawtext::paint(p_, ax_, bx_, ay_, by_, x, y, s, font, pen.rgb);
+    }
+
+    int width_px() const override { return std::max(1, int(page_.width())); }
+    int height_px() const override { return std::max(1, int(page_.height())); }
+
+private:
+    QPen qpen(const DrawPen& pen) const {
+        QPen q(QColor::fromRgb(QRgb(0xFF000000u | pen.rgb)));
+        q.setWidthF(std::max(1.0, pen.hardcopy_width / 1000.0 * printer_.resolution()));
+        q.setCapStyle(Qt::RoundCap);
+        q.setJoinStyle(Qt::RoundJoin);
+        return q;
+    }
+
+    // The plot units fill the printable area as far as they can without
+    // distortion, centred on the page.
+    void remap() {
+        QRect r = printer_.pageLayout().paintRectPixels(printer_.resolution());
+        page_ = QRectF(0, 0, r.width(), r.height());
+        double uw = units_.x2 - units_.x1, uh = units_.y2 - units_.y1;
+        if (uw == 0 || uh == 0) return;
+        double s = std::min(page_.width() / std::fabs(uw), page_.height() / std::fabs(uh));
+        bx_ = uw > 0 ? s : -s;
+        by_ = uh > 0 ? -s : s;
+        double cx = page_.width() / 2, cy = page_.height() / 2;
+        ax_ = cx - bx_ * (units_.x1 + units_.x2) / 2;
+        ay_ = cy - by_ * (units_.y1 + units_.y2) / 2;
+    }
+
+    QPrinter printer_;
+    QPainter p_;
+    QRectF page_;
+    std::string pdf_;
+    bool started_ = false, failed_ = false, finished_ = false;
+    double ax_ = 0, bx_ = 1, ay_ = 0, by_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<DrawDevice> MakePrinterDevice(const std::string& pdf_path, bool to_pdf) {
+    drawtext::ensure_gui_app();
+    return std::make_unique<PrinterDevice>(pdf_path, to_pdf);
+}
+
+}  // namespace kit

@@ -1,0 +1,118 @@
+// The pen plotter: the library's lowest drawing layer. A pen moves and draws
+// in plot units on a page of 10 by 8 units (y upward) with a movable origin,
+// sixteen pen colours, an exclusive-or mode for rubber-band figures, text
+// output and number formatting. Everything the program draws passes through
+// these routines or the graph layer built on them.
+#pragma once
+
+#include <string_view>
+
+#include "lib/types.h"
+
+namespace qv {
+
+// The plotter's program-wide state.
+struct PlotState {
+    real XORIGIN = 0, YORIGIN = 0;  // added to every point before it is drawn
+    real XSCALE = 0, YSCALE = 0;    // multiply every point after the origin (1 after a page start)
+    integer IPEN = 15;              // current pen colour 0..15
+    logical LPALETTE = true;        // the palette is still to be defined
+    logical LXOR = false;           // strokes in exclusive-or mode
+    logical LXORSAVE = false;       // the mode remembered by XORSAVE
+    logical LERASE = false;         // strokes in the erase colour
+    real XLAST = 0, YLAST = 0;      // page position of the last move or draw
+    real BOXFACT = 0;               // GNPLOT's symbol size factor (0 stands for 0.01)
+    real PIXF1 = 0, PIXF2 = 0;      // extra scale factors of SET_SCL
+    logical LPIXF = false;          // both pixel factors positive
+    real PENW1 = 0, PENW2 = 0;      // pen widths read by PENWTH
+    void reset() { *this = PlotState(); }
+};
+extern PlotState PLOTSTATE;
+
+// IPEN 1 or 16 starts a page: X > 0 a screen page (the palette the first
+// time, then the area cleared), Y > 0 a hard-copy page; the plot units become
+// the 10 by 8 page, the plot font is selected, scale 1 and origin (0, 0).
+// IPEN below 0 makes (X, Y) the new origin, returned in XYOUT(1..2) when
+// given, then moves (-3) or draws (-2) to it. IPEN 3 moves and 2 draws to
+// (X, Y); any other value draws nothing.
+void PLOTXY(const real& X, const real& Y, const integer& IPEN, real* XYOUT = nullptr);
+
+void GETPEN(integer& N);
+// N in 0..15 becomes the current pen and the kit colour at once; other
+// values are ignored.
+void SETPEN(const integer& N);
+void XORON();
+void XOROFF();
+void XORSAVE();
+void XORRESTORE();
+bool L_XOR();
+bool L_ERASE();
+void ERASEON();
+void ERASEOFF();
+void FACTXY(const real& FX, const real& FY);
+void PLOTNOP1();
+void PLOTNOP2();
+
+// Solid fills in colour ICOL, through the origin and scale.
+void FILLRECT(const real& X1, const real& Y1, const real& X2, const real& Y2, const integer& ICOL);
+// Transforms X(1..N), Y(1..N) in place to page points, then fills.
+void FILLPOLY(real* X, real* Y, const integer& N, const integer& ICOL);
+void FILLTRI(const real& X1, const real& Y1, const real& X2, const real& Y2, const real& X3, const real& Y3,
+             const integer& ICOL);
+// An unscaled rectangle in colour 15 (the page colour).
+void ERASERECT(const real& X1, const real& Y1, const real& X2, const real& Y2);
+
+void SET_BOX(const real& F);
+real GET_BOX();
+void SET_SCL(const real& F1, const real& F2);
+// Plot point to kit pixel, after origin, scale and pixel factors.
+void IPIXXY(const real& X, const real& Y, integer& KX, integer& KY);
+void IPIXXY2(const real& X, const real& Y, integer& KX, integer& KY);
+// Kit pixel to plot point relative to the origin.
+void XYIPIX(real& X, real& Y, const integer& KX, const integer& KY);
+void WHERE(real& X, real& Y, real& F);
+real PENWTH();
+bool LRASTR();
+bool LINTERACTER();
+// Fills a screen rectangle given in pixels, in exclusive-or mode when LXOR.
+void FILSCR(const integer& KX1, const integer& KY1, const integer& KX2, const integer& KY2, const integer& ICOL,
+            const logical& LXOR);
+
+// TEXT(1:N) at height H, rotated ANG degrees: left-aligned with (X, Y) at
+// its lower left, right-aligned ending at (X, Y), centred on (X, Y).
+void SYMBOL(const real& X, const real& Y, const real& H, std::string_view TEXT, const real& ANG,
+            const integer& N);
+void SYMBOR(const real& X, const real& Y, const real& H, std::string_view TEXT, const real& ANG,
+            const integer& N);
+void CENTSY(const real& X, const real& Y, const real& H, std::string_view TEXT, const real& ANG,
+            const integer& N);
+// CENTSY with the height reduced so that N*H/2 does not exceed WMAX.
+void CENTSYLIMIT(const real& X, const real& Y, const real& H, std::string_view TEXT, const real& ANG,
+                 const integer& N, const real& WMAX);
+// Width of TEXT(1:N) at height H in plot units; 0 for N below 1.
+real STRINGWIDTH(const real& H, std::string_view TEXT, const real& ANG, const integer& N);
+
+// V with N decimals (N above 9 taken as 9, below 1 none) into TEXT(1:L),
+// blank-padded; N returns the length of the number, one less when N was
+// negative (dropping the point that a number without decimals ends with).
+void MAKNUM(const real& V, char* TEXT, const integer& L, integer& N);
+template <std::size_t L>
+void MAKNUM(const real& V, fstr<L>& TEXT, integer& N) {
+    MAKNUM(V, TEXT.data(), integer(L), N);
+}
+// MAKNUM into a 20-character text, then SYMBOL or CENTSY.
+void NUMBER(const real& X, const real& Y, const real& H, const real& V, const real& ANG, const integer& N);
+void CENTNM(const real& X, const real& Y, const real& H, const real& V, const real& ANG, const integer& N);
+
+// Exclusive-or figures between mouse positions in kit window units
+// (0..10000, y downward): a rectangle, a line, two joined segments. Drawing
+// the same figure twice removes it.
+void RUBBERBOX(const integer& MX1, const integer& MY1, const integer& MX2, const integer& MY2);
+void RUBBERLINE(const integer& MX1, const integer& MY1, const integer& MX2, const integer& MY2);
+void RUBBERPOLY(const integer& MX1, const integer& MY1, const integer& MX2, const integer& MY2,
+                const integer& MX3, const integer& MY3);
+
+// Page point of a mouse position in kit window units.
+void mouse_to_page(const integer& MX, const integer& MY, real& X, real& Y);
+
+}  // namespace qv

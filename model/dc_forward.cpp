@@ -1,0 +1,163 @@
+#include "model/dc_forward.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/dc_kernels.h"
+#include "model/filters.h"
+#include "model/segment_shifts.h"
+
+namespace qv {
+
+namespace {
+
+enum class Array { Schlumberger, Wenner, PolePole, DipoleDipole, PoleDipole, PolarDipole, Perpendicular, Other };
+
+Array array_of(const fstr<20>& t) {
+    if (t == TYPENAMES::SCHLUMBERGER) return Array::Schlumberger;
+    if (t == TYPENAMES::WENNER) return Array::Wenner;
+    if (t == TYPENAMES::POLEPOLE) return Array::PolePole;
+    if (t == TYPENAMES::DIPOLEDIPOLE) return Array::DipoleDipole;
+    if (t == TYPENAMES::POLEDIPOLE) return Array::PoleDipole;
+    if (t == TYPENAMES::POLARDIPOLE) return Array::PolarDipole;
+    if (t == TYPENAMES::PERPENDICULAR) return Array::Perpendicular;
+    return Array::Other;
+}
+
+constexpr real NOT_A_NUMBER = std::numeric_limits<real>::quiet_NaN();
+
+bool positive(real x) { return x > 0.0f && std::isfinite(x); }
+
+// s times the lagged order-0 transform of the kernel, from a fresh cache.
+real hankel_array(KernelFn kernel, real s) {
+    HANKEL_CLEAR();
+    real g = 1.0f / s;
+    return s * HANKEL_LAGGED(g, kernel, s, 1e-4f, 0);
+}
+
+real dipole_array(real n, real diplen, bool pole_dipole) {
+    const real w = n + 1.0f;
+    const real nf = pole_dipole ? w * (w - 1.0f) : w * (w * w - 1.0f) / 2.0f;
+    KNLCOEF.A1 = 1.0f / (w + 1.0f);
+    KNLCOEF.A2 = 1.0f / (w - 1.0f);
+    KNLCOEF.A3 = 1.0f / w;
+    KNLCOEF.B1 = nf / (w + 1.0f);
+    KNLCOEF.B2 = nf / (w - 1.0f);
+    KNLCOEF.B3 = pole_dipole ? nf / w : 2.0f * nf / w;
+    return GENCON(diplen, pole_dipole ? PDIKNL : DIPKNL);
+}
+
+// Apparent resistivity of point i. A geometry the arrays cannot be evaluated
+// for gives not-a-number, which fails the run.
+real point_rhoa(SOUNDING& S, Array array, integer i, bool finite_mn) {
+    const real s = S.TIME(i, 1);
+    switch (array) {
+        case Array::Schlumberger: {
+            const real b = finite_mn ? 0.5f * S.TIME(i, 2) : 0.05f * s;
+            if (!positive(s) || !(b < s)) return NOT_A_NUMBER;
+            KNLCOEF.CPLUS = (s + b) / s;
+            KNLCOEF.CMINUS = (s - b) / s;
+            return hankel_array(SCHKNL2, s);
+        }
+        case Array::Wenner:
+            return positive(s) ? hankel_array(WENKNL, s) : NOT_A_NUMBER;
+        case Array::PolePole:
+            return positive(s) ? hankel_array(RHOAP, s) : NOT_A_NUMBER;
+        case Array::DipoleDipole:
+        case Array::PoleDipole:
+            // A separation of 0 is not a number by the formulas themselves.
+            if (!std::isfinite(s) || s < 0.0f || !positive(S.DIPLEN)) return NOT_A_NUMBER;
+            return dipole_array(s, S.DIPLEN, array == Array::PoleDipole);
+        case Array::PolarDipole:
+            return positive(s) ? CONPOL(s) : NOT_A_NUMBER;
+        case Array::Perpendicular:
+            return positive(s) ? CONEQU(s) : NOT_A_NUMBER;
+        case Array::Other:
+            return 0.0f;
+    }
+    return 0.0f;
+}
+
+// The arrays the run reads and writes hold what the counts say.
+bool extents_hold(const SOUNDING& S) {
+    const integer n = S.NPTS;
+    return S.TIME->extent1() >= n && S.TIME->extent2() >= 1 && S.VOLTS->extent1() >= n &&
+           S.VOLTS->extent2() >= 1 && S.SVOLT.extent1() >= n && S.SVOLT.extent2() >= 1 &&
+           (!S.LMASKON || (S.LMASK->extent1() >= n && S.LMASK->extent2() >= 1)) &&
+           S.M.NPROP >= 1 && S.M.PAR.size() >= S.M.NPROP * S.M.NLAYER + S.M.NLAYER - 1;
+}
+
+void cannot_compute(SOUNDING& S, real misfit) {
+    S.RMSLOG = misfit;
+    S.RMSPCT = misfit;
+    S.LSYNTH = false;
+}
+
+}  // namespace
+
+void CALC_DC(SOUNDING& S) {
+    const integer N = S.M.NLAYER;
+    const integer NPTS = S.NPTS;
+    if (N < 1 || NPTS < 1) return;
+    if (!extents_hold(S)) {
+        cannot_compute(S, 1e10f);
+        return;
+    }
+
+    // Depths must increase strictly.
+    const integer base = S.M.NPROP * N;
+    if (S.M.LDEPTH && N > 2) {
+        for (integer j = 1; j <= N - 2; ++j) {
+            if (S.M.PAR(base + j) >= S.M.PAR(base + j + 1)) {
+                for (integer i = 1; i <= NPTS; ++i) S.SVOLT(i, 1) = 1e20f;
+                cannot_compute(S, 1e10f);
+                return;
+            }
+        }
+    }
+
+    const Array array = array_of(S.STYPE);
+    bool finite_mn = array == Array::Schlumberger && S.NCOL >= 2 && S.TIME->extent2() >= 2;
+    for (integer i = 1; finite_mn && i <= NPTS; ++i) finite_mn = S.TIME(i, 2) > 0.0f;
+
+    KNLMODEL.NLAYER = N;
+    KNLMODEL.NPROP = S.M.NPROP;
+    KNLMODEL.LDEPTH = S.M.LDEPTH;
+    KNLMODEL.PAR = &S.M.PAR;
+
+    for (integer i = 1; i <= NPTS; ++i) S.SVOLT(i, 1) = point_rhoa(S, array, i, finite_mn);
+
+    if (S.ISHIFTMODE == 2 && S.ISHIFTMATCH != 3) SHIFTU(S, false, S.ISHIFTMATCH == 2);
+
+    integer n = NPTS;
+    real sum = 0.0f;
+    for (integer i = 1; i <= NPTS; ++i) {
+        if (S.LMASKON && S.LMASK(i, 1)) {
+            --n;
+            continue;
+        }
+        if (std::isnan(S.SVOLT(i, 1))) {
+            cannot_compute(S, 1e20f);
+            return;
+        }
+        if (S.VOLTS(i, 1) >= 1e10f) {
+            --n;
+            continue;
+        }
+        const real r = std::log10(std::fabs(S.SVOLT(i, 1) / S.VOLTS(i, 1)) + 1e-30f);
+        sum += r * r;
+    }
+    if (n < 1) {
+        S.RMSLOG = 0.0f;
+        S.RMSPCT = 0.0f;
+    } else {
+        S.RMSLOG = std::sqrt(sum / real(n));
+        // Beyond 30 decades the percentage means nothing, but it must not be
+        // the figure of an earlier run.
+        S.RMSPCT = std::fabs(S.RMSLOG) < 30.0f ? 100.0f * (std::pow(10.0f, S.RMSLOG) - 1.0f) : 1e10f;
+    }
+    S.LSYNTH = true;
+    S.LSAVED = false;
+}
+
+}  // namespace qv

@@ -1,0 +1,494 @@
+#include "model/inversion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "lib/numerics.h"
+#include "model/graphics_services.h"
+#include "model/inversion_state.h"
+#include "model/progress.h"
+#include "model/resolution.h"
+
+namespace qv {
+
+STOPREC ITERSTOP = ITERSTOP_DEFAULT;
+
+void RESET_ITERSTOP() { ITERSTOP = ITERSTOP_DEFAULT; }
+
+bool LSTOPOK(const STOPREC& STOP) {
+    return STOP.FIMPROVE < 1.0f && !std::isnan(STOP.ERRMIN) && STOP.MAXITER >= 0 &&
+           STOP.MAXITER <= MAXITER_LIMIT;
+}
+
+void CHECKSTOP(STOPREC& STOP) {
+    if (!LSTOPOK(STOP)) STOP = ITERSTOP_DEFAULT;
+}
+
+namespace {
+
+// A value no forward routine writes as an RMS error, set before each run to
+// see whether the run wrote an error-weighted misfit.
+constexpr real NO_WEIGHTED_MISFIT = -1.0f;
+
+bool interrupted() { return PROGRESS.LKILL(0); }
+
+template <typename A>
+bool holds(const A& a, integer n1, integer n2) {
+    return a.extent1() >= n1 && a.extent2() >= n2;
+}
+
+}  // namespace
+
+bool LSHAPEOK(const SOUNDING& S) {
+    const MODEL& M = S.M;
+    const integer NPTS = S.NPTS, NCOMP = S.NCOMP, NPAR = M.NPAR;
+    if (NPTS < 1 || NCOMP < 1 || M.NLAYER < 1 || M.NPROP < 1) return false;
+    if (int64_t(NPAR) != int64_t(M.NPROP) * M.NLAYER + M.NLAYER - 1) return false;
+    if (!holds(*S.VOLTS, NPTS, NCOMP) || !holds(S.SVOLT, NPTS, NCOMP) || S.LOGDAT.size() < NCOMP) return false;
+    if (S.LERRBAR && !holds(*S.UVOLTS, NPTS, NCOMP)) return false;
+    if (S.LMASKON && !holds(*S.LMASK, NPTS, NCOMP)) return false;
+    return M.PAR.size() >= NPAR && M.PARU.size() >= NPAR && M.PARD.size() >= NPAR && M.LFIX.size() >= NPAR &&
+           M.LMTP.size() >= NPAR;
+}
+
+namespace {
+
+void release_work() {
+    InversionWork& w = INVWORK;
+    w.RESID.deallocate();
+    w.SENS.deallocate();
+    w.SYN0.deallocate();
+    w.ATR.deallocate();
+    w.ATA.deallocate();
+    w.AUG.deallocate();
+    w.BESTPAR.deallocate();
+}
+
+integer allocate_work(integer NPTS, integer NCOMP, integer NPAR) {
+    InversionWork& w = INVWORK;
+    const int64_t ndata = int64_t(NPTS) * NCOMP, npar = NPAR;
+    integer st = 0;
+    if (st == 0) st = ALLOCWORK(w.RESID, ndata);
+    if (st == 0) st = ALLOCWORK(w.SENS, std::max(ndata * npar, npar * npar));
+    if (st == 0) st = ALLOCWORK(w.SYN0, NPTS, NCOMP);
+    if (st == 0) st = ALLOCWORK(w.ATR, npar);
+    if (st == 0) st = ALLOCWORK(w.ATA, npar * npar);
+    if (st == 0) st = ALLOCWORK(w.AUG, npar * (npar + 1));
+    if (st == 0) st = ALLOCWORK(w.BESTPAR, npar);
+    if (st != 0) release_work();
+    return st;
+}
+
+// Residual of one data value: log ratio or relative difference, 0 where the
+// point does not count, weighted by its error bar when LERRBAR is set.
+real residual(const SOUNDING& S, integer i, integer j) {
+    const real o = S.VOLTS(i, j), s = S.SVOLT(i, j);
+    if ((S.LMASKON && S.LMASK(i, j)) || o >= 1e10f || o == 0 || s == 0) return 0;
+    real r = S.LOGDAT(j) ? std::log10(std::fabs(o / s)) : (o - s) / std::fabs(o);
+    if (LEQNAN(r)) r = 0;
+    if (S.LERRBAR && S.UVOLTS(i, j) > 0) r /= std::sqrt(S.UVOLTS(i, j));
+    return r;
+}
+
+// Sensitivity of one data value to log10 of parameter ip (value p before
+// the step), from the stepped run's value y and the start value y0.
+real sensitivity(const SOUNDING& S, integer i, integer j, integer ip, real p, real y0, real y, real SCALE) {
+    real d;
+    if (S.LOGDAT(j)) {
+        // A zero on either side has no logarithm; such a point's residual is
+        // 0 as well, so it gets no sensitivity either.
+        d = (y == 0 || y0 == 0) ? 0.0f : std::log10(std::fabs(y / y0)) * SCALE;
+    } else {
+        d = 2 * (y - y0) * SCALE / (std::fabs(y) + std::fabs(y0) + 1e-20f);
+    }
+    if (!std::isfinite(d)) d = 0;
+    const MODEL& M = S.M;
+    if (M.LMTP(ip))
+        d *= std::min({0.5f, std::max(0.1f, (M.PARU(ip) - p) / p), std::max(0.1f, (p - M.PARD(ip)) / p)});
+    if (S.LERRBAR && S.UVOLTS(i, j) > 0) d /= std::sqrt(S.UVOLTS(i, j));
+    return d;
+}
+
+// The forward step of parameter i (value p): the stepped value goes into
+// PAR(i) and SCALE becomes 1 / log10 of the step ratio. An interface depth
+// must stay between its neighbours, so a step that would reach the next
+// depth goes down instead, or to the geometric mean with the neighbour
+// nearer in log10.
+real step_parameter(MODEL& M, integer i, real p) {
+    const integer NPL = M.NPROP * M.NLAYER;
+    M.PAR(i) = 1.1f * p;
+    real SCALE = 24.158857f;
+    if (M.LDEPTH && i > NPL && i < M.NPAR && 1.1f * p >= M.PAR(i + 1)) {
+        if (i == NPL + 1 || 0.9f * p > M.PAR(i - 1)) {
+            M.PAR(i) = 0.9f * p;
+            SCALE = -21.854300f;
+        } else {
+            const real q = p * p >= M.PAR(i - 1) * M.PAR(i + 1) ? M.PAR(i + 1) : M.PAR(i - 1);
+            M.PAR(i) = std::sqrt(p * q);
+            SCALE = 1.0f / std::log10(std::fabs(M.PAR(i) / p) + 1e-30f);
+        }
+    }
+    return SCALE;
+}
+
+void show_inversion_dialog(integer NFREE) {
+    PROGRESS.WDialogLoad(IDD_INVERSION_PROGRESS);
+    PROGRESS.WDialogPutString(IDF_INVERSION_TEXT, "Calculating Partial Derivatives...");
+    PROGRESS.WDialogShow(PROGDLGPOS[0], PROGDLGPOS[1], 0, DIALOG_MODELESS);
+    PROGRESS.WDialogRangeProgressBar(IDF_PROGRESS_BAR, 1, NFREE);
+}
+
+void bar(integer value) {
+    if (!LPROGRESS) return;
+    PROGRESS.WDialogSelect(IDD_INVERSION_PROGRESS);
+    PROGRESS.WDialogPutProgressBar(IDF_PROGRESS_BAR, value);
+}
+
+}  // namespace
+
+real MISFIT(const SOUNDING& S) { return S.LERRBAR && INVWORK.LWGTRUN ? S.RMSWGT : S.RMSLOG; }
+
+void RUNFWD(SOUNDING& S, FWDROUTINE FWD) {
+    const real before = S.RMSWGT;
+    S.RMSWGT = NO_WEIGHTED_MISFIT;
+    FWD(S);
+    INVWORK.LWGTRUN = S.RMSWGT != NO_WEIGHTED_MISFIT;
+    if (!INVWORK.LWGTRUN) S.RMSWGT = before;
+}
+
+real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
+    InversionWork& w = INVWORK;
+    MODEL& M = S.M;
+    const integer NPAR = M.NPAR, NL = M.NLAYER, NPL = M.NPROP * M.NLAYER;
+    LAMBDA = std::fabs(LAMBDA);
+    const int64_t np = NPAR;
+    auto A = [&](integer a, integer b) -> real& { return w.AUG.data()[(a - 1) * np + (b - 1)]; };
+    auto B = [&](integer a) -> real& { return w.AUG.data()[np * np + (a - 1)]; };
+    // ATA is symmetric, so its runs of NPAR values are the rows of the system.
+    std::copy(w.ATA.data(), w.ATA.data() + np * np, w.AUG.data());
+    std::copy(w.ATR.data(), w.ATR.data() + np, w.AUG.data() + np * np);
+    for (integer i = 1; i <= NPAR; ++i) {
+        if (NL < 2 || !M.LOCCAM || i > NPL) {
+            A(i, i) += LAMBDA;
+            continue;
+        }
+        // Roughness of log10 of each property across adjacent layers.
+        const real H = LAMBDA / 2;
+        const integer r = i % NL;
+        if (r == 1) {
+            A(i, i) += H;
+            A(i, i + 1) -= H;
+            B(i) -= H * std::log10(M.PAR(i) / M.PAR(i + 1));
+        } else if (r == 0) {
+            A(i, i) += H;
+            A(i, i - 1) -= H;
+            B(i) -= H * std::log10(M.PAR(i) / M.PAR(i - 1));
+        } else {
+            A(i, i) += LAMBDA;
+            A(i, i + 1) -= H;
+            A(i, i - 1) -= H;
+            B(i) -= H * (std::log10(M.PAR(i) / M.PAR(i + 1)) + std::log10(M.PAR(i) / M.PAR(i - 1)));
+        }
+    }
+    SOLVE(w.AUG.data(), NPAR, 1);
+
+    Array1<real> kept = M.PAR;
+    for (integer i = 1; i <= NPAR; ++i) {
+        real D = B(i);
+        if (LEQNAN(D)) D = 3.0f;
+        const real lim = i > NPL ? 0.3f : 3.0f;
+        D = std::clamp(D, -lim, lim);
+        // A held parameter never moves: the roughness rows of its neighbours,
+        // or a solve that broke down, would otherwise give it a step.
+        if (M.LFIX(i)) D = 0;
+        M.PAR(i) = M.PAR(i) * std::pow(10.0f, D);
+        if (M.LMTP(i)) {
+            if (M.PAR(i) > M.PARU(i)) M.PAR(i) = M.PARU(i);
+            if (M.PAR(i) < M.PARD(i)) M.PAR(i) = M.PARD(i);
+        }
+    }
+    RUNFWD(S, FWD);
+    if (interrupted()) return MISFIT(S);
+    const real E = MISFIT(S);
+    if (E <= w.BESTERR) {
+        w.BESTERR = E;
+        w.BESTPAR = M.PAR;
+    }
+    M.PAR = kept;
+    return E;
+}
+
+void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
+    InversionWork& w = INVWORK;
+    Array1<real>& L = w.LAMTRY;
+    Array1<real>& E = w.ERRTRY;
+    const real E0 = w.BESTERR;
+    LO = std::fabs(LO);
+    HI = std::fabs(HI);
+    LAMBDA = HI;
+    if (!(LO < HI)) return;
+    const real F = std::pow(10.0f, std::log10(LO / HI) / 3);
+    L(1) = HI;
+    L(2) = HI * F;
+    L(3) = HI * F * F;
+    L(4) = LO;
+
+    E(4) = ERMS(L(4), S, FWD);
+    bar(1);
+    if (interrupted()) return;
+    E(3) = ERMS(L(3), S, FWD);
+    bar(2);
+    if (interrupted()) return;
+    if (E(4) < E0 && E(4) < E(3)) {
+        LAMBDA = L(4);
+        return;
+    }
+    E(2) = ERMS(L(2), S, FWD);
+    bar(3);
+    if (E(3) < E0 && E(3) < E(2)) {
+        LAMBDA = L(3);
+        return;
+    }
+    if (interrupted()) return;
+    E(1) = ERMS(L(1), S, FWD);
+    if (interrupted()) return;
+
+    for (integer steps = 0;; ++steps) {
+        integer m = 1;
+        real T = 1.01f * E(1);
+        for (integer n = 2; n <= 4; ++n)
+            if (E(n) <= T) {
+                m = n;
+                T = 1.01f * E(n);
+            }
+        LAMBDA = L(m);
+        if (steps == 3) return;
+
+        real value;
+        integer pos;
+        if (m == 4) {
+            if (S.M.LOCCAM) {
+                value = L(4) / 10;
+            } else {
+                if (E(3) / E(4) < 2.0f && E(2) / E(4) < 2.0f) return;
+                value = L(4) * F;
+            }
+            for (integer k = 1; k <= 3; ++k) L(k) = L(k + 1), E(k) = E(k + 1);
+            pos = 4;
+        } else if (m == 1) {
+            if (E(1) < E0 && E(2) / E(1) < 2.0f && E(3) / E(1) < 2.0f) return;
+            value = L(1) / F;
+            for (integer k = 4; k >= 2; --k) L(k) = L(k - 1), E(k) = E(k - 1);
+            pos = 1;
+        } else {
+            if (E(m + 1) / E(m) < 2.0f && E(m - 1) / E(m) < 2.0f) return;
+            if (L(m + 1) / L(m) < 0.9f * L(m) / L(m - 1)) {
+                // Between m-1 and m; the old entry 4 drops out.
+                value = std::sqrt(L(m - 1) * L(m));
+                for (integer k = 4; k > m; --k) L(k) = L(k - 1), E(k) = E(k - 1);
+                pos = m;
+            } else if (m == 3) {
+                // Between 3 and 4; the old entry 1 drops out.
+                value = std::sqrt(L(3) * L(4));
+                for (integer k = 1; k <= 2; ++k) L(k) = L(k + 1), E(k) = E(k + 1);
+                pos = 3;
+            } else {
+                // Between 2 and 3; the old entry 4 drops out.
+                value = std::sqrt(L(2) * L(3));
+                L(4) = L(3), E(4) = E(3);
+                pos = 3;
+            }
+        }
+        L(pos) = value;
+        E(pos) = ERMS(L(pos), S, FWD);
+        if (interrupted()) return;
+    }
+}
+
+void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
+    InversionWork& w = INVWORK;
+    MODEL& M = S.M;
+    S.LRESOLV = false;
+    if (S.NPTS < 1 || M.NLAYER < 1) return;
+    // A record whose arrays are shorter than its counts say (a damaged file)
+    // cannot be inverted; it is left as it is.
+    if (!LSHAPEOK(S)) return;
+    RUNFWD(S, FWD);
+    if (!S.LSYNTH || interrupted()) return;
+
+    const integer NPTS = S.NPTS, NCOMP = S.NCOMP, NPAR = M.NPAR;
+    ISTAT = allocate_work(NPTS, NCOMP, NPAR);
+    if (ISTAT != 0) return;
+    const int64_t ndata = int64_t(NPTS) * NCOMP;
+
+    for (integer j = 1; j <= NCOMP; ++j)
+        for (integer i = 1; i <= NPTS; ++i) w.RESID(integer((j - 1) * int64_t(NPTS) + i)) = residual(S, i, j);
+
+    integer NFREE = 0;
+    for (integer i = 1; i <= NPAR; ++i)
+        if (!M.LFIX(i)) ++NFREE;
+    const real E0 = MISFIT(S);
+    for (integer j = 1; j <= NCOMP; ++j)
+        for (integer i = 1; i <= NPTS; ++i) w.SYN0(i, j) = S.SVOLT(i, j);
+    // What an interrupted iteration gives back: the model it started from,
+    // with that model's synthetics and fit errors.
+    const Array1<real> startPar = M.PAR;
+    const real startLog = S.RMSLOG, startPct = S.RMSPCT, startWgt = S.RMSWGT;
+    const logical startWgtRun = w.LWGTRUN;
+
+    bool stopped = false;
+    integer done = 0;
+    for (integer i = 1; i <= NPAR && !stopped; ++i) {
+        if (M.LFIX(i)) continue;
+        const real p = M.PAR(i);
+        if (M.LMTP(i) && (p > M.PARU(i) || p < M.PARD(i))) {
+            M.PARU(i) = 0;
+            M.PARD(i) = 0;
+            M.LMTP(i) = false;
+        }
+        const real SCALE = step_parameter(M, i, p);
+        RUNFWD(S, FWD);
+        if (interrupted()) {
+            stopped = true;
+            break;
+        }
+        ++done;
+        if (done == 1) {
+            w.TFIRST = PROGRESS.CLOCK();
+            LPROGRESS = real(NFREE) * (w.TFIRST - TSTART) > 2.0f;
+            if (LPROGRESS) show_inversion_dialog(NFREE);
+        }
+        bar(done);
+        M.PAR(i) = p;
+        real* col = w.SENS.data() + (i - 1) * ndata;
+        for (integer j = 1; j <= NCOMP; ++j)
+            for (integer i2 = 1; i2 <= NPTS; ++i2)
+                col[(j - 1) * int64_t(NPTS) + (i2 - 1)] =
+                    sensitivity(S, i2, j, i, p, w.SYN0(i2, j), S.SVOLT(i2, j), SCALE);
+    }
+
+    if (!stopped) {
+        TSTART = PROGRESS.CLOCK();
+        const real* sens = w.SENS.data();
+        const int64_t np = NPAR;
+        for (integer i = 1; i <= NPAR; ++i) {
+            const real* ci = sens + (i - 1) * ndata;
+            w.ATR(i) = XTY(ci, 1, w.RESID.data(), 1, integer(ndata));
+            for (integer m = i; m <= NPAR; ++m) {
+                const real v = XTY(ci, 1, sens + (m - 1) * ndata, 1, integer(ndata));
+                w.ATA.data()[(m - 1) * np + (i - 1)] = v;
+                w.ATA.data()[(i - 1) * np + (m - 1)] = v;
+            }
+        }
+        w.BESTERR = E0;
+        w.BESTPAR = M.PAR;
+        real TRACE = 0;
+        for (integer i = 1; i <= NPAR; ++i) TRACE += w.ATA.data()[(i - 1) * np + (i - 1)];
+        if (LPROGRESS) {
+            PROGRESS.WDialogSelect(IDD_INVERSION_PROGRESS);
+            PROGRESS.WDialogPutString(IDF_INVERSION_TEXT, "Solve and test...");
+            PROGRESS.WDialogRangeProgressBar(IDF_PROGRESS_BAR, 1, 4);
+            PROGRESS.WDialogPutProgressBar(IDF_PROGRESS_BAR, 0);
+        }
+        real LO = TRACE / 1000, HI = TRACE;
+        SEARCH(LO, HI, w.DAMPING, S, FWD);
+        stopped = interrupted();
+    }
+    if (!stopped) {
+        M.PAR = w.BESTPAR;
+        stopped = interrupted();
+    }
+    if (!stopped) {
+        S.RESOLV.deallocate();
+        // The flag is raised only once the matrix is stored in the sounding,
+        // so that an interrupt here never leaves a valid flag on a released array.
+        logical lres = false;
+        RESOLV(w.DAMPING, lres, NPAR);
+        stopped = interrupted();
+        if (!stopped) {
+            const int64_t npacked = int64_t(NPAR) * (NPAR + 1) / 2;
+            if (!lres) {
+                ISTAT = ISTAT_NOMEM;
+            } else {
+                const integer st = ALLOCWORK(S.RESOLV, npacked);
+                if (st != 0) {
+                    ISTAT = st;
+                } else {
+                    std::copy(w.ATA.data(), w.ATA.data() + npacked, S.RESOLV.data());
+                    S.LRESOLV = true;
+                }
+            }
+            RUNFWD(S, FWD);
+        }
+    }
+
+    if (stopped) {
+        M.PAR = startPar;
+        for (integer j = 1; j <= NCOMP; ++j)
+            for (integer i = 1; i <= NPTS; ++i) S.SVOLT(i, j) = w.SYN0(i, j);
+        S.RMSLOG = startLog;
+        S.RMSPCT = startPct;
+        S.RMSWGT = startWgt;
+        w.LWGTRUN = startWgtRun;
+    }
+    if (LPROGRESS) {
+        PROGRESS.WDialogSelect(IDD_INVERSION_PROGRESS);
+        PROGRESS.WDialogHide();
+    }
+    S.LSAVED = false;
+    S.LBOUNDS = false;
+    release_work();
+    if (!stopped && LPROGRESS) {
+        PROGDLGPOS[0] = PROGRESS.KitDialogInfo(DIALOG_INFO_X);
+        PROGDLGPOS[1] = PROGRESS.KitDialogInfo(DIALOG_INFO_Y);
+    }
+    (void)IMODE;
+}
+
+fstr<20> RMSTEXT(real RMSPCT) {
+    char num[64];
+    const int n = std::snprintf(num, sizeof num, "%8.2f", double(RMSPCT));
+    std::string text = (std::isfinite(RMSPCT) && n == 8) ? std::string(num, 8) : std::string(8, '*');
+    text += "% RMS";
+    return fstr<20>(text);
+}
+
+void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
+               integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR) {
+    if (S.NPTS <= 0 || S.M.NLAYER <= 0) return;
+    STOPREC stop = STOP;
+    CHECKSTOP(stop);
+    TSTART = PROGRESS.CLOCK();
+    LPROGRESS = false;
+    RUNFWD(S, FWD);
+    if (!S.LSYNTH) return;
+    auto show_error = [&] { PROGRESS.KitStatusBarText(SBPART, RMSTEXT(S.RMSPCT).view()); };
+    show_error();
+
+    integer ITYPE = 0;
+    kit::Message MESSAGE;
+    PROGRESS.LKILLMSG(1, ITYPE, MESSAGE);
+    for (integer it = 1; it <= stop.MAXITER; ++it) {
+        const real E1 = MISFIT(S);
+        ONE_ITER(S, FWD, IMODE, ISTAT);
+        const bool intr = PROGRESS.LKILLMSG(0, ITYPE, MESSAGE);
+        if (ISTAT != 0 || intr) break;
+        show_error();
+        const bool onData = GRAPHICS.LMODONDAT && *GRAPHICS.LMODONDAT;
+        if (onData)
+            GRAPHICS.DATARESCALE1D(S, S, DATAFRAME, MODELFRAME);
+        else
+            GRAPHICS.SCALE_MDL(MODELFRAME, S, false, true);
+        GRAPHICS.MODINCH(MODELFRAME, S.M.NPROP);
+        GRAPHICS.PLOT_RHO(DATAFRAME, S, S, 2, ISTAT, true, false, false);
+        GRAPHICS.PLTMDL(S, S, onData ? DATAFRAME : MODELFRAME, true, false, false, false);
+        const real E2 = MISFIT(S);
+        if (stop.FIMPROVE * E1 < E2 || S.RMSPCT < stop.ERRMIN) break;
+    }
+    LINTR = PROGRESS.LKILLMSG(0, ITYPE, MESSAGE);
+    PROGRESS.LKILLMSG(-1, ITYPE, MESSAGE);
+    RUNFWD(S, FWD);
+}
+
+}  // namespace qv

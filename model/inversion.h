@@ -1,0 +1,62 @@
+// Damped least-squares inversion of a sounding's layered model: one iteration
+// with its damping search, and the driver that repeats iterations until a
+// stop rule holds. Parameters are handled as log10 of their values.
+#pragma once
+
+#include <string_view>
+
+#include "lib/gnframe.h"
+#include "lib/types.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// A forward routine: computes the synthetics and fit errors of S's model.
+using FWDROUTINE = void (*)(SOUNDING& S);
+
+constexpr STOPREC ITERSTOP_DEFAULT{0.98f, 1.0f, 9};
+constexpr STOPREC SMOOTHSTOP{0.98f, 1.0f, 3};
+// Largest iteration count a stop record may ask for.
+constexpr integer MAXITER_LIMIT = 100;
+
+// The stop record of the inversion commands; stored in every sounding file.
+extern STOPREC ITERSTOP;
+void RESET_ITERSTOP();
+
+// True when STOP can end a series: a count of 0..MAXITER_LIMIT, an
+// improvement factor below 1 and no value that is not a number.
+bool LSTOPOK(const STOPREC& STOP);
+// Replaces a stop record that LSTOPOK refuses by the defaults, so that a
+// stored file cannot make the program iterate without end.
+void CHECKSTOP(STOPREC& STOP);
+
+// The misfit that the inversion compares: RMSWGT when LERRBAR is set and the
+// last forward run through the inversion wrote one, RMSLOG otherwise.
+real MISFIT(const SOUNDING& S);
+// Runs FWD on S and notes whether it wrote an error-weighted misfit.
+void RUNFWD(SOUNDING& S, FWDROUTINE FWD);
+
+// True when S's arrays hold what its counts say, as far as the inversion
+// reads them, and NPAR matches the layers and properties.
+bool LSHAPEOK(const SOUNDING& S);
+
+// One iteration: sensitivities by forward differences (one run per free
+// parameter), normal equations, damping search, the best model installed and
+// its resolution matrix stored in S.RESOLV. IMODE is passed on unused (0).
+// ISTAT: 0, or ISTAT_NOMEM when work storage could not be had.
+void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT);
+// The damping search between LO and HI; LAMBDA receives the value chosen.
+void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD);
+// The misfit of the trial step for damping LAMBDA; the model is given back
+// afterwards, the best trial kept in INVWORK.BESTPAR.
+real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD);
+
+// Iterations until STOP holds, with the percentage error in status-bar part
+// SBPART and both plots redrawn after each one. LINTR: the user interrupted.
+void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
+               integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR);
+
+// The 20-character status text of a percentage error: F8.2, then "% RMS".
+fstr<20> RMSTEXT(real RMSPCT);
+
+}  // namespace qv

@@ -1,0 +1,47 @@
+#include "model/inversion_state.h"
+
+#include <limits>
+#include <exception>
+
+namespace qv {
+
+InversionWork INVWORK;
+real TSTART = 0;
+logical LPROGRESS;
+integer PROGDLGPOS[2] = {-1, -1};
+
+void RESET_INVERSIONSTATE() {
+    INVWORK = InversionWork();
+    TSTART = 0;
+    LPROGRESS = false;
+    PROGDLGPOS[0] = PROGDLGPOS[1] = -1;
+}
+
+namespace {
+constexpr int64_t MAXEXTENT = std::numeric_limits<integer>::max();
+}
+
+integer ALLOCWORK(Array1<real>& A, int64_t N) {
+    A.deallocate();
+    if (N < 0 || N > MAXEXTENT) return ISTAT_NOMEM;
+    try {
+        A.allocate(integer(N), 0.0f);
+    } catch (const std::exception&) {
+        return ISTAT_NOMEM;
+    }
+    return 0;
+}
+
+integer ALLOCWORK(Array2<real>& A, int64_t N1, int64_t N2) {
+    A.deallocate();
+    if (N1 < 0 || N2 < 0 || N1 > MAXEXTENT || N2 > MAXEXTENT || (N1 > 0 && N2 > MAXEXTENT / N1))
+        return ISTAT_NOMEM;
+    try {
+        A.allocate(integer(N1), integer(N2), 0.0f);
+    } catch (const std::exception&) {
+        return ISTAT_NOMEM;
+    }
+    return 0;
+}
+
+}  // namespace qv

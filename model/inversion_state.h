@@ -1,0 +1,52 @@
+// Program-wide state of the inversion and the equivalence analysis: the work
+// arrays of one iteration (held only for the length of a call), the damping
+// search's trial lists, the timer and the progress-dialog state that the
+// shell also sets.
+#pragma once
+
+#include <cstdint>
+
+#include "lib/types.h"
+
+namespace qv {
+
+// Status of a work array that could not be allocated, or whose size does not
+// fit the arrays' 32-bit extents.
+constexpr integer ISTAT_NOMEM = 1;
+
+struct InversionWork {
+    Array1<real> RESID;    // weighted residual of every data value, k = (j-1)*NPTS + i
+    Array1<real> SENS;     // NDATA by NPAR sensitivities, column c from (c-1)*NDATA + 1
+    Array2<real> SYN0;     // synthetics at the start of the iteration
+    Array1<real> ATR;      // SENS^T RESID
+    Array1<real> ATA;      // SENS^T SENS (NPAR by NPAR); later the packed resolution matrix
+    Array1<real> AUG;      // damped normal equations of one trial, in SOLVE's layout
+    Array1<real> BESTPAR;  // best model met so far (the inverted model in the equivalence analysis)
+    Array1<real> CHGVEC;   // move vector of CHANGP
+    real BESTERR = 0;      // misfit of BESTPAR
+    real DAMPING = 0;      // damping value chosen by SEARCH
+    Array1<real> LAMTRY{4}, ERRTRY{4};  // SEARCH's trial damping values, largest first, and misfits
+    Array1<real> ESX{3}, ESE{3};        // ESEARC's three points: parameter values and errors
+    real TFIRST = 0;       // clock at the end of the first perturbed run or search
+    logical LWGTRUN;       // the last forward run through the inversion wrote RMSWGT
+};
+
+extern InversionWork INVWORK;
+
+// Clock reading in seconds at the start of the current command (set by the
+// shell and the iteration driver, restarted after each derivative pass).
+extern real TSTART;
+// The progress dialog is in use.
+extern logical LPROGRESS;
+// Screen position of the inversion progress dialog; -1, -1 lets the kit place it.
+extern integer PROGDLGPOS[2];
+
+void RESET_INVERSIONSTATE();
+
+// Allocates A with N elements (all zero). N is counted in 64 bits so that a
+// product of counts cannot wrap; a size beyond the arrays' extents or a
+// failed allocation leaves A empty and returns ISTAT_NOMEM, else 0.
+integer ALLOCWORK(Array1<real>& A, int64_t N);
+integer ALLOCWORK(Array2<real>& A, int64_t N1, int64_t N2);
+
+}  // namespace qv

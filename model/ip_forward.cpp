@@ -1,0 +1,109 @@
+#include "model/ip_forward.h"
+
+#include <cmath>
+
+#include "lib/graph_frame.h"
+#include "model/dc_forward.h"
+
+namespace qv {
+
+namespace {
+
+bool extents_hold(const SOUNDING& S) {
+    const integer n = S.NPTS;
+    return S.M.NPROP >= 2 && S.M.PAR.size() >= 2 * S.M.NLAYER && S.VOLTS->extent1() >= n &&
+           S.VOLTS->extent2() >= 2 && S.SVOLT.extent1() >= n && S.SVOLT.extent2() >= 2 &&
+           (!S.LMASKON || (S.LMASK->extent1() >= n && S.LMASK->extent2() >= 2));
+}
+
+}  // namespace
+
+void CALC_IP(SOUNDING& S) {
+    const integer N = S.M.NLAYER;
+    const integer NPTS = S.NPTS;
+    if (N < 1 || NPTS < 1) return;
+    if (!extents_hold(S)) {
+        S.RMSLOG = 1e10f;
+        S.RMSPCT = 1e10f;
+        S.LSYNTH = false;
+        return;
+    }
+
+    const bool pfe = S.IPUNIT == UNITLABELS::PFE;
+    const real SC = pfe ? 100.0f : 1000.0f;
+    const real F = pfe ? 0.5f : 5.0f;
+
+    bool negative = false;
+    for (integer i = 1; i <= NPTS; ++i)
+        if (S.VOLTS(i, 2) <= 0.0f) negative = true;
+    real P = 1e30f;
+    if (negative) {
+        real pmax = 0.0f;
+        GETNX(S.VOLTS->column(2), NPTS, P, pmax);
+        if (P < F) P = F;
+    }
+
+    Array1<real> saved(N), raised(NPTS);
+    for (integer j = 1; j <= N; ++j) {
+        saved(j) = S.M.PAR(j);
+        S.M.PAR(j) = (S.M.PAR(N + j) + SC) * S.M.PAR(j) / SC;
+    }
+    CALC_DC(S);
+    bool computed = S.LSYNTH;
+    for (integer i = 1; i <= NPTS; ++i) raised(i) = S.SVOLT(i, 1);
+    const real raised_rmslog = S.RMSLOG, raised_rmspct = S.RMSPCT;
+    for (integer j = 1; j <= N; ++j) S.M.PAR(j) = saved(j);
+    CALC_DC(S);
+
+    if (!computed || !S.LSYNTH) {
+        // Synthetics of a failed run are markers, not responses.
+        for (integer i = 1; i <= NPTS; ++i) S.SVOLT(i, 2) = 0.0f;
+        if (!computed && S.LSYNTH) {
+            S.RMSLOG = raised_rmslog;
+            S.RMSPCT = raised_rmspct;
+        }
+        S.LSYNTH = false;
+        return;
+    }
+
+    for (integer i = 1; i <= NPTS; ++i)
+        S.SVOLT(i, 2) = SC * (raised(i) - S.SVOLT(i, 1)) / S.SVOLT(i, 1);
+
+    integer n = 2 * NPTS;
+    real sum = 0.0f;
+    for (integer i = 1; i <= NPTS; ++i) {
+        for (integer c = 1; c <= 2; ++c) {
+            if (S.LMASKON && S.LMASK(i, c)) {
+                --n;
+                continue;
+            }
+            real r;
+            if (c == 1 || !negative) {
+                r = std::log10(std::fabs(S.SVOLT(i, c) / S.VOLTS(i, c)) + 1e-30f);
+            } else {
+                const real o = S.VOLTS(i, 2);
+                real d = o == 0.0f ? P : o;
+                if (std::fabs(d) <= 1.0f) d = std::copysign(P, d);
+                r = (o - S.SVOLT(i, 2)) / d;
+            }
+            sum += r * r;
+        }
+    }
+    if (n < 1) {
+        S.RMSLOG = 0.0f;
+        S.RMSPCT = 0.0f;
+    } else {
+        const real rms = std::sqrt(sum / real(n));
+        if (!negative) {
+            S.RMSLOG = rms;
+            S.RMSPCT = std::fabs(rms) < 30.0f ? 100.0f * (std::pow(10.0f, rms) - 1.0f) : 1e10f;
+        } else {
+            S.RMSLOG = 100.0f * rms;
+            S.RMSPCT = 100.0f * rms;
+        }
+    }
+    S.LSYNTH = true;
+    S.LSAVED = false;
+}
+
+}  // namespace qv

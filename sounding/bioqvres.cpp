@@ -1,0 +1,198 @@
+#include <string>
+#include <string_view>
+
+#include "kit/kit_dialogs.h"
+#include "kit/kit_fileio.h"
+#include "kit/kit_files.h"
+#include "lib/binfile.h"
+#include "lib/messages.h"
+#include "lib/strings.h"
+#include "sounding/qvrfile.h"
+
+namespace qv {
+
+QVRFILESTATE QVRFILE;
+
+namespace {
+
+constexpr std::string_view FILTER = "QVSN Binary File|*.QVR|";
+constexpr std::string_view TITLE = "QVSN Binary File";
+// Open: the selector's folder becomes current, the extension is appended, a
+// name that does not exist may be typed. Save As: a save selector that also
+// asks before an existing file is replaced.
+constexpr int32_t OPENFLAGS = kit::PromptOn | kit::DirChange | kit::AppendExt;
+constexpr int32_t SAVEASFLAGS = kit::SaveDialog | kit::PromptOn | kit::HideReadOnly | kit::DirChange | kit::AppendExt;
+static_assert(OPENFLAGS == 42 && SAVEASFLAGS == 47);
+
+enum class Mode { NONE, OPEN, SAVE, SAVEAS, RELOAD };
+
+Mode mode_of(const fstr<10>& MODE) {
+    if (LCUQEQ(MODE.data(), "Open      ", 10)) return Mode::OPEN;
+    if (LCUQEQ(MODE.data(), "Save      ", 10)) return Mode::SAVE;
+    if (LCUQEQ(MODE.data(), "SaveAs    ", 10)) return Mode::SAVEAS;
+    if (LCUQEQ(MODE.data(), "Reload    ", 10)) return Mode::RELOAD;
+    return Mode::NONE;
+}
+
+std::string trim_right(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return std::string(s.substr(0, n));
+}
+
+// The file name of a path: what follows its last folder separator.
+std::string bare_name(std::string_view path) {
+    std::string p = trim_right(path);
+    std::size_t cut = p.find_last_of("/\\");
+    return cut == std::string::npos ? p : p.substr(cut + 1);
+}
+
+// A file name made from a sounding name: a separator or a control character
+// would take the path out of the current folder or make it unusable, so each
+// becomes "_".
+std::string file_stem_of(const fstr<24>& SNAME) {
+    std::string s = SNAME.trimmed();
+    for (char& c : s) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 32 || u == 127) c = '_';
+    }
+    return s;
+}
+
+bool ends_with_qvr(std::string_view name) {
+    if (name.size() < 4) return false;
+    std::string e(name.substr(name.size() - 4));
+    LCTOUC(e.data(), 4);
+    return e == ".QVR";
+}
+
+// Gives S and SM the name of the file: its bare name up to the first ".", or
+// the whole name when it has none or begins with one; at most 24 characters.
+void name_after_file(SOUNDING& S, SOUNDING& SM, std::string_view file) {
+    std::string name = bare_name(file);
+    fstr<256> t(name);
+    integer n = INDSTR(t);
+    integer dot = IFNDPT(t.data(), n, ".", 1);
+    integer k = (dot == 0 || dot == 1) ? n : dot - 1;
+    if (k < 1) return;
+    S.SNAME = std::string_view(t.data(), std::size_t(std::min<integer>(k, 24)));
+    SM.SNAME = S.SNAME;
+}
+
+// After a complete read or write: the sounding is named after the file, Save
+// will write this file again, and the settings will reopen it by its name
+// without the extension when that fits the 24 characters they keep.
+void remember_file(SOUNDING& S, SOUNDING& SM, const std::string& file) {
+    name_after_file(S, SM, file);
+    QVRFILE.NAME = file;
+    QVRFILE.SNAME = S.SNAME;
+    std::string stem = ends_with_qvr(file) ? file.substr(0, file.size() - 4) : file;
+    if (!stem.empty() && stem.size() <= 24) SAVEDNAME = stem;
+}
+
+void read_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
+               logical& LMODONDAT, const std::string& file) {
+    if (!kit::KitFileExists(file)) {
+        WINMSG("CANNOT FIND FILE: " + file);
+        return;
+    }
+    integer h = IOPNFIL(file);
+    if (h < 0) {
+        integer r = IOPNRLY(file);
+        if (r >= 0) {
+            WINMSG("CANNOT OPEN FILE: " + file + "\r\nFILE IS READ-ONLY!");
+            ICLSFIL(r);
+        } else {
+            WINMSG("CANNOT OPEN FILE: " + file);
+        }
+        return;
+    }
+    const fstr<256> path(file);
+    const bool ok = READQVR(h, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, path, SAVEDNAME);
+    ICLSFIL(h);
+    if (!ok) return;
+    remember_file(S, SM, file);
+    S.LSAVED = true;
+}
+
+void write_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
+                logical& LMODONDAT, const std::string& file, bool rename_first) {
+    const fstr<24> oldname = S.SNAME, oldtwin = SM.SNAME, oldsaved = SAVEDNAME;
+    const logical oldflag = S.LSAVED;
+    auto undo = [&] {
+        S.SNAME = oldname;
+        SM.SNAME = oldtwin;
+        SAVEDNAME = oldsaved;
+        S.LSAVED = oldflag;
+    };
+    // The stored data header carries the new name.
+    if (rename_first) name_after_file(S, SM, file);
+
+    // The old file stays whole until the new one is complete beside it.
+    // A temporary file left by an earlier save (or a link put in its place) is
+    // removed, never written through.
+    const std::string temp = file + ".~tmp";
+    kit::IOsDeleteFile(temp);
+    integer h = MAKEFIL(temp);
+    if (h < 0) {
+        WINMSG("CANNOT OPEN FILE: " + file);
+        undo();
+        return;
+    }
+    const fstr<256> path(file);
+    bool ok = WRITEQVR(h, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, path, SAVEDNAME);
+    ICLSFIL(h);
+    if (ok && !kit::IFileReplace(temp, file)) {
+        WINMSG("CANNOT OPEN FILE: " + file);
+        ok = false;
+    }
+    if (!ok) {
+        kit::IOsDeleteFile(temp);
+        undo();
+        return;
+    }
+    remember_file(S, SM, file);
+}
+
+}  // namespace
+
+void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
+              const fstr<10>& MODE, logical& LMODONDAT) {
+    const Mode mode = mode_of(MODE);
+    if (mode == Mode::NONE) return;
+
+    std::string file;
+    if (mode == Mode::OPEN || mode == Mode::SAVEAS) {
+        std::string chosen;
+        kit::WSelectFile(FILTER, mode == Mode::OPEN ? OPENFLAGS : SAVEASFLAGS, chosen, TITLE);
+        if (kit::KitDialogInfo(4) != 1) return;
+        file = bare_name(chosen);
+        if (file == "." || file == "..") return;
+    } else {
+        const std::string stem = file_stem_of(S.SNAME);
+        if (stem.empty()) return;
+        file = stem + ".QVR";
+        if (mode == Mode::SAVE && !QVRFILE.NAME.empty() && S.SNAME == QVRFILE.SNAME) file = QVRFILE.NAME;
+        if (mode == Mode::RELOAD && !kit::KitFileExists(file) && kit::KitFileExists(stem + ".qvr"))
+            file = stem + ".qvr";
+    }
+    if (file.empty()) return;
+
+    switch (mode) {
+        case Mode::OPEN:
+        case Mode::RELOAD: read_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file); break;
+        case Mode::SAVE:
+            // A file this sounding did not come from is replaced only when the user says so.
+            if (!QVRBUILD.ORRINDEL && file != QVRFILE.NAME && kit::KitFileExists(file)) {
+                logical replace = false;
+                WINQUE("FILE EXISTS: " + file + "\r\nREPLACE IT?", replace);
+                if (!replace) return;
+            }
+            write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, false);
+            break;
+        case Mode::SAVEAS: write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, true); break;
+        case Mode::NONE: break;
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,87 @@
+#include "sounding/model_refit.h"
+
+#include <exception>
+
+#include "lib/numerics.h"
+
+namespace qv {
+
+namespace {
+
+RefitServices defaults() {
+    RefitServices r;
+    r.MODELRESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
+    return r;
+}
+
+// Rebuilds M with NPROP properties per layer: the resistivities and
+// thicknesses move to their new places with their limits and flags; new IP
+// values start at IPSTART, free and without limits. The new arrays are built
+// aside and swapped in, so a failed allocation leaves the model untouched.
+bool rebuild(MODEL& M, integer NPROP, real IPSTART) {
+    const integer NL = M.NLAYER, oldBase = M.NPROP * NL, newBase = NPROP * NL;
+    const integer NPAR = NPROP * NL + NL - 1;
+    MODEL N;
+    try {
+        N.PAR.allocate(NPAR, 0.0f);
+        N.PARU.allocate(NPAR, 0.0f);
+        N.PARD.allocate(NPAR, 0.0f);
+        N.LFIX.allocate(NPAR, logical(false));
+        N.LMTP.allocate(NPAR, logical(false));
+    } catch (const std::exception&) {
+        return false;
+    }
+    auto move = [&](integer from, integer to) {
+        if (from > M.PAR.size()) return;  // a model shorter than its count
+        N.PAR(to) = M.PAR(from);
+        if (from <= M.PARU.size()) N.PARU(to) = M.PARU(from);
+        if (from <= M.PARD.size()) N.PARD(to) = M.PARD(from);
+        if (from <= M.LFIX.size()) N.LFIX(to) = M.LFIX(from);
+        if (from <= M.LMTP.size()) N.LMTP(to) = M.LMTP(from);
+    };
+    for (integer j = 1; j <= NL; ++j) move(j, j);
+    for (integer k = 1; k <= NL - 1; ++k) move(oldBase + k, newBase + k);
+    for (integer j = NL + 1; j <= newBase; ++j) N.PAR(j) = IPSTART;
+    M.PAR = std::move(N.PAR);
+    M.PARU = std::move(N.PARU);
+    M.PARD = std::move(N.PARD);
+    M.LFIX = std::move(N.LFIX);
+    M.LMTP = std::move(N.LMTP);
+    M.NPROP = NPROP;
+    M.NPAR = NPAR;
+    return true;
+}
+
+// Mean of the data's IP column, values above 1e10 counting as missing.
+real ip_mean(const SOUNDING& S) {
+    const Array2<real>& V = *S.VOLTS;
+    if (S.NPTS < 1 || V.extent1() < S.NPTS || V.extent2() < 2) return 0;
+    return AVGOF(V.column(2), S.NPTS);
+}
+
+}  // namespace
+
+RefitServices REFITSERVICES = defaults();
+
+void RESET_REFITSERVICES() { REFITSERVICES = defaults(); }
+
+void MODELREMAKE(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME) {
+    MODEL& M = S.M;
+    if (M.NLAYER < 1) return;
+    // Kinds whose forward routines know no IP; every other name (the DC
+    // arrays, the TEM loops, any name read from a file) follows its data.
+    const bool knowsNoIP = S.STYPE == TYPENAMES::MAGNETOTELLURIC || S.STYPE == TYPENAMES::EMCONDUCTIVITY ||
+                           S.STYPE == TYPENAMES::VERTCOAXIAL || S.STYPE == TYPENAMES::HORIZCOPLANAR ||
+                           S.STYPE == TYPENAMES::VERTCOPLANAR;
+    if (knowsNoIP) {
+        if (M.NPROP >= 2 && rebuild(M, 1, 0)) REFITSERVICES.MODELRESCALE1D(S, SM, DATAFRAME, MODELFRAME);
+        return;
+    }
+    if (S.NCOMP == 2 && M.NPROP < 2) {
+        rebuild(M, 2, ip_mean(S));
+    } else if (S.NCOMP == 1 && M.NPROP >= 2) {
+        if (rebuild(M, 1, 0)) REFITSERVICES.MODELRESCALE1D(S, SM, DATAFRAME, MODELFRAME);
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,286 @@
+// Graphics files and printed pages: DXF, CGM and WMF files written by our
+// own writers and opened by outside tools where they are installed, and
+// printer output as PDF.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/draw.h"
+#include "kit/draw_device.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Runs a shell command; its output is dropped unless the command sends it
+// somewhere itself.
+bool run(const std::string& cmd) {
+    std::string quiet = cmd.find('>') == std::string::npos ? " >/dev/null 2>&1" : " 2>/dev/null";
+    return std::system((cmd + quiet).c_str()) == 0;
+}
+
+class DrawExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit::test::DrawReset();
+        dir = fs::temp_directory_path() / ("qvsn_draw_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        kit::test::DrawReset();
+        std::error_code ec;
+        if (!getenv("QVSN_KEEP_TEST_FILES")) fs::remove_all(dir, ec);
+    }
+    // The picture every format must carry: a red frame, a blue curve, a green
+    // filled triangle, a horizontal and a rotated text.
+    static void picture() {
+        kit::KitPlotUnits(0, 0, 10, 8);
+        kit::KitColourHLS(4, 0, 50, 100);  // red
+        kit::KitColourHLS(8, 240, 50, 100);  // blue
+        kit::KitColourHLS(11, 120, 50, 100);  // green
+        kit::KitColourN(4);
+        kit::KitMoveTo(1, 1);
+        kit::KitLineTo(9, 1);
+        kit::KitLineTo(9, 7);
+        kit::KitLineTo(1, 7);
+        kit::KitLineTo(1, 1);
+        kit::KitColourN(8);
+        kit::KitMoveTo(1.5f, 2);
+        for (int i = 1; i <= 10; ++i) kit::KitLineTo(1.5f + 0.7f * i, 2 + 0.4f * i);
+        kit::KitColourN(11);
+        kit::KitFillStyle(kit::FillSolid);
+        kit::KitTriangle(6, 2, 8, 2, 7, 3.5f);
+        kit::KitColourN(4);
+        kit::WGrTextFont(102, 1, 0.012f, 0.032f);
+        kit::KitTextOptions(kit::JustifyCentre, 0);
+        kit::KitTextOut(5, 7.5f, "Schlumberger Array");
+        kit::KitTextOptions(kit::JustifyLeft, 90);
+        kit::KitTextOut(0.5f, 3, "RHO (ohm-m)");
+    }
+    static void export_to(int driver, const fs::path& file) {
+        kit::KitHardcopyDevice(1, driver);
+        kit::KitHardcopy(file.string());
+        picture();
+        kit::KitHardcopy("S");
+    }
+    fs::path dir;
+};
+
+std::string python_with_ezdxf() {
+    for (const char* py : {"/usr/bin/python3", "python3"})
+        if (run(std::string(py) + " -c 'import ezdxf'")) return py;
+    return {};
+}
+
+TEST_F(DrawExport, DxfOpensInEzdxfWithLinesTextsColoursAndFills) {
+    fs::path f = dir / "PLOT.DXF";
+    export_to(kit::HardcopyDxf, f);
+    ASSERT_TRUE(fs::exists(f));
+    EXPECT_FALSE(kit::DrawHardcopyFailed());
+    std::string dxf = slurp(f);
+    EXPECT_NE(dxf.find("AC1009"), std::string::npos);
+    EXPECT_EQ(dxf.substr(dxf.size() - 6), "0\nEOF\n");
+    std::string py = python_with_ezdxf();
+    if (py.empty()) GTEST_SKIP() << "ezdxf is not installed (Debian python3-ezdxf)";
+    fs::path script = dir / "check.py", out = dir / "out.txt";
+    std::ofstream(script) << R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+msp = doc.modelspace()
+lines = msp.query('LINE')
+texts = msp.query('TEXT')
+solids = msp.query('SOLID')
+print('errors', len(auditor.errors))
+print('lines', len(lines))
+print('solids', len(solids))
+print('red_lines', sum(1 for e in lines if e.dxf.color == 1))
+print('blue_lines', sum(1 for e in lines if e.dxf.color == 5))
+print('green_solids', sum(1 for e in solids if e.dxf.color == 3))
+for t in texts:
+    print('text', round(t.dxf.rotation), t.dxf.halign, t.dxf.text)
+)";
+    ASSERT_TRUE(run(py + " " + script.string() + " " + f.string() + " > " + out.string()));
+    std::string r = slurp(out);
+    EXPECT_NE(r.find("errors 0\n"), std::string::npos) << r;
+    EXPECT_NE(r.find("lines 14\n"), std::string::npos) << r;
+    EXPECT_NE(r.find("solids 1\n"), std::string::npos) << r;
+    EXPECT_NE(r.find("red_lines 4\n"), std::string::npos) << r;
+    EXPECT_NE(r.find("blue_lines 10\n"), std::string::npos) << r;
+    EXPECT_NE(r.find("green_solids 1\n"), std::string::npos) << r;
+    EXPECT_NE(r.find("text 0 1 Schlumberger Array\n"), std::string::npos) << r;
+    EXPECT_NE(r.find("text 90 0 RHO (ohm-m)\n"), std::string::npos) << r;
+}
+
+TEST_F(DrawExport, WmfConvertsWithWmf2svg) {
+    fs::path f = dir / "PLOT.WMF";
+    export_to(kit::HardcopyWmf, f);
+    ASSERT_TRUE(fs::exists(f));
+    std::string w = slurp(f);
+    ASSERT_GE(w.size(), 40u);
+    EXPECT_EQ(static_cast<unsigned char>(w[0]), 0xD7);  // placeable key, little-endian
+    EXPECT_EQ(static_cast<unsigned char>(w[3]), 0x9A);
+    // The header's size in words is the file after the placeable header.
+    uint32_t words = uint8_t(w[28]) | uint8_t(w[29]) << 8 | uint8_t(w[30]) << 16 | uint32_t(uint8_t(w[31])) << 24;
+    EXPECT_EQ(words * 2, w.size() - 22);
+    if (!run("command -v wmf2svg")) GTEST_SKIP() << "wmf2svg is not installed (Debian libwmf-bin)";
+    fs::path svg = dir / "plot.svg";
+    ASSERT_TRUE(run("wmf2svg -o " + svg.string() + " " + f.string()));
+    std::string s = slurp(svg);
+    EXPECT_NE(s.find("Schlumberger Array"), std::string::npos);
+    EXPECT_NE(s.find("RHO (ohm-m)"), std::string::npos);
+    auto has = [&](std::initializer_list<const char*> any) {
+        for (const char* a : any)
+            if (s.find(a) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has({"matrix(0.000000 -1.000000", "rotate(-90", "rotate(270"})) << "the upright caption keeps its angle";
+    EXPECT_TRUE(has({"stroke:red", "stroke:#ff0000"})) << "red strokes";
+    EXPECT_TRUE(has({"stroke:blue", "stroke:#0000ff"})) << "blue strokes";
+    EXPECT_TRUE(has({"fill:lime", "fill:#00ff00"})) << "green fill";
+    EXPECT_TRUE(has({"fill:red", "fill:#ff0000"})) << "red text";
+    EXPECT_NE(s.find("<polyline"), std::string::npos);
+    EXPECT_NE(s.find("<polygon"), std::string::npos);
+}
+
+// Reads the binary CGM back element by element, as any CGM reader must.
+struct CgmElement {
+    int cls, id;
+    std::string data;
+};
+
+std::vector<CgmElement> read_cgm(const std::string& b, bool& ok) {
+    std::vector<CgmElement> out;
+    std::size_t i = 0;
+    ok = false;
+    while (i + 2 <= b.size()) {
+        unsigned h = uint8_t(b[i]) << 8 | uint8_t(b[i + 1]);
+        i += 2;
+        CgmElement e{int(h >> 12), int(h >> 5 & 0x7F), {}};
+        unsigned len = h & 31;
+        bool more = false;
+        if (len == 31) {
+            do {
+                if (i + 2 > b.size()) return out;
+                unsigned l = uint8_t(b[i]) << 8 | uint8_t(b[i + 1]);
+                i += 2;
+                more = (l & 0x8000) != 0;
+                l &= 0x7FFF;
+                if (i + l > b.size()) return out;
+                e.data.append(b, i, l);
+                i += l;
+            } while (more);
+        } else {
+            if (i + len > b.size()) return out;
+            e.data.assign(b, i, len);
+            i += len;
+        }
+        if (e.data.size() % 2) ++i;
+        out.push_back(e);
+        if (e.cls == 0 && e.id == 2) {
+            ok = i == b.size();
+            return out;
+        }
+    }
+    return out;
+}
+
+TEST_F(DrawExport, CgmIsAWellFormedBinaryMetafile) {
+    fs::path f = dir / "PLOT.CGM";
+    export_to(kit::HardcopyCgm, f);
+    bool ok;
+    std::vector<CgmElement> els = read_cgm(slurp(f), ok);
+    ASSERT_TRUE(ok) << "elements must run to END METAFILE at the end of the file";
+    ASSERT_GE(els.size(), 8u);
+    EXPECT_EQ(els[0].cls, 0);
+    EXPECT_EQ(els[0].id, 1);  // BEGIN METAFILE
+    auto count = [&](int c, int id) {
+        int n = 0;
+        for (const auto& e : els) n += e.cls == c && e.id == id;
+        return n;
+    };
+    EXPECT_EQ(count(0, 3), 1);  // BEGIN PICTURE
+    EXPECT_EQ(count(0, 4), 1);  // BEGIN PICTURE BODY
+    EXPECT_EQ(count(0, 5), 1);  // END PICTURE
+    EXPECT_EQ(count(4, 1), 2);  // two polylines: the frame and the curve
+    EXPECT_EQ(count(4, 7), 1);  // the triangle
+    EXPECT_EQ(count(4, 4), 2);  // the two texts
+    // The frame is one closed polyline of five points, red.
+    for (std::size_t k = 0; k < els.size(); ++k) {
+        if (els[k].cls == 4 && els[k].id == 1) {
+            EXPECT_EQ(els[k].data.size(), 5u * 4u);
+            break;
+        }
+        if (els[k].cls == 5 && els[k].id == 4) {
+            EXPECT_EQ(els[k].data, std::string("\xFF\x00\x00", 3));
+        }
+    }
+    bool found_rotated = false;
+    for (const auto& e : els) {
+        if (e.cls == 5 && e.id == 16) {
+            int upx = int16_t(uint8_t(e.data[0]) << 8 | uint8_t(e.data[1]));
+            if (upx == -1000) found_rotated = true;  // up vector pointing left: turned 90 degrees
+        }
+        if (e.cls == 4 && e.id == 4) {
+            std::string text = e.data.substr(7);
+            EXPECT_TRUE(text == "Schlumberger Array" || text == "RHO (ohm-m)") << text;
+        }
+    }
+    EXPECT_TRUE(found_rotated);
+}
+
+TEST_F(DrawExport, PrinterPagesGoToOnePdfJob) {
+    fs::path f = dir / "print.pdf";
+    kit::DrawPrinterToPdf(f.string(), true);
+    kit::KitHardcopyDevice(1, kit::HardcopyPrinter);
+    for (int page = 0; page < 2; ++page) {
+        kit::KitHardcopyOption(5, page == 0 ? 1 : 2);
+        kit::KitGraphicsInit("HP");
+        kit::KitHardcopy(" ");
+        picture();
+        kit::KitHardcopy("S");
+    }
+    EXPECT_FALSE(fs::exists(f)) << "the job is sent when graphics return to the screen";
+    kit::KitGraphicsInit(" ");
+    ASSERT_TRUE(fs::exists(f));
+    EXPECT_FALSE(kit::DrawHardcopyFailed());
+    std::string pdf = slurp(f);
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    if (run("command -v pdfinfo")) {
+        fs::path info = dir / "info.txt";
+        ASSERT_TRUE(run("pdfinfo " + f.string() + " > " + info.string()));
+        std::string s = slurp(info);
+        std::size_t k = s.find("Pages:");
+        ASSERT_NE(k, std::string::npos) << s;
+        EXPECT_EQ(std::atoi(s.c_str() + k + 6), 2) << s;
+    }
+}
+
+TEST_F(DrawExport, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
+    fs::path f = dir / "no_such_folder" / "PLOT.DXF";
+    export_to(kit::HardcopyDxf, f);
+    EXPECT_TRUE(kit::DrawHardcopyFailed());
+    EXPECT_FALSE(fs::exists(f));
+    // Drawing is back on the screen afterwards.
+    kit::Recorder rec;
+    kit::DrawScreenDevice(&rec);
+    kit::KitMoveTo(0, 0);
+    kit::KitLineTo(1, 1);
+    EXPECT_EQ(rec.lines().size(), 1u);
+    kit::DrawScreenDevice(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The DC kernels against closed forms: the two-layer resistivity transform,
+// and the image series of a two-layer earth for every array, built from the
+// pole-pole response as the arrays combine it.
+#include "model/dc_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "model/filters.h"
+#include "tests/model/dc_sounding.h"
+
+namespace qv {
+namespace {
+
+using test::spaced;
+using test::TwoLayer;
+
+// ---------------------------------------------------------------- references
+
+// T(lambda) by the hyperbolic-tangent form of the recursion, in double.
+double transform_tanh(const std::vector<double>& rho, const std::vector<double>& thick, double lambda) {
+    double T = rho.back();
+    for (int j = int(rho.size()) - 2; j >= 0; --j) {
+        double t = std::tanh(lambda * thick[std::size_t(j)]);
+        T = rho[std::size_t(j)] * (T + rho[std::size_t(j)] * t) / (rho[std::size_t(j)] + T * t);
+    }
+    return T;
+}
+
+class DcKernels : public testing::Test {
+protected:
+    Array1<real> PAR;
+
+    void SetUp() override { RESET_DC_KERNELS(); }
+    void TearDown() override { RESET_DC_KERNELS(); }
+
+    void model(std::vector<real> rho, std::vector<real> thick, bool depths = false, integer nprop = 1) {
+        integer n = integer(rho.size());
+        PAR.allocate(nprop * n + n - 1);
+        for (integer j = 1; j <= n; ++j) PAR(j) = rho[std::size_t(j - 1)];
+        real z = 0;
+        for (integer j = 1; j < n; ++j) {
+            z += thick[std::size_t(j - 1)];
+            PAR(nprop * n + j) = depths ? z : thick[std::size_t(j - 1)];
+        }
+        KNLMODEL.NLAYER = n;
+        KNLMODEL.NPROP = nprop;
+        KNLMODEL.LDEPTH = depths;
+        KNLMODEL.PAR = &PAR;
+    }
+    void two_layer(const TwoLayer& m) { model({real(m.rho1), real(m.rho2)}, {real(m.h)}); }
+
+    // s times the lagged order-0 transform, as the Hankel-filter arrays use it.
+    static double hankel_array(KernelFn kernel, double s) {
+        HANKEL_CLEAR();
+        real g = real(1 / s);
+        return s * HANKEL_LAGGED(g, kernel, real(s), 1e-4f, 0);
+    }
+    static void dipole_coefficients(double n, bool pole_dipole) {
+        double w = n + 1;
+        double nf = pole_dipole ? w * (w - 1) : w * (w * w - 1) / 2;
+        KNLCOEF.A1 = real(1 / (w + 1));
+        KNLCOEF.A2 = real(1 / (w - 1));
+        KNLCOEF.A3 = real(1 / w);
+        KNLCOEF.B1 = real(nf / (w + 1));
+        KNLCOEF.B2 = real(nf / (w - 1));
+        KNLCOEF.B3 = real(pole_dipole ? nf / w : 2 * nf / w);
+    }
+};
+
+const TwoLayer MODELS[] = {{100, 10, 5}, {10, 300, 2}, {50, 51, 20}};
+
+// ---------------------------------------------------------------- transform
+
+TEST_F(DcKernels, TwoLayerTransform) {
+    for (const TwoLayer& m : MODELS) {
+        two_layer(m);
+        for (double lambda : spaced(1e-4, 1e2, 4)) {
+            double e = m.k() * std::exp(-2 * lambda * m.h);
+            double exact = m.rho1 * (1 + e) / (1 - e);
+            EXPECT_NEAR(RHOAP(real(lambda)), exact, 1e-6 * exact) << lambda;
+        }
+    }
+}
+
+TEST_F(DcKernels, LayerRecursionAgreesWithTheTanhForm) {
+    std::vector<double> rho = {30, 300, 5, 80, 1000};
+    std::vector<double> thick = {1.5, 4, 12, 40};
+    for (bool depths : {false, true}) {
+        model({30, 300, 5, 80, 1000}, {1.5f, 4, 12, 40}, depths);
+        for (double lambda : spaced(1e-4, 1e2, 4))
+            EXPECT_NEAR(RHOAP(real(lambda)), transform_tanh(rho, thick, lambda),
+                        1e-5 * transform_tanh(rho, thick, lambda))
+                << lambda << (depths ? " depths" : " thicknesses");
+    }
+}
+
+// With IP values in the model the thicknesses start after them.
+TEST_F(DcKernels, TwoPropertiesPerLayer) {
+    model({30, 300, 5}, {2, 10}, false, 2);
+    PAR(4) = 7;
+    PAR(5) = 8;
+    PAR(6) = 9;
+    for (double lambda : {0.01, 0.1, 1.0})
+        EXPECT_NEAR(RHOAP(real(lambda)), transform_tanh({30, 300, 5}, {2, 10}, lambda), 1e-4) << lambda;
+}
+
+TEST_F(DcKernels, OneLayerIsItsResistivity) {
+    model({42}, {});
+    EXPECT_EQ(RHOAP(0.001f), 42.0f);
+    EXPECT_EQ(RHOAP(1000.0f), 42.0f);
+}
+
+// Values of 0 or less are evaluated as 10 and stay 10 in the model; a value
+// that is not a number is left alone.
+TEST_F(DcKernels, NonPositiveValuesBecomeTen) {
+    model({-5, 0, 100}, {0, -3});
+    real t = RHOAP(0.1f);
+    for (integer i = 1; i <= 4; ++i) EXPECT_EQ(PAR(i), i == 3 ? 100.0f : 10.0f) << i;
+    EXPECT_NEAR(t, transform_tanh({10, 10, 100}, {10, 10}, 0.1), 1e-4);
+    model({20, 200}, {5});
+    PAR(2) = NAN;
+    EXPECT_TRUE(std::isnan(RHOAP(0.1f)));
+    EXPECT_TRUE(std::isnan(PAR(2)));
+}
+
+// ---------------------------------------------------------------- arrays
+
+// Tolerances: the transform stops at a relative 1e-4, so a few parts in 1e4.
+TEST_F(DcKernels, HankelArraysMatchTheImageSeries) {
+    for (const TwoLayer& m : MODELS) {
+        SCOPED_TRACE(testing::Message() << m.rho1 << " over " << m.rho2 << " at " << m.h);
+        two_layer(m);
+        for (double s : spaced(0.1 * m.h, 100 * m.h, 8)) {
+            EXPECT_NEAR(hankel_array(RHOAP, s), m.pole_pole(s), 6e-4 * m.pole_pole(s)) << "pole-pole " << s;
+            EXPECT_NEAR(hankel_array(WENKNL, s), m.wenner(s), 6e-4 * m.wenner(s)) << "Wenner " << s;
+            for (double frac : {0.05, 0.2}) {
+                double b = frac * s;
+                KNLCOEF.CPLUS = real((s + b) / s);
+                KNLCOEF.CMINUS = real((s - b) / s);
+                EXPECT_NEAR(hankel_array(SCHKNL2, s), m.schlumberger(s, b), 6e-4 * m.schlumberger(s, b))
+                    << "Schlumberger " << s << " b " << b;
+            }
+            // A short MN approaches the field of the pole.
+            KNLCOEF.CPLUS = 1.01f;
+            KNLCOEF.CMINUS = 0.99f;
+            EXPECT_NEAR(hankel_array(SCHKNL2, s), m.schlumberger_ideal(s), 1e-3 * m.schlumberger_ideal(s))
+                << "Schlumberger, short MN " << s;
+            KNLCOEF.CPLUS = 1.1f;
+            KNLCOEF.CMINUS = 0.9f;
+            EXPECT_NEAR(hankel_array(SCHKNL, s), hankel_array(SCHKNL2, s), 2e-5 * m.schlumberger(s, 0.1 * s));
+        }
+    }
+}
+
+// Dipole-dipole: nf (rho(na)/n - 2 rho((n+1)a)/(n+1) + rho((n+2)a)/(n+2)) with
+// nf = n(n+1)(n+2)/2; pole-dipole: nf (rho(na)/n - rho((n+1)a)/(n+1)) with
+// nf = n(n+1); rho the pole-pole response.
+TEST_F(DcKernels, DipoleArraysAreBuiltFromPolePole) {
+    for (const TwoLayer& m : MODELS) {
+        SCOPED_TRACE(testing::Message() << m.rho1 << " over " << m.rho2 << " at " << m.h);
+        two_layer(m);
+        for (double a : {0.2 * m.h, m.h, 5 * m.h}) {
+            for (double n : {1.0, 2.0, 3.0, 5.0, 8.0, 12.0}) {
+                dipole_coefficients(n, false);
+                double nf = n * (n + 1) * (n + 2) / 2;
+                double dd =
+                    nf * (m.pole_pole(n * a) / n - 2 * m.pole_pole((n + 1) * a) / (n + 1) +
+                          m.pole_pole((n + 2) * a) / (n + 2));
+                EXPECT_NEAR(GENCON(real(a), DIPKNL), dd, 1e-3 * dd) << "dipole-dipole a " << a << " n " << n;
+                dipole_coefficients(n, true);
+                nf = n * (n + 1);
+                double pd = nf * (m.pole_pole(n * a) / n - m.pole_pole((n + 1) * a) / (n + 1));
+                EXPECT_NEAR(GENCON(real(a), PDIKNL), pd, 1e-3 * pd) << "pole-dipole a " << a << " n " << n;
+            }
+        }
+    }
+}
+
+// The short polar and perpendicular filters are good to about a percent on a
+// strong contrast; the two arrays differ by far more than that.
+TEST_F(DcKernels, PolarAndPerpendicularArrays) {
+    for (const TwoLayer& m : MODELS) {
+        SCOPED_TRACE(testing::Message() << m.rho1 << " over " << m.rho2 << " at " << m.h);
+        two_layer(m);
+        for (double r : spaced(0.1 * m.h, 100 * m.h, 4)) {
+            EXPECT_NEAR(CONPOL(real(r)), m.polar(r), 0.015 * m.polar(r)) << "polar " << r;
+            EXPECT_NEAR(CONEQU(real(r)), m.perpendicular(r), 0.015 * m.perpendicular(r)) << "perpendicular " << r;
+        }
+    }
+}
+
+// The short filters' weights sum to 1: a half-space gives its own resistivity.
+TEST_F(DcKernels, HalfSpaceThroughTheShortFilters) {
+    model({123, 123, 123}, {3, 30});
+    for (double r : {0.3, 3.0, 300.0}) {
+        EXPECT_NEAR(CONPOL(real(r)), 123, 123e-6);
+        EXPECT_NEAR(CONEQU(real(r)), 123, 123e-6);
+        for (bool pd : {false, true}) {
+            dipole_coefficients(4, pd);
+            EXPECT_NEAR(GENCON(real(r), pd ? PDIKNL : DIPKNL), 123, 123e-5);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,330 @@
+#include "model/equivalence.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "inversion_fixture.h"
+#include "model/inversion_state.h"
+#include "model/progress.h"
+#include "model/random.h"
+#include "model/resolution.h"
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+std::vector<std::string> LOG;
+
+class Equivalence : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        RESET_RANDOMSTATE();
+        LOG.clear();
+        PROGRESS.LKILL = SCRIPTED_POLL;
+    }
+    void TearDown() override {
+        FWDSPY = nullptr;
+        RESET_PROGRESS();
+    }
+
+    // A three-layer sounding with 3 % Gaussian noise, inverted to convergence.
+    SOUNDING inverted(FWDROUTINE fwd, const std::vector<real>& rho, const std::vector<real>& thick,
+                      const std::vector<real>& ip = {}, bool depths = false) {
+        SOUNDING S = make_sounding(rho, thick, ip);
+        if (depths) {
+            // The same interfaces given as depths of the layer bottoms.
+            S.M.LDEPTH = true;
+            for (integer k = 2; k <= S.M.NLAYER - 1; ++k) S.M.PAR(S.M.NPAR - S.M.NLAYER + 1 + k) += S.M.PAR(S.M.NPAR - S.M.NLAYER + k);
+        }
+        observe(S, fwd);
+        int16_t seed = -11;
+        for (integer c = 1; c <= S.NCOMP; ++c)
+            for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) *= 1 + 0.03f * GAUSSDEV(seed);
+        for (integer i = 1; i <= S.M.NPAR; ++i) S.M.PAR(i) *= i % 2 ? 1.5f : 0.7f;
+        GNFRAME2 df{}, mf{};
+        integer imode = 0, istat = 0;
+        logical lintr = false;
+        MORE_ITER(S, fwd, df, mf, STOPREC{0.999f, 0.0f, 30}, imode, istat, 3, lintr);
+        EXPECT_TRUE(S.LRESOLV);
+        return S;
+    }
+};
+
+real depth_of_row(const SOUNDING& S, integer row, integer k) {
+    MODEL M = S.M;
+    for (integer m = 1; m <= M.NPAR; ++m) M.PAR(m) = S.EQUIVA(row, m);
+    return INTERFACEDEPTH(M, k);
+}
+
+// Checks every promise of the analysis on its results.
+void check_results(SOUNDING& S, FWDROUTINE fwd, const std::vector<real>& invertedModel, real E0,
+                   const std::vector<integer>& reachable) {
+    const integer NPAR = S.M.NPAR, NL = S.M.NLAYER;
+    const real TARGET = 1.2f * E0, TOL = 0.1f * (TARGET - E0);
+    EXPECT_TRUE(S.LBOUNDS);
+    EXPECT_TRUE(S.LRESOLV);
+    EXPECT_TRUE(S.LSYNTH);
+    EXPECT_FALSE(S.LSAVED);
+    EXPECT_EQ(model_of(S), invertedModel);
+    EXPECT_NEAR(S.RMSPCT, E0, 1e-4f * E0);  // fresh synthetics of the inverted model
+
+    for (integer i : reachable) {
+        for (integer k : {2 * i - 1, 2 * i}) {
+            EXPECT_LT(std::fabs(S.ERER(k) - TARGET), TOL) << "row " << k << " error " << S.ERER(k);
+        }
+        EXPECT_GT(S.EQUIVA(2 * i - 1, i), invertedModel[std::size_t(i - 1)]) << "upward search of " << i;
+        EXPECT_LT(S.EQUIVA(2 * i, i), invertedModel[std::size_t(i - 1)]) << "downward search of " << i;
+    }
+    SOUNDING probe = S;
+    probe.M.PAR = S.M.PAR;
+    for (integer k = 1; k <= 2 * NPAR; ++k) {
+        // Each row's error is the error of that row's model.
+        for (integer m = 1; m <= NPAR; ++m) probe.M.PAR(m) = S.EQUIVA(k, m);
+        fwd(probe);
+        EXPECT_NEAR(probe.RMSPCT, S.ERER(k), 1e-3f * S.ERER(k)) << "row " << k;
+    }
+    for (integer m = 1; m <= NPAR; ++m) {
+        real lo = invertedModel[std::size_t(m - 1)], hi = lo;
+        for (integer k = 1; k <= 2 * NPAR; ++k) lo = std::min(lo, S.EQUIVA(k, m)), hi = std::max(hi, S.EQUIVA(k, m));
+        EXPECT_EQ(S.PARMIN(m), lo);
+        EXPECT_EQ(S.PARMAX(m), hi);
+        EXPECT_LE(S.PARMIN(m), S.M.PAR(m));
+        EXPECT_GE(S.PARMAX(m), S.M.PAR(m));
+    }
+    real bottom = NL > 1 ? INTERFACEDEPTH(S.M, NL - 1) : 0;
+    for (integer k = 1; k <= NL - 1; ++k) {
+        real lo = INTERFACEDEPTH(S.M, k), hi = lo;
+        for (integer r = 1; r <= 2 * NPAR; ++r) lo = std::min(lo, depth_of_row(S, r, k)), hi = std::max(hi, depth_of_row(S, r, k));
+        EXPECT_FLOAT_EQ(S.ZNMIN(k), lo);
+        EXPECT_FLOAT_EQ(S.ZNMAX(k), hi);
+        EXPECT_LE(S.ZNMIN(k), INTERFACEDEPTH(S.M, k));
+        EXPECT_GE(S.ZNMAX(k), INTERFACEDEPTH(S.M, k));
+    }
+    for (integer r = 1; r <= 2 * NPAR && NL > 1; ++r) bottom = std::max(bottom, depth_of_row(S, r, NL - 1));
+    EXPECT_FLOAT_EQ(S.ZEQBOT, NL > 1 ? bottom : 20.0f);
+}
+
+}  // namespace
+
+TEST_F(Equivalence, BoundsOfAThreeLayerModel) {
+    for (const NamedFwd& f : DCROUTINES) {
+        SCOPED_TRACE(f.name);
+        SOUNDING S = inverted(f.fwd, {100, 10, 300}, {5, 20});
+        const std::vector<real> model = model_of(S);
+        const real E0 = S.RMSPCT;
+        ASSERT_GT(E0, 1.0f);
+        PARBND(S, f.fwd);
+        check_results(S, f.fwd, model, E0, {1, 2, 3, 4, 5});
+    }
+}
+
+TEST_F(Equivalence, BoundsOfAResistivityAndIPModelWithDepths) {
+    for (const NamedFwd& f : IPROUTINES) {
+        SCOPED_TRACE(f.name);
+        SOUNDING S = inverted(f.fwd, {100, 10, 300}, {5, 25}, {2, 15, 5}, true);
+        const std::vector<real> model = model_of(S);
+        const real E0 = S.RMSPCT;
+        PARBND(S, f.fwd);
+        check_results(S, f.fwd, model, E0, {1, 2, 3, 4, 5, 6, 7, 8});
+    }
+}
+
+// A held parameter is not searched: both its rows hold the inverted model
+// with its error, and it keeps its value in every other row.
+TEST_F(Equivalence, HeldParameterIsNotSearched) {
+    SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
+    observe(S, ANALYTIC_DC);
+    int16_t seed = -5;
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) *= 1 + 0.03f * GAUSSDEV(seed);
+    S.M.LFIX(4) = true;
+    GNFRAME2 df{}, mf{};
+    integer imode = 0, istat = 0;
+    logical lintr = false;
+    MORE_ITER(S, ANALYTIC_DC, df, mf, STOPREC{0.999f, 0.0f, 30}, imode, istat, 3, lintr);
+    const std::vector<real> model = model_of(S);
+    const real E0 = S.RMSPCT;
+    PARBND(S, ANALYTIC_DC);
+    for (integer k : {7, 8}) {
+        for (integer m = 1; m <= 5; ++m) EXPECT_EQ(S.EQUIVA(k, m), model[std::size_t(m - 1)]);
+        EXPECT_EQ(S.ERER(k), E0);
+    }
+    for (integer k = 1; k <= 10; ++k) EXPECT_EQ(S.EQUIVA(k, 4), 5.0f);
+    check_results(S, ANALYTIC_DC, model, E0, {1, 2, 3, 5});
+}
+
+// Cancel during the search of the third of three free parameters: the first
+// four rows hold the models found, the rest the inverted model, the bounds are
+// not valid, and S has the inverted model with its synthetics.
+TEST_F(Equivalence, CancelOnALaterParameter) {
+    SOUNDING S = inverted(ANALYTIC_DC, {100, 10, 300}, {5, 20});
+    S.M.LFIX(4) = true;
+    S.M.LFIX(5) = true;
+    const std::vector<real> model = model_of(S);
+    const real E0 = S.RMSPCT;
+    SOUNDING full = S;
+    int pollsAtFourth = 0;
+    PROGRESS.WDialogPutProgressBar = [](integer, integer v) {
+        if (v == 4) LOG.push_back(std::to_string(POLLS));
+    };
+    PROGRESS.CLOCK = [] {
+        static real t = 0;
+        return t += 100;
+    };
+    POLLS = 0;
+    PARBND(full, ANALYTIC_DC);
+    ASSERT_EQ(LOG.size(), 1u);
+    pollsAtFourth = std::stoi(LOG[0]);
+
+    POLLS = 0;
+    KILLAT = pollsAtFourth + 2;
+    PARBND(S, ANALYTIC_DC);
+    EXPECT_FALSE(S.LBOUNDS);
+    EXPECT_TRUE(S.LRESOLV);
+    EXPECT_FALSE(KILLFLAG);  // reset at the end
+    for (integer k = 1; k <= 10; ++k)
+        for (integer m = 1; m <= 5; ++m)
+            EXPECT_EQ(S.EQUIVA(k, m), k <= 4 ? full.EQUIVA(k, m) : model[std::size_t(m - 1)]) << k << "," << m;
+    EXPECT_EQ(model_of(S), model);
+    EXPECT_NEAR(S.RMSPCT, E0, 1e-4f * E0);
+    EXPECT_TRUE(S.LSYNTH);
+}
+
+namespace {
+
+// A one-parameter problem whose error is known in closed form:
+// RMSPCT = 5 + 100 (log10(p / 100))^2, so the target 6 lies at 100 * 10^(+-0.1).
+std::function<real(real)> ERRORFN;
+std::vector<real> TRIALS;
+
+void MOCK_FWD(SOUNDING& S) {
+    ++FWDCALLS;
+    TRIALS.push_back(S.M.PAR(1));
+    S.RMSPCT = ERRORFN(S.M.PAR(1));
+    S.LSYNTH = true;
+}
+
+SOUNDING one_parameter(real resolution) {
+    SOUNDING S = make_sounding({100}, {}, {}, 3);
+    S.RMSPCT = 5;
+    S.LRESOLV = true;
+    S.RESOLV.allocate(1, resolution);
+    return S;
+}
+
+}  // namespace
+
+// The first move factor follows the parameter's resolution: 1.44 up and 1/1.2
+// down for a well resolved one, 1.2/sqrt(R) and its inverse square root in
+// between, 10 and 1/sqrt(10) for a poorly resolved one; both bounds are then
+// found within the tolerance.
+TEST_F(Equivalence, StartFactorsAndTargetsOfOneParameter) {
+    ERRORFN = [](real p) { return 5 + 100 * std::pow(std::log10(p / 100), 2.0f); };
+    struct Case {
+        real R, up;
+    };
+    for (Case c : {Case{0.99f, 1.44f}, Case{0.98f, 1.44f}, Case{0.25f, 2.4f}, Case{0.05f, 10.0f}}) {
+        SCOPED_TRACE(c.R);
+        SOUNDING S = one_parameter(c.R);
+        TRIALS.clear();
+        std::vector<real> firsts;
+        PARBND(S, MOCK_FWD);
+        // The trial after each return to p0 starts a search.
+        ASSERT_GE(TRIALS.size(), 3u);
+        EXPECT_FLOAT_EQ(TRIALS[0], 100 * c.up);
+        const auto down = std::find_if(TRIALS.begin(), TRIALS.end(), [](real p) { return p < 100; });
+        ASSERT_NE(down, TRIALS.end());
+        EXPECT_FLOAT_EQ(*down, 100 / std::sqrt(c.up));
+        EXPECT_NEAR(S.ERER(1), 6.0f, 0.1f);
+        EXPECT_NEAR(S.ERER(2), 6.0f, 0.1f);
+        EXPECT_NEAR(std::log10(S.EQUIVA(1, 1) / 100), 0.1f, 0.01f);
+        EXPECT_NEAR(std::log10(S.EQUIVA(2, 1) / 100), -0.1f, 0.01f);
+        EXPECT_EQ(S.M.PAR(1), 100.0f);
+        EXPECT_EQ(S.ZEQBOT, 20.0f);  // one layer: no interfaces
+        EXPECT_LE(TRIALS.size(), 2u * 11 + 1);
+    }
+}
+
+// With E0 = 5 the target is 6 within 0.1: a first trial at 6.05 ends each search.
+TEST_F(Equivalence, TrialWithinToleranceEndsTheSearch) {
+    ERRORFN = [](real p) { return p == 100 ? 5.0f : 6.05f; };
+    SOUNDING S = one_parameter(0.5f);
+    FWDCALLS = 0;
+    PARBND(S, MOCK_FWD);
+    EXPECT_EQ(FWDCALLS, 3);  // one trial per search, one final run
+    EXPECT_EQ(S.ERER(1), 6.05f);
+    EXPECT_EQ(S.ERER(2), 6.05f);
+    EXPECT_TRUE(S.LBOUNDS);
+}
+
+// A parameter that the data cannot move (resolution 1) or that never reaches
+// the target: the search ends within its limits on trials, keeping the model
+// nearest the target.
+TEST_F(Equivalence, SearchesThatCannotReachTheTarget) {
+    {
+        ERRORFN = [](real p) { return 5 + std::fabs(std::log10(p / 100)) * 0.01f; };
+        SOUNDING S = one_parameter(1.0f);
+        FWDCALLS = 0;
+        PARBND(S, MOCK_FWD);
+        EXPECT_EQ(S.EQUIVA(1, 1), 100.0f);
+        EXPECT_EQ(S.EQUIVA(2, 1), 100.0f);
+        EXPECT_EQ(S.ERER(1), 5.0f);
+        EXPECT_LE(FWDCALLS, 2 * 11 + 1);
+    }
+    {
+        // The error barely grows: each search goes as far as its limits allow.
+        SOUNDING S = one_parameter(0.5f);
+        FWDCALLS = 0;
+        PARBND(S, MOCK_FWD);
+        EXPECT_LE(FWDCALLS, 2 * 11 + 1);
+        EXPECT_GT(S.EQUIVA(1, 1), 100.0f * 100);
+        EXPECT_LT(S.EQUIVA(2, 1), 100.0f / 100);
+        EXPECT_TRUE(std::isfinite(S.ERER(1)));
+        EXPECT_TRUE(S.LBOUNDS);
+    }
+}
+
+// The move of CHANGP: parameter I by FAC, every other one in log10 by
+// -R(m,I)/(1-R(I,I)) times as much; held parameters stay.
+TEST_F(Equivalence, MoveAlongTheLeastResolvedDirection) {
+    SOUNDING S = make_sounding({100, 10}, {5});
+    // R(1,1) = 0.6, R(2,1) = 0.2, R(3,1) = -0.1; the rest does not matter here.
+    S.RESOLV.allocate(6);
+    S.RESOLV(1) = 0.6f;
+    S.RESOLV(2) = 0.2f;
+    S.RESOLV(3) = 0.9f;
+    S.RESOLV(4) = -0.1f;
+    S.RESOLV(5) = 0.05f;
+    S.RESOLV(6) = 0.7f;
+    INVWORK.CHGVEC.allocate(3);
+    CHANGP(1, 4.0f, S);
+    EXPECT_FLOAT_EQ(S.M.PAR(1), 400.0f);
+    EXPECT_FLOAT_EQ(S.M.PAR(2), 10 * std::pow(4.0f, -0.5f));   // -0.2 / 0.4
+    EXPECT_FLOAT_EQ(S.M.PAR(3), 5 * std::pow(4.0f, 0.25f));    // 0.1 / 0.4
+    set_model(S, {100, 10, 5});
+    S.M.LFIX(2) = true;
+    CHANGP(1, 4.0f, S);
+    EXPECT_EQ(S.M.PAR(2), 10.0f);
+    // Resolution 1 within 1e-5: nothing moves.
+    set_model(S, {100, 10, 5});
+    S.RESOLV(1) = 0.999995f;
+    CHANGP(1, 4.0f, S);
+    EXPECT_EQ(model_of(S), (std::vector<real>{100, 10, 5}));
+}
+
+// A resolution matrix that does not fit the model cannot guide the search.
+TEST_F(Equivalence, MismatchedResolutionMatrixIsRefused) {
+    SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
+    S.LRESOLV = true;
+    S.RESOLV.allocate(3);
+    FWDCALLS = 0;
+    PARBND(S, ANALYTIC_DC);
+    EXPECT_FALSE(S.LRESOLV);
+    EXPECT_FALSE(S.LBOUNDS);
+    EXPECT_EQ(FWDCALLS, 0);
+}

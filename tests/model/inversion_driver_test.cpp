@@ -1,0 +1,348 @@
+// The iteration as the user meets it through the kit and the plots: the
+// progress dialog, Cancel, the status-bar error and the redraw after each
+// iteration, and the stop records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "inversion_fixture.h"
+#include "model/graphics_services.h"
+#include "model/inversion.h"
+#include "model/inversion_state.h"
+#include "model/progress.h"
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+std::vector<std::string> LOG;
+real CLOCKNOW = 0, CLOCKSTEP = 0;
+integer PLOTSTATUS = 0;
+const GNFRAME2* PLTFRAME = nullptr;
+
+void note(const std::string& s) { LOG.push_back(s); }
+std::string num(integer v) { return std::to_string(v); }
+
+// The kit and the plots as recording doubles; Cancel is pressed at poll KILLAT.
+void install_doubles() {
+    PROGRESS.CLOCK = [] {
+        const real t = CLOCKNOW;
+        CLOCKNOW += CLOCKSTEP;
+        return t;
+    };
+    PROGRESS.WDialogLoad = [](integer id) { note("load " + num(id)); };
+    PROGRESS.WDialogSelect = [](integer id) { note("select " + num(id)); };
+    PROGRESS.WDialogPutString = [](integer f, std::string_view t) { note("text " + num(f) + " " + std::string(t)); };
+    PROGRESS.WDialogShow = [](integer x, integer y, integer f, integer k) {
+        note("show " + num(x) + " " + num(y) + " " + num(f) + " " + num(k));
+    };
+    PROGRESS.WDialogHide = [] { note("hide"); };
+    PROGRESS.WDialogRangeProgressBar = [](integer f, integer lo, integer hi) {
+        note("range " + num(f) + " " + num(lo) + " " + num(hi));
+    };
+    PROGRESS.WDialogPutProgressBar = [](integer f, integer v) { note("bar " + num(f) + " " + num(v)); };
+    PROGRESS.KitDialogInfo = [](integer code) -> integer { return code == DIALOG_INFO_X ? 321 : 654; };
+    PROGRESS.KitStatusBarText = [](integer part, std::string_view t) {
+        note("status " + num(part) + " [" + std::string(t) + "]");
+    };
+    PROGRESS.LKILL = SCRIPTED_POLL;
+    PROGRESS.LKILLMSG = [](integer IRESET, integer& ITYPE, kit::Message&) {
+        const bool before = KILLFLAG;
+        const bool r = SCRIPTED_POLL(IRESET);
+        if (IRESET == 0) ITYPE = (r && !before) ? kit::MsgPushButton : kit::MsgNone;
+        return r;
+    };
+    GRAPHICS.DATARESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) { note("datarescale"); };
+    GRAPHICS.SCALE_MDL = [](GNFRAME2&, SOUNDING&, logical leqv, logical lscale) {
+        note(std::string("scale_mdl ") + (leqv ? "T" : "F") + (lscale ? "T" : "F"));
+    };
+    GRAPHICS.MODINCH = [](GNFRAME2&, integer nprop) { note("modinch " + num(nprop)); };
+    GRAPHICS.PLOT_RHO = [](GNFRAME2&, SOUNDING& a, SOUNDING& b, integer n, integer& istat, logical f2, logical f3,
+                           logical f4) {
+        note(std::string("plot_rho ") + (&a == &b ? "same " : "two ") + num(n) + " " + (f2 ? "T" : "F") +
+             (f3 ? "T" : "F") + (f4 ? "T" : "F"));
+        istat = PLOTSTATUS;
+    };
+    GRAPHICS.PLTMDL = [](SOUNDING&, SOUNDING&, GNFRAME2& f, logical l1, logical l2, logical l3, logical l4) {
+        PLTFRAME = &f;
+        note(std::string("pltmdl ") + (l1 ? "T" : "F") + (l2 ? "T" : "F") + (l3 ? "T" : "F") + (l4 ? "T" : "F"));
+    };
+}
+
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        LOG.clear();
+        CLOCKNOW = 0;
+        CLOCKSTEP = 0;
+        PLOTSTATUS = 0;
+        PLTFRAME = nullptr;
+        install_doubles();
+    }
+    void TearDown() override {
+        FWDSPY = nullptr;
+        RESET_PROGRESS();
+        RESET_GRAPHICS();
+    }
+
+    SOUNDING three_layer() {
+        SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
+        observe(S, ANALYTIC_DC);
+        set_model(S, {200, 5, 600, 2.5f, 40});
+        return S;
+    }
+    std::vector<std::string> with_prefix(const std::string& p) const {
+        std::vector<std::string> out;
+        for (const auto& s : LOG)
+            if (s.rfind(p, 0) == 0) out.push_back(s);
+        return out;
+    }
+
+    GNFRAME2 dataframe{}, modelframe{};
+};
+
+}  // namespace
+
+TEST_F(Driver, StatusTextOfThePercentageError) {
+    EXPECT_EQ(RMSTEXT(3.25f), fstr<20>("    3.25% RMS"));
+    EXPECT_EQ(std::string(RMSTEXT(3.25f).view()), "    3.25% RMS       ");
+    EXPECT_EQ(RMSTEXT(123456.0f), fstr<20>("********% RMS"));
+    EXPECT_EQ(RMSTEXT(99999.99f), fstr<20>("99999.99% RMS"));
+    EXPECT_EQ(RMSTEXT(0.0f), fstr<20>("    0.00% RMS"));
+    EXPECT_EQ(RMSTEXT(1e20f), fstr<20>("********% RMS"));
+    EXPECT_EQ(RMSTEXT(std::nanf("")), fstr<20>("********% RMS"));
+}
+
+// A slow derivative pass (the number of free parameters times the seconds up
+// to the first perturbed run above 2) brings up the progress dialog at its
+// last position; a fast one shows nothing.
+TEST_F(Driver, ProgressDialogOnlyWhenSlow) {
+    struct Case {
+        real step;
+        bool shown;
+    };
+    for (Case c : {Case{0.3f, false}, Case{0.5f, true}, Case{0.0f, false}}) {
+        SCOPED_TRACE(c.step);
+        LOG.clear();
+        CLOCKNOW = c.step;  // the first reading, TFIRST, follows TSTART = 0 by one step
+        CLOCKSTEP = c.step;
+        TSTART = 0;
+        LPROGRESS = false;
+        PROGDLGPOS[0] = PROGDLGPOS[1] = -1;
+        SOUNDING S = three_layer();
+        integer imode = 0, istat = 0;
+        ONE_ITER(S, ANALYTIC_DC, imode, istat);
+        if (!c.shown) {
+            EXPECT_TRUE(LOG.empty()) << LOG.front();
+            EXPECT_EQ(PROGDLGPOS[0], -1);
+            continue;
+        }
+        const std::vector<std::string> expect = {
+            "load 106", "text 1071 Calculating Partial Derivatives...", "show -1 -1 0 2", "range 1050 1 5",
+            "select 106", "bar 1050 1", "select 106", "bar 1050 2", "select 106", "bar 1050 3",
+            "select 106", "bar 1050 4", "select 106", "bar 1050 5",
+            "select 106", "text 1071 Solve and test...", "range 1050 1 4", "bar 1050 0",
+            "select 106", "bar 1050 1", "select 106", "bar 1050 2",  // the search's two trials
+            "select 106", "hide"};
+        EXPECT_EQ(LOG, expect);
+        EXPECT_EQ(PROGDLGPOS[0], 321);
+        EXPECT_EQ(PROGDLGPOS[1], 654);
+        // The next iteration shows the dialog where the user left it.
+        LOG.clear();
+        TSTART = CLOCKNOW - 10 * c.step;
+        ONE_ITER(S, ANALYTIC_DC, imode, istat);
+        ASSERT_GE(LOG.size(), 3u);
+        EXPECT_EQ(LOG[2], "show 321 654 0 2");
+    }
+}
+
+// Cancel at any poll of an iteration: the iteration gives back the model it
+// started from with that model's synthetics, stores no resolution matrix,
+// hides its dialog and keeps the dialog position.
+TEST_F(Driver, CancelAtEveryPollOfAnIteration) {
+    SOUNDING ref = three_layer();
+    integer imode = 0, istat = 0;
+    ONE_ITER(ref, ANALYTIC_DC, imode, istat);
+    const int total = POLLS;
+    ASSERT_GT(total, 8);
+    for (int k = 1; k <= total; ++k) {
+        SCOPED_TRACE(k);
+        SOUNDING S = three_layer();
+        SOUNDING start = S;
+        ANALYTIC_DC(start);
+        POLLS = 0;
+        KILLAT = k;
+        KILLFLAG = false;
+        LOG.clear();
+        CLOCKNOW = 10;  // slow enough for the dialog
+        CLOCKSTEP = 10;
+        TSTART = 0;
+        PROGDLGPOS[0] = PROGDLGPOS[1] = -1;
+        istat = 0;
+        ONE_ITER(S, ANALYTIC_DC, imode, istat);
+        EXPECT_EQ(istat, 0);
+        EXPECT_EQ(model_of(S), model_of(start));
+        for (integer i = 1; i <= S.NPTS; ++i) EXPECT_EQ(S.SVOLT(i, 1), start.SVOLT(i, 1));
+        EXPECT_EQ(S.RMSPCT, start.RMSPCT);
+        EXPECT_FALSE(S.LRESOLV);
+        EXPECT_FALSE(S.LSAVED);
+        EXPECT_FALSE(INVWORK.SENS.allocated());
+        EXPECT_EQ(PROGDLGPOS[0], -1);
+        if (!with_prefix("show").empty()) EXPECT_EQ(LOG.back(), "hide");
+    }
+}
+
+// After each iteration the error goes to the status bar and both plots are
+// rescaled and redrawn through the graphics' routines.
+TEST_F(Driver, RedrawAfterEachIteration) {
+    for (bool ondata : {false, true}) {
+        SCOPED_TRACE(ondata);
+        LOG.clear();
+        const logical flag = ondata;
+        GRAPHICS.LMODONDAT = &flag;
+        SOUNDING S = three_layer();
+        integer imode = 0, istat = 0;
+        logical lintr = true;
+        MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP, imode, istat, 3, lintr);
+        EXPECT_FALSE(lintr);
+        EXPECT_EQ(istat, 0);
+        const std::vector<std::string> redraw =
+            ondata ? std::vector<std::string>{"datarescale", "modinch 1", "plot_rho same 2 TFF", "pltmdl TFFF"}
+                   : std::vector<std::string>{"scale_mdl FT", "modinch 1", "plot_rho same 2 TFF", "pltmdl TFFF"};
+        const auto status = with_prefix("status");
+        ASSERT_GE(status.size(), 2u);
+        // The log holds: the first error, then per iteration its error and the redraw.
+        const std::size_t iterations = status.size() - 1;
+        ASSERT_EQ(LOG.size(), 1 + iterations * 5);
+        for (std::size_t it = 0; it < iterations; ++it) {
+            EXPECT_EQ(LOG[1 + it * 5].rfind("status 3 [", 0), 0u);
+            for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(LOG[2 + it * 5 + k], redraw[k]);
+        }
+        EXPECT_EQ(PLTFRAME, ondata ? &dataframe : &modelframe);
+        EXPECT_EQ(status.back(), "status 3 [" + std::string(RMSTEXT(S.RMSPCT).view()) + "]");
+        EXPECT_LT(S.RMSPCT, 1.0f);
+    }
+}
+
+TEST_F(Driver, NoIterationWithACountOfZero) {
+    SOUNDING S = three_layer();
+    const std::vector<real> start = model_of(S);
+    FWDCALLS = 0;
+    integer imode = 0, istat = 0;
+    logical lintr = true;
+    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, STOPREC{0.98f, 1.0f, 0}, imode, istat, 5, lintr);
+    EXPECT_EQ(FWDCALLS, 2);
+    EXPECT_EQ(model_of(S), start);
+    EXPECT_FALSE(lintr);
+    EXPECT_EQ(with_prefix("status").size(), 1u);
+    EXPECT_EQ(LOG[0].rfind("status 5 [", 0), 0u);
+    EXPECT_TRUE(with_prefix("plot_rho").empty());
+}
+
+// The error test follows the iteration: an error already below the minimum
+// still gets one iteration; an iteration that does not improve by 2 % ends
+// the series.
+TEST_F(Driver, StopRules) {
+    SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
+    observe(S, ANALYTIC_DC);
+    set_model(S, {101, 10, 300, 5, 20});
+    integer imode = 0, istat = 0;
+    logical lintr = false;
+    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP, imode, istat, 3, lintr);
+    EXPECT_EQ(with_prefix("plot_rho").size(), 1u);
+
+    // With every parameter held no iteration can improve: one iteration, then stop.
+    LOG.clear();
+    set_model(S, {200, 5, 600, 2.5f, 40});
+    for (integer i = 1; i <= 5; ++i) S.M.LFIX(i) = true;
+    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, STOPREC{0.98f, -1.0f, 9}, imode, istat, 3, lintr);
+    EXPECT_EQ(with_prefix("plot_rho").size(), 1u);
+}
+
+// Cancel during the second iteration: the status bar and the plots show the
+// first iteration's result, the interrupt is reported, and the final forward
+// run leaves synthetics that match the model.
+TEST_F(Driver, CancelDuringTheSecondIteration) {
+    SOUNDING probe = three_layer();
+    integer imode = 0, istat = 0;
+    ONE_ITER(probe, ANALYTIC_DC, imode, istat);
+    const int perIteration = POLLS;
+    const std::vector<real> afterFirst = model_of(probe);
+
+    SOUNDING S = three_layer();
+    POLLS = 0;
+    KILLAT = perIteration + 1 + 3;  // a few polls into the second iteration
+    LOG.clear();
+    logical lintr = false;
+    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP, imode, istat, 3, lintr);
+    EXPECT_TRUE(lintr);
+    EXPECT_FALSE(KILLFLAG);  // cleared at the end of the series
+    EXPECT_EQ(with_prefix("plot_rho").size(), 1u);
+    const auto status = with_prefix("status");
+    ASSERT_EQ(status.size(), 2u);
+    EXPECT_EQ(model_of(S), afterFirst);
+    EXPECT_EQ(status[1], "status 3 [" + std::string(RMSTEXT(probe.RMSPCT).view()) + "]");
+    SOUNDING check = S;
+    ANALYTIC_DC(check);
+    for (integer i = 1; i <= S.NPTS; ++i) EXPECT_EQ(S.SVOLT(i, 1), check.SVOLT(i, 1));
+}
+
+// A failed allocation in the curve drawing is handed to the caller when the
+// series ends right after it; the next iteration's status replaces it.
+TEST_F(Driver, DrawingStatusReachesTheCaller) {
+    SOUNDING S = three_layer();
+    integer imode = 0, istat = 0;
+    logical lintr = false;
+    PLOTSTATUS = 41;
+    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, STOPREC{0.98f, 1.0f, 1}, imode, istat, 3, lintr);
+    EXPECT_EQ(istat, 41);
+    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, STOPREC{0.98f, -1.0f, 3}, imode, istat, 3, lintr);
+    EXPECT_EQ(with_prefix("plot_rho").size(), 4u);  // the drawing status did not stop the series
+}
+
+TEST_F(Driver, StopRecordLayoutAndDefaults) {
+    const unsigned char bytes[12] = {0x48, 0xE1, 0x7A, 0x3F, 0x00, 0x00, 0x80, 0x3F, 0x09, 0x00, 0x00, 0x00};
+    EXPECT_EQ(std::memcmp(&ITERSTOP, bytes, 12), 0);
+    EXPECT_EQ(SMOOTHSTOP.MAXITER, 3);
+    EXPECT_EQ(SMOOTHSTOP.FIMPROVE, 0.98f);
+    EXPECT_EQ(SMOOTHSTOP.ERRMIN, 1.0f);
+}
+
+// A stop record read from a file that could make the series run without end
+// (an absurd count, a factor at or above 1, a value that is not a number)
+// falls back to the defaults; sensible records are kept as they are.
+TEST_F(Driver, AbsurdStopRecordFallsBackToDefaults) {
+    const real nan = std::nanf("");
+    struct Case {
+        STOPREC rec;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {{0.98f, 1.0f, 9}, true},         {{0.9f, 0.5f, 20}, true},       {{0.98f, 1.0f, 0}, true},
+        {{0.5f, -3.0f, 100}, true},       {{0.98f, 1.0f, 101}, false},    {{0.98f, 1.0f, -1}, false},
+        {{0.98f, 1.0f, 2000000000}, false}, {{1.0f, 1.0f, 9}, false},     {{1.5f, 1.0f, 9}, false},
+        {{nan, 1.0f, 9}, false},          {{0.98f, nan, 9}, false},
+    };
+    for (const Case& c : cases) {
+        STOPREC r = c.rec;
+        EXPECT_EQ(LSTOPOK(r), c.ok) << r.FIMPROVE << " " << r.ERRMIN << " " << r.MAXITER;
+        CHECKSTOP(r);
+        if (c.ok) {
+            EXPECT_EQ(std::memcmp(&r, &c.rec, 12), 0);
+        } else {
+            EXPECT_EQ(std::memcmp(&r, &ITERSTOP_DEFAULT, 12), 0);
+        }
+    }
+    // Handed such a record, the driver uses the defaults and ends.
+    SOUNDING S = three_layer();
+    integer imode = 0, istat = 0;
+    logical lintr = false;
+    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, STOPREC{2.0f, -1.0f, 2000000000}, imode, istat, 3, lintr);
+    EXPECT_LE(with_prefix("plot_rho").size(), 9u);
+    EXPECT_LT(S.RMSPCT, 1.0f);
+}

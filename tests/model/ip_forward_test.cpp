@@ -1,0 +1,180 @@
+// CALC_IP: the apparent IP by perturbation of the resistivities, its misfit
+// over both components, and its failure when the DC run fails.
+#include "model/ip_forward.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/dc_forward.h"
+#include "model/dc_kernels.h"
+#include "tests/model/dc_sounding.h"
+
+namespace qv {
+namespace {
+
+using test::dc_sounding;
+using test::log_spacings;
+using test::TwoLayer;
+
+SOUNDING ip_sounding(const fstr<20>& type, const std::vector<real>& spacing, const std::vector<real>& rho,
+                     const std::vector<real>& ip, const std::vector<real>& thick) {
+    SOUNDING S = dc_sounding(type, spacing, rho, thick, 2);
+    const integer n = S.M.NLAYER;
+    for (integer j = 1; j <= n; ++j) S.M.PAR(n + j) = ip[std::size_t(j - 1)];
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 2) = 10;
+    return S;
+}
+
+class CalcIp : public testing::Test {
+protected:
+    void SetUp() override { RESET_DC_KERNELS(); }
+    void TearDown() override { RESET_DC_KERNELS(); }
+};
+
+// The response is of degree one in the resistivities: the same chargeability
+// everywhere raises every apparent resistivity by the same factor. The two
+// transforms stop at a relative 1e-4 each, and their difference is scaled by
+// SC, so the apparent IP carries a few 1e-5 SC.
+TEST_F(CalcIp, UniformChargeabilityGivesThatChargeability) {
+    const fstr<20> arrays[] = {TYPENAMES::SCHLUMBERGER, TYPENAMES::WENNER, TYPENAMES::POLEPOLE,
+                               TYPENAMES::DIPOLEDIPOLE, TYPENAMES::POLEDIPOLE};
+    for (const fstr<20>& t : arrays) {
+        for (const fstr<10>& unit : {UNITLABELS::PFE, UNITLABELS::MSEC, UNITLABELS::MRAD}) {
+            SCOPED_TRACE(testing::Message() << t.trimmed() << " " << unit.trimmed());
+            std::vector<real> sp = (t == TYPENAMES::DIPOLEDIPOLE || t == TYPENAMES::POLEDIPOLE)
+                                       ? std::vector<real>{1, 2, 3, 4, 6, 8}
+                                       : log_spacings(1, 1000, 4);
+            SOUNDING S = ip_sounding(t, sp, {40, 400, 8}, {10, 10, 10}, {3, 25});
+            S.IPUNIT = unit;
+            CALC_IP(S);
+            ASSERT_TRUE(S.LSYNTH);
+            const double sc = unit == UNITLABELS::PFE ? 100 : 1000;
+            for (integer i = 1; i <= S.NPTS; ++i) EXPECT_NEAR(S.SVOLT(i, 2), 10, 4e-5 * sc) << i;
+        }
+    }
+}
+
+TEST_F(CalcIp, NoChargeabilityGivesNone) {
+    SOUNDING S = ip_sounding(TYPENAMES::SCHLUMBERGER, log_spacings(1, 1000, 4), {40, 400, 8}, {0, 0, 0}, {3, 25});
+    CALC_IP(S);
+    for (integer i = 1; i <= S.NPTS; ++i) EXPECT_EQ(S.SVOLT(i, 2), 0.0f);
+}
+
+// A chargeable second layer: SC (rho_a(raised) - rho_a) / rho_a with both
+// apparent resistivities from the image series; the resistivities come back.
+TEST_F(CalcIp, PerturbationOfTheResistivities) {
+    const double m2 = 40, sc = 1000;  // mSec
+    SOUNDING S = ip_sounding(TYPENAMES::SCHLUMBERGER, log_spacings(1, 300, 5), {100, 10}, {0, real(m2)}, {5});
+    S.IPUNIT = UNITLABELS::MSEC;
+    CALC_IP(S);
+    const TwoLayer plain{100, 10, 5}, raised{100, 10 * (1 + m2 / sc), 5};
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        double s = S.TIME(i, 1);
+        double a = plain.schlumberger(s, 0.05 * s), b = raised.schlumberger(s, 0.05 * s);
+        EXPECT_NEAR(S.SVOLT(i, 1), a, 6e-4 * a);
+        EXPECT_NEAR(S.SVOLT(i, 2), sc * (b - a) / a, 5e-5 * sc + 0.01 * sc * (b - a) / a) << s;
+    }
+    EXPECT_EQ(S.M.PAR(1), 100.0f);
+    EXPECT_EQ(S.M.PAR(2), 10.0f);
+    EXPECT_EQ(S.M.PAR(3), 0.0f);
+    EXPECT_EQ(S.M.PAR(4), real(m2));
+}
+
+// Observed IP all positive: log ratios over both components.
+TEST_F(CalcIp, MisfitOfLogRatios) {
+    SOUNDING S = ip_sounding(TYPENAMES::WENNER, log_spacings(1, 100, 3), {40, 400}, {5, 20}, {3});
+    CALC_IP(S);
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        S.VOLTS(i, 1) = S.SVOLT(i, 1);
+        S.VOLTS(i, 2) = S.SVOLT(i, 2) * 10;  // one decade off in every IP value
+    }
+    CALC_IP(S);
+    EXPECT_NEAR(S.RMSLOG, std::sqrt(0.5), 1e-4);
+    EXPECT_NEAR(S.RMSPCT, 100 * (std::pow(10.0, std::sqrt(0.5)) - 1), 0.05);
+    for (integer i = 1; i <= S.NPTS; ++i) S.LMASK(i, 2) = true;
+    CALC_IP(S);
+    EXPECT_NEAR(S.RMSLOG, 0, 1e-5);
+    for (integer i = 1; i <= S.NPTS; ++i) S.LMASK(i, 1) = true;
+    S.RMSLOG = S.RMSPCT = 3;
+    CALC_IP(S);
+    EXPECT_EQ(S.RMSLOG, 0.0f);
+    EXPECT_EQ(S.RMSPCT, 0.0f);
+    EXPECT_TRUE(S.LSYNTH);
+    EXPECT_FALSE(S.LSAVED);
+}
+
+// An observed IP of 0 or less switches the IP residual to (o - s) / d, d the
+// observed value, or the floor P (the smallest IP magnitude, at least 5 mSec)
+// when the observed value is 0 or of magnitude 1 or less; the fit errors are
+// then 100 times the RMS.
+TEST_F(CalcIp, NegativeIpMode) {
+    struct Case {
+        real observed[3];
+        real floor;
+    } cases[] = {
+        {{-2, 0.5f, 30}, 5},   // smallest magnitude 0.5: floor 5
+        {{-8, 12, 30}, 8},     // smallest magnitude 8 beyond the floor
+        {{0, 6, -7}, 6},
+    };
+    for (const Case& c : cases) {
+        SOUNDING S = ip_sounding(TYPENAMES::SCHLUMBERGER, {2, 5, 10}, {40, 400}, {5, 20}, {3});
+        S.IPUNIT = UNITLABELS::MSEC;
+        CALC_IP(S);
+        for (integer i = 1; i <= 3; ++i) {
+            S.VOLTS(i, 1) = S.SVOLT(i, 1);
+            S.VOLTS(i, 2) = c.observed[i - 1];
+        }
+        CALC_IP(S);
+        double sum = 0;
+        for (integer i = 1; i <= 3; ++i) {
+            double o = c.observed[i - 1];
+            double d = o == 0 ? c.floor : o;
+            if (std::fabs(d) <= 1) d = std::copysign(c.floor, d);
+            double r = (o - S.SVOLT(i, 2)) / d;
+            sum += r * r;
+        }
+        double rms = std::sqrt(sum / 6);
+        EXPECT_NEAR(S.RMSLOG, 100 * rms, 1e-4 * 100 * rms) << c.observed[0];
+        EXPECT_EQ(S.RMSLOG, S.RMSPCT);
+    }
+    // With percent frequency effect the floor is 0.5.
+    SOUNDING S = ip_sounding(TYPENAMES::SCHLUMBERGER, {2, 5}, {40, 400}, {5, 20}, {3});
+    CALC_IP(S);
+    S.VOLTS(1, 1) = S.SVOLT(1, 1);
+    S.VOLTS(2, 1) = S.SVOLT(2, 1);
+    S.VOLTS(1, 2) = -0.1f;
+    S.VOLTS(2, 2) = 0.2f;
+    CALC_IP(S);
+    double r1 = (-0.1 - S.SVOLT(1, 2)) / -0.5, r2 = (0.2 - S.SVOLT(2, 2)) / 0.5;
+    EXPECT_NEAR(S.RMSLOG, 100 * std::sqrt((r1 * r1 + r2 * r2) / 4), 1e-3);
+}
+
+// A DC run that cannot compute fails the IP run: resistivities restored,
+// synthetics not valid, the DC fit errors kept, no apparent IP.
+TEST_F(CalcIp, FailedDcRunFailsTheIpRun) {
+    SOUNDING S = ip_sounding(TYPENAMES::SCHLUMBERGER, log_spacings(1, 100, 3), {40, 400, 8}, {5, 20, 5}, {6, 6});
+    S.M.LDEPTH = true;
+    S.LSYNTH = true;
+    S.SVOLT.fill(3.0f);
+    CALC_IP(S);
+    EXPECT_FALSE(S.LSYNTH);
+    EXPECT_EQ(S.RMSLOG, 1e10f);
+    EXPECT_EQ(S.RMSPCT, 1e10f);
+    for (integer i = 1; i <= S.NPTS; ++i) EXPECT_EQ(S.SVOLT(i, 2), 0.0f);
+    EXPECT_EQ(S.M.PAR(1), 40.0f);
+    EXPECT_EQ(S.M.PAR(2), 400.0f);
+    EXPECT_EQ(S.M.PAR(3), 8.0f);
+}
+
+// A model or data without the second property and component is not computed.
+TEST_F(CalcIp, NeedsTwoPropertiesAndComponents) {
+    SOUNDING S = dc_sounding(TYPENAMES::SCHLUMBERGER, {1, 2, 3}, {40, 400}, {3});
+    S.LSYNTH = true;
+    CALC_IP(S);
+    EXPECT_FALSE(S.LSYNTH);
+    EXPECT_EQ(S.M.PAR(1), 40.0f);
+}
+
+}  // namespace
+}  // namespace qv

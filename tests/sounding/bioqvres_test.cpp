@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "kit/kit_dialogs.h"
+#include "kit/kit_files.h"
+#include "kit/kit_test.h"
+#include "sounding/qvrfile.h"
+#include "support.h"
+
+using namespace qv;
+using namespace qvtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class OpenSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clear_messages();
+        RESET_SAVEDNAME();
+        QVRFILE.reset();
+        QVRBUILD.reset();
+        home_ = kit::IOsDirName();
+        ASSERT_TRUE(kit::IOsDirChange(dir_.dir().string()));
+    }
+    void TearDown() override {
+        kit::IOsDirChange(home_);
+        QVRBUILD.reset();
+        QVRFILE.reset();
+    }
+
+    // Runs BIOQVRES on the plot with OK ready for the library's boxes.
+    void run(Plot& p, const char* mode) {
+        with_boxes([&] {
+            BIOQVRES(p.S, p.SM, p.DF, p.MF, p.STOP, fstr<10>(mode), p.MOD);
+            return 0;
+        });
+    }
+    std::vector<kit::test::Prompt> selectors() const { return selectors_; }
+    std::string here(const std::string& name) const { return dir_.path(name); }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(dir_.dir()))
+            names.push_back(fs::relative(e.path(), dir_.dir()).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir dir_;
+    std::string home_;
+    std::vector<kit::test::Prompt> selectors_;
+};
+
+bool running_as_root() { return geteuid() == 0; }
+
+}  // namespace
+
+TEST_F(OpenSave, SaveWritesTheSoundingNameInTheCurrentFolder) {
+    Plot p = default_dc();
+    p.S.LSAVED = false;
+    run(p, "SAVE      ");
+    EXPECT_TRUE(messages().empty()) << all_messages();
+    EXPECT_EQ(files(), std::vector<std::string>{"Default Data.QVR"});
+    EXPECT_EQ(p.S.SNAME, fstr<24>("Default Data"));
+    EXPECT_EQ(p.SM.SNAME, fstr<24>("Default Data"));
+    EXPECT_TRUE(bool(p.S.LSAVED));
+    EXPECT_EQ(SAVEDNAME, fstr<24>("Default Data"));
+    // The file holds what the writer writes, LSAVED stored as it was at the start.
+    Plot again = default_dc();
+    again.S.LSAVED = false;
+    EXPECT_EQ(read_bytes(here("Default Data.QVR")), written_bytes(again));
+}
+
+TEST_F(OpenSave, SaveAsksBeforeReplacingAFileTheSoundingDidNotComeFrom) {
+    write_bytes(here("Default Data.QVR"), "someone else's file");
+    Plot p = default_dc();
+    p.S.LSAVED = false;
+    kit::test::answerMessageBox(kit::ExitNo);
+    run(p, "SAVE      ");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, "FILE EXISTS: Default Data.QVR\r\nREPLACE IT?");
+    EXPECT_EQ(read_bytes(here("Default Data.QVR")), "someone else's file");
+    EXPECT_FALSE(bool(p.S.LSAVED));
+
+    clear_messages();
+    kit::test::answerMessageBox(kit::ExitYes);
+    run(p, "SAVE      ");
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(bool(p.S.LSAVED));
+    EXPECT_EQ(files(), std::vector<std::string>{"Default Data.QVR"});
+    EXPECT_NE(read_bytes(here("Default Data.QVR")), "someone else's file");
+
+    // Now it is the sounding's own file: the next Save just writes it.
+    clear_messages();
+    p.S.LSAVED = false;
+    run(p, "SAVE      ");
+    EXPECT_TRUE(messages().empty()) << all_messages();
+    EXPECT_TRUE(bool(p.S.LSAVED));
+}
+
+TEST_F(OpenSave, NameWithADotKeepsItsFile) {
+    Plot p = default_dc();
+    p.S.SNAME = "Line 1.5";
+    run(p, "SAVE      ");
+    EXPECT_EQ(files(), std::vector<std::string>{"Line 1.5.QVR"});
+    EXPECT_EQ(p.S.SNAME, fstr<24>("Line 1"));
+    EXPECT_EQ(SAVEDNAME, fstr<24>("Line 1.5"));
+    // The next Save writes the same file, not a new "Line 1.QVR".
+    p.S.VOLTS(1, 1) = 123.0f;
+    run(p, "SAVE      ");
+    EXPECT_TRUE(messages().empty()) << all_messages();
+    EXPECT_EQ(files(), std::vector<std::string>{"Line 1.5.QVR"});
+    Plot q;
+    ASSERT_TRUE(read_file(q, here("Line 1.5.QVR")));
+    EXPECT_EQ(q.S.VOLTS(1, 1), 123.0f);
+}
+
+TEST_F(OpenSave, NameFromADialogNeverLeavesTheFolder) {
+    fs::create_directory(here("inner"));
+    ASSERT_TRUE(kit::IOsDirChange(here("inner")));
+    Plot p = default_dc();
+    p.S.SNAME = "../../evil\\x";
+    run(p, "SAVE      ");
+    EXPECT_EQ(files(), std::vector<std::string>({"inner", "inner/.._.._evil_x.QVR"}));
+}
+
+TEST_F(OpenSave, ReloadReadsTheNamedFileOrKeepsTheSounding) {
+    Plot saved = make_plot(Kind::TEM_CENTRAL);
+    saved.S.SNAME = "Survey 7";
+    ASSERT_TRUE(write_file(saved, here("Survey 7.QVR")));
+
+    Plot p = default_dc();
+    p.S.SNAME = "Survey 7";
+    run(p, "RELOAD    ");
+    EXPECT_TRUE(messages().empty()) << all_messages();
+    EXPECT_EQ(p.S.STYPE, TYPENAMES::CENTRALLOOP);
+    EXPECT_EQ(p.SM.SNAME, fstr<24>("Survey 7"));
+    EXPECT_TRUE(p.SM.TIME.shares(p.S.TIME));
+    EXPECT_TRUE(bool(p.S.LSAVED));
+    EXPECT_EQ(SAVEDNAME, fstr<24>("Survey 7"));
+
+    Plot before = default_dc();
+    before.S.SNAME = "Survey 8";
+    Plot q = default_dc();
+    q.S.SNAME = "Survey 8";
+    run(q, "RELOAD    ");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, "CANNOT FIND FILE: Survey 8.QVR");
+    expect_plot_untouched(q, before);
+}
+
+TEST_F(OpenSave, OpenChosenInAnotherFolderMakesItCurrent) {
+    fs::create_directory(here("site"));
+    Plot saved = make_plot(Kind::MAXMIN);
+    ASSERT_TRUE(write_file(saved, here("site/SITE4.QVR")));
+    Plot p = default_dc();
+    kit::test::answerFile("site/SITE4.QVR");
+    run(p, "OPEN      ");
+    EXPECT_TRUE(messages().empty()) << all_messages();
+    EXPECT_EQ(fs::path(kit::IOsDirName()), fs::canonical(here("site")));
+    EXPECT_EQ(p.S.SNAME, fstr<24>("SITE4"));
+    EXPECT_EQ(p.SM.SNAME, fstr<24>("SITE4"));
+    EXPECT_EQ(p.S.STYPE, TYPENAMES::HORIZCOPLANAR);
+    EXPECT_EQ(SAVEDNAME, fstr<24>("SITE4"));
+}
+
+TEST_F(OpenSave, OpenShowsTheSelectorWithItsFilterTitleAndFlags) {
+    Plot saved = make_plot(Kind::DC);
+    ASSERT_TRUE(write_file(saved, here("a.QVR")));
+    Plot p = default_dc();
+    kit::test::answerFile("a.QVR");
+    begin_boxes();
+    BIOQVRES(p.S, p.SM, p.DF, p.MF, p.STOP, fstr<10>("OPEN      "), p.MOD);
+    ASSERT_FALSE(kit::test::prompts().empty());
+    const kit::test::Prompt sel = kit::test::prompts().front();
+    end_boxes();
+    EXPECT_EQ(sel.kind, kit::test::Prompt::FileSelect);
+    EXPECT_EQ(sel.caption, "QVSN Binary File");
+    EXPECT_EQ(sel.text, "QVSN Binary File|*.QVR|");
+    EXPECT_EQ(sel.buttons, 42);
+}
+
+TEST_F(OpenSave, LowerCaseExtensionIsOpenedAndReloaded) {
+    Plot saved = make_plot(Kind::EMC);
+    ASSERT_TRUE(write_file(saved, here("site4.qvr")));
+    Plot p = default_dc();
+    kit::test::answerFile("site4");  // the selector finds the file whatever the case of its extension
+    run(p, "OPEN      ");
+    EXPECT_TRUE(messages().empty()) << all_messages();
+    EXPECT_EQ(p.S.SNAME, fstr<24>("site4"));
+    EXPECT_EQ(SAVEDNAME, fstr<24>("site4"));
+    Plot r = default_dc();
+    r.S.SNAME = "site4";
+    run(r, "RELOAD    ");
+    EXPECT_TRUE(messages().empty()) << all_messages();
+    EXPECT_EQ(r.S.STYPE, TYPENAMES::EMCONDUCTIVITY);
+    // Save writes back the file it came from.
+    run(r, "SAVE      ");
+    EXPECT_EQ(files(), std::vector<std::string>{"site4.qvr"});
+}
+
+TEST_F(OpenSave, ReadOnlyFileIsNotRead) {
+    if (running_as_root()) {
+        // Permissions do not stop root; a system file that nobody may write does.
+        const char* unwritable = "/sys/class/net/lo/address";
+        int fd = open(unwritable, O_RDWR);
+        if (fd >= 0) close(fd);
+        if (fd >= 0 || access(unwritable, R_OK) != 0) GTEST_SKIP() << "no file that root cannot write";
+        fs::create_symlink(unwritable, here("ro.QVR"));
+    } else {
+        Plot saved = make_plot(Kind::DC);
+        ASSERT_TRUE(write_file(saved, here("ro.QVR")));
+        chmod(here("ro.QVR").c_str(), 0444);
+    }
+    Plot before = default_dc();
+    Plot p = default_dc();
+    kit::test::answerFile("ro.QVR");
+    run(p, "OPEN      ");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, "CANNOT OPEN FILE: ro.QVR\r\nFILE IS READ-ONLY!");
+    expect_plot_untouched(p, before);
+    EXPECT_EQ(p.S.SNAME, before.S.SNAME);
+}
+
+TEST_F(OpenSave, FailedOpenLeavesTheSoundingAndItsName) {
+    Plot saved = make_plot(Kind::DC);
+    ASSERT_TRUE(write_file(saved, here("cut.QVR")));
+    std::string b = read_bytes(here("cut.QVR"));
+    write_bytes(here("cut.QVR"), b.substr(0, b.size() / 2));
+    RESET_SAVEDNAME();
+    Plot before = default_dc();
+    Plot p = default_dc();
+    kit::test::answerFile("cut.QVR");
+    run(p, "OPEN      ");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text.rfind("READ ERROR OR END OF FILE AT BYTE ", 0), 0u);
+    expect_plot_untouched(p, before);
+    EXPECT_EQ(p.S.SNAME, fstr<24>("Default Data"));
+    EXPECT_EQ(SAVEDNAME, fstr<24>());
+
+    // A file that is not there at all.
+    clear_messages();
+    kit::test::answerFile("gone.QVR");
+    kit::test::answerMessageBox(kit::ExitYes);  // the selector's question about a name that does not exist
+    run(p, "OPEN      ");
+    ASSERT_EQ(messages().size(), 2u) << all_messages();
+    EXPECT_EQ(messages()[1].text, "CANNOT FIND FILE: gone.QVR");
+}
+
+TEST_F(OpenSave, SaveAsNamesTheSoundingAfterALongFileName) {
+    Plot p = default_dc();
+    const std::string name30 = "Survey line twelve station 300";
+    ASSERT_EQ(name30.size(), 30u);
+    kit::test::answerFile(name30);
+    run(p, "SAVEAS    ");
+    EXPECT_EQ(files(), std::vector<std::string>{name30 + ".QVR"});
+    EXPECT_EQ(p.S.SNAME, fstr<24>(name30.substr(0, 24)));
+    EXPECT_EQ(p.SM.SNAME, p.S.SNAME);
+    // The stored header carries the new name.
+    Plot q;
+    ASSERT_TRUE(read_file(q, here(name30 + ".QVR")));
+    EXPECT_EQ(q.S.SNAME, fstr<24>(name30.substr(0, 24)));
+    // Save keeps writing that file, not one cut to 24 characters.
+    run(p, "SAVE      ");
+    EXPECT_TRUE(messages().empty()) << all_messages();
+    EXPECT_EQ(files(), std::vector<std::string>{name30 + ".QVR"});
+}
+
+TEST_F(OpenSave, CancelledSaveAsChangesNothing) {
+    Plot p = default_dc();
+    p.S.LSAVED = false;
+    kit::test::cancelFile();
+    run(p, "SAVEAS    ");
+    EXPECT_TRUE(files().empty());
+    EXPECT_EQ(p.S.SNAME, fstr<24>("Default Data"));
+    EXPECT_FALSE(bool(p.S.LSAVED));
+}
+
+TEST_F(OpenSave, ModeKeywords) {
+    Plot p = default_dc();
+    // "SAVE" is Save, not Save As: no selector is shown (none is answered).
+    run(p, "SAVE      ");
+    EXPECT_EQ(files(), std::vector<std::string>{"Default Data.QVR"});
+    // The obligatory letters are upper case: a lower-case mode is no mode.
+    fs::remove(here("Default Data.QVR"));
+    run(p, "save      ");
+    EXPECT_TRUE(files().empty());
+    // "SAVEAS" asks for the file.
+    kit::test::answerFile("other");
+    run(p, "SAVEAS    ");
+    EXPECT_EQ(files(), std::vector<std::string>{"other.QVR"});
+}
+
+TEST_F(OpenSave, FailedSaveKeepsTheOldFileAndTheUnsavedState) {
+    Plot p = default_dc();
+    run(p, "SAVE      ");
+    const std::string old = read_bytes(here("Default Data.QVR"));
+
+    // The new file cannot be written in full: the process may write no more
+    // than 1000 bytes to a file (as a full disk would stop it).
+    p.S.LSAVED = false;
+    p.S.VOLTS(1, 1) = -9.0f;
+    SAVEDNAME = "before";
+    {
+        auto* old_handler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lim, small;
+        getrlimit(RLIMIT_FSIZE, &lim);
+        small = lim;
+        small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+        run(p, "SAVE      ");
+        setrlimit(RLIMIT_FSIZE, &lim);
+        signal(SIGXFSZ, old_handler);
+    }
+    ASSERT_EQ(messages().size(), 1u) << all_messages();
+    // Byte 1000 lies in the payload of the tenth record, "MODLAXS1" (it starts at
+    // 8 + 360 + 2 x 56 + 2 x 52 + 24 + 32 + 2 x 164 = 968).
+    EXPECT_EQ(messages()[0].text, "WRITE ERROR AT BYTE     1000:       10");
+    EXPECT_EQ(read_bytes(here("Default Data.QVR")), old);
+    EXPECT_EQ(files(), std::vector<std::string>{"Default Data.QVR"});
+    EXPECT_FALSE(bool(p.S.LSAVED));
+    EXPECT_EQ(SAVEDNAME, fstr<24>("before"));
+
+    // Save As whose file cannot take the new one's place: the old name comes back.
+    clear_messages();
+    fs::create_directory(here("taken.QVR"));
+    kit::test::answerFile("taken.QVR");
+    kit::test::answerMessageBox(kit::ExitYes);  // the selector's replace question
+    run(p, "SAVEAS    ");
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back().text, "CANNOT OPEN FILE: taken.QVR");
+    EXPECT_EQ(p.S.SNAME, fstr<24>("Default Data"));
+    EXPECT_FALSE(bool(p.S.LSAVED));
+    EXPECT_FALSE(fs::exists(here("taken.QVR.~tmp")));
+}
+
+TEST_F(OpenSave, ConverterSaveReplacesWithoutAskingAndWritesTheShortHeader) {
+    QVRBUILD.ORRINDEL = true;
+    write_bytes(here("Default Data.QVR"), "older conversion");
+    Plot p = default_dc();
+    run(p, "SAVE      ");
+    EXPECT_TRUE(messages().empty()) << all_messages();
+    std::string b = read_bytes(here("Default Data.QVR"));
+    ASSERT_GT(b.size(), 28u);
+    int32_t len;
+    std::memcpy(&len, b.data() + 8 + 16, 4);
+    EXPECT_EQ(len, 304);
+    // QVSN reads it with its defaults for the shift choices.
+    QVRBUILD.reset();
+    Plot q = default_dc();
+    q.S.SNAME = "Default Data";
+    run(q, "RELOAD    ");
+    EXPECT_TRUE(messages().empty()) << all_messages();
+    EXPECT_EQ(q.S.ISHIFTMATCH, 1);
+    EXPECT_EQ(q.S.ISHIFTMODE, 2);
+}
