@@ -2,7 +2,9 @@
 // they are checked against.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <vector>
 
 #include "sounding/sounding.h"
@@ -152,6 +154,124 @@ inline double coincident_volts_per_amp(double sigma, double a, double t) {
         return dipole_dbdt(sigma, r, t) * 2 * M_PI * r * overlap(r);
     };
     return -simpson(f, 0, 2 * a, 40000);
+}
+
+// Equivalent radius of a square loop's side seen from its centre: the side's
+// mean of r^-5, by Simpson's rule.
+inline double square_side_radius(double L) {
+    auto f = [L](double x) { return std::pow(x * x + L * L / 4, -2.5); };
+    return std::pow(simpson(f, -L / 2, L / 2, 20000) / L, -0.2);
+}
+
+// Layered earth for the references: resistivities and thicknesses.
+struct Earth {
+    std::vector<double> rho, h;
+};
+
+// Effective surface wavenumber of the layered earth at wavenumber LAMBDA and
+// Laplace variable S (the frequency domain at S = i omega).
+inline std::complex<double> surface_wavenumber(const Earth& e, double lambda, std::complex<double> s) {
+    using c = std::complex<double>;
+    const std::size_t n = e.rho.size();
+    auto u = [&](std::size_t i) { return std::sqrt(c(lambda * lambda) + s * MU0 / e.rho[i]); };
+    c Y = u(n - 1);
+    for (std::size_t j = n - 1; j-- > 0;) {
+        const c uj = u(j);
+        const c ex = std::exp(-2.0 * uj * e.h[j]);
+        const c th = (1.0 - ex) / (1.0 + ex);
+        Y = uj * (Y + uj * th) / (uj + Y * th);
+    }
+    return Y;
+}
+
+// The wavenumber integral of lambda^P [1/(lambda + Y) - 1/(lambda + u1)]
+// J1(lambda a)^Q over lambda (Q = 1 or 2): what the layers below the
+// half-space of layer 1 add, in the Laplace domain. 16-point Gauss-Legendre
+// panels, growing by halves of their width from far below the smallest layer
+// wavenumber sqrt(|s| mu0 sigma) (where the kernel turns) up to a quarter
+// period of J1, then a quarter period wide up to where the difference has
+// decayed by e^-40 through the first layer.
+inline std::complex<double> difference_integral(const Earth& e, double a, std::complex<double> s, int p, int q) {
+    using c = std::complex<double>;
+    static const double gx[8] = {0.0950125098376374, 0.2816035507792589, 0.4580167776572274, 0.6178762444026438,
+                                 0.7554044083550030, 0.8656312023878318, 0.9445750230732326, 0.9894009349916499};
+    static const double gw[8] = {0.1894506104550685, 0.1826034150449236, 0.1691565193950025, 0.1495959888165767,
+                                 0.1246289712555339, 0.0951585116824928, 0.0622535239386479, 0.0271524594117541};
+    const Earth half{{e.rho[0]}, {}};
+    auto f = [&](double lambda) {
+        const c Y = surface_wavenumber(e, lambda, s);
+        const c u1 = surface_wavenumber(half, lambda, s);
+        const double j1 = std::cyl_bessel_j(1.0, lambda * a);
+        return std::pow(lambda, p) * (1.0 / (lambda + Y) - 1.0 / (lambda + u1)) * (q == 1 ? j1 : j1 * j1);
+    };
+    auto panel = [&](double lo, double hi) {
+        const double mid = (lo + hi) / 2, hw = (hi - lo) / 2;
+        c part = 0;
+        for (int i = 0; i < 8; ++i) part += gw[i] * (f(mid - gx[i] * hw) + f(mid + gx[i] * hw));
+        return part * hw;
+    };
+    double rhomax = 0, rhomin = 1e300;
+    for (double r : e.rho) rhomax = std::max(rhomax, r), rhomin = std::min(rhomin, r);
+    const double quarter = M_PI / (2 * a);
+    const double turn = std::sqrt(std::abs(s) * MU0 / rhomax);
+    const double end = 20 / e.h[0] + 3 * std::sqrt(std::abs(s) * MU0 / rhomin) + quarter;
+    double lo = 0, hi = 1e-3 * std::min(turn, 1 / a);
+    c sum = 0;
+    while (lo < end) {
+        sum += panel(lo, hi);
+        lo = hi;
+        hi = std::min(lo + std::min(lo / 2, quarter), end);
+        if (hi <= lo) break;
+    }
+    return sum;
+}
+
+// Laplace transform of what the layers below the half-space of layer 1 add to
+// bz (T per A) at the centre of a circular loop of radius A on the surface.
+inline std::complex<double> central_difference_laplace(const Earth& e, double a, std::complex<double> s) {
+    return MU0 * a * difference_integral(e, a, s, 2, 1);
+}
+
+// The same for the flux (Wb per A) through a circular loop of radius A from
+// its own current.
+inline std::complex<double> coincident_difference_laplace(const Earth& e, double a, std::complex<double> s) {
+    return 2 * M_PI * MU0 * a * a * difference_integral(e, a, s, 1, 2);
+}
+
+// Inverse Laplace transform at time T by the fixed Talbot contour (Abate and
+// Valko) with M nodes.
+template <typename F>
+double talbot(F laplace, double t, int m = 18) {
+    using c = std::complex<double>;
+    const double r = 2.0 * m / (5.0 * t);
+    double sum = 0.5 * std::real(laplace(c(r)) * std::exp(r * t));
+    for (int k = 1; k < m; ++k) {
+        const double th = k * M_PI / m;
+        const double cot = std::cos(th) / std::sin(th);
+        const c sk = r * th * c(cot, 1.0);
+        const double sig = th + (th * cot - 1) * cot;
+        sum += std::real(std::exp(t * sk) * laplace(sk) * c(1.0, sig));
+    }
+    return r / m * sum;
+}
+
+// dbz/dt (T/s) at the centre of a circular loop of radius A carrying current I
+// on the layered earth, for a step turn-off: the half-space of layer 1 by
+// Ward and Hohmann, the rest by the transform above carried to the time domain
+// along the Talbot contour.
+inline double layered_central_dbdt(const Earth& e, double I, double a, double t) {
+    const double half = wh_central_dbdt(I, 1 / e.rho[0], a, t);
+    const double diff = talbot([&](std::complex<double> s) { return central_difference_laplace(e, a, s); }, t);
+    return half - I * diff;
+}
+
+// Voltage per ampere of a circular coincident loop of radius A on the layered
+// earth at time T seconds: the half-space of layer 1 as a dipole sheet, the
+// rest by the flux transform carried to the time domain along the Talbot
+// contour.
+inline double layered_coincident_volts_per_amp(const Earth& e, double a, double t) {
+    const double half = coincident_volts_per_amp(1 / e.rho[0], a, t);
+    return half + talbot([&](std::complex<double> s) { return coincident_difference_laplace(e, a, s); }, t);
 }
 
 }  // namespace temtest
