@@ -247,11 +247,15 @@ void CALC_TEM(SOUNDING& S) {
     }
     const bool persweep = LNVAM2;
 
-    // First gate of each sweep, and whether any sweep repeats fast.
+    // First gate of each sweep (the first after the turn-off: a gate time
+    // of 0 or worse is no gate), and whether any sweep repeats fast.
     bool highfreq = false;
     if (persweep) {
         for (integer k = 1; k <= nv; ++k) {
-            w.FIRSTGATE(k) = S.TIME(k == 1 ? 1 : w.SWEEPEND(k - 1) + 1, 1);
+            const integer first = k == 1 ? 1 : w.SWEEPEND(k - 1) + 1;
+            integer i = first;
+            while (i < w.SWEEPEND(k) && !(S.TIME(i, 1) > 0 && S.TIME(i, 1) < INFINITY)) ++i;
+            w.FIRSTGATE(k) = S.TIME(i, 1);
             if (S.FREQ(k) > 200) highfreq = true;
         }
     }

@@ -6,55 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "lib/spline.h"
 #include "model/tem_apparent.h"
-#include "model/tem_field.h"
 #include "model/tem_receiver.h"
-#include "tests/model/tem_fixture.h"
+#include "tests/model/tem_forward_fixture.h"
 
 using namespace qv;
 using temtest::Sweep;
+using temtest::central;
+using temtest::square_from_circle;
+using temtest::wide_sweep;
 
-namespace {
-
-class TemForward : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RESET_TEMSTATE();
-        RESET_TEMKERNEL();
-        RESET_SPLINESTATE();
-        diag().clear();
-        TEMSERVICES.DIAGLINE = [](std::string_view line) { diag().emplace_back(line); };
-    }
-    void TearDown() override { RESET_TEMSTATE(); }
-
-    static std::vector<std::string>& diag() {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-};
-
-// One sweep of 30 gates from 0.01 to 10 ms (1e-5 to 1e-2 s).
-Sweep wide_sweep() {
-    Sweep s;
-    s.gates = temtest::log_gates(0.01, 10, 30);
-    return s;
-}
-
-// Central-loop synthetics of a square loop of side L (plain path), in nV/m^2
-// as the sounding stores them.
-SOUNDING central(real L, const std::vector<double>& rho, const std::vector<double>& h, Sweep s = wide_sweep()) {
-    SOUNDING S = temtest::make_tem(TYPENAMES::CENTRALLOOP, L, L, 0, 0, {s});
-    temtest::set_model(S, rho, h);
-    return S;
-}
-
-// The square loop of side L as the circle of its sides' equivalent radius,
-// with the square's moment: the reference voltage in nV/m^2 from the circle's
-// dbz/dt.
-double square_from_circle(double dbdt_circle, double L, double a) { return -dbdt_circle * L * L / (M_PI * a * a) * 1e9; }
-
-}  // namespace
 
 TEST_F(TemForward, CentralLoopHalfSpaceAgainstWardAndHohmann) {
     // From 1e-5 to 1e-2 s; the spline's natural ends cost a few 1e-3 at the
