@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <vector>
+
+#include "lib/spline.h"
 
 #include "sounding/sounding.h"
 
@@ -22,6 +25,22 @@ struct Sweep {
     real amps = 1, ramp = 0, freq = 0, area = 1, tshift = 0;
     integer turns = 1;
 };
+
+// The library's natural spline through F at N knots over [T0, T1], spaced
+// evenly in log time (LOGSPACED) or in time.
+inline void spline_of(const std::function<double(double)>& f, double t0, double t1, int n, bool logspaced) {
+    qv::RESET_SPLINESTATE();
+    qv::SPLINESTATE.NSPL = n;
+    for (int i = 1; i <= n; ++i) {
+        const double u = double(i - 1) / (n - 1);
+        const double t = logspaced ? t0 * std::pow(t1 / t0, u) : t0 + (t1 - t0) * u;
+        qv::SPLINESTATE.XSPL(i) = real(t);
+        qv::SPLINESTATE.YSPL(i) = real(f(t));
+    }
+    const real natural[2] = {0, 0};
+    std::vector<real> w1(static_cast<std::size_t>(n)), w2(static_cast<std::size_t>(n));
+    qv::SPLINP(0, 0, natural, w1.data(), w2.data());
+}
 
 // Gate times from T0 to T1 ms, N of them, evenly spaced in log time.
 inline std::vector<double> log_gates(double t0, double t1, int n) {
@@ -163,6 +182,12 @@ inline double square_side_radius(double L) {
     return std::pow(simpson(f, -L / 2, L / 2, 20000) / L, -0.2);
 }
 
+// Positive nodes and weights of 16-point Gauss-Legendre quadrature on [-1, 1].
+inline constexpr double GLX[8] = {0.0950125098376374, 0.2816035507792589, 0.4580167776572274, 0.6178762444026438,
+                                  0.7554044083550030, 0.8656312023878318, 0.9445750230732326, 0.9894009349916499};
+inline constexpr double GLW[8] = {0.1894506104550685, 0.1826034150449236, 0.1691565193950025, 0.1495959888165767,
+                                  0.1246289712555339, 0.0951585116824928, 0.0622535239386479, 0.0271524594117541};
+
 // Layered earth for the references: resistivities and thicknesses.
 struct Earth {
     std::vector<double> rho, h;
@@ -193,10 +218,6 @@ inline std::complex<double> surface_wavenumber(const Earth& e, double lambda, st
 // decayed by e^-40 through the first layer.
 inline std::complex<double> difference_integral(const Earth& e, double a, std::complex<double> s, int p, int q) {
     using c = std::complex<double>;
-    static const double gx[8] = {0.0950125098376374, 0.2816035507792589, 0.4580167776572274, 0.6178762444026438,
-                                 0.7554044083550030, 0.8656312023878318, 0.9445750230732326, 0.9894009349916499};
-    static const double gw[8] = {0.1894506104550685, 0.1826034150449236, 0.1691565193950025, 0.1495959888165767,
-                                 0.1246289712555339, 0.0951585116824928, 0.0622535239386479, 0.0271524594117541};
     const Earth half{{e.rho[0]}, {}};
     auto f = [&](double lambda) {
         const c Y = surface_wavenumber(e, lambda, s);
@@ -207,7 +228,7 @@ inline std::complex<double> difference_integral(const Earth& e, double a, std::c
     auto panel = [&](double lo, double hi) {
         const double mid = (lo + hi) / 2, hw = (hi - lo) / 2;
         c part = 0;
-        for (int i = 0; i < 8; ++i) part += gw[i] * (f(mid - gx[i] * hw) + f(mid + gx[i] * hw));
+        for (int i = 0; i < 8; ++i) part += GLW[i] * (f(mid - GLX[i] * hw) + f(mid + GLX[i] * hw));
         return part * hw;
     };
     double rhomax = 0, rhomin = 1e300;

@@ -57,16 +57,12 @@ inline double square_from_circle(double dbdt_circle, double L, double a) {
 // loop on a half-space of conductivity SIGMA, T seconds after the turn-off:
 // the loop as a sheet of vertical dipoles, by Gauss-Legendre over its area.
 inline double rectangle_loop_volts(double X, double Y, double cx, double cy, double sigma, double t) {
-    static const double gx[8] = {0.0950125098376374, 0.2816035507792589, 0.4580167776572274, 0.6178762444026438,
-                                 0.7554044083550030, 0.8656312023878318, 0.9445750230732326, 0.9894009349916499};
-    static const double gw[8] = {0.1894506104550685, 0.1826034150449236, 0.1691565193950025, 0.1495959888165767,
-                                 0.1246289712555339, 0.0951585116824928, 0.0622535239386479, 0.0271524594117541};
     const int np = 24;
     const double hx = X / np, hy = Y / np;
     auto node = [&](double lo, double h, int k, double& x, double& w) {
-        const double g = k < 8 ? -gx[k] : gx[k - 8];
+        const double g = k < 8 ? -GLX[k] : GLX[k - 8];
         x = lo + h / 2 + g * h / 2;
-        w = gw[k % 8] * h / 2;
+        w = GLW[k % 8] * h / 2;
     };
     double sum = 0;
     for (int i = 0; i < np; ++i)

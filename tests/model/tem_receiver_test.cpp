@@ -7,25 +7,9 @@
 #include <vector>
 
 #include "lib/spline.h"
+#include "tests/model/tem_fixture.h"
 
 using namespace qv;
-
-namespace {
-
-void spline_of(const std::function<double(double)>& f, double t0, double t1, int n) {
-    RESET_SPLINESTATE();
-    SPLINESTATE.NSPL = n;
-    for (int i = 1; i <= n; ++i) {
-        const double t = t0 + (t1 - t0) * double(i - 1) / (n - 1);
-        SPLINESTATE.XSPL(i) = real(t);
-        SPLINESTATE.YSPL(i) = real(f(t));
-    }
-    const real natural[2] = {0, 0};
-    std::vector<real> w1(static_cast<std::size_t>(n)), w2(static_cast<std::size_t>(n));
-    SPLINP(0, 0, natural, w1.data(), w2.data());
-}
-
-}  // namespace
 
 TEST(TemReceiver, AreaOfTheFixedResponseFromTimeZero) {
     // Samples 0.25 us apart from 0.25 us on, the response 0 at time 0.
@@ -55,7 +39,7 @@ TEST(TemReceiver, GeneratedResponseHasTheOscillatorsUnitArea) {
 TEST(TemReceiver, ConvolutionWithASlowResponseKeepsItsValue) {
     // A response that does not change over the receiver's few microseconds
     // passes the normalised convolution unchanged.
-    spline_of([](double) { return 2.5; }, 0, 1, 20);
+    temtest::spline_of([](double) { return 2.5; }, 0, 1, 20, false);
     RXSAMPLES rx;
     GENRXRESPONSE(5e-8f, 4.4e6f, rx);
     const real mag = SYSMAG(rx.Y, rx.T, rx.N);
@@ -67,7 +51,7 @@ TEST(TemReceiver, ConvolutionWithASlowResponseKeepsItsValue) {
 TEST(TemReceiver, ConvolutionIsCutAtTheLowerLimit) {
     // s = 2 and a response growing linearly from 0 (Y = T): the trapezoid rule
     // is exact, and the integral of 2 tau from 0 to the cut c is c^2.
-    spline_of([](double) { return 2.0; }, 0, 10, 11);
+    temtest::spline_of([](double) { return 2.0; }, 0, 10, 11, false);
     const real T[] = {1, 2, 3, 4, 5};
     const real Y[] = {1, 2, 3, 4, 5};
     struct Case {

@@ -7,25 +7,11 @@
 #include <vector>
 
 #include "lib/spline.h"
+#include "tests/model/tem_fixture.h"
 
 using namespace qv;
 
 namespace {
-
-// The natural spline through F at N knots spaced evenly in log time over
-// [T0, T1] (ms).
-void spline_of(const std::function<double(double)>& f, double t0, double t1, int n) {
-    RESET_SPLINESTATE();
-    SPLINESTATE.NSPL = n;
-    for (int i = 1; i <= n; ++i) {
-        const double t = t0 * std::pow(t1 / t0, double(i - 1) / (n - 1));
-        SPLINESTATE.XSPL(i) = real(t);
-        SPLINESTATE.YSPL(i) = real(f(t));
-    }
-    const real natural[2] = {0, 0};
-    std::vector<real> w1(static_cast<std::size_t>(n)), w2(static_cast<std::size_t>(n));
-    SPLINP(0, 0, natural, w1.data(), w2.data());
-}
 
 double transient(double t) { return std::pow(t, -2.5); }
 // Exact mean of t^-2.5 over [t, t + w].
@@ -44,7 +30,7 @@ TEST(TemWaveform, FrequencyIndexFollowsTheDecadeSteps) {
 }
 
 TEST(TemWaveform, LogWindowMeanOfAKnownTransient) {
-    spline_of(transient, 0.005, 200, 99);
+    temtest::spline_of(transient, 0.005, 200, 99, true);
     for (double t : {0.02, 0.3, 2.0, 15.0, 90.0}) {
         // A ramp of a few percent, the 23 % receiver gate, a wide window.
         for (double frac : {0.03, 0.23, 1.0}) {
@@ -59,7 +45,7 @@ TEST(TemWaveform, LogWindowMeanOfAKnownTransient) {
 }
 
 TEST(TemWaveform, NarrowWindowIsTheValueItself) {
-    spline_of(transient, 0.005, 200, 99);
+    temtest::spline_of(transient, 0.005, 200, 99, true);
     for (real t : {0.05f, 1.0f, 30.0f}) {
         EXPECT_EQ(TWINLOGINT(t, 0.0005f * t), SPLINU(t));
         EXPECT_EQ(TWINLOGINT(t, 0.0f), SPLINU(t));
@@ -69,7 +55,7 @@ TEST(TemWaveform, NarrowWindowIsTheValueItself) {
 }
 
 TEST(TemWaveform, LinearWindowMeanOfAKnownTransient) {
-    spline_of(transient, 0.005, 200, 99);
+    temtest::spline_of(transient, 0.005, 200, 99, true);
     for (double t : {0.3, 2.0, 15.0}) {
         const double w = 0.05 * t;
         EXPECT_NEAR(TWINLININT(real(t), real(w)) / transient_mean(t, w), 1.0, 2e-3);
@@ -77,7 +63,7 @@ TEST(TemWaveform, LinearWindowMeanOfAKnownTransient) {
 }
 
 TEST(TemWaveform, WindowOutsideTheSplineOrBeforeTheTurnOffGivesNoNumberTrouble) {
-    spline_of(transient, 0.005, 200, 99);
+    temtest::spline_of(transient, 0.005, 200, 99, true);
     for (real t : {0.0f, -3.0f, NAN, 1e9f}) {
         const real v = TWINLOGINT(t, 0.23f * t);
         EXPECT_FALSE(std::isnan(v)) << t;
@@ -88,7 +74,7 @@ TEST(TemWaveform, WindowOutsideTheSplineOrBeforeTheTurnOffGivesNoNumberTrouble) 
 TEST(TemWaveform, BipolarSumAddsTheEarlierEdgesOfTheSquareWave) {
     // A slow exponential decay, so that every edge within 70 ms matters.
     auto g = [](double t) { return std::exp(-t / 40); };
-    spline_of(g, 0.001, 300, 400);
+    temtest::spline_of(g, 0.001, 300, 400, true);
     const double t = 1.5;
     const double h = 10;  // 25 Hz: a quarter period of 10 ms
     const double o = 0.028;
@@ -115,7 +101,7 @@ TEST(TemWaveform, BipolarSumAddsTheEarlierEdgesOfTheSquareWave) {
 
 TEST(TemWaveform, BipolarSumUsesTheSameCountsAtEveryFrequency) {
     auto g = [](double t) { return 1.0 / (1.0 + t); };
-    spline_of(g, 0.001, 5000, 600);
+    temtest::spline_of(g, 0.001, 5000, 600, true);
     for (real f : {1000.0f, 60.0f, 20.0f, 5.0f, 1.0f}) {
         const double h = 250.0 / f, t = 0.7, o = 0.028;
         const double expected = -g(t + h - o) + g(t + 3 * h - o) - g(t + 5 * h - o) + g(t + 7 * h - o) -
@@ -127,7 +113,7 @@ TEST(TemWaveform, BipolarSumUsesTheSameCountsAtEveryFrequency) {
 }
 
 TEST(TemWaveform, BipolarSumWithoutAFrequencyLeavesTheValue) {
-    spline_of(transient, 0.005, 200, 99);
+    temtest::spline_of(transient, 0.005, 200, 99, true);
     for (real f : {0.0f, -25.0f, NAN}) {
         real v = 3.5f;
         TBIPOLARSUM(1.0f, v, 200, f, 10);
@@ -138,7 +124,7 @@ TEST(TemWaveform, BipolarSumWithoutAFrequencyLeavesTheValue) {
 TEST(TemWaveform, GateMeanOfRampMeans) {
     // On a straight line every mean is exact: the ramp mean over [x - r, x] is
     // x - r/2, so the gate mean is the gate centre minus r/2.
-    spline_of([](double t) { return t; }, 0.01, 100, 50);
+    temtest::spline_of([](double t) { return t; }, 0.01, 100, 50, true);
     for (integer flags : {0, 1}) {
         EXPECT_NEAR(TWINAVG(10, 2, 4, 1, flags), 9.0, 1e-4) << flags;
         // Gate [9, 12] after the cut at 9, ramp means cut at 9 as well:
