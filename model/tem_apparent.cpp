@@ -96,10 +96,12 @@ void formula_terms(const LateTime& g, real t, real M, real L, real& C, real& s, 
     }
 }
 
-// The late-time formulas over every point with T(i) > 0; TOVOLT solves them
-// for the voltage; ZEROKEEP gives 0 for an input of 0.
-void late_time(const real* T, real* V, real* RHO, real L, integer N, const SOUNDING& S, bool coincident_formula,
-               bool tovolt, bool zerokeep) {
+// The late-time formulas over every point with T(i) > 0, from the voltages V
+// into RHO, or, with VOUT, solved for the voltage from RHO into VOUT; ZEROKEEP
+// gives 0 for an input of 0.
+void late_time(const real* T, const real* V, real* RHO, real* VOUT, real L, integer N, const SOUNDING& S,
+               bool coincident_formula, bool zerokeep) {
+    const bool tovolt = VOUT != nullptr;
     const LateTime g = late_time_geometry(S, coincident_formula);
     for_sweep_points(S, N, [&](integer k, integer i) {
         const real t = T[i - 1];
@@ -117,11 +119,11 @@ void late_time(const real* T, real* V, real* RHO, real L, integer N, const SOUND
         } else {
             const real rho = RHO[i - 1];
             if (zerokeep && rho == 0) {
-                V[i - 1] = 0;
+                VOUT[i - 1] = 0;
                 return;
             }
             const real v = C / std::pow(std::fabs(rho), 1 / p) / s;
-            V[i - 1] = rho < 0 ? -v : v;
+            VOUT[i - 1] = rho < 0 ? -v : v;
         }
     });
 }
@@ -206,23 +208,23 @@ void VTOPA_MAIN(const real* T, const real* V, real* RHO, real L, integer N, cons
         coincident_all_time(T, V, RHO, L, N, S);
         return;
     }
-    late_time(T, const_cast<real*>(V), RHO, L, N, S, false, false, false);
+    late_time(T, V, RHO, nullptr, L, N, S, false, false);
 }
 
 void VTOPA(const real* T, real* V, real* RHO, real L, integer N, const SOUNDING& S) {
-    late_time(T, V, RHO, L, N, S, true, false, false);
+    late_time(T, V, RHO, nullptr, L, N, S, true, false);
 }
 
 void VTOPA_ENTRY2(const real* T, real* V, real* RHO, real L, integer N, const SOUNDING& S) {
-    late_time(T, V, RHO, L, N, S, true, true, false);
+    late_time(T, V, RHO, V, L, N, S, true, false);
 }
 
 void VTOPA_ENTRY3(const real* T, real* V, real* RHO, real L, integer N, const SOUNDING& S) {
-    late_time(T, V, RHO, L, N, S, true, false, true);
+    late_time(T, V, RHO, nullptr, L, N, S, true, true);
 }
 
 void VTOPA_ENTRY4(const real* T, real* V, real* RHO, real L, integer N, const SOUNDING& S) {
-    late_time(T, V, RHO, L, N, S, true, true, true);
+    late_time(T, V, RHO, V, L, N, S, true, true);
 }
 
 }  // namespace qv

@@ -35,6 +35,8 @@ constexpr real PI = 3.14159265f;
 // Re[(A - 1) B / ((B + lambda)(A B + lambda))], which equals
 // Re[1/(lambda + B) - 1/(lambda + A B)] without its cancellation.
 real difference_kernel(real lambda) {
+    // Only meaningful while TEMFRW has the layers in place.
+    if (TEMKERNEL.NLK < 1 || TEMKERNEL.U.size() < TEMKERNEL.NLK) return 0.0f;
     cplx B, A;
     TRECUR1(lambda * lambda, B, A);
     return std::real((A - real(1)) * B / ((B + lambda) * (A * B + lambda)));
