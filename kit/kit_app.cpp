@@ -174,6 +174,8 @@ int32_t openWindow(int32_t win, const WindowStyle& style, QWidget* parent) {
     r.menu = style.menu;
     r.title = style.title;
     r.w->setWindowTitle(detail::toQ(detail::trimRight(style.title)));
+    // The menu bar is in place before the window is sized around its client area.
+    if (style.menu != 0) detail::installMenu(win, style.menu);
     placeWindow(r, style.width, style.height, style.x, style.y);
     r.w->show();
     g_app.current = win;
@@ -283,6 +285,8 @@ QWidget* promptParent() {
 bool haveGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 void closeAllWindows() {
+    unloadAllDialogs();
+    resetMenus();
     std::vector<int32_t> wins;
     for (auto& [id, r] : g_app.windows) wins.push_back(id);
     // Children first: they belong to the main window.
@@ -385,8 +389,8 @@ int32_t KitWindowInfo(int32_t code) {
     switch (code) {
     case 1: return r->canvas->width();
     case 2: return r->canvas->height();
-    case 5: return r->w->geometry().x();
-    case 6: return r->w->geometry().y();
+    case 5: return r->w->frameGeometry().x();
+    case 6: return r->w->frameGeometry().y();
     case 9:
         if (r->w->isMinimized()) return WinMinimised;
         if (r->w->isMaximized() || r->w->isFullScreen()) return WinMaximised;

@@ -74,6 +74,8 @@ void KitStatusBarText(int32_t part, std::string_view text);
 // 8 left-right arrows; other codes give the arrow.
 void KitCursor(int32_t shape);
 int32_t KitCursorShape();
+// The same, under the name the program's routines use.
+inline void WCursorShape(int32_t shape) { KitCursor(shape); }
 
 // Argument n of the program's command line; argument 0 is the program's own
 // full path. Empty when there is no such argument.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/kit_test.h"
 
@@ -25,7 +26,6 @@ QString pathToQ(std::string_view s);
 std::string pathFromQ(const QString& s);
 std::string_view trimRight(std::string_view s);
 
-// The drawing area of a window: a raster image shown on expose.
 // The drawing area of a window: shows the window's canvas (the raster the
 // drawing layer paints into) and turns mouse, show and resize events into
 // messages.
@@ -74,14 +74,22 @@ struct Answer {
     test::Prompt::Kind kind = test::Prompt::Other;
     int32_t code = 0;
     std::string text;
+    int32_t id = 0;                       // dialog expected (0 any)
+    std::vector<test::FieldEdit> edits;   // made before the button is pressed
 };
 bool takeAnswer(const test::Prompt& shown, Answer& answer);
 void recordPrompt(const test::Prompt& p);
 void setLastPromptExit(int32_t code);
 void fail(const std::string& what);
 
-// Resets the window side of the kit (closes every window).
+// Resets the window side of the kit (closes every window, and with them the
+// loaded dialogs and the windows' menus).
 void closeAllWindows();
+// Builds a registered menu into a window that is opening (nothing when the id
+// is not registered).
+void installMenu(int32_t win, int32_t menu);
+void resetMenus();
+void unloadAllDialogs();
 void resetQueue();
 void resetDialogs();
 

@@ -24,6 +24,8 @@ const char* kindName(test::Prompt::Kind k) {
     switch (k) {
     case test::Prompt::MessageBox: return "message box";
     case test::Prompt::FileSelect: return "file selector";
+    case test::Prompt::Dialog: return "dialog";
+    case test::Prompt::PopupMenu: return "floating menu";
     default: return "prompt";
     }
 }
@@ -32,6 +34,10 @@ std::string describe(const detail::Answer& a) {
     std::string s = kindName(a.kind);
     if (a.kind == test::Prompt::FileSelect)
         s += a.code == 1 ? " answer \"" + a.text + "\"" : " answer Cancel";
+    else if (a.kind == test::Prompt::Dialog)
+        s += " answer: button " + std::to_string(a.code) + (a.id ? " of dialog " + std::to_string(a.id) : "");
+    else if (a.kind == test::Prompt::PopupMenu)
+        s += a.code ? " answer: command " + std::to_string(a.code) : " answer: no choice";
     else
         s += " answer " + std::to_string(a.code);
     return s;
@@ -39,6 +45,7 @@ std::string describe(const detail::Answer& a) {
 
 std::string describe(const test::Prompt& p) {
     std::string s = kindName(p.kind);
+    if (p.kind == test::Prompt::Dialog || p.kind == test::Prompt::PopupMenu) s += " " + std::to_string(p.id);
     s += " \"" + p.caption + "\"";
     if (!p.text.empty()) s += ": \"" + p.text + "\"";
     return s;
@@ -107,15 +114,32 @@ void reset() {
     detail::resetQueue();
 }
 
-void answerMessageBox(int32_t exitCode) {
-    g_test.answers.push_back({Prompt::MessageBox, exitCode, {}});
+namespace {
+void queue(Prompt::Kind kind, int32_t code, std::string text = {}) {
+    detail::Answer a;
+    a.kind = kind;
+    a.code = code;
+    a.text = std::move(text);
+    g_test.answers.push_back(std::move(a));
+}
+}  // namespace
+
+void answerMessageBox(int32_t exitCode) { queue(Prompt::MessageBox, exitCode); }
+
+void answerFile(std::string_view name) { queue(Prompt::FileSelect, 1, std::string(name)); }
+
+void cancelFile() { queue(Prompt::FileSelect, 2); }
+
+void answerDialog(int32_t dialog, int32_t button, std::vector<FieldEdit> edits) {
+    detail::Answer a;
+    a.kind = Prompt::Dialog;
+    a.code = button;
+    a.id = dialog;
+    a.edits = std::move(edits);
+    g_test.answers.push_back(std::move(a));
 }
 
-void answerFile(std::string_view name) {
-    g_test.answers.push_back({Prompt::FileSelect, 1, std::string(name)});
-}
-
-void cancelFile() { g_test.answers.push_back({Prompt::FileSelect, 2, {}}); }
+void answerPopup(int32_t command) { queue(Prompt::PopupMenu, command); }
 
 std::size_t pendingAnswers() { return g_test.answers.size(); }
 

@@ -50,13 +50,14 @@ std::string describePendingAnswers();
 
 // What a prompt showed.
 struct Prompt {
-    enum Kind { MessageBox, FileSelect, Other } kind = Other;
-    std::string caption;   // message-box caption or selector title, as passed
+    enum Kind { MessageBox, FileSelect, Dialog, PopupMenu, Other } kind = Other;
+    std::string caption;   // message-box caption, selector title or dialog caption, as passed
     std::string text;      // message-box text, or the selector's filter
     int32_t buttons = 0;   // message box: button set; selector: flag word
     int32_t icon = 0;
     int32_t defaultButton = 0;
-    int32_t exitCode = 0;  // how it ended
+    int32_t exitCode = 0;  // how it ended: button, or the command picked from a floating menu (0 none)
+    int32_t id = 0;        // resource dialog or floating menu id
 };
 const std::vector<Prompt>& prompts();
 void clearPrompts();
@@ -82,5 +83,132 @@ void canvasSize(int32_t win, int32_t& w, int32_t& h);
 std::string windowTitle(int32_t win);
 std::string statusBarText(int32_t part);
 int32_t statusBarParts();
+// The temporary text over the status bar (a menu item's help), empty when none.
+std::string statusBarMessage();
+
+// ---- resource dialogs ------------------------------------------------------------
+//
+// A user's action on one field of a dialog, for scripted answers to modal
+// dialogs. Fields of tab pages are addressed by their own ids. A field that is
+// disabled or hidden cannot be changed, and a read-only one cannot be typed
+// into: trying it fails the test.
+struct FieldEdit {
+    enum Kind { Type, Tick, Choose, Pick, TypeCell } kind = Type;
+    int32_t field = 0;
+    int32_t column = 0, row = 0;
+    std::string text;
+    int32_t value = 0;
+};
+// Text typed over a field's contents (string, real and integer fields).
+FieldEdit typed(int32_t field, std::string_view text);
+// A check box ticked or unticked.
+FieldEdit ticked(int32_t field, bool on);
+// A radio button selected.
+FieldEdit chosen(int32_t radioButton);
+// Item `item` (1-based) chosen in a combo or list.
+FieldEdit picked(int32_t field, int32_t item);
+// Text typed into a grid cell; for a check-box cell "1" ticks and "0" unticks.
+// A number outside the column's range is refused as the grid refuses it.
+FieldEdit cellTyped(int32_t grid, int32_t column, int32_t row, std::string_view text);
+
+// Queues the answer to the next modal resource dialog: the edits are made in
+// order, then `button` is pressed (2 may always be given: the dialog closed by
+// its frame). `dialog` is the id of the dialog expected (0: any). The button
+// must be an enabled, visible push button of the dialog.
+void answerDialog(int32_t dialog, int32_t button, std::vector<FieldEdit> edits = {});
+// Queues the choice in the next floating menu: an enabled command of the menu,
+// or 0 to close it without a choice.
+void answerPopup(int32_t command);
+
+// A user working in a shown modeless dialog; each queues the messages the
+// user's action queues. `dialog` may be the id of the dialog or of one of its
+// tab pages. A field or button that the user could not use (disabled, hidden,
+// dialog not shown) fails the test and returns false.
+bool pressButton(int32_t dialog, int32_t button);
+// Moves the input into a field (a grid: into its current cell).
+bool focusField(int32_t dialog, int32_t field);
+// Moves the input out of the dialog's fields.
+bool leaveField(int32_t dialog);
+// Enters a field, types text over its contents and leaves it.
+bool editField(int32_t dialog, int32_t field, std::string_view text);
+bool clickCheckBox(int32_t dialog, int32_t field);
+bool clickRadio(int32_t dialog, int32_t button);
+bool pickItem(int32_t dialog, int32_t field, int32_t item);
+// Makes a cell current as a click into it does.
+bool pickCell(int32_t dialog, int32_t grid, int32_t column, int32_t row);
+// Picks the cell and types text into it (see cellTyped); the input stays in
+// the cell until the user moves on.
+bool editCell(int32_t dialog, int32_t grid, int32_t column, int32_t row, std::string_view text);
+// Opens the grid's own editor on a cell and types text into it, leaving the
+// editor open as a user still typing does; what the editor holds reaches the
+// cell when the user moves on or presses a button.
+bool typeInCellEditor(int32_t dialog, int32_t grid, int32_t column, int32_t row, std::string_view text);
+// A close request from the dialog's frame.
+bool closeDialog(int32_t dialog);
+
+// Read-back of dialogs.
+bool dialogLoaded(int32_t dialog);
+bool dialogShown(int32_t dialog);
+std::string dialogTitle(int32_t dialog);
+// A field's text as shown; check boxes and radio buttons give "1" or "0",
+// combos and lists the chosen item's text, progress bars their value.
+std::string fieldText(int32_t dialog, int32_t field);
+// FieldState of a field; -1 when the dialog has no such field.
+int32_t fieldState(int32_t dialog, int32_t field);
+// Range and value of a progress bar; false when there is no such bar.
+bool progressBar(int32_t dialog, int32_t field, int32_t& min, int32_t& max, int32_t& value);
+// Grid read-back.
+std::string cellText(int32_t dialog, int32_t grid, int32_t column, int32_t row);
+std::string columnHeader(int32_t dialog, int32_t grid, int32_t column);
+// Colours of a cell (as KitRGB makes them); -1 where the grid's own colour applies.
+void cellColours(int32_t dialog, int32_t grid, int32_t column, int32_t row, int32_t& text, int32_t& background);
+// Column state as WGridState sets it (-1 no such column).
+int32_t columnState(int32_t dialog, int32_t grid, int32_t column);
+// Faults of a loaded dialog's layout, one line each: two shown controls of a
+// page that overlap (group boxes may hold others), and controls that reach
+// outside their page. Empty when the layout is clean.
+std::vector<std::string> layoutProblems(int32_t dialog);
+
+// ---- menus and toolbars ----------------------------------------------------------
+
+// Picks a command from a window's menu bar, or presses a toolbar button, as a
+// user does; a command that is missing or disabled fails the test and returns
+// false.
+bool pickMenuItem(int32_t win, int32_t id);
+bool pressToolbarButton(int32_t win, int32_t id);
+// Highlights a menu entry (its help goes to the status bar), or with id 0
+// closes the menus again.
+bool hoverMenuItem(int32_t win, int32_t id);
+
+struct CommandState {
+    bool present = false;
+    bool enabled = false;
+    bool checked = false;
+};
+// State of the first menu entry / toolbar button bearing the id.
+CommandState menuItem(int32_t win, int32_t id);
+CommandState toolbarButton(int32_t win, int32_t id);
+// The window's menu, one line per entry in order: the path of captions joined
+// by " > ", then " [id]"; separators are "---" within their path.
+std::vector<std::string> menuOutline(int32_t win);
+// The window's toolbar commands in order (0 for separators); its tooltips.
+std::vector<int32_t> toolbarCommands(int32_t win);
+std::string toolbarTooltip(int32_t win, int32_t id);
+
+// ---- pictures ---------------------------------------------------------------------
+
+// Renders a window (menu bar, toolbar and status bar included) or a loaded
+// dialog into a PNG file; false when there is nothing to render or the file
+// cannot be written.
+bool renderWindow(int32_t win, const std::string& pngFile);
+bool renderDialog(int32_t dialog, const std::string& pngFile);
+// A picture file read back: pixels row by row from the top, each red * 65536 +
+// green * 256 + blue. Empty when the file does not read as a picture.
+struct Picture {
+    int32_t width = 0, height = 0;
+    std::vector<int32_t> pixels;
+    int32_t at(int32_t x, int32_t y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+Picture readPicture(const std::string& file);
 
 }  // namespace kit::test

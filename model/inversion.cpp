@@ -16,15 +16,6 @@ STOPREC ITERSTOP = ITERSTOP_DEFAULT;
 
 void RESET_ITERSTOP() { ITERSTOP = ITERSTOP_DEFAULT; }
 
-bool LSTOPOK(const STOPREC& STOP) {
-    return STOP.FIMPROVE < 1.0f && !std::isnan(STOP.ERRMIN) && STOP.MAXITER >= 0 &&
-           STOP.MAXITER <= MAXITER_LIMIT;
-}
-
-void CHECKSTOP(STOPREC& STOP) {
-    if (!LSTOPOK(STOP)) STOP = ITERSTOP_DEFAULT;
-}
-
 namespace {
 
 // A value no forward routine writes as an RMS error, set before each run to

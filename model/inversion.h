@@ -14,21 +14,11 @@ namespace qv {
 // A forward routine: computes the synthetics and fit errors of S's model.
 using FWDROUTINE = void (*)(SOUNDING& S);
 
-constexpr STOPREC ITERSTOP_DEFAULT{0.98f, 1.0f, 9};
 constexpr STOPREC SMOOTHSTOP{0.98f, 1.0f, 3};
-// Largest iteration count a stop record may ask for.
-constexpr integer MAXITER_LIMIT = 100;
 
 // The stop record of the inversion commands; stored in every sounding file.
 extern STOPREC ITERSTOP;
 void RESET_ITERSTOP();
-
-// True when STOP can end a series: a count of 0..MAXITER_LIMIT, an
-// improvement factor below 1 and no value that is not a number.
-bool LSTOPOK(const STOPREC& STOP);
-// Replaces a stop record that LSTOPOK refuses by the defaults, so that a
-// stored file cannot make the program iterate without end.
-void CHECKSTOP(STOPREC& STOP);
 
 // The misfit that the inversion compares: RMSWGT when LERRBAR is set and the
 // last forward run through the inversion wrote one, RMSLOG otherwise.

@@ -406,6 +406,8 @@ bool Reader::run(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     SM = std::move(NSM);
     DATAFRAME = DF;
     MODELFRAME = MF;
+    // A damaged stop record must not make the next inversion run without end.
+    CHECKSTOP(STOP);
     ITERSTOP = STOP;
     LMODONDAT = MOD;
     SAVEDNAME = S.SNAME;

@@ -1,5 +1,7 @@
 #include "sounding/sounding.h"
 
+#include <cmath>
+
 namespace qv {
 
 MMFIXEDVALUES MMFIXED;
@@ -86,6 +88,19 @@ DATAKIND KINDOF(const fstr<20>& STYPE) {
     for (const fstr<20>* t : {&FIXEDLOOP, &CENTRALLOOP, &COINCIDENTLOOP})
         if (STYPE == *t) return DATAKIND::TEM;
     return DATAKIND::OTHER;
+}
+
+}  // namespace qv
+
+namespace qv {
+
+bool LSTOPOK(const STOPREC& STOP) {
+    return STOP.FIMPROVE < 1.0f && !std::isnan(STOP.ERRMIN) && STOP.MAXITER >= 0 &&
+           STOP.MAXITER <= MAXITER_LIMIT;
+}
+
+void CHECKSTOP(STOPREC& STOP) {
+    if (!LSTOPOK(STOP)) STOP = ITERSTOP_DEFAULT;
 }
 
 }  // namespace qv

@@ -146,6 +146,17 @@ struct STOPREC {
 };
 static_assert(stored_block<STOPREC, 12>);
 
+constexpr STOPREC ITERSTOP_DEFAULT{0.98f, 1.0f, 9};
+// Largest iteration count a stop record may ask for.
+constexpr integer MAXITER_LIMIT = 100;
+
+// True when STOP can end a series: a count of 0..MAXITER_LIMIT, an
+// improvement factor below 1 and no value that is not a number.
+bool LSTOPOK(const STOPREC& STOP);
+// Replaces a stop record that LSTOPOK refuses by the defaults, so that a
+// stored file cannot make the program iterate without end.
+void CHECKSTOP(STOPREC& STOP);
+
 // A data array held through shared ownership. Copying the handle shares the
 // array, so SM's copy of S's data part refers to S's arrays; allocating through
 // either handle re-sizes the one shared array, and both see it.

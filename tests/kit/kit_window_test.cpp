@@ -1,6 +1,7 @@
 #include "kit/kit_app.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_test.h"
+#include "tests/kit/taken.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,7 @@ void openMain(int32_t w = 640, int32_t h = 480) {
 }
 
 // Drains what opening and placing the window queued (expose, resize).
-void drain() {
-    int32_t type = 0;
-    Message m;
-    do KitMessagePeek(type, m);
-    while (type != MsgNone);
-}
-
-struct Taken {
-    int32_t type = MsgNone;
-    Message msg;
-};
-
-Taken next() {
-    Taken t;
-    KitMessagePeek(t.type, t.msg);
-    return t;
-}
+void drain() { drainAll(); }
 
 }  // namespace
 
@@ -68,6 +53,14 @@ TEST(KitWindow, ScreenAndClientSizesAreKnown) {
     EXPECT_EQ(KitWindowInfo(1), 500);
     EXPECT_EQ(KitWindowInfo(2), 300);
     EXPECT_EQ(KitWindowInfo(9), WinNormal);
+    // The position read back is where the window was placed, so a window kept
+    // in the settings comes back where it was instead of drifting by its frame.
+    EXPECT_EQ(KitWindowInfo(5), 10);
+    EXPECT_EQ(KitWindowInfo(6), 20);
+    KitWindowPlace(500, 300, KitWindowInfo(5), KitWindowInfo(6), WinNormal);
+    KitProcessEvents();
+    EXPECT_EQ(KitWindowInfo(5), 10);
+    EXPECT_EQ(KitWindowInfo(6), 20);
 }
 
 TEST(KitWindow, ChildWindowsGetTheirOwnHandles) {

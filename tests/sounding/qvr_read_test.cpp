@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -383,4 +384,29 @@ TEST_F(QvrRead, FileCutInsideTimeNamesItsLengthAndTagAndChangesNothing) {
               "READ ERROR OR END OF FILE AT BYTE " + right8(cut) + "\r\nWHILE READING TIME    ");
     expect_plot_untouched(q, before);
     EXPECT_EQ(SAVEDNAME, fstr<24>("kept"));
+}
+
+TEST_F(QvrRead, AbsurdStopRecordFallsBackToTheDefaults) {
+    const STOPREC bad[] = {
+        {1.0f, 1.0f, 9},          // a factor of 1 never stops on improvement
+        {0.98f, 1.0f, 1000000},   // a count no user asked for
+        {0.98f, 1.0f, -3},
+        {NAN, 1.0f, 9},
+        {0.98f, NAN, 9},
+    };
+    for (const STOPREC& stop : bad) {
+        Plot p = default_dc();
+        p.STOP = stop;
+        Plot q = user_plot();
+        ASSERT_TRUE(read_bytes_into(q, written_bytes(p))) << all_messages();
+        EXPECT_EQ(q.STOP.FIMPROVE, ITERSTOP_DEFAULT.FIMPROVE);
+        EXPECT_EQ(q.STOP.ERRMIN, ITERSTOP_DEFAULT.ERRMIN);
+        EXPECT_EQ(q.STOP.MAXITER, ITERSTOP_DEFAULT.MAXITER);
+    }
+    Plot p = default_dc();
+    p.STOP = {0.9f, 2.0f, 5};  // a sane choice of the user's stays
+    Plot q = user_plot();
+    ASSERT_TRUE(read_bytes_into(q, written_bytes(p)));
+    EXPECT_EQ(q.STOP.MAXITER, 5);
+    EXPECT_EQ(q.STOP.FIMPROVE, 0.9f);
 }

@@ -1,0 +1,501 @@
+#include "app/commands.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "app/menus.h"
+#include "app/services.h"
+#include "app/settings.h"
+#include "app/shell.h"
+#include "dialogs/new_sounding.h"
+#include "dialogs/prompts.h"
+#include "kit/kit_app.h"
+#include "kit/kit_menu.h"
+#include "lib/messages.h"
+#include "lib/plotter.h"
+#include "lib/strings.h"
+#include "resources/resources.h"
+#include "sounding/qvrfile.h"
+
+namespace qv {
+
+namespace {
+
+// ---- Shorthands for the records the commands work on ----------------------------
+
+SOUNDING& S() { return SHELL.S; }
+SOUNDING& SM() { return SHELL.SM; }
+
+void REFRESH() {
+    integer status = 0;
+    SERVICES.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+}
+void DATARESCALE() { SERVICES.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
+void MODELRESCALE() { SERVICES.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
+void SHIFTSEGMENTS() {
+    if (SERVICES.SHIFTP) SERVICES.SHIFTP(SHELL.S);
+}
+
+// BIOQVRES in one of its modes. Writing stores the model-on-data flag with
+// the sounding; reading returns the stored one in STOREDMODONDAT.
+void QVRFILEIO(const char* MODE) {
+    const fstr<10> mode(MODE);
+    const bool reading = mode == fstr<10>("OPEN") || mode == fstr<10>("RELOAD");
+    BIOQVRES(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, mode,
+             reading ? SHELL.STOREDMODONDAT : VIEW.LMODONDAT);
+}
+
+void MENUSFORKIND() {
+    SETMENU1D(SHELL.S, 0);
+    SETCOMMANDENABLED(40006, false);
+    SETMENUSTATES1D(SHELL.S, SHELL.SM);
+}
+
+// ---- File ---------------------------------------------------------------------
+
+void FILEOPEN() {
+    if (!SAVECHANGES()) return;
+    // Only a complete read replaces the sounding and marks it saved; a
+    // cancelled or failed Open leaves everything as it was.
+    const logical was = S().LSAVED;
+    S().LSAVED = false;
+    QVRFILEIO("OPEN");
+    if (!S().LSAVED) {
+        S().LSAVED = was;
+        return;
+    }
+    CLEARVIEWFLAGSOFKIND(S());
+    RESCALEAFTERREAD();
+    SETMENU1D(S(), 0);
+    kit::WMenuSetState(40014, kit::MenuChecked, SM().M.LOCCAM ? 1 : 0);
+    SETMENUSTATES1D(S(), SM());
+    SETCOMMANDENABLED(40006, false);
+    MOUSE.BOXACTIVE = false;
+    REFRESH();
+}
+
+void FILESAVEAS() {
+    QVRFILEIO("SAVEAS");
+    REFRESH();
+}
+
+void KEYDATA() { WINMSG("DATA KEYING IS DISABLED"); }
+
+// ---- New Sounding -------------------------------------------------------------------
+
+enum class NewKind { DC, DCIP, MAXMIN, EMC, MT, TEM };
+
+// The data editor a new sounding of the kind opens with (DC kinds: by the
+// voltage/current choice of the kind dialog).
+DataEditor NEWEDITOR(NewKind kind, const SNDDATA& D) {
+    switch (kind) {
+        case NewKind::DC:
+        case NewKind::DCIP: return D.LVI ? SERVICES.VIEDIT : SERVICES.RHOAEDIT;
+        case NewKind::MAXMIN: return SERVICES.INQDEDIT;
+        case NewKind::EMC: return SERVICES.EMSEDIT;
+        case NewKind::MT: return SERVICES.MTEDIT;
+        case NewKind::TEM: return SERVICES.TEMEDIT;
+    }
+    return nullptr;
+}
+
+bool NEWREADY(NewKind kind) {
+    if (!SERVICES.MODELREMAKE) return false;
+    switch (kind) {
+        case NewKind::DC:
+        case NewKind::DCIP: return SERVICES.VIEDIT && SERVICES.RHOAEDIT;
+        case NewKind::MAXMIN: return SERVICES.INQDEDIT != nullptr;
+        case NewKind::EMC: return SERVICES.EMSEDIT != nullptr;
+        case NewKind::MT: return SERVICES.MTEDIT != nullptr;
+        case NewKind::TEM: return SERVICES.TEMEDIT != nullptr;
+    }
+    return false;
+}
+
+// Per-sweep arrays of a TEM sounding for NSWEEP sweeps; each sweep gets its
+// own pen (2, 4, ..., 12, 0, 2, ...).
+void RESIZESWEEPS(SNDDATA& D) {
+    const integer n = D.NSWEEP;
+    D.NSET.allocate(n, 0);
+    D.KCALC.allocate(n, 0);
+    D.TSHIFT.allocate(n, 0.0f);
+    D.AMPS.allocate(n, 0.0f);
+    D.RAMP.allocate(n, 0.0f);
+    D.FREQ.allocate(n, 0.0f);
+    D.AREA.allocate(n, 0.0f);
+    D.NTURNS.allocate(n, 1);
+    for (integer k = 1; k <= n; ++k) D.KCALC(k) = 2 * (k % 7);
+}
+
+void SETLOGDAT(SNDDATA& D, bool on) {
+    if (D.LOGDAT.size() < D.NCOMP) D.LOGDAT.allocate(D.NCOMP);
+    for (integer i = 1; i <= D.NCOMP; ++i) D.LOGDAT(i) = on;
+}
+
+// The six New Sounding commands: a kind dialog (for DC, DC/IP, MaxMin and
+// TEM), then the data editor of the kind on an empty sounding, then the model
+// fitted to the new data. A Cancel anywhere leaves S as it was.
+void NEWSOUNDING(NewKind kind) {
+    SOUNDING& s = S();
+    SOUNDING& sm = SM();
+    SHELL.PROMPTNAME = s.SNAME.view();
+    SHELL.PREVTYPE = s.STYPE;
+    if (!SAVECHANGES()) return;
+
+    // The whole data part, arrays included, to put back on a Cancel.
+    SNDDATA before = s.data();
+    before.unshare();
+    auto put_back = [&] {
+        s.data() = before;
+        COPYDATAPART(sm, s);
+    };
+    SHELL.PREVNPTS = s.NPTS;
+    SNDDATA& D = s.data();
+    logical IERR = false;
+    const char* name = "";
+    switch (kind) {
+        case NewKind::DC:
+            GETRESDATATYPE(D, IERR);
+            D.NCOMP = 1;
+            name = "New DC Data *";
+            break;
+        case NewKind::DCIP:
+            SHELL.LIPDATA = false;
+            GETRESIPDATATYPE(D, SHELL.LIPDATA, IERR);
+            D.NCOMP = SHELL.LIPDATA ? 2 : 1;
+            name = "New DC/IP Data *";
+            break;
+        case NewKind::MAXMIN:
+            GETMAXMINDATATYPE(D, IERR);
+            name = "New MaxMin Data *";
+            break;
+        case NewKind::EMC:
+            D.STYPE = TYPENAMES::EMCONDUCTIVITY;
+            name = "New EMS Data *";
+            break;
+        case NewKind::MT:
+            D.STYPE = TYPENAMES::MAGNETOTELLURIC;
+            name = "New MT Data *";
+            break;
+        case NewKind::TEM:
+            GETTEMDATATYPE(D, true, IERR);
+            name = "New TEM Data *";
+            break;
+    }
+    SHELL.IERR = IERR;
+    if (IERR) {
+        put_back();
+        return;
+    }
+    D.NPTS = 0;
+    D.SNAME = name;
+    if (kind == NewKind::TEM && D.NSWEEP != before.NSWEEP) RESIZESWEEPS(D);
+
+    NEWEDITOR(kind, D)(D, IERR);
+    SHELL.IERR = IERR;
+    if (IERR) {
+        put_back();
+        return;
+    }
+
+    SERVICES.MODELREMAKE(s, sm, SHELL.DATAFRAME, SHELL.MODELFRAME);
+    // EM conductivity models hold conductivities in mS/m, all others
+    // resistivities in ohm-m.
+    const bool was_emc = SHELL.PREVTYPE == TYPENAMES::EMCONDUCTIVITY;
+    const bool is_emc = s.STYPE == TYPENAMES::EMCONDUCTIVITY;
+    if (was_emc != is_emc) {
+        for (integer i = 1; i <= s.M.NLAYER && i <= s.M.PAR.size(); ++i)
+            if (s.M.PAR(i) > 0) s.M.PAR(i) = 1000.0f / s.M.PAR(i);
+        MODELRESCALE();
+    }
+    s.SVOLT.allocate(s.NPTS, s.NCOMP, 0.0f);
+    sm.SVOLT.allocate(s.NPTS, s.NCOMP, 0.0f);
+
+    const bool dc = kind == NewKind::DC || kind == NewKind::DCIP;
+    if (!dc) MENUSFORKIND();
+    VIEWFLAGS& V = VIEW;
+    switch (kind) {
+        case NewKind::MAXMIN:
+        case NewKind::MT: V.LVOLTVIEW = V.LLINTIME = V.LMODONDAT = false; break;
+        case NewKind::EMC: V.LVOLTVIEW = V.LLINTIME = false; break;
+        case NewKind::TEM: V.LMODONDAT = false; break;
+        default: break;
+    }
+    s.LSYNTH = s.LRESOLV = s.LBOUNDS = s.LSAVED = false;
+    s.LERRBAR = kind == NewKind::MT;
+    if (kind == NewKind::DC || kind == NewKind::EMC) SETLOGDAT(D, true);
+    if (kind == NewKind::MAXMIN) SETLOGDAT(D, false);
+    if (dc) SHIFTSEGMENTS();
+    COPYDATAPART(sm, s);
+    sm.LSYNTH = sm.LRESOLV = sm.LBOUNDS = sm.LSAVED = false;
+    sm.LERRBAR = kind == NewKind::MT || kind == NewKind::TEM;
+    sm.M.NPROP = (kind == NewKind::DCIP && SHELL.LIPDATA) ? 2 : 1;
+    DATARESCALE();
+    MOUSE.BOXACTIVE = false;
+    REFRESH();
+    if (dc) MENUSFORKIND();
+}
+
+// ---- New Model --------------------------------------------------------------------
+
+// The user builds a model from scratch in the model editor; the data stay.
+void NEWMODEL() {
+    SOUNDING& s = S();
+    SOUNDING& sm = SM();
+    const MODEL model = s.M;
+    const CTRLHEAD head = s.ctrl(), twin = sm.ctrl();
+    s.M.NLAYER = 0;
+    s.LSYNTH = s.LRESOLV = s.LBOUNDS = false;
+    sm.LSYNTH = sm.LRESOLV = sm.LBOUNDS = false;
+    logical IERR = false;
+    SERVICES.MODELEDIT(s, sm, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, VIEW.LSMOOTH, IERR);
+    SHELL.IERR = IERR;
+    if (IERR) {
+        s.M = model;
+        s.ctrl() = head;
+        sm.LSYNTH = twin.LSYNTH;
+        sm.LRESOLV = twin.LRESOLV;
+        sm.LBOUNDS = twin.LBOUNDS;
+    } else {
+        s.LSAVED = false;
+    }
+    MOUSE.BOXACTIVE = false;
+    REFRESH();
+}
+
+// ---- Edit ---------------------------------------------------------------------------
+
+void EDITDATA() {
+    SOUNDING& s = S();
+    SOUNDING& sm = SM();
+    logical IERR = false;
+    EDITOROF(s.data())(s.data(), IERR);
+    SHELL.IERR = IERR;
+    if (IERR) return;
+    s.SVOLT.allocate(s.NPTS, s.NCOMP, 0.0f);
+    sm.SVOLT.allocate(s.NPTS, s.NCOMP, 0.0f);
+    for (SOUNDING* r : {&s, &sm}) r->LSYNTH = r->LRESOLV = r->LBOUNDS = r->LSAVED = r->LERRBAR = false;
+    SHIFTSEGMENTS();
+    COPYDATAPART(sm, s);
+    DATARESCALE();
+    MOUSE.BOXACTIVE = false;
+    REFRESH();
+}
+
+void EDITMODEL() {
+    logical IERR = false;
+    SERVICES.MODELEDIT(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, VIEW.LSMOOTH, IERR);
+    SHELL.IERR = IERR;
+    if (VIEW.LMODONDAT) DATARESCALE();
+    else MODELRESCALE();
+    MOUSE.BOXACTIVE = false;
+    REFRESH();
+    MOUSE.PRESSBUTTON = 0;
+    kit::KitWindowSelect(0);
+}
+
+void NEWPAGE() { PLOTXY(1.0f, 0.0f, 1); }
+
+void SHIFTDATASEGMENTS() {
+    SOUNDING& s = S();
+    if (!(s.STYPE == TYPENAMES::SCHLUMBERGER)) {
+        WINMSG("Segment shifting only available for Schlumberger array");
+        return;
+    }
+    const integer match = s.ISHIFTMATCH, mode = s.ISHIFTMODE;
+    logical IERR = false;
+    GETSHIFTTYPE(s.data(), IERR);
+    SHELL.IERR = IERR;
+    if (IERR) return;
+    if (s.ISHIFTMATCH != match || s.ISHIFTMODE != mode) {
+        s.LSYNTH = s.LRESOLV = s.LBOUNDS = s.LSAVED = false;
+        if (s.ISHIFTMATCH == 3 || s.ISHIFTMODE == 2) {
+            NEWPAGE();
+            REFRESH();
+        }
+    }
+    if (s.ISHIFTMATCH != 3 && s.ISHIFTMODE != 2) {
+        SERVICES.SHIFTU(s, s.ISHIFTMODE == 1, s.ISHIFTMATCH == 2);
+        for (SOUNDING* r : {&s, &SM()}) r->LSYNTH = r->LRESOLV = r->LBOUNDS = false;
+        // The data themselves changed.
+        s.LSAVED = false;
+        COPYDATAPART(SM(), s);
+        MOUSE.BOXACTIVE = false;
+        NEWPAGE();
+        REFRESH();
+    }
+}
+
+// Delete Layer (split false) and Split Layer from the layer popup.
+void LAYERPOPUP(bool split) {
+    SOUNDING& s = S();
+    const integer L = MOUSE.POPUPLAYER;
+    MOUSE.POPUPLAYER = 0;
+    if (L < 1 || L > s.M.NLAYER) return;
+    SERVICES.MODELINSERTDELETE(s, split ? L : -L);
+    s.LSYNTH = s.LRESOLV = s.LBOUNDS = false;
+    s.LSAVED = false;
+    FORWARD1D(s);
+    REFRESH();
+}
+
+void POINTPOPUP(bool mask) {
+    SOUNDING& s = S();
+    const integer point = MOUSE.POPUPPOINT[0], curve = MOUSE.POPUPPOINT[1];
+    if (point < 1 || point > s.NPTS || curve < 1 || curve > s.NCOMP) return;
+    if (point > s.LMASK->extent1() || curve > s.LMASK->extent2()) return;
+    s.LMASK(point, curve) = mask;
+    REFRESH();
+}
+
+void FLOATINGMENU(integer menu) {
+    kit::KitWindowSelect(0);
+    kit::WMenuFloating(menu, SHELL.MESSAGE.x, SHELL.MESSAGE.y);
+}
+
+// ---- The table --------------------------------------------------------------------
+
+bool always() { return true; }
+
+struct Command {
+    integer id;
+    void (*run)();
+    bool (*ready)();
+};
+
+const Command COMMANDS[] = {
+    // New sounding, model and file commands.
+    {40037, [] { NEWSOUNDING(NewKind::DC); }, [] { return NEWREADY(NewKind::DC); }},
+    {40067, [] { NEWSOUNDING(NewKind::DCIP); }, [] { return NEWREADY(NewKind::DCIP); }},
+    {40039, [] { NEWSOUNDING(NewKind::MAXMIN); }, [] { return NEWREADY(NewKind::MAXMIN); }},
+    {40088, [] { NEWSOUNDING(NewKind::EMC); }, [] { return NEWREADY(NewKind::EMC); }},
+    {40062, [] { NEWSOUNDING(NewKind::MT); }, [] { return NEWREADY(NewKind::MT); }},
+    {40073, [] { NEWSOUNDING(NewKind::TEM); }, [] { return NEWREADY(NewKind::TEM); }},
+    {40034, NEWMODEL, [] { return SERVICES.MODELEDIT != nullptr; }},
+    {40028, FILEOPEN, always},
+    {40020, FILESAVE, always},
+    {40021, FILESAVEAS, always},
+    {40006, KEYDATA, always},
+    {40009, FILEEXIT, always},
+    // Editing and the popups.
+    {40044, EDITDATA, [] { return EDITOROF(SHELL.S.data()) != nullptr; }},
+    {40045, EDITMODEL, [] { return SERVICES.MODELEDIT != nullptr; }},
+    {40001, SHIFTDATASEGMENTS, [] { return SERVICES.SHIFTU != nullptr; }},
+    {40031, [] { LAYERPOPUP(false); }, [] { return SERVICES.MODELINSERTDELETE != nullptr; }},
+    {40036, [] { LAYERPOPUP(true); }, [] { return SERVICES.MODELINSERTDELETE != nullptr; }},
+    {40097, [] { POINTPOPUP(true); }, always},
+    {40098, [] { POINTPOPUP(false); }, always},
+    {40032, [] { FLOATINGMENU(RES::NEWMENU); },
+     [] {
+         for (integer id : MENUCOMMANDS(RES::NEWMENU))
+             if (COMMANDREADY(id)) return true;
+         return false;
+     }},
+    {40033, [] { FLOATINGMENU(RES::IMPORTMENU); },
+     [] {
+         for (integer id : MENUCOMMANDS(RES::IMPORTMENU))
+             if (COMMANDREADY(id)) return true;
+         return false;
+     }},
+};
+
+const Command* find(integer id) {
+    for (const Command& c : COMMANDS)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+bool COMMANDREADY(integer ID) {
+    const Command* c = find(ID);
+    return c && c->ready();
+}
+
+void DOCOMMAND(integer ID) {
+    const Command* c = find(ID);
+    if (c && c->ready()) c->run();
+}
+
+void SETCOMMANDENABLED(integer ID, bool ON) {
+    const int32_t current = kit::KitWindowCurrent();
+    kit::KitWindowSelect(0);
+    kit::WMenuSetState(ID, kit::MenuEnabled, ON && COMMANDREADY(ID) ? 1 : 0);
+    kit::KitWindowSelect(current);
+}
+
+void DISABLEUNREADY() {
+    std::set<integer> ids;
+    for (integer menu : {RES::MAINMENU, RES::IMPORTMENU, RES::LAYERMENU, RES::NEWMENU, RES::POINTMENU})
+        for (integer id : MENUCOMMANDS(menu)) ids.insert(id);
+    for (integer tb : {RES::TOOLBAR_RES, RES::TOOLBAR_MAXMIN, RES::TOOLBAR_MT, RES::TOOLBAR_TEM, RES::TOOLBAR_EMC})
+        for (integer id : TOOLBARCOMMANDS(tb))
+            if (id != 0) ids.insert(id);
+    for (integer id : ids)
+        if (!COMMANDREADY(id)) kit::WMenuSetState(id, kit::MenuEnabled, 0);
+}
+
+bool SAVECHANGES() {
+    SOUNDING& s = S();
+    if (s.LSAVED) return true;
+    SHELL.PROMPTNAME = s.SNAME.view();
+    logical save = false, cancel = false;
+    SAVEFILEDLGQVRES(SHELL.PROMPTNAME.view(), save, cancel);
+    SHELL.IERR = cancel;
+    if (cancel) return false;
+    if (save) {
+        FILESAVE();
+        // The user asked for the work to be kept: when it was not saved (the
+        // file selector cancelled, the file not written) nothing is discarded.
+        if (!s.LSAVED) return false;
+    }
+    return true;
+}
+
+void FILESAVE() {
+    const SOUNDING& s = S();
+    QVRFILEIO(IFNDPT(s.SNAME.data(), 24, "*", 1) > 0 ? "SAVEAS" : "SAVE");
+}
+
+void FILEEXIT() {
+    if (SHELL.LOGWIN > 0) {
+        KEEPWELLLOGPLACE();
+        kit::WindowCloseChild(SHELL.LOGWIN);
+        SHELL.LOGWIN = 0;
+    }
+    kit::KitWindowSelect(0);
+    if (!SAVECHANGES()) return;
+    QVSN_EXITPATH();
+}
+
+void MAINCLOSE() {
+    if (!SAVECHANGES()) return;
+    QVSN_EXITPATH();
+}
+
+void CLEARVIEWFLAGSOFKIND(const SOUNDING& s) {
+    VIEWFLAGS& V = VIEW;
+    switch (KINDOF(s.STYPE)) {
+        case DATAKIND::MAXMIN: V.LVOLTVIEW = V.LLINTIME = V.LMODONDAT = false; return;
+        case DATAKIND::TEM: V.LMODONDAT = false; return;
+        default: break;
+    }
+    if (s.STYPE == TYPENAMES::MAGNETOTELLURIC) V.LVOLTVIEW = V.LLINTIME = V.LMODONDAT = false;
+    else V.LVOLTVIEW = V.LLINTIME = false;
+}
+
+void RESCALEAFTERREAD() {
+    const GNFRAME& m = SHELL.MODELFRAME(1);
+    const GNFRAME& d = SHELL.DATAFRAME(1);
+    if (m.YLEN == 0 || m.XLEN == 0 || d.XLEN == 0 || d.YLEN == 0) {
+        SHIFTSEGMENTS();
+        DATARESCALE();
+        MODELRESCALE();
+    } else if (bool(SHELL.STOREDMODONDAT) != bool(VIEW.LMODONDAT)) {
+        DATARESCALE();
+        MODELRESCALE();
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,51 @@
+// The commands of QVSN's menus, toolbars and floating menus: which exist in
+// this build, and their handlers.
+#pragma once
+
+#include "lib/types.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// True when the command has a handler and every routine the handler needs is
+// installed (see SERVICES). A command that is not ready is shown disabled.
+bool COMMANDREADY(integer ID);
+
+// Runs the handler of a command id that arrived as a command message; an id
+// without a ready handler does nothing.
+void DOCOMMAND(integer ID);
+
+// Sets the enabled state of a command in the main window's menu and toolbar;
+// a command that is not ready stays disabled whatever is asked.
+void SETCOMMANDENABLED(integer ID, bool ON);
+
+// Disables, in the main window, every command of the menus and toolbars that
+// is not ready (after the menu has been installed).
+void DISABLEUNREADY();
+
+// ---- Handlers used from more than one place ------------------------------------
+
+// Offers to save S when it has unsaved changes ("Save Changes Dialog"); Yes
+// saves as File > Save does. False when the command that asked is to be
+// dropped: Cancel, or a save that did not happen.
+bool SAVECHANGES();
+
+// File > Save: Save As for an unnamed sounding (a "*" in its name), else a
+// save under its name.
+void FILESAVE();
+
+// File > Exit.
+void FILEEXIT();
+
+// The close request of the main window.
+void MAINCLOSE();
+
+// Clears the view flags a data kind does not support (after a file is read).
+void CLEARVIEWFLAGSOFKIND(const SOUNDING& S);
+
+// Rescale rule after a file is read: a frame with a zero axis length is
+// rescaled (after the segment bookkeeping); frames stored for the other
+// model-on-data layout are rescaled; otherwise the stored frames stay.
+void RESCALEAFTERREAD();
+
+}  // namespace qv

@@ -1,0 +1,30 @@
+// QVSN's diagnostic log "QVSN.dbg": a text file in the folder that is current
+// once the settings are read, opened at start-up from its beginning and kept
+// open for the run. It receives the error codes of redraws and iterations and
+// a line per message while a model drag or a zoom box is under way.
+#pragma once
+
+#include <string_view>
+
+#include "kit/kit_message.h"
+#include "lib/types.h"
+
+namespace qv {
+
+// Opens (creates or empties) the log in the current folder; a log already open
+// is closed first. When it cannot be opened nothing is logged.
+void DEBUGLOGOPEN();
+// Closes the log (the program's end, and tests).
+void DEBUGLOGCLOSE();
+// True while the log is open.
+bool DEBUGLOGOPENED();
+
+// One line of text.
+void DEBUGLOG(std::string_view line);
+// A line with a label, the message type and the twelve words of the message,
+// blank-separated ("Rubber Model:", "Rubber Box:").
+void DEBUGLOGMESSAGE(std::string_view label, integer ITYPE, const kit::Message& MESSAGE);
+// "ERROR:" and the status, when the status is not 0.
+void DEBUGLOGERROR(integer ISTATUS);
+
+}  // namespace qv

@@ -1,0 +1,98 @@
+#include "app/services.h"
+
+#include "app/settings.h"
+#include "kit/kit_app.h"
+#include "model/dc_forward.h"
+#include "model/ems_forward.h"
+#include "model/graphics_services.h"
+#include "model/ip_forward.h"
+#include "model/maxmin_forward.h"
+#include "model/mt_forward.h"
+#include "model/segment_shifts.h"
+#include "resources/progress_dialogs.h"
+#include "sounding/model_refit.h"
+
+namespace qv {
+
+namespace {
+
+SHELLSERVICES built() {
+    SHELLSERVICES s{};
+    s.REFRESH1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&, integer& IERRCODE) { IERRCODE = 0; };
+    s.DATARESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
+    s.MODELRESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
+    s.NEARMODEL = [](const integer&, const integer&, GNFRAME2&, GNFRAME2&, SOUNDING&, integer& IELEMENT,
+                     integer& IPANEL) {
+        IELEMENT = 0;
+        IPANEL = 0;
+    };
+    s.RUBBERMODEL = [](SOUNDING&, const integer&, const integer&, const integer&, GNFRAME&, GNFRAME&) {};
+    s.SOUNDODOM = [](const real&, const real&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
+    s.TESTPOINT1D = [](const integer&, const integer&, SOUNDING&, GNFRAME2&, integer& IPOINT, integer& ICURVE) {
+        IPOINT = 0;
+        ICURVE = 0;
+        kit::KitCursor(0);
+    };
+    s.SHIFTP = SHIFTP;
+    s.SHIFTU = SHIFTU;
+    s.MODELREMAKE = MODELREMAKE;
+    s.CALC_DC = CALC_DC;
+    s.CALC_IP = CALC_IP;
+    s.CALC_EMS = CALC_EMS;
+    s.CALC_MAXMIN = CALC_MAXMIN;
+    s.CALC_MT = CALC_MT;
+    return s;
+}
+
+}  // namespace
+
+SHELLSERVICES SERVICES = built();
+
+void RESET_SERVICES() { SERVICES = built(); }
+
+void CONNECTSERVICES() {
+    // The modelling routines rescale the plots through the shell's slots, so
+    // they use whatever plots are installed there.
+    GRAPHICS.DATARESCALE1D = [](SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF) {
+        SERVICES.DATARESCALE1D(S, SM, DF, MF);
+    };
+    GRAPHICS.MODELRESCALE1D = [](SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF) {
+        SERVICES.MODELRESCALE1D(S, SM, DF, MF);
+    };
+    GRAPHICS.LMODONDAT = &VIEW.LMODONDAT;
+    REFITSERVICES.MODELRESCALE1D = GRAPHICS.MODELRESCALE1D;
+    USE_PROGRESS_DIALOGS();
+}
+
+namespace {
+
+// The routine of a data kind: MaxMin coils, EM conductivity, loop TEM, MT,
+// and everything else.
+template <typename R>
+R BYKIND(const fstr<20>& STYPE, R maxmin, R emc, R tem, R mt, R other) {
+    switch (KINDOF(STYPE)) {
+        case DATAKIND::MAXMIN: return maxmin;
+        case DATAKIND::EMC: return emc;
+        case DATAKIND::TEM: return tem;
+        default: break;
+    }
+    return STYPE == TYPENAMES::MAGNETOTELLURIC ? mt : other;
+}
+
+}  // namespace
+
+ForwardRoutine FORWARDOF(const SOUNDING& S) {
+    const SHELLSERVICES& s = SERVICES;
+    return BYKIND(S.STYPE, s.CALC_MAXMIN, s.CALC_EMS, s.CALC_TEM, s.CALC_MT, S.M.NPROP > 1 ? s.CALC_IP : s.CALC_DC);
+}
+
+void FORWARD1D(SOUNDING& S) {
+    if (ForwardRoutine f = FORWARDOF(S)) f(S);
+}
+
+DataEditor EDITOROF(const SNDDATA& D) {
+    const SHELLSERVICES& s = SERVICES;
+    return BYKIND(D.STYPE, s.INQDEDIT, s.EMSEDIT, s.TEMEDIT, s.MTEDIT, D.LVI ? s.VIEDIT : s.RHOAEDIT);
+}
+
+}  // namespace qv

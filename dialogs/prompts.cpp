@@ -1,0 +1,93 @@
+#include "dialogs/prompts.h"
+
+#include <string>
+
+#include "app/settings.h"
+#include "kit/kit_dialogs.h"
+#include "kit/kit_resdialog.h"
+#include "resources/dialog_ids.h"
+
+namespace qv {
+
+integer SHOWMODAL() {
+    kit::WDialogShow(-1, -1, 0, kit::DlgModal);
+    return kit::KitDialogInfo(1);
+}
+
+namespace {
+
+// A number prompt: PROMPT and VALUE shown in dialog DIALOG, VALUE read back
+// from FIELD on OK.
+template <typename T, typename Put, typename Get>
+void NUMBERPROMPT(integer DIALOG, integer FIELD, std::string_view PROMPT, T& VALUE, logical& IERR, Put put, Get get) {
+    kit::WDialogLoad(DIALOG);
+    put(FIELD, VALUE);
+    kit::WDialogPutString(DLG::PROMPTTEXT, PROMPT);
+    IERR = SHOWMODAL() != DLG::OK;
+    if (!IERR) get(FIELD, VALUE);
+    kit::WDialogUnload(DIALOG);
+}
+
+}  // namespace
+
+void NUMINDLG(std::string_view PROMPT, real& VALUE, logical& IERR) {
+    NUMBERPROMPT(
+        DLG::NUMBER, DLG::REALVALUE, PROMPT, VALUE, IERR, [](integer f, real v) { kit::WDialogPutReal(f, v); },
+        [](integer f, real& v) { kit::WDialogGetReal(f, v); });
+}
+
+void INUMINDLG(std::string_view PROMPT, integer& VALUE, logical& IERR) {
+    NUMBERPROMPT(DLG::INTEGER, DLG::INTEGERVALUE, PROMPT, VALUE, IERR, kit::WDialogPutInteger, kit::WDialogGetInteger);
+}
+
+void PRINTDLG(logical& LTEXT, logical& IERR) {
+    PRINTSELECTION& P = PRINTSEL;
+    const std::pair<integer, logical*> boxes[] = {
+        {DLG::PRINTGRAPH, &P.LPGRAPH}, {DLG::PRINTDATA, &P.LPDATA},     {DLG::PRINTMODEL, &P.LPMODEL},
+        {DLG::PRINTBOUND, &P.LPBOUND}, {DLG::PRINTRESOLV, &P.LPRESOLV}, {DLG::PRINTMODELS, &P.LPMODELS}};
+    kit::WDialogLoad(DLG::PRINT);
+    for (const auto& [id, flag] : boxes) kit::WDialogPutCheckBox(id, *flag ? 1 : 0);
+    if (SHOWMODAL() != DLG::OK) {
+        IERR = true;
+    } else {
+        for (const auto& [id, flag] : boxes) {
+            int32_t ticked = 0;
+            kit::WDialogGetCheckBox(id, ticked);
+            *flag = ticked != 0;
+        }
+        LTEXT = P.LPDATA || P.LPMODEL || P.LPBOUND || P.LPRESOLV || P.LPMODELS;
+        IERR = !(LTEXT || P.LPGRAPH);
+    }
+    kit::WDialogUnload(DLG::PRINT);
+}
+
+void SAVEFILEDLGQVRES(std::string_view NAME, logical& SAVE, logical& IERR) {
+    kit::WDialogLoad(DLG::SAVECHANGES);
+    std::size_t n = NAME.size();
+    while (n > 0 && NAME[n - 1] == ' ') --n;
+    kit::WDialogPutString(DLG::SAVENAME, NAME.substr(0, n));
+    const integer exit = SHOWMODAL();
+    kit::WDialogUnload(DLG::SAVECHANGES);
+    SAVE = exit == DLG::YES;
+    IERR = exit != DLG::YES && exit != DLG::NO;
+}
+
+void GETSHIFTTYPE(SNDDATA& D, logical& IERR) {
+    if (!(D.STYPE == TYPENAMES::SCHLUMBERGER)) return;
+    if (D.ISHIFTMATCH < 1 || D.ISHIFTMATCH > 3) D.ISHIFTMATCH = 1;
+    if (D.ISHIFTMODE < 1 || D.ISHIFTMODE > 2) D.ISHIFTMODE = 2;
+    kit::WDialogLoad(DLG::SHIFT);
+    kit::WDialogPutRadioButton(DLG::MATCHLONG + D.ISHIFTMATCH - 1);
+    kit::WDialogPutRadioButton(DLG::REDUCE + D.ISHIFTMODE - 1);
+    IERR = SHOWMODAL() != DLG::OK;
+    if (!IERR) {
+        int32_t match = 0, mode = 0;
+        kit::WDialogGetRadioButton(DLG::MATCHLONG, match);
+        kit::WDialogGetRadioButton(DLG::REDUCE, mode);
+        if (match >= 1 && match <= 3) D.ISHIFTMATCH = match;
+        if (mode >= 1 && mode <= 2) D.ISHIFTMODE = mode;
+    }
+    kit::WDialogUnload(DLG::SHIFT);
+}
+
+}  // namespace qv

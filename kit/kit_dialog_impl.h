@@ -1,0 +1,124 @@
+// Inside the kit only: loaded resource dialogs, shared by the dialog, grid and
+// test sources of the kit.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/kit_resdialog.h"
+#include "kit/kit_test.h"
+
+class QTabWidget;
+
+namespace kit::detail {
+
+struct DialogInst;
+
+// The window of a loaded resource dialog. Closing it by its frame or Escape
+// ends a modal run as Cancel; in a modeless dialog the frame's close becomes a
+// message and Escape does nothing.
+class KitDialog : public QDialog {
+public:
+    KitDialog(DialogInst* inst, QWidget* parent);
+    DialogInst* inst;
+    bool modalRun = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    void moveEvent(QMoveEvent* e) override;
+};
+
+// One addressable control of a loaded dialog.
+struct FieldRec {
+    DialogControl desc;
+    int32_t page = 0;            // id of the dialog or tab page that holds it
+    QWidget* widget = nullptr;   // owned by the dialog
+    int32_t state = FieldEnabled;
+    // The program last put a text in the older files' single-byte characters:
+    // the text goes back in them, so names read from old files keep their bytes.
+    bool latin1 = false;
+    // Grids: the current columns (copies of template columns) and their states.
+    std::vector<GridColumn> columns;
+    std::vector<int32_t> columnStates;
+};
+
+struct PageRec {
+    int32_t id = 0;
+    QWidget* widget = nullptr;
+    QTabWidget* tabs = nullptr;  // the tab control holding the page; none for the dialog itself
+    std::string title;
+};
+
+struct DialogInst {
+    int32_t id = 0;
+    std::string title;
+    QPointer<KitDialog> dlg;
+    std::vector<PageRec> pages;  // the dialog itself first, then its tab pages
+    std::vector<std::unique_ptr<FieldRec>> fields;
+    int32_t shownType = 0;       // 0 hidden, else the DialogShowType it was shown with
+    int32_t currentField = 0;    // the field the user's input is in (0 none)
+};
+
+// The loaded dialog that is, or holds as a page, `id`; the page id found goes
+// to `page`.
+DialogInst* loadedDialog(int32_t id, int32_t* page = nullptr);
+// A field of a dialog, looked up on `page` first, then on the other pages.
+FieldRec* findField(DialogInst& d, int32_t page, int32_t field);
+// The field `id` of the current dialog when it is one of `kinds` (any kind when
+// the list is empty); otherwise nullptr, and in tests a failure naming `call`.
+FieldRec* currentField(int32_t id, const char* call, std::initializer_list<int32_t> kinds);
+// A misuse of the dialogs by the program: in tests a failure, otherwise ignored.
+void misuse(const std::string& what);
+
+// Changes made by the program, not the user, queue no message: the kit holds
+// its signals quiet while it makes them.
+struct Quiet {
+    Quiet();
+    ~Quiet();
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+};
+bool quiet();
+
+// True when the dialog is shown modeless, so that the user's actions become
+// messages.
+bool messagesLive(const DialogInst& d);
+// The user's input moves into `field` (0: out of the dialog's fields): queues
+// the field-changed message when the field differs from the one left.
+void enterField(DialogInst& d, int32_t field);
+// Queues a field-changed message with the cells given.
+void postFieldChange(DialogInst& d, int32_t left, int32_t entered, int32_t cellLeft, int32_t cellEntered);
+
+// Grids (kit_grid.cpp).
+QWidget* makeGrid(DialogInst& d, FieldRec& f, QWidget* parent);
+// The current cell packed (0 none).
+int32_t gridCurrentCell(const FieldRec& f);
+// The user makes a cell current.
+bool gridPickCell(DialogInst& d, FieldRec& f, int32_t column, int32_t row, std::string& why);
+// The user types text into a cell (the cell must be current already).
+bool gridTypeCell(FieldRec& f, int32_t column, int32_t row, std::string_view text, std::string& why);
+std::string gridCellText(const FieldRec& f, int32_t column, int32_t row);
+std::string gridHeader(const FieldRec& f, int32_t column);
+void gridCellColours(const FieldRec& f, int32_t column, int32_t row, int32_t& text, int32_t& background);
+
+// Number texts: a real in a display format as the program's formats write it
+// ("(F9.2)", "(F8.0)" with its point, "(E12.4)" as 0.1235E+04, "(1PE8.1)" and
+// "(ES10.3)" with one digit before the point, "(G12.5)", "(I5)"; empty or
+// unknown: seven significant digits), and a number read from
+// a field's text (blanks around it allowed; D as an exponent letter; nothing
+// else). Both ignore the C library's locale.
+std::string formatReal(float value, std::string_view format);
+bool parseNumber(std::string_view text, double& value);
+
+// Test hooks' failure reports and the field a user could act on.
+FieldRec* userField(int32_t dialog, int32_t field, const char* action, DialogInst** inst, bool typing);
+
+}  // namespace kit::detail

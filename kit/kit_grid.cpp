@@ -1,0 +1,569 @@
+#include "kit/kit_grid.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cmath>
+
+#include "kit/kit_detail.h"
+#include "kit/kit_dialog_impl.h"
+
+namespace kit {
+namespace detail {
+namespace {
+
+constexpr int32_t kMaxRows = (1 << 18) - 1;  // rows a packed cell can carry
+
+QTableWidget* table(const FieldRec& f) { return static_cast<QTableWidget*>(f.widget); }
+
+int32_t columnKind(const FieldRec& f, int32_t col) {
+    return col >= 1 && col <= int32_t(f.columns.size()) ? f.columns[std::size_t(col - 1)].kind : CellReal;
+}
+
+int32_t columnState(const FieldRec& f, int32_t col) {
+    return col >= 1 && col <= int32_t(f.columnStates.size()) ? f.columnStates[std::size_t(col - 1)] : FieldEnabled;
+}
+
+bool inside(const FieldRec& f, int32_t col, int32_t row) {
+    QTableWidget* t = table(f);
+    return col >= 1 && row >= 1 && col <= t->columnCount() && row <= t->rowCount();
+}
+
+Qt::ItemFlags flagsFor(const FieldRec& f, int32_t col) {
+    int32_t state = columnState(f, col);
+    if (state == FieldDisabled) return Qt::NoItemFlags;
+    Qt::ItemFlags fl = Qt::ItemIsEnabled;
+    if (state == FieldEnabled) fl |= columnKind(f, col) == CellCheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return fl;
+}
+
+QTableWidgetItem* item(const FieldRec& f, int32_t col, int32_t row, bool create) {
+    QTableWidget* t = table(f);
+    QTableWidgetItem* it = t->item(row - 1, col - 1);
+    if (!it && create) {
+        it = new QTableWidgetItem;
+        it->setFlags(flagsFor(f, col));
+        if (columnKind(f, col) == CellCheckBox) it->setCheckState(Qt::Unchecked);
+        else it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t->setItem(row - 1, col - 1, it);
+    }
+    return it;
+}
+
+// Check-box cells need their box before the user can tick it.
+void fillBoxes(FieldRec& f, int32_t fromRow) {
+    QTableWidget* t = table(f);
+    for (int32_t c = 1; c <= t->columnCount(); ++c)
+        if (columnKind(f, c) == CellCheckBox)
+            for (int32_t r = fromRow; r <= t->rowCount(); ++r) item(f, c, r, true);
+}
+
+void setText(FieldRec& f, int32_t col, int32_t row, const QString& text) {
+    if (!inside(f, col, row)) return;
+    if (columnKind(f, col) == CellCheckBox) return;
+    QTableWidgetItem* it = item(f, col, row, !text.isEmpty());
+    if (it) it->setText(text);
+}
+
+void setBox(FieldRec& f, int32_t col, int32_t row, bool on) {
+    if (!inside(f, col, row)) return;
+    if (QTableWidgetItem* it = item(f, col, row, true)) it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+void clearCell(FieldRec& f, int32_t col, int32_t row) {
+    if (!inside(f, col, row)) return;
+    if (columnKind(f, col) == CellCheckBox) setBox(f, col, row, false);
+    else if (QTableWidgetItem* it = item(f, col, row, false)) it->setText(QString());
+}
+
+QString textOf(const FieldRec& f, int32_t col, int32_t row) {
+    if (!inside(f, col, row)) return {};
+    QTableWidgetItem* it = item(f, col, row, false);
+    return it ? it->text() : QString();
+}
+
+bool ticked(const FieldRec& f, int32_t col, int32_t row) {
+    if (!inside(f, col, row)) return false;
+    QTableWidgetItem* it = item(f, col, row, false);
+    return it && it->checkState() == Qt::Checked;
+}
+
+bool number(const FieldRec& f, int32_t col, int32_t row, double& v) {
+    QByteArray b = textOf(f, col, row).toUtf8();
+    return parseNumber(std::string_view(b.constData(), std::size_t(b.size())), v);
+}
+
+bool valid(const FieldRec& f, int32_t col, int32_t row) {
+    if (!inside(f, col, row)) return false;
+    double v = 0;
+    switch (columnKind(f, col)) {
+    case CellCheckBox: return ticked(f, col, row);
+    case CellString: return !textOf(f, col, row).trimmed().isEmpty();
+    case CellInteger: return number(f, col, row, v) && v == std::floor(v) && std::fabs(v) <= 2147483647.0;
+    default: return number(f, col, row, v);
+    }
+}
+
+float realOf(const FieldRec& f, int32_t col, int32_t row) {
+    double v = 0;
+    if (columnKind(f, col) == CellCheckBox) return ticked(f, col, row) ? 1.0f : 0.0f;
+    return number(f, col, row, v) ? float(v) : KitUnsetReal;
+}
+
+int32_t integerOf(const FieldRec& f, int32_t col, int32_t row) {
+    if (columnKind(f, col) == CellCheckBox) return ticked(f, col, row) ? 1 : 0;
+    double v = 0;
+    if (!number(f, col, row, v) || std::fabs(v) > 2147483647.0) return KitUnsetInteger;
+    if (v != std::floor(v)) return KitUnsetInteger;
+    return int32_t(v);
+}
+
+// Whether the column takes the text the user typed: a number outside the
+// column's range is refused.
+bool acceptable(const FieldRec& f, int32_t col, const QString& text, std::string& why) {
+    if (col < 1 || col > int32_t(f.columns.size())) return true;
+    const GridColumn& c = f.columns[std::size_t(col - 1)];
+    if (!(c.min < c.max)) return true;
+    QByteArray b = text.toUtf8();
+    double v = 0;
+    if (!parseNumber(std::string_view(b.constData(), std::size_t(b.size())), v)) return true;
+    if (v >= c.min && v <= c.max) return true;
+    why = "the value " + std::string(b.constData()) + " lies outside the column's range";
+    return false;
+}
+
+// Editing of text cells: the column's state decides whether a cell can be
+// edited, and its range what it takes.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(FieldRec* f, QObject* parent) : QStyledItemDelegate(parent), f_(f) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& idx) const override {
+        int32_t col = idx.column() + 1;
+        if (columnState(*f_, col) != FieldEnabled || columnKind(*f_, col) == CellCheckBox) return nullptr;
+        auto* e = new QLineEdit(parent);
+        e->setFrame(false);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return e;
+    }
+    // The program colours the current cell itself; the style's own focus and
+    // hover tints would change the colours it asked for.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& idx) const override {
+        QStyledItemDelegate::initStyleOption(option, idx);
+        option->state &= ~(QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_MouseOver);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& idx) const override {
+        static_cast<QLineEdit*>(editor)->setText(idx.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& idx) const override {
+        QString text = static_cast<QLineEdit*>(editor)->text();
+        std::string why;
+        if (!acceptable(*f_, idx.column() + 1, text, why)) return;
+        model->setData(idx, text, Qt::EditRole);
+    }
+
+private:
+    FieldRec* f_;
+};
+
+int widthOf(const GridColumn& c) {
+    if (c.width > 0) return c.width;
+    switch (c.kind) {
+    case CellCheckBox: return 48;
+    case CellInteger: return 56;
+    case CellString: return 110;
+    default: return 84;
+    }
+}
+
+void setupColumns(FieldRec& f) {
+    QTableWidget* t = table(f);
+    t->clearContents();
+    t->setColumnCount(int(f.columns.size()));
+    f.columnStates.assign(f.columns.size(), FieldEnabled);
+    for (int i = 0; i < int(f.columns.size()); ++i) {
+        t->setHorizontalHeaderItem(i, new QTableWidgetItem(toQ(trimRight(f.columns[std::size_t(i)].header))));
+        t->setColumnWidth(i, widthOf(f.columns[std::size_t(i)]));
+        t->setColumnHidden(i, false);
+    }
+    fillBoxes(f, 1);
+}
+
+void onCellChanged(DialogInst* d, int32_t grid, int prevRow, int prevCol, int row, int col) {
+    if (!d || quiet()) return;
+    auto pack = [](int c, int r) { return c < 0 || r < 0 ? 0 : KitGridCellPack(c + 1, r + 1); };
+    if (d->currentField != grid) enterField(*d, grid);
+    else postFieldChange(*d, grid, grid, pack(prevCol, prevRow), pack(col, row));
+}
+
+const std::initializer_list<int32_t> kGrid = {CtlGrid};
+
+// The grid field of the current dialog and a column of it.
+FieldRec* gridField(int32_t grid, const char* call) { return currentField(grid, call, kGrid); }
+
+FieldRec* gridColumn(int32_t grid, int32_t col, const char* call) {
+    FieldRec* f = gridField(grid, call);
+    if (!f) return nullptr;
+    if (col < 1 || col > table(*f)->columnCount()) {
+        misuse(std::string(call) + ": grid " + std::to_string(grid) + " has no column " + std::to_string(col));
+        return nullptr;
+    }
+    return f;
+}
+
+}  // namespace
+
+QWidget* makeGrid(DialogInst& d, FieldRec& f, QWidget* parent) {
+    auto* t = new QTableWidget(parent);
+    f.widget = t;
+    t->setSelectionMode(QAbstractItemView::NoSelection);
+    t->verticalHeader()->setVisible(false);
+    t->verticalHeader()->setDefaultSectionSize(22);
+    t->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                       QAbstractItemView::AnyKeyPressed);
+    t->setItemDelegate(new GridDelegate(&f, t));
+    f.columns = f.desc.columns;
+    t->setRowCount(std::clamp(f.desc.rows, 0, kMaxRows));
+    setupColumns(f);
+    // A grid starts with its first cell current, as one the user has not
+    // touched yet.
+    if (t->rowCount() > 0 && t->columnCount() > 0) t->setCurrentCell(0, 0);
+    DialogInst* dp = &d;
+    int32_t grid = f.desc.id;
+    QObject::connect(t, &QTableWidget::currentCellChanged, t, [dp, grid](int row, int col, int prow, int pcol) {
+        onCellChanged(dp, grid, prow, pcol, row, col);
+    });
+    return t;
+}
+
+int32_t gridCurrentCell(const FieldRec& f) {
+    QTableWidget* t = table(f);
+    if (t->currentRow() < 0 || t->currentColumn() < 0) return 0;
+    return KitGridCellPack(t->currentColumn() + 1, t->currentRow() + 1);
+}
+
+bool gridPickCell(DialogInst& d, FieldRec& f, int32_t col, int32_t row, std::string& why) {
+    if (!inside(f, col, row)) {
+        why = "there is no cell (" + std::to_string(col) + ", " + std::to_string(row) + ")";
+        return false;
+    }
+    int32_t state = columnState(f, col);
+    if (state == FieldHidden || state == FieldDisabled) {
+        why = "column " + std::to_string(col) + " is " + (state == FieldHidden ? "hidden" : "disabled");
+        return false;
+    }
+    enterField(d, f.desc.id);
+    table(f)->setCurrentCell(row - 1, col - 1);
+    return true;
+}
+
+bool gridTypeCell(FieldRec& f, int32_t col, int32_t row, std::string_view text, std::string& why) {
+    if (columnState(f, col) != FieldEnabled) {
+        why = "column " + std::to_string(col) + " cannot be edited";
+        return false;
+    }
+    if (columnKind(f, col) == CellCheckBox) {
+        if (text != "0" && text != "1") {
+            why = "a check-box cell takes \"1\" or \"0\"";
+            return false;
+        }
+        setBox(f, col, row, text == "1");
+        return true;
+    }
+    QString q = toQ(text);
+    if (!acceptable(f, col, q, why)) return false;
+    setText(f, col, row, q);
+    return true;
+}
+
+std::string gridCellText(const FieldRec& f, int32_t col, int32_t row) {
+    if (columnKind(f, col) == CellCheckBox) return inside(f, col, row) ? (ticked(f, col, row) ? "1" : "0") : "";
+    QByteArray b = textOf(f, col, row).toUtf8();
+    return std::string(b.constData(), std::size_t(b.size()));
+}
+
+std::string gridHeader(const FieldRec& f, int32_t col) {
+    QTableWidget* t = table(f);
+    if (col < 1 || col > t->columnCount() || !t->horizontalHeaderItem(col - 1)) return {};
+    QByteArray b = t->horizontalHeaderItem(col - 1)->text().toUtf8();
+    return std::string(b.constData(), std::size_t(b.size()));
+}
+
+void gridCellColours(const FieldRec& f, int32_t col, int32_t row, int32_t& text, int32_t& background) {
+    text = background = -1;
+    if (!inside(f, col, row)) return;
+    QTableWidgetItem* it = item(f, col, row, false);
+    if (!it) return;
+    QVariant fg = it->data(Qt::ForegroundRole), bg = it->data(Qt::BackgroundRole);
+    if (fg.isValid()) text = int32_t(fg.value<QBrush>().color().rgb() & 0xFFFFFFu);
+    if (bg.isValid()) background = int32_t(bg.value<QBrush>().color().rgb() & 0xFFFFFFu);
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+void WGridRows(int32_t grid, int32_t rows) {
+    FieldRec* f = gridField(grid, "WGridRows");
+    if (!f) return;
+    Quiet q;
+    QTableWidget* t = table(*f);
+    int32_t old = t->rowCount();
+    t->setRowCount(std::clamp(rows, 0, kMaxRows));
+    if (t->rowCount() > old) fillBoxes(*f, old + 1);
+    if (t->currentRow() < 0 && t->rowCount() > 0 && t->columnCount() > 0) t->setCurrentCell(0, 0);
+}
+
+void WGridColumns(int32_t grid, int32_t count, const int32_t* templates) {
+    FieldRec* f = gridField(grid, "WGridColumns");
+    if (!f) return;
+    Quiet q;
+    std::vector<GridColumn> cols;
+    for (int32_t i = 0; i < std::max(0, count); ++i) {
+        int32_t t = templates ? templates[i] : 0;
+        if (t >= 1 && t <= int32_t(f->desc.columns.size())) {
+            cols.push_back(f->desc.columns[std::size_t(t - 1)]);
+        } else {
+            misuse("WGridColumns: grid " + std::to_string(grid) + " has no template column " + std::to_string(t));
+            cols.push_back(GridColumn{});
+        }
+    }
+    f->columns = cols;
+    setupColumns(*f);
+}
+
+void WGridColumns(int32_t grid, const std::vector<int32_t>& templates) {
+    WGridColumns(grid, int32_t(templates.size()), templates.data());
+}
+
+void WGridLabelColumn(int32_t grid, int32_t column, std::string_view text) {
+    FieldRec* f = gridColumn(grid, column, "WGridLabelColumn");
+    if (!f) return;
+    table(*f)->setHorizontalHeaderItem(column - 1, new QTableWidgetItem(toQ(trimRight(text))));
+}
+
+void WGridState(int32_t grid, int32_t column, int32_t state) {
+    FieldRec* f = gridColumn(grid, column, "WGridState");
+    if (!f || state < FieldDisabled || state > FieldHidden) return;
+    Quiet q;
+    f->columnStates[std::size_t(column - 1)] = state;
+    QTableWidget* t = table(*f);
+    t->setColumnHidden(column - 1, state == FieldHidden);
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (QTableWidgetItem* it = t->item(r, column - 1)) it->setFlags(flagsFor(*f, column));
+}
+
+namespace {
+
+// Rows 1..count of a text column from `text(i)` (0-based), the rows below emptied.
+template <class Text>
+void putColumn(int32_t grid, int32_t column, bool haveValues, int32_t count, const char* call, Text text) {
+    FieldRec* f = gridColumn(grid, column, call);
+    if (!f) return;
+    Quiet q;
+    int32_t rows = table(*f)->rowCount();
+    int32_t n = std::clamp(haveValues ? count : 0, 0, rows);
+    for (int32_t r = 1; r <= n; ++r) setText(*f, column, r, text(r - 1));
+    for (int32_t r = n + 1; r <= rows; ++r) clearCell(*f, column, r);
+}
+
+}  // namespace
+
+void WGridPutReal(int32_t grid, int32_t column, const float* values, int32_t count, std::string_view format) {
+    putColumn(grid, column, values != nullptr, count, "WGridPutReal",
+              [&](int32_t i) { return toQ(formatReal(values[i], format)); });
+}
+
+void WGridPutInteger(int32_t grid, int32_t column, const int32_t* values, int32_t count) {
+    putColumn(grid, column, values != nullptr, count, "WGridPutInteger",
+              [&](int32_t i) { return QString::number(values[i]); });
+}
+
+void WGridPutCheckBox(int32_t grid, int32_t column, const int32_t* values, int32_t count) {
+    FieldRec* f = gridColumn(grid, column, "WGridPutCheckBox");
+    if (!f) return;
+    Quiet q;
+    int32_t rows = table(*f)->rowCount();
+    int32_t n = std::clamp(values ? count : 0, 0, rows);
+    for (int32_t r = 1; r <= rows; ++r) setBox(*f, column, r, r <= n && values[r - 1] != 0);
+}
+
+void WGridPutCellReal(int32_t grid, int32_t column, int32_t row, float value, std::string_view format) {
+    FieldRec* f = gridField(grid, "WGridPutCellReal");
+    if (!f) return;
+    Quiet q;
+    setText(*f, column, row, toQ(formatReal(value, format)));
+}
+
+void WGridPutCellInteger(int32_t grid, int32_t column, int32_t row, int32_t value) {
+    FieldRec* f = gridField(grid, "WGridPutCellInteger");
+    if (!f) return;
+    Quiet q;
+    setText(*f, column, row, QString::number(value));
+}
+
+void WGridPutCellCheckBox(int32_t grid, int32_t column, int32_t row, int32_t state) {
+    FieldRec* f = gridField(grid, "WGridPutCellCheckBox");
+    if (!f) return;
+    Quiet q;
+    if (columnKind(*f, column) == CellCheckBox) setBox(*f, column, row, state != 0);
+}
+
+void WGridPutCellString(int32_t grid, int32_t column, int32_t row, std::string_view text) {
+    FieldRec* f = gridField(grid, "WGridPutCellString");
+    if (!f) return;
+    Quiet q;
+    setText(*f, column, row, toQ(text));
+}
+
+void WGridGetCellReal(int32_t grid, int32_t column, int32_t row, float& value) {
+    FieldRec* f = gridField(grid, "WGridGetCellReal");
+    value = f ? realOf(*f, column, row) : KitUnsetReal;
+}
+
+void WGridGetCellInteger(int32_t grid, int32_t column, int32_t row, int32_t& value) {
+    FieldRec* f = gridField(grid, "WGridGetCellInteger");
+    value = f ? integerOf(*f, column, row) : KitUnsetInteger;
+}
+
+void WGridGetCellCheckBox(int32_t grid, int32_t column, int32_t row, int32_t& state) {
+    FieldRec* f = gridField(grid, "WGridGetCellCheckBox");
+    state = f && ticked(*f, column, row) ? 1 : 0;
+}
+
+void WGridGetCellString(int32_t grid, int32_t column, int32_t row, std::string& text) {
+    FieldRec* f = gridField(grid, "WGridGetCellString");
+    text = f ? gridCellText(*f, column, row) : std::string();
+}
+
+void WGridClearCell(int32_t grid, int32_t column, int32_t row) {
+    FieldRec* f = gridField(grid, "WGridClearCell");
+    if (!f) return;
+    Quiet q;
+    clearCell(*f, column, row);
+}
+
+int32_t WInfoGridCell(int32_t grid, int32_t column, int32_t row, int32_t code) {
+    FieldRec* f = gridField(grid, "WInfoGridCell");
+    if (!f || code != 1) return 0;
+    return valid(*f, column, row) ? 1 : 0;
+}
+
+void WGridSetCell(int32_t grid, int32_t column, int32_t row) {
+    FieldRec* f = gridField(grid, "WGridSetCell");
+    if (!f || !inside(*f, column, row)) return;
+    Quiet q;
+    table(*f)->setCurrentCell(row - 1, column - 1);
+}
+
+void WGridColourCell(int32_t grid, int32_t column, int32_t row, int32_t text, int32_t background) {
+    FieldRec* f = gridField(grid, "WGridColourCell");
+    if (!f || !inside(*f, column, row)) return;
+    Quiet q;
+    QTableWidgetItem* it = item(*f, column, row, true);
+    auto colour = [](int32_t rgb) { return QBrush(QColor(QRgb(0xFF000000u | (uint32_t(rgb) & 0xFFFFFFu)))); };
+    if (text < 0) it->setData(Qt::ForegroundRole, QVariant());
+    else it->setForeground(colour(text));
+    if (background < 0) it->setData(Qt::BackgroundRole, QVariant());
+    else it->setBackground(colour(background));
+}
+
+int32_t KitGridInfo(int32_t grid, int32_t code) {
+    FieldRec* f = gridField(grid, "KitGridInfo");
+    if (!f) return 0;
+    QTableWidget* t = table(*f);
+    switch (code) {
+    case 1: return t->rowCount();
+    case 2: return t->columnCount();
+    case 4: return t->currentRow() < 0 ? 0 : t->currentColumn() + 1;
+    case 5: return t->currentColumn() < 0 ? 0 : t->currentRow() + 1;
+    default: return 0;
+    }
+}
+
+void KitGridGetRealColumn(int32_t grid, int32_t column, float* values, int32_t count) {
+    FieldRec* f = gridField(grid, "KitGridGetRealColumn");
+    for (int32_t r = 1; values && r <= count; ++r) values[r - 1] = f ? realOf(*f, column, r) : KitUnsetReal;
+}
+
+void KitGridGetIntegerColumn(int32_t grid, int32_t column, int32_t* values, int32_t count) {
+    FieldRec* f = gridField(grid, "KitGridGetIntegerColumn");
+    for (int32_t r = 1; values && r <= count; ++r) values[r - 1] = f ? integerOf(*f, column, r) : KitUnsetInteger;
+}
+
+void KitGridGetCheckColumn(int32_t grid, int32_t column, int32_t* values, int32_t count) {
+    FieldRec* f = gridField(grid, "KitGridGetCheckColumn");
+    for (int32_t r = 1; values && r <= count; ++r) values[r - 1] = f && ticked(*f, column, r) ? 1 : 0;
+}
+
+void KitGridCellSplit(int32_t packed, int32_t& column, int32_t& row) {
+    uint32_t p = uint32_t(packed);
+    column = int32_t(p >> 18);
+    row = int32_t(p & uint32_t(kMaxRows));
+}
+
+int32_t KitGridCellPack(int32_t column, int32_t row) {
+    return int32_t((uint32_t(column) << 18) | (uint32_t(row) & uint32_t(kMaxRows)));
+}
+
+// ---- test read-back -----------------------------------------------------------------
+
+namespace test {
+namespace {
+
+FieldRec* gridOf(int32_t dialog, int32_t grid) {
+    int32_t page = 0;
+    DialogInst* d = loadedDialog(dialog, &page);
+    FieldRec* f = d ? findField(*d, page, grid) : nullptr;
+    return f && f->desc.kind == CtlGrid ? f : nullptr;
+}
+
+}  // namespace
+
+bool typeInCellEditor(int32_t dialog, int32_t grid, int32_t column, int32_t row, std::string_view text) {
+    DialogInst* d = nullptr;
+    FieldRec* f = userField(dialog, grid, "typeInCellEditor", &d, true);
+    if (!f) return false;
+    std::string why;
+    if (f->desc.kind != CtlGrid || !messagesLive(*d)) why = "no grid of a dialog shown modeless";
+    else if (gridPickCell(*d, *f, column, row, why)) {
+        QTableWidget* t = table(*f);
+        t->edit(t->model()->index(row - 1, column - 1));
+        const QList<QLineEdit*> editors = t->viewport()->findChildren<QLineEdit*>();
+        for (QLineEdit* e : editors)
+            if (e->isVisible()) {
+                e->setText(toQ(text));
+                return true;
+            }
+        why = "cell (" + std::to_string(column) + ", " + std::to_string(row) + ") opens no editor";
+    }
+    fail("typeInCellEditor: grid " + std::to_string(grid) + ": " + why);
+    return false;
+}
+
+std::string cellText(int32_t dialog, int32_t grid, int32_t column, int32_t row) {
+    FieldRec* f = gridOf(dialog, grid);
+    return f ? gridCellText(*f, column, row) : std::string();
+}
+
+std::string columnHeader(int32_t dialog, int32_t grid, int32_t column) {
+    FieldRec* f = gridOf(dialog, grid);
+    return f ? gridHeader(*f, column) : std::string();
+}
+
+void cellColours(int32_t dialog, int32_t grid, int32_t column, int32_t row, int32_t& text, int32_t& background) {
+    text = background = -1;
+    if (FieldRec* f = gridOf(dialog, grid)) gridCellColours(*f, column, row, text, background);
+}
+
+int32_t columnState(int32_t dialog, int32_t grid, int32_t column) {
+    FieldRec* f = gridOf(dialog, grid);
+    if (!f || column < 1 || column > int32_t(f->columnStates.size())) return -1;
+    return f->columnStates[std::size_t(column - 1)];
+}
+
+}  // namespace test
+}  // namespace kit

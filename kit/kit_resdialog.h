@@ -1,0 +1,162 @@
+// Resource dialogs. The program registers the description of each of its
+// dialogs at start (id, caption, controls with ids, kinds and labels); the kit
+// builds a dialog from its description when it is loaded and gives typed access
+// to its fields by id. One dialog (or one tab page of a loaded dialog) is the
+// current one: the field calls below address it.
+//
+// How a shown dialog talks to the program:
+// - modal (type 1): WDialogShow returns when a push button ends the dialog;
+//   KitDialogInfo(1) is that button's id (closing the dialog by its frame or
+//   Escape gives 2, Cancel);
+// - modeless (2) and semi-modeless (3): WDialogShow returns at once. A push
+//   button queues a push-button message (type 3, value1 = button id); leaving
+//   or changing a field queues a field-changed message (type 10): value1 = the
+//   field left, value2 = the field entered (0 when the input went outside the
+//   dialog's fields), x = the grid cell left and y = the grid cell entered when
+//   those fields are grids (packed as column * 2^18 + row, see kit_grid.h). A
+//   click that changes a check box, radio button or list choice queues
+//   value1 = value2 = that field. value3 is the dialog's id. Closing the dialog
+//   by its frame queues a close request (type 9) whose window is minus the
+//   dialog's id, so it is never taken for a window. The dialog stays as it is:
+//   hiding it is the program's decision.
+// Putting values, selecting fields and cells from the program never queues a
+// message; only the user does.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+enum ControlKind : int32_t {
+    CtlLabel = 0,         // static text
+    CtlString = 1,        // one-line text field
+    CtlReal = 2,          // real number field, shown in the control's format
+    CtlInteger = 3,       // integer spin field
+    CtlCheckBox = 4,
+    CtlRadio = 5,         // radio button; the buttons of one group number form a group
+    CtlPushButton = 6,
+    CtlProgressBar = 7,
+    CtlGrid = 8,          // table of cells (kit_grid.h)
+    CtlCombo = 9,         // drop-down choice among items
+    CtlList = 10,         // list of items, one chosen
+    CtlGroupBox = 11,     // frame with a caption drawn around other controls
+    CtlText = 12,         // multi-line text with scroll bars
+    CtlTab = 13,          // tab control; its pages are registered dialogs of their own
+};
+
+// Kinds of grid columns.
+enum GridCellKind : int32_t {
+    CellReal = 0,
+    CellInteger = 1,
+    CellCheckBox = 2,
+    CellString = 3,
+};
+
+// A template column of a grid, as the resource defines it.
+struct GridColumn {
+    std::string header;
+    int32_t kind = CellReal;
+    int32_t width = 0;          // pixels; 0 = the kit's width for the kind
+    double min = 0, max = 0;    // when min < max, a number typed outside min..max is refused
+};
+
+// Field states (WDialogFieldState and DialogControl::state).
+enum FieldState : int32_t {
+    FieldDisabled = 0,   // shown, greyed, not editable
+    FieldEnabled = 1,    // shown and usable
+    FieldReadOnly = 2,   // shown and readable, text cannot be changed
+    FieldHidden = 3,
+};
+
+struct DialogControl {
+    int32_t id = 0;             // field id; 0 for texts that are never addressed
+    int32_t kind = CtlLabel;
+    std::string label;          // caption of texts, buttons and boxes; initial text of a field
+    int32_t x = -1, y = -1;     // pixels inside the dialog (page); -1 = the kit places it
+    int32_t width = 0, height = 0;  // 0 = the control's natural size
+    int32_t group = 0;          // radio buttons: group number within the dialog
+    std::string format;         // real fields: display format such as "(F10.1)"; empty = kit default
+    int32_t min = 0, max = 0;   // integer spins: range when min < max; progress bars: range
+    std::vector<std::string> items;   // combo and list entries
+    std::vector<GridColumn> columns;  // grid: template columns (the grid starts with all of them)
+    int32_t rows = 0;                 // grid: rows
+    std::vector<int32_t> pages;       // tab control: page dialogs in tab order
+    int32_t state = FieldEnabled;     // initial state
+    bool checked = false;             // check box or radio button initially set
+};
+
+struct DialogResource {
+    int32_t id = 0;
+    std::string caption;            // also the tab label when the dialog is a tab page
+    int32_t width = 0, height = 0;  // client size in pixels; 0 = fit the controls
+    std::vector<DialogControl> controls;
+};
+
+// Registers (or replaces) a dialog description. Dialogs already loaded keep the
+// description they were built from.
+void KitRegisterDialog(const DialogResource& dialog);
+bool KitDialogRegistered(int32_t id);
+
+enum DialogShowType : int32_t { DlgModal = 1, DlgModeless = 2, DlgSemiModeless = 3 };
+
+// Builds the registered dialog (fresh, with the resource's values; a dialog of
+// that id already loaded is replaced) and makes it current. Not shown yet.
+void WDialogLoad(int32_t id);
+// Makes a loaded dialog, or a tab page of a loaded dialog, current. An id that
+// is not loaded leaves the selection unchanged.
+void WDialogSelect(int32_t id);
+// The current dialog's id (a page id when a page is selected); 0 none.
+int32_t KitDialogCurrent();
+
+// Shows the current dialog with its frame at screen position (x, y), or at the
+// kit's default place (centred over the main window) when x or y is -1; the
+// input focus goes to focusField when it is not 0. type: DlgModal,
+// DlgModeless or DlgSemiModeless (see above).
+void WDialogShow(int32_t x, int32_t y, int32_t focusField, int32_t type);
+// Hides the current dialog; it stays loaded with its values.
+void WDialogHide();
+// Removes a loaded dialog (0: the current one). The selection is then empty
+// when it was the current one.
+void WDialogUnload(int32_t id = 0);
+// Caption of the current dialog (the tab label when a page is current).
+void WDialogTitle(std::string_view title);
+
+// Typed field access on the current dialog. Fields are looked up on the
+// current page first, then on the rest of the dialog. A real or integer read
+// from a field that holds no valid number gives -999.
+void WDialogPutString(int32_t field, std::string_view text);
+void WDialogGetString(int32_t field, std::string& text);
+// With an empty format the field's own format is used (the kit's default
+// display when it has none). A value wider than the format's width is shown
+// whole rather than as asterisks.
+void WDialogPutReal(int32_t field, float value, std::string_view format = "");
+void WDialogGetReal(int32_t field, float& value);
+// Spin fields keep to their range. Combos and lists: the 1-based item chosen
+// (0 none).
+void WDialogPutInteger(int32_t field, int32_t value);
+void WDialogGetInteger(int32_t field, int32_t& value);
+// Check box: nonzero ticks it; read back 1 ticked, 0 not.
+void WDialogPutCheckBox(int32_t field, int32_t state);
+void WDialogGetCheckBox(int32_t field, int32_t& state);
+// Selects a radio button (the others of its group go off).
+void WDialogPutRadioButton(int32_t field);
+// Given a button of a group (its first, as the callers pass), the 1-based
+// position of the selected button within the group; 0 when none is selected.
+void WDialogGetRadioButton(int32_t field, int32_t& position);
+// FieldState; a field that the dialog does not have is ignored.
+void WDialogFieldState(int32_t field, int32_t state);
+// Puts the input focus on a field (no message is queued for it).
+void WDialogSetField(int32_t field);
+// Progress bar range and value; a value outside the range shows as its end.
+void WDialogRangeProgressBar(int32_t field, int32_t min, int32_t max);
+void WDialogPutProgressBar(int32_t field, int32_t value);
+
+// The value a real or integer read gives when the field or cell holds no
+// valid number.
+inline constexpr float KitUnsetReal = -999.0f;
+inline constexpr int32_t KitUnsetInteger = -999;
+
+}  // namespace kit

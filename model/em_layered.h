@@ -1,0 +1,171 @@
+// The layered earth as two small coils (magnetic dipoles) see it in the
+// frequency domain: the work state that the EM conductivity-meter and MaxMin
+// forward routines fill, the vertical wavenumbers of the layers at one
+// horizontal wavenumber, and the upward recursion that gives the effective
+// wavenumber at the surface.
+//
+// Every length is normalised by the skin depth d1 = sqrt(2 / (mu0 omega
+// sigma1)) of the top layer at the reading's frequency: with the induction
+// parameter x = (s / d1)^2 the spacing s becomes b = sqrt(x), a wavenumber
+// lambda becomes lambda d1, and the squared wavenumber of layer i becomes 2i
+// times its conductivity ratio to layer 1.
+#pragma once
+
+#include <complex>
+
+#include "lib/types.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// Complex values are pairs of single-precision reals, real part first.
+using complex = std::complex<real>;
+
+// Relative tolerance of the Hankel transforms of the coil responses.
+constexpr real EMTOL = 0.001f;
+// mu0 and 2 pi as the coil responses use them.
+constexpr real EMMU0 = 1.256637e-6f;
+constexpr real EMTWOPI = 6.283186f;
+// Meters per foot, for readings whose length unit is "(feet)    ".
+constexpr real FOOT = 0.3048f;
+
+// Work state of one EM forward run. The forward routine allocates the layer
+// arrays at its start (EMALLOCATE), fills the layer values once (EMSETLAYERS)
+// and the spacing and height per reading; each loop routine refreshes NTHICK
+// and NHEIGHT, and every kernel call overwrites UVERT and UTHICK.
+struct EMLAYERSTATE {
+    integer NLAYEM = 0;     // layers of the model, the last a half-space
+    Array1<real> RELCOND;   // conductivity of layer i over that of layer 1, at least 1e-5
+    Array1<real> THICK;     // thickness of layer i (1..NLAYEM-1), in meters
+    Array1<real> NTHICK;    // 2 b THICK(i) / s: twice the normalised thickness
+    Array1<complex> UVERT;  // normalised vertical wavenumber u(i) at the current abscissa
+    Array1<complex> UTHICK; // P(i) = u(i) NTHICK(i), for the layers above the bottom one in use
+    real EMSPACING = 0;     // coil spacing of the current reading, meters
+    real EMHEIGHT = 0;      // coil height of the current reading, meters
+    real NHEIGHT = 0;       // 2 b h / s: twice the normalised height, as the height factor uses it
+
+    // Back to the state before any run (arrays released).
+    void reset();
+};
+extern EMLAYERSTATE EMLAYERS;
+
+// Allocates the five layer arrays of EMLAYERS with N elements each, in the
+// order RELCOND, THICK, NTHICK, UVERT, UTHICK. False when storage cannot be
+// had; the arrays allocated before the failing one are released again, so a
+// later run starts from nothing.
+bool EMALLOCATE(integer N);
+// Releases the five layer arrays in the order of allocation.
+void EMRELEASE();
+
+// Fills NLAYEM, RELCOND and THICK from a model's parameters: PAR(1..NLAYER)
+// are layer conductivities (LRESIST false) or resistivities (LRESIST true),
+// PAR(NPROP NLAYER + 1 ..) the NLAYER - 1 thicknesses or, with LDEPTH, the
+// depths of the layer bottoms. Thicknesses are multiplied by LSCALE (the
+// factor that turns the model's length unit into meters). A ratio below
+// 1e-5 is raised to 1e-5, and so is the ratio for a resistivity of 0 or
+// less. PAR(1) must be positive and finite.
+void EMSETLAYERS(const real* PAR, integer NLAYER, integer NPROP, bool LDEPTH, bool LRESIST, real LSCALE);
+
+// Sets NTHICK(i) = 2 b THICK(i) / EMSPACING for the layers above the bottom
+// one, with b = sqrt(x) of the current reading.
+void EMNORMTHICK(real B);
+// Prepares a loop routine's transform at b = sqrt(x): NTHICK, and NHEIGHT =
+// 2 b EMHEIGHT / EMSPACING when the coils are above the ground (0 otherwise).
+// True when they are above it.
+bool EMLOOPPREP(real B);
+
+// Vertical wavenumbers u(i) = sqrt(X + 2i RELCOND(i)) of layers 1..N into
+// UVERT and P(i) = u(i) NTHICK(i) into UTHICK for i < N. N (NLAYEM on entry)
+// is lowered to the first layer whose |Re P| reaches 21: the wave has decayed
+// by e^-21 across it, so it becomes the bottom of the recursion.
+void CALCQV(integer& N, const real& X);
+
+// At X = lambda^2: U = u(1), and W, the effective wavenumber at the top of the
+// layered earth divided by u(1) (1 for a half-space). U W is the surface
+// admittance-like wavenumber Y.
+void RECUR1(const real& X, complex& U, complex& W);
+
+// The kernel building blocks at the normalised abscissa LAMBDA.
+// K = U (W - 1) / ((U + lambda) (U W + lambda)): half the difference between
+// the reflection factor of the layered earth and that of the half-space of
+// layer 1, over lambda; 0 for a half-space.
+complex EMKDIFF(real LAMBDA);
+// RF = (Y - lambda) / (Y + lambda), Y = U W: reflection factor of the layered earth.
+complex EMREFL(real LAMBDA);
+// exp(-H lambda) for coils at H = NHEIGHT: 1 when H is 0 or less, 0 once
+// H lambda exceeds 21.
+real EMHFAC(real LAMBDA);
+
+// ---- Shared by the frequency-domain forward routines -----------------------
+
+// True when S's arrays hold what a forward run reads and writes for its first
+// NPTS points: NTCOL columns of TIME, NCOMP columns of VOLTS and SVOLT (and of
+// LMASK when LMASKON), and the NPROP NLAYER + NLAYER - 1 model parameters. A
+// record that falls short is not read past its ends: the run rejects it.
+bool FREQARRAYSOK(const SOUNDING& S, integer NTCOL, integer NCOMP);
+
+// Tells whether a computed synthetic value can be used: not a number, or a
+// magnitude above 1e10, cannot.
+bool FREQSYNTHOK(real V);
+
+// The log misfit of a run: squared residuals and their count, and the count
+// of points that would have been used but whose synthetics could not be
+// computed.
+struct FREQFIT {
+    double SUM = 0;
+    integer N = 0;
+    integer NBAD = 0;
+    void add(double R) {
+        SUM += R * R;
+        ++N;
+    }
+};
+// RMSLOG = sqrt(SUM / N), and RMSPCT = 100 (10^RMSLOG - 1) when |RMSLOG| is
+// below 30, 1e10 beyond (as the DC routine does). With no point used both are 0,
+// unless points were lost to synthetics that could not be computed: then both
+// are 1e10, so that a model nothing can be computed for never fits best.
+void FREQFITDONE(CTRLHEAD& C, const FREQFIT& F);
+
+// The model or record cannot be evaluated: RMSLOG and RMSPCT 1e10, every
+// synthetic of the columns C1..C2 1e20 (none when C2 < C1), and LSYNTH false,
+// since SVOLT no longer holds synthetics of the model (as the DC routine does).
+void FREQREJECT(SOUNDING& S, integer C1, integer C2);
+
+// With LDEPTH and more than two layers the depths must increase strictly.
+// LFLOOR: a depth below 1e-15 is refused as well.
+bool FREQDEPTHSOK(const MODEL& M, bool LFLOOR);
+
+// Stores V as the synthetic of point I, component C (1e20 when it cannot be
+// used, FREQSYNTHOK) and adds the residual R(V, observed) to FIT when the
+// value is compared: not when it is masked, when the observed value is
+// missing (above 1e10), or, with LZEROOUT, when it is exactly 0 (no
+// reading). A synthetic that cannot be computed at a compared value counts in
+// FIT.NBAD instead.
+template <typename RESIDUAL>
+void FREQSTORE(SOUNDING& S, integer I, integer C, real V, bool LZEROOUT, FREQFIT& FIT, RESIDUAL R) {
+    const bool ok = FREQSYNTHOK(V);
+    S.SVOLT(I, C) = ok ? V : 1e20f;
+    const real o = S.VOLTS(I, C);
+    if ((S.LMASKON && S.LMASK(I, C)) || o > 1e10f || (LZEROOUT && o == 0.0f)) return;
+    if (!ok) {
+        ++FIT.NBAD;
+        return;
+    }
+    FIT.add(R(double(V), double(o)));
+}
+
+// The start of a coil run (EM conductivity and MaxMin): an empty model or
+// data set gives false with nothing changed; a record too small for its
+// counts, depths out of order (LFLOOR: or below 1e-15) or a top-layer value
+// that is not a positive number are rejected (FREQREJECT of columns C1..C2);
+// work storage that cannot be had is reported with the library's box. When
+// it returns true EMLAYERS holds the layers (LRESIST: the model holds
+// resistivities; lengths in feet with LUNIT "(feet)    "), and the caller
+// releases them with EMRELEASE.
+bool EMSTART(SOUNDING& S, bool LRESIST, bool LFLOOR, integer C1, integer C2);
+
+// Angular frequency of reading I, and its spacing and height in meters, which
+// also become EMSPACING and EMHEIGHT.
+void EMREADING(const SOUNDING& S, integer I, real& OMEGA, real& SPACING, real& HEIGHT);
+
+}  // namespace qv

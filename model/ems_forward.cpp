@@ -1,0 +1,91 @@
+#include "model/ems_forward.h"
+
+#include <cmath>
+
+#include "model/filters.h"
+
+namespace qv {
+
+real FGS(const real& LAMBDA) { return 2.0f * LAMBDA * LAMBDA * EMKDIFF(LAMBDA).imag(); }
+real FG2(const real& LAMBDA) { return 2.0f * LAMBDA * LAMBDA * LAMBDA * EMKDIFF(LAMBDA).imag(); }
+real FGAS(const real& LAMBDA) { return LAMBDA * EMHFAC(LAMBDA) * EMREFL(LAMBDA).imag(); }
+real FGA2(const real& LAMBDA) { return LAMBDA * LAMBDA * EMHFAC(LAMBDA) * EMREFL(LAMBDA).imag(); }
+
+real VCLOOP(const real& x) {
+    if (x < 1e-10f || x > 1e10f) return 0.0f;
+    const real b = std::sqrt(x);
+    const real G = 1.0f / b;
+    real tol = EMTOL;
+    const integer order = 1;
+    return x * HANKEL_ADAPT(G, EMLOOPPREP(b) ? FGAS : FGS, b, tol, order);
+}
+
+real HCLOOP(const real& x) {
+    if (x < 1e-10f || x > 1e10f) return 0.0f;
+    const real b = std::sqrt(x);
+    const real G = 1.0f / b;
+    real tol = EMTOL;
+    const integer order = 0;
+    return b * b * b * HANKEL_ADAPT(G, EMLOOPPREP(b) ? FGA2 : FG2, b, tol, order);
+}
+
+real VCHOMO(const real& x) {
+    if (x < 5e-6f) return x / 2.0f;
+    const double q = std::sqrt(double(x));
+    return real((3.0 - std::exp(-q) * (3.0 * (1.0 + q) * std::cos(q) + (3.0 * q + 2.0 * q * q) * std::sin(q))) /
+                double(x));
+}
+
+real HCHOMO(const real& x) {
+    if (x < 5e-6f) return x / 2.0f;
+    const double q = std::sqrt(double(x)), q2 = q * q, q3 = q2 * q;
+    return real((std::exp(-q) * ((9.0 + 9.0 * q - 2.0 * q3) * std::cos(q) + (9.0 * q + 8.0 * q2 + 2.0 * q3) * std::sin(q)) -
+                 9.0) /
+                double(x));
+}
+
+void CALC_EMS(SOUNDING& S) {
+    const bool hmd = S.ISNDVAR != 3, vmd = S.ISNDVAR != 2;
+    if (!EMSTART(S, false, true, hmd ? 1 : 2, vmd ? 2 : 1)) return;
+    const bool layered = S.M.NLAYER > 1;
+    const real sigma1 = S.M.PAR(1);
+    const auto logratio = [](double s, double o) { return std::log10(std::fabs(s / o) + 1e-30); };
+    FREQFIT fit;
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        real omega, s, h;
+        EMREADING(S, i, omega, s, h);
+        const real fac = s * s * EMMU0 * omega;
+        const real x = fac * 0.0005f * sigma1;
+        if (hmd) {
+            const real r = h > 0 ? VCLOOP(x) : VCHOMO(x) + (layered ? VCLOOP(x) : 0.0f);
+            FREQSTORE(S, i, 1, 4000.0f * r / fac, true, fit, logratio);
+        }
+        if (vmd) {
+            const real r = h > 0 ? HCLOOP(x) : HCHOMO(x) + (layered ? HCLOOP(x) : 0.0f);
+            FREQSTORE(S, i, 2, 4000.0f * r / fac, true, fit, logratio);
+        }
+    }
+    FREQFITDONE(S, fit);
+    S.LSYNTH = true;
+    S.LSAVED = false;
+    EMRELEASE();
+}
+
+real PAEM34(const real& SPACING, const real& H, const logical& LHORIZ, const SOUNDING& S) {
+    const MODEL& M = S.M;
+    if (M.NLAYER < 1 || M.PAR.size() < M.NPROP * M.NLAYER + M.NLAYER - 1) return 0.0f;
+    const auto R = [&](double z) {
+        const double w = std::sqrt(4.0 * z * z + 1.0);
+        return LHORIZ ? w - 2.0 * z : 1.0 / w;
+    };
+    const integer base = M.NPROP * M.NLAYER;
+    const double z0 = double(H) / SPACING;
+    double sigma = R(z0) * M.PAR(1), depth = 0;
+    for (integer i = 1; i <= M.NLAYER - 1; ++i) {
+        depth = M.LDEPTH ? double(M.PAR(base + i)) : depth + M.PAR(base + i);
+        sigma += R(z0 + depth / SPACING) * (double(M.PAR(i + 1)) - M.PAR(i));
+    }
+    return real(sigma);
+}
+
+}  // namespace qv

@@ -1,0 +1,212 @@
+#include "model/maxmin_forward.h"
+
+#include <cmath>
+#include <string>
+
+#include "lib/fortran_format.h"
+#include "model/filter_tables.h"
+
+namespace qv {
+
+namespace {
+
+void no_log(std::string_view) {}
+
+}  // namespace
+
+DIAGLINEFN QHANKLLOG = no_log;
+void RESET_QHANKLLOG() { QHANKLLOG = no_log; }
+
+void QFG2(complex& C, const real& LAMBDA, const real&) { C = 2.0f * LAMBDA * LAMBDA * LAMBDA * EMKDIFF(LAMBDA); }
+void QFG(complex& C, const real& LAMBDA, const real&) { C = 2.0f * LAMBDA * LAMBDA * EMKDIFF(LAMBDA); }
+void QFGA2(complex& C, const real& LAMBDA, const real&) {
+    C = LAMBDA * LAMBDA * EMHFAC(LAMBDA) * EMREFL(LAMBDA);
+}
+
+void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const real& TOL, const integer& NORDER) {
+    C = complex(0.0f, 0.0f);
+    if (NORDER != 0 && NORDER != 1) {
+        QHANKLLOG(" " + fmt_i(NORDER, 5) + " HANKEL TRANSFORM NOT AVAILABLE- USE 0 OR 1");
+        return;
+    }
+    const auto off_edge = [&] { QHANKLLOG(" STARTING VALUE G = " + fmt_e(G, 11, 2) + " IS OFF FILTER EDGE"); };
+    const real* W = HANKELWT + NORDER * NHANKELWT;  // W[i - 1]: weight of index i
+    integer L = 141;
+    if (G > 0) {
+        // A start that is not finite (an overflow) is off the table too.
+        const real x = 5.0f * (std::log(G * R) + real(HANKEL_ORIGIN)) + 0.5f;
+        L = x >= 1.0f && x < real(NHANKELWT + 1) ? integer(x) : 0;
+    }
+    if (L < 1) {
+        off_edge();
+        return;
+    }
+    constexpr real STEP_UP = 1.2214028f, STEP_DOWN = 0.8187308f;  // e^0.2, e^-0.2
+    const real lambda0 = real(std::exp(0.2 * L - HANKEL_ORIGIN) / R);
+    complex k;
+    KERNEL(k, lambda0, R);
+    complex sum = W[L - 1] * k;
+    real amax = std::abs(sum);
+    real T = 1e30f;
+    real up1 = 1e30f, up2 = 1e30f, down1 = 1e30f, down2 = 1e30f;
+    integer iup = L, idown = L;
+    real lup = lambda0, ldown = lambda0;
+    bool up_done = false, down_done = false;
+
+    const auto step = [&](integer i, real lambda, bool tested, real& p1, real& p2, bool& done) {
+        complex v;
+        KERNEL(v, lambda, R);
+        const complex term = W[i - 1] * v;
+        sum += term;
+        const real a = std::abs(term);
+        if (a > amax) amax = a;
+        if (!tested) return;
+        T = std::abs(sum) * TOL;
+        if (a < T && p1 < T && p2 < T && a < std::fabs(amax) * TOL) done = true;
+        p2 = p1;
+        p1 = a;
+    };
+
+    for (;;) {
+        if (!up_done) {
+            if (++iup > NHANKELWT) {
+                QHANKLLOG(" LOW EDGE OF FILTER (QHANKL)");
+                off_edge();
+                C = sum * 1e-20f / R;
+                return;
+            }
+            lup *= STEP_UP;
+            step(iup, lup, iup - L > 5, up1, up2, up_done);
+        }
+        if (!down_done) {
+            if (--idown < 1) {
+                QHANKLLOG(" HIGH EDGE OF FILTER (QHANKL)");
+                down_done = true;
+            } else {
+                ldown *= STEP_DOWN;
+                step(idown, ldown, L - idown >= 5, down1, down2, down_done);
+            }
+        }
+        if (up_done && down_done) {
+            C = sum * 1e-20f / R;
+            return;
+        }
+        if (T == 0.0f) return;
+    }
+}
+
+void QHLOOP(complex& C, const real& x) {
+    C = complex(0.0f, 0.0f);
+    if (x < 1e-5f || x > 1e5f) return;
+    const real b = std::sqrt(x);
+    const bool above = EMLOOPPREP(b);
+    const real G = 1.0f / b;
+    const integer order = 0;
+    complex h;
+    QHANKL(h, G, above ? QFGA2 : QFG2, b, EMTOL, order);
+    C = b * b * b * h;
+}
+
+void QVLOOP(complex& C, const real& x) {
+    C = complex(0.0f, 0.0f);
+    if (x < 1e-10f || x > 1e10f) return;
+    const real b = std::sqrt(x);
+    EMLOOPPREP(b);
+    const real G = 1.0f / b;
+    const integer order = 1;
+    complex h;
+    QHANKL(h, G, QFG, b, EMTOL, order);
+    C = x * h;
+}
+
+namespace {
+
+using dcomplex = std::complex<double>;
+
+// g = sqrt(i X), the propagation constant times the spacing.
+dcomplex propagation(real X) { return std::sqrt(dcomplex(0.0, double(X))); }
+
+}  // namespace
+
+void QHHOMO(complex& C, const real& X) {
+    const dcomplex g = propagation(X), g2 = g * g;
+    // Below |g| of 0.01 the bracket cancels to g^2 / 2 and loses its digits
+    // even in double precision: its series, good to 2e-7 there.
+    if (std::abs(g) < 0.01) {
+        C = complex(1.0 + g2 / 4.0 - 4.0 * g2 * g / 15.0 + g2 * g2 / 8.0);
+        return;
+    }
+    C = complex(2.0 * (9.0 - (9.0 + 9.0 * g + 4.0 * g2 + g2 * g) * std::exp(-g)) / g2);
+}
+
+void QVHOMO(complex& C, const real& X) {
+    const dcomplex g = propagation(X), g2 = g * g;
+    if (std::abs(g) < 0.01) {
+        C = complex(1.0 + g2 / 4.0 - 2.0 * g2 * g / 15.0 + g2 * g2 / 24.0);
+        return;
+    }
+    C = complex(2.0 * (1.0 - 3.0 / g2 + (3.0 + 3.0 * g + g2) * std::exp(-g) / g2));
+}
+
+void CALC_MAXMIN(SOUNDING& S) {
+    using namespace TYPENAMES;
+    const bool hcp = S.STYPE == HORIZCOPLANAR, vcp = S.STYPE == VERTCOPLANAR, vca = S.STYPE == VERTCOAXIAL;
+    if (!(hcp || vcp || vca)) return;
+    // Depths of 0 or less are not refused here, only depths out of order.
+    if (!EMSTART(S, true, false, 1, 2)) return;
+    const bool layered = S.M.NLAYER > 1;
+    const real rho1 = S.M.PAR(1);
+    const auto difference = [](double s, double o) { return s - o; };
+    FREQFIT fit;
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        real omega, s, h;
+        EMREADING(S, i, omega, s, h);
+        const real x = s * 0.5f * s * EMMU0 * omega / rho1;
+        const real X = 2.0f * x;
+        complex C, hh, vh, hl, vl;
+        if (hcp) {
+            if (h > 0) {
+                // The transform gives the whole secondary field.
+                QHLOOP(C, x);
+            } else {
+                QHHOMO(hh, X);
+                C = hh - 1.0f;
+                if (layered) {
+                    QHLOOP(hl, x);
+                    C = hh + hl - 1.0f;
+                }
+            }
+        } else {
+            // Vertical coils are modelled on the ground whatever the height.
+            EMLAYERS.EMHEIGHT = 0.0f;
+            QVHOMO(vh, X);
+            if (vcp) {
+                C = vh - 1.0f;
+                if (layered) {
+                    QVLOOP(vl, x);
+                    C = vh + vl - 1.0f;
+                }
+            } else {
+                QHHOMO(hh, X);
+                C = (vh - hh) / 2.0f;
+                if (layered) {
+                    QVLOOP(vl, x);
+                    QHLOOP(hl, x);
+                    C += (vl - hl) / 2.0f;
+                }
+            }
+        }
+        // An observed 0 is a reading here: the misfit is linear.
+        FREQSTORE(S, i, 1, 100.0f * C.real(), false, fit, difference);
+        FREQSTORE(S, i, 2, 100.0f * C.imag(), false, fit, difference);
+    }
+    // Both fit errors are the plain RMS difference in percent of the primary field.
+    const real rms = fit.N > 0 ? real(std::sqrt(fit.SUM / fit.N)) : fit.NBAD > 0 ? 1e10f : 0.0f;
+    S.RMSLOG = rms;
+    S.RMSPCT = rms;
+    S.LSYNTH = true;
+    S.LSAVED = false;
+    EMRELEASE();
+}
+
+}  // namespace qv

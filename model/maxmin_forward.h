@@ -1,0 +1,74 @@
+// Forward response of MaxMin soundings: the in-phase and quadrature secondary
+// field, in percent of the primary field, of a transmitter and a receiver
+// coil over the layered model, for horizontal coplanar, vertical coplanar and
+// vertical coaxial coils. The response is the closed form of the half-space
+// of layer 1 plus a layered-earth correction, a complex Hankel transform of
+// kernels made from the recursion of em_layered.h.
+#pragma once
+
+#include <string_view>
+
+#include "lib/types.h"
+#include "model/em_layered.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// Forward routine for "Horizontal Coplanar ", "Vertical Coplanar   " and
+// "Vertical Coaxial    " soundings (any other type name changes nothing):
+// 100 times the real and imaginary parts of the secondary coupling ratio into
+// SVOLT columns 1 and 2, from TIME columns 1 to 3 (frequency in Hz, coil
+// spacing, coil height, lengths in LUNIT, as are the model's thicknesses) and
+// the layer resistivities; then RMSLOG = RMSPCT = the RMS difference in
+// percent over the values used, LSYNTH true and LSAVED false. Left out of the
+// misfit: masked values, missing observed values (above 1e10) and synthetics
+// that cannot be computed (stored as 1e20). Observed data are never written.
+// Coils above the ground are modelled for horizontal coplanar coils only; the
+// other two ignore the height. Depths not increasing in depth mode, or a
+// top-layer resistivity that is not a positive number: synthetics 1e20, fit
+// errors 1e10, flags unchanged. An empty model or data set changes nothing;
+// when work storage cannot be had the library's information box says
+// "Allocation error in CalcMaxMin".
+void CALC_MAXMIN(SOUNDING& S);
+
+// Layered-earth correction to the coupling ratio at induction parameter
+// x = (s / d1)^2 for coils on the ground, or, for horizontal coplanar coils
+// above it (EMHEIGHT > 0), the whole secondary coupling ratio. EMLAYERS holds
+// the model, spacing and height. 0 for x outside 1e-5..1e5 (QHLOOP) or
+// 1e-10..1e10 (QVLOOP).
+void QHLOOP(complex& C, const real& x);
+void QVLOOP(complex& C, const real& x);
+
+// Coupling ratio (secondary plus primary, over primary) of horizontal and of
+// vertical coplanar coils on a homogeneous half-space, X = 2x = mu0 omega
+// sigma s^2: with g = sqrt(i X), 2 (9 - (9 + 9g + 4g^2 + g^3) e^-g) / g^2 and
+// 2 (1 - 3 / g^2 + (3 + 3g + g^2) e^-g / g^2). Computed in double precision
+// (the bracket cancels to g^2 / 2 at small X); 1 at X = 0.
+void QHHOMO(complex& C, const real& X);
+void QVHOMO(complex& C, const real& X);
+
+// A complex kernel: writes its value at LAMBDA into C; R is the transform
+// variable. Neither LAMBDA nor R may change.
+using CKERNELFN = void (*)(complex& C, const real& LAMBDA, const real& R);
+
+// Complex adaptive Hankel transform of order NORDER (0 or 1): the summation
+// of HANKEL_ADAPT with the same weights, start and steps, the magnitudes of
+// its convergence test taken as complex moduli, TOL as passed. Its lines go
+// to the diagnostic log (QHANKLLOG). When the upper side runs off the table
+// it returns at once the sum so far times 1e-20 / R.
+void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const real& TOL, const integer& NORDER);
+
+// Kernels: 2 lambda^3 K (horizontal coplanar, order 0), lambda^2 F RF
+// (horizontal coplanar above the ground, order 0), 2 lambda^2 K (vertical
+// coplanar, order 1).
+void QFG2(complex& C, const real& LAMBDA, const real& R);
+void QFGA2(complex& C, const real& LAMBDA, const real& R);
+void QFG(complex& C, const real& LAMBDA, const real& R);
+
+// Where QHANKL's diagnostic lines go: the program's diagnostic log, once the
+// application shell has installed its writer; nowhere until then.
+using DIAGLINEFN = void (*)(std::string_view LINE);
+extern DIAGLINEFN QHANKLLOG;
+void RESET_QHANKLLOG();
+
+}  // namespace qv

@@ -1,0 +1,56 @@
+#include "resources/progress_dialogs.h"
+
+#include "kit/kit_dialogs.h"
+#include "kit/kit_resdialog.h"
+#include "model/progress.h"
+
+namespace qv {
+
+namespace {
+
+kit::DialogControl control(int32_t id, int32_t kind, const char* label, int32_t x, int32_t y, int32_t w, int32_t h) {
+    kit::DialogControl c;
+    c.id = id;
+    c.kind = kind;
+    c.label = label;
+    c.x = x;
+    c.y = y;
+    c.width = w;
+    c.height = h;
+    return c;
+}
+
+void register_dialog(integer id, const char* caption, integer text_id, const char* text) {
+    kit::DialogResource d;
+    d.id = id;
+    d.caption = caption;
+    d.width = 300;
+    d.height = 110;
+    d.controls = {control(text_id, kit::CtlLabel, text, 12, 12, 276, 20),
+                  control(IDF_PROGRESS_BAR, kit::CtlProgressBar, "", 12, 40, 276, 20),
+                  control(IDF_CANCEL, kit::CtlPushButton, "Cancel", 110, 72, 80, 26)};
+    kit::KitRegisterDialog(d);
+}
+
+}  // namespace
+
+void USE_PROGRESS_DIALOGS() {
+    register_dialog(IDD_INVERSION_PROGRESS, "Inversion Progress", IDF_INVERSION_TEXT,
+                    "Calculating Partial Derivatives...");
+    register_dialog(IDD_EQUIVALENCE_PROGRESS, "Equivalence Analysis Progress", IDF_EQUIVALENCE_TEXT,
+                    "Analyzing Equivalence...");
+    PROGRESS.WDialogLoad = [](integer ID) { kit::WDialogLoad(ID); };
+    PROGRESS.WDialogSelect = [](integer ID) { kit::WDialogSelect(ID); };
+    PROGRESS.WDialogPutString = [](integer FIELD, std::string_view TEXT) { kit::WDialogPutString(FIELD, TEXT); };
+    PROGRESS.WDialogShow = [](integer X, integer Y, integer FIELD, integer ITYPE) {
+        kit::WDialogShow(X, Y, FIELD, ITYPE);
+    };
+    PROGRESS.WDialogHide = [] { kit::WDialogHide(); };
+    PROGRESS.WDialogRangeProgressBar = [](integer FIELD, integer LO, integer HI) {
+        kit::WDialogRangeProgressBar(FIELD, LO, HI);
+    };
+    PROGRESS.WDialogPutProgressBar = [](integer FIELD, integer VALUE) { kit::WDialogPutProgressBar(FIELD, VALUE); };
+    PROGRESS.KitDialogInfo = [](integer CODE) -> integer { return kit::KitDialogInfo(CODE); };
+}
+
+}  // namespace qv

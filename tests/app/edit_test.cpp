@@ -1,0 +1,157 @@
+// Commands that change the sounding in place: the data editor of its kind,
+// the Schlumberger segment shifts, and the buttons of the model dialog.
+#include <gtest/gtest.h>
+
+#include "app/commands.h"
+#include "kit/kit_grid.h"
+#include "kit/kit_resdialog.h"
+#include "resources/dialog_ids.h"
+#include "tests/app/session.h"
+
+namespace apptest {
+namespace {
+
+using Edit = Session;
+
+// Each data kind has its own editor and forward routine.
+TEST_F(Edit, EditorAndForwardRoutineByKind) {
+    static std::string used;
+    SERVICES.RHOAEDIT = [](SNDDATA&, logical&) { used = "rhoa"; };
+    SERVICES.VIEDIT = [](SNDDATA&, logical&) { used = "vi"; };
+    SERVICES.INQDEDIT = [](SNDDATA&, logical&) { used = "maxmin"; };
+    SERVICES.EMSEDIT = [](SNDDATA&, logical&) { used = "emc"; };
+    SERVICES.MTEDIT = [](SNDDATA&, logical&) { used = "mt"; };
+    SERVICES.TEMEDIT = [](SNDDATA&, logical&) { used = "tem"; };
+    SERVICES.CALC_DC = [](SOUNDING&) { used = "dc"; };
+    SERVICES.CALC_IP = [](SOUNDING&) { used = "ip"; };
+    SERVICES.CALC_MAXMIN = [](SOUNDING&) { used = "maxmin"; };
+    SERVICES.CALC_EMS = [](SOUNDING&) { used = "emc"; };
+    SERVICES.CALC_MT = [](SOUNDING&) { used = "mt"; };
+    SERVICES.CALC_TEM = [](SOUNDING&) { used = "tem"; };
+    struct Case {
+        fstr<20> type;
+        bool lvi;
+        integer nprop;
+        const char* editor;
+        const char* forward;
+    };
+    const Case cases[] = {
+        {TYPENAMES::WENNER, false, 1, "rhoa", "dc"},
+        {TYPENAMES::WENNER, true, 2, "vi", "ip"},
+        {TYPENAMES::POLARDIPOLE, false, 1, "rhoa", "dc"},
+        {TYPENAMES::VERTCOPLANAR, false, 1, "maxmin", "maxmin"},
+        {TYPENAMES::EMCONDUCTIVITY, false, 1, "emc", "emc"},
+        {TYPENAMES::MAGNETOTELLURIC, false, 1, "mt", "mt"},
+        {TYPENAMES::FIXEDLOOP, false, 1, "tem", "tem"},
+        {TYPENAMES::COINCIDENTLOOP, false, 1, "tem", "tem"},
+    };
+    for (const Case& c : cases) {
+        SOUNDING S;
+        S.STYPE = c.type;
+        S.LVI = c.lvi;
+        S.M.NPROP = c.nprop;
+        logical IERR = false;
+        EDITOROF(S)(S, IERR);
+        EXPECT_EQ(used, c.editor) << c.type.trimmed();
+        FORWARD1D(S);
+        EXPECT_EQ(used, c.forward) << c.type.trimmed();
+    }
+}
+
+TEST_F(Edit, EditDataClearsTheResultsAndSharesTheNewData) {
+    install_fakes();
+    start();
+    SHELL.S.LSYNTH = SHELL.S.LRESOLV = true;
+    SHELL.SM.LSYNTH = true;
+    const int rescales = calls().datarescale;
+    pick(40044);
+    const SOUNDING& S = SHELL.S;
+    EXPECT_EQ(calls().editor, 1);
+    EXPECT_EQ(S.NPTS, 5);
+    EXPECT_EQ(S.SVOLT.extent1(), 5);
+    EXPECT_EQ(SHELL.SM.SVOLT.extent1(), 5);
+    EXPECT_FALSE(S.LSYNTH || S.LRESOLV || S.LSAVED || SHELL.SM.LSYNTH);
+    EXPECT_TRUE(SHELL.SM.TIME.shares(S.TIME));
+    EXPECT_EQ(calls().datarescale, rescales + 1);
+
+    // A cancelled editor leaves everything as it was.
+    calls().editor_cancels = true;
+    SHELL.S.LSAVED = true;
+    pick(40044);
+    EXPECT_TRUE(SHELL.S.LSAVED);
+}
+
+TEST_F(Edit, ShiftDataSegments) {
+    install_fakes();
+    start();
+    ASSERT_GT(SHELL.S.NSHIFT, 0);
+    // Shift the data onto the long spacings and drop the repeated readings.
+    kit::test::answerDialog(DLG::SHIFT, DLG::OK, {kit::test::chosen(DLG::MATCHLONG), kit::test::chosen(DLG::REDUCE)});
+    pick(40001);
+    const SOUNDING& S = SHELL.S;
+    EXPECT_EQ(S.NPTS, 18);
+    EXPECT_EQ(S.ISHIFTMODE, 1);
+    EXPECT_FALSE(S.LSAVED);
+    EXPECT_TRUE(SHELL.SM.TIME.shares(S.TIME));
+    EXPECT_EQ(SHELL.SM.NPTS, 18);
+
+    // Only Schlumberger soundings have segments.
+    SHELL.S.STYPE = TYPENAMES::DIPOLEDIPOLE;
+    kit::test::answerMessageBox(1);
+    DOCOMMAND(40001);
+    EXPECT_EQ(kit::test::prompts().back().text, "Segment shifting only available for Schlumberger array");
+}
+
+// The model dialog, open beside the plots: Forward runs the model typed in
+// its grid, OK puts the dialog away, and so does its frame.
+TEST_F(Edit, ModelDialogButtons) {
+    install_fakes();
+    kit::DialogResource d;
+    d.id = DLG::MODEL;
+    d.caption = "Resistivity Model";
+    kit::DialogControl grid;
+    grid.id = 1006;
+    grid.kind = kit::CtlGrid;
+    grid.rows = 20;
+    grid.columns = {{"Rho", kit::CellReal}, {"Thick", kit::CellReal}};
+    kit::DialogControl ok, forward;
+    ok.id = DLG::OK;
+    ok.kind = kit::CtlPushButton;
+    ok.label = "OK";
+    forward.id = 40005;
+    forward.kind = kit::CtlPushButton;
+    forward.label = "Forward";
+    d.controls = {grid, ok, forward};
+    kit::KitRegisterDialog(d);
+    SERVICES.MODELDIALOGLOAD = [] { kit::WDialogLoad(DLG::MODEL); };
+    start();
+    ASSERT_TRUE(kit::test::dialogLoaded(DLG::MODEL));
+
+    kit::WDialogSelect(DLG::MODEL);
+    for (integer i = 1; i <= 7; ++i) kit::WGridPutCellReal(1006, 1, i, 10.0f * real(i));
+    for (integer i = 1; i <= 6; ++i) kit::WGridPutCellReal(1006, 2, i, 2.0f * real(i));
+    kit::WDialogShow(-1, -1, 0, kit::DlgModeless);
+    ASSERT_TRUE(kit::test::pressButton(DLG::MODEL, 40005));
+    run();
+    const MODEL& M = SHELL.S.M;
+    for (integer i = 1; i <= 7; ++i) EXPECT_EQ(M.PAR(i), 10.0f * real(i));
+    for (integer i = 1; i <= 6; ++i) EXPECT_EQ(M.PAR(7 + i), 2.0f * real(i));
+    EXPECT_EQ(calls().forward, 1);
+    EXPECT_FALSE(SHELL.S.LSAVED);
+
+    ASSERT_TRUE(kit::test::pressButton(DLG::MODEL, DLG::OK));
+    run();
+    EXPECT_FALSE(kit::test::dialogShown(DLG::MODEL));
+    EXPECT_TRUE(kit::test::dialogLoaded(DLG::MODEL));
+
+    kit::WDialogSelect(DLG::MODEL);
+    kit::WDialogShow(-1, -1, 0, kit::DlgModeless);
+    ASSERT_TRUE(kit::test::closeDialog(DLG::MODEL));
+    run();
+    EXPECT_FALSE(kit::test::dialogShown(DLG::MODEL));
+    EXPECT_FALSE(SHELL.ENDED);
+    kit::WDialogUnload(DLG::MODEL);
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,224 @@
+// Menu and toolbar by data kind, their states, the help texts and tooltips,
+// and the rule that a command the user can pick does something.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "app/commands.h"
+#include "app/menus.h"
+#include "kit/kit_menu.h"
+#include "resources/resources.h"
+#include "tests/app/session.h"
+
+namespace apptest {
+namespace {
+
+// The entries of one top-level menu, as the outline lists them, with the
+// menu's own caption and the ids taken off: "Zoom", "---", "Grid > Major on Data".
+std::vector<std::string> entries(const std::string& top) {
+    std::vector<std::string> out;
+    const std::string prefix = top + " > ";
+    for (std::string line : kit::test::menuOutline(0)) {
+        std::erase(line, '&');
+        if (line.rfind(prefix, 0) != 0) continue;
+        line = line.substr(prefix.size());
+        const std::size_t id = line.rfind(" [");
+        if (id != std::string::npos) line = line.substr(0, id);
+        out.push_back(line);
+    }
+    return out;
+}
+
+// S set to a data kind with the component count given, menus rebuilt.
+void become(const fstr<20>& type, integer ncomp = 1) {
+    SHELL.S.STYPE = type;
+    SHELL.S.NCOMP = ncomp;
+    SETMENU1D(SHELL.S, 0);
+    SETMENUSTATES1D(SHELL.S, SHELL.SM);
+}
+
+bool present(integer id) { return kit::test::menuItem(0, id).present; }
+
+using Menus = Session;
+
+TEST_F(Menus, MainMenuLayout) {
+    start();
+    const std::vector<std::string> file = entries("File");
+    const std::vector<std::string> expected_file = {
+        "New", "New > Sounding", "New > Sounding > DC Resistivty Sounding", "New > Sounding > Resistivty/IP Sounding",
+        "New > Sounding > MaxMin Sounding", "New > Sounding > EM Conductivity Sounding",
+        "New > Sounding > MT Sounding", "New > Sounding > TEM Sounding", "New > Model", "Open", "---", "Save",
+        "Save_As", "---", "Key Data", "---", "Import"};
+    ASSERT_GE(file.size(), expected_file.size());
+    EXPECT_EQ(std::vector<std::string>(file.begin(), file.begin() + long(expected_file.size())), expected_file);
+    const std::vector<std::string> tail(file.end() - 4, file.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"---", "Print", "---", "Exit"}));
+    EXPECT_TRUE(std::count(file.begin(), file.end(), "Import > ASCII Data File > MT Data > MT Data from Geotools TBL file"));
+    EXPECT_TRUE(std::count(file.begin(), file.end(), "Export > ASCII Smooth Synthetics File"));
+    EXPECT_EQ(entries("Help"), (std::vector<std::string>{"Contents", "About"}));
+}
+
+TEST_F(Menus, ViewMenuHasNoEmptyGroupForAnyKind) {
+    start();
+    become(TYPENAMES::MAGNETOTELLURIC);
+    EXPECT_EQ(entries("View"),
+              (std::vector<std::string>{"Zoom", "Unzoom", "---", "Layered", "Smooth", "Equivalence", "---",
+                                        "Show Bostick Model", "Show Niblett Model", "---", "Grid",
+                                        "Grid > Major on Data", "Grid > Minor on Data", "Grid > Major on Model",
+                                        "Grid > Minor on Model", "Redline 10 ohm-m, 1 Hz", "---", "Properties"}));
+    become(TYPENAMES::VERTCOAXIAL);
+    EXPECT_EQ(entries("View"),
+              (std::vector<std::string>{"Zoom", "Unzoom", "---", "Layered", "Smooth", "Equivalence", "---", "Grid",
+                                        "Grid > Major on Data", "Grid > Minor on Data", "Grid > Major on Model",
+                                        "Grid > Minor on Model", "---", "Properties"}));
+    become(TYPENAMES::FIXEDLOOP);
+    const std::vector<std::string> tem = entries("View");
+    EXPECT_EQ(std::vector<std::string>(tem.begin() + 5, tem.begin() + 10),
+              (std::vector<std::string>{"Equivalence", "---", "Voltage", "Linear Time Scale", "---"}));
+}
+
+// Which items each kind keeps: a table of kinds against the items that come
+// and go.
+TEST_F(Menus, ItemsByKind) {
+    start();
+    const integer items[] = {40001, 30106, 40061, 40050, 40042, 40027, 40071, 40072, 40089, 40091, 40092, 40093};
+    struct Case {
+        fstr<20> type;
+        integer ncomp;
+        std::set<integer> kept;
+        integer toolbar;
+    };
+    const Case cases[] = {
+        {TYPENAMES::SCHLUMBERGER, 1, {40001, 40042, 40027}, 30101},
+        {TYPENAMES::SCHLUMBERGER, 2, {40001, 40042, 40027, 40089, 40091, 40092, 40093}, 30101},
+        {TYPENAMES::WENNER, 1, {40042, 40027}, 30101},
+        {TYPENAMES::DIPOLEDIPOLE, 2, {40042, 40027, 40089, 40091, 40092, 40093}, 30101},
+        {TYPENAMES::MAGNETOTELLURIC, 1, {30106, 40061, 40050}, 30103},
+        {TYPENAMES::EMCONDUCTIVITY, 1, {40042, 40027}, 30105},
+        {TYPENAMES::CENTRALLOOP, 1, {40071, 40072}, 30104},
+        {TYPENAMES::COINCIDENTLOOP, 1, {40071, 40072}, 30104},
+        {TYPENAMES::HORIZCOPLANAR, 2, {}, 30102},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type.view()) + " " + std::to_string(c.ncomp));
+        become(c.type, c.ncomp);
+        for (integer id : items) EXPECT_EQ(present(id), c.kept.count(id) == 1) << id;
+        EXPECT_EQ(kit::test::toolbarCommands(0), TOOLBARCOMMANDS(c.toolbar));
+        EXPECT_EQ(TOOLBAROF(c.type), c.toolbar);
+    }
+}
+
+TEST_F(Menus, ToolbarsButtonsAndTooltips) {
+    start();
+    // Buttons per toolbar, separators left out.
+    const std::pair<integer, std::size_t> counts[] = {{30101, 22}, {30102, 20}, {30103, 23}, {30104, 22}, {30105, 21}};
+    for (const auto& [tb, n] : counts) {
+        const std::vector<integer> ids = TOOLBARCOMMANDS(tb);
+        EXPECT_EQ(std::size_t(std::count_if(ids.begin(), ids.end(), [](integer id) { return id != 0; })), n) << tb;
+        EXPECT_EQ(ids.front(), 40032);
+        EXPECT_EQ(ids[ids.size() - 2], 40057);
+    }
+    EXPECT_EQ(kit::test::toolbarTooltip(0, 40032), "Create New Sounding");
+    EXPECT_EQ(kit::test::toolbarTooltip(0, 40024), "Zoom / Graphical Model Edit");
+    EXPECT_EQ(kit::test::toolbarTooltip(0, 40057), "Tessaron QVSN Help");
+    become(TYPENAMES::MAGNETOTELLURIC);
+    EXPECT_EQ(kit::test::toolbarTooltip(0, 40050), "Red Line at 10 ohm-m, 1 Hz");
+}
+
+TEST_F(Menus, HelpTextsGoToTheStatusBar) {
+    start();
+    const std::pair<integer, const char*> cases[] = {
+        {40028, "Open binary file"},
+        {40021, "Save sounding as new name"},
+        {40001, "Combine Schumberger Segments into one curve"},
+        {40073, "Create new TEMSounding"},
+        {40052, "Select grids for data and model displays"},
+        {40064, "Import MT data from flat ASCII fille"},
+    };
+    for (const auto& [id, text] : cases) {
+        EXPECT_TRUE(kit::test::hoverMenuItem(0, id)) << id;
+        EXPECT_EQ(kit::test::statusBarMessage(), text) << id;
+    }
+    kit::test::hoverMenuItem(0, 0);
+}
+
+TEST_F(Menus, StatesFollowTheFlags) {
+    start();
+    VIEW.LZOOM = true;
+    VIEW.LGRIDND = true;
+    VIEW.LGRIDJD = false;
+    VIEW.LGRIDNM = false;
+    VIEW.LMODONDAT = true;
+    SHELL.SM.M.LOCCAM = false;
+    SETMENUSTATES1D(SHELL.S, SHELL.SM);
+    EXPECT_TRUE(VIEW.LGRIDJD);
+    EXPECT_TRUE(kit::test::menuItem(0, 40053).checked);
+    EXPECT_TRUE(kit::test::menuItem(0, 40054).checked);
+    EXPECT_FALSE(kit::test::menuItem(0, 40055).checked);
+    EXPECT_TRUE(kit::test::menuItem(0, 40024).checked);
+    EXPECT_TRUE(kit::test::toolbarButton(0, 40024).checked);
+    EXPECT_TRUE(kit::test::menuItem(0, 40042).checked);
+    EXPECT_FALSE(kit::test::menuItem(0, 40014).checked);
+    EXPECT_TRUE(kit::test::menuItem(0, 40026).checked);
+
+    // A linear time axis left on turns the voltage view on.
+    VIEW.LLINTIME = true;
+    VIEW.LVOLTVIEW = false;
+    become(TYPENAMES::CENTRALLOOP);
+    EXPECT_TRUE(VIEW.LVOLTVIEW);
+    EXPECT_TRUE(kit::test::menuItem(0, 40071).checked);
+    EXPECT_TRUE(kit::test::menuItem(0, 40072).checked);
+}
+
+// Every command the user can reach (enabled in any kind's menu, toolbar or
+// floating menu) has a handler that can run.
+TEST_F(Menus, NoEnabledCommandDoesNothing) {
+    start();
+    const fstr<20> kinds[] = {TYPENAMES::SCHLUMBERGER, TYPENAMES::WENNER, TYPENAMES::MAGNETOTELLURIC,
+                              TYPENAMES::EMCONDUCTIVITY, TYPENAMES::FIXEDLOOP, TYPENAMES::VERTCOPLANAR};
+    for (bool built : {false, true}) {
+        if (built) install_fakes();
+        for (const fstr<20>& k : kinds) {
+            become(k, 2);
+            SHELL.S.LSYNTH = SHELL.SM.LSYNTH = true;
+            SHELL.S.LRESOLV = true;
+            SETMENUSTATES1D(SHELL.S, SHELL.SM);
+            QVSN_LOOPHEAD();
+            std::set<integer> ids;
+            for (integer menu : {RES::MAINMENU, RES::IMPORTMENU, RES::LAYERMENU, RES::NEWMENU, RES::POINTMENU})
+                for (integer id : MENUCOMMANDS(menu)) ids.insert(id);
+            for (integer id : TOOLBARCOMMANDS(TOOLBAROF(k))) ids.insert(id);
+            ids.erase(0);
+            for (integer id : ids) {
+                const bool enabled = kit::test::menuItem(0, id).enabled || kit::test::toolbarButton(0, id).enabled;
+                if (enabled) {
+                    EXPECT_TRUE(COMMANDREADY(id)) << "command " << id << " for " << k.trimmed();
+                }
+            }
+        }
+    }
+    // What is built: the file commands always; New and the editing commands
+    // once their editors are installed.
+    for (integer id : {40028, 40020, 40021, 40009, 40097, 40098}) EXPECT_TRUE(COMMANDREADY(id)) << id;
+    for (integer id : {40037, 40067, 40039, 40088, 40062, 40073, 40034, 40044, 40045, 40031, 40036, 40032})
+        EXPECT_TRUE(COMMANDREADY(id)) << id;
+    RESET_SERVICES();
+    for (integer id : {40037, 40034, 40044, 40032, 40033, 40005, 40010, 40057, 40024})
+        EXPECT_FALSE(COMMANDREADY(id)) << id;
+}
+
+// The New Sounding button opens its list; the command picked there runs.
+TEST_F(Menus, NewSoundingButtonOpensItsList) {
+    install_fakes();
+    start();
+    kit::test::answerPopup(40088);
+    EXPECT_TRUE(kit::test::pressToolbarButton(0, 40032));
+    run();
+    EXPECT_EQ(SHELL.S.STYPE, TYPENAMES::EMCONDUCTIVITY);
+    ASSERT_FALSE(kit::test::prompts().empty());
+    EXPECT_EQ(kit::test::prompts().back().id, RES::NEWMENU);
+}
+
+}  // namespace
+}  // namespace apptest

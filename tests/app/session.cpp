@@ -1,0 +1,219 @@
+#include "tests/app/session.h"
+
+#include <cmath>
+
+#include "lib/graph_frame.h"
+
+namespace apptest {
+
+Calls& calls() {
+    static Calls c;
+    return c;
+}
+
+namespace {
+
+// A data editor that enters N points of a resistivity sounding (1 component).
+void fake_editor(SNDDATA& D, logical& IERR) {
+    Calls& c = calls();
+    ++c.editor;
+    IERR = c.editor_cancels;
+    if (IERR) {
+        // An editor works on the record in place; a cancelled one may leave
+        // what was typed so far behind.
+        D.NPTS = 99;
+        D.TIME.allocate(2, 2, 7.0f);
+        return;
+    }
+    const integer n = c.editor_points;
+    D.NPTS = n;
+    D.NCOL = 2;
+    D.NPANEL = 1;
+    D.TIME.allocate(n, 2);
+    D.VOLTS.allocate(n, D.LVI ? D.NCOMP + 2 : D.NCOMP);
+    D.UVOLTS.allocate(n, D.NCOMP, 0.0f);
+    D.LMASK.allocate(n, D.NCOMP, logical(false));
+    D.LOGDAT.allocate(D.NCOMP, logical(true));
+    // The sweep arrays are the kind dialog's and the command's to size.
+    if (D.NSET.size() < 1) D.NSET.allocate(1, n);
+    if (D.KCALC.size() < 1) D.KCALC.allocate(1, 2);
+    D.NSET(D.NSET.size()) = n;
+    for (integer i = 1; i <= n; ++i) {
+        D.TIME(i, 1) = 2.0f * real(i);
+        D.TIME(i, 2) = 1.0f;
+        for (integer k = 1; k <= D.VOLTS->extent2(); ++k) D.VOLTS(i, k) = 100.0f + real(i);
+    }
+}
+
+// The model refit: one property per component.
+void fake_remake(SOUNDING& S, SOUNDING&, GNFRAME2&, GNFRAME2&) {
+    ++calls().remake;
+    const integer nprop = S.NCOMP >= 2 ? 2 : 1;
+    if (S.M.NPROP == nprop) return;
+    const integer n = S.M.NLAYER;
+    MODEL m = S.M;
+    S.M.NPROP = nprop;
+    S.M.NPAR = nprop * n + n - 1;
+    S.M.PAR.allocate(S.M.NPAR, 10.0f);
+    S.M.PARU.allocate(S.M.NPAR, 0.0f);
+    S.M.PARD.allocate(S.M.NPAR, 0.0f);
+    S.M.LFIX.allocate(S.M.NPAR, logical(false));
+    S.M.LMTP.allocate(S.M.NPAR, logical(false));
+    for (integer i = 1; i <= n; ++i) S.M.PAR(i) = m.PAR(i);
+    for (integer i = 1; i < n; ++i) S.M.PAR(nprop * n + i) = m.PAR(m.NPROP * n + i);
+}
+
+// The model editor builds a three-layer model.
+void fake_modeledit(SOUNDING& S, SOUNDING&, GNFRAME2&, GNFRAME2&, STOPREC&, logical&, logical& IERR) {
+    Calls& c = calls();
+    ++c.modeledit;
+    IERR = c.modeledit_cancels;
+    S.M.NLAYER = 3;
+    S.M.NPROP = 1;
+    S.M.NPAR = 5;
+    S.M.PAR.allocate(5, 50.0f);
+    S.M.PARU.allocate(5, 0.0f);
+    S.M.PARD.allocate(5, 0.0f);
+    S.M.LFIX.allocate(5, logical(false));
+    S.M.LMTP.allocate(5, logical(false));
+}
+
+}  // namespace
+
+void install_fakes(bool fake_forward) {
+    calls() = Calls();
+    SHELLSERVICES& s = SERVICES;
+    s.REFRESH1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&, integer& e) {
+        ++calls().refresh;
+        e = 0;
+    };
+    s.DATARESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) { ++calls().datarescale; };
+    s.MODELRESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) { ++calls().modelrescale; };
+    s.NEARMODEL = [](const integer& MX, const integer& MY, GNFRAME2&, GNFRAME2&, SOUNDING&, integer& E,
+                     integer& P) {
+        const Calls& c = calls();
+        const bool inside = MX >= c.near_x0 && MX <= c.near_x1 && MY >= c.near_y0 && MY <= c.near_y1;
+        E = inside ? c.near_element : 0;
+        P = inside ? c.near_panel : 0;
+    };
+    s.RUBBERMODEL = [](SOUNDING&, const integer&, const integer& MX, const integer& MY, GNFRAME&, GNFRAME&) {
+        ++calls().rubbermodel;
+        calls().rubberpos.push_back({MX, MY});
+    };
+    s.TESTPOINT1D = [](const integer&, const integer&, SOUNDING&, GNFRAME2&, integer& P, integer& C) {
+        P = calls().hit_point;
+        C = calls().hit_curve;
+        kit::KitCursor(P > 0 ? 3 : 0);
+    };
+    s.SHOWPOINT1D = [](const integer& P, const integer& C, SOUNDING&) {
+        ++calls().showpoint;
+        calls().showpoint_point = P;
+        calls().showpoint_curve = C;
+    };
+    s.VIEWDLG1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&, logical& IERR) {
+        ++calls().viewdlg;
+        IERR = false;
+    };
+    s.MODELINSERTDELETE = [](SOUNDING&, const integer& L) { calls().insertdelete.push_back(L); };
+    s.MODELREMAKE = fake_remake;
+    s.RHOAEDIT = s.VIEDIT = s.INQDEDIT = s.EMSEDIT = s.MTEDIT = s.TEMEDIT = fake_editor;
+    s.MODELEDIT = fake_modeledit;
+    if (fake_forward) {
+        s.CALC_DC = s.CALC_IP = s.CALC_EMS = s.CALC_MAXMIN = s.CALC_MT = s.CALC_TEM = [](SOUNDING& S) {
+            ++calls().forward;
+            S.LSYNTH = true;
+            S.LSAVED = false;
+            S.RMSPCT = 12.5f;
+        };
+    }
+}
+
+void lay_out_frames() {
+    GNFRAME2& DF = SHELL.DATAFRAME;
+    GNFRAME2& MF = SHELL.MODELFRAME;
+    auto log_panel = [](GNFRAME& g, real xorg, real yorg, real xlen, real ylen, integer ix, integer nx, integer iy,
+                        integer ny) {
+        g = GNFRAME();
+        g.XORG = xorg;
+        g.YORG = yorg;
+        g.LLOGX = true;
+        g.LLOGY = true;
+        g.XLEN = xlen;
+        g.YLEN = ylen;
+        g.IEXPX = ix;
+        g.NDIVX = nx;
+        g.IEXPY = iy;
+        g.NDIVY = ny;
+        g.XMIN = std::pow(10.0f, real(ix));
+        g.YMIN = std::pow(10.0f, real(iy));
+        FINDAS(g);
+    };
+    log_panel(DF(1), 1.25f, 3.5f, 1.0f, 1.0f, -1, 4, 0, 3);
+    log_panel(DF(2), 1.25f, 1.25f, 1.0f, 0.5f, -1, 4, 0, 3);
+    log_panel(MF(1), 7.25f, 1.25f, 0.8f, 1.5f, 0, 3, 0, 3);
+    log_panel(MF(2), 8.75f, 1.25f, 0.8f, 1.5f, 0, 3, 0, 3);
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void Session::SetUp() {
+    RESET_SHELL();
+    RESET_SERVICES();
+    program = tmp.path / "bin";
+    config = tmp.path / "config";
+    data = tmp.path / "data";
+    fs::create_directories(program);
+    fs::create_directories(data);
+    SETTINGSPLACE.PROGRAMDIR = program.string();
+    SETTINGSPLACE.CONFIGDIR = config.string();
+    kit::IOsDirChange(data.string());
+}
+
+void Session::TearDown() {
+    DEBUGLOGCLOSE();
+    RESET_SHELL();
+    RESET_SERVICES();
+}
+
+void Session::start() { QVSN_START(); }
+
+void Session::run() {
+    while (!SHELL.ENDED && kit::test::queuedMessages() > 0) QVSN_STEP();
+    if (!SHELL.ENDED) QVSN_LOOPHEAD();
+}
+
+void Session::pick(integer id) {
+    EXPECT_TRUE(kit::test::pickMenuItem(0, id)) << "command " << id;
+    run();
+}
+
+void Session::mouse(integer type, integer button, integer x, integer y, integer time) {
+    kit::Message m;
+    m.win = 0;
+    m.value1 = button;
+    m.x = x;
+    m.y = y;
+    m.time = time;
+    kit::test::postMessage(type, m);
+}
+
+void Session::restart() {
+    const SHELLSERVICES services = SERVICES;
+    DEBUGLOGCLOSE();
+    RESET_SHELL();
+    kit::test::reset();
+    SERVICES = services;
+    SETTINGSPLACE.PROGRAMDIR = program.string();
+    SETTINGSPLACE.CONFIGDIR = config.string();
+    // The program starts wherever it is started from; the settings bring the
+    // folder of the last session back.
+    kit::IOsDirChange(tmp.path.string());
+    start();
+}
+
+}  // namespace apptest

@@ -1,0 +1,460 @@
+// Whole sessions: start, the default sounding, file commands with the save
+// prompt, New, Exit with each answer, and the settings of one run in the next.
+#include <gtest/gtest.h>
+
+#include "app/commands.h"
+#include "kit/kit_menu.h"
+#include "kit/kit_resdialog.h"
+#include "lib/messages.h"
+#include "resources/dialog_ids.h"
+#include "resources/resources.h"
+#include "sounding/model_refit.h"
+#include "sounding/qvrfile.h"
+#include "tests/app/session.h"
+
+namespace apptest {
+namespace {
+
+using kit::test::answerDialog;
+using kit::test::answerFile;
+using kit::test::chosen;
+
+std::string padded(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
+std::string titled(const std::string& name) { return "Tessaron 1-D Sounding Inversion [" + padded(name, 24) + "]"; }
+
+TEST_F(Session, StartsOnTheDefaultSoundingWithoutASettingsFile) {
+    start();
+    // Before the loop runs, the window has its own caption.
+    EXPECT_EQ(title(), padded("Tessaron Limited 1-D Interpretation", 80));
+    run();
+    EXPECT_EQ(title(), titled("Default Data"));
+    EXPECT_EQ(kit::test::statusBarParts(), 7);
+    EXPECT_EQ(kit::test::statusBarText(1), "  22 Points");
+    EXPECT_EQ(kit::test::statusBarText(2), "  7 Layers");
+    EXPECT_EQ(kit::test::statusBarText(3), "");
+    EXPECT_EQ(kit::test::statusBarText(4), "");
+
+    const SOUNDING& S = SHELL.S;
+    const SOUNDING& SM = SHELL.SM;
+    EXPECT_EQ(S.STYPE, TYPENAMES::SCHLUMBERGER);
+    EXPECT_EQ(S.NPTS, 22);
+    EXPECT_EQ(S.M.NLAYER, 7);
+    EXPECT_TRUE(S.LSAVED);
+    // The smooth twin refers to the same data arrays and has no model yet.
+    EXPECT_TRUE(SM.TIME.shares(S.TIME));
+    EXPECT_TRUE(SM.VOLTS.shares(S.VOLTS));
+    EXPECT_EQ(SM.SNAME, S.SNAME);
+    EXPECT_EQ(SM.M.NPROP, 1);
+    EXPECT_TRUE(SM.M.LOCCAM);
+    EXPECT_FALSE(SM.LSAVED);
+    EXPECT_EQ(SM.SVOLT.extent1(), 22);
+
+    // The diagnostic log is open in the current folder.
+    EXPECT_TRUE(fs::exists(data / "QVSN.dbg"));
+    // Key Data is present but disabled.
+    EXPECT_TRUE(kit::test::menuItem(0, 40006).present);
+    EXPECT_FALSE(kit::test::menuItem(0, 40006).enabled);
+    // Mouse-up, mouse-move and field-changed messages are on.
+    EXPECT_TRUE(kit::KitMessageEnabled(kit::MsgMouseUp));
+    EXPECT_TRUE(kit::KitMessageEnabled(kit::MsgMouseMove));
+    EXPECT_TRUE(kit::KitMessageEnabled(kit::MsgFieldChanged));
+}
+
+TEST_F(Session, SaveAsNewAndOpenBack) {
+    install_fakes();
+    start();
+    run();
+
+    // Save As to a name typed in the file selector.
+    answerFile("site1");
+    pick(40021);
+    EXPECT_TRUE(fs::exists(data / "site1.QVR"));
+    EXPECT_EQ(title(), titled("site1"));
+    EXPECT_EQ(SAVEDNAME.trimmed(), "site1");
+    EXPECT_TRUE(SHELL.S.LSAVED);
+    const int redraws = calls().refresh;
+
+    // New DC sounding: a Wenner array with apparent resistivities only; the
+    // saved sounding is replaced without a question.
+    answerDialog(DLG::DCKIND, DLG::OK, {chosen(DLG::WENNER), chosen(DLG::RHOAONLY)});
+    pick(40037);
+    const SOUNDING& S = SHELL.S;
+    EXPECT_EQ(title(), titled("New DC Data *"));
+    EXPECT_EQ(S.STYPE, TYPENAMES::WENNER);
+    EXPECT_FALSE(S.LVI);
+    EXPECT_EQ(S.NPTS, 5);
+    EXPECT_EQ(S.NCOMP, 1);
+    EXPECT_FALSE(S.LSAVED);
+    EXPECT_FALSE(S.LSYNTH);
+    EXPECT_EQ(S.SVOLT.extent1(), 5);
+    EXPECT_TRUE(SHELL.SM.TIME.shares(S.TIME));
+    EXPECT_EQ(SHELL.SM.SNAME, S.SNAME);
+    EXPECT_GT(calls().refresh, redraws);
+    // A Wenner sounding has no segments to shift.
+    EXPECT_FALSE(kit::test::menuItem(0, 40001).present);
+
+    // Open: the unsaved sounding is offered for saving (No), then the file is read.
+    answerDialog(DLG::SAVECHANGES, DLG::NO);
+    answerFile("site1.QVR");
+    pick(40028);
+    EXPECT_EQ(title(), titled("site1"));
+    EXPECT_EQ(S.STYPE, TYPENAMES::SCHLUMBERGER);
+    EXPECT_EQ(S.NPTS, 22);
+    EXPECT_TRUE(S.LSAVED);
+    EXPECT_TRUE(kit::test::menuItem(0, 40001).present);
+    EXPECT_TRUE(SHELL.SM.TIME.shares(S.TIME));
+}
+
+// A cancelled Open leaves the sounding and its saved flag alone.
+TEST_F(Session, CancelledOpenChangesNothing) {
+    install_fakes();
+    start();
+    answerDialog(DLG::DCKIND, DLG::OK, {chosen(DLG::SCHLUMBERGER), chosen(DLG::VOLTCURRENT)});
+    pick(40037);
+    ASSERT_FALSE(SHELL.S.LSAVED);
+    const int redraws = calls().refresh;
+
+    answerDialog(DLG::SAVECHANGES, DLG::NO);
+    kit::test::cancelFile();
+    pick(40028);
+    EXPECT_FALSE(SHELL.S.LSAVED);
+    EXPECT_EQ(title(), titled("New DC Data *"));
+    EXPECT_EQ(calls().refresh, redraws);
+
+    // A file that does not hold a sounding: its message, and nothing changes.
+    std::ofstream(data / "junk.QVR") << "not a sounding file";
+    answerDialog(DLG::SAVECHANGES, DLG::NO);
+    answerFile("junk.QVR");
+    kit::test::answerMessageBox(1);
+    pick(40028);
+    EXPECT_FALSE(SHELL.S.LSAVED);
+    EXPECT_EQ(SHELL.S.NPTS, 5);
+}
+
+// Cancelling the editor of a new sounding puts back the whole data part,
+// whatever the editor had typed into it.
+TEST_F(Session, CancelledNewSoundingLeavesTheSoundingAsItWas) {
+    install_fakes();
+    start();
+    SOUNDING before = SHELL.S;
+    before.unshare();
+    calls().editor_cancels = true;
+    answerDialog(DLG::DCIPKIND, DLG::OK, {chosen(DLG::DIPOLEDIPOLE), chosen(DLG::VOLTCURRENTIP)});
+    pick(40067);
+    EXPECT_EQ(calls().editor, 1);
+    const SOUNDING& S = SHELL.S;
+    EXPECT_EQ(S.SNAME, before.SNAME);
+    EXPECT_EQ(S.STYPE, before.STYPE);
+    EXPECT_EQ(S.NPTS, 22);
+    EXPECT_EQ(S.NCOMP, 1);
+    EXPECT_EQ(*S.TIME, *before.TIME);
+    EXPECT_EQ(*S.VOLTS, *before.VOLTS);
+    EXPECT_TRUE(S.LSAVED);
+    EXPECT_TRUE(SHELL.SM.TIME.shares(S.TIME));
+
+    // A Cancel in the kind dialog: nothing changes either.
+    answerDialog(DLG::TEMKIND, DLG::CANCEL);
+    pick(40073);
+    EXPECT_EQ(S.STYPE, before.STYPE);
+    EXPECT_EQ(S.NSWEEP, 1);
+    EXPECT_EQ(calls().editor, 1);
+}
+
+TEST_F(Session, NewSoundingOfEachKind) {
+    install_fakes();
+    start();
+    struct Case {
+        integer command;
+        std::function<void()> answer;
+        fstr<20> type;
+        const char* name;
+        integer toolbar;
+        bool errbar;
+    };
+    const Case cases[] = {
+        {40067, [] { answerDialog(DLG::DCIPKIND, DLG::OK, {chosen(DLG::POLEDIPOLE), chosen(DLG::RHOAIPONLY)}); },
+         TYPENAMES::POLEDIPOLE, "New DC/IP Data *", 30101, false},
+        {40039, [] {}, TYPENAMES::HORIZCOPLANAR, "New MaxMin Data *", 30102, false},
+        {40088, [] {}, TYPENAMES::EMCONDUCTIVITY, "New EMS Data *", 30105, false},
+        {40062, [] {}, TYPENAMES::MAGNETOTELLURIC, "New MT Data *", 30103, true},
+        {40073, [] { answerDialog(DLG::TEMKIND, DLG::OK, {chosen(DLG::CENTRALLOOP), kit::test::typed(DLG::SWEEPS, "8")}); },
+         TYPENAMES::CENTRALLOOP, "New TEM Data *", 30104, false},
+        {40037, [] { answerDialog(DLG::DCKIND, DLG::OK, {chosen(DLG::SCHLUMBERGER)}); }, TYPENAMES::SCHLUMBERGER,
+         "New DC Data *", 30101, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!SHELL.S.LSAVED) answerDialog(DLG::SAVECHANGES, DLG::NO);
+        c.answer();
+        EXPECT_TRUE(kit::test::pickMenuItem(0, c.command));
+        if (c.command == 40039) {
+            // The MaxMin dialog runs a loop of its own: its OK arrives as a
+            // push-button message while it is open.
+            kit::Message ok;
+            ok.value1 = DLG::OK;
+            ok.value3 = DLG::MAXMINKIND;
+            kit::test::postMessage(kit::MsgPushButton, ok);
+        }
+        run();
+        const SOUNDING& S = SHELL.S;
+        EXPECT_EQ(S.STYPE, c.type);
+        EXPECT_EQ(S.SNAME, fstr<24>(c.name));
+        EXPECT_EQ(title(), titled(c.name));
+        EXPECT_EQ(kit::test::toolbarCommands(0), TOOLBARCOMMANDS(c.toolbar));
+        EXPECT_EQ(bool(S.LERRBAR), c.errbar);
+        EXPECT_FALSE(S.LSAVED);
+        EXPECT_TRUE(SHELL.SM.TIME.shares(S.TIME));
+        EXPECT_FALSE(kit::test::menuItem(0, 40006).enabled);
+    }
+}
+
+TEST_F(Session, NewTemSoundingGivesEachSweepItsPen) {
+    install_fakes();
+    start();
+    answerDialog(DLG::TEMKIND, DLG::OK, {kit::test::typed(DLG::SWEEPS, "8")});
+    pick(40073);
+    const SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.NSWEEP, 8);
+    const integer pens[8] = {2, 4, 6, 8, 10, 12, 0, 2};
+    for (integer k = 1; k <= 8; ++k) EXPECT_EQ(S.KCALC(k), pens[k - 1]);
+    EXPECT_FALSE(VIEW.LMODONDAT);
+    EXPECT_TRUE(SHELL.SM.LERRBAR);
+}
+
+// Resistivities become conductivities (mS/m) for EM conductivity data and
+// back again.
+TEST_F(Session, NewSoundingConvertsTheModelBetweenResistivityAndConductivity) {
+    install_fakes();
+    start();
+    pick(40088);
+    EXPECT_NEAR(SHELL.S.M.PAR(1), 66.667f, 0.001f);
+    EXPECT_EQ(SHELL.S.M.PAR(8), 1.0f);  // thicknesses stay
+    answerDialog(DLG::SAVECHANGES, DLG::NO);
+    answerDialog(DLG::DCKIND, DLG::OK);
+    pick(40037);
+    EXPECT_NEAR(SHELL.S.M.PAR(1), 15.0f, 0.0001f);
+}
+
+// The model follows the data: IP data give each layer an IP value, data
+// without IP take it away again (and the model plot is rescaled through the
+// shell's slot).
+TEST_F(Session, NewSoundingRefitsTheModelToTheData) {
+    install_fakes();
+    SERVICES.MODELREMAKE = MODELREMAKE;
+    start();
+    answerDialog(DLG::DCIPKIND, DLG::OK, {chosen(DLG::RHOAIPONLY)});
+    pick(40067);
+    EXPECT_EQ(SHELL.S.NCOMP, 2);
+    EXPECT_EQ(SHELL.S.M.NPROP, 2);
+    EXPECT_EQ(SHELL.S.M.NPAR, 20);
+    EXPECT_EQ(SHELL.SM.M.NPROP, 2);
+    EXPECT_TRUE(kit::test::menuItem(0, 40089).present);
+
+    const int rescales = calls().modelrescale;
+    answerDialog(DLG::SAVECHANGES, DLG::NO);
+    answerDialog(DLG::DCKIND, DLG::OK);
+    pick(40037);
+    EXPECT_EQ(SHELL.S.NCOMP, 1);
+    EXPECT_EQ(SHELL.S.M.NPROP, 1);
+    EXPECT_EQ(SHELL.S.M.NPAR, 13);
+    EXPECT_EQ(SHELL.S.M.PAR(1), 15.0f);
+    EXPECT_GT(calls().modelrescale, rescales);
+    EXPECT_FALSE(kit::test::menuItem(0, 40089).present);
+}
+
+TEST_F(Session, NewModelAndItsCancel) {
+    install_fakes();
+    start();
+    pick(40034);
+    EXPECT_EQ(SHELL.S.M.NLAYER, 3);
+    EXPECT_FALSE(SHELL.S.LSAVED);
+
+    SHELL.S.LBOUNDS = true;
+    SHELL.S.LSAVED = true;
+    VIEW.LEQUIV = false;
+    calls().modeledit_cancels = true;
+    pick(40034);
+    EXPECT_EQ(SHELL.S.M.NLAYER, 3);
+    EXPECT_EQ(SHELL.S.M.NPAR, 5);
+    EXPECT_TRUE(SHELL.S.LBOUNDS);
+    EXPECT_TRUE(SHELL.S.LSAVED);
+    // The view switch has nothing to do with it.
+    EXPECT_FALSE(VIEW.LEQUIV);
+}
+
+// Exit with unsaved work and each answer of the save prompt.
+TEST_F(Session, ExitWithEachAnswer) {
+    struct Case {
+        integer button;
+        bool ends;
+        bool written;
+    };
+    for (const Case c : {Case{DLG::YES, true, true}, Case{DLG::NO, true, false}, Case{DLG::CANCEL, false, false}}) {
+        SCOPED_TRACE(c.button);
+        TearDown();
+        SetUp();
+        fs::remove(program / "QVSN.INI");
+        fs::remove(data / "Default Data.QVR");
+        install_fakes();
+        start();
+        pick(40034);  // a new model: unsaved work
+        ASSERT_FALSE(SHELL.S.LSAVED);
+        answerDialog(DLG::SAVECHANGES, c.button);
+        pick(40009);
+        EXPECT_EQ(SHELL.ENDED, c.ends);
+        EXPECT_EQ(fs::exists(data / "Default Data.QVR"), c.written);
+        EXPECT_EQ(fs::exists(program / "QVSN.INI"), c.ends);
+        if (c.ends) {
+            const std::string ini = slurp(program / "QVSN.INI");
+            EXPECT_NE(ini.find(c.written ? "Last File=Default Data" : "Last File=                        "),
+                      std::string::npos);
+        } else {
+            EXPECT_FALSE(SHELL.S.LSAVED);
+            EXPECT_EQ(SHELL.S.M.NLAYER, 3);
+        }
+    }
+}
+
+// Yes for a sounding that has no name yet asks for one; cancelling that
+// question keeps the program and the work.
+TEST_F(Session, YesForAnUnnamedSoundingAsksForAName) {
+    install_fakes();
+    start();
+    answerDialog(DLG::DCKIND, DLG::OK);
+    pick(40037);
+    answerDialog(DLG::SAVECHANGES, DLG::YES);
+    kit::test::cancelFile();
+    pick(40009);
+    EXPECT_FALSE(SHELL.ENDED);
+    EXPECT_FALSE(SHELL.S.LSAVED);
+
+    answerDialog(DLG::SAVECHANGES, DLG::YES);
+    answerFile("fresh");
+    pick(40009);
+    EXPECT_TRUE(SHELL.ENDED);
+    EXPECT_TRUE(fs::exists(data / "fresh.QVR"));
+}
+
+// Save of a named sounding writes its file without asking; of an unnamed one
+// it asks for a name.
+TEST_F(Session, SaveWritesUnderTheNameOrAsks) {
+    install_fakes();
+    start();
+    pick(40020);
+    EXPECT_TRUE(fs::exists(data / "Default Data.QVR"));
+    answerDialog(DLG::DCKIND, DLG::OK);
+    pick(40037);
+    answerFile("asked");
+    pick(40020);
+    EXPECT_TRUE(fs::exists(data / "asked.QVR"));
+    EXPECT_EQ(SHELL.S.SNAME.trimmed(), "asked");
+}
+
+TEST_F(Session, CloseRequestOffersToSave) {
+    install_fakes();
+    start();
+    pick(40034);
+    answerDialog(DLG::SAVECHANGES, DLG::CANCEL);
+    kit::test::requestClose(0);
+    run();
+    EXPECT_FALSE(SHELL.ENDED);
+    answerDialog(DLG::SAVECHANGES, DLG::NO);
+    kit::test::requestClose(0);
+    run();
+    EXPECT_TRUE(SHELL.ENDED);
+}
+
+TEST_F(Session, KeyDataSaysItIsDisabled) {
+    start();
+    kit::test::answerMessageBox(1);
+    DOCOMMAND(40006);
+    ASSERT_FALSE(kit::test::prompts().empty());
+    EXPECT_EQ(kit::test::prompts().back().text, "DATA KEYING IS DISABLED");
+}
+
+// The folder, the window places, the switches and the last sounding of one
+// run are those of the next.
+TEST_F(Session, SettingsSurviveARestart) {
+    install_fakes();
+    start();
+    answerFile("kept");
+    pick(40021);
+    VIEW.LSMOOTH = true;
+    FLATCOLS.MN = 9;
+    kit::KitWindowSelect(0);
+    kit::KitWindowPlace(700, 500, 40, 30, kit::WinNormal);
+    const integer w = kit::KitWindowInfo(1), h = kit::KitWindowInfo(2) + SHELL.TOOLBARHEIGHT;
+    pick(40009);
+    ASSERT_TRUE(SHELL.ENDED);
+    const WINDOWPLACE written = WINGEOM.MAIN;
+    EXPECT_EQ(written.W, w);
+    EXPECT_EQ(written.H, h);
+
+    restart();
+    run();
+    EXPECT_EQ(fs::path(kit::IOsDirName()), data);
+    EXPECT_EQ(title(), titled("kept"));
+    EXPECT_TRUE(SHELL.S.LSAVED);
+    EXPECT_TRUE(VIEW.LSMOOTH);
+    EXPECT_EQ(FLATCOLS.MN, 9);
+    // The window opens where the last one was left, with the same client area.
+    EXPECT_EQ(WINGEOM.MAIN.X, written.X);
+    EXPECT_EQ(WINGEOM.MAIN.Y, written.Y);
+    EXPECT_EQ(kit::KitWindowInfo(1), w);
+    EXPECT_EQ(kit::KitWindowInfo(2) + SHELL.TOOLBARHEIGHT, h);
+
+    // An exit without changes writes the same places again.
+    pick(40009);
+    EXPECT_EQ(WINGEOM.MAIN.W, w);
+    EXPECT_EQ(WINGEOM.MAIN.H, h);
+}
+
+// A last file that is gone: its message, and the default sounding under
+// that name.
+TEST_F(Session, MissingLastFileLeavesTheDefaultSounding) {
+    std::ofstream(program / "QVSN.INI") << "[Files]\nLast File=gone\n";
+    kit::test::answerMessageBox(1);
+    start();
+    run();
+    EXPECT_EQ(title(), titled("gone"));
+    EXPECT_EQ(SHELL.S.NPTS, 22);
+    ASSERT_FALSE(kit::test::prompts().empty());
+    EXPECT_NE(kit::test::prompts().front().text.find("CANNOT FIND FILE: gone.QVR"), std::string::npos);
+}
+
+// A reloaded sounding whose stored frames were never laid out is rescaled;
+// one whose frames belong to the current layout keeps them.
+TEST_F(Session, ReloadRescalesOnlyWhenItMust) {
+    install_fakes();
+    start();
+    lay_out_frames();
+    answerFile("framed");
+    pick(40021);
+    pick(40009);
+    int before = calls().datarescale;
+    restart();
+    // The first scaling at start only: the stored frames stay.
+    EXPECT_EQ(calls().datarescale - before, 1);
+    EXPECT_EQ(SHELL.DATAFRAME(1).XLEN, 1.0f);
+
+    // The same file saved with a zero axis length is rescaled after reading.
+    SHELL.DATAFRAME(1).XLEN = 0;
+    pick(40020);
+    pick(40009);
+    before = calls().datarescale;
+    restart();
+    EXPECT_EQ(calls().datarescale - before, 2);
+
+    // Frames stored with the model on the data, read without it: rescaled.
+    lay_out_frames();
+    VIEW.LMODONDAT = true;
+    pick(40020);
+    VIEW.LMODONDAT = false;
+    pick(40009);
+    before = calls().datarescale;
+    restart();
+    EXPECT_EQ(calls().datarescale - before, 2);
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,342 @@
+// The small prompts and the kind dialogs of a new sounding, answered as a
+// user would answer them.
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "dialogs/new_sounding.h"
+#include "dialogs/prompts.h"
+#include "kit/kit_queue.h"
+#include "kit/kit_resdialog.h"
+#include "kit/kit_test.h"
+#include "resources/dialog_ids.h"
+#include "resources/resources.h"
+
+namespace {
+
+using namespace qv;
+using kit::test::answerDialog;
+using kit::test::chosen;
+using kit::test::ticked;
+using kit::test::typed;
+
+struct Dialogs : ::testing::Test {
+    void SetUp() override {
+        REGISTERRESOURCES();
+        RESET_SETTINGS();
+        MMFIXED.reset();
+        TEMUNITS.reset();
+    }
+    void TearDown() override {
+        RESET_SETTINGS();
+        MMFIXED.reset();
+        TEMUNITS.reset();
+    }
+    const kit::test::Prompt& last() { return kit::test::prompts().back(); }
+    // The MaxMin dialog's loop over the messages queued so far; true when one
+    // of them ended the dialog.
+    static bool handle_queued(SNDDATA& D, logical& IERR) {
+        int32_t type = 0;
+        kit::Message m;
+        while (kit::test::queuedMessages() > 0) {
+            kit::KitMessageWait(type, m);
+            if (MAXMINDLGMESSAGE(D, type, m, IERR)) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(Dialogs, NumberPrompts) {
+    real v = 2.5f;
+    logical IERR = true;
+    answerDialog(DLG::NUMBER, DLG::OK, {typed(DLG::REALVALUE, "12.75")});
+    NUMINDLG("Multiply By", v, IERR);
+    EXPECT_FALSE(IERR);
+    EXPECT_FLOAT_EQ(v, 12.75f);
+    EXPECT_EQ(last().caption, "Get Floating Point Number");
+
+    answerDialog(DLG::NUMBER, DLG::CANCEL, {typed(DLG::REALVALUE, "99")});
+    NUMINDLG("Multiply By", v, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_FLOAT_EQ(v, 12.75f);
+
+    // OK with the value as shown gives it back unchanged.
+    answerDialog(DLG::NUMBER, DLG::OK);
+    NUMINDLG("Add To", v, IERR);
+    EXPECT_FLOAT_EQ(v, 12.75f);
+
+    integer n = 3;
+    answerDialog(DLG::INTEGER, DLG::OK, {typed(DLG::INTEGERVALUE, "7")});
+    INUMINDLG("Data section", n, IERR);
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(last().caption, "Get Integer");
+    answerDialog(DLG::INTEGER, DLG::CANCEL, {typed(DLG::INTEGERVALUE, "9")});
+    INUMINDLG("Data section", n, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(n, 7);
+}
+
+TEST_F(Dialogs, PrintSelection) {
+    logical text = false, IERR = false;
+    // Everything unticked and OK: nothing to print counts as a Cancel.
+    answerDialog(DLG::PRINT, DLG::OK,
+                 {ticked(DLG::PRINTGRAPH, false), ticked(DLG::PRINTDATA, false), ticked(DLG::PRINTMODEL, false),
+                  ticked(DLG::PRINTBOUND, false), ticked(DLG::PRINTRESOLV, false), ticked(DLG::PRINTMODELS, false)});
+    PRINTDLG(text, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_FALSE(PRINTSEL.LPGRAPH || PRINTSEL.LPDATA || PRINTSEL.LPMODEL || PRINTSEL.LPBOUND || PRINTSEL.LPRESOLV ||
+                 PRINTSEL.LPMODELS);
+
+    // Only the graphic: no text page.
+    answerDialog(DLG::PRINT, DLG::OK, {ticked(DLG::PRINTGRAPH, true)});
+    PRINTDLG(text, IERR);
+    EXPECT_FALSE(IERR);
+    EXPECT_FALSE(text);
+    EXPECT_TRUE(PRINTSEL.LPGRAPH);
+
+    // The boxes open as the switches stand; Cancel changes nothing.
+    answerDialog(DLG::PRINT, DLG::OK, {ticked(DLG::PRINTRESOLV, true)});
+    PRINTDLG(text, IERR);
+    EXPECT_TRUE(text);
+    EXPECT_TRUE(PRINTSEL.LPGRAPH);
+    EXPECT_TRUE(PRINTSEL.LPRESOLV);
+    answerDialog(DLG::PRINT, DLG::CANCEL, {ticked(DLG::PRINTGRAPH, false)});
+    text = false;
+    PRINTDLG(text, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_FALSE(text);
+    EXPECT_TRUE(PRINTSEL.LPGRAPH);
+}
+
+TEST_F(Dialogs, SaveChangesAnswers) {
+    struct Case {
+        integer button;
+        bool save, cancel;
+    };
+    for (const Case c : {Case{DLG::YES, true, false}, Case{DLG::NO, false, false}, Case{DLG::CANCEL, false, true}}) {
+        logical save = !c.save, IERR = !c.cancel;
+        answerDialog(DLG::SAVECHANGES, c.button);
+        SAVEFILEDLGQVRES("Line 4 Station 120", save, IERR);
+        EXPECT_EQ(bool(save), c.save) << c.button;
+        EXPECT_EQ(bool(IERR), c.cancel) << c.button;
+        EXPECT_EQ(last().caption, "Save Changes Dialog");
+    }
+}
+
+TEST_F(Dialogs, DcKind) {
+    SNDDATA D;
+    D.STYPE = TYPENAMES::POLEDIPOLE;
+    D.LVI = true;
+    logical IERR = true;
+    // The dialog opens on the sounding's array and data type.
+    answerDialog(DLG::DCKIND, DLG::OK);
+    GETRESDATATYPE(D, IERR);
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(D.STYPE, TYPENAMES::POLEDIPOLE);
+    EXPECT_TRUE(D.LVI);
+
+    answerDialog(DLG::DCKIND, DLG::OK, {chosen(DLG::POLEPOLE), chosen(DLG::RHOAONLY)});
+    GETRESDATATYPE(D, IERR);
+    EXPECT_EQ(D.STYPE, TYPENAMES::POLEPOLE);
+    EXPECT_FALSE(D.LVI);
+
+    answerDialog(DLG::DCKIND, DLG::CANCEL, {chosen(DLG::WENNER), chosen(DLG::VOLTCURRENT)});
+    GETRESDATATYPE(D, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(D.STYPE, TYPENAMES::POLEPOLE);
+    EXPECT_FALSE(D.LVI);
+
+    // A kind that is no DC array opens on Wenner.
+    D.STYPE = TYPENAMES::MAGNETOTELLURIC;
+    answerDialog(DLG::DCKIND, DLG::OK);
+    GETRESDATATYPE(D, IERR);
+    EXPECT_EQ(D.STYPE, TYPENAMES::WENNER);
+}
+
+TEST_F(Dialogs, DcIpKind) {
+    struct Case {
+        integer datatype;
+        bool lvi, lip;
+    };
+    for (const Case c : {Case{DLG::RHOAONLY, false, false}, Case{DLG::VOLTCURRENT, true, false},
+                         Case{DLG::RHOAIPONLY, false, true}, Case{DLG::VOLTCURRENTIP, true, true}}) {
+        SNDDATA D;
+        D.STYPE = TYPENAMES::SCHLUMBERGER;
+        logical lip = !c.lip, IERR = true;
+        answerDialog(DLG::DCIPKIND, DLG::OK, {chosen(DLG::CHARGEABILITY), chosen(c.datatype)});
+        GETRESIPDATATYPE(D, lip, IERR);
+        EXPECT_FALSE(IERR);
+        EXPECT_EQ(bool(D.LVI), c.lvi) << c.datatype;
+        EXPECT_EQ(bool(lip), c.lip) << c.datatype;
+        EXPECT_EQ(D.IPUNIT, UNITLABELS::MSEC);
+        EXPECT_EQ(D.STYPE, TYPENAMES::SCHLUMBERGER);
+    }
+    // It opens on the IP unit and voltage choice of the sounding.
+    SNDDATA D;
+    D.IPUNIT = UNITLABELS::MRAD;
+    D.LVI = true;
+    logical lip = false, IERR = true;
+    answerDialog(DLG::DCIPKIND, DLG::OK);
+    GETRESIPDATATYPE(D, lip, IERR);
+    EXPECT_EQ(D.IPUNIT, UNITLABELS::MRAD);
+    EXPECT_TRUE(D.LVI);
+    EXPECT_TRUE(lip);
+}
+
+TEST_F(Dialogs, TemKind) {
+    SNDDATA D;
+    D.STYPE = TYPENAMES::COINCIDENTLOOP;
+    D.VUNIT = "(nT/sec)  ";
+    D.LUNIT = UNITLABELS::FEET;
+    D.NSWEEP = 3;
+    logical IERR = true;
+    // An unknown voltage unit opens on nanoVolts per square-meter.
+    answerDialog(DLG::TEMKIND, DLG::OK);
+    GETTEMDATATYPE(D, true, IERR);
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(D.STYPE, TYPENAMES::COINCIDENTLOOP);
+    EXPECT_EQ(D.VUNIT, UNITLABELS::NVM2);
+    EXPECT_EQ(D.LUNIT, UNITLABELS::FEET);
+    EXPECT_EQ(D.NSWEEP, 3);
+    EXPECT_EQ(TEMUNITS.ITEMTUNIT, 2);
+    EXPECT_FALSE(TEMUNITS.LNVAM2);
+
+    answerDialog(DLG::TEMKIND, DLG::OK,
+                 {chosen(DLG::FIXEDLOOP), chosen(DLG::NVAM2), chosen(DLG::SECONDS), chosen(DLG::METERS),
+                  typed(DLG::SWEEPS, "5")});
+    GETTEMDATATYPE(D, true, IERR);
+    EXPECT_EQ(D.STYPE, TYPENAMES::FIXEDLOOP);
+    EXPECT_EQ(D.VUNIT, UNITLABELS::NVAM2);
+    EXPECT_TRUE(TEMUNITS.LNVAM2);
+    EXPECT_EQ(TEMUNITS.ITEMTUNIT, 3);
+    EXPECT_EQ(D.LUNIT, UNITLABELS::METERS);
+    EXPECT_EQ(D.NSWEEP, 5);
+
+    // For an import the sweeps are not asked and stay.
+    answerDialog(DLG::TEMKIND, DLG::OK, {chosen(DLG::MICROSEC)});
+    GETTEMDATATYPE(D, false, IERR);
+    EXPECT_EQ(D.NSWEEP, 5);
+    EXPECT_EQ(TEMUNITS.ITEMTUNIT, 1);
+
+    answerDialog(DLG::TEMKIND, DLG::CANCEL, {chosen(DLG::CENTRALLOOP), typed(DLG::SWEEPS, "9")});
+    GETTEMDATATYPE(D, true, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(D.STYPE, TYPENAMES::FIXEDLOOP);
+    EXPECT_EQ(D.NSWEEP, 5);
+    EXPECT_EQ(TEMUNITS.ITEMTUNIT, 1);
+}
+
+TEST_F(Dialogs, ShiftOptions) {
+    SNDDATA D;
+    D.STYPE = TYPENAMES::SCHLUMBERGER;
+    D.ISHIFTMATCH = 7;
+    D.ISHIFTMODE = 0;
+    logical IERR = false;
+    // Values out of range are put right even when the dialog is cancelled.
+    answerDialog(DLG::SHIFT, DLG::CANCEL, {chosen(DLG::NOSHIFT)});
+    GETSHIFTTYPE(D, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(D.ISHIFTMATCH, 1);
+    EXPECT_EQ(D.ISHIFTMODE, 2);
+
+    answerDialog(DLG::SHIFT, DLG::OK, {chosen(DLG::MATCHSHORT), chosen(DLG::REDUCE)});
+    GETSHIFTTYPE(D, IERR);
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(D.ISHIFTMATCH, 2);
+    EXPECT_EQ(D.ISHIFTMODE, 1);
+
+    // Other arrays: nothing is shown and nothing changes.
+    D.STYPE = TYPENAMES::DIPOLEDIPOLE;
+    IERR = true;
+    const std::size_t shown = kit::test::prompts().size();
+    GETSHIFTTYPE(D, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(kit::test::prompts().size(), shown);
+}
+
+// The MaxMin dialog runs its own loop: the fixed-value fields follow the
+// sounding type while it is open.
+TEST_F(Dialogs, MaxMinKindFollowsTheSoundingType) {
+    SNDDATA D;
+    D.STYPE = TYPENAMES::VERTCOAXIAL;
+    D.ISNDVAR = 1;
+    MMFIXED.FREQUENCY = 1760;
+    MMFIXED.SPACING = 100;
+    MMFIXED.HEIGHT = 2;
+    MAXMINDLGOPEN(D);
+    EXPECT_TRUE(kit::test::dialogShown(DLG::MAXMINKIND));
+    EXPECT_EQ(kit::test::fieldText(DLG::MAXMINKIND, DLG::FIXED1LABEL), "Spacing:");
+    EXPECT_EQ(kit::test::fieldText(DLG::MAXMINKIND, DLG::FIXED2LABEL), "Height:");
+    EXPECT_EQ(kit::test::fieldText(DLG::MAXMINKIND, DLG::VERTCOAXIAL), "1");
+
+    // A height sounding: the fixed values are the frequency and the spacing.
+    ASSERT_TRUE(kit::test::clickRadio(DLG::MAXMINKIND, DLG::HEIGHTSOUNDING));
+    logical IERR = true;
+    bool ended = handle_queued(D, IERR);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(D.ISNDVAR, 3);
+    EXPECT_EQ(kit::test::fieldText(DLG::MAXMINKIND, DLG::FIXED1LABEL), "Frequency:");
+    EXPECT_EQ(kit::test::fieldText(DLG::MAXMINKIND, DLG::FIXED2LABEL), "Spacing:");
+
+    // New fixed values typed, then OK.
+    ASSERT_TRUE(kit::test::editField(DLG::MAXMINKIND, DLG::FIXED1, "880"));
+    ASSERT_TRUE(kit::test::clickRadio(DLG::MAXMINKIND, DLG::FEET));
+    ASSERT_TRUE(kit::test::pressButton(DLG::MAXMINKIND, DLG::OK));
+    ended = handle_queued(D, IERR);
+    EXPECT_TRUE(ended);
+    MAXMINDLGCLOSE();
+    EXPECT_FALSE(IERR);
+    EXPECT_FALSE(kit::test::dialogLoaded(DLG::MAXMINKIND));
+    EXPECT_EQ(D.STYPE, TYPENAMES::VERTCOAXIAL);
+    EXPECT_EQ(D.ISNDVAR, 3);
+    EXPECT_EQ(D.LUNIT, UNITLABELS::FEET);
+    EXPECT_FLOAT_EQ(MMFIXED.FREQUENCY, 880);
+    EXPECT_FLOAT_EQ(MMFIXED.SPACING, 100);
+    EXPECT_FLOAT_EQ(MMFIXED.HEIGHT, 2);
+    EXPECT_FALSE(kit::KitMessageEnabled(kit::MsgPushButton));
+    kit::KitMessageEnable(kit::MsgPushButton, true);
+}
+
+// A sounding type chosen and then cancelled stays chosen; closing the dialog
+// by its frame is a Cancel.
+TEST_F(Dialogs, MaxMinKindCancelled) {
+    SNDDATA D;
+    D.STYPE = TYPENAMES::HORIZCOPLANAR;
+    D.ISNDVAR = 1;
+    MAXMINDLGOPEN(D);
+    ASSERT_TRUE(kit::test::clickRadio(DLG::MAXMINKIND, DLG::SPACINGSOUNDING));
+    ASSERT_TRUE(kit::test::clickRadio(DLG::MAXMINKIND, DLG::VERTCOPLANAR));
+    ASSERT_TRUE(kit::test::closeDialog(DLG::MAXMINKIND));
+    logical IERR = false;
+    const bool ended = handle_queued(D, IERR);
+    MAXMINDLGCLOSE();
+    kit::KitMessageEnable(kit::MsgPushButton, true);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(D.ISNDVAR, 2);
+    EXPECT_EQ(D.STYPE, TYPENAMES::HORIZCOPLANAR);
+}
+
+// The whole routine with its loop, answered by a queued OK.
+TEST_F(Dialogs, MaxMinKindRoutine) {
+    SNDDATA D;
+    D.STYPE = TYPENAMES::VERTCOPLANAR;
+    D.ISNDVAR = 2;
+    MMFIXED.HEIGHT = 1.5f;
+    MMFIXED.FREQUENCY = 3520;
+    kit::Message ok;
+    ok.value1 = DLG::OK;
+    ok.value3 = DLG::MAXMINKIND;
+    kit::test::postMessage(kit::MsgPushButton, ok);
+    logical IERR = true;
+    GETMAXMINDATATYPE(D, IERR);
+    kit::KitMessageEnable(kit::MsgPushButton, true);
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(D.STYPE, TYPENAMES::VERTCOPLANAR);
+    EXPECT_EQ(D.ISNDVAR, 2);
+    EXPECT_EQ(D.LUNIT, UNITLABELS::METERS);
+    EXPECT_FLOAT_EQ(MMFIXED.HEIGHT, 1.5f);
+    EXPECT_FLOAT_EQ(MMFIXED.FREQUENCY, 3520);
+}
+
+}  // namespace

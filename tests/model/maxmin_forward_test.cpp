@@ -1,0 +1,301 @@
+// MaxMin loop-loop readings against the half-space coupling ratios and
+// double-precision Sommerfeld integrals, the complex transform's edges and
+// lines, and what a run may change in the record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/maxmin_forward.h"
+#include "tests/model/freq_fixture.h"
+
+namespace {
+
+using namespace qv;
+using namespace freqtest;
+
+const char* const HCP = "Horizontal Coplanar ";
+const char* const VCP = "Vertical Coplanar   ";
+const char* const VCA = "Vertical Coaxial    ";
+
+// Readings: frequency, spacing, height. Resistivities in ohm-m.
+SOUNDING maxmin(const char* type, const std::vector<std::vector<real>>& readings, const std::vector<real>& rho,
+                const std::vector<real>& thick) {
+    return make_sounding(type, readings, 2, rho, thick);
+}
+
+// The coupling in percent that a reading should show, from the references.
+dc expected(const char* type, const Earth& e, double f, double s, double h) {
+    const double w = 2 * M_PI * f;
+    if (std::string(type) == HCP) return 100.0 * coupling(e, s, h, w, true);
+    if (std::string(type) == VCP) return 100.0 * coupling(e, s, 0, w, false);
+    return 100.0 * (coupling(e, s, 0, w, false) - coupling(e, s, 0, w, true)) / 2.0;
+}
+
+TEST(CalcMaxmin, HalfSpaceWorkedExample) {
+    // 100 ohm-m, 1777 Hz, spacing 100 m (x = 0.70153).
+    struct Case {
+        const char* type;
+        double inphase, quad;
+    };
+    for (const Case& c : {Case{HCP, 12.73, 7.98}, Case{VCP, 8.99, 20.56}, Case{VCA, -1.87, 6.29}}) {
+        SOUNDING S = maxmin(c.type, {{1777, 100, 0}}, {100}, {});
+        CALC_MAXMIN(S);
+        EXPECT_NEAR(S.SVOLT(1, 1), c.inphase, 0.01) << c.type;
+        EXPECT_NEAR(S.SVOLT(1, 2), c.quad, 0.01) << c.type;
+    }
+}
+
+TEST(CalcMaxmin, HalfSpaceFollowsTheClosedFormsAcrossInductionNumbers) {
+    for (double f : {10.0, 110.0, 880.0, 3520.0, 14080.0, 56320.0}) {
+        for (double rho : {3.0, 100.0, 3000.0}) {
+            const double w = 2 * M_PI * f, s = 50;
+            SOUNDING H = maxmin(HCP, {{real(f), real(s), 0}}, {real(rho)}, {});
+            SOUNDING V = maxmin(VCP, {{real(f), real(s), 0}}, {real(rho)}, {});
+            CALC_MAXMIN(H);
+            CALC_MAXMIN(V);
+            const dc h = 100.0 * hcp_halfspace(1 / rho, s, w), v = 100.0 * vcp_halfspace(1 / rho, s, w);
+            // Percent of the primary field; single precision around 100.
+            EXPECT_NEAR(H.SVOLT(1, 1), h.real(), 2e-5 * std::abs(h) + 1e-4) << f << " " << rho;
+            EXPECT_NEAR(H.SVOLT(1, 2), h.imag(), 2e-5 * std::abs(h) + 1e-4) << f << " " << rho;
+            EXPECT_NEAR(V.SVOLT(1, 1), v.real(), 2e-5 * std::abs(v) + 1e-4) << f << " " << rho;
+            EXPECT_NEAR(V.SVOLT(1, 2), v.imag(), 2e-5 * std::abs(v) + 1e-4) << f << " " << rho;
+        }
+    }
+}
+
+TEST(CalcMaxmin, LowInductionNumbersKeepTheirDigits) {
+    // 1000 ohm-m at 110 Hz and 25 m: X = 2e-4, and 10 Hz. The quadrature is
+    // about X / 4 of the primary field; the closed forms must not lose it to
+    // cancellation.
+    SOUNDING S = maxmin(HCP, {{110, 25, 0}, {10, 25, 0}}, {1000}, {});
+    CALC_MAXMIN(S);
+    for (integer i = 1; i <= 2; ++i) {
+        const double w = 2 * M_PI * S.TIME(i, 1);
+        const dc h = 100.0 * hcp_halfspace(1e-3, 25, w);
+        EXPECT_NEAR(S.SVOLT(i, 2) / h.imag(), 1.0, 1e-4) << i;
+    }
+}
+
+TEST(CalcMaxmin, LayeredReadingsAgreeWithSommerfeldIntegrals) {
+    const Earth e{{1.0 / 200, 1.0 / 5, 1.0 / 1000}, {15, 30}};
+    for (const char* type : {HCP, VCP, VCA}) {
+        for (double f : {220.0, 1777.0, 14080.0}) {
+            SOUNDING S = maxmin(type, {{real(f), 100, 0}}, {200, 5, 1000}, {15, 30});
+            CALC_MAXMIN(S);
+            const dc ref = expected(type, e, f, 100, 0);
+            EXPECT_NEAR(S.SVOLT(1, 1), ref.real(), 0.02 + 2e-3 * std::abs(ref)) << type << " " << f;
+            EXPECT_NEAR(S.SVOLT(1, 2), ref.imag(), 0.02 + 2e-3 * std::abs(ref)) << type << " " << f;
+        }
+    }
+}
+
+TEST(CalcMaxmin, HorizontalCoplanarAboveTheGround) {
+    // Only the transform with the height factor: over a half-space and over
+    // layers, against the Sommerfeld integral at the same height.
+    for (const Earth& e : {Earth{{0.01}, {}}, Earth{{0.01, 0.1}, {20}}}) {
+        std::vector<real> rho, thick(e.thick.begin(), e.thick.end());
+        for (double sg : e.sigma) rho.push_back(real(1 / sg));
+        for (double h : {1.0, 10.0, 30.0}) {
+            SOUNDING S = maxmin(HCP, {{3520, 100, real(h)}}, rho, thick);
+            CALC_MAXMIN(S);
+            const dc ref = expected(HCP, e, 3520, 100, h);
+            EXPECT_NEAR(S.SVOLT(1, 1), ref.real(), 0.02 + 2e-3 * std::abs(ref)) << rho.size() << " h " << h;
+            EXPECT_NEAR(S.SVOLT(1, 2), ref.imag(), 0.02 + 2e-3 * std::abs(ref)) << rho.size() << " h " << h;
+        }
+    }
+    // Close to the ground the two forms meet.
+    SOUNDING A = maxmin(HCP, {{1777, 100, 0.2f}}, {100}, {});
+    SOUNDING G = maxmin(HCP, {{1777, 100, 0}}, {100}, {});
+    CALC_MAXMIN(A);
+    CALC_MAXMIN(G);
+    EXPECT_NEAR(A.SVOLT(1, 1), G.SVOLT(1, 1), 0.1);
+    EXPECT_NEAR(A.SVOLT(1, 2), G.SVOLT(1, 2), 0.1);
+}
+
+TEST(CalcMaxmin, CoplanarVerticalAndCoaxialIgnoreTheHeight) {
+    for (const char* type : {VCP, VCA}) {
+        SOUNDING S = maxmin(type, {{1777, 100, 0}, {1777, 100, 25}}, {100, 10}, {30});
+        CALC_MAXMIN(S);
+        EXPECT_EQ(S.SVOLT(1, 1), S.SVOLT(2, 1)) << type;
+        EXPECT_EQ(S.SVOLT(1, 2), S.SVOLT(2, 2)) << type;
+    }
+}
+
+TEST(CalcMaxmin, EqualInductionNumbersAndEqualLayers) {
+    // s^2 f / rho the same, thicknesses in proportion to the spacing.
+    SOUNDING A = maxmin(HCP, {{1777, 100, 0}}, {100, 20}, {30});
+    SOUNDING B = maxmin(HCP, {{1777 * 4, 50, 0}}, {100, 20}, {15});
+    SOUNDING C = maxmin(HCP, {{1777, 50, 0}}, {25, 5}, {15});
+    CALC_MAXMIN(A);
+    CALC_MAXMIN(B);
+    CALC_MAXMIN(C);
+    for (integer c = 1; c <= 2; ++c) {
+        EXPECT_NEAR(B.SVOLT(1, c), A.SVOLT(1, c), 1e-3 * std::fabs(A.SVOLT(1, c)) + 1e-3);
+        EXPECT_NEAR(C.SVOLT(1, c), A.SVOLT(1, c), 1e-3 * std::fabs(A.SVOLT(1, c)) + 1e-3);
+    }
+    // Two equal layers read as one.
+    for (const char* type : {HCP, VCP, VCA}) {
+        SOUNDING one = maxmin(type, {{1777, 100, 0}}, {100}, {});
+        SOUNDING two = maxmin(type, {{1777, 100, 0}}, {100, 100}, {25});
+        CALC_MAXMIN(one);
+        CALC_MAXMIN(two);
+        EXPECT_NEAR(two.SVOLT(1, 1), one.SVOLT(1, 1), 0.01) << type;
+        EXPECT_NEAR(two.SVOLT(1, 2), one.SVOLT(1, 2), 0.01) << type;
+    }
+}
+
+TEST(CalcMaxmin, FeetAreConvertedForSpacingHeightAndThickness) {
+    SOUNDING F = maxmin(HCP, {{1777, 328.084f, 10}}, {100, 10}, {98.4252f});
+    F.LUNIT = UNITLABELS::FEET;
+    SOUNDING M = maxmin(HCP, {{1777, 100, 3.048f}}, {100, 10}, {30});
+    CALC_MAXMIN(F);
+    CALC_MAXMIN(M);
+    EXPECT_NEAR(F.SVOLT(1, 1), M.SVOLT(1, 1), 1e-3);
+    EXPECT_NEAR(F.SVOLT(1, 2), M.SVOLT(1, 2), 1e-3);
+}
+
+TEST(CalcMaxmin, MisfitIsThePlainRmsDifference) {
+    SOUNDING S = maxmin(VCP, {{1777, 100, 0}, {1777, 100, 0}}, {100}, {});
+    S.VOLTS(1, 1) = 0;  // an in-phase of 0 is a reading, and is kept as it is
+    S.VOLTS(1, 2) = 20.56f;
+    S.VOLTS(2, 1) = 8.99f;
+    S.VOLTS(2, 2) = 1e20f;  // missing
+    S.LMASK(2, 1) = true;
+    CALC_MAXMIN(S);
+    EXPECT_EQ(S.VOLTS(1, 1), 0.0f);
+    EXPECT_EQ(S.VOLTS(2, 2), 1e20f);
+    // Used: (1,1) and (1,2).
+    const double d1 = S.SVOLT(1, 1), d2 = S.SVOLT(1, 2) - 20.56;
+    EXPECT_NEAR(S.RMSLOG, std::sqrt((d1 * d1 + d2 * d2) / 2), 1e-4);
+    EXPECT_EQ(S.RMSPCT, S.RMSLOG);
+    EXPECT_TRUE(S.LSYNTH);
+    EXPECT_FALSE(S.LSAVED);
+
+    S.LMASK->fill(logical(true));
+    CALC_MAXMIN(S);
+    EXPECT_EQ(S.RMSLOG, 0.0f);
+    EXPECT_EQ(S.RMSPCT, 0.0f);
+}
+
+TEST(CalcMaxmin, ModelsThatCannotBeEvaluated) {
+    struct Case {
+        std::vector<real> rho, thick;
+        bool depth;
+    };
+    const std::vector<Case> cases = {
+        {{100, 10, 1000}, {10, 10}, true},
+        {{0, 10}, {30}, false},
+        {{-1, 10}, {30}, false},
+        {{std::nanf(""), 10}, {30}, false},
+    };
+    for (const Case& c : cases) {
+        SOUNDING S = maxmin(HCP, {{1777, 100, 0}, {880, 100, 5}}, c.rho, c.thick);
+        S.M.LDEPTH = c.depth;
+        S.LSYNTH = true;  // as after an earlier run
+        CALC_MAXMIN(S);
+        EXPECT_EQ(S.RMSLOG, 1e10f);
+        EXPECT_EQ(S.RMSPCT, 1e10f);
+        for (integer i = 1; i <= 2; ++i) {
+            EXPECT_EQ(S.SVOLT(i, 1), 1e20f);
+            EXPECT_EQ(S.SVOLT(i, 2), 1e20f);
+        }
+        EXPECT_FALSE(S.LSYNTH);
+    }
+    // Depths of 0 are not refused here, only depths out of order.
+    SOUNDING S = maxmin(HCP, {{1777, 100, 0}}, {100, 10, 1000}, {0, 10});
+    S.M.LDEPTH = true;
+    CALC_MAXMIN(S);
+    EXPECT_TRUE(S.LSYNTH);
+}
+
+TEST(CalcMaxmin, OtherTypesAndEmptyRecordsAreLeftAlone) {
+    SOUNDING S = maxmin("EM Conductivity Data", {{1777, 100, 0}}, {100}, {});
+    S.SVOLT.fill(7.0f);
+    CALC_MAXMIN(S);
+    EXPECT_EQ(S.SVOLT(1, 1), 7.0f);
+    EXPECT_FALSE(S.LSYNTH);
+    SOUNDING E = maxmin(HCP, {{1777, 100, 0}}, {100}, {});
+    E.NPTS = 0;
+    CALC_MAXMIN(E);
+    EXPECT_FALSE(E.LSYNTH);
+}
+
+// ---- The complex transform
+
+std::vector<std::string> g_lines;
+void collect(std::string_view line) { g_lines.emplace_back(line); }
+
+class Qhankl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_lines.clear();
+        QHANKLLOG = collect;
+    }
+    void TearDown() override { RESET_QHANKLLOG(); }
+};
+
+// e^(-lambda) (1 + i lambda): transforms 1 / sqrt(1 + r^2) + i / (1 + r^2)^(3/2)
+// for order 0 and r / (1 + r^2)^(3/2) (...) for order 1, by parts of the
+// Lipschitz integral.
+void expkernel(complex& C, const real& L, const real&) { C = std::exp(-L) * complex(1.0f, L); }
+void zerokernel(complex& C, const real&, const real&) { C = complex(0.0f, 0.0f); }
+
+TEST_F(Qhankl, ClosedFormIntegrals) {
+    for (real r : {0.3f, 1.0f, 3.0f}) {
+        complex c0, c1;
+        const real G = 1.0f / r;
+        QHANKL(c0, G, expkernel, r, 1e-4f, 0);
+        QHANKL(c1, G, expkernel, r, 1e-4f, 1);
+        const double q = 1 + double(r) * r;
+        // int e^-l J0(lr) = 1 / sqrt(1 + r^2); int l e^-l J0(lr) = 1 / (1 + r^2)^1.5
+        EXPECT_NEAR(c0.real(), 1 / std::sqrt(q), 1e-4) << r;
+        EXPECT_NEAR(c0.imag(), 1 / std::pow(q, 1.5), 1e-4) << r;
+        // int e^-l J1(lr) = (sqrt(1 + r^2) - 1) / (r sqrt(1 + r^2)); int l e^-l J1(lr) = r / (1 + r^2)^1.5
+        EXPECT_NEAR(c1.real(), (std::sqrt(q) - 1) / (r * std::sqrt(q)), 1e-4) << r;
+        EXPECT_NEAR(c1.imag(), r / std::pow(q, 1.5), 1e-4) << r;
+    }
+    EXPECT_TRUE(g_lines.empty());
+}
+
+TEST_F(Qhankl, OrderAndEdgeLinesGoToTheDiagnosticLog) {
+    complex c(5.0f, 5.0f);
+    QHANKL(c, 1.0f, expkernel, 1.0f, 1e-3f, 2);
+    EXPECT_EQ(c, complex(0.0f, 0.0f));
+    ASSERT_EQ(g_lines.size(), 1u);
+    EXPECT_EQ(g_lines[0], "     2 HANKEL TRANSFORM NOT AVAILABLE- USE 0 OR 1");
+
+    g_lines.clear();
+    QHANKL(c, 1e30f, expkernel, 1.0f, 1e-3f, 0);  // start index beyond the table
+    EXPECT_EQ(c, complex(0.0f, 0.0f));
+    ASSERT_EQ(g_lines.size(), 1u);
+    EXPECT_EQ(g_lines[0], " STARTING VALUE G =    0.10E+31 IS OFF FILTER EDGE");
+
+    g_lines.clear();
+    QHANKL(c, 1.0f, zerokernel, 1.0f, 1e-3f, 0);  // a sum that vanishes
+    EXPECT_EQ(c, complex(0.0f, 0.0f));
+    EXPECT_TRUE(g_lines.empty());
+}
+
+// Never falls off: the upper side runs off the table.
+void flatkernel(complex& C, const real&, const real&) { C = complex(1.0f, 0.0f); }
+// Grows towards small abscissas: the lower side runs off the table.
+void lowkernel(complex& C, const real& L, const real&) { C = complex(1.0f / L, 0.0f); }
+
+TEST_F(Qhankl, RunningOffTheTable) {
+    complex c;
+    QHANKL(c, 1.0f, flatkernel, 1.0f, 1e-30f, 0);
+    ASSERT_EQ(g_lines.size(), 3u);
+    EXPECT_EQ(g_lines[0], " HIGH EDGE OF FILTER (QHANKL)");
+    EXPECT_EQ(g_lines[g_lines.size() - 2], " LOW EDGE OF FILTER (QHANKL)");
+    EXPECT_EQ(g_lines.back(), " STARTING VALUE G =    0.10E+01 IS OFF FILTER EDGE");
+    EXPECT_TRUE(std::isfinite(c.real()));
+
+    g_lines.clear();
+    QHANKL(c, 1.0f, lowkernel, 1.0f, 1e-3f, 0);
+    ASSERT_FALSE(g_lines.empty());
+    EXPECT_EQ(g_lines[0], " HIGH EDGE OF FILTER (QHANKL)");
+}
+
+}  // namespace
