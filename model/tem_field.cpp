@@ -4,6 +4,7 @@
 
 #include "lib/numerics.h"
 #include "lib/spline.h"
+#include "model/em_layered.h"
 #include "model/filters.h"
 #include "model/tem_halfspace.h"
 
@@ -36,58 +37,22 @@ constexpr real PI = 3.14159265f;
 // Re[1/(lambda + B) - 1/(lambda + A B)] without its cancellation.
 real difference_kernel(real lambda) {
     // Only meaningful while TEMFRW has the layers in place.
-    if (TEMKERNEL.NLK < 1 || TEMKERNEL.U.size() < TEMKERNEL.NLK) return 0.0f;
-    cplx B, A;
-    TRECUR1(lambda * lambda, B, A);
-    return std::real((A - real(1)) * B / ((B + lambda) * (A * B + lambda)));
+    if (TEMKERNEL.NLK < 1 || EMLAYERS.UVERT.size() < TEMKERNEL.NLK) return 0.0f;
+    return std::real(EMKDIFF(lambda));
 }
 
-// NTHK for argument u; false when u lies outside the kernel's range.
+// Twice the thicknesses in skin depths for argument u; false when u lies
+// outside the kernel's range.
 bool prepare_argument(real u, real& s) {
-    TemKernelState& k = TEMKERNEL;
-    if (u < k.UMIN || u > k.UMAX) return false;
+    if (u < TEMKERNEL.UMIN || u > TEMKERNEL.UMAX) return false;
     s = std::sqrt(u);
-    for (integer i = 1; i <= k.NLK - 1; ++i) k.NTHK(i) = (2 * s / k.RK) * k.THK(i);
+    EMNORMTHICK(s);
     return true;
-}
-
-void release_layers() {
-    TEMKERNEL.SIGR.deallocate();
-    TEMKERNEL.THK.deallocate();
-    TEMKERNEL.NTHK.deallocate();
-    TEMKERNEL.U.deallocate();
-    TEMKERNEL.P.deallocate();
 }
 
 }  // namespace
 
-void CALCQVT(Array1<cplx>& U, Array1<cplx>& P, integer& N, real X) {
-    const TemKernelState& k = TEMKERNEL;
-    for (integer i = 1; i <= N; ++i) {
-        U(i) = std::sqrt(cplx(X, 2 * k.SIGR(i)));
-        if (i == N) break;
-        P(i) = U(i) * k.NTHK(i);
-        if (P(i).real() >= 21 || P(i).real() <= -21) {
-            N = i;
-            break;
-        }
-    }
-}
-
-void TRECUR1(real X, cplx& B, cplx& A) {
-    TemKernelState& k = TEMKERNEL;
-    integer n = k.NLK;
-    CALCQVT(k.U, k.P, n, X);
-    A = 1;
-    B = k.U(n);
-    for (integer i = n - 1; i >= 1; --i) {
-        const cplx e = std::exp(-k.P(i));
-        const cplx T = (real(1) - e) / (real(1) + e);
-        const cplx Y = A * B;
-        A = (Y + k.U(i) * T) / (k.U(i) + Y * T);
-        B = k.U(i);
-    }
-}
+void TRECUR1(real X, cplx& B, cplx& A) { RECUR1(X, B, A); }
 
 real FGC(const real& LAMBDA) { return LAMBDA * difference_kernel(LAMBDA); }
 
@@ -129,24 +94,30 @@ void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
         N = 0;
         return;
     }
-    k.SIGR.allocate(nl);
-    k.THK.allocate(nl);
-    k.NTHK.allocate(nl);
-    k.U.allocate(nl);
-    k.P.allocate(nl);
+    // The layers as the frequency-domain recursion holds them: conductivity
+    // relative to layer 1 without a lower limit, thicknesses, and the loop
+    // radius in place of a coil spacing.
+    if (!EMALLOCATE(nl)) {
+        N = 0;
+        return;
+    }
+    EMLAYERSTATE& E = EMLAYERS;
+    E.NLAYEM = nl;
+    E.EMSPACING = R;
     const real rho1 = M.PAR(1);
     bool homogeneous = true;
     for (integer i = 1; i <= nl; ++i) {
-        k.SIGR(i) = rho1 / M.PAR(i);
-        if (!(std::fabs(k.SIGR(i) - 1) <= 0.001f)) homogeneous = false;
+        E.RELCOND(i) = rho1 / M.PAR(i);
+        if (!(std::fabs(E.RELCOND(i) - 1) <= 0.001f)) homogeneous = false;
     }
     for (integer i = 1; i <= nl - 1; ++i) {
         if (M.LDEPTH)
-            k.THK(i) = i == 1 ? M.PAR(thk0 + 1) : M.PAR(thk0 + i) - M.PAR(thk0 + i - 1);
+            E.THICK(i) = i == 1 ? M.PAR(thk0 + 1) : M.PAR(thk0 + i) - M.PAR(thk0 + i - 1);
         else
-            k.THK(i) = M.PAR(thk0 + i);
-        k.NTHK(i) = k.THK(i);
+            E.THICK(i) = M.PAR(thk0 + i);
+        E.NTHICK(i) = E.THICK(i);
     }
+    E.THICK(nl) = 0;
     const bool layered = nl != 1 && !homogeneous;
 
     k.LKTABLE = false;
@@ -181,7 +152,7 @@ void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
         // one) cannot be interpolated.
         if (sp.NSPL < 3 || !std::isfinite(sp.XSPL(sp.NSPL))) {
             N = 0;
-            release_layers();
+            EMRELEASE();
             return;
         }
         const real natural[2] = {0, 0};
@@ -228,7 +199,7 @@ void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
         theta *= E_MINUS_02;
     }
     N = m;
-    release_layers();
+    EMRELEASE();
 }
 
 }  // namespace qv

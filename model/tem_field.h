@@ -19,21 +19,20 @@
 
 namespace qv {
 
+// The layers themselves (conductivity ratios to layer 1, thicknesses, and
+// per argument twice the thicknesses in skin depths of layer 1) are held in
+// the frequency-domain work state EMLAYERS while TEMFRW runs, with the loop
+// radius as its spacing, so that the kernels share its layer recursion.
 struct TemKernelState {
     real KTOL = 1e-7f;   // relative tolerance of the kernels' transforms
     real UMIN = 1e-7f;   // smallest u with a non-zero kernel value
     real UMAX = 1e7f;    // largest u with a non-zero kernel value
     integer NLK = 0;     // layers
     real RK = 0;         // loop radius of the current call
-    Array1<real> SIGR;   // conductivity of each layer relative to layer 1
-    Array1<real> THK;    // layer thicknesses (1..NLK-1)
-    Array1<real> NTHK;   // twice each thickness in skin depths of layer 1, for the current u
     logical LKTABLE;     // the kernels answer from the table held in SPLINESTATE
-    Array1<std::complex<real>> U;  // vertical wavenumber of each layer at the current wavenumber
-    Array1<std::complex<real>> P;  // U(i) NTHK(i)
 };
 
-// Set by TEMFRW at the start of every call; its arrays exist only while it runs.
+// Set by TEMFRW at the start of every call.
 extern TemKernelState TEMKERNEL;
 void RESET_TEMKERNEL();
 
@@ -55,11 +54,8 @@ real FGC(const real& LAMBDA);
 real FG(const real& LAMBDA);
 
 // The layer recursion at squared wavenumber X: B the vertical wavenumber of
-// layer 1, A the ratio of the effective surface wavenumber to B.
+// layer 1, A the ratio of the effective surface wavenumber to B (the
+// frequency-domain recursion RECUR1 on the layers TEMFRW has set up).
 void TRECUR1(real X, std::complex<real>& B, std::complex<real>& A);
-// Vertical wavenumbers U(1..N) and their products P with NTHK; N is lowered to
-// the first layer whose doubled thickness in skin depths reaches 21 in the real
-// part, which then acts as the bottom half-space.
-void CALCQVT(Array1<std::complex<real>>& U, Array1<std::complex<real>>& P, integer& N, real X);
 
 }  // namespace qv
