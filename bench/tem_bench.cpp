@@ -20,7 +20,7 @@ namespace {
 
 using namespace qv;
 
-struct SweepSpec {
+struct SweepPlan {
     real t0, t1;  // first and last gate, ms
     integer n;
     real amps, ramp, freq;
@@ -28,7 +28,7 @@ struct SweepSpec {
 
 const std::vector<real> FOUR_LAYERS = {100, 20, 500, 10, 25, 40, 80};
 
-SOUNDING tem_sounding(const std::vector<SweepSpec>& sweeps, const std::vector<real>& par) {
+SOUNDING tem_sounding(const std::vector<SweepPlan>& sweeps, const std::vector<real>& par) {
     SOUNDING S;
     S.STYPE = TYPENAMES::CENTRALLOOP;
     S.NCOMP = 1;
@@ -38,7 +38,7 @@ SOUNDING tem_sounding(const std::vector<SweepSpec>& sweeps, const std::vector<re
     S.VUNIT = UNITLABELS::NVAM2;
     S.LMASKON = true;
     integer npts = 0;
-    for (const SweepSpec& s : sweeps) npts += s.n;
+    for (const SweepPlan& s : sweeps) npts += s.n;
     S.NPTS = npts;
     S.TIME.allocate(npts, 2);
     S.VOLTS.allocate(npts, 1, 1.0f);
@@ -50,7 +50,7 @@ SOUNDING tem_sounding(const std::vector<SweepSpec>& sweeps, const std::vector<re
     S.NSET.allocate(S.NSWEEP);
     integer i = 0;
     for (integer k = 1; k <= S.NSWEEP; ++k) {
-        const SweepSpec& s = sweeps[std::size_t(k - 1)];
+        const SweepPlan& s = sweeps[std::size_t(k - 1)];
         for (integer j = 0; j < s.n; ++j) {
             ++i;
             S.TIME(i, 1) = s.t0 * std::pow(s.t1 / s.t0, real(j) / real(s.n - 1));
@@ -76,11 +76,11 @@ SOUNDING tem_sounding(const std::vector<SweepSpec>& sweeps, const std::vector<re
     return S;
 }
 
-const std::vector<SweepSpec> ONE_SWEEP = {{0.01f, 10, 30, 5, 0, 0}};
-const std::vector<SweepSpec> THREE_SWEEPS = {
+const std::vector<SweepPlan> ONE_SWEEP = {{0.01f, 10, 30, 5, 0, 0}};
+const std::vector<SweepPlan> THREE_SWEEPS = {
     {0.01f, 0.5f, 10, 5, 10, 25}, {0.1f, 4, 10, 10, 50, 12.5f}, {0.5f, 20, 10, 20, 100, 5}};
 
-void forward(benchmark::State& state, const std::vector<SweepSpec>& sweeps, bool persweep) {
+void forward(benchmark::State& state, const std::vector<SweepPlan>& sweeps, bool persweep) {
     RESET_TEMSTATE();
     SOUNDING S = tem_sounding(sweeps, FOUR_LAYERS);
     for (auto _ : state) {
