@@ -1,5 +1,7 @@
 #include "app/commands.h"
 
+#include "model/tem_forward.h"
+
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "lib/messages.h"
 #include "lib/plotter.h"
 #include "lib/strings.h"
+#include "model/tem_forward.h"
 #include "resources/resources.h"
 #include "sounding/qvrfile.h"
 
@@ -417,6 +420,8 @@ bool COMMANDREADY(integer ID) {
 }
 
 void DOCOMMAND(integer ID) {
+    // The TEM sweep warning is shown once per command.
+    TEMCOMMANDSTART();
     const Command* c = find(ID);
     if (c && c->ready()) c->run();
     if (!c) CALCRUN(ID);

@@ -1,6 +1,8 @@
 #include "app/services.h"
 
+#include "app/debug_log.h"
 #include "app/settings.h"
+#include "dialogs/tem_sweep_check.h"
 #include "dialogs/cursor_readout.h"
 #include "dialogs/layer_split.h"
 #include "dialogs/plot_points.h"
@@ -14,6 +16,7 @@
 #include "model/ip_forward.h"
 #include "model/maxmin_forward.h"
 #include "model/mt_forward.h"
+#include "model/tem_forward.h"
 #include "model/segment_shifts.h"
 #include "resources/progress_dialogs.h"
 #include "sounding/model_refit.h"
@@ -41,6 +44,7 @@ SHELLSERVICES built() {
     s.CALC_EMS = CALC_EMS;
     s.CALC_MAXMIN = CALC_MAXMIN;
     s.CALC_MT = CALC_MT;
+    s.CALC_TEM = CALC_TEM;
     return s;
 }
 
@@ -52,6 +56,10 @@ void RESET_SERVICES() { SERVICES = built(); }
 
 void CONNECTSERVICES() {
     INSTALL_GRAPHICS();
+    INSTALL_LFRQ_CHK();
+    // The transforms' and the TEM model's remarks go to the diagnostic log.
+    QHANKLLOG = [](std::string_view LINE) { DEBUGLOG(LINE); };
+    TEMSERVICES.DIAGLINE = [](std::string_view LINE) { DEBUGLOG(LINE); };
     // The modelling routines rescale the plots through the shell's slots, so
     // they use whatever plots are installed there.
     GRAPHICS.DATARESCALE1D = [](SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF) {

@@ -10,15 +10,9 @@
 #include "model/graphics_services.h"
 #include "model/mt_depth.h"
 #include "model/mt_forward.h"
+#include "model/tem_apparent.h"
 #include "sounding/model_refit.h"
 
-// The TEM apparent-resistivity conversion comes with the TEM forward
-// modelling; until it is part of the program the TEM panel shows no
-// apparent resistivity (the voltage view still works).
-#if __has_include("model/tem_apparent.h")
-#include "model/tem_apparent.h"
-#define QV_TEM_APPARENT 1
-#endif
 
 namespace qv {
 
@@ -37,9 +31,7 @@ void INSTALL_GRAPHICS() {
     GRAPHICSHOOKS.BOSTICKXF = BOSTICKXF;
     GRAPHICSHOOKS.NIBLETTXF = NIBLETTXF;
     GRAPHICSHOOKS.CALC_MT = CALC_MT;
-#ifdef QV_TEM_APPARENT
     GRAPHICSHOOKS.VTOPA_MAIN = VTOPA_MAIN;
-#endif
 }
 
 }  // namespace qv

@@ -4,6 +4,9 @@
 // read-out, the model drag, the layer popup).
 #include <gtest/gtest.h>
 
+#include "model/tem_forward.h"
+#include "tests/model/tem_forward_fixture.h"
+
 #include <cmath>
 #include <vector>
 
@@ -525,22 +528,41 @@ TEST_F(Calc, LayeredEstimate) {
     EXPECT_NE(S.SVOLT(1, 2), 0.0f);
 }
 
-// Kinds whose forward routine the program does not have keep the commands
-// disabled; the frequency-domain kinds have theirs.
+// Every kind has its forward routine; a kind whose routine the program lacks
+// keeps the commands disabled.
 TEST_F(Calc, CommandsFollowTheForwardRoutines) {
     SOUNDING& S = SHELL.S;
     RESET_SERVICES();
     for (const fstr<20>& t : {TYPENAMES::MAGNETOTELLURIC, TYPENAMES::EMCONDUCTIVITY, TYPENAMES::HORIZCOPLANAR,
-                              TYPENAMES::WENNER, TYPENAMES::PERPENDICULAR}) {
+                              TYPENAMES::WENNER, TYPENAMES::PERPENDICULAR, TYPENAMES::CENTRALLOOP,
+                              TYPENAMES::COINCIDENTLOOP, TYPENAMES::FIXEDLOOP}) {
         S.STYPE = t;
         for (integer id : {40005, 40010, 40011, 40004}) EXPECT_TRUE(COMMANDREADY(id)) << t.trimmed() << id;
     }
+    SERVICES.CALC_TEM = nullptr;
     S.STYPE = TYPENAMES::CENTRALLOOP;
     SETMENU1D(S, 0);
     for (integer id : {40005, 40010, 40011, 40004}) {
         EXPECT_FALSE(COMMANDREADY(id)) << id;
         EXPECT_FALSE(kit::test::menuItem(0, id).enabled) << id;
     }
+}
+
+// A central-loop sounding runs its forward routine from the menu like any
+// other kind: the synthetics match the TEM routine run on its own.
+TEST_F(Calc, ForwardOnACentralLoopSounding) {
+    SOUNDING& S = SHELL.S;
+    S = temtest::central(100.0f, {100.0, 10.0, 300.0}, {20.0, 40.0});
+    SHELL.SM = S;
+    SOUNDING alone = temtest::central(100.0f, {100.0, 10.0, 300.0}, {20.0, 40.0});
+    CALC_TEM(alone);
+    ASSERT_TRUE(alone.LSYNTH);
+    SETMENU1D(S, 0);
+    ASSERT_TRUE(COMMANDREADY(40005));
+    pick(40005);
+    ASSERT_TRUE(S.LSYNTH);
+    for (integer i = 1; i <= S.NPTS; ++i) EXPECT_EQ(S.SVOLT(i, 1), alone.SVOLT(i, 1)) << i;
+    EXPECT_FALSE(S.LSAVED);
 }
 
 // ---- The plot under the mouse -------------------------------------------------------
