@@ -1,9 +1,12 @@
 #include "app/commands.h"
 
+#include "model/tem_forward.h"
+
 #include <algorithm>
 #include <set>
 #include <vector>
 
+#include "app/calc_commands.h"
 #include "app/menus.h"
 #include "app/services.h"
 #include "app/settings.h"
@@ -15,6 +18,7 @@
 #include "lib/messages.h"
 #include "lib/plotter.h"
 #include "lib/strings.h"
+#include "model/tem_forward.h"
 #include "resources/resources.h"
 #include "sounding/qvrfile.h"
 
@@ -346,6 +350,8 @@ void POINTPOPUP(bool mask) {
     if (point < 1 || point > s.NPTS || curve < 1 || curve > s.NCOMP) return;
     if (point > s.LMASK->extent1() || curve > s.LMASK->extent2()) return;
     s.LMASK(point, curve) = mask;
+    // The masks are kept in the sounding file.
+    s.LSAVED = false;
     REFRESH();
 }
 
@@ -410,12 +416,15 @@ const Command* find(integer id) {
 
 bool COMMANDREADY(integer ID) {
     const Command* c = find(ID);
-    return c && c->ready();
+    return c ? c->ready() : CALCREADY(ID);
 }
 
 void DOCOMMAND(integer ID) {
+    // The TEM sweep warning is shown once per command.
+    TEMCOMMANDSTART();
     const Command* c = find(ID);
     if (c && c->ready()) c->run();
+    if (!c) CALCRUN(ID);
 }
 
 void SETCOMMANDENABLED(integer ID, bool ON) {

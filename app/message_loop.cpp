@@ -92,7 +92,12 @@ void HOVERMODEL(integer MX, integer MY, bool ondata) {
 void HITTEST(integer MX, integer MY) {
     SERVICES.TESTPOINT1D(MX, MY, SHELL.S, SHELL.DATAFRAME, MOUSE.HITPOINT[0], MOUSE.HITPOINT[1]);
     if (VIEW.LMODONDAT) HOVERMODEL(MX, MY, true);
+    // A model element left behind on the model panel is not under the mouse.
+    else MOUSE.HOVERELEMENT = 0;
 }
+
+// Off the data panels no data point is under the mouse.
+void NOHIT() { MOUSE.HITPOINT[0] = MOUSE.HITPOINT[1] = 0; }
 
 // ---- Mouse ---------------------------------------------------------------------
 
@@ -169,8 +174,10 @@ void MOUSEMOVE(const kit::Message& M) {
     } else if (S.NPANEL > 1 && LINGRAPH(wx, wy2, SHELL.DATAFRAME(2))) {
         HITTEST(M.x, M.y);
     } else if (mainwin) {
+        NOHIT();
         HOVERMODEL(M.x, M.y, VIEW.LMODONDAT);
     } else {
+        NOHIT();
         m.HOVERELEMENT = 0;
         kit::KitCursor(0);
     }

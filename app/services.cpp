@@ -1,6 +1,14 @@
 #include "app/services.h"
 
+#include "app/debug_log.h"
 #include "app/settings.h"
+#include "dialogs/tem_sweep_check.h"
+#include "dialogs/cursor_readout.h"
+#include "dialogs/layer_split.h"
+#include "dialogs/plot_points.h"
+#include "graphics/install.h"
+#include "graphics/model_edit.h"
+#include "graphics/page_layout.h"
 #include "kit/kit_app.h"
 #include "model/dc_forward.h"
 #include "model/ems_forward.h"
@@ -8,6 +16,7 @@
 #include "model/ip_forward.h"
 #include "model/maxmin_forward.h"
 #include "model/mt_forward.h"
+#include "model/tem_forward.h"
 #include "model/segment_shifts.h"
 #include "resources/progress_dialogs.h"
 #include "sounding/model_refit.h"
@@ -18,21 +27,15 @@ namespace {
 
 SHELLSERVICES built() {
     SHELLSERVICES s{};
-    s.REFRESH1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&, integer& IERRCODE) { IERRCODE = 0; };
-    s.DATARESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
-    s.MODELRESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
-    s.NEARMODEL = [](const integer&, const integer&, GNFRAME2&, GNFRAME2&, SOUNDING&, integer& IELEMENT,
-                     integer& IPANEL) {
-        IELEMENT = 0;
-        IPANEL = 0;
-    };
-    s.RUBBERMODEL = [](SOUNDING&, const integer&, const integer&, const integer&, GNFRAME&, GNFRAME&) {};
-    s.SOUNDODOM = [](const real&, const real&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
-    s.TESTPOINT1D = [](const integer&, const integer&, SOUNDING&, GNFRAME2&, integer& IPOINT, integer& ICURVE) {
-        IPOINT = 0;
-        ICURVE = 0;
-        kit::KitCursor(0);
-    };
+    s.REFRESH1D = REFRESH1D;
+    s.DATARESCALE1D = DATARESCALE1D;
+    s.MODELRESCALE1D = MODELRESCALE1D;
+    s.NEARMODEL = NEARMODEL;
+    s.RUBBERMODEL = RUBBERMODEL;
+    s.SOUNDODOM = SOUNDODOM;
+    s.TESTPOINT1D = TESTPOINT1D;
+    s.SHOWPOINT1D = SHOWPOINT1D;
+    s.MODELINSERTDELETE = MODELINSERTDELETE;
     s.SHIFTP = SHIFTP;
     s.SHIFTU = SHIFTU;
     s.MODELREMAKE = MODELREMAKE;
@@ -41,6 +44,7 @@ SHELLSERVICES built() {
     s.CALC_EMS = CALC_EMS;
     s.CALC_MAXMIN = CALC_MAXMIN;
     s.CALC_MT = CALC_MT;
+    s.CALC_TEM = CALC_TEM;
     return s;
 }
 
@@ -51,6 +55,11 @@ SHELLSERVICES SERVICES = built();
 void RESET_SERVICES() { SERVICES = built(); }
 
 void CONNECTSERVICES() {
+    INSTALL_GRAPHICS();
+    INSTALL_LFRQ_CHK();
+    // The transforms' and the TEM model's remarks go to the diagnostic log.
+    QHANKLLOG = [](std::string_view LINE) { DEBUGLOG(LINE); };
+    TEMSERVICES.DIAGLINE = [](std::string_view LINE) { DEBUGLOG(LINE); };
     // The modelling routines rescale the plots through the shell's slots, so
     // they use whatever plots are installed there.
     GRAPHICS.DATARESCALE1D = [](SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF) {

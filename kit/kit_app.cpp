@@ -389,8 +389,8 @@ int32_t KitWindowInfo(int32_t code) {
     switch (code) {
     case 1: return r->canvas->width();
     case 2: return r->canvas->height();
-    case 5: return r->w->geometry().x();
-    case 6: return r->w->geometry().y();
+    case 5: return r->w->frameGeometry().x();
+    case 6: return r->w->frameGeometry().y();
     case 9:
         if (r->w->isMinimized()) return WinMinimised;
         if (r->w->isMaximized() || r->w->isFullScreen()) return WinMaximised;

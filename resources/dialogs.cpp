@@ -19,15 +19,7 @@ using kit::DialogControl;
 using kit::DialogResource;
 
 DialogControl ctl(integer id, integer kind, std::string label, integer x, integer y, integer w = 0, integer h = 0) {
-    DialogControl c;
-    c.id = id;
-    c.kind = kind;
-    c.label = std::move(label);
-    c.x = x;
-    c.y = y;
-    c.width = w;
-    c.height = h;
-    return c;
+    return DLGCONTROL(id, kind, std::move(label), x, y, w, h);
 }
 
 DialogControl label(integer id, std::string text, integer x, integer y, integer w = 0) {

@@ -3,22 +3,11 @@
 #include "kit/kit_dialogs.h"
 #include "kit/kit_resdialog.h"
 #include "model/progress.h"
+#include "resources/resources_internal.h"
 
 namespace qv {
 
 namespace {
-
-kit::DialogControl control(int32_t id, int32_t kind, const char* label, int32_t x, int32_t y, int32_t w, int32_t h) {
-    kit::DialogControl c;
-    c.id = id;
-    c.kind = kind;
-    c.label = label;
-    c.x = x;
-    c.y = y;
-    c.width = w;
-    c.height = h;
-    return c;
-}
 
 void register_dialog(integer id, const char* caption, integer text_id, const char* text) {
     kit::DialogResource d;
@@ -26,9 +15,9 @@ void register_dialog(integer id, const char* caption, integer text_id, const cha
     d.caption = caption;
     d.width = 300;
     d.height = 110;
-    d.controls = {control(text_id, kit::CtlLabel, text, 12, 12, 276, 20),
-                  control(IDF_PROGRESS_BAR, kit::CtlProgressBar, "", 12, 40, 276, 20),
-                  control(IDF_CANCEL, kit::CtlPushButton, "Cancel", 110, 72, 80, 26)};
+    d.controls = {DLGCONTROL(text_id, kit::CtlLabel, text, 12, 12, 276, 20),
+                  DLGCONTROL(IDF_PROGRESS_BAR, kit::CtlProgressBar, "", 12, 40, 276, 20),
+                  DLGCONTROL(IDF_CANCEL, kit::CtlPushButton, "Cancel", 110, 72, 80, 26)};
     kit::KitRegisterDialog(d);
 }
 

@@ -225,7 +225,7 @@ TEST_F(Mouse, QuickRightClickOnAPointOpensThePointPopup) {
     press(3, DATAX, DATAY, 100);
     release(3, DATAX, DATAY, 200);
     EXPECT_TRUE(SHELL.S.LMASK(4, 1));
-    EXPECT_TRUE(SHELL.S.LSAVED);  // masking is a view of the data
+    EXPECT_FALSE(SHELL.S.LSAVED);  // the masks are kept in the sounding file
     EXPECT_EQ(calls().forward, 0);
     EXPECT_EQ(MOUSE.HITPOINT[0], 0);
     EXPECT_EQ(MOUSE.POPUPPOINT[0], 4);

@@ -53,6 +53,14 @@ TEST(KitWindow, ScreenAndClientSizesAreKnown) {
     EXPECT_EQ(KitWindowInfo(1), 500);
     EXPECT_EQ(KitWindowInfo(2), 300);
     EXPECT_EQ(KitWindowInfo(9), WinNormal);
+    // The position read back is where the window was placed, so a window kept
+    // in the settings comes back where it was instead of drifting by its frame.
+    EXPECT_EQ(KitWindowInfo(5), 10);
+    EXPECT_EQ(KitWindowInfo(6), 20);
+    KitWindowPlace(500, 300, KitWindowInfo(5), KitWindowInfo(6), WinNormal);
+    KitProcessEvents();
+    EXPECT_EQ(KitWindowInfo(5), 10);
+    EXPECT_EQ(KitWindowInfo(6), 20);
 }
 
 TEST(KitWindow, ChildWindowsGetTheirOwnHandles) {

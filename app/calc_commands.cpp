@@ -1,0 +1,389 @@
+#include "app/calc_commands.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "app/debug_log.h"
+#include "app/menus.h"
+#include "app/services.h"
+#include "app/settings.h"
+#include "app/shell.h"
+#include "kit/kit_app.h"
+#include "kit/kit_menu.h"
+#include "kit/kit_resdialog.h"
+#include "lib/fortran_format.h"
+#include "lib/messages.h"
+#include "model/equivalence.h"
+#include "model/inversion.h"
+#include "model/inversion_state.h"
+#include "model/progress.h"
+#include "resources/dialog_ids.h"
+
+namespace qv {
+
+CALCSERVICES CALCROUTINES;
+
+namespace {
+
+// The model dialog's "Fitting Error:" field.
+constexpr integer FITTINGERROR = 1042;
+// Status-bar parts of the layered and the smooth model's fit, and of the
+// smooth model's layer count.
+constexpr integer LAYEREDPART = 3;
+constexpr integer SMOOTHLAYERSPART = 4;
+constexpr integer SMOOTHPART = 5;
+// View > Equivalence and View > Smooth.
+constexpr integer VIEWEQUIVALENCE = 40012;
+constexpr integer VIEWSMOOTH = 40019;
+
+SOUNDING& S() { return SHELL.S; }
+SOUNDING& SM() { return SHELL.SM; }
+
+void REDRAW(bool logged) {
+    integer status = 0;
+    SERVICES.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+    if (logged) DEBUGLOGERROR(status);
+}
+void DATARESCALE() { SERVICES.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
+void MODELRESCALE() { SERVICES.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
+// After a change of the layered model: the plot the model is drawn on.
+void RESCALEFORMODEL() {
+    if (VIEW.LMODONDAT) DATARESCALE();
+    else MODELRESCALE();
+}
+
+void BUSY() { kit::KitCursor(1); }
+void ARROW() { kit::KitCursor(0); }
+
+void MENUSTATES() { SETMENUSTATES1D(SHELL.S, SHELL.SM); }
+void CHECK(integer id, bool on) {
+    kit::KitWindowSelect(0);
+    kit::WMenuSetState(id, kit::MenuChecked, on ? 1 : 0);
+}
+
+// The timer, the progress dialog's flag and the interrupt flag start afresh.
+void STARTTIMER() {
+    TSTART = PROGRESS.CLOCK();
+    LPROGRESS = false;
+    PROGRESS.LKILL(1);
+}
+
+// Resistivity data: every kind whose forward routine is the DC or IP one.
+bool RESISTIVITY(const SOUNDING& s) {
+    switch (KINDOF(s.STYPE)) {
+        case DATAKIND::MAXMIN:
+        case DATAKIND::EMC:
+        case DATAKIND::TEM: return false;
+        default: break;
+    }
+    return !(s.STYPE == TYPENAMES::MAGNETOTELLURIC);
+}
+
+// A model with its IP block over data with their IP component, arrays as the
+// counts say: what the restricted inversions and the smooth IP passes hold
+// and mask.
+bool IPMODELANDDATA(const SOUNDING& s) {
+    const MODEL& M = s.M;
+    return RESISTIVITY(s) && M.NPROP >= 2 && s.NCOMP >= 2 && M.NLAYER >= 1 && M.LFIX.size() >= 2 * M.NLAYER &&
+           s.LMASK->extent1() >= s.NPTS && s.LMASK->extent2() >= 2;
+}
+
+// ---- Restricted inversions ---------------------------------------------------
+
+// The fix flags and point masks a restricted inversion overrides, kept to be
+// put back: resistivity only holds the IP values and leaves the IP data out
+// of the misfit; IP only holds the resistivities and leaves out the
+// resistivity data. The thicknesses keep their own flags.
+struct Restriction {
+    bool rhoonly = true;
+    std::vector<logical> LFIXSAVE, LMASKSAVE;
+
+    integer firstfixed(const SOUNDING& s) const { return rhoonly ? s.M.NLAYER + 1 : 1; }
+    integer component() const { return rhoonly ? 2 : 1; }
+
+    // Saves and overrides; false, with nothing touched, when the save areas
+    // cannot be had.
+    bool apply(SOUNDING& s) {
+        const integer NL = s.M.NLAYER, first = firstfixed(s), c = component();
+        try {
+            LFIXSAVE.assign(std::size_t(NL), false);
+            LMASKSAVE.assign(std::size_t(std::max<integer>(s.NPTS, 0)), false);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (integer k = 0; k < NL; ++k) {
+            LFIXSAVE[std::size_t(k)] = s.M.LFIX(first + k);
+            s.M.LFIX(first + k) = true;
+        }
+        for (integer i = 1; i <= s.NPTS; ++i) {
+            LMASKSAVE[std::size_t(i - 1)] = s.LMASK(i, c);
+            s.LMASK(i, c) = true;
+        }
+        return true;
+    }
+    void restore(SOUNDING& s) const {
+        const integer first = firstfixed(s), c = component();
+        for (std::size_t k = 0; k < LFIXSAVE.size(); ++k) s.M.LFIX(first + integer(k)) = LFIXSAVE[k];
+        for (std::size_t i = 0; i < LMASKSAVE.size(); ++i) s.LMASK(integer(i) + 1, c) = LMASKSAVE[i];
+    }
+};
+
+// The end of every layered inversion command: a failure is logged and leaves
+// the plots alone; a success shows the layered model on rescaled plots.
+void INVERSIONDONE(integer status, bool modelplot) {
+    if (status != 0) {
+        DEBUGLOGERROR(status);
+    } else {
+        if (modelplot) MODELRESCALE();
+        else RESCALEFORMODEL();
+        VIEW.LAYERED = true;
+        REDRAW(true);
+    }
+    MENUSTATES();
+    ARROW();
+}
+
+// ---- The commands --------------------------------------------------------------
+
+void FORWARD() {
+    SOUNDING& s = S();
+    s.LRESOLV = s.LBOUNDS = false;
+    FORWARD1D(s);
+    REDRAW(true);
+    MENUSTATES();
+}
+
+// One iteration on all parameters (restricted: with the IP routine, on the
+// resistivities or the IP values alone).
+void SINGLEITERATION(const Restriction* restricted) {
+    SOUNDING& s = S();
+    BUSY();
+    s.LBOUNDS = false;
+    STARTTIMER();
+    s.M.LOCCAM = false;
+    integer counter = 0, status = 0;
+    const ForwardRoutine fwd = restricted ? SERVICES.CALC_IP : FORWARDOF(s);
+    Restriction r;
+    if (restricted) r = *restricted;
+    if (restricted && !r.apply(s)) {
+        status = ISTAT_NOMEM;
+    } else {
+        ONE_ITER(s, fwd, counter, status);
+        if (restricted) r.restore(s);
+    }
+    PROGRESS.LKILL(-1);
+    INVERSIONDONE(status, false);
+}
+
+// Iterations until the stop rule holds, the fit error in the status bar.
+void MULTIPLEITERATIONS(const Restriction* restricted) {
+    SOUNDING& s = S();
+    BUSY();
+    s.LBOUNDS = false;
+    s.M.LOCCAM = false;
+    integer counter = 0, status = 0;
+    logical IERR = false;
+    Restriction r;
+    if (restricted) {
+        r = *restricted;
+        STARTTIMER();
+        if (!r.apply(s)) status = ISTAT_NOMEM;
+    }
+    if (status == 0) {
+        const ForwardRoutine fwd = restricted ? SERVICES.CALC_IP : FORWARDOF(s);
+        MORE_ITER(s, fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, counter, status, LAYEREDPART, IERR);
+        if (restricted) r.restore(s);
+    }
+    SHELL.IERR = IERR;
+    if (restricted) PROGRESS.LKILL(-1);
+    // The unrestricted series ends on the model plot whatever plot the model
+    // is on: the driver has already rescaled the data plot after each step.
+    INVERSIONDONE(status, !restricted);
+}
+
+void EQUIVALENCE() {
+    SOUNDING& s = S();
+    if (!s.LRESOLV) {
+        WINWRN("Please do inversion before analyzing equivalence");
+        return;
+    }
+    BUSY();
+    PARBND(s, FORWARDOF(s));
+    ARROW();
+    VIEW.LEQUIV = true;
+    CHECK(VIEWEQUIVALENCE, true);
+    RESCALEFORMODEL();
+    REDRAW(false);
+}
+
+void LAYEREDESTIMATE() {
+    SOUNDING& s = S();
+    logical IERR = false;
+    CALCROUTINES.ESTLAYMOD(s, IERR);
+    SHELL.IERR = IERR;
+    if (IERR) return;
+    if (s.M.NPROP >= 2) {
+        CALCROUTINES.ESTIPMOD(s, IERR);
+        SHELL.IERR = IERR;
+        if (IERR) return;
+    }
+    s.LRESOLV = s.LBOUNDS = false;
+    if (SERVICES.SHIFTP) SERVICES.SHIFTP(s);
+    COPYDATAPART(SM(), s);
+    (s.M.NPROP > 1 ? SERVICES.CALC_IP : SERVICES.CALC_DC)(s);
+    // The model dialog shows the new fit when it is loaded.
+    const int32_t current = kit::KitDialogCurrent();
+    kit::WDialogSelect(DLG::MODEL);
+    if (kit::KitDialogCurrent() == DLG::MODEL) kit::WDialogPutReal(FITTINGERROR, s.RMSPCT);
+    if (current != 0) kit::WDialogSelect(current);
+    RESCALEFORMODEL();
+    MOUSE.BOXACTIVE = false;
+    VIEW.LAYERED = true;
+    REDRAW(true);
+    MENUSTATES();
+}
+
+// A smooth-model pass of the iteration driver on SM, the fit in part 5.
+void SMOOTHPASS(ForwardRoutine fwd, const STOPREC& stop, integer& status, logical& IERR) {
+    integer counter = 0;
+    MORE_ITER(SM(), fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, stop, counter, status, SMOOTHPART, IERR);
+}
+
+// The smooth model of resistivity data with IP: the resistivities first with
+// the IP data left out, then the IP values against both components, then
+// everything. False when a pass was interrupted or failed.
+bool SMOOTHIPPASSES(integer& status, logical& IERR) {
+    SOUNDING& sm = SM();
+    MODEL& M = sm.M;
+    const integer NL = M.NLAYER;
+    const ForwardRoutine fwd = SERVICES.CALC_IP;
+    std::vector<logical> ipmasks;
+    try {
+        ipmasks.assign(std::size_t(std::max<integer>(sm.NPTS, 0)), false);
+    } catch (const std::bad_alloc&) {
+        status = ISTAT_NOMEM;
+        return false;
+    }
+    for (integer j = NL + 1; j <= M.NPROP * NL; ++j) M.LFIX(j) = true;
+    for (integer i = 1; i <= sm.NPTS; ++i) {
+        ipmasks[std::size_t(i - 1)] = sm.LMASK(i, 2);
+        sm.LMASK(i, 2) = true;
+    }
+    SMOOTHPASS(fwd, SMOOTHSTOP, status, IERR);
+    for (integer j = NL + 1; j <= M.NPROP * NL; ++j) M.LFIX(j) = false;
+    for (integer i = 1; i <= sm.NPTS; ++i) sm.LMASK(i, 2) = ipmasks[std::size_t(i - 1)];
+    if (IERR || status != 0) return false;
+
+    for (integer j = 1; j <= NL; ++j) M.LFIX(j) = true;
+    REDRAW(true);
+    sm.LSYNTH = false;
+    SMOOTHPASS(fwd, SMOOTHSTOP, status, IERR);
+    for (integer j = 1; j <= NL; ++j) M.LFIX(j) = false;
+    if (IERR || status != 0) return false;
+
+    REDRAW(true);
+    sm.LSYNTH = false;
+    SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR);
+    return true;
+}
+
+void SMOOTHESTIMATE() {
+    SOUNDING& s = S();
+    SOUNDING& sm = SM();
+    BUSY();
+    sm.M.NPROP = s.M.NPROP;
+    integer status = 0;
+    CALCROUTINES.STARTSMOOTH(sm, SHELL.ITERSTOP, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+    if (status != 0) {
+        ARROW();
+        return;
+    }
+    kit::KitStatusBarText(SMOOTHLAYERSPART, fmt_i(sm.M.NLAYER, 3) + " Smooth Layers");
+    logical IERR = false;
+    if (IPMODELANDDATA(sm)) {
+        const bool done = SMOOTHIPPASSES(status, IERR);
+        SHELL.IERR = IERR;
+        if (!done) {
+            DEBUGLOGERROR(status);
+            ARROW();
+            return;
+        }
+    } else {
+        SMOOTHPASS(FORWARDOF(sm), SHELL.ITERSTOP, status, IERR);
+        SHELL.IERR = IERR;
+    }
+    if (status != 0) {
+        DEBUGLOGERROR(status);
+    } else {
+        VIEW.LSMOOTH = true;
+        CHECK(VIEWSMOOTH, true);
+        s.LSAVED = false;
+        DATARESCALE();
+        MODELRESCALE();
+        MOUSE.BOXACTIVE = false;
+        REDRAW(true);
+    }
+    ARROW();
+    MENUSTATES();
+}
+
+void OCCAM() {
+    SOUNDING& sm = SM();
+    sm.M.LOCCAM = !sm.M.LOCCAM;
+    CHECK(CALCID::OCCAM, sm.M.LOCCAM);
+    MOUSE.BOXACTIVE = false;
+    // The smooth synthetics belong to the other smoothing.
+    sm.LSYNTH = false;
+    REDRAW(true);
+}
+
+const Restriction RHOONLY{true, {}, {}};
+const Restriction IPONLY{false, {}, {}};
+
+bool FORWARDREADY() { return FORWARDOF(SHELL.S) != nullptr; }
+
+}  // namespace
+
+bool CALCREADY(integer ID) {
+    const SOUNDING& s = SHELL.S;
+    const SHELLSERVICES& sv = SERVICES;
+    switch (ID) {
+        case CALCID::FORWARD:
+        case CALCID::ITERATE:
+        case CALCID::MULTIPLE:
+        case CALCID::EQUIVALENCE: return FORWARDREADY();
+        case CALCID::ITERATERHO:
+        case CALCID::ITERATEIP:
+        case CALCID::MULTIPLERHO:
+        case CALCID::MULTIPLEIP: return sv.CALC_IP != nullptr && IPMODELANDDATA(s);
+        case CALCID::LAYEREDESTIMATE:
+            if (!CALCROUTINES.ESTLAYMOD) return false;
+            return s.M.NPROP > 1 ? CALCROUTINES.ESTIPMOD && sv.CALC_IP : sv.CALC_DC != nullptr;
+        case CALCID::SMOOTHESTIMATE:
+            if (!CALCROUTINES.STARTSMOOTH || !FORWARDREADY()) return false;
+            return !(RESISTIVITY(s) && s.M.NPROP > 1) || sv.CALC_IP != nullptr;
+        case CALCID::OCCAM: return CALCROUTINES.STARTSMOOTH != nullptr;
+        default: return false;
+    }
+}
+
+void CALCRUN(integer ID) {
+    if (!CALCREADY(ID)) return;
+    switch (ID) {
+        case CALCID::FORWARD: FORWARD(); break;
+        case CALCID::ITERATE: SINGLEITERATION(nullptr); break;
+        case CALCID::ITERATERHO: SINGLEITERATION(&RHOONLY); break;
+        case CALCID::ITERATEIP: SINGLEITERATION(&IPONLY); break;
+        case CALCID::MULTIPLE: MULTIPLEITERATIONS(nullptr); break;
+        case CALCID::MULTIPLERHO: MULTIPLEITERATIONS(&RHOONLY); break;
+        case CALCID::MULTIPLEIP: MULTIPLEITERATIONS(&IPONLY); break;
+        case CALCID::EQUIVALENCE: EQUIVALENCE(); break;
+        case CALCID::LAYEREDESTIMATE: LAYEREDESTIMATE(); break;
+        case CALCID::SMOOTHESTIMATE: SMOOTHESTIMATE(); break;
+        case CALCID::OCCAM: OCCAM(); break;
+        default: break;
+    }
+}
+
+}  // namespace qv

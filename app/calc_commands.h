@@ -1,0 +1,51 @@
+// The Calculate menu: forward run, inversion (one iteration or a series, on
+// all parameters or on the resistivities or IP values alone), equivalence
+// analysis, the layered and smooth estimates and the choice of smoothing.
+// Each works on the main program's S (the smooth estimate on SM), picks the
+// forward routine from the data kind, logs the error codes it gets back,
+// rescales the plots its result changes and redraws.
+#pragma once
+
+#include "lib/gnframe.h"
+#include "lib/types.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// The estimates, where they are built; a command whose routine is missing
+// stays disabled.
+struct CALCSERVICES {
+    // Layered model from the resistivity curve; IERR true when none was made.
+    void (*ESTLAYMOD)(SOUNDING& S, logical& IERR) = nullptr;
+    // IP values of a two-property estimate.
+    void (*ESTIPMOD)(SOUNDING& S, logical& IERR) = nullptr;
+    // Smooth many-layer starting model in SM; ISTAT 0 when one was made.
+    void (*STARTSMOOTH)(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
+                        integer& ISTAT) = nullptr;
+    void reset() { *this = CALCSERVICES(); }
+};
+extern CALCSERVICES CALCROUTINES;
+
+// Command ids of the Calculate menu.
+namespace CALCID {
+inline constexpr integer FORWARD = 40005;
+inline constexpr integer ITERATE = 40010;
+inline constexpr integer ITERATERHO = 40089;
+inline constexpr integer ITERATEIP = 40091;
+inline constexpr integer MULTIPLE = 40011;
+inline constexpr integer MULTIPLERHO = 40092;
+inline constexpr integer MULTIPLEIP = 40093;
+inline constexpr integer EQUIVALENCE = 40004;
+inline constexpr integer LAYEREDESTIMATE = 40027;
+inline constexpr integer SMOOTHESTIMATE = 40013;
+inline constexpr integer OCCAM = 40014;
+}  // namespace CALCID
+
+// True when ID is a Calculate command whose routines are all in the program
+// and fit the current sounding; false for any other id.
+bool CALCREADY(integer ID);
+
+// Runs the Calculate command ID when it is ready; any other id does nothing.
+void CALCRUN(integer ID);
+
+}  // namespace qv

@@ -1,0 +1,151 @@
+#include "dialogs/plot_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/settings.h"
+#include "graphics/transform_hooks.h"
+#include "kit/kit_app.h"
+#include "lib/fortran_format.h"
+#include "lib/graph_frame.h"
+#include "lib/messages.h"
+#include "lib/plotter.h"
+#include "model/graphics_services.h"
+
+namespace qv {
+
+namespace {
+
+constexpr real REACH = 0.1f;
+constexpr std::size_t LINELENGTH = 120;
+
+bool ISLOOPTEM(const fstr<20>& t) { return KINDOF(t) == DATAKIND::TEM; }
+bool ISMAXMIN(const fstr<20>& t) { return KINDOF(t) == DATAKIND::MAXMIN; }
+
+// The abscissa column of the plot: MaxMin data by what they vary, else 1.
+integer ABSCISSACOLUMN(const SNDDATA& D) {
+    if (ISMAXMIN(D.STYPE) && (D.ISNDVAR == 2 || D.ISNDVAR == 3)) return D.ISNDVAR;
+    return 1;
+}
+
+// The data arrays hold the points and columns the counts and the kind name.
+bool ARRAYSHOLD(const SNDDATA& D, integer column) {
+    return D.NPTS >= 1 && D.NCOMP >= 1 && D.TIME->extent1() >= D.NPTS && D.TIME->extent2() >= column &&
+           D.VOLTS->extent1() >= D.NPTS && D.VOLTS->extent2() >= D.NCOMP;
+}
+
+// Apparent resistivities of all points of a loop TEM sounding; false when
+// there is no routine for them.
+bool TEMRHOA(const SOUNDING& S, std::vector<real>& rho) {
+    if (!GRAPHICSHOOKS.VTOPA_MAIN) return false;
+    rho.assign(std::size_t(S.NPTS), 0.0f);
+    GRAPHICSHOOKS.VTOPA_MAIN(S.TIME->data(), S.VOLTS->data(), rho.data(), S.LOOPX, S.NPTS, S);
+    return true;
+}
+
+}  // namespace
+
+void TESTPOINT1D(const integer& MX, const integer& MY, SOUNDING& S, GNFRAME2& DATAFRAME, integer& IPOINT,
+                 integer& ICURVE) {
+    const bool emc = S.STYPE == TYPENAMES::EMCONDUCTIVITY;
+    const integer column = ABSCISSACOLUMN(S);
+    real x = 0, y = 0;
+    mouse_to_page(MX, MY, x, y);
+    const real X = x - DATAFRAME(1).XORG;
+    const real Y = y - DATAFRAME(1).YORG;
+    const real Y2 = y - DATAFRAME(2).YORG;
+    real best = REACH;
+    IPOINT = 0;
+    ICURVE = 0;
+    if (S.NPTS <= 0) return;
+    if (!ARRAYSHOLD(S, emc ? 3 : column)) {
+        kit::KitCursor(0);
+        return;
+    }
+
+    std::vector<real> rho;
+    const bool resistivities = ISLOOPTEM(S.STYPE) && !VIEW.LVOLTVIEW;
+    if (resistivities && !TEMRHOA(S, rho)) {
+        // Without the conversion the panel shows no resistivities to point at.
+        kit::KitCursor(0);
+        return;
+    }
+    const integer ncurve = std::min<integer>(S.NCOMP, S.VOLTS->extent2());
+    for (integer c = 1; c <= ncurve; ++c) {
+        const bool lower = c > 1 && S.NPANEL > 1;
+        const GNFRAME& panel = DATAFRAME(lower ? 2 : 1);
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            const real a = emc ? GRAPHICS.EFFDEPTH(S.TIME(i, 2), S.TIME(i, 3), c == 1 ? 'H' : 'V')
+                               : S.TIME(i, column);
+            const real v = resistivities ? rho[std::size_t(i - 1)] : S.VOLTS(i, c);
+            const real px = PLOFX(a, DATAFRAME(1));
+            const real dy = (lower ? Y2 : Y) - PLOFY(v, panel);
+            const real d = std::sqrt((X - px) * (X - px) + dy * dy);
+            if (d < best) {
+                best = d;
+                IPOINT = i;
+                ICURVE = c;
+            }
+        }
+    }
+    kit::KitCursor(IPOINT > 0 ? 3 : 0);
+}
+
+std::string POINTLINE(integer IPOINT, integer ICURVE, const SOUNDING& S) {
+    if (S.NPTS <= 0 || IPOINT < 1 || IPOINT > S.NPTS || ICURVE < 1 || ICURVE > S.NCOMP) return {};
+    const bool tem = ISLOOPTEM(S.STYPE);
+    const bool maxmin = ISMAXMIN(S.STYPE);
+    const bool emc = S.STYPE == TYPENAMES::EMCONDUCTIVITY;
+    const bool mt = S.STYPE == TYPENAMES::MAGNETOTELLURIC;
+    const bool schlumberger = S.STYPE == TYPENAMES::SCHLUMBERGER;
+    const bool ip = S.M.NPROP > 1;
+    // What the layout reads must be there.
+    const integer columns = (maxmin || emc) ? 3 : 1;
+    const integer values = (maxmin || emc) ? (ICURVE == 1 ? 1 : 2) : (mt || (ip && !tem)) ? 2 : 1;
+    if (S.TIME->extent1() < S.NPTS || S.TIME->extent2() < columns) return {};
+    if (S.VOLTS->extent1() < S.NPTS || S.VOLTS->extent2() < values) return {};
+
+    const integer i = IPOINT;
+    auto t = [&](integer k) { return S.TIME(i, k); };
+    auto v = [&](integer k) { return S.VOLTS(i, k); };
+    std::string line = "Point: " + fmt_i(i, 4);
+    if (maxmin || emc) {
+        line += " Freq: " + fmt_f(t(1), 9, 1) + " Spacing: " + fmt_f(t(2), 7, 1) + " Height: " + fmt_f(t(3), 7, 1);
+        if (maxmin) line += ICURVE == 1 ? " In-Phase: " + fmt_f(v(1), 6, 1) : " Quad: " + fmt_f(v(2), 6, 1);
+        else line += ICURVE == 1 ? " HMD: " + fmt_f(v(1), 6, 1) : " VMD: " + fmt_f(v(2), 6, 1);
+    } else if (schlumberger) {
+        line += " AB/2: " + fmt_f(t(1), 7, 1);
+        // A sounding with one abscissa column has no MN to show.
+        if (S.NCOL > 1 && S.TIME->extent2() > 1) line += " MN: " + fmt_f(t(2), 7, 1);
+        line += " Rho-A: " + fmt_f(v(1), 8, 2);
+        if (ip) line += " IP: " + fmt_f(v(2), 8, 2);
+    } else if (mt) {
+        line += " Frequency: " + fmt_f(t(1), 7, 1) + " Rho-A: " + fmt_f(v(1), 8, 2) + " Phase: " + fmt_f(v(2), 8, 2);
+    } else if (tem) {
+        integer sweep = S.NSWEEP;
+        for (integer k = 1; k <= S.NSWEEP && k <= S.NSET.size(); ++k)
+            if (i <= S.NSET(k)) {
+                sweep = k;
+                break;
+            }
+        line += " Time: " + fmt_f(t(1), 10, 7) + " nV/A-m**2: " + fmt_f(v(1), 12, 2);
+        std::vector<real> rho;
+        if (!VIEW.LVOLTVIEW && TEMRHOA(S, rho)) line += " Rho-A: " + fmt_f(rho[std::size_t(i - 1)], 8, 2);
+        line += " Sweep: " + fmt_i(sweep, 4);
+    } else {
+        line += " Spacing: " + fmt_f(t(1), 7, 1) + " Rho-A: " + fmt_f(v(1), 8, 2);
+        if (ip) line += " IP: " + fmt_f(v(2), 8, 2);
+    }
+    line.resize(LINELENGTH, ' ');
+    return line;
+}
+
+void SHOWPOINT1D(const integer& IPOINT, const integer& ICURVE, SOUNDING& S) {
+    const std::string line = POINTLINE(IPOINT, ICURVE, S);
+    if (line.empty()) return;
+    WINMSG(line);
+    kit::KitCursor(0);
+}
+
+}  // namespace qv

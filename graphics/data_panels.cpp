@@ -1,0 +1,214 @@
+#include "graphics/data_panels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "graphics/panel_values.h"
+#include "graphics/view_settings.h"
+#include "kit/draw.h"
+#include "lib/axes.h"
+#include "lib/curves.h"
+#include "lib/graph_frame.h"
+#include "lib/plotter.h"
+#include "lib/strings.h"
+
+namespace qv {
+
+namespace {
+
+// Half-width and half-height of a data symbol, and the shortest error bar
+// worth drawing (plot units).
+constexpr real SYMBOLHALF = 0.03f;
+constexpr real SHORTESTBAR = 0.025f;
+
+// A caption centred on (X, Y), its trailing blanks left out; a blank text
+// draws nothing.
+template <std::size_t L>
+void caption(real X, real Y, real H, const fstr<L>& TEXT, real ANG) {
+    const integer n = INDSTR(TEXT);
+    if (n > 0) CENTSY(X, Y, H, TEXT.view(), ANG, n);
+}
+
+// The y caption of panel I, with how far it stands off the numbers (in text
+// heights) and the user's offset added to it.
+struct YCaption {
+    integer which;
+    real k, d;
+};
+
+YCaption ycaption(const SOUNDING& S, integer I) {
+    if (VIEW.LVOLTVIEW) return {AXISCAPTIONS::CLVOLT, 0.5f, PLOTSET.OFFDATV};
+    if (LMAXMINDATA(S.STYPE)) return {AXISCAPTIONS::CLINQD, 0.5f, PLOTSET.OFFDATV};
+    if (S.STYPE == TYPENAMES::EMCONDUCTIVITY) return {AXISCAPTIONS::APPCOND, 0.6f, PLOTSET.OFFDATP};
+    if (I == 2 && LMTDATA(S.STYPE)) return {AXISCAPTIONS::CLPHAS, 0.6f, PLOTSET.OFFDATP};
+    if (I == 2) return {AXISCAPTIONS::CLPFE, 0.6f, PLOTSET.OFFDATP};
+    return {AXISCAPTIONS::CLRES, 0.5f, PLOTSET.OFFDATV};
+}
+
+integer xcaption(const SOUNDING& S) {
+    if (LMTDATA(S.STYPE)) return AXISCAPTIONS::CLFREQ;
+    if (LMAXMINDATA(S.STYPE)) {
+        if (S.ISNDVAR == 3) return AXISCAPTIONS::CLHITE;
+        if (S.ISNDVAR == 2) return AXISCAPTIONS::CLSPACE;
+        return AXISCAPTIONS::CLFREQ;
+    }
+    if (S.STYPE == TYPENAMES::EMCONDUCTIVITY) return AXISCAPTIONS::EFFDEPTH;
+    if (KINDOF(S.STYPE) == DATAKIND::TEM) return AXISCAPTIONS::CLTIME;
+    if (S.STYPE == TYPENAMES::DIPOLEDIPOLE || S.STYPE == TYPENAMES::POLEDIPOLE) return AXISCAPTIONS::CLNSPC;
+    return AXISCAPTIONS::CLSPACE;
+}
+
+// The components drawn on panel I.
+std::vector<integer> panel_components(const SOUNDING& S, integer I) {
+    std::vector<integer> k;
+    if (S.NPANEL == 1) {
+        for (integer c = 1; c <= S.NCOMP; ++c) k.push_back(c);
+    } else if (S.STYPE == TYPENAMES::MTPREVIEW) {
+        for (integer c = I; c <= S.NCOMP; c += 2) k.push_back(c);
+    } else {
+        k.push_back(I);
+    }
+    return k;
+}
+
+// The symbol of observed point i of component K, or 0 when the point is not
+// drawn at all.
+integer symbol_kind(const SOUNDING& S, integer i, integer K, real v) {
+    const bool emc = S.STYPE == TYPENAMES::EMCONDUCTIVITY;
+    // A dipole the instrument did not read has no points, masked or not.
+    if (emc && LUNMEASURED(S, K)) return 0;
+    if (S.LMASKON && MASKAT(*S.LMASK, i, K)) return 4;
+    if (S.STYPE == TYPENAMES::MTPREVIEW) return (K + 1) / 2;
+    if (v < 0) return 2;
+    if (emc || LMAXMINDATA(S.STYPE)) return K == 2 ? 3 : 1;
+    return 1;
+}
+
+// Observed point i of component K at world (x, v) with its error bar e.
+void observed_point(GNFRAME& G, const SOUNDING& S, integer i, integer K, real x, real v) {
+    if (v > DRAWLIMIT || x > DRAWLIMIT) return;
+    const real px = PLOFX(x, G);
+    if (px < G.XCLIPLO || px > G.XCLIPHI) return;
+    const real py = PLOFY(v, G);
+    if (py < G.YCLIPLO || py > G.YCLIPHI) return;
+    const integer kind = symbol_kind(S, i, K, v);
+    if (kind == 0) return;
+    G.ISYMBOL = kind;
+    BOX(px, py, SYMBOLHALF, SYMBOLHALF, false, G);
+    // A logarithmic axis takes the error as a percentage of the value, a
+    // linear one in the value's own unit.
+    const real e = VALUEAT(*S.UVOLTS, i, K);
+    if (!(e > 0) || e > DRAWLIMIT) return;
+    const real d = G.LLOGY ? std::log10(1 + 0.01f * e) * std::fabs(G.YLEN) : e * std::fabs(G.YSCL);
+    if (!(d > SHORTESTBAR) || !std::isfinite(d)) return;
+    PLOTXY(px, std::min(py + d, G.YCLIPHI), 3);
+    PLOTXY(px, std::max(py - d, G.YCLIPLO), 2);
+    PLOTXY(px, py, 3);
+}
+
+}  // namespace
+
+void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integer& IERR, const logical& LLAYER,
+                   const logical& LSMOO) {
+    IERR = 0;
+    const integer n = POINTCOUNT(S);
+    std::vector<real> obs, lay, smo, xs;
+    try {
+        obs.resize(std::size_t(n));
+        lay.resize(std::size_t(n));
+        smo.resize(std::size_t(n));
+        xs.resize(std::size_t(n));
+    } catch (const std::bad_alloc&) {
+        IERR = 1;
+        return;
+    }
+    const bool layered = LLAYER && S.LSYNTH;
+    const bool smooth = LSMOO && SM.LSYNTH;
+    const bool emc = S.STYPE == TYPENAMES::EMCONDUCTIVITY;
+    const integer col = ABSCISSACOLUMN(S);
+
+    const integer npanel = std::min<integer>(S.NPANEL, 2);
+    for (integer I = 1; I <= npanel; ++I) {
+        GNFRAME& G = FRAME(I);
+        PLOTXY(G.XORG, G.YORG, -3);
+        for (integer K : panel_components(S, I)) {
+            CURVEVALUES(S, SM, K, obs.data(), lay.data(), smo.data());
+            if (emc) EFFDEPTHS(S, K, xs.data());
+            else
+                for (integer i = 1; i <= n; ++i) xs[std::size_t(i - 1)] = VALUEAT(*S.TIME, i, col);
+            auto pen = [&](integer J) { return emc ? DIPOLEPEN(S, K) : SWEEPPEN(S, J); };
+
+            if (S.STYPE == TYPENAMES::MTPREVIEW) G.ISYMBOL = (K + 1) / 2;
+            integer i1, i2;
+            for (integer J = 1; J <= SWEEPCOUNT(S); ++J) {
+                if (!SWEEPRANGE(S, J, i1, i2)) continue;
+                SETPEN(pen(J));
+                for (integer i = i1; i <= i2; ++i)
+                    observed_point(G, S, i, K, xs[std::size_t(i - 1)], obs[std::size_t(i - 1)]);
+            }
+            G.ISYMBOL = 0;
+
+            SETPEN(PLOTPENS.LAYERED);
+            if (layered) {
+                for (integer J = 1; J <= SWEEPCOUNT(S); ++J) {
+                    if (!SWEEPRANGE(S, J, i1, i2)) continue;
+                    SETPEN(pen(J));
+                    GNPLOT(xs.data() + (i1 - 1), lay.data() + (i1 - 1), i2 - i1 + 1, false, G);
+                }
+            }
+            if (smooth) {
+                for (integer J = 1; J <= SWEEPCOUNT(SM); ++J) {
+                    if (!SWEEPRANGE(SM, J, i1, i2)) continue;
+                    i2 = std::min(i2, n);
+                    if (i2 < i1) continue;
+                    SETPEN(PLOTPENS.SMOOTH);
+                    GNPLOT(xs.data() + (i1 - 1), smo.data() + (i1 - 1), i2 - i1 + 1, false, G);
+                }
+            }
+        }
+    }
+    PLOTXY(0, 0, 3);
+}
+
+void PLOT_RHO(GNFRAME2& FRAME, SOUNDING& S, SOUNDING& SM, integer NFRAME, integer& IERR, logical LLAYER,
+              logical LEQV, logical LSMOO) {
+    IERR = 0;
+    PLOTXY(1.0f, 0.0f, 1);
+    if (S.NPTS <= 0) return;
+    kit::KitLineStyle(PLOTSET.LINEWIDTH, 5 * PLOTSET.LINEWIDTH);
+
+    const integer npanel = std::min<integer>(S.NPANEL, 2);
+    for (integer I = 1; I <= npanel; ++I) {
+        GNFRAME& G = FRAME(I);
+        G.LTICKMAX = true;
+        G.TICKMAX = 0.16f;
+        G.XLEFT = G.XRIGHT = G.YBELOW = 0;
+        PLOTXY(G.XORG, G.YORG, -3);
+        SETPEN(PLOTPENS.FRAME);
+        GNGRID(G);
+        FINDASX(G);
+        FINDASY(G);
+        const real xaxis = real(G.NDIVX) * G.XLEN, yaxis = real(G.NDIVY) * G.YLEN;
+        if (I == 1) caption(xaxis / 2, yaxis + 0.75f * PLOTSET.HICNAME, PLOTSET.HICNAME, S.SNAME, 0);
+        if (G.LYAXIS) {
+            const YCaption c = ycaption(S, I);
+            caption(G.XLEFT - c.k * PLOTSET.HIDATV + c.d, yaxis / 2, PLOTSET.HIDATV, AXIS_CAPTIONS(c.which), 90);
+        }
+        // No scaling switches the right-hand labels on; a frame stored that
+        // way carries the panel's own y caption there too.
+        if (G.LYAXIS2) {
+            const YCaption c = ycaption(S, I);
+            caption(G.XRIGHT + 0.5f * PLOTSET.HIDATV, yaxis / 2 - PLOTSET.OFFDATV, PLOTSET.HIDATV,
+                    AXIS_CAPTIONS(c.which), 90);
+        }
+        if (G.LXAXIS)
+            caption(xaxis / 2, G.YBELOW - 0.75f * PLOTSET.HIDATH + PLOTSET.OFFDATH, PLOTSET.HIDATH,
+                    AXIS_CAPTIONS(xcaption(S)), 0);
+    }
+    PLOTRHOCURVES(FRAME, S, SM, IERR, LLAYER, LSMOO);
+    PLOTXY(0, 0, 3);
+}
+
+}  // namespace qv

@@ -1,0 +1,31 @@
+// The data plot of a sounding: a new drawing page, one or two data panels
+// with frames, tick numbers, axis captions by data kind and the sounding's
+// name above the first panel, then the observed points (symbols with error
+// bars, masked points as crosses, negative values as diamonds) and the
+// synthetic curves of the layered and the smooth model, sweep by sweep in
+// each sweep's pen. Positions, lengths and ranges come from the frames as
+// the scaling left them; nothing is rescaled here.
+#pragma once
+
+#include "lib/gnframe.h"
+#include "lib/types.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// Draws the data plot of S into the panels of FRAME (NPANEL of them; NFRAME,
+// the extent of FRAME, is not used). LLAYER draws S's layered-model
+// synthetics, LSMOO SM's smooth-model synthetics (both only where their
+// LSYNTH holds); LEQV is the equivalence view switch, which the data panels
+// do not use. A sounding without points leaves a cleared page. IERR
+// receives 0, or a non-zero status when the curve drawing could not have its
+// work storage (frames and captions are drawn, the data are not).
+void PLOT_RHO(GNFRAME2& FRAME, SOUNDING& S, SOUNDING& SM, integer NFRAME, integer& IERR, logical LLAYER,
+              logical LEQV, logical LSMOO);
+
+// The observed points and synthetic curves of every panel of S, into frames
+// whose transforms and clip limits are set. IERR as for PLOT_RHO.
+void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integer& IERR, const logical& LLAYER,
+                   const logical& LSMOO);
+
+}  // namespace qv

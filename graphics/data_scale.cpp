@@ -1,0 +1,164 @@
+#include "graphics/data_scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "graphics/panel_values.h"
+#include "graphics/view_settings.h"
+#include "lib/graph_frame.h"
+#include "lib/numerics.h"
+
+namespace qv {
+
+real EFFDEPTH(real SPACING, real HEIGHT, char DIPOLE) {
+    if (!(SPACING > 0) || !std::isfinite(SPACING) || !std::isfinite(HEIGHT)) return MISSING;
+    const real r = HEIGHT / SPACING;
+    real d;
+    if (DIPOLE == 'V') {
+        // 1 / sqrt(4 z^2 + 1) falls to 1/e of its value at r.
+        d = SPACING * std::sqrt((4 * r * r + 1 - 0.135335f) / 0.5413398f) - HEIGHT;
+    } else {
+        // sqrt(4 z^2 + 1) - 2 z falls to 1/e of its value at r.
+        const real c = (std::sqrt(4 * r * r + 1) - 2 * r) * 0.367879f;
+        d = (1 - c * c) * SPACING / (4 * c) - HEIGHT;
+    }
+    if (!std::isfinite(d) || !(d > 0)) return MISSING;
+    return d;
+}
+
+namespace {
+
+// A running range: values enter signed on a linear axis (FINDNX) and by
+// magnitude on a logarithmic one (GETNX); values that are not drawn do not
+// enter at all.
+struct Range {
+    bool linear;
+    real lo = 1.0e30f, hi = -1.0e30f;
+    void take(real v) {
+        if (v > DRAWLIMIT) return;
+        if (linear) FINDNX(&v, 1, lo, hi);
+        else GETNX(&v, 1, lo, hi);
+    }
+    void take(const real* A, integer n) {
+        for (integer i = 0; i < n; ++i) take(A[i]);
+    }
+    bool empty() const { return lo > hi; }
+};
+
+// First boundary and bottom of R's layered model and, when LEQ, of each of
+// its usable equivalent models.
+void take_depths(Range& r, const SOUNDING& R, bool LEQ) {
+    const MODEL& M = R.M;
+    r.take(FIRSTBOUNDARY(M.PAR.data(), M));
+    if (LEQ) {
+        std::vector<real> row;
+        for (integer k = 1; k <= 2 * M.NPAR; ++k) {
+            if (!LEQUIVROW(R, k)) continue;
+            EQUIVROW(R, k, row);
+            r.take(FIRSTBOUNDARY(row.data(), M));
+            r.take(BOTTOMDEPTH(row.data(), M));
+        }
+    }
+    r.take(BOTTOMDEPTH(M.PAR.data(), M));
+}
+
+// The property block of R's model that lies on the panel of component
+// IFIRST (the resistivities when R has no such property), and the same
+// block of each usable equivalent model when LEQ. Model values enter by
+// magnitude whatever the axis.
+void take_values(real& lo, real& hi, const SOUNDING& R, integer IFIRST, bool LEQ) {
+    const MODEL& M = R.M;
+    const integer nl = M.NLAYER;
+    const integer start = IFIRST >= 1 && IFIRST <= M.NPROP ? (IFIRST - 1) * nl : 0;
+    GETNX(M.PAR.data() + start, nl, lo, hi);
+    if (!LEQ) return;
+    std::vector<real> row;
+    for (integer k = 1; k <= 2 * M.NPAR; ++k) {
+        if (!LEQUIVROW(R, k)) continue;
+        EQUIVROW(R, k, row);
+        GETNX(row.data() + start, nl, lo, hi);
+    }
+}
+
+}  // namespace
+
+void SCALE_X(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM) {
+    const bool linear = VIEW.LLINTIME;
+    Range r{linear};
+
+    // With the model on the data the depths lie along x.
+    if (VIEW.LAYERED && VIEW.LMODONDAT && S.M.NLAYER >= 2 && MODELUSABLE(S.M)) {
+        Range d{linear};
+        take_depths(d, S, VIEW.LEQUIV && S.LBOUNDS);
+        if (!d.empty()) r.lo = 0.9f * d.lo, r.hi = 1.1f * d.hi;
+    }
+    if (VIEW.LSMOOTH && VIEW.LMODONDAT && SM.LRESOLV && SM.M.NLAYER >= 2 && MODELUSABLE(SM.M)) {
+        Range d = r;
+        take_depths(d, SM, VIEW.LEQUIVSM && SM.LBOUNDS);
+        if (!d.empty()) r.lo = 0.9f * d.lo, r.hi = 1.1f * d.hi;
+    }
+
+    const integer n = POINTCOUNT(S);
+    if (S.STYPE == TYPENAMES::EMCONDUCTIVITY) {
+        for (integer i = 1; i <= n; ++i) {
+            const real s = VALUEAT(*S.TIME, i, 2), h = VALUEAT(*S.TIME, i, 3);
+            if (s > DRAWLIMIT || h > DRAWLIMIT) continue;
+            if (S.ISNDVAR <= 2) r.take(EFFDEPTH(s, h, 'H'));
+            if (S.ISNDVAR != 2) r.take(EFFDEPTH(s, h, 'V'));
+        }
+        FRAME.LNOBREAK = true;
+    } else {
+        const integer c = ABSCISSACOLUMN(S);
+        for (integer i = 1; i <= n; ++i) r.take(VALUEAT(*S.TIME, i, c));
+        FRAME.LNOBREAK = false;
+    }
+
+    FRAME.LLOGX = !linear;
+    X_AXIS(r.lo, r.hi, FRAME);
+}
+
+void SCALE_Y(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM, const integer& IFIRST, const integer& ILAST,
+             const integer& ISTEP, integer& ISTAT) {
+    ISTAT = 0;
+    const integer n = POINTCOUNT(S);
+    std::vector<real> obs, syn;
+    try {
+        obs.resize(std::size_t(n));
+        syn.resize(std::size_t(n));
+    } catch (const std::bad_alloc&) {
+        ISTAT = 1;
+        return;
+    }
+    const bool linear = !LOGCOMPONENT(S, IFIRST);
+    const bool mt = LMTDATA(S.STYPE);
+    Range r{linear};
+    if (linear && mt) r.lo = 0, r.hi = 90;
+
+    // With the model on the data the model's values lie on the y axis.
+    if (VIEW.LAYERED && VIEW.LMODONDAT && MODELUSABLE(S.M))
+        take_values(r.lo, r.hi, S, IFIRST, VIEW.LEQUIV && S.LBOUNDS);
+    if (VIEW.LMODONDAT && VIEW.LSMOOTH && SM.M.NLAYER >= 1 && MODELUSABLE(SM.M))
+        take_values(r.lo, r.hi, SM, IFIRST, VIEW.LEQUIVSM && SM.LBOUNDS);
+
+    const integer step = ISTEP >= 1 ? ISTEP : 1;
+    for (integer k = IFIRST; k <= ILAST; k += step) {
+        if (S.STYPE == TYPENAMES::EMCONDUCTIVITY && LUNMEASURED(S, k)) continue;
+        CURVEVALUES(S, SM, k, obs.data(), syn.data(), nullptr);
+        r.take(obs.data(), n);
+        if (S.LSYNTH) r.take(syn.data(), n);
+    }
+
+    if (linear && mt) {
+        FRAME.YMIN = 0;
+        FRAME.YSTEP = 45;
+        FRAME.NDIVY = 2;
+        FRAME.IEXPY = 9;
+    } else {
+        FRAME.LLOGY = !linear;
+        Y_AYIS(r.lo, r.hi, FRAME);
+    }
+}
+
+}  // namespace qv

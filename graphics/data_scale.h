@@ -1,0 +1,44 @@
+// Axis ranges of the data panels: the shared x axis from the abscissae of the
+// data (spacings, frequencies, heights, gate times, or the effective depths of
+// EM conductivity readings) and, with the model drawn on the data, from the
+// model's depths; the y axis of one panel from the observed values, the
+// layered-model synthetics and, with the model on the data, the model's
+// values. Each axis is logarithmic (whole decades) or linear (rounded
+// divisions). Only the range words of the frame are written; the page layout
+// sets origins and lengths afterwards.
+#pragma once
+
+#include "lib/gnframe.h"
+#include "lib/types.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// Effective penetration depth of an EM conductivity reading at coil spacing
+// SPACING and instrument height HEIGHT (same length unit): the depth below
+// the ground at which the cumulative response of the ground beneath has
+// fallen to 1/e of its value at the instrument. DIPOLE 'V' for the vertical
+// magnetic dipole, anything else for the horizontal one. A reading with no
+// effective depth (a spacing of 0 or less, a value that is not a number, a
+// depth that is not positive) gives MISSING (1.0E20), which every user of
+// the depth leaves out as a value that is not there.
+real EFFDEPTH(real SPACING, real HEIGHT, char DIPOLE);
+
+// The x axis of the data panels, into FRAME: logarithmic decades over the
+// abscissae (and, with the model on the data, the model depths of S and of
+// SM, with margins), or a linear axis when the linear time view is on. Sets
+// the no-break switch for EM conductivity data. Abscissae and depths that a
+// logarithmic axis cannot show (0, not a number) are left out.
+void SCALE_X(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM);
+
+// The y axis of one data panel, into FRAME, from components IFIRST, IFIRST +
+// ISTEP, .. ILAST: logarithmic or linear by component IFIRST's LOGDAT; the MT
+// phase axis is always 0 to 90 degrees in two divisions. Observed values,
+// S's synthetics (when LSYNTH) and, with the model on the data, the model
+// values of S and SM count; values that are not drawn (above 1.0E10) do not.
+// ISTAT receives 0, or a non-zero status when the work storage could not be
+// had (FRAME is then unchanged).
+void SCALE_Y(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM, const integer& IFIRST, const integer& ILAST,
+             const integer& ISTEP, integer& ISTAT);
+
+}  // namespace qv

@@ -1,0 +1,182 @@
+#include "graphics/model_panels.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include "graphics/mt_depth_curves.h"
+#include "graphics/panel_values.h"
+#include "graphics/view_settings.h"
+#include "kit/draw.h"
+#include "lib/axes.h"
+#include "lib/curves.h"
+#include "lib/graph_frame.h"
+#include "lib/plotter.h"
+#include "lib/strings.h"
+
+namespace qv {
+
+namespace {
+
+// Dash and gap lengths (plot units) of the dashed lines. The continuous
+// lines go to the dashing with no pattern at all, which draws each of their
+// segments as one clipped stroke.
+constexpr real DASH = 0.03f, DASHGAP = 0.07f;
+
+template <std::size_t L>
+void caption(real X, real Y, real H, const fstr<L>& TEXT, real ANG) {
+    const integer n = INDSTR(TEXT);
+    if (n > 0) CENTSY(X, Y, H, TEXT.view(), ANG, n);
+}
+
+// Panels of the model plot: one per property of S's model, at most two.
+integer model_panels(const SOUNDING& S) { return std::clamp<integer>(S.M.NPROP, 1, 2); }
+
+real decade(integer e) { return real(std::min<double>(std::pow(10.0, double(e)), FLT_MAX)); }
+
+// What one panel draws into: its frame, the depth limits and which way depth runs.
+struct Panel {
+    GNFRAME& G;
+    real ZTOP, ZBOT;
+    bool ondata;
+    std::vector<real> X, Y;
+
+    void line(const real* VAL, const real* BND, integer NL, bool LDEPTH, integer pen, bool dashed) {
+        X.resize(std::size_t(2 * NL));
+        Y.resize(std::size_t(2 * NL));
+        integer n = 0;
+        const logical ld = LDEPTH;
+        MDL2LIN(ZTOP, ZBOT, X.data(), Y.data(), n, VAL, BND, NL, ld);
+        SETPEN(pen);
+        const real dash = dashed ? DASH : 0, gap = dashed ? DASHGAP : 0;
+        if (ondata) DS_PLOT(Y.data(), X.data(), n, dash, gap, G);
+        else DS_PLOT(X.data(), Y.data(), n, dash, gap, G);
+    }
+
+    // R's model on panel K and, when LEQ, its usable equivalent models under it.
+    void model(const SOUNDING& R, integer K, bool LEQ, integer pen) {
+        const MODEL& M = R.M;
+        if (!MODELUSABLE(M) || M.NPAR <= 0 || K > M.NPROP) return;
+        const integer nl = M.NLAYER, iv = (K - 1) * nl, ib = M.NPROP * nl;
+        if (LEQ) {
+            std::vector<real> row;
+            for (integer k = 1; k <= 2 * M.NPAR; ++k) {
+                if (!LEQUIVROW(R, k)) continue;
+                EQUIVROW(R, k, row);
+                line(row.data() + iv, row.data() + ib, nl, M.LDEPTH, PLOTPENS.EQUIV, true);
+            }
+        }
+        line(M.PAR.data() + iv, M.PAR.data() + ib, nl, M.LDEPTH, pen, false);
+    }
+};
+
+}  // namespace
+
+void MDL2LIN(const real& ZTOP, const real& ZBOT, real* X, real* Y, integer& N, const real* VAL, const real* BND,
+             const integer& NL, const logical& LDEPTH) {
+    N = 0;
+    real z = 0;
+    for (integer i = 1; i <= NL; ++i) {
+        X[N] = VAL[i - 1];
+        Y[N] = z < ZTOP ? ZTOP : z;
+        ++N;
+        real zn;
+        if (i < NL) zn = LDEPTH && i > 1 ? BND[i - 1] : z + BND[i - 1];
+        else zn = ZBOT;
+        if (zn > ZBOT) zn = ZBOT;
+        X[N] = VAL[i - 1];
+        Y[N] = zn < ZTOP ? ZTOP : zn;
+        ++N;
+        z = zn;
+    }
+}
+
+void PLOTMODELSECTIONS(const SOUNDING& S, const SOUNDING& SM, GNFRAME2& FRAME, const logical& LLAYER,
+                       const logical& LEQV, const logical& LSMOO, const logical& LEQVSM) {
+    if (S.M.NLAYER <= 0 && SM.M.NLAYER <= 0) return;
+    kit::KitLineStyle(PLOTSET.LINEWIDTH, 5 * PLOTSET.LINEWIDTH);
+    SETPEN(PLOTPENS.FRAME);
+
+    // The MT depth curves depend on the data alone: built once for all panels.
+    const bool mt = S.STYPE == TYPENAMES::MAGNETOTELLURIC;
+    std::vector<real> bostick, niblett;
+    integer nbostick = 0, nniblett = 0;
+    if (mt && VIEW.LBOSTICK) MTDEPTHCURVE(S, MTCURVE::BOSTICK, bostick, nbostick);
+    if (mt && VIEW.LNIBLETT) MTDEPTHCURVE(S, MTCURVE::NIBLETT, niblett, nniblett);
+
+    const bool ondata = VIEW.LMODONDAT;
+    for (integer K = 1; K <= model_panels(S); ++K) {
+        GNFRAME& G = FRAME(K);
+        const real xaxis = real(G.NDIVX) * G.XLEN, yaxis = real(G.NDIVY) * G.YLEN;
+        PLOTXY(G.XORG, G.YORG, -3);
+        PCLIP(std::min<real>(0, xaxis), std::max<real>(0, xaxis), std::min<real>(0, yaxis),
+              std::max<real>(0, yaxis));
+        Panel p{G, 0, 0, ondata, {}, {}};
+        if (ondata) {
+            // Depth along the data panel's x axis.
+            p.ZTOP = decade(G.IEXPX);
+            p.ZBOT = decade(G.IEXPX + G.NDIVX);
+        } else if (G.LLOGY) {
+            p.ZTOP = decade(G.IEXPY);
+            p.ZBOT = decade(G.IEXPY + G.NDIVY);
+        } else {
+            p.ZTOP = 0;
+            p.ZBOT = G.YMIN;
+        }
+
+        if (LLAYER) p.model(S, K, LEQV, PLOTPENS.LAYERED);
+        if (SM.M.NLAYER > 0 && SM.LSYNTH && LSMOO) p.model(SM, K, LEQVSM, PLOTPENS.SMOOTH);
+        if (nbostick > 2)
+            p.line(bostick.data(), bostick.data() + nbostick, nbostick, true, PLOTPENS.BOSTICK, false);
+        if (nniblett > 2)
+            p.line(niblett.data(), niblett.data() + nniblett, nniblett, true, PLOTPENS.NIBLETT, false);
+    }
+    PLOTXY(0, 0, 3);
+}
+
+void PLTMDL(SOUNDING& S, SOUNDING& SM, GNFRAME2& FRAME, logical LLAYER, logical LEQV, logical LSMOO,
+            logical LEQVSM) {
+    if (S.M.NLAYER <= 0 && SM.M.NLAYER <= 0) return;
+    kit::KitLineStyle(PLOTSET.LINEWIDTH, 5 * PLOTSET.LINEWIDTH);
+    for (integer K = 1; K <= model_panels(S); ++K) {
+        GNFRAME& G = FRAME(K);
+        G.LTICKMAX = true;
+        G.TICKMAX = 0.16f;
+        if (VIEW.LMODONDAT) {
+            PLOTXY(G.XORG, G.YORG, -3);
+            continue;
+        }
+        SETPEN(PLOTPENS.FRAME);
+        G.XLEFT = G.XRIGHT = G.YBELOW = 0;
+        PLOTXY(G.XORG, G.YORG, -3);
+        GNGRID(G);
+        FINDASX(G);
+        FINDASY(G);
+        const real xaxis = real(G.NDIVX) * G.XLEN;
+        real yaxis = real(G.NDIVY) * G.YLEN;
+        const fstr<40>& depth = AXIS_CAPTIONS(AXISCAPTIONS::CLDEPT);
+        if (G.LYAXIS)
+            caption(G.XLEFT - 0.5f * PLOTSET.HIMODV + PLOTSET.OFFMODV, yaxis / 2, PLOTSET.HIMODV, depth, 90);
+        if (G.LYAXIS2)
+            caption(G.XRIGHT + 0.5f * PLOTSET.HIMODV - PLOTSET.OFFMODV, yaxis / 2, PLOTSET.HIMODV, depth, 90);
+        if (G.LXAXIS) {
+            const integer which = SM.STYPE == TYPENAMES::EMCONDUCTIVITY ? AXISCAPTIONS::COND
+                                  : K == 1                             ? AXISCAPTIONS::CLRESM
+                                                                       : AXISCAPTIONS::CLPFEM;
+            caption(xaxis / 2, G.YBELOW - 0.75f * PLOTSET.HIMODH + PLOTSET.OFFMODH, PLOTSET.HIMODH,
+                    AXIS_CAPTIONS(which), 0);
+        }
+        // The depth axis runs down from the top of the panel whatever the
+        // frame held.
+        if (G.LLOGY) {
+            G.YLEN = -std::fabs(G.YLEN);
+            FINDASY(G);
+            yaxis = real(G.NDIVY) * G.YLEN;
+            PCLIP(0, xaxis, yaxis, 0);
+        }
+    }
+    PLOTMODELSECTIONS(S, SM, FRAME, LLAYER, LEQV, LSMOO, LEQVSM);
+}
+
+}  // namespace qv

@@ -1,0 +1,41 @@
+// The model plot: depth sections of the layered model, its equivalent models,
+// the smooth model with its equivalent models and, for MT data, the Bostick
+// and Niblett depth curves, each drawn as a step line (a vertical segment per
+// layer at its value, joined at the layer boundaries, down to the bottom of
+// the depth axis). On the model panels depth runs down the y axis; with the
+// model drawn on the data panels depth runs along their x axis and the values
+// along their y axis.
+#pragma once
+
+#include "lib/gnframe.h"
+#include "lib/types.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// Draws the model panels (one per property of S's model, at most two) into
+// FRAME: frames, depth and value captions, then the sections (see
+// PLOTMODELSECTIONS). With the model on the data (VIEW.LMODONDAT) FRAME is
+// the data frame pair, whose frames and captions the data plot has drawn,
+// and only the sections are drawn. Nothing is drawn when neither sounding
+// has layers.
+void PLTMDL(SOUNDING& S, SOUNDING& SM, GNFRAME2& FRAME, logical LLAYER, logical LEQV, logical LSMOO,
+            logical LEQVSM);
+
+// The sections on panels whose frames are set: LLAYER S's layered model
+// (after its equivalent models when LEQV), LSMOO SM's smooth model when it has
+// synthetics (after its equivalent models when LEQVSM), and the MT depth
+// curves when their view switches are on. A model is drawn on the panels of
+// the properties it has (a resistivity-only smooth model not on the IP panel).
+// The soundings are not changed.
+void PLOTMODELSECTIONS(const SOUNDING& S, const SOUNDING& SM, GNFRAME2& FRAME, const logical& LLAYER,
+                       const logical& LEQV, const logical& LSMOO, const logical& LEQVSM);
+
+// The step line of NL layers with values VAL(1..NL) and boundaries
+// BND(1..NL-1) (thicknesses, or depths of the layer bottoms when LDEPTH)
+// between the depths ZTOP and ZBOT: N = 2 NL points, values in X, depths in
+// Y, every depth held within ZTOP..ZBOT and the last at ZBOT.
+void MDL2LIN(const real& ZTOP, const real& ZBOT, real* X, real* Y, integer& N, const real* VAL, const real* BND,
+             const integer& NL, const logical& LDEPTH);
+
+}  // namespace qv

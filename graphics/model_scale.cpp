@@ -1,0 +1,105 @@
+#include "graphics/model_scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "graphics/mt_depth_curves.h"
+#include "graphics/panel_values.h"
+#include "graphics/view_settings.h"
+#include "lib/graph_frame.h"
+
+namespace qv {
+
+MODELRANGES MDLRANGE;
+
+namespace {
+
+MODELRANGES& R = MDLRANGE;
+
+// A depth a logarithmic depth axis can show widens the depth range.
+void take_depth(real z) {
+    if (!std::isfinite(z) || !(z > 1.0e-15f) || !(z < 1.0e15f)) return;
+    R.DMIN = std::min(R.DMIN, z);
+    R.DMAX = std::max(R.DMAX, z);
+}
+
+// The depth range of SND's own layers: first boundary to bottom, or for a
+// half-space the first and last abscissa of the data.
+void take_model_depths(const SOUNDING& SND) {
+    const MODEL& M = SND.M;
+    if (M.NLAYER > 1) {
+        take_depth(FIRSTBOUNDARY(M.PAR.data(), M));
+        take_depth(BOTTOMDEPTH(M.PAR.data(), M));
+    } else if (POINTCOUNT(SND) >= 1) {
+        take_depth(VALUEAT(*SND.TIME, 1, 1));
+        take_depth(VALUEAT(*SND.TIME, POINTCOUNT(SND), 1));
+    }
+}
+
+// An MT depth curve widens the resistivity range and the depth range.
+void take_mt_curve(const SOUNDING& SND, MTCURVE which) {
+    std::vector<real> B;
+    integer nb = 0;
+    MTDEPTHCURVE(SND, which, B, nb);
+    if (nb <= 2) return;
+    GETNX(B.data(), nb, R.VMIN[0], R.VMAX[0]);
+    take_depth(B[std::size_t(nb)]);
+    take_depth(B[std::size_t(2 * nb - 2)]);
+}
+
+}  // namespace
+
+void SCALE_MDL(GNFRAME2& FRAME, SOUNDING& SND, logical LEQ, logical LINIT) {
+    const MODEL& M = SND.M;
+    const integer np = std::min<integer>(M.NPROP, 2);
+    const bool usable = MODELUSABLE(M) && M.NPAR > 0;
+    if (LINIT) {
+        R.reset();
+        if (!usable) return;
+        R.NPANEL = np;
+        take_model_depths(SND);
+        if (SND.STYPE == TYPENAMES::MAGNETOTELLURIC) {
+            if (VIEW.LBOSTICK) take_mt_curve(SND, MTCURVE::BOSTICK);
+            if (VIEW.LNIBLETT) take_mt_curve(SND, MTCURVE::NIBLETT);
+        }
+    } else if (usable && M.NLAYER > 1) {
+        take_model_depths(SND);
+    }
+
+    if (usable) {
+        const integer nl = M.NLAYER, ib = M.NPROP * nl;
+        std::vector<real> row;
+        for (integer K = 1; K <= np; ++K) {
+            const integer iv = (K - 1) * nl;
+            GETNX(M.PAR.data() + iv, nl, R.VMIN[K - 1], R.VMAX[K - 1]);
+            if (!LEQ) continue;
+            for (integer k = 1; k <= 2 * M.NPAR; ++k) {
+                if (!LEQUIVROW(SND, k)) continue;
+                EQUIVROW(SND, k, row);
+                GETNX(row.data() + iv, nl, R.VMIN[K - 1], R.VMAX[K - 1]);
+                if (nl > 1) take_depth(row[std::size_t(ib)]);
+            }
+        }
+    }
+    if (LEQ && SND.ZEQBOT > R.DMAX && std::isfinite(SND.ZEQBOT) && SND.ZEQBOT < 1.0e15f) R.DMAX = SND.ZEQBOT;
+    // A model without a depth that can be shown gets two decades from 1.
+    if (R.DMIN > R.DMAX) R.DMIN = 1, R.DMAX = 100;
+    R.DMIN *= 0.9f;
+    R.DMAX *= 1.1f;
+
+    // A logarithmic resistivity axis, a linear IP axis.
+    for (integer K = 1; K <= np; ++K) {
+        GNFRAME& G = FRAME(K);
+        G.LLOGX = K == 1;
+        X_AXIS(R.VMIN[K - 1], R.VMAX[K - 1], G);
+    }
+    // Both panels share the logarithmic depth axis.
+    for (integer K = 1; K <= std::max(np, R.NPANEL); ++K) {
+        GNFRAME& G = FRAME(K);
+        G.LLOGY = true;
+        Y_AYIS(R.DMIN, R.DMAX, G);
+    }
+}
+
+}  // namespace qv

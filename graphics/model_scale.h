@@ -1,0 +1,36 @@
+// Axis ranges of the model panels: a logarithmic value axis for the
+// resistivity panel, a linear one for the IP panel, and a logarithmic depth
+// axis that both panels share. The ranges enclose the layered model,
+// optionally its equivalent models and the depth the equivalence analysis
+// reached, and for MT data the Bostick and Niblett depth curves; a second
+// call widens the ranges of the first so that another model (the smooth
+// model) fits as well. Only the range words of the frames are written.
+#pragma once
+
+#include "lib/gnframe.h"
+#include "lib/types.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// The ranges gathered so far: kept from an initialising call to the calls
+// that widen it.
+struct MODELRANGES {
+    real VMIN[2] = {1.0e30f, 1.0e30f};    // value range of each panel
+    real VMAX[2] = {-1.0e30f, -1.0e30f};
+    real DMIN = 1.0e30f, DMAX = 0;        // depth range of both panels
+    integer NPANEL = 0;                   // panels of the last initialising call
+    void reset() { *this = MODELRANGES(); }
+};
+extern MODELRANGES MDLRANGE;
+
+// Ranges of the model frame pair FRAME for SND's model: one panel per
+// property (at most two). LEQ takes in SND's equivalent models and the depth
+// its equivalence analysis reached (ZEQBOT). LINIT starts afresh (and takes
+// in the MT depth curves when their views are on); otherwise the ranges of
+// the previous calls are widened. The depth range gets margins of 0.9 and
+// 1.1 on every call; depths a logarithmic axis cannot show are left out. An
+// initialising call for a sounding without a usable model changes no frame.
+void SCALE_MDL(GNFRAME2& FRAME, SOUNDING& SND, logical LEQ, logical LINIT);
+
+}  // namespace qv

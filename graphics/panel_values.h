@@ -1,0 +1,94 @@
+// What the sounding plots read from a sounding, read safely: data values as
+// the data panels show them (TEM voltages as apparent resistivity, EM
+// conductivity readings at their effective depth), the point ranges and pens
+// of the sweeps, and the parts of a layered model (values, boundaries,
+// equivalent models). A count that the arrays do not back (a record read
+// from a damaged file, a sweep list shorter than its count) never leads
+// outside an array: what is not there reads as missing.
+#pragma once
+
+#include <vector>
+
+#include "lib/types.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// A value above DRAWLIMIT is not drawn and breaks a curve; MISSING is what
+// the plots put where there is no value.
+inline constexpr real DRAWLIMIT = 1.0e10f;
+inline constexpr real MISSING = 1.0e20f;
+
+// Element (i, j) of A, or MISSING when A does not reach it.
+real VALUEAT(const Array2<real>& A, integer i, integer j);
+// Mask flag (i, j); false when LMASK does not reach it.
+bool MASKAT(const Array2<logical>& A, integer i, integer j);
+// NPTS, not below 0.
+integer POINTCOUNT(const SOUNDING& S);
+// Whether component K is kept on a logarithmic axis (LOGDAT(K); true when
+// the sounding does not say).
+bool LOGCOMPONENT(const SOUNDING& S, integer K);
+
+// ---- Data kinds -----------------------------------------------------------------
+
+// The three loop TEM names and the magnetic-field names the conversion knows.
+bool LTEMDATA(const fstr<20>& STYPE);
+// The three MaxMin coil names.
+bool LMAXMINDATA(const fstr<20>& STYPE);
+// "Magnetotelluric Data" and the MT import's preview "MT Data xy, yx, inv.".
+bool LMTDATA(const fstr<20>& STYPE);
+// Column of TIME that holds the abscissa: for MaxMin 3 (height) when ISNDVAR
+// is 3, 2 (spacing) when 2, else 1 (frequency); 1 for every other kind.
+integer ABSCISSACOLUMN(const SOUNDING& S);
+
+// ---- Sweeps ---------------------------------------------------------------------
+
+// Points I1..I2 of sweep J (1-based); false when the sweep holds none: a
+// sweep after the first whose NSET is not above the previous one, a sweep
+// the NSET list does not reach, or one that starts past the last point.
+bool SWEEPRANGE(const SOUNDING& S, integer J, integer& I1, integer& I2);
+// Number of sweeps that can be looked at: NSWEEP within the NSET list.
+integer SWEEPCOUNT(const SOUNDING& S);
+// Pen of sweep J, KCALC(J); -1 (keep the pen) when KCALC has no entry J.
+integer SWEEPPEN(const SOUNDING& S, integer J);
+// Pen of EM conductivity component K: KCALC(K), or the pens the EM
+// conductivity grid gives its two dipoles (2 and 4) when KCALC has no entry.
+integer DIPOLEPEN(const SOUNDING& S, integer K);
+
+// ---- Data values ----------------------------------------------------------------
+
+// Values of component K of S as the data panels draw them, each array of
+// POINTCOUNT(S) entries: OBS the observed values, LAY S's layered-model
+// synthetics (filled when S.LSYNTH), SMO SM's smooth-model synthetics (when
+// SMO is given and SM.LSYNTH). The voltage view shows VOLTS and SVOLT column
+// 1 as stored; TEM data are converted to apparent resistivity; every other
+// kind shows column K as stored. What cannot be read or converted is MISSING.
+void CURVEVALUES(const SOUNDING& S, const SOUNDING& SM, integer K, real* OBS, real* LAY, real* SMO);
+// Effective depth of every point of an EM conductivity sounding for the
+// dipole of component K (1 horizontal, 2 vertical); MISSING where a reading
+// has none (see EFFDEPTH).
+void EFFDEPTHS(const SOUNDING& S, integer K, real* DEP);
+// Whether an EM conductivity sounding did not measure component K: the
+// vertical dipole (K 2) of an "HMD only" sounding (ISNDVAR 2), the
+// horizontal one (K 1) of a "VMD only" sounding (ISNDVAR 3).
+bool LUNMEASURED(const SOUNDING& S, integer K);
+
+// ---- Layered models ---------------------------------------------------------------
+
+// Whether M's parameters can be drawn: at least one layer, one to two
+// properties per layer, and PAR holding the NPROP x NLAYER values and the
+// NLAYER - 1 boundaries.
+bool MODELUSABLE(const MODEL& M);
+// First boundary and bottom depth of a parameter vector P laid out as M's
+// (thicknesses, or depths of the layer bottoms when LDEPTH); M has two or
+// more layers.
+real FIRSTBOUNDARY(const real* P, const MODEL& M);
+real BOTTOMDEPTH(const real* P, const MODEL& M);
+// Whether equivalent model k of S can be used: S's equivalence results reach
+// row k and parameter (k + 1) / 2 is free (the analysis leaves the rows of a
+// fixed parameter unfilled).
+bool LEQUIVROW(const SOUNDING& S, integer k);
+// Row k of EQUIVA as a parameter vector of NPAR values.
+void EQUIVROW(const SOUNDING& S, integer k, std::vector<real>& P);
+
+}  // namespace qv

@@ -1,0 +1,385 @@
+#include "model/tem_forward.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+
+#include "lib/numerics.h"
+#include "lib/spline.h"
+#include "model/tem_field.h"
+#include "model/tem_loops.h"
+#include "model/tem_receiver.h"
+#include "model/tem_sweeps.h"
+#include "model/tem_waveform.h"
+
+namespace qv {
+
+logical LNVAM2 = true;
+logical LSWEEPTOLD;
+
+namespace {
+
+bool quiet_sweep_check(SNDDATA& SD) {
+    integer k = 0;
+    real fmax = 0;
+    return TEMSWEEPFAULT(SD, k, fmax);
+}
+
+void no_diag_line(std::string_view) {}
+
+constexpr TemServices DEFAULT_SERVICES{quiet_sweep_check, no_diag_line};
+
+constexpr integer NGRID = 100;  // room of the time grid
+constexpr real MISFIT_FAILED = 1e10f;
+constexpr real SYNTH_FAILED = 1e20f;
+
+// Scale of the central loop: four sides of weight WC.
+constexpr real CENTRAL_FACTOR = 4.0f;
+constexpr real COINCIDENT_FACTOR = 2.5132f * 1.7724539f;
+// Earliest and latest times of the transform, from the gate range in ms.
+constexpr real TMIN_FIXED = 0.0003f, TMIN_LOOP = 0.0007f, TMAX_FACTOR = 0.0013f, TMAX_ADD = 0.001f;
+// Share of the gate time that a receiver gate spans on the per-sweep path.
+constexpr real GATE_WIDTH = 0.23f;
+
+enum class LoopKind { Central, Coincident, Fixed };
+
+// The result of a model or record that cannot be evaluated: no synthetics to
+// show or export, and a misfit no trial model can win with.
+void mark_failed(SOUNDING& S) {
+    S.RMSLOG = MISFIT_FAILED;
+    S.RMSPCT = MISFIT_FAILED;
+    S.LSYNTH = false;
+    if (S.SVOLT.extent2() >= 1) {
+        const integer n = std::min(S.NPTS, S.SVOLT.extent1());
+        for (integer i = 1; i <= n; ++i) S.SVOLT(i, 1) = SYNTH_FAILED;
+    }
+}
+
+// The record holds what its counts say: the point arrays, SVOLT and LOGDAT,
+// and the model's parameters.
+bool record_complete(const SOUNDING& S) {
+    const MODEL& M = S.M;
+    return S.NPTS >= 0 && TEMPOINTS(S) == S.NPTS && S.SVOLT.extent1() >= S.NPTS && S.SVOLT.extent2() >= 1 &&
+           S.LOGDAT->size() >= 1 && M.NLAYER >= 1 && M.NPROP >= 1 &&
+           M.PAR.size() >= M.NPROP * M.NLAYER + M.NLAYER - 1;
+}
+
+bool depths_in_order(const MODEL& M) {
+    if (!M.LDEPTH || M.NLAYER <= 1) return true;
+    const integer d0 = M.NPROP * M.NLAYER;
+    for (integer i = 1; i <= M.NLAYER - 2; ++i)
+        if (!(M.PAR(d0 + i) < M.PAR(d0 + i + 1))) return false;
+    return true;
+}
+
+// Fits the natural spline through the first N knots of SPLINESTATE.
+void fit_spline(integer N) {
+    SPLINESTATE.NSPL = N;
+    const real natural[2] = {0, 0};
+    real w1[NGRID], w2[NGRID];
+    SPLINP(0, 0, natural, w1, w2);
+}
+
+void set_ordinates(const real* Y, integer N) {
+    for (integer i = 1; i <= N; ++i) SPLINESTATE.YSPL(i) = Y[i - 1];
+    fit_spline(N);
+}
+
+// LOGDAT: log residuals unless the receiver is outside the loop and the first
+// and last unmasked observed voltages differ in sign.
+bool log_residuals(const SOUNDING& S, bool outside) {
+    if (!outside) return true;
+    const integer n = S.NPTS;
+    if (n < 1) return true;
+    integer ilast = 1;
+    for (integer i = n; i >= 2; --i)
+        if (!S.LMASK(i, 1)) {
+            ilast = i;
+            break;
+        }
+    integer ifirst = std::min(ilast + 1, n);
+    for (integer i = 1; i <= ilast; ++i)
+        if (!S.LMASK(i, 1)) {
+            ifirst = i;
+            break;
+        }
+    return S.VOLTS(ifirst, 1) / S.VOLTS(ilast, 1) > 0;
+}
+
+// Latest time that the earlier edges of a bipolar waveform reach back to, in
+// seconds: (2 BIPCOUNT1 - 1) or (2 BIPCOUNT2 - 2) quarter periods, over every
+// sweep with points and a repetition frequency.
+real bipolar_extent(const SOUNDING& S) {
+    real tbip = 0;
+    const integer nsw = TEMSWEEPCOUNT(S);
+    for (integer k = 1; k <= nsw; ++k) {
+        const real f = S.FREQ(k);
+        if (S.NSET(k) < 1 || !(f > 0)) continue;
+        const integer n = TEMBIPINDEX(f);
+        if (bipcount1(n) > 0 || bipcount2(n) > 1) {
+            const real t = std::max(real(2 * bipcount1(n) - 1) * 0.25f / f, real(2 * bipcount2(n) - 2) * 0.25f / f);
+            tbip = std::max(tbip, t);
+        }
+    }
+    return tbip;
+}
+
+// Work storage of one run, sized by the grid and the sweeps.
+struct Work {
+    real T[NGRID] = {}, Y[NGRID] = {}, SUMY[NGRID] = {};
+    real BASEY[NGRID] = {};   // the step response at the knots
+    Array2<real> W2;          // processed response at the knots, per sweep
+    Array1<real> FIRSTGATE;   // time of each sweep's first gate
+    Array1<integer> SWEEPEND; // last point of each sweep
+};
+
+// The per-sweep receiver chain at the knots, for sweep K; leaves W2(., K).
+void process_sweep(const SOUNDING& S, Work& w, integer N, integer K, real tbip, real tlast) {
+    SplineState& sp = SPLINESTATE;
+    const real ramp = S.RAMP(K) * 0.001f;
+    const real f = S.FREQ(K);
+    const real tl = S.TIME(w.SWEEPEND(K), 1);
+    if (K > 1) set_ordinates(w.BASEY, N);
+
+    // Turn-off ramp and the earlier edges of the bipolar waveform.
+    for (integer i = 1; i <= N; ++i) {
+        const real t = sp.XSPL(i);
+        real v = ramp > 0 ? TWINLOGINT(t, ramp) : SPLINU(t);
+        if (f > 0 && tbip > 0) TBIPOLARSUM(t, v, tlast, f, tl);
+        w.W2(i, K) = v;
+    }
+    set_ordinates(&w.W2(1, K), N);
+
+    // The receiver coil's own response: a damped oscillator, slower for a
+    // large coil.
+    RXSAMPLES rx;
+    if (S.AREA(K) >= 50)
+        GENRXRESPONSE(1.2e-6f, 183000.0f, rx);
+    else
+        GENRXRESPONSE(5e-8f, 4.4e6f, rx);
+    const real mag = SYSMAG(rx.Y, rx.T, rx.N);
+    const real first = sp.XSPL(1);
+    for (integer i = 1; i <= N; ++i) w.W2(i, K) = SYSCN2(sp.XSPL(i), rx.Y, rx.T, rx.N, first) / mag;
+    set_ordinates(&w.W2(1, K), N);
+
+    // The instrument's fixed response after the sweep's delay.
+    real tsh = w.FIRSTGATE(K) < 0.02f ? 0.004f : 0.02f;
+    tsh += S.TSHIFT(K);
+    if (tsh < 0) tsh = 0;
+    const real mag16 = SYSMAG(RXRESP16_AMP, RXRESP16_TIME, NRXRESP16);
+    for (integer i = 1; i <= N; ++i)
+        w.W2(i, K) = SYSCN2(sp.XSPL(i), RXRESP16_AMP, RXRESP16_TIME, NRXRESP16, tsh) / mag16;
+}
+
+}  // namespace
+
+TemServices TEMSERVICES = DEFAULT_SERVICES;
+
+void TEMCOMMANDSTART() { LSWEEPTOLD = false; }
+
+void RESET_TEMSTATE() {
+    LNVAM2 = true;
+    LSWEEPTOLD = false;
+    TEMSERVICES = DEFAULT_SERVICES;
+}
+
+void CALC_TEM(SOUNDING& S) {
+    if (!record_complete(S)) {
+        mark_failed(S);
+        return;
+    }
+    const integer npts = S.NPTS;
+
+    // Receiver position; log residuals unless the observed curve changes sign.
+    const bool outside = RECEIVEROUTSIDE(S.LOOPX, S.LOOPY, S.COILX, S.COILY);
+    const bool logdat = log_residuals(S, outside);
+    for (integer c = 1; c <= std::min(S.NCOMP, S.LOGDAT->size()); ++c) S.LOGDAT(c) = logdat;
+
+    // Depth order.
+    if (!depths_in_order(S.M)) {
+        mark_failed(S);
+        return;
+    }
+
+    // Sweep check; the user hears of a fault once per command.
+    integer kbad = 0;
+    real fmax = 0;
+    if (TEMSWEEPFAULT(S, kbad, fmax)) {
+        if (!LSWEEPTOLD && TEMSERVICES.LFRQ_CHK) (void)TEMSERVICES.LFRQ_CHK(S);
+        LSWEEPTOLD = true;
+        mark_failed(S);
+        return;
+    }
+    LSWEEPTOLD = false;
+
+    // Work storage, sized by the sweeps that are modelled (at most one per
+    // point, so a sweep count from a file cannot ask for more).
+    const integer nv = TEMVALIDSWEEPS(S);
+    std::unique_ptr<Work> owner;
+    try {
+        owner = std::make_unique<Work>();
+        owner->SWEEPEND.allocate(nv);
+        owner->FIRSTGATE.allocate(nv);
+        owner->W2.allocate(LNVAM2 && S.STYPE != TYPENAMES::COINCIDENTLOOP ? NGRID : 0, nv);
+    } catch (const std::bad_alloc&) {
+        mark_failed(S);
+        return;
+    }
+    Work& w = *owner;
+    for (integer k = 1; k <= nv; ++k) w.SWEEPEND(k) = TEMSWEEPEND(S, k);
+
+    // The loop as pieces.
+    LoopKind kind;
+    real RC = 0, WC = 0, RCOIN = 0;
+    LOOPPIECES pieces;
+    if (S.STYPE == TYPENAMES::CENTRALLOOP) {
+        kind = LoopKind::Central;
+        CENTRALLOOPPIECE(S.LOOPX, RC, WC);
+    } else if (S.STYPE == TYPENAMES::COINCIDENTLOOP) {
+        kind = LoopKind::Coincident;
+        RCOIN = std::sqrt(S.LOOPX * S.LOOPX / 3.14159265f);
+        LNVAM2 = false;
+    } else {
+        kind = LoopKind::Fixed;
+        S.STYPE = TYPENAMES::FIXEDLOOP;
+        FIXEDLOOPPIECES(S.LOOPX, S.LOOPY, S.COILX, S.COILY, pieces);
+    }
+    const bool persweep = LNVAM2;
+
+    // First gate of each sweep (the first after the turn-off: a gate time
+    // of 0 or worse is no gate), and whether any sweep repeats fast.
+    bool highfreq = false;
+    if (persweep) {
+        for (integer k = 1; k <= nv; ++k) {
+            const integer first = k == 1 ? 1 : w.SWEEPEND(k - 1) + 1;
+            integer i = first;
+            while (i < w.SWEEPEND(k) && !(S.TIME(i, 1) > 0 && S.TIME(i, 1) < INFINITY)) ++i;
+            w.FIRSTGATE(k) = S.TIME(i, 1);
+            if (S.FREQ(k) > 200) highfreq = true;
+        }
+    }
+
+    // Time range in ms over the gates that lie after the turn-off.
+    real ramp = 0;
+    for (integer k = 1; k <= nv; ++k) ramp = std::max(ramp, S.RAMP(k));
+    ramp *= 0.001f;
+    real tmin = persweep ? (highfreq ? 5e-5f : 0.0012f) : 1e20f;
+    real tmax = 0;
+    for (integer i = 1; i <= npts; ++i)
+        if (S.TIME(i, 1) > 0) FINDNX(&S.TIME(i, 1), 1, tmin, tmax);
+    const real tmaxp = tmax + ramp;
+
+    // How far back the bipolar waveform's earlier edges reach (seconds).
+    const real tbip = bipolar_extent(S);
+
+    // Step response on the time grid, summed over the pieces.
+    integer N = 0;
+    const real tlate = tmaxp * TMAX_FACTOR + TMAX_ADD + tbip;
+    if (kind == LoopKind::Fixed) {
+        for (integer p = 1; p <= pieces.COUNT; ++p) {
+            if (pieces.W(p) == 0) continue;
+            w.T[0] = tmin * TMIN_FIXED;
+            w.T[1] = tlate;
+            N = NGRID;
+            TEMFRW(w.T, w.Y, N, pieces.R(p), S);
+            if (N < 1) break;
+            const real sign = outside && S.VOLTS(1, 1) > 0 ? -1.0f : 1.0f;
+            for (integer i = 0; i < N; ++i) w.SUMY[i] += sign * pieces.W(p) * w.Y[i];
+        }
+        std::copy(w.SUMY, w.SUMY + NGRID, w.Y);
+    } else {
+        N = NGRID;
+        w.T[0] = tmin * TMIN_LOOP;
+        w.T[1] = tlate;
+        TEMFRW(w.T, w.Y, N, kind == LoopKind::Central ? RC : RCOIN, S);
+    }
+    N = std::max<integer>(N, 0);
+
+    // The step response as a spline of time in ms.
+    SplineState& sp = SPLINESTATE;
+    for (integer i = 1; i <= N; ++i) {
+        sp.XSPL(i) = w.T[i - 1] * 1000;
+        sp.YSPL(i) = w.Y[i - 1];
+    }
+    const real tlast = N >= 1 ? sp.XSPL(N) : 0.0f;
+    std::copy(w.Y, w.Y + N, w.BASEY);
+    fit_spline(N);
+
+    // The receiver chain of each sweep.
+    if (persweep) {
+        for (integer k = 1; k <= nv; ++k) process_sweep(S, w, N, k, tbip, tlast);
+    }
+
+    // Every gate, with its sweep's ramp, waveform and scale.
+    const bool vamp = S.VUNIT == UNITLABELS::VAMP;
+    auto scale = [&](integer k) -> real {
+        switch (kind) {
+            case LoopKind::Central: return real(S.NTURNS(k)) * WC * S.AMPS(k) * CENTRAL_FACTOR;
+            case LoopKind::Coincident: return RCOIN * COINCIDENT_FACTOR;
+            case LoopKind::Fixed: return real(S.NTURNS(k)) * S.AMPS(k);
+        }
+        return 0.0f;
+    };
+    integer k = 0;
+    real factor = 0, rampk = 0;
+    for (integer i = 1; i <= npts; ++i) {
+        const bool newsweep = k == 0 || (k <= nv && i > w.SWEEPEND(k));
+        if (newsweep) {
+            ++k;
+            if (k <= nv) {
+                factor = scale(k);
+                rampk = S.RAMP(k) * 0.001f;
+                if (persweep) set_ordinates(&w.W2(1, k), N);
+            }
+        }
+        // A point beyond the sweeps that are modelled has no synthetic.
+        if (k > nv) {
+            S.SVOLT(i, 1) = 0;
+            continue;
+        }
+        const real t = S.TIME(i, 1);
+        real v;
+        if (persweep) {
+            const real gw = GATE_WIDTH * t;
+            v = TWINLOGINT(t - gw / 2, gw);
+        } else {
+            v = rampk > 0 ? TWINLOGINT(t, rampk) : SPLINU(t);
+            if (S.FREQ(k) > 0 && tbip > 0) TBIPOLARSUM(t, v, tlast, S.FREQ(k), S.TIME(w.SWEEPEND(k), 1));
+        }
+        S.SVOLT(i, 1) = vamp ? v * factor / 1e6f : v * factor;
+    }
+
+    // Fit error over the points that can be compared.
+    integer n = npts;
+    double sum = 0;
+    for (integer i = 1; i <= npts; ++i) {
+        const real syn = S.SVOLT(i, 1), obs = S.VOLTS(i, 1);
+        if (S.LMASK(i, 1) || std::isnan(syn) || syn == 0 || obs == 0 || obs > 1e10f) {
+            --n;
+            continue;
+        }
+        const double r = logdat ? std::log10(std::fabs(double(syn) / double(obs)) + 1e-30) : (double(obs) - syn) / obs;
+        sum += r * r;
+    }
+    if (n >= 1) {
+        S.RMSLOG = real(std::sqrt(std::fabs(sum / n) + 1e-30));
+        if (logdat) {
+            if (std::fabs(S.RMSLOG) < 30) S.RMSPCT = 100 * (std::pow(10.0f, S.RMSLOG) - 1);
+        } else {
+            S.RMSPCT = 100 * S.RMSLOG;
+        }
+        S.LSYNTH = true;
+    } else {
+        // Nothing to compare: the run must not pass for a fit, so a trial
+        // model of an inversion cannot inherit the misfit of the run before.
+        for (integer i = 1; i <= npts; ++i) S.SVOLT(i, 1) = 0;
+        if (TEMSERVICES.DIAGLINE) TEMSERVICES.DIAGLINE("INVALID RESULT: PLEASE CHECK GEOMETRY");
+        S.RMSLOG = MISFIT_FAILED;
+        S.RMSPCT = MISFIT_FAILED;
+        S.LSYNTH = false;
+    }
+    S.LSAVED = false;
+}
+
+}  // namespace qv

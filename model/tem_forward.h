@@ -1,0 +1,54 @@
+// The forward routine of transient EM soundings ("Central Loop TEM    ",
+// "Coincident Loop TEM ", "Fixed Loop TEM      "): the voltage a receiver coil
+// records in every gate after the transmitter current is switched off, for the
+// sounding's layered model, with the fit against the observed voltages.
+#pragma once
+
+#include <string_view>
+
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// Synthetics of S's model at every gate of S into SVOLT column 1, with
+// RMSLOG, RMSPCT, LSYNTH and LSAVED, under the forward-routine contract.
+// Also writes LOGDAT (log residuals unless a receiver outside the loop sees a
+// sign change) and turns a type name that is none of the three loops into
+// "Fixed Loop TEM      ". A model or sweep table that cannot be evaluated
+// (depths out of order, a sweep repeating faster than its last gate allows, a
+// model or record whose arrays do not hold their counts) gives synthetics of
+// 1e20 and fit errors of 1e10; a run in which no point can be compared gives
+// synthetics of 0, fit errors of 1e10 and LSYNTH false, with a line to the
+// diagnostic log.
+void CALC_TEM(SOUNDING& S);
+
+// Chooses the per-sweep receiver path (true: ramp, bipolar waveform, receiver
+// system response and gate width, per sweep) or the plain path. The TEM
+// data-type dialog sets it true exactly when "nV/Am**2  " is chosen; a
+// coincident-loop run clears it. Initially true; not stored in files.
+extern logical LNVAM2;
+
+// Services of the dialogs and the shell that CALC_TEM uses. Until the shell
+// installs them the numerics run alone: the sweep check is made without a
+// message and diagnostic lines are dropped.
+struct TemServices {
+    // The sweep check that tells the user of the first offending sweep (the
+    // dialogs' LFRQ_CHK); true when a sweep fails.
+    bool (*LFRQ_CHK)(SNDDATA& SD);
+    // Writes one line to the program's diagnostic log.
+    void (*DIAGLINE)(std::string_view LINE);
+};
+extern TemServices TEMSERVICES;
+
+// The sweep message has been shown since the last TEMCOMMANDSTART (or since a
+// run whose sweeps passed): an inversion runs the forward routine many times
+// within one command, and the user is told once.
+extern logical LSWEEPTOLD;
+// The shell calls this at the start of each command, so that a sweep fault is
+// reported once per command.
+void TEMCOMMANDSTART();
+
+// LNVAM2 true, LSWEEPTOLD false, the services back to their defaults.
+void RESET_TEMSTATE();
+
+}  // namespace qv

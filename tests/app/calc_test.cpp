@@ -1,0 +1,748 @@
+// Whole sessions on the default sounding with the program's own forward and
+// inversion routines: the Calculate menu, the fit error in the status bar, the
+// progress dialog's Cancel, and the plot under the mouse (hit test, masks,
+// read-out, the model drag, the layer popup).
+#include <gtest/gtest.h>
+
+#include "model/tem_forward.h"
+#include "tests/model/tem_forward_fixture.h"
+
+#include <cmath>
+#include <vector>
+
+#include "app/calc_commands.h"
+#include "app/commands.h"
+#include "app/menus.h"
+#include "dialogs/cursor_readout.h"
+#include "dialogs/layer_split.h"
+#include "dialogs/plot_points.h"
+#include "graphics/model_edit.h"
+#include "kit/kit_app.h"
+#include "lib/fortran_format.h"
+#include "lib/graph_frame.h"
+#include "lib/messages.h"
+#include "model/dc_forward.h"
+#include "model/graphics_services.h"
+#include "model/inversion.h"
+#include "model/ip_forward.h"
+#include "model/progress.h"
+#include "resources/resources.h"
+#include "tests/app/session.h"
+
+namespace apptest {
+namespace {
+
+using kit::MsgMouseDown;
+using kit::MsgMouseMove;
+using kit::MsgMouseUp;
+
+// What the forward routines saw: every run, the cursor shown meanwhile, and
+// for runs on the smooth model which parameters were held and whether the IP
+// data were left out.
+struct SmoothRun {
+    bool rhofixed, ipfixed, ipmasked;
+};
+struct Seen {
+    int runs = 0;
+    std::vector<integer> cursors;
+    std::vector<SmoothRun> smooth;
+};
+Seen& seen() {
+    static Seen s;
+    return s;
+}
+
+void note(SOUNDING& S) {
+    Seen& s = seen();
+    ++s.runs;
+    s.cursors.push_back(kit::KitCursorShape());
+    if (&S != &SHELL.SM || S.M.NPROP < 2) return;
+    SmoothRun r{true, true, true};
+    const integer NL = S.M.NLAYER;
+    for (integer j = 1; j <= NL; ++j) r.rhofixed = r.rhofixed && S.M.LFIX(j);
+    for (integer j = NL + 1; j <= 2 * NL; ++j) r.ipfixed = r.ipfixed && S.M.LFIX(j);
+    for (integer i = 1; i <= S.NPTS; ++i) r.ipmasked = r.ipmasked && S.LMASK(i, 2);
+    s.smooth.push_back(r);
+}
+void counting_dc(SOUNDING& S) {
+    note(S);
+    CALC_DC(S);
+}
+void counting_ip(SOUNDING& S) {
+    note(S);
+    CALC_IP(S);
+}
+
+// A clock that jumps ten seconds a reading, so that every inversion counts as
+// slow; once the progress dialog is up, the user presses its Cancel.
+bool cancel_when_shown = false;
+bool cancelled = false;
+real slow_clock() {
+    static real t = 0;
+    t += 10.0f;
+    if (cancel_when_shown && !cancelled && kit::test::dialogShown(IDD_INVERSION_PROGRESS)) {
+        cancelled = kit::test::pressButton(IDD_INVERSION_PROGRESS, IDF_CANCEL);
+    }
+    return t;
+}
+
+// Model panels as the plots lay them out: resistivity 1 .. 1000 ohm-m across
+// 2.4 units from x 7.25, depth 1 .. 1000 m down 4.5 units from y 6.5.
+void model_frames() {
+    for (integer k : {1, 2}) {
+        GNFRAME& g = SHELL.MODELFRAME(k);
+        g = GNFRAME();
+        g.XORG = k == 1 ? 7.25f : 9.9f;
+        g.YORG = 6.5f;
+        g.XLEN = 0.8f;
+        g.YLEN = -1.5f;
+        g.LLOGX = g.LLOGY = true;
+        g.NDIVX = g.NDIVY = 3;
+        FINDAS(g);
+    }
+}
+
+struct Calc : Session {
+    void SetUp() override {
+        Session::SetUp();
+        seen() = Seen();
+        cancel_when_shown = cancelled = false;
+        install_fakes(false);
+        SHELLSERVICES& s = SERVICES;
+        // The plot under the mouse and the model edits as the program has them.
+        s.NEARMODEL = NEARMODEL;
+        s.RUBBERMODEL = RUBBERMODEL;
+        s.TESTPOINT1D = TESTPOINT1D;
+        s.SHOWPOINT1D = SHOWPOINT1D;
+        s.SOUNDODOM = SOUNDODOM;
+        s.MODELINSERTDELETE = MODELINSERTDELETE;
+        s.CALC_DC = counting_dc;
+        s.CALC_IP = counting_ip;
+        start();
+        lay_out_frames();
+        model_frames();
+        run();
+    }
+    void TearDown() override {
+        CALCROUTINES.reset();
+        RESET_PROGRESS();
+        RESET_GRAPHICS();
+        LKILL(1);
+        Session::TearDown();
+    }
+    void move(integer x, integer y, integer t) {
+        mouse(MsgMouseMove, 0, x, y, t);
+        run();
+    }
+    void click(integer button, integer x, integer y, integer t) {
+        mouse(MsgMouseDown, button, x, y, t);
+        mouse(MsgMouseUp, button, x, y, t + 100);
+        run();
+    }
+    // Kit position of a world point on a panel.
+    static integer KX(const GNFRAME& g, real x) {
+        return integer(std::lround((g.XORG + PLOFX(x, g)) * 1000.0f));
+    }
+    static integer KY(const GNFRAME& g, real y) {
+        return integer(std::lround(10000.0f - (g.YORG + PLOFY(y, g)) * 1250.0f));
+    }
+    // The percentage misfit of S's synthetics against its observed column 1,
+    // masked points left out, worked out here from its definition.
+    static real rmspct(const SOUNDING& s) {
+        double sum = 0;
+        int n = 0;
+        for (integer i = 1; i <= s.NPTS; ++i) {
+            if (s.LMASKON && s.LMASK(i, 1)) continue;
+            const double r = std::log10(double(s.SVOLT(i, 1)) / double(s.VOLTS(i, 1)));
+            sum += r * r;
+            ++n;
+        }
+        return real(100.0 * (std::pow(10.0, std::sqrt(sum / n)) - 1.0));
+    }
+    std::string part(integer k) const { return kit::test::statusBarText(k); }
+};
+
+// ---- The Calculate menu -----------------------------------------------------------
+
+TEST_F(Calc, ForwardOnTheDefaultSounding) {
+    SOUNDING& S = SHELL.S;
+    // Without segment shifts the synthetics of the uniform 15 ohm-m model are
+    // 15 ohm-m at every spacing.
+    S.ISHIFTMATCH = 3;
+    S.LRESOLV = S.LBOUNDS = true;
+    ASSERT_TRUE(S.LSAVED);
+    EXPECT_EQ(part(3), "");
+    const Calls was = calls();
+    kit::KitCursor(0);
+    pick(40005);
+    ASSERT_TRUE(S.LSYNTH);
+    for (integer i = 1; i <= S.NPTS; ++i) EXPECT_NEAR(S.SVOLT(i, 1), 15.0f, 0.02f) << i;
+    EXPECT_NEAR(S.RMSPCT, rmspct(S), 0.01f * S.RMSPCT);
+    EXPECT_EQ(part(3), fmt_f(S.RMSPCT, 8, 2) + "% RMS");
+    EXPECT_FALSE(S.LSAVED);
+    EXPECT_FALSE(S.LRESOLV);
+    EXPECT_FALSE(S.LBOUNDS);
+    // Redrawn, not rescaled.
+    EXPECT_EQ(calls().refresh, was.refresh + 1);
+    EXPECT_EQ(calls().modelrescale, was.modelrescale);
+    EXPECT_EQ(calls().datarescale, was.datarescale);
+    // A forward run is quick: no busy cursor.
+    EXPECT_EQ(seen().cursors, std::vector<integer>{0});
+}
+
+// One iteration from the menu lowers the fit error, leaves a resolution
+// matrix, shows the layered model and rescales the plot the model is on.
+TEST_F(Calc, SingleIteration) {
+    for (bool ondata : {false, true}) {
+        SCOPED_TRACE(ondata ? "model on the data" : "model panels");
+        SOUNDING& S = SHELL.S;
+        VIEW.LMODONDAT = ondata;
+        VIEW.LAYERED = false;
+        pick(40005);
+        const real before = S.RMSPCT;
+        S.LSAVED = true;
+        S.M.LOCCAM = true;
+        const Calls was = calls();
+        seen().cursors.clear();
+        pick(40010);
+        EXPECT_LT(S.RMSPCT, before);
+        EXPECT_TRUE(S.LRESOLV);
+        EXPECT_FALSE(S.LSAVED);
+        EXPECT_FALSE(S.M.LOCCAM);
+        EXPECT_TRUE(VIEW.LAYERED);
+        EXPECT_EQ(calls().datarescale - was.datarescale, ondata ? 1 : 0);
+        EXPECT_EQ(calls().modelrescale - was.modelrescale, ondata ? 0 : 1);
+        EXPECT_EQ(calls().refresh - was.refresh, 1);
+        EXPECT_EQ(part(3), fmt_f(S.RMSPCT, 8, 2) + "% RMS");
+        // Busy while it ran, the arrow afterwards.
+        ASSERT_FALSE(seen().cursors.empty());
+        for (integer c : seen().cursors) EXPECT_EQ(c, 1);
+        EXPECT_EQ(kit::KitCursorShape(), 0);
+        // Equivalence analysis may follow now.
+        EXPECT_TRUE(kit::test::menuItem(0, 40004).enabled);
+    }
+}
+
+TEST_F(Calc, MultipleIterationsAndEquivalence) {
+    SOUNDING& S = SHELL.S;
+    // Without an inversion there is nothing to analyse.
+    EXPECT_FALSE(kit::test::menuItem(0, 40004).enabled);
+    kit::test::answerMessageBox(1);
+    DOCOMMAND(40004);
+    ASSERT_EQ(kit::test::prompts().size(), 1u);
+    EXPECT_EQ(kit::test::prompts()[0].text, "Please do inversion before analyzing equivalence");
+    EXPECT_FALSE(S.LBOUNDS);
+
+    pick(40005);
+    const real start = S.RMSPCT;
+    VIEW.LMODONDAT = true;
+    const Calls was = calls();
+    pick(40011);
+    EXPECT_LT(S.RMSPCT, 0.5f * start);
+    EXPECT_FALSE(SHELL.IERR);
+    EXPECT_TRUE(S.LRESOLV);
+    // The series ends on the model plot whatever plot the model is on.
+    EXPECT_EQ(calls().modelrescale - was.modelrescale, 1);
+    EXPECT_EQ(part(3), fmt_f(S.RMSPCT, 8, 2) + "% RMS");
+    EXPECT_EQ(kit::KitCursorShape(), 0);
+
+    VIEW.LEQUIV = false;
+    pick(40004);
+    EXPECT_TRUE(S.LBOUNDS);
+    EXPECT_TRUE(VIEW.LEQUIV);
+    EXPECT_TRUE(kit::test::menuItem(0, 40012).checked);
+    for (integer j = 1; j <= S.M.NPAR; ++j) {
+        if (S.M.LFIX(j)) continue;
+        EXPECT_LE(S.PARMIN(j), S.M.PAR(j) * 1.0001f) << j;
+        EXPECT_GE(S.PARMAX(j), S.M.PAR(j) * 0.9999f) << j;
+    }
+}
+
+// Cancel in the progress dialog stops the series; the next one runs to its end.
+TEST_F(Calc, CancelStopsAnInversion) {
+    SOUNDING& S = SHELL.S;
+    const MODEL start = S.M;
+    real (*clock)() = PROGRESS.CLOCK;
+    PROGRESS.CLOCK = slow_clock;
+    cancel_when_shown = true;
+    pick(40011);
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(SHELL.IERR);
+    const int stopped = seen().runs;
+    EXPECT_FALSE(kit::test::dialogShown(IDD_INVERSION_PROGRESS));
+    EXPECT_EQ(kit::KitCursorShape(), 0);
+
+    // The same series without the Cancel goes further.
+    PROGRESS.CLOCK = clock;
+    S.M = start;
+    seen() = Seen();
+    pick(40011);
+    EXPECT_FALSE(SHELL.IERR);
+    EXPECT_GT(seen().runs, stopped);
+}
+
+// A resistivity/IP sounding made from the default one: IP values on the lower
+// panel and a model with an IP value per layer.
+void make_ip() {
+    SOUNDING& S = SHELL.S;
+    const integer n = S.NPTS;
+    Array2<real> volts(n, 2);
+    for (integer i = 1; i <= n; ++i) {
+        volts(i, 1) = S.VOLTS(i, 1);
+        volts(i, 2) = 8.0f + 4.0f * std::sin(0.3f * real(i));
+    }
+    S.LVI = false;
+    S.NCOMP = 2;
+    S.NPANEL = 2;
+    S.IPUNIT = UNITLABELS::PFE;
+    S.VOLTS.allocate(n, 2);
+    *S.VOLTS = volts;
+    S.UVOLTS.allocate(n, 2, 0.0f);
+    S.LMASK.allocate(n, 2, logical(false));
+    S.LOGDAT.allocate(2, logical(true));
+    MODEL& M = S.M;
+    const integer NL = M.NLAYER;
+    const MODEL old = M;
+    M.NPROP = 2;
+    M.NPAR = 2 * NL + NL - 1;
+    M.PAR.allocate(M.NPAR);
+    for (integer i = 1; i <= NL; ++i) {
+        M.PAR(i) = old.PAR(i);
+        M.PAR(NL + i) = 5.0f + real(i);
+    }
+    for (integer i = 1; i < NL; ++i) M.PAR(2 * NL + i) = old.PAR(NL + i);
+    M.PARU.allocate(M.NPAR, 0.0f);
+    M.PARD.allocate(M.NPAR, 0.0f);
+    M.LFIX.allocate(M.NPAR, logical(false));
+    M.LMTP.allocate(M.NPAR, logical(false));
+    S.SVOLT.allocate(n, 2, 0.0f);
+    COPYDATAPART(SHELL.SM, S);
+    SHELL.SM.SVOLT.allocate(n, 2, 0.0f);
+    SETMENU1D(S, 0);
+    SETMENUSTATES1D(S, SHELL.SM);
+}
+
+// The restricted inversions hold one block of the model and leave one
+// component out of the misfit, and give back exactly the flags and masks the
+// user had.
+TEST_F(Calc, RestrictedInversionsOnIpData) {
+    // Not offered for data without IP, nor for IP data with a model that has
+    // no IP values.
+    for (integer id : {40089, 40091, 40092, 40093}) EXPECT_FALSE(COMMANDREADY(id)) << id;
+    make_ip();
+    SOUNDING& S = SHELL.S;
+    const MODEL ip = S.M;
+    S.M.NPROP = 1;
+    S.M.NPAR = 13;
+    SETMENU1D(S, 0);
+    for (integer id : {40089, 40091, 40092, 40093}) {
+        EXPECT_FALSE(COMMANDREADY(id)) << id;
+        EXPECT_FALSE(kit::test::menuItem(0, id).enabled) << id;
+    }
+    S.M = ip;
+    SETMENU1D(S, 0);
+    const integer NL = S.M.NLAYER;
+    struct Case {
+        integer id;
+        integer held0;  // first parameter of the block held
+    };
+    for (const Case c : {Case{40089, NL + 1}, Case{40091, 1}, Case{40092, NL + 1}, Case{40093, 1}}) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(kit::test::menuItem(0, c.id).enabled);
+        // The user's own masks and fixes, in both blocks.
+        S.LMASK(3, 2) = true;
+        S.LMASK(4, 1) = true;
+        S.M.LFIX(NL + 2) = true;
+        S.M.LFIX(1) = true;
+        S.M.LFIX(2 * NL + 1) = true;
+        const Array2<logical> masks = *S.LMASK;
+        const Array1<logical> fixes = S.M.LFIX;
+        const MODEL before = S.M;
+        pick(c.id);
+        EXPECT_TRUE(*S.LMASK == masks);
+        EXPECT_TRUE(S.M.LFIX == fixes);
+        bool moved = false;
+        for (integer j = 1; j <= 2 * NL; ++j) {
+            if (j >= c.held0 && j < c.held0 + NL) EXPECT_EQ(S.M.PAR(j), before.PAR(j)) << j;
+            else moved = moved || S.M.PAR(j) != before.PAR(j);
+        }
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(S.M.PAR(2 * NL + 1), before.PAR(2 * NL + 1));  // a fixed thickness stays
+        EXPECT_TRUE(S.LRESOLV);
+    }
+}
+
+// ---- Estimates and smoothing, with stand-in estimate routines ---------------------
+
+// A smooth start of five layers (with IP values when SM has two properties).
+integer smooth_status = 0;
+void fake_startsmooth(SOUNDING& SM, const STOPREC&, GNFRAME2&, GNFRAME2&, integer& ISTAT) {
+    ISTAT = smooth_status;
+    if (ISTAT != 0) return;
+    MODEL& M = SM.M;
+    M.NLAYER = 5;
+    M.NPAR = M.NPROP * 5 + 4;
+    M.PAR.allocate(M.NPAR, 30.0f);
+    for (integer i = 1; i <= 4; ++i) M.PAR(M.NPROP * 5 + i) = real(2 << i);
+    if (M.NPROP == 2)
+        for (integer i = 6; i <= 10; ++i) M.PAR(i) = 6.0f;
+    M.PARU.allocate(M.NPAR, 0.0f);
+    M.PARD.allocate(M.NPAR, 0.0f);
+    M.LFIX.allocate(M.NPAR, logical(false));
+    M.LMTP.allocate(M.NPAR, logical(false));
+    SM.SVOLT.allocate(SM.NPTS, SM.NCOMP, 0.0f);
+}
+
+TEST_F(Calc, SmoothEstimateOfIpDataInThreePasses) {
+    EXPECT_FALSE(COMMANDREADY(40013));
+    CALCROUTINES.STARTSMOOTH = fake_startsmooth;
+    make_ip();
+    SOUNDING& S = SHELL.S;
+    S.LMASK(6, 2) = true;
+    const Array2<logical> masks = *S.LMASK;
+    S.LSAVED = true;
+    ASSERT_TRUE(kit::test::menuItem(0, 40013).enabled);
+    pick(40013);
+    const std::vector<SmoothRun>& runs = seen().smooth;
+    ASSERT_FALSE(runs.empty());
+    // Resistivities with the IP data left out, then the IP values, then all.
+    std::size_t k = 0;
+    auto pass = [&](bool rho, bool ip, bool masked) {
+        const std::size_t from = k;
+        while (k < runs.size() && runs[k].rhofixed == rho && runs[k].ipfixed == ip && runs[k].ipmasked == masked) ++k;
+        return k - from;
+    };
+    EXPECT_GT(pass(false, true, true), 0u);
+    EXPECT_GT(pass(true, false, false), 0u);
+    EXPECT_GT(pass(false, false, false), 0u);
+    EXPECT_EQ(k, runs.size());
+    EXPECT_TRUE(*S.LMASK == masks);
+    for (integer j = 1; j <= SHELL.SM.M.NPAR; ++j) EXPECT_FALSE(SHELL.SM.M.LFIX(j));
+    EXPECT_TRUE(VIEW.LSMOOTH);
+    EXPECT_TRUE(kit::test::menuItem(0, 40019).checked);
+    EXPECT_FALSE(S.LSAVED);
+    EXPECT_EQ(part(4), "  5 Smooth Layers");
+    EXPECT_EQ(part(5), fmt_f(SHELL.SM.RMSPCT, 8, 2) + "% RMS");
+}
+
+// An interrupt in the first pass leaves the smooth view and the user's masks.
+TEST_F(Calc, InterruptedSmoothEstimate) {
+    CALCROUTINES.STARTSMOOTH = fake_startsmooth;
+    make_ip();
+    SOUNDING& S = SHELL.S;
+    S.LMASK(2, 2) = true;
+    const Array2<logical> masks = *S.LMASK;
+    VIEW.LSMOOTH = false;
+    const int redraws = calls().refresh;
+    ASSERT_TRUE(kit::test::pickMenuItem(0, 40013));
+    kit::Message button;
+    button.value1 = IDF_CANCEL;
+    kit::test::postMessage(kit::MsgPushButton, button);
+    run();
+    EXPECT_TRUE(SHELL.IERR);
+    EXPECT_FALSE(VIEW.LSMOOTH);
+    EXPECT_TRUE(*S.LMASK == masks);
+    EXPECT_EQ(calls().refresh, redraws);
+    EXPECT_EQ(kit::KitCursorShape(), 0);
+    // A failed start ends the command at once.
+    smooth_status = 1;
+    seen() = Seen();
+    pick(40013);
+    smooth_status = 0;
+    EXPECT_EQ(seen().runs, 0);
+    EXPECT_FALSE(VIEW.LSMOOTH);
+}
+
+TEST_F(Calc, OccamSwitchTwice) {
+    CALCROUTINES.STARTSMOOTH = fake_startsmooth;
+    SETMENU1D(SHELL.S, 0);
+    SOUNDING& SM = SHELL.SM;
+    const bool first = SM.M.LOCCAM;
+    SM.LSYNTH = true;
+    pick(40014);
+    EXPECT_NE(bool(SM.M.LOCCAM), first);
+    EXPECT_EQ(kit::test::menuItem(0, 40014).checked, bool(SM.M.LOCCAM));
+    EXPECT_FALSE(SM.LSYNTH);
+    EXPECT_EQ(part(5), "");
+    pick(40014);
+    EXPECT_EQ(bool(SM.M.LOCCAM), first);
+    EXPECT_EQ(kit::test::menuItem(0, 40014).checked, first);
+    EXPECT_FALSE(SM.LSYNTH);
+}
+
+// The layered estimate replaces the model, runs it forward and shows it.
+bool estimate_fails = false;
+void fake_estlaymod(SOUNDING& S, logical& IERR) {
+    IERR = estimate_fails;
+    if (IERR) return;
+    MODEL& M = S.M;
+    M.NLAYER = 3;
+    M.NPAR = M.NPROP * 3 + 2;
+    M.PAR.allocate(M.NPAR, 5.0f);
+    M.PAR(1) = 150;
+    M.PAR(2) = 60;
+    M.PAR(3) = 25;
+    M.PARU.allocate(M.NPAR, 0.0f);
+    M.PARD.allocate(M.NPAR, 0.0f);
+    M.LFIX.allocate(M.NPAR, logical(false));
+    M.LMTP.allocate(M.NPAR, logical(false));
+}
+void fake_estipmod(SOUNDING& S, logical& IERR) {
+    IERR = false;
+    for (integer i = 1; i <= 3; ++i) S.M.PAR(3 + i) = 9.0f;
+}
+
+TEST_F(Calc, LayeredEstimate) {
+    EXPECT_FALSE(COMMANDREADY(40027));
+    CALCROUTINES.ESTLAYMOD = fake_estlaymod;
+    CALCROUTINES.ESTIPMOD = fake_estipmod;
+    SETMENU1D(SHELL.S, 0);
+    SOUNDING& S = SHELL.S;
+    S.LRESOLV = true;
+    VIEW.LAYERED = false;
+    const Calls was = calls();
+    pick(40027);
+    EXPECT_EQ(S.M.NLAYER, 3);
+    EXPECT_TRUE(S.LSYNTH);
+    EXPECT_FALSE(S.LRESOLV);
+    EXPECT_TRUE(VIEW.LAYERED);
+    EXPECT_EQ(calls().modelrescale - was.modelrescale, 1);
+    EXPECT_EQ(seen().runs, 1);
+    EXPECT_TRUE(S.VOLTS.shares(SHELL.SM.VOLTS));
+    EXPECT_EQ(part(2), "  3 Layers");
+
+    // An estimate that fails changes nothing further.
+    estimate_fails = true;
+    const int redraws = calls().refresh;
+    pick(40027);
+    estimate_fails = false;
+    EXPECT_EQ(seen().runs, 1);
+    EXPECT_EQ(calls().refresh, redraws);
+
+    // Resistivity/IP: the IP estimate too, then the IP forward run.
+    make_ip();
+    pick(40027);
+    EXPECT_EQ(S.M.NLAYER, 3);
+    EXPECT_EQ(S.M.PAR(4), 9.0f);
+    EXPECT_TRUE(S.LSYNTH);
+    EXPECT_NE(S.SVOLT(1, 2), 0.0f);
+}
+
+// Every kind has its forward routine; a kind whose routine the program lacks
+// keeps the commands disabled.
+TEST_F(Calc, CommandsFollowTheForwardRoutines) {
+    SOUNDING& S = SHELL.S;
+    RESET_SERVICES();
+    for (const fstr<20>& t : {TYPENAMES::MAGNETOTELLURIC, TYPENAMES::EMCONDUCTIVITY, TYPENAMES::HORIZCOPLANAR,
+                              TYPENAMES::WENNER, TYPENAMES::PERPENDICULAR, TYPENAMES::CENTRALLOOP,
+                              TYPENAMES::COINCIDENTLOOP, TYPENAMES::FIXEDLOOP}) {
+        S.STYPE = t;
+        for (integer id : {40005, 40010, 40011, 40004}) EXPECT_TRUE(COMMANDREADY(id)) << t.trimmed() << id;
+    }
+    SERVICES.CALC_TEM = nullptr;
+    S.STYPE = TYPENAMES::CENTRALLOOP;
+    SETMENU1D(S, 0);
+    for (integer id : {40005, 40010, 40011, 40004}) {
+        EXPECT_FALSE(COMMANDREADY(id)) << id;
+        EXPECT_FALSE(kit::test::menuItem(0, id).enabled) << id;
+    }
+}
+
+// A central-loop sounding runs its forward routine from the menu like any
+// other kind: the synthetics match the TEM routine run on its own.
+TEST_F(Calc, ForwardOnACentralLoopSounding) {
+    SOUNDING& S = SHELL.S;
+    S = temtest::central(100.0f, {100.0, 10.0, 300.0}, {20.0, 40.0});
+    SHELL.SM = S;
+    SOUNDING alone = temtest::central(100.0f, {100.0, 10.0, 300.0}, {20.0, 40.0});
+    CALC_TEM(alone);
+    ASSERT_TRUE(alone.LSYNTH);
+    SETMENU1D(S, 0);
+    ASSERT_TRUE(COMMANDREADY(40005));
+    pick(40005);
+    ASSERT_TRUE(S.LSYNTH);
+    for (integer i = 1; i <= S.NPTS; ++i) EXPECT_EQ(S.SVOLT(i, 1), alone.SVOLT(i, 1)) << i;
+    EXPECT_FALSE(S.LSAVED);
+}
+
+// ---- The plot under the mouse -------------------------------------------------------
+
+TEST_F(Calc, RightClickMasksAPointAndItLeavesTheMisfit) {
+    SOUNDING& S = SHELL.S;
+    const GNFRAME& d1 = SHELL.DATAFRAME(1);
+    const integer i = 5;
+    const integer x = KX(d1, S.TIME(i, 1)), y = KY(d1, S.VOLTS(i, 1));
+    move(x, y, 0);
+    EXPECT_EQ(MOUSE.HITPOINT[0], i);
+    EXPECT_EQ(MOUSE.HITPOINT[1], 1);
+    EXPECT_EQ(kit::KitCursorShape(), 3);
+
+    kit::test::answerPopup(40097);
+    click(3, x, y, 100);
+    EXPECT_TRUE(S.LMASK(i, 1));
+    EXPECT_FALSE(S.LSAVED);
+    ASSERT_FALSE(kit::test::prompts().empty());
+    EXPECT_EQ(kit::test::prompts().back().id, RES::POINTMENU);
+
+    // Masked, the point's value does not count.
+    pick(40005);
+    const real masked = S.RMSPCT;
+    const real kept = S.VOLTS(i, 1);
+    S.VOLTS(i, 1) = 5000;
+    pick(40005);
+    EXPECT_EQ(S.RMSPCT, masked);
+
+    // A masked point is found as before and unmasked the same way.
+    S.VOLTS(i, 1) = kept;
+    move(x, y, 1000);
+    EXPECT_EQ(MOUSE.HITPOINT[0], i);
+    kit::test::answerPopup(40098);
+    click(3, x, y, 1100);
+    EXPECT_FALSE(S.LMASK(i, 1));
+    S.VOLTS(i, 1) = 5000;
+    pick(40005);
+    EXPECT_GT(S.RMSPCT, masked);
+}
+
+// A quick right click on the model panel after the mouse left a data point
+// does not act on that point, and a press on the data panel does not drag a
+// model element the mouse left behind.
+TEST_F(Calc, NothingStaleIsActedOn) {
+    SOUNDING& S = SHELL.S;
+    const GNFRAME& d1 = SHELL.DATAFRAME(1);
+    const integer x = KX(d1, S.TIME(5, 1)), y = KY(d1, S.VOLTS(5, 1));
+    move(x, y, 0);
+    ASSERT_EQ(MOUSE.HITPOINT[0], 5);
+    const integer mx = 7400, my = 2000;  // model panel, away from the model
+    move(mx, my, 100);
+    EXPECT_EQ(MOUSE.HITPOINT[0], 0);
+    click(3, mx, my, 200);  // View Properties, not the point popup
+    EXPECT_EQ(calls().viewdlg, 1);
+    EXPECT_FALSE(S.LMASK(5, 1));
+
+    // Hover a layer's value, then go to a data point and press there.
+    const GNFRAME& m1 = SHELL.MODELFRAME(1);
+    move(KX(m1, 15.0f), KY(m1, 2.0f), 1000);
+    ASSERT_EQ(MOUSE.HOVERELEMENT, 2);
+    move(x, y, 1100);
+    EXPECT_EQ(MOUSE.HOVERELEMENT, 0);
+    const std::vector<real> before(&S.M.PAR(1), &S.M.PAR(1) + S.M.NPAR);
+    mouse(MsgMouseDown, 1, x, y, 1200);
+    mouse(MsgMouseMove, 0, x + 300, y + 300, 1300);
+    mouse(MsgMouseUp, 1, x + 300, y + 300, 1600);
+    run();
+    EXPECT_FALSE(MOUSE.DRAGGING);
+    EXPECT_EQ(std::vector<real>(&S.M.PAR(1), &S.M.PAR(1) + S.M.NPAR), before);
+}
+
+TEST_F(Calc, ShortLeftClickShowsThePointAndHoverReadsOut) {
+    SOUNDING& S = SHELL.S;
+    const GNFRAME& d1 = SHELL.DATAFRAME(1);
+    // Data panel 1 at (1.25, 3.5): AB/2 = 10 at x = 3.25, 10**0.5 ohm-m at y = 4.
+    move(3250, 5000, 0);
+    EXPECT_EQ(part(6), "   10.00m           ");
+    EXPECT_EQ(part(7), "3.162 o-m           ");
+    // The model panel: 10 ohm-m at x = 8.05, 10 m deep at y = 5.
+    move(8050, 3750, 10);
+    EXPECT_EQ(part(6), "10.00 o-m           ");
+    EXPECT_EQ(part(7), "10.0 m              ");
+    move(100, 100, 20);
+    EXPECT_EQ(part(6), std::string(20, ' '));
+
+    const integer i = 5;
+    const integer x = KX(d1, S.TIME(i, 1)), y = KY(d1, S.VOLTS(i, 1));
+    move(x, y, 100);
+    kit::test::answerMessageBox(1);
+    click(1, x, y, 200);
+    ASSERT_EQ(kit::test::prompts().size(), 1u);
+    const std::string line = kit::test::prompts()[0].text;
+    EXPECT_EQ(line.substr(0, 53), "Point:    5 AB/2:    10.0 MN:     1.5 Rho-A: " + fmt_f(S.VOLTS(i, 1), 8, 2));
+    EXPECT_EQ(kit::KitCursorShape(), 0);
+}
+
+// A boundary dragged on the model panel: exactly its thickness changes, the
+// forward curve follows the new model, and every message of the drag is logged.
+TEST_F(Calc, DraggingABoundaryMovesItAndTheCurveFollows) {
+    SOUNDING& S = SHELL.S;
+    MODEL& M = S.M;
+    const real rho[] = {160, 60, 100, 40, 20, 40, 100};
+    for (integer i = 1; i <= 7; ++i) M.PAR(i) = rho[i - 1];
+    pick(40005);
+    const Array2<real> synth = S.SVOLT;
+    const std::vector<real> before(&M.PAR(1), &M.PAR(1) + M.NPAR);
+    // Boundary 3 at 1 + 3.5 + 5 = 9.5 m, between 100 and 40 ohm-m.
+    const GNFRAME& m1 = SHELL.MODELFRAME(1);
+    const integer x = KX(m1, 70.0f), y = KY(m1, 9.5f);
+    move(x, y, 0);
+    ASSERT_EQ(MOUSE.HOVERELEMENT, 10);
+    EXPECT_EQ(kit::KitCursorShape(), 7);
+
+    mouse(MsgMouseDown, 1, x, y, 1000);
+    run();
+    move(x, KY(m1, 15.0f), 1050);
+    EXPECT_TRUE(MOUSE.DRAGGING);
+    EXPECT_FALSE(S.LSYNTH);  // the old curve goes at once
+    const integer last = KY(m1, 20.0f);
+    move(x, last, 1100);
+    mouse(MsgMouseUp, 1, x, last, 1200);
+    run();
+    const double depth = std::pow(10.0, (6.5 - (10000.0 - last) * 0.0008) / 1.5);
+    EXPECT_NEAR(M.PAR(10), depth - 4.5, 1e-3 * depth);
+    for (integer j = 1; j <= M.NPAR; ++j)
+        if (j != 10) EXPECT_EQ(M.PAR(j), before[std::size_t(j - 1)]) << j;
+    // The synthetics are those of the new model.
+    ASSERT_TRUE(S.LSYNTH);
+    EXPECT_FALSE(S.LSAVED);
+    SOUNDING copy = S;
+    copy.SVOLT = Array2<real>(S.NPTS, 1, 0.0f);
+    CALC_DC(copy);
+    bool changed = false;
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        EXPECT_EQ(S.SVOLT(i, 1), copy.SVOLT(i, 1)) << i;
+        changed = changed || S.SVOLT(i, 1) != synth(i, 1);
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(part(3), fmt_f(S.RMSPCT, 8, 2) + "% RMS");
+    const std::string log = dbg();
+    int lines = 0;
+    for (std::size_t p = log.find("Rubber Model:"); p != std::string::npos; p = log.find("Rubber Model:", p + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2);
+}
+
+TEST_F(Calc, SplitAndDeleteFromTheLayerPopup) {
+    SOUNDING& S = SHELL.S;
+    MODEL& M = S.M;
+    const real rho[] = {160, 60, 100, 40, 20, 40, 100};
+    for (integer i = 1; i <= 7; ++i) M.PAR(i) = rho[i - 1];
+    const GNFRAME& m1 = SHELL.MODELFRAME(1);
+    // Layer 3's resistivity, between 4.5 and 9.5 m.
+    move(KX(m1, 100.0f), KY(m1, 7.0f), 0);
+    ASSERT_EQ(MOUSE.HOVERELEMENT, 3);
+    EXPECT_EQ(kit::KitCursorShape(), 8);
+    kit::test::answerPopup(40036);
+    click(3, KX(m1, 100.0f), KY(m1, 7.0f), 100);
+    EXPECT_EQ(M.NLAYER, 8);
+    EXPECT_EQ(M.NPAR, 15);
+    EXPECT_EQ(M.PAR(3), 90.0f);
+    EXPECT_EQ(M.PAR(4), 100.0f);
+    EXPECT_EQ(M.PAR(11), 2.5f);
+    EXPECT_EQ(M.PAR(12), 2.5f);
+    EXPECT_TRUE(S.LSYNTH);
+    EXPECT_FALSE(S.LSAVED);
+    EXPECT_EQ(MOUSE.POPUPLAYER, 0);
+    EXPECT_EQ(part(2), "  8 Layers");
+
+    // The new layer (90 ohm-m, 4.5 .. 7 m) deleted again.
+    move(KX(m1, 90.0f), KY(m1, 5.5f), 1000);
+    ASSERT_EQ(MOUSE.HOVERELEMENT, 3);
+    kit::test::answerPopup(40031);
+    click(3, KX(m1, 90.0f), KY(m1, 5.5f), 1100);
+    EXPECT_EQ(M.NLAYER, 7);
+    const real after[] = {160, 60, 100, 40, 20, 40, 100, 1, 3.5f, 2.5f, 10, 75, 200};
+    for (integer j = 1; j <= 13; ++j) EXPECT_EQ(M.PAR(j), after[j - 1]) << j;
+    EXPECT_EQ(part(2), "  7 Layers");
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,375 @@
+// The data panels: captions by data kind, the title, the observed points
+// with their symbols and error bars, the sweeps and their pens, the synthetic
+// curves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "graphics/data_panels.h"
+#include "graphics/data_scale.h"
+#include "graphics/panel_values.h"
+#include "plot_fixture.h"
+#include "soundings.h"
+
+namespace qv::gt {
+namespace {
+
+class DataPanels : public Plot {
+protected:
+    // Data plot of S after the data plot was rescaled.
+    void draw(SOUNDING& S, SOUNDING& SM, bool layered = true, bool smooth = false) {
+        DATARESCALE1D(S, SM, DF, MF);
+        rec.reset();
+        integer ierr = -1;
+        PLOT_RHO(DF, S, SM, 2, ierr, layered, false, smooth);
+        EXPECT_EQ(ierr, 0);
+    }
+    int count(int kind, int colour = -1) const {
+        int n = 0;
+        for (const Symbol& s : symbols(rec)) n += s.kind == kind && (colour < 0 || s.colour == colour);
+        return n;
+    }
+    // The page position of world (x, v) on data panel I.
+    Pt at(integer I, real x, real v) const {
+        const GNFRAME& G = DF(I);
+        return {G.XORG + PLOFX(x, G), G.YORG + PLOFY(v, G)};
+    }
+    bool symbol_at(int kind, Pt p) const {
+        for (const Symbol& s : symbols(rec))
+            if (s.kind == kind && near(s.x, p.x, 1e-3f) && near(s.y, p.y, 1e-3f)) return true;
+        return false;
+    }
+};
+
+// ---- captions --------------------------------------------------------------------------------
+
+struct CaptionCase {
+    const char* type;
+    integer ncomp, npanel, isndvar;
+    bool voltview;
+    const char *y1, *y2, *x;
+};
+
+TEST_F(DataPanels, CaptionsByDataKind) {
+    const CaptionCase cases[] = {
+        {"Schlumberger Array  ", 1, 1, 0, false, "Apparent Resistivity (ohm-m)", nullptr, "Spacing (m)"},
+        {"Wenner Array        ", 2, 2, 0, false, "Apparent Resistivity (ohm-m)", "IP Effect", "Spacing (m)"},
+        {"Dipole-Dipole Array ", 1, 1, 0, false, "Apparent Resistivity (ohm-m)", nullptr, "n-Spacing"},
+        {"Pole-Dipole Array   ", 2, 2, 0, false, "Apparent Resistivity (ohm-m)", "IP Effect", "n-Spacing"},
+        {"Perpendicular Array ", 2, 2, 0, false, "Apparent Resistivity (ohm-m)", "IP Effect", "Spacing (m)"},
+        {"Polar Dipole Array  ", 1, 1, 0, false, "Apparent Resistivity (ohm-m)", nullptr, "Spacing (m)"},
+        {"Vertical Coaxial    ", 2, 1, 3, false, "In-Phase & Quadrature (%)", nullptr, "Height (m)"},
+        {"Horizontal Coplanar ", 2, 1, 2, false, "In-Phase & Quadrature (%)", nullptr, "Spacing (m)"},
+        {"Vertical Coplanar   ", 2, 1, 1, false, "In-Phase & Quadrature (%)", nullptr, "Frequency (Hz)"},
+        {"EM Conductivity Data", 2, 1, 1, false, "Apparent Conductivity (mS/m)", nullptr, "Effective Penetration (m)"},
+        {"Magnetotelluric Data", 2, 2, 0, false, "Apparent Resistivity (ohm-m)", "Phase (deg)", "Frequency (Hz)"},
+        {"Central Loop TEM    ", 1, 1, 0, false, "Apparent Resistivity (ohm-m)", nullptr, "Time (ms)"},
+        {"Coincident Loop TEM ", 1, 1, 0, true, "Received Voltage (nv/A-m**2)", nullptr, "Time (ms)"},
+        {"Fixed Loop TEM      ", 1, 1, 0, false, "Apparent Resistivity (ohm-m)", nullptr, "Time (ms)"},
+    };
+    GRAPHICSHOOKS.VTOPA_MAIN = TEST_VTOPA_MAIN;
+    for (const CaptionCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        VIEW.LVOLTVIEW = c.voltview;
+        SOUNDING S, SM;
+        S.STYPE = c.type;
+        S.SNAME = "Caption Check";
+        S.NPANEL = c.npanel;
+        S.ISNDVAR = c.isndvar;
+        shape(S, 5, 3, c.ncomp, 1);
+        for (integer i = 1; i <= 5; ++i)
+            for (integer j = 1; j <= 3; ++j) S.TIME(i, j) = real(i * j);
+        for (integer k = 1; k <= c.ncomp; ++k)
+            for (integer i = 1; i <= 5; ++i) S.VOLTS(i, k) = 10.0f * real(i);
+        draw(S, SM);
+        std::vector<std::string> want = {"Caption Check", c.y1, c.x};
+        if (c.y2) want.push_back(c.y2);
+        std::vector<std::string> got = texts(rec);
+        std::vector<std::string> captions;
+        for (const std::string& t : got)
+            if (t.size() > 3 && !std::isdigit(static_cast<unsigned char>(t[0]))) captions.push_back(t);
+        std::sort(want.begin(), want.end());
+        std::sort(captions.begin(), captions.end());
+        EXPECT_EQ(captions, want);
+    }
+}
+
+TEST_F(DataPanels, TwoPanelsTitleAboveXCaptionBelow) {
+    SOUNDING S = dcip_sounding(), SM;
+    draw(S, SM);
+    const kit::DrawPrim* title = text_prim(rec, "Line 4 Station 120");
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(title->y1, 7.25f);
+    int spacing = 0;
+    for (const kit::DrawPrim& p : rec.texts())
+        if (p.text == "Spacing (m)") {
+            ++spacing;
+            EXPECT_LT(p.y1, 1.25f);
+        }
+    EXPECT_EQ(spacing, 1);
+    const kit::DrawPrim* ip = text_prim(rec, "IP Effect");
+    ASSERT_NE(ip, nullptr);
+    EXPECT_NEAR(ip->y1, 2.25f, 1e-4) << "centred on the lower panel";
+    EXPECT_FLOAT_EQ(ip->font.angle, 90);
+}
+
+TEST_F(DataPanels, CaptionOffsetsAndBlankTexts) {
+    PLOTSET.OFFDATV = 0.5f;
+    PLOTSET.OFFDATP = 0.2f;
+    SOUNDING S = emc_sounding(1), SM;
+    S.SNAME = "";
+    draw(S, SM);
+    EXPECT_EQ(text_prim(rec, ""), nullptr);
+    const kit::DrawPrim* y = text_prim(rec, "Apparent Conductivity (mS/m)");
+    ASSERT_NE(y, nullptr);
+    EXPECT_NEAR(y->x1, DF(1).XORG + DF(1).XLEFT - 0.6f * 0.15f + 0.2f, 1e-4) << "the second-panel offset";
+
+    SOUNDING D = default_sounding(), DM;
+    AXIS_CAPTIONS(AXISCAPTIONS::CLRES) = "Rho-a   ";
+    AXIS_CAPTIONS(AXISCAPTIONS::CLSPACE) = "   ";
+    draw(D, DM);
+    const kit::DrawPrim* r = text_prim(rec, "Rho-a");
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->x1, DF(1).XORG + DF(1).XLEFT - 0.5f * 0.15f + 0.5f, 1e-4);
+    for (const std::string& t : texts(rec)) EXPECT_NE(t.find_first_not_of(' '), std::string::npos);
+}
+
+TEST_F(DataPanels, ASoundingWithoutPointsLeavesAClearedPage) {
+    SOUNDING S = default_sounding(), SM;
+    DATARESCALE1D(S, SM, DF, MF);
+    S.NPTS = 0;
+    rec.reset();
+    integer ierr = -1;
+    PLOT_RHO(DF, S, SM, 2, ierr, true, false, false);
+    EXPECT_EQ(ierr, 0);
+    ASSERT_FALSE(rec.prims.empty());
+    EXPECT_EQ(rec.prims.front().kind, kit::DrawPrim::Clear);
+    EXPECT_TRUE(rec.lines().empty());
+    EXPECT_TRUE(rec.texts().empty());
+}
+
+// ---- symbols ---------------------------------------------------------------------------------
+
+TEST_F(DataPanels, NegativeMaskedZeroAndNotANumberOnALogAxis) {
+    SOUNDING S = default_sounding(), SM;
+    DATARESCALE1D(S, SM, DF, MF);
+    S.VOLTS(3, 1) = -68.5f;
+    S.LMASK(5, 1) = true;
+    S.VOLTS(7, 1) = 0;
+    S.VOLTS(9, 1) = std::numeric_limits<real>::quiet_NaN();
+    S.VOLTS(11, 1) = 3e10f;
+    rec.reset();
+    integer ierr;
+    PLOT_RHO(DF, S, SM, 2, ierr, true, false, false);
+    EXPECT_TRUE(symbol_at(2, at(1, S.TIME(3, 1), 68.5f))) << "a diamond at its magnitude";
+    EXPECT_TRUE(symbol_at(4, at(1, S.TIME(5, 1), S.VOLTS(5, 1)))) << "masked: a cross";
+    EXPECT_TRUE(symbol_at(1, {at(1, S.TIME(9, 1), 1).x, DF(1).YORG})) << "not a number: on the bottom edge";
+    EXPECT_EQ(symbols(rec).size(), 20u) << "the zero falls below the panel, the missing value is not drawn";
+    // With the mask not in force the masked point is an ordinary square.
+    S.LMASKON = false;
+    rec.reset();
+    PLOT_RHO(DF, S, SM, 2, ierr, true, false, false);
+    EXPECT_TRUE(symbol_at(1, at(1, S.TIME(5, 1), S.VOLTS(5, 1))));
+}
+
+TEST_F(DataPanels, MaxMinInPhaseAndQuadrature) {
+    SOUNDING S = maxmin_sounding(1), SM;
+    draw(S, SM);
+    int neg = 0, pos = 0;
+    for (integer i = 1; i <= S.NPTS; ++i) (S.VOLTS(i, 1) < 0 ? neg : pos)++;
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        const real v = S.VOLTS(i, 1);
+        EXPECT_TRUE(symbol_at(v < 0 ? 2 : 1, at(1, S.TIME(i, 1), v))) << "in-phase " << i;
+        const real q = S.VOLTS(i, 2);
+        EXPECT_TRUE(symbol_at(q < 0 ? 2 : 3, at(1, S.TIME(i, 1), q))) << "quadrature " << i;
+    }
+    EXPECT_GT(neg, 0);
+    EXPECT_GT(pos, 0);
+}
+
+TEST_F(DataPanels, EmConductivityWithoutItsVerticalDipole) {
+    SOUNDING S = emc_sounding(2), SM;
+    S.LMASK(2, 2) = true;       // masked vertical-dipole reading
+    S.VOLTS(3, 2) = -4;         // negative vertical-dipole reading
+    draw(S, SM);
+    // Only the horizontal dipole's squares, in its pen, at their effective depths.
+    EXPECT_EQ(count(1, 2), S.NPTS);
+    EXPECT_EQ(count(3), 0);
+    EXPECT_EQ(count(4), 0) << "a reading never taken has no mask";
+    EXPECT_EQ(count(2), 0) << "nor a sign";
+    for (integer i = 1; i <= S.NPTS; ++i)
+        EXPECT_TRUE(symbol_at(1, at(1, EFFDEPTH(S.TIME(i, 2), S.TIME(i, 3), 'H'), S.VOLTS(i, 1))));
+    // Both synthetic curves, in the dipoles' pens.
+    bool pen2 = false, pen4 = false;
+    for (const PenRun& r : runs(rec)) {
+        pen2 = pen2 || (r.colour == 2 && r.pts.size() > 3);
+        pen4 = pen4 || (r.colour == 4 && r.pts.size() > 3 && r.pts.front().x > 1.3f);
+    }
+    EXPECT_TRUE(pen2 && pen4);
+    // Both dipoles: plus signs for the vertical one.
+    S.ISNDVAR = 1;
+    draw(S, SM);
+    EXPECT_EQ(count(3, 4), S.NPTS - 2);
+    EXPECT_EQ(count(4, 4), 1);
+    EXPECT_EQ(count(2, 4), 1);
+}
+
+TEST_F(DataPanels, EmConductivityFromAFlatFileKeepsItsOneSweepPen) {
+    SOUNDING S = emc_sounding(1), SM;
+    S.NSWEEP = 1;
+    S.KCALC->allocate(1, 9);
+    S.NSET->allocate(1, S.NPTS);
+    draw(S, SM);
+    EXPECT_EQ(count(1, 9), S.NPTS);
+    EXPECT_EQ(count(3, 4), S.NPTS) << "the vertical dipole in the pen the EM grid gives it";
+}
+
+TEST_F(DataPanels, MtPreviewCurves) {
+    SOUNDING S, SM;
+    S.STYPE = TYPENAMES::MTPREVIEW;
+    S.NPANEL = 2;
+    shape(S, 6, 1, 6, 1);
+    S.KCALC->fill(8);
+    for (integer k = 2; k <= 6; k += 2) (*S.LOGDAT)(k) = false;
+    for (integer i = 1; i <= 6; ++i) {
+        S.TIME(i, 1) = std::pow(10.0f, real(3 - i));
+        for (integer c = 1; c <= 3; ++c) {
+            S.VOLTS(i, 2 * c - 1) = 20.0f * real(c) + real(i);
+            S.VOLTS(i, 2 * c) = 20.0f + 10.0f * real(c);
+        }
+    }
+    S.LMASK(2, 1) = true;  // the previews draw masks as they are not in force
+    DF(1).LXAXIS = false;
+    SCALE_X(DF(1), S, SM);
+    integer istat;
+    SCALE_Y(DF(1), S, SM, 1, 5, 2, istat);
+    SCALE_Y(DF(2), S, SM, 2, 6, 2, istat);
+    for (integer k = 1; k <= 2; ++k) {
+        DF(k).XORG = 6.25f, DF(k).XLEN = -5.0f / DF(1).NDIVX, DF(k).NDIVX = DF(1).NDIVX;
+        DF(k).IEXPX = DF(1).IEXPX, DF(k).LLOGX = true, DF(k).XSTEP = 0;
+        DF(k).LYAXIS = true;
+    }
+    DF(1).YORG = 3.25f, DF(1).YLEN = 4.0f / DF(1).NDIVY;
+    DF(2).YORG = 1.25f, DF(2).YLEN = 2.0f / DF(2).NDIVY, DF(2).LLOGY = false, DF(2).LXAXIS = true;
+    rec.reset();
+    PLOT_RHO(DF, S, SM, 2, istat, false, false, false);
+    for (int kind = 1; kind <= 3; ++kind) EXPECT_EQ(count(kind, 8), 12) << kind;
+    EXPECT_TRUE(symbol_at(2, at(1, S.TIME(4, 1), S.VOLTS(4, 3))));
+    EXPECT_TRUE(symbol_at(3, at(2, S.TIME(4, 1), S.VOLTS(4, 6))));
+    EXPECT_NE(text_prim(rec, "Phase (deg)"), nullptr);
+    EXPECT_NE(text_prim(rec, "Frequency (Hz)"), nullptr);
+}
+
+// ---- error bars ------------------------------------------------------------------------------
+
+TEST_F(DataPanels, ErrorBarsInPercentOnALogAxisAndInUnitsOnALinearOne) {
+    SOUNDING S = dcip_sounding(), SM;
+    S.LSYNTH = false;
+    for (integer i = 1; i <= S.NPTS; ++i) S.UVOLTS(i, 1) = S.UVOLTS(i, 2) = 0;
+    S.UVOLTS(4, 1) = 25;    // percent
+    S.UVOLTS(5, 1) = 1;     // too short to draw
+    S.UVOLTS(10, 2) = 1.5f; // IP units
+    draw(S, SM, false);
+    std::vector<kit::DrawPrim> bars;
+    for (const kit::DrawPrim& p : rec.lines())
+        if (p.x1 == p.x2 && p.pen.colour == 2 && std::fabs(p.y2 - p.y1) > 0.07f) bars.push_back(p);
+    ASSERT_EQ(bars.size(), 2u);
+    const Pt p4 = at(1, S.TIME(4, 1), S.VOLTS(4, 1));
+    const real d4 = std::log10(1.25f) * DF(1).YLEN;
+    EXPECT_NEAR(bars[0].x1, p4.x, 1e-4);
+    EXPECT_NEAR(bars[0].y1, p4.y + d4, 1e-4);
+    EXPECT_NEAR(bars[0].y2, p4.y - d4, 1e-4);
+    const Pt p10 = at(2, S.TIME(10, 1), S.VOLTS(10, 2));
+    const real d10 = 1.5f * DF(2).YLEN / DF(2).YSTEP;
+    EXPECT_NEAR(bars[1].y1, p10.y + d10, 1e-4);
+    EXPECT_NEAR(bars[1].y2, p10.y - d10, 1e-4);
+    // A bar reaching past the panel is cut at its edge.
+    S.UVOLTS(4, 1) = 900;
+    draw(S, SM, false);
+    for (const kit::DrawPrim& p : rec.lines())
+        if (p.x1 == p.x2 && near(p.x1, p4.x) && p.pen.colour == 2 && std::fabs(p.y2 - p.y1) > 0.07f) {
+            EXPECT_LE(std::max(p.y1, p.y2), DF(1).YORG + DF(1).NDIVY * DF(1).YLEN + 0.002f);
+            EXPECT_GE(std::min(p.y1, p.y2), DF(1).YORG - 0.002f);
+        }
+}
+
+// ---- sweeps and curves ---------------------------------------------------------------------------
+
+TEST_F(DataPanels, TemSweepsInTheirOwnPens) {
+    GRAPHICSHOOKS.VTOPA_MAIN = TEST_VTOPA_MAIN;
+    SOUNDING S = tem_sounding(TYPENAMES::CENTRALLOOP), SM;
+    draw(S, SM);
+    EXPECT_EQ(count(1, 2), 12);
+    EXPECT_EQ(count(1, 8), 12);
+    EXPECT_EQ(count(1, 6), 12);
+    // The layered curve of each sweep is drawn in the sweep's pen.
+    int curves = 0;
+    for (const PenRun& r : runs(rec))
+        if (r.pts.size() >= 11 && (r.colour == 2 || r.colour == 8 || r.colour == 6)) ++curves;
+    EXPECT_EQ(curves, 3);
+    // Apparent resistivity at the late-time value.
+    const real rho = std::pow(real(TEMC) / (S.VOLTS(20, 1) * std::pow(S.TIME(20, 1), 2.5f)), 2.0f / 3);
+    EXPECT_TRUE(symbol_at(1, at(1, S.TIME(20, 1), rho)));
+}
+
+TEST_F(DataPanels, SweepsThatHoldNoPointsAndPensThatAreNotThere) {
+    GRAPHICSHOOKS.VTOPA_MAIN = TEST_VTOPA_MAIN;
+    SOUNDING S = tem_sounding(TYPENAMES::CENTRALLOOP), SM;
+    (*S.NSET)(2) = 12;   // sweep 2 holds no points: skipped
+    (*S.NSET)(3) = 30;   // points 31 .. 36 after the last sweep: not drawn
+    draw(S, SM);
+    EXPECT_EQ(count(1, 8), 0);
+    EXPECT_EQ(count(1, 6), 18);
+    EXPECT_EQ(symbols(rec).size(), 30u);
+    // Three sweeps but pens for one: the others keep the pen before them.
+    S = tem_sounding(TYPENAMES::CENTRALLOOP);
+    S.KCALC->allocate(1, 8);
+    draw(S, SM);
+    EXPECT_EQ(count(1, 8), 36);
+    // A sweep count beyond the sweep list is held to it.
+    S.NSWEEP = 7;
+    draw(S, SM);
+    EXPECT_EQ(symbols(rec).size(), 36u);
+}
+
+TEST_F(DataPanels, SyntheticCurvesOnlyWhereComputedAndAskedFor) {
+    SOUNDING S = default_sounding(), SM;
+    smooth_twin(SM, S);
+    for (integer i = 1; i <= S.NPTS; ++i) S.SVOLT(i, 1) = 60, SM.SVOLT(i, 1) = 40;
+    const auto colours = [&] {
+        std::set<int> c;
+        for (const PenRun& r : runs(rec))
+            if (std::fabs(r.pts.back().x - r.pts.front().x) > 0.1f) c.insert(r.colour);  // curves, not symbols
+        return c;
+    };
+    draw(S, SM, true, true);
+    EXPECT_EQ(colours().count(2), 0u) << "S has no synthetics yet";
+    EXPECT_EQ(colours().count(10), 0u) << "nor SM";
+    S.LSYNTH = SM.LSYNTH = true;
+    draw(S, SM, true, true);
+    EXPECT_EQ(colours().count(2), 1u);
+    EXPECT_EQ(colours().count(10), 1u);
+    draw(S, SM, false, false);
+    EXPECT_EQ(colours().count(2), 0u);
+    EXPECT_EQ(colours().count(10), 0u);
+    // The repeated spacings break the curve into its segments.
+    draw(S, SM, true, false);
+    int pieces = 0;
+    for (const PenRun& r : runs(rec)) pieces += r.colour == 2 && r.pts.size() >= 2 && std::fabs(r.pts.back().x - r.pts.front().x) > 0.1f;
+    EXPECT_EQ(pieces, 5);
+}
+
+TEST_F(DataPanels, TemWithoutAConverterShowsNoResistivityButItsVoltages) {
+    SOUNDING S = tem_sounding(TYPENAMES::FIXEDLOOP), SM;
+    draw(S, SM);
+    EXPECT_TRUE(symbols(rec).empty());
+    VIEW.LVOLTVIEW = true;
+    draw(S, SM);
+    EXPECT_EQ(symbols(rec).size(), 36u);
+}
+
+}  // namespace
+}  // namespace qv::gt

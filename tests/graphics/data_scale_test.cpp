@@ -1,0 +1,332 @@
+// Axis ranges of the data panels and the effective depth of EM conductivity
+// readings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "graphics/data_scale.h"
+#include "graphics/panel_values.h"
+#include "plot_fixture.h"
+#include "soundings.h"
+
+namespace qv::gt {
+namespace {
+
+// ---- effective depth -------------------------------------------------------------------
+
+// The normalised depth below the coils at which the cumulative response R
+// of the ground beneath falls to 1/e of its value at r, by bisection.
+double one_over_e_depth(double r, double (*R)(double)) {
+    const double target = R(r) / std::exp(1.0);
+    double lo = r, hi = r + 1;
+    while (R(hi) > target) hi *= 2;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = (lo + hi) / 2;
+        (R(mid) > target ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+double vertical(double z) { return 1 / std::sqrt(4 * z * z + 1); }
+double horizontal(double z) { return std::sqrt(4 * z * z + 1) - 2 * z; }
+
+TEST(EffDepth, MatchesTheDepthWhereTheResponseFallsToOneOverE) {
+    const real cases[][2] = {{1, 0}, {1, 1}, {3.66f, 1}, {10, 0}, {40, 0}, {20, 15}, {0.5f, 2}};
+    for (const auto& c : cases) {
+        const real s = c[0], h = c[1];
+        const double dv = s * one_over_e_depth(h / s, vertical) - h;
+        const double dh = s * one_over_e_depth(h / s, horizontal) - h;
+        EXPECT_NEAR(EFFDEPTH(s, h, 'V'), dv, 2e-4 * dv) << s << " " << h;
+        EXPECT_NEAR(EFFDEPTH(s, h, 'H'), dh, 2e-4 * dh) << s << " " << h;
+        EXPECT_EQ(EFFDEPTH(s, h, 'x'), EFFDEPTH(s, h, 'H')) << "anything but V is the horizontal dipole";
+    }
+    // On the ground: 1.26 and 0.59 spacings.
+    EXPECT_NEAR(EFFDEPTH(10, 0, 'V'), 12.638f, 2e-3);
+    EXPECT_NEAR(EFFDEPTH(10, 0, 'H'), 5.876f, 2e-3);
+}
+
+TEST(EffDepth, AReadingWithoutADepthIsMissing) {
+    const real nan = std::numeric_limits<real>::quiet_NaN(), inf = std::numeric_limits<real>::infinity();
+    for (real s : {0.0f, -1.0f, nan, inf})
+        for (char d : {'V', 'H'}) EXPECT_EQ(EFFDEPTH(s, 1, d), MISSING) << s << d;
+    EXPECT_EQ(EFFDEPTH(1, nan, 'V'), MISSING);
+    EXPECT_EQ(EFFDEPTH(1, 1e30f, 'H'), MISSING);
+}
+
+// ---- x axis ----------------------------------------------------------------------------------
+
+using DataScale = Plot;
+
+SOUNDING schlumberger(std::vector<real> ab2) {
+    SOUNDING S;
+    S.STYPE = TYPENAMES::SCHLUMBERGER;
+    S.NPANEL = 1;
+    shape(S, integer(ab2.size()), 2, 1, 1);
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        S.TIME(i, 1) = ab2[std::size_t(i - 1)];
+        S.TIME(i, 2) = 1;
+        S.VOLTS(i, 1) = 50;
+    }
+    return S;
+}
+
+TEST_F(DataScale, SpacingsFromOneAndAHalfToThreeHundred) {
+    SOUNDING S = schlumberger({1.5f, 3, 10, 30, 100, 300}), SM;
+    GNFRAME G;
+    SCALE_X(G, S, SM);
+    EXPECT_TRUE(G.LLOGX);
+    EXPECT_EQ(G.IEXPX, 0);
+    EXPECT_EQ(G.NDIVX, 3);
+    EXPECT_FLOAT_EQ(G.XSTEP, 0);
+    EXPECT_FALSE(G.LNOBREAK);
+}
+
+TEST_F(DataScale, ModelOnTheDataAddsItsDepthsWithMargins) {
+    for (bool depth_order : {false, true}) {
+        SCOPED_TRACE(depth_order ? "depths" : "thicknesses");
+        RESET_VIEWSETTINGS();
+        SOUNDING S = schlumberger({5, 6, 7, 9}), SM;
+        set_model(S.M, 1, {10, 100, 10}, depth_order ? std::vector<real>{2, 10} : std::vector<real>{2, 8});
+        S.M.LDEPTH = depth_order;
+        GNFRAME G;
+        SCALE_X(G, S, SM);
+        EXPECT_EQ(G.NDIVX, 1) << "5 .. 9 m alone";
+        VIEW.LMODONDAT = true;
+        SCALE_X(G, S, SM);
+        EXPECT_EQ(G.IEXPX, 0) << "1.8 m";
+        EXPECT_EQ(G.NDIVX, 2) << "11 m";
+        VIEW.LAYERED = false;
+        SCALE_X(G, S, SM);
+        EXPECT_EQ(G.NDIVX, 1) << "the layered model is not shown";
+    }
+}
+
+TEST_F(DataScale, SmoothModelMarginsApplyToTheWholeRangeAgain) {
+    SOUNDING S = schlumberger({5, 6, 7, 9}), SM;
+    set_model(S.M, 1, {10, 100, 10}, {1.15f, 8});  // 0.9 x 1.15 = 1.035
+    smooth_twin(SM, S);
+    set_model(SM.M, 1, {10, 20, 30}, {2, 3});
+    VIEW.LMODONDAT = true;
+    VIEW.LSMOOTH = true;
+    GNFRAME G;
+    SCALE_X(G, S, SM);
+    EXPECT_EQ(G.IEXPX, 0) << "no smooth inversion yet";
+    SM.LRESOLV = true;
+    SCALE_X(G, S, SM);
+    EXPECT_EQ(G.IEXPX, -1) << "0.81 x 1.15 = 0.93";
+}
+
+TEST_F(DataScale, EquivalentModelsOfFixedParametersDoNotCount) {
+    SOUNDING S = schlumberger({5, 6, 7, 9}), SM;
+    set_model(S.M, 1, {10, 100, 10}, {2, 8});
+    S.LBOUNDS = true;
+    S.EQUIVA.allocate(2 * S.M.NPAR, S.M.NPAR);
+    for (integer k = 1; k <= 2 * S.M.NPAR; ++k)
+        for (integer j = 1; j <= S.M.NPAR; ++j) S.EQUIVA(k, j) = S.M.PAR(j);
+    // Models 7 and 8 belong to parameter 4, the first thickness.
+    S.EQUIVA(7, 4) = 0.05f;
+    S.EQUIVA(8, 3) = 5000;
+    VIEW.LMODONDAT = true;
+    S.M.LFIX(4) = true;
+    GNFRAME G;
+    SCALE_X(G, S, SM);
+    EXPECT_EQ(G.IEXPX, 0);
+    integer istat = -1;
+    SCALE_Y(G, S, SM, 1, 1, 1, istat);
+    EXPECT_EQ(G.IEXPY + G.NDIVY, 3) << "5000 ohm-m left out";
+    S.M.LFIX(4) = false;
+    SCALE_X(G, S, SM);
+    EXPECT_EQ(G.IEXPX, -2) << "0.045 m";
+    SCALE_Y(G, S, SM, 1, 1, 1, istat);
+    EXPECT_EQ(G.IEXPY + G.NDIVY, 4);
+}
+
+TEST_F(DataScale, ZeroAndMissingAbscissaeStayOffALogAxis) {
+    SOUNDING S = maxmin_sounding(3), SM;
+    S.TIME(1, 3) = 0;           // height 0
+    S.TIME(2, 3) = -0.0f;
+    S.TIME(3, 3) = std::numeric_limits<real>::quiet_NaN();
+    GNFRAME G;
+    SCALE_X(G, S, SM);
+    EXPECT_EQ(G.IEXPX, 0);
+    EXPECT_EQ(G.NDIVX, 2);
+}
+
+TEST_F(DataScale, EmConductivityIsRangedByTheDipolesItMeasured) {
+    SOUNDING S = emc_sounding(1), SM;
+    const auto range = [&](char which) {
+        real lo = 1e30f, hi = -1e30f;
+        for (integer i = 1; i <= S.NPTS; ++i)
+            for (char d : {'H', 'V'})
+                if (which == 'B' || which == d) {
+                    const real z = EFFDEPTH(S.TIME(i, 2), S.TIME(i, 3), d);
+                    lo = std::min(lo, z), hi = std::max(hi, z);
+                }
+        integer e, t;
+        LOGNX(lo, hi, e, t);
+        return std::pair<integer, integer>(e, t);
+    };
+    const std::pair<integer, integer> want[] = {range('B'), range('H'), range('V')};
+    for (integer v = 1; v <= 3; ++v) {
+        S.ISNDVAR = v;
+        GNFRAME G;
+        SCALE_X(G, S, SM);
+        EXPECT_TRUE(G.LNOBREAK);
+        EXPECT_EQ(G.IEXPX, want[v - 1].first) << v;
+        EXPECT_EQ(G.IEXPX + G.NDIVX, want[v - 1].second) << v;
+    }
+    // A reading of spacing 0 has no depth and is left out.
+    S.ISNDVAR = 1;
+    S.TIME(1, 2) = 0;
+    GNFRAME G;
+    SCALE_X(G, S, SM);
+    EXPECT_TRUE(std::isfinite(G.XLEN));
+    EXPECT_GE(G.IEXPX, -2);
+}
+
+TEST_F(DataScale, LinearTimeAxis) {
+    SOUNDING S = tem_sounding(TYPENAMES::CENTRALLOOP), SM;
+    VIEW.LLINTIME = true;
+    GNFRAME G;
+    SCALE_X(G, S, SM);
+    EXPECT_FALSE(G.LLOGX);
+    EXPECT_GT(G.XSTEP, 0);
+    EXPECT_LE(G.XMIN, S.TIME(1, 1));
+    EXPECT_GE(G.XMIN + G.NDIVX * G.XSTEP, S.TIME(S.NPTS, 1));
+}
+
+// ---- y axis ------------------------------------------------------------------------------
+
+TEST_F(DataScale, MtPhaseAlwaysReadsZeroToNinety) {
+    SOUNDING S = mt_sounding(), SM;
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 2) = 10 + real(i) / 10;
+    GNFRAME G;
+    G.LLOGY = true;
+    integer istat = -1;
+    SCALE_Y(G, S, SM, 2, 2, 1, istat);
+    EXPECT_EQ(istat, 0);
+    EXPECT_FLOAT_EQ(G.YMIN, 0);
+    EXPECT_FLOAT_EQ(G.YSTEP, 45);
+    EXPECT_EQ(G.NDIVY, 2);
+    EXPECT_EQ(G.IEXPY, 9);
+    EXPECT_TRUE(G.LLOGY) << "the caller turns the phase panel linear";
+}
+
+TEST_F(DataScale, ZerosCountOnALinearAxisOnly) {
+    SOUNDING S = dcip_sounding(), SM;
+    S.LSYNTH = false;
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 2) = i <= 3 ? 0.0f : 5.0f + real(i) / 4;
+    S.VOLTS(4, 1) = 0;
+    GNFRAME G;
+    integer istat;
+    SCALE_Y(G, S, SM, 2, 2, 1, istat);
+    EXPECT_FALSE(G.LLOGY);
+    EXPECT_LE(G.YMIN, 0);
+    SCALE_Y(G, S, SM, 1, 1, 1, istat);
+    EXPECT_TRUE(G.LLOGY);
+    EXPECT_EQ(G.IEXPY, 1) << "the zero resistivity is not a decade of its own";
+}
+
+TEST_F(DataScale, TwoComponentsOnOnePanelTakeTheFirstComponentsScale) {
+    SOUNDING S = maxmin_sounding(1), SM;
+    (*S.LOGDAT)(2) = true;
+    GNFRAME G;
+    integer istat;
+    SCALE_Y(G, S, SM, 1, 2, 1, istat);
+    EXPECT_FALSE(G.LLOGY);
+    real lo = 1e30f, hi = -1e30f;
+    for (integer k = 1; k <= 2; ++k)
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            lo = std::min({lo, S.VOLTS(i, k), S.SVOLT(i, k)});
+            hi = std::max({hi, S.VOLTS(i, k), S.SVOLT(i, k)});
+        }
+    EXPECT_LE(G.YMIN, lo);
+    EXPECT_GE(G.YMIN + G.NDIVY * G.YSTEP, hi);
+}
+
+TEST_F(DataScale, SmoothSynthesticsNeverWidenAndMissingValuesDoNot) {
+    SOUNDING S = default_sounding(), SM;
+    smooth_twin(SM, S);
+    for (integer i = 1; i <= S.NPTS; ++i) SM.SVOLT(i, 1) = 5000;
+    SM.LSYNTH = true;
+    VIEW.LSMOOTH = true;
+    S.VOLTS(3, 1) = 2e10f;  // not drawn
+    GNFRAME G;
+    integer istat;
+    SCALE_Y(G, S, SM, 1, 1, 1, istat);
+    EXPECT_EQ(G.IEXPY, 1);
+    EXPECT_EQ(G.NDIVY, 2);
+    // S's own synthetics count once they are valid.
+    for (integer i = 1; i <= S.NPTS; ++i) S.SVOLT(i, 1) = 2000;
+    S.LSYNTH = true;
+    SCALE_Y(G, S, SM, 1, 1, 1, istat);
+    EXPECT_EQ(G.NDIVY, 3);
+}
+
+TEST_F(DataScale, TemIsRangedByApparentResistivityUnlessVoltagesAreShown) {
+    GRAPHICSHOOKS.VTOPA_MAIN = TEST_VTOPA_MAIN;
+    SOUNDING S = tem_sounding(TYPENAMES::CENTRALLOOP), SM;
+    GNFRAME G;
+    integer istat;
+    SCALE_Y(G, S, SM, 1, 1, 1, istat);
+    EXPECT_EQ(G.IEXPY, 1);
+    EXPECT_EQ(G.IEXPY + G.NDIVY, 3) << "about 20 .. 300 ohm-m";
+    VIEW.LVOLTVIEW = true;
+    SCALE_Y(G, S, SM, 1, 1, 1, istat);
+    EXPECT_EQ(G.IEXPY, -2);
+    EXPECT_EQ(G.IEXPY + G.NDIVY, 9) << "the raw voltages";
+    // Without a converter the apparent resistivities are not there at all.
+    VIEW.LVOLTVIEW = false;
+    GRAPHICSHOOKS.VTOPA_MAIN = nullptr;
+    SCALE_Y(G, S, SM, 1, 1, 1, istat);
+    EXPECT_EQ(G.IEXPY, 30) << "an empty range";
+}
+
+TEST_F(DataScale, EmConductivityLeavesOutTheDipoleNotMeasured) {
+    SOUNDING S = emc_sounding(2), SM;
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 2) = 900, S.SVOLT(i, 2) = 900;
+    GNFRAME G;
+    integer istat;
+    SCALE_Y(G, S, SM, 1, 2, 1, istat);
+    EXPECT_LT(G.YMIN + G.NDIVY * G.YSTEP, 900);
+    S.ISNDVAR = 1;
+    SCALE_Y(G, S, SM, 1, 2, 1, istat);
+    EXPECT_GE(G.YMIN + G.NDIVY * G.YSTEP, 900);
+}
+
+TEST_F(DataScale, ModelValuesOnTheDataPanel) {
+    SOUNDING S = default_sounding(), SM;
+    smooth_twin(SM, S);
+    set_model(S.M, 1, {2, 15, 15}, {1, 2});
+    set_model(SM.M, 1, {15, 9000}, {3});
+    GNFRAME G;
+    integer istat;
+    VIEW.LMODONDAT = true;
+    SCALE_Y(G, S, SM, 1, 1, 1, istat);
+    EXPECT_EQ(G.IEXPY, 0) << "2 ohm-m";
+    EXPECT_EQ(G.IEXPY + G.NDIVY, 3);
+    VIEW.LSMOOTH = true;
+    SCALE_Y(G, S, SM, 1, 1, 1, istat);
+    EXPECT_EQ(G.IEXPY + G.NDIVY, 4) << "the smooth model's 9000 ohm-m";
+}
+
+TEST_F(DataScale, RecordsWhoseArraysFallShortOfTheirCounts) {
+    SOUNDING S = default_sounding(), SM;
+    smooth_twin(SM, S);
+    S.NPTS = 40;         // arrays of 22
+    S.NCOMP = 2;         // VOLTS column 2 is a voltage, UVOLTS and LMASK have one column
+    (*S.NSET)(1) = 40;
+    S.KCALC->deallocate();
+    S.LOGDAT->deallocate();
+    GNFRAME2 D, M;
+    DATARESCALE1D(S, SM, D, M);
+    MODELRESCALE1D(S, SM, D, M);
+    integer istat = -1;
+    kit::DrawScreenDevice(&rec);
+    REFRESH1D(S, SM, D, M, istat);
+    EXPECT_EQ(istat, 0);
+    EXPECT_EQ(symbols(rec).size(), 22u + 22u) << "both columns of the 22 points that are there";
+}
+
+}  // namespace
+}  // namespace qv::gt

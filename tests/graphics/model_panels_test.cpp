@@ -1,0 +1,248 @@
+// The model panels: step lines of the layered, equivalent and smooth models,
+// the IP panel, the model drawn over the data, and the MT depth curves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/model_panels.h"
+#include "graphics/mt_depth_curves.h"
+#include "plot_fixture.h"
+#include "soundings.h"
+
+namespace qv::gt {
+namespace {
+
+// ---- the step line -----------------------------------------------------------------------
+
+TEST(Mdl2Lin, StepLinesWithinTheDepthAxis) {
+    real X[8], Y[8];
+    integer N = 0;
+    const real one[] = {50};
+    MDL2LIN(0.1f, 1000, X, Y, N, one, nullptr, 1, false);
+    ASSERT_EQ(N, 2);
+    EXPECT_EQ(X[0], 50);
+    EXPECT_EQ(Y[0], 0.1f);
+    EXPECT_EQ(Y[1], 1000);
+
+    // Thicknesses 0.05, 2, 5000 from a top at 1: the first boundary flattened
+    // at the top, the last ones collapsed onto the bottom.
+    const real par[] = {10, 20, 30, 40, 0.05f, 2, 5000};
+    MDL2LIN(1, 100, X, Y, N, par, par + 4, 4, false);
+    ASSERT_EQ(N, 8);
+    const real xs[] = {10, 10, 20, 20, 30, 30, 40, 40};
+    const real ys[] = {1, 1, 1, 2.05f, 2.05f, 100, 100, 100};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(X[i], xs[i]) << i;
+        EXPECT_FLOAT_EQ(Y[i], ys[i]) << i;
+    }
+    // The same boundaries as depths.
+    const real dep[] = {10, 20, 30, 40, 0.05f, 2.05f, 5002.05f};
+    real X2[8], Y2[8];
+    MDL2LIN(1, 100, X2, Y2, N, dep, dep + 4, 4, true);
+    for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(Y2[i], ys[i]) << i;
+}
+
+class ModelPanels : public Plot {
+protected:
+    void draw(SOUNDING& S, SOUNDING& SM) {
+        DATARESCALE1D(S, SM, DF, MF);
+        MODELRESCALE1D(S, SM, DF, MF);
+        PLOTXY(1.0f, 0.0f, 1);  // a page, as the data plot starts it
+        FINDAS(DF(1));          // and the data panels' transforms it leaves
+        FINDAS(DF(2));
+        rec.reset();
+        PLTMDL(S, SM, VIEW.LMODONDAT ? DF : MF, VIEW.LAYERED, VIEW.LEQUIV && S.LBOUNDS, VIEW.LSMOOTH,
+               SM.LBOUNDS && VIEW.LEQUIVSM);
+    }
+    // Page x of value v on model panel K.
+    float xof(integer K, real v) const { return MF(K).XORG + PLOFX(v, MF(K)); }
+    // Whether a vertical stroke of COLOUR lies at page x.
+    bool vertical_at(int colour, float x) const {
+        for (const kit::DrawPrim& p : rec.lines())
+            if (p.pen.colour == colour && near(p.x1, x, 1e-3f) && near(p.x2, x, 1e-3f)) return true;
+        return false;
+    }
+    int strokes(int colour) const {
+        int n = 0;
+        for (const kit::DrawPrim& p : rec.lines()) n += p.pen.colour == colour;
+        return n;
+    }
+};
+
+// A two-layer sounding whose equivalent model k has both resistivities 20 + 10 k.
+SOUNDING with_equivalents() {
+    SOUNDING S = default_sounding();
+    set_model(S.M, 1, {60, 120}, {8});
+    S.LBOUNDS = true;
+    S.EQUIVA.allocate(6, 3);
+    for (integer k = 1; k <= 6; ++k) {
+        S.EQUIVA(k, 1) = S.EQUIVA(k, 2) = 20.0f + 10.0f * real(k);
+        S.EQUIVA(k, 3) = 8;
+    }
+    return S;
+}
+
+TEST_F(ModelPanels, EquivalentModelsOfFreeParametersThenTheModelOverThem) {
+    SOUNDING S = with_equivalents(), SM;
+    S.M.LFIX(2) = true;
+    const Array1<real> before = S.M.PAR;
+    draw(S, SM);
+    for (integer k = 1; k <= 6; ++k)
+        EXPECT_EQ(vertical_at(5, xof(1, 20.0f + 10.0f * real(k))), k != 3 && k != 4) << "model " << k;
+    EXPECT_TRUE(vertical_at(11, xof(1, 60)));
+    EXPECT_TRUE(vertical_at(11, xof(1, 120)));
+    // Dashed: pieces of 0.03 with gaps of 0.07.
+    for (const kit::DrawPrim& p : rec.lines()) {
+        if (p.pen.colour == 5) {
+            EXPECT_LE(std::hypot(p.x2 - p.x1, p.y2 - p.y1), 0.0301f);
+        }
+    }
+    // The model comes last.
+    std::size_t last5 = 0, first11 = rec.prims.size();
+    for (std::size_t i = 0; i < rec.prims.size(); ++i) {
+        if (rec.prims[i].kind != kit::DrawPrim::Line) continue;
+        if (rec.prims[i].pen.colour == 5) last5 = i;
+        if (rec.prims[i].pen.colour == 11) first11 = std::min(first11, i);
+    }
+    EXPECT_LT(last5, first11);
+    EXPECT_TRUE(S.M.PAR == before);
+    // Without the equivalence view only the model.
+    VIEW.LEQUIV = false;
+    draw(S, SM);
+    EXPECT_EQ(strokes(5), 0);
+}
+
+TEST_F(ModelPanels, SmoothModelOnlyWithItsSynthesticsAndOnlyOnItsOwnPanels) {
+    SOUNDING S = dcip_sounding(), SM;
+    smooth_twin(SM, S);
+    smooth_model(SM.M, 10, 1, [](real z) { return z < 10 ? 70.0f : 30.0f; });
+    VIEW.LSMOOTH = true;
+    draw(S, SM);
+    EXPECT_EQ(strokes(10), 0) << "no smooth inversion yet";
+    SM.LSYNTH = true;
+    draw(S, SM);
+    EXPECT_TRUE(vertical_at(10, xof(1, 70)));
+    for (const kit::DrawPrim& p : rec.lines()) {
+        if (p.pen.colour == 10) {
+            EXPECT_LT(std::max(p.x1, p.x2), 8.5f + 1e-3f) << "the resistivity panel only";
+        }
+    }
+    // The IP panel: its caption, and the IP values over the same boundaries.
+    EXPECT_NE(text_prim(rec, "IP Effect"), nullptr);
+    EXPECT_NE(text_prim(rec, "Resistivity (ohm-m)"), nullptr);
+    for (integer j = 1; j <= S.M.NLAYER; ++j) EXPECT_TRUE(vertical_at(11, xof(2, S.M.PAR(S.M.NLAYER + j)))) << j;
+}
+
+TEST_F(ModelPanels, ConductivityModelCaption) {
+    SOUNDING S = emc_sounding(1), SM;
+    smooth_twin(SM, S);
+    draw(S, SM);
+    EXPECT_NE(text_prim(rec, "Conductivity (mS/m)"), nullptr);
+    EXPECT_NE(text_prim(rec, "Depth (m)"), nullptr);
+}
+
+TEST_F(ModelPanels, OnTheDataDepthRunsAlongX) {
+    SOUNDING S = default_sounding(), SM;
+    set_model(S.M, 1, {100, 20}, {10});
+    VIEW.LMODONDAT = true;
+    draw(S, SM);
+    EXPECT_TRUE(texts(rec).empty()) << "the data plot has drawn frames and captions";
+    const GNFRAME& G = DF(1);
+    const float y100 = G.YORG + PLOFY(100.0f, G), y20 = G.YORG + PLOFY(20.0f, G), x10 = G.XORG + PLOFX(10.0f, G);
+    bool top = false, bottom = false, step = false;
+    for (const kit::DrawPrim& p : rec.lines()) {
+        if (p.pen.colour != 11) continue;
+        top = top || (near(p.y1, y100) && near(p.y2, y100) && p.x2 <= x10 + 1e-3f);
+        bottom = bottom || (near(p.y1, y20) && near(p.y2, y20) && p.x1 >= x10 - 1e-3f);
+        step = step || (near(p.x1, x10) && near(p.x2, x10));
+    }
+    EXPECT_TRUE(top && bottom && step);
+}
+
+TEST_F(ModelPanels, NothingWithoutLayers) {
+    SOUNDING S, SM;
+    S.STYPE = TYPENAMES::SCHLUMBERGER;
+    rec.reset();
+    PLTMDL(S, SM, MF, true, true, true, true);
+    EXPECT_TRUE(rec.prims.empty());
+    // Parameters that PAR does not hold draw no line.
+    SOUNDING T = default_sounding();
+    T.M.PAR.allocate(5);
+    draw(T, SM);
+    EXPECT_EQ(strokes(11), 0);
+}
+
+TEST_F(ModelPanels, DepthOrderedModelAndItsEquivalents) {
+    SOUNDING S = with_equivalents(), SM;
+    S.M.LDEPTH = true;
+    S.M.PAR(3) = 8;
+    draw(S, SM);
+    const float y8 = MF(1).YORG + PLOFY(8.0f, MF(1));
+    bool boundary = false;
+    for (const kit::DrawPrim& p : rec.lines())
+        boundary = boundary || (p.pen.colour == 5 && near(p.y1, y8) && near(p.y2, y8));
+    EXPECT_TRUE(boundary);
+}
+
+// ---- MT depth curves --------------------------------------------------------------------------
+
+TEST_F(ModelPanels, BostickAndNiblettCurvesLeaveTheObservedDataAlone) {
+    // With the stand-ins and with the program's own transforms and MT
+    // routine, which puts 10 where an observed value is 0.
+    for (bool own : {false, true}) {
+        SCOPED_TRACE(own ? "installed routines" : "stand-ins");
+        if (own) INSTALL_GRAPHICS();
+        else install_test_hooks();
+        SOUNDING S = mt_sounding(), SM;
+        smooth_twin(SM, S);
+        S.VOLTS(13, 1) = 0;  // no reading
+        S.VOLTS(14, 2) = 0;
+        const Array2<real> observed = *S.VOLTS;
+        VIEW.LBOSTICK = VIEW.LNIBLETT = true;
+        draw(S, SM);
+        EXPECT_GT(strokes(1), 10);
+        EXPECT_GT(strokes(7), 10);
+        EXPECT_TRUE(*S.VOLTS == observed);
+        EXPECT_TRUE(*SM.VOLTS == observed);
+
+        // The axes enclose the curves that are drawn.
+        for (MTCURVE which : {MTCURVE::BOSTICK, MTCURVE::NIBLETT}) {
+            std::vector<real> B;
+            integer nb = 0;
+            MTDEPTHCURVE(S, which, B, nb);
+            ASSERT_GT(nb, 2);
+            const real vlo = std::pow(10.0f, real(MF(1).IEXPX));
+            const real vhi = std::pow(10.0f, real(MF(1).IEXPX + MF(1).NDIVX));
+            const real zlo = std::pow(10.0f, real(MF(1).IEXPY));
+            const real zhi = std::pow(10.0f, real(MF(1).IEXPY + MF(1).NDIVY));
+            for (integer i = 0; i < nb; ++i) {
+                EXPECT_GE(B[std::size_t(i)], vlo);
+                EXPECT_LE(B[std::size_t(i)], vhi);
+                EXPECT_GE(B[std::size_t(nb + i)], zlo);
+                EXPECT_LE(B[std::size_t(nb + i)], zhi);
+            }
+        }
+        GRAPHICSHOOKS.reset();
+        RESET_GRAPHICS();
+    }
+}
+
+TEST_F(ModelPanels, MtCurvesNeedTheirRoutinesAndEnoughPoints) {
+    SOUNDING S = mt_sounding(), SM;
+    VIEW.LBOSTICK = VIEW.LNIBLETT = true;
+    draw(S, SM);
+    EXPECT_EQ(strokes(1) + strokes(7), 0) << "no transforms installed";
+    install_test_hooks();
+    S.NPTS = 3;  // two Bostick points at most
+    (*S.NSET)(1) = 3;
+    draw(S, SM);
+    EXPECT_EQ(strokes(1), 0);
+    // Another kind has no depth curves.
+    SOUNDING D = default_sounding(), DM;
+    draw(D, DM);
+    EXPECT_EQ(strokes(1) + strokes(7), 0);
+}
+
+}  // namespace
+}  // namespace qv::gt

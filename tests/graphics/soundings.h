@@ -1,0 +1,222 @@
+// Soundings of every data kind for the plot tests: the program's default
+// sounding as start-up builds it, and one sounding
+// of each other kind with readings a field crew could have brought home
+// (made from layered earths by textbook formulas, with a little scatter),
+// together with stand-ins for the modelling routines the plots draw through
+// (MT response and depth transforms, TEM apparent resistivity).
+#pragma once
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "app/default_sounding.h"
+#include "graphics/transform_hooks.h"
+#include "sounding/sounding.h"
+
+namespace qv::gt {
+
+// ---- records --------------------------------------------------------------------
+
+// Allocates the data arrays of S for NPTS points, NCOL abscissa columns,
+// NCOMP components and NSWEEP sweeps; masks clear, errors 0.
+inline void shape(SOUNDING& S, integer npts, integer ncol, integer ncomp, integer nsweep) {
+    S.NPTS = npts;
+    S.NCOL = ncol;
+    S.NCOMP = ncomp;
+    S.NSWEEP = nsweep;
+    S.TIME.allocate(npts, ncol);
+    S.VOLTS.allocate(npts, ncomp);
+    S.UVOLTS.allocate(npts, ncomp);
+    S.LMASK.allocate(npts, ncomp, logical(false));
+    S.LOGDAT.allocate(ncomp, logical(true));
+    S.SVOLT.allocate(npts, ncomp);
+    S.NSET.allocate(nsweep, npts);
+    S.KCALC.allocate(nsweep, 2);
+    for (auto* a : {&S.AMPS, &S.RAMP, &S.FREQ, &S.AREA, &S.TSHIFT}) a->allocate(nsweep);
+    S.NTURNS.allocate(nsweep, 1);
+}
+
+// A layered model of values VAL (NPROP blocks of NLAYER) and thicknesses TH.
+inline void set_model(MODEL& M, integer nprop, const std::vector<real>& val, const std::vector<real>& th) {
+    M.NPROP = nprop;
+    M.NLAYER = integer(th.size()) + 1;
+    M.NPAR = nprop * M.NLAYER + M.NLAYER - 1;
+    M.PAR.allocate(M.NPAR);
+    M.PARU.allocate(M.NPAR);
+    M.PARD.allocate(M.NPAR);
+    M.LFIX.allocate(M.NPAR, logical(false));
+    M.LMTP.allocate(M.NPAR, logical(false));
+    integer k = 1;
+    for (real v : val) M.PAR(k++) = v;
+    for (real v : th) M.PAR(k++) = v;
+}
+
+// The sounding QVSN shows when it starts: "Default Data".
+inline SOUNDING default_sounding() {
+    SOUNDING S;
+    DEFAULTSOUNDING(S);
+    return S;
+}
+
+// SM as start-up makes it: S's data part, a one-property model, no results.
+inline void smooth_twin(SOUNDING& SM, const SOUNDING& S) {
+    COPYDATAPART(SM, S);
+    SM.M.NPROP = 1;
+    SM.M.LOCCAM = true;
+    SM.SVOLT.allocate(S.NPTS, S.NCOMP);
+}
+
+// A smooth model of NL layers with thicknesses growing by 1.35 from TOP;
+// the resistivity of layer j follows RHO(depth of its middle).
+template <typename F>
+inline void smooth_model(MODEL& M, integer nl, real top, F rho) {
+    std::vector<real> val, th;
+    real z = 0, t = top;
+    for (integer j = 1; j < nl; ++j) {
+        val.push_back(rho(z + t / 2));
+        th.push_back(t);
+        z += t;
+        t *= 1.35f;
+    }
+    val.push_back(rho(z * 1.5f));
+    set_model(M, 1, val, th);
+    M.LOCCAM = true;
+}
+
+// ---- a small, repeatable scatter ----------------------------------------------------
+
+// Scatter of about +-AMOUNT (relative) for point I, the same in every run.
+inline real scatter(integer i, real amount) { return 1 + amount * std::sin(2.7f * real(i) + 0.5f); }
+
+// ---- MT -------------------------------------------------------------------------------
+
+// Surface impedance of layers RHO(1..N) with thicknesses TH(1..N-1) at
+// frequency F (Hz): the plane-wave recursion from the bottom up.
+inline std::complex<double> mt_impedance(const std::vector<double>& rho, const std::vector<double>& th, double f) {
+    const double mu = 4e-7 * M_PI, w = 2 * M_PI * f;
+    const std::complex<double> iwm(0, w * mu);
+    std::complex<double> Z = std::sqrt(iwm * rho.back());
+    for (int j = int(rho.size()) - 2; j >= 0; --j) {
+        const std::complex<double> k = std::sqrt(iwm / rho[j]), z = iwm / k;
+        const std::complex<double> t = std::tanh(k * th[j]);
+        Z = z * (Z + z * t) / (z + Z * t);
+    }
+    return Z;
+}
+inline double mt_rhoa(const std::complex<double>& Z, double f) {
+    return std::norm(Z) / (2 * M_PI * f * 4e-7 * M_PI);
+}
+inline double mt_phase(const std::complex<double>& Z) { return std::arg(Z) * 180 / M_PI; }
+
+// Stand-in MT forward routine: apparent resistivity and phase of S's model
+// into SVOLT; an observed value of exactly 0 becomes 10, as the program's MT
+// routine treats a missing reading.
+inline void TEST_CALC_MT(SOUNDING& S) {
+    const MODEL& M = S.M;
+    std::vector<double> rho, th;
+    const integer base = M.NPROP * M.NLAYER;
+    double last = 0;
+    for (integer j = 1; j <= M.NLAYER; ++j) rho.push_back(M.PAR(j));
+    for (integer j = 1; j < M.NLAYER; ++j) {
+        const double b = M.PAR(base + j);
+        th.push_back(M.LDEPTH ? b - last : b);
+        last = M.LDEPTH ? b : last + b;
+    }
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        for (integer c = 1; c <= 2; ++c)
+            if (S.VOLTS(i, c) == 0) S.VOLTS(i, c) = 10;
+        const auto Z = mt_impedance(rho, th, S.TIME(i, 1));
+        S.SVOLT(i, 1) = real(mt_rhoa(Z, S.TIME(i, 1)));
+        S.SVOLT(i, 2) = real(mt_phase(Z));
+    }
+    S.LSYNTH = true;
+}
+
+// Stand-in Bostick transform: one point per neighbouring pair whose
+// frequencies differ by more than 10 %, r (1 - m) / (1 + m) at the depth
+// 503 sqrt(r / (2 f)) (r, f the pair's geometric means, m the log-log slope).
+inline void TEST_BOSTICKXF(const real* F, const real* R, integer N, real* OUT, integer& NOUT, const logical* MASK,
+                           logical LMASKON) {
+    std::vector<real> r, z;
+    for (integer i = 0; i + 1 < N; ++i) {
+        if (LMASKON && MASK[i]) continue;
+        if (!(R[i] > 0) || !(R[i + 1] > 0)) continue;
+        if (std::fabs(2 * (F[i] - F[i + 1]) / (F[i] + F[i + 1])) <= 0.1f) continue;
+        const double m = std::log10(R[i + 1] / R[i]) / std::log10(F[i + 1] / F[i]);
+        if (std::fabs(m) > 0.999) continue;
+        const double rm = std::sqrt(double(R[i]) * R[i + 1]), fm = std::sqrt(double(F[i]) * F[i + 1]);
+        r.push_back(real(rm * (1 - m) / (1 + m)));
+        z.push_back(real(503 * std::sqrt(0.5 * rm / fm)));
+    }
+    NOUT = integer(r.size());
+    for (integer i = 0; i < NOUT; ++i) OUT[i] = r[std::size_t(i)], OUT[NOUT + i] = z[std::size_t(i)];
+}
+
+// Stand-in Niblett transform: rho (90 / phase - 1) at 355.88 sqrt(rho / f),
+// keeping the points whose depth increases.
+inline void TEST_NIBLETTXF(const real* F, const real* V, integer N, real* OUT, integer& NOUT, const logical* MASK,
+                           logical LMASKON) {
+    std::vector<real> r, z;
+    for (integer i = 0; i < N; ++i) {
+        if (LMASKON && MASK[i]) continue;
+        const double rho = V[i] * (90.0 / V[N + i] - 1), d = 355.88126 * std::sqrt(V[i] / F[i]);
+        if (!(rho > 0) || !std::isfinite(rho) || (!z.empty() && d <= z.back())) continue;
+        r.push_back(real(rho));
+        z.push_back(real(d));
+    }
+    NOUT = integer(r.size());
+    for (integer i = 0; i < NOUT; ++i) OUT[i] = r[std::size_t(i)], OUT[NOUT + i] = z[std::size_t(i)];
+}
+
+// ---- TEM ----------------------------------------------------------------------------
+
+// Late-time central-loop relation between voltage and apparent resistivity
+// at gate time t (ms): V = C rho^-1.5 t^-2.5.
+constexpr double TEMC = 1.0e6;
+inline real tem_voltage(double rho, double t) { return real(TEMC * std::pow(rho, -1.5) * std::pow(t, -2.5)); }
+inline void TEST_VTOPA_MAIN(const real* T, const real* V, real* RHO, real, integer N, const SOUNDING&) {
+    for (integer i = 0; i < N; ++i)
+        if (T[i] > 0 && V[i] > 0) RHO[i] = real(std::pow(TEMC / (V[i] * std::pow(double(T[i]), 2.5)), 2.0 / 3.0));
+}
+
+inline void install_test_hooks() {
+    GRAPHICSHOOKS.BOSTICKXF = TEST_BOSTICKXF;
+    GRAPHICSHOOKS.NIBLETTXF = TEST_NIBLETTXF;
+    GRAPHICSHOOKS.CALC_MT = TEST_CALC_MT;
+    GRAPHICSHOOKS.VTOPA_MAIN = TEST_VTOPA_MAIN;
+}
+
+// ---- soundings of each kind --------------------------------------------------------------
+
+// Schlumberger with IP (two panels), observed data and synthetics from the
+// system's IP forward routine on a four-layer model; some scatter, two
+// points masked, error bars of 3 % and 0.4 IP units.
+SOUNDING dcip_sounding();
+
+// MaxMin horizontal coplanar loop-loop sounding over ten frequencies
+// (ISNDVAR 1), in-phase and quadrature in percent of the free-air field,
+// with a negative in-phase reading at the low frequencies.
+SOUNDING maxmin_sounding(integer isndvar = 1);
+
+// EM conductivity-meter readings at several coil spacings and heights,
+// both dipoles (ISNDVAR 1), as the EM conductivity grid builds them: two
+// sweep entries (NPTS, NPTS) with the pens 2 and 4.
+SOUNDING emc_sounding(integer isndvar = 1);
+
+// MT sounding of 25 frequencies from 1000 Hz to 0.001 Hz over a
+// three-layer earth: apparent resistivity (log) and phase (linear), errors.
+SOUNDING mt_sounding();
+
+// TEM sounding of the given loop type with three overlapping sweeps in the
+// pens 2, 8 and 6, voltages from the late-time relation over a layered
+// apparent-resistivity curve, with its synthetics.
+SOUNDING tem_sounding(const fstr<20>& type);
+
+// The default sounding as a user leaves it after an evening's work: the
+// layered model inverted (with the system's DC routine) and its equivalence
+// analysed, and a smooth model of fourteen layers of fixed thickness inverted
+// in SM, its synthetics computed.
+void interpret_default(SOUNDING& S, SOUNDING& SM);
+
+}  // namespace qv::gt

@@ -1,0 +1,275 @@
+#include "model/tem_forward.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/tem_apparent.h"
+#include "model/tem_receiver.h"
+#include "tests/model/tem_forward_fixture.h"
+
+using namespace qv;
+using temtest::Sweep;
+using temtest::central;
+using temtest::square_from_circle;
+using temtest::wide_sweep;
+
+
+TEST_F(TemForward, CentralLoopHalfSpaceAgainstWardAndHohmann) {
+    // From 1e-5 to 1e-2 s; the spline's natural ends cost a few 1e-3 at the
+    // first gates.
+    LNVAM2 = false;
+    const real L = 100;
+    const double a = temtest::square_side_radius(L);
+    for (double rho : {10.0, 100.0, 1000.0}) {
+        Sweep s = wide_sweep();
+        s.amps = 5;
+        s.turns = 2;
+        SOUNDING S = central(L, {rho}, {}, s);
+        CALC_TEM(S);
+        ASSERT_TRUE(S.LSYNTH);
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            const double t = S.TIME(i, 1) * 1e-3;
+            const double ref = square_from_circle(temtest::wh_central_dbdt(10, 1 / rho, a, t), L, a);
+            EXPECT_NEAR(S.SVOLT(i, 1) / ref, 1.0, 5e-3) << "rho " << rho << " t " << t;
+        }
+    }
+}
+
+TEST_F(TemForward, CentralLoopLateTimeAsymptote) {
+    // Late in the transient only the loop's moment counts: L^2 I turns.
+    LNVAM2 = false;
+    Sweep s;
+    s.gates = temtest::log_gates(20, 100, 5);
+    s.amps = 3;
+    SOUNDING S = central(50, {1000}, {}, s);
+    CALC_TEM(S);
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        const double t = S.TIME(i, 1) * 1e-3;
+        const double late = -temtest::late_central_dbdt(3 * 50.0 * 50.0, 1e-3, t) * 1e9;
+        EXPECT_NEAR(S.SVOLT(i, 1) / late, 1.0, 1e-2) << t;
+    }
+}
+
+TEST_F(TemForward, CentralLoopAgainstTheExactSquare) {
+    // The square loop as a sheet of dipoles: the circle of the sides'
+    // equivalent radius is exact early and late and within a few percent
+    // between.
+    LNVAM2 = false;
+    const double L = 100, rho = 100, h = L / 2;
+    SOUNDING S = central(real(L), {rho}, {});
+    CALC_TEM(S);
+    auto arc = [h](double r) { return r <= h ? 2 * M_PI * r : 2 * M_PI * r - 8 * r * std::acos(h / r); };
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        const double t = S.TIME(i, 1) * 1e-3;
+        auto f = [&](double r) { return r <= 0 ? 0.0 : temtest::dipole_dbdt(1 / rho, r, t) * arc(r); };
+        const double exact = -temtest::simpson(f, 0, h * std::sqrt(2.0), 40000) * 1e9;
+        EXPECT_NEAR(S.SVOLT(i, 1) / exact, 1.0, t > 1e-3 ? 5e-3 : 0.05) << t;
+    }
+}
+
+TEST_F(TemForward, ApparentResistivityOfAHalfSpaceAtLateTimes) {
+    LNVAM2 = false;
+    for (double rho : {20.0, 300.0}) {
+        Sweep s;
+        s.gates = temtest::log_gates(5, 50, 8);
+        SOUNDING S = central(100, {rho}, {}, s);
+        CALC_TEM(S);
+        std::vector<real> t, v, ra(std::size_t(S.NPTS), 0);
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            t.push_back(S.TIME(i, 1));
+            v.push_back(S.SVOLT(i, 1));
+        }
+        VTOPA_MAIN(t.data(), v.data(), ra.data(), S.LOOPX, S.NPTS, S);
+        for (integer i = 0; i < S.NPTS; ++i) EXPECT_NEAR(ra[i] / rho, 1.0, 0.01) << rho << " " << t[i];
+    }
+}
+
+TEST_F(TemForward, ThinTopLayerApproachesTheHalfSpaceBelow) {
+    // Up to TMAX ms: later the layers' part of a resistive half-space's
+    // response falls to the rounding level of the single-precision transforms.
+    LNVAM2 = false;
+    struct Case {
+        std::vector<double> rho, h;
+        double below, tmax;
+    };
+    const Case cases[] = {{{1000, 50}, {0.05}, 50, 10}, {{5000, 300}, {0.1}, 300, 2}};
+    for (const Case& c : cases) {
+        SOUNDING layered = central(100, c.rho, c.h);
+        SOUNDING half = central(100, {c.below}, {});
+        CALC_TEM(layered);
+        CALC_TEM(half);
+        for (integer i = 1; i <= half.NPTS && half.TIME(i, 1) <= c.tmax; ++i)
+            EXPECT_NEAR(layered.SVOLT(i, 1) / half.SVOLT(i, 1), 1.0, 0.01) << c.rho[0] << " t " << half.TIME(i, 1);
+    }
+}
+
+TEST_F(TemForward, EqualLayersActAsOne) {
+    LNVAM2 = false;
+    SOUNDING three = central(100, {100, 100, 10}, {12, 18});
+    SOUNDING two = central(100, {100, 10}, {30});
+    CALC_TEM(three);
+    CALC_TEM(two);
+    for (integer i = 1; i <= two.NPTS; ++i) EXPECT_NEAR(three.SVOLT(i, 1) / two.SVOLT(i, 1), 1.0, 5e-3);
+    // Layers within 0.1 % of the first make a homogeneous model.
+    SOUNDING near = central(100, {100, 100.05}, {30});
+    SOUNDING half = central(100, {100}, {});
+    CALC_TEM(near);
+    CALC_TEM(half);
+    for (integer i = 1; i <= half.NPTS; ++i) EXPECT_EQ(near.SVOLT(i, 1), half.SVOLT(i, 1));
+}
+
+TEST_F(TemForward, LayeredCentralLoopAgainstAnIndependentTransform) {
+    // The reference: Ward and Hohmann for layer 1, the rest by a
+    // double-precision recursion, a Gauss-Legendre wavenumber integral and
+    // the Talbot inverse Laplace contour. Single-precision transforms carry
+    // the layers' part of the response to about 1 %; it is checked where the
+    // response has not yet fallen a thousandfold below the half-space of layer
+    // 1 (later the part is a small difference of large terms).
+    LNVAM2 = false;
+    const real L = 100;
+    const double a = temtest::square_side_radius(L);
+    struct Case {
+        temtest::Earth e;
+        double tmax;
+    };
+    const Case cases[] = {{{{100, 10}, {30}}, 1e-2}, {{{20, 500, 5}, {15, 40}}, 1e-2}, {{{300, 30, 1000}, {50, 20}}, 1.5e-3}};
+    for (const Case& c : cases) {
+        SOUNDING S = central(L, c.e.rho, c.e.h);
+        CALC_TEM(S);
+        for (integer i = 1; i <= S.NPTS; i += 2) {
+            const double t = S.TIME(i, 1) * 1e-3;
+            if (t > c.tmax) break;
+            const double ref = square_from_circle(temtest::layered_central_dbdt(c.e, 1, a, t), L, a);
+            EXPECT_NEAR(S.SVOLT(i, 1) / ref, 1.0, 0.01) << c.e.rho[0] << "/" << c.e.rho[1] << " t " << t;
+        }
+    }
+}
+
+TEST_F(TemForward, CoincidentLoopHalfSpace) {
+    // Coincident loops give uV per ampere, whatever the current.
+    const real L = 100;
+    const double a = L / std::sqrt(M_PI);
+    for (double rho : {10.0, 1000.0}) {
+        Sweep s = wide_sweep();
+        s.amps = 7;
+        SOUNDING S = temtest::make_tem(TYPENAMES::COINCIDENTLOOP, L, L, 0, 0, {s});
+        temtest::set_model(S, {rho}, {});
+        CALC_TEM(S);
+        EXPECT_FALSE(LNVAM2);
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            const double t = S.TIME(i, 1) * 1e-3;
+            const double ref = temtest::coincident_volts_per_amp(1 / rho, a, t) * 1e6;
+            EXPECT_NEAR(S.SVOLT(i, 1) / ref, 1.0, 5e-3) << rho << " t " << t;
+        }
+    }
+}
+
+TEST_F(TemForward, CoincidentLoopThinTopLayer) {
+    // Up to 2 ms; later the frequency table's cut at small field values shows.
+    SOUNDING layered = temtest::make_tem(TYPENAMES::COINCIDENTLOOP, 100, 100, 0, 0, {wide_sweep()});
+    SOUNDING half = layered;
+    temtest::set_model(layered, {1000, 50}, {0.05});
+    temtest::set_model(half, {50}, {});
+    CALC_TEM(layered);
+    CALC_TEM(half);
+    for (integer i = 1; i <= half.NPTS && half.TIME(i, 1) <= 2; ++i)
+        EXPECT_NEAR(layered.SVOLT(i, 1) / half.SVOLT(i, 1), 1.0, 0.01) << half.TIME(i, 1);
+}
+
+TEST_F(TemForward, LayeredCoincidentLoopAgainstAnIndependentTransform) {
+    const real L = 100;
+    const double a = L / std::sqrt(M_PI);
+    const temtest::Earth earths[] = {{{100, 10}, {30}}, {{20, 500, 5}, {15, 40}}};
+    for (const temtest::Earth& e : earths) {
+        SOUNDING S = temtest::make_tem(TYPENAMES::COINCIDENTLOOP, L, L, 0, 0, {wide_sweep()});
+        temtest::set_model(S, e.rho, e.h);
+        CALC_TEM(S);
+        for (integer i = 1; i <= S.NPTS; i += 3) {
+            const double t = S.TIME(i, 1) * 1e-3;
+            const double ref = temtest::layered_coincident_volts_per_amp(e, a, t) * 1e6;
+            EXPECT_NEAR(S.SVOLT(i, 1) / ref, 1.0, 0.01) << e.rho[0] << "/" << e.rho[1] << " t " << t;
+        }
+    }
+}
+
+namespace {
+
+// The per-sweep receiver chain in double precision on continuous functions:
+// turn-off ramp mean, the receiver coil's damped oscillator (damping 0.93,
+// natural frequency W0, cut after N samples of DT), the fixed response
+// (linear between its 16 samples) cut at lag t - TSH, and the mean over the
+// gate from 0.885 t to 1.115 t. STEP is the step response in nV/m^2 of time in
+// ms; times in ms.
+template <typename F>
+double receiver_chain(F step, double t, double ramp, double dt, double w0, int n, double tsh) {
+    auto ramped = [&](double x) {
+        if (ramp <= 0) return step(x);
+        return temtest::simpson(step, x, x + ramp, 16) / ramp;
+    };
+    const double z = 0.93, root = std::sqrt(1 - z * z), w = w0 * 1e-3;  // per ms
+    const double tend = n * dt * 1e3;
+    auto hgen = [&](double tau) { return std::exp(-z * w * tau) * std::sin(root * w * tau) / root; };
+    const double agen = temtest::simpson(hgen, 0, tend, 200);
+    // Lags reach back to the turn-off at most.
+    auto coil = [&](double x) {
+        const double top = std::min(tend, x);
+        return temtest::simpson([&](double tau) { return hgen(tau) * ramped(x - tau); }, 0, top, 40) / agen;
+    };
+    auto h16 = [](double tau) {
+        double prevt = 0, prevy = 0;
+        for (integer i = 0; i < NRXRESP16; ++i) {
+            if (tau <= RXRESP16_TIME[i])
+                return prevy + (RXRESP16_AMP[i] - prevy) * (tau - prevt) / (RXRESP16_TIME[i] - prevt);
+            prevt = RXRESP16_TIME[i];
+            prevy = RXRESP16_AMP[i];
+        }
+        return 0.0;
+    };
+    const double a16 = temtest::simpson(h16, 0, 0.004, 160);
+    auto fixed = [&](double x) {
+        const double top = std::min(0.004, x - tsh);
+        if (top <= 0) return 0.0;
+        return temtest::simpson([&](double tau) { return h16(tau) * coil(x - tau); }, 0, top, 32) / a16;
+    };
+    return temtest::simpson(fixed, 0.885 * t, 1.115 * t, 20) / (0.23 * t);
+}
+
+}  // namespace
+
+TEST_F(TemForward, PerSweepReceiverPathAgainstTheContinuousChain) {
+    ASSERT_TRUE(LNVAM2);
+    const real L = 100;
+    const double a = temtest::square_side_radius(L), rho = 100;
+    // The step response, held at its early-time limit at the turn-off.
+    auto step = [&](double tms) {
+        return square_from_circle(temtest::wh_central_dbdt(1, 1 / rho, a, std::max(tms, 1e-9) * 1e-3), L, a);
+    };
+    struct Case {
+        real ramp, area;
+        double dt, w0, tfrom;
+    };
+    // A small coil (fast response) and a large one, from the first gates
+    // that lie several of its time constants after the turn-off; with and
+    // without a ramp.
+    const Case cases[] = {{0, 1, 5e-8, 4.4e6, 0.012}, {20, 1, 5e-8, 4.4e6, 0.012}, {0, 100, 1.2e-6, 183000, 0.05}};
+    for (const Case& c : cases) {
+        Sweep s;
+        s.gates = temtest::log_gates(0.01, 5, 16);
+        s.ramp = c.ramp;
+        s.area = c.area;
+        SOUNDING S = central(L, {rho}, {}, s);
+        LNVAM2 = true;
+        CALC_TEM(S);
+        RXSAMPLES rx;
+        GENRXRESPONSE(real(c.dt), real(c.w0), rx);
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            const double t = S.TIME(i, 1);
+            if (t < c.tfrom) continue;
+            const double ref = receiver_chain(step, t, c.ramp * 1e-3, c.dt, c.w0, rx.N, 0.004);
+            EXPECT_NEAR(S.SVOLT(i, 1) / ref, 1.0, 0.01) << "ramp " << c.ramp << " area " << c.area << " t " << t;
+        }
+    }
+}
