@@ -10,12 +10,13 @@
 #include "model/inversion_state.h"
 #include "model/maxmin_forward.h"
 #include "model/progress.h"
+#include "model/tem_forward.h"
 
 namespace qv {
 
 namespace {
 
-SmoothPrefitRoutines prefit_defaults() { return SmoothPrefitRoutines{CALC_MAXMIN, nullptr}; }
+SmoothPrefitRoutines prefit_defaults() { return SmoothPrefitRoutines{CALC_MAXMIN, CALC_TEM}; }
 
 // Status-bar part of the smooth model's layer count, and of the pre-fit's error.
 constexpr integer SBLAYERS = 4;

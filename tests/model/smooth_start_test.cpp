@@ -17,9 +17,12 @@
 #include "model/maxmin_forward.h"
 #include "model/mt_forward.h"
 #include "model/progress.h"
+#include "model/tem_field.h"
+#include "model/tem_forward.h"
 #include "tests/model/dc_sounding.h"
 #include "tests/model/estimate_support.h"
 #include "tests/model/freq_fixture.h"
+#include "tests/model/tem_fixture.h"
 
 using namespace qv;
 
@@ -88,6 +91,9 @@ protected:
         RESET_PROGRESS();
         RESET_GRAPHICS();
         RESET_ITERSTOP();
+        RESET_TEMSTATE();
+        RESET_TEMKERNEL();
+        RESET_SPLINESTATE();
         reset_messages();
         PROGRESS.KitStatusBarText = record_status;
         STATUSBAR.clear();
@@ -359,6 +365,26 @@ TEST_F(SmoothStart, TEMStartsFromAFittedHalfSpace) {
     }
 }
 
+TEST_F(SmoothStart, TEMStartsFromTheHalfSpaceItsTransientShows) {
+    // The program's own TEM response of a 100 ohm-m half-space under a 100 m
+    // loop: the pre-fit finds the half-space.
+    LNVAM2 = false;
+    temtest::Sweep sweep;
+    sweep.gates = temtest::log_gates(0.01, 10, 12);
+    SOUNDING SM = temtest::make_tem(TYPENAMES::CENTRALLOOP, 100, 100, 0, 0, {sweep});
+    temtest::set_model(SM, {100}, {});
+    freqtest::observe(SM, CALC_TEM);
+    SM.M.PAR(1) = 3;
+    start(SM);
+    EXPECT_EQ(ISTAT, 0);
+    ASSERT_EQ(SM.M.NLAYER, 12);
+    expect_smooth_layout(SM);
+    const real R = SMOOTHSTATE.RHALF;
+    EXPECT_NEAR(R, 100, 3);
+    EXPECT_EQ(SM.M.PAR(12), R);
+    expect_depths(SM.M, 33 * std::sqrt(R / 5.0), 33 * std::sqrt(R / (0.01 / 4)));
+}
+
 TEST_F(SmoothStart, APreFitThatFitsAtOnceTriesNoOtherStart) {
     PREFITFWD.TEM = TEM_STANDIN;
     SOUNDING SM = standin_sounding("Central Loop TEM    ", 8, 1);
@@ -409,6 +435,17 @@ struct SmoothKind {
 std::vector<SmoothKind> smooth_kinds() {
     std::vector<SmoothKind> k;
     k.push_back({"Schlumberger", CALC_DC, schlumberger22(), 0.1f});
+    for (const fstr<20>& type : {TYPENAMES::CENTRALLOOP, TYPENAMES::COINCIDENTLOOP}) {
+        temtest::Sweep sweep;
+        sweep.gates = temtest::log_gates(0.01, 10, 16);
+        SOUNDING tem = temtest::make_tem(type, 100, 100, 0, 0, {sweep});
+        temtest::set_model(tem, {100, 10, 300}, {30, 40});
+        freqtest::observe(tem, CALC_TEM);
+        // The central loop's smooth model starts its interfaces deep (near
+        // 90 m here), below the conductor at 30 m: a smaller gain.
+        const bool central = type == TYPENAMES::CENTRALLOOP;
+        k.push_back({central ? "central loop TEM" : "coincident loop TEM", CALC_TEM, tem, central ? 0.9f : 0.1f});
+    }
     k.push_back({"Schlumberger with IP", CALC_IP, schlumberger22(true), 0.1f});
     SOUNDING mt = freqtest::make_sounding("Magnetotelluric Data", freqtest::log_frequencies(1e3, 1e-2, 16), 2,
                                           {100, 10, 1000}, {500, 1000});
@@ -450,6 +487,7 @@ TEST_F(SmoothStart, ASmoothInversionOfEveryKindEndsBelowItsStartingFit) {
     // with the smooth stop record, then one with the inversion's own, with
     // Occam's roughness.
     GRAPHICS.EFFDEPTH = effective_depth;
+    LNVAM2 = false;
     for (SmoothKind& k : smooth_kinds()) {
         SCOPED_TRACE(k.what);
         SOUNDING& SM = k.sounding;
