@@ -80,6 +80,8 @@ SOUNDING standin_sounding(const char* type, integer npts, real rho) {
 bool always_cancelled(integer IRESET) { return IRESET == 0; }
 bool always_cancelled_msg(integer IRESET, integer&, kit::Message&) { return IRESET == 0; }
 
+void expect_smooth_layout(const SOUNDING& SM);
+
 class SmoothStart : public ::testing::Test {
 protected:
     void SetUp() override { reset(); }
@@ -119,6 +121,20 @@ protected:
         EXPECT_FALSE(SM.M.PAR.allocated());
         EXPECT_FALSE(SM.M.LFIX.allocated());
         EXPECT_FALSE(bool(SM.LSYNTH));
+    }
+
+    // Starts SM's smooth model from a half-space pre-fit: NLAYER layers in
+    // the smooth layout, all at the resistivity the pre-fit found, which must
+    // be within TOL of RHO and is returned.
+    real start_from_halfspace(SOUNDING& SM, integer nlayer, double rho, double tol) {
+        start(SM);
+        EXPECT_EQ(ISTAT, 0);
+        EXPECT_EQ(SM.M.NLAYER, nlayer);
+        expect_smooth_layout(SM);
+        const real R = SMOOTHSTATE.RHALF;
+        EXPECT_NEAR(R, rho, tol);
+        for (integer j = 1; j <= SM.M.NLAYER; ++j) EXPECT_EQ(SM.M.PAR(j), R);
+        return R;
     }
 };
 
@@ -320,19 +336,13 @@ TEST_F(SmoothStart, MaxMinStartsFromAFittedHalfSpace) {
     SM.LOGDAT->fill(logical(false));
     freqtest::observe(SM, CALC_MAXMIN);
     SM.M.PAR(1) = 5;
-    start(SM);
-    EXPECT_EQ(ISTAT, 0);
-    ASSERT_EQ(SM.M.NLAYER, 12) << "a layer per data value";
-    expect_smooth_layout(SM);
-    const real R = SMOOTHSTATE.RHALF;
-    // The pre-fit stops once the fit is within 1 %.
-    EXPECT_NEAR(R, 300, 15);
+    // A layer per data value; the pre-fit stops once the fit is within 1 %.
+    const real R = start_from_halfspace(SM, 12, 300, 15);
     SOUNDING H = freqtest::make_sounding("Horizontal Coplanar ", grid, 2, {R}, {});
     H.LOGDAT->fill(logical(false));
     *H.VOLTS = *SM.VOLTS;
     CALC_MAXMIN(H);
     EXPECT_LT(H.RMSPCT, 1.0f);
-    for (integer j = 1; j <= 12; ++j) EXPECT_EQ(SM.M.PAR(j), R);
     expect_depths(SM.M, 3 * std::sqrt(R / (14080.0 / 2)), 33 * std::sqrt(R / (440.0 / 4)));
     EXPECT_EQ(STATUSBAR[4], " 12 Smooth Layers   ");
     EXPECT_NE(STATUSBAR[5].find("% RMS"), std::string::npos) << "the pre-fit's error";
@@ -349,16 +359,10 @@ TEST_F(SmoothStart, TEMStartsFromAFittedHalfSpace) {
         SCOPED_TRACE(c.type);
         SOUNDING SM = standin_sounding(c.type, 16, 300);
         SM.M.PAR(1) = 7;
-        start(SM);
-        EXPECT_EQ(ISTAT, 0);
-        ASSERT_EQ(SM.M.NLAYER, 16);
-        expect_smooth_layout(SM);
-        const real R = SMOOTHSTATE.RHALF;
-        EXPECT_NEAR(R, 300, 3);
-        EXPECT_EQ(SM.M.PAR(1), R);
+        const real R = start_from_halfspace(SM, 16, 300, 3);
         expect_depths(SM.M, c.b * std::sqrt(R / 5.0), c.a * std::sqrt(R / (0.01 / 4)));
-        // The first start value that fits ends the search: 1, 10, 100, then
-        // 1000 comes closer, the fit from there is within 1 %.
+        // The search begins at 1 ohm-m and stops at the first start whose
+        // fit is within 1 %, before all six are tried.
         ASSERT_FALSE(STANDIN_STARTS.empty());
         EXPECT_EQ(STANDIN_STARTS.front(), 1.0f);
         EXPECT_LT(STANDIN_STARTS.size(), 6u);
@@ -375,13 +379,7 @@ TEST_F(SmoothStart, TEMStartsFromTheHalfSpaceItsTransientShows) {
     temtest::set_model(SM, {100}, {});
     freqtest::observe(SM, CALC_TEM);
     SM.M.PAR(1) = 3;
-    start(SM);
-    EXPECT_EQ(ISTAT, 0);
-    ASSERT_EQ(SM.M.NLAYER, 12);
-    expect_smooth_layout(SM);
-    const real R = SMOOTHSTATE.RHALF;
-    EXPECT_NEAR(R, 100, 3);
-    EXPECT_EQ(SM.M.PAR(12), R);
+    const real R = start_from_halfspace(SM, 12, 100, 3);
     expect_depths(SM.M, 33 * std::sqrt(R / 5.0), 33 * std::sqrt(R / (0.01 / 4)));
 }
 
