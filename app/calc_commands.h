@@ -8,20 +8,22 @@
 
 #include "lib/gnframe.h"
 #include "lib/types.h"
+#include "model/layered_estimate.h"
+#include "model/smooth_start.h"
 #include "sounding/sounding.h"
 
 namespace qv {
 
-// The estimates, where they are built; a command whose routine is missing
-// stays disabled.
+// The estimates. A command whose routine is missing stays disabled; tests put
+// stand-ins here.
 struct CALCSERVICES {
     // Layered model from the resistivity curve; IERR true when none was made.
-    void (*ESTLAYMOD)(SOUNDING& S, logical& IERR) = nullptr;
+    void (*ESTLAYMOD)(SOUNDING& S, logical& IERR) = qv::ESTLAYMOD;
     // IP values of a two-property estimate.
-    void (*ESTIPMOD)(SOUNDING& S, logical& IERR) = nullptr;
+    void (*ESTIPMOD)(SOUNDING& S, logical& IERR) = qv::ESTIPMOD;
     // Smooth many-layer starting model in SM; ISTAT 0 when one was made.
     void (*STARTSMOOTH)(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
-                        integer& ISTAT) = nullptr;
+                        integer& ISTAT) = qv::STARTSMOOTH;
     void reset() { *this = CALCSERVICES(); }
 };
 extern CALCSERVICES CALCROUTINES;

@@ -394,6 +394,8 @@ void fake_startsmooth(SOUNDING& SM, const STOPREC&, GNFRAME2&, GNFRAME2&, intege
 }
 
 TEST_F(Calc, SmoothEstimateOfIpDataInThreePasses) {
+    EXPECT_TRUE(COMMANDREADY(40013));
+    CALCROUTINES.STARTSMOOTH = nullptr;  // a program without the routine keeps the command off
     EXPECT_FALSE(COMMANDREADY(40013));
     CALCROUTINES.STARTSMOOTH = fake_startsmooth;
     make_ip();
@@ -492,7 +494,21 @@ void fake_estipmod(SOUNDING& S, logical& IERR) {
     for (integer i = 1; i <= 3; ++i) S.M.PAR(3 + i) = 9.0f;
 }
 
+TEST_F(Calc, LayeredEstimateOfTheDefaultSounding) {
+    SOUNDING& S = SHELL.S;
+    ASSERT_TRUE(COMMANDREADY(CALCID::LAYEREDESTIMATE));
+    pick(CALCID::LAYEREDESTIMATE);
+    EXPECT_GT(S.M.NLAYER, 1);
+    EXPECT_TRUE(S.LSYNTH);
+    EXPECT_FALSE(S.LSAVED);
+    // The estimate starts an inversion close to the data: a few iterations
+    // bring the fit well below what the uniform start gives.
+    pick(CALCID::MULTIPLE);
+    EXPECT_LT(S.RMSPCT, 10.0f);
+}
+
 TEST_F(Calc, LayeredEstimate) {
+    CALCROUTINES.ESTLAYMOD = nullptr;
     EXPECT_FALSE(COMMANDREADY(40027));
     CALCROUTINES.ESTLAYMOD = fake_estlaymod;
     CALCROUTINES.ESTIPMOD = fake_estipmod;
