@@ -705,7 +705,7 @@ TEST_F(Calc, DraggingABoundaryMovesItAndTheCurveFollows) {
     const double depth = std::pow(10.0, (6.5 - (10000.0 - last) * 0.0008) / 1.5);
     EXPECT_NEAR(M.PAR(10), depth - 4.5, 1e-3 * depth);
     for (integer j = 1; j <= M.NPAR; ++j)
-        if (j != 10) EXPECT_EQ(M.PAR(j), before[std::size_t(j - 1)]) << j;
+        if (j != 10) { EXPECT_EQ(M.PAR(j), before[std::size_t(j - 1)]) << j; }
     // The synthetics are those of the new model.
     ASSERT_TRUE(S.LSYNTH);
     EXPECT_FALSE(S.LSAVED);

@@ -101,7 +101,7 @@ TEST_F(ModelEdit, ElementUnderTheMouseOnTheModelPanel) {
         SCOPED_TRACE(c.what);
         integer p = 0;
         EXPECT_EQ(near(c.x, c.y, &p), c.element);
-        if (c.element != 0) EXPECT_EQ(p, 1);
+        if (c.element != 0) { EXPECT_EQ(p, 1); }
     }
     // Depth order finds the same elements.
     set_model({10, 100, 10}, {}, {10, 30}, true);

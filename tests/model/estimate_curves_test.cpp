@@ -122,7 +122,7 @@ TEST_F(EstimateCurve, TransformMatchesTheTwoLayerKernel) {
             const double exact = c.rho1 * (1 + e) / (1 - e);
             // The first samples lean on the front padding of a curve that
             // has not settled yet; from the third decade on the filter is exact.
-            if (x[std::size_t(i - 1)] >= 0.5) EXPECT_NEAR(T(i) / exact, 1.0, 0.03) << c.nspd << " sample " << i;
+            if (x[std::size_t(i - 1)] >= 0.5) { EXPECT_NEAR(T(i) / exact, 1.0, 0.03) << c.nspd << " sample " << i; }
         }
     }
 }
@@ -331,7 +331,7 @@ TEST_F(EstimateCurve, ExtensionsContinueATwoLayerCurveOfTheMastersContrast) {
             const double s = x.back() * std::pow(10.0, m * DL);
             const double exact = earth.schlumberger_ideal(s);
             EXPECT_NEAR(Y(NLOW + n + m) / exact, 1.0, 0.25) << "above, point " << m;
-            if (m > 1) EXPECT_EQ(Y(NLOW + n + m) > Y(NLOW + n + m - 1), c.rho2 > c.rho1) << "towards the asymptote";
+            if (m > 1) { EXPECT_EQ(Y(NLOW + n + m) > Y(NLOW + n + m - 1), c.rho2 > c.rho1) << "towards the asymptote"; }
         }
         for (integer p = 1; p <= NLOW; ++p) {
             const double s = x.front() * std::pow(10.0, -p * DL);

@@ -193,7 +193,7 @@ TEST_F(Driver, CancelAtEveryPollOfAnIteration) {
         EXPECT_FALSE(S.LSAVED);
         EXPECT_FALSE(INVWORK.SENS.allocated());
         EXPECT_EQ(PROGDLGPOS[0], -1);
-        if (!with_prefix("show").empty()) EXPECT_EQ(LOG.back(), "hide");
+        if (!with_prefix("show").empty()) { EXPECT_EQ(LOG.back(), "hide"); }
     }
 }
 

@@ -98,9 +98,10 @@ TEST_F(LayeredEstimate, KnownModelsAreFoundAndOneInversionReachesThem) {
 
         invert(S, CALC_DC);
         EXPECT_LT(S.RMSPCT, 1.0f);
-        if (e.resolved)
+        if (e.resolved) {
             for (integer i = 1; i <= S.M.NPAR; ++i)
                 EXPECT_NEAR(S.M.PAR(i) / truth[std::size_t(i - 1)], 1.0, 0.1) << "parameter " << i;
+        }
     }
 }
 
@@ -155,7 +156,7 @@ TEST_F(LayeredEstimate, DepthModeAccumulatesTheThicknesses) {
     for (integer j = 1; j <= 3; ++j) {
         z += S.M.PAR(4 + j);
         EXPECT_FLOAT_EQ(D.M.PAR(4 + j), z);
-        if (j >= 2) EXPECT_GT(D.M.PAR(4 + j), D.M.PAR(4 + j - 1));
+        if (j >= 2) { EXPECT_GT(D.M.PAR(4 + j), D.M.PAR(4 + j - 1)); }
     }
 }
 
@@ -329,7 +330,7 @@ TEST_F(LayeredEstimate, ManyLayeredEarthsStayWithinTheTables) {
         EXPECT_LE(RHO.size(), std::size_t(MAXESTLAYERS));
         for (std::size_t j = 0; j < RHO.size(); ++j) {
             EXPECT_TRUE(std::isfinite(RHO[j]) && RHO[j] > 0);
-            if (j + 1 < RHO.size()) EXPECT_GT(H[j], 0);
+            if (j + 1 < RHO.size()) { EXPECT_GT(H[j], 0); }
         }
     }
 }
