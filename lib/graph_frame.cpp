@@ -458,28 +458,31 @@ void LINNX(const real& VMIN, const real& VMAX, real& START, real& STEP, integer&
     NSUB = nsub;
 }
 
-void X_AXIS(const real& VMIN, const real& VMAX, GNFRAME& G) {
-    if (G.LLOGX) {
+namespace {
+
+// One axis of a frame from a value range: decades on a log axis, round
+// divisions on a linear one.
+void choose_axis(bool LOG, const real& VMIN, const real& VMAX, real& MIN, real& STEP, integer& NDIV,
+                 integer& IEXP) {
+    if (LOG) {
         integer imin = 0, imax = 0;
         LOGNX(VMIN, VMAX, imin, imax);
-        G.XSTEP = 0;
-        G.IEXPX = imin;
-        G.NDIVX = imax - imin;
+        STEP = 0;
+        IEXP = imin;
+        NDIV = imax - imin;
     } else {
-        LINNX(VMIN, VMAX, G.XMIN, G.XSTEP, G.NDIVX, G.IEXPX);
+        LINNX(VMIN, VMAX, MIN, STEP, NDIV, IEXP);
     }
 }
 
+}  // namespace
+
+void X_AXIS(const real& VMIN, const real& VMAX, GNFRAME& G) {
+    choose_axis(G.LLOGX, VMIN, VMAX, G.XMIN, G.XSTEP, G.NDIVX, G.IEXPX);
+}
+
 void Y_AYIS(const real& VMIN, const real& VMAX, GNFRAME& G) {
-    if (G.LLOGY) {
-        integer imin = 0, imax = 0;
-        LOGNX(VMIN, VMAX, imin, imax);
-        G.YSTEP = 0;
-        G.IEXPY = imin;
-        G.NDIVY = imax - imin;
-    } else {
-        LINNX(VMIN, VMAX, G.YMIN, G.YSTEP, G.NDIVY, G.IEXPY);
-    }
+    choose_axis(G.LLOGY, VMIN, VMAX, G.YMIN, G.YSTEP, G.NDIVY, G.IEXPY);
 }
 
 void FIGLIM(const real& VMIN, const real& VMAX, real& START, real& STEP, integer& NSUB,
