@@ -91,6 +91,8 @@ void installMenu(int32_t win, int32_t menu);
 void resetMenus();
 void unloadAllDialogs();
 void resetQueue();
+// Test mode: runs the next scripted user step; false when none is left.
+bool runIdleStep();
 void resetDialogs();
 
 }  // namespace kit::detail

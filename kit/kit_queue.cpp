@@ -81,8 +81,14 @@ void KitMessageWait(int32_t& ITYPE, Message& MESSAGE) {
         // Nothing can arrive but what the event loop still holds: handle it, and
         // when still nothing is queued, end the caller's loop as a close request
         // would rather than wait for ever.
-        for (int pass = 0; pass < 3 && detail::haveGui(); ++pass) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        for (;;) {
+            for (int pass = 0; pass < 3 && detail::haveGui(); ++pass) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                if (takeOne(ITYPE, MESSAGE)) return;
+            }
+            // A scripted user acts now; a step that queues nothing is followed
+            // by the next one.
+            if (!test::enabled() || !detail::runIdleStep()) break;
             if (takeOne(ITYPE, MESSAGE)) return;
         }
         if (test::enabled())

@@ -17,6 +17,7 @@ struct TestState {
     test::FailureHandler onFailure = nullptr;
     std::deque<detail::Answer> answers;
     std::vector<test::Prompt> prompts;
+    std::deque<test::Step> steps;
 };
 TestState g_test;
 
@@ -54,6 +55,14 @@ std::string describe(const test::Prompt& p) {
 }  // namespace
 
 namespace detail {
+
+bool runIdleStep() {
+    if (!g_test.on || g_test.steps.empty()) return false;
+    test::Step step = std::move(g_test.steps.front());
+    g_test.steps.pop_front();
+    if (step) step();
+    return true;
+}
 
 void fail(const std::string& what) {
     if (g_test.onFailure) {
@@ -106,6 +115,7 @@ void reset() {
     g_test.live = false;
     g_test.answers.clear();
     g_test.prompts.clear();
+    g_test.steps.clear();
     detail::resetQueue();
     detail::closeAllWindows();
     detail::resetDialogs();
@@ -123,6 +133,12 @@ void queue(Prompt::Kind kind, int32_t code, std::string text = {}) {
     g_test.answers.push_back(std::move(a));
 }
 }  // namespace
+
+void whenIdle(std::vector<Step> steps) {
+    for (auto& s : steps) g_test.steps.push_back(std::move(s));
+}
+
+std::size_t pendingSteps() { return g_test.steps.size(); }
 
 void answerMessageBox(int32_t exitCode) { queue(Prompt::MessageBox, exitCode); }
 

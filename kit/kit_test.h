@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,15 @@ std::string statusBarText(int32_t part);
 int32_t statusBarParts();
 // The temporary text over the status bar (a menu item's help), empty when none.
 std::string statusBarMessage();
+
+// A user working while one of the program's loops waits: each step runs when a
+// wait finds no message queued, and does what the user does next in the shown
+// windows and dialogs (pressButton, editCell, sendMouse, ...). Steps run in the
+// order given, one per empty wait; a wait that finds neither a message nor a
+// step left fails the test. reset() drops the steps not yet run.
+using Step = std::function<void()>;
+void whenIdle(std::vector<Step> steps);
+std::size_t pendingSteps();
 
 // ---- resource dialogs ------------------------------------------------------------
 //

@@ -8,6 +8,7 @@
 
 #include "resources/dialog_ids.h"
 #include "kit/kit_resdialog.h"
+#include "resources/grid_dialog_ids.h"
 #include "resources/resources.h"
 #include "resources/resources_internal.h"
 
@@ -225,6 +226,7 @@ void REGISTERDIALOGS() {
     for (const DialogResource& d : {number_prompt(), integer_prompt(), print_selection(), dc_kind(), dcip_kind(),
                                     maxmin_kind(), tem_kind(), save_changes(), shift_options()})
         kit::KitRegisterDialog(d);
+    REGISTERGRIDDIALOGS();
 }
 
 void REGISTERRESOURCES() {

@@ -1,0 +1,39 @@
+// The data-entry grids, one per kind of sounding data. Each takes the data
+// part D of the current sounding, shows it in its grid (empty for a new
+// sounding, NPTS 0), runs its own message loop while the rest of the program
+// waits and, on OK, checks the grid and writes it back into D. IERR is false
+// after a successful OK, true after Cancel or an OK on an empty grid; a
+// Cancel leaves D as it was. Re-sizing the synthetics, clearing results and
+// redrawing are the caller's.
+#pragma once
+
+#include "dialogs/grid_frame.h"
+#include "lib/types.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// Apparent resistivity (and IP) of the DC arrays, entered as values.
+void RHOAEDIT(SNDDATA& D, logical& IERR);
+// DC arrays entered as voltage and current; the apparent resistivity of each
+// row is computed as it is typed.
+void VIEDIT(SNDDATA& D, logical& IERR);
+// MaxMin in-phase and quadrature over frequency, spacing or height.
+void INQDEDIT(SNDDATA& D, logical& IERR);
+// EM conductivity readings of both dipoles.
+void EMSEDIT(SNDDATA& D, logical& IERR);
+// MT apparent resistivity and phase with their errors.
+void MTEDIT(SNDDATA& D, logical& IERR);
+// TEM sweeps and their gate times and voltages.
+void TEMEDIT(SNDDATA& D, logical& IERR);
+
+// What each editor keeps between openings (the program-wide state of the
+// editors; reset for tests).
+struct GRIDEDITORSTATE {
+    GRIDKEEP RHOA, VI, MAXMIN, EMS, MT, TEM;
+    integer EMSX = -1, EMSY = -1;   // where the EM conductivity dialogs were last
+    void reset() { *this = GRIDEDITORSTATE(); }
+};
+extern GRIDEDITORSTATE GRIDSTATE;
+
+}  // namespace qv
