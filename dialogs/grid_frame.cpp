@@ -1,4 +1,5 @@
 #include "dialogs/grid_frame.h"
+#include "dialogs/data_editors.h"
 
 #include <algorithm>
 #include <fstream>
@@ -18,6 +19,8 @@
 #include "resources/grid_dialog_ids.h"
 
 namespace qv {
+
+GRIDEDITORSTATE GRIDSTATE;
 
 integer KOUNTVALUES(const real* A, integer N) {
     integer k = 0;
