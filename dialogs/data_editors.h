@@ -34,6 +34,6 @@ struct GRIDEDITORSTATE {
     integer EMSX = -1, EMSY = -1;   // where the EM conductivity dialogs were last
     void reset() { *this = GRIDEDITORSTATE(); }
 };
-extern GRIDEDITORSTATE GRIDSTATE;
+extern GRIDEDITORSTATE GRIDEDITORS;
 
 }  // namespace qv

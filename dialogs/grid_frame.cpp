@@ -20,7 +20,7 @@
 
 namespace qv {
 
-GRIDEDITORSTATE GRIDSTATE;
+GRIDEDITORSTATE GRIDEDITORS;
 
 integer KOUNTVALUES(const real* A, integer N) {
     integer k = 0;
