@@ -15,6 +15,8 @@ class KitTestListener : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override {
         if (kit::test::pendingAnswers() > 0)
             ADD_FAILURE() << "kit: answers queued but never asked for: " << kit::test::describePendingAnswers();
+        if (kit::test::pendingSteps() > 0)
+            ADD_FAILURE() << "kit: " << kit::test::pendingSteps() << " scripted user steps never ran";
         kit::test::reset();
     }
 };
