@@ -273,10 +273,18 @@ void NEWMODEL() {
 void EDITDATA() {
     SOUNDING& s = S();
     SOUNDING& sm = SM();
+    // An editor works on the record in place; a Cancel (or an OK on an
+    // emptied grid) must leave the sounding as it was, arrays included.
+    SNDDATA before = s.data();
+    before.unshare();
     logical IERR = false;
     EDITOROF(s.data())(s.data(), IERR);
     SHELL.IERR = IERR;
-    if (IERR) return;
+    if (IERR) {
+        s.data() = before;
+        COPYDATAPART(sm, s);
+        return;
+    }
     s.SVOLT.allocate(s.NPTS, s.NCOMP, 0.0f);
     sm.SVOLT.allocate(s.NPTS, s.NCOMP, 0.0f);
     for (SOUNDING* r : {&s, &sm}) r->LSYNTH = r->LRESOLV = r->LBOUNDS = r->LSAVED = r->LERRBAR = false;

@@ -2,6 +2,7 @@
 
 #include "app/debug_log.h"
 #include "app/settings.h"
+#include "dialogs/data_editors.h"
 #include "dialogs/tem_sweep_check.h"
 #include "dialogs/cursor_readout.h"
 #include "dialogs/layer_split.h"
@@ -45,6 +46,7 @@ SHELLSERVICES built() {
     s.CALC_MAXMIN = CALC_MAXMIN;
     s.CALC_MT = CALC_MT;
     s.CALC_TEM = CALC_TEM;
+    s.RHOAEDIT = RHOAEDIT;
     return s;
 }
 

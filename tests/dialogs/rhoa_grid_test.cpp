@@ -1,0 +1,278 @@
+// The apparent-resistivity grid worked as a user works it: typing points,
+// the checks of OK, the column and row buttons and the geometry files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "dialogs/data_editors.h"
+#include "kit/kit_grid.h"
+#include "kit/kit_test.h"
+#include "resources/dialog_ids.h"
+#include "resources/grid_dialog_ids.h"
+#include "resources/resources.h"
+#include "tests/kit/temp_folder.h"
+
+namespace {
+
+using namespace qv;
+using namespace qv::GRIDDLG;
+namespace kt = kit::test;
+
+struct RhoaGrid : ::testing::Test {
+    void SetUp() override {
+        REGISTERRESOURCES();
+        GRIDEDITORS.reset();
+    }
+    void TearDown() override { GRIDEDITORS.reset(); }
+};
+
+// A sounding of the array with the points (spacing, rho) and, for two
+// components, IP values 1, 2, 3, ...
+SNDDATA sounding(const fstr<20>& type, std::vector<std::pair<real, real>> pts, integer ncomp = 1, integer ncol = 1) {
+    SNDDATA D;
+    D.STYPE = type;
+    D.NCOMP = ncomp;
+    D.NCOL = ncol;
+    D.NPTS = integer(pts.size());
+    D.LUNIT = "Meters";
+    D.IPUNIT = "(pfe)";
+    D.SNAME = "Test";
+    D.LMASKON = true;
+    const integer n = D.NPTS;
+    D.TIME.allocate(n, 2);
+    D.VOLTS.allocate(n, ncomp);
+    D.UVOLTS.allocate(n, ncomp, 0.5f);
+    D.LMASK.allocate(n, ncomp, logical(false));
+    D.NSET.allocate(1, n);
+    D.NSWEEP = 1;
+    for (integer i = 1; i <= n; ++i) {
+        D.TIME(i, 1) = pts[std::size_t(i - 1)].first;
+        D.TIME(i, 2) = 0.5f;
+        D.VOLTS(i, 1) = pts[std::size_t(i - 1)].second;
+        if (ncomp > 1) D.VOLTS(i, 2) = real(i);
+    }
+    return D;
+}
+
+std::string cell(integer dialog, integer grid, integer c, integer r) { return kt::cellText(dialog, grid, c, r); }
+
+TEST_F(RhoaGrid, OkWithoutChangeRoundsAndSetsTheDataUp) {
+    // A Schlumberger sounding stored with AB/2 only: MN shows as a tenth of it.
+    SNDDATA D = sounding(TYPENAMES::SCHLUMBERGER, {{1.234f, 100.456f}, {2.5f, 80.0f}, {4.0f, 60.0f}});
+    D.XEAST = 1234.56f;
+    D.LMASK(2, 1) = true;
+    std::string shown;
+    kt::whenIdle({[&] {
+        EXPECT_TRUE(kt::dialogShown(RHOA_SCHL));
+        EXPECT_EQ(kt::dialogTitle(RHOA_SCHL), "Apparent Resistivity Entry/Edit");
+        shown = cell(RHOA_SCHL, GRID_RHOA_SCHL, 3, 1) + "|" + cell(RHOA_SCHL, GRID_RHOA_SCHL, 4, 1) + "|" +
+                cell(RHOA_SCHL, GRID_RHOA_SCHL, 5, 2) + "|" + kt::fieldText(RHOA_SCHL, USEMASKED);
+        // The current cell is highlighted.
+        int32_t text = 0, back = 0;
+        kt::cellColours(RHOA_SCHL, GRID_RHOA_SCHL, 2, 1, text, back);
+        EXPECT_EQ(back, 255);
+        kt::pressButton(RHOA_SCHL, OK);
+    }});
+    logical IERR = true;
+    RHOAEDIT(D, IERR);
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(shown, "0.12|100.46|1|0");
+    EXPECT_FALSE(kt::dialogLoaded(RHOA_SCHL));
+    EXPECT_EQ(D.NPTS, 3);
+    EXPECT_EQ(D.NCOL, 2);
+    EXPECT_FLOAT_EQ(D.TIME(1, 1), 1.23f);
+    EXPECT_FLOAT_EQ(D.TIME(1, 2), 0.12f);
+    EXPECT_FLOAT_EQ(D.VOLTS(1, 1), 100.46f);
+    EXPECT_FLOAT_EQ(D.XEAST, 1234.6f);
+    EXPECT_TRUE(D.LMASK(2, 1));
+    EXPECT_FALSE(D.LMASK(1, 1));
+    EXPECT_TRUE(D.LMASKON);
+    EXPECT_TRUE(D.LOGDAT(1));
+    EXPECT_EQ(D.NSWEEP, 1);
+    EXPECT_EQ(D.NPANEL, 1);
+    EXPECT_EQ(D.NSET(1), 3);
+    EXPECT_EQ(D.TSHIFT.size(), 3);
+    EXPECT_EQ(D.NTURNS(3), 1);
+    for (integer i = 1; i <= 3; ++i) EXPECT_EQ(D.UVOLTS(i, 1), 0.0f);
+}
+
+TEST_F(RhoaGrid, NewSoundingTypedIn) {
+    SNDDATA D = sounding(TYPENAMES::WENNER, {});
+    D.LMASKON = false;
+    kt::whenIdle({[&] {
+        EXPECT_EQ(kt::columnHeader(RHOA, GRID_RHOA, 2), "Spacing");
+        EXPECT_EQ(kt::fieldState(RHOA, DIPOLELENGTH), kit::FieldHidden);
+        EXPECT_EQ(kt::fieldText(RHOA, USEMASKED), "1");
+        kt::editCell(RHOA, GRID_RHOA, 2, 1, "2");
+        kt::editCell(RHOA, GRID_RHOA, 3, 1, "55.5");
+        kt::editCell(RHOA, GRID_RHOA, 2, 2, "4");
+        kt::editCell(RHOA, GRID_RHOA, 3, 2, "66");
+        kt::editCell(RHOA, GRID_RHOA, 4, 2, "1");
+        kt::editField(RHOA, NAME, "Line 4 st 20");
+        kt::clickCheckBox(RHOA, USEMASKED);
+        kt::pressButton(RHOA, OK);
+    }});
+    logical IERR = true;
+    RHOAEDIT(D, IERR);
+    EXPECT_FALSE(IERR);
+    ASSERT_EQ(D.NPTS, 2);
+    EXPECT_EQ(D.NCOL, 1);
+    EXPECT_FLOAT_EQ(D.TIME(2, 1), 4.0f);
+    EXPECT_FLOAT_EQ(D.VOLTS(1, 1), 55.5f);
+    EXPECT_TRUE(D.LMASK(2, 1));
+    EXPECT_EQ(D.SNAME.trimmed(), "Line 4 st 20");
+    EXPECT_TRUE(D.LMASKON);
+}
+
+TEST_F(RhoaGrid, OkRefusesMissingAndNonPositiveCells) {
+    SNDDATA D = sounding(TYPENAMES::WENNER, {});
+    std::vector<std::string> current;
+    auto note = [&] {
+        current.push_back(std::to_string(kit::KitGridInfo(GRID_RHOA, 4)) + "," +
+                          std::to_string(kit::KitGridInfo(GRID_RHOA, 5)));
+    };
+    kt::answerMessageBox(1);
+    kt::answerMessageBox(1);
+    kt::whenIdle({[&] {
+                      kt::editCell(RHOA, GRID_RHOA, 2, 1, "2");
+                      kt::editCell(RHOA, GRID_RHOA, 3, 1, "10");
+                      kt::editCell(RHOA, GRID_RHOA, 2, 2, "3");   // no resistivity
+                      kt::editCell(RHOA, GRID_RHOA, 2, 3, "4");
+                      kt::editCell(RHOA, GRID_RHOA, 3, 3, "12");
+                      kt::pressButton(RHOA, OK);
+                  },
+                  [&] {
+                      note();
+                      kt::editCell(RHOA, GRID_RHOA, 3, 2, "-5");
+                      kt::pressButton(RHOA, OK);
+                  },
+                  [&] {
+                      note();
+                      kt::pressButton(RHOA, CANCEL);
+                  }});
+    logical IERR = false;
+    RHOAEDIT(D, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(current, (std::vector<std::string>{"3,2", "3,2"}));
+    EXPECT_EQ(D.NPTS, 0);
+    ASSERT_GE(kt::prompts().size(), 2u);
+    EXPECT_EQ(kt::prompts()[0].text, "Not all cells contain valid values");
+}
+
+TEST_F(RhoaGrid, EmptyGridAndCancel) {
+    SNDDATA D = sounding(TYPENAMES::WENNER, {});
+    kt::whenIdle({[&] { kt::pressButton(RHOA, OK); }});
+    logical IERR = false;
+    RHOAEDIT(D, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(D.NPTS, 0);
+
+    // Cancel after edits leaves everything as it was, the name included.
+    SNDDATA E = sounding(TYPENAMES::WENNER, {{1, 10}, {2, 20}});
+    kt::whenIdle({[&] {
+        kt::editCell(RHOA, GRID_RHOA, 3, 1, "99");
+        kt::editField(RHOA, NAME, "Other");
+        kt::pressButton(RHOA, CANCEL);
+    }});
+    RHOAEDIT(E, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(E.SNAME.trimmed(), "Test");
+    EXPECT_FLOAT_EQ(E.VOLTS(1, 1), 10.0f);
+    EXPECT_FLOAT_EQ(E.UVOLTS(1, 1), 0.5f);
+
+    // The close box is a Cancel too.
+    kt::whenIdle({[&] { kt::closeDialog(RHOA); }});
+    IERR = false;
+    RHOAEDIT(E, IERR);
+    EXPECT_TRUE(IERR);
+}
+
+TEST_F(RhoaGrid, ColumnArithmeticAndInsertion) {
+    SNDDATA D = sounding(TYPENAMES::WENNER, {{1, 10}, {2, 20}, {3, 30}, {4, 40}}, 2);
+    D.LMASK(3, 1) = true;
+    D.LMASK(3, 2) = true;
+    kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "2")});
+    kt::answerMessageBox(1);   // Delete Cell in column 1
+    kt::whenIdle({[&] {
+        EXPECT_TRUE(kt::dialogShown(RHOAIP));
+        EXPECT_EQ(kt::columnHeader(RHOAIP, GRID_RHOAIP, 5), "pfe");
+        kt::pickCell(RHOAIP, GRID_RHOAIP, 2, 2);
+        kt::pressButton(RHOAIP, MULTIPLYBY);
+        kt::pickCell(RHOAIP, GRID_RHOAIP, 1, 1);
+        kt::pressButton(RHOAIP, DELETECELL);
+        // A row inserted at 2 moves the IP values and masks with their points.
+        kt::pickCell(RHOAIP, GRID_RHOAIP, 3, 2);
+        kt::pressButton(RHOAIP, INSERTROW);
+        // Insert Cell in a mask column leaves an unticked box.
+        kt::pickCell(RHOAIP, GRID_RHOAIP, 4, 1);
+        kt::pressButton(RHOAIP, INSERTCELL);
+        kt::pressButton(RHOAIP, OK);
+    }});
+    logical IERR = true;
+    RHOAEDIT(D, IERR);
+    EXPECT_FALSE(IERR);
+    ASSERT_EQ(D.NPTS, 5);
+    // Spacings 1, 4, 4, 6, 8: multiplied by 2 from row 2, then row 2 repeated.
+    const real spacing[] = {1, 4, 4, 6, 8};
+    const real ip[] = {1, 2, 2, 3, 4};
+    for (integer i = 1; i <= 5; ++i) {
+        EXPECT_FLOAT_EQ(D.TIME(i, 1), spacing[i - 1]) << i;
+        EXPECT_FLOAT_EQ(D.VOLTS(i, 2), ip[i - 1]) << i;
+    }
+    // Masks: point 3 (now row 4) keeps its IP mask; the resistivity masks
+    // moved down one more by the inserted box at row 1.
+    EXPECT_TRUE(D.LMASK(4, 2));
+    EXPECT_FALSE(D.LMASK(1, 1));
+    EXPECT_TRUE(D.LMASK(5, 1));
+    EXPECT_FALSE(D.LMASK(4, 1));
+}
+
+TEST_F(RhoaGrid, GeometryFiles) {
+    TempFolder tmp;
+    // Two implied decimals without a point; AB/2 longer than MN.
+    tmp.touch("line.GEO", "       100      10.0\n     2.50      0.50\n      4.00\n");
+    SNDDATA D = sounding(TYPENAMES::SCHLUMBERGER, {}, 1, 2);
+    kt::answerFile((tmp.path / "line.GEO").string());
+    kt::answerFile((tmp.path / "out.GEO").string());
+    kt::whenIdle({[&] {
+        kt::pressButton(RHOA_SCHL, OPENFILE);
+        kt::pressButton(RHOA_SCHL, SAVEFILEAS);
+        kt::pressButton(RHOA_SCHL, CANCEL);
+    }});
+    logical IERR = false;
+    RHOAEDIT(D, IERR);
+    std::ifstream in(tmp.path / "out.GEO");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "      1.00     10.00\n      2.50      0.50\n");
+    EXPECT_EQ(GRIDEDITORS.RHOA.FILENAME.trimmed(), (tmp.path / "out.GEO").string());
+
+    // A file of 1000 positive spacings fills 999 rows; a dipole-dipole grid
+    // heads its column "n" and saves one value a line.
+    {
+        std::ofstream big(tmp.path / "big.GEO");
+        for (int i = 1; i <= 1000; ++i) big << "      1.00\n";
+    }
+    SNDDATA E = sounding(TYPENAMES::DIPOLEDIPOLE, {});
+    E.DIPLEN = 25;
+    std::string header, dip, last, after;
+    kt::answerFile((tmp.path / "big.GEO").string());
+    kt::whenIdle({[&] {
+        header = kt::columnHeader(RHOA, GRID_RHOA, 2);
+        dip = kt::fieldText(RHOA, DIPOLELENGTH);
+        kt::pressButton(RHOA, OPENFILE);
+    },
+                  [&] {
+                      last = cell(RHOA, GRID_RHOA, 2, 999);
+                      after = cell(RHOA, GRID_RHOA, 2, 1000);
+                      kt::pressButton(RHOA, CANCEL);
+                  }});
+    RHOAEDIT(E, IERR);
+    EXPECT_EQ(header, "\"n\"");
+    EXPECT_EQ(dip, "25.0");
+    EXPECT_EQ(last, "1.00");
+    EXPECT_EQ(after, "");
+}
+
+}  // namespace
