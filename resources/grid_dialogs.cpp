@@ -70,7 +70,7 @@ DialogResource GRIDDIALOG(const GRIDDIALOGSPEC& spec) {
     const integer top = spec.top > 0 ? spec.top : 180;
     integer width = 24;
     for (const GridColumn& col : spec.columns) width += col.width;
-    DialogControl g = DLGCONTROL(spec.grid, kit::CtlGrid, "", 12, top, std::max<integer>(width, 420), 360);
+    DialogControl g = DLGCONTROL(spec.grid, kit::CtlGrid, "", 12, top, std::max<integer>(width, 420), 420);
     g.columns = spec.columns;
     g.rows = spec.rows;
     c.push_back(g);
@@ -94,10 +94,10 @@ DialogResource GRIDDIALOG(const GRIDDIALOGSPEC& spec) {
         y += 30;
     }
     for (const DialogControl& e : spec.buttons) c.push_back(e);
-    c.push_back(field(OK, kit::CtlPushButton, "OK", bx, top + 300, 130));
-    c.push_back(field(CANCEL, kit::CtlPushButton, "Cancel", bx, top + 330, 130));
+    c.push_back(field(OK, kit::CtlPushButton, "OK", bx, top + 360, 130));
+    c.push_back(field(CANCEL, kit::CtlPushButton, "Cancel", bx, top + 390, 130));
     d.width = bx + 130 + 12;
-    d.height = top + 360 + 12;
+    d.height = top + 420 + 12;
     return d;
 }
 
