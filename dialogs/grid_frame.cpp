@@ -344,7 +344,7 @@ void GRIDEDITOR::RUN(logical& IERR) {
         } else if (id == INSERTROW || id == DELETEROW) {
             if (CROW < 1 || CROW >= NROWS) continue;
             const bool ins = id == INSERTROW;
-            for (integer c : ROWCOLS) {
+            for (integer c : ROWCOLSAT ? ROWCOLSAT(CCOL) : ROWCOLS) {
                 if (kind(c) == GRIDCOLUMN::BOXES)
                     GRIDSHIFTBOXROWS(GRID, c, CROW, ins, NROWS);
                 else

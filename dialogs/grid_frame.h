@@ -130,6 +130,9 @@ struct GRIDEDITOR {
     std::function<GRIDCOLUMN(integer COL)> KIND;  // column kind for Insert/Delete Cell
     std::vector<integer> ARITHCOLS;               // columns Add To and Multiply By change
     std::vector<integer> ROWCOLS;                 // columns Insert/Delete Row move, in order
+    // For a grid whose rows hold several records side by side: the columns
+    // Insert/Delete Row move when COL is current, in place of ROWCOLS.
+    std::function<std::vector<integer>(integer COL)> ROWCOLSAT;
 
     // OK pressed: true ends the editor.
     std::function<bool()> ACCEPT;

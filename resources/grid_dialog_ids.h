@@ -45,6 +45,11 @@ inline constexpr integer EMS_SPECS = 1253, EMS_HIDE = 1252;
 // MT header.
 inline constexpr integer MT_REFERENCE = 1153, MT_ROTATION = 1155, MT_STATICS = 1148, MT_MODE = 1151;
 
+// TEM: the sweep grid beside the time grid, the loop and the receiver coil.
+inline constexpr integer TEM = 158, GRID_TEM = 1235, TEM_SWEEPS = 1219;
+inline constexpr integer TEM_LOOPX = 1227, TEM_LOOPY = 1228;
+inline constexpr integer TEM_COILX = 1229, TEM_COILY = 1230, TEM_COILLABEL = 1236;
+
 }  // namespace GRIDDLG
 
 // What makes one grid dialog: its grid's template columns and what it adds
@@ -59,9 +64,12 @@ struct GRIDDIALOGSPEC {
     std::vector<kit::DialogControl> extra, buttons;
     std::array<std::string, 3> filebuttons = {"Open Geometry", "Save Geometry", "Save Geometry As"};
     integer top = 0;       // y of the grid; 0 the usual place below the header
+    integer width = 0;     // width of the grid; 0 from its columns
 };
 kit::DialogResource GRIDDIALOG(const GRIDDIALOGSPEC& spec);
 
 void REGISTERGRIDDIALOGS();
+// The TEM grid's dialog (a part of REGISTERGRIDDIALOGS).
+void REGISTERTEMGRIDDIALOG();
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 // sounding's name, location and units above it, the column and row buttons
 // and the side-file buttons to its right. Ids, captions and column headers
 // are the program's; the pixel layout is ours.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,7 @@ DialogResource GRIDDIALOG(const GRIDDIALOGSPEC& spec) {
     const integer top = spec.top > 0 ? spec.top : 180;
     integer width = 24;
     for (const GridColumn& col : spec.columns) width += col.width;
+    if (spec.width > 0) width = spec.width;
     DialogControl g = DLGCONTROL(spec.grid, kit::CtlGrid, "", 12, top, std::max<integer>(width, 420), 420);
     g.columns = spec.columns;
     g.rows = spec.rows;
@@ -94,10 +96,11 @@ DialogResource GRIDDIALOG(const GRIDDIALOGSPEC& spec) {
         y += 30;
     }
     for (const DialogControl& e : spec.buttons) c.push_back(e);
-    c.push_back(field(OK, kit::CtlPushButton, "OK", bx, top + 360, 130));
-    c.push_back(field(CANCEL, kit::CtlPushButton, "Cancel", bx, top + 390, 130));
+    y = std::max(y + 10, top + 360);
+    c.push_back(field(OK, kit::CtlPushButton, "OK", bx, y, 130));
+    c.push_back(field(CANCEL, kit::CtlPushButton, "Cancel", bx, y + 30, 130));
     d.width = bx + 130 + 12;
-    d.height = top + 420 + 12;
+    d.height = std::max(top + 420, y + 60) + 12;
     return d;
 }
 
@@ -226,6 +229,7 @@ DialogResource ems_specs() {
 void REGISTERGRIDDIALOGS() {
     for (const DialogResource& d : data_grids()) kit::KitRegisterDialog(d);
     kit::KitRegisterDialog(ems_specs());
+    REGISTERTEMGRIDDIALOG();
 }
 
 }  // namespace qv

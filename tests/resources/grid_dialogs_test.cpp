@@ -31,9 +31,11 @@ TEST(GridDialogs, LoadWithCleanLayouts) {
         EXPECT_EQ(kit::KitGridInfo(grid, 1), 1000) << dialog;
         kit::WDialogUnload(dialog);
     }
-    kit::WDialogLoad(EMS_SPECSDLG);
-    EXPECT_EQ(kit::test::layoutProblems(EMS_SPECSDLG), std::vector<std::string>{});
-    kit::WDialogUnload(EMS_SPECSDLG);
+    for (integer dialog : {EMS_SPECSDLG, TEM}) {
+        kit::WDialogLoad(dialog);
+        EXPECT_EQ(kit::test::layoutProblems(dialog), std::vector<std::string>{}) << dialog;
+        kit::WDialogUnload(dialog);
+    }
 
     kit::WDialogLoad(VIIP_SCHL);
     const std::string png = (std::filesystem::current_path() / "grid_dialog.png").string();

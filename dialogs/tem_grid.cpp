@@ -1,0 +1,375 @@
+// The TEM data grid. A TEM sounding is a set of sweeps, each with its own
+// transmitter settings and its own list of gates, so the dialog has two grids:
+// the sweep grid, one row of settings per sweep, and the time grid, where
+// sweep k owns three columns side by side (time 3k-1, voltage 3k, mask 3k+1)
+// and row i of them is the sweep's i-th gate. Point order in the sounding is
+// sweep by sweep: NSET(k) is the last point of sweep k.
+//
+// A timebase file holds one list of gate times, one per line in 14 columns
+// with six decimals, loaded into or saved from one sweep's time column.
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dialogs/data_editors.h"
+#include "dialogs/grid_frame.h"
+#include "dialogs/tem_sweep_check.h"
+#include "kit/kit_grid.h"
+#include "kit/kit_resdialog.h"
+#include "lib/messages.h"
+#include "lib/strings.h"
+#include "resources/grid_dialog_ids.h"
+
+namespace qv {
+
+namespace {
+
+using namespace GRIDDLG;
+
+constexpr integer NROWS = 200;  // rows of the time grid: gates per sweep
+constexpr integer MAXSWEEPS = 100;
+constexpr std::string_view TIMFILTER = "Tessaron Timebase Files|*.TIM|";
+constexpr std::string_view TIMTITLE = "Tessaron Timebase File";
+constexpr std::string_view TIMEFORMAT = "(F10.5)";
+
+// The three columns of sweep K in the time grid.
+integer TIMECOL(integer K) { return 3 * K - 1; }
+integer VOLTCOL(integer K) { return 3 * K; }
+integer MASKCOL(integer K) { return 3 * K + 1; }
+// What a time-grid column of NSW sweeps holds: 1 time, 2 voltage, 0 mask,
+// -1 the row numbers or no column.
+integer COLROLE(integer C, integer NSW) {
+    if (C < 2 || C > 1 + 3 * NSW) return -1;
+    return (C - 1) % 3;
+}
+
+// Element K of a per-sweep array, FILL where the array is too short.
+template <typename T>
+T SWEEPVALUE(const Shared<Array1<T>>& A, integer K, T FILL) {
+    return K >= 1 && K <= A.size() ? A(K) : FILL;
+}
+
+// The points of D that the arrays really hold: NPTS, or fewer when TIME or
+// VOLTS are shorter.
+integer HELDPOINTS(const SNDDATA& D) {
+    if (D.TIME->extent2() < 1 || D.VOLTS->extent2() < 1) return 0;
+    return std::max<integer>(0, std::min({D.NPTS, D.TIME->extent1(), D.VOLTS->extent1()}));
+}
+
+// Points P0+1..P0+C of D are sweep K's when it is shown; C is cut to the
+// points held and to the rows of the grid. LONG is set when the sweep holds
+// more points than the grid has rows.
+void SWEEPRANGE(const SNDDATA& D, integer K, integer& P0, integer& C, bool& LONG) {
+    const integer held = HELDPOINTS(D);
+    P0 = std::clamp<integer>(K > 1 ? SWEEPVALUE(D.NSET, K - 1, 0) : 0, 0, held);
+    const integer last = std::clamp<integer>(SWEEPVALUE(D.NSET, K, 0), P0, held);
+    C = last - P0;
+    LONG = C > NROWS;
+    C = std::min(C, NROWS);
+}
+
+// Fills the time grid from D; the sweeps that hold more points than it has
+// rows go to LONGSWEEPS.
+void FILLTIMEGRID(SNDDATA& D, integer NSW, std::vector<integer>& LONGSWEEPS) {
+    std::vector<integer> templates{1};
+    for (integer k = 1; k <= NSW; ++k) templates.insert(templates.end(), {2, 3, 4});
+    kit::WGridColumns(GRID_TEM, templates);
+    kit::WGridRows(GRID_TEM, NROWS);
+    std::vector<integer> rownumbers(static_cast<std::size_t>(NROWS));
+    for (integer i = 1; i <= NROWS; ++i) rownumbers[std::size_t(i - 1)] = i;
+    kit::WGridPutInteger(GRID_TEM, 1, rownumbers.data(), NROWS);
+    for (integer k = 1; k <= NSW; ++k) {
+        kit::WGridLabelColumn(GRID_TEM, TIMECOL(k), "T Sw " + std::to_string(k));
+        kit::WGridLabelColumn(GRID_TEM, VOLTCOL(k), "V Sw " + std::to_string(k));
+    }
+    if (D.NPTS <= 0) return;
+    D.ISNDVAR = 1;
+    const std::string_view vformat = D.VUNIT == UNITLABELS::VAMP ? "(F11.9)" : "(F10.1)";
+    for (integer k = 1; k <= NSW; ++k) {
+        integer p0 = 0, c = 0;
+        bool toolong = false;
+        SWEEPRANGE(D, k, p0, c, toolong);
+        if (toolong) LONGSWEEPS.push_back(k);
+        if (c == 0) continue;
+        const auto nc = static_cast<std::size_t>(c);
+        std::vector<real> t(nc), v(nc);
+        std::vector<integer> m(nc, 0);
+        for (integer i = 1; i <= c; ++i) {
+            const integer p = p0 + i;
+            t[std::size_t(i - 1)] = D.TIME(p, 1);
+            v[std::size_t(i - 1)] = D.VOLTS(p, 1);
+            if (p <= D.LMASK->extent1() && D.LMASK->extent2() >= 1 && D.LMASK(p, 1)) m[std::size_t(i - 1)] = 1;
+        }
+        GRIDPUTREALS(GRID_TEM, TIMECOL(k), t, c, TIMEFORMAT);
+        GRIDPUTREALS(GRID_TEM, VOLTCOL(k), v, c, vformat);
+        kit::WGridPutCheckBox(GRID_TEM, MASKCOL(k), m.data(), c);
+    }
+}
+
+// The grid cannot show every point of these sweeps; the user learns it
+// before editing, so that Cancel can still keep them.
+void WARNLONGSWEEPS(const std::vector<integer>& LONGSWEEPS) {
+    if (LONGSWEEPS.empty()) return;
+    std::string list;
+    for (integer k : LONGSWEEPS) list += (list.empty() ? "" : ", ") + std::to_string(k);
+    WINWRN("More than " + std::to_string(NROWS) + " points in sweep" + (LONGSWEEPS.size() > 1 ? "s " : " ") + list +
+           ": the grid shows the first " + std::to_string(NROWS) + " of each, and OK keeps only those.");
+}
+
+void FILLSWEEPGRID(const SNDDATA& D, integer NSW, bool COINCIDENT) {
+    kit::WGridRows(TEM_SWEEPS, NSW);
+    const auto ns = static_cast<std::size_t>(NSW);
+    std::vector<integer> number(ns), turns(ns);
+    std::vector<real> freq(ns), ramp(ns), area(ns), amps(ns);
+    for (integer k = 1; k <= NSW; ++k) {
+        const std::size_t i = std::size_t(k - 1);
+        number[i] = k;
+        freq[i] = SWEEPVALUE(D.FREQ, k, 0.0f);
+        ramp[i] = SWEEPVALUE(D.RAMP, k, 0.0f);
+        area[i] = SWEEPVALUE(D.AREA, k, 0.0f);
+        amps[i] = SWEEPVALUE(D.AMPS, k, 0.0f);
+        turns[i] = SWEEPVALUE(D.NTURNS, k, 1);
+    }
+    kit::WGridPutInteger(TEM_SWEEPS, 1, number.data(), NSW);
+    GRIDPUTREALS(TEM_SWEEPS, 2, freq, NSW, "");
+    GRIDPUTREALS(TEM_SWEEPS, 3, ramp, NSW, "");
+    if (COINCIDENT) {
+        // One loop transmits and receives: its area is the loop's own.
+        kit::WGridState(TEM_SWEEPS, 4, kit::FieldReadOnly);
+    } else {
+        GRIDPUTREALS(TEM_SWEEPS, 4, area, NSW, "");
+        kit::WGridState(TEM_SWEEPS, 4, kit::FieldEnabled);
+    }
+    GRIDPUTREALS(TEM_SWEEPS, 5, amps, NSW, "");
+    kit::WGridPutInteger(TEM_SWEEPS, 6, turns.data(), NSW);
+}
+
+// The receiver coil position means something only for a fixed loop; the
+// central and coincident loops have the receiver at the loop's centre.
+void PUTCOIL(const SNDDATA& D) {
+    if (D.STYPE == TYPENAMES::CENTRALLOOP || D.STYPE == TYPENAMES::COINCIDENTLOOP) {
+        kit::WDialogPutReal(TEM_COILX, 0.0f);
+        kit::WDialogPutReal(TEM_COILY, 0.0f);
+        for (integer id : {TEM_COILX, TEM_COILY, TEM_COILLABEL}) kit::WDialogFieldState(id, kit::FieldDisabled);
+    } else if (D.STYPE == TYPENAMES::FIXEDLOOP) {
+        kit::WDialogFieldState(TEM_COILX, kit::FieldEnabled);
+        kit::WDialogFieldState(TEM_COILY, kit::FieldEnabled);
+        kit::WDialogPutReal(TEM_COILX, D.COILX);
+        kit::WDialogPutReal(TEM_COILY, D.COILY);
+    }
+}
+
+// The per-sweep arrays with room for NSW sweeps (a sounding that came with
+// shorter ones gets them lengthened, keeping what they held).
+void FITSWEEPARRAYS(SNDDATA& D, integer NSW) {
+    for (Shared<Array1<real>>* a : {&D.FREQ, &D.RAMP, &D.AREA, &D.AMPS})
+        if (a->size() < NSW) RESIZEKEEP(*a, NSW, 0.0f);
+    if (D.NTURNS.size() < NSW) RESIZEKEEP(D.NTURNS, NSW, integer(1));
+    if (D.NSET.size() < NSW) RESIZEKEEP(D.NSET, NSW, integer(0));
+}
+
+// Reads the loop, the receiver position and the sweep settings into D, then
+// checks them; false (after one message per fault) when one is not positive.
+bool GETSETTINGS(SNDDATA& D, integer NSW) {
+    const bool coincident = D.STYPE == TYPENAMES::COINCIDENTLOOP;
+    if (D.STYPE == TYPENAMES::FIXEDLOOP) {
+        kit::WDialogGetReal(TEM_COILX, D.COILX);
+        kit::WDialogGetReal(TEM_COILY, D.COILY);
+    }
+    kit::WDialogGetReal(TEM_LOOPX, D.LOOPX);
+    kit::WDialogGetReal(TEM_LOOPY, D.LOOPY);
+    FITSWEEPARRAYS(D, NSW);
+    const std::vector<real> freq = GRIDGETREALS(TEM_SWEEPS, 2, NSW), ramp = GRIDGETREALS(TEM_SWEEPS, 3, NSW),
+                            area = GRIDGETREALS(TEM_SWEEPS, 4, NSW), amps = GRIDGETREALS(TEM_SWEEPS, 5, NSW);
+    std::vector<integer> turns(static_cast<std::size_t>(NSW), kit::KitUnsetInteger);
+    kit::KitGridGetIntegerColumn(TEM_SWEEPS, 6, turns.data(), NSW);
+    for (integer k = 1; k <= NSW; ++k) {
+        const std::size_t i = std::size_t(k - 1);
+        D.FREQ(k) = freq[i];
+        D.RAMP(k) = ramp[i];
+        if (!coincident) D.AREA(k) = area[i];
+        D.AMPS(k) = amps[i];
+        D.NTURNS(k) = turns[i];
+    }
+    if (D.LOOPX <= 0 || D.LOOPY <= 0) {
+        WINMSG("Both loop dimensions must be positive");
+        return false;
+    }
+    bool ok = true;
+    auto need = [&](bool good, std::string_view text) {
+        if (!good) WINMSG(text);
+        ok = ok && good;
+    };
+    for (integer k = 1; k <= NSW; ++k) {
+        need(D.FREQ(k) > 0, "Frequencies must be positive");
+        need(coincident || D.AREA(k) > 0, "Receiver coil areas must be positive");
+        need(D.AMPS(k) > 0, "Tx currents must be positive");
+        need(D.NTURNS(k) > 0, "Tx loop no. turns must be positive");
+    }
+    return ok;
+}
+
+// Rows 1..LAST(k) of every sweep's columns into the points of D, sized anew.
+void PUTPOINTS(SNDDATA& D, integer NSW, const std::vector<integer>& LAST) {
+    const integer n = D.NPTS;
+    D.TIME.allocate(n, 2, 0.0f);
+    D.VOLTS.allocate(n, 2, 0.0f);
+    D.UVOLTS.allocate(n, 2, 0.0f);  // an OK clears every error bar
+    D.LMASK.allocate(n, 2, logical(false));
+    // The forward routine reads one time shift per sweep: keep the shifts the
+    // sweeps had.
+    RESIZEKEEP(D.TSHIFT, std::max<integer>(NSW, 3), 0.0f);
+    // Voltages are fitted in log10, also when the sounding is left after a
+    // failed sweep check.
+    D.LOGDAT.allocate(2, logical(false));
+    D.LOGDAT(1) = true;
+    for (integer k = 1; k <= NSW; ++k) {
+        const integer p0 = k > 1 ? D.NSET(k - 1) : 0, m = LAST[std::size_t(k)];
+        if (m == 0) continue;
+        const std::vector<real> t = GRIDGETREALS(GRID_TEM, TIMECOL(k), m), v = GRIDGETREALS(GRID_TEM, VOLTCOL(k), m);
+        const std::vector<integer> b = GRIDGETBOXES(GRID_TEM, MASKCOL(k), m);
+        for (integer i = 1; i <= m; ++i) {
+            D.TIME(p0 + i, 1) = t[std::size_t(i - 1)];
+            D.VOLTS(p0 + i, 1) = v[std::size_t(i - 1)];
+            D.LMASK(p0 + i, 1) = b[std::size_t(i - 1)] > 0;
+        }
+    }
+}
+
+// OK: true when the editor may close.
+bool ACCEPTTEM(SNDDATA& D, integer NSW, GRIDEDITOR& E, logical& IERR) {
+    IERR = false;
+    std::vector<integer> last(static_cast<std::size_t>(NSW + 1), 0);
+    for (integer k = 1; k <= NSW; ++k) last[std::size_t(k)] = GRIDLASTVALIDANY(GRID_TEM, {TIMECOL(k), VOLTCOL(k)}, NROWS);
+    for (integer k = 1; k <= NSW; ++k) {
+        integer c = 0, r = 0;
+        if (GRIDFIRSTINVALID(GRID_TEM, {TIMECOL(k), VOLTCOL(k)}, last[std::size_t(k)], c, r)) {
+            WINMSG("Not all cells contain valid values");
+            E.SETCELL(c, r);
+            return false;
+        }
+    }
+    if (!GETSETTINGS(D, NSW)) return false;
+    integer npts = 0;
+    for (integer k = 1; k <= NSW; ++k) {
+        npts += last[std::size_t(k)];
+        D.NSET(k) = npts;
+    }
+    D.NPTS = npts;
+    GRIDGETHEADER(D);
+    IERR = D.NPTS <= 0;
+    if (IERR) return true;
+    PUTPOINTS(D, NSW, last);
+    if (LFRQ_CHK(D)) return false;
+    D.NCOMP = 1;
+    D.NPANEL = 1;
+    D.NCOL = 1;
+    D.LOGDAT(1) = true;
+    D.LVI = false;
+    return true;
+}
+
+// The time column a timebase button works on: column 2 with one sweep, else
+// the current column when it is a time column; 0 otherwise.
+integer TIMEBASECOLUMN(const GRIDEDITOR& E, integer NSW) {
+    if (NSW == 1) return 2;
+    return COLROLE(E.CCOL, NSW) == 1 ? E.CCOL : 0;
+}
+
+void OPENTIMEBASE(integer COL) {
+    GRIDKEEP& keep = GRIDEDITORS.TEM;
+    if (!SIDEFILENAME(TIMFILTER, TIMTITLE, false, keep.FILENAME, TEM)) return;
+    std::vector<std::vector<real>> cols;
+    if (!READSIDEFILE(keep.FILENAME.trimmed(), 1, 14, 6, NROWS, cols)) return;
+    const integer n = std::min(KOUNTVALUES(cols[0].data(), NROWS), NROWS - 1);
+    GRIDPUTREALS(GRID_TEM, COL, cols[0], n, "");
+}
+
+void SAVETIMEBASE(integer COL, bool ASK) {
+    GRIDKEEP& keep = GRIDEDITORS.TEM;
+    if ((ASK || INDSTR(keep.FILENAME) == 0) && !SIDEFILENAME(TIMFILTER, TIMTITLE, true, keep.FILENAME, TEM)) return;
+    const std::string name = keep.FILENAME.trimmed();
+    const integer n = GRIDLASTVALID(GRID_TEM, COL, NROWS);
+    if (n == 0) {
+        // Nothing to write: a file already there keeps its times, a new name
+        // is left as an empty file.
+        std::ofstream touch(name, std::ios::binary | std::ios::app);
+        return;
+    }
+    WRITESIDEFILE(name, 1, 14, 6, {GRIDGETREALS(GRID_TEM, COL, n)}, n);
+}
+
+void TIMEBASEBUTTON(integer ID, const GRIDEDITOR& E, integer NSW) {
+    const integer col = TIMEBASECOLUMN(E, NSW);
+    if (ID == OPENFILE) {
+        if (col == 0)
+            WINMSG("Cannot load times unless cell in time column is selected");
+        else
+            OPENTIMEBASE(col);
+    } else if (ID == SAVEFILE || ID == SAVEFILEAS) {
+        if (col == 0)
+            WINMSG("Cannot save times unless cell in time column is selected");
+        else
+            SAVETIMEBASE(col, ID == SAVEFILEAS);
+    }
+}
+
+}  // namespace
+
+void TEMEDIT(SNDDATA& D, logical& IERR) {
+    const integer nsw = D.NSWEEP;
+    if (nsw < 1 || nsw > MAXSWEEPS) {
+        WINMSG("A TEM sounding has from 1 to " + std::to_string(MAXSWEEPS) + " sweeps; this one has " +
+               std::to_string(nsw) + ".");
+        IERR = true;
+        return;
+    }
+    kit::WDialogLoad(TEM);
+    kit::WDialogSelect(TEM);
+    GRIDPUTHEADER(D);
+    PUTCOIL(D);
+    kit::WDialogPutReal(TEM_LOOPX, D.LOOPX);
+    kit::WDialogPutReal(TEM_LOOPY, D.LOOPY);
+    std::vector<integer> longsweeps;
+    FILLTIMEGRID(D, nsw, longsweeps);
+    FILLSWEEPGRID(D, nsw, D.STYPE == TYPENAMES::COINCIDENTLOOP);
+    kit::WDialogShow(-1, -1, 0, kit::DlgSemiModeless);
+    WARNLONGSWEEPS(longsweeps);
+    kit::WDialogSelect(TEM);
+
+    GRIDEDITOR E;
+    E.DIALOG = TEM;
+    E.GRID = GRID_TEM;
+    E.NROWS = NROWS;
+    E.KEEP = &GRIDEDITORS.TEM;
+    E.KIND = [nsw](integer c) {
+        switch (COLROLE(c, nsw)) {
+        case 1:
+        case 2: return GRIDCOLUMN::VALUE;
+        case 0: return GRIDCOLUMN::BOXES;
+        default: return GRIDCOLUMN::NONE;
+        }
+    };
+    for (integer k = 1; k <= nsw; ++k) E.ARITHCOLS.insert(E.ARITHCOLS.end(), {TIMECOL(k), VOLTCOL(k)});
+    // A row of the time grid holds one gate of every sweep: Insert and Delete
+    // Row move the gates of the current column's sweep only.
+    E.ROWCOLSAT = [nsw](integer c) {
+        const integer k = std::clamp<integer>((c - 2) / 3 + 1, 1, nsw);
+        return std::vector<integer>{TIMECOL(k), VOLTCOL(k), MASKCOL(k)};
+    };
+    // The sweep grid has no cell of the editor's: after a click into it no
+    // time cell is current until the user comes back to the time grid.
+    E.FIELDCHANGED = [&E](const kit::Message& m) {
+        if (m.value2 == TEM_SWEEPS) E.CCOL = E.CROW = 0;
+    };
+    E.BUTTON = [&E, nsw](integer id) { TIMEBASEBUTTON(id, E, nsw); };
+    E.ACCEPT = [&]() { return ACCEPTTEM(D, nsw, E, IERR); };
+    E.STARTCELL(2, 7, D.NPTS);
+    E.RUN(IERR);
+    kit::WDialogSelect(TEM);
+    kit::WDialogHide();
+    kit::WDialogUnload(TEM);
+}
+
+}  // namespace qv

@@ -1,0 +1,649 @@
+// The TEM data grid driven as a user drives it: scripted steps work in the
+// shown dialog while the editor's loop waits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogs/data_editors.h"
+#include "kit/draw.h"
+#include "kit/kit_dialogs.h"
+#include "kit/kit_grid.h"
+#include "kit/kit_resdialog.h"
+#include "kit/kit_test.h"
+#include "resources/dialog_ids.h"
+#include "resources/grid_dialog_ids.h"
+#include "resources/resources.h"
+#include "tests/kit/temp_folder.h"
+#include "tests/model/tem_fixture.h"
+
+namespace {
+
+using namespace qv;
+using namespace qv::GRIDDLG;
+using kit::test::answerMessageBox;
+using kit::test::pressButton;
+using temtest::Sweep;
+
+constexpr integer TG = GRID_TEM;
+constexpr integer SG = TEM_SWEEPS;
+
+// X as it reads back after being shown with D decimals.
+real rounded(real x, int d) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", d, double(x));
+    return std::strtof(buf, nullptr);
+}
+
+// A sounding of the given sweep sizes: gate times and voltages with more
+// decimals than the grid shows, every sweep's repetition frequency well
+// inside its limit, error bars set, every third point masked.
+SOUNDING sounding(const std::vector<int>& sizes, const fstr<20>& type = TYPENAMES::CENTRALLOOP) {
+    std::vector<Sweep> sw;
+    for (int n : sizes) {
+        Sweep s;
+        s.gates = temtest::log_gates(0.0123456, 9.87654, n);
+        if (n == 0) s.gates.clear();
+        s.freq = 10;
+        s.area = 31.4f;
+        s.amps = 2.5f;
+        s.turns = 2;
+        s.ramp = 12;
+        s.tshift = 0.25f * real(sw.size() + 1);
+        sw.push_back(s);
+    }
+    SOUNDING S = temtest::make_tem(type, 100, 50, 0, 0, sw);
+    S.LUNIT = UNITLABELS::METERS;
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        S.VOLTS(i, 1) = 1234.5678f / real(i);
+        S.UVOLTS(i, 1) = 3.0f;
+        S.LMASK(i, 1) = i % 3 == 0;
+    }
+    return S;
+}
+
+// A copy of S with arrays of its own.
+SOUNDING copy(const SOUNDING& S) {
+    SOUNDING b = S;
+    b.data().unshare();
+    return b;
+}
+
+// Cells of the time grid as the editor reads them.
+real cell(integer col, integer row, integer grid = TG) {
+    kit::WDialogSelect(TEM);
+    real v = 0;
+    kit::WGridGetCellReal(grid, col, row, v);
+    return v;
+}
+bool ticked(integer col, integer row) {
+    kit::WDialogSelect(TEM);
+    integer v = 0;
+    kit::WGridGetCellCheckBox(TG, col, row, v);
+    return v != 0;
+}
+bool filled(integer col, integer row) {
+    kit::WDialogSelect(TEM);
+    return kit::WInfoGridCell(TG, col, row, 1) > 0;
+}
+
+// The texts of the message boxes shown so far.
+std::vector<std::string> messages() {
+    std::vector<std::string> out;
+    for (const kit::test::Prompt& p : kit::test::prompts())
+        if (p.kind == kit::test::Prompt::MessageBox) out.push_back(p.text);
+    return out;
+}
+
+bool highlighted(integer col, integer row) {
+    int32_t text = 0, back = 0;
+    kit::test::cellColours(TEM, TG, col, row, text, back);
+    return text == kit::KitRGB(255, 255, 255) && back == kit::KitRGB(0, 0, 255);
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct TemGrid : ::testing::Test {
+    void SetUp() override {
+        REGISTERRESOURCES();
+        GRIDEDITORS.reset();
+    }
+    void TearDown() override { GRIDEDITORS.reset(); }
+};
+
+TEST_F(TemGrid, SweepsOpenSideBySideAndOkRoundsToTheDisplay) {
+    // Voltages in V/Amp are shown with nine decimals, all others with one.
+    struct Case {
+        fstr<10> unit;
+        int decimals;
+    };
+    for (const Case& c : {Case{UNITLABELS::NVM2, 1}, Case{UNITLABELS::VAMP, 9}}) {
+        SCOPED_TRACE(c.unit.trimmed());
+        SOUNDING S = sounding({20, 15});
+        S.VUNIT = c.unit;
+        if (c.decimals == 9)
+            for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) *= 1e-7f;
+        const SOUNDING before = copy(S);
+        logical IERR = true;
+        kit::test::whenIdle({[&] {
+            EXPECT_TRUE(kit::test::dialogShown(TEM));
+            EXPECT_EQ(kit::test::dialogTitle(TEM), "TEM Time/Voltage Entry/Edit");
+            kit::WDialogSelect(TEM);
+            EXPECT_EQ(kit::KitGridInfo(TG, 2), 7);
+            EXPECT_EQ(kit::KitGridInfo(TG, 1), 200);
+            EXPECT_EQ(kit::KitGridInfo(SG, 1), 2);
+            const char* heads[] = {"No.", "T Sw 1", "V Sw 1", "Mask", "T Sw 2", "V Sw 2", "Mask"};
+            for (integer col = 1; col <= 7; ++col)
+                EXPECT_EQ(kit::test::columnHeader(TEM, TG, col), heads[col - 1]);
+            // Sweep 1 in columns 2-4 rows 1..20, sweep 2 in 5-7 rows 1..15.
+            EXPECT_TRUE(filled(2, 20) && filled(3, 20) && !filled(2, 21) && !filled(3, 21));
+            EXPECT_TRUE(filled(5, 15) && filled(6, 15) && !filled(5, 16) && !filled(6, 16));
+            EXPECT_FLOAT_EQ(cell(5, 1), rounded(S.TIME(21, 1), 5));
+            EXPECT_TRUE(ticked(4, 3) && !ticked(4, 2));
+            EXPECT_TRUE(ticked(7, 1));  // point 21
+            EXPECT_FLOAT_EQ(cell(2, 2, SG), 10.0f);
+            EXPECT_FLOAT_EQ(cell(4, 1, SG), 31.4f);
+            EXPECT_EQ(kit::test::columnState(TEM, SG, 4), kit::FieldEnabled);
+            EXPECT_EQ(kit::test::fieldState(TEM, TEM_COILX), kit::FieldDisabled);
+            EXPECT_EQ(kit::test::fieldText(TEM, TEM_COILX), "0.0000");
+            EXPECT_TRUE(highlighted(2, 1));
+            pressButton(TEM, OK);
+        }});
+        TEMEDIT(S, IERR);
+        EXPECT_FALSE(IERR);
+        EXPECT_FALSE(kit::test::dialogLoaded(TEM));
+        EXPECT_EQ(S.NPTS, 35);
+        ASSERT_EQ(S.NSET.size(), 2);
+        EXPECT_EQ(S.NSET(1), 20);
+        EXPECT_EQ(S.NSET(2), 35);
+        EXPECT_EQ(S.ISNDVAR, 1);
+        for (integer i = 1; i <= 35; ++i) {
+            EXPECT_FLOAT_EQ(S.TIME(i, 1), rounded(before.TIME(i, 1), 5)) << i;
+            EXPECT_FLOAT_EQ(S.VOLTS(i, 1), rounded(before.VOLTS(i, 1), c.decimals)) << i;
+            EXPECT_EQ(S.UVOLTS(i, 1), 0.0f);
+            EXPECT_EQ(bool(S.LMASK(i, 1)), i % 3 == 0) << i;
+        }
+        EXPECT_EQ(S.NCOMP, 1);
+        EXPECT_EQ(S.NCOL, 1);
+        EXPECT_EQ(S.NPANEL, 1);
+        EXPECT_TRUE(S.LOGDAT(1));
+        EXPECT_FALSE(S.LVI);
+        // The time shifts the sweeps had are kept.
+        ASSERT_GE(S.TSHIFT.size(), 2);
+        EXPECT_EQ(S.TSHIFT(1), 0.25f);
+        EXPECT_EQ(S.TSHIFT(2), 0.5f);
+        EXPECT_EQ(S.AMPS(2), 2.5f);
+        EXPECT_EQ(S.NTURNS(2), 2);
+        EXPECT_EQ(S.RAMP(1), 12.0f);
+        EXPECT_EQ(S.LOOPX, 100.0f);
+        EXPECT_EQ(S.LOOPY, 50.0f);
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
+TEST_F(TemGrid, EmptySweepAddsNoPointsButItsSettingsAreChecked) {
+    SOUNDING S = sounding({10, 0, 10});
+    S.FREQ(2) = 0;
+    logical IERR = true;
+    kit::test::whenIdle({[&] {
+                             EXPECT_FALSE(filled(5, 1));
+                             answerMessageBox(1);
+                             pressButton(TEM, OK);
+                         },
+                         [&] {
+                             EXPECT_EQ(messages(), std::vector<std::string>{"Frequencies must be positive"});
+                             EXPECT_TRUE(kit::test::dialogShown(TEM));
+                             EXPECT_EQ(S.NSET(3), 20);
+                             kit::test::editCell(TEM, SG, 2, 2, "5");
+                             pressButton(TEM, OK);
+                         }});
+    TEMEDIT(S, IERR);
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(S.NSET(1), 10);
+    EXPECT_EQ(S.NSET(2), 10);
+    EXPECT_EQ(S.NSET(3), 20);
+    EXPECT_EQ(S.NPTS, 20);
+    EXPECT_EQ(S.FREQ(2), 5.0f);
+}
+
+TEST_F(TemGrid, IncompleteRowIsRefusedWithItsEmptyCellCurrent) {
+    struct Case {
+        integer typed, missing;
+    };
+    for (const Case& c : {Case{2, 3}, Case{3, 2}}) {
+        SCOPED_TRACE(c.typed);
+        SOUNDING S = sounding({20});
+        const integer npts = S.NPTS;
+        const real t1 = S.TIME(1, 1);
+        logical IERR = false;
+        kit::test::whenIdle({[&] {
+                                 kit::test::editCell(TEM, TG, c.typed, 21, "5.0");
+                                 answerMessageBox(1);
+                                 pressButton(TEM, OK);
+                             },
+                             [&] {
+                                 EXPECT_EQ(messages(),
+                                           std::vector<std::string>{"Not all cells contain valid values"});
+                                 EXPECT_TRUE(highlighted(c.missing, 21));
+                                 pressButton(TEM, CANCEL);
+                             }});
+        TEMEDIT(S, IERR);
+        EXPECT_TRUE(IERR);
+        EXPECT_EQ(S.NPTS, npts);
+        EXPECT_EQ(S.TIME(1, 1), t1);
+        EXPECT_EQ(S.UVOLTS(1, 1), 3.0f);
+        kit::test::clearPrompts();
+    }
+}
+
+TEST_F(TemGrid, ReceiverAndCoilAreaFollowTheLoopType) {
+    struct Case {
+        fstr<20> type;
+        integer coilstate;   // of the receiver position fields
+        integer areastate;   // of the coil-area column
+        bool arearead;
+    };
+    const Case cases[] = {
+        {TYPENAMES::COINCIDENTLOOP, kit::FieldDisabled, kit::FieldReadOnly, false},
+        {TYPENAMES::CENTRALLOOP, kit::FieldDisabled, kit::FieldEnabled, true},
+        {TYPENAMES::FIXEDLOOP, kit::FieldEnabled, kit::FieldEnabled, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type.trimmed());
+        SOUNDING S = sounding({8, 8}, c.type);
+        S.COILX = 12.5f;
+        S.COILY = -3.25f;
+        // A coincident loop's area is never asked for: zero must pass.
+        if (!c.arearead) S.AREA(2) = 0;
+        logical IERR = true;
+        kit::test::whenIdle({[&] {
+            EXPECT_EQ(kit::test::fieldState(TEM, TEM_COILX), c.coilstate);
+            EXPECT_EQ(kit::test::fieldState(TEM, TEM_COILY), c.coilstate);
+            EXPECT_EQ(kit::test::fieldState(TEM, TEM_COILLABEL),
+                      c.coilstate == kit::FieldEnabled ? kit::FieldEnabled : kit::FieldDisabled);
+            EXPECT_EQ(kit::test::columnState(TEM, SG, 4), c.areastate);
+            if (c.arearead) {
+                EXPECT_FLOAT_EQ(cell(4, 2, SG), 31.4f);
+            } else {
+                EXPECT_FALSE(filled(4, 2));
+            }
+            if (c.coilstate == kit::FieldEnabled) {
+                EXPECT_EQ(kit::test::fieldText(TEM, TEM_COILX), "12.5000");
+                kit::test::editField(TEM, TEM_COILY, "4.5");
+            } else {
+                EXPECT_EQ(kit::test::fieldText(TEM, TEM_COILX), "0.0000");
+            }
+            pressButton(TEM, OK);
+        }});
+        TEMEDIT(S, IERR);
+        EXPECT_FALSE(IERR);
+        EXPECT_EQ(S.AREA(2), c.arearead ? 31.4f : 0.0f);
+        EXPECT_EQ(S.COILX, 12.5f);
+        EXPECT_EQ(S.COILY, c.coilstate == kit::FieldEnabled ? 4.5f : -3.25f);
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
+TEST_F(TemGrid, LoopDimensionZeroIsRefusedAfterTheSettingsAreStored) {
+    SOUNDING S = sounding({10});
+    logical IERR = false;
+    kit::test::whenIdle({[&] {
+                             kit::test::editField(TEM, TEM_LOOPY, "0");
+                             kit::test::editCell(TEM, SG, 2, 1, "12");
+                             kit::test::editCell(TEM, TG, 2, 11, "20");
+                             kit::test::editCell(TEM, TG, 3, 11, "1");
+                             answerMessageBox(1);
+                             pressButton(TEM, OK);
+                         },
+                         [&] {
+                             EXPECT_EQ(messages(), std::vector<std::string>{"Both loop dimensions must be positive"});
+                             EXPECT_EQ(S.FREQ(1), 12.0f);
+                             EXPECT_EQ(S.LOOPY, 0.0f);
+                             EXPECT_EQ(S.NPTS, 10);
+                             pressButton(TEM, CANCEL);
+                         }});
+    TEMEDIT(S, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(S.FREQ(1), 12.0f);
+    EXPECT_EQ(S.NPTS, 10);
+    EXPECT_EQ(S.NSET(1), 10);
+}
+
+TEST_F(TemGrid, EverySweepSettingThatIsNotPositiveHasItsMessage) {
+    SOUNDING S = sounding({5, 5, 5});
+    for (integer k = 1; k <= 3; ++k) S.FREQ(k) = 0;
+    S.AMPS(2) = 0;
+    S.NTURNS(3) = 0;
+    logical IERR = false;
+    kit::test::whenIdle({[&] {
+                             for (int i = 0; i < 5; ++i) answerMessageBox(1);
+                             pressButton(TEM, OK);
+                         },
+                         [&] {
+                             const std::vector<std::string> want = {
+                                 "Frequencies must be positive", "Frequencies must be positive",
+                                 "Tx currents must be positive", "Frequencies must be positive",
+                                 "Tx loop no. turns must be positive"};
+                             EXPECT_EQ(messages(), want);
+                             EXPECT_EQ(S.NSET(3), 15);
+                             pressButton(TEM, CANCEL);
+                         }});
+    TEMEDIT(S, IERR);
+    EXPECT_TRUE(IERR);
+}
+
+TEST_F(TemGrid, TooHighRepetitionFrequencyKeepsTheDialogOpen) {
+    SOUNDING S = sounding({10});
+    S.FREQ(1) = 100;  // the last gate near 10 ms allows about 25 Hz
+    logical IERR = true;
+    kit::test::whenIdle({[&] {
+                             kit::test::editCell(TEM, TG, 2, 11, "5");
+                             kit::test::editCell(TEM, TG, 3, 11, "0.5");
+                             answerMessageBox(1);
+                             pressButton(TEM, OK);
+                         },
+                         [&] {
+                             ASSERT_EQ(messages().size(), 1u);
+                             EXPECT_EQ(messages()[0].substr(0, 15), "FOR SWEEP     1");
+                             EXPECT_TRUE(kit::test::dialogShown(TEM));
+                             // The points are stored already.
+                             EXPECT_EQ(S.NPTS, 11);
+                             EXPECT_EQ(S.TIME(11, 1), 5.0f);
+                             kit::test::editCell(TEM, SG, 2, 1, "20");
+                             pressButton(TEM, OK);
+                         }});
+    TEMEDIT(S, IERR);
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(S.NPTS, 11);
+    EXPECT_EQ(S.FREQ(1), 20.0f);
+    EXPECT_EQ(messages().size(), 1u);
+}
+
+TEST_F(TemGrid, TimebaseFilesAreReadUpToTheFirstTimeNotAboveZero) {
+    TempFolder tmp;
+    std::string many;
+    for (int i = 1; i <= 250; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%14.6f\n", 0.01 * i);
+        many += line;
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<real> times;  // what column 2 then holds
+    };
+    const Case cases[] = {
+        {"zero.TIM", "      0.100000\n      0.200000\n      0.000000\n      0.400000\n", {0.1f, 0.2f}},
+        {"implied.TIM", "        100000\n  2.5E-1\n", {0.1f, 0.25f}},
+        {"short.TIM", "      0.100000\n\n      0.300000\n", {0.1f}},
+        {"garbled.TIM", "      0.100000\n   0.2x\n      0.300000\n", {0.1f}},
+    };
+    for (const Case& c : cases) tmp.touch(c.name, c.text);
+    tmp.touch("many.TIM", many);
+
+    SOUNDING S = sounding({20});
+    logical IERR = false;
+    std::vector<kit::test::Step> steps;
+    steps.push_back([&] {
+        kit::test::editCell(TEM, TG, 2, 200, "9");
+        kit::test::editCell(TEM, TG, 3, 200, "9");
+        kit::test::answerFile("many.TIM");
+        pressButton(TEM, OPENFILE);
+    });
+    steps.push_back([&] {
+        for (integer i = 1; i <= 199; ++i) EXPECT_FLOAT_EQ(cell(2, i), 0.01f * real(i)) << i;
+        EXPECT_FALSE(filled(2, 200));
+        EXPECT_TRUE(filled(3, 200));  // the voltages stay
+    });
+    for (const Case& c : cases) {
+        steps.push_back([&] {
+            kit::test::answerFile(c.name);
+            pressButton(TEM, OPENFILE);
+        });
+        steps.push_back([&] {
+            SCOPED_TRACE(c.name);
+            for (std::size_t i = 0; i < c.times.size(); ++i) EXPECT_FLOAT_EQ(cell(2, integer(i + 1)), c.times[i]);
+            EXPECT_FALSE(filled(2, integer(c.times.size() + 1)));
+        });
+    }
+    steps.push_back([&] {
+        // A cancelled file dialog changes nothing.
+        kit::test::cancelFile();
+        pressButton(TEM, OPENFILE);
+    });
+    steps.push_back([&] {
+        EXPECT_FLOAT_EQ(cell(2, 1), 0.1f);
+        EXPECT_TRUE(messages().empty());
+        pressButton(TEM, CANCEL);
+    });
+    kit::test::whenIdle(steps);
+    TEMEDIT(S, IERR);
+    EXPECT_TRUE(IERR);
+    const auto& p = kit::test::prompts();
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p[0].caption, "Tessaron Timebase File");
+    EXPECT_EQ(p[0].text, "Tessaron Timebase Files|*.TIM|");
+    EXPECT_EQ(p[0].buttons, 42);
+}
+
+TEST_F(TemGrid, TimebaseWorksOnATimeColumnOnly) {
+    TempFolder tmp;
+    SOUNDING S = sounding({3, 3});
+    logical IERR = false;
+    kit::test::whenIdle({[&] {
+                             kit::test::pickCell(TEM, TG, 6, 2);
+                             answerMessageBox(1);
+                             pressButton(TEM, SAVEFILE);
+                         },
+                         [&] {
+                             answerMessageBox(1);
+                             pressButton(TEM, OPENFILE);
+                         },
+                         [&] {
+                             kit::test::pickCell(TEM, SG, 2, 1);
+                             answerMessageBox(1);
+                             pressButton(TEM, SAVEFILEAS);
+                         },
+                         [&] {
+                             const std::vector<std::string> want = {
+                                 "Cannot save times unless cell in time column is selected",
+                                 "Cannot load times unless cell in time column is selected",
+                                 "Cannot save times unless cell in time column is selected"};
+                             EXPECT_EQ(messages(), want);
+                             // Sweep 2's time column is saved from any of its rows.
+                             kit::test::pickCell(TEM, TG, 5, 3);
+                             kit::test::answerFile("sweep2.TIM");
+                             pressButton(TEM, SAVEFILE);
+                         },
+                         [&] { pressButton(TEM, CANCEL); }});
+    TEMEDIT(S, IERR);
+    std::string want;
+    for (integer i = 4; i <= 6; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%14.6f\n", double(rounded(S.TIME(i, 1), 5)));
+        want += line;
+    }
+    EXPECT_EQ(contents(tmp.path.string() + "/sweep2.TIM"), want);
+    EXPECT_EQ(GRIDEDITORS.TEM.FILENAME.trimmed(), tmp.path.string() + "/sweep2.TIM");
+}
+
+TEST_F(TemGrid, OneSweepSavesItsTimesWhereverTheCellIs) {
+    TempFolder tmp;
+    tmp.touch("old.TIM", "kept\n");
+    SOUNDING S = sounding({2});
+    S.TIME(1, 1) = 0.5f;
+    S.TIME(2, 1) = 1.0f;
+    logical IERR = false;
+    kit::test::whenIdle({[&] {
+                             kit::test::pickCell(TEM, TG, 3, 2);
+                             kit::test::answerFile("one.TIM");
+                             pressButton(TEM, SAVEFILE);
+                         },
+                         [&] {
+                             // The kept name is written without asking.
+                             kit::test::editCell(TEM, TG, 2, 1, "0.75");
+                             kit::test::editCell(TEM, TG, 2, 2, "12345678");  // too wide for the file
+                             pressButton(TEM, SAVEFILE);
+                         },
+                         [&] {
+                             EXPECT_EQ(contents("one.TIM"), "      0.750000\n**************\n");
+                             // An empty column writes nothing over an old file and leaves a
+                             // new name as an empty file.
+                             kit::test::editCell(TEM, TG, 2, 1, "");
+                             kit::test::editCell(TEM, TG, 2, 2, "");
+                             kit::test::answerFile("old.TIM");
+                             answerMessageBox(1);  // replace it?
+                             pressButton(TEM, SAVEFILEAS);
+                         },
+                         [&] {
+                             kit::test::answerFile("new.TIM");
+                             pressButton(TEM, SAVEFILEAS);
+                         },
+                         [&] { pressButton(TEM, CANCEL); }});
+    TEMEDIT(S, IERR);
+    EXPECT_EQ(contents("old.TIM"), "kept\n");
+    EXPECT_TRUE(std::ifstream("new.TIM").good());
+    EXPECT_EQ(contents("new.TIM"), "");
+}
+
+TEST_F(TemGrid, AfterASweepGridClickNoTimeCellIsCurrent) {
+    SOUNDING S = sounding({4, 4});
+    GRIDEDITORS.TEM.ADDVALUE = 1;
+    logical IERR = false;
+    kit::test::whenIdle({[&] {
+                             kit::test::pickCell(TEM, SG, 3, 2);
+                             answerMessageBox(1);
+                             pressButton(TEM, ADDTO);
+                         },
+                         [&] {
+                             EXPECT_EQ(messages(),
+                                       std::vector<std::string>{"Must be inside data grid to add or multiply"});
+                             EXPECT_FALSE(highlighted(2, 1));
+                             // Multiply By and the cell and row buttons do nothing.
+                             for (integer b : {MULTIPLYBY, INSERTCELL, DELETECELL, INSERTROW, DELETEROW})
+                                 pressButton(TEM, b);
+                         },
+                         [&] {
+                             EXPECT_EQ(messages().size(), 1u);
+                             EXPECT_FALSE(filled(2, 5));
+                             EXPECT_TRUE(filled(2, 4));
+                             // Back in the time grid, Add To works on time and voltage columns.
+                             kit::test::pickCell(TEM, TG, 5, 3);
+                             kit::test::answerDialog(DLG::NUMBER, 1, {kit::test::typed(DLG::REALVALUE, "2")});
+                             pressButton(TEM, ADDTO);
+                         },
+                         [&] {
+                             EXPECT_FLOAT_EQ(cell(5, 2), rounded(S.TIME(6, 1), 5));
+                             EXPECT_FLOAT_EQ(cell(5, 3), rounded(S.TIME(7, 1), 5) + 2);
+                             EXPECT_FLOAT_EQ(cell(2, 3), rounded(S.TIME(3, 1), 5));
+                             kit::test::pickCell(TEM, TG, 1, 3);
+                             answerMessageBox(1);
+                             pressButton(TEM, INSERTCELL);
+                         },
+                         [&] {
+                             EXPECT_EQ(messages().back(), "Must be inside data grid to insert cell");
+                             pressButton(TEM, CANCEL);
+                         }});
+    TEMEDIT(S, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(GRIDEDITORS.TEM.ADDVALUE, 2.0f);
+}
+
+TEST_F(TemGrid, InsertAndDeleteRowMoveOneSweepOnly) {
+    struct Case {
+        integer button;
+        integer n2;        // points of sweep 2 after OK
+        integer masked;    // sweep-2 row of the mask that was in row 3
+    };
+    for (const Case& c : {Case{INSERTROW, 16, 4}, Case{DELETEROW, 14, 2}}) {
+        SCOPED_TRACE(c.button);
+        SOUNDING S = sounding({20, 15});
+        for (integer i = 1; i <= S.NPTS; ++i) S.LMASK(i, 1) = i == 23;  // sweep 2, row 3
+        const SOUNDING before = copy(S);
+        logical IERR = true;
+        kit::test::whenIdle({[&] {
+                                 kit::test::pickCell(TEM, TG, 6, 2);
+                                 pressButton(TEM, c.button);
+                             },
+                             [&] { pressButton(TEM, OK); }});
+        TEMEDIT(S, IERR);
+        ASSERT_FALSE(IERR);
+        EXPECT_EQ(S.NSET(1), 20);
+        EXPECT_EQ(S.NSET(2), 20 + c.n2);
+        for (integer i = 1; i <= 20; ++i) {
+            EXPECT_FLOAT_EQ(S.TIME(i, 1), rounded(before.TIME(i, 1), 5));
+            EXPECT_FALSE(S.LMASK(i, 1));
+        }
+        // Sweep 2's row r came from row r (above the current row), r - 1
+        // (Insert Row, the current row doubled) or r + 1 (Delete Row).
+        for (integer r = 1; r <= c.n2; ++r) {
+            const integer from = r < 2 ? r : c.button == INSERTROW ? std::max<integer>(r - 1, 2) : r + 1;
+            EXPECT_FLOAT_EQ(S.TIME(20 + r, 1), rounded(before.TIME(20 + from, 1), 5)) << r;
+            EXPECT_FLOAT_EQ(S.VOLTS(20 + r, 1), rounded(before.VOLTS(20 + from, 1), 1)) << r;
+            EXPECT_EQ(bool(S.LMASK(20 + r, 1)), r == c.masked) << r;
+        }
+    }
+}
+
+TEST_F(TemGrid, SweepsLongerThanTheGridAreCutWithAWarning) {
+    SOUNDING S = sounding({250, 5});
+    S.FREQ(1) = 0.5f;
+    logical IERR = true;
+    answerMessageBox(1);
+    kit::test::whenIdle({[&] {
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(kit::test::prompts()[0].icon, kit::IconWarning);
+        EXPECT_NE(messages()[0].find("sweep 1:"), std::string::npos) << messages()[0];
+        EXPECT_TRUE(filled(2, 200));
+        EXPECT_FLOAT_EQ(cell(5, 1), rounded(S.TIME(251, 1), 5));
+        pressButton(TEM, OK);
+    }});
+    TEMEDIT(S, IERR);
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(S.NSET(1), 200);
+    EXPECT_EQ(S.NSET(2), 205);
+}
+
+TEST_F(TemGrid, EmptyGridClosesWithTheHeaderStored) {
+    SOUNDING S = sounding({4, 4});
+    const integer rows = S.TIME->extent1();
+    logical IERR = false;
+    kit::test::whenIdle({[&] {
+        for (integer c : {2, 3, 5, 6})
+            for (integer r = 1; r <= 4; ++r) kit::test::editCell(TEM, TG, c, r, "");
+        kit::test::editField(TEM, NAME, "Renamed");
+        kit::test::editField(TEM, TEM_LOOPX, "80");
+        pressButton(TEM, OK);
+    }});
+    TEMEDIT(S, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(S.NPTS, 0);
+    EXPECT_EQ(S.NSET(1), 0);
+    EXPECT_EQ(S.NSET(2), 0);
+    EXPECT_EQ(S.SNAME.trimmed(), "Renamed");
+    EXPECT_EQ(S.LOOPX, 80.0f);
+    EXPECT_EQ(S.TIME->extent1(), rows);
+}
+
+TEST_F(TemGrid, SoundingWithoutSweepsIsNotOpened) {
+    SOUNDING S = sounding({4});
+    S.NSWEEP = 0;
+    logical IERR = false;
+    answerMessageBox(1);
+    TEMEDIT(S, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_FALSE(kit::test::dialogLoaded(TEM));
+    EXPECT_EQ(S.NPTS, 4);
+}
+
+}  // namespace
