@@ -1,0 +1,742 @@
+// The voltage/current grid, driven as a user drives it: readings typed and
+// completed, apparent resistivities against the arrays' geometric factors,
+// the column and row buttons, the geometry file, the checks of OK and what
+// OK and Cancel leave in the sounding.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../kit/temp_folder.h"
+#include "dialogs/data_editors.h"
+#include "dialogs/vi_grid.h"
+#include "kit/kit_resdialog.h"
+#include "kit/kit_test.h"
+#include "resources/grid_dialog_ids.h"
+#include "resources/resources.h"
+
+namespace {
+
+using namespace qv;
+namespace T = kit::test;
+using T::Step;
+
+constexpr double PI = 3.14159265358979323846;
+
+// The geometric factor K of four electrodes on a line (rho = K V / I), from
+// their positions; an empty position is an electrode far away.
+using Pos = std::optional<double>;
+double factor(Pos A, Pos B, Pos M, Pos N) {
+    auto inv = [](Pos p, Pos q) { return p && q ? 1.0 / std::fabs(*p - *q) : 0.0; };
+    const double g = inv(A, M) - inv(B, M) - inv(A, N) + inv(B, N);
+    return std::fabs(2.0 * PI / g);
+}
+double wenner(double a) { return factor(0, 3 * a, a, 2 * a); }
+double schlumberger(double ab2, double mn) { return factor(-ab2, ab2, -mn / 2, mn / 2); }
+double dipoledipole(double n, double d) { return factor(0, d, d + n * d, 2 * d + n * d); }
+double poledipole(double n, double d) { return factor(0, std::nullopt, n * d, (n + 1) * d); }
+double polepole(double a) { return factor(0, std::nullopt, a, std::nullopt); }
+
+const fstr<20> WENNER("Wenner Array        ");
+const fstr<20> SCHLUMBERGER("Schlumberger Array  ");
+const fstr<20> DIPOLEDIPOLE("Dipole-Dipole Array ");
+const fstr<20> POLEDIPOLE("Pole-Dipole Array   ");
+const fstr<20> POLEPOLE("Pole-Pole Array     ");
+const fstr<20> GROUNDING("Grounding Impedance ");
+const fstr<20> PERPENDICULAR("Perpendicular Array ");
+
+// ---- CALCPA ------------------------------------------------------------------
+
+SNDDATA array(const fstr<20>& type, real diplen = 0) {
+    SNDDATA D;
+    D.STYPE = type;
+    D.DIPLEN = diplen;
+    return D;
+}
+
+struct FactorCase {
+    const char* what;
+    fstr<20> type;
+    real spacing, mn, diplen;
+    double K;   // apparent resistivity per unit V/I
+};
+
+TEST(Calcpa, FactorsOfTheArrays) {
+    const FactorCase cases[] = {
+        {"Wenner 5", WENNER, 5, 0, 0, wenner(5)},
+        {"Wenner 37.5", WENNER, 37.5f, 0, 0, wenner(37.5)},
+        {"Pole-Pole 20", POLEPOLE, 20, 0, 0, polepole(20)},
+        {"Schlumberger 10 / 2", SCHLUMBERGER, 10, 2, 0, schlumberger(10, 2)},
+        {"Schlumberger 150 / 10", SCHLUMBERGER, 150, 10, 0, schlumberger(150, 10)},
+        {"Dipole-Dipole n 1 d 10", DIPOLEDIPOLE, 1, 0, 10, dipoledipole(1, 10)},
+        {"Dipole-Dipole n 3 d 25", DIPOLEDIPOLE, 3, 0, 25, dipoledipole(3, 25)},
+        {"Pole-Dipole n 1 d 10", POLEDIPOLE, 1, 0, 10, poledipole(1, 10)},
+        {"Pole-Dipole n 4 d 5", POLEDIPOLE, 4, 0, 5, poledipole(4, 5)},
+        {"Grounding impedance", GROUNDING, 3, 0, 0, 1.0},
+    };
+    for (const FactorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SNDDATA D = array(c.type, c.diplen);
+        // V and I given: the ratio follows.
+        real V = 3, VI = 0, RHOA = 0;
+        logical ok = false;
+        CALCPA(D, c.spacing, c.mn, V, 2.0f, VI, RHOA, 1, ok);
+        EXPECT_TRUE(ok);
+        EXPECT_FLOAT_EQ(VI, 1.5f);
+        EXPECT_NEAR(RHOA, c.K * 1.5, 2e-5 * c.K * 1.5);
+        // The ratio given (MODE 3): the voltage follows.
+        V = 0, VI = 0.25f, RHOA = 0, ok = false;
+        CALCPA(D, c.spacing, c.mn, V, 4.0f, VI, RHOA, 3, ok);
+        EXPECT_TRUE(ok);
+        EXPECT_FLOAT_EQ(V, 1.0f);
+        EXPECT_NEAR(RHOA, c.K * 0.25, 2e-5 * c.K * 0.25);
+    }
+}
+
+TEST(Calcpa, NoResult) {
+    struct Case {
+        const char* what;
+        fstr<20> type;
+        real spacing, mn, diplen, V, I;
+    };
+    const Case cases[] = {
+        {"no spacing", WENNER, 0, 0, 0, 3, 2},
+        {"negative spacing", POLEPOLE, -5, 0, 0, 3, 2},
+        {"no current", WENNER, 5, 0, 0, 3, 0},
+        {"negative voltage", WENNER, 5, 0, 0, -3, 2},
+        {"no MN", SCHLUMBERGER, 10, 0, 0, 3, 2},
+        {"no AB/2", SCHLUMBERGER, 0, 2, 0, 3, 2},
+        {"MN wider than AB", SCHLUMBERGER, 1, 4, 0, 3, 2},
+        {"dipole-dipole without dipole", DIPOLEDIPOLE, 2, 0, 0, 3, 2},
+        {"pole-dipole without dipole", POLEDIPOLE, 2, 0, 0, 3, 2},
+        {"pole-dipole n 0", POLEDIPOLE, 0, 0, 10, 3, 2},
+        {"dipole-dipole negative dipole", DIPOLEDIPOLE, 2, 0, -10, 3, 2},
+        {"grounding impedance without spacing", GROUNDING, 0, 0, 0, 3, 2},
+        {"an array without a factor", PERPENDICULAR, 5, 0, 0, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        real V = c.V, VI = 7, RHOA = 123;
+        logical ok = true;
+        CALCPA(array(c.type, c.diplen), c.spacing, c.mn, V, c.I, VI, RHOA, 1, ok);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(RHOA, 123.0f);
+        EXPECT_EQ(V, c.V);
+        if (c.I <= 0) {
+            EXPECT_EQ(VI, 7.0f);   // without current the ratio is not touched
+        }
+    }
+}
+
+// ---- The editor ------------------------------------------------------------------
+
+// Where the columns of the four dialogs are.
+struct Grid {
+    integer dlg, grid;
+    integer C, R;   // voltage (current C+1, V/I C+2); apparent resistivity (mask R+1, IP R+2, mask R+3)
+};
+Grid grid_of(bool schl, bool ip) {
+    using namespace GRIDDLG;
+    if (schl) return ip ? Grid{VIIP_SCHL, GRID_VIIP_SCHL, 4, 7} : Grid{VI_SCHL, GRID_VI_SCHL, 4, 7};
+    return ip ? Grid{VIIP, GRID_VIIP, 3, 6} : Grid{VI, GRID_VI, 3, 6};
+}
+
+// One stored point.
+struct Pt {
+    real x, v, i, rhoa;
+    real mn = 0, ip = 0;
+    bool m1 = false, m2 = false;
+};
+
+SNDDATA vi_sounding(const fstr<20>& type, integer ncomp, const std::vector<Pt>& pts, real diplen = 0) {
+    SNDDATA D;
+    const integer n = integer(pts.size());
+    const bool schl = type == SCHLUMBERGER;
+    D.STYPE = type;
+    D.SNAME = "Line 4 station 7";
+    D.LUNIT = "m";
+    D.XEAST = 1000.5f;
+    D.YNORTH = 2000.5f;
+    D.ZELEV = 12.5f;
+    D.NCOMP = ncomp;
+    D.NPTS = n;
+    D.NCOL = schl ? 2 : 1;
+    D.NSWEEP = 1;
+    D.NPANEL = ncomp;
+    D.LVI = true;
+    D.LMASKON = false;
+    D.DIPLEN = diplen;
+    D.TIME.allocate(n, 2, 0.0f);
+    D.VOLTS.allocate(n, ncomp + 2, 0.0f);
+    D.UVOLTS.allocate(n, ncomp, 0.5f);
+    D.LMASK.allocate(n, ncomp, logical(false));
+    D.LOGDAT.allocate(ncomp, logical(true));
+    D.NSET.allocate(1, n);
+    D.KCALC.allocate(1, 2);
+    D.AMPS.allocate(1, 7.0f);
+    D.RAMP.allocate(1, 0.0f);
+    D.FREQ.allocate(1, 0.0f);
+    D.AREA.allocate(1, 0.0f);
+    D.TSHIFT.allocate(1, 0.0f);
+    D.NTURNS.allocate(1, 1);
+    for (integer k = 1; k <= n; ++k) {
+        const Pt& p = pts[std::size_t(k - 1)];
+        D.TIME(k, 1) = p.x;
+        D.TIME(k, 2) = p.mn;
+        D.VOLTS(k, 1) = p.rhoa;
+        D.VOLTS(k, ncomp + 1) = p.v;
+        D.VOLTS(k, ncomp + 2) = p.i;
+        D.LMASK(k, 1) = p.m1;
+        if (ncomp == 2) {
+            D.VOLTS(k, 2) = p.ip;
+            D.LMASK(k, 2) = p.m2;
+        }
+    }
+    return D;
+}
+
+// A copy with arrays of its own, to compare with after the editor ran.
+SNDDATA snapshot(const SNDDATA& D) {
+    SNDDATA S = D;
+    S.unshare();
+    return S;
+}
+
+void expect_same(const SNDDATA& a, const SNDDATA& b) {
+    EXPECT_EQ(std::memcmp(&a.head(), &b.head(), sizeof(DATAHEAD)), 0) << "the header changed";
+    EXPECT_TRUE(a.TIME == b.TIME);
+    EXPECT_TRUE(a.VOLTS == b.VOLTS);
+    EXPECT_TRUE(a.UVOLTS == b.UVOLTS);
+    EXPECT_TRUE(a.LMASK == b.LMASK);
+    EXPECT_TRUE(a.LOGDAT == b.LOGDAT);
+    EXPECT_TRUE(a.NSET == b.NSET);
+    EXPECT_TRUE(a.AMPS == b.AMPS);
+    EXPECT_TRUE(a.NTURNS == b.NTURNS);
+}
+
+struct ViGrid : ::testing::Test {
+    void SetUp() override {
+        REGISTERRESOURCES();
+        GRIDEDITORS.reset();
+    }
+    void TearDown() override { GRIDEDITORS.reset(); }
+
+    // Runs the editor on D with the user's steps; the IERR it returns.
+    static logical run(SNDDATA& D, std::vector<Step> steps) {
+        T::whenIdle(std::move(steps));
+        logical IERR = false;
+        VIEDIT(D, IERR);
+        return IERR;
+    }
+};
+
+std::string text(const Grid& g, integer c, integer r) { return T::cellText(g.dlg, g.grid, c, r); }
+
+// A cell's number; NaN when the cell is empty.
+double num(const Grid& g, integer c, integer r) {
+    const std::string t = text(g, c, r);
+    if (t.find_first_not_of(' ') == std::string::npos) return std::nan("");
+    return std::stod(t);
+}
+
+bool highlighted(const Grid& g, integer c, integer r) {
+    int32_t fg = 0, bg = 0;
+    T::cellColours(g.dlg, g.grid, c, r, fg, bg);
+    return fg == 0xFFFFFF && bg == 0x0000FF;
+}
+
+Step edit(const Grid& g, integer c, integer r, std::string t) {
+    return [=] { T::editCell(g.dlg, g.grid, c, r, t); };
+}
+Step pick(const Grid& g, integer c, integer r) {
+    return [=] { T::pickCell(g.dlg, g.grid, c, r); };
+}
+Step press(const Grid& g, integer button) {
+    return [=] { T::pressButton(g.dlg, button); };
+}
+
+std::string last_message() {
+    for (auto it = T::prompts().rbegin(); it != T::prompts().rend(); ++it)
+        if (it->kind == T::Prompt::MessageBox) return it->text;
+    return {};
+}
+
+TEST_F(ViGrid, OpensAStoredSounding) {
+    // The second point was read without current: its ratio stays empty.
+    SNDDATA D = vi_sounding(WENNER, 1, {{5, 10, 2, 157.08f, 0, 0, true}, {10, 4, 0, 0}, {20, 1.5f, 0.5f, 376.99f}});
+    const SNDDATA before = snapshot(D);
+    const Grid g = grid_of(false, false);
+    const logical IERR = run(D, {[&] {
+                                     using namespace GRIDDLG;
+                                     EXPECT_TRUE(T::dialogShown(g.dlg));
+                                     EXPECT_EQ(T::dialogTitle(g.dlg), "Voltage and Current Entry/Edit");
+                                     EXPECT_EQ(T::columnHeader(g.dlg, g.grid, 2), "Spacing");
+                                     EXPECT_EQ(T::fieldState(g.dlg, DIPOLELENGTH), kit::FieldHidden);
+                                     EXPECT_EQ(T::fieldText(g.dlg, NAME), "Line 4 station 7");
+                                     EXPECT_EQ(T::fieldText(g.dlg, USEMASKED), "1");
+                                     EXPECT_EQ(text(g, 1, 1000), "1000");
+                                     EXPECT_DOUBLE_EQ(num(g, 2, 3), 20);
+                                     EXPECT_DOUBLE_EQ(num(g, 3, 1), 10);
+                                     EXPECT_DOUBLE_EQ(num(g, 4, 3), 0.5);
+                                     EXPECT_DOUBLE_EQ(num(g, 5, 1), 5);
+                                     EXPECT_EQ(text(g, 5, 2), "");
+                                     EXPECT_DOUBLE_EQ(num(g, 5, 3), 3);
+                                     EXPECT_NEAR(num(g, 6, 3), 376.99, 1e-3);
+                                     EXPECT_EQ(text(g, 7, 1), "1");
+                                     EXPECT_EQ(text(g, 7, 2), "0");
+                                     EXPECT_EQ(text(g, 2, 4), "");
+                                     // The first cell is the start cell.
+                                     EXPECT_TRUE(highlighted(g, 2, 1));
+                                 },
+                                 press(g, GRIDDLG::CANCEL)});
+    EXPECT_TRUE(IERR);
+    EXPECT_FALSE(T::dialogLoaded(g.dlg));
+    expect_same(D, before);
+}
+
+TEST_F(ViGrid, DialogByArrayAndComponents) {
+    struct Case {
+        fstr<20> type;
+        integer ncomp;
+        Grid g;
+        const char* caption;
+        const char* head2;
+        bool dipole;
+    };
+    const Case cases[] = {
+        {WENNER, 1, grid_of(false, false), "Voltage and Current Entry/Edit", "Spacing", false},
+        {SCHLUMBERGER, 1, grid_of(true, false), "Voltage and Current Entry/Edit", "AB/2", false},
+        {POLEDIPOLE, 2, grid_of(false, true), "Voltage and Current Entry/Edit with IP", "\"n\"", true},
+        {SCHLUMBERGER, 2, grid_of(true, true), "Voltage and Current Entry/Edit", "AB/2", false},
+        {DIPOLEDIPOLE, 1, grid_of(false, false), "Voltage and Current Entry/Edit", "\"n\"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type.view());
+        SNDDATA D = vi_sounding(c.type, c.ncomp, {{2, 1, 1, 50, 0.5f, 4}}, 12.5f);
+        run(D, {[&] {
+                    using namespace GRIDDLG;
+                    EXPECT_TRUE(T::dialogShown(c.g.dlg));
+                    EXPECT_EQ(T::dialogTitle(c.g.dlg), c.caption);
+                    EXPECT_EQ(T::columnHeader(c.g.dlg, c.g.grid, 2), c.head2);
+                    if (c.dipole) {
+                        EXPECT_EQ(T::fieldState(c.g.dlg, DIPOLELENGTH), kit::FieldEnabled);
+                        EXPECT_DOUBLE_EQ(std::stod(T::fieldText(c.g.dlg, DIPOLELENGTH)), 12.5);
+                    }
+                    EXPECT_DOUBLE_EQ(num(c.g, c.g.C, 1), 1);
+                    EXPECT_DOUBLE_EQ(num(c.g, c.g.R, 1), 50);
+                    if (c.ncomp == 2) {
+                        EXPECT_EQ(T::columnHeader(c.g.dlg, c.g.grid, c.g.R + 2), "pfe");
+                        EXPECT_DOUBLE_EQ(num(c.g, c.g.R + 2, 1), 4);
+                    }
+                },
+                press(c.g, GRIDDLG::CANCEL)});
+    }
+}
+
+// Readings typed into the first row; the cells expected once the user moved on.
+TEST_F(ViGrid, TypedReadingsAreCompleted) {
+    struct Want {
+        integer col;
+        double value, tol;
+    };
+    struct Case {
+        const char* what;
+        fstr<20> type;
+        real diplen;
+        std::vector<std::pair<integer, std::string>> typed;   // column, text
+        std::vector<Want> want;
+    };
+    // Wenner and the others: 2 spacing, 3 V, 4 I, 5 V/I, 6 rho-a; Schlumberger one column right.
+    const Case cases[] = {
+        {"Wenner V and I", WENNER, 0, {{2, "5"}, {3, "10"}, {4, "2"}}, {{5, 5, 1e-4}, {6, 157.08, 0.005}}},
+        {"V/I with a current", WENNER, 0, {{2, "5"}, {4, "2.5"}, {5, "4"}}, {{3, 10, 1e-4}, {6, 125.66, 0.01}}},
+        {"V/I without a current", WENNER, 0, {{2, "5"}, {3, "8"}, {4, "0"}, {5, "4"}},
+         {{4, 2, 1e-4}, {3, 8, 1e-4}, {6, 125.66, 0.01}}},
+        {"Schlumberger", SCHLUMBERGER, 0, {{2, "10"}, {3, "2"}, {5, "1"}, {6, "1"}},
+         {{4, 1, 1e-4}, {7, 155.51, 0.01}, {7, schlumberger(10, 2), 0.01}}},
+        {"Pole-Dipole", POLEDIPOLE, 10, {{2, "1"}, {4, "1"}, {5, "1"}}, {{3, 1, 1e-4}, {6, 125.66, 0.01}}},
+        {"Dipole-Dipole", DIPOLEDIPOLE, 5, {{2, "2"}, {3, "6"}, {4, "3"}},
+         {{5, 2, 1e-4}, {6, 2 * dipoledipole(2, 5), 0.01}}},
+        {"Grounding impedance", GROUNDING, 0, {{2, "1"}, {3, "7.5"}, {4, "2.5"}}, {{5, 3, 1e-4}, {6, 3, 1e-4}}},
+        // Without a dipole length the cell just left is taken back.
+        {"Dipole-Dipole without a dipole length", DIPOLEDIPOLE, 0, {{2, "1"}, {3, "2"}, {4, "1"}},
+         {{5, 2, 1e-4}, {4, NAN, 0}, {6, NAN, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SNDDATA D = vi_sounding(c.type, 1, {}, c.diplen);
+        const Grid g = grid_of(c.type == SCHLUMBERGER, false);
+        std::vector<Step> steps;
+        // As a user types: the move into a cell is told (and the cell left
+        // followed) before anything is typed there.
+        for (const auto& [col, t] : c.typed) {
+            steps.push_back(pick(g, col, 1));
+            steps.push_back(edit(g, col, 1, t));
+        }
+        steps.push_back(pick(g, 2, 5));
+        steps.push_back([&] {
+            for (const Want& w : c.want) {
+                SCOPED_TRACE("column " + std::to_string(w.col));
+                if (std::isnan(w.value))
+                    EXPECT_EQ(text(g, w.col, 1), "");
+                else
+                    EXPECT_NEAR(num(g, w.col, 1), w.value, w.tol);
+            }
+        });
+        steps.push_back(press(g, GRIDDLG::CANCEL));
+        run(D, steps);
+    }
+}
+
+TEST_F(ViGrid, DipoleLengthRecomputesEveryRow) {
+    SNDDATA D = vi_sounding(DIPOLEDIPOLE, 1, {{1, 2, 1, 1}, {2, 2, 1, 1}, {3, 2, 1, 1}}, 10);
+    const Grid g = grid_of(false, false);
+    const logical IERR = run(D, {[&] { T::editField(g.dlg, GRIDDLG::DIPOLELENGTH, "20"); },
+                                 [&] {
+                                     for (integer n = 1; n <= 3; ++n)
+                                         EXPECT_NEAR(num(g, 6, n), 2 * dipoledipole(n, 20), 0.05) << n;
+                                 },
+                                 press(g, GRIDDLG::OK)});
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(D.DIPLEN, 20.0f);
+    for (integer n = 1; n <= 3; ++n) EXPECT_NEAR(D.VOLTS(n, 1), 2 * dipoledipole(n, 20), 0.05) << n;
+}
+
+TEST_F(ViGrid, CancelLeavesTheSoundingAsItWas) {
+    SNDDATA D = vi_sounding(POLEDIPOLE, 2, {{1, 2, 1, 300, 0, 4, true}, {2, 3, 1, 500, 0, 5, false, true}}, 10);
+    const SNDDATA before = snapshot(D);
+    const Grid g = grid_of(false, true);
+    T::answerDialog(118, 1, {T::typed(1062, "5")});
+    const logical IERR = run(D, {edit(g, 3, 1, "9"), [&] { T::editField(g.dlg, GRIDDLG::DIPOLELENGTH, "50"); },
+                                 [&] { T::editField(g.dlg, GRIDDLG::NAME, "Changed"); }, pick(g, 4, 2),
+                                 press(g, GRIDDLG::ADDTO), pick(g, 2, 1), press(g, GRIDDLG::INSERTROW),
+                                 press(g, GRIDDLG::CANCEL)});
+    EXPECT_TRUE(IERR);
+    expect_same(D, before);
+}
+
+TEST_F(ViGrid, CloseBoxIsCancel) {
+    SNDDATA D = vi_sounding(WENNER, 1, {{5, 10, 2, 157.08f}});
+    const SNDDATA before = snapshot(D);
+    const Grid g = grid_of(false, false);
+    EXPECT_TRUE(run(D, {edit(g, 3, 1, "20"), [&] { T::closeDialog(g.dlg); }}));
+    expect_same(D, before);
+}
+
+TEST_F(ViGrid, OkWritesTheGridBack) {
+    struct Case {
+        fstr<20> type;
+        integer ncomp;
+    };
+    for (const Case& c : {Case{WENNER, 2}, Case{SCHLUMBERGER, 1}}) {
+        SCOPED_TRACE(c.type.view());
+        const bool schl = c.type == SCHLUMBERGER, ip = c.ncomp == 2;
+        const real x[] = {1.5f, 2.5f, 4}, mn[] = {0.5f, 0.5f, 1}, v[] = {250, 80, 30.5f}, cur[] = {100, 100, 50},
+                   ipv[] = {3.25f, 4.5f, 6.75f};
+        const bool m1[] = {true, false, true}, m2[] = {false, true, false};
+        // Moving from the first cell recomputes its row: the stored values agree with their readings.
+        real rho[3];
+        for (std::size_t k = 0; k < 3; ++k)
+            rho[k] = real((schl ? schlumberger(x[k], mn[k]) : wenner(x[k])) * v[k] / cur[k]);
+        SNDDATA D = vi_sounding(c.type, c.ncomp,
+                                {{x[0], v[0], cur[0], rho[0], mn[0], ipv[0], true, false},
+                                 {x[1], v[1], cur[1], rho[1], mn[1], ipv[1], false, true},
+                                 {x[2], v[2], cur[2], rho[2], mn[2], ipv[2]}});
+        const Grid g = grid_of(schl, ip);
+        const logical IERR = run(D, {[&] { T::editField(g.dlg, GRIDDLG::NAME, "Renamed"); },
+                                     [&] { T::clickCheckBox(g.dlg, GRIDDLG::USEMASKED); },
+                                     [&] { T::editCell(g.dlg, g.grid, g.R + 1, 3, "1"); },
+                                     press(g, GRIDDLG::OK)});
+        EXPECT_FALSE(IERR);
+        EXPECT_FALSE(T::dialogLoaded(g.dlg));
+        EXPECT_EQ(D.SNAME, "Renamed");
+        EXPECT_TRUE(D.LMASKON);
+        EXPECT_TRUE(D.LVI);
+        EXPECT_EQ(D.NCOL, schl ? 2 : 1);
+        ASSERT_EQ(D.NPTS, 3);
+        EXPECT_EQ(D.NCOMP, c.ncomp);
+        EXPECT_EQ(D.NPANEL, c.ncomp);
+        EXPECT_EQ(D.NSWEEP, 1);
+        ASSERT_EQ(D.VOLTS->extent1(), 3);
+        ASSERT_EQ(D.VOLTS->extent2(), c.ncomp + 2);
+        ASSERT_EQ(D.UVOLTS->extent2(), c.ncomp);
+        ASSERT_EQ(D.LMASK->extent2(), c.ncomp);
+        for (integer i = 1; i <= 3; ++i) {
+            SCOPED_TRACE(i);
+            const std::size_t k = std::size_t(i - 1);
+            EXPECT_EQ(D.TIME(i, 1), x[k]);
+            if (schl) {
+                EXPECT_EQ(D.TIME(i, 2), mn[k]);
+            }
+            EXPECT_NEAR(D.VOLTS(i, 1), rho[k], 1e-4 * rho[k]);
+            EXPECT_EQ(D.VOLTS(i, c.ncomp + 1), v[k]);
+            EXPECT_EQ(D.VOLTS(i, c.ncomp + 2), cur[k]);
+            EXPECT_EQ(bool(D.LMASK(i, 1)), m1[k]);
+            for (integer j = 1; j <= c.ncomp; ++j) EXPECT_EQ(D.UVOLTS(i, j), 0.0f);
+            if (ip) {
+                EXPECT_EQ(D.VOLTS(i, 2), ipv[k]);
+                EXPECT_EQ(bool(D.LMASK(i, 2)), m2[k]);
+            }
+        }
+        EXPECT_TRUE(D.LOGDAT(1));
+        if (ip) {
+            EXPECT_FALSE(D.LOGDAT(2));
+        }
+        ASSERT_EQ(D.NSET.size(), 1);
+        EXPECT_EQ(D.NSET(1), 3);
+        ASSERT_EQ(D.AMPS.size(), 3);
+        EXPECT_EQ(D.AMPS(1), 7.0f);
+        ASSERT_EQ(D.NTURNS.size(), 3);
+        EXPECT_EQ(D.NTURNS(3), 1);
+    }
+}
+
+TEST_F(ViGrid, NewSoundingTypedIn) {
+    SNDDATA D;
+    D.STYPE = SCHLUMBERGER;
+    D.NCOMP = 1;
+    D.LVI = true;
+    const Grid g = grid_of(true, false);
+    const logical IERR = run(D, {edit(g, 2, 1, "10"), edit(g, 3, 1, "2"), edit(g, 4, 1, "3"), edit(g, 5, 1, "3"),
+                                 edit(g, 2, 2, "20"), edit(g, 3, 2, "2"), edit(g, 5, 2, "4"), edit(g, 6, 2, "0.5"),
+                                 press(g, GRIDDLG::OK)});
+    EXPECT_FALSE(IERR);
+    ASSERT_EQ(D.NPTS, 2);
+    EXPECT_NEAR(D.VOLTS(1, 1), schlumberger(10, 2), 0.01);
+    EXPECT_EQ(D.VOLTS(1, 2), 3.0f);
+    EXPECT_EQ(D.VOLTS(1, 3), 3.0f);
+    // V/I typed after the current: the voltage follows.
+    EXPECT_EQ(D.VOLTS(2, 2), 2.0f);
+    EXPECT_EQ(D.VOLTS(2, 3), 4.0f);
+    EXPECT_NEAR(D.VOLTS(2, 1), 0.5 * schlumberger(20, 2), 0.01);
+    EXPECT_EQ(D.TIME(2, 2), 2.0f);
+    ASSERT_EQ(D.NSET.size(), 1);
+    EXPECT_EQ(D.NSET(1), 2);
+}
+
+TEST_F(ViGrid, OkOnAnEmptyGrid) {
+    SNDDATA D = vi_sounding(WENNER, 1, {{5, 10, 2, 157.08f}, {10, 4, 1, 251.33f}});
+    const Grid g = grid_of(false, false);
+    const logical IERR = run(D, {pick(g, 2, 1), press(g, GRIDDLG::DELETEROW), press(g, GRIDDLG::DELETEROW),
+                                 [&] { EXPECT_EQ(text(g, 2, 1), ""); }, press(g, GRIDDLG::OK)});
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(D.NPTS, 0);
+    EXPECT_EQ(D.TIME->extent1(), 2);   // the arrays stay as they were
+}
+
+TEST_F(ViGrid, OkRefusesIncompleteRows) {
+    struct Case {
+        const char* what;
+        integer col, row;
+        std::string typed;
+        const char* message;
+        integer badcol;   // the cell made current
+    };
+    // Wenner with IP: 2 spacing, 3 V, 4 I, 5 V/I, 6 rho-a, 7 mask, 8 IP, 9 mask.
+    const Case cases[] = {
+        {"a current missing", 4, 2, "", "Not all cells contain valid values", 4},
+        {"a negative voltage", 3, 2, "-3", "Not all cells contain valid values", 6},
+        {"no spacing", 2, 2, "0", "Not all cells contain valid values", 2},
+        {"an IP value of 0", 8, 2, "0", "Not all IP cells contain valid values", 8},
+        {"an IP value missing", 8, 2, "", "Not all IP cells contain valid values", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SNDDATA D = vi_sounding(WENNER, 2, {{5, 10, 2, 157.08f, 0, 3}, {10, 4, 1, 251.33f, 0, 4}, {20, 1, 1, 125.66f, 0, 5}});
+        const SNDDATA before = snapshot(D);
+        const Grid g = grid_of(false, true);
+        T::answerMessageBox(1);
+        const logical IERR = run(D, {edit(g, c.col, c.row, c.typed), press(g, GRIDDLG::OK),
+                                     [&] {
+                                         EXPECT_EQ(last_message(), c.message);
+                                         EXPECT_TRUE(T::dialogShown(g.dlg));
+                                         EXPECT_TRUE(highlighted(g, c.badcol, c.row));
+                                     },
+                                     press(g, GRIDDLG::CANCEL)});
+        EXPECT_TRUE(IERR);
+        expect_same(D, before);
+    }
+}
+
+TEST_F(ViGrid, IpValueCorrectedAfterTheCheck) {
+    SNDDATA D = vi_sounding(WENNER, 2, {{5, 10, 2, 157.08f, 0, 3}, {10, 4, 1, 251.33f, 0, 0}});
+    const Grid g = grid_of(false, true);
+    T::answerMessageBox(1);
+    const logical IERR = run(D, {press(g, GRIDDLG::OK), edit(g, 8, 2, "2.5"), press(g, GRIDDLG::OK)});
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(last_message(), "Not all IP cells contain valid values");
+    EXPECT_EQ(D.VOLTS(2, 2), 2.5f);
+}
+
+TEST_F(ViGrid, RowsMoveWithAllTheirColumns) {
+    // Wenner with IP; the second point masked, the third point's IP masked.
+    SNDDATA D = vi_sounding(WENNER, 2,
+                            {{5, 10, 2, 157.08f, 0, 3}, {10, 4, 1, 251.33f, 0, 4, true}, {20, 1, 1, 125.66f, 0, 5, false, true}});
+    const Grid g = grid_of(false, true);
+    struct Row {
+        double x, v, i, ip;
+        const char* m1;
+        const char* m2;
+    };
+    auto expect_rows = [&](const std::vector<Row>& rows) {
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const integer r = integer(k + 1);
+            SCOPED_TRACE(r);
+            const Row& w = rows[k];
+            EXPECT_DOUBLE_EQ(num(g, 2, r), w.x);
+            EXPECT_DOUBLE_EQ(num(g, 3, r), w.v);
+            EXPECT_DOUBLE_EQ(num(g, 4, r), w.i);
+            EXPECT_NEAR(num(g, 5, r), w.v / w.i, 1e-4);
+            EXPECT_NEAR(num(g, 6, r), wenner(w.x) * w.v / w.i, 0.01);
+            EXPECT_EQ(text(g, 7, r), w.m1);
+            EXPECT_DOUBLE_EQ(num(g, 8, r), w.ip);
+            EXPECT_EQ(text(g, 9, r), w.m2);
+        }
+        const integer past = integer(rows.size()) + 1;
+        for (integer c : {2, 3, 4, 5, 6, 8}) EXPECT_EQ(text(g, c, past), "") << c;
+    };
+    const Row p1{5, 10, 2, 3, "0", "0"}, p2{10, 4, 1, 4, "1", "0"}, p3{20, 1, 1, 5, "0", "1"};
+    const logical IERR = run(D, {pick(g, 3, 2), press(g, GRIDDLG::INSERTROW), [&] { expect_rows({p1, p2, p2, p3}); },
+                                 pick(g, 8, 1), press(g, GRIDDLG::DELETEROW), [&] { expect_rows({p2, p2, p3}); },
+                                 press(g, GRIDDLG::OK)});
+    EXPECT_FALSE(IERR);
+    ASSERT_EQ(D.NPTS, 3);
+    EXPECT_TRUE(D.LMASK(1, 1) && D.LMASK(2, 1) && !D.LMASK(3, 1));
+    EXPECT_TRUE(!D.LMASK(1, 2) && !D.LMASK(2, 2) && D.LMASK(3, 2));
+    EXPECT_EQ(D.VOLTS(3, 2), 5.0f);
+    EXPECT_NEAR(D.VOLTS(1, 1), wenner(10) * 4, 0.01);
+}
+
+TEST_F(ViGrid, CellsShiftAndTheRowsFollow) {
+    SNDDATA D = vi_sounding(WENNER, 2, {{5, 10, 2, 157.08f, 0, 3}, {10, 4, 1, 251.33f, 0, 4}, {20, 1, 1, 125.66f, 0, 5}});
+    const Grid g = grid_of(false, true);
+    T::answerMessageBox(1);   // Insert Cell in the apparent resistivity
+    const logical IERR = run(
+        D, {pick(g, 3, 2), press(g, GRIDDLG::INSERTCELL),
+            [&] {
+                // The voltages moved down one from row 2; the currents did not.
+                EXPECT_DOUBLE_EQ(num(g, 3, 2), 4);
+                EXPECT_DOUBLE_EQ(num(g, 3, 3), 4);
+                EXPECT_DOUBLE_EQ(num(g, 3, 4), 1);
+                EXPECT_NEAR(num(g, 5, 3), 4.0, 1e-4);
+                EXPECT_NEAR(num(g, 6, 3), wenner(20) * 4, 0.01);
+                EXPECT_EQ(text(g, 6, 4), "");   // no current, no result
+                EXPECT_NEAR(num(g, 6, 1), wenner(5) * 5, 0.01);
+            },
+            press(g, GRIDDLG::DELETECELL),
+            [&] {
+                EXPECT_DOUBLE_EQ(num(g, 3, 3), 1);
+                EXPECT_EQ(text(g, 3, 4), "");
+                EXPECT_NEAR(num(g, 6, 3), wenner(20) * 1, 0.01);
+            },
+            pick(g, 6, 1), press(g, GRIDDLG::INSERTCELL),
+            [&] { EXPECT_EQ(last_message(), "Must be inside data grid to insert cell"); },
+            // The IP values shift as the numbers they are.
+            pick(g, 8, 1), press(g, GRIDDLG::DELETECELL),
+            [&] {
+                EXPECT_DOUBLE_EQ(num(g, 8, 1), 4);
+                EXPECT_DOUBLE_EQ(num(g, 8, 2), 5);
+                EXPECT_EQ(text(g, 8, 3), "");
+            },
+            press(g, GRIDDLG::CANCEL)});
+    EXPECT_TRUE(IERR);
+}
+
+TEST_F(ViGrid, ColumnArithmeticRecomputes) {
+    SNDDATA D = vi_sounding(WENNER, 1, {{5, 10, 2, 157.08f}, {10, 4, 1, 251.33f}});
+    const Grid g = grid_of(false, false);
+    T::answerDialog(118, 1, {T::typed(1062, "10")});
+    T::answerDialog(118, 1, {T::typed(1062, "2")});
+    const logical IERR = run(D, {pick(g, 3, 1), press(g, GRIDDLG::ADDTO),
+                                 [&] {
+                                     EXPECT_DOUBLE_EQ(num(g, 3, 1), 20);
+                                     EXPECT_DOUBLE_EQ(num(g, 3, 2), 14);
+                                     EXPECT_NEAR(num(g, 5, 1), 10, 1e-4);
+                                     EXPECT_NEAR(num(g, 6, 2), wenner(10) * 14, 0.01);
+                                 },
+                                 // Doubling V/I from row 2: the voltage follows the ratio.
+                                 pick(g, 5, 2), press(g, GRIDDLG::MULTIPLYBY),
+                                 [&] {
+                                     EXPECT_NEAR(num(g, 5, 1), 10, 1e-4);
+                                     EXPECT_NEAR(num(g, 5, 2), 28, 1e-3);
+                                     EXPECT_NEAR(num(g, 3, 2), 28, 1e-3);
+                                     EXPECT_NEAR(num(g, 6, 2), wenner(10) * 28, 0.05);
+                                 },
+                                 press(g, GRIDDLG::OK)});
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(GRIDEDITORS.VI.ADDVALUE, 10.0f);
+    EXPECT_EQ(GRIDEDITORS.VI.MULTVALUE, 2.0f);
+    EXPECT_EQ(GRIDEDITORS.RHOA.ADDVALUE, 0.0f);   // each editor keeps its own
+    EXPECT_NEAR(D.VOLTS(2, 2), 28, 1e-3);
+}
+
+std::string slurp(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(ViGrid, GeometryFile) {
+    TempFolder tmp;
+    // The third line has no decimal point: two decimals are implied.
+    tmp.touch("line.GEO", "      5.00\n     10.00\n       200\n");
+    SNDDATA D = vi_sounding(WENNER, 1, {{1, 10, 2, 1}, {1, 4, 1, 1}, {1, 3, 3, 1}, {40, 1, 1, 251.33f}});
+    const Grid g = grid_of(false, false);
+    T::answerFile("line.GEO");
+    T::answerFile("copy.GEO");
+    const logical IERR = run(D, {press(g, GRIDDLG::OPENFILE),
+                                 [&] {
+                                     const double a[] = {5, 10, 2, 40};
+                                     const double vi[] = {5, 4, 1, 1};
+                                     for (integer r = 1; r <= 4; ++r) {
+                                         EXPECT_DOUBLE_EQ(num(g, 2, r), a[r - 1]) << r;
+                                         EXPECT_NEAR(num(g, 6, r), wenner(a[r - 1]) * vi[r - 1], 0.01) << r;
+                                     }
+                                 },
+                                 press(g, GRIDDLG::SAVEFILEAS), press(g, GRIDDLG::CANCEL)});
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(slurp((tmp.path / "copy.GEO").string()), "      5.00\n     10.00\n      2.00\n     40.00\n");
+}
+
+TEST_F(ViGrid, SchlumbergerGeometryStopsAtTheShorterList) {
+    TempFolder tmp;
+    tmp.touch("schl.GEO", "     10.00      2.00\n     20.00\n     30.00      5.00\n");
+    SNDDATA D = vi_sounding(SCHLUMBERGER, 1, {{1.5f, 1, 1, 1, 0.5f}, {2.5f, 1, 1, 1, 0.5f}});
+    const Grid g = grid_of(true, false);
+    T::answerFile("schl.GEO");
+    run(D, {press(g, GRIDDLG::OPENFILE),
+            [&] {
+                EXPECT_DOUBLE_EQ(num(g, 2, 1), 10);
+                EXPECT_DOUBLE_EQ(num(g, 3, 1), 2);
+                EXPECT_NEAR(num(g, 7, 1), schlumberger(10, 2), 0.01);
+                EXPECT_DOUBLE_EQ(num(g, 2, 2), 2.5);
+                EXPECT_NEAR(num(g, 7, 2), schlumberger(2.5, 0.5), 0.01);
+            },
+            press(g, GRIDDLG::SAVEFILE),   // the name chosen last is the one written to
+            press(g, GRIDDLG::CANCEL)});
+    EXPECT_EQ(slurp((tmp.path / "schl.GEO").string()), "     10.00      2.00\n      2.50      0.50\n");
+}
+
+TEST_F(ViGrid, DamagedArraysOpenWithoutHarm) {
+    // The counts promise more than the arrays hold.
+    SNDDATA D = vi_sounding(WENNER, 1, {{5, 10, 2, 157.08f}});
+    D.NPTS = 3;
+    D.VOLTS.allocate(1, 1, 157.08f);
+    const SNDDATA before = snapshot(D);
+    const Grid g = grid_of(false, false);
+    run(D, {[&] {
+                EXPECT_DOUBLE_EQ(num(g, 2, 1), 5);
+                EXPECT_EQ(text(g, 3, 1), "");
+                EXPECT_EQ(text(g, 2, 2), "");
+            },
+            press(g, GRIDDLG::CANCEL)});
+    expect_same(D, before);
+}
+
+}  // namespace
