@@ -72,6 +72,16 @@ void CALCPA(const SNDDATA& D, const real& SPACING, const real& MN, real& V, cons
 
 namespace {
 
+// Readings keep their significant digits: the cell layout by magnitude shows
+// numbers below 0.1 with two digits only, which would round a typed voltage
+// of 0.0537 to 0.054 each time its row is recomputed.
+void PUTREADING(integer GRID, integer COLUMN, integer ROW, real VALUE) {
+    if (VALUE != 0.0f && std::fabs(VALUE) <= 0.1f)
+        kit::WGridPutCellReal(GRID, COLUMN, ROW, VALUE, "(1PE12.4)");
+    else
+        QVGRIDPUTCELLREAL(GRID, COLUMN, ROW, VALUE);
+}
+
 bool valid(integer GRID, integer COL, integer ROW) { return kit::WInfoGridCell(GRID, COL, ROW, 1) > 0; }
 
 real cell(integer GRID, integer COL, integer ROW) {
@@ -107,10 +117,10 @@ void WORKDISPLAY(const integer& GRID, const SNDDATA& D, const integer& FIRST, co
         logical ok = false;
         CALCPA(D, spacing, mn, v, i, vi, rhoa, MODE, ok);
         if (!ok) continue;
-        QVGRIDPUTCELLREAL(GRID, C, r, v);
-        QVGRIDPUTCELLREAL(GRID, C + 1, r, i);
-        QVGRIDPUTCELLREAL(GRID, C + 2, r, vi);
-        QVGRIDPUTCELLREAL(GRID, R, r, rhoa);
+        PUTREADING(GRID, C, r, v);
+        PUTREADING(GRID, C + 1, r, i);
+        PUTREADING(GRID, C + 2, r, vi);
+        PUTREADING(GRID, R, r, rhoa);
     }
 }
 
@@ -251,7 +261,7 @@ void VIEDITOR::cell_left(integer c, integer r) {
     const integer G = L.GRID, C = L.C;
     real typed = 0.0f;
     QVGRIDGETCELLREAL(G, c, r, typed);
-    if (typed < 1.0E10f) QVGRIDPUTCELLREAL(G, c, r, typed);
+    if (typed < 1.0E10f) PUTREADING(G, c, r, typed);
 
     const real spacing = cell(G, 2, r);
     const real mn = L.SCHL ? cell(G, 3, r) : 0.0f;
@@ -262,17 +272,17 @@ void VIEDITOR::cell_left(integer c, integer r) {
     if (c == C || c == C + 1) {
         if (v <= 0.0f || i <= 0.0f) return none();
         vi = v / i;
-        QVGRIDPUTCELLREAL(G, C + 2, r, vi);
+        PUTREADING(G, C + 2, r, vi);
     } else if (c == C + 2) {
         vi = cell(G, C + 2, r);
         if (vi <= 0.0f) return none();
         if (i > 0.0f) {
             v = vi * i;
-            QVGRIDPUTCELLREAL(G, C, r, v);
+            PUTREADING(G, C, r, v);
         } else {
             if (v <= 0.0f) return none();
             i = v / vi;
-            QVGRIDPUTCELLREAL(G, C + 1, r, i);
+            PUTREADING(G, C + 1, r, i);
         }
     }
     if (v <= 0.0f || i <= 0.0f || spacing <= 0.0f || (L.SCHL && mn <= 0.0f)) return none();
@@ -281,7 +291,7 @@ void VIEDITOR::cell_left(integer c, integer r) {
     logical ok = false;
     CALCPA(W, spacing, mn, v, i, vi, rhoa, m, ok);
     if (ok) {
-        QVGRIDPUTCELLREAL(G, L.R, r, rhoa);
+        PUTREADING(G, L.R, r, rhoa);
     } else {
         none();
         kit::WGridClearCell(G, c, r);
@@ -342,8 +352,9 @@ bool VIEDITOR::accept() {
     const std::vector<integer> mask1 = GRIDGETBOXES(G, L.R + 1, n);
     D.NPTS = n;
     if (n <= 0) {
+        // Nothing typed is not a sounding: the caller keeps what it had.
         D.NPTS = 0;
-        IERR = false;
+        IERR = true;
         return true;
     }
     const std::vector<integer> mask2 = L.IP ? GRIDGETBOXES(G, L.R + 3, n) : std::vector<integer>();

@@ -524,7 +524,8 @@ TEST_F(ViGrid, OkOnAnEmptyGrid) {
     const Grid g = grid_of(false, false);
     const logical IERR = run(D, {pick(g, 2, 1), press(g, GRIDDLG::DELETEROW), press(g, GRIDDLG::DELETEROW),
                                  [&] { EXPECT_EQ(text(g, 2, 1), ""); }, press(g, GRIDDLG::OK)});
-    EXPECT_FALSE(IERR);
+    // An emptied grid is no sounding: the caller is told to keep its own.
+    EXPECT_TRUE(IERR);
     EXPECT_EQ(D.NPTS, 0);
     EXPECT_EQ(D.TIME->extent1(), 2);   // the arrays stay as they were
 }
@@ -737,6 +738,23 @@ TEST_F(ViGrid, DamagedArraysOpenWithoutHarm) {
             },
             press(g, GRIDDLG::CANCEL)});
     expect_same(D, before);
+}
+
+}  // namespace
+
+namespace {
+
+// Small readings keep their digits through the recomputations (the cell
+// layout by magnitude alone would show 0.0537 as 5.4E-02 and store 0.054).
+TEST_F(ViGrid, SmallReadingsKeepTheirDigits) {
+    SNDDATA D = vi_sounding(WENNER, 1, {});
+    const Grid g = grid_of(false, false);
+    const logical IERR = run(D, {edit(g, 2, 1, "5"), edit(g, 3, 1, "0.0537"), edit(g, 4, 1, "0.25"),
+                                 pick(g, 2, 2), press(g, GRIDDLG::OK)});
+    EXPECT_FALSE(IERR);
+    ASSERT_EQ(D.NPTS, 1);
+    EXPECT_FLOAT_EQ(D.VOLTS(1, 2), 0.0537f);
+    EXPECT_NEAR(D.VOLTS(1, 1), wenner(5) * 0.0537 / 0.25, 0.01);
 }
 
 }  // namespace
