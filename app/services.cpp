@@ -47,6 +47,8 @@ SHELLSERVICES built() {
     s.CALC_MT = CALC_MT;
     s.CALC_TEM = CALC_TEM;
     s.RHOAEDIT = RHOAEDIT;
+    s.VIEDIT = VIEDIT;
+    s.TEMEDIT = TEMEDIT;
     return s;
 }
 

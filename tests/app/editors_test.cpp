@@ -21,7 +21,6 @@ struct Editors : Session {
     void SetUp() override {
         Session::SetUp();
         GRIDEDITORS.reset();
-        if (!SERVICES.VIEDIT) SERVICES.VIEDIT = RHOAEDIT;  // TEMPORARY until the V/I grid lands
     }
 };
 
