@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "dialogs/grid_frame.h"
 #include "lib/types.h"
@@ -10,18 +11,47 @@
 
 namespace qv {
 
-// The row numbers 1..NROWS into column 1.
-void GRIDPUTROWNUMBERS(integer GRID, integer NROWS);
-// Rows 1..N of number column COL from A(1..N, J) in FORMAT ("" the kit's
-// default display); rows below N, and rows A does not hold, are left empty.
-void GRIDPUTARRAY(integer GRID, integer COL, const Array2<real>& A, integer J, integer N, std::string_view FORMAT);
-// Rows 1..N of check-box column COL ticked where A(i, J) is true.
-void GRIDPUTMASK(integer GRID, integer COL, const Array2<logical>& A, integer J, integer N);
+// Describes a grid whose data are the number columns VALUES and the mask
+// columns BOXES: Add To and Multiply By change the number columns, Insert and
+// Delete Cell shift each column by its kind, and Insert and Delete Row move
+// every one of them, in column order, so that a point's masks stay with it.
+void GRIDCOLUMNS(GRIDEDITOR& E, const std::vector<integer>& VALUES, const std::vector<integer>& BOXES);
+// Loads and selects the editor's dialog, shows D's header (GRIDPUTHEADER)
+// and gives the grid its rows, numbered in column 1.
+void GRIDOPEN(const GRIDEDITOR& E, const SNDDATA& D);
+// Shows the dialog at the kit's default place, then makes the start cell
+// current (GRIDEDITOR::STARTCELL).
+void GRIDSHOW(GRIDEDITOR& E, integer FIRSTCOL, integer LASTCOL, integer NPTS);
+// Hides and unloads the dialog after the loop.
+void GRIDCLOSE(const GRIDEDITOR& E);
+// The first check of OK: N becomes the last row holding a value in any of
+// COLS, and every cell of COLS in rows 1..N must hold one. False after
+// "Not all cells contain valid values", with the first empty cell current.
+bool GRIDROWSCOMPLETE(GRIDEDITOR& E, const std::vector<integer>& COLS, integer& N);
+// Where a grid column lives in the data part: number column COL holds
+// component J of ARRAY (TIME, VOLTS or UVOLTS); without an ARRAY, COL is a
+// check-box column holding component J of LMASK.
+struct GRIDFIELD {
+    integer COL = 0;
+    Shared<Array2<real>> SNDDATA::*ARRAY = nullptr;
+    integer J = 1;
+};
+// Rows 1..N of each column from D, numbers in FORMAT ("" the kit's default
+// display); rows below N, and rows the array does not hold, are left empty.
+void GRIDPUTFIELDS(integer GRID, const SNDDATA& D, const std::vector<GRIDFIELD>& F, integer N,
+                   std::string_view FORMAT);
+// Rows 1..N of each column into D's arrays (-999 where a number cell is
+// empty; true where a box is ticked).
+void GRIDGETFIELDS(integer GRID, SNDDATA& D, const std::vector<GRIDFIELD>& F, integer N);
 
-// Gives each per-sweep array that an editor keeps at its size at least the
-// one element of a single-sweep sounding, so that NSWEEP 1 never indexes
-// past an array read empty from a file.
-void ONESWEEPARRAYS(SNDDATA& D);
+// Re-creates D's data arrays for N points of one sweep: TIME(N, NCOL),
+// VOLTS, UVOLTS (zeros), LMASK (unmasked) and LOGDAT (false) of NCOMP
+// components, TSHIFT of 3 elements keeping its leading values; sets NPTS,
+// NCOL, NCOMP, NSWEEP 1, every entry of NSET to N and LVI false. The other
+// per-sweep arrays keep their size, but have at least the one element of a
+// single sweep, so that NSWEEP 1 never indexes past an array read empty from
+// a file.
+void GRIDONESWEEP(SNDDATA& D, integer N, integer NCOL, integer NCOMP);
 
 // Open Geometry, Save Geometry and Save Geometry As of a grid whose geometry
 // file holds the values of column COL, one a line, each W characters wide

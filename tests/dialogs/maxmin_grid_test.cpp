@@ -2,33 +2,16 @@
 // scripted steps type, pick cells and press buttons.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "dialogs/data_editors.h"
-#include "kit/draw.h"
-#include "kit/kit_test.h"
-#include "resources/dialog_ids.h"
-#include "resources/grid_dialog_ids.h"
-#include "resources/resources.h"
+#include "tests/dialogs/grid_user.h"
 #include "tests/kit/temp_folder.h"
 
 namespace {
 
 using namespace qv;
-using kit::test::answerDialog;
-using kit::test::answerFile;
-using kit::test::answerMessageBox;
-using kit::test::cancelFile;
-using kit::test::cellText;
-using kit::test::editCell;
-using kit::test::editField;
-using kit::test::fieldText;
-using kit::test::pickCell;
-using kit::test::pressButton;
-using kit::test::whenIdle;
+using namespace gridtest;
 namespace G = GRIDDLG;
 
 constexpr integer DIALOG = G::MAXMIN, GRID = G::GRID_MAXMIN;
@@ -45,13 +28,6 @@ std::vector<std::string> column(integer col, integer n) {
     std::vector<std::string> v;
     for (integer i = 1; i <= n; ++i) v.push_back(cell(col, i));
     return v;
-}
-
-std::string file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 struct MaxMinGrid : ::testing::Test {
@@ -238,10 +214,8 @@ TEST_F(MaxMinGrid, NewSoundingTypedInWithNegativeReadings) {
                   pressButton(DIALOG, G::OK);
               },
               [] {
-                  EXPECT_EQ(kit::test::prompts().back().text, "Not all cells contain valid values");
-                  int32_t text = 0, back = 0;
-                  kit::test::cellColours(DIALOG, GRID, 5, 2, text, back);
-                  EXPECT_EQ(back, kit::KitRGB(0, 0, 255)) << "the empty cell is made current";
+                  EXPECT_EQ(lastPromptText(), "Not all cells contain valid values");
+                  EXPECT_TRUE(highlighted(DIALOG, GRID, 5, 2)) << "the empty cell is made current";
                   EXPECT_TRUE(kit::test::dialogShown(DIALOG));
                   editCell(DIALOG, GRID, 5, 2, "-0.75");
                   pressButton(DIALOG, G::OK);
@@ -320,7 +294,7 @@ TEST_F(MaxMinGrid, CellsAndArithmeticActOnTheirColumnsOnly) {
                   pressButton(DIALOG, G::INSERTCELL);
               },
               [] {
-                  EXPECT_EQ(kit::test::prompts().back().text, "Must be inside data grid to insert cell");
+                  EXPECT_EQ(lastPromptText(), "Must be inside data grid to insert cell");
                   pressButton(DIALOG, G::CANCEL);
               }});
     logical IERR = false;
@@ -409,8 +383,8 @@ TEST_F(MaxMinGrid, GeometryFilesHoldTheVaryingColumn) {
     logical IERR = false;
     INQDEDIT(D, IERR);
     const std::string want = "      1.25\n      2.50\n     12.50\n**********\n";
-    EXPECT_EQ(file_text(in), want);
-    EXPECT_EQ(file_text(dir.path.string() + "/OUT.GEO"), want);
+    EXPECT_EQ(fileText(in), want);
+    EXPECT_EQ(fileText(dir.path.string() + "/OUT.GEO"), want);
     EXPECT_EQ(GRIDEDITORS.MAXMIN.FILENAME.trimmed(), dir.path.string() + "/OUT.GEO");
     const auto& shown = kit::test::prompts();
     ASSERT_GE(shown.size(), 3u);
