@@ -1,0 +1,66 @@
+// Moving a sounding's arrays into the columns of a data grid, and the
+// geometry side file of the grids whose file holds a single column.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "dialogs/grid_frame.h"
+#include "lib/types.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// Describes a grid whose data are the number columns VALUES and the mask
+// columns BOXES: Add To and Multiply By change the number columns, Insert and
+// Delete Cell shift each column by its kind, and Insert and Delete Row move
+// every one of them, in column order, so that a point's masks stay with it.
+void GRIDCOLUMNS(GRIDEDITOR& E, const std::vector<integer>& VALUES, const std::vector<integer>& BOXES);
+// Loads and selects the editor's dialog, shows D's header (GRIDPUTHEADER)
+// and gives the grid its rows, numbered in column 1.
+void GRIDOPEN(const GRIDEDITOR& E, const SNDDATA& D);
+// Shows the dialog at the kit's default place, then makes the start cell
+// current (GRIDEDITOR::STARTCELL).
+void GRIDSHOW(GRIDEDITOR& E, integer FIRSTCOL, integer LASTCOL, integer NPTS);
+// Hides and unloads the dialog after the loop.
+void GRIDCLOSE(const GRIDEDITOR& E);
+// The first check of OK: N becomes the last row holding a value in any of
+// COLS, and every cell of COLS in rows 1..N must hold one. False after
+// "Not all cells contain valid values", with the first empty cell current.
+bool GRIDROWSCOMPLETE(GRIDEDITOR& E, const std::vector<integer>& COLS, integer& N);
+// Where a grid column lives in the data part: number column COL holds
+// component J of ARRAY (TIME, VOLTS or UVOLTS); without an ARRAY, COL is a
+// check-box column holding component J of LMASK.
+struct GRIDFIELD {
+    integer COL = 0;
+    Shared<Array2<real>> SNDDATA::*ARRAY = nullptr;
+    integer J = 1;
+};
+// Rows 1..N of each column from D, numbers in FORMAT ("" the kit's default
+// display); rows below N, and rows the array does not hold, are left empty.
+void GRIDPUTFIELDS(integer GRID, const SNDDATA& D, const std::vector<GRIDFIELD>& F, integer N,
+                   std::string_view FORMAT);
+// Rows 1..N of each column into D's arrays (-999 where a number cell is
+// empty; true where a box is ticked).
+void GRIDGETFIELDS(integer GRID, SNDDATA& D, const std::vector<GRIDFIELD>& F, integer N);
+
+// Re-creates D's data arrays for N points of one sweep: TIME(N, NCOL),
+// VOLTS, UVOLTS (zeros), LMASK (unmasked) and LOGDAT (false) of NCOMP
+// components, TSHIFT of 3 elements keeping its leading values; sets NPTS,
+// NCOL, NCOMP, NSWEEP 1, every entry of NSET to N and LVI false. The other
+// per-sweep arrays keep their size, but have at least the one element of a
+// single sweep, so that NSWEEP 1 never indexes past an array read empty from
+// a file.
+void GRIDONESWEEP(SNDDATA& D, integer N, integer NCOL, integer NCOMP);
+
+// Open Geometry, Save Geometry and Save Geometry As of a grid whose geometry
+// file holds the values of column COL, one a line, each W characters wide
+// with DEC decimals. Open takes the leading positive values of the file (at
+// most one row fewer than the grid has) into the column; with LCLEARBELOW the
+// rows below them are emptied, otherwise they keep what they held. A file
+// without a single positive value leaves the column as it was. Save writes
+// the rows down to the column's last valid cell, nothing when it is empty.
+// True when ID is one of the three buttons.
+bool GRIDGEOCOLUMN(const GRIDEDITOR& E, integer ID, integer COL, integer W, integer DEC, bool LCLEARBELOW);
+
+}  // namespace qv

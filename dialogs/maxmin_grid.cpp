@@ -1,0 +1,96 @@
+// The MaxMin grid: in-phase and quadrature readings (percent of the primary
+// field) of a loop-loop sounding over the one quantity it varies (frequency,
+// coil spacing or height), with the two quantities held fixed shown above the
+// grid.
+#include <algorithm>
+#include <vector>
+
+#include "dialogs/data_editors.h"
+#include "dialogs/grid_sounding.h"
+#include "kit/kit_grid.h"
+#include "kit/kit_resdialog.h"
+#include "resources/grid_dialog_ids.h"
+
+namespace qv {
+
+namespace {
+
+constexpr integer VARYING = 2, INPHASE = 3, INPHASEMASK = 4, QUADRATURE = 5, QUADRATUREMASK = 6;
+const std::vector<integer> VALUECOLS = {VARYING, INPHASE, QUADRATURE};
+
+// The three quantities in the order of the columns of TIME.
+real& QUANTITY(integer J) {
+    return J == 1 ? MMFIXED.FREQUENCY : J == 2 ? MMFIXED.SPACING : MMFIXED.HEIGHT;
+}
+constexpr const char* QUANTITYLABEL[3] = {"Frequency:", "Spacing:", "Height:"};
+// The column of TIME shown in fixed field K (1 or 2) while IVAR varies: the
+// two that follow the varying one, counted round (spacing and height for a
+// frequency sounding, height and frequency for a spacing sounding, frequency
+// and spacing for a height sounding).
+integer FIXEDCOLUMN(integer IVAR, integer K) { return (IVAR - 1 + K) % 3 + 1; }
+
+}  // namespace
+
+void INQDEDIT(SNDDATA& D, logical& IERR) {
+    using namespace GRIDDLG;
+    // Anything but a spacing or height sounding is taken for a frequency
+    // sounding, and is stored as one by OK.
+    const integer ivar = D.ISNDVAR == 2 || D.ISNDVAR == 3 ? D.ISNDVAR : 1;
+
+    const std::vector<GRIDFIELD> fields = {{VARYING, &SNDDATA::TIME, ivar},
+                                           {INPHASE, &SNDDATA::VOLTS, 1},
+                                           {INPHASEMASK, nullptr, 1},
+                                           {QUADRATURE, &SNDDATA::VOLTS, 2},
+                                           {QUADRATUREMASK, nullptr, 2}};
+
+    GRIDEDITOR E;
+    E.DIALOG = MAXMIN;
+    E.GRID = GRID_MAXMIN;
+    E.KEEP = &GRIDEDITORS.MAXMIN;
+    E.FORMAT = "";
+    GRIDCOLUMNS(E, VALUECOLS, {INPHASEMASK, QUADRATUREMASK});
+
+    GRIDOPEN(E, D);
+    const integer npts = std::clamp<integer>(D.NPTS, 0, E.NROWS);
+    if (npts > 0) {
+        GRIDPUTFIELDS(E.GRID, D, fields, npts, E.FORMAT);
+    }
+    const integer fixedfield[2] = {FIXED1, FIXED2}, fixedlabel[2] = {FIXED1LABEL, FIXED2LABEL};
+    for (integer k = 1; k <= 2; ++k) {
+        const integer j = FIXEDCOLUMN(ivar, k);
+        kit::WDialogPutString(fixedlabel[k - 1], QUANTITYLABEL[j - 1]);
+        kit::WDialogPutReal(fixedfield[k - 1], QUANTITY(j));
+    }
+    GRIDSHOW(E, VARYING, QUADRATURE, D.NPTS);
+
+    E.ACCEPT = [&] {
+        integer n = 0;
+        if (!GRIDROWSCOMPLETE(E, VALUECOLS, n)) return false;
+        GRIDGETHEADER(D);
+        for (integer k = 1; k <= 2; ++k) kit::WDialogGetReal(fixedfield[k - 1], QUANTITY(FIXEDCOLUMN(ivar, k)));
+
+        D.NPTS = n;
+        IERR = n <= 0;
+        if (n <= 0) return true;
+
+        // TIME holds all three quantities of every point, and a MaxMin
+        // sounding is stored and read back with all three.
+        GRIDONESWEEP(D, n, 3, 2);
+        for (auto* a : {&D.AMPS, &D.RAMP, &D.FREQ, &D.AREA}) RESIZEKEEP(*a, 3, 0.0f);
+        D.NTURNS.allocate(3, 1);
+        D.NPANEL = 1;
+        D.ISNDVAR = ivar;
+        // Any sign passes: readings swing negative, and the varying quantity
+        // is the user's to choose.
+        for (integer j = 1; j <= 3; ++j)
+            for (integer i = 1; i <= n; ++i) D.TIME(i, j) = QUANTITY(j);
+        GRIDGETFIELDS(E.GRID, D, fields, n);
+        return true;
+    };
+    E.BUTTON = [&](integer id) { GRIDGEOCOLUMN(E, id, VARYING, 10, 2, false); };
+
+    E.RUN(IERR);
+    GRIDCLOSE(E);
+}
+
+}  // namespace qv

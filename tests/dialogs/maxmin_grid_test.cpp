@@ -1,0 +1,395 @@
+// The MaxMin grid worked as a user works it: the editor's own loop runs while
+// scripted steps type, pick cells and press buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/dialogs/grid_user.h"
+#include "tests/kit/temp_folder.h"
+
+namespace {
+
+using namespace qv;
+using namespace gridtest;
+namespace G = GRIDDLG;
+
+constexpr integer DIALOG = G::MAXMIN, GRID = G::GRID_MAXMIN;
+
+struct Point {
+    real varying, inphase, quadrature;
+    bool inmask = false, quadmask = false;
+};
+
+std::string cell(integer col, integer row) { return cellText(DIALOG, GRID, col, row); }
+
+// The grid's column as shown, rows 1..n.
+std::vector<std::string> column(integer col, integer n) {
+    std::vector<std::string> v;
+    for (integer i = 1; i <= n; ++i) v.push_back(cell(col, i));
+    return v;
+}
+
+struct MaxMinGrid : ::testing::Test {
+    void SetUp() override {
+        REGISTERRESOURCES();
+        GRIDEDITORS.reset();
+        MMFIXED.reset();
+        MMFIXED.FREQUENCY = 1760;
+        MMFIXED.SPACING = 100;
+        MMFIXED.HEIGHT = 2;
+    }
+    void TearDown() override {
+        GRIDEDITORS.reset();
+        MMFIXED.reset();
+    }
+
+    // A horizontal-coplanar sounding of the points given, varying ISNDVAR,
+    // its other two quantities the fixed values, its error bars set.
+    static SNDDATA sounding(integer ISNDVAR, const std::vector<Point>& pts) {
+        SNDDATA D;
+        D.SNAME = "Line 4 Stn 200";
+        D.STYPE = TYPENAMES::HORIZCOPLANAR;
+        D.LUNIT = UNITLABELS::METERS;
+        D.XEAST = 5000.4f;
+        D.YNORTH = 200;
+        D.ZELEV = 310.5f;
+        D.NCOMP = 2;
+        D.NCOL = 3;
+        D.NSWEEP = 1;
+        D.NPANEL = 1;
+        D.ISNDVAR = ISNDVAR;
+        D.LMASKON = true;
+        const integer n = integer(pts.size());
+        const integer v = ISNDVAR == 2 || ISNDVAR == 3 ? ISNDVAR : 1;
+        D.NPTS = n;
+        D.TIME.allocate(n, 3);
+        D.VOLTS.allocate(n, 2);
+        D.UVOLTS.allocate(n, 2, 0.5f);
+        D.LMASK.allocate(n, 2);
+        for (integer i = 1; i <= n; ++i) {
+            const Point& p = pts[std::size_t(i - 1)];
+            D.TIME(i, 1) = MMFIXED.FREQUENCY;
+            D.TIME(i, 2) = MMFIXED.SPACING;
+            D.TIME(i, 3) = MMFIXED.HEIGHT;
+            D.TIME(i, v) = p.varying;
+            D.VOLTS(i, 1) = p.inphase;
+            D.VOLTS(i, 2) = p.quadrature;
+            D.LMASK(i, 1) = p.inmask;
+            D.LMASK(i, 2) = p.quadmask;
+        }
+        D.LOGDAT.allocate(2, logical(false));
+        D.NSET.allocate(1, n);
+        D.KCALC.allocate(1, 2);
+        for (auto* a : {&D.AMPS, &D.RAMP, &D.FREQ, &D.AREA, &D.TSHIFT}) a->allocate(3, 0.0f);
+        D.TSHIFT(1) = 0.25f;
+        D.NTURNS.allocate(3, 1);
+        return D;
+    }
+    static std::vector<Point> frequencies() {
+        return {{110, 12.5f, 3.25f}, {220, 8, 4.5f, true}, {440, 3.75f, 6, false, true}, {880, -1.5f, 7.25f}};
+    }
+};
+
+TEST_F(MaxMinGrid, OpensTheSoundingAndStoresItBackUnchanged) {
+    SNDDATA D = sounding(1, frequencies());
+    whenIdle({[] {
+        EXPECT_EQ(kit::test::dialogTitle(DIALOG), "MaxMin Data Entry/Edit");
+        EXPECT_EQ(fieldText(DIALOG, G::NAME), "Line 4 Stn 200");
+        EXPECT_EQ(fieldText(DIALOG, G::TYPENAME), "Horizontal Coplanar ");
+        EXPECT_EQ(fieldText(DIALOG, G::EASTING), "5000.4");
+        EXPECT_EQ(fieldText(DIALOG, G::USEMASKED), "0");
+        EXPECT_EQ(fieldText(DIALOG, G::FIXED1LABEL), "Spacing:");
+        EXPECT_EQ(fieldText(DIALOG, G::FIXED1), "100.0");
+        EXPECT_EQ(fieldText(DIALOG, G::FIXED2LABEL), "Height:");
+        EXPECT_EQ(fieldText(DIALOG, G::FIXED2), "2.0");
+        EXPECT_EQ(kit::test::columnHeader(DIALOG, GRID, 2), "Freq (Hz)");
+        EXPECT_EQ(column(1, 2), (std::vector<std::string>{"1", "2"}));
+        EXPECT_EQ(cell(1, 1000), "1000");
+        EXPECT_EQ(column(2, 5), (std::vector<std::string>{"110", "220", "440", "880", ""}));
+        EXPECT_EQ(column(3, 4), (std::vector<std::string>{"12.5", "8", "3.75", "-1.5"}));
+        EXPECT_EQ(column(4, 4), (std::vector<std::string>{"0", "1", "0", "0"}));
+        EXPECT_EQ(column(6, 4), (std::vector<std::string>{"0", "0", "1", "0"}));
+        pressButton(DIALOG, G::OK);
+    }});
+    logical IERR = true;
+    INQDEDIT(D, IERR);
+    EXPECT_FALSE(IERR);
+    EXPECT_FALSE(kit::test::dialogLoaded(DIALOG));
+
+    const SNDDATA want = sounding(1, frequencies());
+    EXPECT_EQ(D.NPTS, 4);
+    EXPECT_EQ(*D.TIME, *want.TIME);
+    EXPECT_EQ(*D.VOLTS, *want.VOLTS);
+    EXPECT_EQ(*D.LMASK, *want.LMASK);
+    EXPECT_EQ(*D.UVOLTS, Array2<real>(4, 2, 0.0f)) << "an OK clears the error bars";
+    EXPECT_EQ(D.XEAST, 5000.4f);
+    EXPECT_TRUE(D.LMASKON);
+    EXPECT_EQ(D.NCOMP, 2);
+    EXPECT_EQ(D.NCOL, 3);
+    EXPECT_EQ(D.NPANEL, 1);
+    EXPECT_EQ(D.NSWEEP, 1);
+    EXPECT_EQ(*D.NSET, Array1<integer>(1, 4));
+    EXPECT_EQ(*D.LOGDAT, Array1<logical>(2, false));
+    EXPECT_FALSE(D.LVI);
+    EXPECT_EQ(D.TSHIFT.size(), 3);
+    EXPECT_EQ(D.TSHIFT(1), 0.25f);
+    EXPECT_EQ(*D.NTURNS, Array1<integer>(3, 1));
+}
+
+// Each sounding type shows the two quantities that do not vary beside the
+// grid, and stores the grid's column into its own column of TIME.
+TEST_F(MaxMinGrid, SoundingTypesShowAndStoreTheirQuantities) {
+    struct Case {
+        integer isndvar, stored;
+        const char *label1, *field1, *label2, *field2;
+    };
+    const Case cases[] = {
+        {0, 1, "Spacing:", "100.0", "Height:", "2.0"},
+        {1, 1, "Spacing:", "100.0", "Height:", "2.0"},
+        {2, 2, "Height:", "2.0", "Frequency:", "1760.0"},
+        {3, 3, "Frequency:", "1760.0", "Spacing:", "100.0"},
+        {7, 1, "Spacing:", "100.0", "Height:", "2.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.isndvar);
+        SNDDATA D = sounding(c.isndvar, {{5, 1, 2}, {10, 3, 4}});
+        whenIdle({[&] {
+            EXPECT_EQ(fieldText(DIALOG, G::FIXED1LABEL), c.label1);
+            EXPECT_EQ(fieldText(DIALOG, G::FIXED1), c.field1);
+            EXPECT_EQ(fieldText(DIALOG, G::FIXED2LABEL), c.label2);
+            EXPECT_EQ(fieldText(DIALOG, G::FIXED2), c.field2);
+            EXPECT_EQ(column(2, 2), (std::vector<std::string>{"5", "10"}));
+            editCell(DIALOG, GRID, 2, 3, "20");
+            editCell(DIALOG, GRID, 3, 3, "5");
+            editCell(DIALOG, GRID, 5, 3, "6");
+            pressButton(DIALOG, G::OK);
+        }});
+        logical IERR = true;
+        INQDEDIT(D, IERR);
+        ASSERT_FALSE(IERR);
+        EXPECT_EQ(D.ISNDVAR, c.stored);
+        const real fixed[3] = {1760, 100, 2};
+        const real varying[3] = {5, 10, 20};
+        for (integer i = 1; i <= 3; ++i)
+            for (integer j = 1; j <= 3; ++j)
+                EXPECT_EQ(D.TIME(i, j), j == c.stored ? varying[i - 1] : fixed[j - 1]) << i << "," << j;
+    }
+}
+
+TEST_F(MaxMinGrid, ChangedFixedValueReachesEveryRow) {
+    SNDDATA D = sounding(2, {{50, 1, 2}, {100, 3, 4}, {200, 5, 6}});
+    whenIdle({[] {
+        editField(DIALOG, G::FIXED2, "3520");   // the frequency of a spacing sounding
+        editField(DIALOG, G::FIXED1, "1.5");    // its height
+        pressButton(DIALOG, G::OK);
+    }});
+    logical IERR = true;
+    INQDEDIT(D, IERR);
+    ASSERT_FALSE(IERR);
+    EXPECT_EQ(MMFIXED.FREQUENCY, 3520.0f);
+    EXPECT_EQ(MMFIXED.HEIGHT, 1.5f);
+    EXPECT_EQ(MMFIXED.SPACING, 100.0f);
+    for (integer i = 1; i <= 3; ++i) {
+        EXPECT_EQ(D.TIME(i, 1), 3520.0f);
+        EXPECT_EQ(D.TIME(i, 3), 1.5f);
+    }
+    EXPECT_EQ(D.TIME(3, 2), 200.0f);
+}
+
+// A new sounding typed in: an incomplete row is refused and its empty cell
+// made current; readings of any sign pass.
+TEST_F(MaxMinGrid, NewSoundingTypedInWithNegativeReadings) {
+    SNDDATA D = sounding(1, {});
+    D.NCOL = 2;   // what the sounding before it had
+    D.NSET.deallocate();
+    D.KCALC.deallocate();
+    answerMessageBox(1);
+    whenIdle({[] {
+                  editCell(DIALOG, GRID, 2, 1, "110");
+                  editCell(DIALOG, GRID, 3, 1, "-12.5");
+                  editCell(DIALOG, GRID, 5, 1, "0");
+                  editCell(DIALOG, GRID, 2, 2, "-220");
+                  editCell(DIALOG, GRID, 3, 2, "-8");
+                  pressButton(DIALOG, G::OK);
+              },
+              [] {
+                  EXPECT_EQ(lastPromptText(), "Not all cells contain valid values");
+                  EXPECT_TRUE(highlighted(DIALOG, GRID, 5, 2)) << "the empty cell is made current";
+                  EXPECT_TRUE(kit::test::dialogShown(DIALOG));
+                  editCell(DIALOG, GRID, 5, 2, "-0.75");
+                  pressButton(DIALOG, G::OK);
+              }});
+    logical IERR = true;
+    INQDEDIT(D, IERR);
+    ASSERT_FALSE(IERR);
+    EXPECT_EQ(D.NPTS, 2);
+    EXPECT_EQ(D.TIME(2, 1), -220.0f);
+    EXPECT_EQ(D.VOLTS(1, 1), -12.5f);
+    EXPECT_EQ(D.VOLTS(1, 2), 0.0f);
+    EXPECT_EQ(D.VOLTS(2, 2), -0.75f);
+    // Stored with all three quantities, as the sounding file keeps them.
+    EXPECT_EQ(D.NCOL, 3);
+    EXPECT_EQ(D.TIME(2, 2), 100.0f);
+    EXPECT_EQ(*D.NSET, Array1<integer>(1, 2));
+    EXPECT_EQ(D.KCALC.size(), 1);
+}
+
+TEST_F(MaxMinGrid, MasksMoveWithTheirRows) {
+    // Row 2 masked in-phase, row 3 masked quadrature.
+    SNDDATA D = sounding(1, frequencies());
+    whenIdle({[] {
+                  pickCell(DIALOG, GRID, 3, 2);
+                  pressButton(DIALOG, G::INSERTROW);
+              },
+              [] {
+                  EXPECT_EQ(column(2, 6), (std::vector<std::string>{"110", "220", "220", "440", "880", ""}));
+                  EXPECT_EQ(column(4, 5), (std::vector<std::string>{"0", "1", "1", "0", "0"}));
+                  EXPECT_EQ(column(6, 5), (std::vector<std::string>{"0", "0", "0", "1", "0"}));
+                  editCell(DIALOG, GRID, 2, 3, "330");
+                  pickCell(DIALOG, GRID, 5, 1);
+                  pressButton(DIALOG, G::DELETEROW);
+              },
+              [] {
+                  EXPECT_EQ(column(2, 5), (std::vector<std::string>{"220", "330", "440", "880", ""}));
+                  EXPECT_EQ(column(5, 5), (std::vector<std::string>{"4.5", "4.5", "6", "7.25", ""}));
+                  pressButton(DIALOG, G::OK);
+              }});
+    logical IERR = true;
+    INQDEDIT(D, IERR);
+    ASSERT_FALSE(IERR);
+    ASSERT_EQ(D.NPTS, 4);
+    const bool in[] = {true, true, false, false}, quad[] = {false, false, true, false};
+    for (integer i = 1; i <= 4; ++i) {
+        EXPECT_EQ(bool(D.LMASK(i, 1)), in[i - 1]) << i;
+        EXPECT_EQ(bool(D.LMASK(i, 2)), quad[i - 1]) << i;
+    }
+}
+
+TEST_F(MaxMinGrid, CellsAndArithmeticActOnTheirColumnsOnly) {
+    SNDDATA D = sounding(1, frequencies());
+    answerDialog(qv::DLG::NUMBER, 1, {kit::test::typed(qv::DLG::REALVALUE, "2")});   // Add To, quadrature
+    answerDialog(qv::DLG::NUMBER, 1, {kit::test::typed(qv::DLG::REALVALUE, "5")});   // Add To, a mask column
+    answerMessageBox(1);                                                          // Insert Cell, row numbers
+    whenIdle({[] {
+                  pickCell(DIALOG, GRID, 5, 3);
+                  pressButton(DIALOG, G::ADDTO);
+              },
+              [] {
+                  EXPECT_EQ(column(5, 5), (std::vector<std::string>{"3.25", "4.5", "8", "9.25", ""}));
+                  pickCell(DIALOG, GRID, 4, 1);
+                  pressButton(DIALOG, G::ADDTO);
+              },
+              [] {
+                  EXPECT_EQ(column(4, 4), (std::vector<std::string>{"0", "1", "0", "0"}));
+                  pickCell(DIALOG, GRID, 4, 1);
+                  pressButton(DIALOG, G::INSERTCELL);   // an unticked box in row 1
+                  pickCell(DIALOG, GRID, 3, 2);
+                  pressButton(DIALOG, G::INSERTCELL);   // row 2's reading duplicated
+              },
+              [] {
+                  EXPECT_EQ(column(4, 4), (std::vector<std::string>{"0", "0", "1", "0"}));
+                  EXPECT_EQ(column(3, 5), (std::vector<std::string>{"12.5", "8", "8", "3.75", "-1.5"}));
+                  pickCell(DIALOG, GRID, 1, 2);
+                  pressButton(DIALOG, G::INSERTCELL);
+              },
+              [] {
+                  EXPECT_EQ(lastPromptText(), "Must be inside data grid to insert cell");
+                  pressButton(DIALOG, G::CANCEL);
+              }});
+    logical IERR = false;
+    INQDEDIT(D, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(GRIDEDITORS.MAXMIN.ADDVALUE, 5.0f);
+}
+
+TEST_F(MaxMinGrid, CancelAndCloseBoxLeaveTheSoundingAsItWas) {
+    for (bool closebox : {false, true}) {
+        SCOPED_TRACE(closebox);
+        SNDDATA D = sounding(0, frequencies());
+        const SNDDATA before = sounding(0, frequencies());
+        whenIdle({[closebox] {
+            editCell(DIALOG, GRID, 3, 1, "99");
+            editField(DIALOG, G::NAME, "Changed");
+            editField(DIALOG, G::FIXED1, "55");
+            pickCell(DIALOG, GRID, 2, 2);
+            pressButton(DIALOG, G::DELETEROW);
+            if (closebox)
+                kit::test::closeDialog(DIALOG);
+            else
+                pressButton(DIALOG, G::CANCEL);
+        }});
+        logical IERR = false;
+        INQDEDIT(D, IERR);
+        EXPECT_TRUE(IERR);
+        EXPECT_EQ(D.SNAME, before.SNAME);
+        EXPECT_EQ(D.ISNDVAR, 0);
+        EXPECT_EQ(D.NPTS, 4);
+        EXPECT_EQ(*D.TIME, *before.TIME);
+        EXPECT_EQ(*D.VOLTS, *before.VOLTS);
+        EXPECT_EQ(*D.UVOLTS, *before.UVOLTS);
+        EXPECT_EQ(*D.LMASK, *before.LMASK);
+        EXPECT_EQ(MMFIXED.SPACING, 100.0f);
+        EXPECT_FALSE(kit::test::dialogLoaded(DIALOG));
+    }
+}
+
+TEST_F(MaxMinGrid, OkOnAnEmptyGridKeepsTheHeaderOnly) {
+    SNDDATA D = sounding(3, {{5, 1, 2}});
+    whenIdle({[] {
+        pickCell(DIALOG, GRID, 2, 1);
+        pressButton(DIALOG, G::DELETECELL);
+        pickCell(DIALOG, GRID, 3, 1);
+        pressButton(DIALOG, G::DELETECELL);
+        pickCell(DIALOG, GRID, 5, 1);
+        pressButton(DIALOG, G::DELETECELL);
+        editField(DIALOG, G::NAME, "Emptied");
+        editField(DIALOG, G::FIXED2, "40");
+        kit::test::clickCheckBox(DIALOG, G::USEMASKED);
+        pressButton(DIALOG, G::OK);
+    }});
+    logical IERR = false;
+    INQDEDIT(D, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(D.NPTS, 0);
+    EXPECT_EQ(D.SNAME, fstr<24>("Emptied"));
+    EXPECT_FALSE(D.LMASKON);
+    EXPECT_EQ(MMFIXED.SPACING, 40.0f);
+    EXPECT_EQ(D.TIME->extent1(), 1) << "the arrays stay as they were";
+}
+
+TEST_F(MaxMinGrid, GeometryFilesHoldTheVaryingColumn) {
+    TempFolder dir;
+    // Two decimals are implied where a field has no point; a zero ends the list.
+    const std::string in = dir.touch("LINE4.GEO", "      1.25\n       250\n     12.50\n      0.00\n     99.00\n");
+    SNDDATA D = sounding(1, frequencies());
+    answerFile(in);
+    cancelFile();
+    answerFile(dir.path.string() + "/OUT.GEO");
+    whenIdle({[] { pressButton(DIALOG, G::OPENFILE); },
+              [] {
+                  // Rows below the file's values keep theirs.
+                  EXPECT_EQ(column(2, 5), (std::vector<std::string>{"1.25", "2.5", "12.5", "880", ""}));
+                  EXPECT_EQ(column(3, 1), (std::vector<std::string>{"12.5"}));
+                  pressButton(DIALOG, G::SAVEFILEAS);   // cancelled
+              },
+              [] {
+                  // The name last opened is the one Save Geometry writes to.
+                  editCell(DIALOG, GRID, 2, 4, "12345678");
+                  pressButton(DIALOG, G::SAVEFILE);
+              },
+              [] { pressButton(DIALOG, G::SAVEFILEAS); },
+              [] { pressButton(DIALOG, G::CANCEL); }});
+    logical IERR = false;
+    INQDEDIT(D, IERR);
+    const std::string want = "      1.25\n      2.50\n     12.50\n**********\n";
+    EXPECT_EQ(fileText(in), want);
+    EXPECT_EQ(fileText(dir.path.string() + "/OUT.GEO"), want);
+    EXPECT_EQ(GRIDEDITORS.MAXMIN.FILENAME.trimmed(), dir.path.string() + "/OUT.GEO");
+    const auto& shown = kit::test::prompts();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0].caption, "Tessaron Geometry File");
+    EXPECT_EQ(shown[0].text, "Tessaron Geometry Files|*.GEO|");
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// The MT grid driven through its own loop by scripted user steps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/dialogs/grid_user.h"
+#include "tests/kit/temp_folder.h"
+
+namespace {
+
+using namespace qv;
+using namespace gridtest;
+namespace G = GRIDDLG;
+
+constexpr integer MTDLG = G::MT, MTGRID = G::GRID_MT;
+using Rows = std::vector<std::vector<std::string>>;
+
+// Rows FIRST..LAST of columns 2..8 as shown.
+Rows shown(integer FIRST, integer LAST) {
+    Rows r;
+    for (integer i = FIRST; i <= LAST; ++i) {
+        r.emplace_back();
+        for (integer c = 2; c <= 8; ++c) r.back().push_back(kit::test::cellText(MTDLG, MTGRID, c, i));
+    }
+    return r;
+}
+
+struct MTGrid : ::testing::Test {
+    void SetUp() override {
+        REGISTERRESOURCES();
+        GRIDEDITORS.reset();
+    }
+    void TearDown() override { GRIDEDITORS.reset(); }
+
+    // Three frequencies: resistivity, its error, phase, its error; point 2
+    // masked in resistivity, point 3 in phase.
+    static SNDDATA sounding() {
+        const real rows[3][5] = {{100, 25, 1.5f, 45, 2}, {10, 40, 2.5f, 52.5f, 1.25f}, {1, 80, 4, 60, 3}};
+        SNDDATA D;
+        D.SNAME = "MT Site 7";
+        D.STYPE = TYPENAMES::MAGNETOTELLURIC;
+        D.LUNIT = UNITLABELS::METERS;
+        D.XEAST = 120.5f;
+        D.MTREF = "Lat 51 Long -114";
+        D.MTROT = "12 deg";
+        D.NCOMP = 2;
+        D.NPTS = 3;
+        D.NCOL = 1;
+        D.NSWEEP = 1;
+        D.NPANEL = 2;
+        D.TIME.allocate(3, 1);
+        D.VOLTS.allocate(3, 2);
+        D.UVOLTS.allocate(3, 2);
+        D.LMASK.allocate(3, 2);
+        for (integer i = 1; i <= 3; ++i) {
+            const real* r = rows[i - 1];
+            D.TIME(i, 1) = r[0];
+            D.VOLTS(i, 1) = r[1];
+            D.UVOLTS(i, 1) = r[2];
+            D.VOLTS(i, 2) = r[3];
+            D.UVOLTS(i, 2) = r[4];
+        }
+        D.LMASK(2, 1) = true;
+        D.LMASK(3, 2) = true;
+        D.LOGDAT.allocate(2);
+        D.NSET.allocate(1, 3);
+        D.KCALC.allocate(1, 2);
+        for (auto* a : {&D.AMPS, &D.RAMP, &D.FREQ, &D.AREA}) a->allocate(1, 0.0f);
+        D.TSHIFT.allocate(1, 0.125f);
+        D.NTURNS.allocate(1, 1);
+        return D;
+    }
+    static Rows rows() {
+        return {{"100", "25", "1.5", "0", "45", "2", "0"},
+                {"10", "40", "2.5", "1", "52.5", "1.25", "0"},
+                {"1", "80", "4", "0", "60", "3", "1"}};
+    }
+};
+
+TEST_F(MTGrid, OpensTheSoundingAndKeepsItsErrorsOnOk) {
+    SNDDATA D = sounding();
+    D.ISNDVAR = 0;
+    whenIdle({[] {
+        EXPECT_EQ(kit::test::dialogTitle(MTDLG), "Magnetotelluric Data Entry/Edit");
+        EXPECT_EQ(fieldText(MTDLG, G::NAME), "MT Site 7");
+        EXPECT_EQ(fieldText(MTDLG, G::MT_REFERENCE), "Lat 51 Long -114");
+        EXPECT_EQ(fieldText(MTDLG, G::MT_ROTATION), "12 deg");
+        EXPECT_EQ(fieldText(MTDLG, G::MT_MODE), "xy TE");
+        EXPECT_EQ(shown(1, 4), (Rows{rows()[0], rows()[1], rows()[2], {"", "", "", "0", "", "", "0"}}));
+        pressButton(MTDLG, G::OK);
+    }});
+    logical IERR = true;
+    MTEDIT(D, IERR);
+    EXPECT_FALSE(IERR);
+    EXPECT_FALSE(kit::test::dialogLoaded(MTDLG));
+
+    const SNDDATA want = sounding();
+    EXPECT_EQ(*D.TIME, *want.TIME);
+    EXPECT_EQ(*D.VOLTS, *want.VOLTS);
+    EXPECT_EQ(*D.UVOLTS, *want.UVOLTS) << "the typed errors are the error bars";
+    EXPECT_EQ(*D.LMASK, *want.LMASK);
+    EXPECT_EQ(D.ISNDVAR, 1);
+    EXPECT_EQ(D.NPANEL, 2);
+    EXPECT_EQ(D.NCOL, 1);
+    EXPECT_EQ(D.NSWEEP, 1);
+    EXPECT_TRUE(D.LOGDAT(1));
+    EXPECT_FALSE(D.LOGDAT(2));
+    EXPECT_FALSE(D.LVI);
+    EXPECT_EQ(D.TSHIFT.size(), 3);
+    EXPECT_EQ(D.TSHIFT(1), 0.125f);
+    EXPECT_EQ(D.AMPS.size(), 1) << "kept at its size";
+}
+
+// An MT row is complete only with both errors; signs are not tested.
+TEST_F(MTGrid, EmptyErrorCellIsRefusedAndMadeCurrent) {
+    SNDDATA D;
+    D.STYPE = TYPENAMES::MAGNETOTELLURIC;
+    answerMessageBox(1);
+    whenIdle({[] {
+                  const char* typed[] = {"1000", "5", "0", "", "-30", "", ""};
+                  for (integer c = 2; c <= 8; ++c)
+                      if (*typed[c - 2]) editCell(MTDLG, MTGRID, c, 1, typed[c - 2]);
+                  pressButton(MTDLG, G::OK);
+              },
+              [] {
+                  EXPECT_EQ(lastPromptText(), "Not all cells contain valid values");
+                  EXPECT_TRUE(highlighted(MTDLG, MTGRID, 7, 1));
+                  editCell(MTDLG, MTGRID, 7, 1, "0");
+                  pressButton(MTDLG, G::OK);
+              }});
+    logical IERR = true;
+    MTEDIT(D, IERR);
+    ASSERT_FALSE(IERR);
+    ASSERT_EQ(D.NPTS, 1);
+    EXPECT_EQ(D.VOLTS(1, 2), -30.0f);
+    EXPECT_EQ(D.UVOLTS(1, 1), 0.0f);
+    EXPECT_EQ(D.UVOLTS(1, 2), 0.0f);
+    // A sounding that had no per-sweep arrays gets those of one sweep.
+    EXPECT_EQ(*D.NSET, Array1<integer>(1, 1));
+    EXPECT_EQ(D.KCALC.size(), 1);
+    EXPECT_EQ(D.AMPS.size(), 1);
+}
+
+TEST_F(MTGrid, ReferenceAndRotationAreCleanedTexts) {
+    SNDDATA D = sounding();
+    D.MTREF = "Site\tA";
+    D.MTROT = zero_text<16>();
+    whenIdle({[] {
+        EXPECT_EQ(fieldText(MTDLG, G::MT_REFERENCE), "Site A");
+        EXPECT_EQ(fieldText(MTDLG, G::MT_ROTATION), "");
+        pressButton(MTDLG, G::CANCEL);
+    }});
+    logical IERR = false;
+    MTEDIT(D, IERR);
+    EXPECT_TRUE(IERR);
+    // Cleaned at the opening, whatever the user does next.
+    EXPECT_EQ(D.MTREF, fstr<32>("Site A"));
+    EXPECT_EQ(D.MTROT, fstr<16>(""));
+
+    whenIdle({[] {
+        editField(MTDLG, G::MT_ROTATION, "N30E rotated");
+        pressButton(MTDLG, G::OK);
+    }});
+    MTEDIT(D, IERR);
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(D.MTREF, fstr<32>("Site A"));
+    EXPECT_EQ(D.MTROT, fstr<16>("N30E rotated"));
+}
+
+TEST_F(MTGrid, RowsMoveInEveryColumnMasksIncluded) {
+    SNDDATA D = sounding();
+    const Rows r = rows();
+    whenIdle({[] {
+                  pickCell(MTDLG, MTGRID, 3, 2);
+                  pressButton(MTDLG, G::INSERTROW);
+              },
+              [&r] {
+                  EXPECT_EQ(shown(1, 4), (Rows{r[0], r[1], r[1], r[2]}));
+                  pickCell(MTDLG, MTGRID, 2, 1);
+                  pressButton(MTDLG, G::DELETEROW);
+              },
+              [&r] {
+                  EXPECT_EQ(shown(1, 4), (Rows{r[1], r[1], r[2], {"", "", "", "0", "", "", "0"}}));
+                  // A box inserted into a mask column is unticked.
+                  pickCell(MTDLG, MTGRID, 5, 1);
+                  pressButton(MTDLG, G::INSERTCELL);
+                  pressButton(MTDLG, G::OK);
+              }});
+    logical IERR = true;
+    MTEDIT(D, IERR);
+    ASSERT_FALSE(IERR);
+    ASSERT_EQ(D.NPTS, 3);
+    EXPECT_EQ(D.TIME(2, 1), 10.0f);
+    EXPECT_EQ(D.UVOLTS(3, 2), 3.0f);
+    const bool resist[] = {false, true, true}, phase[] = {false, false, true};
+    for (integer i = 1; i <= 3; ++i) {
+        EXPECT_EQ(bool(D.LMASK(i, 1)), resist[i - 1]) << i;
+        EXPECT_EQ(bool(D.LMASK(i, 2)), phase[i - 1]) << i;
+    }
+}
+
+TEST_F(MTGrid, GeometryFilesHoldTheFrequencies) {
+    TempFolder dir;
+    // Six decimals are implied where a field has no point; a zero ends the list.
+    const std::string good = dir.touch("SITE7.GEO", "    100.000000\n      10000000\n      0.000000\n      5.000000\n");
+    const std::string bad = dir.touch("BAD.GEO", "frequencies\n");
+    const std::string out = dir.path.string() + "/FREQ.GEO";
+    SNDDATA D = sounding();
+    answerFile(bad);
+    answerFile(good);
+    answerFile(out);
+    whenIdle({[] { pressButton(MTDLG, G::OPENFILE); },
+              [] {
+                  EXPECT_EQ(shown(1, 3), rows()) << "a file without a value changes nothing";
+                  pressButton(MTDLG, G::OPENFILE);
+              },
+              [] {
+                  const Rows r = shown(1, 3);
+                  EXPECT_EQ(r[0][0], "100");
+                  EXPECT_EQ(r[1][0], "10");
+                  EXPECT_EQ(r[2][0], "") << "rows below the file's values are emptied";
+                  EXPECT_EQ(r[2][1], "80") << "other columns keep theirs";
+                  editCell(MTDLG, MTGRID, 2, 3, "0.001");
+                  pressButton(MTDLG, G::SAVEFILEAS);
+              },
+              [] { pressButton(MTDLG, G::CANCEL); }});
+    logical IERR = false;
+    MTEDIT(D, IERR);
+    EXPECT_EQ(fileText(out), "    100.000000\n     10.000000\n      0.001000\n");
+    EXPECT_EQ(*D.TIME, *sounding().TIME) << "Cancel leaves the sounding's data";
+    EXPECT_EQ(*D.VOLTS, *sounding().VOLTS);
+}
+
+TEST_F(MTGrid, OkOnAnEmptyGridStoresTheHeaderOnly) {
+    SNDDATA D = sounding();
+    whenIdle({[] {
+        for (integer c : {2, 3, 4, 6, 7})
+            for (integer i = 1; i <= 3; ++i) editCell(MTDLG, MTGRID, c, i, "");
+        editField(MTDLG, G::MT_REFERENCE, "Moved");
+        pressButton(MTDLG, G::OK);
+    }});
+    logical IERR = false;
+    MTEDIT(D, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(D.NPTS, 0);
+    EXPECT_EQ(D.MTREF, fstr<32>("Moved"));
+    EXPECT_EQ(D.TIME->extent1(), 3) << "the arrays keep their old size";
+}
+
+}  // namespace
