@@ -187,6 +187,30 @@ TEST_F(EmsGrid, ShowsTheSoundingAndOkWritesItBackAsTwoCurves) {
     }
 }
 
+TEST_F(EmsGrid, ArraysShorterThanTheGridOpenWithEmptyCells) {
+    // A record whose arrays hold fewer columns and rows than its counts say
+    // shows what it has; OK then asks for the missing heights.
+    SNDDATA D = sounding(THREE);
+    D.NPTS = 5;
+    D.TIME.allocate(3, 2, 100.0f);
+    D.LMASK.allocate(3, 1, logical(true));
+    const logical IERR = run(D, {[] {
+                                     EXPECT_EQ(cell(3, 3), "100");
+                                     EXPECT_EQ(cell(3, 4), "");
+                                     EXPECT_EQ(cell(4, 1), "");
+                                     EXPECT_EQ(cell(6, 3), "1");
+                                     EXPECT_EQ(cell(8, 1), "0");
+                                     kit::test::answerMessageBox(1);
+                                     pressButton(EMS, OK);
+                                 },
+                                 [] {
+                                     EXPECT_TRUE(highlighted(4, 1));
+                                     pressButton(EMS, CANCEL);
+                                 }});
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(D.NPTS, 5);
+}
+
 TEST_F(EmsGrid, ModeChoosesWhichDipoleColumnsAreEditable) {
     struct Case {
         integer stored, mode, hmd, vmd;  // ISNDVAR on entry, mode shown, states of 5-6 and 7-8
