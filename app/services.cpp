@@ -49,6 +49,9 @@ SHELLSERVICES built() {
     s.RHOAEDIT = RHOAEDIT;
     s.VIEDIT = VIEDIT;
     s.TEMEDIT = TEMEDIT;
+    s.INQDEDIT = INQDEDIT;
+    s.MTEDIT = MTEDIT;
+    s.EMSEDIT = EMSEDIT;
     return s;
 }
 
