@@ -42,6 +42,20 @@ void GRIDOPEN(const GRIDEDITOR& E, const SNDDATA& D) {
     kit::WGridPutInteger(E.GRID, 1, rows.data(), integer(rows.size()));
 }
 
+void GRIDDCARRAY(integer GRID, const SNDDATA& D) {
+    using namespace GRIDDLG;
+    if (D.STYPE == TYPENAMES::DIPOLEDIPOLE || D.STYPE == TYPENAMES::POLEDIPOLE) {
+        kit::WDialogFieldState(DIPOLELENGTH, kit::FieldEnabled);
+        kit::WDialogFieldState(DIPOLELABEL, kit::FieldEnabled);
+        kit::WDialogPutReal(DIPOLELENGTH, D.DIPLEN);
+        kit::WGridLabelColumn(GRID, 2, "\"n\"");
+    } else {
+        kit::WDialogFieldState(DIPOLELENGTH, kit::FieldHidden);
+        kit::WDialogFieldState(DIPOLELABEL, kit::FieldHidden);
+        kit::WGridLabelColumn(GRID, 2, D.STYPE == TYPENAMES::SCHLUMBERGER ? "AB/2" : "Spacing");
+    }
+}
+
 void GRIDSHOW(GRIDEDITOR& E, integer FIRSTCOL, integer LASTCOL, integer NPTS) {
     kit::WDialogShow(-1, -1, 0, kit::DlgSemiModeless);
     E.STARTCELL(FIRSTCOL, LASTCOL, NPTS);

@@ -19,6 +19,10 @@ void GRIDCOLUMNS(GRIDEDITOR& E, const std::vector<integer>& VALUES, const std::v
 // Loads and selects the editor's dialog, shows D's header (GRIDPUTHEADER)
 // and gives the grid its rows, numbered in column 1.
 void GRIDOPEN(const GRIDEDITOR& E, const SNDDATA& D);
+// The DC arrays' part of the header: the dipole length shown for the dipole
+// arrays, whose column 2 holds n, and hidden for the others, whose column 2
+// holds AB/2 (Schlumberger) or the spacing.
+void GRIDDCARRAY(integer GRID, const SNDDATA& D);
 // Shows the dialog at the kit's default place, then makes the start cell
 // current (GRIDEDITOR::STARTCELL).
 void GRIDSHOW(GRIDEDITOR& E, integer FIRSTCOL, integer LASTCOL, integer NPTS);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/data_editors.h"
+#include "dialogs/grid_sounding.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
 #include "lib/messages.h"
@@ -42,26 +43,10 @@ std::string ip_header(const SNDDATA& D) {
     return std::string(D.IPUNIT.view().substr(1, 4));
 }
 
-void open_grid(const SNDDATA& D, const Layout& L) {
-    using namespace GRIDDLG;
-    kit::WDialogLoad(L.dialog);
-    kit::WDialogSelect(L.dialog);
-    GRIDPUTHEADER(D);
-    std::vector<integer> rows(1000);
-    for (integer i = 1; i <= 1000; ++i) rows[std::size_t(i - 1)] = i;
-    kit::WGridRows(L.grid, 1000);
-    kit::WGridPutInteger(L.grid, 1, rows.data(), 1000);
+void open_grid(const SNDDATA& D, const Layout& L, const GRIDEDITOR& E) {
+    GRIDOPEN(E, D);
     if (L.ip) kit::WGridLabelColumn(L.grid, L.R + 2, ip_header(D));
-    if (dipole_array(D)) {
-        kit::WDialogFieldState(DIPOLELENGTH, kit::FieldEnabled);
-        kit::WDialogFieldState(DIPOLELABEL, kit::FieldEnabled);
-        kit::WDialogPutReal(DIPOLELENGTH, D.DIPLEN);
-        kit::WGridLabelColumn(L.grid, 2, "\"n\"");
-    } else {
-        kit::WDialogFieldState(DIPOLELENGTH, kit::FieldHidden);
-        kit::WDialogFieldState(DIPOLELABEL, kit::FieldHidden);
-        kit::WGridLabelColumn(L.grid, 2, L.schl ? "AB/2" : "Spacing");
-    }
+    GRIDDCARRAY(L.grid, D);
 
     // Counts beyond the arrays read as the points the arrays hold.
     const integer n = std::min({D.NPTS, D.TIME->extent1(), D.VOLTS->extent1(), D.LMASK->extent1(), integer(1000)});
@@ -96,13 +81,8 @@ bool accept(SNDDATA& D, const Layout& L, GRIDEDITOR& E, logical& IERR) {
     using namespace GRIDDLG;
     std::vector<integer> valuecols;
     for (integer c = 2; c <= L.R; ++c) valuecols.push_back(c);
-    const integer n = GRIDLASTVALIDANY(L.grid, valuecols, 1000);
-    integer bc = 0, br = 0;
-    if (GRIDFIRSTINVALID(L.grid, valuecols, n, bc, br)) {
-        WINMSG("Not all cells contain valid values");
-        E.SETCELL(bc, br);
-        return false;
-    }
+    integer n = 0;
+    if (!GRIDROWSCOMPLETE(E, valuecols, n)) return false;
     // Spacings and resistivities must be positive; the IP values may be anything.
     auto positive = [&](integer col, std::vector<real>& v) {
         v = GRIDGETREALS(L.grid, col, n);
@@ -198,15 +178,13 @@ void write_geometry(const Layout& L, bool ask) {
 void RHOAEDIT(SNDDATA& D, logical& IERR) {
     using namespace GRIDDLG;
     const Layout L = layout_of(D);
-    open_grid(D, L);
-    kit::WDialogShow(-1, -1, 0, kit::DlgSemiModeless);
-
     GRIDEDITOR E;
     E.DIALOG = L.dialog;
     E.GRID = L.grid;
     E.KEEP = &GRIDEDITORS.RHOA;
     E.FORMAT = std::string(CELLFORMAT);
-    E.STARTCELL(2, L.R, D.NPTS);
+    open_grid(D, L, E);
+    GRIDSHOW(E, 2, L.R, D.NPTS);
     E.KIND = [&](integer c) {
         if (c >= 2 && c <= L.R) return GRIDCOLUMN::VALUE;
         if (c == L.R + 1 || (L.ip && c == L.R + 3)) return GRIDCOLUMN::BOXES;
@@ -223,9 +201,7 @@ void RHOAEDIT(SNDDATA& D, logical& IERR) {
     };
     IERR = false;
     E.RUN(IERR);
-    kit::WDialogSelect(L.dialog);
-    kit::WDialogHide();
-    kit::WDialogUnload(L.dialog);
+    GRIDCLOSE(E);
 }
 
 }  // namespace qv

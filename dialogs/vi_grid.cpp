@@ -12,6 +12,7 @@
 
 #include "dialogs/data_editors.h"
 #include "dialogs/grid_frame.h"
+#include "dialogs/grid_sounding.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
 #include "lib/grid_fields.h"
@@ -233,23 +234,12 @@ struct VIEDITOR {
 
 void VIEDITOR::open() {
     using namespace GRIDDLG;
-    kit::WDialogLoad(L.DIALOG);
-    kit::WDialogSelect(L.DIALOG);
-    GRIDPUTHEADER(D);
-    if (L.DIPOLE) {
-        kit::WDialogFieldState(DIPOLELENGTH, kit::FieldEnabled);
-        kit::WDialogFieldState(DIPOLELABEL, kit::FieldEnabled);
-        kit::WDialogPutReal(DIPOLELENGTH, D.DIPLEN);
-        kit::WGridLabelColumn(L.GRID, 2, "\"n\"");
-    } else {
-        kit::WDialogFieldState(DIPOLELENGTH, kit::FieldHidden);
-        kit::WDialogFieldState(DIPOLELABEL, kit::FieldHidden);
-        kit::WGridLabelColumn(L.GRID, 2, L.SCHL ? "AB/2" : "Spacing");
-    }
-    kit::WGridRows(L.GRID, NROWS);
-    std::vector<integer> rows(static_cast<std::size_t>(NROWS));
-    for (integer i = 1; i <= NROWS; ++i) rows[std::size_t(i - 1)] = i;
-    kit::WGridPutInteger(L.GRID, 1, rows.data(), NROWS);
+    GRIDEDITOR frame;
+    frame.DIALOG = L.DIALOG;
+    frame.GRID = L.GRID;
+    frame.NROWS = NROWS;
+    GRIDOPEN(frame, D);
+    GRIDDCARRAY(L.GRID, D);
     if (D.NPTS > 0) fill_grid(L, D);
     kit::WDialogShow(-1, -1, 0, kit::DlgSemiModeless);
 }
