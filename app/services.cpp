@@ -5,6 +5,7 @@
 #include "dialogs/tem_sweep_check.h"
 #include "dialogs/cursor_readout.h"
 #include "dialogs/layer_split.h"
+#include "dialogs/model_editor.h"
 #include "dialogs/plot_points.h"
 #include "graphics/install.h"
 #include "graphics/model_edit.h"
@@ -45,6 +46,8 @@ SHELLSERVICES built() {
     s.CALC_MAXMIN = CALC_MAXMIN;
     s.CALC_MT = CALC_MT;
     s.CALC_TEM = CALC_TEM;
+    s.MODELEDIT = MODELEDIT;
+    s.MODELDIALOGLOAD = MODELDIALOGLOAD;
     return s;
 }
 

@@ -204,7 +204,9 @@ TEST_F(Menus, NoEnabledCommandDoesNothing) {
     for (integer id : {40037, 40067, 40039, 40088, 40062, 40073, 40034, 40044, 40045, 40031, 40036, 40032})
         EXPECT_TRUE(COMMANDREADY(id)) << id;
     RESET_SERVICES();
-    for (integer id : {40037, 40034, 40044, 40032, 40033, 40057, 40024}) EXPECT_FALSE(COMMANDREADY(id)) << id;
+    for (integer id : {40037, 40044, 40032, 40033, 40057, 40024}) EXPECT_FALSE(COMMANDREADY(id)) << id;
+    // The model editor is the program's own.
+    for (integer id : {40034, 40045}) EXPECT_TRUE(COMMANDREADY(id)) << id;
     // The program's own forward routines serve the default sounding.
     for (integer id : {40005, 40010, 40011, 40004}) EXPECT_TRUE(COMMANDREADY(id)) << id;
 }
