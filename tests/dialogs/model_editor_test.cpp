@@ -4,7 +4,9 @@
 // the outline sketched with the mouse.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "graphics/page_layout.h"
 #include "kit/draw.h"
 #include "kit/draw_device.h"
+#include "kit/kit_grid.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
@@ -324,6 +327,362 @@ TEST_F(ModelEditorTest, NewModelFromAnEmptyGrid) {
         EXPECT_EQ(values(S.M.PAR), (std::vector<real>{30, 300, 7}));
         EXPECT_EQ(flags(S.M.LFIX), (std::vector<bool>{true, false, false}));
     }
+}
+
+// Insert Row copies the current layer, values and fixed flags, and the
+// boundaries below move down; Delete Row takes it out again.
+TEST_F(ModelEditorTest, InsertRowDuplicatesTheLayer) {
+    for (const bool ip : {false, true}) {
+        SCOPED_TRACE(ip ? "with IP" : "resistivity");
+        const Where w = ip ? RESIP : RES;
+        const integer T = w.T;
+        const std::vector<real> ipv = ip ? std::vector<real>{1, 2, 3, 4} : std::vector<real>{};
+        // Fixed: the second layer's values and its bottom.
+        S = withmodel({10, 20, 30, 40}, ipv, {1, 2, 3}, false,
+                      ip ? std::vector<integer>{2, 6, 10} : std::vector<integer>{2, 6});
+        const SOUNDING before = S;
+        const logical IERR = edit({
+            [&] {
+                ASSERT_TRUE(kt::pickCell(w.dialog, w.grid, 2, 2));
+                ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::INSERTROW));
+            },
+            [&] {
+                EXPECT_EQ(shown(w, 2, 6), (Texts{"10", "20", "20", "30", "40", ""}));
+                EXPECT_EQ(shown(w, 3, 5), (Texts{"0", "1", "1", "0", "0"}));
+                if (ip) {
+                    EXPECT_EQ(shown(w, 4, 6), (Texts{"1", "2", "2", "3", "4", ""}));
+                    EXPECT_EQ(shown(w, 5, 5), (Texts{"0", "1", "1", "0", "0"}));
+                }
+                EXPECT_EQ(shown(w, T, 5), (Texts{"1", "2", "2", "3", ""}));
+                EXPECT_EQ(shown(w, T + 1, 5), (Texts{"1", "3", "5", "8", ""}));
+                EXPECT_EQ(shown(w, T + 2, 5), (Texts{"99", "97", "95", "92", ""}));
+                EXPECT_EQ(shown(w, T + 3, 5), (Texts{"0", "1", "1", "0", "0"}));
+                ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::OK));
+            },
+        });
+        EXPECT_FALSE(IERR);
+        EXPECT_EQ(S.M.NLAYER, 5);
+        std::vector<real> want = {10, 20, 20, 30, 40};
+        std::vector<bool> fix = {false, true, true, false, false};
+        if (ip) {
+            want.insert(want.end(), {1, 2, 2, 3, 4});
+            fix.insert(fix.end(), {false, true, true, false, false});
+        }
+        want.insert(want.end(), {1, 2, 2, 3});
+        fix.insert(fix.end(), {false, true, true, false});
+        EXPECT_EQ(values(S.M.PAR), want);
+        EXPECT_EQ(flags(S.M.LFIX), fix);
+
+        // And back.
+        const logical again = edit({
+            [&] {
+                ASSERT_TRUE(kt::pickCell(w.dialog, w.grid, T, 3));
+                ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::DELETEROW));
+                ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::OK));
+            },
+        });
+        EXPECT_FALSE(again);
+        EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+        EXPECT_EQ(flags(S.M.LFIX), flags(before.M.LFIX));
+    }
+}
+
+// Insert Cell and Delete Cell act on one column: a fixed-flag column gets
+// an unticked box, a value column a copy of the cell, and the distance
+// columns follow. Row 1000, empty cells below the values and the row
+// numbers are left alone.
+TEST_F(ModelEditorTest, InsertAndDeleteCell) {
+    S = withmodel({10, 20, 30, 40}, {}, {1, 2, 3}, false, {2});
+    kt::answerMessageBox(1);
+    const logical IERR = edit({
+        [&] {
+            ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 3, 2));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::INSERTCELL));
+        },
+        [&] {
+            EXPECT_EQ(shown(RES, 3, 4), (Texts{"0", "0", "1", "0"}));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::DELETECELL));
+        },
+        [&] {
+            EXPECT_EQ(shown(RES, 3, 4), (Texts{"0", "1", "0", "0"}));
+            ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 4, 1));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::INSERTCELL));
+        },
+        [&] {
+            EXPECT_EQ(shown(RES, 4, 5), (Texts{"1", "1", "2", "3", ""}));
+            EXPECT_EQ(shown(RES, 5, 5), (Texts{"1", "2", "4", "7", ""}));
+            EXPECT_EQ(shown(RES, 6, 5), (Texts{"99", "98", "96", "93", ""}));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::DELETECELL));
+        },
+        [&] {
+            EXPECT_EQ(shown(RES, 4, 4), (Texts{"1", "2", "3", ""}));
+            EXPECT_EQ(shown(RES, 5, 4), (Texts{"1", "3", "6", ""}));
+            // Nothing to move: below the last value, and the last row (the
+            // editor acts on the cell current when it takes the button).
+            ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 2, 10));
+        },
+        [&] { ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::DELETECELL)); },
+        [&] { ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 2, 1000)); },
+        [&] { ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::INSERTROW)); },
+        [&] { ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::DELETEROW)); },
+        [&] { ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 1, 2)); },
+        [&] {
+            EXPECT_TRUE(kt::prompts().empty());
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::INSERTCELL));
+        },
+        [&] {
+            EXPECT_EQ(kt::prompts().back().text, "Must be inside data grid to insert cell");
+            EXPECT_EQ(shown(RES, 2, 5), (Texts{"10", "20", "30", "40", ""}));
+            EXPECT_EQ(shown(RES, 1, 3), (Texts{"1", "2", "3"}));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
+        },
+    });
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{10, 20, 30, 40, 1, 2, 3}));
+    EXPECT_EQ(flags(S.M.LFIX), (std::vector<bool>{false, true, false, false, false, false, false}));
+}
+
+// Multiply By from the current row down; the rows above keep their values
+// and the depths and elevations follow. The factor is kept for next time.
+TEST_F(ModelEditorTest, MultiplyThicknessesFromTheCurrentRow) {
+    S = withmodel({10, 20, 30, 40, 50}, {}, {1, 2, 3, 4});
+    kt::answerDialog(NUMBERPROMPT, 1, {kt::typed(NUMBERFIELD, "2")});
+    const logical IERR = edit({
+        [&] {
+            ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 4, 3));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::MULTIPLYBY));
+        },
+        [&] {
+            EXPECT_EQ(shown(RES, 4, 5), (Texts{"1", "2", "6", "8", ""}));
+            EXPECT_EQ(shown(RES, 5, 5), (Texts{"1", "3", "9", "17", ""}));
+            EXPECT_EQ(shown(RES, 6, 5), (Texts{"99", "97", "91", "83", ""}));
+            EXPECT_EQ(shown(RES, 2, 5), (Texts{"10", "20", "30", "40", "50"}));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
+        },
+    });
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{10, 20, 30, 40, 50, 1, 2, 6, 8}));
+    EXPECT_EQ(MODELEDITOR.MULTVALUE, 2.0f);
+    EXPECT_EQ(MODELEDITOR.ADDVALUE, 0.0f);
+}
+
+// Where Add To and Multiply By do nothing: a fixed-flag column (Add To says
+// so, Multiply By stays silent), the IP column (the number is asked for and
+// kept, nothing changes), and a cancelled prompt.
+TEST_F(ModelEditorTest, ArithmeticOutsideTheValueColumns) {
+    S = withmodel({10, 20}, {1, 2}, {5});
+    kt::answerMessageBox(1);
+    kt::answerDialog(NUMBERPROMPT, 1, {kt::typed(NUMBERFIELD, "5")});
+    kt::answerDialog(NUMBERPROMPT, 2);
+    const logical IERR = edit({
+        [&] {
+            ASSERT_TRUE(kt::pickCell(RESIP.dialog, RESIP.grid, 3, 1));
+            ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::ADDTO));
+            ASSERT_TRUE(kt::pickCell(RESIP.dialog, RESIP.grid, 9, 1));
+            ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::MULTIPLYBY));
+        },
+        [&] {
+            ASSERT_EQ(kt::prompts().size(), 1u);
+            EXPECT_EQ(kt::prompts().back().text, "Must be inside data grid to add or multiply");
+            ASSERT_TRUE(kt::pickCell(RESIP.dialog, RESIP.grid, 4, 1));
+            ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::ADDTO));
+        },
+        [&] {
+            EXPECT_EQ(kt::prompts().size(), 2u);
+            EXPECT_EQ(shown(RESIP, 4, 2), (Texts{"1", "2"}));
+            ASSERT_TRUE(kt::pickCell(RESIP.dialog, RESIP.grid, 2, 1));
+            ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::ADDTO));
+        },
+        [&] {
+            EXPECT_EQ(kt::prompts().size(), 3u);
+            EXPECT_EQ(shown(RESIP, 2, 2), (Texts{"10", "20"}));
+            ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::OK));
+        },
+    });
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(MODELEDITOR.ADDVALUE, 5.0f);
+    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{10, 20, 1, 2, 5}));
+}
+
+// EM conductivity models hold conductivities: the column and the title say
+// so, and Forward runs the conductivity forward routine on the model in the
+// grid. After it there is no going back: Cancel is gone and the close box
+// keeps the model.
+TEST_F(ModelEditorTest, ForwardOnAConductivityModel) {
+    static int runs = 0;
+    static real first = 0;
+    runs = 0;
+    SERVICES.CALC_EMS = [](SOUNDING& s) {
+        ++runs;
+        first = s.M.PAR(1);
+        s.LSYNTH = true;
+        s.RMSPCT = 3.25f;
+    };
+    SERVICES.CALC_DC = [](SOUNDING&) { ADD_FAILURE() << "the resistivity routine ran"; };
+    S = withmodel({10, 20}, {}, {5});
+    S.STYPE = TYPENAMES::EMCONDUCTIVITY;
+    S.LRESOLV = S.LBOUNDS = true;
+    const logical IERR = edit({
+        [&] {
+            EXPECT_EQ(kt::dialogTitle(RES.dialog), "Conductivity Model");
+            EXPECT_EQ(kt::columnHeader(RES.dialog, RES.grid, 2), "Sigma");
+            EXPECT_EQ(kt::fieldText(RES.dialog, MODELDLG::FITERROR), "0.00");
+            type(RES, 2, 1, "0.5");
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::FORWARD));
+        },
+        [&] {
+            EXPECT_EQ(runs, 1);
+            EXPECT_EQ(first, 0.5f);
+            EXPECT_FALSE(S.LRESOLV);
+            EXPECT_FALSE(S.LBOUNDS);
+            EXPECT_EQ(kt::fieldText(RES.dialog, MODELDLG::FITERROR), "3.25");
+            EXPECT_EQ(kt::fieldState(RES.dialog, MODELDLG::CANCEL), kit::FieldHidden);
+            type(RES, 2, 2, "0.25");
+            ASSERT_TRUE(kt::closeDialog(RES.dialog));
+        },
+    });
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{0.5f, 0.25f, 5}));
+}
+
+// A synthetic sounding from a known three-layer model, started from a model
+// off by a factor of two: one iteration lowers the misfit and the grid shows
+// the improved model; more iterations find the model the data came from.
+TEST_F(ModelEditorTest, IterationsFitASyntheticSounding) {
+    DEFAULTSOUNDING(S);
+    SOUNDING t = withmodel({100, 10, 300}, {}, {5, 20});
+    S.M = t.M;
+    CALC_DC(S);
+    ASSERT_TRUE(S.LSYNTH);
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1);
+    S.M = withmodel({50, 20, 150}, {}, {10, 10}).M;
+    CALC_DC(S);
+    const real start = S.RMSPCT;
+    ASSERT_GT(start, 10.0f);
+    COPYDATAPART(SM, S);
+    SM.M.NPROP = 1;
+    SM.SVOLT.allocate(S.NPTS, 1, 0.0f);
+    DATARESCALE1D(S, SM, DF, MF);
+    MODELRESCALE1D(S, SM, DF, MF);
+    real after = 0;
+    const logical IERR = edit({
+        [&] { ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::ONEITERATION)); },
+        [&] {
+            after = S.RMSPCT;
+            EXPECT_LT(after, start);
+            EXPECT_TRUE(VIEW.LAYERED);
+            EXPECT_EQ(kt::fieldState(RES.dialog, MODELDLG::CANCEL), kit::FieldHidden);
+            char fit[32];
+            std::snprintf(fit, sizeof fit, "%.2f", double(after));
+            EXPECT_EQ(kt::fieldText(RES.dialog, MODELDLG::FITERROR), fit);
+            // The grid shows the new model (to the seven digits it displays).
+            kit::WDialogSelect(RES.dialog);
+            for (const auto& [col, row, j] : {std::array<integer, 3>{2, 1, 1}, {2, 3, 3}, {4, 2, 5}}) {
+                real v = 0;
+                kit::WGridGetCellReal(RES.grid, col, row, v);
+                EXPECT_NEAR(v, S.M.PAR(j), 1e-6f * S.M.PAR(j)) << j;
+            }
+            EXPECT_NE(S.M.PAR(1), 50.0f);
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::MOREITERATIONS));
+        },
+        [&] { ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK)); },
+    });
+    EXPECT_FALSE(IERR);
+    EXPECT_LT(S.RMSPCT, after);
+    EXPECT_LT(S.RMSPCT, 1.0f);
+    // The conductive middle layer is known by its conductance alone.
+    const MODEL& M = S.M;
+    EXPECT_NEAR(M.PAR(1), 100.0f, 5.0f);
+    EXPECT_NEAR(M.PAR(3), 300.0f, 30.0f);
+    EXPECT_NEAR(M.PAR(4), 5.0f, 0.5f);
+    EXPECT_NEAR(M.PAR(5) / M.PAR(2), 2.0f, 0.1f);
+    EXPECT_EQ(S.M.NLAYER, 3);
+}
+
+// The outline follows the mouse over the main window in exclusive-or mode:
+// a level line from the left edge, then from each click a step down (or up)
+// and across to the pointer. The previous outline is drawn again (to remove
+// it) before the next, except the one a click left standing.
+TEST_F(ModelEditorTest, OutlineFollowsTheMouse) {
+    S = withmodel({10, 20}, {}, {5});
+    auto at = [](integer type, integer x, integer y, integer win = 0) {
+        kit::Message m;
+        m.win = win;
+        m.value1 = 1;
+        m.x = x;
+        m.y = y;
+        kt::postMessage(type, m);
+    };
+    // The segments drawn: page units, (x1, y1, x2, y2), all in exclusive-or.
+    auto segments = [this] {
+        std::vector<std::vector<float>> v;
+        for (const kit::DrawPrim& p : screen.lines()) {
+            EXPECT_TRUE(p.pen.xor_mode);
+            v.push_back({p.x1, p.y1, p.x2, p.y2});
+        }
+        screen.reset();
+        return v;
+    };
+    using Segs = std::vector<std::vector<float>>;
+    const logical IERR = edit({
+        [&] {
+            kit::KitMessageEnable(kit::MsgMouseMove, true);
+            screen.reset();
+            at(kit::MsgMouseMove, 4000, 5000);
+        },
+        [&] {
+            EXPECT_EQ(segments(), (Segs{{0, 4, 2, 4}, {2, 4, 4, 4}}));
+            at(kit::MsgMouseMove, 6000, 5000);
+        },
+        [&] {
+            EXPECT_EQ(segments(), (Segs{{0, 4, 2, 4}, {2, 4, 4, 4}, {0, 4, 3, 4}, {3, 4, 6, 4}}));
+            at(kit::MsgMouseDown, 6000, 5000);
+            at(kit::MsgMouseMove, 8000, 7500);
+        },
+        [&] {
+            EXPECT_EQ(segments(), (Segs{{6, 4, 6, 2}, {6, 2, 8, 2}}));
+            // Another window's mouse draws nothing here.
+            at(kit::MsgMouseMove, 1000, 1000, 7);
+        },
+        [&] {
+            EXPECT_TRUE(segments().empty());
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::CANCEL));
+        },
+    });
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(MODELEDITOR.ANCHORX, 6000);
+    EXPECT_EQ(MODELEDITOR.ANCHORY, 5000);
+}
+
+// A model whose arrays are shorter than its counts say opens as an empty
+// grid; the record is not touched unless a model is typed.
+TEST_F(ModelEditorTest, DamagedModelOpensEmpty) {
+    S = withmodel({10, 20, 30}, {}, {1, 2});
+    S.M.PAR.allocate(2, 7.0f);
+    const logical IERR = edit({
+        [&] {
+            EXPECT_EQ(shown(RES, 2, 1), (Texts{""}));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::CANCEL));
+        },
+    });
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(S.M.NLAYER, 3);
+    EXPECT_EQ(S.M.PAR.size(), 2);
+}
+
+// Both dialogs lay out cleanly, with every control in reach.
+TEST_F(ModelEditorTest, DialogLayouts) {
+    for (integer id : {MODELDLG::RES, MODELDLG::RESIP}) {
+        kit::WDialogLoad(id);
+        EXPECT_EQ(kt::layoutProblems(id), std::vector<std::string>{}) << id;
+        kit::WDialogUnload(id);
+    }
+    MODELDIALOGLOAD();
+    EXPECT_TRUE(kt::dialogLoaded(MODELDLG::RES));
+    EXPECT_FALSE(kt::dialogShown(MODELDLG::RES));
+    EXPECT_EQ(kt::dialogTitle(MODELDLG::RES), "Resistivty Model");
+    kit::WDialogUnload(MODELDLG::RES);
 }
 
 }  // namespace
