@@ -24,6 +24,7 @@
 #include "model/dc_forward.h"
 #include "resources/model_dialog_ids.h"
 #include "resources/resources.h"
+#include "tests/graphics/soundings.h"
 
 namespace {
 
@@ -49,20 +50,14 @@ SOUNDING withmodel(const std::vector<real>& rho, const std::vector<real>& ip, co
     S.STYPE = TYPENAMES::SCHLUMBERGER;
     S.LUNIT = UNITLABELS::METERS;
     S.ZELEV = 100.0f;
+    std::vector<real> val = rho;
+    val.insert(val.end(), ip.begin(), ip.end());
     MODEL& M = S.M;
-    M.NLAYER = integer(rho.size());
-    M.NPROP = ip.empty() ? 1 : 2;
-    M.NPAR = M.NPROP * M.NLAYER + M.NLAYER - 1;
+    gt::set_model(M, ip.empty() ? 1 : 2, val, dist);
     M.LDEPTH = depth;
-    std::vector<real> all = rho;
-    all.insert(all.end(), ip.begin(), ip.end());
-    all.insert(all.end(), dist.begin(), dist.end());
-    M.PAR.allocate(M.NPAR);
-    for (integer j = 1; j <= M.NPAR; ++j) M.PAR(j) = all[std::size_t(j - 1)];
+    // Limits that an edited model drops.
     M.PARU.allocate(M.NPAR, 500.0f);
-    M.PARD.allocate(M.NPAR, 1.0f);
     M.LMTP.allocate(M.NPAR, logical(true));
-    M.LFIX.allocate(M.NPAR, logical(false));
     for (integer j : fixed) M.LFIX(j) = true;
     return S;
 }
@@ -221,6 +216,41 @@ TEST_F(ModelEditorTest, TheDistanceColumnsFollowWhatIsTyped) {
         EXPECT_EQ(S.M.PAR(k + 1), 5.0f);
         EXPECT_EQ(S.M.PAR(k + 2), 35.0f);
     }
+}
+
+// A distance that depends on an emptied cell is left empty rather than made
+// up from it, and the read-back then points at the gap.
+TEST_F(ModelEditorTest, DistancesFromAnEmptiedCellStayEmpty) {
+    S = withmodel({10, 20, 30, 40}, {}, {1, 2, 3});
+    kt::answerMessageBox(1);
+    const logical IERR = edit({
+        [&] { type(RES, 4, 2, ""); },
+        [&] {
+            EXPECT_EQ(shown(RES, 5, 3), (Texts{"1", "", ""}));
+            EXPECT_EQ(shown(RES, 6, 3), (Texts{"99", "", ""}));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
+        },
+        [&] {
+            EXPECT_EQ(kt::prompts().back().text, MISSING);
+            integer text = 0, back = 0;
+            kt::cellColours(RES.dialog, RES.grid, 4, 2, text, back);
+            EXPECT_EQ(back, kit::KitRGB(0, 0, 255));
+            type(RES, 4, 2, "4");
+        },
+        [&] {
+            EXPECT_EQ(shown(RES, 5, 3), (Texts{"1", "5", "8"}));
+            type(RES, 5, 2, "");
+        },
+        [&] {
+            // From the depths each row stands on its own and the one above.
+            EXPECT_EQ(shown(RES, 4, 3), (Texts{"1", "", ""}));
+            EXPECT_EQ(shown(RES, 6, 3), (Texts{"99", "", "92"}));
+            type(RES, 5, 2, "5");
+        },
+        [&] { ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK)); },
+    });
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{10, 20, 30, 40, 1, 4, 3}));
 }
 
 // A new surface elevation moves every elevation at once and stays in S
