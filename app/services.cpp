@@ -6,6 +6,7 @@
 #include "dialogs/tem_sweep_check.h"
 #include "dialogs/cursor_readout.h"
 #include "dialogs/layer_split.h"
+#include "dialogs/model_editor.h"
 #include "dialogs/plot_points.h"
 #include "graphics/install.h"
 #include "graphics/model_edit.h"
@@ -52,6 +53,8 @@ SHELLSERVICES built() {
     s.INQDEDIT = INQDEDIT;
     s.MTEDIT = MTEDIT;
     s.EMSEDIT = EMSEDIT;
+    s.MODELEDIT = MODELEDIT;
+    s.MODELDIALOGLOAD = MODELDIALOGLOAD;
     return s;
 }
 

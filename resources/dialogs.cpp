@@ -9,6 +9,7 @@
 #include "resources/dialog_ids.h"
 #include "kit/kit_resdialog.h"
 #include "resources/grid_dialog_ids.h"
+#include "resources/model_dialog_ids.h"
 #include "resources/resources.h"
 #include "resources/resources_internal.h"
 
@@ -227,6 +228,7 @@ void REGISTERDIALOGS() {
                                     maxmin_kind(), tem_kind(), save_changes(), shift_options()})
         kit::KitRegisterDialog(d);
     REGISTERGRIDDIALOGS();
+    REGISTERMODELDIALOGS();
 }
 
 void REGISTERRESOURCES() {

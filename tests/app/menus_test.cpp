@@ -204,9 +204,9 @@ TEST_F(Menus, NoEnabledCommandDoesNothing) {
     for (integer id : {40037, 40067, 40039, 40088, 40062, 40073, 40034, 40044, 40045, 40031, 40036, 40032})
         EXPECT_TRUE(COMMANDREADY(id)) << id;
     RESET_SERVICES();
-    for (integer id : {40034, 40033, 40057, 40024}) EXPECT_FALSE(COMMANDREADY(id)) << id;
-    // The program's own data editors serve New and Edit > Data.
-    for (integer id : {40037, 40067, 40039, 40088, 40062, 40073, 40032}) EXPECT_TRUE(COMMANDREADY(id)) << id;
+    for (integer id : {40033, 40057, 40024}) EXPECT_FALSE(COMMANDREADY(id)) << id;
+    // The program's own editors serve New, Edit > Data and Edit > Model.
+    for (integer id : {40037, 40067, 40039, 40088, 40062, 40073, 40032, 40034, 40045}) EXPECT_TRUE(COMMANDREADY(id)) << id;
     // The program's own forward routines serve the default sounding.
     for (integer id : {40005, 40010, 40011, 40004}) EXPECT_TRUE(COMMANDREADY(id)) << id;
 }

@@ -1,0 +1,553 @@
+#include "dialogs/model_editor.h"
+
+#include <vector>
+
+#include "app/debug_log.h"
+#include "app/services.h"
+#include "app/settings.h"
+#include "dialogs/grid_frame.h"
+#include "dialogs/prompts.h"
+#include "graphics/data_panels.h"
+#include "graphics/model_panels.h"
+#include "graphics/model_scale.h"
+#include "graphics/page_layout.h"
+#include "kit/draw.h"
+#include "kit/kit_app.h"
+#include "kit/kit_dialogs.h"
+#include "kit/kit_grid.h"
+#include "kit/kit_queue.h"
+#include "kit/kit_resdialog.h"
+#include "lib/fortran_format.h"
+#include "lib/messages.h"
+#include "lib/plotter.h"
+#include "model/inversion.h"
+#include "resources/model_dialog_ids.h"
+
+namespace qv {
+
+MODELEDITSTATE MODELEDITOR;
+
+namespace {
+
+using namespace MODELDLG;
+
+constexpr integer NROWS = 1000;
+// Status-bar parts of the layer count and of the fit.
+constexpr integer LAYERSPART = 2, FITPART = 3;
+
+// Where a model is edited: its dialog and grid, the properties per layer
+// (1 or 2) and the thickness column T; the depth, elevation and
+// boundary-fixed columns follow T. Property p (1-based) of a layer is in
+// column 2p, its fixed flag in column 2p + 1.
+struct Layout {
+    integer dialog, grid, P, T;
+};
+
+Layout LAYOUTOF(const MODEL& M) {
+    const bool ip = M.NPROP >= 2;
+    const integer P = ip ? 2 : 1;
+    return {ip ? RESIP : RES, ip ? GRID_RESIP : GRID_RES, P, 2 * P + 2};
+}
+
+// The layers of M that its arrays hold in full: NLAYER, or none for a model
+// whose counts its arrays do not bear out (a damaged file).
+integer LAYERSHELD(const MODEL& M) {
+    const integer n = M.NLAYER;
+    if (n < 1 || M.NPROP < 1 || M.NPROP > 2) return 0;
+    const int64_t need = int64_t(M.NPROP + 1) * n - 1;
+    return M.PAR.size() >= need && M.LFIX.size() >= need ? n : 0;
+}
+
+bool VALIDCELL(integer GRID, integer COL, integer ROW) { return kit::WInfoGridCell(GRID, COL, ROW, 1) > 0; }
+
+// Rows 1..n of a number column, with which of them hold a value.
+struct Column {
+    std::vector<real> v;
+    std::vector<bool> ok;
+    explicit Column(integer n) : v(std::size_t(n), 0.0f), ok(std::size_t(n), true) {}
+    real& operator()(integer i) { return v[std::size_t(i - 1)]; }
+    bool has(integer i) const { return ok[std::size_t(i - 1)]; }
+    void set(integer i, real value, bool known) {
+        v[std::size_t(i - 1)] = value;
+        ok[std::size_t(i - 1)] = known;
+    }
+};
+
+Column READCOLUMN(integer GRID, integer COL, integer N) {
+    Column c(N);
+    c.v = GRIDGETREALS(GRID, COL, N);
+    for (integer i = 1; i <= N; ++i) c.ok[std::size_t(i - 1)] = VALIDCELL(GRID, COL, i);
+    return c;
+}
+
+// Rows 1..n of the column, empty where no value is known; rows below emptied.
+void WRITECOLUMN(integer GRID, integer COL, const Column& c) {
+    const integer n = integer(c.v.size());
+    GRIDPUTREALS(GRID, COL, c.v, n, "");
+    for (integer i = 1; i <= n; ++i)
+        if (!c.has(i)) kit::WGridClearCell(GRID, COL, i);
+}
+
+// Writes the model's values into the grid, and with FLAGS its fixed flags.
+void PUTMODEL(const SOUNDING& S, bool FLAGS) {
+    const MODEL& M = S.M;
+    const Layout L = LAYOUTOF(M);
+    const integer n = LAYERSHELD(M);
+    if (n < 1) return;
+    std::vector<real> v(static_cast<std::size_t>(n));
+    std::vector<integer> b(static_cast<std::size_t>(n));
+    for (integer p = 0; p < L.P; ++p) {
+        for (integer i = 1; i <= n; ++i) {
+            v[std::size_t(i - 1)] = M.PAR(p * n + i);
+            b[std::size_t(i - 1)] = M.LFIX(p * n + i) ? 1 : 0;
+        }
+        GRIDPUTREALS(L.grid, 2 * p + 2, v, n, "");
+        if (FLAGS) kit::WGridPutCheckBox(L.grid, 2 * p + 3, b.data(), n);
+    }
+    // The boundaries: thickness, depth and elevation of each layer's bottom,
+    // the stored one of thickness and depth as it is, the others derived.
+    const integer m = n - 1, k = M.NPROP * n;
+    Column th(m), d(m), e(m);
+    for (integer i = 1; i <= m; ++i) {
+        const real x = M.PAR(k + i);
+        b[std::size_t(i - 1)] = M.LFIX(k + i) ? 1 : 0;
+        if (M.LDEPTH) {
+            d(i) = x;
+            th(i) = i == 1 ? x : x - d(i - 1);
+            e(i) = S.ZELEV - x;
+        } else {
+            th(i) = x;
+            d(i) = i == 1 ? x : d(i - 1) + x;
+            e(i) = (i == 1 ? S.ZELEV : e(i - 1)) - x;
+        }
+    }
+    WRITECOLUMN(L.grid, L.T, th);
+    WRITECOLUMN(L.grid, L.T + 1, d);
+    WRITECOLUMN(L.grid, L.T + 2, e);
+    if (FLAGS) kit::WGridPutCheckBox(L.grid, L.T + 3, b.data(), m);
+}
+
+void SHOWCELL(const Layout& L, integer COL, integer ROW) {
+    kit::WDialogSelect(L.dialog);
+    kit::WGridSetCell(L.grid, COL, ROW);
+}
+
+}  // namespace
+
+void IGRIDPUTMODEL(SOUNDING& S) {
+    if (S.M.NLAYER < 1) return;
+    kit::WDialogSelect(LAYOUTOF(S.M).dialog);
+    PUTMODEL(S, false);
+}
+
+void IGRIDGETMODEL(SOUNDING& S, logical& IERR) {
+    IERR = true;
+    const Layout L = LAYOUTOF(S.M);
+    const integer G = L.grid, T = L.T;
+    kit::WDialogSelect(L.dialog);
+    const std::vector<integer> props = L.P == 2 ? std::vector<integer>{2, 4} : std::vector<integer>{2};
+    std::vector<integer> cols = props;
+    cols.push_back(T);
+    const integer n = GRIDLASTVALIDANY(G, cols, NROWS);
+    // An empty grid gives no model; the one S has stays.
+    if (n < 1) return;
+    integer ticked = 0;
+    kit::WDialogGetCheckBox(USEDEPTH, ticked);
+    const bool depth = ticked > 0;
+
+    // Every layer needs its values and, above the half-space, the distance
+    // to its bottom as it will be stored.
+    integer c = 0, r = 0;
+    if (GRIDFIRSTINVALID(G, cols, n - 1, c, r) || GRIDFIRSTINVALID(G, props, n, c, r) ||
+        (depth && GRIDFIRSTINVALID(G, {T + 1}, n - 1, c, r))) {
+        WINMSG("Not all cells contain valid values");
+        SHOWCELL(L, c, r);
+        return;
+    }
+    // The half-space has no thickness: one typed there is pointed out and
+    // not used.
+    if (VALIDCELL(G, T, n)) {
+        WINMSG("Not all cells contain valid values");
+        SHOWCELL(L, T, n);
+    }
+
+    const std::vector<real> prop = GRIDGETREALS(G, 2, n);
+    const std::vector<real> dist = GRIDGETREALS(G, depth ? T + 1 : T, n);
+    const std::vector<real> ip = L.P == 2 ? GRIDGETREALS(G, 4, n) : std::vector<real>();
+    const std::vector<integer> ipfix = L.P == 2 ? GRIDGETBOXES(G, 5, n) : std::vector<integer>();
+    const std::vector<integer> distfix = GRIDGETBOXES(G, T + 3, n);
+    const std::vector<integer> propfix = GRIDGETBOXES(G, 3, n);
+    real z = S.ZELEV;
+    kit::WDialogGetReal(SURFACE, z);
+
+    MODEL& M = S.M;
+    const integer NPAR = (L.P + 1) * n - 1;
+    M.NPROP = L.P;
+    M.NLAYER = n;
+    M.NPAR = NPAR;
+    M.LDEPTH = depth;
+    S.ZELEV = z;
+    M.PAR.allocate(NPAR, 0.0f);
+    M.PARU.allocate(NPAR, 0.0f);
+    M.PARD.allocate(NPAR, 0.0f);
+    // No limit applies to an edited model.
+    M.LMTP.allocate(NPAR, logical(false));
+    M.LFIX.allocate(NPAR, logical(false));
+    for (integer i = 1; i <= n; ++i) {
+        const std::size_t k = std::size_t(i - 1);
+        M.LFIX(i) = propfix[k] > 0;
+        M.PAR(i) = prop[k];
+        if (L.P == 2) {
+            M.LFIX(n + i) = ipfix[k] > 0;
+            M.PAR(n + i) = ip[k];
+        }
+        if (i < n) {
+            M.LFIX(L.P * n + i) = distfix[k] > 0;
+            M.PAR(L.P * n + i) = dist[k];
+        }
+    }
+    IERR = false;
+}
+
+void DEPTHADJUST(SOUNDING& S, const integer& ICOL) {
+    const Layout L = LAYOUTOF(S.M);
+    const integer G = L.grid, T = L.T;
+    if (ICOL != 0 && (ICOL < T || ICOL > T + 2)) return;
+    kit::WDialogSelect(L.dialog);
+    // The column changed (the depths for a new surface elevation).
+    const integer from = ICOL == 0 ? T + 1 : ICOL;
+    const integer n = GRIDLASTVALID(G, from, NROWS);
+    if (n < 1) return;
+    Column v = READCOLUMN(G, from, n);
+    const real Z = S.ZELEV;
+    Column th(n), d(n), e(n);
+    for (integer i = 1; i <= n; ++i) {
+        const bool here = v.has(i), above = i == 1 || v.has(i - 1);
+        if (ICOL == 0 || from == T + 1) {
+            // From depths: each row on its own, thickness from the row above.
+            th.set(i, i == 1 ? v(i) : v(i) - v(i - 1), here && above);
+            e.set(i, Z - v(i), here);
+        } else if (from == T) {
+            // From thicknesses: running sums down from the surface.
+            const bool known = here && (i == 1 || d.has(i - 1));
+            d.set(i, i == 1 ? v(i) : d(i - 1) + v(i), known);
+            e.set(i, (i == 1 ? Z : e(i - 1)) - v(i), known);
+        } else {
+            // From elevations.
+            const real t = i == 1 ? Z - v(i) : v(i - 1) - v(i);
+            th.set(i, t, here && above);
+            d.set(i, i == 1 ? t : d(i - 1) + t, here && above && (i == 1 || d.has(i - 1)));
+        }
+    }
+    if (ICOL == 0) {
+        WRITECOLUMN(G, T + 2, e);
+    } else if (from == T) {
+        WRITECOLUMN(G, T + 1, d);
+        WRITECOLUMN(G, T + 2, e);
+    } else if (from == T + 1) {
+        WRITECOLUMN(G, T, th);
+        WRITECOLUMN(G, T + 2, e);
+    } else {
+        WRITECOLUMN(G, T, th);
+        WRITECOLUMN(G, T + 1, d);
+    }
+}
+
+namespace {
+
+// The mouse moved to (X, Y): the outline drawn last goes and a new one is
+// drawn, a level line from the left edge to the pointer, or from the anchor
+// up or down to the pointer's height and across to the pointer.
+void OUTLINEMOVE(integer X, integer Y) {
+    MODELEDITSTATE& E = MODELEDITOR;
+    if (E.DRAWN) RUBBERLAYER(E.ANCHORX, E.ANCHORY, E.MIDX, E.MIDY, E.ENDX, E.ENDY);
+    if (E.ANCHORX == 0) {
+        E.ANCHORY = Y;
+        E.MIDX = X / 2;
+    } else {
+        E.MIDX = E.ANCHORX;
+    }
+    E.MIDY = Y;
+    E.ENDX = X;
+    E.ENDY = Y;
+    RUBBERLAYER(E.ANCHORX, E.ANCHORY, E.MIDX, E.MIDY, E.ENDX, E.ENDY);
+    E.DRAWN = true;
+}
+
+// A click keeps the outline on the screen as a step of the sketch; the next
+// one starts where it ended.
+void OUTLINEPRESS() {
+    MODELEDITSTATE& E = MODELEDITOR;
+    if (!E.DRAWN) return;
+    E.ANCHORX = E.ENDX;
+    E.ANCHORY = E.ENDY;
+    E.MIDX = E.ENDX;
+    E.DRAWN = false;
+}
+
+// One opening of the editor.
+class Editor {
+public:
+    Editor(SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF, STOPREC& STOP, logical& LSMOOTH, logical& IERR)
+        : S(S), SM(SM), DF(DF), MF(MF), STOP(STOP), LSMOOTH(LSMOOTH), IERR(IERR), L(LAYOUTOF(S.M)) {}
+
+    void OPEN();
+    void RUN();
+    void CLOSE();
+
+private:
+    SOUNDING& S;
+    SOUNDING& SM;
+    GNFRAME2& DF;
+    GNFRAME2& MF;
+    STOPREC& STOP;
+    logical& LSMOOTH;
+    logical& IERR;
+    const Layout L;
+
+    bool BUTTON(integer ID, integer COL, integer ROW);
+    bool ACCEPT();
+    void FIELDCHANGED(const kit::Message& M);
+    void ARITH(bool MULT, integer COL, integer ROW);
+    void SHIFTCELL(bool INSERT, integer COL, integer ROW);
+    void SHIFTROW(bool INSERT, integer ROW);
+    bool BOXCOLUMN(integer COL) const { return COL == 3 || COL == L.T - 1 || COL == L.T + 3; }
+    bool READFORCALC();
+    void FORWARDRUN();
+    void ITERATE(bool MORE);
+    void SHOWFIT();
+    void REDRAW();
+};
+
+void Editor::OPEN() {
+    MODELEDITSTATE& E = MODELEDITOR;
+    IERR = true;
+    E.ITERSTATE = 0;
+    E.ANCHORX = 0;
+    E.DRAWN = false;
+    kit::WDialogLoad(L.dialog);
+    kit::WDialogPutString(UNITS, S.LUNIT.view());
+    if (S.LSYNTH) kit::WDialogPutReal(FITERROR, S.RMSPCT);
+    kit::WDialogPutReal(SURFACE, S.ZELEV);
+    kit::WDialogPutCheckBox(USEDEPTH, S.M.LDEPTH ? 1 : 0);
+    kit::WGridRows(L.grid, NROWS);
+    std::vector<integer> rows(static_cast<std::size_t>(NROWS));
+    for (integer i = 1; i <= NROWS; ++i) rows[std::size_t(i - 1)] = i;
+    kit::WGridPutInteger(L.grid, 1, rows.data(), NROWS);
+    const bool emc = S.STYPE == TYPENAMES::EMCONDUCTIVITY;
+    kit::WGridLabelColumn(L.grid, 2, emc ? "Sigma" : "Rho");
+    kit::WDialogTitle(emc ? "Conductivity Model" : "Resistivity Model");
+    PUTMODEL(S, true);
+    kit::WDialogShow(MODDLGPOS.X, MODDLGPOS.Y, 0, kit::DlgSemiModeless);
+    integer c = kit::KitGridInfo(L.grid, 4), r = kit::KitGridInfo(L.grid, 5);
+    if (c < 2 || c > L.T + 3) c = 2;
+    if (r < 1) r = 1;
+    kit::WGridSetCell(L.grid, c, r);
+    kit::KitMessageEnable(kit::MsgFieldChanged, true);
+    kit::KitMessageEnable(kit::MsgPushButton, true);
+}
+
+void Editor::RUN() {
+    for (bool done = false; !done;) {
+        kit::WDialogSelect(L.dialog);
+        const integer col = kit::KitGridInfo(L.grid, 4), row = kit::KitGridInfo(L.grid, 5);
+        const bool lit = col > 0 && row > 0;
+        if (lit) kit::WGridColourCell(L.grid, col, row, kit::KitRGB(255, 255, 255), kit::KitRGB(0, 0, 255));
+        kit::KitStatusBarText(LAYERSPART, fmt_i(S.M.NLAYER, 3) + " Layers");
+        kit::KitStatusBarText(FITPART, S.LSYNTH ? std::string(RMSTEXT(S.RMSPCT).view()) : std::string(20, ' '));
+        integer type = 0;
+        kit::Message m;
+        kit::KitMessageWait(type, m);
+        kit::WDialogSelect(L.dialog);
+        if (lit) kit::WGridColourCell(L.grid, col, row, -1, -1);
+        switch (type) {
+        case kit::MsgPushButton:
+            if (m.value3 == L.dialog) done = BUTTON(m.value1, col, row);
+            break;
+        // The outline is sketched over the main window's plot.
+        case kit::MsgMouseDown:
+            if (m.win == 0) OUTLINEPRESS();
+            break;
+        case kit::MsgMouseMove:
+            if (m.win == 0) OUTLINEMOVE(m.x, m.y);
+            break;
+        case kit::MsgExpose:
+            if (m.win == 0) REDRAW();
+            break;
+        case kit::MsgCloseRequest: done = ACCEPT(); break;
+        case kit::MsgFieldChanged:
+            if (m.value3 == L.dialog) FIELDCHANGED(m);
+            break;
+        default: break;
+        }
+    }
+}
+
+void Editor::CLOSE() {
+    kit::KitMessageEnable(kit::MsgFieldChanged, false);
+    kit::WDialogSelect(L.dialog);
+    MODDLGPOS.X = kit::KitDialogInfo(6);
+    MODDLGPOS.Y = kit::KitDialogInfo(7);
+    kit::WDialogHide();
+    kit::WDialogUnload(L.dialog);
+}
+
+bool Editor::BUTTON(integer ID, integer COL, integer ROW) {
+    switch (ID) {
+    case OK: return ACCEPT();
+    case CANCEL: IERR = true; return true;
+    case FORWARD: FORWARDRUN(); break;
+    case ONEITERATION: ITERATE(false); break;
+    case MOREITERATIONS: ITERATE(true); break;
+    case ADDTO:
+    case MULTIPLYBY: ARITH(ID == MULTIPLYBY, COL, ROW); break;
+    case INSERTCELL:
+    case DELETECELL: SHIFTCELL(ID == INSERTCELL, COL, ROW); break;
+    case INSERTROW:
+    case DELETEROW: SHIFTROW(ID == INSERTROW, ROW); break;
+    default: break;
+    }
+    return false;
+}
+
+bool Editor::ACCEPT() {
+    IERR = false;
+    IGRIDGETMODEL(S, IERR);
+    return !IERR;
+}
+
+void Editor::FIELDCHANGED(const kit::Message& M) {
+    if (M.value1 == SURFACE) {
+        kit::WDialogGetReal(SURFACE, S.ZELEV);
+        DEPTHADJUST(S, 0);
+    } else if (M.value1 == L.grid) {
+        integer c = 0, r = 0;
+        kit::KitGridCellSplit(M.x, c, r);
+        if (c >= L.T && c <= L.T + 2) DEPTHADJUST(S, c);
+    }
+}
+
+void Editor::ARITH(bool MULT, integer COL, integer ROW) {
+    MODELEDITSTATE& E = MODELEDITOR;
+    if (ROW <= 0 || COL <= 0 || COL == 3 || COL == L.T + 3) {
+        if (!MULT) WINMSG("Must be inside data grid to add or multiply");
+        return;
+    }
+    real& kept = MULT ? E.MULTVALUE : E.ADDVALUE;
+    NUMINDLG(MULT ? "Please enter number to multiply:" : "Please enter number to add:", kept, IERR);
+    kit::WDialogSelect(L.dialog);
+    if (IERR) return;
+    if (COL != 2 && (COL < L.T || COL > L.T + 2)) return;
+    if (GRIDARITH(L.grid, COL, ROW, kept, MULT, NROWS, "")) DEPTHADJUST(S, COL);
+}
+
+void Editor::SHIFTCELL(bool INSERT, integer COL, integer ROW) {
+    if (ROW < 1 || ROW >= NROWS) return;
+    if (BOXCOLUMN(COL)) {
+        GRIDSHIFTBOXES(L.grid, COL, ROW, INSERT, NROWS);
+    } else if (COL >= 2 && COL <= L.T + 2) {
+        GRIDSHIFTVALUES(L.grid, COL, ROW, INSERT, NROWS, "");
+        DEPTHADJUST(S, COL);
+    } else {
+        WINMSG("Must be inside data grid to insert cell");
+    }
+}
+
+void Editor::SHIFTROW(bool INSERT, integer ROW) {
+    if (ROW < 1 || ROW >= NROWS) return;
+    // A layer moves whole: its values and its fixed flags; an inserted
+    // layer is a copy of the current one.
+    for (integer c = 2; c <= L.T + 3; ++c) {
+        if (BOXCOLUMN(c))
+            GRIDSHIFTBOXROWS(L.grid, c, ROW, INSERT, NROWS);
+        else
+            GRIDSHIFTVALUES(L.grid, c, ROW, INSERT, NROWS, "");
+    }
+    DEPTHADJUST(S, L.T);
+}
+
+bool Editor::READFORCALC() {
+    kit::WDialogSelect(L.dialog);
+    IGRIDGETMODEL(S, IERR);
+    if (IERR) return false;
+    IERR = false;
+    // S no longer holds the model the editor started from.
+    kit::WDialogFieldState(CANCEL, kit::FieldHidden);
+    return true;
+}
+
+void Editor::FORWARDRUN() {
+    if (!READFORCALC()) return;
+    S.LRESOLV = S.LBOUNDS = false;
+    if (const ForwardRoutine f = FORWARDOF(S)) f(S);
+    SHOWFIT();
+}
+
+void Editor::ITERATE(bool MORE) {
+    if (!READFORCALC()) return;
+    MODELEDITSTATE& E = MODELEDITOR;
+    kit::WCursorShape(1);
+    S.LBOUNDS = false;
+    integer status = 0;
+    if (const ForwardRoutine f = FORWARDOF(S)) {
+        if (MORE)
+            MORE_ITER(S, f, DF, MF, STOP, E.ITERSTATE, status, FITPART, IERR);
+        else
+            ONE_ITER(S, f, E.ITERSTATE, status);
+    }
+    kit::WDialogSelect(L.dialog);
+    // New model-axis ranges from S's model, widened to take SM's in too.
+    if (MORE || status == 0) {
+        SCALE_MDL(MF, S, false, true);
+        SCALE_MDL(MF, SM, false, false);
+    }
+    if (status != 0) {
+        DEBUGLOGERROR(status);
+    } else {
+        MODINCH(MF, S.M.NPROP);
+        VIEW.LAYERED = true;
+        SHOWFIT();
+    }
+    IGRIDPUTMODEL(S);
+    kit::WCursorShape(0);
+}
+
+// The fit in the dialog, the data with the model's synthetics and the model
+// in the main window, in the panels' present ranges.
+void Editor::SHOWFIT() {
+    kit::WDialogSelect(L.dialog);
+    kit::WDialogPutReal(FITERROR, S.RMSPCT);
+    kit::KitWindowSelect(0);
+    integer status = 0;
+    PLOT_RHO(DF, S, SM, 2, status, true, false, false);
+    PLTMDL(S, SM, VIEW.LMODONDAT ? DF : MF, true, false, LSMOOTH, false);
+    DEBUGLOGERROR(status);
+    // The page was drawn anew: no outline is left on it.
+    MODELEDITOR.DRAWN = false;
+}
+
+void Editor::REDRAW() {
+    kit::KitWindowSelect(0);
+    integer status = 0;
+    SERVICES.REFRESH1D(S, SM, DF, MF, status);
+    MODELEDITOR.DRAWN = false;
+}
+
+}  // namespace
+
+void MODELEDIT(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
+               logical& LSMOOTH, logical& IERR) {
+    Editor e(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LSMOOTH, IERR);
+    e.OPEN();
+    e.RUN();
+    e.CLOSE();
+}
+
+void RUBBERLAYER(const integer& X1, const integer& Y1, const integer& X2, const integer& Y2, const integer& X3,
+                 const integer& Y3) {
+    RUBBERPOLY(X1, Y1, X2, Y2, X3, Y3);
+}
+
+void MODELDIALOGLOAD() { kit::WDialogLoad(RES); }
+
+}  // namespace qv

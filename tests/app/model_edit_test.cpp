@@ -1,0 +1,117 @@
+// The layered-model editor as the program runs it: loaded at start, opened by
+// Edit > Model and File > New > Model, taking over the loop while it is open
+// (the main window's redraws included) and handing the model back.
+#include <gtest/gtest.h>
+
+#include "dialogs/model_editor.h"
+#include "kit/kit_resdialog.h"
+#include "kit/kit_test.h"
+#include "resources/model_dialog_ids.h"
+#include "tests/app/session.h"
+
+namespace apptest {
+namespace {
+
+namespace kt = kit::test;
+using ModelEdit = Session;
+
+constexpr integer DIALOG = MODELDLG::RES, GRID = MODELDLG::GRID_RES;
+
+// The program's own editor with the other subsystems stood in for.
+void install_editor() {
+    install_fakes();
+    SERVICES.MODELEDIT = MODELEDIT;
+    SERVICES.MODELDIALOGLOAD = MODELDIALOGLOAD;
+}
+
+void type(integer col, integer row, std::string_view text) {
+    ASSERT_TRUE(kt::editCell(DIALOG, GRID, col, row, text));
+    ASSERT_TRUE(kt::pickCell(DIALOG, GRID, col == 2 ? 3 : 2, row));
+}
+
+TEST_F(ModelEdit, EditModelRunsTheEditor) {
+    install_editor();
+    start();
+    EXPECT_TRUE(kt::dialogLoaded(DIALOG));
+    EXPECT_FALSE(kt::dialogShown(DIALOG));
+    const SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.M.NLAYER, 7);
+    int refresh = 0, forward = 0, rescales = calls().modelrescale;
+    kt::whenIdle({
+        [&] {
+            EXPECT_TRUE(kt::dialogShown(DIALOG));
+            EXPECT_EQ(kt::statusBarText(2), "  7 Layers");
+            EXPECT_EQ(kt::cellText(DIALOG, GRID, 2, 7), "15");
+            EXPECT_EQ(kt::cellText(DIALOG, GRID, 5, 6), "294.5");
+            type(2, 1, "40");
+        },
+        [&] {
+            // A redraw of the main window is the editor's to do meanwhile.
+            refresh = calls().refresh;
+            kit::Message m;
+            kt::postMessage(kit::MsgExpose, m);
+        },
+        [&] {
+            EXPECT_EQ(calls().refresh, refresh + 1);
+            forward = calls().forward;
+            ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::FORWARD));
+        },
+        [&] {
+            EXPECT_EQ(calls().forward, forward + 1);
+            EXPECT_EQ(S.M.PAR(1), 40.0f);
+            EXPECT_EQ(kt::statusBarText(3), "   12.50% RMS       ");
+            EXPECT_EQ(kt::fieldText(DIALOG, MODELDLG::FITERROR), "12.50");
+            EXPECT_EQ(kt::fieldState(DIALOG, MODELDLG::CANCEL), kit::FieldHidden);
+            type(4, 1, "2");
+        },
+        [&] { ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::OK)); },
+    });
+    pick(40045);
+    EXPECT_EQ(kt::pendingSteps(), 0u);
+    EXPECT_FALSE(SHELL.IERR);
+    EXPECT_FALSE(kt::dialogLoaded(DIALOG));
+    EXPECT_FALSE(kit::KitMessageEnabled(kit::MsgFieldChanged));
+    EXPECT_EQ(S.M.NLAYER, 7);
+    EXPECT_EQ(S.M.PAR(1), 40.0f);
+    EXPECT_EQ(S.M.PAR(8), 2.0f);
+    EXPECT_EQ(calls().modelrescale, rescales + 1);
+    EXPECT_FALSE(SHELL.ENDED);
+}
+
+// New Model opens an empty grid; Cancel gives the old model back, OK the one
+// typed.
+TEST_F(ModelEdit, NewModelFromScratch) {
+    install_editor();
+    start();
+    SOUNDING& S = SHELL.S;
+    const std::vector<real> old(S.M.PAR.begin(), S.M.PAR.end());
+    S.LSAVED = true;
+    kt::whenIdle({[&] {
+        EXPECT_EQ(kt::cellText(DIALOG, GRID, 2, 1), "");
+        EXPECT_EQ(S.M.NLAYER, 0);
+        type(2, 1, "30");
+        ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::CANCEL));
+    }});
+    pick(40034);
+    EXPECT_TRUE(SHELL.IERR);
+    EXPECT_EQ(S.M.NLAYER, 7);
+    EXPECT_EQ(std::vector<real>(S.M.PAR.begin(), S.M.PAR.end()), old);
+    EXPECT_TRUE(S.LSAVED);
+
+    kt::whenIdle({
+        [&] {
+            type(2, 1, "30");
+            type(4, 1, "12");
+            type(2, 2, "300");
+        },
+        [&] { ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::OK)); },
+    });
+    pick(40034);
+    EXPECT_FALSE(SHELL.IERR);
+    EXPECT_EQ(S.M.NLAYER, 2);
+    EXPECT_EQ(std::vector<real>(S.M.PAR.begin(), S.M.PAR.end()), (std::vector<real>{30, 300, 12}));
+    EXPECT_FALSE(S.LSAVED);
+}
+
+}  // namespace
+}  // namespace apptest

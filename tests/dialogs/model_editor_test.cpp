@@ -1,0 +1,718 @@
+// The layered-model editor driven as a user drives it: the grid as it opens,
+// the thickness, depth and elevation columns following what is typed, the
+// column and row buttons, the read-back into the model, the calculations and
+// the outline sketched with the mouse.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/default_sounding.h"
+#include "app/services.h"
+#include "app/settings.h"
+#include "dialogs/model_editor.h"
+#include "graphics/page_layout.h"
+#include "kit/draw.h"
+#include "kit/draw_device.h"
+#include "kit/kit_grid.h"
+#include "kit/kit_queue.h"
+#include "kit/kit_resdialog.h"
+#include "kit/kit_test.h"
+#include "model/dc_forward.h"
+#include "resources/model_dialog_ids.h"
+#include "resources/resources.h"
+#include "tests/graphics/soundings.h"
+
+namespace {
+
+using namespace qv;
+namespace kt = kit::test;
+
+constexpr integer NUMBERPROMPT = 118, NUMBERFIELD = 1062;
+const std::string MISSING = "Not all cells contain valid values";
+
+// Where a model of one or two properties per layer is edited.
+struct Where {
+    integer dialog, grid, T;
+};
+constexpr Where RES{MODELDLG::RES, MODELDLG::GRID_RES, 4};
+constexpr Where RESIP{MODELDLG::RESIP, MODELDLG::GRID_RESIP, 6};
+
+// A sounding with the given model: layer values, IP values (none: one
+// property per layer), thicknesses (or depths of the layer bottoms), and
+// the parameters listed in fixed (1-based) held fixed; surface elevation 100.
+SOUNDING withmodel(const std::vector<real>& rho, const std::vector<real>& ip, const std::vector<real>& dist,
+                   bool depth = false, const std::vector<integer>& fixed = {}) {
+    SOUNDING S;
+    S.STYPE = TYPENAMES::SCHLUMBERGER;
+    S.LUNIT = UNITLABELS::METERS;
+    S.ZELEV = 100.0f;
+    std::vector<real> val = rho;
+    val.insert(val.end(), ip.begin(), ip.end());
+    MODEL& M = S.M;
+    gt::set_model(M, ip.empty() ? 1 : 2, val, dist);
+    M.LDEPTH = depth;
+    // Limits that an edited model drops.
+    M.PARU.allocate(M.NPAR, 500.0f);
+    M.LMTP.allocate(M.NPAR, logical(true));
+    for (integer j : fixed) M.LFIX(j) = true;
+    return S;
+}
+
+std::vector<real> values(const Array1<real>& a) { return std::vector<real>(a.begin(), a.end()); }
+
+std::vector<bool> flags(const Array1<logical>& a) {
+    std::vector<bool> v;
+    for (const logical& l : a) v.push_back(bool(l));
+    return v;
+}
+
+// Rows 1..n of a grid column as shown.
+std::vector<std::string> shown(const Where& w, integer col, integer n) {
+    std::vector<std::string> v;
+    for (integer i = 1; i <= n; ++i) v.push_back(kt::cellText(w.dialog, w.grid, col, i));
+    return v;
+}
+
+using Texts = std::vector<std::string>;
+
+struct ModelEditorTest : ::testing::Test {
+    SOUNDING S, SM;
+    GNFRAME2 DF, MF;
+    STOPREC STOP = ITERSTOP_DEFAULT;
+    logical LSMOOTH = false;
+    kit::Recorder screen;
+
+    void SetUp() override {
+        REGISTERRESOURCES();
+        RESET_SERVICES();
+        MODELEDITOR.reset();
+        VIEW.reset();
+        MODDLGPOS.reset();
+        kit::DrawScreenDevice(&screen);
+    }
+    void TearDown() override {
+        kit::DrawScreenDevice(nullptr);
+        RESET_SERVICES();
+    }
+
+    // Runs the editor while the user takes the steps; IERR as it returns.
+    logical edit(std::vector<kt::Step> steps) {
+        kt::whenIdle(std::move(steps));
+        logical IERR = false;
+        MODELEDIT(S, SM, DF, MF, STOP, LSMOOTH, IERR);
+        EXPECT_FALSE(kt::dialogLoaded(MODELDLG::RES));
+        EXPECT_FALSE(kt::dialogLoaded(MODELDLG::RESIP));
+        return IERR;
+    }
+
+    // The user types into a cell and moves on to the next column.
+    static void type(const Where& w, integer col, integer row, std::string_view text) {
+        ASSERT_TRUE(kt::editCell(w.dialog, w.grid, col, row, text));
+        ASSERT_TRUE(kt::pickCell(w.dialog, w.grid, col == 2 ? 3 : 2, row));
+    }
+};
+
+// Thicknesses stored or depths stored, with and without IP values: the
+// derived columns, the flags and the fields as the editor opens.
+TEST_F(ModelEditorTest, OpensWithTheDerivedColumns) {
+    struct Case {
+        bool ip, depth;
+    };
+    for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+        SCOPED_TRACE(std::string(c.ip ? "IP " : "") + (c.depth ? "depths" : "thicknesses"));
+        const Where w = c.ip ? RESIP : RES;
+        const std::vector<real> dist = c.depth ? std::vector<real>{10, 30} : std::vector<real>{10, 20};
+        // Fixed: the second resistivity, the first IP value (if any), the second boundary.
+        const integer nprop = c.ip ? 2 : 1;
+        S = withmodel({100, 20, 300}, c.ip ? std::vector<real>{1, 2, 3} : std::vector<real>{}, dist, c.depth,
+                      c.ip ? std::vector<integer>{2, 4, 8} : std::vector<integer>{2, 5});
+        S.LSYNTH = true;
+        S.RMSPCT = 12.5f;
+        const SOUNDING before = S;
+        const logical IERR = edit({[&] {
+            EXPECT_TRUE(kt::dialogShown(w.dialog));
+            EXPECT_EQ(kt::dialogTitle(w.dialog), "Resistivity Model");
+            EXPECT_EQ(kt::columnHeader(w.dialog, w.grid, 2), "Rho");
+            EXPECT_EQ(shown(w, 1, 3), (Texts{"1", "2", "3"}));
+            EXPECT_EQ(kt::cellText(w.dialog, w.grid, 1, 1000), "1000");
+            EXPECT_EQ(shown(w, 2, 4), (Texts{"100", "20", "300", ""}));
+            EXPECT_EQ(shown(w, 3, 3), (Texts{"0", "1", "0"}));
+            if (c.ip) {
+                EXPECT_EQ(shown(w, 4, 4), (Texts{"1", "2", "3", ""}));
+                EXPECT_EQ(shown(w, 5, 3), (Texts{"1", "0", "0"}));
+            }
+            EXPECT_EQ(shown(w, w.T, 3), (Texts{"10", "20", ""}));
+            EXPECT_EQ(shown(w, w.T + 1, 3), (Texts{"10", "30", ""}));
+            EXPECT_EQ(shown(w, w.T + 2, 3), (Texts{"90", "70", ""}));
+            EXPECT_EQ(shown(w, w.T + 3, 2), (Texts{"0", "1"}));
+            EXPECT_EQ(kt::fieldText(w.dialog, MODELDLG::SURFACE), "100");
+            EXPECT_EQ(kt::fieldText(w.dialog, MODELDLG::FITERROR), "12.50");
+            EXPECT_EQ(kt::fieldText(w.dialog, MODELDLG::USEDEPTH), c.depth ? "1" : "0");
+            EXPECT_EQ(kt::fieldText(w.dialog, MODELDLG::UNITS), "(meters)  ");
+            ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::CANCEL));
+        }});
+        EXPECT_TRUE(IERR);
+        EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+        EXPECT_EQ(S.M.NPROP, nprop);
+    }
+}
+
+// OK stores the model as the grid holds it: depths when the box is ticked;
+// no limit applies any more.
+TEST_F(ModelEditorTest, OkStoresThicknessesOrDepths) {
+    for (const bool tick : {false, true}) {
+        S = withmodel({100, 20, 300}, {}, {10, 20}, false, {1, 4});
+        const logical IERR = edit({[&] {
+            if (tick) {
+                ASSERT_TRUE(kt::clickCheckBox(RES.dialog, MODELDLG::USEDEPTH));
+            }
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
+        }});
+        EXPECT_FALSE(IERR);
+        const MODEL& M = S.M;
+        EXPECT_EQ(M.NLAYER, 3);
+        EXPECT_EQ(M.NPAR, 5);
+        EXPECT_EQ(bool(M.LDEPTH), tick);
+        EXPECT_EQ(values(M.PAR), (std::vector<real>{100, 20, 300, 10, tick ? 30.0f : 20.0f}));
+        EXPECT_EQ(flags(M.LFIX), (std::vector<bool>{true, false, false, true, false}));
+        EXPECT_EQ(flags(M.LMTP), std::vector<bool>(5, false));
+        EXPECT_EQ(M.PARU.size(), 5);
+        EXPECT_EQ(M.PARD.size(), 5);
+    }
+}
+
+// A value typed into the thickness, depth or elevation column changes the
+// other two as soon as the user leaves the cell, in both dialogs.
+TEST_F(ModelEditorTest, TheDistanceColumnsFollowWhatIsTyped) {
+    for (const bool ip : {false, true}) {
+        SCOPED_TRACE(ip ? "with IP" : "resistivity");
+        const Where w = ip ? RESIP : RES;
+        const integer T = w.T;
+        S = withmodel({100, 20, 300}, ip ? std::vector<real>{1, 2, 3} : std::vector<real>{}, {10, 20});
+        const logical IERR = edit({
+            [&] { type(w, T, 1, "15"); },
+            [&] {
+                EXPECT_EQ(shown(w, T + 1, 2), (Texts{"15", "35"}));
+                EXPECT_EQ(shown(w, T + 2, 2), (Texts{"85", "65"}));
+                type(w, T + 2, 2, "60");
+            },
+            [&] {
+                EXPECT_EQ(shown(w, T, 2), (Texts{"15", "25"}));
+                EXPECT_EQ(shown(w, T + 1, 2), (Texts{"15", "40"}));
+                type(w, T + 1, 1, "5");
+            },
+            [&] {
+                EXPECT_EQ(shown(w, T, 2), (Texts{"5", "35"}));
+                EXPECT_EQ(shown(w, T + 2, 2), (Texts{"95", "60"}));
+                ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::OK));
+            },
+        });
+        EXPECT_FALSE(IERR);
+        const integer k = S.M.NPROP * 3;
+        EXPECT_EQ(S.M.PAR(k + 1), 5.0f);
+        EXPECT_EQ(S.M.PAR(k + 2), 35.0f);
+    }
+}
+
+// A distance that depends on an emptied cell is left empty rather than made
+// up from it, and the read-back then points at the gap.
+TEST_F(ModelEditorTest, DistancesFromAnEmptiedCellStayEmpty) {
+    S = withmodel({10, 20, 30, 40}, {}, {1, 2, 3});
+    kt::answerMessageBox(1);
+    const logical IERR = edit({
+        [&] { type(RES, 4, 2, ""); },
+        [&] {
+            EXPECT_EQ(shown(RES, 5, 3), (Texts{"1", "", ""}));
+            EXPECT_EQ(shown(RES, 6, 3), (Texts{"99", "", ""}));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
+        },
+        [&] {
+            EXPECT_EQ(kt::prompts().back().text, MISSING);
+            integer text = 0, back = 0;
+            kt::cellColours(RES.dialog, RES.grid, 4, 2, text, back);
+            EXPECT_EQ(back, kit::KitRGB(0, 0, 255));
+            type(RES, 4, 2, "4");
+        },
+        [&] {
+            EXPECT_EQ(shown(RES, 5, 3), (Texts{"1", "5", "8"}));
+            type(RES, 5, 2, "");
+        },
+        [&] {
+            // From the depths each row stands on its own and the one above.
+            EXPECT_EQ(shown(RES, 4, 3), (Texts{"1", "", ""}));
+            EXPECT_EQ(shown(RES, 6, 3), (Texts{"99", "", "92"}));
+            type(RES, 5, 2, "5");
+        },
+        [&] { ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK)); },
+    });
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{10, 20, 30, 40, 1, 4, 3}));
+}
+
+// A new surface elevation moves every elevation at once and stays in S
+// even when the editor is then cancelled.
+TEST_F(ModelEditorTest, SurfaceElevationMovesTheElevations) {
+    S = withmodel({100, 20, 300}, {}, {10, 20});
+    const logical IERR = edit({
+        [&] { ASSERT_TRUE(kt::editField(RES.dialog, MODELDLG::SURFACE, "50")); },
+        [&] {
+            EXPECT_EQ(shown(RES, 6, 3), (Texts{"40", "20", ""}));
+            EXPECT_EQ(shown(RES, 5, 2), (Texts{"10", "30"}));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::CANCEL));
+        },
+    });
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(S.ZELEV, 50.0f);
+}
+
+// A thickness in the half-space row is pointed out and left out of the model.
+TEST_F(ModelEditorTest, HalfSpaceThicknessIsDropped) {
+    S = withmodel({100, 20, 300}, {}, {10, 20});
+    kt::answerMessageBox(1);
+    const logical IERR = edit({
+        [&] { type(RES, 4, 3, "5"); },
+        [&] { ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK)); },
+    });
+    EXPECT_FALSE(IERR);
+    ASSERT_FALSE(kt::prompts().empty());
+    EXPECT_EQ(kt::prompts().back().text, MISSING);
+    EXPECT_EQ(S.M.NLAYER, 3);
+    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{100, 20, 300, 10, 20}));
+}
+
+// A layer without a value keeps the editor open with that cell current and
+// S as it was; an emptied grid keeps the model S had, without a message.
+TEST_F(ModelEditorTest, IncompleteOrEmptyGridKeepsTheModel) {
+    S = withmodel({100, 20, 300}, {}, {10, 20});
+    const SOUNDING before = S;
+    std::size_t asked = 0;
+    kt::answerMessageBox(1);
+    const logical IERR = edit({
+        [&] {
+            type(RES, 2, 2, "");
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
+        },
+        [&] {
+            EXPECT_EQ(kt::prompts().back().text, MISSING);
+            integer text = 0, back = 0;
+            kt::cellColours(RES.dialog, RES.grid, 2, 2, text, back);
+            EXPECT_EQ(back, kit::KitRGB(0, 0, 255));
+            EXPECT_EQ(text, kit::KitRGB(255, 255, 255));
+            // Empty every row: Delete Row on the first three times.
+            ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 2, 1));
+            for (int k = 0; k < 3; ++k) ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::DELETEROW));
+        },
+        [&] {
+            EXPECT_EQ(shown(RES, 2, 1), (Texts{""}));
+            EXPECT_EQ(shown(RES, 4, 1), (Texts{""}));
+            asked = kt::prompts().size();
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::FORWARD));
+        },
+        [&] {
+            EXPECT_TRUE(kt::dialogShown(RES.dialog));
+            EXPECT_EQ(kt::prompts().size(), asked);
+            EXPECT_EQ(kt::fieldState(RES.dialog, MODELDLG::CANCEL), kit::FieldEnabled);
+            EXPECT_EQ(S.M.NLAYER, 3);
+            EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::CANCEL));
+        },
+    });
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(S.M.NLAYER, 3);
+    EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+}
+
+// A new model: the grid opens empty and OK does nothing until a model is
+// typed. A record that never had a model gets one resistivity per layer.
+TEST_F(ModelEditorTest, NewModelFromAnEmptyGrid) {
+    for (const bool never : {false, true}) {
+        SCOPED_TRACE(never ? "no model before" : "emptied model");
+        S = withmodel({100, 20, 300}, {}, {10, 20});
+        S.M.NLAYER = 0;
+        if (never) S = SOUNDING();
+        const logical IERR = edit({
+            [&] {
+                EXPECT_EQ(shown(RES, 2, 1), (Texts{""}));
+                EXPECT_EQ(shown(RES, 4, 1), (Texts{""}));
+                ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
+            },
+            [&] {
+                EXPECT_TRUE(kt::dialogShown(RES.dialog));
+                type(RES, 2, 1, "30");
+                type(RES, 4, 1, "7");
+                type(RES, 2, 2, "300");
+                ASSERT_TRUE(kt::editCell(RES.dialog, RES.grid, 3, 1, "1"));
+                ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
+            },
+        });
+        EXPECT_FALSE(IERR);
+        EXPECT_EQ(S.M.NLAYER, 2);
+        EXPECT_EQ(S.M.NPROP, 1);
+        EXPECT_EQ(S.M.NPAR, 3);
+        EXPECT_EQ(values(S.M.PAR), (std::vector<real>{30, 300, 7}));
+        EXPECT_EQ(flags(S.M.LFIX), (std::vector<bool>{true, false, false}));
+    }
+}
+
+// Insert Row copies the current layer, values and fixed flags, and the
+// boundaries below move down; Delete Row takes it out again.
+TEST_F(ModelEditorTest, InsertRowDuplicatesTheLayer) {
+    for (const bool ip : {false, true}) {
+        SCOPED_TRACE(ip ? "with IP" : "resistivity");
+        const Where w = ip ? RESIP : RES;
+        const integer T = w.T;
+        const std::vector<real> ipv = ip ? std::vector<real>{1, 2, 3, 4} : std::vector<real>{};
+        // Fixed: the second layer's values and its bottom.
+        S = withmodel({10, 20, 30, 40}, ipv, {1, 2, 3}, false,
+                      ip ? std::vector<integer>{2, 6, 10} : std::vector<integer>{2, 6});
+        const SOUNDING before = S;
+        const logical IERR = edit({
+            [&] {
+                ASSERT_TRUE(kt::pickCell(w.dialog, w.grid, 2, 2));
+                ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::INSERTROW));
+            },
+            [&] {
+                EXPECT_EQ(shown(w, 2, 6), (Texts{"10", "20", "20", "30", "40", ""}));
+                EXPECT_EQ(shown(w, 3, 5), (Texts{"0", "1", "1", "0", "0"}));
+                if (ip) {
+                    EXPECT_EQ(shown(w, 4, 6), (Texts{"1", "2", "2", "3", "4", ""}));
+                    EXPECT_EQ(shown(w, 5, 5), (Texts{"0", "1", "1", "0", "0"}));
+                }
+                EXPECT_EQ(shown(w, T, 5), (Texts{"1", "2", "2", "3", ""}));
+                EXPECT_EQ(shown(w, T + 1, 5), (Texts{"1", "3", "5", "8", ""}));
+                EXPECT_EQ(shown(w, T + 2, 5), (Texts{"99", "97", "95", "92", ""}));
+                EXPECT_EQ(shown(w, T + 3, 5), (Texts{"0", "1", "1", "0", "0"}));
+                ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::OK));
+            },
+        });
+        EXPECT_FALSE(IERR);
+        EXPECT_EQ(S.M.NLAYER, 5);
+        std::vector<real> want = {10, 20, 20, 30, 40};
+        std::vector<bool> fix = {false, true, true, false, false};
+        if (ip) {
+            want.insert(want.end(), {1, 2, 2, 3, 4});
+            fix.insert(fix.end(), {false, true, true, false, false});
+        }
+        want.insert(want.end(), {1, 2, 2, 3});
+        fix.insert(fix.end(), {false, true, true, false});
+        EXPECT_EQ(values(S.M.PAR), want);
+        EXPECT_EQ(flags(S.M.LFIX), fix);
+
+        // And back.
+        const logical again = edit({
+            [&] {
+                ASSERT_TRUE(kt::pickCell(w.dialog, w.grid, T, 3));
+                ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::DELETEROW));
+                ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::OK));
+            },
+        });
+        EXPECT_FALSE(again);
+        EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+        EXPECT_EQ(flags(S.M.LFIX), flags(before.M.LFIX));
+    }
+}
+
+// Insert Cell and Delete Cell act on one column: a fixed-flag column gets
+// an unticked box, a value column a copy of the cell, and the distance
+// columns follow. Row 1000, empty cells below the values and the row
+// numbers are left alone.
+TEST_F(ModelEditorTest, InsertAndDeleteCell) {
+    S = withmodel({10, 20, 30, 40}, {}, {1, 2, 3}, false, {2});
+    kt::answerMessageBox(1);
+    const logical IERR = edit({
+        [&] {
+            ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 3, 2));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::INSERTCELL));
+        },
+        [&] {
+            EXPECT_EQ(shown(RES, 3, 4), (Texts{"0", "0", "1", "0"}));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::DELETECELL));
+        },
+        [&] {
+            EXPECT_EQ(shown(RES, 3, 4), (Texts{"0", "1", "0", "0"}));
+            ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 4, 1));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::INSERTCELL));
+        },
+        [&] {
+            EXPECT_EQ(shown(RES, 4, 5), (Texts{"1", "1", "2", "3", ""}));
+            EXPECT_EQ(shown(RES, 5, 5), (Texts{"1", "2", "4", "7", ""}));
+            EXPECT_EQ(shown(RES, 6, 5), (Texts{"99", "98", "96", "93", ""}));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::DELETECELL));
+        },
+        [&] {
+            EXPECT_EQ(shown(RES, 4, 4), (Texts{"1", "2", "3", ""}));
+            EXPECT_EQ(shown(RES, 5, 4), (Texts{"1", "3", "6", ""}));
+            // Nothing to move: below the last value, and the last row (the
+            // editor acts on the cell current when it takes the button).
+            ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 2, 10));
+        },
+        [&] { ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::DELETECELL)); },
+        [&] { ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 2, 1000)); },
+        [&] { ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::INSERTROW)); },
+        [&] { ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::DELETEROW)); },
+        [&] { ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 1, 2)); },
+        [&] {
+            EXPECT_TRUE(kt::prompts().empty());
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::INSERTCELL));
+        },
+        [&] {
+            EXPECT_EQ(kt::prompts().back().text, "Must be inside data grid to insert cell");
+            EXPECT_EQ(shown(RES, 2, 5), (Texts{"10", "20", "30", "40", ""}));
+            EXPECT_EQ(shown(RES, 1, 3), (Texts{"1", "2", "3"}));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
+        },
+    });
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{10, 20, 30, 40, 1, 2, 3}));
+    EXPECT_EQ(flags(S.M.LFIX), (std::vector<bool>{false, true, false, false, false, false, false}));
+}
+
+// Multiply By from the current row down; the rows above keep their values
+// and the depths and elevations follow. The factor is kept for next time.
+TEST_F(ModelEditorTest, MultiplyThicknessesFromTheCurrentRow) {
+    S = withmodel({10, 20, 30, 40, 50}, {}, {1, 2, 3, 4});
+    kt::answerDialog(NUMBERPROMPT, 1, {kt::typed(NUMBERFIELD, "2")});
+    const logical IERR = edit({
+        [&] {
+            ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 4, 3));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::MULTIPLYBY));
+        },
+        [&] {
+            EXPECT_EQ(shown(RES, 4, 5), (Texts{"1", "2", "6", "8", ""}));
+            EXPECT_EQ(shown(RES, 5, 5), (Texts{"1", "3", "9", "17", ""}));
+            EXPECT_EQ(shown(RES, 6, 5), (Texts{"99", "97", "91", "83", ""}));
+            EXPECT_EQ(shown(RES, 2, 5), (Texts{"10", "20", "30", "40", "50"}));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
+        },
+    });
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{10, 20, 30, 40, 50, 1, 2, 6, 8}));
+    EXPECT_EQ(MODELEDITOR.MULTVALUE, 2.0f);
+    EXPECT_EQ(MODELEDITOR.ADDVALUE, 0.0f);
+}
+
+// Where Add To and Multiply By do nothing: a fixed-flag column (Add To says
+// so, Multiply By stays silent), the IP column (the number is asked for and
+// kept, nothing changes), and a cancelled prompt.
+TEST_F(ModelEditorTest, ArithmeticOutsideTheValueColumns) {
+    S = withmodel({10, 20}, {1, 2}, {5});
+    kt::answerMessageBox(1);
+    kt::answerDialog(NUMBERPROMPT, 1, {kt::typed(NUMBERFIELD, "5")});
+    kt::answerDialog(NUMBERPROMPT, 2);
+    const logical IERR = edit({
+        [&] {
+            ASSERT_TRUE(kt::pickCell(RESIP.dialog, RESIP.grid, 3, 1));
+            ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::ADDTO));
+            ASSERT_TRUE(kt::pickCell(RESIP.dialog, RESIP.grid, 9, 1));
+            ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::MULTIPLYBY));
+        },
+        [&] {
+            ASSERT_EQ(kt::prompts().size(), 1u);
+            EXPECT_EQ(kt::prompts().back().text, "Must be inside data grid to add or multiply");
+            ASSERT_TRUE(kt::pickCell(RESIP.dialog, RESIP.grid, 4, 1));
+            ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::ADDTO));
+        },
+        [&] {
+            EXPECT_EQ(kt::prompts().size(), 2u);
+            EXPECT_EQ(shown(RESIP, 4, 2), (Texts{"1", "2"}));
+            ASSERT_TRUE(kt::pickCell(RESIP.dialog, RESIP.grid, 2, 1));
+            ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::ADDTO));
+        },
+        [&] {
+            EXPECT_EQ(kt::prompts().size(), 3u);
+            EXPECT_EQ(shown(RESIP, 2, 2), (Texts{"10", "20"}));
+            ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::OK));
+        },
+    });
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(MODELEDITOR.ADDVALUE, 5.0f);
+    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{10, 20, 1, 2, 5}));
+}
+
+// EM conductivity models hold conductivities: the column and the title say
+// so, and Forward runs the conductivity forward routine on the model in the
+// grid. After it there is no going back: Cancel is gone and the close box
+// keeps the model.
+TEST_F(ModelEditorTest, ForwardOnAConductivityModel) {
+    static int runs = 0;
+    static real first = 0;
+    runs = 0;
+    SERVICES.CALC_EMS = [](SOUNDING& s) {
+        ++runs;
+        first = s.M.PAR(1);
+        s.LSYNTH = true;
+        s.RMSPCT = 3.25f;
+    };
+    SERVICES.CALC_DC = [](SOUNDING&) { ADD_FAILURE() << "the resistivity routine ran"; };
+    S = withmodel({10, 20}, {}, {5});
+    S.STYPE = TYPENAMES::EMCONDUCTIVITY;
+    S.LRESOLV = S.LBOUNDS = true;
+    const logical IERR = edit({
+        [&] {
+            EXPECT_EQ(kt::dialogTitle(RES.dialog), "Conductivity Model");
+            EXPECT_EQ(kt::columnHeader(RES.dialog, RES.grid, 2), "Sigma");
+            EXPECT_EQ(kt::fieldText(RES.dialog, MODELDLG::FITERROR), "0.00");
+            type(RES, 2, 1, "0.5");
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::FORWARD));
+        },
+        [&] {
+            EXPECT_EQ(runs, 1);
+            EXPECT_EQ(first, 0.5f);
+            EXPECT_FALSE(S.LRESOLV);
+            EXPECT_FALSE(S.LBOUNDS);
+            EXPECT_EQ(kt::fieldText(RES.dialog, MODELDLG::FITERROR), "3.25");
+            EXPECT_EQ(kt::fieldState(RES.dialog, MODELDLG::CANCEL), kit::FieldHidden);
+            type(RES, 2, 2, "0.25");
+            ASSERT_TRUE(kt::closeDialog(RES.dialog));
+        },
+    });
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{0.5f, 0.25f, 5}));
+}
+
+// A synthetic sounding from a known three-layer model, started from a model
+// off by a factor of two: one iteration lowers the misfit and the grid shows
+// the improved model; more iterations find the model the data came from.
+TEST_F(ModelEditorTest, IterationsFitASyntheticSounding) {
+    DEFAULTSOUNDING(S);
+    SOUNDING t = withmodel({100, 10, 300}, {}, {5, 20});
+    S.M = t.M;
+    CALC_DC(S);
+    ASSERT_TRUE(S.LSYNTH);
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1);
+    S.M = withmodel({50, 20, 150}, {}, {10, 10}).M;
+    CALC_DC(S);
+    const real start = S.RMSPCT;
+    ASSERT_GT(start, 10.0f);
+    COPYDATAPART(SM, S);
+    SM.M.NPROP = 1;
+    SM.SVOLT.allocate(S.NPTS, 1, 0.0f);
+    DATARESCALE1D(S, SM, DF, MF);
+    MODELRESCALE1D(S, SM, DF, MF);
+    real after = 0;
+    const logical IERR = edit({
+        [&] { ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::ONEITERATION)); },
+        [&] {
+            after = S.RMSPCT;
+            EXPECT_LT(after, start);
+            EXPECT_TRUE(VIEW.LAYERED);
+            EXPECT_EQ(kt::fieldState(RES.dialog, MODELDLG::CANCEL), kit::FieldHidden);
+            char fit[32];
+            std::snprintf(fit, sizeof fit, "%.2f", double(after));
+            EXPECT_EQ(kt::fieldText(RES.dialog, MODELDLG::FITERROR), fit);
+            // The grid shows the new model (to the seven digits it displays).
+            kit::WDialogSelect(RES.dialog);
+            for (const auto& [col, row, j] : {std::array<integer, 3>{2, 1, 1}, {2, 3, 3}, {4, 2, 5}}) {
+                real v = 0;
+                kit::WGridGetCellReal(RES.grid, col, row, v);
+                EXPECT_NEAR(v, S.M.PAR(j), 1e-6f * S.M.PAR(j)) << j;
+            }
+            EXPECT_NE(S.M.PAR(1), 50.0f);
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::MOREITERATIONS));
+        },
+        [&] { ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK)); },
+    });
+    EXPECT_FALSE(IERR);
+    EXPECT_LT(S.RMSPCT, after);
+    EXPECT_LT(S.RMSPCT, 1.0f);
+    // The conductive middle layer is known by its conductance alone.
+    const MODEL& M = S.M;
+    EXPECT_NEAR(M.PAR(1), 100.0f, 5.0f);
+    EXPECT_NEAR(M.PAR(3), 300.0f, 30.0f);
+    EXPECT_NEAR(M.PAR(4), 5.0f, 0.5f);
+    EXPECT_NEAR(M.PAR(5) / M.PAR(2), 2.0f, 0.1f);
+    EXPECT_EQ(S.M.NLAYER, 3);
+}
+
+// The outline follows the mouse over the main window in exclusive-or mode:
+// a level line from the left edge, then from each click a step down (or up)
+// and across to the pointer. The previous outline is drawn again (to remove
+// it) before the next, except the one a click left standing.
+TEST_F(ModelEditorTest, OutlineFollowsTheMouse) {
+    S = withmodel({10, 20}, {}, {5});
+    auto at = [](integer type, integer x, integer y, integer win = 0) {
+        kit::Message m;
+        m.win = win;
+        m.value1 = 1;
+        m.x = x;
+        m.y = y;
+        kt::postMessage(type, m);
+    };
+    // The segments drawn: page units, (x1, y1, x2, y2), all in exclusive-or.
+    auto segments = [this] {
+        std::vector<std::vector<float>> v;
+        for (const kit::DrawPrim& p : screen.lines()) {
+            EXPECT_TRUE(p.pen.xor_mode);
+            v.push_back({p.x1, p.y1, p.x2, p.y2});
+        }
+        screen.reset();
+        return v;
+    };
+    using Segs = std::vector<std::vector<float>>;
+    const logical IERR = edit({
+        [&] {
+            kit::KitMessageEnable(kit::MsgMouseMove, true);
+            screen.reset();
+            at(kit::MsgMouseMove, 4000, 5000);
+        },
+        [&] {
+            EXPECT_EQ(segments(), (Segs{{0, 4, 2, 4}, {2, 4, 4, 4}}));
+            at(kit::MsgMouseMove, 6000, 5000);
+        },
+        [&] {
+            EXPECT_EQ(segments(), (Segs{{0, 4, 2, 4}, {2, 4, 4, 4}, {0, 4, 3, 4}, {3, 4, 6, 4}}));
+            at(kit::MsgMouseDown, 6000, 5000);
+            at(kit::MsgMouseMove, 8000, 7500);
+        },
+        [&] {
+            EXPECT_EQ(segments(), (Segs{{6, 4, 6, 2}, {6, 2, 8, 2}}));
+            // Another window's mouse draws nothing here.
+            at(kit::MsgMouseMove, 1000, 1000, 7);
+        },
+        [&] {
+            EXPECT_TRUE(segments().empty());
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::CANCEL));
+        },
+    });
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(MODELEDITOR.ANCHORX, 6000);
+    EXPECT_EQ(MODELEDITOR.ANCHORY, 5000);
+}
+
+// A model whose arrays are shorter than its counts say opens as an empty
+// grid; the record is not touched unless a model is typed.
+TEST_F(ModelEditorTest, DamagedModelOpensEmpty) {
+    S = withmodel({10, 20, 30}, {}, {1, 2});
+    S.M.PAR.allocate(2, 7.0f);
+    const logical IERR = edit({
+        [&] {
+            EXPECT_EQ(shown(RES, 2, 1), (Texts{""}));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::CANCEL));
+        },
+    });
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(S.M.NLAYER, 3);
+    EXPECT_EQ(S.M.PAR.size(), 2);
+}
+
+// Both dialogs lay out cleanly, with every control in reach.
+TEST_F(ModelEditorTest, DialogLayouts) {
+    for (integer id : {MODELDLG::RES, MODELDLG::RESIP}) {
+        kit::WDialogLoad(id);
+        EXPECT_EQ(kt::layoutProblems(id), std::vector<std::string>{}) << id;
+        kit::WDialogUnload(id);
+    }
+    MODELDIALOGLOAD();
+    EXPECT_TRUE(kt::dialogLoaded(MODELDLG::RES));
+    EXPECT_FALSE(kt::dialogShown(MODELDLG::RES));
+    EXPECT_EQ(kt::dialogTitle(MODELDLG::RES), "Resistivty Model");
+    kit::WDialogUnload(MODELDLG::RES);
+}
+
+}  // namespace
