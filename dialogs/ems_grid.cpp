@@ -240,6 +240,11 @@ void EMSEDIT(SNDDATA& D, logical& IERR) {
         }
     };
 
+    // The table of meters closed by its frame goes as Hide does.
+    ed.OTHER = [](integer type, const kit::Message& m) {
+        if (type == kit::MsgCloseRequest && m.win == -EMS_SPECSDLG) EMSHIDESPECS();
+    };
+
     ed.STARTCELL(CFREQ, CVMD, D.NPTS);
     IERR = false;
     ed.RUN(IERR);

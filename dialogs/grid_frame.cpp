@@ -306,7 +306,10 @@ void GRIDEDITOR::RUN(logical& IERR) {
             IERR = true;
             break;
         }
-        if (type != kit::MsgPushButton) continue;
+        if (type != kit::MsgPushButton) {
+            if (OTHER) OTHER(type, m);
+            continue;
+        }
         const integer id = m.value1;
         if (id == OK) {
             if (ACCEPT && ACCEPT()) break;

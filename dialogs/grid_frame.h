@@ -140,6 +140,8 @@ struct GRIDEDITOR {
     std::function<void(integer BUTTON)> BUTTON;
     // A field-changed message, after the frame has followed the grid's cell.
     std::function<void(const kit::Message& M)> FIELDCHANGED;
+    // Any other message (mouse, expose, a close request of another window).
+    std::function<void(integer TYPE, const kit::Message& M)> OTHER;
     // After the frame changed cells of the grid: COL the column changed by
     // arithmetic or Insert/Delete Cell, 0 after Insert/Delete Row, -1 after
     // an Add To / Multiply By prompt that changed nothing.

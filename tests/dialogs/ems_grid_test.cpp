@@ -562,6 +562,16 @@ TEST_F(EmsGrid, MeterTableShowsAndHidesBesideTheGrid) {
                                      pressButton(EMS, EMS_SPECS);
                                  },
                                  [] {
+                                     // Its close box hides it as Hide does.
+                                     EXPECT_TRUE(kit::test::dialogShown(EMS_SPECSDLG));
+                                     kit::test::closeDialog(EMS_SPECSDLG);
+                                 },
+                                 [] {
+                                     EXPECT_FALSE(kit::test::dialogShown(EMS_SPECSDLG));
+                                     EXPECT_TRUE(kit::test::dialogShown(EMS));
+                                     pressButton(EMS, EMS_SPECS);
+                                 },
+                                 [] {
                                      EXPECT_TRUE(kit::test::dialogShown(EMS_SPECSDLG));
                                      pressButton(EMS, OK);
                                  }});
