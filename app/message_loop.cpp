@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/debug_log.h"
 #include "app/services.h"
+#include "dialogs/model_editor.h"
 #include "app/settings.h"
 #include "app/shell.h"
 #include "app/status_bar.h"
@@ -26,7 +27,6 @@ namespace {
 // A click is a release this soon after its press (milliseconds).
 constexpr integer CLICKTIME = 300;
 // The model editor's grid and its Forward button.
-constexpr integer MODELGRID = 1006;
 constexpr integer FORWARDBUTTON = 40005;
 
 void REFRESHLOGGED() {
@@ -261,22 +261,14 @@ void MOUSEUP(const kit::Message& M) {
 
 // ---- The model dialog's buttons ----------------------------------------------------
 
-// Forward: the model as the dialog's grid holds it, then its forward response.
+// Forward: the model as the dialog's grid holds it (read back as the model
+// editor reads it), then its forward response.
 void MODELDIALOGFORWARD() {
     SOUNDING& S = SHELL.S;
-    MODEL& M = S.M;
     kit::WDialogSelect(DLG::MODEL);
-    const integer N = M.NLAYER;
-    for (integer c = 1; c <= M.NPROP; ++c)
-        for (integer i = 1; i <= N; ++i) {
-            const integer k = (c - 1) * N + i;
-            if (k <= M.PAR.size()) kit::WGridGetCellReal(MODELGRID, c, i, M.PAR(k));
-        }
-    if (N > 1)
-        for (integer i = 1; i <= N - 1; ++i) {
-            const integer k = M.NPROP * N + i;
-            if (k <= M.PAR.size()) kit::WGridGetCellReal(MODELGRID, M.NPROP + 1, i, M.PAR(k));
-        }
+    logical IERR = false;
+    IGRIDGETMODEL(S, IERR);
+    if (IERR) return;
     S.LBOUNDS = S.LRESOLV = false;
     S.LSAVED = false;
     FORWARD1D(S);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "dialogs/model_editor.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
 #include "resources/dialog_ids.h"
@@ -106,30 +107,14 @@ TEST_F(Edit, ShiftDataSegments) {
 // its grid, OK puts the dialog away, and so does its frame.
 TEST_F(Edit, ModelDialogButtons) {
     install_fakes();
-    kit::DialogResource d;
-    d.id = DLG::MODEL;
-    d.caption = "Resistivity Model";
-    kit::DialogControl grid;
-    grid.id = 1006;
-    grid.kind = kit::CtlGrid;
-    grid.rows = 20;
-    grid.columns = {{"Rho", kit::CellReal}, {"Thick", kit::CellReal}};
-    kit::DialogControl ok, forward;
-    ok.id = DLG::OK;
-    ok.kind = kit::CtlPushButton;
-    ok.label = "OK";
-    forward.id = 40005;
-    forward.kind = kit::CtlPushButton;
-    forward.label = "Forward";
-    d.controls = {grid, ok, forward};
-    kit::KitRegisterDialog(d);
-    SERVICES.MODELDIALOGLOAD = [] { kit::WDialogLoad(DLG::MODEL); };
+    SERVICES.MODELDIALOGLOAD = MODELDIALOGLOAD;
     start();
     ASSERT_TRUE(kit::test::dialogLoaded(DLG::MODEL));
 
     kit::WDialogSelect(DLG::MODEL);
-    for (integer i = 1; i <= 7; ++i) kit::WGridPutCellReal(1006, 1, i, 10.0f * real(i));
-    for (integer i = 1; i <= 6; ++i) kit::WGridPutCellReal(1006, 2, i, 2.0f * real(i));
+    // Resistivities in column 2, thicknesses in column 4.
+    for (integer i = 1; i <= 7; ++i) kit::WGridPutCellReal(1006, 2, i, 10.0f * real(i));
+    for (integer i = 1; i <= 6; ++i) kit::WGridPutCellReal(1006, 4, i, 2.0f * real(i));
     kit::WDialogShow(-1, -1, 0, kit::DlgModeless);
     ASSERT_TRUE(kit::test::pressButton(DLG::MODEL, 40005));
     run();
