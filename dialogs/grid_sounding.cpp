@@ -128,6 +128,24 @@ void GRIDONESWEEP(SNDDATA& D, integer N, integer NCOL, integer NCOMP) {
     D.LVI = false;
 }
 
+void GRIDDCSWEEP(SNDDATA& D, integer N, integer NVOLTS) {
+    const integer nc = D.NCOMP;
+    D.NPTS = N;
+    D.TIME.allocate(N, 2, 0.0f);
+    D.VOLTS.allocate(N, NVOLTS, 0.0f);
+    D.UVOLTS.allocate(N, nc, 0.0f);
+    D.LMASK.allocate(N, nc, logical(false));
+    D.LOGDAT.allocate(nc, logical(false));
+    D.LOGDAT(1) = true;
+    for (auto* a : {&D.TSHIFT, &D.AMPS, &D.RAMP, &D.FREQ, &D.AREA}) RESIZEKEEP(*a, 3, 0.0f);
+    D.NTURNS.allocate(3, 1);
+    // A sounding that never had sweeps gets its one sweep.
+    if (D.NSET.size() < 1) D.NSET.allocate(1);
+    D.NSET.fill(N);
+    D.NPANEL = nc;
+    D.NSWEEP = 1;
+}
+
 bool GRIDGEOCOLUMN(const GRIDEDITOR& E, integer ID, integer COL, integer W, integer DEC, bool LCLEARBELOW) {
     using namespace GRIDDLG;
     fstr<256>& name = E.KEEP->FILENAME;

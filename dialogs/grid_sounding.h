@@ -57,6 +57,14 @@ void GRIDGETFIELDS(integer GRID, SNDDATA& D, const std::vector<GRIDFIELD>& F, in
 // a file.
 void GRIDONESWEEP(SNDDATA& D, integer N, integer NCOL, integer NCOMP);
 
+// The same for N points of a DC sounding of D.NCOMP components (apparent
+// resistivity, IP): TIME(N, 2), VOLTS with NVOLTS columns (NCOMP, or NCOMP + 2
+// with the voltages and currents), UVOLTS (zeros), LMASK (unmasked), LOGDAT
+// (apparent resistivity in log10), the per-sweep arrays of 3 elements keeping
+// their leading values with one turn each, NSET, NPANEL and NSWEEP of a
+// single sweep. LVI and NCOL are left to the caller.
+void GRIDDCSWEEP(SNDDATA& D, integer N, integer NVOLTS);
+
 // Open Geometry, Save Geometry and Save Geometry As of a grid whose geometry
 // file holds the values of column COL, one a line, each W characters wide
 // with DEC decimals. Open takes the leading positive values of the file (at

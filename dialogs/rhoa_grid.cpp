@@ -112,25 +112,8 @@ bool accept(SNDDATA& D, const Layout& L, GRIDEDITOR& E, logical& IERR) {
         D.NPTS = 0;
         return true;
     }
-    D.NPTS = n;
     const integer nc = D.NCOMP;
-    D.TIME.allocate(n, 2);
-    D.VOLTS.allocate(n, nc);
-    D.UVOLTS.allocate(n, nc);
-    D.LMASK.allocate(n, nc);
-    D.LOGDAT.allocate(nc);
-    RESIZEKEEP(D.TSHIFT, 3);
-    RESIZEKEEP(D.AMPS, 3);
-    RESIZEKEEP(D.RAMP, 3);
-    RESIZEKEEP(D.FREQ, 3);
-    RESIZEKEEP(D.AREA, 3);
-    D.NTURNS.allocate(3, 1);
-    if (D.NSET.size() < 1) D.NSET.allocate(1);
-    D.NSET.fill(n);
-    D.NPANEL = nc;
-    D.LOGDAT.fill(logical(false));
-    D.LOGDAT(1) = true;
-    D.NSWEEP = 1;
+    GRIDDCSWEEP(D, n, nc);
     for (integer i = 1; i <= n; ++i) {
         const std::size_t k = std::size_t(i - 1);
         D.LMASK(i, 1) = mask[k] > 0;

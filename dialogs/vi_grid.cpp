@@ -357,23 +357,7 @@ bool VIEDITOR::accept() {
 
     const integer nc = L.NC;
     D.NCOMP = nc;
-    D.TIME.allocate(n, 2, 0.0f);
-    D.VOLTS.allocate(n, nc + 2, 0.0f);
-    D.UVOLTS.allocate(n, nc, 0.0f);
-    D.LMASK.allocate(n, nc, logical(false));
-    D.LOGDAT.allocate(nc, logical(false));
-    RESIZEKEEP(D.TSHIFT, 3, 0.0f);
-    RESIZEKEEP(D.AMPS, 3, 0.0f);
-    RESIZEKEEP(D.RAMP, 3, 0.0f);
-    RESIZEKEEP(D.FREQ, 3, 0.0f);
-    RESIZEKEEP(D.AREA, 3, 0.0f);
-    D.NTURNS.allocate(3, 1);
-    // A sounding that never had sweeps gets its one sweep.
-    if (D.NSET.size() < 1) D.NSET.allocate(1);
-    D.NSET.fill(n);
-    D.NPANEL = nc;
-    D.LOGDAT(1) = true;
-    D.NSWEEP = 1;
+    GRIDDCSWEEP(D, n, nc + 2);
     for (integer i = 1; i <= n; ++i) {
         const std::size_t k = std::size_t(i - 1);
         D.LMASK(i, 1) = mask1[k] > 0;
