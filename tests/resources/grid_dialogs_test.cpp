@@ -37,10 +37,13 @@ TEST(GridDialogs, LoadWithCleanLayouts) {
         kit::WDialogUnload(dialog);
     }
 
-    kit::WDialogLoad(VIIP_SCHL);
-    const std::string png = (std::filesystem::current_path() / "grid_dialog.png").string();
-    EXPECT_TRUE(kit::test::renderDialog(VIIP_SCHL, png));
-    kit::WDialogUnload(VIIP_SCHL);
+    for (integer dialog : {VIIP_SCHL, TEM, 101, 154}) {
+        kit::WDialogLoad(dialog);
+        const std::string png =
+            (std::filesystem::current_path() / ("grid_dialog_" + std::to_string(dialog) + ".png")).string();
+        EXPECT_TRUE(kit::test::renderDialog(dialog, png)) << dialog;
+        kit::WDialogUnload(dialog);
+    }
 }
 
 }  // namespace
