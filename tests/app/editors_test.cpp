@@ -104,3 +104,73 @@ TEST_F(Editors, NewSoundingCancelledInTheGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+// An MT sounding typed in: its errors become error bars, the model is fitted
+// to the new data and the Calculate menu works on it at once.
+TEST_F(Editors, NewMtSoundingTypedInAndInverted) {
+    start();
+    // A 100 ohm-m half-space: apparent resistivity 100, phase 45 at every
+    // frequency.
+    const char* freq[] = {"1000", "300", "100", "30", "10", "3", "1"};
+    kt::whenIdle({[&] {
+        ASSERT_TRUE(kt::dialogShown(MT));
+        for (integer i = 1; i <= 7; ++i) {
+            kt::editCell(MT, GRID_MT, 2, i, freq[i - 1]);
+            kt::editCell(MT, GRID_MT, 3, i, "100");
+            kt::editCell(MT, GRID_MT, 4, i, "5");
+            kt::editCell(MT, GRID_MT, 6, i, "45");
+            kt::editCell(MT, GRID_MT, 7, i, "2");
+        }
+        kt::pressButton(MT, OK);
+    }});
+    pick(40062);
+    const SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.NPTS, 7);
+    EXPECT_EQ(S.STYPE, TYPENAMES::MAGNETOTELLURIC);
+    EXPECT_TRUE(S.LERRBAR);
+    EXPECT_FLOAT_EQ(S.UVOLTS(1, 1), 5.0f);
+    EXPECT_EQ(S.NPANEL, 2);
+    ASSERT_GE(S.M.NLAYER, 1);
+    pick(40011);
+    ASSERT_TRUE(S.LSYNTH);
+    EXPECT_LT(S.RMSPCT, 5.0f);
+}
+
+// A central-loop TEM sounding of one sweep: the sweep settings and the gates
+// typed in, then a forward run.
+TEST_F(Editors, NewTemSoundingTypedIn) {
+    start();
+    kt::answerDialog(DLG::TEMKIND, DLG::OK, {kt::chosen(DLG::CENTRALLOOP), kt::typed(DLG::SWEEPS, "1")});
+    kt::whenIdle({[&] {
+        ASSERT_TRUE(kt::dialogShown(TEM));
+        kt::editField(TEM, TEM_LOOPX, "100");
+        kt::editField(TEM, TEM_LOOPY, "100");
+        kt::editCell(TEM, TEM_SWEEPS, 2, 1, "25");
+        kt::editCell(TEM, TEM_SWEEPS, 3, 1, "0");
+        kt::editCell(TEM, TEM_SWEEPS, 4, 1, "100");
+        kt::editCell(TEM, TEM_SWEEPS, 5, 1, "10");
+        kt::editCell(TEM, TEM_SWEEPS, 6, 1, "1");
+        const char* t[] = {"0.1", "0.2", "0.4", "0.8", "1.6", "3.2"};
+        const char* v[] = {"50000", "12000", "2500", "500", "90", "15"};
+        for (integer i = 1; i <= 6; ++i) {
+            kt::editCell(TEM, GRID_TEM, 2, i, t[i - 1]);
+            kt::editCell(TEM, GRID_TEM, 3, i, v[i - 1]);
+        }
+        kt::pressButton(TEM, OK);
+    }});
+    pick(40073);
+    const SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.NPTS, 6);
+    EXPECT_EQ(S.STYPE, TYPENAMES::CENTRALLOOP);
+    EXPECT_EQ(S.NSET(1), 6);
+    EXPECT_FLOAT_EQ(S.FREQ(1), 25.0f);
+    EXPECT_FLOAT_EQ(S.LOOPX, 100.0f);
+    EXPECT_FLOAT_EQ(S.TIME(4, 1), 0.8f);
+    ASSERT_GE(S.M.NLAYER, 1);
+    pick(40005);
+    EXPECT_TRUE(S.LSYNTH);
+}
+
+}  // namespace
