@@ -187,7 +187,9 @@ bool GETSETTINGS(SNDDATA& D, integer NSW) {
     for (integer k = 1; k <= NSW; ++k) {
         const std::size_t i = std::size_t(k - 1);
         D.FREQ(k) = freq[i];
-        D.RAMP(k) = ramp[i];
+        // The ramp is never checked (no ramp is a ramp of 0), so an empty
+        // cell is that, not the kit's -999 for a missing number.
+        D.RAMP(k) = kit::WInfoGridCell(TEM_SWEEPS, 3, k, 1) > 0 ? ramp[i] : 0.0f;
         if (!coincident) D.AREA(k) = area[i];
         D.AMPS(k) = amps[i];
         D.NTURNS(k) = turns[i];

@@ -148,7 +148,7 @@ TEST_F(Editors, NewTemSoundingTypedIn) {
         kt::editField(TEM, TEM_LOOPX, "100");
         kt::editField(TEM, TEM_LOOPY, "100");
         kt::editCell(TEM, TEM_SWEEPS, 2, 1, "25");
-        kt::editCell(TEM, TEM_SWEEPS, 3, 1, "0");
+        kt::editCell(TEM, TEM_SWEEPS, 3, 1, "");   // no ramp given: a ramp of 0
         kt::editCell(TEM, TEM_SWEEPS, 4, 1, "100");
         kt::editCell(TEM, TEM_SWEEPS, 5, 1, "10");
         kt::editCell(TEM, TEM_SWEEPS, 6, 1, "1");
@@ -166,6 +166,7 @@ TEST_F(Editors, NewTemSoundingTypedIn) {
     EXPECT_EQ(S.STYPE, TYPENAMES::CENTRALLOOP);
     EXPECT_EQ(S.NSET(1), 6);
     EXPECT_FLOAT_EQ(S.FREQ(1), 25.0f);
+    EXPECT_EQ(S.RAMP(1), 0.0f);
     EXPECT_FLOAT_EQ(S.LOOPX, 100.0f);
     EXPECT_FLOAT_EQ(S.TIME(4, 1), 0.8f);
     ASSERT_GE(S.M.NLAYER, 1);
