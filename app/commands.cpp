@@ -230,7 +230,10 @@ void NEWSOUNDING(NewKind kind) {
     s.LERRBAR = kind == NewKind::MT;
     if (kind == NewKind::DC || kind == NewKind::EMC) SETLOGDAT(D, true);
     if (kind == NewKind::MAXMIN) SETLOGDAT(D, false);
-    if (dc) SHIFTSEGMENTS();
+    // Every kind: a sounding without Schlumberger segments must not keep the
+    // shifts of the one before it, whose points it does not have (its file
+    // would not read back).
+    SHIFTSEGMENTS();
     COPYDATAPART(sm, s);
     sm.LSYNTH = sm.LRESOLV = sm.LBOUNDS = sm.LSAVED = false;
     sm.LERRBAR = kind == NewKind::MT || kind == NewKind::TEM;

@@ -175,3 +175,59 @@ TEST_F(Editors, NewTemSoundingTypedIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A MaxMin spacing sounding: the kind dialog's fixed values reach every row,
+// and the sounding computes at once.
+TEST_F(Editors, NewMaxMinSoundingTypedIn) {
+    start();
+    kt::whenIdle({[&] {
+                      ASSERT_TRUE(kt::dialogShown(DLG::MAXMINKIND));
+                      kt::clickRadio(DLG::MAXMINKIND, DLG::SPACINGSOUNDING);
+                  },
+                  [&] {
+                      kt::editField(DLG::MAXMINKIND, DLG::FIXED1, "1");      // height
+                      kt::editField(DLG::MAXMINKIND, DLG::FIXED2, "1760");   // frequency
+                      kt::pressButton(DLG::MAXMINKIND, DLG::OK);
+                  },
+                  [&] {
+                      ASSERT_TRUE(kt::dialogShown(MAXMIN));
+                      EXPECT_EQ(kt::fieldText(MAXMIN, FIXED1LABEL), "Height:");
+                      const char* sp[] = {"25", "50", "100", "150"};
+                      const char* inph[] = {"-2.5", "-6.1", "-12.3", "-15"};
+                      const char* quad[] = {"4.1", "7.9", "10.2", "9.8"};
+                      for (integer i = 1; i <= 4; ++i) {
+                          kt::editCell(MAXMIN, GRID_MAXMIN, 2, i, sp[i - 1]);
+                          kt::editCell(MAXMIN, GRID_MAXMIN, 3, i, inph[i - 1]);
+                          kt::editCell(MAXMIN, GRID_MAXMIN, 5, i, quad[i - 1]);
+                      }
+                      kt::pressButton(MAXMIN, OK);
+                  }});
+    pick(40039);
+    const SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.NPTS, 4);
+    EXPECT_EQ(S.ISNDVAR, 2);
+    EXPECT_EQ(S.NCOL, 3);
+    for (integer i = 1; i <= 4; ++i) {
+        EXPECT_FLOAT_EQ(S.TIME(i, 1), 1760.0f) << i;
+        EXPECT_FLOAT_EQ(S.TIME(i, 3), 1.0f) << i;
+    }
+    EXPECT_FLOAT_EQ(S.TIME(3, 2), 100.0f);
+    EXPECT_FLOAT_EQ(S.VOLTS(2, 1), -6.1f);
+    ASSERT_GE(S.M.NLAYER, 1);
+    pick(40005);
+    EXPECT_TRUE(S.LSYNTH);
+
+    // It reads back from its file as it was typed.
+    kt::answerFile("maxmin1");
+    pick(40021);
+    kt::answerFile("maxmin1.QVR");
+    pick(40028);
+    ASSERT_EQ(S.NPTS, 4);
+    EXPECT_EQ(S.STYPE, TYPENAMES::HORIZCOPLANAR);
+    EXPECT_FLOAT_EQ(S.TIME(4, 2), 150.0f);
+    EXPECT_FLOAT_EQ(S.VOLTS(4, 2), 9.8f);
+}
+
+}  // namespace
