@@ -136,6 +136,13 @@ TEST_F(Editors, NewMtSoundingTypedInAndInverted) {
     pick(40011);
     ASSERT_TRUE(S.LSYNTH);
     EXPECT_LT(S.RMSPCT, 5.0f);
+
+    kt::answerFile("mt1");
+    pick(40021);
+    kt::answerFile("mt1.QVR");
+    pick(40028);
+    ASSERT_EQ(S.NPTS, 7);
+    EXPECT_FLOAT_EQ(S.UVOLTS(7, 2), 2.0f);
 }
 
 // A central-loop TEM sounding of one sweep: the sweep settings and the gates
@@ -172,6 +179,47 @@ TEST_F(Editors, NewTemSoundingTypedIn) {
     ASSERT_GE(S.M.NLAYER, 1);
     pick(40005);
     EXPECT_TRUE(S.LSYNTH);
+
+    kt::answerFile("tem1");
+    pick(40021);
+    kt::answerFile("tem1.QVR");
+    pick(40028);
+    ASSERT_EQ(S.NPTS, 6);
+    EXPECT_FLOAT_EQ(S.VOLTS(6, 1), 15.0f);
+}
+
+// An EM conductivity sounding of both dipoles typed in, saved and read back.
+TEST_F(Editors, NewEmConductivitySoundingTypedIn) {
+    start();
+    kt::whenIdle({[&] {
+        ASSERT_TRUE(kt::dialogShown(EMS));
+        const char* sp[] = {"10", "20", "40"};
+        const char* f[] = {"6400", "1600", "400"};
+        for (integer i = 1; i <= 3; ++i) {
+            kt::editCell(EMS, GRID_EMS, 2, i, f[i - 1]);
+            kt::editCell(EMS, GRID_EMS, 3, i, sp[i - 1]);
+            kt::editCell(EMS, GRID_EMS, 4, i, "1");
+            kt::editCell(EMS, GRID_EMS, 5, i, "20");
+            kt::editCell(EMS, GRID_EMS, 7, i, "25");
+        }
+        kt::pressButton(EMS, OK);
+    }});
+    pick(40088);
+    const SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.NPTS, 3);
+    EXPECT_EQ(S.STYPE, TYPENAMES::EMCONDUCTIVITY);
+    EXPECT_EQ(S.NSWEEP, 2);
+    ASSERT_GE(S.M.NLAYER, 1);
+    pick(40005);
+    EXPECT_TRUE(S.LSYNTH);
+
+    kt::answerFile("ems1");
+    pick(40021);
+    kt::answerFile("ems1.QVR");
+    pick(40028);
+    ASSERT_EQ(S.NPTS, 3);
+    EXPECT_FLOAT_EQ(S.TIME(3, 2), 40.0f);
+    EXPECT_FLOAT_EQ(S.VOLTS(2, 2), 25.0f);
 }
 
 }  // namespace
