@@ -38,32 +38,25 @@ namespace {
 
 bool valid(integer GRID, integer COL, integer ROW) { return kit::WInfoGridCell(GRID, COL, ROW, 1) > 0; }
 
-// Rows 1..N of a number column with which of them hold a value.
-struct Cells {
-    std::vector<real> v;
-    std::vector<bool> ok;
-};
+}  // namespace
 
-Cells read_cells(integer GRID, integer COL, integer N) {
-    Cells c;
+GRIDCELLS GRIDREADCELLS(integer GRID, integer COL, integer N) {
+    GRIDCELLS c(N);
     c.v = GRIDGETREALS(GRID, COL, N);
-    c.ok.resize(std::size_t(std::max<integer>(N, 0)));
     for (integer i = 1; i <= N; ++i) c.ok[std::size_t(i - 1)] = valid(GRID, COL, i);
     return c;
 }
 
-// Rows FIRST..LAST of a number column from the cells read, empties kept empty.
-void write_cells(integer GRID, integer COL, const Cells& c, integer FIRST, integer LAST, std::string_view FORMAT) {
+void GRIDWRITECELLS(integer GRID, integer COL, const GRIDCELLS& C, integer FIRST, integer LAST,
+                    std::string_view FORMAT) {
     for (integer i = FIRST; i <= LAST; ++i) {
         const std::size_t k = std::size_t(i - 1);
-        if (k < c.ok.size() && c.ok[k])
-            kit::WGridPutCellReal(GRID, COL, i, c.v[k], FORMAT);
+        if (k < C.ok.size() && C.ok[k])
+            kit::WGridPutCellReal(GRID, COL, i, C.v[k], FORMAT);
         else
             kit::WGridClearCell(GRID, COL, i);
     }
 }
-
-}  // namespace
 
 integer GRIDLASTVALID(integer GRID, integer COL, integer NROWS) {
     for (integer i = NROWS; i >= 1; --i)
@@ -109,7 +102,7 @@ bool GRIDSHIFTVALUES(integer GRID, integer COL, integer ROW, bool LINSERT, integ
     const integer m = GRIDLASTVALID(GRID, COL, NROWS);
     if (m == 0 || ROW < 1 || ROW > m) return false;
     const integer top = LINSERT ? std::min(m + 1, NROWS) : m;
-    Cells c = read_cells(GRID, COL, top);
+    GRIDCELLS c = GRIDREADCELLS(GRID, COL, top);
     if (LINSERT) {
         // Rows ROW..m move down one; ROW keeps its value, so it is duplicated.
         for (integer i = top; i > ROW; --i) {
@@ -123,7 +116,7 @@ bool GRIDSHIFTVALUES(integer GRID, integer COL, integer ROW, bool LINSERT, integ
         }
         c.ok[std::size_t(m - 1)] = false;
     }
-    write_cells(GRID, COL, c, 1, top, FORMAT);
+    GRIDWRITECELLS(GRID, COL, c, 1, top, FORMAT);
     return true;
 }
 
@@ -160,12 +153,12 @@ bool GRIDARITH(integer GRID, integer COL, integer ROW, real VALUE, bool LMULT, i
                std::string_view FORMAT) {
     const integer m = GRIDLASTVALID(GRID, COL, NROWS);
     if (m == 0) return false;
-    Cells c = read_cells(GRID, COL, m);
+    GRIDCELLS c = GRIDREADCELLS(GRID, COL, m);
     for (integer i = std::max<integer>(ROW, 1); i <= m; ++i) {
         real& v = c.v[std::size_t(i - 1)];
         v = LMULT ? v * VALUE : v + VALUE;
     }
-    write_cells(GRID, COL, c, 1, m, FORMAT);
+    GRIDWRITECELLS(GRID, COL, c, 1, m, FORMAT);
     return true;
 }
 

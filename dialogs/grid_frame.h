@@ -47,6 +47,24 @@ bool GRIDFIRSTINVALID(integer GRID, const std::vector<integer>& COLS, integer N,
 // check-box column (1 ticked, 0 not).
 std::vector<real> GRIDGETREALS(integer GRID, integer COL, integer N);
 std::vector<integer> GRIDGETBOXES(integer GRID, integer COL, integer N);
+// Rows 1..N of a number column with which of them hold a value.
+struct GRIDCELLS {
+    std::vector<real> v;
+    std::vector<bool> ok;
+    explicit GRIDCELLS(integer n = 0)
+        : v(std::size_t(n > 0 ? n : 0), 0.0f), ok(std::size_t(n > 0 ? n : 0), true) {}
+    real& operator()(integer i) { return v[std::size_t(i - 1)]; }
+    bool has(integer i) const { return ok[std::size_t(i - 1)]; }
+    void set(integer i, real value, bool known) {
+        v[std::size_t(i - 1)] = value;
+        ok[std::size_t(i - 1)] = known;
+    }
+};
+GRIDCELLS GRIDREADCELLS(integer GRID, integer COL, integer N);
+// Rows FIRST..LAST of a number column from C in FORMAT, empty where C holds
+// no value.
+void GRIDWRITECELLS(integer GRID, integer COL, const GRIDCELLS& C, integer FIRST, integer LAST,
+                    std::string_view FORMAT);
 // Rows 1..N of a number column from V(0..N-1) in FORMAT ("" the kit's default
 // display); rows below N are emptied.
 void GRIDPUTREALS(integer GRID, integer COL, const std::vector<real>& V, integer N, std::string_view FORMAT);

@@ -60,28 +60,8 @@ integer LAYERSHELD(const MODEL& M) {
 
 bool VALIDCELL(integer GRID, integer COL, integer ROW) { return kit::WInfoGridCell(GRID, COL, ROW, 1) > 0; }
 
-// Rows 1..n of a number column, with which of them hold a value.
-struct Column {
-    std::vector<real> v;
-    std::vector<bool> ok;
-    explicit Column(integer n) : v(std::size_t(n), 0.0f), ok(std::size_t(n), true) {}
-    real& operator()(integer i) { return v[std::size_t(i - 1)]; }
-    bool has(integer i) const { return ok[std::size_t(i - 1)]; }
-    void set(integer i, real value, bool known) {
-        v[std::size_t(i - 1)] = value;
-        ok[std::size_t(i - 1)] = known;
-    }
-};
-
-Column READCOLUMN(integer GRID, integer COL, integer N) {
-    Column c(N);
-    c.v = GRIDGETREALS(GRID, COL, N);
-    for (integer i = 1; i <= N; ++i) c.ok[std::size_t(i - 1)] = VALIDCELL(GRID, COL, i);
-    return c;
-}
-
 // Rows 1..n of the column, empty where no value is known; rows below emptied.
-void WRITECOLUMN(integer GRID, integer COL, const Column& c) {
+void WRITECOLUMN(integer GRID, integer COL, const GRIDCELLS& c) {
     const integer n = integer(c.v.size());
     GRIDPUTREALS(GRID, COL, c.v, n, "");
     for (integer i = 1; i <= n; ++i)
@@ -107,7 +87,7 @@ void PUTMODEL(const SOUNDING& S, bool FLAGS) {
     // The boundaries: thickness, depth and elevation of each layer's bottom,
     // the stored one of thickness and depth as it is, the others derived.
     const integer m = n - 1, k = M.NPROP * n;
-    Column th(m), d(m), e(m);
+    GRIDCELLS th(m), d(m), e(m);
     for (integer i = 1; i <= m; ++i) {
         const real x = M.PAR(k + i);
         b[std::size_t(i - 1)] = M.LFIX(k + i) ? 1 : 0;
@@ -218,9 +198,9 @@ void DEPTHADJUST(SOUNDING& S, const integer& ICOL) {
     const integer from = ICOL == 0 ? T + 1 : ICOL;
     const integer n = GRIDLASTVALID(G, from, NROWS);
     if (n < 1) return;
-    Column v = READCOLUMN(G, from, n);
+    GRIDCELLS v = GRIDREADCELLS(G, from, n);
     const real Z = S.ZELEV;
-    Column th(n), d(n), e(n);
+    GRIDCELLS th(n), d(n), e(n);
     for (integer i = 1; i <= n; ++i) {
         const bool here = v.has(i), above = i == 1 || v.has(i - 1);
         if (ICOL == 0 || from == T + 1) {
