@@ -22,6 +22,13 @@ struct Editors : Session {
         Session::SetUp();
         GRIDEDITORS.reset();
     }
+    // File > Save As under NAME, then File > Open of the file written.
+    void save_and_open(const std::string& name) {
+        kt::answerFile(name);
+        pick(40021);
+        kt::answerFile(name + ".QVR");
+        pick(40028);
+    }
 };
 
 TEST_F(Editors, NewDcSoundingTypedInThenEdited) {
@@ -137,10 +144,7 @@ TEST_F(Editors, NewMtSoundingTypedInAndInverted) {
     ASSERT_TRUE(S.LSYNTH);
     EXPECT_LT(S.RMSPCT, 5.0f);
 
-    kt::answerFile("mt1");
-    pick(40021);
-    kt::answerFile("mt1.QVR");
-    pick(40028);
+    save_and_open("mt1");
     ASSERT_EQ(S.NPTS, 7);
     EXPECT_FLOAT_EQ(S.UVOLTS(7, 2), 2.0f);
 }
@@ -180,10 +184,7 @@ TEST_F(Editors, NewTemSoundingTypedIn) {
     pick(40005);
     EXPECT_TRUE(S.LSYNTH);
 
-    kt::answerFile("tem1");
-    pick(40021);
-    kt::answerFile("tem1.QVR");
-    pick(40028);
+    save_and_open("tem1");
     ASSERT_EQ(S.NPTS, 6);
     EXPECT_FLOAT_EQ(S.VOLTS(6, 1), 15.0f);
 }
@@ -213,10 +214,7 @@ TEST_F(Editors, NewEmConductivitySoundingTypedIn) {
     pick(40005);
     EXPECT_TRUE(S.LSYNTH);
 
-    kt::answerFile("ems1");
-    pick(40021);
-    kt::answerFile("ems1.QVR");
-    pick(40028);
+    save_and_open("ems1");
     ASSERT_EQ(S.NPTS, 3);
     EXPECT_FLOAT_EQ(S.TIME(3, 2), 40.0f);
     EXPECT_FLOAT_EQ(S.VOLTS(2, 2), 25.0f);
@@ -268,10 +266,7 @@ TEST_F(Editors, NewMaxMinSoundingTypedIn) {
     EXPECT_TRUE(S.LSYNTH);
 
     // It reads back from its file as it was typed.
-    kt::answerFile("maxmin1");
-    pick(40021);
-    kt::answerFile("maxmin1.QVR");
-    pick(40028);
+    save_and_open("maxmin1");
     ASSERT_EQ(S.NPTS, 4);
     EXPECT_EQ(S.STYPE, TYPENAMES::HORIZCOPLANAR);
     EXPECT_FLOAT_EQ(S.TIME(4, 2), 150.0f);
