@@ -18,6 +18,7 @@
 #include "model/inversion.h"
 #include "model/inversion_state.h"
 #include "model/progress.h"
+#include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 
 namespace qv {
@@ -33,9 +34,6 @@ constexpr integer FITTINGERROR = 1042;
 constexpr integer LAYEREDPART = 3;
 constexpr integer SMOOTHLAYERSPART = 4;
 constexpr integer SMOOTHPART = 5;
-// View > Equivalence and View > Smooth.
-constexpr integer VIEWEQUIVALENCE = 40012;
-constexpr integer VIEWSMOOTH = 40019;
 
 SOUNDING& S() { return SHELL.S; }
 SOUNDING& SM() { return SHELL.SM; }
@@ -212,7 +210,7 @@ void EQUIVALENCE() {
     PARBND(s, FORWARDOF(s));
     ARROW();
     VIEW.LEQUIV = true;
-    CHECK(VIEWEQUIVALENCE, true);
+    CHECK(CMD::EQUIVALENT, true);
     RESCALEFORMODEL();
     REDRAW(false);
 }
@@ -317,7 +315,7 @@ void SMOOTHESTIMATE() {
         DEBUGLOGERROR(status);
     } else {
         VIEW.LSMOOTH = true;
-        CHECK(VIEWSMOOTH, true);
+        CHECK(CMD::SMOOTH, true);
         s.LSAVED = false;
         DATARESCALE();
         MODELRESCALE();
@@ -331,7 +329,7 @@ void SMOOTHESTIMATE() {
 void OCCAM() {
     SOUNDING& sm = SM();
     sm.M.LOCCAM = !sm.M.LOCCAM;
-    CHECK(CALCID::OCCAM, sm.M.LOCCAM);
+    CHECK(CMD::OCCAM, sm.M.LOCCAM);
     MOUSE.BOXACTIVE = false;
     // The smooth synthetics belong to the other smoothing.
     sm.LSYNTH = false;
@@ -349,21 +347,21 @@ bool CALCREADY(integer ID) {
     const SOUNDING& s = SHELL.S;
     const SHELLSERVICES& sv = SERVICES;
     switch (ID) {
-        case CALCID::FORWARD:
-        case CALCID::ITERATE:
-        case CALCID::MULTIPLE:
-        case CALCID::EQUIVALENCE: return FORWARDREADY();
-        case CALCID::ITERATERHO:
-        case CALCID::ITERATEIP:
-        case CALCID::MULTIPLERHO:
-        case CALCID::MULTIPLEIP: return sv.CALC_IP != nullptr && IPMODELANDDATA(s);
-        case CALCID::LAYEREDESTIMATE:
+        case CMD::FORWARD:
+        case CMD::ITERATE:
+        case CMD::MULTIPLE:
+        case CMD::ANALYZE: return FORWARDREADY();
+        case CMD::ITERATERHO:
+        case CMD::ITERATEIP:
+        case CMD::MULTIPLERHO:
+        case CMD::MULTIPLEIP: return sv.CALC_IP != nullptr && IPMODELANDDATA(s);
+        case CMD::ESTLAYERED:
             if (!CALCROUTINES.ESTLAYMOD) return false;
             return s.M.NPROP > 1 ? CALCROUTINES.ESTIPMOD && sv.CALC_IP : sv.CALC_DC != nullptr;
-        case CALCID::SMOOTHESTIMATE:
+        case CMD::ESTSMOOTH:
             if (!CALCROUTINES.STARTSMOOTH || !FORWARDREADY()) return false;
             return !(RESISTIVITY(s) && s.M.NPROP > 1) || sv.CALC_IP != nullptr;
-        case CALCID::OCCAM: return CALCROUTINES.STARTSMOOTH != nullptr;
+        case CMD::OCCAM: return CALCROUTINES.STARTSMOOTH != nullptr;
         default: return false;
     }
 }
@@ -371,17 +369,17 @@ bool CALCREADY(integer ID) {
 void CALCRUN(integer ID) {
     if (!CALCREADY(ID)) return;
     switch (ID) {
-        case CALCID::FORWARD: FORWARD(); break;
-        case CALCID::ITERATE: SINGLEITERATION(nullptr); break;
-        case CALCID::ITERATERHO: SINGLEITERATION(&RHOONLY); break;
-        case CALCID::ITERATEIP: SINGLEITERATION(&IPONLY); break;
-        case CALCID::MULTIPLE: MULTIPLEITERATIONS(nullptr); break;
-        case CALCID::MULTIPLERHO: MULTIPLEITERATIONS(&RHOONLY); break;
-        case CALCID::MULTIPLEIP: MULTIPLEITERATIONS(&IPONLY); break;
-        case CALCID::EQUIVALENCE: EQUIVALENCE(); break;
-        case CALCID::LAYEREDESTIMATE: LAYEREDESTIMATE(); break;
-        case CALCID::SMOOTHESTIMATE: SMOOTHESTIMATE(); break;
-        case CALCID::OCCAM: OCCAM(); break;
+        case CMD::FORWARD: FORWARD(); break;
+        case CMD::ITERATE: SINGLEITERATION(nullptr); break;
+        case CMD::ITERATERHO: SINGLEITERATION(&RHOONLY); break;
+        case CMD::ITERATEIP: SINGLEITERATION(&IPONLY); break;
+        case CMD::MULTIPLE: MULTIPLEITERATIONS(nullptr); break;
+        case CMD::MULTIPLERHO: MULTIPLEITERATIONS(&RHOONLY); break;
+        case CMD::MULTIPLEIP: MULTIPLEITERATIONS(&IPONLY); break;
+        case CMD::ANALYZE: EQUIVALENCE(); break;
+        case CMD::ESTLAYERED: LAYEREDESTIMATE(); break;
+        case CMD::ESTSMOOTH: SMOOTHESTIMATE(); break;
+        case CMD::OCCAM: OCCAM(); break;
         default: break;
     }
 }

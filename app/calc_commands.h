@@ -28,21 +28,6 @@ struct CALCSERVICES {
 };
 extern CALCSERVICES CALCROUTINES;
 
-// Command ids of the Calculate menu.
-namespace CALCID {
-inline constexpr integer FORWARD = 40005;
-inline constexpr integer ITERATE = 40010;
-inline constexpr integer ITERATERHO = 40089;
-inline constexpr integer ITERATEIP = 40091;
-inline constexpr integer MULTIPLE = 40011;
-inline constexpr integer MULTIPLERHO = 40092;
-inline constexpr integer MULTIPLEIP = 40093;
-inline constexpr integer EQUIVALENCE = 40004;
-inline constexpr integer LAYEREDESTIMATE = 40027;
-inline constexpr integer SMOOTHESTIMATE = 40013;
-inline constexpr integer OCCAM = 40014;
-}  // namespace CALCID
-
 // True when ID is a Calculate command whose routines are all in the program
 // and fit the current sounding; false for any other id.
 bool CALCREADY(integer ID);

@@ -19,6 +19,7 @@
 #include "lib/plotter.h"
 #include "lib/strings.h"
 #include "model/tem_forward.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "sounding/qvrfile.h"
 
@@ -52,7 +53,7 @@ void QVRFILEIO(const char* MODE) {
 
 void MENUSFORKIND() {
     SETMENU1D(SHELL.S, 0);
-    SETCOMMANDENABLED(40006, false);
+    SETCOMMANDENABLED(CMD::KEYDATA, false);
     SETMENUSTATES1D(SHELL.S, SHELL.SM);
 }
 
@@ -72,9 +73,9 @@ void FILEOPEN() {
     CLEARVIEWFLAGSOFKIND(S());
     RESCALEAFTERREAD();
     SETMENU1D(S(), 0);
-    kit::WMenuSetState(40014, kit::MenuChecked, SM().M.LOCCAM ? 1 : 0);
+    kit::WMenuSetState(CMD::OCCAM, kit::MenuChecked, SM().M.LOCCAM ? 1 : 0);
     SETMENUSTATES1D(S(), SM());
-    SETCOMMANDENABLED(40006, false);
+    SETCOMMANDENABLED(CMD::KEYDATA, false);
     MOUSE.BOXACTIVE = false;
     REFRESH();
 }
@@ -383,33 +384,33 @@ struct Command {
 
 const Command COMMANDS[] = {
     // New sounding, model and file commands.
-    {40037, [] { NEWSOUNDING(NewKind::DC); }, [] { return NEWREADY(NewKind::DC); }},
-    {40067, [] { NEWSOUNDING(NewKind::DCIP); }, [] { return NEWREADY(NewKind::DCIP); }},
-    {40039, [] { NEWSOUNDING(NewKind::MAXMIN); }, [] { return NEWREADY(NewKind::MAXMIN); }},
-    {40088, [] { NEWSOUNDING(NewKind::EMC); }, [] { return NEWREADY(NewKind::EMC); }},
-    {40062, [] { NEWSOUNDING(NewKind::MT); }, [] { return NEWREADY(NewKind::MT); }},
-    {40073, [] { NEWSOUNDING(NewKind::TEM); }, [] { return NEWREADY(NewKind::TEM); }},
-    {40034, NEWMODEL, [] { return SERVICES.MODELEDIT != nullptr; }},
-    {40028, FILEOPEN, always},
-    {40020, FILESAVE, always},
-    {40021, FILESAVEAS, always},
-    {40006, KEYDATA, always},
-    {40009, FILEEXIT, always},
+    {CMD::NEWDC, [] { NEWSOUNDING(NewKind::DC); }, [] { return NEWREADY(NewKind::DC); }},
+    {CMD::NEWDCIP, [] { NEWSOUNDING(NewKind::DCIP); }, [] { return NEWREADY(NewKind::DCIP); }},
+    {CMD::NEWMAXMIN, [] { NEWSOUNDING(NewKind::MAXMIN); }, [] { return NEWREADY(NewKind::MAXMIN); }},
+    {CMD::NEWEMC, [] { NEWSOUNDING(NewKind::EMC); }, [] { return NEWREADY(NewKind::EMC); }},
+    {CMD::NEWMT, [] { NEWSOUNDING(NewKind::MT); }, [] { return NEWREADY(NewKind::MT); }},
+    {CMD::NEWTEM, [] { NEWSOUNDING(NewKind::TEM); }, [] { return NEWREADY(NewKind::TEM); }},
+    {CMD::NEWMODEL, NEWMODEL, [] { return SERVICES.MODELEDIT != nullptr; }},
+    {CMD::OPEN, FILEOPEN, always},
+    {CMD::SAVE, FILESAVE, always},
+    {CMD::SAVEAS, FILESAVEAS, always},
+    {CMD::KEYDATA, KEYDATA, always},
+    {CMD::EXIT, FILEEXIT, always},
     // Editing and the popups.
-    {40044, EDITDATA, [] { return EDITOROF(SHELL.S.data()) != nullptr; }},
-    {40045, EDITMODEL, [] { return SERVICES.MODELEDIT != nullptr; }},
-    {40001, SHIFTDATASEGMENTS, [] { return SERVICES.SHIFTU != nullptr; }},
-    {40031, [] { LAYERPOPUP(false); }, [] { return SERVICES.MODELINSERTDELETE != nullptr; }},
-    {40036, [] { LAYERPOPUP(true); }, [] { return SERVICES.MODELINSERTDELETE != nullptr; }},
-    {40097, [] { POINTPOPUP(true); }, always},
-    {40098, [] { POINTPOPUP(false); }, always},
-    {40032, [] { FLOATINGMENU(RES::NEWMENU); },
+    {CMD::EDITDATA, EDITDATA, [] { return EDITOROF(SHELL.S.data()) != nullptr; }},
+    {CMD::EDITMODEL, EDITMODEL, [] { return SERVICES.MODELEDIT != nullptr; }},
+    {CMD::SHIFTDATA, SHIFTDATASEGMENTS, [] { return SERVICES.SHIFTU != nullptr; }},
+    {CMD::DELETELAYER, [] { LAYERPOPUP(false); }, [] { return SERVICES.MODELINSERTDELETE != nullptr; }},
+    {CMD::SPLITLAYER, [] { LAYERPOPUP(true); }, [] { return SERVICES.MODELINSERTDELETE != nullptr; }},
+    {CMD::MASK, [] { POINTPOPUP(true); }, always},
+    {CMD::UNMASK, [] { POINTPOPUP(false); }, always},
+    {CMD::NEWSOUNDING, [] { FLOATINGMENU(RES::NEWMENU); },
      [] {
          for (integer id : MENUCOMMANDS(RES::NEWMENU))
              if (COMMANDREADY(id)) return true;
          return false;
      }},
-    {40033, [] { FLOATINGMENU(RES::IMPORTMENU); },
+    {CMD::IMPORTDATA, [] { FLOATINGMENU(RES::IMPORTMENU); },
      [] {
          for (integer id : MENUCOMMANDS(RES::IMPORTMENU))
              if (COMMANDREADY(id)) return true;

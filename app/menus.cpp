@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "kit/kit_app.h"
 #include "kit/kit_menu.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 
 namespace qv {
@@ -38,31 +39,34 @@ void SETMENU1D(const SOUNDING& S, integer WIN) {
     kit::WMenu(RES::MAINMENU, WIN);
     const fstr<20>& t = S.STYPE;
     // The restricted inversions need IP data.
-    const std::vector<integer> restricted = {40089, 40091, 40092, 40093};
+    const std::vector<integer> restricted = {CMD::ITERATERHO, CMD::ITERATEIP, CMD::MULTIPLERHO,
+                                             CMD::MULTIPLEIP};
     std::vector<integer> deleted;
     bool separator = true;
     if (is_mt(t)) {
-        deleted = {40001, 40042, 40027, 40071, 40072};
+        deleted = {CMD::SHIFTDATA, CMD::MODELONDATA, CMD::ESTLAYERED, CMD::VOLTAGE, CMD::LINEARTIME};
         deleted.insert(deleted.end(), restricted.begin(), restricted.end());
     } else if (is_emc(t)) {
-        deleted = {40001, 30106, 40061, 40050, 40071, 40072};
+        deleted = {CMD::SHIFTDATA, CMD::BOSTICK, CMD::NIBLETT, CMD::REDLINE, CMD::VOLTAGE, CMD::LINEARTIME};
         deleted.insert(deleted.end(), restricted.begin(), restricted.end());
     } else if (is_tem(t)) {
-        deleted = {40001, 30106, 40061, 40042, 40050, 40027};
+        deleted = {CMD::SHIFTDATA,   CMD::BOSTICK, CMD::NIBLETT,
+                   CMD::MODELONDATA, CMD::REDLINE, CMD::ESTLAYERED};
         deleted.insert(deleted.end(), restricted.begin(), restricted.end());
     } else if (is_maxmin(t)) {
         // Nothing is left between View > Equivalence and the next separator.
         separator = false;
-        deleted = {40001, 30106, 40061, 40042, 40050, 40027, 40071, 40072};
+        deleted = {CMD::SHIFTDATA, CMD::BOSTICK,    CMD::NIBLETT, CMD::MODELONDATA,
+                   CMD::REDLINE,   CMD::ESTLAYERED, CMD::VOLTAGE, CMD::LINEARTIME};
         deleted.insert(deleted.end(), restricted.begin(), restricted.end());
     } else {
         // Only Schlumberger soundings have segments to shift.
-        deleted = {30106, 40061, 40050, 40071, 40072};
-        if (!(t == TYPENAMES::SCHLUMBERGER)) deleted.push_back(40001);
+        deleted = {CMD::BOSTICK, CMD::NIBLETT, CMD::REDLINE, CMD::VOLTAGE, CMD::LINEARTIME};
+        if (!(t == TYPENAMES::SCHLUMBERGER)) deleted.push_back(CMD::SHIFTDATA);
         if (S.NCOMP <= 1) deleted.insert(deleted.end(), restricted.begin(), restricted.end());
     }
     kit::WMenuToolbar(TOOLBAROF(t), WIN, 1);
-    if (separator) kit::WMenuItemInsert(40012, 2, 0, "");
+    if (separator) kit::WMenuItemInsert(CMD::EQUIVALENT, 2, 0, "");
     for (integer id : deleted) kit::WMenuItemDelete(id);
     DISABLEUNREADY();
 }
@@ -71,32 +75,32 @@ void SETMENUSTATES1D(const SOUNDING& S, const SOUNDING& SM) {
     const fstr<20>& t = S.STYPE;
     VIEWFLAGS& V = VIEW;
     kit::KitWindowSelect(0);
-    check(40014, SM.M.LOCCAM);
+    check(CMD::OCCAM, SM.M.LOCCAM);
     // Equivalence analysis needs a resolution matrix.
-    SETCOMMANDENABLED(40004, S.LRESOLV);
-    check(40024, V.LZOOM);
-    check(40012, V.LEQUIV);
-    check(40019, V.LSMOOTH);
+    SETCOMMANDENABLED(CMD::ANALYZE, S.LRESOLV);
+    check(CMD::ZOOM, V.LZOOM);
+    check(CMD::EQUIVALENT, V.LEQUIV);
+    check(CMD::SMOOTH, V.LSMOOTH);
     if (is_mt(t)) {
-        check(30106, V.LBOSTICK);
-        check(40061, V.LNIBLETT);
-        check(40050, V.LREDLINE);
+        check(CMD::BOSTICK, V.LBOSTICK);
+        check(CMD::NIBLETT, V.LNIBLETT);
+        check(CMD::REDLINE, V.LREDLINE);
     }
-    check(40026, V.LAYERED);
+    check(CMD::LAYERED, V.LAYERED);
     // A linear time axis is drawn for voltages only.
     V.LVOLTVIEW = V.LVOLTVIEW || V.LLINTIME;
     if (is_tem(t)) {
-        check(40071, V.LVOLTVIEW);
-        check(40072, V.LLINTIME);
+        check(CMD::VOLTAGE, V.LVOLTVIEW);
+        check(CMD::LINEARTIME, V.LLINTIME);
     }
-    if (!is_tem(t) && !is_mt(t) && !is_maxmin(t)) check(40042, V.LMODONDAT);
+    if (!is_tem(t) && !is_mt(t) && !is_maxmin(t)) check(CMD::MODELONDATA, V.LMODONDAT);
     // A minor grid is drawn between major grid lines.
     if (V.LGRIDND) V.LGRIDJD = true;
-    check(40054, V.LGRIDND);
+    check(CMD::MINORDATA, V.LGRIDND);
     if (V.LGRIDNM) V.LGRIDJM = true;
-    check(40055, V.LGRIDNM);
-    check(40053, V.LGRIDJD);
-    check(40056, V.LGRIDJM);
+    check(CMD::MINORMODEL, V.LGRIDNM);
+    check(CMD::MAJORDATA, V.LGRIDJD);
+    check(CMD::MAJORMODEL, V.LGRIDJM);
 }
 
 }  // namespace qv

@@ -7,11 +7,12 @@
 
 namespace qv {
 
-// The toolbar of a data kind: MT 30103, EM conductivity 30105, the loop TEM
-// kinds 30104, the MaxMin coils 30102, any other (resistivity) 30101.
+// The toolbar of a data kind: RES::TOOLBAR_MT, RES::TOOLBAR_EMC, the loop TEM
+// kinds RES::TOOLBAR_TEM, the MaxMin coils RES::TOOLBAR_MAXMIN, any other
+// (resistivity) RES::TOOLBAR_RES.
 integer TOOLBAROF(const fstr<20>& STYPE);
 
-// Installs menu 30006 and the toolbar of S's data kind in window WIN, then
+// Installs the main menu and the toolbar of S's data kind in window WIN, then
 // removes the items the kind has no use for and separates View > Equivalence
 // from the kind's view items. Commands not built are disabled.
 void SETMENU1D(const SOUNDING& S, integer WIN);

@@ -17,7 +17,9 @@
 #include "lib/graph_frame.h"
 #include "lib/plotter.h"
 #include "lib/zoombox.h"
+#include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
+#include "resources/model_dialog_ids.h"
 #include "resources/resources.h"
 
 namespace qv {
@@ -26,8 +28,6 @@ namespace {
 
 // A click is a release this soon after its press (milliseconds).
 constexpr integer CLICKTIME = 300;
-// The model editor's grid and its Forward button.
-constexpr integer FORWARDBUTTON = 40005;
 
 void REFRESHLOGGED() {
     integer status = 0;
@@ -280,7 +280,7 @@ void PUSHBUTTON(const kit::Message& M) {
     if (M.value1 == DLG::OK) {
         kit::WDialogSelect(DLG::MODEL);
         kit::WDialogHide();
-    } else if (M.value1 == FORWARDBUTTON) {
+    } else if (M.value1 == MODELDLG::FORWARD) {
         MODELDIALOGFORWARD();
     }
 }
@@ -309,8 +309,8 @@ void QVSN_LOOPHEAD() {
     if (H.LASTMSGWIN != 0) return;
     SOUNDINGSTATUSBAR(H.S, H.SM);
     // The synthetic exports have something to write only after a forward run.
-    SETCOMMANDENABLED(40017, H.S.LSYNTH);
-    SETCOMMANDENABLED(40018, H.SM.LSYNTH);
+    SETCOMMANDENABLED(CMD::EXPORTSYNTH, H.S.LSYNTH);
+    SETCOMMANDENABLED(CMD::EXPORTSMSYNTH, H.SM.LSYNTH);
 }
 
 bool QVSN_STEP() {

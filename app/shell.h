@@ -68,9 +68,8 @@ struct MOUSESTATE {
 };
 extern MOUSESTATE MOUSE;
 
-// Main and title texts of the main window.
+// Title text of the main window.
 inline constexpr const char* MAINCAPTION = "Tessaron Limited 1-D Interpretation";
-inline constexpr integer MAINMENU = 30006;
 
 // Everything the main program owns back to its state before start-up:
 // records, mouse state, settings, the file names and the diagnostic log.

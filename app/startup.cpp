@@ -14,6 +14,7 @@
 #include "lib/strings.h"
 #include "model/graphics_services.h"
 #include "sounding/model_refit.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "sounding/qvrfile.h"
 
@@ -84,7 +85,7 @@ void QVSN_START() {
     H.MAINSTYLE.y = WINGEOM.MAIN.Y;
     H.MAINSTYLE.width = WINGEOM.MAIN.W;
     H.MAINSTYLE.height = WINGEOM.MAIN.H;
-    H.MAINSTYLE.menu = MAINMENU;
+    H.MAINSTYLE.menu = RES::MAINMENU;
     H.MAINSTYLE.title = MAINCAPTION;
     H.MAINSTYLE.title.resize(80, ' ');
     kit::WindowOpen(H.MAINSTYLE);
@@ -131,7 +132,7 @@ void QVSN_START() {
 
     kit::KitMessageEnable(kit::MsgMouseUp, true);
     kit::KitMessageEnable(kit::MsgFieldChanged, true);
-    SETCOMMANDENABLED(40006, false);
+    SETCOMMANDENABLED(CMD::KEYDATA, false);
     kit::KitMessageEnable(kit::MsgMouseMove, true);
     H.LASTMSGWIN = 0;
     H.ENDED = false;

@@ -1,11 +1,13 @@
-// The main menu 30006 and the floating menus 30002, 30003, 30005 and 30007,
-// with the help text the status bar shows for each highlighted entry.
+// The main menu and the floating menus (the Import Data and Create New
+// Sounding buttons' lists, the layer and the data-point popups), with the help
+// text the status bar shows for each highlighted entry.
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "kit/kit_menu.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "resources/resources_internal.h"
 
@@ -36,156 +38,165 @@ MenuItem sep() { return kit::MenuSeparator(); }
 // The six New Sounding commands, in the order of File > New > Sounding.
 std::vector<MenuItem> new_sounding_items() {
     return {
-        item(40037, "DC Resistivty Sounding", "Create new DC Resistivty Sounding"),
-        item(40067, "Resistivty/&IP Sounding"),
-        item(40039, "MaxMin Sounding", "Create new MaxMin Sounding"),
-        item(40088, "EM Conductivity Sounding"),
-        item(40062, "MT Sounding"),
-        item(40073, "TEM Sounding", "Create new TEMSounding"),
+        item(CMD::NEWDC, "DC Resistivty Sounding", "Create new DC Resistivty Sounding"),
+        item(CMD::NEWDCIP, "Resistivty/&IP Sounding"),
+        item(CMD::NEWMAXMIN, "MaxMin Sounding", "Create new MaxMin Sounding"),
+        item(CMD::NEWEMC, "EM Conductivity Sounding"),
+        item(CMD::NEWMT, "MT Sounding"),
+        item(CMD::NEWTEM, "TEM Sounding", "Create new TEMSounding"),
     };
 }
 
 std::vector<MenuItem> mt_import_items(bool floating) {
     return {
-        item(40064, "MT Data", floating ? "Import MT Data from Flat ASCII File" : "Import MT data from flat ASCII fille"),
-        item(40040, "MT Data from SEG standard &EDI file", floating ? "MT Data from SEG standard EDI file" : ""),
-        item(40063, "MT Data from EM&I Data file", floating ? "MT Data from EMI Data file" : ""),
-        item(40065, "MT Data from &Geotools TBL file", floating ? "MT Data from Geotools TBL file" : ""),
+        item(CMD::IMPORTMT, "MT Data",
+             floating ? "Import MT Data from Flat ASCII File" : "Import MT data from flat ASCII fille"),
+        item(CMD::IMPORTEDI, "MT Data from SEG standard &EDI file",
+             floating ? "MT Data from SEG standard EDI file" : ""),
+        item(CMD::IMPORTEMI, "MT Data from EM&I Data file", floating ? "MT Data from EMI Data file" : ""),
+        item(CMD::IMPORTTBL, "MT Data from &Geotools TBL file",
+             floating ? "MT Data from Geotools TBL file" : ""),
     };
 }
 
 std::vector<MenuItem> tem_import_items() {
     return {
-        item(40086, "TEM Data", "Import TEM Data"),
-        item(40087, "TEM Data from VOKRA .TEM file", "Import TEM Data from VOKRA .TEM file"),
+        item(CMD::IMPORTTEM, "TEM Data", "Import TEM Data"),
+        item(CMD::IMPORTVOKRA, "TEM Data from VOKRA .TEM file", "Import TEM Data from VOKRA .TEM file"),
     };
 }
 
-// ---- Menu 30006 -----------------------------------------------------------------
+// ---- The main menu ---------------------------------------------------------------
 
 MenuItem file_menu() {
-    MenuItem keydata = item(40006, "&Key Data");
+    MenuItem keydata = item(CMD::KEYDATA, "&Key Data");
     keydata.disabled = true;
-    return sub(40002, "&File", "",
+    return sub(CMD::FILEMENU, "&File", "",
                {
-                   sub(40003, "&New", "Create new sounding or model",
+                   sub(CMD::FILENEWMENU, "&New", "Create new sounding or model",
                        {
-                           sub(40032, "&Sounding", "Create New Sounding", new_sounding_items()),
-                           item(40034, "&Model", "Create new Model"),
+                           sub(CMD::NEWSOUNDING, "&Sounding", "Create New Sounding", new_sounding_items()),
+                           item(CMD::NEWMODEL, "&Model", "Create new Model"),
                        }),
-                   item(40028, "&Open", "Open binary file"),
+                   item(CMD::OPEN, "&Open", "Open binary file"),
                    sep(),
-                   item(40020, "&Save", "Save sounding as named"),
-                   item(40021, "Save_&As", "Save sounding as new name"),
+                   item(CMD::SAVE, "&Save", "Save sounding as named"),
+                   item(CMD::SAVEAS, "Save_&As", "Save sounding as new name"),
                    sep(),
                    keydata,
                    sep(),
-                   sub(40035, "&Import", "Import Data or Model",
+                   sub(CMD::FILEIMPORTMENU, "&Import", "Import Data or Model",
                        {
-                           sub(40033, "ASCII &Data File", "Import Data from ASCII file",
+                           sub(CMD::IMPORTDATA, "ASCII &Data File", "Import Data from ASCII file",
                                {
-                                   item(40015, "DC &Resistivity Data", "Import Resistivity Data"),
-                                   item(40066, "DC Resistivity/&IP Data"),
-                                   item(40016, "&MaxMin Data", "Import MaxMin Data"),
-                                   sub(40068, "MT Data", "", mt_import_items(false)),
-                                   item(40090, "EM Conductivity Data", "EM Conductivity Data"),
-                                   sub(40069, "TEM Data", "Import TEM Data", tem_import_items()),
+                                   item(CMD::IMPORTDC, "DC &Resistivity Data", "Import Resistivity Data"),
+                                   item(CMD::IMPORTDCIP, "DC Resistivity/&IP Data"),
+                                   item(CMD::IMPORTMAXMIN, "&MaxMin Data", "Import MaxMin Data"),
+                                   sub(CMD::MTIMPORTMENU, "MT Data", "", mt_import_items(false)),
+                                   item(CMD::IMPORTEMC, "EM Conductivity Data", "EM Conductivity Data"),
+                                   sub(CMD::TEMIMPORTMENU, "TEM Data", "Import TEM Data", tem_import_items()),
                                }),
-                           item(40038, "ASCII &Model File", "Import model from ASCII file"),
-                           item(40074, "&Well Log File"),
-                           item(40096, "&USF Data File", "Import data from Universal Sounding Format file"),
+                           item(CMD::IMPORTMODEL, "ASCII &Model File", "Import model from ASCII file"),
+                           item(CMD::IMPORTWELL, "&Well Log File"),
+                           item(CMD::IMPORTUSF, "&USF Data File",
+                                "Import data from Universal Sounding Format file"),
                        }),
-                   sub(40035, "&Export", "Import Data or Model",
+                   sub(CMD::FILEEXPORTMENU, "&Export", "Import Data or Model",
                        {
-                           item(40041, "ASCII &Data File"),
-                           item(40017, "ASCII &Synthetics File"),
-                           item(40018, "ASCII S&mooth Synthetics File"),
-                           item(40049, "ASCII &Model File"),
-                           item(40058, "&Smooth Model File"),
-                           item(40165, "&Equivalent Models File", "Export all equivalent models to ASCII file"),
-                           item(40094, "&USF Data File", "Export data in Universal Sounding Format"),
+                           item(CMD::EXPORTDATA, "ASCII &Data File"),
+                           item(CMD::EXPORTSYNTH, "ASCII &Synthetics File"),
+                           item(CMD::EXPORTSMSYNTH, "ASCII S&mooth Synthetics File"),
+                           item(CMD::EXPORTMODEL, "ASCII &Model File"),
+                           item(CMD::EXPORTSMOOTH, "&Smooth Model File"),
+                           item(CMD::EXPORTEQUIV, "&Equivalent Models File",
+                                "Export all equivalent models to ASCII file"),
+                           item(CMD::EXPORTUSF, "&USF Data File", "Export data in Universal Sounding Format"),
                            sep(),
-                           item(40059, "D&XF Graphics File"),
-                           item(40029, "&CGM Graphics File"),
-                           item(40030, "&WMF Graphics File"),
+                           item(CMD::EXPORTDXF, "D&XF Graphics File"),
+                           item(CMD::EXPORTCGM, "&CGM Graphics File"),
+                           item(CMD::EXPORTWMF, "&WMF Graphics File"),
                        }),
                    sep(),
-                   item(40022, "&Print", "Print graphics or text listings"),
+                   item(CMD::PRINT, "&Print", "Print graphics or text listings"),
                    sep(),
-                   item(40009, "E&xit", "Close QVSN"),
+                   item(CMD::EXIT, "E&xit", "Close QVSN"),
                });
 }
 
 MenuItem edit_menu() {
-    return sub(40043, "&Edit", "",
+    return sub(CMD::EDITMENU, "&Edit", "",
                {
-                   item(40044, "&Data", "Edit Data"),
-                   item(40045, "&Model", "Edit Model"),
-                   item(40095, "&Time and Date", "Edit Time and Date"),
-                   item(40001, "&Shift Data Segments", "Combine Schumberger Segments into one curve"),
+                   item(CMD::EDITDATA, "&Data", "Edit Data"),
+                   item(CMD::EDITMODEL, "&Model", "Edit Model"),
+                   item(CMD::EDITTIME, "&Time and Date", "Edit Time and Date"),
+                   item(CMD::SHIFTDATA, "&Shift Data Segments",
+                        "Combine Schumberger Segments into one curve"),
                    sep(),
-                   item(40167, "Font Type", "Edit Font type and size"),
+                   item(CMD::FONT, "Font Type", "Edit Font type and size"),
                });
 }
 
 MenuItem view_menu() {
-    return sub(40023, "&View", "",
+    return sub(CMD::VIEWMENU, "&View", "",
                {
-                   item(40024, "&Zoom", "Enable rubber box zooming"),
-                   item(40025, "&Unzoom", "Auto-Rescale Data and Model"),
+                   item(CMD::ZOOM, "&Zoom", "Enable rubber box zooming"),
+                   item(CMD::UNZOOM, "&Unzoom", "Auto-Rescale Data and Model"),
                    sep(),
-                   item(40026, "&Layered", "Display layered model and synthetic"),
-                   item(40019, "&Smooth", "Display smooth model and synthetic"),
-                   item(40012, "&Equivalence", "Display equivalent models"),
-                   item(30106, "Show Bostick Model"),
-                   item(40061, "Show Niblett Model"),
-                   item(40042, "&Model on Data", "Display Model and Data on same axes"),
-                   item(40071, "&Voltage", "View voltage instead of Apparent Resistivity"),
-                   item(40072, "L&inear Time Scale", "View Voltage with Linear Scale"),
+                   item(CMD::LAYERED, "&Layered", "Display layered model and synthetic"),
+                   item(CMD::SMOOTH, "&Smooth", "Display smooth model and synthetic"),
+                   item(CMD::EQUIVALENT, "&Equivalence", "Display equivalent models"),
+                   item(CMD::BOSTICK, "Show Bostick Model"),
+                   item(CMD::NIBLETT, "Show Niblett Model"),
+                   item(CMD::MODELONDATA, "&Model on Data", "Display Model and Data on same axes"),
+                   item(CMD::VOLTAGE, "&Voltage", "View voltage instead of Apparent Resistivity"),
+                   item(CMD::LINEARTIME, "L&inear Time Scale", "View Voltage with Linear Scale"),
                    sep(),
-                   sub(40052, "&Grid", "Select grids for data and model displays",
+                   sub(CMD::GRIDMENU, "&Grid", "Select grids for data and model displays",
                        {
-                           item(40053, "Major on Data", "Draw Major Grid Lines on Data"),
-                           item(40054, "Minor on Data", "Draw Minor Grid Lines on Data"),
-                           item(40056, "Major on Model", "Draw Major Grid Lines on Model"),
-                           item(40055, "Minor on Model", "Draw Minor Grid Lines on Model"),
+                           item(CMD::MAJORDATA, "Major on Data", "Draw Major Grid Lines on Data"),
+                           item(CMD::MINORDATA, "Minor on Data", "Draw Minor Grid Lines on Data"),
+                           item(CMD::MAJORMODEL, "Major on Model", "Draw Major Grid Lines on Model"),
+                           item(CMD::MINORMODEL, "Minor on Model", "Draw Minor Grid Lines on Model"),
                        }),
-                   item(40050, "Redline 10 ohm-m, 1 Hz"),
+                   item(CMD::REDLINE, "Redline 10 ohm-m, 1 Hz"),
                    sep(),
-                   item(40060, "&Properties", "Edit display properties"),
+                   item(CMD::PROPERTIES, "&Properties", "Edit display properties"),
                });
 }
 
 MenuItem calculate_menu() {
-    return sub(40008, "&Calculate", "",
+    return sub(CMD::CALCMENU, "&Calculate", "",
                {
-                   item(40005, "&Forward", "Generate Synthetic from Model"),
-                   sub(40007, "&Inverse...", "Least Squares Fitting",
+                   item(CMD::FORWARD, "&Forward", "Generate Synthetic from Model"),
+                   sub(CMD::INVERSEMENU, "&Inverse...", "Least Squares Fitting",
                        {
-                           item(40010, "&Single Iteration", "One iteration of least squares inversion"),
-                           item(40089, "&Single Iteration for Resistivity Only",
+                           item(CMD::ITERATE, "&Single Iteration",
+                                "One iteration of least squares inversion"),
+                           item(CMD::ITERATERHO, "&Single Iteration for Resistivity Only",
                                 "One iteration of least squares inversion for Resistivity Only"),
-                           item(40091, "&Single Iteration for IP Only",
+                           item(CMD::ITERATEIP, "&Single Iteration for IP Only",
                                 "One iteration of least squares inversion for IP only"),
-                           item(40011, "&Multiple Iterations", "Multiple iterations of least squares inversion"),
-                           item(40092, "&Multiple Iteration for Resistivity Only",
+                           item(CMD::MULTIPLE, "&Multiple Iterations",
+                                "Multiple iterations of least squares inversion"),
+                           item(CMD::MULTIPLERHO, "&Multiple Iteration for Resistivity Only",
                                 "Multiple iterations of least squares inversion for Resistivity Only"),
-                           item(40093, "&Multiple Iterations for IP Only",
+                           item(CMD::MULTIPLEIP, "&Multiple Iterations for IP Only",
                                 "Multiple iterations of least squares inversion for IP Only"),
                        }),
-                   item(40004, "&Analyze Equivalence", "Use resolution matrix to find equivalent models"),
+                   item(CMD::ANALYZE, "&Analyze Equivalence",
+                        "Use resolution matrix to find equivalent models"),
                    sep(),
-                   item(40027, "Estimate &Layered Model"),
-                   item(40013, "Estimate &Smooth Model", "Estimate smooth model from data"),
-                   item(40014, "&Occam's Inversion", "Use Occam's inversion with smooth model"),
+                   item(CMD::ESTLAYERED, "Estimate &Layered Model"),
+                   item(CMD::ESTSMOOTH, "Estimate &Smooth Model", "Estimate smooth model from data"),
+                   item(CMD::OCCAM, "&Occam's Inversion", "Use Occam's inversion with smooth model"),
                });
 }
 
 MenuItem help_menu() {
-    return sub(40046, "Help", "",
+    return sub(CMD::HELPMENU, "Help", "",
                {
-                   item(40057, "&Contents", "Access QVSN Help file"),
-                   item(40047, "&About"),
+                   item(CMD::CONTENTS, "&Contents", "Access QVSN Help file"),
+                   item(CMD::ABOUT, "&About"),
                });
 }
 
@@ -193,14 +204,14 @@ MenuItem help_menu() {
 
 std::vector<MenuItem> import_list() {
     return {
-        item(40015, "DC Resistivity Data", "Import Resistivity Data"),
-        item(40066, "DC Resistivity/&IP Data"),
-        item(40016, "MaxMin Data", "Import MaxMin Data"),
-        sub(40068, "MT Data", "", mt_import_items(true)),
-        item(40090, "EM Conductivity Data", "EM Conductivity Data"),
-        sub(40069, "TEM Data", "Import TEM Data", tem_import_items()),
-        item(40074, "Well Log File"),
-        item(40096, "&USF Data File", "Import data from Universal Sounding Format file"),
+        item(CMD::IMPORTDC, "DC Resistivity Data", "Import Resistivity Data"),
+        item(CMD::IMPORTDCIP, "DC Resistivity/&IP Data"),
+        item(CMD::IMPORTMAXMIN, "MaxMin Data", "Import MaxMin Data"),
+        sub(CMD::MTIMPORTMENU, "MT Data", "", mt_import_items(true)),
+        item(CMD::IMPORTEMC, "EM Conductivity Data", "EM Conductivity Data"),
+        sub(CMD::TEMIMPORTMENU, "TEM Data", "Import TEM Data", tem_import_items()),
+        item(CMD::IMPORTWELL, "Well Log File"),
+        item(CMD::IMPORTUSF, "&USF Data File", "Import data from Universal Sounding Format file"),
     };
 }
 
@@ -210,7 +221,7 @@ std::vector<MenuItem> new_list() {
     std::vector<MenuItem> all = new_sounding_items();
     std::vector<MenuItem> list = {all[0], all[1], all[2], all[4], all[3], all[5]};
     for (MenuItem& m : list)
-        if (m.id != 40073) m.help.clear();
+        if (m.id != CMD::NEWTEM) m.help.clear();
     return list;
 }
 
@@ -218,9 +229,11 @@ std::vector<kit::MenuResource> menus() {
     return {
         {RES::MAINMENU, {file_menu(), edit_menu(), view_menu(), calculate_menu(), help_menu()}},
         {RES::IMPORTMENU, import_list()},
-        {RES::LAYERMENU, {item(40031, "&Delete Layer"), item(40036, "&Split Layer")}},
+        {RES::LAYERMENU, {item(CMD::DELETELAYER, "&Delete Layer"), item(CMD::SPLITLAYER, "&Split Layer")}},
         {RES::NEWMENU, new_list()},
-        {RES::POINTMENU, {item(40097, "&Mask Point", "Mask this point"), item(40098, "&Unmask Point", "Unmask this point")}},
+        {RES::POINTMENU,
+         {item(CMD::MASK, "&Mask Point", "Mask this point"),
+          item(CMD::UNMASK, "&Unmask Point", "Unmask this point")}},
     };
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lib/types.h"
+#include "resources/command_ids.h"
 
 namespace qv {
 
@@ -21,7 +22,7 @@ inline constexpr integer UNITS = 1255;       // the length unit, shown only
 inline constexpr integer ADDTO = 1019, MULTIPLYBY = 1020;
 inline constexpr integer INSERTCELL = 1037, DELETECELL = 1038, INSERTROW = 1039, DELETEROW = 1040;
 // The calculation buttons carry the ids of the matching Calculate commands.
-inline constexpr integer FORWARD = 40005, ONEITERATION = 40010, MOREITERATIONS = 40011;
+inline constexpr integer FORWARD = CMD::FORWARD, ONEITERATION = CMD::ITERATE, MOREITERATIONS = CMD::MULTIPLE;
 
 }  // namespace MODELDLG
 

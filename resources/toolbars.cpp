@@ -6,6 +6,7 @@
 
 #include "kit/draw.h"
 #include "kit/kit_menu.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "resources/resources_internal.h"
 
@@ -16,7 +17,7 @@ namespace {
 using Icon = std::vector<std::string>;
 
 // Pixel art, by command.
-// 40032
+// CMD::NEWSOUNDING
 const Icon NEWSOUNDING = {
     "..y.............",
     "y.y.y...........",
@@ -36,7 +37,7 @@ const Icon NEWSOUNDING = {
     "................",
 };
 
-// 40034
+// CMD::NEWMODEL
 const Icon NEWMODEL = {
     "..y.............",
     "y.y.y...........",
@@ -56,7 +57,7 @@ const Icon NEWMODEL = {
     "................",
 };
 
-// 40028
+// CMD::OPEN
 const Icon OPEN = {
     "................",
     "................",
@@ -76,7 +77,7 @@ const Icon OPEN = {
     "................",
 };
 
-// 40033
+// CMD::IMPORTDATA
 const Icon IMPORT = {
     "................",
     "......kkkkkkk...",
@@ -96,7 +97,7 @@ const Icon IMPORT = {
     "................",
 };
 
-// 40020
+// CMD::SAVE
 const Icon SAVE = {
     "................",
     ".kkkkkkkkkkkkk..",
@@ -116,7 +117,7 @@ const Icon SAVE = {
     "................",
 };
 
-// 40022
+// CMD::PRINT
 const Icon PRINT = {
     "....kkkkkkkk....",
     "....kwwwwwwk....",
@@ -136,7 +137,7 @@ const Icon PRINT = {
     "...kkkkkkkkkk...",
 };
 
-// 40044
+// CMD::EDITDATA
 const Icon EDITDATA = {
     "................",
     "kkkkkkkkkkkkk...",
@@ -156,7 +157,7 @@ const Icon EDITDATA = {
     "................",
 };
 
-// 40045
+// CMD::EDITMODEL
 const Icon EDITMODEL = {
     "................",
     "kkkkkkkkkkkk....",
@@ -176,7 +177,7 @@ const Icon EDITMODEL = {
     "................",
 };
 
-// 40024
+// CMD::ZOOM
 const Icon ZOOM = {
     "e.e.e.e.e.e.e.ee",
     "................",
@@ -196,7 +197,7 @@ const Icon ZOOM = {
     "e.e.e.e.e.e.e.e.",
 };
 
-// 40025
+// CMD::UNZOOM
 const Icon UNZOOM = {
     "bbb..........bbb",
     "bb............bb",
@@ -216,7 +217,7 @@ const Icon UNZOOM = {
     "bbb..........bbb",
 };
 
-// 40026
+// CMD::LAYERED
 const Icon LAYERED = {
     ".e..............",
     ".e..............",
@@ -236,7 +237,7 @@ const Icon LAYERED = {
     "................",
 };
 
-// 40019
+// CMD::SMOOTH
 const Icon SMOOTH = {
     ".e..............",
     ".e..g...........",
@@ -256,7 +257,7 @@ const Icon SMOOTH = {
     "................",
 };
 
-// 40012
+// CMD::EQUIVALENT
 const Icon EQUIVALENCE = {
     ".e..............",
     ".e.m............",
@@ -276,7 +277,7 @@ const Icon EQUIVALENCE = {
     "................",
 };
 
-// 40042
+// CMD::MODELONDATA
 const Icon MODELONDATA = {
     ".e..............",
     ".e..............",
@@ -296,7 +297,7 @@ const Icon MODELONDATA = {
     "................",
 };
 
-// 30106
+// CMD::BOSTICK
 const Icon BOSTICK = {
     ".e..............",
     ".e..............",
@@ -316,7 +317,7 @@ const Icon BOSTICK = {
     "................",
 };
 
-// 40061
+// CMD::NIBLETT
 const Icon NIBLETT = {
     ".e..............",
     ".e..............",
@@ -336,7 +337,7 @@ const Icon NIBLETT = {
     "................",
 };
 
-// 40050
+// CMD::REDLINE
 const Icon REDLINE = {
     ".e..............",
     ".e..............",
@@ -356,7 +357,7 @@ const Icon REDLINE = {
     "................",
 };
 
-// 40071
+// CMD::VOLTAGE
 const Icon VOLTAGE = {
     ".e..............",
     ".eb......k...k..",
@@ -376,7 +377,7 @@ const Icon VOLTAGE = {
     "................",
 };
 
-// 40072
+// CMD::LINEARTIME
 const Icon LINEARTIME = {
     "................",
     "................",
@@ -396,7 +397,7 @@ const Icon LINEARTIME = {
     "................",
 };
 
-// 40060
+// CMD::PROPERTIES
 const Icon PROPERTIES = {
     "................",
     "...kkk..........",
@@ -416,7 +417,7 @@ const Icon PROPERTIES = {
     ".....kkk........",
 };
 
-// 40005
+// CMD::FORWARD
 const Icon FORWARD = {
     "................",
     "................",
@@ -436,7 +437,7 @@ const Icon FORWARD = {
     "................",
 };
 
-// 40010
+// CMD::ITERATE
 const Icon SINGLEITERATION = {
     ".......GGGGGGG..",
     ".....gggGGGGG...",
@@ -456,7 +457,7 @@ const Icon SINGLEITERATION = {
     "................",
 };
 
-// 40011
+// CMD::MULTIPLE
 const Icon MULTIPLEITERATIONS = {
     ".......GGGGGGG..",
     ".....gggGGGGG...",
@@ -476,7 +477,7 @@ const Icon MULTIPLEITERATIONS = {
     "................",
 };
 
-// 40004
+// CMD::ANALYZE
 const Icon ANALYZEEQUIVALENCE = {
     ".e..............",
     ".e..............",
@@ -496,7 +497,7 @@ const Icon ANALYZEEQUIVALENCE = {
     "................",
 };
 
-// 40027
+// CMD::ESTLAYERED
 const Icon ESTIMATELAYERED = {
     ".e..............",
     ".e..............",
@@ -516,7 +517,7 @@ const Icon ESTIMATELAYERED = {
     "................",
 };
 
-// 40013
+// CMD::ESTSMOOTH
 const Icon ESTIMATESMOOTH = {
     ".e..............",
     ".e......g.......",
@@ -536,7 +537,7 @@ const Icon ESTIMATESMOOTH = {
     "................",
 };
 
-// 40057
+// CMD::CONTENTS
 const Icon HELP = {
     "................",
     "....BBBBBBBB....",
@@ -576,54 +577,60 @@ struct Button {
 };
 
 const Button BUTTONS[] = {
-    {40032, &NEWSOUNDING, "Create New Sounding"},
-    {40034, &NEWMODEL, "New Model"},
-    {40028, &OPEN, "Open"},
-    {40033, &IMPORT, "Import Data"},
-    {40020, &SAVE, "Save"},
-    {40022, &PRINT, "Print"},
-    {40044, &EDITDATA, "Edit Sounding Data"},
-    {40045, &EDITMODEL, "Edit Model"},
-    {40024, &ZOOM, "Zoom / Graphical Model Edit"},
-    {40025, &UNZOOM, "UnZoom (Autoscale)"},
-    {40026, &LAYERED, "Layered Model on/off"},
-    {40019, &SMOOTH, "Smooth on/off"},
-    {40012, &EQUIVALENCE, "Equivalent models on/off"},
-    {40042, &MODELONDATA, "Model on Data Display On/Off"},
-    {30106, &BOSTICK, "Show Bostick Inversion"},
-    {40061, &NIBLETT, "Show Niblett Inversion"},
-    {40050, &REDLINE, "Red Line at 10 ohm-m, 1 Hz"},
-    {40071, &VOLTAGE, "View Voltage Curve on/off"},
-    {40072, &LINEARTIME, "Linear Time Axis on/off"},
-    {40060, &PROPERTIES, "View Properties"},
-    {40005, &FORWARD, "Forward Model Calculation"},
-    {40010, &SINGLEITERATION, "Single Inversion Iteration"},
-    {40011, &MULTIPLEITERATIONS, "Multiple Iteration Inversion"},
-    {40004, &ANALYZEEQUIVALENCE, "Analyze Equivalence"},
-    {40027, &ESTIMATELAYERED, "Estimate Layered Model"},
-    {40013, &ESTIMATESMOOTH, "Estimate Smooth Model"},
-    {40057, &HELP, "Tessaron QVSN Help"},
+    {CMD::NEWSOUNDING, &NEWSOUNDING, "Create New Sounding"},
+    {CMD::NEWMODEL, &NEWMODEL, "New Model"},
+    {CMD::OPEN, &OPEN, "Open"},
+    {CMD::IMPORTDATA, &IMPORT, "Import Data"},
+    {CMD::SAVE, &SAVE, "Save"},
+    {CMD::PRINT, &PRINT, "Print"},
+    {CMD::EDITDATA, &EDITDATA, "Edit Sounding Data"},
+    {CMD::EDITMODEL, &EDITMODEL, "Edit Model"},
+    {CMD::ZOOM, &ZOOM, "Zoom / Graphical Model Edit"},
+    {CMD::UNZOOM, &UNZOOM, "UnZoom (Autoscale)"},
+    {CMD::LAYERED, &LAYERED, "Layered Model on/off"},
+    {CMD::SMOOTH, &SMOOTH, "Smooth on/off"},
+    {CMD::EQUIVALENT, &EQUIVALENCE, "Equivalent models on/off"},
+    {CMD::MODELONDATA, &MODELONDATA, "Model on Data Display On/Off"},
+    {CMD::BOSTICK, &BOSTICK, "Show Bostick Inversion"},
+    {CMD::NIBLETT, &NIBLETT, "Show Niblett Inversion"},
+    {CMD::REDLINE, &REDLINE, "Red Line at 10 ohm-m, 1 Hz"},
+    {CMD::VOLTAGE, &VOLTAGE, "View Voltage Curve on/off"},
+    {CMD::LINEARTIME, &LINEARTIME, "Linear Time Axis on/off"},
+    {CMD::PROPERTIES, &PROPERTIES, "View Properties"},
+    {CMD::FORWARD, &FORWARD, "Forward Model Calculation"},
+    {CMD::ITERATE, &SINGLEITERATION, "Single Inversion Iteration"},
+    {CMD::MULTIPLE, &MULTIPLEITERATIONS, "Multiple Iteration Inversion"},
+    {CMD::ANALYZE, &ANALYZEEQUIVALENCE, "Analyze Equivalence"},
+    {CMD::ESTLAYERED, &ESTIMATELAYERED, "Estimate Layered Model"},
+    {CMD::ESTSMOOTH, &ESTIMATESMOOTH, "Estimate Smooth Model"},
+    {CMD::CONTENTS, &HELP, "Tessaron QVSN Help"},
 };
 
 // Every toolbar: the file, edit and view groups, the kind's own buttons, the
 // calculate group, the kind's estimates and help.
 std::vector<integer> layout(std::vector<integer> kind, std::vector<integer> estimates) {
-    std::vector<integer> ids = {40032, 40034, 0, 40028, 40033, 40020, 40022, 0, 40044, 40045, 0,
-                                40024, 40025, 0, 40026, 40019, 40012, 0};
+    // clang-format off
+    std::vector<integer> ids = {CMD::NEWSOUNDING, CMD::NEWMODEL, 0,
+                                CMD::OPEN, CMD::IMPORTDATA, CMD::SAVE, CMD::PRINT, 0,
+                                CMD::EDITDATA, CMD::EDITMODEL, 0,
+                                CMD::ZOOM, CMD::UNZOOM, 0,
+                                CMD::LAYERED, CMD::SMOOTH, CMD::EQUIVALENT, 0};
+    // clang-format on
     ids.insert(ids.end(), kind.begin(), kind.end());
-    for (integer id : {40060, 0, 40005, 40010, 40011, 40004, 0}) ids.push_back(id);
+    for (integer id : {CMD::PROPERTIES, 0, CMD::FORWARD, CMD::ITERATE, CMD::MULTIPLE, CMD::ANALYZE, 0})
+        ids.push_back(id);
     ids.insert(ids.end(), estimates.begin(), estimates.end());
-    for (integer id : {0, 40057, 0}) ids.push_back(id);
+    for (integer id : {0, CMD::CONTENTS, 0}) ids.push_back(id);
     return ids;
 }
 
 std::vector<std::pair<integer, std::vector<integer>>> toolbars() {
     return {
-        {RES::TOOLBAR_RES, layout({40042}, {40027, 40013})},
-        {RES::TOOLBAR_MAXMIN, layout({}, {40013})},
-        {RES::TOOLBAR_MT, layout({30106, 40061, 40050}, {40013})},
-        {RES::TOOLBAR_TEM, layout({40071, 40072}, {40013})},
-        {RES::TOOLBAR_EMC, layout({40042}, {40013})},
+        {RES::TOOLBAR_RES, layout({CMD::MODELONDATA}, {CMD::ESTLAYERED, CMD::ESTSMOOTH})},
+        {RES::TOOLBAR_MAXMIN, layout({}, {CMD::ESTSMOOTH})},
+        {RES::TOOLBAR_MT, layout({CMD::BOSTICK, CMD::NIBLETT, CMD::REDLINE}, {CMD::ESTSMOOTH})},
+        {RES::TOOLBAR_TEM, layout({CMD::VOLTAGE, CMD::LINEARTIME}, {CMD::ESTSMOOTH})},
+        {RES::TOOLBAR_EMC, layout({CMD::MODELONDATA}, {CMD::ESTSMOOTH})},
     };
 }
 

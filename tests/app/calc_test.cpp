@@ -26,6 +26,7 @@
 #include "model/inversion.h"
 #include "model/ip_forward.h"
 #include "model/progress.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "tests/app/session.h"
 
@@ -174,7 +175,7 @@ TEST_F(Calc, ForwardOnTheDefaultSounding) {
     EXPECT_EQ(part(3), "");
     const Calls was = calls();
     kit::KitCursor(0);
-    pick(40005);
+    pick(CMD::FORWARD);
     ASSERT_TRUE(S.LSYNTH);
     for (integer i = 1; i <= S.NPTS; ++i) EXPECT_NEAR(S.SVOLT(i, 1), 15.0f, 0.02f) << i;
     EXPECT_NEAR(S.RMSPCT, rmspct(S), 0.01f * S.RMSPCT);
@@ -198,13 +199,13 @@ TEST_F(Calc, SingleIteration) {
         SOUNDING& S = SHELL.S;
         VIEW.LMODONDAT = ondata;
         VIEW.LAYERED = false;
-        pick(40005);
+        pick(CMD::FORWARD);
         const real before = S.RMSPCT;
         S.LSAVED = true;
         S.M.LOCCAM = true;
         const Calls was = calls();
         seen().cursors.clear();
-        pick(40010);
+        pick(CMD::ITERATE);
         EXPECT_LT(S.RMSPCT, before);
         EXPECT_TRUE(S.LRESOLV);
         EXPECT_FALSE(S.LSAVED);
@@ -219,25 +220,25 @@ TEST_F(Calc, SingleIteration) {
         for (integer c : seen().cursors) EXPECT_EQ(c, 1);
         EXPECT_EQ(kit::KitCursorShape(), 0);
         // Equivalence analysis may follow now.
-        EXPECT_TRUE(kit::test::menuItem(0, 40004).enabled);
+        EXPECT_TRUE(kit::test::menuItem(0, CMD::ANALYZE).enabled);
     }
 }
 
 TEST_F(Calc, MultipleIterationsAndEquivalence) {
     SOUNDING& S = SHELL.S;
     // Without an inversion there is nothing to analyse.
-    EXPECT_FALSE(kit::test::menuItem(0, 40004).enabled);
+    EXPECT_FALSE(kit::test::menuItem(0, CMD::ANALYZE).enabled);
     kit::test::answerMessageBox(1);
-    DOCOMMAND(40004);
+    DOCOMMAND(CMD::ANALYZE);
     ASSERT_EQ(kit::test::prompts().size(), 1u);
     EXPECT_EQ(kit::test::prompts()[0].text, "Please do inversion before analyzing equivalence");
     EXPECT_FALSE(S.LBOUNDS);
 
-    pick(40005);
+    pick(CMD::FORWARD);
     const real start = S.RMSPCT;
     VIEW.LMODONDAT = true;
     const Calls was = calls();
-    pick(40011);
+    pick(CMD::MULTIPLE);
     EXPECT_LT(S.RMSPCT, 0.5f * start);
     EXPECT_FALSE(SHELL.IERR);
     EXPECT_TRUE(S.LRESOLV);
@@ -247,10 +248,10 @@ TEST_F(Calc, MultipleIterationsAndEquivalence) {
     EXPECT_EQ(kit::KitCursorShape(), 0);
 
     VIEW.LEQUIV = false;
-    pick(40004);
+    pick(CMD::ANALYZE);
     EXPECT_TRUE(S.LBOUNDS);
     EXPECT_TRUE(VIEW.LEQUIV);
-    EXPECT_TRUE(kit::test::menuItem(0, 40012).checked);
+    EXPECT_TRUE(kit::test::menuItem(0, CMD::EQUIVALENT).checked);
     for (integer j = 1; j <= S.M.NPAR; ++j) {
         if (S.M.LFIX(j)) continue;
         EXPECT_LE(S.PARMIN(j), S.M.PAR(j) * 1.0001f) << j;
@@ -265,7 +266,7 @@ TEST_F(Calc, CancelStopsAnInversion) {
     real (*clock)() = PROGRESS.CLOCK;
     PROGRESS.CLOCK = slow_clock;
     cancel_when_shown = true;
-    pick(40011);
+    pick(CMD::MULTIPLE);
     EXPECT_TRUE(cancelled);
     EXPECT_TRUE(SHELL.IERR);
     const int stopped = seen().runs;
@@ -276,7 +277,7 @@ TEST_F(Calc, CancelStopsAnInversion) {
     PROGRESS.CLOCK = clock;
     S.M = start;
     seen() = Seen();
-    pick(40011);
+    pick(CMD::MULTIPLE);
     EXPECT_FALSE(SHELL.IERR);
     EXPECT_GT(seen().runs, stopped);
 }
@@ -328,14 +329,15 @@ void make_ip() {
 TEST_F(Calc, RestrictedInversionsOnIpData) {
     // Not offered for data without IP, nor for IP data with a model that has
     // no IP values.
-    for (integer id : {40089, 40091, 40092, 40093}) EXPECT_FALSE(COMMANDREADY(id)) << id;
+    for (integer id : {CMD::ITERATERHO, CMD::ITERATEIP, CMD::MULTIPLERHO, CMD::MULTIPLEIP})
+        EXPECT_FALSE(COMMANDREADY(id)) << id;
     make_ip();
     SOUNDING& S = SHELL.S;
     const MODEL ip = S.M;
     S.M.NPROP = 1;
     S.M.NPAR = 13;
     SETMENU1D(S, 0);
-    for (integer id : {40089, 40091, 40092, 40093}) {
+    for (integer id : {CMD::ITERATERHO, CMD::ITERATEIP, CMD::MULTIPLERHO, CMD::MULTIPLEIP}) {
         EXPECT_FALSE(COMMANDREADY(id)) << id;
         EXPECT_FALSE(kit::test::menuItem(0, id).enabled) << id;
     }
@@ -346,7 +348,8 @@ TEST_F(Calc, RestrictedInversionsOnIpData) {
         integer id;
         integer held0;  // first parameter of the block held
     };
-    for (const Case c : {Case{40089, NL + 1}, Case{40091, 1}, Case{40092, NL + 1}, Case{40093, 1}}) {
+    for (const Case c : {Case{CMD::ITERATERHO, NL + 1}, Case{CMD::ITERATEIP, 1},
+                         Case{CMD::MULTIPLERHO, NL + 1}, Case{CMD::MULTIPLEIP, 1}}) {
         SCOPED_TRACE(c.id);
         ASSERT_TRUE(kit::test::menuItem(0, c.id).enabled);
         // The user's own masks and fixes, in both blocks.
@@ -394,17 +397,17 @@ void fake_startsmooth(SOUNDING& SM, const STOPREC&, GNFRAME2&, GNFRAME2&, intege
 }
 
 TEST_F(Calc, SmoothEstimateOfIpDataInThreePasses) {
-    EXPECT_TRUE(COMMANDREADY(40013));
+    EXPECT_TRUE(COMMANDREADY(CMD::ESTSMOOTH));
     CALCROUTINES.STARTSMOOTH = nullptr;  // a program without the routine keeps the command off
-    EXPECT_FALSE(COMMANDREADY(40013));
+    EXPECT_FALSE(COMMANDREADY(CMD::ESTSMOOTH));
     CALCROUTINES.STARTSMOOTH = fake_startsmooth;
     make_ip();
     SOUNDING& S = SHELL.S;
     S.LMASK(6, 2) = true;
     const Array2<logical> masks = *S.LMASK;
     S.LSAVED = true;
-    ASSERT_TRUE(kit::test::menuItem(0, 40013).enabled);
-    pick(40013);
+    ASSERT_TRUE(kit::test::menuItem(0, CMD::ESTSMOOTH).enabled);
+    pick(CMD::ESTSMOOTH);
     const std::vector<SmoothRun>& runs = seen().smooth;
     ASSERT_FALSE(runs.empty());
     // Resistivities with the IP data left out, then the IP values, then all.
@@ -421,7 +424,7 @@ TEST_F(Calc, SmoothEstimateOfIpDataInThreePasses) {
     EXPECT_TRUE(*S.LMASK == masks);
     for (integer j = 1; j <= SHELL.SM.M.NPAR; ++j) EXPECT_FALSE(SHELL.SM.M.LFIX(j));
     EXPECT_TRUE(VIEW.LSMOOTH);
-    EXPECT_TRUE(kit::test::menuItem(0, 40019).checked);
+    EXPECT_TRUE(kit::test::menuItem(0, CMD::SMOOTH).checked);
     EXPECT_FALSE(S.LSAVED);
     EXPECT_EQ(part(4), "  5 Smooth Layers");
     EXPECT_EQ(part(5), fmt_f(SHELL.SM.RMSPCT, 8, 2) + "% RMS");
@@ -436,7 +439,7 @@ TEST_F(Calc, InterruptedSmoothEstimate) {
     const Array2<logical> masks = *S.LMASK;
     VIEW.LSMOOTH = false;
     const int redraws = calls().refresh;
-    ASSERT_TRUE(kit::test::pickMenuItem(0, 40013));
+    ASSERT_TRUE(kit::test::pickMenuItem(0, CMD::ESTSMOOTH));
     kit::Message button;
     button.value1 = IDF_CANCEL;
     kit::test::postMessage(kit::MsgPushButton, button);
@@ -449,7 +452,7 @@ TEST_F(Calc, InterruptedSmoothEstimate) {
     // A failed start ends the command at once.
     smooth_status = 1;
     seen() = Seen();
-    pick(40013);
+    pick(CMD::ESTSMOOTH);
     smooth_status = 0;
     EXPECT_EQ(seen().runs, 0);
     EXPECT_FALSE(VIEW.LSMOOTH);
@@ -461,14 +464,14 @@ TEST_F(Calc, OccamSwitchTwice) {
     SOUNDING& SM = SHELL.SM;
     const bool first = SM.M.LOCCAM;
     SM.LSYNTH = true;
-    pick(40014);
+    pick(CMD::OCCAM);
     EXPECT_NE(bool(SM.M.LOCCAM), first);
-    EXPECT_EQ(kit::test::menuItem(0, 40014).checked, bool(SM.M.LOCCAM));
+    EXPECT_EQ(kit::test::menuItem(0, CMD::OCCAM).checked, bool(SM.M.LOCCAM));
     EXPECT_FALSE(SM.LSYNTH);
     EXPECT_EQ(part(5), "");
-    pick(40014);
+    pick(CMD::OCCAM);
     EXPECT_EQ(bool(SM.M.LOCCAM), first);
-    EXPECT_EQ(kit::test::menuItem(0, 40014).checked, first);
+    EXPECT_EQ(kit::test::menuItem(0, CMD::OCCAM).checked, first);
     EXPECT_FALSE(SM.LSYNTH);
 }
 
@@ -496,20 +499,20 @@ void fake_estipmod(SOUNDING& S, logical& IERR) {
 
 TEST_F(Calc, LayeredEstimateOfTheDefaultSounding) {
     SOUNDING& S = SHELL.S;
-    ASSERT_TRUE(COMMANDREADY(CALCID::LAYEREDESTIMATE));
-    pick(CALCID::LAYEREDESTIMATE);
+    ASSERT_TRUE(COMMANDREADY(CMD::ESTLAYERED));
+    pick(CMD::ESTLAYERED);
     EXPECT_GT(S.M.NLAYER, 1);
     EXPECT_TRUE(S.LSYNTH);
     EXPECT_FALSE(S.LSAVED);
     // The estimate starts an inversion close to the data: a few iterations
     // bring the fit well below what the uniform start gives.
-    pick(CALCID::MULTIPLE);
+    pick(CMD::MULTIPLE);
     EXPECT_LT(S.RMSPCT, 10.0f);
 }
 
 TEST_F(Calc, LayeredEstimate) {
     CALCROUTINES.ESTLAYMOD = nullptr;
-    EXPECT_FALSE(COMMANDREADY(40027));
+    EXPECT_FALSE(COMMANDREADY(CMD::ESTLAYERED));
     CALCROUTINES.ESTLAYMOD = fake_estlaymod;
     CALCROUTINES.ESTIPMOD = fake_estipmod;
     SETMENU1D(SHELL.S, 0);
@@ -517,7 +520,7 @@ TEST_F(Calc, LayeredEstimate) {
     S.LRESOLV = true;
     VIEW.LAYERED = false;
     const Calls was = calls();
-    pick(40027);
+    pick(CMD::ESTLAYERED);
     EXPECT_EQ(S.M.NLAYER, 3);
     EXPECT_TRUE(S.LSYNTH);
     EXPECT_FALSE(S.LRESOLV);
@@ -530,14 +533,14 @@ TEST_F(Calc, LayeredEstimate) {
     // An estimate that fails changes nothing further.
     estimate_fails = true;
     const int redraws = calls().refresh;
-    pick(40027);
+    pick(CMD::ESTLAYERED);
     estimate_fails = false;
     EXPECT_EQ(seen().runs, 1);
     EXPECT_EQ(calls().refresh, redraws);
 
     // Resistivity/IP: the IP estimate too, then the IP forward run.
     make_ip();
-    pick(40027);
+    pick(CMD::ESTLAYERED);
     EXPECT_EQ(S.M.NLAYER, 3);
     EXPECT_EQ(S.M.PAR(4), 9.0f);
     EXPECT_TRUE(S.LSYNTH);
@@ -553,12 +556,13 @@ TEST_F(Calc, CommandsFollowTheForwardRoutines) {
                               TYPENAMES::WENNER, TYPENAMES::PERPENDICULAR, TYPENAMES::CENTRALLOOP,
                               TYPENAMES::COINCIDENTLOOP, TYPENAMES::FIXEDLOOP}) {
         S.STYPE = t;
-        for (integer id : {40005, 40010, 40011, 40004}) EXPECT_TRUE(COMMANDREADY(id)) << t.trimmed() << id;
+        for (integer id : {CMD::FORWARD, CMD::ITERATE, CMD::MULTIPLE, CMD::ANALYZE})
+            EXPECT_TRUE(COMMANDREADY(id)) << t.trimmed() << id;
     }
     SERVICES.CALC_TEM = nullptr;
     S.STYPE = TYPENAMES::CENTRALLOOP;
     SETMENU1D(S, 0);
-    for (integer id : {40005, 40010, 40011, 40004}) {
+    for (integer id : {CMD::FORWARD, CMD::ITERATE, CMD::MULTIPLE, CMD::ANALYZE}) {
         EXPECT_FALSE(COMMANDREADY(id)) << id;
         EXPECT_FALSE(kit::test::menuItem(0, id).enabled) << id;
     }
@@ -574,8 +578,8 @@ TEST_F(Calc, ForwardOnACentralLoopSounding) {
     CALC_TEM(alone);
     ASSERT_TRUE(alone.LSYNTH);
     SETMENU1D(S, 0);
-    ASSERT_TRUE(COMMANDREADY(40005));
-    pick(40005);
+    ASSERT_TRUE(COMMANDREADY(CMD::FORWARD));
+    pick(CMD::FORWARD);
     ASSERT_TRUE(S.LSYNTH);
     for (integer i = 1; i <= S.NPTS; ++i) EXPECT_EQ(S.SVOLT(i, 1), alone.SVOLT(i, 1)) << i;
     EXPECT_FALSE(S.LSAVED);
@@ -593,7 +597,7 @@ TEST_F(Calc, RightClickMasksAPointAndItLeavesTheMisfit) {
     EXPECT_EQ(MOUSE.HITPOINT[1], 1);
     EXPECT_EQ(kit::KitCursorShape(), 3);
 
-    kit::test::answerPopup(40097);
+    kit::test::answerPopup(CMD::MASK);
     click(3, x, y, 100);
     EXPECT_TRUE(S.LMASK(i, 1));
     EXPECT_FALSE(S.LSAVED);
@@ -601,22 +605,22 @@ TEST_F(Calc, RightClickMasksAPointAndItLeavesTheMisfit) {
     EXPECT_EQ(kit::test::prompts().back().id, RES::POINTMENU);
 
     // Masked, the point's value does not count.
-    pick(40005);
+    pick(CMD::FORWARD);
     const real masked = S.RMSPCT;
     const real kept = S.VOLTS(i, 1);
     S.VOLTS(i, 1) = 5000;
-    pick(40005);
+    pick(CMD::FORWARD);
     EXPECT_EQ(S.RMSPCT, masked);
 
     // A masked point is found as before and unmasked the same way.
     S.VOLTS(i, 1) = kept;
     move(x, y, 1000);
     EXPECT_EQ(MOUSE.HITPOINT[0], i);
-    kit::test::answerPopup(40098);
+    kit::test::answerPopup(CMD::UNMASK);
     click(3, x, y, 1100);
     EXPECT_FALSE(S.LMASK(i, 1));
     S.VOLTS(i, 1) = 5000;
-    pick(40005);
+    pick(CMD::FORWARD);
     EXPECT_GT(S.RMSPCT, masked);
 }
 
@@ -683,7 +687,7 @@ TEST_F(Calc, DraggingABoundaryMovesItAndTheCurveFollows) {
     MODEL& M = S.M;
     const real rho[] = {160, 60, 100, 40, 20, 40, 100};
     for (integer i = 1; i <= 7; ++i) M.PAR(i) = rho[i - 1];
-    pick(40005);
+    pick(CMD::FORWARD);
     const Array2<real> synth = S.SVOLT;
     const std::vector<real> before(&M.PAR(1), &M.PAR(1) + M.NPAR);
     // Boundary 3 at 1 + 3.5 + 5 = 9.5 m, between 100 and 40 ohm-m.
@@ -736,7 +740,7 @@ TEST_F(Calc, SplitAndDeleteFromTheLayerPopup) {
     move(KX(m1, 100.0f), KY(m1, 7.0f), 0);
     ASSERT_EQ(MOUSE.HOVERELEMENT, 3);
     EXPECT_EQ(kit::KitCursorShape(), 8);
-    kit::test::answerPopup(40036);
+    kit::test::answerPopup(CMD::SPLITLAYER);
     click(3, KX(m1, 100.0f), KY(m1, 7.0f), 100);
     EXPECT_EQ(M.NLAYER, 8);
     EXPECT_EQ(M.NPAR, 15);
@@ -752,7 +756,7 @@ TEST_F(Calc, SplitAndDeleteFromTheLayerPopup) {
     // The new layer (90 ohm-m, 4.5 .. 7 m) deleted again.
     move(KX(m1, 90.0f), KY(m1, 5.5f), 1000);
     ASSERT_EQ(MOUSE.HOVERELEMENT, 3);
-    kit::test::answerPopup(40031);
+    kit::test::answerPopup(CMD::DELETELAYER);
     click(3, KX(m1, 90.0f), KY(m1, 5.5f), 1100);
     EXPECT_EQ(M.NLAYER, 7);
     const real after[] = {160, 60, 100, 40, 20, 40, 100, 1, 3.5f, 2.5f, 10, 75, 200};

@@ -6,7 +6,9 @@
 #include "dialogs/model_editor.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
+#include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
+#include "resources/model_dialog_ids.h"
 #include "tests/app/session.h"
 
 namespace apptest {
@@ -65,7 +67,7 @@ TEST_F(Edit, EditDataClearsTheResultsAndSharesTheNewData) {
     SHELL.S.LSYNTH = SHELL.S.LRESOLV = true;
     SHELL.SM.LSYNTH = true;
     const int rescales = calls().datarescale;
-    pick(40044);
+    pick(CMD::EDITDATA);
     const SOUNDING& S = SHELL.S;
     EXPECT_EQ(calls().editor, 1);
     EXPECT_EQ(S.NPTS, 5);
@@ -78,7 +80,7 @@ TEST_F(Edit, EditDataClearsTheResultsAndSharesTheNewData) {
     // A cancelled editor leaves everything as it was.
     calls().editor_cancels = true;
     SHELL.S.LSAVED = true;
-    pick(40044);
+    pick(CMD::EDITDATA);
     EXPECT_TRUE(SHELL.S.LSAVED);
 }
 
@@ -88,7 +90,7 @@ TEST_F(Edit, ShiftDataSegments) {
     ASSERT_GT(SHELL.S.NSHIFT, 0);
     // Shift the data onto the long spacings and drop the repeated readings.
     kit::test::answerDialog(DLG::SHIFT, DLG::OK, {kit::test::chosen(DLG::MATCHLONG), kit::test::chosen(DLG::REDUCE)});
-    pick(40001);
+    pick(CMD::SHIFTDATA);
     const SOUNDING& S = SHELL.S;
     EXPECT_EQ(S.NPTS, 18);
     EXPECT_EQ(S.ISHIFTMODE, 1);
@@ -99,7 +101,7 @@ TEST_F(Edit, ShiftDataSegments) {
     // Only Schlumberger soundings have segments.
     SHELL.S.STYPE = TYPENAMES::DIPOLEDIPOLE;
     kit::test::answerMessageBox(1);
-    DOCOMMAND(40001);
+    DOCOMMAND(CMD::SHIFTDATA);
     EXPECT_EQ(kit::test::prompts().back().text, "Segment shifting only available for Schlumberger array");
 }
 
@@ -116,7 +118,7 @@ TEST_F(Edit, ModelDialogButtons) {
     for (integer i = 1; i <= 7; ++i) kit::WGridPutCellReal(1006, 2, i, 10.0f * real(i));
     for (integer i = 1; i <= 6; ++i) kit::WGridPutCellReal(1006, 4, i, 2.0f * real(i));
     kit::WDialogShow(-1, -1, 0, kit::DlgModeless);
-    ASSERT_TRUE(kit::test::pressButton(DLG::MODEL, 40005));
+    ASSERT_TRUE(kit::test::pressButton(DLG::MODEL, MODELDLG::FORWARD));
     run();
     const MODEL& M = SHELL.S.M;
     for (integer i = 1; i <= 7; ++i) EXPECT_EQ(M.PAR(i), 10.0f * real(i));

@@ -7,6 +7,7 @@
 #include "app/shell.h"
 #include "dialogs/data_editors.h"
 #include "kit/kit_test.h"
+#include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "resources/grid_dialog_ids.h"
 #include "tests/app/session.h"
@@ -25,9 +26,9 @@ struct Editors : Session {
     // File > Save As under NAME, then File > Open of the file written.
     void save_and_open(const std::string& name) {
         kt::answerFile(name);
-        pick(40021);
+        pick(CMD::SAVEAS);
         kt::answerFile(name + ".QVR");
-        pick(40028);
+        pick(CMD::OPEN);
     }
 };
 
@@ -44,7 +45,7 @@ TEST_F(Editors, NewDcSoundingTypedInThenEdited) {
         }
         kt::pressButton(RHOA, OK);
     }});
-    pick(40037);
+    pick(CMD::NEWDC);
     const SOUNDING& S = SHELL.S;
     EXPECT_NE(title().find("[New DC Data *"), std::string::npos);
     ASSERT_EQ(S.NPTS, 6);
@@ -57,14 +58,14 @@ TEST_F(Editors, NewDcSoundingTypedInThenEdited) {
 
     // A forward run, then Edit > Data: one reading corrected; the synthetics
     // are gone and the twin shares the new data.
-    pick(40005);
+    pick(CMD::FORWARD);
     ASSERT_TRUE(S.LSYNTH);
     SHELL.S.LSAVED = true;
     kt::whenIdle({[&] {
         kt::editCell(RHOA, GRID_RHOA, 3, 2, "85");
         kt::pressButton(RHOA, OK);
     }});
-    pick(40044);
+    pick(CMD::EDITDATA);
     EXPECT_FLOAT_EQ(S.VOLTS(2, 1), 85.0f);
     EXPECT_FALSE(S.LSYNTH);
     EXPECT_FALSE(S.LSAVED);
@@ -79,7 +80,7 @@ TEST_F(Editors, NewDcSoundingTypedInThenEdited) {
         kt::pressButton(RHOA, DELETEROW);
         kt::pressButton(RHOA, CANCEL);
     }});
-    pick(40044);
+    pick(CMD::EDITDATA);
     EXPECT_EQ(S.NPTS, 6);
     EXPECT_FLOAT_EQ(S.TIME(1, 1), 2.0f);
     EXPECT_TRUE(S.LSAVED);
@@ -90,7 +91,7 @@ TEST_F(Editors, NewDcSoundingTypedInThenEdited) {
         for (int k = 0; k < 6; ++k) kt::pressButton(RHOA, DELETEROW);
         kt::pressButton(RHOA, OK);
     }});
-    pick(40044);
+    pick(CMD::EDITDATA);
     EXPECT_EQ(S.NPTS, 6);
     EXPECT_FLOAT_EQ(S.VOLTS(6, 1), 45.0f);
     EXPECT_TRUE(S.LSAVED);
@@ -105,7 +106,7 @@ TEST_F(Editors, NewSoundingCancelledInTheGrid) {
         kt::editCell(RHOA_SCHL, GRID_RHOA_SCHL, 2, 1, "3");
         kt::pressButton(RHOA_SCHL, CANCEL);
     }});
-    pick(40037);
+    pick(CMD::NEWDC);
     EXPECT_EQ(SHELL.S.NPTS, npts);
     EXPECT_EQ(SHELL.S.SNAME.trimmed(), "Default Data");
 }
@@ -132,7 +133,7 @@ TEST_F(Editors, NewMtSoundingTypedInAndInverted) {
         }
         kt::pressButton(MT, OK);
     }});
-    pick(40062);
+    pick(CMD::NEWMT);
     const SOUNDING& S = SHELL.S;
     ASSERT_EQ(S.NPTS, 7);
     EXPECT_EQ(S.STYPE, TYPENAMES::MAGNETOTELLURIC);
@@ -140,7 +141,7 @@ TEST_F(Editors, NewMtSoundingTypedInAndInverted) {
     EXPECT_FLOAT_EQ(S.UVOLTS(1, 1), 5.0f);
     EXPECT_EQ(S.NPANEL, 2);
     ASSERT_GE(S.M.NLAYER, 1);
-    pick(40011);
+    pick(CMD::MULTIPLE);
     ASSERT_TRUE(S.LSYNTH);
     EXPECT_LT(S.RMSPCT, 5.0f);
 
@@ -171,7 +172,7 @@ TEST_F(Editors, NewTemSoundingTypedIn) {
         }
         kt::pressButton(TEM, OK);
     }});
-    pick(40073);
+    pick(CMD::NEWTEM);
     const SOUNDING& S = SHELL.S;
     ASSERT_EQ(S.NPTS, 6);
     EXPECT_EQ(S.STYPE, TYPENAMES::CENTRALLOOP);
@@ -181,7 +182,7 @@ TEST_F(Editors, NewTemSoundingTypedIn) {
     EXPECT_FLOAT_EQ(S.LOOPX, 100.0f);
     EXPECT_FLOAT_EQ(S.TIME(4, 1), 0.8f);
     ASSERT_GE(S.M.NLAYER, 1);
-    pick(40005);
+    pick(CMD::FORWARD);
     EXPECT_TRUE(S.LSYNTH);
 
     save_and_open("tem1");
@@ -205,13 +206,13 @@ TEST_F(Editors, NewEmConductivitySoundingTypedIn) {
         }
         kt::pressButton(EMS, OK);
     }});
-    pick(40088);
+    pick(CMD::NEWEMC);
     const SOUNDING& S = SHELL.S;
     ASSERT_EQ(S.NPTS, 3);
     EXPECT_EQ(S.STYPE, TYPENAMES::EMCONDUCTIVITY);
     EXPECT_EQ(S.NSWEEP, 2);
     ASSERT_GE(S.M.NLAYER, 1);
-    pick(40005);
+    pick(CMD::FORWARD);
     EXPECT_TRUE(S.LSYNTH);
 
     save_and_open("ems1");
@@ -250,7 +251,7 @@ TEST_F(Editors, NewMaxMinSoundingTypedIn) {
                       }
                       kt::pressButton(MAXMIN, OK);
                   }});
-    pick(40039);
+    pick(CMD::NEWMAXMIN);
     const SOUNDING& S = SHELL.S;
     ASSERT_EQ(S.NPTS, 4);
     EXPECT_EQ(S.ISNDVAR, 2);
@@ -262,7 +263,7 @@ TEST_F(Editors, NewMaxMinSoundingTypedIn) {
     EXPECT_FLOAT_EQ(S.TIME(3, 2), 100.0f);
     EXPECT_FLOAT_EQ(S.VOLTS(2, 1), -6.1f);
     ASSERT_GE(S.M.NLAYER, 1);
-    pick(40005);
+    pick(CMD::FORWARD);
     EXPECT_TRUE(S.LSYNTH);
 
     // It reads back from its file as it was typed.

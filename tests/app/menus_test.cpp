@@ -8,6 +8,7 @@
 #include "app/commands.h"
 #include "app/menus.h"
 #include "kit/kit_menu.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "tests/app/session.h"
 
@@ -82,7 +83,9 @@ TEST_F(Menus, ViewMenuHasNoEmptyGroupForAnyKind) {
 // and go.
 TEST_F(Menus, ItemsByKind) {
     start();
-    const integer items[] = {40001, 30106, 40061, 40050, 40042, 40027, 40071, 40072, 40089, 40091, 40092, 40093};
+    const integer items[] = {CMD::SHIFTDATA,   CMD::BOSTICK,    CMD::NIBLETT,     CMD::REDLINE,
+                             CMD::MODELONDATA, CMD::ESTLAYERED, CMD::VOLTAGE,     CMD::LINEARTIME,
+                             CMD::ITERATERHO,  CMD::ITERATEIP,  CMD::MULTIPLERHO, CMD::MULTIPLEIP};
     struct Case {
         fstr<20> type;
         integer ncomp;
@@ -90,15 +93,23 @@ TEST_F(Menus, ItemsByKind) {
         integer toolbar;
     };
     const Case cases[] = {
-        {TYPENAMES::SCHLUMBERGER, 1, {40001, 40042, 40027}, 30101},
-        {TYPENAMES::SCHLUMBERGER, 2, {40001, 40042, 40027, 40089, 40091, 40092, 40093}, 30101},
-        {TYPENAMES::WENNER, 1, {40042, 40027}, 30101},
-        {TYPENAMES::DIPOLEDIPOLE, 2, {40042, 40027, 40089, 40091, 40092, 40093}, 30101},
-        {TYPENAMES::MAGNETOTELLURIC, 1, {30106, 40061, 40050}, 30103},
-        {TYPENAMES::EMCONDUCTIVITY, 1, {40042, 40027}, 30105},
-        {TYPENAMES::CENTRALLOOP, 1, {40071, 40072}, 30104},
-        {TYPENAMES::COINCIDENTLOOP, 1, {40071, 40072}, 30104},
-        {TYPENAMES::HORIZCOPLANAR, 2, {}, 30102},
+        {TYPENAMES::SCHLUMBERGER, 1, {CMD::SHIFTDATA, CMD::MODELONDATA, CMD::ESTLAYERED}, RES::TOOLBAR_RES},
+        {TYPENAMES::SCHLUMBERGER,
+         2,
+         {CMD::SHIFTDATA, CMD::MODELONDATA, CMD::ESTLAYERED, CMD::ITERATERHO, CMD::ITERATEIP,
+          CMD::MULTIPLERHO, CMD::MULTIPLEIP},
+         RES::TOOLBAR_RES},
+        {TYPENAMES::WENNER, 1, {CMD::MODELONDATA, CMD::ESTLAYERED}, RES::TOOLBAR_RES},
+        {TYPENAMES::DIPOLEDIPOLE,
+         2,
+         {CMD::MODELONDATA, CMD::ESTLAYERED, CMD::ITERATERHO, CMD::ITERATEIP, CMD::MULTIPLERHO,
+          CMD::MULTIPLEIP},
+         RES::TOOLBAR_RES},
+        {TYPENAMES::MAGNETOTELLURIC, 1, {CMD::BOSTICK, CMD::NIBLETT, CMD::REDLINE}, RES::TOOLBAR_MT},
+        {TYPENAMES::EMCONDUCTIVITY, 1, {CMD::MODELONDATA, CMD::ESTLAYERED}, RES::TOOLBAR_EMC},
+        {TYPENAMES::CENTRALLOOP, 1, {CMD::VOLTAGE, CMD::LINEARTIME}, RES::TOOLBAR_TEM},
+        {TYPENAMES::COINCIDENTLOOP, 1, {CMD::VOLTAGE, CMD::LINEARTIME}, RES::TOOLBAR_TEM},
+        {TYPENAMES::HORIZCOPLANAR, 2, {}, RES::TOOLBAR_MAXMIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type.view()) + " " + std::to_string(c.ncomp));
@@ -112,29 +123,33 @@ TEST_F(Menus, ItemsByKind) {
 TEST_F(Menus, ToolbarsButtonsAndTooltips) {
     start();
     // Buttons per toolbar, separators left out.
-    const std::pair<integer, std::size_t> counts[] = {{30101, 22}, {30102, 20}, {30103, 23}, {30104, 22}, {30105, 21}};
+    const std::pair<integer, std::size_t> counts[] = {{RES::TOOLBAR_RES, 22},
+                                                      {RES::TOOLBAR_MAXMIN, 20},
+                                                      {RES::TOOLBAR_MT, 23},
+                                                      {RES::TOOLBAR_TEM, 22},
+                                                      {RES::TOOLBAR_EMC, 21}};
     for (const auto& [tb, n] : counts) {
         const std::vector<integer> ids = TOOLBARCOMMANDS(tb);
         EXPECT_EQ(std::size_t(std::count_if(ids.begin(), ids.end(), [](integer id) { return id != 0; })), n) << tb;
-        EXPECT_EQ(ids.front(), 40032);
-        EXPECT_EQ(ids[ids.size() - 2], 40057);
+        EXPECT_EQ(ids.front(), CMD::NEWSOUNDING);
+        EXPECT_EQ(ids[ids.size() - 2], CMD::CONTENTS);
     }
-    EXPECT_EQ(kit::test::toolbarTooltip(0, 40032), "Create New Sounding");
-    EXPECT_EQ(kit::test::toolbarTooltip(0, 40024), "Zoom / Graphical Model Edit");
-    EXPECT_EQ(kit::test::toolbarTooltip(0, 40057), "Tessaron QVSN Help");
+    EXPECT_EQ(kit::test::toolbarTooltip(0, CMD::NEWSOUNDING), "Create New Sounding");
+    EXPECT_EQ(kit::test::toolbarTooltip(0, CMD::ZOOM), "Zoom / Graphical Model Edit");
+    EXPECT_EQ(kit::test::toolbarTooltip(0, CMD::CONTENTS), "Tessaron QVSN Help");
     become(TYPENAMES::MAGNETOTELLURIC);
-    EXPECT_EQ(kit::test::toolbarTooltip(0, 40050), "Red Line at 10 ohm-m, 1 Hz");
+    EXPECT_EQ(kit::test::toolbarTooltip(0, CMD::REDLINE), "Red Line at 10 ohm-m, 1 Hz");
 }
 
 TEST_F(Menus, HelpTextsGoToTheStatusBar) {
     start();
     const std::pair<integer, const char*> cases[] = {
-        {40028, "Open binary file"},
-        {40021, "Save sounding as new name"},
-        {40001, "Combine Schumberger Segments into one curve"},
-        {40073, "Create new TEMSounding"},
-        {40052, "Select grids for data and model displays"},
-        {40064, "Import MT data from flat ASCII fille"},
+        {CMD::OPEN, "Open binary file"},
+        {CMD::SAVEAS, "Save sounding as new name"},
+        {CMD::SHIFTDATA, "Combine Schumberger Segments into one curve"},
+        {CMD::NEWTEM, "Create new TEMSounding"},
+        {CMD::GRIDMENU, "Select grids for data and model displays"},
+        {CMD::IMPORTMT, "Import MT data from flat ASCII fille"},
     };
     for (const auto& [id, text] : cases) {
         EXPECT_TRUE(kit::test::hoverMenuItem(0, id)) << id;
@@ -153,22 +168,22 @@ TEST_F(Menus, StatesFollowTheFlags) {
     SHELL.SM.M.LOCCAM = false;
     SETMENUSTATES1D(SHELL.S, SHELL.SM);
     EXPECT_TRUE(VIEW.LGRIDJD);
-    EXPECT_TRUE(kit::test::menuItem(0, 40053).checked);
-    EXPECT_TRUE(kit::test::menuItem(0, 40054).checked);
-    EXPECT_FALSE(kit::test::menuItem(0, 40055).checked);
-    EXPECT_TRUE(kit::test::menuItem(0, 40024).checked);
-    EXPECT_TRUE(kit::test::toolbarButton(0, 40024).checked);
-    EXPECT_TRUE(kit::test::menuItem(0, 40042).checked);
-    EXPECT_FALSE(kit::test::menuItem(0, 40014).checked);
-    EXPECT_TRUE(kit::test::menuItem(0, 40026).checked);
+    EXPECT_TRUE(kit::test::menuItem(0, CMD::MAJORDATA).checked);
+    EXPECT_TRUE(kit::test::menuItem(0, CMD::MINORDATA).checked);
+    EXPECT_FALSE(kit::test::menuItem(0, CMD::MINORMODEL).checked);
+    EXPECT_TRUE(kit::test::menuItem(0, CMD::ZOOM).checked);
+    EXPECT_TRUE(kit::test::toolbarButton(0, CMD::ZOOM).checked);
+    EXPECT_TRUE(kit::test::menuItem(0, CMD::MODELONDATA).checked);
+    EXPECT_FALSE(kit::test::menuItem(0, CMD::OCCAM).checked);
+    EXPECT_TRUE(kit::test::menuItem(0, CMD::LAYERED).checked);
 
     // A linear time axis left on turns the voltage view on.
     VIEW.LLINTIME = true;
     VIEW.LVOLTVIEW = false;
     become(TYPENAMES::CENTRALLOOP);
     EXPECT_TRUE(VIEW.LVOLTVIEW);
-    EXPECT_TRUE(kit::test::menuItem(0, 40071).checked);
-    EXPECT_TRUE(kit::test::menuItem(0, 40072).checked);
+    EXPECT_TRUE(kit::test::menuItem(0, CMD::VOLTAGE).checked);
+    EXPECT_TRUE(kit::test::menuItem(0, CMD::LINEARTIME).checked);
 }
 
 // Every command the user can reach (enabled in any kind's menu, toolbar or
@@ -200,23 +215,29 @@ TEST_F(Menus, NoEnabledCommandDoesNothing) {
     }
     // What is built: the file commands always; New and the editing commands
     // once their editors are installed.
-    for (integer id : {40028, 40020, 40021, 40009, 40097, 40098}) EXPECT_TRUE(COMMANDREADY(id)) << id;
-    for (integer id : {40037, 40067, 40039, 40088, 40062, 40073, 40034, 40044, 40045, 40031, 40036, 40032})
+    for (integer id : {CMD::OPEN, CMD::SAVE, CMD::SAVEAS, CMD::EXIT, CMD::MASK, CMD::UNMASK})
+        EXPECT_TRUE(COMMANDREADY(id)) << id;
+    for (integer id :
+         {CMD::NEWDC, CMD::NEWDCIP, CMD::NEWMAXMIN, CMD::NEWEMC, CMD::NEWMT, CMD::NEWTEM, CMD::NEWMODEL,
+          CMD::EDITDATA, CMD::EDITMODEL, CMD::DELETELAYER, CMD::SPLITLAYER, CMD::NEWSOUNDING})
         EXPECT_TRUE(COMMANDREADY(id)) << id;
     RESET_SERVICES();
-    for (integer id : {40033, 40057, 40024}) EXPECT_FALSE(COMMANDREADY(id)) << id;
+    for (integer id : {CMD::IMPORTDATA, CMD::CONTENTS, CMD::ZOOM}) EXPECT_FALSE(COMMANDREADY(id)) << id;
     // The program's own editors serve New, Edit > Data and Edit > Model.
-    for (integer id : {40037, 40067, 40039, 40088, 40062, 40073, 40032, 40034, 40045}) EXPECT_TRUE(COMMANDREADY(id)) << id;
+    for (integer id : {CMD::NEWDC, CMD::NEWDCIP, CMD::NEWMAXMIN, CMD::NEWEMC, CMD::NEWMT, CMD::NEWTEM,
+                       CMD::NEWSOUNDING, CMD::NEWMODEL, CMD::EDITMODEL})
+        EXPECT_TRUE(COMMANDREADY(id)) << id;
     // The program's own forward routines serve the default sounding.
-    for (integer id : {40005, 40010, 40011, 40004}) EXPECT_TRUE(COMMANDREADY(id)) << id;
+    for (integer id : {CMD::FORWARD, CMD::ITERATE, CMD::MULTIPLE, CMD::ANALYZE})
+        EXPECT_TRUE(COMMANDREADY(id)) << id;
 }
 
 // The New Sounding button opens its list; the command picked there runs.
 TEST_F(Menus, NewSoundingButtonOpensItsList) {
     install_fakes();
     start();
-    kit::test::answerPopup(40088);
-    EXPECT_TRUE(kit::test::pressToolbarButton(0, 40032));
+    kit::test::answerPopup(CMD::NEWEMC);
+    EXPECT_TRUE(kit::test::pressToolbarButton(0, CMD::NEWSOUNDING));
     run();
     EXPECT_EQ(SHELL.S.STYPE, TYPENAMES::EMCONDUCTIVITY);
     ASSERT_FALSE(kit::test::prompts().empty());

@@ -6,6 +6,7 @@
 #include "dialogs/model_editor.h"
 #include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
+#include "resources/command_ids.h"
 #include "resources/model_dialog_ids.h"
 #include "tests/app/session.h"
 
@@ -66,7 +67,7 @@ TEST_F(ModelEdit, EditModelRunsTheEditor) {
         },
         [&] { ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::OK)); },
     });
-    pick(40045);
+    pick(CMD::EDITMODEL);
     EXPECT_EQ(kt::pendingSteps(), 0u);
     EXPECT_FALSE(SHELL.IERR);
     EXPECT_FALSE(kt::dialogLoaded(DIALOG));
@@ -92,7 +93,7 @@ TEST_F(ModelEdit, NewModelFromScratch) {
         type(2, 1, "30");
         ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::CANCEL));
     }});
-    pick(40034);
+    pick(CMD::NEWMODEL);
     EXPECT_TRUE(SHELL.IERR);
     EXPECT_EQ(S.M.NLAYER, 7);
     EXPECT_EQ(std::vector<real>(S.M.PAR.begin(), S.M.PAR.end()), old);
@@ -106,7 +107,7 @@ TEST_F(ModelEdit, NewModelFromScratch) {
         },
         [&] { ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::OK)); },
     });
-    pick(40034);
+    pick(CMD::NEWMODEL);
     EXPECT_FALSE(SHELL.IERR);
     EXPECT_EQ(S.M.NLAYER, 2);
     EXPECT_EQ(std::vector<real>(S.M.PAR.begin(), S.M.PAR.end()), (std::vector<real>{30, 300, 12}));

@@ -4,6 +4,7 @@
 
 #include "kit/kit_app.h"
 #include "lib/graph_frame.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "tests/app/session.h"
 
@@ -190,7 +191,7 @@ TEST_F(Mouse, TheBoxGoesOnAPressARedrawAndAFieldChange) {
 TEST_F(Mouse, QuickRightClickOnALayerOpensTheLayerPopup) {
     element_at(3, MODELX, MODELY);
     move(MODELX, MODELY, 0);
-    kit::test::answerPopup(40036);
+    kit::test::answerPopup(CMD::SPLITLAYER);
     press(3, MODELX, MODELY, 100);
     EXPECT_FALSE(MOUSE.ARMED);  // the right button never drags
     release(3, MODELX, MODELY, 250);
@@ -221,7 +222,7 @@ TEST_F(Mouse, QuickRightClickOnAPointOpensThePointPopup) {
     calls().hit_curve = 1;
     element_at(9, DATAX, DATAY);  // a boundary is not a layer: the point wins
     move(DATAX, DATAY, 0);
-    kit::test::answerPopup(40097);
+    kit::test::answerPopup(CMD::MASK);
     press(3, DATAX, DATAY, 100);
     release(3, DATAX, DATAY, 200);
     EXPECT_TRUE(SHELL.S.LMASK(4, 1));
@@ -230,7 +231,7 @@ TEST_F(Mouse, QuickRightClickOnAPointOpensThePointPopup) {
     EXPECT_EQ(MOUSE.HITPOINT[0], 0);
     EXPECT_EQ(MOUSE.POPUPPOINT[0], 4);
 
-    kit::test::answerPopup(40098);
+    kit::test::answerPopup(CMD::UNMASK);
     calls().hit_point = 4;
     move(DATAX, DATAY, 300);
     press(3, DATAX, DATAY, 400);

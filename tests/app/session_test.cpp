@@ -6,6 +6,7 @@
 #include "kit/kit_menu.h"
 #include "kit/kit_resdialog.h"
 #include "lib/messages.h"
+#include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "resources/resources.h"
 #include "sounding/model_refit.h"
@@ -52,8 +53,8 @@ TEST_F(Session, StartsOnTheDefaultSoundingWithoutASettingsFile) {
     // The diagnostic log is open in the current folder.
     EXPECT_TRUE(fs::exists(data / "QVSN.dbg"));
     // Key Data is present but disabled.
-    EXPECT_TRUE(kit::test::menuItem(0, 40006).present);
-    EXPECT_FALSE(kit::test::menuItem(0, 40006).enabled);
+    EXPECT_TRUE(kit::test::menuItem(0, CMD::KEYDATA).present);
+    EXPECT_FALSE(kit::test::menuItem(0, CMD::KEYDATA).enabled);
     // Mouse-up, mouse-move and field-changed messages are on.
     EXPECT_TRUE(kit::KitMessageEnabled(kit::MsgMouseUp));
     EXPECT_TRUE(kit::KitMessageEnabled(kit::MsgMouseMove));
@@ -67,7 +68,7 @@ TEST_F(Session, SaveAsNewAndOpenBack) {
 
     // Save As to a name typed in the file selector.
     answerFile("site1");
-    pick(40021);
+    pick(CMD::SAVEAS);
     EXPECT_TRUE(fs::exists(data / "site1.QVR"));
     EXPECT_EQ(title(), titled("site1"));
     EXPECT_EQ(SAVEDNAME.trimmed(), "site1");
@@ -77,7 +78,7 @@ TEST_F(Session, SaveAsNewAndOpenBack) {
     // New DC sounding: a Wenner array with apparent resistivities only; the
     // saved sounding is replaced without a question.
     answerDialog(DLG::DCKIND, DLG::OK, {chosen(DLG::WENNER), chosen(DLG::RHOAONLY)});
-    pick(40037);
+    pick(CMD::NEWDC);
     const SOUNDING& S = SHELL.S;
     EXPECT_EQ(title(), titled("New DC Data *"));
     EXPECT_EQ(S.STYPE, TYPENAMES::WENNER);
@@ -91,17 +92,17 @@ TEST_F(Session, SaveAsNewAndOpenBack) {
     EXPECT_EQ(SHELL.SM.SNAME, S.SNAME);
     EXPECT_GT(calls().refresh, redraws);
     // A Wenner sounding has no segments to shift.
-    EXPECT_FALSE(kit::test::menuItem(0, 40001).present);
+    EXPECT_FALSE(kit::test::menuItem(0, CMD::SHIFTDATA).present);
 
     // Open: the unsaved sounding is offered for saving (No), then the file is read.
     answerDialog(DLG::SAVECHANGES, DLG::NO);
     answerFile("site1.QVR");
-    pick(40028);
+    pick(CMD::OPEN);
     EXPECT_EQ(title(), titled("site1"));
     EXPECT_EQ(S.STYPE, TYPENAMES::SCHLUMBERGER);
     EXPECT_EQ(S.NPTS, 22);
     EXPECT_TRUE(S.LSAVED);
-    EXPECT_TRUE(kit::test::menuItem(0, 40001).present);
+    EXPECT_TRUE(kit::test::menuItem(0, CMD::SHIFTDATA).present);
     EXPECT_TRUE(SHELL.SM.TIME.shares(S.TIME));
 }
 
@@ -110,13 +111,13 @@ TEST_F(Session, CancelledOpenChangesNothing) {
     install_fakes();
     start();
     answerDialog(DLG::DCKIND, DLG::OK, {chosen(DLG::SCHLUMBERGER), chosen(DLG::VOLTCURRENT)});
-    pick(40037);
+    pick(CMD::NEWDC);
     ASSERT_FALSE(SHELL.S.LSAVED);
     const int redraws = calls().refresh;
 
     answerDialog(DLG::SAVECHANGES, DLG::NO);
     kit::test::cancelFile();
-    pick(40028);
+    pick(CMD::OPEN);
     EXPECT_FALSE(SHELL.S.LSAVED);
     EXPECT_EQ(title(), titled("New DC Data *"));
     EXPECT_EQ(calls().refresh, redraws);
@@ -126,7 +127,7 @@ TEST_F(Session, CancelledOpenChangesNothing) {
     answerDialog(DLG::SAVECHANGES, DLG::NO);
     answerFile("junk.QVR");
     kit::test::answerMessageBox(1);
-    pick(40028);
+    pick(CMD::OPEN);
     EXPECT_FALSE(SHELL.S.LSAVED);
     EXPECT_EQ(SHELL.S.NPTS, 5);
 }
@@ -140,7 +141,7 @@ TEST_F(Session, CancelledNewSoundingLeavesTheSoundingAsItWas) {
     before.unshare();
     calls().editor_cancels = true;
     answerDialog(DLG::DCIPKIND, DLG::OK, {chosen(DLG::DIPOLEDIPOLE), chosen(DLG::VOLTCURRENTIP)});
-    pick(40067);
+    pick(CMD::NEWDCIP);
     EXPECT_EQ(calls().editor, 1);
     const SOUNDING& S = SHELL.S;
     EXPECT_EQ(S.SNAME, before.SNAME);
@@ -154,7 +155,7 @@ TEST_F(Session, CancelledNewSoundingLeavesTheSoundingAsItWas) {
 
     // A Cancel in the kind dialog: nothing changes either.
     answerDialog(DLG::TEMKIND, DLG::CANCEL);
-    pick(40073);
+    pick(CMD::NEWTEM);
     EXPECT_EQ(S.STYPE, before.STYPE);
     EXPECT_EQ(S.NSWEEP, 1);
     EXPECT_EQ(calls().editor, 1);
@@ -172,22 +173,29 @@ TEST_F(Session, NewSoundingOfEachKind) {
         bool errbar;
     };
     const Case cases[] = {
-        {40067, [] { answerDialog(DLG::DCIPKIND, DLG::OK, {chosen(DLG::POLEDIPOLE), chosen(DLG::RHOAIPONLY)}); },
-         TYPENAMES::POLEDIPOLE, "New DC/IP Data *", 30101, false},
-        {40039, [] {}, TYPENAMES::HORIZCOPLANAR, "New MaxMin Data *", 30102, false},
-        {40088, [] {}, TYPENAMES::EMCONDUCTIVITY, "New EMS Data *", 30105, false},
-        {40062, [] {}, TYPENAMES::MAGNETOTELLURIC, "New MT Data *", 30103, true},
-        {40073, [] { answerDialog(DLG::TEMKIND, DLG::OK, {chosen(DLG::CENTRALLOOP), kit::test::typed(DLG::SWEEPS, "8")}); },
-         TYPENAMES::CENTRALLOOP, "New TEM Data *", 30104, false},
-        {40037, [] { answerDialog(DLG::DCKIND, DLG::OK, {chosen(DLG::SCHLUMBERGER)}); }, TYPENAMES::SCHLUMBERGER,
-         "New DC Data *", 30101, false},
+        {CMD::NEWDCIP,
+         [] {
+             answerDialog(DLG::DCIPKIND, DLG::OK, {chosen(DLG::POLEDIPOLE), chosen(DLG::RHOAIPONLY)});
+         },
+         TYPENAMES::POLEDIPOLE, "New DC/IP Data *", RES::TOOLBAR_RES, false},
+        {CMD::NEWMAXMIN, [] {}, TYPENAMES::HORIZCOPLANAR, "New MaxMin Data *", RES::TOOLBAR_MAXMIN, false},
+        {CMD::NEWEMC, [] {}, TYPENAMES::EMCONDUCTIVITY, "New EMS Data *", RES::TOOLBAR_EMC, false},
+        {CMD::NEWMT, [] {}, TYPENAMES::MAGNETOTELLURIC, "New MT Data *", RES::TOOLBAR_MT, true},
+        {CMD::NEWTEM,
+         [] {
+             answerDialog(DLG::TEMKIND, DLG::OK,
+                          {chosen(DLG::CENTRALLOOP), kit::test::typed(DLG::SWEEPS, "8")});
+         },
+         TYPENAMES::CENTRALLOOP, "New TEM Data *", RES::TOOLBAR_TEM, false},
+        {CMD::NEWDC, [] { answerDialog(DLG::DCKIND, DLG::OK, {chosen(DLG::SCHLUMBERGER)}); },
+         TYPENAMES::SCHLUMBERGER, "New DC Data *", RES::TOOLBAR_RES, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!SHELL.S.LSAVED) answerDialog(DLG::SAVECHANGES, DLG::NO);
         c.answer();
         EXPECT_TRUE(kit::test::pickMenuItem(0, c.command));
-        if (c.command == 40039) {
+        if (c.command == CMD::NEWMAXMIN) {
             // The MaxMin dialog runs a loop of its own: its OK arrives as a
             // push-button message while it is open.
             kit::Message ok;
@@ -204,7 +212,7 @@ TEST_F(Session, NewSoundingOfEachKind) {
         EXPECT_EQ(bool(S.LERRBAR), c.errbar);
         EXPECT_FALSE(S.LSAVED);
         EXPECT_TRUE(SHELL.SM.TIME.shares(S.TIME));
-        EXPECT_FALSE(kit::test::menuItem(0, 40006).enabled);
+        EXPECT_FALSE(kit::test::menuItem(0, CMD::KEYDATA).enabled);
     }
 }
 
@@ -212,7 +220,7 @@ TEST_F(Session, NewTemSoundingGivesEachSweepItsPen) {
     install_fakes();
     start();
     answerDialog(DLG::TEMKIND, DLG::OK, {kit::test::typed(DLG::SWEEPS, "8")});
-    pick(40073);
+    pick(CMD::NEWTEM);
     const SOUNDING& S = SHELL.S;
     ASSERT_EQ(S.NSWEEP, 8);
     const integer pens[8] = {2, 4, 6, 8, 10, 12, 0, 2};
@@ -226,12 +234,12 @@ TEST_F(Session, NewTemSoundingGivesEachSweepItsPen) {
 TEST_F(Session, NewSoundingConvertsTheModelBetweenResistivityAndConductivity) {
     install_fakes();
     start();
-    pick(40088);
+    pick(CMD::NEWEMC);
     EXPECT_NEAR(SHELL.S.M.PAR(1), 66.667f, 0.001f);
     EXPECT_EQ(SHELL.S.M.PAR(8), 1.0f);  // thicknesses stay
     answerDialog(DLG::SAVECHANGES, DLG::NO);
     answerDialog(DLG::DCKIND, DLG::OK);
-    pick(40037);
+    pick(CMD::NEWDC);
     EXPECT_NEAR(SHELL.S.M.PAR(1), 15.0f, 0.0001f);
 }
 
@@ -243,29 +251,29 @@ TEST_F(Session, NewSoundingRefitsTheModelToTheData) {
     SERVICES.MODELREMAKE = MODELREMAKE;
     start();
     answerDialog(DLG::DCIPKIND, DLG::OK, {chosen(DLG::RHOAIPONLY)});
-    pick(40067);
+    pick(CMD::NEWDCIP);
     EXPECT_EQ(SHELL.S.NCOMP, 2);
     EXPECT_EQ(SHELL.S.M.NPROP, 2);
     EXPECT_EQ(SHELL.S.M.NPAR, 20);
     EXPECT_EQ(SHELL.SM.M.NPROP, 2);
-    EXPECT_TRUE(kit::test::menuItem(0, 40089).present);
+    EXPECT_TRUE(kit::test::menuItem(0, CMD::ITERATERHO).present);
 
     const int rescales = calls().modelrescale;
     answerDialog(DLG::SAVECHANGES, DLG::NO);
     answerDialog(DLG::DCKIND, DLG::OK);
-    pick(40037);
+    pick(CMD::NEWDC);
     EXPECT_EQ(SHELL.S.NCOMP, 1);
     EXPECT_EQ(SHELL.S.M.NPROP, 1);
     EXPECT_EQ(SHELL.S.M.NPAR, 13);
     EXPECT_EQ(SHELL.S.M.PAR(1), 15.0f);
     EXPECT_GT(calls().modelrescale, rescales);
-    EXPECT_FALSE(kit::test::menuItem(0, 40089).present);
+    EXPECT_FALSE(kit::test::menuItem(0, CMD::ITERATERHO).present);
 }
 
 TEST_F(Session, NewModelAndItsCancel) {
     install_fakes();
     start();
-    pick(40034);
+    pick(CMD::NEWMODEL);
     EXPECT_EQ(SHELL.S.M.NLAYER, 3);
     EXPECT_FALSE(SHELL.S.LSAVED);
 
@@ -273,7 +281,7 @@ TEST_F(Session, NewModelAndItsCancel) {
     SHELL.S.LSAVED = true;
     VIEW.LEQUIV = false;
     calls().modeledit_cancels = true;
-    pick(40034);
+    pick(CMD::NEWMODEL);
     EXPECT_EQ(SHELL.S.M.NLAYER, 3);
     EXPECT_EQ(SHELL.S.M.NPAR, 5);
     EXPECT_TRUE(SHELL.S.LBOUNDS);
@@ -297,10 +305,10 @@ TEST_F(Session, ExitWithEachAnswer) {
         fs::remove(data / "Default Data.QVR");
         install_fakes();
         start();
-        pick(40034);  // a new model: unsaved work
+        pick(CMD::NEWMODEL);  // a new model: unsaved work
         ASSERT_FALSE(SHELL.S.LSAVED);
         answerDialog(DLG::SAVECHANGES, c.button);
-        pick(40009);
+        pick(CMD::EXIT);
         EXPECT_EQ(SHELL.ENDED, c.ends);
         EXPECT_EQ(fs::exists(data / "Default Data.QVR"), c.written);
         EXPECT_EQ(fs::exists(program / "QVSN.INI"), c.ends);
@@ -321,16 +329,16 @@ TEST_F(Session, YesForAnUnnamedSoundingAsksForAName) {
     install_fakes();
     start();
     answerDialog(DLG::DCKIND, DLG::OK);
-    pick(40037);
+    pick(CMD::NEWDC);
     answerDialog(DLG::SAVECHANGES, DLG::YES);
     kit::test::cancelFile();
-    pick(40009);
+    pick(CMD::EXIT);
     EXPECT_FALSE(SHELL.ENDED);
     EXPECT_FALSE(SHELL.S.LSAVED);
 
     answerDialog(DLG::SAVECHANGES, DLG::YES);
     answerFile("fresh");
-    pick(40009);
+    pick(CMD::EXIT);
     EXPECT_TRUE(SHELL.ENDED);
     EXPECT_TRUE(fs::exists(data / "fresh.QVR"));
 }
@@ -340,12 +348,12 @@ TEST_F(Session, YesForAnUnnamedSoundingAsksForAName) {
 TEST_F(Session, SaveWritesUnderTheNameOrAsks) {
     install_fakes();
     start();
-    pick(40020);
+    pick(CMD::SAVE);
     EXPECT_TRUE(fs::exists(data / "Default Data.QVR"));
     answerDialog(DLG::DCKIND, DLG::OK);
-    pick(40037);
+    pick(CMD::NEWDC);
     answerFile("asked");
-    pick(40020);
+    pick(CMD::SAVE);
     EXPECT_TRUE(fs::exists(data / "asked.QVR"));
     EXPECT_EQ(SHELL.S.SNAME.trimmed(), "asked");
 }
@@ -353,7 +361,7 @@ TEST_F(Session, SaveWritesUnderTheNameOrAsks) {
 TEST_F(Session, CloseRequestOffersToSave) {
     install_fakes();
     start();
-    pick(40034);
+    pick(CMD::NEWMODEL);
     answerDialog(DLG::SAVECHANGES, DLG::CANCEL);
     kit::test::requestClose(0);
     run();
@@ -367,7 +375,7 @@ TEST_F(Session, CloseRequestOffersToSave) {
 TEST_F(Session, KeyDataSaysItIsDisabled) {
     start();
     kit::test::answerMessageBox(1);
-    DOCOMMAND(40006);
+    DOCOMMAND(CMD::KEYDATA);
     ASSERT_FALSE(kit::test::prompts().empty());
     EXPECT_EQ(kit::test::prompts().back().text, "DATA KEYING IS DISABLED");
 }
@@ -378,13 +386,13 @@ TEST_F(Session, SettingsSurviveARestart) {
     install_fakes();
     start();
     answerFile("kept");
-    pick(40021);
+    pick(CMD::SAVEAS);
     VIEW.LSMOOTH = true;
     FLATCOLS.MN = 9;
     kit::KitWindowSelect(0);
     kit::KitWindowPlace(700, 500, 40, 30, kit::WinNormal);
     const integer w = kit::KitWindowInfo(1), h = kit::KitWindowInfo(2) + SHELL.TOOLBARHEIGHT;
-    pick(40009);
+    pick(CMD::EXIT);
     ASSERT_TRUE(SHELL.ENDED);
     const WINDOWPLACE written = WINGEOM.MAIN;
     EXPECT_EQ(written.W, w);
@@ -404,7 +412,7 @@ TEST_F(Session, SettingsSurviveARestart) {
     EXPECT_EQ(kit::KitWindowInfo(2) + SHELL.TOOLBARHEIGHT, h);
 
     // An exit without changes writes the same places again.
-    pick(40009);
+    pick(CMD::EXIT);
     EXPECT_EQ(WINGEOM.MAIN.W, w);
     EXPECT_EQ(WINGEOM.MAIN.H, h);
 }
@@ -429,8 +437,8 @@ TEST_F(Session, ReloadRescalesOnlyWhenItMust) {
     start();
     lay_out_frames();
     answerFile("framed");
-    pick(40021);
-    pick(40009);
+    pick(CMD::SAVEAS);
+    pick(CMD::EXIT);
     int before = calls().datarescale;
     restart();
     // The first scaling at start only: the stored frames stay.
@@ -439,8 +447,8 @@ TEST_F(Session, ReloadRescalesOnlyWhenItMust) {
 
     // The same file saved with a zero axis length is rescaled after reading.
     SHELL.DATAFRAME(1).XLEN = 0;
-    pick(40020);
-    pick(40009);
+    pick(CMD::SAVE);
+    pick(CMD::EXIT);
     before = calls().datarescale;
     restart();
     EXPECT_EQ(calls().datarescale - before, 2);
@@ -448,9 +456,9 @@ TEST_F(Session, ReloadRescalesOnlyWhenItMust) {
     // Frames stored with the model on the data, read without it: rescaled.
     lay_out_frames();
     VIEW.LMODONDAT = true;
-    pick(40020);
+    pick(CMD::SAVE);
     VIEW.LMODONDAT = false;
-    pick(40009);
+    pick(CMD::EXIT);
     before = calls().datarescale;
     restart();
     EXPECT_EQ(calls().datarescale - before, 2);
