@@ -20,6 +20,7 @@
 #include "model/progress.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -69,13 +70,8 @@ void STARTTIMER() {
 
 // Resistivity data: every kind whose forward routine is the DC or IP one.
 bool RESISTIVITY(const SOUNDING& s) {
-    switch (KINDOF(s.STYPE)) {
-        case DATAKIND::MAXMIN:
-        case DATAKIND::EMC:
-        case DATAKIND::TEM: return false;
-        default: break;
-    }
-    return !(s.STYPE == TYPENAMES::MAGNETOTELLURIC);
+    const fstr<20>& t = s.STYPE;
+    return !LISMAXMIN(t) && !LISEMC(t) && !LISLOOPTEM(t) && !LISLANDMT(t);
 }
 
 // A model with its IP block over data with their IP component, arrays as the
@@ -83,8 +79,7 @@ bool RESISTIVITY(const SOUNDING& s) {
 // and mask.
 bool IPMODELANDDATA(const SOUNDING& s) {
     const MODEL& M = s.M;
-    return RESISTIVITY(s) && M.NPROP >= 2 && s.NCOMP >= 2 && M.NLAYER >= 1 && M.LFIX.size() >= 2 * M.NLAYER &&
-           s.LMASK->extent1() >= s.NPTS && s.LMASK->extent2() >= 2;
+    return RESISTIVITY(s) && M.NPROP == 2 && s.NCOMP >= 2 && MODELSHAPEOK(M) && HOLDS(*s.LMASK, s.NPTS, 2);
 }
 
 // ---- Restricted inversions ---------------------------------------------------

@@ -22,6 +22,7 @@
 #include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "sounding/qvrfile.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -121,16 +122,8 @@ bool NEWREADY(NewKind kind) {
 // Per-sweep arrays of a TEM sounding for NSWEEP sweeps; each sweep gets its
 // own pen (2, 4, ..., 12, 0, 2, ...).
 void RESIZESWEEPS(SNDDATA& D) {
-    const integer n = D.NSWEEP;
-    D.NSET.allocate(n, 0);
-    D.KCALC.allocate(n, 0);
-    D.TSHIFT.allocate(n, 0.0f);
-    D.AMPS.allocate(n, 0.0f);
-    D.RAMP.allocate(n, 0.0f);
-    D.FREQ.allocate(n, 0.0f);
-    D.AREA.allocate(n, 0.0f);
-    D.NTURNS.allocate(n, 1);
-    for (integer k = 1; k <= n; ++k) D.KCALC(k) = 2 * (k % 7);
+    if (!SWEEPRESIZE(D, D.NSWEEP)) return;
+    for (integer k = 1; k <= D.NSWEEP; ++k) D.KCALC(k) = 2 * (k % 7);
 }
 
 void SETLOGDAT(SNDDATA& D, bool on) {
@@ -214,8 +207,8 @@ void NEWSOUNDING(NewKind kind) {
             if (s.M.PAR(i) > 0) s.M.PAR(i) = 1000.0f / s.M.PAR(i);
         MODELRESCALE();
     }
-    s.SVOLT.allocate(s.NPTS, s.NCOMP, 0.0f);
-    sm.SVOLT.allocate(s.NPTS, s.NCOMP, 0.0f);
+    SYNTHRESIZE(s, s);
+    SYNTHRESIZE(sm, s);
 
     const bool dc = kind == NewKind::DC || kind == NewKind::DCIP;
     if (!dc) MENUSFORKIND();
@@ -289,8 +282,8 @@ void EDITDATA() {
         COPYDATAPART(sm, s);
         return;
     }
-    s.SVOLT.allocate(s.NPTS, s.NCOMP, 0.0f);
-    sm.SVOLT.allocate(s.NPTS, s.NCOMP, 0.0f);
+    SYNTHRESIZE(s, s);
+    SYNTHRESIZE(sm, s);
     for (SOUNDING* r : {&s, &sm}) r->LSYNTH = r->LRESOLV = r->LBOUNDS = r->LSAVED = r->LERRBAR = false;
     SHIFTSEGMENTS();
     COPYDATAPART(sm, s);
@@ -360,7 +353,7 @@ void POINTPOPUP(bool mask) {
     SOUNDING& s = S();
     const integer point = MOUSE.POPUPPOINT[0], curve = MOUSE.POPUPPOINT[1];
     if (point < 1 || point > s.NPTS || curve < 1 || curve > s.NCOMP) return;
-    if (point > s.LMASK->extent1() || curve > s.LMASK->extent2()) return;
+    if (!HOLDS(*s.LMASK, point, curve)) return;
     s.LMASK(point, curve) = mask;
     // The masks are kept in the sounding file.
     s.LSAVED = false;
@@ -497,12 +490,15 @@ void MAINCLOSE() {
 
 void CLEARVIEWFLAGSOFKIND(const SOUNDING& s) {
     VIEWFLAGS& V = VIEW;
-    switch (KINDOF(s.STYPE)) {
-        case DATAKIND::MAXMIN: V.LVOLTVIEW = V.LLINTIME = V.LMODONDAT = false; return;
-        case DATAKIND::TEM: V.LMODONDAT = false; return;
-        default: break;
+    if (LISMAXMIN(s.STYPE)) {
+        V.LVOLTVIEW = V.LLINTIME = V.LMODONDAT = false;
+        return;
     }
-    if (s.STYPE == TYPENAMES::MAGNETOTELLURIC) V.LVOLTVIEW = V.LLINTIME = V.LMODONDAT = false;
+    if (LISLOOPTEM(s.STYPE)) {
+        V.LMODONDAT = false;
+        return;
+    }
+    if (LISLANDMT(s.STYPE)) V.LVOLTVIEW = V.LLINTIME = V.LMODONDAT = false;
     else V.LVOLTVIEW = V.LLINTIME = false;
 }
 

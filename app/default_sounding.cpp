@@ -1,5 +1,7 @@
 #include "app/default_sounding.h"
 
+#include "sounding/record_shape.h"
+
 namespace qv {
 
 namespace {
@@ -30,20 +32,14 @@ void DEFAULTSOUNDING(SOUNDING& S) {
     S.SINSTR = "KVT Cables";
     S.RUNIT = UNITLABELS::OHMM;
     S.LUNIT = UNITLABELS::METERS;
-    S.NCOMP = 1;
-    S.NPTS = NPTS;
-    S.NCOL = 2;
     S.NSWEEP = 1;
     S.NPANEL = 1;
-    S.LVI = true;
     S.LMASKON = true;
     S.ISHIFTMATCH = 1;
     S.ISHIFTMODE = 2;
 
-    S.TIME.allocate(NPTS, 2);
-    S.VOLTS.allocate(NPTS, 3);
-    S.UVOLTS.allocate(NPTS, 1, 0.0f);
-    S.LMASK.allocate(NPTS, 1, logical(false));
+    // Apparent resistivity with the voltages and currents it came from.
+    DATARESIZE(S, NPTS, 2, 1, true);
     for (integer i = 1; i <= NPTS; ++i) {
         S.TIME(i, 1) = AB2[i - 1];
         S.TIME(i, 2) = MN[i - 1];
@@ -51,7 +47,7 @@ void DEFAULTSOUNDING(SOUNDING& S) {
         S.VOLTS(i, 2) = VOLT[i - 1];
         S.VOLTS(i, 3) = AMP[i - 1];
     }
-    S.LOGDAT.allocate(1, logical(true));
+    S.LOGDAT(1) = true;
     S.NSET.allocate(1, NPTS);
     S.KCALC.allocate(1, 2);
     S.AMPS.allocate(3, 0.0f);
@@ -61,15 +57,8 @@ void DEFAULTSOUNDING(SOUNDING& S) {
     S.TSHIFT.allocate(3, 0.0f);
     S.NTURNS.allocate(3, 1);
 
-    S.M.NLAYER = NLAYER;
-    S.M.NPROP = 1;
-    S.M.NPAR = 2 * NLAYER - 1;
-    S.M.PAR.allocate(S.M.NPAR);
+    MODELRESIZE(S.M, NLAYER, 1);
     for (integer i = 1; i <= S.M.NPAR; ++i) S.M.PAR(i) = PAR[i - 1];
-    S.M.PARU.allocate(S.M.NPAR, 0.0f);
-    S.M.PARD.allocate(S.M.NPAR, 0.0f);
-    S.M.LFIX.allocate(S.M.NPAR, logical(false));
-    S.M.LMTP.allocate(S.M.NPAR, logical(false));
     S.M.LOCCAM = false;
     S.M.LDEPTH = false;
 
@@ -78,7 +67,7 @@ void DEFAULTSOUNDING(SOUNDING& S) {
     S.LBOUNDS = false;
     S.LERRBAR = false;
     S.LSAVED = true;
-    S.SVOLT.allocate(NPTS, 1, 0.0f);
+    SYNTHRESIZE(S, S);
 }
 
 }  // namespace qv

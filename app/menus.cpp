@@ -8,29 +8,21 @@
 #include "kit/kit_menu.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
 namespace {
-
-bool is_mt(const fstr<20>& t) { return t == TYPENAMES::MAGNETOTELLURIC; }
-bool is_emc(const fstr<20>& t) { return t == TYPENAMES::EMCONDUCTIVITY; }
-bool is_tem(const fstr<20>& t) {
-    return t == TYPENAMES::FIXEDLOOP || t == TYPENAMES::CENTRALLOOP || t == TYPENAMES::COINCIDENTLOOP;
-}
-bool is_maxmin(const fstr<20>& t) {
-    return t == TYPENAMES::VERTCOAXIAL || t == TYPENAMES::HORIZCOPLANAR || t == TYPENAMES::VERTCOPLANAR;
-}
 
 void check(integer id, bool on) { kit::WMenuSetState(id, kit::MenuChecked, on ? 1 : 0); }
 
 }  // namespace
 
 integer TOOLBAROF(const fstr<20>& STYPE) {
-    if (is_mt(STYPE)) return RES::TOOLBAR_MT;
-    if (is_emc(STYPE)) return RES::TOOLBAR_EMC;
-    if (is_tem(STYPE)) return RES::TOOLBAR_TEM;
-    if (is_maxmin(STYPE)) return RES::TOOLBAR_MAXMIN;
+    if (LISLANDMT(STYPE)) return RES::TOOLBAR_MT;
+    if (LISEMC(STYPE)) return RES::TOOLBAR_EMC;
+    if (LISLOOPTEM(STYPE)) return RES::TOOLBAR_TEM;
+    if (LISMAXMIN(STYPE)) return RES::TOOLBAR_MAXMIN;
     return RES::TOOLBAR_RES;
 }
 
@@ -43,17 +35,17 @@ void SETMENU1D(const SOUNDING& S, integer WIN) {
                                              CMD::MULTIPLEIP};
     std::vector<integer> deleted;
     bool separator = true;
-    if (is_mt(t)) {
+    if (LISLANDMT(t)) {
         deleted = {CMD::SHIFTDATA, CMD::MODELONDATA, CMD::ESTLAYERED, CMD::VOLTAGE, CMD::LINEARTIME};
         deleted.insert(deleted.end(), restricted.begin(), restricted.end());
-    } else if (is_emc(t)) {
+    } else if (LISEMC(t)) {
         deleted = {CMD::SHIFTDATA, CMD::BOSTICK, CMD::NIBLETT, CMD::REDLINE, CMD::VOLTAGE, CMD::LINEARTIME};
         deleted.insert(deleted.end(), restricted.begin(), restricted.end());
-    } else if (is_tem(t)) {
+    } else if (LISLOOPTEM(t)) {
         deleted = {CMD::SHIFTDATA,   CMD::BOSTICK, CMD::NIBLETT,
                    CMD::MODELONDATA, CMD::REDLINE, CMD::ESTLAYERED};
         deleted.insert(deleted.end(), restricted.begin(), restricted.end());
-    } else if (is_maxmin(t)) {
+    } else if (LISMAXMIN(t)) {
         // Nothing is left between View > Equivalence and the next separator.
         separator = false;
         deleted = {CMD::SHIFTDATA, CMD::BOSTICK,    CMD::NIBLETT, CMD::MODELONDATA,
@@ -81,7 +73,7 @@ void SETMENUSTATES1D(const SOUNDING& S, const SOUNDING& SM) {
     check(CMD::ZOOM, V.LZOOM);
     check(CMD::EQUIVALENT, V.LEQUIV);
     check(CMD::SMOOTH, V.LSMOOTH);
-    if (is_mt(t)) {
+    if (LISLANDMT(t)) {
         check(CMD::BOSTICK, V.LBOSTICK);
         check(CMD::NIBLETT, V.LNIBLETT);
         check(CMD::REDLINE, V.LREDLINE);
@@ -89,11 +81,11 @@ void SETMENUSTATES1D(const SOUNDING& S, const SOUNDING& SM) {
     check(CMD::LAYERED, V.LAYERED);
     // A linear time axis is drawn for voltages only.
     V.LVOLTVIEW = V.LVOLTVIEW || V.LLINTIME;
-    if (is_tem(t)) {
+    if (LISLOOPTEM(t)) {
         check(CMD::VOLTAGE, V.LVOLTVIEW);
         check(CMD::LINEARTIME, V.LLINTIME);
     }
-    if (!is_tem(t) && !is_mt(t) && !is_maxmin(t)) check(CMD::MODELONDATA, V.LMODONDAT);
+    if (!LISLOOPTEM(t) && !LISLANDMT(t) && !LISMAXMIN(t)) check(CMD::MODELONDATA, V.LMODONDAT);
     // A minor grid is drawn between major grid lines.
     if (V.LGRIDND) V.LGRIDJD = true;
     check(CMD::MINORDATA, V.LGRIDND);

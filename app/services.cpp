@@ -22,6 +22,7 @@
 #include "model/segment_shifts.h"
 #include "resources/progress_dialogs.h"
 #include "sounding/model_refit.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -85,17 +86,14 @@ void CONNECTSERVICES() {
 
 namespace {
 
-// The routine of a data kind: MaxMin coils, EM conductivity, loop TEM, MT,
-// and everything else.
+// The routine of a data kind: MaxMin coils, EM conductivity, loop TEM, MT
+// ("Magnetotelluric Data"), and everything else.
 template <typename R>
 R BYKIND(const fstr<20>& STYPE, R maxmin, R emc, R tem, R mt, R other) {
-    switch (KINDOF(STYPE)) {
-        case DATAKIND::MAXMIN: return maxmin;
-        case DATAKIND::EMC: return emc;
-        case DATAKIND::TEM: return tem;
-        default: break;
-    }
-    return STYPE == TYPENAMES::MAGNETOTELLURIC ? mt : other;
+    if (LISMAXMIN(STYPE)) return maxmin;
+    if (LISEMC(STYPE)) return emc;
+    if (LISLOOPTEM(STYPE)) return tem;
+    return LISLANDMT(STYPE) ? mt : other;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "sounding/qvrfile.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -104,7 +105,7 @@ void QVSN_START() {
     H.SM.M.NPROP = 1;
     H.SM.M.LOCCAM = true;
     H.SM.LSYNTH = H.SM.LRESOLV = H.SM.LBOUNDS = H.SM.LSAVED = H.SM.LERRBAR = false;
-    H.SM.SVOLT.allocate(H.S.NPTS, H.S.NCOMP, 0.0f);
+    SYNTHRESIZE(H.SM, H.S);
 
     SETMENU1D(H.S, 0);
     SETMENUSTATES1D(H.S, H.SM);

@@ -6,6 +6,7 @@
 #include "kit/kit_app.h"
 #include "lib/fortran_format.h"
 #include "lib/graph_frame.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -23,8 +24,6 @@ std::string LEFT(const std::string& s) {
     return PADDED(first == std::string::npos ? std::string() : s.substr(first));
 }
 
-bool ISLOOPTEM(const fstr<20>& t) { return KINDOF(t) == DATAKIND::TEM; }
-bool ISMAXMIN(const fstr<20>& t) { return KINDOF(t) == DATAKIND::MAXMIN; }
 // The arrays whose abscissa is the dimensionless n-spacing.
 bool ISDIPOLE(const fstr<20>& t) { return t == TYPENAMES::DIPOLEDIPOLE || t == TYPENAMES::POLEDIPOLE; }
 
@@ -36,14 +35,14 @@ void PUT(const std::string& x, const std::string& y) {
 // Data panel 1, by kind.
 void DATAPANEL1(real x, real y, const SOUNDING& S) {
     const fstr<20>& t = S.STYPE;
-    if (ISMAXMIN(t)) {
+    if (LISMAXMIN(t)) {
         PUT(LEFT(fmt_f(x, 8, 1) + (S.ISNDVAR == 1 ? " Hz" : " m")), LEFT(fmt_f(y, 8, 1) + " %"));
-    } else if (t == TYPENAMES::MAGNETOTELLURIC) {
+    } else if (LISLANDMT(t)) {
         PUT(LEFT(fmt_f(x, 10, 4) + " Hz"), LEFT(fmt_f(y, 10, 3) + " o-m"));
-    } else if (ISLOOPTEM(t)) {
+    } else if (LISLOOPTEM(t)) {
         PUT(LEFT(fmt_f(x, 10, 5) + " mS"),
             LEFT(VIEW.LVOLTVIEW ? fmt_f(y, 10, 1) + " nV/Am2" : fmt_f(y, 10, 3) + " o-m"));
-    } else if (t == TYPENAMES::EMCONDUCTIVITY) {
+    } else if (LISEMC(t)) {
         // Effective penetration against apparent conductivity.
         PUT(LEFT(fmt_f(x, 8, 2) + " m"), LEFT(fmt_f(y, 10, 3) + " mS/m"));
     } else if (ISDIPOLE(t)) {
@@ -55,7 +54,7 @@ void DATAPANEL1(real x, real y, const SOUNDING& S) {
 
 void DATAPANEL2(real x, real y, const SOUNDING& S) {
     const fstr<20>& t = S.STYPE;
-    if (t == TYPENAMES::MAGNETOTELLURIC) PUT(LEFT(fmt_f(x, 10, 4) + " Hz"), LEFT(fmt_f(y, 8, 2) + " deg"));
+    if (LISLANDMT(t)) PUT(LEFT(fmt_f(x, 10, 4) + " Hz"), LEFT(fmt_f(y, 8, 2) + " deg"));
     else if (ISDIPOLE(t)) PUT(LEFT(fmt_f(x, 8, 1) + " n"), LEFT(fmt_f(y, 8, 2) + " ip"));
     else PUT(LEFT(fmt_f(x, 8, 1) + " m"), LEFT(fmt_f(y, 8, 2) + " ip"));
 }
@@ -75,7 +74,7 @@ void SOUNDODOM(const real& X, const real& Y, SOUNDING& S, GNFRAME2& DATAFRAME, G
     if (inside(d1, DATAFRAME(1))) {
         DATAPANEL1(d1.x, d1.y, S);
     } else if (inside(m1, MODELFRAME(1))) {
-        const bool emc = S.STYPE == TYPENAMES::EMCONDUCTIVITY;
+        const bool emc = LISEMC(S.STYPE);
         PUT(LEFT(fmt_f(m1.x, 10, 2) + (emc ? " mS/m" : " o-m")), LEFT(fmt_f(m1.y, 10, 1) + " m"));
     } else if (S.M.NPROP > 1 && inside(m2, MODELFRAME(2))) {
         PUT(LEFT(fmt_f(m2.x, 8, 2) + " ip"), LEFT(fmt_f(m2.y, 8, 1) + " m"));

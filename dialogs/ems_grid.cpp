@@ -16,6 +16,7 @@
 #include "lib/messages.h"
 #include "lib/strings.h"
 #include "resources/grid_dialog_ids.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -84,8 +85,9 @@ void EMSFILLGRID(const SNDDATA& D) {
 // Writes N rows read from the grid (frequency, spacing, height, HMD, VMD)
 // into D with the arrays of two dipole curves. A dipole the mode leaves out
 // is not taken from the grid: it keeps the sounding's old value where the
-// sounding had that point, else 0.
-void EMSSTORE(SNDDATA& D, integer N, integer MODE, const std::vector<std::vector<real>>& VALUES,
+// sounding had that point, else 0. False, with D as it was, when the arrays
+// cannot be had.
+bool EMSSTORE(SNDDATA& D, integer N, integer MODE, const std::vector<std::vector<real>>& VALUES,
               const std::vector<integer>& HMDMASK, const std::vector<integer>& VMDMASK) {
     const Array2<real> old = *D.VOLTS;
     const integer oldn = D.NPTS;
@@ -93,12 +95,9 @@ void EMSSTORE(SNDDATA& D, integer N, integer MODE, const std::vector<std::vector
         return i <= oldn && i <= old.extent1() && j <= old.extent2() ? old(i, j) : 0.0f;
     };
 
-    D.TIME.allocate(N, 3);
-    D.VOLTS.allocate(N, 2);
-    D.UVOLTS.allocate(N, 2, 0.0f);
-    D.LMASK.allocate(N, 2);
+    if (!DATARESIZE(D, N, 3, 2, false)) return false;
     RESIZEKEEP(D.TSHIFT, 3, 0.0f);
-    D.LOGDAT.allocate(2, logical(true));
+    D.LOGDAT.fill(logical(true));
     D.KCALC.allocate(2);
     D.NSET.allocate(2, N);
     RESIZEKEEP(D.AMPS, 3, 0.0f);
@@ -111,10 +110,7 @@ void EMSSTORE(SNDDATA& D, integer N, integer MODE, const std::vector<std::vector
     D.NSWEEP = 2;
     (*D.KCALC)(1) = 2;
     (*D.KCALC)(2) = 4;
-    D.NCOMP = 2;
     D.NPANEL = 1;
-    D.NCOL = 3;
-    D.LVI = false;
 
     for (integer i = 1; i <= N; ++i) {
         const std::size_t k = std::size_t(i - 1);
@@ -124,6 +120,7 @@ void EMSSTORE(SNDDATA& D, integer N, integer MODE, const std::vector<std::vector
         D.VOLTS(i, 1) = USESHMD(MODE) ? VALUES[3][k] : kept(i, 1);
         D.VOLTS(i, 2) = USESVMD(MODE) ? VALUES[4][k] : kept(i, 2);
     }
+    return true;
 }
 
 // Reads frequency, spacing and height from a geometry file into columns 2
@@ -220,7 +217,7 @@ void EMSEDIT(SNDDATA& D, logical& IERR) {
             D.NPTS = 0;
             return true;
         }
-        EMSSTORE(D, n, mode, values, hmdmask, vmdmask);
+        if (!EMSSTORE(D, n, mode, values, hmdmask, vmdmask)) return false;
         D.NPTS = n;
         return true;
     };

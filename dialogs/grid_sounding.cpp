@@ -9,6 +9,7 @@
 #include "lib/messages.h"
 #include "lib/strings.h"
 #include "resources/grid_dialog_ids.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -107,12 +108,8 @@ void GRIDGETFIELDS(integer GRID, SNDDATA& D, const std::vector<GRIDFIELD>& F, in
     }
 }
 
-void GRIDONESWEEP(SNDDATA& D, integer N, integer NCOL, integer NCOMP) {
-    D.TIME.allocate(N, NCOL);
-    D.VOLTS.allocate(N, NCOMP);
-    D.UVOLTS.allocate(N, NCOMP, 0.0f);
-    D.LMASK.allocate(N, NCOMP, logical(false));
-    D.LOGDAT.allocate(NCOMP, logical(false));
+bool GRIDONESWEEP(SNDDATA& D, integer N, integer NCOL, integer NCOMP) {
+    if (!DATARESIZE(D, N, NCOL, NCOMP, false)) return false;
     RESIZEKEEP(D.TSHIFT, 3, 0.0f);
     for (auto* a : {&D.AMPS, &D.RAMP, &D.FREQ, &D.AREA})
         if (a->size() < 1) RESIZEKEEP(*a, 1, 0.0f);
@@ -121,11 +118,8 @@ void GRIDONESWEEP(SNDDATA& D, integer N, integer NCOL, integer NCOMP) {
     // The first sweep's pen.
     if (D.KCALC.size() < 1) RESIZEKEEP(D.KCALC, 1, 2);
     D.NSET.fill(N);
-    D.NPTS = N;
-    D.NCOL = NCOL;
-    D.NCOMP = NCOMP;
     D.NSWEEP = 1;
-    D.LVI = false;
+    return true;
 }
 
 void GRIDDCSWEEP(SNDDATA& D, integer N, integer NVOLTS) {

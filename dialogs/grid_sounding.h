@@ -54,8 +54,8 @@ void GRIDGETFIELDS(integer GRID, SNDDATA& D, const std::vector<GRIDFIELD>& F, in
 // NCOL, NCOMP, NSWEEP 1, every entry of NSET to N and LVI false. The other
 // per-sweep arrays keep their size, but have at least the one element of a
 // single sweep, so that NSWEEP 1 never indexes past an array read empty from
-// a file.
-void GRIDONESWEEP(SNDDATA& D, integer N, integer NCOL, integer NCOMP);
+// a file. False, with the point arrays as they were, when they cannot be had.
+bool GRIDONESWEEP(SNDDATA& D, integer N, integer NCOL, integer NCOMP);
 
 // The same for N points of a DC sounding of D.NCOMP components (apparent
 // resistivity, IP): TIME(N, 2), VOLTS with NVOLTS columns (NCOMP, or NCOMP + 2

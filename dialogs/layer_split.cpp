@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lib/messages.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -19,45 +20,33 @@ struct Param {
     logical LFIX = false, LMTP = false;
 };
 
-bool USABLE(const MODEL& M) {
-    const integer n = M.NPAR;
-    return M.NLAYER >= 1 && M.NPROP >= 1 && n == M.NPROP * M.NLAYER + M.NLAYER - 1 && M.PAR.size() >= n &&
-           M.PARU.size() >= n && M.PARD.size() >= n && M.LFIX.size() >= n && M.LMTP.size() >= n;
-}
-
 std::vector<Param> PARAMS(const MODEL& M) {
     std::vector<Param> p(std::size_t(M.NPAR));
     for (integer j = 1; j <= M.NPAR; ++j) p[std::size_t(j - 1)] = {M.PAR(j), M.PARU(j), M.PARD(j), M.LFIX(j), M.LMTP(j)};
     return p;
 }
 
-// The model's arrays made anew from P; they replace the old ones only once
-// all of them exist.
+// The model of NLAYER layers made anew from P (its parameters in order); it
+// replaces the old one only once all of its arrays exist.
 void STORE(MODEL& M, const std::vector<Param>& p, integer NLAYER) {
-    const integer n = integer(p.size());
-    Array1<real> PAR(n), PARU(n), PARD(n);
-    Array1<logical> LFIX(n), LMTP(n);
-    for (integer j = 1; j <= n; ++j) {
+    MODEL N;
+    N.head() = M.head();
+    if (!MODELRESIZE(N, NLAYER, M.NPROP) || N.NPAR != integer(p.size())) return;
+    for (integer j = 1; j <= N.NPAR; ++j) {
         const Param& q = p[std::size_t(j - 1)];
-        PAR(j) = q.PAR;
-        PARU(j) = q.PARU;
-        PARD(j) = q.PARD;
-        LFIX(j) = q.LFIX;
-        LMTP(j) = q.LMTP;
+        N.PAR(j) = q.PAR;
+        N.PARU(j) = q.PARU;
+        N.PARD(j) = q.PARD;
+        N.LFIX(j) = q.LFIX;
+        N.LMTP(j) = q.LMTP;
     }
-    M.PAR = std::move(PAR);
-    M.PARU = std::move(PARU);
-    M.PARD = std::move(PARD);
-    M.LFIX = std::move(LFIX);
-    M.LMTP = std::move(LMTP);
-    M.NPAR = n;
-    M.NLAYER = NLAYER;
+    M = std::move(N);
 }
 
 // Where a one-layer model gets its first boundary: in the middle of the depth
 // range the model plot gives a half-space, which is that of the abscissae.
 real HALFSPACEBOUNDARY(const SOUNDING& S) {
-    if (S.NPTS >= 1 && S.TIME->extent1() >= S.NPTS && S.TIME->extent2() >= 1) {
+    if (S.NPTS >= 1 && HOLDS(*S.TIME, S.NPTS, 1)) {
         const real a = S.TIME(1, 1), b = S.TIME(S.NPTS, 1);
         if (a > 0 && b > 0 && std::isfinite(a * b)) return std::sqrt(a * b);
     }
@@ -85,7 +74,7 @@ real NEWDISTANCE(const SOUNDING& S, const std::vector<real>& dist, integer K, re
 
 void MODELINSERTDELETE(SOUNDING& S, const integer& L) {
     MODEL& M = S.M;
-    if (L == 0 || !USABLE(M)) return;
+    if (L == 0 || !MODELSHAPEOK(M)) return;
     const integer NL = M.NLAYER, NP = M.NPROP;
     const integer K = L > 0 ? L : -L;
     if (K > NL) return;

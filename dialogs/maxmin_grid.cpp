@@ -75,7 +75,7 @@ void INQDEDIT(SNDDATA& D, logical& IERR) {
 
         // TIME holds all three quantities of every point, and a MaxMin
         // sounding is stored and read back with all three.
-        GRIDONESWEEP(D, n, 3, 2);
+        if (!GRIDONESWEEP(D, n, 3, 2)) return false;
         for (auto* a : {&D.AMPS, &D.RAMP, &D.FREQ, &D.AREA}) RESIZEKEEP(*a, 3, 0.0f);
         D.NTURNS.allocate(3, 1);
         D.NPANEL = 1;

@@ -22,6 +22,7 @@
 #include "lib/plotter.h"
 #include "model/inversion.h"
 #include "resources/model_dialog_ids.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -51,12 +52,7 @@ Layout LAYOUTOF(const MODEL& M) {
 
 // The layers of M that its arrays hold in full: NLAYER, or none for a model
 // whose counts its arrays do not bear out (a damaged file).
-integer LAYERSHELD(const MODEL& M) {
-    const integer n = M.NLAYER;
-    if (n < 1 || M.NPROP < 1 || M.NPROP > 2) return 0;
-    const int64_t need = int64_t(M.NPROP + 1) * n - 1;
-    return M.PAR.size() >= need && M.LFIX.size() >= need ? n : 0;
-}
+integer LAYERSHELD(const MODEL& M) { return MODELSHAPEOK(M) ? M.NLAYER : 0; }
 
 bool VALIDCELL(integer GRID, integer COL, integer ROW) { return kit::WInfoGridCell(GRID, COL, ROW, 1) > 0; }
 
@@ -160,19 +156,11 @@ void IGRIDGETMODEL(SOUNDING& S, logical& IERR) {
     real z = S.ZELEV;
     kit::WDialogGetReal(SURFACE, z);
 
+    // No limit applies to an edited model: the new arrays hold none.
     MODEL& M = S.M;
-    const integer NPAR = (L.P + 1) * n - 1;
-    M.NPROP = L.P;
-    M.NLAYER = n;
-    M.NPAR = NPAR;
+    if (!MODELRESIZE(M, n, L.P)) return;
     M.LDEPTH = depth;
     S.ZELEV = z;
-    M.PAR.allocate(NPAR, 0.0f);
-    M.PARU.allocate(NPAR, 0.0f);
-    M.PARD.allocate(NPAR, 0.0f);
-    // No limit applies to an edited model.
-    M.LMTP.allocate(NPAR, logical(false));
-    M.LFIX.allocate(NPAR, logical(false));
     for (integer i = 1; i <= n; ++i) {
         const std::size_t k = std::size_t(i - 1);
         M.LFIX(i) = propfix[k] > 0;
@@ -314,7 +302,7 @@ void Editor::OPEN() {
     std::vector<integer> rows(static_cast<std::size_t>(NROWS));
     for (integer i = 1; i <= NROWS; ++i) rows[std::size_t(i - 1)] = i;
     kit::WGridPutInteger(L.grid, 1, rows.data(), NROWS);
-    const bool emc = S.STYPE == TYPENAMES::EMCONDUCTIVITY;
+    const bool emc = LISEMC(S.STYPE);
     kit::WGridLabelColumn(L.grid, 2, emc ? "Sigma" : "Rho");
     kit::WDialogTitle(emc ? "Conductivity Model" : "Resistivity Model");
     PUTMODEL(S, true);

@@ -63,7 +63,7 @@ void MTEDIT(SNDDATA& D, logical& IERR) {
         IERR = n <= 0;
         if (n <= 0) return true;
 
-        GRIDONESWEEP(D, n, 1, 2);
+        if (!GRIDONESWEEP(D, n, 1, 2)) return false;
         D.NPANEL = 2;   // the phase gets the lower data panel
         D.LOGDAT(1) = true;   // apparent resistivity in log10, phase linear
         // No sign is tested: phases may be negative and errors zero. The

@@ -12,6 +12,7 @@
 #include "lib/messages.h"
 #include "lib/plotter.h"
 #include "model/graphics_services.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -20,19 +21,15 @@ namespace {
 constexpr real REACH = 0.1f;
 constexpr std::size_t LINELENGTH = 120;
 
-bool ISLOOPTEM(const fstr<20>& t) { return KINDOF(t) == DATAKIND::TEM; }
-bool ISMAXMIN(const fstr<20>& t) { return KINDOF(t) == DATAKIND::MAXMIN; }
-
 // The abscissa column of the plot: MaxMin data by what they vary, else 1.
 integer ABSCISSACOLUMN(const SNDDATA& D) {
-    if (ISMAXMIN(D.STYPE) && (D.ISNDVAR == 2 || D.ISNDVAR == 3)) return D.ISNDVAR;
+    if (LISMAXMIN(D.STYPE) && (D.ISNDVAR == 2 || D.ISNDVAR == 3)) return D.ISNDVAR;
     return 1;
 }
 
 // The data arrays hold the points and columns the counts and the kind name.
 bool ARRAYSHOLD(const SNDDATA& D, integer column) {
-    return D.NPTS >= 1 && D.NCOMP >= 1 && D.TIME->extent1() >= D.NPTS && D.TIME->extent2() >= column &&
-           D.VOLTS->extent1() >= D.NPTS && D.VOLTS->extent2() >= D.NCOMP;
+    return D.NPTS >= 1 && D.NCOMP >= 1 && HOLDS(*D.TIME, D.NPTS, column) && HOLDS(*D.VOLTS, D.NPTS, D.NCOMP);
 }
 
 // Apparent resistivities of all points of a loop TEM sounding; false when
@@ -48,7 +45,7 @@ bool TEMRHOA(const SOUNDING& S, std::vector<real>& rho) {
 
 void TESTPOINT1D(const integer& MX, const integer& MY, SOUNDING& S, GNFRAME2& DATAFRAME, integer& IPOINT,
                  integer& ICURVE) {
-    const bool emc = S.STYPE == TYPENAMES::EMCONDUCTIVITY;
+    const bool emc = LISEMC(S.STYPE);
     const integer column = ABSCISSACOLUMN(S);
     real x = 0, y = 0;
     mouse_to_page(MX, MY, x, y);
@@ -65,7 +62,7 @@ void TESTPOINT1D(const integer& MX, const integer& MY, SOUNDING& S, GNFRAME2& DA
     }
 
     std::vector<real> rho;
-    const bool resistivities = ISLOOPTEM(S.STYPE) && !VIEW.LVOLTVIEW;
+    const bool resistivities = LISLOOPTEM(S.STYPE) && !VIEW.LVOLTVIEW;
     if (resistivities && !TEMRHOA(S, rho)) {
         // Without the conversion the panel shows no resistivities to point at.
         kit::KitCursor(0);
@@ -94,17 +91,16 @@ void TESTPOINT1D(const integer& MX, const integer& MY, SOUNDING& S, GNFRAME2& DA
 
 std::string POINTLINE(integer IPOINT, integer ICURVE, const SOUNDING& S) {
     if (S.NPTS <= 0 || IPOINT < 1 || IPOINT > S.NPTS || ICURVE < 1 || ICURVE > S.NCOMP) return {};
-    const bool tem = ISLOOPTEM(S.STYPE);
-    const bool maxmin = ISMAXMIN(S.STYPE);
-    const bool emc = S.STYPE == TYPENAMES::EMCONDUCTIVITY;
-    const bool mt = S.STYPE == TYPENAMES::MAGNETOTELLURIC;
+    const bool tem = LISLOOPTEM(S.STYPE);
+    const bool maxmin = LISMAXMIN(S.STYPE);
+    const bool emc = LISEMC(S.STYPE);
+    const bool mt = LISLANDMT(S.STYPE);
     const bool schlumberger = S.STYPE == TYPENAMES::SCHLUMBERGER;
     const bool ip = S.M.NPROP > 1;
     // What the layout reads must be there.
     const integer columns = (maxmin || emc) ? 3 : 1;
     const integer values = (maxmin || emc) ? (ICURVE == 1 ? 1 : 2) : (mt || (ip && !tem)) ? 2 : 1;
-    if (S.TIME->extent1() < S.NPTS || S.TIME->extent2() < columns) return {};
-    if (S.VOLTS->extent1() < S.NPTS || S.VOLTS->extent2() < values) return {};
+    if (!HOLDS(*S.TIME, S.NPTS, columns) || !HOLDS(*S.VOLTS, S.NPTS, values)) return {};
 
     const integer i = IPOINT;
     auto t = [&](integer k) { return S.TIME(i, k); };

@@ -40,22 +40,22 @@ struct YCaption {
 
 YCaption ycaption(const SOUNDING& S, integer I) {
     if (VIEW.LVOLTVIEW) return {AXISCAPTIONS::CLVOLT, 0.5f, PLOTSET.OFFDATV};
-    if (LMAXMINDATA(S.STYPE)) return {AXISCAPTIONS::CLINQD, 0.5f, PLOTSET.OFFDATV};
+    if (LISMAXMIN(S.STYPE)) return {AXISCAPTIONS::CLINQD, 0.5f, PLOTSET.OFFDATV};
     if (S.STYPE == TYPENAMES::EMCONDUCTIVITY) return {AXISCAPTIONS::APPCOND, 0.6f, PLOTSET.OFFDATP};
-    if (I == 2 && LMTDATA(S.STYPE)) return {AXISCAPTIONS::CLPHAS, 0.6f, PLOTSET.OFFDATP};
+    if (I == 2 && LISMTPLOT(S.STYPE)) return {AXISCAPTIONS::CLPHAS, 0.6f, PLOTSET.OFFDATP};
     if (I == 2) return {AXISCAPTIONS::CLPFE, 0.6f, PLOTSET.OFFDATP};
     return {AXISCAPTIONS::CLRES, 0.5f, PLOTSET.OFFDATV};
 }
 
 integer xcaption(const SOUNDING& S) {
-    if (LMTDATA(S.STYPE)) return AXISCAPTIONS::CLFREQ;
-    if (LMAXMINDATA(S.STYPE)) {
+    if (LISMTPLOT(S.STYPE)) return AXISCAPTIONS::CLFREQ;
+    if (LISMAXMIN(S.STYPE)) {
         if (S.ISNDVAR == 3) return AXISCAPTIONS::CLHITE;
         if (S.ISNDVAR == 2) return AXISCAPTIONS::CLSPACE;
         return AXISCAPTIONS::CLFREQ;
     }
     if (S.STYPE == TYPENAMES::EMCONDUCTIVITY) return AXISCAPTIONS::EFFDEPTH;
-    if (KINDOF(S.STYPE) == DATAKIND::TEM) return AXISCAPTIONS::CLTIME;
+    if (LISLOOPTEM(S.STYPE)) return AXISCAPTIONS::CLTIME;
     if (S.STYPE == TYPENAMES::DIPOLEDIPOLE || S.STYPE == TYPENAMES::POLEDIPOLE) return AXISCAPTIONS::CLNSPC;
     return AXISCAPTIONS::CLSPACE;
 }
@@ -82,7 +82,7 @@ integer symbol_kind(const SOUNDING& S, integer i, integer K, real v) {
     if (S.LMASKON && MASKAT(*S.LMASK, i, K)) return 4;
     if (S.STYPE == TYPENAMES::MTPREVIEW) return (K + 1) / 2;
     if (v < 0) return 2;
-    if (emc || LMAXMINDATA(S.STYPE)) return K == 2 ? 3 : 1;
+    if (emc || LISMAXMIN(S.STYPE)) return K == 2 ? 3 : 1;
     return 1;
 }
 

@@ -89,12 +89,12 @@ void SCALE_X(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM) {
     Range r{linear};
 
     // With the model on the data the depths lie along x.
-    if (VIEW.LAYERED && VIEW.LMODONDAT && S.M.NLAYER >= 2 && MODELUSABLE(S.M)) {
+    if (VIEW.LAYERED && VIEW.LMODONDAT && S.M.NLAYER >= 2 && MODELVALUESOK(S.M)) {
         Range d{linear};
         take_depths(d, S, VIEW.LEQUIV && S.LBOUNDS);
         if (!d.empty()) r.lo = 0.9f * d.lo, r.hi = 1.1f * d.hi;
     }
-    if (VIEW.LSMOOTH && VIEW.LMODONDAT && SM.LRESOLV && SM.M.NLAYER >= 2 && MODELUSABLE(SM.M)) {
+    if (VIEW.LSMOOTH && VIEW.LMODONDAT && SM.LRESOLV && SM.M.NLAYER >= 2 && MODELVALUESOK(SM.M)) {
         Range d = r;
         take_depths(d, SM, VIEW.LEQUIVSM && SM.LBOUNDS);
         if (!d.empty()) r.lo = 0.9f * d.lo, r.hi = 1.1f * d.hi;
@@ -132,14 +132,14 @@ void SCALE_Y(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM, const intege
         return;
     }
     const bool linear = !LOGCOMPONENT(S, IFIRST);
-    const bool mt = LMTDATA(S.STYPE);
+    const bool mt = LISMTPLOT(S.STYPE);
     Range r{linear};
     if (linear && mt) r.lo = 0, r.hi = 90;
 
     // With the model on the data the model's values lie on the y axis.
-    if (VIEW.LAYERED && VIEW.LMODONDAT && MODELUSABLE(S.M))
+    if (VIEW.LAYERED && VIEW.LMODONDAT && MODELVALUESOK(S.M))
         take_values(r.lo, r.hi, S, IFIRST, VIEW.LEQUIV && S.LBOUNDS);
-    if (VIEW.LMODONDAT && VIEW.LSMOOTH && SM.M.NLAYER >= 1 && MODELUSABLE(SM.M))
+    if (VIEW.LMODONDAT && VIEW.LSMOOTH && SM.M.NLAYER >= 1 && MODELVALUESOK(SM.M))
         take_values(r.lo, r.hi, SM, IFIRST, VIEW.LEQUIVSM && SM.LBOUNDS);
 
     const integer step = ISTEP >= 1 ? ISTEP : 1;

@@ -22,9 +22,6 @@ constexpr real NOPICK = 99.0f;
 constexpr real RUBBERDASH = 0.03f;
 constexpr real RUBBERGAP = 0.0001f;
 
-// The model's arrays hold what its counts say.
-bool USABLE(const MODEL& M) { return MODELUSABLE(M) && M.NPAR == M.NPROP * M.NLAYER + M.NLAYER - 1; }
-
 real XAXISLENGTH(const GNFRAME& G) { return real(G.NDIVX) * G.XLEN; }
 real YAXISLENGTH(const GNFRAME& G) { return real(G.NDIVY) * G.YLEN; }
 
@@ -49,7 +46,7 @@ void NEARMODEL(const integer& MOUSEX, const integer& MOUSEY, GNFRAME2& DATAFRAME
     INEAR = 0;
     IPANEL = 0;
     const MODEL& M = S.M;
-    if (!USABLE(M)) return;
+    if (!MODELVALUESOK(M)) return;
     const bool ondata = VIEW.LMODONDAT;
     GNFRAME2& F = ondata ? DATAFRAME : MODELFRAME;
     real x = 0, y = 0, dx = 0, dy = 0;
@@ -120,7 +117,7 @@ void NEARMODEL(const integer& MOUSEX, const integer& MOUSEY, GNFRAME2& DATAFRAME
 void RUBBERMODEL(SOUNDING& S, const integer& IPAR, const integer& MOUSEX, const integer& MOUSEY, GNFRAME& DFRAME,
                  GNFRAME& MFRAME) {
     MODEL& M = S.M;
-    if (IPAR < 1 || IPAR > M.NPAR || !USABLE(M)) return;
+    if (IPAR < 1 || IPAR > M.NPAR || !MODELVALUESOK(M)) return;
     XORSAVE();
     XORON();
 

@@ -57,7 +57,7 @@ struct Panel {
     // R's model on panel K and, when LEQ, its usable equivalent models under it.
     void model(const SOUNDING& R, integer K, bool LEQ, integer pen) {
         const MODEL& M = R.M;
-        if (!MODELUSABLE(M) || M.NPAR <= 0 || K > M.NPROP) return;
+        if (!MODELVALUESOK(M) || M.NPAR <= 0 || K > M.NPROP) return;
         const integer nl = M.NLAYER, iv = (K - 1) * nl, ib = M.NPROP * nl;
         if (LEQ) {
             std::vector<real> row;

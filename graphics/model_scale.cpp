@@ -53,7 +53,7 @@ void take_mt_curve(const SOUNDING& SND, MTCURVE which) {
 void SCALE_MDL(GNFRAME2& FRAME, SOUNDING& SND, logical LEQ, logical LINIT) {
     const MODEL& M = SND.M;
     const integer np = std::min<integer>(M.NPROP, 2);
-    const bool usable = MODELUSABLE(M) && M.NPAR > 0;
+    const bool usable = MODELVALUESOK(M) && M.NPAR > 0;
     if (LINIT) {
         R.reset();
         if (!usable) return;

@@ -31,7 +31,7 @@ void MTDEPTHCURVE(const SOUNDING& S, MTCURVE WHICH, std::vector<real>& B, intege
     if (!xf || !GRAPHICSHOOKS.CALC_MT || n < 2) return;
     // The forward routine reads the data whole; a record whose arrays do
     // not hold its points gets no curve.
-    if (S.TIME->extent1() < n || S.VOLTS->extent1() < n || S.VOLTS->extent2() < 2) return;
+    if (!HOLDS(*S.TIME, n, 1) || !HOLDS(*S.VOLTS, n, 2)) return;
 
     std::vector<real> freq(static_cast<std::size_t>(n));
     std::vector<logical> mask(static_cast<std::size_t>(n));
@@ -52,16 +52,12 @@ void MTDEPTHCURVE(const SOUNDING& S, MTCURVE WHICH, std::vector<real>& B, intege
     scratch.data() = S.data();
     scratch.SNDDATA::unshare();
     MODEL& M = scratch.M;
-    M.NLAYER = NB;
-    M.NPROP = 1;
-    M.NPAR = 2 * NB - 1;
+    if (!MODELRESIZE(M, NB, 1)) {
+        NB = 0;
+        return;
+    }
     M.LDEPTH = true;
-    M.PAR.allocate(M.NPAR);
     for (integer i = 1; i <= M.NPAR; ++i) M.PAR(i) = B[std::size_t(i - 1)];
-    M.PARU.allocate(M.NPAR);
-    M.PARD.allocate(M.NPAR);
-    M.LFIX.allocate(M.NPAR, logical(false));
-    M.LMTP.allocate(M.NPAR, logical(false));
     scratch.SVOLT.allocate(n, std::max<integer>(S.NCOMP, 2), MISSING);
     GRAPHICSHOOKS.CALC_MT(scratch);
 

@@ -26,19 +26,8 @@ bool LOGCOMPONENT(const SOUNDING& S, integer K) {
     return (*S.LOGDAT)(K);
 }
 
-bool LTEMDATA(const fstr<20>& STYPE) {
-    return KINDOF(STYPE) == DATAKIND::TEM || STYPE == TYPENAMES::FIXEDLOOPRADIALH ||
-           STYPE == TYPENAMES::FIXEDLOOPHORIZH || STYPE == TYPENAMES::CIRCULARLOOPRADH;
-}
-
-bool LMAXMINDATA(const fstr<20>& STYPE) { return KINDOF(STYPE) == DATAKIND::MAXMIN; }
-
-bool LMTDATA(const fstr<20>& STYPE) {
-    return STYPE == TYPENAMES::MAGNETOTELLURIC || STYPE == TYPENAMES::MTPREVIEW;
-}
-
 integer ABSCISSACOLUMN(const SOUNDING& S) {
-    if (!LMAXMINDATA(S.STYPE)) return 1;
+    if (!LISMAXMIN(S.STYPE)) return 1;
     if (S.ISNDVAR == 3) return 3;
     if (S.ISNDVAR == 2) return 2;
     return 1;
@@ -103,7 +92,7 @@ void CURVEVALUES(const SOUNDING& S, const SOUNDING& SM, integer K, real* OBS, re
         if (smooth) column(SM.SVOLT, 1, n, SMO);
         return;
     }
-    if (LTEMDATA(S.STYPE)) {
+    if (LISTRANSIENT(S.STYPE)) {
         std::vector<real> t(static_cast<std::size_t>(n)), v(static_cast<std::size_t>(n));
         column(*S.TIME, 1, n, t.data());
         column(*S.VOLTS, 1, n, v.data());
@@ -137,12 +126,6 @@ bool LUNMEASURED(const SOUNDING& S, integer K) {
 
 // ---- models -----------------------------------------------------------------------
 
-bool MODELUSABLE(const MODEL& M) {
-    if (M.NLAYER < 1 || M.NPROP < 1 || M.NPROP > 2) return false;
-    const long long need = (long long)(M.NPROP + 1) * M.NLAYER - 1;
-    return M.PAR.size() >= need;
-}
-
 real FIRSTBOUNDARY(const real* P, const MODEL& M) { return P[M.NPROP * M.NLAYER]; }
 
 real BOTTOMDEPTH(const real* P, const MODEL& M) {
@@ -155,7 +138,7 @@ real BOTTOMDEPTH(const real* P, const MODEL& M) {
 
 bool LEQUIVROW(const SOUNDING& S, integer k) {
     const MODEL& M = S.M;
-    if (!MODELUSABLE(M) || M.NPAR < 1) return false;
+    if (!MODELVALUESOK(M) || M.NPAR < 1) return false;
     const integer npar = (M.NPROP + 1) * M.NLAYER - 1;
     if (k < 1 || k > 2 * M.NPAR || k > S.EQUIVA.extent1() || S.EQUIVA.extent2() < npar) return false;
     const integer j = (k + 1) / 2;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lib/types.h"
+#include "sounding/record_shape.h"
 #include "sounding/sounding.h"
 
 namespace qv {
@@ -31,12 +32,6 @@ bool LOGCOMPONENT(const SOUNDING& S, integer K);
 
 // ---- Data kinds -----------------------------------------------------------------
 
-// The three loop TEM names and the magnetic-field names the conversion knows.
-bool LTEMDATA(const fstr<20>& STYPE);
-// The three MaxMin coil names.
-bool LMAXMINDATA(const fstr<20>& STYPE);
-// "Magnetotelluric Data" and the MT import's preview "MT Data xy, yx, inv.".
-bool LMTDATA(const fstr<20>& STYPE);
 // Column of TIME that holds the abscissa: for MaxMin 3 (height) when ISNDVAR
 // is 3, 2 (spacing) when 2, else 1 (frequency); 1 for every other kind.
 integer ABSCISSACOLUMN(const SOUNDING& S);
@@ -75,10 +70,6 @@ bool LUNMEASURED(const SOUNDING& S, integer K);
 
 // ---- Layered models ---------------------------------------------------------------
 
-// Whether M's parameters can be drawn: at least one layer, one to two
-// properties per layer, and PAR holding the NPROP x NLAYER values and the
-// NLAYER - 1 boundaries.
-bool MODELUSABLE(const MODEL& M);
 // First boundary and bottom depth of a parameter vector P laid out as M's
 // (thicknesses, or depths of the layer bottoms when LDEPTH); M has two or
 // more layers.

@@ -6,6 +6,7 @@
 #include "model/dc_kernels.h"
 #include "model/filters.h"
 #include "model/segment_shifts.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -78,15 +79,6 @@ real point_rhoa(SOUNDING& S, Array array, integer i, bool finite_mn) {
     return 0.0f;
 }
 
-// The arrays the run reads and writes hold what the counts say.
-bool extents_hold(const SOUNDING& S) {
-    const integer n = S.NPTS;
-    return S.TIME->extent1() >= n && S.TIME->extent2() >= 1 && S.VOLTS->extent1() >= n &&
-           S.VOLTS->extent2() >= 1 && S.SVOLT.extent1() >= n && S.SVOLT.extent2() >= 1 &&
-           (!S.LMASKON || (S.LMASK->extent1() >= n && S.LMASK->extent2() >= 1)) &&
-           S.M.NPROP >= 1 && S.M.PAR.size() >= S.M.NPROP * S.M.NLAYER + S.M.NLAYER - 1;
-}
-
 void cannot_compute(SOUNDING& S, real misfit) {
     S.RMSLOG = misfit;
     S.RMSPCT = misfit;
@@ -99,7 +91,7 @@ void CALC_DC(SOUNDING& S) {
     const integer N = S.M.NLAYER;
     const integer NPTS = S.NPTS;
     if (N < 1 || NPTS < 1) return;
-    if (!extents_hold(S)) {
+    if (!FORWARDSHAPEOK(S, 1, 1)) {
         cannot_compute(S, 1e10f);
         return;
     }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "lib/messages.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -162,15 +163,6 @@ real EMHFAC(real LAMBDA) {
     return std::exp(-a);
 }
 
-bool FREQARRAYSOK(const SOUNDING& S, integer NTCOL, integer NCOMP) {
-    const integer n = S.NPTS;
-    const auto fits = [n](const Array2<real>& a, integer cols) { return a.extent1() >= n && a.extent2() >= cols; };
-    if (!fits(*S.TIME, NTCOL) || !fits(*S.VOLTS, NCOMP) || !fits(S.SVOLT, NCOMP)) return false;
-    if (S.LMASKON && (S.LMASK->extent1() < n || S.LMASK->extent2() < NCOMP)) return false;
-    const MODEL& M = S.M;
-    return M.NPROP >= 1 && M.PAR.size() >= M.NPROP * M.NLAYER + M.NLAYER - 1;
-}
-
 bool FREQSYNTHOK(real V) { return std::fabs(V) <= 1e10f; }
 
 void FREQFITDONE(CTRLHEAD& C, const FREQFIT& F) {
@@ -208,7 +200,7 @@ bool FREQDEPTHSOK(const MODEL& M, bool LFLOOR) {
 bool EMSTART(SOUNDING& S, bool LRESIST, bool LFLOOR, integer C1, integer C2) {
     MODEL& M = S.M;
     if (M.NLAYER < 1 || S.NPTS < 1) return false;
-    if (!FREQARRAYSOK(S, 3, 2)) {
+    if (!FORWARDSHAPEOK(S, 3, 2)) {
         FREQREJECT(S, 1, 0);
         return false;
     }

@@ -98,12 +98,6 @@ real EMHFAC(real LAMBDA);
 
 // ---- Shared by the frequency-domain forward routines -----------------------
 
-// True when S's arrays hold what a forward run reads and writes for its first
-// NPTS points: NTCOL columns of TIME, NCOMP columns of VOLTS and SVOLT (and of
-// LMASK when LMASKON), and the NPROP NLAYER + NLAYER - 1 model parameters. A
-// record that falls short is not read past its ends: the run rejects it.
-bool FREQARRAYSOK(const SOUNDING& S, integer NTCOL, integer NCOMP);
-
 // Tells whether a computed synthetic value can be used: not a number, or a
 // magnitude above 1e10, cannot.
 bool FREQSYNTHOK(real V);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/filters.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -73,7 +74,7 @@ void CALC_EMS(SOUNDING& S) {
 
 real PAEM34(const real& SPACING, const real& H, const logical& LHORIZ, const SOUNDING& S) {
     const MODEL& M = S.M;
-    if (M.NLAYER < 1 || M.PAR.size() < M.NPROP * M.NLAYER + M.NLAYER - 1) return 0.0f;
+    if (!MODELVALUESOK(M)) return 0.0f;
     const auto R = [&](double z) {
         const double w = std::sqrt(4.0 * z * z + 1.0);
         return LHORIZ ? w - 2.0 * z : 1.0 / w;

@@ -7,6 +7,7 @@
 #include "model/inversion_state.h"
 #include "model/progress.h"
 #include "model/resolution.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -164,8 +165,7 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
     MODEL& M = S.M;
     const integer NPAR = M.NPAR, NL = M.NLAYER;
     const int64_t npacked = int64_t(NPAR) * (NPAR + 1) / 2;
-    if (NPAR < 1 || NL < 1 || S.RESOLV.size() < npacked || M.PAR.size() < NPAR || M.LFIX.size() < NPAR ||
-        int64_t(NPAR) != int64_t(M.NPROP) * NL + NL - 1) {
+    if (!MODELSHAPEOK(M) || S.RESOLV.size() < npacked) {
         // A resolution matrix or model arrays that do not fit the model's
         // counts (an older file, a changed model) cannot guide the search.
         S.LRESOLV = false;

@@ -9,6 +9,7 @@
 #include "model/inversion_state.h"
 #include "model/progress.h"
 #include "model/resolution.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -23,27 +24,6 @@ namespace {
 constexpr real NO_WEIGHTED_MISFIT = -1.0f;
 
 bool interrupted() { return PROGRESS.LKILL(0); }
-
-template <typename A>
-bool holds(const A& a, integer n1, integer n2) {
-    return a.extent1() >= n1 && a.extent2() >= n2;
-}
-
-}  // namespace
-
-bool LSHAPEOK(const SOUNDING& S) {
-    const MODEL& M = S.M;
-    const integer NPTS = S.NPTS, NCOMP = S.NCOMP, NPAR = M.NPAR;
-    if (NPTS < 1 || NCOMP < 1 || M.NLAYER < 1 || M.NPROP < 1) return false;
-    if (int64_t(NPAR) != int64_t(M.NPROP) * M.NLAYER + M.NLAYER - 1) return false;
-    if (!holds(*S.VOLTS, NPTS, NCOMP) || !holds(S.SVOLT, NPTS, NCOMP) || S.LOGDAT.size() < NCOMP) return false;
-    if (S.LERRBAR && !holds(*S.UVOLTS, NPTS, NCOMP)) return false;
-    if (S.LMASKON && !holds(*S.LMASK, NPTS, NCOMP)) return false;
-    return M.PAR.size() >= NPAR && M.PARU.size() >= NPAR && M.PARD.size() >= NPAR && M.LFIX.size() >= NPAR &&
-           M.LMTP.size() >= NPAR;
-}
-
-namespace {
 
 void release_work() {
     InversionWork& w = INVWORK;
@@ -304,7 +284,7 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
     if (S.NPTS < 1 || M.NLAYER < 1) return;
     // A record whose arrays are shorter than its counts say (a damaged file)
     // cannot be inverted; it is left as it is.
-    if (!LSHAPEOK(S)) return;
+    if (!INVERSIONSHAPEOK(S)) return;
     RUNFWD(S, FWD);
     if (!S.LSYNTH || interrupted()) return;
 

@@ -26,10 +26,6 @@ real MISFIT(const SOUNDING& S);
 // Runs FWD on S and notes whether it wrote an error-weighted misfit.
 void RUNFWD(SOUNDING& S, FWDROUTINE FWD);
 
-// True when S's arrays hold what its counts say, as far as the inversion
-// reads them, and NPAR matches the layers and properties.
-bool LSHAPEOK(const SOUNDING& S);
-
 // One iteration: sensitivities by forward differences (one run per free
 // parameter), normal equations, damping search, the best model installed and
 // its resolution matrix stored in S.RESOLV. IMODE is passed on unused (0).

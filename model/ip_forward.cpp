@@ -4,25 +4,15 @@
 
 #include "lib/graph_frame.h"
 #include "model/dc_forward.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
-
-namespace {
-
-bool extents_hold(const SOUNDING& S) {
-    const integer n = S.NPTS;
-    return S.M.NPROP >= 2 && S.M.PAR.size() >= 2 * S.M.NLAYER && S.VOLTS->extent1() >= n &&
-           S.VOLTS->extent2() >= 2 && S.SVOLT.extent1() >= n && S.SVOLT.extent2() >= 2 &&
-           (!S.LMASKON || (S.LMASK->extent1() >= n && S.LMASK->extent2() >= 2));
-}
-
-}  // namespace
 
 void CALC_IP(SOUNDING& S) {
     const integer N = S.M.NLAYER;
     const integer NPTS = S.NPTS;
     if (N < 1 || NPTS < 1) return;
-    if (!extents_hold(S)) {
+    if (S.M.NPROP != 2 || !FORWARDSHAPEOK(S, 1, 2)) {
         S.RMSLOG = 1e10f;
         S.RMSPCT = 1e10f;
         S.LSYNTH = false;

@@ -1,13 +1,13 @@
 #include "model/layered_estimate.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <new>
 #include <string>
 
 #include "lib/messages.h"
 #include "model/estimate_curves.h"
 #include "model/segment_shifts.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -189,25 +189,13 @@ namespace {
 
 // Writes the estimate into S's model: the resistivities RHO, thicknesses H
 // times F (depths in depth mode), IP values 5.0 for two properties per layer,
-// and the grounding-impedance maximum as an extra parameter.
-void write_model(SOUNDING& S, const std::vector<double>& RHO, const std::vector<double>& H, real F) {
+// and the grounding-impedance maximum as an extra parameter. False, with the
+// model as it was, when the new one cannot be held.
+bool write_model(SOUNDING& S, const std::vector<double>& RHO, const std::vector<double>& H, real F) {
     MODEL& M = S.M;
     const integer N = integer(RHO.size());
-    M.NPROP = std::clamp<integer>(M.NPROP, 1, 2);
-    const integer NPROP = M.NPROP;
-    M.NLAYER = N;
-    M.NPAR = NPROP * N + N - 1 + (S.STYPE == TYPENAMES::GROUNDINGIMPEDANCE ? 1 : 0);
-    try {
-        M.PAR.allocate(M.NPAR);
-        M.PARU.allocate(M.NPAR);
-        M.PARD.allocate(M.NPAR);
-        M.LFIX.allocate(M.NPAR, logical(false));
-        M.LMTP.allocate(M.NPAR, logical(false));
-    } catch (const std::bad_alloc&) {
-        // The old model is gone and the new one cannot be held.
-        WINWRN(ALLOCATION);
-        std::exit(EXIT_FAILURE);
-    }
+    const integer NPROP = std::clamp<integer>(M.NPROP, 1, 2);
+    if (!MODELRESIZE(M, N, NPROP, NEXTRAPAR(S.STYPE))) return false;
     for (integer j = 1; j <= N; ++j) M.PAR(j) = real(std::fabs(RHO[std::size_t(j - 1)]));
     for (integer j = 1; j <= N - 1; ++j) {
         real v = real(std::fabs(H[std::size_t(j - 1)])) * F;
@@ -216,7 +204,8 @@ void write_model(SOUNDING& S, const std::vector<double>& RHO, const std::vector<
     }
     if (NPROP == 2)
         for (integer j = 1; j <= N; ++j) M.PAR(N + j) = 5.0f;
-    if (S.STYPE == TYPENAMES::GROUNDINGIMPEDANCE) M.PAR(M.NPAR) = ESTSTATE.GIMAX;
+    if (NEXTRAPAR(S.STYPE) == 1) M.PAR(M.NPAR) = ESTSTATE.GIMAX;
+    return true;
 }
 
 }  // namespace
@@ -261,7 +250,10 @@ void ESTLAYMOD(SOUNDING& S, logical& IERR) {
         WINWRN(ALLOCATION);
         return;
     }
-    write_model(S, RHO, H, F);
+    if (!write_model(S, RHO, H, F)) {
+        WINWRN(ALLOCATION);
+        return;
+    }
     IERR = false;
 }
 

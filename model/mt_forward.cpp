@@ -5,6 +5,8 @@
 #include <complex>
 #include <vector>
 
+#include "sounding/record_shape.h"
+
 namespace qv {
 
 namespace {
@@ -157,7 +159,7 @@ void CALC_MT(SOUNDING& S) {
     MODEL& M = S.M;
     if (M.NLAYER < 1 || S.NPTS < 1) return;
     const integer ncomp = std::min<integer>(S.NCOMP, 2);
-    if (ncomp < 1 || !FREQARRAYSOK(S, 1, ncomp)) {
+    if (ncomp < 1 || !FORWARDSHAPEOK(S, 1, ncomp)) {
         FREQREJECT(S, 1, 0);
         return;
     }
@@ -171,7 +173,7 @@ void CALC_MT(SOUNDING& S) {
         FREQREJECT(S, 1, ncomp);
         return;
     }
-    const bool weighted = S.LERRBAR && S.UVOLTS->extent1() >= S.NPTS && S.UVOLTS->extent2() >= ncomp;
+    const bool weighted = S.LERRBAR && HOLDS(*S.UVOLTS, S.NPTS, ncomp);
     FREQFIT fit;
     double wsum = 0, wtotal = 0;
     for (integer i = 1; i <= S.NPTS; ++i) {

@@ -7,6 +7,7 @@
 
 #include "lib/messages.h"
 #include "lib/numerics.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -80,7 +81,7 @@ void SHIFTU(SOUNDING& S, const logical& LDATA, const logical& LSHORT) {
     if (S.NSHIFT < 1 || !is_schlumberger(S)) return;
     // Counts from a file are held to what the arrays hold.
     const integer nshift = std::min({S.NSHIFT, S.SHIFTNPT.size(), S.SHIFTFAC.size()});
-    const bool synthetics = S.SVOLT.extent1() >= S.NPTS && S.SVOLT.extent2() >= 1;
+    const bool synthetics = HOLDS(S.SVOLT, S.NPTS, 1);
     if (!LDATA && !synthetics) return;
 
     real F = 1.0f;

@@ -11,6 +11,7 @@
 #include "model/maxmin_forward.h"
 #include "model/progress.h"
 #include "model/tem_forward.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -23,13 +24,6 @@ constexpr integer SBLAYERS = 4;
 constexpr integer SBERROR = 5;
 // Start values of the half-space pre-fit: 10^0 .. 10^5 ohm-m.
 constexpr integer NPREFIT = 6;
-
-bool is_maxmin(const fstr<20>& t) {
-    return t == TYPENAMES::VERTCOPLANAR || t == TYPENAMES::HORIZCOPLANAR || t == TYPENAMES::VERTCOAXIAL;
-}
-bool is_tem(const fstr<20>& t) {
-    return t == TYPENAMES::FIXEDLOOP || t == TYPENAMES::CENTRALLOOP || t == TYPENAMES::COINCIDENTLOOP;
-}
 
 // Widens XMIN..XMAX by a value that can stand for a depth or an abscissa on a
 // logarithmic scale: positive, a number, not a missing value.
@@ -98,13 +92,12 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
     const integer NPTS = SM.NPTS;
     if (NPTS < 1) return;
     const fstr<20>& STYPE = SM.STYPE;
-    const bool emc = STYPE == TYPENAMES::EMCONDUCTIVITY;
+    const bool emc = LISEMC(STYPE);
     const Array2<real>& TIME = *SM.TIME;
     const Array2<real>& VOLTS = *SM.VOLTS;
     // The data must hold what the counts say; a record that does not is
     // treated as one without data.
-    const bool shaped = TIME.extent1() >= NPTS && TIME.extent2() >= (emc ? 3 : 1) && VOLTS.extent1() >= NPTS &&
-                        VOLTS.extent2() >= 1;
+    const bool shaped = HOLDS(TIME, NPTS, emc ? 3 : 1) && HOLDS(VOLTS, NPTS, 1);
 
     // Abscissa range: effective depths of EM conductivity readings, else the
     // abscissae themselves. Only positive values count, so that a zero or a
@@ -125,7 +118,7 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
     M.NPAR = 0;
     release_model(M);
     ISTAT = 0;
-    const bool perValue = is_maxmin(STYPE) || (emc && SM.ISNDVAR == 1);
+    const bool perValue = LISMAXMIN(STYPE) || (emc && SM.ISNDVAR == 1);
     const integer NDATA = perValue ? SM.NCOMP * NPTS : NPTS;
     auto insufficient = [&] {
         M.NLAYER = 0;
@@ -144,27 +137,23 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
     const integer NPROP = std::clamp<integer>(M.NPROP, 1, 2);
     const integer NLAYER = NDATA;
     const integer NPL = NPROP * NLAYER;
-    const integer NPAR = (NPROP + 1) * NLAYER - 1;
+    bool sized = false;
     try {
-        M.PAR.allocate(NPAR);
-        M.PARU.allocate(NPAR);
-        M.PARD.allocate(NPAR);
-        M.LMTP.allocate(NPAR, logical(false));
-        M.LFIX.allocate(NPAR, logical(false));
         // The forward routines write into SM's synthetics without sizing them.
-        if (SM.SVOLT.extent1() < NPTS || SM.SVOLT.extent2() < std::max<integer>(SM.NCOMP, 1))
+        if (!HOLDS(SM.SVOLT, NPTS, std::max<integer>(SM.NCOMP, 1)))
             SM.SVOLT.allocate(NPTS, std::max<integer>(SM.NCOMP, 1));
+        sized = MODELRESIZE(M, NLAYER, NPROP);
     } catch (const std::bad_alloc&) {
+    }
+    if (!sized) {
         release_model(M);
         M.NLAYER = 0;
         WINMSG("Cannot allocate arrays in StartSmooth");
         ISTAT = ISTAT_NOMEM;
         return;
     }
+    const integer NPAR = M.NPAR;
     for (integer i = NPL + 1; i <= NPAR; ++i) M.LFIX(i) = true;
-    M.NLAYER = NLAYER;
-    M.NPROP = NPROP;
-    M.NPAR = NPAR;
     M.LDEPTH = true;
     SM.LSYNTH = false;
     SM.LRESOLV = false;
@@ -174,9 +163,9 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
     const real zlo4 = ZLO;
     real RHO0 = 0;
     bool cancelled = false;
-    if (is_maxmin(STYPE) || is_tem(STYPE)) {
+    if (LISMAXMIN(STYPE) || LISLOOPTEM(STYPE)) {
         real& R = SMOOTHSTATE.RHALF;
-        prefit(SM, is_maxmin(STYPE) ? PREFITFWD.MAXMIN : PREFITFWD.TEM, STOP, DATAFRAME, MODELFRAME, ISTAT, R);
+        prefit(SM, LISMAXMIN(STYPE) ? PREFITFWD.MAXMIN : PREFITFWD.TEM, STOP, DATAFRAME, MODELFRAME, ISTAT, R);
         M.NLAYER = NLAYER;
         M.NPROP = NPROP;
         M.NPAR = NPAR;
@@ -186,7 +175,7 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
         SM.LBOUNDS = false;
         cancelled = SMOOTHSTATE.LINTR;
         RHO0 = R;
-        if (is_maxmin(STYPE)) {
+        if (LISMAXMIN(STYPE)) {
             ZHI = 33 * std::sqrt(R / zlo4);
             ZLO = 3 * std::sqrt(R / (XMAX / 2));
         } else if (STYPE == TYPENAMES::COINCIDENTLOOP) {
@@ -196,7 +185,7 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
             ZHI = 33 * std::sqrt(R / zlo4);
             ZLO = 33 * std::sqrt(R / (XMAX / 2));
         }
-    } else if (STYPE == TYPENAMES::MAGNETOTELLURIC) {
+    } else if (LISLANDMT(STYPE)) {
         RHO0 = AVGOF(VOLTS.column(1), NPTS);
         ZHI = 100 * std::sqrt(RHO0 / zlo4);
         ZLO = 3 * std::sqrt(RHO0 / (XMAX / 2));

@@ -7,6 +7,7 @@
 #include "model/em_layered.h"
 #include "model/filters.h"
 #include "model/tem_halfspace.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -90,7 +91,7 @@ void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
 
     // A model whose parameters are not all there gives no result.
     const integer nl = M.NLAYER, thk0 = M.NPROP * M.NLAYER;
-    if (nl < 1 || M.NPROP < 1 || M.PAR.size() < thk0 + nl - 1 || nroom < 2) {
+    if (!MODELVALUESOK(M) || nroom < 2) {
         N = 0;
         return;
     }

@@ -12,6 +12,7 @@
 #include "model/tem_receiver.h"
 #include "model/tem_sweeps.h"
 #include "model/tem_waveform.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -59,10 +60,8 @@ void mark_failed(SOUNDING& S) {
 // The record holds what its counts say: the point arrays, SVOLT and LOGDAT,
 // and the model's parameters.
 bool record_complete(const SOUNDING& S) {
-    const MODEL& M = S.M;
-    return S.NPTS >= 0 && TEMPOINTS(S) == S.NPTS && S.SVOLT.extent1() >= S.NPTS && S.SVOLT.extent2() >= 1 &&
-           S.LOGDAT->size() >= 1 && M.NLAYER >= 1 && M.NPROP >= 1 &&
-           M.PAR.size() >= M.NPROP * M.NLAYER + M.NLAYER - 1;
+    return S.NPTS >= 0 && TEMPOINTS(S) == S.NPTS && HOLDS(S.SVOLT, S.NPTS, 1) && HOLDS(*S.LOGDAT, 1) &&
+           MODELVALUESOK(S.M);
 }
 
 bool depths_in_order(const MODEL& M) {

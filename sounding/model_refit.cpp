@@ -1,8 +1,7 @@
 #include "sounding/model_refit.h"
 
-#include <exception>
-
 #include "lib/numerics.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -20,17 +19,8 @@ RefitServices defaults() {
 // aside and swapped in, so a failed allocation leaves the model untouched.
 bool rebuild(MODEL& M, integer NPROP, real IPSTART) {
     const integer NL = M.NLAYER, oldBase = M.NPROP * NL, newBase = NPROP * NL;
-    const integer NPAR = NPROP * NL + NL - 1;
     MODEL N;
-    try {
-        N.PAR.allocate(NPAR, 0.0f);
-        N.PARU.allocate(NPAR, 0.0f);
-        N.PARD.allocate(NPAR, 0.0f);
-        N.LFIX.allocate(NPAR, logical(false));
-        N.LMTP.allocate(NPAR, logical(false));
-    } catch (const std::exception&) {
-        return false;
-    }
+    if (!MODELRESIZE(N, NL, NPROP)) return false;
     auto move = [&](integer from, integer to) {
         if (from > M.PAR.size()) return;  // a model shorter than its count
         N.PAR(to) = M.PAR(from);
@@ -48,14 +38,14 @@ bool rebuild(MODEL& M, integer NPROP, real IPSTART) {
     M.LFIX = std::move(N.LFIX);
     M.LMTP = std::move(N.LMTP);
     M.NPROP = NPROP;
-    M.NPAR = NPAR;
+    M.NPAR = N.NPAR;
     return true;
 }
 
 // Mean of the data's IP column, values above 1e10 counting as missing.
 real ip_mean(const SOUNDING& S) {
     const Array2<real>& V = *S.VOLTS;
-    if (S.NPTS < 1 || V.extent1() < S.NPTS || V.extent2() < 2) return 0;
+    if (S.NPTS < 1 || !HOLDS(V, S.NPTS, 2)) return 0;
     return AVGOF(V.column(2), S.NPTS);
 }
 
@@ -70,9 +60,7 @@ void MODELREMAKE(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     if (M.NLAYER < 1) return;
     // Kinds whose forward routines know no IP; every other name (the DC
     // arrays, the TEM loops, any name read from a file) follows its data.
-    const bool knowsNoIP = S.STYPE == TYPENAMES::MAGNETOTELLURIC || S.STYPE == TYPENAMES::EMCONDUCTIVITY ||
-                           S.STYPE == TYPENAMES::VERTCOAXIAL || S.STYPE == TYPENAMES::HORIZCOPLANAR ||
-                           S.STYPE == TYPENAMES::VERTCOPLANAR;
+    const bool knowsNoIP = LISLANDMT(S.STYPE) || LISEMC(S.STYPE) || LISMAXMIN(S.STYPE);
     if (knowsNoIP) {
         if (M.NPROP >= 2 && rebuild(M, 1, 0)) REFITSERVICES.MODELRESCALE1D(S, SM, DATAFRAME, MODELFRAME);
         return;

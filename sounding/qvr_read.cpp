@@ -9,6 +9,7 @@
 #include "lib/messages.h"
 #include "sounding/qvr_format.h"
 #include "sounding/qvrfile.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -19,8 +20,6 @@ static_assert(sizeof(GNFRAME2) == 288, "the older frame records hold both panels
 // Unknown records and newer head records beyond this many are skipped without
 // a message each, so that a garbled file cannot bury the user in boxes.
 constexpr int MAXWARNINGS = 8;
-// The largest array the reader allocates when the file length is unknown.
-constexpr int64_t MAXELEMENTS = int64_t(1) << 26;
 
 // The tag as a message shows it: characters that cannot be shown are blanks.
 std::string shown(const fstr<8>& t) {
@@ -106,7 +105,7 @@ private:
     // An allocation of this many 4-byte elements is paid for by the file: the
     // records that fill it must fit in what is left of the file.
     bool affordable(int64_t elements) const {
-        return elements >= 0 && elements <= MAXELEMENTS && elements * 4 <= remaining();
+        return elements >= 0 && elements <= MAXARRAYELEMENTS && elements * 4 <= remaining();
     }
     bool first_time() { return seen_.insert(std::string(tag_.view())).second; }
 
@@ -174,22 +173,14 @@ Reader::Step Reader::data_head() {
         case DATAKIND::OTHER: break;
     }
     if (!ok) return read_error();
-    const integer nv = NS.LVI ? ncomp + 2 : ncomp;
     // TIME and VOLTS follow in the file, so their counts cannot exceed it.
-    if (!affordable(int64_t(npts) * (ncol + ncomp)) || !affordable(int64_t(nsweep)) ||
-        int64_t(npts) * nv > MAXELEMENTS)
+    if (!affordable(int64_t(npts) * (ncol + ncomp)) || !affordable(int64_t(nsweep))) return alloc_error();
+    // The flag's stored word is kept as it was read.
+    const logical lvi = NS.LVI;
+    if (!DATARESIZE(NS, npts, ncol, ncomp, lvi) || !SWEEPRESIZE(NS, nsweep) || !SYNTHRESIZE(NS, NS) ||
+        !SYNTHRESIZE(NSM, NS))
         return alloc_error();
-
-    NS.TIME.allocate(npts, ncol);
-    NS.VOLTS.allocate(npts, nv);
-    NS.UVOLTS.allocate(npts, nv);
-    for (auto* a : {&NS.AMPS, &NS.RAMP, &NS.FREQ, &NS.AREA, &NS.TSHIFT}) a->allocate(nsweep);
-    for (auto* a : {&NS.NSET, &NS.SWPINT1, &NS.SWPINT2, &NS.KCALC}) a->allocate(nsweep);
-    NS.NTURNS.allocate(nsweep, 1);
-    NS.LMASK.allocate(npts, ncomp);
-    NS.LOGDAT.allocate(ncomp);
-    NS.SVOLT.allocate(npts, ncomp);
-    NSM.SVOLT.allocate(npts, ncomp);
+    NS.LVI = lvi;
     COPYDATAPART(NSM, NS);
     have_data_ = true;
     return Step::next;
@@ -204,17 +195,14 @@ Reader::Step Reader::model_head(SOUNDING& R, bool is_s) {
     // More layers than the parameters can describe: keep those they describe.
     const integer fit = integer((int64_t(M.NPAR) + 1) / (int64_t(M.NPROP) + 1));
     if (M.NLAYER > fit) M.NLAYER = fit;
-    if (M.NPAR >= 1 &&
-        (M.NPROP < 1 || M.NPROP > 2 || M.NLAYER < 1 ||
-         int64_t(M.NPAR) != int64_t(M.NPROP) * M.NLAYER + M.NLAYER - 1))
+    // The layered parameters, and those the data's kind keeps after them (the
+    // layered estimate writes a Grounding Impedance model with its maximum).
+    const integer layered = NPAROF(M.NLAYER, M.NPROP);
+    if (M.NPAR >= 1 && (layered < 1 || (M.NPAR != layered && M.NPAR != layered + NEXTRAPAR(NS.STYPE))))
         return read_error();
     // The five parameter records follow whenever there are parameters.
     if (!affordable(int64_t(M.NPAR) * 5)) return alloc_error();
-    M.PAR.allocate(M.NPAR);
-    M.PARU.allocate(M.NPAR);
-    M.PARD.allocate(M.NPAR);
-    M.LMTP.allocate(M.NPAR);
-    M.LFIX.allocate(M.NPAR);
+    if (M.NPAR >= 1 && !MODELRESIZE(M, M.NLAYER, M.NPROP, M.NPAR - layered)) return alloc_error();
     if (is_s) have_model_ = true;
     return Step::next;
 }
@@ -411,7 +399,7 @@ bool Reader::run(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     ITERSTOP = STOP;
     LMODONDAT = MOD;
     SAVEDNAME = S.SNAME;
-    if (KINDOF(S.STYPE) == DATAKIND::MAXMIN && S.TIME->extent1() >= 1 && S.TIME->extent2() >= 3) {
+    if (LISMAXMIN(S.STYPE) && HOLDS(*S.TIME, 1, 3)) {
         MMFIXED.FREQUENCY = S.TIME(1, 1);
         MMFIXED.SPACING = S.TIME(1, 2);
         MMFIXED.HEIGHT = S.TIME(1, 3);

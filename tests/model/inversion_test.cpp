@@ -13,6 +13,7 @@
 #include "model/graphics_services.h"
 #include "model/inversion_state.h"
 #include "model/progress.h"
+#include "sounding/record_shape.h"
 
 using namespace qv;
 using namespace qvtest;
@@ -454,7 +455,7 @@ TEST_F(Inversion, RecordShorterThanItsCountsIsLeftAlone) {
         c.damage(S);
         const std::vector<real> before = model_of(S);
         FWDCALLS = 0;
-        EXPECT_FALSE(LSHAPEOK(S));
+        EXPECT_FALSE(INVERSIONSHAPEOK(S));
         integer imode = 0, istat = 0;
         ONE_ITER(S, ANALYTIC_DC, imode, istat);
         EXPECT_EQ(FWDCALLS, 0);
@@ -462,5 +463,5 @@ TEST_F(Inversion, RecordShorterThanItsCountsIsLeftAlone) {
         EXPECT_FALSE(S.LRESOLV);
     }
     SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
-    EXPECT_TRUE(LSHAPEOK(S));
+    EXPECT_TRUE(INVERSIONSHAPEOK(S));
 }

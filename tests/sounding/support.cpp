@@ -12,6 +12,7 @@
 #include "lib/binfile.h"
 #include "lib/messages.h"
 #include "sounding/qvrfile.h"
+#include "sounding/record_shape.h"
 
 namespace qvtest {
 
@@ -131,26 +132,17 @@ void fill_data(SOUNDING& S, integer npts, integer ncomp, integer ncol, integer n
     S.IDATE = 20240317;
     S.TOFDAY = 13.5f;
     const integer nv = lvi ? ncomp + 2 : ncomp;
-    S.TIME.allocate(npts, ncol);
-    S.VOLTS.allocate(npts, nv);
-    S.UVOLTS.allocate(npts, nv);
-    S.LMASK.allocate(npts, ncomp);
-    S.LOGDAT.allocate(ncomp);
-    S.SVOLT.allocate(npts, ncomp);
+    ASSERT_TRUE(DATARESIZE(S, npts, ncol, ncomp, lvi) && SWEEPRESIZE(S, nsweep) && SYNTHRESIZE(S, S));
     for (integer i = 1; i <= npts; ++i) {
         for (integer j = 1; j <= ncol; ++j) S.TIME(i, j) = 1.5f * float(i) + 100.0f * float(j);
         for (integer j = 1; j <= nv; ++j) S.VOLTS(i, j) = 10.0f + 0.25f * float(i) + 1000.0f * float(j);
         for (integer j = 1; j <= ncomp; ++j) {
-            // UVOLTS has the columns of VOLTS, as the reader allocates it; only
-            // the error bars of the components are stored.
             S.UVOLTS(i, j) = 0.01f * float(i) + float(j);
             S.LMASK(i, j) = (i + j) % 3 == 0;
             S.SVOLT(i, j) = 0.9f * S.VOLTS(i, j);
         }
     }
     for (integer j = 1; j <= ncomp; ++j) S.LOGDAT(j) = j == 1;
-    for (auto* a : {&S.AMPS, &S.RAMP, &S.FREQ, &S.AREA, &S.TSHIFT}) a->allocate(nsweep);
-    for (auto* a : {&S.NTURNS, &S.NSET, &S.SWPINT1, &S.SWPINT2, &S.KCALC}) a->allocate(nsweep);
     for (integer k = 1; k <= nsweep; ++k) {
         S.AMPS(k) = 1.0f + float(k);
         S.RAMP(k) = 50.0f * float(k);
@@ -165,14 +157,7 @@ void fill_data(SOUNDING& S, integer npts, integer ncomp, integer ncol, integer n
 
 void fill_model(SOUNDING& R, integer nlayer, integer nprop) {
     MODEL& M = R.M;
-    M.NLAYER = nlayer;
-    M.NPROP = nprop;
-    M.NPAR = nprop * nlayer + nlayer - 1;
-    M.PAR.allocate(M.NPAR);
-    M.PARU.allocate(M.NPAR);
-    M.PARD.allocate(M.NPAR);
-    M.LFIX.allocate(M.NPAR);
-    M.LMTP.allocate(M.NPAR);
+    ASSERT_TRUE(MODELRESIZE(M, nlayer, nprop));
     for (integer i = 1; i <= M.NPAR; ++i) {
         M.PAR(i) = 10.0f * float(i) + 0.5f;
         M.PARU(i) = 100.0f * float(i);

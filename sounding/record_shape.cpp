@@ -1,0 +1,154 @@
+#include "sounding/record_shape.h"
+
+#include <exception>
+#include <utility>
+
+namespace qv {
+
+namespace {
+
+// N1 x N2 elements are counts the record may be sized to.
+bool sizable(int64_t n1, int64_t n2 = 1) { return n1 >= 0 && n2 >= 0 && n1 * n2 <= MAXARRAYELEMENTS; }
+
+}  // namespace
+
+integer NPAROF(integer NLAYER, integer NPROP) {
+    if (NLAYER < 1 || NPROP < 1 || NPROP > 2) return -1;
+    const int64_t n = int64_t(NPROP + 1) * NLAYER - 1;
+    return n <= INT32_MAX ? integer(n) : -1;
+}
+
+integer NEXTRAPAR(const fstr<20>& STYPE) { return STYPE == TYPENAMES::GROUNDINGIMPEDANCE ? 1 : 0; }
+
+bool MODELRESIZE(MODEL& M, integer NLAYER, integer NPROP, integer NEXTRA) {
+    const integer layered = NPAROF(NLAYER, NPROP);
+    if (layered < 0 || NEXTRA < 0 || !sizable(int64_t(layered) + NEXTRA)) return false;
+    const integer NPAR = layered + NEXTRA;
+    // Built aside and moved in, so that a failure leaves the model as it was.
+    Array1<real> PAR, PARU, PARD;
+    Array1<logical> LFIX, LMTP;
+    try {
+        PAR.allocate(NPAR, 0.0f);
+        PARU.allocate(NPAR, 0.0f);
+        PARD.allocate(NPAR, 0.0f);
+        LFIX.allocate(NPAR, logical(false));
+        LMTP.allocate(NPAR, logical(false));
+    } catch (const std::exception&) {
+        return false;
+    }
+    M.PAR = std::move(PAR);
+    M.PARU = std::move(PARU);
+    M.PARD = std::move(PARD);
+    M.LFIX = std::move(LFIX);
+    M.LMTP = std::move(LMTP);
+    M.NLAYER = NLAYER;
+    M.NPROP = NPROP;
+    M.NPAR = NPAR;
+    return true;
+}
+
+bool DATARESIZE(SNDDATA& D, integer NPTS, integer NCOL, integer NCOMP, bool LVI) {
+    const integer NV = LVI ? NCOMP + 2 : NCOMP;
+    if (NCOL < 1 || NCOMP < 1 || !sizable(NPTS, NCOL) || !sizable(NPTS, NV)) return false;
+    Array2<real> TIME, VOLTS, UVOLTS;
+    Array2<logical> LMASK;
+    Array1<logical> LOGDAT;
+    try {
+        TIME.allocate(NPTS, NCOL, 0.0f);
+        VOLTS.allocate(NPTS, NV, 0.0f);
+        UVOLTS.allocate(NPTS, NCOMP, 0.0f);
+        LMASK.allocate(NPTS, NCOMP, logical(false));
+        LOGDAT.allocate(NCOMP, logical(false));
+    } catch (const std::exception&) {
+        return false;
+    }
+    // Assigned through the handles: the one array a twin shares is replaced.
+    *D.TIME = std::move(TIME);
+    *D.VOLTS = std::move(VOLTS);
+    *D.UVOLTS = std::move(UVOLTS);
+    *D.LMASK = std::move(LMASK);
+    *D.LOGDAT = std::move(LOGDAT);
+    D.NPTS = NPTS;
+    D.NCOL = NCOL;
+    D.NCOMP = NCOMP;
+    D.LVI = LVI;
+    return true;
+}
+
+bool SWEEPRESIZE(SNDDATA& D, integer NSWEEP) {
+    if (!sizable(NSWEEP)) return false;
+    Array1<real> AMPS, RAMP, FREQ, AREA, TSHIFT;
+    Array1<integer> NTURNS, NSET, SWPINT1, SWPINT2, KCALC;
+    try {
+        for (Array1<real>* a : {&AMPS, &RAMP, &FREQ, &AREA, &TSHIFT}) a->allocate(NSWEEP, 0.0f);
+        for (Array1<integer>* a : {&NSET, &SWPINT1, &SWPINT2, &KCALC}) a->allocate(NSWEEP, 0);
+        NTURNS.allocate(NSWEEP, 1);
+    } catch (const std::exception&) {
+        return false;
+    }
+    *D.AMPS = std::move(AMPS);
+    *D.RAMP = std::move(RAMP);
+    *D.FREQ = std::move(FREQ);
+    *D.AREA = std::move(AREA);
+    *D.TSHIFT = std::move(TSHIFT);
+    *D.NTURNS = std::move(NTURNS);
+    *D.NSET = std::move(NSET);
+    *D.SWPINT1 = std::move(SWPINT1);
+    *D.SWPINT2 = std::move(SWPINT2);
+    *D.KCALC = std::move(KCALC);
+    D.NSWEEP = NSWEEP;
+    return true;
+}
+
+bool SYNTHRESIZE(SOUNDING& R, const SNDDATA& D) {
+    if (!sizable(D.NPTS, D.NCOMP)) return false;
+    try {
+        Array2<real> SVOLT(D.NPTS, D.NCOMP, 0.0f);
+        R.SVOLT = std::move(SVOLT);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool MODELVALUESOK(const MODEL& M) {
+    const integer layered = NPAROF(M.NLAYER, M.NPROP);
+    return layered >= 0 && M.NPAR >= layered && HOLDS(M.PAR, M.NPAR);
+}
+
+bool MODELSHAPEOK(const MODEL& M) {
+    const integer n = M.NPAR;
+    return MODELVALUESOK(M) && n == NPAROF(M.NLAYER, M.NPROP) && HOLDS(M.PARU, n) && HOLDS(M.PARD, n) &&
+           HOLDS(M.LFIX, n) && HOLDS(M.LMTP, n);
+}
+
+bool DATASHAPEOK(const SOUNDING& S, integer NTCOL, integer NC) {
+    const integer n = S.NPTS;
+    return n >= 0 && (NTCOL < 1 || HOLDS(*S.TIME, n, NTCOL)) && HOLDS(*S.VOLTS, n, NC) && HOLDS(S.SVOLT, n, NC) &&
+           (!S.LMASKON || HOLDS(*S.LMASK, n, NC));
+}
+
+bool FORWARDSHAPEOK(const SOUNDING& S, integer NTCOL, integer NC) {
+    return DATASHAPEOK(S, NTCOL, NC) && MODELVALUESOK(S.M);
+}
+
+bool INVERSIONSHAPEOK(const SOUNDING& S) {
+    const integer n = S.NPTS, nc = S.NCOMP;
+    return n >= 1 && nc >= 1 && MODELSHAPEOK(S.M) && DATASHAPEOK(S, 0, nc) && HOLDS(*S.LOGDAT, nc) &&
+           (!S.LERRBAR || HOLDS(*S.UVOLTS, n, nc));
+}
+
+bool LISDC(const fstr<20>& STYPE) { return KINDOF(STYPE) == DATAKIND::DC; }
+bool LISMAXMIN(const fstr<20>& STYPE) { return KINDOF(STYPE) == DATAKIND::MAXMIN; }
+bool LISEMC(const fstr<20>& STYPE) { return KINDOF(STYPE) == DATAKIND::EMC; }
+bool LISMT(const fstr<20>& STYPE) { return KINDOF(STYPE) == DATAKIND::MT; }
+bool LISLANDMT(const fstr<20>& STYPE) { return STYPE == TYPENAMES::MAGNETOTELLURIC; }
+bool LISMTPLOT(const fstr<20>& STYPE) { return LISLANDMT(STYPE) || STYPE == TYPENAMES::MTPREVIEW; }
+bool LISLOOPTEM(const fstr<20>& STYPE) { return KINDOF(STYPE) == DATAKIND::TEM; }
+
+bool LISTRANSIENT(const fstr<20>& STYPE) {
+    return LISLOOPTEM(STYPE) || STYPE == TYPENAMES::FIXEDLOOPRADIALH || STYPE == TYPENAMES::FIXEDLOOPHORIZH ||
+           STYPE == TYPENAMES::CIRCULARLOOPRADH;
+}
+
+}  // namespace qv

@@ -1,0 +1,127 @@
+// The rules of the SOUNDING record, said once: how its arrays are sized from
+// its counts, whether a record holds what its counts say before anything reads
+// it, and which data kind a type name belongs to. Every routine that sizes,
+// checks or dispatches goes through these, so that a model the editor makes is
+// one the inversion accepts and a kind the menus call MT is the kind the
+// forward routine computes as MT.
+#pragma once
+
+#include <cstdint>
+
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// ---- Sizing ---------------------------------------------------------------------
+
+// The most elements one array of the record is given. A count that asks for
+// more describes no sounding (a damaged file, a wrong number typed) and is
+// refused before anything is allocated, so that it cannot exhaust memory.
+constexpr int64_t MAXARRAYELEMENTS = int64_t(1) << 26;
+
+// Parameters of a layered model: NPROP values for each of NLAYER layers and
+// NLAYER - 1 thicknesses or depths. -1 when the counts describe no model
+// (no layer, or NPROP other than 1 or 2).
+integer NPAROF(integer NLAYER, integer NPROP);
+
+// Parameters a model of type STYPE keeps after its layered ones: 1, the
+// estimated maximum, for "Grounding Impedance ", else 0.
+integer NEXTRAPAR(const fstr<20>& STYPE);
+
+// Makes M a model of NLAYER layers of NPROP properties, with NEXTRA parameters
+// after the layered ones (the estimated maximum of a Grounding Impedance
+// model): sets NLAYER, NPROP and NPAR and makes PAR, PARU, PARD, LFIX and LMTP
+// anew, NPAR elements each, values 0, no limits, nothing fixed. LDEPTH, LOCCAM
+// and the location words are left as they are. False, with M untouched, when
+// the counts describe no model or the arrays cannot be had.
+bool MODELRESIZE(MODEL& M, integer NLAYER, integer NPROP, integer NEXTRA = 0);
+
+// Sets the point counts of D (NPTS points, NCOL abscissa columns, NCOMP
+// components, LVI) and makes its point arrays anew: TIME(NPTS, NCOL),
+// VOLTS(NPTS, NCOMP, two more columns with LVI), UVOLTS(NPTS, NCOMP),
+// LMASK(NPTS, NCOMP) and LOGDAT(NCOMP); values 0, nothing masked, no
+// component in log10. The arrays are replaced inside the shared data part, so
+// a twin that shares them sees the new ones (its scalars follow with
+// COPYDATAPART). False, with D untouched, for a count below 0 (NCOL, NCOMP
+// below 1) or arrays that cannot be had.
+bool DATARESIZE(SNDDATA& D, integer NPTS, integer NCOL, integer NCOMP, bool LVI);
+
+// Sets NSWEEP and makes the per-sweep arrays anew, NSWEEP elements each:
+// NSET, KCALC, SWPINT1, SWPINT2, AMPS, RAMP, FREQ, AREA and TSHIFT 0, NTURNS 1.
+// Shared like the point arrays. False, with D untouched, as DATARESIZE.
+bool SWEEPRESIZE(SNDDATA& D, integer NSWEEP);
+
+// Makes R's synthetics anew for the data D: SVOLT(D.NPTS, D.NCOMP) of zeros.
+// The synthetics are R's own (SM's are not S's). False, with SVOLT untouched,
+// for negative counts or an array that cannot be had.
+bool SYNTHRESIZE(SOUNDING& R, const SNDDATA& D);
+
+// ---- Shape ----------------------------------------------------------------------
+
+// A holds at least N1 x N2 (N) elements in the shape the formulas index.
+template <typename T>
+bool HOLDS(const Array2<T>& A, integer N1, integer N2) {
+    return A.extent1() >= N1 && A.extent2() >= N2;
+}
+template <typename T>
+bool HOLDS(const Array1<T>& A, integer N) {
+    return A.size() >= N;
+}
+
+// The model's values as the forward routines and the plots read them: one or
+// more layers, NPROP 1 or 2, NPAR at least the layered parameters (more are
+// carried along: the Grounding Impedance maximum), and PAR holds NPAR.
+bool MODELVALUESOK(const MODEL& M);
+
+// The whole model, as the inversion, the equivalence and resolution analyses
+// and the model editors read and rebuild it: the values as MODELVALUESOK, NPAR
+// exactly the layered parameters (these vary or rebuild parameter by
+// parameter, layer by layer, and know no other), and all five arrays hold NPAR.
+bool MODELSHAPEOK(const MODEL& M);
+
+// What a run reads and writes of S's data for its NPTS points: NTCOL columns
+// of TIME (none when NTCOL is 0), NC columns of VOLTS and of SVOLT, and of
+// LMASK when LMASKON.
+bool DATASHAPEOK(const SOUNDING& S, integer NTCOL, integer NC);
+
+// A forward run of NTCOL abscissa columns and NC components can be made on S
+// as it stands: its data as DATASHAPEOK, its model as MODELVALUESOK.
+bool FORWARDSHAPEOK(const SOUNDING& S, integer NTCOL, integer NC);
+
+// S can be inverted: at least one point and component, the whole model as
+// MODELSHAPEOK, every component of the data and synthetics as DATASHAPEOK,
+// LOGDAT for every component, and the error bars when LERRBAR weighs by them.
+// The abscissae are the forward routine's to check.
+bool INVERSIONSHAPEOK(const SOUNDING& S);
+
+// ---- Kinds ----------------------------------------------------------------------
+// Each answers for one type name, compared over its full 20 characters. The
+// groups are KINDOF's; the MT names are told apart where the shell and the
+// plots serve only some of them.
+
+// The seven electrode arrays and "Grounding Impedance ".
+bool LISDC(const fstr<20>& STYPE);
+// The three MaxMin coil configurations.
+bool LISMAXMIN(const fstr<20>& STYPE);
+// "EM Conductivity Data".
+bool LISEMC(const fstr<20>& STYPE);
+// Every MT name: "Magnetotelluric Data" and the two sea-floor names. The
+// file reader and the MT forward routine (which adds the sea-water layer)
+// know all three.
+bool LISMT(const fstr<20>& STYPE);
+// "Magnetotelluric Data" only: the MT the shell makes, edits, plots, offers
+// MT menus for and sends to the MT forward routine. A sea-floor name is
+// created by nothing in the program and the shell treats it as any other
+// name it has no kind for.
+bool LISLANDMT(const fstr<20>& STYPE);
+// Plotted on MT axes (frequency, phase in the second panel):
+// "Magnetotelluric Data" and the MT import's preview "MT Data xy, yx, inv.".
+bool LISMTPLOT(const fstr<20>& STYPE);
+// The three loop TEM names.
+bool LISLOOPTEM(const fstr<20>& STYPE);
+// Transients plotted against time: the three loop TEM names and the three
+// magnetic-field names the conversion knows ("Fixed Loop Radial H ", "Fixed
+// Loop Horiz. H ", "Cicular Loop Rad. H ").
+bool LISTRANSIENT(const fstr<20>& STYPE);
+
+}  // namespace qv
