@@ -109,6 +109,18 @@ TEST_F(ModelEdit, ElementUnderTheMouseOnTheModelPanel) {
     EXPECT_EQ(near(7.96, 5.8), 2);
 }
 
+// A model that carries a parameter after its layers (the Grounding Impedance
+// maximum of the layered estimate) is drawn, so its layers are found as drawn.
+TEST_F(ModelEdit, ParameterAfterTheLayersLeavesTheLayersEditable) {
+    std::vector<real> v = par();
+    v.push_back(250.0f);
+    S.M.NPAR = integer(v.size());
+    S.M.PAR.allocate(S.M.NPAR);
+    for (integer j = 1; j <= S.M.NPAR; ++j) S.M.PAR(j) = v[std::size_t(j - 1)];
+    EXPECT_EQ(near(7.05, 6.5), 1);
+    EXPECT_EQ(near(7.5, 6.04), 4);
+}
+
 // On the IP panel only IP values are found; on the resistivity panel never.
 TEST_F(ModelEdit, PanelsKeepTheirOwnElements) {
     set_model({10, 100, 10}, {10, 100, 10}, {10, 20}, false);

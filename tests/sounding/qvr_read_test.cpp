@@ -5,6 +5,7 @@
 
 #include "lib/binfile.h"
 #include "sounding/qvrfile.h"
+#include "sounding/record_shape.h"
 #include "support.h"
 
 using namespace qv;
@@ -351,6 +352,30 @@ TEST_F(QvrRead, ExtraLayersAreCutToWhatTheParametersDescribe) {
     EXPECT_EQ(q.S.M.NLAYER, 7);
     // The twin's model is cut the same way: nine layers cannot index 13 parameters.
     EXPECT_EQ(q.SM.M.NLAYER, 7);
+}
+
+// The layered estimate keeps a Grounding Impedance model's maximum after its
+// layers; the file holds it and gives it back. No other kind has such a
+// parameter, so for them the count still has to match the layers.
+TEST_F(QvrRead, GroundingImpedanceMaximumAfterTheLayersReadsBack) {
+    Plot p = default_dc();
+    p.S.STYPE = TYPENAMES::GROUNDINGIMPEDANCE;
+    ASSERT_TRUE(MODELRESIZE(p.S.M, 7, 1, NEXTRAPAR(p.S.STYPE)));
+    p.S.M.PAR.fill(3.0f);
+    p.S.M.PAR(14) = 250.0f;
+    Plot q;
+    ASSERT_TRUE(read_bytes_into(q, written_bytes(p))) << all_messages();
+    EXPECT_EQ(q.S.M.NLAYER, 7);
+    EXPECT_EQ(q.S.M.NPAR, 14);
+    EXPECT_EQ(q.S.M.PAR(14), 250.0f);
+    EXPECT_EQ(q.S.M.LMTP.size(), 14);
+
+    p.S.STYPE = TYPENAMES::SCHLUMBERGER;
+    Plot r;
+    EXPECT_FALSE(read_bytes_into(r, written_bytes(p)));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text.substr(0, 26), "READ ERROR OR END OF FILE ");
+    EXPECT_NE(messages()[0].text.find("MODLHEAD"), std::string::npos);
 }
 
 TEST_F(QvrRead, ResultRecordsTakeTheirLengthFromThePayload) {
