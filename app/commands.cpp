@@ -127,7 +127,7 @@ void RESIZESWEEPS(SNDDATA& D) {
 }
 
 void SETLOGDAT(SNDDATA& D, bool on) {
-    if (D.LOGDAT.size() < D.NCOMP) D.LOGDAT.allocate(D.NCOMP);
+    if (!HOLDS(*D.LOGDAT, D.NCOMP)) D.LOGDAT.allocate(D.NCOMP);
     for (integer i = 1; i <= D.NCOMP; ++i) D.LOGDAT(i) = on;
 }
 
@@ -200,8 +200,8 @@ void NEWSOUNDING(NewKind kind) {
     SERVICES.MODELREMAKE(s, sm, SHELL.DATAFRAME, SHELL.MODELFRAME);
     // EM conductivity models hold conductivities in mS/m, all others
     // resistivities in ohm-m.
-    const bool was_emc = SHELL.PREVTYPE == TYPENAMES::EMCONDUCTIVITY;
-    const bool is_emc = s.STYPE == TYPENAMES::EMCONDUCTIVITY;
+    const bool was_emc = LISEMC(SHELL.PREVTYPE);
+    const bool is_emc = LISEMC(s.STYPE);
     if (was_emc != is_emc) {
         for (integer i = 1; i <= s.M.NLAYER && i <= s.M.PAR.size(); ++i)
             if (s.M.PAR(i) > 0) s.M.PAR(i) = 1000.0f / s.M.PAR(i);

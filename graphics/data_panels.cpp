@@ -41,7 +41,7 @@ struct YCaption {
 YCaption ycaption(const SOUNDING& S, integer I) {
     if (VIEW.LVOLTVIEW) return {AXISCAPTIONS::CLVOLT, 0.5f, PLOTSET.OFFDATV};
     if (LISMAXMIN(S.STYPE)) return {AXISCAPTIONS::CLINQD, 0.5f, PLOTSET.OFFDATV};
-    if (S.STYPE == TYPENAMES::EMCONDUCTIVITY) return {AXISCAPTIONS::APPCOND, 0.6f, PLOTSET.OFFDATP};
+    if (LISEMC(S.STYPE)) return {AXISCAPTIONS::APPCOND, 0.6f, PLOTSET.OFFDATP};
     if (I == 2 && LISMTPLOT(S.STYPE)) return {AXISCAPTIONS::CLPHAS, 0.6f, PLOTSET.OFFDATP};
     if (I == 2) return {AXISCAPTIONS::CLPFE, 0.6f, PLOTSET.OFFDATP};
     return {AXISCAPTIONS::CLRES, 0.5f, PLOTSET.OFFDATV};
@@ -54,7 +54,7 @@ integer xcaption(const SOUNDING& S) {
         if (S.ISNDVAR == 2) return AXISCAPTIONS::CLSPACE;
         return AXISCAPTIONS::CLFREQ;
     }
-    if (S.STYPE == TYPENAMES::EMCONDUCTIVITY) return AXISCAPTIONS::EFFDEPTH;
+    if (LISEMC(S.STYPE)) return AXISCAPTIONS::EFFDEPTH;
     if (LISLOOPTEM(S.STYPE)) return AXISCAPTIONS::CLTIME;
     if (S.STYPE == TYPENAMES::DIPOLEDIPOLE || S.STYPE == TYPENAMES::POLEDIPOLE) return AXISCAPTIONS::CLNSPC;
     return AXISCAPTIONS::CLSPACE;
@@ -76,7 +76,7 @@ std::vector<integer> panel_components(const SOUNDING& S, integer I) {
 // The symbol of observed point i of component K, or 0 when the point is not
 // drawn at all.
 integer symbol_kind(const SOUNDING& S, integer i, integer K, real v) {
-    const bool emc = S.STYPE == TYPENAMES::EMCONDUCTIVITY;
+    const bool emc = LISEMC(S.STYPE);
     // A dipole the instrument did not read has no points, masked or not.
     if (emc && LUNMEASURED(S, K)) return 0;
     if (S.LMASKON && MASKAT(*S.LMASK, i, K)) return 4;
@@ -126,7 +126,7 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
     }
     const bool layered = LLAYER && S.LSYNTH;
     const bool smooth = LSMOO && SM.LSYNTH;
-    const bool emc = S.STYPE == TYPENAMES::EMCONDUCTIVITY;
+    const bool emc = LISEMC(S.STYPE);
     const integer col = ABSCISSACOLUMN(S);
 
     const integer npanel = std::min<integer>(S.NPANEL, 2);

@@ -101,7 +101,7 @@ void SCALE_X(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM) {
     }
 
     const integer n = POINTCOUNT(S);
-    if (S.STYPE == TYPENAMES::EMCONDUCTIVITY) {
+    if (LISEMC(S.STYPE)) {
         for (integer i = 1; i <= n; ++i) {
             const real s = VALUEAT(*S.TIME, i, 2), h = VALUEAT(*S.TIME, i, 3);
             if (s > DRAWLIMIT || h > DRAWLIMIT) continue;
@@ -144,7 +144,7 @@ void SCALE_Y(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM, const intege
 
     const integer step = ISTEP >= 1 ? ISTEP : 1;
     for (integer k = IFIRST; k <= ILAST; k += step) {
-        if (S.STYPE == TYPENAMES::EMCONDUCTIVITY && LUNMEASURED(S, k)) continue;
+        if (LISEMC(S.STYPE) && LUNMEASURED(S, k)) continue;
         CURVEVALUES(S, SM, k, obs.data(), syn.data(), nullptr);
         r.take(obs.data(), n);
         if (S.LSYNTH) r.take(syn.data(), n);

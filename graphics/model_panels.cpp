@@ -99,7 +99,7 @@ void PLOTMODELSECTIONS(const SOUNDING& S, const SOUNDING& SM, GNFRAME2& FRAME, c
     SETPEN(PLOTPENS.FRAME);
 
     // The MT depth curves depend on the data alone: built once for all panels.
-    const bool mt = S.STYPE == TYPENAMES::MAGNETOTELLURIC;
+    const bool mt = LISLANDMT(S.STYPE);
     std::vector<real> bostick, niblett;
     integer nbostick = 0, nniblett = 0;
     if (mt && VIEW.LBOSTICK) MTDEPTHCURVE(S, MTCURVE::BOSTICK, bostick, nbostick);
@@ -161,7 +161,7 @@ void PLTMDL(SOUNDING& S, SOUNDING& SM, GNFRAME2& FRAME, logical LLAYER, logical 
         if (G.LYAXIS2)
             caption(G.XRIGHT + 0.5f * PLOTSET.HIMODV - PLOTSET.OFFMODV, yaxis / 2, PLOTSET.HIMODV, depth, 90);
         if (G.LXAXIS) {
-            const integer which = SM.STYPE == TYPENAMES::EMCONDUCTIVITY ? AXISCAPTIONS::COND
+            const integer which = LISEMC(SM.STYPE) ? AXISCAPTIONS::COND
                                   : K == 1                             ? AXISCAPTIONS::CLRESM
                                                                        : AXISCAPTIONS::CLPFEM;
             caption(xaxis / 2, G.YBELOW - 0.75f * PLOTSET.HIMODH + PLOTSET.OFFMODH, PLOTSET.HIMODH,

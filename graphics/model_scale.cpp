@@ -59,7 +59,7 @@ void SCALE_MDL(GNFRAME2& FRAME, SOUNDING& SND, logical LEQ, logical LINIT) {
         if (!usable) return;
         R.NPANEL = np;
         take_model_depths(SND);
-        if (SND.STYPE == TYPENAMES::MAGNETOTELLURIC) {
+        if (LISLANDMT(SND.STYPE)) {
             if (VIEW.LBOSTICK) take_mt_curve(SND, MTCURVE::BOSTICK);
             if (VIEW.LNIBLETT) take_mt_curve(SND, MTCURVE::NIBLETT);
         }

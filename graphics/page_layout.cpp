@@ -12,6 +12,7 @@
 #include "kit/draw.h"
 #include "kit/kit_app.h"
 #include "lib/messages.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -51,7 +52,7 @@ void DATARESCALE1D(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MOD
     F1.YORG = BOTTOM;
 
     const bool ondata = VIEW.LMODONDAT;
-    const bool mt = S.STYPE == TYPENAMES::MAGNETOTELLURIC;
+    const bool mt = LISLANDMT(S.STYPE);
     integer istat = 0;
     if (S.NPANEL == S.NCOMP) {
         // The lower panel starts as a copy of the upper one: the same x axis.
@@ -117,7 +118,7 @@ void REFRESH1D(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFR
     // panels to put it in.
     if (S.NPTS > 0) {
         const integer minor = VIEW.LGRIDND ? PLOTPENS.MINORGRID : 0;
-        DRAWGRID(DATAFRAME, VIEW.LGRIDJD, minor, minor, VIEW.LREDLINE && S.STYPE == TYPENAMES::MAGNETOTELLURIC,
+        DRAWGRID(DATAFRAME, VIEW.LGRIDJD, minor, minor, VIEW.LREDLINE && LISLANDMT(S.STYPE),
                  S.NPANEL);
     }
     const logical equivsm = SM.LBOUNDS && VIEW.LEQUIVSM;
