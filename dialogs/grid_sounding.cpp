@@ -122,14 +122,11 @@ bool GRIDONESWEEP(SNDDATA& D, integer N, integer NCOL, integer NCOMP) {
     return true;
 }
 
-void GRIDDCSWEEP(SNDDATA& D, integer N, integer NVOLTS) {
+bool GRIDDCSWEEP(SNDDATA& D, integer N, integer NVOLTS) {
     const integer nc = D.NCOMP;
-    D.NPTS = N;
-    D.TIME.allocate(N, 2, 0.0f);
-    D.VOLTS.allocate(N, NVOLTS, 0.0f);
-    D.UVOLTS.allocate(N, nc, 0.0f);
-    D.LMASK.allocate(N, nc, logical(false));
-    D.LOGDAT.allocate(nc, logical(false));
+    // A Schlumberger sounding keeps MN beside AB/2; the other arrays have one spacing.
+    const integer ncol = D.STYPE == TYPENAMES::SCHLUMBERGER ? 2 : 1;
+    if (!DATARESIZE(D, N, ncol, nc, NVOLTS > nc)) return false;
     D.LOGDAT(1) = true;
     for (auto* a : {&D.TSHIFT, &D.AMPS, &D.RAMP, &D.FREQ, &D.AREA}) RESIZEKEEP(*a, 3, 0.0f);
     D.NTURNS.allocate(3, 1);
@@ -138,6 +135,7 @@ void GRIDDCSWEEP(SNDDATA& D, integer N, integer NVOLTS) {
     D.NSET.fill(N);
     D.NPANEL = nc;
     D.NSWEEP = 1;
+    return true;
 }
 
 bool GRIDGEOCOLUMN(const GRIDEDITOR& E, integer ID, integer COL, integer W, integer DEC, bool LCLEARBELOW) {

@@ -58,12 +58,14 @@ void GRIDGETFIELDS(integer GRID, SNDDATA& D, const std::vector<GRIDFIELD>& F, in
 bool GRIDONESWEEP(SNDDATA& D, integer N, integer NCOL, integer NCOMP);
 
 // The same for N points of a DC sounding of D.NCOMP components (apparent
-// resistivity, IP): TIME(N, 2), VOLTS with NVOLTS columns (NCOMP, or NCOMP + 2
-// with the voltages and currents), UVOLTS (zeros), LMASK (unmasked), LOGDAT
-// (apparent resistivity in log10), the per-sweep arrays of 3 elements keeping
-// their leading values with one turn each, NSET, NPANEL and NSWEEP of a
-// single sweep. LVI and NCOL are left to the caller.
-void GRIDDCSWEEP(SNDDATA& D, integer N, integer NVOLTS);
+// resistivity, IP): TIME(N, NCOL) with NCOL 2 (AB/2 and MN) for Schlumberger
+// and 1 for the other arrays, VOLTS with NVOLTS columns (NCOMP, or NCOMP + 2
+// with the voltages and currents, which sets LVI), UVOLTS (zeros), LMASK
+// (unmasked), LOGDAT (apparent resistivity in log10), the per-sweep arrays of
+// 3 elements keeping their leading values with one turn each, NSET, NPANEL
+// and NSWEEP of a single sweep. False, with the point arrays as they were,
+// when they cannot be had.
+bool GRIDDCSWEEP(SNDDATA& D, integer N, integer NVOLTS);
 
 // Open Geometry, Save Geometry and Save Geometry As of a grid whose geometry
 // file holds the values of column COL, one a line, each W characters wide

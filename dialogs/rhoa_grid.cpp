@@ -94,7 +94,6 @@ bool accept(SNDDATA& D, const Layout& L, GRIDEDITOR& E, logical& IERR) {
     };
     std::vector<real> spacing, mn, rho;
     if (!positive(2, spacing)) return false;
-    D.NCOL = L.schl ? 2 : 1;
     if (L.schl && !positive(3, mn)) return false;
     if (!positive(L.R, rho)) return false;
     std::vector<real> ipv;
@@ -113,7 +112,7 @@ bool accept(SNDDATA& D, const Layout& L, GRIDEDITOR& E, logical& IERR) {
         return true;
     }
     const integer nc = D.NCOMP;
-    GRIDDCSWEEP(D, n, nc);
+    if (!GRIDDCSWEEP(D, n, nc)) return false;
     for (integer i = 1; i <= n; ++i) {
         const std::size_t k = std::size_t(i - 1);
         D.LMASK(i, 1) = mask[k] > 0;

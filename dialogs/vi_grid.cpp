@@ -357,7 +357,7 @@ bool VIEDITOR::accept() {
 
     const integer nc = L.NC;
     D.NCOMP = nc;
-    GRIDDCSWEEP(D, n, nc + 2);
+    if (!GRIDDCSWEEP(D, n, nc + 2)) return false;
     for (integer i = 1; i <= n; ++i) {
         const std::size_t k = std::size_t(i - 1);
         D.LMASK(i, 1) = mask1[k] > 0;

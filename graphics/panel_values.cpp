@@ -139,7 +139,7 @@ real BOTTOMDEPTH(const real* P, const MODEL& M) {
 bool LEQUIVROW(const SOUNDING& S, integer k) {
     const MODEL& M = S.M;
     if (!MODELVALUESOK(M) || M.NPAR < 1) return false;
-    const integer npar = (M.NPROP + 1) * M.NLAYER - 1;
+    const integer npar = NPAROF(M.NLAYER, M.NPROP);
     if (k < 1 || k > 2 * M.NPAR || k > S.EQUIVA.extent1() || S.EQUIVA.extent2() < npar) return false;
     const integer j = (k + 1) / 2;
     return !(j <= M.LFIX.size() && M.LFIX(j));

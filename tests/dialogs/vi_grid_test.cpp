@@ -501,6 +501,7 @@ TEST_F(ViGrid, NewSoundingTypedIn) {
     D.STYPE = SCHLUMBERGER;
     D.NCOMP = 1;
     D.LVI = true;
+    D.NCOL = 1;  // as an MT or TEM sounding before it left it
     const Grid g = grid_of(true, false);
     const logical IERR = run(D, {edit(g, 2, 1, "10"), edit(g, 3, 1, "2"), edit(g, 4, 1, "3"), edit(g, 5, 1, "3"),
                                  edit(g, 2, 2, "20"), edit(g, 3, 2, "2"), edit(g, 5, 2, "4"), edit(g, 6, 2, "0.5"),
@@ -515,6 +516,7 @@ TEST_F(ViGrid, NewSoundingTypedIn) {
     EXPECT_EQ(D.VOLTS(2, 3), 4.0f);
     EXPECT_NEAR(D.VOLTS(2, 1), 0.5 * schlumberger(20, 2), 0.01);
     EXPECT_EQ(D.TIME(2, 2), 2.0f);
+    EXPECT_EQ(D.NCOL, 2) << "MN is stored with AB/2";
     ASSERT_EQ(D.NSET.size(), 1);
     EXPECT_EQ(D.NSET(1), 2);
 }
