@@ -20,6 +20,7 @@
 #include "lib/messages.h"
 #include "lib/strings.h"
 #include "resources/grid_dialog_ids.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -212,19 +213,17 @@ bool GETSETTINGS(SNDDATA& D, integer NSW) {
     return ok;
 }
 
-// Rows 1..LAST(k) of every sweep's columns into the points of D, sized anew.
-void PUTPOINTS(SNDDATA& D, integer NSW, const std::vector<integer>& LAST) {
-    const integer n = D.NPTS;
-    D.TIME.allocate(n, 2, 0.0f);
-    D.VOLTS.allocate(n, 2, 0.0f);
-    D.UVOLTS.allocate(n, 2, 0.0f);  // an OK clears every error bar
-    D.LMASK.allocate(n, 2, logical(false));
+// Rows 1..LAST(k) of every sweep's columns into the points of D, sized anew:
+// one time column, one voltage component. False, with the points as they
+// were, when the arrays cannot be had.
+bool PUTPOINTS(SNDDATA& D, integer NSW, const std::vector<integer>& LAST) {
+    // An OK clears every error bar.
+    if (!DATARESIZE(D, D.NPTS, 1, 1, false)) return false;
     // The forward routine reads one time shift per sweep: keep the shifts the
     // sweeps had.
     RESIZEKEEP(D.TSHIFT, std::max<integer>(NSW, 3), 0.0f);
     // Voltages are fitted in log10, also when the sounding is left after a
     // failed sweep check.
-    D.LOGDAT.allocate(2, logical(false));
     D.LOGDAT(1) = true;
     for (integer k = 1; k <= NSW; ++k) {
         const integer p0 = k > 1 ? D.NSET(k - 1) : 0, m = LAST[std::size_t(k)];
@@ -237,6 +236,7 @@ void PUTPOINTS(SNDDATA& D, integer NSW, const std::vector<integer>& LAST) {
             D.LMASK(p0 + i, 1) = b[std::size_t(i - 1)] > 0;
         }
     }
+    return true;
 }
 
 // OK: true when the editor may close.
@@ -262,7 +262,7 @@ bool ACCEPTTEM(SNDDATA& D, integer NSW, GRIDEDITOR& E, logical& IERR) {
     GRIDGETHEADER(D);
     IERR = D.NPTS <= 0;
     if (IERR) return true;
-    PUTPOINTS(D, NSW, last);
+    if (!PUTPOINTS(D, NSW, last)) return false;
     if (LFRQ_CHK(D)) return false;
     D.NCOMP = 1;
     D.NPANEL = 1;
