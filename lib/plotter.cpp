@@ -319,6 +319,19 @@ real STRINGWIDTH(const real& H, std::string_view TEXT, const real& ANG, const in
     return kit::KitTextWidth(first_n(TEXT, N)) * 0.43f * H;
 }
 
+void TEXTSIZE(const real& H, std::string_view TEXT, const integer& N, const logical& CENTRED, real& W, real& EM) {
+    W = EM = 0;
+    if (N < 1) return;
+    real x, y, h;
+    text_point(0, 0, H, x, y, h);
+    kit::WGrTextFont(kFontFamily, kFontStyle, float(4 * h * (CENTRED ? 0.0114f : 0.0108f)), float(4 * h * 0.04f));
+    kit::KitTextOptions(kit::JustifyLeft, 0.0f);
+    W = kit::KitTextWidth(first_n(TEXT, N)) * kit::KitGraphicsInfo(kit::InfoCharWidth);
+    EM = kit::KitGraphicsInfo(kit::InfoCharHeight);
+    // Back from the page to the caller's units when the pixel factors are on.
+    if (S.LPIXF) W /= S.PIXF1, EM /= S.PIXF2;
+}
+
 void MAKNUM(const real& V, char* TEXT, const integer& L, integer& N) {
     integer given = N;
     integer n = std::min<integer>(N, 9);

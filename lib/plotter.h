@@ -91,6 +91,10 @@ void CENTSYLIMIT(const real& X, const real& Y, const real& H, std::string_view T
                  const integer& N, const real& WMAX);
 // Width of TEXT(1:N) at height H in plot units; 0 for N below 1.
 real STRINGWIDTH(const real& H, std::string_view TEXT, const real& ANG, const integer& N);
+// Width W and character height EM, in plot units, of TEXT(1:N) as SYMBOL and
+// SYMBOR draw it at height H (CENTSY when CENTRED): the kit measures the
+// text in the font it is drawn in. Both 0 for N below 1.
+void TEXTSIZE(const real& H, std::string_view TEXT, const integer& N, const logical& CENTRED, real& W, real& EM);
 
 // V with N decimals (N above 9 taken as 9, below 1 none) into TEXT(1:L),
 // blank-padded; N returns the length of the number, one less when N was

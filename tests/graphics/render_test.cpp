@@ -97,6 +97,8 @@ TEST_F(Render, EveryDataKind) {
         {"tem_central", [] { return tem_sounding(TYPENAMES::CENTRALLOOP); }, [] {}},
         {"tem_coincident", [] { return tem_sounding(TYPENAMES::COINCIDENTLOOP); }, [] { VIEW.LGRIDJM = true; }},
         {"tem_fixed_voltage", [] { return tem_sounding(TYPENAMES::FIXEDLOOP); }, [] { VIEW.LVOLTVIEW = true; }},
+        {"tem_new", new_tem_sounding, [] {}},
+        {"dc_ip_wide", wide_ip_sounding, [] {}},
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);

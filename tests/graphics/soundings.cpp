@@ -207,6 +207,37 @@ SOUNDING tem_sounding(const fstr<20>& type) {
     return S;
 }
 
+SOUNDING new_tem_sounding() {
+    SOUNDING S;
+    S.SNAME = "New TEM Data";
+    S.STYPE = TYPENAMES::CENTRALLOOP;
+    S.LUNIT = UNITLABELS::METERS;
+    S.VUNIT = UNITLABELS::NVAM2;
+    S.NPANEL = 1;
+    S.LOOPX = S.LOOPY = 100;
+    shape(S, 6, 1, 1, 1);
+    S.NSET(1) = 6;
+    S.KCALC(1) = 2;
+    S.FREQ(1) = 0.2f;
+    S.AREA(1) = 100;
+    S.AMPS(1) = 1;
+    const real volts[6] = {50000, 3000, 100, 3, 0.1f, 0.001f};
+    for (integer i = 1; i <= 6; ++i) {
+        S.TIME(i, 1) = real(std::pow(10.0, i - 3));
+        S.VOLTS(i, 1) = volts[i - 1];
+    }
+    S.M = default_sounding().M;
+    return S;
+}
+
+SOUNDING wide_ip_sounding() {
+    SOUNDING S = dcip_sounding();
+    S.M.PAR(3) = 7000;
+    const real ip[4] = {1.6f, 2.2f, 3.4f, 2.9f};
+    for (integer j = 1; j <= 4; ++j) S.M.PAR(4 + j) = ip[j - 1];
+    return S;
+}
+
 void interpret_default(SOUNDING& S, SOUNDING& SM) {
     S = default_sounding();
     SM = SOUNDING{};

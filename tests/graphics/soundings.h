@@ -213,6 +213,14 @@ SOUNDING mt_sounding();
 // apparent-resistivity curve, with its synthetics.
 SOUNDING tem_sounding(const fstr<20>& type);
 
+// A central-loop TEM sounding as the New command leaves it: six readings a
+// decade apart from 0.01 ms to 1000 ms, and the start-up model.
+SOUNDING new_tem_sounding();
+
+// The DC/IP sounding with a model whose resistivity axis ends at 10^4,
+// right where the IP panel's axis starts at 1.5.
+SOUNDING wide_ip_sounding();
+
 // The default sounding as a user leaves it after an evening's work: the
 // layered model inverted (with the system's DC routine) and its equivalence
 // analysed, and a smooth model of fourteen layers of fixed thickness inverted

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "draw_recording.h"
+#include "text_boxes.h"
 
 namespace qv {
 namespace {
@@ -119,7 +120,7 @@ TEST_F(Axes, LogXAxisLabelsPlainOrInPowerForm) {
     GNFRAME P = testing::make_frame(2, 2, 0, 0, -6, 1, 2, 0, 1, 5);
     P.LXAXIS = true;
     GNGRID(P);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"-6", "10", "-5", "10", "-4", "10"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"10", "-6", "10", "-5", "10", "-4"}));
     // Minor ticks at 2..9 of each decade.
     int minor = 0;
     for (const auto& l : lines())
@@ -138,8 +139,99 @@ TEST_F(Axes, LogYAxisLabels) {
     P.LYAXIS = true;
     P.LYAXIS2 = true;
     GNGRID(P);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"4", "10", "5", "10", "6", "10", "4", "10", "5", "10", "6", "10"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"10", "4", "10", "5", "10", "6", "10", "4", "10", "5", "10", "6"}));
     EXPECT_GT(P.XRIGHT, 2.0f);
+}
+
+// Frames whose numbers crowd: many decades or divisions on a short axis,
+// the way data and model panels get them. No two numbers may meet, and the
+// axis keeps more than one number.
+TEST_F(Axes, NumbersOfCrowdedAxesNeverMeet) {
+    struct Case {
+        const char* what;
+        GNFRAME G;
+        bool x, y, y2;
+        unsigned least;  // numbers that must remain
+    };
+    const Case cases[] = {
+        // A TEM data panel: times from 0.001 ms to 10^4 ms over 5 units.
+        {"time axis 1e-3..1e4", testing::make_frame(5.0f / 7, 7, 0, 0, -3, 1, 6, 0, 0, -1), true, false, false, 2},
+        {"log x 1e-3..1e3 on 1.25", testing::make_frame(1.25f / 6, 6, 0, 0, -3, 1, 6, 0, 0, 0), true, false, false, 2},
+        {"log x 1e1..1e4 on 1.25", testing::make_frame(1.25f / 3, 3, 0, 0, 1, 1, 6, 0, 0, 0), true, false, false, 2},
+        {"log x 1e2..1e9 on 2.5", testing::make_frame(2.5f / 7, 7, 0, 0, 2, 1, 6, 0, 0, 0), true, false, false, 2},
+        // A depth axis running down from 0.01 to 1000 in a low panel.
+        {"depth 1e-2..1e3 on 2", testing::make_frame(1.25f, 1, 0, 0, 1, -0.4f, 5, 0, 0, -2), false, true, false, 2},
+        {"log y 1e2..1e10 on 2, both sides", testing::make_frame(1, 2, 0, 1, 5, 0.25f, 8, 0, 0, 2), false, true,
+         true, 4},
+        {"linear y 0..15 on 2", testing::make_frame(1, 2, 0, 1, 5, 2.0f / 15, 15, 0, 1, 1), false, true, false, 2},
+        {"linear x 1000..21000 on 1.5", testing::make_frame(0.15f, 10, 1000, 2000, 1, 1, 2, 0, 1, 5), true, false,
+         false, 2},
+        // Many geometric ticks alternate, and an odd step labels the first alone.
+        {"geometric x 1..2^12 on 3", testing::make_frame(0.25f, 12, 1, 2, 0, 1, 2, 0, 1, 5), true, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec.reset();
+        GNFRAME G = c.G;
+        G.LXAXIS = c.x, G.LYAXIS = c.y, G.LYAXIS2 = c.y2;
+        G.LTICKMAX = true;
+        G.TICKMAX = 0.16f;
+        PLOTXY(2, 2, -3);
+        GNGRID(G);
+        EXPECT_EQ(testing::colliding_texts(rec), "");
+        EXPECT_GE(texts().size(), c.least);
+    }
+}
+
+// Two model panels side by side, as the resistivity and IP panels are laid
+// out: the last number of the left panel and the first of the right one sit
+// at the same x and must keep apart.
+TEST_F(Axes, PanelsSideBySideKeepTheirNumbersApart) {
+    struct Case {
+        const char* what;
+        GNFRAME left, right;
+    } cases[] = {
+        {"10..10^4 beside 1.5..3", testing::make_frame(1.25f / 3, 3, 0, 0, 1, -1.5f, 4, 0, 0, 0),
+         testing::make_frame(1.25f / 3, 3, 1.5f, 0.5f, 5, -1.5f, 4, 0, 0, 0)},
+        {"10..1000 beside 0..15", testing::make_frame(1.25f / 2, 2, 0, 0, 1, -1.5f, 4, 0, 0, 0),
+         testing::make_frame(1.25f / 3, 3, 0, 5, 5, -1.5f, 4, 0, 0, 0)},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec.reset();
+        real x = 7.25f;
+        for (GNFRAME* G : {&c.left, &c.right}) {
+            G->LXAXIS = true;
+            G->LYAXIS = G == &c.left;
+            G->LTICKMAX = true;
+            G->TICKMAX = 0.16f;
+            PLOTXY(x, 7.25f, -3);
+            GNGRID(*G);
+            x += 1.25f;
+        }
+        EXPECT_EQ(testing::colliding_texts(rec), "");
+    }
+}
+
+// A power of ten is one number: the exponent small and raised right beside
+// its "10", the pair centred on its tick between the ends of the axis.
+TEST_F(Axes, PowersOfTenReadAsOneNumber) {
+    GNFRAME G = testing::make_frame(2, 2, 0, 0, -6, 1.5f, 2, 0, 0, 4);
+    G.LXAXIS = G.LYAXIS = G.LYAXIS2 = true;
+    GNGRID(G);
+    const auto powers = testing::powers_of_ten(rec);
+    ASSERT_EQ(powers.size(), 9u);
+    for (const auto& [base, exp] : powers) EXPECT_EQ(testing::power_misplaced(base, exp), "");
+    EXPECT_EQ(testing::colliding_texts(rec), "");
+    for (const auto& [base, exp] : powers) {
+        const float left = base.x1, right = exp.x2, low = base.y1, high = exp.y2;
+        if (exp.text == "-5") {
+            EXPECT_NEAR((left + right) / 2, 2.0f, 0.01f) << "centred under the tick at 2";
+        }
+        if (exp.text == "5") {
+            EXPECT_NEAR((low + high) / 2, 1.5f, 0.01f) << "centred beside the tick at 1.5";
+        }
+    }
 }
 
 TEST_F(Axes, SmallLinearNumbersGetTheMilliSuffix) {

@@ -7,6 +7,7 @@
 
 #include "draw_recording.h"
 #include "kit/draw_canvas.h"
+#include "text_boxes.h"
 
 namespace qv {
 namespace {
@@ -246,6 +247,34 @@ TEST_F(Plotter, StringwidthScalesTheKitWidthByTheHeight) {
     EXPECT_NEAR(w1, kit::KitTextWidth("1000") * 0.43f * 0.1f, 1e-6f);
     EXPECT_LT(STRINGWIDTH(0.1f, "1", 0, 1), w1);
     EXPECT_EQ(STRINGWIDTH(0.1f, "1000", 0, 0), 0);
+}
+
+// The size a text is measured at is the size it is drawn at: left- and
+// right-aligned texts and centred ones (a wider font), at two heights.
+TEST_F(Plotter, TextsizeMeasuresTheTextAsItIsDrawn) {
+    for (real h : {0.16f, 0.4f}) {
+        rec.reset();
+        SYMBOL(1, 1, h, "10-12", 0, 5);
+        SYMBOR(1, 1, h, "0.001", 0, 5);
+        CENTSY(1, 1, h, "1000", 0, 4);
+        const std::vector<testing::TextBox> drawn = testing::text_boxes(rec);
+        ASSERT_EQ(drawn.size(), 3u);
+        const auto prims = rec.texts();
+        struct Case {
+            std::string_view text;
+            bool centred;
+        } cases[] = {{"10-12", false}, {"0.001", false}, {"1000", true}};
+        for (int k = 0; k < 3; ++k) {
+            real w = -1, em = -1;
+            TEXTSIZE(h, cases[k].text, integer(cases[k].text.size()), cases[k].centred, w, em);
+            EXPECT_NEAR(w, drawn[std::size_t(k)].width(), 1e-5f) << cases[k].text << " at " << h;
+            EXPECT_NEAR(em, prims[std::size_t(k)].font.char_height, 1e-6f) << cases[k].text << " at " << h;
+        }
+    }
+    real w = -1, em = -1;
+    TEXTSIZE(0.2f, "10", 0, false, w, em);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(em, 0);
 }
 
 TEST_F(Plotter, NumberDrawsTheFormattedValue) {
