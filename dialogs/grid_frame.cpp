@@ -22,15 +22,17 @@ namespace qv {
 
 GRIDEDITORSTATE GRIDEDITORS;
 
+// A count ends at a value that is 0 or negative (below 0 for KOUNTVALUESLT).
+// A value that is not a number is neither, so it does not end the count.
 integer KOUNTVALUES(const real* A, integer N) {
     integer k = 0;
-    while (k < N && A[k] > 0.0f) ++k;
+    while (k < N && !(A[k] <= 0.0f)) ++k;
     return k;
 }
 
 integer KOUNTVALUESLT(const real* A, integer N) {
     integer k = 0;
-    while (k < N && A[k] >= 0.0f) ++k;
+    while (k < N && !(A[k] < 0.0f)) ++k;
     return k;
 }
 

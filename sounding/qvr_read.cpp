@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
-#include <set>
+#include <map>
+#include <new>
 #include <string>
 
 #include "lib/binfile.h"
@@ -71,17 +72,26 @@ private:
         IADVFIL(h_, 0, p);
         return p;
     }
-    // AT: the position to name, when it is not the current one.
-    Step read_error(int64_t at = -1) {
-        WINMSG("READ ERROR OR END OF FILE AT BYTE " + qvr::pos8(at >= 0 ? at : pos()) + "\r\nWHILE READING " +
-               std::string(tag_.view()));
+    // Every failure names its cause, a byte position and a record tag in the
+    // same two lines; MORE, when given, says on a third line what was wrong.
+    Step fail(const std::string& cause, int64_t at, std::string_view tag, const std::string& more = "") {
+        std::string text = cause + " AT BYTE " + qvr::pos8(at) + "\r\nWHILE READING " + std::string(tag);
+        if (!more.empty()) text += "\r\n" + more;
+        WINMSG(text);
         return Step::failed;
     }
-    Step alloc_error() {
-        WINMSG("UNABLE TO ALLOCATE ARRAYS AT BYTE " + qvr::pos8(pos()) + "\r\nWHILE READING " +
-               std::string(tag_.view()));
-        return Step::failed;
-    }
+    // A read or skip that stopped short: the file ends early (or cannot be
+    // read). AT: the position to name, when it is not the current one.
+    Step read_error(int64_t at = -1) { return fail("READ ERROR OR END OF FILE", at >= 0 ? at : pos(), tag_.view()); }
+    // Memory for arrays that the file can fill was not to be had.
+    Step alloc_error() { return fail("UNABLE TO ALLOCATE ARRAYS", pos(), tag_.view()); }
+    // The current record contradicts itself or the file: named at the byte
+    // where its head begins.
+    Step damaged(const std::string& what) { return fail("DAMAGED FILE", start_, tag_.view(), what); }
+    Step repeated() { return damaged("THE FILE HOLDS A SECOND " + tag_.trimmed() + " RECORD"); }
+    Step beyond_file(int64_t need);
+    Step sizes(int64_t filled, int64_t largest);
+    Step needs(const char* head);
     bool skip(int64_t bytes) {
         if (bytes <= 0) return true;
         integer np = 0;
@@ -102,12 +112,7 @@ private:
     // Bytes of the file after the current position; a very large number when
     // the length cannot be told.
     int64_t remaining() const { return filelen_ < 0 ? INT64_MAX : int64_t(filelen_) - pos(); }
-    // An allocation of this many 4-byte elements is paid for by the file: the
-    // records that fill it must fit in what is left of the file.
-    bool affordable(int64_t elements) const {
-        return elements >= 0 && elements <= MAXARRAYELEMENTS && elements * 4 <= remaining();
-    }
-    bool first_time() { return seen_.insert(std::string(tag_.view())).second; }
+    bool first_time() { return seen_.emplace(std::string(tag_.view()), start_).second; }
 
     Step warn_unknown();
     Step head_version_check();
@@ -117,17 +122,24 @@ private:
     Step result_array(A& a);
     Step equiva(SOUNDING& R);
     Step shifts();
-    bool results_record(SOUNDING& R, const qvr::RESULTTAGS& tags, const std::string& t, Step& s);
+    bool results_record(SOUNDING& R, const qvr::RESULTTAGS& tags, const char* modelhead, const std::string& t,
+                        Step& s);
+    Step missing(const char* head);
 
     const integer& h_;
     const fstr<256>& path_;
     fstr<8> tag_;
     fstr<8> last_ = fstr<8>("NOTHING ");
     integer version_ = 0, reserved_ = 0, n_ = 0;
+    integer start_ = 0;  // where the current record's head begins
     integer filelen_ = -1;
     int warnings_ = 0;
     bool skipped_ = false;  // the current record was skipped as a newer version
-    std::set<std::string> seen_;
+    std::map<std::string, integer> seen_;  // records read, and where the first of each began
+    struct Newer {
+        integer at, version;
+    };
+    std::map<std::string, Newer> newer_;  // head records skipped as a newer version
     bool have_data_ = false, have_model_ = false;
 
     SOUNDING NS, NSM;
@@ -145,8 +157,47 @@ Reader::Step Reader::warn_unknown() {
 Reader::Step Reader::head_version_check() {
     if (version_ == 1) return Step::done;
     skipped_ = true;
+    newer_.emplace(std::string(tag_.view()), Newer{start_, version_});
     if (warnings_++ < MAXWARNINGS) WINMSG("SKIPPING NEW VERSION: " + shown(tag_));
     return skip(n_) ? Step::next : read_error();
+}
+
+// Counts that need FILLED 4-byte values from the records still to come, and
+// arrays of up to LARGEST elements: Step::done when both can be had.
+Reader::Step Reader::sizes(int64_t filled, int64_t largest) {
+    if (filled * 4 > remaining()) return beyond_file(filled * 4);
+    if (largest > MAXARRAYELEMENTS) return alloc_error();
+    return Step::done;
+}
+
+// Counts that need more bytes than the file still holds. Either the file was
+// cut short, and reading on would run into its end (the message is then the
+// one for that), or the file is whole and the counts themselves are wrong:
+// the record heads that follow tell which.
+Reader::Step Reader::beyond_file(int64_t need) {
+    const int64_t left = remaining();
+    const fstr<8> counted = tag_;
+    for (;;) {
+        integer words[3];
+        if (IREDFIL(h_, tag_, 8) != 0 || JREDFIL(h_, words, 12) != 0) return read_error();
+        if (tag_ == "ENDFILE " || words[2] < 0) break;
+        if (int64_t(words[2]) > remaining()) return read_error(filelen_);
+        if (!skip(words[2])) return read_error();
+    }
+    tag_ = counted;
+    return damaged("ITS COUNTS NEED " + std::to_string(need) + " BYTES, BUT ONLY " + std::to_string(left) +
+                   " FOLLOW");
+}
+
+// An array record goes into the arrays that HEAD sized. After a HEAD of a
+// newer version it is skipped with it; before HEAD it has nowhere to go.
+Reader::Step Reader::needs(const char* head) {
+    if (seen_.count(head)) return Step::done;
+    if (newer_.count(head)) {
+        skipped_ = true;
+        return skip(n_) ? Step::next : read_error();
+    }
+    return fail("RECORD OUT OF ORDER", start_, tag_.view(), tag_.trimmed() + " MUST COME AFTER " + head);
 }
 
 Reader::Step Reader::data_head() {
@@ -154,7 +205,7 @@ Reader::Step Reader::data_head() {
     NS.ISHIFTMATCH = 1;
     NS.ISHIFTMODE = 2;
     if (Step s = head_version_check(); s != Step::done) return s;
-    if (!first_time()) return read_error();
+    if (!first_time()) return repeated();
     NS.NPANEL = 1;
     if (!read_into(&NS.head(), qvr::DATAHEADBYTES)) return read_error();
 
@@ -172,9 +223,15 @@ Reader::Step Reader::data_head() {
         case DATAKIND::DC: ok = ok && ncol <= 2; break;
         case DATAKIND::OTHER: break;
     }
-    if (!ok) return read_error();
+    if (!ok)
+        return damaged("ITS COUNTS (NCOMP " + std::to_string(ncomp) + ", NPTS " + std::to_string(npts) + ", NCOL " +
+                       std::to_string(ncol) + ", NSWEEP " + std::to_string(nsweep) + ", NSHIFT " +
+                       std::to_string(NS.NSHIFT) + ") DO NOT FIT EACH OTHER OR THE DATA TYPE");
+    const integer nv = NS.LVI ? ncomp + 2 : ncomp;
     // TIME and VOLTS follow in the file, so their counts cannot exceed it.
-    if (!affordable(int64_t(npts) * (ncol + ncomp)) || !affordable(int64_t(nsweep))) return alloc_error();
+    const int64_t filled = int64_t(npts) * (ncol + ncomp);
+    if (Step s = sizes(filled, std::max(filled, int64_t(npts) * nv)); s != Step::done) return s;
+    if (Step s = sizes(nsweep, nsweep); s != Step::done) return s;
     // The flag's stored word is kept as it was read.
     const logical lvi = NS.LVI;
     if (!DATARESIZE(NS, npts, ncol, ncomp, lvi) || !SWEEPRESIZE(NS, nsweep) || !SYNTHRESIZE(NS, NS) ||
@@ -188,10 +245,16 @@ Reader::Step Reader::data_head() {
 
 Reader::Step Reader::model_head(SOUNDING& R, bool is_s) {
     if (Step s = head_version_check(); s != Step::done) return s;
-    if (!first_time()) return read_error();
+    if (!first_time()) return repeated();
     MODEL& M = R.M;
     if (!read_into(&M.head(), 32)) return read_error();
-    if (M.NPAR < 0 || M.NLAYER < 0 || M.NPROP < 0) return read_error();
+    const integer stored_nlayer = M.NLAYER;
+    auto unlayered = [&] {
+        return damaged("ITS COUNTS (NLAYER " + std::to_string(stored_nlayer) + ", NPROP " +
+                       std::to_string(M.NPROP) + ", NPAR " + std::to_string(M.NPAR) +
+                       ") DO NOT DESCRIBE A LAYERED MODEL");
+    };
+    if (M.NPAR < 0 || M.NLAYER < 0 || M.NPROP < 0) return unlayered();
     // More layers than the parameters can describe: keep those they describe.
     const integer fit = integer((int64_t(M.NPAR) + 1) / (int64_t(M.NPROP) + 1));
     if (M.NLAYER > fit) M.NLAYER = fit;
@@ -199,9 +262,9 @@ Reader::Step Reader::model_head(SOUNDING& R, bool is_s) {
     // layered estimate writes a Grounding Impedance model with its maximum).
     const integer layered = NPAROF(M.NLAYER, M.NPROP);
     if (M.NPAR >= 1 && (layered < 1 || (M.NPAR != layered && M.NPAR != layered + NEXTRAPAR(NS.STYPE))))
-        return read_error();
+        return unlayered();
     // The five parameter records follow whenever there are parameters.
-    if (!affordable(int64_t(M.NPAR) * 5)) return alloc_error();
+    if (Step s = sizes(int64_t(M.NPAR) * 5, M.NPAR); s != Step::done) return s;
     if (M.NPAR >= 1 && !MODELRESIZE(M, M.NLAYER, M.NPROP, M.NPAR - layered)) return alloc_error();
     if (is_s) have_model_ = true;
     return Step::next;
@@ -209,13 +272,13 @@ Reader::Step Reader::model_head(SOUNDING& R, bool is_s) {
 
 template <typename A>
 Reader::Step Reader::result_array(A& a) {
-    if (!first_time()) return read_error();
+    if (!first_time()) return repeated();
     a.allocate(n_ / 4);
     return read_array(a) ? Step::next : read_error();
 }
 
 Reader::Step Reader::equiva(SOUNDING& R) {
-    if (!first_time()) return read_error();
+    if (!first_time()) return repeated();
     // Its extents come from the model header; allocated only when the payload
     // holds them all, so a header that disagrees costs nothing. Without it the
     // equivalence results do not count as valid (see commit).
@@ -229,7 +292,7 @@ Reader::Step Reader::equiva(SOUNDING& R) {
 }
 
 Reader::Step Reader::shifts() {
-    if (!first_time()) return read_error();
+    if (!first_time()) return repeated();
     NS.NSHIFT = n_ / 8;
     NS.SHIFTFAC.allocate(NS.NSHIFT);
     NS.SHIFTNPT.allocate(NS.NSHIFT);
@@ -245,17 +308,25 @@ Reader::Step Reader::shifts() {
     return Step::next;
 }
 
-// The synthetics, model arrays and results of S or SM; false when T is none of their tags.
-bool Reader::results_record(SOUNDING& R, const qvr::RESULTTAGS& tags, const std::string& t, Step& s) {
-    auto fill = [&](auto& a) { return read_array(a) ? Step::next : read_error(); };
-    if (t == tags.SVOLT) s = fill(R.SVOLT);
-    else if (t == tags.PAR) s = fill(R.M.PAR);
-    else if (t == tags.PARU) s = fill(R.M.PARU);
-    else if (t == tags.PARD) s = fill(R.M.PARD);
-    else if (t == tags.LMTP) s = fill(R.M.LMTP);
-    else if (t == tags.LFIX) s = fill(R.M.LFIX);
+// The synthetics, model arrays and results of S or SM, whose model header is
+// MODELHEAD; false when T is none of their tags.
+bool Reader::results_record(SOUNDING& R, const qvr::RESULTTAGS& tags, const char* modelhead, const std::string& t,
+                            Step& s) {
+    auto fill = [&](auto& a, const char* head) {
+        if (Step n = needs(head); n != Step::done) return n;
+        return read_array(a) ? Step::next : read_error();
+    };
+    if (t == tags.SVOLT) s = fill(R.SVOLT, "DATAHEAD");
+    else if (t == tags.PAR) s = fill(R.M.PAR, modelhead);
+    else if (t == tags.PARU) s = fill(R.M.PARU, modelhead);
+    else if (t == tags.PARD) s = fill(R.M.PARD, modelhead);
+    else if (t == tags.LMTP) s = fill(R.M.LMTP, modelhead);
+    else if (t == tags.LFIX) s = fill(R.M.LFIX, modelhead);
     else if (t == tags.RESOLV) s = result_array(R.RESOLV);
-    else if (t == tags.EQUIVA) s = equiva(R);
+    else if (t == tags.EQUIVA) {
+        s = needs(modelhead);
+        if (s == Step::done) s = equiva(R);
+    }
     else if (t == tags.PARMIN) s = result_array(R.PARMIN);
     else if (t == tags.PARMAX) s = result_array(R.PARMAX);
     else if (t == tags.ERER) s = result_array(R.ERER);
@@ -267,6 +338,7 @@ bool Reader::results_record(SOUNDING& R, const qvr::RESULTTAGS& tags, const std:
 
 Reader::Step Reader::record() {
     skipped_ = false;
+    start_ = pos();
     if (IREDFIL(h_, tag_, 8) != 0) return read_error();
     integer words[3];
     if (JREDFIL(h_, words, 12) != 0) return read_error();
@@ -276,13 +348,16 @@ Reader::Step Reader::record() {
     if (tag_ == "ENDFILE ") return commit();
     // A negative length is garbage; one past the end of the file is a file cut
     // short, and the read of it would stop at the end.
-    if (n_ < 0) return read_error();
+    if (n_ < 0) return damaged("ITS LENGTH IS " + std::to_string(n_) + " BYTES");
     if (int64_t(n_) > remaining()) return read_error(filelen_);
 
     const std::string t(tag_.view());
     Step s = Step::next;
     auto plain = [&](void* p, int64_t size) { return read_into(p, size) ? Step::next : read_error(); };
-    auto arr = [&](auto& a, int64_t offset = 0) { return read_array(*a, offset) ? Step::next : read_error(); };
+    auto arr = [&](auto& a, int64_t offset = 0) {
+        if (Step n = needs("DATAHEAD"); n != Step::done) return n;
+        return read_array(*a, offset) ? Step::next : read_error();
+    };
 
     if (t == "DATAHEAD") s = data_head();
     else if (t == "LAYRHEAD" || t == "SMOOHEAD") {
@@ -315,10 +390,14 @@ Reader::Step Reader::record() {
     else if (t == "SHIFTS  ") s = shifts();
     else if (t == "LMASK   ") s = arr(NS.LMASK);
     else if (t == "UVOLTS  ") s = arr(NS.UVOLTS);
-    else if (!results_record(NS, qvr::STAGS, t, s) && !results_record(NSM, qvr::SMTAGS, t, s))
+    else if (!results_record(NS, qvr::STAGS, "MODLHEAD", t, s) &&
+             !results_record(NSM, qvr::SMTAGS, "SMOOMODL", t, s))
         return warn_unknown();
 
-    if (s == Step::next && !skipped_) last_ = tag_;
+    if (s == Step::next && !skipped_) {
+        last_ = tag_;
+        seen_.emplace(t, start_);
+    }
     return s;
 }
 
@@ -333,15 +412,19 @@ void check_results(SOUNDING& R) {
         R.LBOUNDS = false;
 }
 
+// A head record the sounding cannot do without did not come before the end:
+// it was of a newer version, or it is not there at all.
+Reader::Step Reader::missing(const char* head) {
+    if (auto it = newer_.find(head); it != newer_.end())
+        return fail("CANNOT READ A NEWER VERSION", it->second.at, head,
+                    "THE FILE HOLDS VERSION " + std::to_string(it->second.version) +
+                        " OF THIS RECORD; THIS PROGRAM READS VERSION 1");
+    return damaged(std::string("THE FILE HAS NO ") + head + " RECORD");
+}
+
 Reader::Step Reader::commit() {
-    if (!have_data_) {
-        tag_ = "DATAHEAD";
-        return read_error();
-    }
-    if (!have_model_) {
-        tag_ = "MODLHEAD";
-        return read_error();
-    }
+    if (!have_data_) return missing("DATAHEAD");
+    if (!have_model_) return missing("MODLHEAD");
     // A stored shift count without its record: the count follows the arrays.
     if (NS.NSHIFT != NS.SHIFTFAC.size()) NS.NSHIFT = NS.SHIFTFAC.size();
     // Indices into the points must lie among the points.
@@ -350,14 +433,13 @@ Reader::Step Reader::commit() {
             if (v < 0 || v > NS.NPTS) return false;
         return true;
     };
-    if (!in_points(*NS.NSET)) {
-        tag_ = "NSET    ";
-        return read_error();
-    }
-    if (!in_points(*NS.SHIFTNPT)) {
-        tag_ = "SHIFTS  ";
-        return read_error();
-    }
+    auto outside = [&](const char* tag) {
+        auto it = seen_.find(tag);
+        return fail("DAMAGED FILE", it != seen_.end() ? it->second : start_, tag,
+                    "ITS VALUES LIE OUTSIDE 0 TO " + std::to_string(NS.NPTS) + ", THE POINTS OF THE SOUNDING");
+    };
+    if (!in_points(*NS.NSET)) return outside("NSET    ");
+    if (!in_points(*NS.SHIFTNPT)) return outside("SHIFTS  ");
     check_results(NS);
     check_results(NSM);
     COPYDATAPART(NSM, NS);
@@ -385,7 +467,12 @@ bool Reader::run(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     }
 
     for (;;) {
-        Step s = record();
+        Step s;
+        try {
+            s = record();
+        } catch (const std::bad_alloc&) {
+            s = alloc_error();
+        }
         if (s == Step::failed) return false;
         if (s == Step::done) break;
     }

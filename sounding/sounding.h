@@ -47,11 +47,13 @@ static_assert(offsetof(CTRLHEAD, LERRBAR) == 32);
 
 // The scalars of the data part (stored as "DATAHEAD"). The words and texts that
 // only the database converter and the MT readers fill are kept and written back
-// unchanged; they are zero in a sounding built in memory.
+// unchanged; they are zero in a sounding built in memory. Every text is zero
+// bytes until a builder fills it (blank-padded), so a label that no builder
+// sets, such as a resistivity sounding's TEM voltage unit, is stored as zeros.
 struct DATAHEAD {
-    fstr<24> SNAME;            // sounding name; base name of its .QVR file
-    fstr<20> STYPE;            // type name, one of TYPENAMES
-    fstr<20> SINSTR;           // instrument name
+    fstr<24> SNAME = zero_text<24>();  // sounding name; base name of its .QVR file
+    fstr<20> STYPE = zero_text<20>();  // type name, one of TYPENAMES
+    fstr<20> SINSTR = zero_text<20>();  // instrument name
     integer NCOMP = 0;         // data components per point, 1 or 2
     integer NPTS = 0;          // data points
     integer NCOL = 0;          // abscissa columns of TIME
@@ -71,15 +73,15 @@ struct DATAHEAD {
     logical LVI;               // DC data held as voltage and current too: VOLTS has NCOMP+2 columns
     logical LMASKON;           // the point mask LMASK is in force
     integer NSHIFT = 0;        // Schlumberger segment shifts
-    fstr<10> RUNIT;            // resistivity unit label
-    fstr<10> LUNIT;            // length unit label
+    fstr<10> RUNIT = zero_text<10>();  // resistivity unit label
+    fstr<10> LUNIT = zero_text<10>();  // length unit label
     integer ISNDVAR = 0;       // MaxMin: what varies (1 frequency, 2 spacing, 3 height); EM conductivity: dipole modes
     integer NPANEL = 0;        // data panels, 1 or 2
     fstr<32> MTREF = zero_text<32>();  // MT reference (coordinate) text
     fstr<16> MTROT = zero_text<16>();  // MT rotation (angle) text
     real STATSHIFT = 0;        // static shift of an EMI file
-    fstr<10> IPUNIT;           // IP unit label
-    fstr<10> VUNIT;            // TEM voltage unit label
+    fstr<10> IPUNIT = zero_text<10>();  // IP unit label
+    fstr<10> VUNIT = zero_text<10>();  // TEM voltage unit label
     integer IDATE = 0;         // date of the sounding
     real TOFDAY = 0;           // time of day
     real MTFACTOR = 0;         // converter's MT factor

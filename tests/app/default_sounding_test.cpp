@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/default_sounding.h"
+#include "lib/binfile.h"
+#include "lib/gnframe.h"
+#include "sounding/qvrfile.h"
+#include "tests/kit/temp_folder.h"
 
 namespace {
 
@@ -73,6 +80,49 @@ TEST(DefaultSounding, ReadingsAgreeWithTheSchlumbergerFormula) {
     EXPECT_EQ(S.TIME(10, 2), 7.6f);
     EXPECT_EQ(S.TIME(16, 2), 30.3f);
     EXPECT_EQ(S.TIME(20, 2), 90.9f);
+}
+
+// The texts of the stored data header: the labels the default sounding has,
+// blank-padded, and zero bytes for the labels it has none of (it holds no IP
+// and no TEM data), as for any text no builder filled.
+TEST(DefaultSounding, StoredTextsAreItsLabelsAndZerosWhereItHasNone) {
+    SOUNDING S, SM;
+    DEFAULTSOUNDING(S);
+    COPYDATAPART(SM, S);
+    SM.M.NPROP = 1;
+    SM.M.LOCCAM = true;
+    SM.SVOLT.allocate(S.NPTS, S.NCOMP, 0.0f);
+    TempFolder dir;
+    const fstr<256> path("Default Data.QVR");
+    const integer h = MAKEFIL(path.trimmed());
+    ASSERT_GE(h, 0);
+    GNFRAME2 dataframe, modelframe;
+    STOPREC stop;
+    logical modondat;
+    fstr<24> savedname;
+    const bool written = WRITEQVR(h, S, SM, dataframe, modelframe, stop, modondat, path, savedname);
+    ICLSFIL(h);
+    ASSERT_TRUE(written);
+    std::ifstream in(path.trimmed(), std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(file.substr(8, 8), "DATAHEAD");
+    const std::string head = file.substr(28, 340);
+
+    struct Field {
+        const char* name;
+        std::size_t at;
+        std::string stored;
+    };
+    const Field fields[] = {
+        {"SNAME", 0, "Default Data            "},
+        {"STYPE", 24, "Schlumberger Array  "},
+        {"SINSTR", 44, "KVT Cables          "},
+        {"RUNIT", 184, "(ohm-m)   "},
+        {"LUNIT", 194, "(meters)  "},
+        {"IPUNIT", 264, std::string(10, '\0')},
+        {"VUNIT", 274, std::string(10, '\0')},
+    };
+    for (const Field& f : fields) EXPECT_EQ(head.substr(f.at, f.stored.size()), f.stored) << f.name;
 }
 
 }  // namespace

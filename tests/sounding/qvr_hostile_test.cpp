@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "lib/graph_frame.h"
@@ -50,6 +51,48 @@ void insert_before(std::string& b, const std::string& tag, const std::string& re
             return;
         }
 }
+
+// Where the head of the first record TAG begins; where its payload begins.
+std::size_t head_of(const std::string& b, const std::string& tag) {
+    for (const Rec& r : list_records(b))
+        if (r.tag == tag) return r.offset;
+    ADD_FAILURE() << "no record " << tag;
+    return 0;
+}
+std::size_t payload_of(const std::string& b, const std::string& tag) { return head_of(b, tag) + 20; }
+std::size_t end_of(const std::string& b, const std::string& tag) {
+    for (const Rec& r : list_records(b))
+        if (r.tag == tag) return r.offset + 20 + std::size_t(r.length);
+    ADD_FAILURE() << "no record " << tag;
+    return 0;
+}
+// Moves the first record TAG to just before the first record BEFORE.
+void move_before(std::string& b, const std::string& tag, const std::string& before) {
+    for (const Rec& r : list_records(b))
+        if (r.tag == tag) {
+            std::string rec = b.substr(r.offset, 20 + std::size_t(r.length));
+            b.erase(r.offset, rec.size());
+            b.insert(head_of(b, before), rec);
+            return;
+        }
+}
+void set_version(std::string& b, const std::string& tag, int32_t v) {
+    std::memcpy(b.data() + head_of(b, tag) + 8, &v, 4);
+}
+
+std::string at8(std::size_t v) {
+    std::string s = std::to_string(v);
+    return std::string(8 - s.size(), ' ') + s;
+}
+// The messages a failed read ends with.
+std::string read_error(std::size_t at, const std::string& tag) {
+    return "READ ERROR OR END OF FILE AT BYTE " + at8(at) + "\r\nWHILE READING " + tag;
+}
+std::string damaged(std::size_t at, const std::string& tag, const std::string& what) {
+    return "DAMAGED FILE AT BYTE " + at8(at) + "\r\nWHILE READING " + tag + "\r\n" + what;
+}
+// The record in which a file cut at its last byte ends (its head whole).
+std::string last_tag(const std::string& b) { return list_records(b).back().tag; }
 
 // What every later routine relies on after a read that succeeded: arrays hold
 // what the counts say, indices point among the points, results flagged valid
@@ -130,49 +173,49 @@ TEST_F(QvrHostile, BrokenCountsAndLengthsGiveTheirMessage) {
     };
     const Case cases[] = {
         {"negative record length", [](std::string& b) { patch_len(b, "VOLTS   ", -4); },
-         "READ ERROR OR END OF FILE AT BYTE "},
+         "DAMAGED FILE AT BYTE "},
         {"record length past the end", [](std::string& b) { patch_len(b, "LMASK   ", 1 << 30); },
          "READ ERROR OR END OF FILE AT BYTE "},
         {"negative point count", [](std::string& b) { patch_i(b, "DATAHEAD", 68, -3); },
-         "READ ERROR OR END OF FILE AT BYTE "},
+         "DAMAGED FILE AT BYTE "},
         {"point count beyond the file", [](std::string& b) { patch_i(b, "DATAHEAD", 68, 1 << 29); },
-         "UNABLE TO ALLOCATE ARRAYS AT BYTE "},
+         "DAMAGED FILE AT BYTE "},
         {"sweep count beyond the file", [](std::string& b) { patch_i(b, "DATAHEAD", 76, 2000000000); },
-         "UNABLE TO ALLOCATE ARRAYS AT BYTE "},
+         "DAMAGED FILE AT BYTE "},
         {"three components", [](std::string& b) { patch_i(b, "DATAHEAD", 64, 3); },
-         "READ ERROR OR END OF FILE AT BYTE "},
+         "DAMAGED FILE AT BYTE "},
         {"no column", [](std::string& b) { patch_i(b, "DATAHEAD", 72, 0); },
-         "READ ERROR OR END OF FILE AT BYTE "},
+         "DAMAGED FILE AT BYTE "},
         {"EM data with two columns", [](std::string& b) { patch_i(b, "DATAHEAD", 72, 2); },
-         "READ ERROR OR END OF FILE AT BYTE "},
+         "DAMAGED FILE AT BYTE "},
         {"EM data with one component", [](std::string& b) { patch_i(b, "DATAHEAD", 64, 1); },
-         "READ ERROR OR END OF FILE AT BYTE "},
+         "DAMAGED FILE AT BYTE "},
         {"sweep ends past the points", [](std::string& b) { patch_i(b, "NSET    ", 4, 7); },
-         "READ ERROR OR END OF FILE AT BYTE "},
+         "DAMAGED FILE AT BYTE "},
         {"properties -1", [](std::string& b) { patch_i(b, "MODLHEAD", 4, -1); },
-         "READ ERROR OR END OF FILE AT BYTE "},
+         "DAMAGED FILE AT BYTE "},
         {"three properties", [](std::string& b) { patch_i(b, "MODLHEAD", 4, 3); },
-         "READ ERROR OR END OF FILE AT BYTE "},
+         "DAMAGED FILE AT BYTE "},
         {"parameters that fit no layering", [](std::string& b) { patch_i(b, "MODLHEAD", 8, 6); },
-         "READ ERROR OR END OF FILE AT BYTE "},
+         "DAMAGED FILE AT BYTE "},
         {"huge smooth model", [](std::string& b) {
              patch_i(b, "SMOOMODL", 0, 300000000);
              patch_i(b, "SMOOMODL", 8, 599999999);
          },
-         "UNABLE TO ALLOCATE ARRAYS AT BYTE "},
+         "DAMAGED FILE AT BYTE "},
         {"second data header", [](std::string& b) {
              Bytes d;
              d.head("DATAHEAD", 1, 340);
              d.b += b.substr(28, 340);
              insert_before(b, "ENDFILE ", d.b);
          },
-         "READ ERROR OR END OF FILE AT BYTE "},
+         "DAMAGED FILE AT BYTE "},
         {"no end record", [](std::string& b) { b.resize(b.size() - 20); }, "READ ERROR OR END OF FILE AT BYTE "},
         {"no model header", [](std::string& b) {
              for (const Rec& r : list_records(b))
                  if (r.tag == "MODLHEAD") std::memcpy(b.data() + r.offset, "MODLHEAX", 8);
          },
-         "READ ERROR OR END OF FILE AT BYTE "},
+         "RECORD OUT OF ORDER AT BYTE "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,6 +231,149 @@ TEST_F(QvrHostile, BrokenCountsAndLengthsGiveTheirMessage) {
         EXPECT_NE(messages().back().text.find("\r\nWHILE READING "), std::string::npos);
         expect_plot_untouched(q, before);
     }
+}
+
+// Each way a file can be spoiled has its own message, naming the cause, where
+// it shows and in which record; a failed read changes nothing.
+TEST_F(QvrHostile, EachDamageHasItsOwnMessage) {
+    struct Case {
+        const char* what;
+        void (*spoil)(std::string&);
+        std::string (*message)(const std::string& spoiled);  // the last message shown
+    };
+    const Case cases[] = {
+        // A file cut short ends early wherever the cut is, also when a header's
+        // counts are the first to notice that the arrays cannot follow.
+        {"cut soon after the data header", [](std::string& b) { b.resize(payload_of(b, "LAYRHEAD") + 10); },
+         [](const std::string& b) { return read_error(b.size(), "LAYRHEAD"); }},
+        {"cut soon after the model header", [](std::string& b) { b.resize(payload_of(b, "SMOOMODL") + 10); },
+         [](const std::string& b) { return read_error(b.size(), "SMOOMODL"); }},
+        {"cut soon after the smooth model header",
+         [](std::string& b) { b.resize(payload_of(b, "DATAAXS1") + 10); },
+         [](const std::string& b) { return read_error(b.size(), "DATAAXS1"); }},
+        {"cut at 1000 bytes", [](std::string& b) { b.resize(1000); },
+         [](const std::string& b) { return read_error(1000, last_tag(b)); }},
+        {"cut inside the abscissae", [](std::string& b) { b.resize(payload_of(b, "TIME    ") + 10); },
+         [](const std::string& b) { return read_error(b.size(), "TIME    "); }},
+        {"record length past the end", [](std::string& b) { patch_len(b, "LMASK   ", 1 << 30); },
+         [](const std::string& b) { return read_error(b.size(), "LMASK   "); }},
+        // Counts that a whole file cannot fill are damage, not a lack of memory.
+        {"point count beyond a whole file", [](std::string& b) { patch_i(b, "DATAHEAD", 68, 1 << 26); },
+         [](const std::string& b) {
+             return damaged(8, "DATAHEAD",
+                            "ITS COUNTS NEED " + std::to_string((int64_t(1) << 26) * 3 * 4) + " BYTES, BUT ONLY " +
+                                std::to_string(b.size() - end_of(b, "DATAHEAD")) + " FOLLOW");
+         }},
+        {"smooth model beyond a whole file",
+         [](std::string& b) {
+             patch_i(b, "SMOOMODL", 0, 300000000);
+             patch_i(b, "SMOOMODL", 8, 599999999);
+         },
+         [](const std::string& b) {
+             return damaged(head_of(b, "SMOOMODL"), "SMOOMODL",
+                            "ITS COUNTS NEED 11999999980 BYTES, BUT ONLY " +
+                                std::to_string(b.size() - end_of(b, "SMOOMODL")) + " FOLLOW");
+         }},
+        {"counts that fit no data kind", [](std::string& b) { patch_i(b, "DATAHEAD", 72, 0); },
+         [](const std::string&) {
+             return damaged(8, "DATAHEAD",
+                            "ITS COUNTS (NCOMP 1, NPTS 22, NCOL 0, NSWEEP 1, NSHIFT 3) DO NOT FIT EACH OTHER OR THE "
+                            "DATA TYPE");
+         }},
+        {"counts that describe no layered model", [](std::string& b) { patch_i(b, "MODLHEAD", 4, 3); },
+         [](const std::string& b) {
+             return damaged(head_of(b, "MODLHEAD"), "MODLHEAD",
+                            "ITS COUNTS (NLAYER 7, NPROP 3, NPAR 13) DO NOT DESCRIBE A LAYERED MODEL");
+         }},
+        {"negative record length", [](std::string& b) { patch_len(b, "VOLTS   ", -4); },
+         [](const std::string& b) { return damaged(head_of(b, "VOLTS   "), "VOLTS   ", "ITS LENGTH IS -4 BYTES"); }},
+        {"sweep ending past the points", [](std::string& b) { patch_i(b, "NSET    ", 0, 23); },
+         [](const std::string& b) {
+             return damaged(head_of(b, "NSET    "), "NSET    ",
+                            "ITS VALUES LIE OUTSIDE 0 TO 22, THE POINTS OF THE SOUNDING");
+         }},
+        {"second data header",
+         [](std::string& b) {
+             std::string d = b.substr(head_of(b, "DATAHEAD"), 360);
+             b.insert(head_of(b, "ENDFILE "), d);
+         },
+         [](const std::string& b) {
+             return damaged(head_of(b, "ENDFILE ") - 360, "DATAHEAD", "THE FILE HOLDS A SECOND DATAHEAD RECORD");
+         }},
+        // Records before the header that sizes them.
+        {"data header after its arrays", [](std::string& b) { move_before(b, "DATAHEAD", "ENDFILE "); },
+         [](const std::string& b) {
+             return "RECORD OUT OF ORDER AT BYTE " + at8(head_of(b, "LOGDAT  ")) +
+                    "\r\nWHILE READING LOGDAT  \r\nLOGDAT MUST COME AFTER DATAHEAD";
+         }},
+        {"model header after its parameters", [](std::string& b) { move_before(b, "MODLHEAD", "S%M%LMTP"); },
+         [](const std::string& b) {
+             return "RECORD OUT OF ORDER AT BYTE " + at8(head_of(b, "S%M%PAR ")) +
+                    "\r\nWHILE READING S%M%PAR \r\nS%M%PAR MUST COME AFTER MODLHEAD";
+         }},
+        {"smooth model header after its parameters", [](std::string& b) { move_before(b, "SMOOMODL", "SM%M%PRD"); },
+         [](const std::string& b) {
+             return "RECORD OUT OF ORDER AT BYTE " + at8(head_of(b, "SM%M%PAR")) +
+                    "\r\nWHILE READING SM%M%PAR\r\nSM%M%PAR MUST COME AFTER SMOOMODL";
+         }},
+        // Head records this program cannot read.
+        {"newer data header", [](std::string& b) { set_version(b, "DATAHEAD", 2); },
+         [](const std::string&) {
+             return std::string("CANNOT READ A NEWER VERSION AT BYTE        8\r\nWHILE READING DATAHEAD\r\n"
+                                "THE FILE HOLDS VERSION 2 OF THIS RECORD; THIS PROGRAM READS VERSION 1");
+         }},
+        {"newer model header", [](std::string& b) { set_version(b, "MODLHEAD", 3); },
+         [](const std::string& b) {
+             return "CANNOT READ A NEWER VERSION AT BYTE " + at8(head_of(b, "MODLHEAD")) +
+                    "\r\nWHILE READING MODLHEAD\r\nTHE FILE HOLDS VERSION 3 OF THIS RECORD; THIS PROGRAM READS "
+                    "VERSION 1";
+         }},
+        {"no model header, nor its arrays",
+         [](std::string& b) {
+             for (const Rec& r : list_records(b))
+                 if (r.tag == "MODLHEAD" || r.tag.rfind("S%M%", 0) == 0 || r.tag == "S%EQUIVA")
+                     b[r.offset + 7] = '?';
+         },
+         [](const std::string& b) {
+             return damaged(head_of(b, "ENDFILE "), "ENDFILE ", "THE FILE HAS NO MODLHEAD RECORD");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plot p = make_plot(Kind::DC);
+        add_results(p);
+        std::string b = written_bytes(p);
+        c.spoil(b);
+        clear_messages();
+        Plot before = user_plot();
+        Plot q = user_plot();
+        SAVEDNAME = "kept";
+        EXPECT_FALSE(read_bytes_into(q, b));
+        ASSERT_FALSE(messages().empty());
+        EXPECT_EQ(messages().back().text, c.message(b));
+        expect_plot_untouched(q, before);
+        EXPECT_EQ(SAVEDNAME, fstr<24>("kept"));
+    }
+}
+
+// Arrays larger than the reader allocates, in a file long enough to fill
+// them (sparse, so it costs no disk): the allocation is refused, and said so.
+TEST_F(QvrHostile, ArraysTooLargeToAllocateSaySo) {
+    Plot p = default_dc();
+    std::string b = written_bytes(p);
+    const int32_t npts = (1 << 26) / 3 + 1;  // TIME and VOLTS of 3 values a point: past 2^26 elements
+    patch_i(b, "DATAHEAD", 68, npts);
+    TempDir dir;
+    const std::string path = dir.path("large.qvr");
+    write_bytes(path, b);
+    std::filesystem::resize_file(path, b.size() + std::uintmax_t(npts) * 3 * 4);
+    Plot before = user_plot();
+    Plot q = user_plot();
+    EXPECT_FALSE(read_file(q, path));
+    ASSERT_EQ(messages().size(), 1u) << all_messages();
+    EXPECT_EQ(messages()[0].text,
+              "UNABLE TO ALLOCATE ARRAYS AT BYTE " + at8(end_of(b, "DATAHEAD")) + "\r\nWHILE READING DATAHEAD");
+    expect_plot_untouched(q, before);
 }
 
 TEST_F(QvrHostile, MessageNamesWhereTheFileEnds) {
@@ -324,6 +510,7 @@ TEST_F(QvrHostile, TruncationAtEveryRecordBoundaryEndsInAMessage) {
         Plot p = make_plot(k);
         add_results(p);
         std::string b = written_bytes(p);
+        std::string previous(8, ' ');  // the tag held before the first record
         for (const Rec& r : list_records(b)) {
             for (std::size_t cut : {r.offset, r.offset + 7, r.offset + 19, r.offset + 20, r.offset + 21}) {
                 if (cut >= b.size()) continue;
@@ -333,8 +520,13 @@ TEST_F(QvrHostile, TruncationAtEveryRecordBoundaryEndsInAMessage) {
                 Plot q = user_plot();
                 EXPECT_FALSE(read_bytes_into(q, b.substr(0, cut)));
                 ASSERT_EQ(messages().size(), 1u) << all_messages();
+                // The file ends early, at the cut, in this record: a tag cut
+                // short shows what of it was read over the one before.
+                const std::size_t got = std::min<std::size_t>(cut - r.offset, 8);
+                EXPECT_EQ(messages()[0].text, read_error(cut, r.tag.substr(0, got) + previous.substr(got)));
                 expect_plot_untouched(q, before);
             }
+            previous = r.tag;
         }
     }
 }

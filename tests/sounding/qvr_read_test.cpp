@@ -290,8 +290,11 @@ TEST_F(QvrRead, NewerDataHeaderIsSkippedWithItsMessage) {
     EXPECT_FALSE(read_bytes_into(q, f.bytes()));
     ASSERT_EQ(messages().size(), 2u) << all_messages();
     EXPECT_EQ(messages()[0].text, "SKIPPING NEW VERSION: DATAHEAD");
-    // Without a data header the file cannot become the sounding.
-    EXPECT_NE(messages()[1].text.find("WHILE READING DATAHEAD"), std::string::npos);
+    // Without a data header the file cannot become the sounding, and the
+    // user is told why: nothing is cut, the header is too new.
+    EXPECT_EQ(messages()[1].text,
+              "CANNOT READ A NEWER VERSION AT BYTE        8\r\nWHILE READING DATAHEAD\r\n"
+              "THE FILE HOLDS VERSION 2 OF THIS RECORD; THIS PROGRAM READS VERSION 1");
     expect_plot_untouched(q, before);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "sounding/sounding.h"
 #include "support.h"
@@ -14,11 +15,12 @@ TEST(SoundingRecord, BuiltInMemoryHasNoArraysAndZeroReservedBytes) {
     EXPECT_FALSE(bool(S.LSAVED));
     EXPECT_FALSE(S.TIME.allocated());
     EXPECT_FALSE(S.M.PAR.allocated());
-    // The converter's texts and the reserved stretches are zero bytes until filled.
+    // Every text and the reserved stretches are zero bytes until filled.
     const auto* head = reinterpret_cast<const unsigned char*>(&S.head());
     for (int b = 212; b < 260; ++b) EXPECT_EQ(head[b], 0) << b;
     for (int b = 296; b < 332; ++b) EXPECT_EQ(head[b], 0) << b;
-    EXPECT_EQ(S.SNAME.view(), std::string(24, ' '));
+    for (auto [from, to] : {std::pair{0, 64}, {184, 204}, {264, 284}})  // names, units, IP and TEM units
+        for (int b = from; b < to; ++b) EXPECT_EQ(head[b], 0) << b;
 }
 
 TEST(SoundingRecord, DataPartCopySharesArraysButNotResultsOrModel) {
