@@ -377,7 +377,7 @@ TEST_F(QvrRead, GroundingImpedanceMaximumAfterTheLayersReadsBack) {
     Plot r;
     EXPECT_FALSE(read_bytes_into(r, written_bytes(p)));
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text.substr(0, 26), "READ ERROR OR END OF FILE ");
+    EXPECT_EQ(messages()[0].text.substr(0, 12), "DAMAGED FILE");
     EXPECT_NE(messages()[0].text.find("MODLHEAD"), std::string::npos);
 }
 
