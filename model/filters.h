@@ -6,6 +6,8 @@
 // write one line to standard output.
 #pragma once
 
+#include <cmath>
+
 #include "lib/types.h"
 
 namespace qv {
@@ -46,6 +48,93 @@ real FILTER441(const real& G, KernelFn KERNEL, const real& R, real& TOL);
 real FOURT(const real& G, KernelFn KERNEL, const real& T, const real& TOL, const integer& ISHIFT);
 // Empties FOURTCACHE.
 void ZEROFT();
+
+// One weight table: W(i) weighs the kernel at the abscissa e^(0.2 i - A) / R
+// (R the transform variable); a start G of 0 or less begins at DEFAULT_START
+// (0: no such rule, such a start is off the table).
+struct FILTERTABLE {
+    View1<const real> W;
+    double A = 0;
+    integer DEFAULT_START = 0;
+};
+// The Hankel table of order NORDER (0 or 1), the coincident-loop table and the
+// cosine table.
+FILTERTABLE HANKELTABLE(integer NORDER);
+FILTERTABLE FILT441TABLE();
+FILTERTABLE FOURTTABLE();
+
+enum class FILTERWALKEND { DONE, OFFTABLE, VANISHED };
+
+// The adaptive walk over table F for transform variable R, shared by the real
+// transforms above and by the complex Hankel transform of the coil responses
+// (V real or complex): from the index nearest G (OFFTABLE when that lies off
+// the table or is not finite), one step up and one step down per pass, each
+// term W(i) KERNEL(i, lambda); a side stops after three consecutive tested
+// terms (beyond five steps from the start) below TOL times the sum and the
+// largest term. When a side runs off the table, EDGE(true) for the upper
+// side, EDGE(false) for the lower, says whether the walk ends there with the
+// sum so far. RESULT = sum 1e-20 / R once done; VANISHED when the sum is 0.
+template <typename V, typename KERNELAT, typename EDGEFN>
+FILTERWALKEND FILTERWALK(const FILTERTABLE& F, real G, real R, real TOL, KERNELAT&& KERNEL, EDGEFN&& EDGE,
+                         V& RESULT) {
+    constexpr real STEP_UP = 1.2214028f;    // e^0.2
+    constexpr real STEP_DOWN = 0.8187308f;  // e^-0.2
+    const integer N = F.W.size();
+    // A start that is not finite (G R of 0 or less, an overflow) is off the
+    // table too, rather than an undefined conversion to an integer.
+    integer L = F.DEFAULT_START;
+    if (!(G <= 0 && F.DEFAULT_START > 0)) {
+        const real x = 5.0f * (std::log(G * R) + real(F.A)) + 0.5f;
+        if (!(x >= 1.0f && x < real(N + 1))) return FILTERWALKEND::OFFTABLE;
+        L = integer(x);
+    }
+
+    // The first abscissa from the exponential, in double so that the origin
+    // keeps its digits; the others by steps of e^0.2 from it.
+    const real lambda0 = real(std::exp(0.2 * L - F.A) / R);
+    V sum = F.W(L) * KERNEL(L, lambda0);
+    real amax = std::abs(sum);
+    real T = 1e30f;
+    real up1 = 1e30f, up2 = 1e30f, down1 = 1e30f, down2 = 1e30f;
+    integer iup = L, idown = L;
+    real lup = lambda0, ldown = lambda0;
+    bool up_done = false, down_done = false;
+
+    const auto step = [&](integer i, real lambda, bool tested, real& p1, real& p2, bool& done) {
+        const V term = F.W(i) * KERNEL(i, lambda);
+        sum += term;
+        const real a = std::abs(term);
+        if (a > amax) amax = a;
+        if (!tested) return;
+        T = std::abs(sum) * TOL;
+        if (a < T && p1 < T && p2 < T && a < std::fabs(amax) * TOL) done = true;
+        p2 = p1;
+        p1 = a;
+    };
+
+    // Moves one side a step; true when it has run off the table and the walk
+    // ends there.
+    const auto advance = [&](bool top, integer& i, real& lambda, real& p1, real& p2, bool& done) {
+        i += top ? 1 : -1;
+        if (i > N || i < 1) {
+            if (EDGE(top)) return true;
+            done = true;
+            return false;
+        }
+        lambda *= top ? STEP_UP : STEP_DOWN;
+        step(i, lambda, top ? i - L > 5 : L - i >= 5, p1, p2, done);
+        return false;
+    };
+
+    for (;;) {
+        if (!up_done && advance(true, iup, lup, up1, up2, up_done)) break;
+        if (!down_done && advance(false, idown, ldown, down1, down2, down_done)) break;
+        if (up_done && down_done) break;
+        if (T == 0.0f) return FILTERWALKEND::VANISHED;
+    }
+    RESULT = sum * 1e-20f / R;
+    return FILTERWALKEND::DONE;
+}
 
 // Complementary error function by the rational approximation 7.1.26 of
 // Abramowitz and Stegun (absolute error below 1.5e-7).
