@@ -86,7 +86,8 @@ real plain_transform(const Filter& f, real G, KernelFn K, real R, real TOL) {
 }  // namespace
 
 FILTERTABLE HANKELTABLE(integer NORDER) {
-    return {View1<const real>(HANKELWT + NORDER * NHANKELWT, NHANKELWT), HANKEL_ORIGIN, 141};
+    // The two orders' weights follow each other in one table.
+    return {View1<const real>(HANKELWT, 2 * NHANKELWT).part(NORDER * NHANKELWT + 1, NHANKELWT), HANKEL_ORIGIN, 141};
 }
 FILTERTABLE FILT441TABLE() { return {View1<const real>(FILT441WT, NFILT441WT), FILT441_ORIGIN, 220}; }
 FILTERTABLE FOURTTABLE() { return {View1<const real>(FOURTWT, NFOURTWT), FOURT_ORIGIN, 0}; }
