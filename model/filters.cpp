@@ -50,7 +50,7 @@ struct Filter {
 // table simply stops.
 FILTERWALKEND adaptive_sum(const Filter& f, real G, KernelFn K, real R, real TOL, real& result) {
     return FILTERWALK(
-        f.table, G, R, TOL, [&](integer i, real lambda) { return f.kernel(K, i, lambda); },
+        f.table, G, R, TOL, [f, K](integer i, real lambda) { return f.kernel(K, i, lambda); },
         [](bool) { return false; }, result);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cmath>
+#include <type_traits>
 
 #include "lib/types.h"
 
@@ -74,12 +75,16 @@ enum class FILTERWALKEND { DONE, OFFTABLE, VANISHED };
 // largest term. When a side runs off the table, EDGE(true) for the upper
 // side, EDGE(false) for the lower, says whether the walk ends there with the
 // sum so far. RESULT = sum 1e-20 / R once done; VANISHED when the sum is 0.
+// KERNEL and EDGE are taken by value: what they hold then stays in registers
+// across the kernel calls.
 template <typename V, typename KERNELAT, typename EDGEFN>
-FILTERWALKEND FILTERWALK(const FILTERTABLE& F, real G, real R, real TOL, KERNELAT&& KERNEL, EDGEFN&& EDGE,
-                         V& RESULT) {
+FILTERWALKEND FILTERWALK(const FILTERTABLE& F, real G, real R, real TOL, KERNELAT KERNEL, EDGEFN EDGE, V& RESULT) {
     constexpr real STEP_UP = 1.2214028f;    // e^0.2
     constexpr real STEP_DOWN = 0.8187308f;  // e^-0.2
-    const integer N = F.W.size();
+    // The table in a local of its own, so that the kernel calls between
+    // steps need not reload it.
+    const View1<const real> W = F.W;
+    const integer N = W.size();
     // A start that is not finite (G R of 0 or less, an overflow) is off the
     // table too, rather than an undefined conversion to an integer.
     integer L = F.DEFAULT_START;
@@ -92,44 +97,44 @@ FILTERWALKEND FILTERWALK(const FILTERTABLE& F, real G, real R, real TOL, KERNELA
     // The first abscissa from the exponential, in double so that the origin
     // keeps its digits; the others by steps of e^0.2 from it.
     const real lambda0 = real(std::exp(0.2 * L - F.A) / R);
-    V sum = F.W(L) * KERNEL(L, lambda0);
+    V sum = W(L) * KERNEL(L, lambda0);
     real amax = std::abs(sum);
     real T = 1e30f;
-    real up1 = 1e30f, up2 = 1e30f, down1 = 1e30f, down2 = 1e30f;
-    integer iup = L, idown = L;
-    real lup = lambda0, ldown = lambda0;
-    bool up_done = false, down_done = false;
+    struct Side {
+        integer i;
+        real lambda;
+        real p1 = 1e30f, p2 = 1e30f;  // the last two tested terms
+        bool done = false;
+    };
+    Side up{L, lambda0}, down{L, lambda0};
 
-    const auto step = [&](integer i, real lambda, bool tested, real& p1, real& p2, bool& done) {
-        const V term = F.W(i) * KERNEL(i, lambda);
+    // Moves one side (TOP: the upper one) a step; true when it has run off
+    // the table and the walk ends there.
+    const auto advance = [&](auto TOP, Side& s) {
+        constexpr bool top = decltype(TOP)::value;
+        s.i += top ? 1 : -1;
+        if (top ? s.i > N : s.i < 1) {
+            if (EDGE(top)) return true;
+            s.done = true;
+            return false;
+        }
+        s.lambda *= top ? STEP_UP : STEP_DOWN;
+        const V term = W(s.i) * KERNEL(s.i, s.lambda);
         sum += term;
         const real a = std::abs(term);
         if (a > amax) amax = a;
-        if (!tested) return;
+        if (top ? s.i - L <= 5 : L - s.i < 5) return false;
         T = std::abs(sum) * TOL;
-        if (a < T && p1 < T && p2 < T && a < std::fabs(amax) * TOL) done = true;
-        p2 = p1;
-        p1 = a;
-    };
-
-    // Moves one side a step; true when it has run off the table and the walk
-    // ends there.
-    const auto advance = [&](bool top, integer& i, real& lambda, real& p1, real& p2, bool& done) {
-        i += top ? 1 : -1;
-        if (i > N || i < 1) {
-            if (EDGE(top)) return true;
-            done = true;
-            return false;
-        }
-        lambda *= top ? STEP_UP : STEP_DOWN;
-        step(i, lambda, top ? i - L > 5 : L - i >= 5, p1, p2, done);
+        if (a < T && s.p1 < T && s.p2 < T && a < std::fabs(amax) * TOL) s.done = true;
+        s.p2 = s.p1;
+        s.p1 = a;
         return false;
     };
 
     for (;;) {
-        if (!up_done && advance(true, iup, lup, up1, up2, up_done)) break;
-        if (!down_done && advance(false, idown, ldown, down1, down2, down_done)) break;
-        if (up_done && down_done) break;
+        if (!up.done && advance(std::true_type{}, up)) break;
+        if (!down.done && advance(std::false_type{}, down)) break;
+        if (up.done && down.done) break;
         if (T == 0.0f) return FILTERWALKEND::VANISHED;
     }
     RESULT = sum * 1e-20f / R;

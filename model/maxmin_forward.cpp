@@ -40,9 +40,9 @@ void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const re
         off_edge();
         return true;
     };
-    const auto kernel = [&](integer, real lambda) {
+    const auto kernel = [KERNEL, r = R](integer, real lambda) {
         complex v;
-        KERNEL(v, lambda, R);
+        KERNEL(v, lambda, r);
         return v;
     };
     if (FILTERWALK(HANKELTABLE(NORDER), G, R, TOL, kernel, edge, C) == FILTERWALKEND::OFFTABLE) off_edge();
