@@ -9,7 +9,8 @@ namespace qv {
 namespace {
 
 // Frequency and apparent resistivity of point k (1-based) can enter a transform.
-bool usable(View1<const real> FREQ, View1<const real> RHOA, View1<const logical> MASK, logical LMASKON, integer k) {
+bool usable(const View1<const real>& FREQ, const View1<const real>& RHOA, const View1<const logical>& MASK,
+            logical LMASKON, integer k) {
     if (LMASKON && MASK(k)) return false;
     const real f = FREQ(k), r = RHOA(k);
     return f > 0 && std::isfinite(f) && r > 0 && r <= 1e10f;
