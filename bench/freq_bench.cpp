@@ -102,13 +102,15 @@ void BM_MT_DEPTH(benchmark::State& state) {
     SOUNDING S = sounding("Magnetotelluric Data", {100, 10, 1000, 5, 300}, {200, 800, 3000, 10000});
     readings(S, 1e4f, 2.0f, 0, 0);
     CALC_MT(S);
-    std::vector<real> freq(S.TIME->column(1), S.TIME->column(1) + NPTS);
+    const View1<const real> freq = column_view(S.TIME, 1).first(NPTS);
+    // Apparent resistivity, and for the Niblett form the phases after it.
+    const View1<const real> curve(S.SVOLT.data(), 2 * NPTS);
     std::vector<logical> mask(NPTS, logical(false));
     std::vector<real> out(2 * NPTS);
     integer nout = 0;
     for (auto _ : state) {
-        BOSTICKXF(freq.data(), S.SVOLT.column(1), NPTS, out.data(), nout, mask.data(), logical(true));
-        NIBLETTXF(freq.data(), S.SVOLT.column(1), NPTS, out.data(), nout, mask.data(), logical(true));
+        BOSTICKXF(freq, curve.first(NPTS), out, nout, mask, logical(true));
+        NIBLETTXF(freq, curve, out, nout, mask, logical(true));
         benchmark::DoNotOptimize(out.data());
     }
 }

@@ -9,7 +9,8 @@ namespace qv {
 
 namespace {
 
-using Transform = void (*)(const real*, const real*, integer, real*, integer&, const logical*, logical);
+using Transform = void (*)(View1<const real>, View1<const real>, View1<real>, integer&, View1<const logical>,
+                           logical);
 
 // Apparent resistivity (and for the Niblett form the phase after it) of the
 // first N points of A, packed.
@@ -41,7 +42,7 @@ void MTDEPTHCURVE(const SOUNDING& S, MTCURVE WHICH, std::vector<real>& B, intege
     }
     B.assign(std::size_t(2 * n), 0.0f);
     std::vector<real> curve = packed_curve(*S.VOLTS, n, niblett);
-    xf(freq.data(), curve.data(), n, B.data(), NB, mask.data(), S.LMASKON);
+    xf(freq, curve, B, NB, mask, S.LMASKON);
     if (NB <= 2 || NB > n) {
         NB = 0;
         return;
@@ -62,7 +63,7 @@ void MTDEPTHCURVE(const SOUNDING& S, MTCURVE WHICH, std::vector<real>& B, intege
     GRAPHICSHOOKS.CALC_MT(scratch);
 
     curve = packed_curve(scratch.SVOLT, n, niblett);
-    xf(freq.data(), curve.data(), n, B.data(), NB, mask.data(), S.LMASKON);
+    xf(freq, curve, B, NB, mask, S.LMASKON);
     if (NB <= 2 || NB > n) NB = 0;
 }
 

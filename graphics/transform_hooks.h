@@ -18,10 +18,10 @@ struct TRANSFORMHOOKS {
     // Bostick form reads N apparent resistivities from CURVE, the Niblett
     // form N apparent resistivities followed by N phases in degrees. Points
     // whose MASK is set are left out when LMASKON.
-    void (*BOSTICKXF)(const real* FREQ, const real* CURVE, integer N, real* OUT, integer& NOUT, const logical* MASK,
-                      logical LMASKON) = nullptr;
-    void (*NIBLETTXF)(const real* FREQ, const real* CURVE, integer N, real* OUT, integer& NOUT, const logical* MASK,
-                      logical LMASKON) = nullptr;
+    void (*BOSTICKXF)(View1<const real> FREQ, View1<const real> CURVE, View1<real> OUT, integer& NOUT,
+                      View1<const logical> MASK, logical LMASKON) = nullptr;
+    void (*NIBLETTXF)(View1<const real> FREQ, View1<const real> CURVE, View1<real> OUT, integer& NOUT,
+                      View1<const logical> MASK, logical LMASKON) = nullptr;
     // MT forward routine: apparent resistivity and phase of S's model into
     // SVOLT columns 1 and 2 at the frequencies TIME(:, 1).
     void (*CALC_MT)(SOUNDING& S) = nullptr;

@@ -1,14 +1,18 @@
 // The system's basic value types: 4-byte reals, integers and logicals as the
-// sounding files store them, blank-padded fixed-length texts, and 1-based arrays.
+// sounding files store them, blank-padded fixed-length texts, 1-based arrays,
+// and 1-based views that carry a run of values and its count between routines.
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <concepts>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace qv {
@@ -153,5 +157,138 @@ private:
     integer n1_ = 0, n2_ = 0;
     std::vector<T> v_;
 };
+
+// A 1-based view of n contiguous values that something else owns (an Array1,
+// a column of an Array2, a vector): what a routine takes where it once took a
+// pointer and a count, so the count travels with the values and every index
+// is checked against it in checked builds. View1<const T> reads, View1<T>
+// writes; a writable view converts to a read-only one. It must not outlive
+// the storage, nor an allocate() of it.
+template <typename T>
+class View1 {
+    using V = std::remove_const_t<T>;
+    using Referred = std::conditional_t<std::is_const_v<T>, const Array1<V>&, Array1<V>&>;
+
+public:
+    View1() = default;
+    // The rare run that has no container: n values from p.
+    View1(T* p, integer n) : p_(p), n_(std::max<integer>(n, 0)) {}
+
+    View1(Array1<V>& a) : View1(a.data(), a.size()) {}
+    View1(std::vector<V>& v) : View1(v.data(), integer(v.size())) {}
+    template <std::size_t N>
+    View1(std::array<V, N>& v) : View1(v.data(), integer(N)) {}
+    template <typename U = T>
+        requires std::is_const_v<U>
+    View1(const Array1<V>& a) : View1(a.data(), a.size()) {}
+    template <typename U = T>
+        requires std::is_const_v<U>
+    View1(const std::vector<V>& v) : View1(v.data(), integer(v.size())) {}
+    template <std::size_t N, typename U = T>
+        requires std::is_const_v<U>
+    View1(const std::array<V, N>& v) : View1(v.data(), integer(N)) {}
+    template <typename U = T>
+        requires std::is_const_v<U>
+    View1(View1<V> v) : View1(v.data(), v.size()) {}
+    // Through a handle that refers to an Array1 (the shared arrays of a sounding).
+    template <typename H>
+        requires requires(H& h) {
+            h.operator->();
+            { *h } -> std::convertible_to<Referred>;
+        }
+    View1(H& h) : View1(*h) {}
+
+    integer size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+
+    T& operator()(integer i) const {
+#ifdef QV_BOUNDS_CHECK
+        if (i < 1 || i > n_) index_fault("view", i, 1, n_);
+#endif
+        return p_[std::size_t(i - 1)];
+    }
+
+    // Values I..I+N-1 of this view as a view of their own.
+    View1 part(integer I, integer N) const {
+#ifdef QV_BOUNDS_CHECK
+        if (N < 0 || I < 1 || I - 1 > n_ - N) index_fault("view part", I, 1, n_ - N + 1);
+#endif
+        return View1(p_ + (I - 1), N);
+    }
+    // The first N values.
+    View1 first(integer N) const { return part(1, N); }
+
+    T* data() const { return p_; }
+    T* begin() const { return p_; }
+    T* end() const { return p_ + n_; }
+
+private:
+    T* p_ = nullptr;
+    integer n_ = 0;
+};
+
+// A 1-based two-dimensional view, column-major like Array2, over storage that
+// something else owns: an Array2, or a flat Array1 that a routine lays out as
+// a matrix.
+template <typename T>
+class View2 {
+    using V = std::remove_const_t<T>;
+
+public:
+    View2() = default;
+    View2(T* p, integer n1, integer n2)
+        : p_(p), n1_(std::max<integer>(n1, 0)), n2_(std::max<integer>(n2, 0)) {}
+    // The first N1 * N2 values of a view, as N2 columns of N1.
+    View2(View1<T> v, integer n1, integer n2)
+        : View2(v.first(std::max<integer>(n1, 0) * std::max<integer>(n2, 0)).data(), n1, n2) {}
+    View2(Array2<V>& a) : View2(a.data(), a.extent1(), a.extent2()) {}
+    template <typename U = T>
+        requires std::is_const_v<U>
+    View2(const Array2<V>& a) : View2(a.data(), a.extent1(), a.extent2()) {}
+    template <typename U = T>
+        requires std::is_const_v<U>
+    View2(View2<V> v) : View2(v.data(), v.extent1(), v.extent2()) {}
+
+    integer extent1() const { return n1_; }
+    integer extent2() const { return n2_; }
+
+    T& operator()(integer i, integer j) const {
+#ifdef QV_BOUNDS_CHECK
+        if (i < 1 || i > n1_) index_fault("view row", i, 1, n1_);
+        if (j < 1 || j > n2_) index_fault("view column", j, 1, n2_);
+#endif
+        return p_[std::size_t(i - 1) + std::size_t(j - 1) * std::size_t(n1_)];
+    }
+
+    // Column J as a view of extent1() values.
+    View1<T> column(integer J) const {
+#ifdef QV_BOUNDS_CHECK
+        if (J < 1 || J > n2_) index_fault("view column", J, 1, n2_);
+#endif
+        return View1<T>(p_ + std::size_t(J - 1) * std::size_t(n1_), n1_);
+    }
+
+    T* data() const { return p_; }
+
+private:
+    T* p_ = nullptr;
+    integer n1_ = 0, n2_ = 0;
+};
+
+// Column J of an Array2 (or of a handle that refers to one) as a checked view
+// of its extent1() values.
+template <typename T>
+View1<T> column_view(Array2<T>& a, integer J) {
+    return View2<T>(a).column(J);
+}
+template <typename T>
+View1<const T> column_view(const Array2<T>& a, integer J) {
+    return View2<const T>(a).column(J);
+}
+template <typename H>
+    requires requires(H& h) { h.operator->(); }
+auto column_view(H& h, integer J) -> decltype(column_view(*h, J)) {
+    return column_view(*h, J);
+}
 
 }  // namespace qv

@@ -59,23 +59,22 @@ void transforms(const real (&lambda)[K], real (&T)[K]) {
     // Every resistivity and thickness (or depth) takes part in the recursion,
     // so a value of 0 or less is replaced by 10 before any is used; after that
     // the loop only reads.
-    P(base + N - 1);  // the last value used: checked in checked builds
-    real* const rho = P.data();
-    for (integer j = 0; j < N; ++j)
-        if (rho[j] <= 0.0f) rho[j] = 10.0f;
-    real* const h = rho + base;  // h[j - 1]: thickness, or depth, of layer j
-    for (integer j = 0; j < N - 1; ++j)
-        if (h[j] <= 0.0f) h[j] = 10.0f;
+    const View1<real> rho = View1<real>(P).first(N);
+    for (integer j = 1; j <= N; ++j)
+        if (rho(j) <= 0.0f) rho(j) = 10.0f;
+    const View1<real> h = View1<real>(P).part(base + 1, N - 1);  // thickness, or depth, of layer j
+    for (integer j = 1; j <= N - 1; ++j)
+        if (h(j) <= 0.0f) h(j) = 10.0f;
 
     const bool depths = KNLMODEL.LDEPTH;
     real two_lambda[K];
     for (int k = 0; k < K; ++k) {
         two_lambda[k] = 2.0f * lambda[k];
-        T[k] = rho[N - 1];
+        T[k] = rho(N);
     }
     for (integer j = N - 1; j >= 1; --j) {
-        const real r = rho[j - 1];
-        const real thick = !depths ? h[j - 1] : j == 1 ? h[0] : h[j - 1] - h[j - 2];
+        const real r = rho(j);
+        const real thick = !depths ? h(j) : j == 1 ? h(1) : h(j) - h(j - 1);
         for (int k = 0; k < K; ++k) {
             const real E = -two_lambda[k] * thick;
             if (E <= -21.0f) {

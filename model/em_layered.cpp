@@ -73,12 +73,12 @@ void EMRELEASE() {
     EMLAYERS.UTHICK.deallocate();
 }
 
-void EMSETLAYERS(const real* PAR, integer NLAYER, integer NPROP, bool LDEPTH, bool LRESIST, real LSCALE) {
+void EMSETLAYERS(View1<const real> PAR, integer NLAYER, integer NPROP, bool LDEPTH, bool LRESIST, real LSCALE) {
     EMLAYERSTATE& E = EMLAYERS;
     E.NLAYEM = NLAYER;
-    const real p1 = PAR[0];
+    const real p1 = PAR(1);
     for (integer i = 1; i <= NLAYER; ++i) {
-        const real pi = PAR[i - 1];
+        const real pi = PAR(i);
         // A resistivity of 0 would give an infinite ratio; like a negative
         // one it is taken as the most resistive layer allowed. A value that
         // is not a number stays so, and the synthetics show it.
@@ -88,8 +88,8 @@ void EMSETLAYERS(const real* PAR, integer NLAYER, integer NPROP, bool LDEPTH, bo
     }
     const integer base = NPROP * NLAYER;
     for (integer i = 1; i <= NLAYER - 1; ++i) {
-        real t = PAR[base + i - 1];
-        if (LDEPTH && i >= 2) t -= PAR[base + i - 2];
+        real t = PAR(base + i);
+        if (LDEPTH && i >= 2) t -= PAR(base + i - 1);
         E.THICK(i) = t * LSCALE;
     }
     if (NLAYER >= 1) E.THICK(NLAYER) = 0;
@@ -214,7 +214,7 @@ bool EMSTART(SOUNDING& S, bool LRESIST, bool LFLOOR, integer C1, integer C2) {
         WINMSG("Allocation error in CalcMaxMin");
         return false;
     }
-    EMSETLAYERS(M.PAR.data(), M.NLAYER, M.NPROP, M.LDEPTH, LRESIST, S.LUNIT == UNITLABELS::FEET ? FOOT : 1.0f);
+    EMSETLAYERS(M.PAR, M.NLAYER, M.NPROP, M.LDEPTH, LRESIST, S.LUNIT == UNITLABELS::FEET ? FOOT : 1.0f);
     return true;
 }
 

@@ -64,7 +64,7 @@ void EMRELEASE();
 // factor that turns the model's length unit into meters). A ratio below
 // 1e-5 is raised to 1e-5, and so is the ratio for a resistivity of 0 or
 // less. PAR(1) must be positive and finite.
-void EMSETLAYERS(const real* PAR, integer NLAYER, integer NPROP, bool LDEPTH, bool LRESIST, real LSCALE);
+void EMSETLAYERS(View1<const real> PAR, integer NLAYER, integer NPROP, bool LDEPTH, bool LRESIST, real LSCALE);
 
 // Sets NTHICK(i) = 2 b THICK(i) / EMSPACING for the layers above the bottom
 // one, with b = sqrt(x) of the current reading.

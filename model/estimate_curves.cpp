@@ -75,10 +75,11 @@ void SETDATA() {
     EstimateState& e = ESTSTATE;
     e.SLOPEUP.allocate(NMASTERUP - 1);
     e.SLOPEDOWN.allocate(NMASTERDOWN - 1);
+    const View1<const real> up = MASTERUP, down = MASTERDOWN;
     for (integer i = 1; i <= NMASTERUP - 1; ++i)
-        e.SLOPEUP(i) = (std::log10(MASTERUP[i]) - std::log10(MASTERUP[i - 1])) / MASTERSTEP;
+        e.SLOPEUP(i) = (std::log10(up(i + 1)) - std::log10(up(i))) / MASTERSTEP;
     for (integer i = 1; i <= NMASTERDOWN - 1; ++i)
-        e.SLOPEDOWN(i) = (std::log10(MASTERDOWN[i]) - std::log10(MASTERDOWN[i - 1])) / MASTERSTEP;
+        e.SLOPEDOWN(i) = (std::log10(down(i + 1)) - std::log10(down(i))) / MASTERSTEP;
     e.LFIRST = false;
 }
 
@@ -234,7 +235,7 @@ void EXTEND(Array1<real>& Y, integer N, real STEP, integer NEXT, integer& NLOW) 
         for (integer m = 1; m <= NEXT; ++m) Y(N + m) = Y(N);
     } else {
         const bool rising = H >= 0.01;
-        const real* M = rising ? MASTERUP.data() : MASTERDOWN.data();
+        const View1<const real> M = rising ? View1<const real>(MASTERUP) : View1<const real>(MASTERDOWN);
         const Array1<real>& s = rising ? e.SLOPEUP : e.SLOPEDOWN;
         const integer limit = rising ? NMASTERUP - 1 : NMASTERDOWN - 1;
         integer k = limit;
@@ -243,7 +244,7 @@ void EXTEND(Array1<real>& Y, integer N, real STEP, integer NEXT, integer& NLOW) 
                 k = j;
                 break;
             }
-        const double scale = double(Y(N)) / M[k - 1];
+        const double scale = double(Y(N)) / M(k);
         integer J = 0;
         real last = Y(N);
         for (integer m = 1; m <= NEXT; ++m) {
@@ -251,7 +252,7 @@ void EXTEND(Array1<real>& Y, integer N, real STEP, integer NEXT, integer& NLOW) 
             cover(J, XT);
             if (k + J <= limit) {
                 const integer q = k + J - 1;
-                last = real(scale * std::pow(10.0, std::log10(double(M[q - 1])) + (XT - step * (J - 1)) * s(q)));
+                last = real(scale * std::pow(10.0, std::log10(double(M(q))) + (XT - step * (J - 1)) * s(q)));
             }
             Y(N + m) = last;
         }
@@ -261,7 +262,7 @@ void EXTEND(Array1<real>& Y, integer N, real STEP, integer NEXT, integer& NLOW) 
     const double JL = (std::log10(double(Y(2))) - std::log10(double(Y(1)))) / DL;
     if (std::fabs(JL) < 0.01) return;
     const bool rising = JL >= 0.01;
-    const real* M = rising ? MASTERUP.data() : MASTERDOWN.data();
+    const View1<const real> M = rising ? View1<const real>(MASTERUP) : View1<const real>(MASTERDOWN);
     const Array1<real>& s = rising ? e.SLOPEUP : e.SLOPEDOWN;
     integer k = 1;
     for (integer j = rising ? 21 : 23; j >= 1; --j)
@@ -269,7 +270,7 @@ void EXTEND(Array1<real>& Y, integer N, real STEP, integer NEXT, integer& NLOW) 
             k = j;
             break;
         }
-    const double scale = double(Y(1)) / M[k - 1];
+    const double scale = double(Y(1)) / M(k);
     std::vector<real> below;
     integer J = 0;
     for (integer p = 1;; ++p) {
@@ -277,7 +278,7 @@ void EXTEND(Array1<real>& Y, integer N, real STEP, integer NEXT, integer& NLOW) 
         cover(J, XT);
         if (J >= k) break;
         const integer q = k - J;
-        below.push_back(real(scale * std::pow(10.0, std::log10(double(M[q - 1])) + (step * J - XT) * s(q))));
+        below.push_back(real(scale * std::pow(10.0, std::log10(double(M(q))) + (step * J - XT) * s(q))));
     }
     NLOW = integer(below.size());
     if (NLOW == 0) return;
@@ -306,9 +307,10 @@ void EXT(integer NSPD, integer& NLOW) {
 void TRASF6(integer N, const Array1<real>& Y, Array1<real>& T, integer& NT) {
     NT = N - 10;
     T.allocate(std::max<integer>(NT, 0));
+    const View1<const real> w = TRFILT6;
     for (integer i = 1; i <= NT; ++i) {
         double sum = 0;
-        for (integer m = 1; m <= NTRFILT6; ++m) sum += double(TRFILT6[m - 1]) * Y(std::max(1, i + m - 15));
+        for (integer m = 1; m <= NTRFILT6; ++m) sum += double(w(m)) * Y(std::max(1, i + m - 15));
         T(i) = real(sum);
     }
 }
@@ -319,9 +321,10 @@ void TRASF10(integer N, const Array1<real>& Y, Array1<real>& T, integer& NT) {
     // own parity only.
     NT = N - 14;
     T.allocate(std::max<integer>(NT, 0));
+    const View1<const real> w = TRFILT10;
     for (integer i = 1; i <= NT; ++i) {
         double sum = 0;
-        for (integer m = 1; m <= NTRFILT10; ++m) sum += double(TRFILT10[m - 1]) * Y(std::max(1, i + 2 * m - 24));
+        for (integer m = 1; m <= NTRFILT10; ++m) sum += double(w(m)) * Y(std::max(1, i + 2 * m - 24));
         T(i) = real(sum);
     }
 }

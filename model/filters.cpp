@@ -14,8 +14,6 @@ Array1<real> FOURTCACHE(NFOURTWT);
 
 namespace {
 
-constexpr real STEP_UP = 1.2214028f;     // e^0.2
-constexpr real STEP_DOWN = 0.8187308f;   // e^-0.2
 constexpr real SEARCH_STEP = 270.42642f; // e^5.6, 28 filter steps
 constexpr integer SEARCH_SPACING = 28;
 constexpr integer SEARCH_COUNT = 10;
@@ -28,20 +26,17 @@ void console_line(const std::string& line) {
 
 void off_edge_line(real G) { console_line(" STARTING VALUE G = " + fmt_e(G, 11, 2) + " IS OFF FILTER EDGE"); }
 
-// One weight table with its abscissa origin, optionally with a kernel cache
-// addressed by index minus lag.
+// A weight table, optionally with a kernel cache addressed by index minus lag.
 struct Filter {
-    const real* W;  // W[i - 1] is the weight of index i
-    integer N;
-    double A;
-    integer DEFAULT_START;  // start index for G of 0 or less; 0: no such rule
+    FILTERTABLE table;
     Array1<real>* CACHE;
     integer ISHIFT;
 
-    real weight(integer i) const { return W[i - 1]; }
+    real weight(integer i) const { return table.W(i); }
 
     real kernel(KernelFn K, integer i, real lambda) const {
         if (!CACHE) return K(lambda);
+        const integer N = table.W.size();
         integer slot = i - ISHIFT;
         if (slot > N) slot -= N;
         if (slot <= 0) slot += N;
@@ -51,77 +46,19 @@ struct Filter {
     }
 };
 
-enum class Outcome { Done, OffTable, Vanished };
-
-// Index whose abscissa lies nearest to G, or 0 when that is off the table. A
-// start that is not finite (G R of 0 or less, an overflow) is off the table
-// too, rather than an undefined conversion to an integer.
-integer start_index(const Filter& f, real G, real R) {
-    if (G <= 0 && f.DEFAULT_START > 0) return f.DEFAULT_START;
-    real x = 5.0f * (std::log(G * R) + real(f.A)) + 0.5f;
-    if (!(x >= 1.0f && x < real(f.N + 1))) return 0;
-    return integer(x);
-}
-
-// The adaptive summation: one step up and one step down per pass; a side
-// stops after three consecutive tested terms below the relative tolerance.
-Outcome adaptive_sum(const Filter& f, real G, KernelFn K, real R, real TOL, real& result) {
-    const integer L = start_index(f, G, R);
-    if (L == 0) return Outcome::OffTable;
-
-    // The first abscissa from the exponential, in double so that the origin
-    // keeps its digits; the others by steps of e^0.2 from it.
-    const real lambda0 = real(std::exp(0.2 * L - f.A) / R);
-    real sum = f.weight(L) * f.kernel(K, L, lambda0);
-    real amax = std::fabs(sum);
-    real T = 1e30f;
-    real up1 = 1e30f, up2 = 1e30f, down1 = 1e30f, down2 = 1e30f;
-    integer iup = L, idown = L;
-    real lup = lambda0, ldown = lambda0;
-    bool up_done = false, down_done = false;
-
-    auto step = [&](integer i, real lambda, bool tested, real& p1, real& p2, bool& done) {
-        real term = f.weight(i) * f.kernel(K, i, lambda);
-        sum += term;
-        real a = std::fabs(term);
-        if (a > amax) amax = a;
-        if (!tested) return;
-        T = std::fabs(sum) * TOL;
-        if (a < T && p1 < T && p2 < T && a < std::fabs(amax) * TOL) done = true;
-        p2 = p1;
-        p1 = a;
-    };
-
-    for (;;) {
-        if (!up_done) {
-            if (++iup > f.N) {
-                up_done = true;
-            } else {
-                lup *= STEP_UP;
-                step(iup, lup, iup - L > 5, up1, up2, up_done);
-            }
-        }
-        if (!down_done) {
-            if (--idown < 1) {
-                down_done = true;
-            } else {
-                ldown *= STEP_DOWN;
-                step(idown, ldown, L - idown >= 5, down1, down2, down_done);
-            }
-        }
-        if (up_done && down_done) {
-            result = sum * 1e-20f / R;
-            return Outcome::Done;
-        }
-        if (T == 0.0f) return Outcome::Vanished;
-    }
+// The walk of FILTERWALK with the real kernel K; a side that runs off the
+// table simply stops.
+FILTERWALKEND adaptive_sum(const Filter& f, real G, KernelFn K, real R, real TOL, real& result) {
+    return FILTERWALK(
+        f.table, G, R, TOL, [f, K](integer i, real lambda) { return f.kernel(K, i, lambda); },
+        [](bool) { return false; }, result);
 }
 
 // Ten candidates 28 indices apart from index 1; the largest weighted kernel
 // value wins (a later one only when strictly larger). Returns false when all
 // of them vanish.
 bool search_start(const Filter& f, KernelFn K, real R, real& best_lambda) {
-    real lambda = real(std::exp(0.2 - f.A) / R);
+    real lambda = real(std::exp(0.2 - f.table.A) / R);
     real best = 0.0f;
     for (integer c = 0; c < SEARCH_COUNT; ++c) {
         integer i = 1 + c * SEARCH_SPACING;
@@ -139,14 +76,21 @@ bool search_start(const Filter& f, KernelFn K, real R, real& best_lambda) {
 real plain_transform(const Filter& f, real G, KernelFn K, real R, real TOL) {
     real result = 0.0f;
     switch (adaptive_sum(f, G, K, R, TOL, result)) {
-        case Outcome::Done: return result;
-        case Outcome::OffTable: off_edge_line(G); return 0.0f;
-        case Outcome::Vanished: return 0.0f;
+        case FILTERWALKEND::DONE: return result;
+        case FILTERWALKEND::OFFTABLE: off_edge_line(G); return 0.0f;
+        case FILTERWALKEND::VANISHED: return 0.0f;
     }
     return 0.0f;
 }
 
 }  // namespace
+
+FILTERTABLE HANKELTABLE(integer NORDER) {
+    // The two orders' weights follow each other in one table.
+    return {View1<const real>(HANKELWT, 2 * NHANKELWT).part(NORDER * NHANKELWT + 1, NHANKELWT), HANKEL_ORIGIN, 141};
+}
+FILTERTABLE FILT441TABLE() { return {View1<const real>(FILT441WT, NFILT441WT), FILT441_ORIGIN, 220}; }
+FILTERTABLE FOURTTABLE() { return {View1<const real>(FOURTWT, NFOURTWT), FOURT_ORIGIN, 0}; }
 
 real HANKEL_ADAPT(const real& G, KernelFn KERNEL, const real& R, real& TOL, const integer& NORDER) {
     if (NORDER != 0 && NORDER != 1) {
@@ -154,8 +98,7 @@ real HANKEL_ADAPT(const real& G, KernelFn KERNEL, const real& R, real& TOL, cons
         return 0.0f;
     }
     if (TOL <= 1e-8f) TOL = 1e-7f;
-    return plain_transform({HANKELWT + NORDER * NHANKELWT, NHANKELWT, HANKEL_ORIGIN, 141, nullptr, 0}, G, KERNEL,
-                           R, TOL);
+    return plain_transform({HANKELTABLE(NORDER), nullptr, 0}, G, KERNEL, R, TOL);
 }
 
 real HANKEL_LAGGED(real& G, KernelFn KERNEL, const real& R, const real& TOL, const integer& ISHIFT) {
@@ -163,17 +106,17 @@ real HANKEL_LAGGED(real& G, KernelFn KERNEL, const real& R, const real& TOL, con
         console_line(" ILLEGAL ISHIFT:" + fmt_i(ISHIFT, 10));
         return 0.0f;
     }
-    Filter f{HANKELWT, NHANKELWT, HANKEL_ORIGIN, 141, &HANKELCACHE, ISHIFT};
+    Filter f{HANKELTABLE(0), &HANKELCACHE, ISHIFT};
     real result = 0.0f;
-    Outcome o = adaptive_sum(f, G, KERNEL, R, TOL, result);
-    if (o == Outcome::Done) return result;
-    if (o == Outcome::OffTable) off_edge_line(G);
+    FILTERWALKEND o = adaptive_sum(f, G, KERNEL, R, TOL, result);
+    if (o == FILTERWALKEND::DONE) return result;
+    if (o == FILTERWALKEND::OFFTABLE) off_edge_line(G);
     real start = 0.0f;
     if (!search_start(f, KERNEL, R, start)) return 0.0f;
     G = start;
     o = adaptive_sum(f, G, KERNEL, R, TOL, result);
-    if (o == Outcome::Done) return result;
-    if (o == Outcome::OffTable) off_edge_line(G);
+    if (o == FILTERWALKEND::DONE) return result;
+    if (o == FILTERWALKEND::OFFTABLE) off_edge_line(G);
     return 0.0f;
 }
 
@@ -181,17 +124,17 @@ void HANKEL_CLEAR() { HANKELCACHE.fill(0.0f); }
 
 real FILTER441(const real& G, KernelFn KERNEL, const real& R, real& TOL) {
     if (TOL <= 1e-8f) TOL = 1e-7f;
-    return plain_transform({FILT441WT, NFILT441WT, FILT441_ORIGIN, 220, nullptr, 0}, G, KERNEL, R, TOL);
+    return plain_transform({FILT441TABLE(), nullptr, 0}, G, KERNEL, R, TOL);
 }
 
 real FOURT(const real& G, KernelFn KERNEL, const real& T, const real& TOL, const integer& ISHIFT) {
     if (ISHIFT < -200 || ISHIFT > 200) return 0.0f;
-    Filter f{FOURTWT, NFOURTWT, FOURT_ORIGIN, 0, &FOURTCACHE, ISHIFT};
+    Filter f{FOURTTABLE(), &FOURTCACHE, ISHIFT};
     real result = 0.0f;
-    if (adaptive_sum(f, G, KERNEL, T, TOL, result) == Outcome::Done) return result;
+    if (adaptive_sum(f, G, KERNEL, T, TOL, result) == FILTERWALKEND::DONE) return result;
     real start = 0.0f;
     if (!search_start(f, KERNEL, T, start)) return 0.0f;
-    if (adaptive_sum(f, start, KERNEL, T, TOL, result) == Outcome::Done) return result;
+    if (adaptive_sum(f, start, KERNEL, T, TOL, result) == FILTERWALKEND::DONE) return result;
     return 0.0f;
 }
 

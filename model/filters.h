@@ -6,6 +6,9 @@
 // write one line to standard output.
 #pragma once
 
+#include <cmath>
+#include <type_traits>
+
 #include "lib/types.h"
 
 namespace qv {
@@ -46,6 +49,97 @@ real FILTER441(const real& G, KernelFn KERNEL, const real& R, real& TOL);
 real FOURT(const real& G, KernelFn KERNEL, const real& T, const real& TOL, const integer& ISHIFT);
 // Empties FOURTCACHE.
 void ZEROFT();
+
+// One weight table: W(i) weighs the kernel at the abscissa e^(0.2 i - A) / R
+// (R the transform variable); a start G of 0 or less begins at DEFAULT_START
+// (0: no such rule, such a start is off the table).
+struct FILTERTABLE {
+    View1<const real> W;
+    double A = 0;
+    integer DEFAULT_START = 0;
+};
+// The Hankel table of order NORDER (0 or 1), the coincident-loop table and the
+// cosine table.
+FILTERTABLE HANKELTABLE(integer NORDER);
+FILTERTABLE FILT441TABLE();
+FILTERTABLE FOURTTABLE();
+
+enum class FILTERWALKEND { DONE, OFFTABLE, VANISHED };
+
+// The adaptive walk over table F for transform variable R, shared by the real
+// transforms above and by the complex Hankel transform of the coil responses
+// (V real or complex): from the index nearest G (OFFTABLE when that lies off
+// the table or is not finite), one step up and one step down per pass, each
+// term W(i) KERNEL(i, lambda); a side stops after three consecutive tested
+// terms (beyond five steps from the start) below TOL times the sum and the
+// largest term. When a side runs off the table, EDGE(true) for the upper
+// side, EDGE(false) for the lower, says whether the walk ends there with the
+// sum so far. RESULT = sum 1e-20 / R once done; VANISHED when the sum is 0.
+// KERNEL and EDGE are taken by value: what they hold then stays in registers
+// across the kernel calls.
+template <typename V, typename KERNELAT, typename EDGEFN>
+FILTERWALKEND FILTERWALK(const FILTERTABLE& F, real G, real R, real TOL, KERNELAT KERNEL, EDGEFN EDGE, V& RESULT) {
+    constexpr real STEP_UP = 1.2214028f;    // e^0.2
+    constexpr real STEP_DOWN = 0.8187308f;  // e^-0.2
+    // The table in a local of its own, so that the kernel calls between
+    // steps need not reload it.
+    const View1<const real> W = F.W;
+    const integer N = W.size();
+    // A start that is not finite (G R of 0 or less, an overflow) is off the
+    // table too, rather than an undefined conversion to an integer.
+    integer L = F.DEFAULT_START;
+    if (!(G <= 0 && F.DEFAULT_START > 0)) {
+        const real x = 5.0f * (std::log(G * R) + real(F.A)) + 0.5f;
+        if (!(x >= 1.0f && x < real(N + 1))) return FILTERWALKEND::OFFTABLE;
+        L = integer(x);
+    }
+
+    // The first abscissa from the exponential, in double so that the origin
+    // keeps its digits; the others by steps of e^0.2 from it.
+    const real lambda0 = real(std::exp(0.2 * L - F.A) / R);
+    V sum = W(L) * KERNEL(L, lambda0);
+    real amax = std::abs(sum);
+    real T = 1e30f;
+    struct Side {
+        integer i;
+        real lambda;
+        real p1 = 1e30f, p2 = 1e30f;  // the last two tested terms
+        bool done = false;
+    };
+    Side up{L, lambda0}, down{L, lambda0};
+
+    // Moves one side (TOP: the upper one) a step; true when it has run off
+    // the table and the walk ends there.
+    const auto advance = [&](auto TOP, Side& s) {
+        constexpr bool top = decltype(TOP)::value;
+        s.i += top ? 1 : -1;
+        if (top ? s.i > N : s.i < 1) {
+            if (EDGE(top)) return true;
+            s.done = true;
+            return false;
+        }
+        s.lambda *= top ? STEP_UP : STEP_DOWN;
+        const V term = W(s.i) * KERNEL(s.i, s.lambda);
+        sum += term;
+        const real a = std::abs(term);
+        if (a > amax) amax = a;
+        if (top ? s.i - L <= 5 : L - s.i < 5) return false;
+        T = std::abs(sum) * TOL;
+        if (a < T && s.p1 < T && s.p2 < T && a < std::fabs(amax) * TOL) s.done = true;
+        s.p2 = s.p1;
+        s.p1 = a;
+        return false;
+    };
+
+    for (;;) {
+        if (!up.done && advance(std::true_type{}, up)) break;
+        if (!down.done && advance(std::false_type{}, down)) break;
+        if (up.done && down.done) break;
+        if (T == 0.0f) return FILTERWALKEND::VANISHED;
+    }
+    RESULT = sum * 1e-20f / R;
+    return FILTERWALKEND::DONE;
+}
 
 // Complementary error function by the rational approximation 7.1.26 of
 // Abramowitz and Stegun (absolute error below 1.5e-7).

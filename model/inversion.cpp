@@ -134,8 +134,12 @@ real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
     const integer NPAR = M.NPAR, NL = M.NLAYER, NPL = M.NPROP * M.NLAYER;
     LAMBDA = std::fabs(LAMBDA);
     const int64_t np = NPAR;
-    auto A = [&](integer a, integer b) -> real& { return w.AUG.data()[(a - 1) * np + (b - 1)]; };
-    auto B = [&](integer a) -> real& { return w.AUG.data()[np * np + (a - 1)]; };
+    // SOLVE's layout: the NPAR coefficients of each equation in turn (column
+    // a of rows is equation a), then the right-hand values.
+    const View2<real> rows(w.AUG, NPAR, NPAR);
+    const View1<real> rhs = View1<real>(w.AUG).part(NPAR * NPAR + 1, NPAR);
+    auto A = [&](integer a, integer b) -> real& { return rows(b, a); };
+    auto B = [&](integer a) -> real& { return rhs(a); };
     // ATA is symmetric, so its runs of NPAR values are the rows of the system.
     std::copy(w.ATA.data(), w.ATA.data() + np * np, w.AUG.data());
     std::copy(w.ATR.data(), w.ATR.data() + np, w.AUG.data() + np * np);
@@ -332,30 +336,29 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
         }
         bar(done);
         M.PAR(i) = p;
-        real* col = w.SENS.data() + (i - 1) * ndata;
+        const View2<real> col(View2<real>(w.SENS, integer(ndata), NPAR).column(i), NPTS, NCOMP);
         for (integer j = 1; j <= NCOMP; ++j)
             for (integer i2 = 1; i2 <= NPTS; ++i2)
-                col[(j - 1) * int64_t(NPTS) + (i2 - 1)] =
-                    sensitivity(S, i2, j, i, p, w.SYN0(i2, j), S.SVOLT(i2, j), SCALE);
+                col(i2, j) = sensitivity(S, i2, j, i, p, w.SYN0(i2, j), S.SVOLT(i2, j), SCALE);
     }
 
     if (!stopped) {
         TSTART = PROGRESS.CLOCK();
-        const real* sens = w.SENS.data();
-        const int64_t np = NPAR;
+        const View2<const real> sens(View1<const real>(w.SENS), integer(ndata), NPAR);
+        const View2<real> ata(w.ATA, NPAR, NPAR);
         for (integer i = 1; i <= NPAR; ++i) {
-            const real* ci = sens + (i - 1) * ndata;
-            w.ATR(i) = XTY(ci, 1, w.RESID.data(), 1, integer(ndata));
+            const View1<const real> ci = sens.column(i);
+            w.ATR(i) = XTY(ci.data(), 1, w.RESID.data(), 1, ci.size());
             for (integer m = i; m <= NPAR; ++m) {
-                const real v = XTY(ci, 1, sens + (m - 1) * ndata, 1, integer(ndata));
-                w.ATA.data()[(m - 1) * np + (i - 1)] = v;
-                w.ATA.data()[(i - 1) * np + (m - 1)] = v;
+                const real v = XTY(ci.data(), 1, sens.column(m).data(), 1, ci.size());
+                ata(i, m) = v;
+                ata(m, i) = v;
             }
         }
         w.BESTERR = E0;
         w.BESTPAR = M.PAR;
         real TRACE = 0;
-        for (integer i = 1; i <= NPAR; ++i) TRACE += w.ATA.data()[(i - 1) * np + (i - 1)];
+        for (integer i = 1; i <= NPAR; ++i) TRACE += ata(i, i);
         if (LPROGRESS) {
             PROGRESS.WDialogSelect(IDD_INVERSION_PROGRESS);
             PROGRESS.WDialogPutString(IDF_INVERSION_TEXT, "Solve and test...");

@@ -196,9 +196,10 @@ bool write_model(SOUNDING& S, const std::vector<double>& RHO, const std::vector<
     const integer N = integer(RHO.size());
     const integer NPROP = std::clamp<integer>(M.NPROP, 1, 2);
     if (!MODELRESIZE(M, N, NPROP, NEXTRAPAR(S.STYPE))) return false;
-    for (integer j = 1; j <= N; ++j) M.PAR(j) = real(std::fabs(RHO[std::size_t(j - 1)]));
+    const View1<const double> rho = RHO, h = H;
+    for (integer j = 1; j <= N; ++j) M.PAR(j) = real(std::fabs(rho(j)));
     for (integer j = 1; j <= N - 1; ++j) {
-        real v = real(std::fabs(H[std::size_t(j - 1)])) * F;
+        real v = real(std::fabs(h(j))) * F;
         if (M.LDEPTH && j >= 2) v += M.PAR(NPROP * N + j - 1);
         M.PAR(NPROP * N + j) = v;
     }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "lib/fortran_format.h"
-#include "model/filter_tables.h"
+#include "model/filters.h"
 
 namespace qv {
 
@@ -30,69 +30,22 @@ void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const re
         return;
     }
     const auto off_edge = [&] { QHANKLLOG(" STARTING VALUE G = " + fmt_e(G, 11, 2) + " IS OFF FILTER EDGE"); };
-    const real* W = HANKELWT + NORDER * NHANKELWT;  // W[i - 1]: weight of index i
-    integer L = 141;
-    if (G > 0) {
-        // A start that is not finite (an overflow) is off the table too.
-        const real x = 5.0f * (std::log(G * R) + real(HANKEL_ORIGIN)) + 0.5f;
-        L = x >= 1.0f && x < real(NHANKELWT + 1) ? integer(x) : 0;
-    }
-    if (L < 1) {
+    // Running off the upper end ends the transform with the sum so far.
+    const auto edge = [&](bool top) {
+        if (!top) {
+            QHANKLLOG(" HIGH EDGE OF FILTER (QHANKL)");
+            return false;
+        }
+        QHANKLLOG(" LOW EDGE OF FILTER (QHANKL)");
         off_edge();
-        return;
-    }
-    constexpr real STEP_UP = 1.2214028f, STEP_DOWN = 0.8187308f;  // e^0.2, e^-0.2
-    const real lambda0 = real(std::exp(0.2 * L - HANKEL_ORIGIN) / R);
-    complex k;
-    KERNEL(k, lambda0, R);
-    complex sum = W[L - 1] * k;
-    real amax = std::abs(sum);
-    real T = 1e30f;
-    real up1 = 1e30f, up2 = 1e30f, down1 = 1e30f, down2 = 1e30f;
-    integer iup = L, idown = L;
-    real lup = lambda0, ldown = lambda0;
-    bool up_done = false, down_done = false;
-
-    const auto step = [&](integer i, real lambda, bool tested, real& p1, real& p2, bool& done) {
-        complex v;
-        KERNEL(v, lambda, R);
-        const complex term = W[i - 1] * v;
-        sum += term;
-        const real a = std::abs(term);
-        if (a > amax) amax = a;
-        if (!tested) return;
-        T = std::abs(sum) * TOL;
-        if (a < T && p1 < T && p2 < T && a < std::fabs(amax) * TOL) done = true;
-        p2 = p1;
-        p1 = a;
+        return true;
     };
-
-    for (;;) {
-        if (!up_done) {
-            if (++iup > NHANKELWT) {
-                QHANKLLOG(" LOW EDGE OF FILTER (QHANKL)");
-                off_edge();
-                C = sum * 1e-20f / R;
-                return;
-            }
-            lup *= STEP_UP;
-            step(iup, lup, iup - L > 5, up1, up2, up_done);
-        }
-        if (!down_done) {
-            if (--idown < 1) {
-                QHANKLLOG(" HIGH EDGE OF FILTER (QHANKL)");
-                down_done = true;
-            } else {
-                ldown *= STEP_DOWN;
-                step(idown, ldown, L - idown >= 5, down1, down2, down_done);
-            }
-        }
-        if (up_done && down_done) {
-            C = sum * 1e-20f / R;
-            return;
-        }
-        if (T == 0.0f) return;
-    }
+    const auto kernel = [KERNEL, r = R](integer, real lambda) {
+        complex v;
+        KERNEL(v, lambda, r);
+        return v;
+    };
+    if (FILTERWALK(HANKELTABLE(NORDER), G, R, TOL, kernel, edge, C) == FILTERWALKEND::OFFTABLE) off_edge();
 }
 
 void QHLOOP(complex& C, const real& x) {

@@ -37,14 +37,15 @@ void QZIMP(complex& Z, const complex& SIGMA, const real& OMEGA, const real& MU, 
     Z = ((1.0f + p) - (1.0f - p) * e) / ((1.0f + p) + (1.0f - p) * e) / y0;
 }
 
-void QZFLOOR(complex& C, const real* RHO, const real& OMEGA, const real& MU, const real* H, const integer& N) {
+void QZFLOOR(complex& C, View1<const real> RHO, const real& OMEGA, const real& MU, View1<const real> H) {
     using dc = std::complex<double>;
-    if (N < 1) {
+    const integer N = RHO.size();
+    if (N < 1 || H.size() < N - 1) {
         C = complex(0.0f, 0.0f);
         return;
     }
     const dc iwm(0.0, double(OMEGA) * double(MU));
-    auto wavenumber = [&](integer j) { return std::sqrt(iwm / double(RHO[j - 1])); };
+    auto wavenumber = [&](integer j) { return std::sqrt(iwm / double(RHO(j))); };
 
     dc c = 1.0 / wavenumber(N);  // C(j+1) while the loop runs
     dc c2 = c;                   // C(2), the response at the sea floor
@@ -52,7 +53,7 @@ void QZFLOOR(complex& C, const real* RHO, const real& OMEGA, const real& MU, con
     for (integer j = N - 1; j >= 1; --j) {
         const dc k = wavenumber(j);
         const dc r = (k * c - 1.0) / (k * c + 1.0);
-        const dc q = std::exp(-2.0 * k * double(H[j - 1])) * r;
+        const dc q = std::exp(-2.0 * k * double(H(j))) * r;
         if (j == 1) {
             c2 = c;
             q1 = q;
@@ -65,7 +66,7 @@ void QZFLOOR(complex& C, const real* RHO, const real& OMEGA, const real& MU, con
     }
     // D carries the electric field from the top of the water to its bottom.
     const dc k = wavenumber(1);
-    const double h = H[0];
+    const double h = H(1);
     dc d;
     if (std::abs(q1) >= 1e-6) {
         const dc a = (1.0 + 1.0 / (k * c)) / 2.0;
@@ -80,23 +81,23 @@ void QZFLOOR(complex& C, const real* RHO, const real& OMEGA, const real& MU, con
     C = complex(c * d);
 }
 
-complex MTIMPEDANCE(const real& T, real* PAR, integer NLAYER, integer NPROP, bool LDEPTH) {
+complex MTIMPEDANCE(const real& T, View1<real> PAR, integer NLAYER, integer NPROP, bool LDEPTH) {
     const real omega = TWOPI / T;
     const integer base = NPROP * NLAYER;
     complex z(0.0f, 0.0f), zb(0.0f, 0.0f);
     real h = -1.0f;  // the bottom layer is a half-space
     for (integer k = NLAYER; k >= 1; --k) {
-        real& rho = PAR[k - 1];
+        real& rho = PAR(k);
         if (rho <= 0) rho = REPAIR;
         QZIMP(z, complex(1.0f / rho, 0.0f), omega, MU_IMPEDANCE, zb, h);
         zb = z;
         if (k == 1) break;
-        real& t = PAR[base + k - 2];  // thickness or depth of layer k - 1
+        real& t = PAR(base + k - 1);  // thickness or depth of layer k - 1
         if (!LDEPTH || k - 1 == 1) {
             if (t <= 0) t = REPAIR;
             h = t;
         } else {
-            h = t - PAR[base + k - 3];
+            h = t - PAR(base + k - 2);
         }
     }
     return z;
@@ -106,9 +107,13 @@ real MTRHOA(const complex& Z, const real& T) { return std::norm(Z) * T / TWOPI_M
 
 real MTPHASE(const complex& Z) { return std::atan2(Z.imag(), Z.real()) * DEGREES; }
 
-void MTLAYERRESPONSE(const real& T, real& RHOA, real& PHASE, real* X, const integer& N) {
+void MTLAYERRESPONSE(const real& T, real& RHOA, real& PHASE, View1<real> X, const integer& N) {
+    if (X.size() < 2 * N - 1) {
+        RHOA = PHASE = 0;
+        return;
+    }
     for (integer i = 1; i <= 2 * N - 1; ++i)
-        if (X[i - 1] <= 0) X[i - 1] = REPAIR;
+        if (X(i) <= 0) X(i) = REPAIR;
     const complex z = MTIMPEDANCE(T, X, N, 1, true);
     RHOA = MTRHOA(z, T);
     PHASE = MTPHASE(z);
@@ -119,10 +124,10 @@ void MTLAYERRESPONSE(const real& T, real& RHOA, real& PHASE, real* X, const inte
 namespace qv {
 
 real PAMT(const real& T, MODEL& M) {
-    return MTRHOA(MTIMPEDANCE(T, M.PAR.data(), M.NLAYER, M.NPROP, M.LDEPTH), T);
+    return MTRHOA(MTIMPEDANCE(T, M.PAR, M.NLAYER, M.NPROP, M.LDEPTH), T);
 }
 
-real PHMT(const real& T, MODEL& M) { return MTPHASE(MTIMPEDANCE(T, M.PAR.data(), M.NLAYER, M.NPROP, M.LDEPTH)); }
+real PHMT(const real& T, MODEL& M) { return MTPHASE(MTIMPEDANCE(T, M.PAR, M.NLAYER, M.NPROP, M.LDEPTH)); }
 
 namespace {
 
@@ -182,13 +187,12 @@ void CALC_MT(SOUNDING& S) {
         if (sea) {
             complex C;
             const real omega = 6.2832f / T, mu = MU_IMPEDANCE;
-            const integer n = M.NLAYER + 1;
-            QZFLOOR(C, RHO.data(), omega, mu, H.data(), n);
+            QZFLOOR(C, RHO, omega, mu, H);
             syn[0] = TWOPI_MU0 * std::norm(C) / T;
             syn[1] = std::atan2(C.imag(), C.real()) * DEGREES + 90.0f;
         } else {
             // One recursion serves both components.
-            const complex z = MTIMPEDANCE(T, M.PAR.data(), M.NLAYER, M.NPROP, M.LDEPTH);
+            const complex z = MTIMPEDANCE(T, M.PAR, M.NLAYER, M.NPROP, M.LDEPTH);
             syn[0] = MTRHOA(z, T);
             syn[1] = MTPHASE(z);
         }

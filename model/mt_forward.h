@@ -36,19 +36,20 @@ real PHMT(const real& T, MODEL& M);
 // layer is the bottom half-space and Z is its intrinsic impedance (ZB unused).
 void QZIMP(complex& Z, const complex& SIGMA, const real& OMEGA, const real& MU, const complex& ZB, const real& H);
 
-// Response C (a length: E over i omega mu H) of N layers of resistivity
-// RHO(1..N) and thickness H(1..N-1), the first the sea water, computed in
-// double precision: C at the surface of the water carried to its bottom
-// through the electric field there. Needs N of 2 or more and H(1) of 0 or
-// more (0: no water, the response of the earth below).
-void QZFLOOR(complex& C, const real* RHO, const real& OMEGA, const real& MU, const real* H, const integer& N);
+// Response C (a length: E over i omega mu H) of the N layers of RHO
+// (resistivities) with thicknesses H(1..N-1), the first the sea water,
+// computed in double precision: C at the surface of the water carried to its
+// bottom through the electric field there. Needs N of 2 or more and H(1) of 0
+// or more (0: no water, the response of the earth below). No layer, or an H
+// shorter than N - 1: C = 0.
+void QZFLOOR(complex& C, View1<const real> RHO, const real& OMEGA, const real& MU, View1<const real> H);
 
 // Surface impedance at period T (seconds) of NLAYER layers whose resistivities
 // are PAR(1..NLAYER) and whose thicknesses (or, with LDEPTH, bottom depths)
 // follow at PAR(NPROP NLAYER + 1 ..). A resistivity or thickness of 0 or less
 // (with LDEPTH: the first depth) is replaced by 10.0 in PAR itself, as the
-// model keeps it.
-complex MTIMPEDANCE(const real& T, real* PAR, integer NLAYER, integer NPROP, bool LDEPTH);
+// model keeps it. PAR must hold the NPROP NLAYER + NLAYER - 1 parameters.
+complex MTIMPEDANCE(const real& T, View1<real> PAR, integer NLAYER, integer NPROP, bool LDEPTH);
 
 // Apparent resistivity (ohm-m) and impedance phase (degrees) of an impedance Z
 // at period T.
@@ -57,7 +58,7 @@ real MTPHASE(const complex& Z);
 
 // Apparent resistivity RHOA and phase PHASE at period T of a model given as N
 // resistivities X(1..N) followed by N - 1 depths X(N+1..2N-1); values of 0 or
-// less are replaced by 10.0 in X.
-void MTLAYERRESPONSE(const real& T, real& RHOA, real& PHASE, real* X, const integer& N);
+// less are replaced by 10.0 in X. An X shorter than 2N - 1 gives 0 and 0.
+void MTLAYERRESPONSE(const real& T, real& RHOA, real& PHASE, View1<real> X, const integer& N);
 
 }  // namespace qv

@@ -19,19 +19,22 @@ void RESOLV(real& LAMBDA, logical& LRES, integer N) {
         LRES = false;
         return;
     }
-    real* w = W.data();
-    const real* ata = INVWORK.ATA.data();
+    // SOLVE's layout: N equations of N coefficients, then N right-hand values
+    // for each equation.
+    const View1<real> w = W;
+    const View2<real> coef(w.first(N * N), N, N), rhs(w.part(N * N + 1, N * N), N, N);
+    const View1<const real> ata = INVWORK.ATA;
     // The right-hand values of equation i are row i of ATA, which the symmetry
     // makes the same run of N values as its column i.
-    for (int64_t k = 0; k < nn; ++k) w[k] = w[nn + k] = ata[k];
-    for (int64_t i = 0; i < N; ++i) w[i * N + i] += LAMBDA;
-    SOLVE(w, N, N);
+    for (integer k = 1; k <= N * N; ++k) w(k) = w(N * N + k) = ata(k);
+    for (integer i = 1; i <= N; ++i) coef(i, i) += LAMBDA;
+    SOLVE(w.data(), N, N);
     // The right-hand values of equation c are row c of R; its first c values
     // are R(c,1..c) = R(1..c,c), the packed column c.
-    real* out = INVWORK.ATA.data();
-    int64_t pos = 0;
-    for (int64_t c = 1; c <= N; ++c)
-        for (int64_t i = 1; i <= c; ++i) out[pos++] = w[nn + (c - 1) * N + (i - 1)];
+    const View1<real> out = INVWORK.ATA;
+    integer pos = 0;
+    for (integer c = 1; c <= N; ++c)
+        for (integer i = 1; i <= c; ++i) out(++pos) = rhs(i, c);
     LRES = true;
 }
 

@@ -136,37 +136,38 @@ inline void TEST_CALC_MT(SOUNDING& S) {
 // Stand-in Bostick transform: one point per neighbouring pair whose
 // frequencies differ by more than 10 %, r (1 - m) / (1 + m) at the depth
 // 503 sqrt(r / (2 f)) (r, f the pair's geometric means, m the log-log slope).
-inline void TEST_BOSTICKXF(const real* F, const real* R, integer N, real* OUT, integer& NOUT, const logical* MASK,
-                           logical LMASKON) {
+inline void TEST_BOSTICKXF(View1<const real> F, View1<const real> R, View1<real> OUT, integer& NOUT,
+                           View1<const logical> MASK, logical LMASKON) {
     std::vector<real> r, z;
-    for (integer i = 0; i + 1 < N; ++i) {
-        if (LMASKON && MASK[i]) continue;
-        if (!(R[i] > 0) || !(R[i + 1] > 0)) continue;
-        if (std::fabs(2 * (F[i] - F[i + 1]) / (F[i] + F[i + 1])) <= 0.1f) continue;
-        const double m = std::log10(R[i + 1] / R[i]) / std::log10(F[i + 1] / F[i]);
+    for (integer i = 1; i < F.size(); ++i) {
+        if (LMASKON && MASK(i)) continue;
+        if (!(R(i) > 0) || !(R(i + 1) > 0)) continue;
+        if (std::fabs(2 * (F(i) - F(i + 1)) / (F(i) + F(i + 1))) <= 0.1f) continue;
+        const double m = std::log10(R(i + 1) / R(i)) / std::log10(F(i + 1) / F(i));
         if (std::fabs(m) > 0.999) continue;
-        const double rm = std::sqrt(double(R[i]) * R[i + 1]), fm = std::sqrt(double(F[i]) * F[i + 1]);
+        const double rm = std::sqrt(double(R(i)) * R(i + 1)), fm = std::sqrt(double(F(i)) * F(i + 1));
         r.push_back(real(rm * (1 - m) / (1 + m)));
         z.push_back(real(503 * std::sqrt(0.5 * rm / fm)));
     }
     NOUT = integer(r.size());
-    for (integer i = 0; i < NOUT; ++i) OUT[i] = r[std::size_t(i)], OUT[NOUT + i] = z[std::size_t(i)];
+    for (integer i = 1; i <= NOUT; ++i) OUT(i) = r[std::size_t(i - 1)], OUT(NOUT + i) = z[std::size_t(i - 1)];
 }
 
 // Stand-in Niblett transform: rho (90 / phase - 1) at 355.88 sqrt(rho / f),
 // keeping the points whose depth increases.
-inline void TEST_NIBLETTXF(const real* F, const real* V, integer N, real* OUT, integer& NOUT, const logical* MASK,
-                           logical LMASKON) {
+inline void TEST_NIBLETTXF(View1<const real> F, View1<const real> V, View1<real> OUT, integer& NOUT,
+                           View1<const logical> MASK, logical LMASKON) {
+    const integer N = F.size();
     std::vector<real> r, z;
-    for (integer i = 0; i < N; ++i) {
-        if (LMASKON && MASK[i]) continue;
-        const double rho = V[i] * (90.0 / V[N + i] - 1), d = 355.88126 * std::sqrt(V[i] / F[i]);
+    for (integer i = 1; i <= N; ++i) {
+        if (LMASKON && MASK(i)) continue;
+        const double rho = V(i) * (90.0 / V(N + i) - 1), d = 355.88126 * std::sqrt(V(i) / F(i));
         if (!(rho > 0) || !std::isfinite(rho) || (!z.empty() && d <= z.back())) continue;
         r.push_back(real(rho));
         z.push_back(real(d));
     }
     NOUT = integer(r.size());
-    for (integer i = 0; i < NOUT; ++i) OUT[i] = r[std::size_t(i)], OUT[NOUT + i] = z[std::size_t(i)];
+    for (integer i = 1; i <= NOUT; ++i) OUT(i) = r[std::size_t(i - 1)], OUT(NOUT + i) = z[std::size_t(i - 1)];
 }
 
 // ---- TEM ----------------------------------------------------------------------------

@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(EMALLOCATE(integer(cond.size())));
         std::vector<real> par(cond);
         par.insert(par.end(), thick.begin(), thick.end());
-        EMSETLAYERS(par.data(), integer(cond.size()), 1, false, false, 1.0f);
+        EMSETLAYERS(par, integer(cond.size()), 1, false, false, 1.0f);
         EMLAYERS.EMSPACING = 1.0f;
         EMNORMTHICK(b);
     }
@@ -130,7 +130,7 @@ TEST_F(EmLayered, LayerValuesFromTheModel) {
     // Conductivities, with a very resistive and a zero-conductivity layer, and
     // depths 10, 25, 45 in feet.
     const std::vector<real> cond{20, 2e-5f, 0, 40, 10, 25, 45};
-    EMSETLAYERS(cond.data(), 4, 1, true, false, 0.3048f);
+    EMSETLAYERS(cond, 4, 1, true, false, 0.3048f);
     EXPECT_EQ(EMLAYERS.NLAYEM, 4);
     EXPECT_FLOAT_EQ(EMLAYERS.RELCOND(1), 1);
     EXPECT_FLOAT_EQ(EMLAYERS.RELCOND(2), 1e-5f);
@@ -141,7 +141,7 @@ TEST_F(EmLayered, LayerValuesFromTheModel) {
     EXPECT_FLOAT_EQ(EMLAYERS.THICK(3), 6.096f);
     // Resistivities: the ratio is inverted; 0 or less counts as the most resistive.
     const std::vector<real> res{100, 10, 0, -3, 5, 5, 5};
-    EMSETLAYERS(res.data(), 4, 1, false, true, 1.0f);
+    EMSETLAYERS(res, 4, 1, false, true, 1.0f);
     EXPECT_FLOAT_EQ(EMLAYERS.RELCOND(2), 10);
     EXPECT_FLOAT_EQ(EMLAYERS.RELCOND(3), 1e-5f);
     EXPECT_FLOAT_EQ(EMLAYERS.RELCOND(4), 1e-5f);

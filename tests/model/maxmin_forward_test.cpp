@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/filter_tables.h"
 #include "model/maxmin_forward.h"
 #include "tests/model/freq_fixture.h"
 
@@ -273,6 +274,12 @@ TEST_F(Qhankl, OrderAndEdgeLinesGoToTheDiagnosticLog) {
     EXPECT_EQ(g_lines[0], " STARTING VALUE G =    0.10E+31 IS OFF FILTER EDGE");
 
     g_lines.clear();
+    QHANKL(c, std::nanf(""), expkernel, 1.0f, 1e-3f, 0);  // a start that is not a number
+    EXPECT_EQ(c, complex(0.0f, 0.0f));
+    ASSERT_EQ(g_lines.size(), 1u);
+    EXPECT_EQ(g_lines[0], " STARTING VALUE G =         NaN IS OFF FILTER EDGE");
+
+    g_lines.clear();
     QHANKL(c, 1.0f, zerokernel, 1.0f, 1e-3f, 0);  // a sum that vanishes
     EXPECT_EQ(c, complex(0.0f, 0.0f));
     EXPECT_TRUE(g_lines.empty());
@@ -290,7 +297,16 @@ TEST_F(Qhankl, RunningOffTheTable) {
     EXPECT_EQ(g_lines[0], " HIGH EDGE OF FILTER (QHANKL)");
     EXPECT_EQ(g_lines[g_lines.size() - 2], " LOW EDGE OF FILTER (QHANKL)");
     EXPECT_EQ(g_lines.back(), " STARTING VALUE G =    0.10E+01 IS OFF FILTER EDGE");
-    EXPECT_TRUE(std::isfinite(c.real()));
+    // The walk starts at index 132, so the lower side has passed index 1 by
+    // the time the upper side leaves the table: the sum so far is every
+    // weight of the table, times 1e-20 / R.
+    double weights = 0;
+    for (integer i = 0; i < NHANKELWT; ++i) weights += HANKELWT[i];
+    EXPECT_NEAR(c.real(), weights * 1e-20, 1e-5 * std::fabs(weights * 1e-20));
+    EXPECT_EQ(c.imag(), 0.0f);
+    complex c2;
+    QHANKL(c2, 0.5f, flatkernel, 2.0f, 1e-30f, 0);  // the same walk, R twice as large
+    EXPECT_FLOAT_EQ(c2.real(), c.real() / 2);
 
     g_lines.clear();
     QHANKL(c, 1.0f, lowkernel, 1.0f, 1e-3f, 0);

@@ -1,6 +1,7 @@
 // Bostick and Niblett resistivity-depth transforms of MT curves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -41,7 +42,7 @@ struct Result {
 Result bostick(const Curve& c, bool maskon = true) {
     Result r;
     r.out.assign(size_t(2 * c.n() + 2), -999.0f);
-    BOSTICKXF(c.freq.data(), c.rhoa.data(), c.n(), r.out.data(), r.nout, c.mask.data(), logical(maskon));
+    BOSTICKXF(c.freq, c.rhoa, r.out, r.nout, c.mask, logical(maskon));
     return r;
 }
 
@@ -49,7 +50,7 @@ Result niblett(const Curve& c, bool maskon = true) {
     Result r;
     r.out.assign(size_t(2 * c.n() + 2), -999.0f);
     const std::vector<real> cv = c.curve();
-    NIBLETTXF(c.freq.data(), cv.data(), c.n(), r.out.data(), r.nout, c.mask.data(), logical(maskon));
+    NIBLETTXF(c.freq, cv, r.out, r.nout, c.mask, logical(maskon));
     return r;
 }
 
@@ -73,7 +74,7 @@ TEST(Bostick, HalfSpaceIsConstantWithSkinDepthScaling) {
     Curve c = sampled(decades(1e4f, 1e-3f, 5), 0, 0);
     for (size_t i = 0; i < c.freq.size(); ++i) {
         std::vector<real> par{30.0f};
-        c.rhoa[i] = MTRHOA(MTIMPEDANCE(1.0f / c.freq[i], par.data(), 1, 1, false), 1.0f / c.freq[i]);
+        c.rhoa[i] = MTRHOA(MTIMPEDANCE(1.0f / c.freq[i], par, 1, 1, false), 1.0f / c.freq[i]);
     }
     const Result r = bostick(c);
     ASSERT_EQ(r.nout, c.n() - 1);
@@ -207,6 +208,40 @@ TEST(Niblett, MasksAndUnusableValues) {
 TEST(Niblett, OnePoint) {
     EXPECT_EQ(niblett(sampled({10}, 100, 45)).nout, 1);
     EXPECT_EQ(niblett(sampled({10}, 100, 95)).nout, 0);
+}
+
+// The point count travels with FREQ; arrays that cannot hold what a transform
+// of that many points reads or writes give no curve rather than a read past
+// their ends.
+TEST(MtDepth, ArraysShorterThanTheCurveGiveNothing) {
+    const Curve c = sampled({100, 10, 1, 0.1f}, 100, 45);
+    const std::vector<real> cv = c.curve();
+    struct Case {
+        const char* what;
+        integer curve, out, mask;
+        bool maskon;
+        bool bostick_ok, niblett_ok;
+    };
+    const Case cases[] = {
+        {"all whole", 8, 8, 4, true, true, true},
+        {"curve of resistivities only", 4, 8, 4, true, true, false},
+        {"curve one short", 3, 8, 4, true, false, false},
+        {"out one short", 8, 7, 4, true, false, false},
+        {"mask short", 8, 8, 3, true, false, false},
+        {"mask short but off", 8, 8, 0, false, true, true},
+    };
+    for (const Case& k : cases) {
+        std::vector<real> out(8, -999.0f);
+        const View1<const real> curve(cv.data(), k.curve);
+        const View1<const logical> mask(c.mask.data(), k.mask);
+        integer nout = -1;
+        BOSTICKXF(c.freq, curve.first(std::min<integer>(k.curve, 4)), View1<real>(out.data(), k.out), nout, mask,
+                  logical(k.maskon));
+        EXPECT_EQ(nout > 0, k.bostick_ok) << k.what;
+        nout = -1;
+        NIBLETTXF(c.freq, curve, View1<real>(out.data(), k.out), nout, mask, logical(k.maskon));
+        EXPECT_EQ(nout > 0, k.niblett_ok) << k.what;
+    }
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(MtImpedance, HalfSpaceGivesItsResistivityAndFortyFiveDegrees) {
     for (double f : {1e-4, 1e-2, 1.0, 100.0, 1e4}) {
         std::vector<real> par{100.0f};
         const real T = real(1 / f);
-        const complex z = MTIMPEDANCE(T, par.data(), 1, 1, false);
+        const complex z = MTIMPEDANCE(T, par, 1, 1, false);
         // mu0 1.2566e-6 in the impedance against 2 pi mu0 = 7.895684e-6 in the
         // conversion: 100 ohm-m reads 99.997.
         EXPECT_NEAR(MTRHOA(z, T), 99.997, 2e-3) << f;
@@ -60,7 +60,7 @@ TEST(MtImpedance, LayeredModelsAgreeWithIndependentDoublePrecisionRecursion) {
         for (double f = 1e-4; f <= 1.1e4; f *= 3.1623) {
             std::vector<real> par = model_par(c.rho, c.t);
             const real T = real(1 / f);
-            const complex z = MTIMPEDANCE(T, par.data(), integer(c.rho.size()), 1, false);
+            const complex z = MTIMPEDANCE(T, par, integer(c.rho.size()), 1, false);
             // The reference uses the code's own mu0 in the impedance and the
             // true 2 pi mu0 in the conversion, as the code does.
             const dc zr = reference_impedance(c.rho, c.t, f, 1.2566e-6);
@@ -74,22 +74,22 @@ TEST(MtImpedance, LayeredModelsAgreeWithIndependentDoublePrecisionRecursion) {
 TEST(MtImpedance, ConductiveOverResistiveTendsToBothResistivities) {
     std::vector<real> par{10.0f, 1000.0f, 1000.0f};
     const real high = 1.0f / 1e4f, low = 1.0f / 1e-5f;
-    EXPECT_NEAR(MTRHOA(MTIMPEDANCE(high, par.data(), 2, 1, false), high), 10.0, 0.01);
-    EXPECT_NEAR(MTPHASE(MTIMPEDANCE(high, par.data(), 2, 1, false)), 45.0, 0.01);
-    const real r_low = MTRHOA(MTIMPEDANCE(low, par.data(), 2, 1, false), low);
+    EXPECT_NEAR(MTRHOA(MTIMPEDANCE(high, par, 2, 1, false), high), 10.0, 0.01);
+    EXPECT_NEAR(MTPHASE(MTIMPEDANCE(high, par, 2, 1, false)), 45.0, 0.01);
+    const real r_low = MTRHOA(MTIMPEDANCE(low, par, 2, 1, false), low);
     EXPECT_GT(r_low, 900.0f);
     EXPECT_LT(r_low, 1000.0f);
     // Rising apparent resistivity goes with a phase below 45 degrees.
     const real mid = 1.0f / 1.0f;
-    EXPECT_LT(MTPHASE(MTIMPEDANCE(mid, par.data(), 2, 1, false)), 44.0f);
+    EXPECT_LT(MTPHASE(MTIMPEDANCE(mid, par, 2, 1, false)), 44.0f);
 }
 
 TEST(MtImpedance, DepthsGiveTheSameResponseAsThicknesses) {
     std::vector<real> thick{100, 5, 300, 10, 200, 800, 50};
     std::vector<real> depth{100, 5, 300, 10, 200, 1000, 1050};
     for (real T : {0.001f, 0.1f, 10.0f, 1000.0f}) {
-        const complex a = MTIMPEDANCE(T, thick.data(), 4, 1, false);
-        const complex b = MTIMPEDANCE(T, depth.data(), 4, 1, true);
+        const complex a = MTIMPEDANCE(T, thick, 4, 1, false);
+        const complex b = MTIMPEDANCE(T, depth, 4, 1, true);
         EXPECT_NEAR(std::abs(a - b) / std::abs(a), 0.0, 1e-5) << T;
     }
 }
@@ -98,15 +98,15 @@ TEST(MtImpedance, NonPositiveValuesAreRepairedToTenInTheModel) {
     // A resistivity of -5 and a thickness of 0 become 10; a later depth in
     // depth mode is a difference and is not repaired.
     std::vector<real> par{-5.0f, 100.0f, 0.0f};
-    const complex z = MTIMPEDANCE(1.0f, par.data(), 2, 1, false);
+    const complex z = MTIMPEDANCE(1.0f, par, 2, 1, false);
     EXPECT_EQ(par[0], 10.0f);
     EXPECT_EQ(par[2], 10.0f);
     std::vector<real> same{10.0f, 100.0f, 10.0f};
-    EXPECT_EQ(z, MTIMPEDANCE(1.0f, same.data(), 2, 1, false));
+    EXPECT_EQ(z, MTIMPEDANCE(1.0f, same, 2, 1, false));
 
     std::vector<real> x{0.0f, 100.0f, 30.0f, -2.0f, 50.0f};
     real ra = 0, ph = 0;
-    MTLAYERRESPONSE(1.0f, ra, ph, x.data(), 3);
+    MTLAYERRESPONSE(1.0f, ra, ph, x, 3);
     EXPECT_EQ(x[0], 10.0f);
     EXPECT_EQ(x[3], 10.0f);
     EXPECT_TRUE(std::isfinite(ra) && std::isfinite(ph));
@@ -115,7 +115,7 @@ TEST(MtImpedance, NonPositiveValuesAreRepairedToTenInTheModel) {
 TEST(MtImpedance, LayerResponseTakesDepths) {
     std::vector<real> x{100, 10, 1000, 200, 700};  // depths 200 and 700
     real ra = 0, ph = 0;
-    MTLAYERRESPONSE(0.5f, ra, ph, x.data(), 3);
+    MTLAYERRESPONSE(0.5f, ra, ph, x, 3);
     const dc zr = reference_impedance({100, 10, 1000}, {200, 500}, 2.0, 1.2566e-6);
     EXPECT_NEAR(ra / rhoa_of(zr, 2.0), 1.0, 2e-4);
     EXPECT_NEAR(ph, phase_of(zr), 0.01);
@@ -171,7 +171,7 @@ TEST(MtImpedance, SeaFloorResponseIsFloorFieldOverSurfaceField) {
         const double w = 2 * M_PI * f;
         complex C;
         const real omega = real(w), MU = real(mu);
-        QZFLOOR(C, RHO.data(), omega, MU, H.data(), 4);
+        QZFLOOR(C, RHO, omega, MU, H);
         const Fields fl = transfer(rho, t, w, mu);
         // C = E(floor) / (i omega mu H(surface)).
         const dc ref = fl.e_floor / (dc(0, w * mu) * fl.h_top);
@@ -186,8 +186,8 @@ TEST(MtImpedance, SeaFloorWithoutWaterIsTheLandResponse) {
     for (real T : {0.01f, 1.0f, 100.0f}) {
         complex C;
         const real omega = 6.2832f / T, mu = 1.2566e-6f;
-        QZFLOOR(C, RHO.data(), omega, mu, H.data(), 4);
-        const complex z = MTIMPEDANCE(T, land.data(), 3, 1, false);
+        QZFLOOR(C, RHO, omega, mu, H);
+        const complex z = MTIMPEDANCE(T, land, 3, 1, false);
         // Z = i omega mu C.
         const complex zc = complex(0.0f, omega * mu) * C;
         EXPECT_NEAR(std::abs(zc - z) / std::abs(z), 0.0, 1e-4) << T;
@@ -201,7 +201,7 @@ TEST(MtImpedance, DeepWaterAtHighFrequencyStaysFinite) {
     const std::vector<real> H{5000.0f};
     complex C;
     const real omega = 6.2832e3f, mu = 1.2566e-6f;
-    QZFLOOR(C, RHO.data(), omega, mu, H.data(), 2);
+    QZFLOOR(C, RHO, omega, mu, H);
     EXPECT_TRUE(std::isfinite(C.real()) && std::isfinite(C.imag()));
     EXPECT_LT(std::abs(C), 1e-20f);
 }
