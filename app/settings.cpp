@@ -12,7 +12,9 @@
 #include "kit/kit_app.h"
 #include "kit/kit_fileio.h"
 #include "kit/kit_files.h"
+#include "lib/binfile.h"
 #include "lib/fortran_format.h"
+#include "lib/messages.h"
 #include "lib/strings.h"
 
 namespace qv {
@@ -364,11 +366,12 @@ void LASTDIR(const fstr<24>& NAME) {
     const std::filesystem::path folder = std::filesystem::path(target).parent_path();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const std::string side = (folder / SIDENAME).string();
 
-    std::ofstream out(side, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) return;
-    auto put = [&](std::string_view s) { out << s << '\n'; };
+    std::string text;
+    auto put = [&](std::string_view s) {
+        text += s;
+        text += '\n';
+    };
     auto put_section = [&](const char* header, const Section& keys) {
         put(header);
         for (const Key& k : keys) put(std::string(k.name) + written_value(k));
@@ -390,9 +393,9 @@ void LASTDIR(const fstr<24>& NAME) {
     put_section("[Graphs]", graphs_keys());
     put(" ");
     put_section("[Font]", font_keys());
-    out.close();
 
-    if (!out || !kit::IFileReplace(side, target)) kit::IOsDeleteFile(side);
+    const kit::SaveResult saved = kit::KitSaveBytes(target, text, SIDENAME);
+    if (saved != kit::SaveResult::Saved) WINMSG(SAVEFAILURE(saved, target));
 }
 
 }  // namespace qv

@@ -13,6 +13,7 @@
 #include "kit/kit_grid.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
+#include "lib/binfile.h"
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "lib/strings.h"
@@ -200,23 +201,9 @@ bool WRITESIDEFILE(const std::string& NAME, integer NF, integer W, integer D,
         }
         text += '\n';
     }
-    const std::string& name = NAME;
-    const std::string temp = name + ".~tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.close();
-        if (!out) {
-            kit::IOsDeleteFile(temp);
-            return false;
-        }
-    }
-    if (!kit::IFileReplace(temp, name)) {
-        kit::IOsDeleteFile(temp);
-        return false;
-    }
-    return true;
+    const kit::SaveResult saved = kit::KitSaveBytes(NAME, text);
+    if (saved != kit::SaveResult::Saved) WINMSG(SAVEFAILURE(saved, NAME));
+    return saved == kit::SaveResult::Saved;
 }
 
 bool SIDEFILENAME(std::string_view FILTER, std::string_view TITLE, bool SAVE, fstr<256>& NAME, integer DIALOG) {

@@ -99,8 +99,10 @@ bool GRIDARITH(integer GRID, integer COL, integer ROW, real VALUE, bool LMULT, i
 bool READSIDEFILE(const std::string& NAME, integer NF, integer W, integer D, integer NMAX,
                   std::vector<std::vector<real>>& COLS);
 // Writes rows 1..N of the NF lists, each value right-aligned in W characters
-// with D decimals (W asterisks when it does not fit). The file is written
-// beside its name and put in place when complete. False when it cannot be.
+// with D decimals (W asterisks when it does not fit), through the kit's save
+// routine: a file already there is replaced only by a complete new one. When
+// the file cannot be written the user is told ("CANNOT WRITE FILE: " and the
+// name) and the result is false.
 bool WRITESIDEFILE(const std::string& NAME, integer NF, integer W, integer D,
                    const std::vector<std::vector<real>>& COLS, integer N);
 // The editor's file dialog for its side file: SAVE chooses a file to write.

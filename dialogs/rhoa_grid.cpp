@@ -151,8 +151,7 @@ void write_geometry(const Layout& L, bool ask) {
     if (n == 0) return;
     std::vector<std::vector<real>> cols{GRIDGETREALS(L.grid, 2, n)};
     if (L.schl) cols.push_back(GRIDGETREALS(L.grid, 3, n));
-    if (!WRITESIDEFILE(K.FILENAME.trimmed(), integer(cols.size()), 10, 2, cols, n))
-        WINMSG("Unable to write geometry file " + K.FILENAME.trimmed());
+    WRITESIDEFILE(K.FILENAME.trimmed(), integer(cols.size()), 10, 2, cols, n);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "dialogs/data_editors.h"
 #include "dialogs/grid_frame.h"
 #include "dialogs/tem_sweep_check.h"
+#include "kit/kit_files.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
 #include "lib/messages.h"
@@ -296,7 +297,7 @@ void SAVETIMEBASE(integer COL, bool ASK) {
     if (n == 0) {
         // Nothing to write: a file already there keeps its times, a new name
         // is left as an empty file.
-        std::ofstream touch(name, std::ios::binary | std::ios::app);
+        if (!kit::KitFileExists(name)) WRITESIDEFILE(name, 1, 14, 6, {}, 0);
         return;
     }
     WRITESIDEFILE(name, 1, 14, 6, {GRIDGETREALS(GRID_TEM, COL, n)}, n);

@@ -13,6 +13,7 @@
 #include "dialogs/data_editors.h"
 #include "dialogs/grid_frame.h"
 #include "dialogs/grid_sounding.h"
+#include "kit/kit_files.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
 #include "lib/grid_fields.h"
@@ -401,8 +402,7 @@ void VIEDITOR::save_geometry(bool ask) {
     if (n == 0) {
         // Nothing to write: a file already there keeps what it holds, a new
         // name is left as an empty file.
-        std::error_code ec;
-        if (!std::filesystem::exists(name, ec)) std::ofstream(name, std::ios::binary | std::ios::app);
+        if (!kit::KitFileExists(name)) WRITESIDEFILE(name, 1, 10, 2, {}, 0);
         return;
     }
     std::vector<std::vector<real>> cols;

@@ -2,32 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
+
+#include "kit/kit_fileio.h"
 
 namespace kit {
 
 bool FileDevice::finish() {
     if (done_) return ok_;
     done_ = true;
-    std::string bytes = render();
-    std::string tmp = path_ + ".part";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return ok_ = false;
-        f.write(bytes.data(), std::streamsize(bytes.size()));
-        f.flush();
-        if (!f) {
-            f.close();
-            std::remove(tmp.c_str());
-            return ok_ = false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return ok_ = false;
-    }
-    return ok_ = true;
+    return ok_ = KitSaveBytes(path_, render()) == SaveResult::Saved;
 }
 
 FileDevice::Run FileDevice::take_run(std::size_t& i) const {

@@ -1,15 +1,18 @@
 // The printer device: pages of a print job through Qt's printing, or a PDF
 // file when no printer is set up.
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "kit/draw_text.h"
+#include "kit/kit_fileio.h"
 #include "kit/draw_writers.h"
 
 namespace kit {
@@ -19,26 +22,31 @@ namespace {
 class PrinterDevice : public DrawDevice {
 public:
     PrinterDevice(const std::string& pdf_path, bool to_pdf) : printer_(QPrinter::HighResolution) {
+        printer_.setFullPage(false);
         if (to_pdf || QPrinterInfo::defaultPrinter().isNull()) {
-            // The PDF is written beside its place and renamed when complete.
+            // The PDF is made in memory, on the printer's page and resolution,
+            // and saved as any other file when complete.
             pdf_ = pdf_path;
             printer_.setOutputFormat(QPrinter::PdfFormat);
-            printer_.setOutputFileName(QString::fromStdString(pdf_ + ".part"));
+            bytes_.open(QIODevice::WriteOnly);
+            writer_ = std::make_unique<QPdfWriter>(&bytes_);
+            writer_->setResolution(printer_.resolution());
+            writer_->setPageLayout(printer_.pageLayout());
+            page_device_ = writer_.get();
         }
-        printer_.setFullPage(false);
     }
     ~PrinterDevice() override { finish(); }
 
     void begin_page(bool portrait) override {
         if (failed_) return;
-        printer_.setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+        page_device_->setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
         if (!started_) {
             started_ = true;
-            if (!p_.begin(&printer_)) {
+            if (!p_.begin(page_device_)) {
                 failed_ = true;
                 return;
             }
-        } else if (!printer_.newPage()) {
+        } else if (!page_device_->newPage()) {
             failed_ = true;
             return;
         }
@@ -50,12 +58,10 @@ public:
         if (finished_) return !failed_;
         finished_ = true;
         if (started_ && p_.isActive() && !p_.end()) failed_ = true;
-        if (!pdf_.empty() && started_) {
-            std::string part = pdf_ + ".part";
-            if (failed_ || std::rename(part.c_str(), pdf_.c_str()) != 0) {
-                std::remove(part.c_str());
-                failed_ = true;
-            }
+        if (writer_ && started_ && !failed_) {
+            const QByteArray& pdf = bytes_.data();
+            failed_ = KitSaveBytes(pdf_, std::string_view(pdf.constData(), std::size_t(pdf.size()))) !=
+                      SaveResult::Saved;
         }
         return !failed_;
     }
@@ -107,7 +113,7 @@ private:
     // The plot units fill the printable area as far as they can without
     // distortion, centred on the page.
     void remap() {
-        QRect r = printer_.pageLayout().paintRectPixels(printer_.resolution());
+        QRect r = page_device_->pageLayout().paintRectPixels(printer_.resolution());
         page_ = QRectF(0, 0, r.width(), r.height());
         double uw = units_.x2 - units_.x1, uh = units_.y2 - units_.y1;
         if (uw == 0 || uh == 0) return;
@@ -120,6 +126,10 @@ private:
     }
 
     QPrinter printer_;
+    // The PDF's writer and the bytes it writes, when the pages go to a file.
+    QBuffer bytes_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QPagedPaintDevice* page_device_ = &printer_;
     QPainter p_;
     QRectF page_;
     std::string pdf_;

@@ -6,24 +6,56 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
+
+#include "kit/kit_test.h"
 
 namespace kit {
 
 namespace {
 
+// An open file: its descriptor (-1 for a free slot), whether a write to it has
+// failed or come up short, and for a save under test, the write that is made
+// to fail (0 none) and whether the close is made to fail.
+struct Slot {
+    int fd = -1;
+    bool lost = false;
+    int32_t writes = 0, failwrite = 0;
+    bool failclose = false;
+};
+
 // Handles are indices into this table, so a stale or made-up handle can never
 // reach a descriptor the process opened for something else.
-std::vector<int> g_slots;
+std::vector<Slot> g_slots;
 
-std::vector<int>& slots() { return g_slots; }
+std::vector<Slot>& slots() { return g_slots; }
+
+Slot* slot_of(int32_t handle) {
+    auto& s = slots();
+    if (handle < 1 || std::size_t(handle) > s.size() || s[std::size_t(handle - 1)].fd < 0) return nullptr;
+    return &s[std::size_t(handle - 1)];
+}
 
 int fd_of(int32_t handle) {
+    const Slot* s = slot_of(handle);
+    return s ? s->fd : -1;
+}
+
+int32_t adopt(int fd) {
     auto& s = slots();
-    if (handle < 1 || std::size_t(handle) > s.size()) return -1;
-    return s[std::size_t(handle - 1)];
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i].fd < 0) {
+            s[i] = Slot{};
+            s[i].fd = fd;
+            return int32_t(i + 1);
+        }
+    }
+    s.push_back(Slot{});
+    s.back().fd = fd;
+    return int32_t(s.size());
 }
 
 std::string trimmed_name(std::string_view name) {
@@ -37,16 +69,21 @@ std::string trimmed_name(std::string_view name) {
 
 void transfer(int32_t handle, void* buf, int32_t count, int32_t& moved, bool writing) {
     moved = 0;
-    int fd = fd_of(handle);
-    if (fd < 0) {
+    Slot* slot = slot_of(handle);
+    if (!slot) {
         moved = count > 0 ? -1 : 0;
         return;
     }
     if (count <= 0) return;
+    const int fd = slot->fd;
     auto* p = static_cast<char*>(buf);
     int32_t done = 0;
     bool failed = false;
-    while (done < count) {
+    if (writing && slot->failwrite > 0 && ++slot->writes == slot->failwrite) {
+        errno = EIO;
+        failed = true;
+    }
+    while (!failed && done < count) {
         ssize_t r = writing ? ::write(fd, p + done, std::size_t(count - done))
                             : ::read(fd, p + done, std::size_t(count - done));
         if (r < 0) {
@@ -58,6 +95,7 @@ void transfer(int32_t handle, void* buf, int32_t count, int32_t& moved, bool wri
         done += int32_t(r);
     }
     moved = (failed && done == 0) ? -1 : done;
+    if (writing && done < count) slot->lost = true;
 }
 
 }  // namespace
@@ -80,23 +118,17 @@ void IFileOpen(std::string_view NAME, int32_t MODE, int32_t& HANDLE) {
         ::close(fd);
         return;
     }
-    auto& s = slots();
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] < 0) {
-            s[i] = fd;
-            HANDLE = int32_t(i + 1);
-            return;
-        }
-    }
-    s.push_back(fd);
-    HANDLE = int32_t(s.size());
+    HANDLE = adopt(fd);
 }
 
-void KitFileClose(int32_t HANDLE) {
-    int fd = fd_of(HANDLE);
-    if (fd < 0) return;
-    ::close(fd);
-    slots()[std::size_t(HANDLE - 1)] = -1;
+bool KitFileClose(int32_t HANDLE) {
+    Slot* slot = slot_of(HANDLE);
+    if (!slot) return false;
+    // The descriptor is released whatever close says: retrying a failed close
+    // could close a descriptor opened meanwhile for something else.
+    const bool closed = ::close(slot->fd) == 0 && !slot->failclose;
+    *slot = Slot{};
+    return closed;
 }
 
 void IFileReadChar(int32_t HANDLE, char* TEXT, int32_t COUNT, int32_t& TRANSFERRED) {
@@ -137,14 +169,6 @@ void IFileSeek(int32_t HANDLE, int32_t& OFFSET, int32_t METHOD) {
     OFFSET = int32_t(target);
 }
 
-bool IFileReplace(std::string_view FROM, std::string_view TO) {
-    std::string from = trimmed_name(FROM), to = trimmed_name(TO);
-    if (from.empty() || to.empty()) return false;
-    struct stat st;
-    if (::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
 void IFileSize(int32_t HANDLE, int32_t& SIZE) {
     SIZE = -1;
     int fd = fd_of(HANDLE);
@@ -153,5 +177,110 @@ void IFileSize(int32_t HANDLE, int32_t& SIZE) {
     if (st.st_size < 0 || st.st_size > INT32_MAX) return;
     SIZE = int32_t(st.st_size);
 }
+
+// ---- Saving ------------------------------------------------------------------
+
+namespace {
+
+struct SaveFault {
+    test::SaveStep step = test::SaveStep::None;
+    int32_t nth = 1;
+};
+SaveFault g_fault;
+
+// The fault a test set for this save, used up by taking it.
+SaveFault take_fault() {
+    SaveFault f = g_fault;
+    g_fault = SaveFault{};
+    return f;
+}
+
+std::string folder_of(const std::string& path) {
+    std::size_t cut = path.find_last_of('/');
+    if (cut == std::string::npos) return ".";
+    return cut == 0 ? "/" : path.substr(0, cut);
+}
+
+// A rename is on the disk only when the folder that holds the names is.
+// File systems that cannot flush a folder say so with EINVAL; theirs is
+// flushed with the file.
+bool sync_folder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT, std::string_view SIDENAME) {
+    using test::SaveStep;
+    const SaveFault fault = take_fault();
+    const std::string target = trimmed_name(TARGET);
+    const std::string side = trimmed_name(SIDENAME);
+    if (target.empty() || side.find('/') != std::string::npos) return SaveResult::NotCreated;
+    const std::string folder = folder_of(target);
+    const std::string temp = side.empty() ? target + ".~tmp" : (folder == "." ? side : folder + "/" + side);
+
+    // What an earlier save left (or a link put in its place) goes; the new
+    // file is made afresh, so nothing is ever written through a link.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return SaveResult::NotCreated;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return SaveResult::NotCreated;
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+
+    const int32_t handle = adopt(fd);
+    Slot* slot = slot_of(handle);
+    if (fault.step == SaveStep::Write) slot->failwrite = std::max<int32_t>(fault.nth, 1);
+    if (fault.step == SaveStep::Close) slot->failclose = true;
+
+    auto abandon = [&](SaveResult r) {
+        KitFileClose(handle);
+        ::unlink(temp.c_str());
+        return r;
+    };
+    const bool written = CONTENT(handle, CONTEXT);
+    slot = slot_of(handle);  // the content may have opened other files
+    if (!slot || slot->fd != fd) {
+        // The content closed the handle it was lent: what it wrote is not known.
+        ::unlink(temp.c_str());
+        return SaveResult::NotWritten;
+    }
+    if (!written || slot->lost) return abandon(SaveResult::NotWritten);
+    if (::fsync(slot->fd) != 0 || fault.step == SaveStep::Sync) return abandon(SaveResult::NotFinished);
+    if (!KitFileClose(handle)) {
+        ::unlink(temp.c_str());
+        return SaveResult::NotFinished;
+    }
+    if (fault.step == SaveStep::Rename || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return SaveResult::NotFinished;
+    }
+    if (!sync_folder(folder) || fault.step == SaveStep::FolderSync) return SaveResult::NotFinished;
+    return SaveResult::Saved;
+}
+
+SaveResult KitSaveBytes(std::string_view TARGET, std::string_view BYTES, std::string_view SIDENAME) {
+    return KitSaveFile(
+        TARGET,
+        [&](int32_t h) {
+            // Whole content in pieces a 4-byte count can hold.
+            for (std::size_t at = 0; at < BYTES.size();) {
+                const std::size_t n = std::min<std::size_t>(BYTES.size() - at, INT32_MAX);
+                int32_t moved = 0;
+                IFileWrite(h, BYTES.data() + at, int32_t(n), moved);
+                if (moved != int32_t(n)) return false;
+                at += n;
+            }
+            return true;
+        },
+        SIDENAME);
+}
+
+namespace test {
+void failSave(SaveStep step, int32_t nth) { g_fault = SaveFault{step, nth}; }
+}  // namespace test
 
 }  // namespace kit

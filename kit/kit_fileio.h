@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 namespace kit {
 
@@ -13,8 +14,10 @@ namespace kit {
 // an existing file). HANDLE receives the handle, or -1 when it cannot be opened.
 void IFileOpen(std::string_view NAME, int32_t MODE, int32_t& HANDLE);
 
-// Closes the handle; an unknown handle is ignored.
-void KitFileClose(int32_t HANDLE);
+// Closes the handle. False when the system reports that the close failed (a
+// network disk may only then report that written data were lost) or when the
+// handle is unknown.
+bool KitFileClose(int32_t HANDLE);
 
 // Reads or writes COUNT single-byte characters at the current position.
 // TRANSFERRED receives the count moved, or -1 when a failure moved nothing.
@@ -35,8 +38,47 @@ void IFileSeek(int32_t HANDLE, int32_t& OFFSET, int32_t METHOD);
 // past the end of the file before they allocate for it.
 void IFileSize(int32_t HANDLE, int32_t& SIZE);
 
-// Gives the file FROM the name TO in one step, replacing a file of that name:
-// at every moment TO is either the old file or the new one. True on success.
-bool IFileReplace(std::string_view FROM, std::string_view TO);
+// ---- Saving ------------------------------------------------------------------
+//
+// Every file either program writes goes through KitSaveFile: the new content is
+// written to a temporary file beside the target, every write and the close are
+// checked, the file is flushed to the disk, renamed into the target's place and
+// the folder flushed after it. Until the rename the old file is untouched; on
+// any failure the temporary file is removed and the caller is told, never the
+// user (the caller chooses the message).
+
+enum class SaveResult {
+    Saved,        // the new file is in place and on the disk
+    NotCreated,   // the temporary file could not be made: nothing changed
+    NotWritten,   // the content did not reach the temporary file: nothing changed
+    NotFinished,  // flushing, closing or renaming failed: the old file stays; or
+                  // flushing the folder failed after the rename, and the new
+                  // file is in place but may not survive a crash
+};
+
+// Writes the content through HANDLE (the kit's file handles, IFileWrite and
+// IFileWriteChar, positioned at 0 of an empty file) and returns false when it
+// could not write all of it. It must not close the handle.
+using SaveContent = bool (*)(int32_t HANDLE, void* CONTEXT);
+
+// Saves TARGET (trailing blanks ignored). The temporary file is TARGET with
+// ".~tmp" appended, or SIDENAME in TARGET's folder when one is given; a file
+// (or link) already of that name is removed first, never written through. A
+// write that fails or moves less than asked fails the save even when CONTENT
+// does not notice. A replaced file's permissions carry over to the new one.
+SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT,
+                       std::string_view SIDENAME = {});
+
+// The same with any callable bool(int32_t HANDLE).
+template <typename F>
+SaveResult KitSaveFile(std::string_view TARGET, F&& CONTENT, std::string_view SIDENAME = {}) {
+    using C = std::remove_reference_t<F>;
+    return KitSaveFile(
+        TARGET, [](int32_t h, void* f) -> bool { return (*static_cast<C*>(f))(h); },
+        const_cast<void*>(static_cast<const void*>(&CONTENT)), SIDENAME);
+}
+
+// Saves TARGET with the bytes given as its whole content.
+SaveResult KitSaveBytes(std::string_view TARGET, std::string_view BYTES, std::string_view SIDENAME = {});
 
 }  // namespace kit

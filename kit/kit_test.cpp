@@ -120,6 +120,7 @@ void reset() {
     detail::closeAllWindows();
     detail::resetDialogs();
     DrawReset();
+    failSave(SaveStep::None);
     // Closing windows may have queued messages of their own.
     detail::resetQueue();
 }

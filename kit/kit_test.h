@@ -205,6 +205,16 @@ std::vector<std::string> menuOutline(int32_t win);
 std::vector<int32_t> toolbarCommands(int32_t win);
 std::string toolbarTooltip(int32_t win, int32_t id);
 
+// ---- saving files -----------------------------------------------------------------
+
+// A step of KitSaveFile (kit_fileio.h) that a test makes fail as a broken disk
+// would: the Nth write to the new file (it moves nothing), flushing the file,
+// closing it, renaming it into place, or flushing the folder after the rename.
+enum class SaveStep { None, Write, Sync, Close, Rename, FolderSync };
+// Makes the next save fail at STEP (for Write: at its Nth write, counted from
+// 1); the fault is used up by that save. None, or reset(), clears it.
+void failSave(SaveStep step, int32_t nth = 1);
+
 // ---- pictures ---------------------------------------------------------------------
 
 // Renders a window (menu bar, toolbar and status bar included) or a loaded

@@ -23,8 +23,7 @@ integer IOPNRLY(std::string_view NAME) { return open_mode(NAME, 0); }
 integer MAKEFIL(std::string_view NAME) { return open_mode(NAME, 1); }
 
 integer ICLSFIL(const integer& IHANDLE) {
-    kit::KitFileClose(IHANDLE);
-    return 0;
+    return kit::KitFileClose(IHANDLE) ? 0 : -1;
 }
 
 integer IREDFIL(const integer& IHANDLE, char* TEXT, const integer& N) {
@@ -87,6 +86,14 @@ integer IRITHEAD(const integer& IHANDLE, std::string_view TAG, const integer& I1
         if (ist != 0) return ist;
     }
     return 0;
+}
+
+std::string SAVEFAILURE(kit::SaveResult R, std::string_view NAME) {
+    switch (R) {
+        case kit::SaveResult::Saved: return {};
+        case kit::SaveResult::NotCreated: return "CANNOT OPEN FILE: " + std::string(NAME);
+        default: return "CANNOT WRITE FILE: " + std::string(NAME);
+    }
 }
 
 void F4SWAP(void* A, const integer& N) {

@@ -9,8 +9,10 @@
 // the user here: the caller chooses the message.
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "kit/kit_fileio.h"
 #include "lib/types.h"
 
 namespace qv {
@@ -21,7 +23,8 @@ integer IOPNFIL(std::string_view NAME);
 integer IOPNRLY(std::string_view NAME);
 // Creates (or empties) a file for writing; returns the handle, -1 on failure.
 integer MAKEFIL(std::string_view NAME);
-// Closes the handle; always 0.
+// Closes the handle; 0 on success, -1 when the close failed (what was written
+// may not have reached the file) or the handle is unknown.
 integer ICLSFIL(const integer& IHANDLE);
 
 // Reads N characters into TEXT (which holds at least N); returns N minus the count read.
@@ -69,6 +72,11 @@ integer ILENFIL(const integer& IHANDLE);
 // part that failed, and nothing further is written.
 integer IRITHEAD(const integer& IHANDLE, std::string_view TAG, const integer& I1, const integer& I2,
                  const integer& I3);
+
+// The message for a save of NAME that ended with R (kit::KitSaveFile): "CANNOT
+// OPEN FILE: " and the name when the new file could not be made, "CANNOT WRITE
+// FILE: " and the name for every other failure; empty when it was saved.
+std::string SAVEFAILURE(kit::SaveResult R, std::string_view NAME);
 
 // Reverses the byte order of each of N 4-byte values in place.
 void F4SWAP(void* A, const integer& N);

@@ -128,26 +128,17 @@ void write_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELF
     // The stored data header carries the new name.
     if (rename_first) name_after_file(S, SM, file);
 
-    // The old file stays whole until the new one is complete beside it.
-    // A temporary file left by an earlier save (or a link put in its place) is
-    // removed, never written through.
-    const std::string temp = file + ".~tmp";
-    kit::IOsDeleteFile(temp);
-    integer h = MAKEFIL(temp);
-    if (h < 0) {
-        WINMSG("CANNOT OPEN FILE: " + file);
-        undo();
-        return;
-    }
+    // The old file stays whole until the new one is complete beside it, and
+    // the sounding counts as saved only once the new file is on the disk.
     const fstr<256> path(file);
-    bool ok = WRITEQVR(h, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, path, SAVEDNAME);
-    ICLSFIL(h);
-    if (ok && !kit::IFileReplace(temp, file)) {
-        WINMSG("CANNOT OPEN FILE: " + file);
-        ok = false;
-    }
-    if (!ok) {
-        kit::IOsDeleteFile(temp);
+    bool wrote = false;
+    const kit::SaveResult saved = kit::KitSaveFile(file, [&](int32_t h) {
+        wrote = WRITEQVR(h, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, path, SAVEDNAME);
+        return wrote;
+    });
+    if (saved != kit::SaveResult::Saved) {
+        // A writer that failed has said why; every other failure is said here.
+        if (wrote || saved == kit::SaveResult::NotCreated) WINMSG(SAVEFAILURE(saved, file));
         undo();
         return;
     }

@@ -72,11 +72,13 @@ extern QVRFILESTATE QVRFILE;
 // name; a name's folder separators never reach the path). Open and Reload read
 // the file; only a complete read replaces S, SM, the frames, the stop record
 // and LMODONDAT, gives both soundings the file's base name and sets S's LSAVED.
-// Save and Save As write LMODONDAT with the sounding into a new file beside the
-// old one and put it in the old one's place only when it is complete; Save asks
-// before it replaces a file the sounding did not come from. Failures show
-// their message ("CANNOT FIND FILE: ", "CANNOT OPEN FILE: ", "FILE IS
-// READ-ONLY!", or the reader's and writer's) and leave the sounding as it was.
+// Save and Save As write LMODONDAT with the sounding through the kit's save
+// routine (KitSaveFile): the old file is replaced only by a complete new one
+// that has reached the disk; Save asks before it replaces a file the sounding
+// did not come from. Failures show one message ("CANNOT FIND FILE: ", "CANNOT
+// OPEN FILE: ", "FILE IS READ-ONLY!", "CANNOT WRITE FILE: " when the new file
+// could not be flushed, closed or put in place, or the reader's and writer's)
+// and leave the sounding as it was, LSAVED included.
 void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
               const fstr<10>& MODE, logical& LMODONDAT);
 

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "app/settings.h"
+#include "kit/kit_dialogs.h"
 #include "kit/kit_files.h"
+#include "kit/kit_test.h"
 #include "tests/kit/temp_folder.h"
 
 namespace {
@@ -308,8 +310,11 @@ TEST_F(Settings, UnwritableProgramFolderUsesTheConfigurationFolder) {
 TEST_F(Settings, TheOldFileStaysUntilTheNewOneIsComplete) {
     write_ini("LSMOOTH=T\n");
     fs::create_directories(program / "QVSN.INW");  // the side file cannot be created
+    kit::test::answerMessageBox(kit::ExitOk);
     LASTDIR(fstr<24>("x"));
     EXPECT_EQ(slurp(program / "QVSN.INI"), "LSMOOTH=T\n");
+    ASSERT_EQ(kit::test::prompts().size(), 1u);
+    EXPECT_EQ(kit::test::prompts()[0].text, "CANNOT OPEN FILE: " + (program / "QVSN.INI").string());
 
     fs::remove(program / "QVSN.INW");
     std::ofstream(program / "QVSN.INW") << "LZOOM=T\nLast File=stale\n";

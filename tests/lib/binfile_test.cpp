@@ -49,6 +49,8 @@ TEST_F(BinFile, OpenModesAndBlankPaddedNames) {
     EXPECT_EQ(IRITFIL(h, "hello", 5), 0);
     EXPECT_EQ(ICLSFIL(h), 0);
     EXPECT_EQ(get("a.bin"), "hello");
+    // A handle that is no longer open closes nothing and says so.
+    EXPECT_EQ(ICLSFIL(h), -1);
 
     // Creating an existing file empties it.
     h = MAKEFIL(path("a.bin"));

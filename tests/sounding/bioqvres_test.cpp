@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "kit/kit_dialogs.h"
 #include "kit/kit_files.h"
 #include "kit/kit_test.h"
 #include "sounding/qvrfile.h"
+#include "tests/kit/file_size_limit.h"
 #include "support.h"
 
 using namespace qv;
@@ -309,15 +308,8 @@ TEST_F(OpenSave, FailedSaveKeepsTheOldFileAndTheUnsavedState) {
     p.S.VOLTS(1, 1) = -9.0f;
     SAVEDNAME = "before";
     {
-        auto* old_handler = signal(SIGXFSZ, SIG_IGN);
-        struct rlimit lim, small;
-        getrlimit(RLIMIT_FSIZE, &lim);
-        small = lim;
-        small.rlim_cur = 1000;
-        setrlimit(RLIMIT_FSIZE, &small);
+        FileSizeLimit limit(1000);
         run(p, "SAVE      ");
-        setrlimit(RLIMIT_FSIZE, &lim);
-        signal(SIGXFSZ, old_handler);
     }
     ASSERT_EQ(messages().size(), 1u) << all_messages();
     // Byte 1000 lies in the payload of the tenth record, "MODLAXS1" (it starts at
@@ -334,8 +326,8 @@ TEST_F(OpenSave, FailedSaveKeepsTheOldFileAndTheUnsavedState) {
     kit::test::answerFile("taken.QVR");
     kit::test::answerMessageBox(kit::ExitYes);  // the selector's replace question
     run(p, "SAVEAS    ");
-    ASSERT_FALSE(messages().empty());
-    EXPECT_EQ(messages().back().text, "CANNOT OPEN FILE: taken.QVR");
+    ASSERT_EQ(messages().size(), 2u) << all_messages();  // the replace question, then the failure
+    EXPECT_EQ(messages().back().text, "CANNOT WRITE FILE: taken.QVR");
     EXPECT_EQ(p.S.SNAME, fstr<24>("Default Data"));
     EXPECT_FALSE(bool(p.S.LSAVED));
     EXPECT_FALSE(fs::exists(here("taken.QVR.~tmp")));

@@ -1,0 +1,228 @@
+// The one save routine: a new file reaches its place only complete and on the
+// disk; every failure leaves the old file as it was, no temporary file behind
+// and no descriptor open, and tells the caller.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/kit_fileio.h"
+#include "kit/kit_test.h"
+#include "tests/kit/file_size_limit.h"
+#include "tests/kit/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kit::SaveResult;
+using kit::test::SaveStep;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int open_descriptors() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// Writes TEXT in pieces of three bytes, so that a fault can hit a write in the
+// middle, and reports what the writes said.
+struct Pieces {
+    std::string text;
+    bool checked = true;  // false: a careless writer that ignores failed writes
+    int writes = 0;
+    bool operator()(int32_t h) {
+        for (std::size_t at = 0; at < text.size(); at += 3) {
+            const std::string piece = text.substr(at, 3);
+            int32_t moved = 0;
+            kit::IFileWriteChar(h, piece.data(), int32_t(piece.size()), moved);
+            ++writes;
+            if (checked && moved != int32_t(piece.size())) return false;
+        }
+        return true;
+    }
+};
+
+struct Save : ::testing::Test {
+    TempFolder tmp;
+    fs::path target;
+    void SetUp() override {
+        target = tmp.path / "site.QVR";
+        tmp.touch("site.QVR", "the old file, byte for byte\n");
+    }
+};
+
+TEST_F(Save, ReplacesTheFileWithTheNewContentAndLeavesNothingElse) {
+    ::chmod(target.c_str(), 0640);
+    EXPECT_EQ(kit::KitSaveBytes(target.string(), "new content"), SaveResult::Saved);
+    EXPECT_EQ(slurp(target), "new content");
+    EXPECT_EQ(names_in(tmp.path), std::vector<std::string>{"site.QVR"});
+    // The replaced file's permissions carry over.
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // A name blank-padded as the program's texts are; a new file; nothing to write.
+    EXPECT_EQ(kit::KitSaveBytes((tmp.path / "fresh.GEO").string() + "    ", ""), SaveResult::Saved);
+    EXPECT_TRUE(fs::is_regular_file(tmp.path / "fresh.GEO"));
+    EXPECT_EQ(fs::file_size(tmp.path / "fresh.GEO"), 0u);
+}
+
+TEST_F(Save, TheNewFileIsWrittenBesideTheTargetUnderItsTemporaryName) {
+    struct Case {
+        const char* side;
+        const char* temp;
+    };
+    for (const Case& c : {Case{"", "site.QVR.~tmp"}, Case{"site.INW", "site.INW"}}) {
+        SCOPED_TRACE(c.temp);
+        std::vector<std::string> during;
+        std::string old_during;
+        auto content = [&](int32_t h) {
+            during = names_in(tmp.path);
+            old_during = slurp(target);
+            int32_t moved = 0;
+            kit::IFileWriteChar(h, "abc", 3, moved);
+            return moved == 3;
+        };
+        ASSERT_EQ(kit::KitSaveFile(target.string(), content, c.side), SaveResult::Saved);
+        std::vector<std::string> both{c.temp, "site.QVR"};
+        std::sort(both.begin(), both.end());
+        EXPECT_EQ(during, both);
+        EXPECT_EQ(old_during, "the old file, byte for byte\n");
+        EXPECT_EQ(slurp(target), "abc");
+        tmp.touch("site.QVR", "the old file, byte for byte\n");
+    }
+    // A side name is a name in the target's folder, never a path.
+    EXPECT_EQ(kit::KitSaveBytes(target.string(), "x", "../elsewhere"), SaveResult::NotCreated);
+    EXPECT_EQ(slurp(target), "the old file, byte for byte\n");
+}
+
+TEST_F(Save, ALeftoverTemporaryFileOrLinkIsReplacedNeverWrittenThrough) {
+    const std::string outside = tmp.touch("outside.txt", "not to be touched");
+    tmp.touch("site.QVR.~tmp", "half a file from a crash");
+    EXPECT_EQ(kit::KitSaveBytes(target.string(), "one"), SaveResult::Saved);
+    EXPECT_EQ(slurp(target), "one");
+
+    fs::create_symlink(outside, tmp.path / "site.QVR.~tmp");
+    EXPECT_EQ(kit::KitSaveBytes(target.string(), "two"), SaveResult::Saved);
+    EXPECT_EQ(slurp(target), "two");
+    EXPECT_EQ(slurp(outside), "not to be touched");
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(names_in(tmp.path), (std::vector<std::string>{"outside.txt", "site.QVR"}));
+}
+
+// Each step made to fail as a broken disk would: the caller hears which kind
+// of failure it was, the old file is unchanged, nothing is left behind and
+// no descriptor stays open.
+TEST_F(Save, AFailureAtAnyStepKeepsTheOldFile) {
+    struct Case {
+        SaveStep step;
+        int32_t nth;
+        bool careless;
+        SaveResult result;
+    };
+    const Case cases[] = {
+        {SaveStep::Write, 1, false, SaveResult::NotWritten},
+        {SaveStep::Write, 3, false, SaveResult::NotWritten},
+        // A writer that does not look at what its writes say still fails the save.
+        {SaveStep::Write, 2, true, SaveResult::NotWritten},
+        {SaveStep::Sync, 1, false, SaveResult::NotFinished},
+        {SaveStep::Close, 1, false, SaveResult::NotFinished},
+        {SaveStep::Rename, 1, false, SaveResult::NotFinished},
+    };
+    const std::string old = slurp(target);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.step) * 100 + c.nth);
+        const int before = open_descriptors();
+        Pieces content{"a new file of several pieces", !c.careless};
+        kit::test::failSave(c.step, c.nth);
+        EXPECT_EQ(kit::KitSaveFile(target.string(), content), c.result);
+        if (c.step == SaveStep::Write && !c.careless) EXPECT_EQ(content.writes, c.nth);
+        EXPECT_EQ(slurp(target), old);
+        EXPECT_EQ(names_in(tmp.path), std::vector<std::string>{"site.QVR"});
+        EXPECT_EQ(open_descriptors(), before);
+        // The fault was used up: the next save goes through.
+        EXPECT_EQ(kit::KitSaveBytes((tmp.path / "other.GEO").string(), "x"), SaveResult::Saved);
+        fs::remove(tmp.path / "other.GEO");
+    }
+    // A writer that gives up on its own.
+    EXPECT_EQ(kit::KitSaveFile(target.string(), [](int32_t) { return false; }), SaveResult::NotWritten);
+    EXPECT_EQ(slurp(target), old);
+    EXPECT_EQ(names_in(tmp.path), std::vector<std::string>{"site.QVR"});
+}
+
+// When the folder cannot be flushed after the rename the new file is in
+// place, but the save is not known to be on the disk: the caller is told.
+TEST_F(Save, AFolderThatCannotBeFlushedIsReported) {
+    kit::test::failSave(SaveStep::FolderSync);
+    EXPECT_EQ(kit::KitSaveBytes(target.string(), "new"), SaveResult::NotFinished);
+    EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(names_in(tmp.path), std::vector<std::string>{"site.QVR"});
+}
+
+// Failures the system itself reports.
+TEST_F(Save, RealFailuresKeepTheOldFile) {
+    const std::string old = slurp(target);
+    // No such folder: nothing can be made.
+    EXPECT_EQ(kit::KitSaveBytes((tmp.path / "no" / "such.QVR").string(), "x"), SaveResult::NotCreated);
+    EXPECT_EQ(kit::KitSaveBytes("", "x"), SaveResult::NotCreated);
+
+    // A folder where the file should go: the rename fails.
+    fs::create_directory(tmp.path / "taken.QVR");
+    EXPECT_EQ(kit::KitSaveBytes((tmp.path / "taken.QVR").string(), "x"), SaveResult::NotFinished);
+    EXPECT_TRUE(fs::is_directory(tmp.path / "taken.QVR"));
+    EXPECT_FALSE(fs::exists(tmp.path / "taken.QVR.~tmp"));
+
+    // The disk takes no more than 10 bytes of a file (as a full disk would
+    // stop the writes, with the process's file size limit).
+    SaveResult careful, careless;
+    {
+        FileSizeLimit limit(10);
+        careful = kit::KitSaveFile(target.string(), Pieces{"longer than ten bytes"});
+        careless = kit::KitSaveFile(target.string(), Pieces{"longer than ten bytes", false});
+    }
+    EXPECT_EQ(careful, SaveResult::NotWritten);
+    EXPECT_EQ(careless, SaveResult::NotWritten);
+    EXPECT_EQ(slurp(target), old);
+    EXPECT_EQ(names_in(tmp.path), (std::vector<std::string>{"site.QVR", "taken.QVR"}));
+}
+
+// The handle routines under the save: a device that takes no bytes makes
+// every write fail, and a close says whether it closed.
+TEST(FileHandles, WritesToAFullDeviceFailAndCloseReports) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    int32_t h = -1;
+    kit::IFileOpen("/dev/full", 2, h);
+    ASSERT_GT(h, 0);
+    int32_t moved = 0;
+    kit::IFileWrite(h, "abcd", 4, moved);
+    EXPECT_EQ(moved, -1);
+    kit::IFileWriteChar(h, "abcd", 4, moved);
+    EXPECT_EQ(moved, -1);
+    EXPECT_TRUE(kit::KitFileClose(h));
+    // A handle already closed, or never issued, closes nothing.
+    EXPECT_FALSE(kit::KitFileClose(h));
+    EXPECT_FALSE(kit::KitFileClose(-1));
+    EXPECT_FALSE(kit::KitFileClose(12345));
+}
+
+}  // namespace
