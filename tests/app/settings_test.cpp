@@ -305,8 +305,9 @@ TEST_F(Settings, UnwritableProgramFolderUsesTheConfigurationFolder) {
     EXPECT_EQ(read_back().trimmed(), "Cfg");
 }
 
-// The old file stays whole when the new one cannot be written, and a side
-// file left by an earlier failed exit does not end up in the new file.
+// The old file stays whole when the new one cannot be written, and the user
+// is told; a side file left by an earlier failed exit does not end up in the
+// new file.
 TEST_F(Settings, TheOldFileStaysUntilTheNewOneIsComplete) {
     write_ini("LSMOOTH=T\n");
     fs::create_directories(program / "QVSN.INW");  // the side file cannot be created
@@ -315,8 +316,18 @@ TEST_F(Settings, TheOldFileStaysUntilTheNewOneIsComplete) {
     EXPECT_EQ(slurp(program / "QVSN.INI"), "LSMOOTH=T\n");
     ASSERT_EQ(kit::test::prompts().size(), 1u);
     EXPECT_EQ(kit::test::prompts()[0].text, "CANNOT OPEN FILE: " + (program / "QVSN.INI").string());
-
     fs::remove(program / "QVSN.INW");
+
+    // The disk reports lost data only when the new file is closed.
+    kit::test::clearPrompts();
+    kit::test::failSave(kit::test::SaveStep::Close);
+    kit::test::answerMessageBox(kit::ExitOk);
+    LASTDIR(fstr<24>("x"));
+    EXPECT_EQ(slurp(program / "QVSN.INI"), "LSMOOTH=T\n");
+    EXPECT_FALSE(fs::exists(program / "QVSN.INW"));
+    ASSERT_EQ(kit::test::prompts().size(), 1u);
+    EXPECT_EQ(kit::test::prompts()[0].text, "CANNOT WRITE FILE: " + (program / "QVSN.INI").string());
+
     std::ofstream(program / "QVSN.INW") << "LZOOM=T\nLast File=stale\n";
     LASTDIR(fstr<24>("fresh"));
     RESET_SETTINGS();

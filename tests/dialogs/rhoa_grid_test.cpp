@@ -2,10 +2,12 @@
 // the checks of OK, the column and row buttons and the geometry files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "dialogs/data_editors.h"
+#include "kit/kit_dialogs.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_test.h"
 #include "resources/dialog_ids.h"
@@ -273,6 +275,34 @@ TEST_F(RhoaGrid, GeometryFiles) {
     EXPECT_EQ(dip, "25.0");
     EXPECT_EQ(last, "1.00");
     EXPECT_EQ(after, "");
+}
+
+// A geometry file that cannot be written: the file already there stays as it
+// was, nothing is left beside it, and the user is told once.
+TEST_F(RhoaGrid, FailedGeometrySaveKeepsTheOldFileAndSaysSo) {
+    TempFolder tmp;
+    const std::string out = tmp.touch("out.GEO", "      9.00     90.00\n");
+    SNDDATA D = sounding(TYPENAMES::SCHLUMBERGER, {{2, 10}, {4, 20}}, 1, 2);
+    kt::answerFile(out);
+    kt::answerMessageBox(kit::ExitYes);  // replace the file?
+    kt::answerMessageBox(kit::ExitOk);
+    kt::whenIdle({[&] {
+        kt::failSave(kt::SaveStep::Close);
+        kt::pressButton(RHOA_SCHL, SAVEFILEAS);
+        kt::pressButton(RHOA_SCHL, CANCEL);
+    }});
+    logical IERR = false;
+    RHOAEDIT(D, IERR);
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "      9.00     90.00\n");
+    EXPECT_FALSE(std::filesystem::exists(out + ".~tmp"));
+    std::vector<std::string> shown;
+    for (const kt::Prompt& p : kt::prompts())
+        if (p.kind == kt::Prompt::MessageBox) shown.push_back(p.text);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], "CANNOT WRITE FILE: " + out);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "kit/draw.h"
 #include "kit/draw_device.h"
+#include "kit/kit_test.h"
 
 namespace fs = std::filesystem;
 
@@ -281,6 +283,37 @@ TEST_F(DrawExport, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
     kit::KitLineTo(1, 1);
     EXPECT_EQ(rec.lines().size(), 1u);
     kit::DrawScreenDevice(nullptr);
+}
+
+// A graphics file or PDF whose save fails (the disk reports lost data at the
+// close): the caller is told, and a file of that name stays as it was.
+TEST_F(DrawExport, AnExportThatCannotBeSavedKeepsTheOldFile) {
+    struct Case {
+        int driver;
+        const char* name;
+    };
+    for (const Case& c : {Case{kit::HardcopyDxf, "PLOT.DXF"}, Case{kit::HardcopyCgm, "PLOT.CGM"},
+                          Case{kit::HardcopyWmf, "PLOT.WMF"}, Case{kit::HardcopyPrinter, "PLOT.PDF"}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path f = dir / c.name;
+        std::ofstream(f, std::ios::binary) << "the old picture";
+        kit::test::failSave(kit::test::SaveStep::Close);
+        if (c.driver == kit::HardcopyPrinter) {
+            kit::DrawPrinterToPdf(f.string(), true);
+            kit::KitHardcopyDevice(1, kit::HardcopyPrinter);
+            kit::KitGraphicsInit("HP");
+            kit::KitHardcopy(" ");
+            picture();
+            kit::KitHardcopy("S");
+            kit::KitGraphicsInit(" ");
+        } else {
+            export_to(c.driver, f);
+        }
+        EXPECT_TRUE(kit::DrawHardcopyFailed());
+        EXPECT_EQ(slurp(f), "the old picture");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+        fs::remove(f);
+    }
 }
 
 }  // namespace

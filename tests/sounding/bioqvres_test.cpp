@@ -333,6 +333,55 @@ TEST_F(OpenSave, FailedSaveKeepsTheOldFileAndTheUnsavedState) {
     EXPECT_FALSE(fs::exists(here("taken.QVR.~tmp")));
 }
 
+// A disk that fails at one step of the save (a network disk may report lost
+// data only when the file is closed): one message, the old file byte for
+// byte, no temporary file, and the sounding still unsaved under its name.
+TEST_F(OpenSave, ASaveThatFailsAtAnyStepKeepsTheOldFileAndSaysSoOnce) {
+    struct Case {
+        kit::test::SaveStep step;
+        int32_t nth;
+        const char* message;
+    };
+    const Case cases[] = {
+        {kit::test::SaveStep::Write, 1, "WRITE ERROR AT BYTE        0:        0"},
+        {kit::test::SaveStep::Write, 40, "WRITE ERROR AT BYTE "},
+        {kit::test::SaveStep::Sync, 1, "CANNOT WRITE FILE: Default Data.QVR"},
+        {kit::test::SaveStep::Close, 1, "CANNOT WRITE FILE: Default Data.QVR"},
+        {kit::test::SaveStep::Rename, 1, "CANNOT WRITE FILE: Default Data.QVR"},
+    };
+    Plot p = default_dc();
+    run(p, "SAVE      ");
+    const std::string old = read_bytes(here("Default Data.QVR"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.step)) + "/" + std::to_string(c.nth));
+        clear_messages();
+        p.S.LSAVED = false;
+        p.S.VOLTS(1, 1) = -9.0f;
+        SAVEDNAME = "before";
+        kit::test::failSave(c.step, c.nth);
+        run(p, "SAVE      ");
+        ASSERT_EQ(messages().size(), 1u) << all_messages();
+        EXPECT_EQ(messages()[0].text.substr(0, std::string(c.message).size()), c.message);
+        EXPECT_EQ(read_bytes(here("Default Data.QVR")), old);
+        EXPECT_EQ(files(), std::vector<std::string>{"Default Data.QVR"});
+        EXPECT_FALSE(bool(p.S.LSAVED));
+        EXPECT_EQ(SAVEDNAME, fstr<24>("before"));
+        EXPECT_EQ(p.S.SNAME, fstr<24>("Default Data"));
+    }
+
+    // Save As under a new name whose close fails: the sounding keeps its old name.
+    clear_messages();
+    kit::test::answerFile("renamed.QVR");
+    kit::test::failSave(kit::test::SaveStep::Close);
+    run(p, "SAVEAS    ");
+    ASSERT_EQ(messages().size(), 1u) << all_messages();
+    EXPECT_EQ(messages()[0].text, "CANNOT WRITE FILE: renamed.QVR");
+    EXPECT_EQ(files(), std::vector<std::string>{"Default Data.QVR"});
+    EXPECT_EQ(p.S.SNAME, fstr<24>("Default Data"));
+    EXPECT_EQ(p.SM.SNAME, fstr<24>("Default Data"));
+    EXPECT_FALSE(bool(p.S.LSAVED));
+}
+
 TEST_F(OpenSave, ConverterSaveReplacesWithoutAskingAndWritesTheShortHeader) {
     QVRBUILD.ORRINDEL = true;
     write_bytes(here("Default Data.QVR"), "older conversion");
