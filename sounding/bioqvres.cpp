@@ -149,8 +149,11 @@ void write_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELF
 
 void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
               const fstr<10>& MODE, logical& LMODONDAT) {
-    const Mode mode = mode_of(MODE);
+    Mode mode = mode_of(MODE);
     if (mode == Mode::NONE) return;
+    // A sounding with no name has no file of its own: it is saved under the
+    // name the user gives it (and a reload of it has nothing to read).
+    if (mode == Mode::SAVE && file_stem_of(S.SNAME).empty()) mode = Mode::SAVEAS;
 
     std::string file;
     if (mode == Mode::OPEN || mode == Mode::SAVEAS) {

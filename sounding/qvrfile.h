@@ -69,7 +69,8 @@ extern QVRFILESTATE QVRFILE;
 // changes nothing) and keep only its bare name, the selector having made its
 // folder current; Save and Reload use S's name followed by ".QVR" in the
 // current folder (Save keeps writing the file S came from while S keeps that
-// name; a name's folder separators never reach the path). Open and Reload read
+// name; a name's folder separators never reach the path; Save of a sounding
+// with a blank name is Save As, and Reload of one does nothing). Open and Reload read
 // the file; only a complete read replaces S, SM, the frames, the stop record
 // and LMODONDAT, gives both soundings the file's base name and sets S's LSAVED.
 // Save and Save As write LMODONDAT with the sounding through the kit's save

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "kit/kit_dialogs.h"
 #include "kit/kit_menu.h"
 #include "kit/kit_resdialog.h"
 #include "lib/messages.h"
@@ -341,6 +342,83 @@ TEST_F(Session, YesForAnUnnamedSoundingAsksForAName) {
     pick(CMD::EXIT);
     EXPECT_TRUE(SHELL.ENDED);
     EXPECT_TRUE(fs::exists(data / "fresh.QVR"));
+}
+
+std::vector<kit::test::Prompt> shown(kit::test::Prompt::Kind kind) {
+    std::vector<kit::test::Prompt> out;
+    for (const kit::test::Prompt& p : kit::test::prompts())
+        if (p.kind == kind) out.push_back(p);
+    return out;
+}
+
+// A sounding whose name was blanked has no file to save to. Save offers the
+// Save As question; Yes at Exit with that question cancelled keeps the
+// program and the work as they were; answered, the file is written and the
+// program ends.
+TEST_F(Session, ABlankNameIsSavedThroughTheSaveAsQuestion) {
+    install_fakes();
+    start();
+    pick(CMD::NEWMODEL);
+    SHELL.S.SNAME = "";
+    SHELL.SM.SNAME = "";
+    const integer layers = SHELL.S.M.NLAYER;
+
+    kit::test::clearPrompts();
+    kit::test::cancelFile();
+    pick(CMD::SAVE);
+    ASSERT_EQ(shown(kit::test::Prompt::FileSelect).size(), 1u);
+    EXPECT_EQ(shown(kit::test::Prompt::FileSelect)[0].caption, "QVSN Binary File");
+    EXPECT_TRUE(shown(kit::test::Prompt::MessageBox).empty());
+    EXPECT_FALSE(SHELL.S.LSAVED);
+
+    kit::test::clearPrompts();
+    answerDialog(DLG::SAVECHANGES, DLG::YES);
+    kit::test::cancelFile();
+    pick(CMD::EXIT);
+    EXPECT_FALSE(SHELL.ENDED);
+    EXPECT_EQ(shown(kit::test::Prompt::FileSelect).size(), 1u);
+    EXPECT_TRUE(shown(kit::test::Prompt::MessageBox).empty());
+    EXPECT_FALSE(SHELL.S.LSAVED);
+    EXPECT_TRUE(SHELL.S.SNAME.blank());
+    EXPECT_EQ(SHELL.S.M.NLAYER, layers);
+    for (const auto& e : fs::directory_iterator(data)) EXPECT_NE(e.path().extension(), ".QVR");
+
+    answerDialog(DLG::SAVECHANGES, DLG::YES);
+    answerFile("kept");
+    pick(CMD::EXIT);
+    EXPECT_TRUE(SHELL.ENDED);
+    EXPECT_TRUE(fs::exists(data / "kept.QVR"));
+    EXPECT_NE(slurp(program / "QVSN.INI").find("Last File=kept"), std::string::npos);
+}
+
+// A save that the disk fails at the close: the user is told once, the file
+// keeps its old content, the work stays unsaved, and Exit with Yes does not
+// throw the work away.
+TEST_F(Session, AFailedSaveIsReportedOnceAndExitKeepsTheWork) {
+    install_fakes();
+    start();
+    pick(CMD::SAVE);
+    const std::string old = slurp(data / "Default Data.QVR");
+    pick(CMD::NEWMODEL);
+    ASSERT_FALSE(SHELL.S.LSAVED);
+
+    kit::test::clearPrompts();
+    kit::test::failSave(kit::test::SaveStep::Close);
+    kit::test::answerMessageBox(kit::ExitOk);
+    pick(CMD::SAVE);
+    ASSERT_EQ(shown(kit::test::Prompt::MessageBox).size(), 1u);
+    EXPECT_EQ(shown(kit::test::Prompt::MessageBox)[0].text, "CANNOT WRITE FILE: Default Data.QVR");
+    EXPECT_EQ(slurp(data / "Default Data.QVR"), old);
+    EXPECT_FALSE(fs::exists(data / "Default Data.QVR.~tmp"));
+    EXPECT_FALSE(SHELL.S.LSAVED);
+
+    answerDialog(DLG::SAVECHANGES, DLG::YES);
+    kit::test::failSave(kit::test::SaveStep::Close);
+    kit::test::answerMessageBox(kit::ExitOk);
+    pick(CMD::EXIT);
+    EXPECT_FALSE(SHELL.ENDED);
+    EXPECT_EQ(slurp(data / "Default Data.QVR"), old);
+    EXPECT_FALSE(SHELL.S.LSAVED);
 }
 
 // Save of a named sounding writes its file without asking; of an unnamed one

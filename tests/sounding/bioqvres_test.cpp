@@ -282,6 +282,42 @@ TEST_F(OpenSave, CancelledSaveAsChangesNothing) {
     EXPECT_FALSE(bool(p.S.LSAVED));
 }
 
+// A sounding without a name has no file to save to: Save asks for one as
+// Save As does, and a cancelled question writes nothing and says nothing.
+// Reload of such a sounding has nothing to read.
+TEST_F(OpenSave, SaveOfASoundingWithABlankNameAsksForTheFile) {
+    Plot p = default_dc();
+    p.S.SNAME = "";
+    p.SM.SNAME = "";
+    p.S.LSAVED = false;
+    kit::test::cancelFile();
+    begin_boxes();
+    BIOQVRES(p.S, p.SM, p.DF, p.MF, p.STOP, fstr<10>("SAVE      "), p.MOD);
+    ASSERT_EQ(kit::test::prompts().size(), 1u);
+    const kit::test::Prompt sel = kit::test::prompts().front();
+    end_boxes();
+    EXPECT_EQ(sel.kind, kit::test::Prompt::FileSelect);
+    EXPECT_EQ(sel.caption, "QVSN Binary File");
+    EXPECT_EQ(sel.buttons, 47);
+    EXPECT_TRUE(files().empty());
+    EXPECT_TRUE(p.S.SNAME.blank());
+    EXPECT_FALSE(bool(p.S.LSAVED));
+
+    kit::test::answerFile("line 9");
+    run(p, "SAVE      ");
+    EXPECT_TRUE(messages().empty()) << all_messages();
+    EXPECT_EQ(files(), std::vector<std::string>{"line 9.QVR"});
+    EXPECT_EQ(p.S.SNAME, fstr<24>("line 9"));
+    EXPECT_EQ(p.SM.SNAME, fstr<24>("line 9"));
+    EXPECT_TRUE(bool(p.S.LSAVED));
+
+    Plot r = default_dc();
+    r.S.SNAME = "";
+    run(r, "RELOAD    ");
+    EXPECT_TRUE(messages().empty()) << all_messages();
+    EXPECT_TRUE(r.S.SNAME.blank());
+}
+
 TEST_F(OpenSave, ModeKeywords) {
     Plot p = default_dc();
     // "SAVE" is Save, not Save As: no selector is shown (none is answered).
