@@ -45,7 +45,8 @@ void IFileSize(int32_t HANDLE, int32_t& SIZE);
 // checked, the file is flushed to the disk, renamed into the target's place and
 // the folder flushed after it. Until the rename the old file is untouched; on
 // any failure the temporary file is removed and the caller is told, never the
-// user (the caller chooses the message).
+// user (the caller chooses the message). The diagnostic log, kept open for the
+// whole run, is the one file written otherwise.
 
 enum class SaveResult {
     Saved,        // the new file is in place and on the disk
@@ -65,7 +66,8 @@ using SaveContent = bool (*)(int32_t HANDLE, void* CONTEXT);
 // ".~tmp" appended, or SIDENAME in TARGET's folder when one is given; a file
 // (or link) already of that name is removed first, never written through. A
 // write that fails or moves less than asked fails the save even when CONTENT
-// does not notice. A replaced file's permissions carry over to the new one.
+// does not notice. A replaced file's permissions carry over to the new one; a
+// link of the target's name is replaced, not followed.
 SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT,
                        std::string_view SIDENAME = {});
 

@@ -116,7 +116,7 @@ TEST_F(Save, TheNewFileIsWrittenBesideTheTargetUnderItsTemporaryName) {
     EXPECT_EQ(slurp(target), "the old file, byte for byte\n");
 }
 
-TEST_F(Save, ALeftoverTemporaryFileOrLinkIsReplacedNeverWrittenThrough) {
+TEST_F(Save, ALeftoverTemporaryFileAndLinksAreReplacedNeverWrittenThrough) {
     const std::string outside = tmp.touch("outside.txt", "not to be touched");
     tmp.touch("site.QVR.~tmp", "half a file from a crash");
     EXPECT_EQ(kit::KitSaveBytes(target.string(), "one"), SaveResult::Saved);
@@ -128,6 +128,14 @@ TEST_F(Save, ALeftoverTemporaryFileOrLinkIsReplacedNeverWrittenThrough) {
     EXPECT_EQ(slurp(outside), "not to be touched");
     EXPECT_FALSE(fs::is_symlink(target));
     EXPECT_EQ(names_in(tmp.path), (std::vector<std::string>{"outside.txt", "site.QVR"}));
+
+    // A link in the target's place is replaced by the new file, not followed.
+    fs::remove(target);
+    fs::create_symlink(outside, target);
+    EXPECT_EQ(kit::KitSaveBytes(target.string(), "three"), SaveResult::Saved);
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(slurp(target), "three");
+    EXPECT_EQ(slurp(outside), "not to be touched");
 }
 
 // Each step made to fail as a broken disk would: the caller hears which kind
