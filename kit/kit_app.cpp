@@ -156,10 +156,9 @@ void placeWindow(WindowRec& r, int32_t width, int32_t height, int32_t x, int32_t
     if (width <= 0) width = scr.width() * 2 / 3;
     if (height <= 0) height = scr.height() * 2 / 3;
     r.w->resize(width, height + frameExtraHeight(r.w));
-    if (x < 0 || y < 0) {
-        x = scr.x() + std::max(0, (scr.width() - r.w->width()) / 2);
-        y = scr.y() + std::max(0, (scr.height() - r.w->height()) / 2);
-    }
+    // Only the coordinate left to the kit is centred; one the program gives holds.
+    if (x < 0) x = scr.x() + std::max(0, (scr.width() - r.w->width()) / 2);
+    if (y < 0) y = scr.y() + std::max(0, (scr.height() - r.w->height()) / 2);
     r.w->move(x, y);
 }
 

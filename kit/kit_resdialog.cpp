@@ -664,12 +664,12 @@ QRect screenArea() {
 void place(KitDialog* w, int32_t x, int32_t y) {
     QRect scr = screenArea();
     QSize sz = w->frameGeometry().size().expandedTo(w->size());
-    if (x < 0 || y < 0) {
-        QRect over = scr;
-        if (QMainWindow* m = window(0); m && m->isVisible()) over = m->frameGeometry();
-        x = over.x() + (over.width() - sz.width()) / 2;
-        y = over.y() + (over.height() - sz.height()) / 2;
-    }
+    // Only the coordinate left to the kit is centred: a place the program
+    // gives in one direction holds (a dialog kept beside the plots it updates).
+    QRect over = scr;
+    if (QMainWindow* m = window(0); m && m->isVisible()) over = m->frameGeometry();
+    if (x < 0) x = over.x() + (over.width() - sz.width()) / 2;
+    if (y < 0) y = over.y() + (over.height() - sz.height()) / 2;
     // A position kept from a larger screen must not put the dialog out of reach.
     x = std::clamp(x, scr.left(), std::max(scr.left(), scr.right() + 1 - sz.width()));
     y = std::clamp(y, scr.top(), std::max(scr.top(), scr.bottom() + 1 - sz.height()));

@@ -111,8 +111,9 @@ void WDialogSelect(int32_t id);
 // The current dialog's id (a page id when a page is selected); 0 none.
 int32_t KitDialogCurrent();
 
-// Shows the current dialog with its frame at screen position (x, y), or at the
-// kit's default place (centred over the main window) when x or y is -1; the
+// Shows the current dialog with its frame at screen position (x, y); a
+// coordinate of -1 is the kit's default (centred over the main window in that
+// direction), the other one holds. The
 // input focus goes to focusField when it is not 0. type: DlgModal,
 // DlgModeless or DlgSemiModeless (see above).
 void WDialogShow(int32_t x, int32_t y, int32_t focusField, int32_t type);
