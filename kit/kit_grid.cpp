@@ -155,7 +155,13 @@ public:
         QStyledItemDelegate::initStyleOption(option, idx);
         option->state &= ~(QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_MouseOver);
     }
+    // The editor takes the cell's text once, as it opens. The view hands it the
+    // cell again on every change of the cell, and the program recolours the
+    // current cell on each message it handles: that would put the old text
+    // back over what the user is typing.
     void setEditorData(QWidget* editor, const QModelIndex& idx) const override {
+        if (editor->property("kitFilled").toBool()) return;
+        editor->setProperty("kitFilled", true);
         static_cast<QLineEdit*>(editor)->setText(idx.data(Qt::EditRole).toString());
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& idx) const override {

@@ -130,6 +130,24 @@ TEST_F(ModelEdit, NewModelFromScratch) {
     EXPECT_FALSE(S.LSAVED);
 }
 
+// What the user is typing into a cell survives the loop handling other
+// messages meanwhile: the editor recolours its current cell after each one.
+TEST_F(ModelEdit, TypingInACellSurvivesARedraw) {
+    install_editor();
+    start();
+    kt::whenIdle({
+        [&] { ASSERT_TRUE(kt::typeInCellEditor(DIALOG, GRID, 2, 1, "40")); },
+        [&] {
+            kit::Message m;
+            kt::postMessage(kit::MsgExpose, m);
+        },
+        [&] { ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::OK)); },
+    });
+    pick(40045);
+    EXPECT_FALSE(SHELL.IERR);
+    EXPECT_EQ(SHELL.S.M.PAR(1), 40.0f);
+}
+
 // On a first start the program places the main window at 0.05 and the model
 // dialog at 0.72 of the screen width and leaves their heights to the kit: the
 // dialog opens beside the plots it updates (as far right as the screen lets
