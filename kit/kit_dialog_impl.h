@@ -22,8 +22,8 @@ namespace kit::detail {
 struct DialogInst;
 
 // The window of a loaded resource dialog. Closing it by its frame or Escape
-// ends a modal run as Cancel; in a modeless dialog the frame's close becomes a
-// message and Escape does nothing.
+// ends a modal run as Cancel; in a modeless dialog either becomes a close
+// request message.
 class KitDialog : public QDialog {
 public:
     KitDialog(DialogInst* inst, QWidget* parent);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -272,8 +273,11 @@ void KitDialog::closeEvent(QCloseEvent* e) {
     }
 }
 
+// Escape. A modeless dialog takes it as its frame's close: the program's loop
+// gets the close request and decides.
 void KitDialog::reject() {
     if (modalRun) done(2);
+    else close();
 }
 
 void KitDialog::moveEvent(QMoveEvent* e) {
@@ -641,6 +645,10 @@ void buildDialog(DialogInst& d, const DialogResource& res) {
     d.pages[0].widget = page;
     page->move(0, 0);
     dlg->setFixedSize(size);
+    // Enter presses OK, modal or not, wherever the control holding the input
+    // does not take the key itself (a cell being edited takes it to end the edit).
+    if (FieldRec* ok = findField(d, d.id, 1); ok && ok->desc.kind == CtlPushButton)
+        static_cast<QPushButton*>(ok->widget)->setDefault(true);
 }
 
 void destroy(std::unique_ptr<DialogInst>& d) {
@@ -720,26 +728,10 @@ int32_t runLive(DialogInst& d, const Answer& a) {
     return r == 0 ? 2 : r;
 }
 
-// While a dialog runs modal, Enter presses its OK button.
-struct DefaultButton {
-    QPushButton* ok = nullptr;
-    explicit DefaultButton(DialogInst& d) {
-        FieldRec* f = findField(d, d.id, 1);
-        if (f && f->desc.kind == CtlPushButton) {
-            ok = static_cast<QPushButton*>(f->widget);
-            ok->setDefault(true);
-        }
-    }
-    ~DefaultButton() {
-        if (ok) ok->setDefault(false);
-    }
-};
-
 int32_t runModal(DialogInst& d) {
     int32_t code = 2;
     KitDialog* w = d.dlg;
     d.shownType = DlgModal;
-    DefaultButton enter(d);
     if (test::enabled()) {
         test::Prompt shown{test::Prompt::Dialog, d.title, std::string(), 0, 0, 0};
         shown.id = d.id;
@@ -1335,6 +1327,55 @@ bool closeDialog(int32_t dialog) {
     if (!d) return false;
     d->dlg->close();
     return true;
+}
+
+namespace {
+
+// A key press and release at the control holding the dialog's input; Qt
+// passes a key nobody takes on to the controls around it, the dialog last.
+void sendKey(DialogInst& d, int key, const QString& text) {
+    QPointer<QWidget> target = d.dlg->focusWidget();
+    if (!target) target = d.dlg.data();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    if (!target) return;
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+}  // namespace
+
+bool pressKey(int32_t dialog, int32_t key) {
+    DialogInst* d = shownDialog(dialog, "pressKey");
+    if (!d) return false;
+    // The texts are those the X11 keyboard gives with the keys.
+    switch (key) {
+    case KeyEnter: sendKey(*d, Qt::Key_Return, QStringLiteral("\r")); return true;
+    case KeyEscape: sendKey(*d, Qt::Key_Escape, QStringLiteral("\x1b")); return true;
+    case KeyDelete: sendKey(*d, Qt::Key_Delete, QStringLiteral("\x7f")); return true;
+    case KeyBackspace: sendKey(*d, Qt::Key_Backspace, QStringLiteral("\b")); return true;
+    default: fail("pressKey: no key " + std::to_string(key)); return false;
+    }
+}
+
+bool typeKeys(int32_t dialog, std::string_view text) {
+    DialogInst* d = shownDialog(dialog, "typeKeys");
+    if (!d) return false;
+    const QString q = toQ(text);
+    for (QChar c : q) {
+        if (!d->dlg) return false;
+        const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+        sendKey(*d, key, QString(c));
+    }
+    return true;
+}
+
+int32_t inputField(int32_t dialog) {
+    DialogInst* d = loadedDialog(dialog);
+    if (!d || !d->dlg || !d->dlg->focusWidget()) return 0;
+    DialogInst* holder = nullptr;
+    int32_t fieldId = 0;
+    return locate(d->dlg->focusWidget(), holder, fieldId) && holder == d ? fieldId : 0;
 }
 
 bool dialogLoaded(int32_t dialog) { return loadedDialog(dialog) != nullptr; }

@@ -155,6 +155,17 @@ bool editCell(int32_t dialog, int32_t grid, int32_t column, int32_t row, std::st
 bool typeInCellEditor(int32_t dialog, int32_t grid, int32_t column, int32_t row, std::string_view text);
 // A close request from the dialog's frame.
 bool closeDialog(int32_t dialog);
+// Keys pressed in a shown modeless dialog, delivered as the window system
+// delivers them: to the control holding the dialog's input (a cell being
+// edited, a field, a grid), and on to the controls around it while none takes
+// the key.
+enum Key : int32_t { KeyEnter = 1, KeyEscape = 2, KeyDelete = 3, KeyBackspace = 4 };
+bool pressKey(int32_t dialog, int32_t key);
+// Characters typed at the keyboard, one key each, delivered the same way.
+bool typeKeys(int32_t dialog, std::string_view text);
+// The field holding the dialog's input (a grid also while one of its cells is
+// edited); 0 when the input is elsewhere (a push button, no control).
+int32_t inputField(int32_t dialog);
 
 // Read-back of dialogs.
 bool dialogLoaded(int32_t dialog);

@@ -259,6 +259,12 @@ Step pick(const Grid& g, integer c, integer r) {
 Step press(const Grid& g, integer button) {
     return [=] { T::pressButton(g.dlg, button); };
 }
+Step key(const Grid& g, int32_t k) {
+    return [=] { T::pressKey(g.dlg, k); };
+}
+Step typing(const Grid& g, integer c, integer r, std::string t) {
+    return [=] { T::typeInCellEditor(g.dlg, g.grid, c, r, t); };
+}
 
 std::string last_message() {
     for (auto it = T::prompts().rbegin(); it != T::prompts().rend(); ++it)
@@ -426,6 +432,34 @@ TEST_F(ViGrid, CloseBoxIsCancel) {
     const Grid g = grid_of(false, false);
     EXPECT_TRUE(run(D, {edit(g, 3, 1, "20"), [&] { T::closeDialog(g.dlg); }}));
     expect_same(D, before);
+}
+
+// Escape is the close box, Cancel, once a cell edit it first ends without
+// keeping it is over; Enter ends a cell edit keeping it, and is OK outside one.
+TEST_F(ViGrid, EscapeIsTheCloseBoxAndEnterIsOk) {
+    const Grid g = grid_of(false, false);
+    {
+        SNDDATA D = vi_sounding(WENNER, 1, {{5, 10, 2, 157.08f}});
+        const SNDDATA before = snapshot(D);
+        EXPECT_TRUE(run(D, {typing(g, 3, 1, "20"), key(g, T::KeyEscape),
+                            [&] {
+                                EXPECT_TRUE(T::dialogShown(g.dlg));
+                                EXPECT_EQ(num(g, 3, 1), 10) << "the edit was dropped";
+                                T::pressKey(g.dlg, T::KeyEscape);
+                            }}));
+        expect_same(D, before);
+    }
+    {
+        SNDDATA D = vi_sounding(WENNER, 1, {{5, 10, 2, 157.08f}});
+        EXPECT_FALSE(run(D, {typing(g, 3, 1, "20"), key(g, T::KeyEnter),
+                             [&] {
+                                 EXPECT_TRUE(T::dialogShown(g.dlg));
+                                 EXPECT_EQ(text(g, 3, 1), "20") << "the edit was kept";
+                                 EXPECT_EQ(T::inputField(g.dlg), g.grid);
+                                 T::pressKey(g.dlg, T::KeyEnter);
+                             }}));
+        EXPECT_EQ(D.VOLTS(1, 2), 20.0f);
+    }
 }
 
 TEST_F(ViGrid, OkWritesTheGridBack) {
