@@ -2,8 +2,12 @@
 // (real, integer, check box, text), addressed by 1-based column and row. The
 // calls act on the grid field `grid` of the current dialog.
 //
-// Cells hold text: a number is shown in the format it was put with and read
-// back from the text as shown. A real or integer cell is valid when its text is
+// Cells hold text: a number as it was put (in the format it was put with) or
+// typed, and read back from that text. A real column shows its numbers in one
+// style for the whole column, chosen from the values it holds (fixed with the
+// decimals the most precise one needs, or the exponent form for all when that
+// would take too many digits), and its width grows to what its cells show.
+// A real or integer cell is valid when its text is
 // a number, a check-box cell when it is ticked, a text cell when it is not
 // blank. Reading a real or integer from a cell that is not valid gives -999
 // (KitUnsetReal, KitUnsetInteger).

@@ -135,22 +135,12 @@ Format parseFormat(std::string_view fmt) {
     return f;
 }
 
-std::string toText(double x, std::chars_format how, int precision) {
-    std::array<char, 400> buf;
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x, how, precision);
-    if (r.ec != std::errc()) return "*";
-    std::string s(buf.data(), r.ptr);
-    for (char& c : s)
-        if (c == 'e') c = 'E';
-    return s;
-}
-
 // The exponent form with the digits after "0.": 1234.5 in E12.4 is
 // 0.1235E+04.
 std::string fractionForm(double x, int decimals) {
     decimals = std::max(decimals, 1);
     if (x == 0) return "0." + std::string(std::size_t(decimals), '0') + "E+00";
-    std::string t = toText(std::fabs(x), std::chars_format::scientific, decimals - 1);  // d.dddE+xx
+    std::string t = numberText(std::fabs(x), std::chars_format::scientific, decimals - 1);  // d.dddE+xx
     std::size_t e = t.find('E');
     std::string digits;
     for (std::size_t k = 0; k < e; ++k)
@@ -163,6 +153,16 @@ std::string fractionForm(double x, int decimals) {
 
 }  // namespace
 
+std::string numberText(double x, std::chars_format how, int precision) {
+    std::array<char, 400> buf;
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x, how, precision);
+    if (r.ec != std::errc()) return "*";
+    std::string s(buf.data(), r.ptr);
+    for (char& c : s)
+        if (c == 'e') c = 'E';
+    return s;
+}
+
 std::string formatReal(float value, std::string_view format) {
     double x = value;
     if (std::isnan(x)) return "NaN";
@@ -170,13 +170,13 @@ std::string formatReal(float value, std::string_view format) {
     Format f = parseFormat(format);
     switch (f.letter) {
     case 'F': {
-        std::string t = toText(x, std::chars_format::fixed, f.decimals);
+        std::string t = numberText(x, std::chars_format::fixed, f.decimals);
         return f.decimals == 0 ? t + "." : t;
     }
-    case 'E': return f.scale > 0 ? toText(x, std::chars_format::scientific, f.decimals) : fractionForm(x, f.decimals);
-    case 'G': return toText(x, std::chars_format::general, std::max(1, f.decimals));
-    case 'I': return toText(std::nearbyint(x), std::chars_format::fixed, 0);
-    default: return toText(x, std::chars_format::general, 7);
+    case 'E': return f.scale > 0 ? numberText(x, std::chars_format::scientific, f.decimals) : fractionForm(x, f.decimals);
+    case 'G': return numberText(x, std::chars_format::general, std::max(1, f.decimals));
+    case 'I': return numberText(std::nearbyint(x), std::chars_format::fixed, 0);
+    default: return numberText(x, std::chars_format::general, 7);
     }
 }
 

@@ -178,8 +178,11 @@ std::string fieldText(int32_t dialog, int32_t field);
 int32_t fieldState(int32_t dialog, int32_t field);
 // Range and value of a progress bar; false when there is no such bar.
 bool progressBar(int32_t dialog, int32_t field, int32_t& min, int32_t& max, int32_t& value);
-// Grid read-back.
+// Grid read-back: the text a cell holds (what reads back), and the text it
+// shows as the grid draws it (a number in its column's style; cut short with
+// an ellipsis where the column is too narrow for it).
 std::string cellText(int32_t dialog, int32_t grid, int32_t column, int32_t row);
+std::string cellShown(int32_t dialog, int32_t grid, int32_t column, int32_t row);
 std::string columnHeader(int32_t dialog, int32_t grid, int32_t column);
 // Colours of a cell (as KitRGB makes them); -1 where the grid's own colour applies.
 void cellColours(int32_t dialog, int32_t grid, int32_t column, int32_t row, int32_t& text, int32_t& background);

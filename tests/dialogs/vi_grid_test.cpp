@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -460,6 +461,43 @@ TEST_F(ViGrid, EscapeIsTheCloseBoxAndEnterIsOk) {
                              }}));
         EXPECT_EQ(D.VOLTS(1, 2), 20.0f);
     }
+}
+
+// The style a shown number is in: "F" and its decimals, or "E" and the
+// decimals of its mantissa; "cut" when it does not show whole.
+std::string style(const std::string& shown) {
+    if (shown.find("\u2026") != std::string::npos || shown.find("...") != std::string::npos) return "cut";
+    const std::size_t dot = shown.find('.'), e = shown.find('E');
+    if (e != std::string::npos) return "E" + std::to_string(dot == std::string::npos ? 0 : e - dot - 1);
+    return "F" + std::to_string(dot == std::string::npos ? 0 : shown.size() - dot - 1);
+}
+
+// Moving through the rows the editor completes and rewrites them, each number
+// in the layout its magnitude gets: the grid still shows each column of
+// numbers in one style, every number whole and as the cell holds it.
+TEST_F(ViGrid, EachColumnShowsOneStyleWhileRowsAreVisited) {
+    SNDDATA D = vi_sounding(SCHLUMBERGER, 1,
+                            {{4, 72, 28, 0, 0.8f}, {10, 4.4f, 28, 0, 0.8f}, {40, 0.6f, 20, 0, 1.5f},
+                             {150, 0.095f, 60, 0, 7.6f}, {400, 0.0537f, 52, 0, 30.3f}});
+    const Grid g = grid_of(true, false);
+    std::vector<Step> steps;
+    for (integer r = 1; r <= 5; ++r) steps.push_back(pick(g, g.C, r));
+    steps.push_back(pick(g, 2, 1));
+    steps.push_back([&] {
+        for (integer c = 2; c <= g.R; ++c) {
+            std::set<std::string> styles;
+            for (integer r = 1; r <= 5; ++r) {
+                const std::string held = text(g, c, r), shown = T::cellShown(g.dlg, g.grid, c, r);
+                ASSERT_FALSE(held.empty()) << c << "," << r;
+                styles.insert(style(shown));
+                EXPECT_NEAR(std::stod(shown), std::stod(held), 1e-6 * std::fabs(std::stod(held))) << shown;
+            }
+            EXPECT_EQ(styles.size(), 1u) << "column " << c << ": " << *styles.begin() << " " << *styles.rbegin();
+            EXPECT_EQ(styles.count("cut"), 0u) << "column " << c;
+        }
+    });
+    steps.push_back(press(g, GRIDDLG::CANCEL));
+    EXPECT_TRUE(run(D, steps));
 }
 
 TEST_F(ViGrid, OkWritesTheGridBack) {
