@@ -1,6 +1,7 @@
 #include "kit/kit_grid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -349,6 +350,28 @@ GridDelegate* delegateOf(const FieldRec& f) { return static_cast<GridDelegate*>(
 
 void columnChanged(FieldRec& f, int32_t col) { delegateOf(f)->changed(col); }
 
+// The grid's table. Delete, and Backspace, on a cell that is not being
+// edited empty it (in a cell being edited they are the editor's).
+class KitTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool erase = e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace;
+        QTableWidgetItem* it = currentItem();
+        if (erase && e->modifiers() == Qt::NoModifier && state() != EditingState) {
+            if (it && (it->flags() & Qt::ItemIsEditable) && !it->text().isEmpty()) {
+                it->setText(QString());
+                static_cast<GridDelegate*>(itemDelegate())->changed(currentColumn() + 1);
+            }
+            e->accept();
+            return;
+        }
+        QTableWidget::keyPressEvent(e);
+    }
+};
+
 void setupColumns(FieldRec& f) {
     QTableWidget* t = table(f);
     t->clearContents();
@@ -388,7 +411,7 @@ FieldRec* gridColumn(int32_t grid, int32_t col, const char* call) {
 }  // namespace
 
 QWidget* makeGrid(DialogInst& d, FieldRec& f, QWidget* parent) {
-    auto* t = new QTableWidget(parent);
+    auto* t = new KitTable(parent);
     f.widget = t;
     t->setSelectionMode(QAbstractItemView::NoSelection);
     t->verticalHeader()->setVisible(false);
@@ -427,6 +450,8 @@ bool gridPickCell(DialogInst& d, FieldRec& f, int32_t col, int32_t row, std::str
         return false;
     }
     enterField(d, f.desc.id);
+    // The click that makes the cell current puts the input in the grid.
+    table(f)->setFocus(Qt::MouseFocusReason);
     table(f)->setCurrentCell(row - 1, col - 1);
     return true;
 }

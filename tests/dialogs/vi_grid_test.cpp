@@ -463,6 +463,23 @@ TEST_F(ViGrid, EscapeIsTheCloseBoxAndEnterIsOk) {
     }
 }
 
+// Delete, and Backspace on a cell that is not being edited, empty the
+// current cell; in a cell being edited Backspace takes back the last
+// character typed.
+TEST_F(ViGrid, DeleteAndBackspaceEmptyACell) {
+    SNDDATA D = vi_sounding(WENNER, 1, {{5, 10, 2, 157.08f}, {10, 4, 1, 251.33f}});
+    const Grid g = grid_of(false, false);
+    EXPECT_TRUE(run(D, {pick(g, g.C, 2), key(g, T::KeyDelete), [&] { EXPECT_EQ(text(g, g.C, 2), ""); },
+                        pick(g, g.C + 1, 2), key(g, T::KeyBackspace),
+                        [&] { EXPECT_EQ(text(g, g.C + 1, 2), ""); }, typing(g, g.C, 1, "123"),
+                        key(g, T::KeyBackspace), key(g, T::KeyEnter),
+                        [&] {
+                            EXPECT_EQ(text(g, g.C, 1), "12");
+                            EXPECT_TRUE(T::dialogShown(g.dlg));
+                        },
+                        press(g, GRIDDLG::CANCEL)}));
+}
+
 // The style a shown number is in: "F" and its decimals, or "E" and the
 // decimals of its mantissa; "cut" when it does not show whole.
 std::string style(const std::string& shown) {
