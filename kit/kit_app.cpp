@@ -276,9 +276,19 @@ int32_t windowMenu(int32_t win) {
 }
 
 QWidget* promptParent() {
+    // The window the user is working in, a modeless dialog too: the prompt
+    // stands over it, and the input goes back to it when the prompt closes.
+    if (QWidget* active = QApplication::activeWindow()) return active;
     if (WindowRec* r = rec(g_app.current)) return r->w;
     if (WindowRec* r = rec(0)) return r->w;
     return nullptr;
+}
+
+std::string promptOver() {
+    QWidget* w = haveGui() ? promptParent() : nullptr;
+    if (!w) return {};
+    QByteArray b = w->windowTitle().toUtf8();
+    return std::string(b.constData(), std::size_t(b.size()));
 }
 
 bool haveGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }

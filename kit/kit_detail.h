@@ -57,8 +57,11 @@ QMainWindow* window(int32_t win);
 WindowArea* canvas(int32_t win);
 // The menu id the window was opened with (0 none).
 int32_t windowMenu(int32_t win);
-// Parent for modal prompts: the current window when one is open.
+// Parent for modal prompts: the active window (the one the user works in),
+// else the current window when one is open.
 QWidget* promptParent();
+// The caption of the window a prompt shown now stands over.
+std::string promptOver();
 // True when Qt widgets can be created (the kit runs).
 bool haveGui();
 

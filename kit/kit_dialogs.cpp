@@ -224,6 +224,7 @@ bool askName(const std::vector<FilterItem>& filters, int32_t flags, const QStrin
     filterIndex = 0;
     if (test::enabled()) {
         test::Prompt shown{test::Prompt::FileSelect, std::string(title), std::string(filter), flags};
+        shown.over = detail::promptOver();
         detail::Answer a;
         bool ok = detail::takeAnswer(shown, a) && a.code == 1;
         if (ok && test::live() && detail::haveGui())
@@ -251,6 +252,7 @@ void WMessageBox(int32_t buttons, int32_t icon, int32_t defaultButton, std::stri
     if (test::enabled()) {
         test::Prompt shown{test::Prompt::MessageBox, std::string(caption), std::string(text), buttons, icon,
                            defaultButton};
+        shown.over = detail::promptOver();
         detail::Answer a;
         code = set.escapeCode;
         if (detail::takeAnswer(shown, a)) {

@@ -653,6 +653,9 @@ void WGridSetCell(int32_t grid, int32_t column, int32_t row) {
     if (!f || !inside(*f, column, row)) return;
     Quiet q;
     table(*f)->setCurrentCell(row - 1, column - 1);
+    // The input goes where the program points the user (after a message box
+    // that named the cell, too): what the user types next lands in the cell.
+    WDialogSetField(grid);
 }
 
 void WGridColourCell(int32_t grid, int32_t column, int32_t row, int32_t text, int32_t background) {

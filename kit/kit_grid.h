@@ -63,7 +63,8 @@ void WGridClearCell(int32_t grid, int32_t column, int32_t row);
 // Other codes and cells outside the grid give 0.
 int32_t WInfoGridCell(int32_t grid, int32_t column, int32_t row, int32_t code);
 
-// Makes a cell the grid's current cell (no message is queued for it).
+// Makes a cell the grid's current cell and puts the input focus in the grid,
+// so that what the user types goes into the cell (no message is queued for it).
 void WGridSetCell(int32_t grid, int32_t column, int32_t row);
 // Colours of a cell's text and background as KitRGB makes them (red * 65536 +
 // green * 256 + blue); -1 for both restores the grid's own colours.

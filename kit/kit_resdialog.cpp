@@ -1257,8 +1257,9 @@ bool pressButton(int32_t dialog, int32_t button) {
              kindName(f->desc.kind));
         return false;
     }
-    // The click takes the input out of the field it was in.
+    // The click takes the input out of the field it was in, to the button.
     enterField(*d, 0);
+    f->widget->setFocus(Qt::MouseFocusReason);
     static_cast<QPushButton*>(f->widget)->click();
     return true;
 }

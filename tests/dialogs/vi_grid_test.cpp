@@ -663,6 +663,25 @@ TEST_F(ViGrid, IpValueCorrectedAfterTheCheck) {
     EXPECT_EQ(D.VOLTS(2, 2), 2.5f);
 }
 
+// After a check refuses OK and points at a cell, what the user types goes
+// into that cell: the input is back in the grid, not on the OK button.
+TEST_F(ViGrid, TypingAfterARefusalGoesIntoTheCellPointedAt) {
+    SNDDATA D = vi_sounding(WENNER, 2, {{5, 10, 2, 157.08f, 0, 3}, {10, 4, 1, 251.33f, 0, 0}});
+    const Grid g = grid_of(false, true);
+    T::answerMessageBox(1);
+    const logical IERR = run(D, {press(g, GRIDDLG::OK),
+                                 [&] {
+                                     EXPECT_TRUE(highlighted(g, 8, 2));
+                                     EXPECT_EQ(T::inputField(g.dlg), g.grid);
+                                     T::typeKeys(g.dlg, "2.5");
+                                 },
+                                 key(g, T::KeyEnter), key(g, T::KeyEnter)});
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(last_message(), "Not all IP cells contain valid values");
+    EXPECT_EQ(T::prompts().back().over, "Voltage and Current Entry/Edit with IP") << "the box stands over the grid";
+    EXPECT_EQ(D.VOLTS(2, 2), 2.5f);
+}
+
 TEST_F(ViGrid, RowsMoveWithAllTheirColumns) {
     // Wenner with IP; the second point masked, the third point's IP masked.
     SNDDATA D = vi_sounding(WENNER, 2,

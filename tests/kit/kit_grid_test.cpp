@@ -200,17 +200,25 @@ TEST(KitGrid, UserMovesBetweenCellsCarryTheCellLeftAndEntered) {
     KitMessageEnable(MsgPushButton, true);
     WGridSetCell(G, 2, 1);
     drainAll();
+    EXPECT_EQ(test::inputField(kModel), G) << "the program's pointing puts the input in the grid";
+    ASSERT_TRUE(test::pickCell(kModel, G, 3, 2));
+    std::vector<Taken> got = drainAll();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].msg.x, KitGridCellPack(2, 1));
+    EXPECT_EQ(got[0].msg.y, KitGridCellPack(3, 2));
+    ASSERT_TRUE(test::leaveField(kModel));
+    drainAll();
 
     ASSERT_TRUE(test::pickCell(kModel, G, 4, 3));
-    std::vector<Taken> got = drainAll();
+    got = drainAll();
     ASSERT_EQ(got.size(), 2u);
     // Into the grid (at the cell current then), then from cell to cell.
     EXPECT_EQ(got[0].msg.value1, 0);
     EXPECT_EQ(got[0].msg.value2, G);
-    EXPECT_EQ(got[0].msg.y, KitGridCellPack(2, 1));
+    EXPECT_EQ(got[0].msg.y, KitGridCellPack(3, 2));
     EXPECT_EQ(got[1].msg.value1, G);
     EXPECT_EQ(got[1].msg.value2, G);
-    EXPECT_EQ(got[1].msg.x, KitGridCellPack(2, 1));
+    EXPECT_EQ(got[1].msg.x, KitGridCellPack(3, 2));
     EXPECT_EQ(got[1].msg.y, KitGridCellPack(4, 3));
     int32_t c = 0, r = 0;
     KitGridCellSplit(got[1].msg.y, c, r);
