@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -282,6 +283,18 @@ QWidget* promptParent() {
     if (WindowRec* r = rec(g_app.current)) return r->w;
     if (WindowRec* r = rec(0)) return r->w;
     return nullptr;
+}
+
+// The window system draws the caption in a title bar of its own, in bold
+// type commonly a little larger than the program's, with the frame's icon
+// and buttons beside it; the kit cannot ask for that type, so it takes its
+// own family (wide as such types go), bold and a size larger, and room for
+// the icon and three buttons.
+int captionWidth(const QString& caption) {
+    QFont f = QApplication::font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() + 1.0);
+    return QFontMetrics(f).horizontalAdvance(caption) + 140;
 }
 
 std::string promptOver() {

@@ -62,6 +62,8 @@ int32_t windowMenu(int32_t win);
 QWidget* promptParent();
 // The caption of the window a prompt shown now stands over.
 std::string promptOver();
+// The width a window needs for its frame to show the caption whole.
+int captionWidth(const QString& caption);
 // True when Qt widgets can be created (the kit runs).
 bool haveGui();
 
@@ -83,6 +85,7 @@ struct Answer {
 bool takeAnswer(const test::Prompt& shown, Answer& answer);
 void recordPrompt(const test::Prompt& p);
 void setLastPromptExit(int32_t code);
+void setLastPromptWidth(int32_t width);
 void fail(const std::string& what);
 
 // Resets the window side of the kit (closes every window, and with them the

@@ -630,6 +630,17 @@ QWidget* buildPage(DialogInst& d, const DialogResource& res, QWidget* parent, QS
     return page;
 }
 
+// The dialog as wide as its controls, or wider where the frame needs it to
+// show the caption whole; the controls stay together in the middle.
+void fitCaption(DialogInst& d) {
+    KitDialog* w = d.dlg;
+    QWidget* page = d.pages.empty() ? nullptr : d.pages[0].widget;
+    if (!w || !page) return;
+    const int width = std::max(page->width(), captionWidth(w->windowTitle()));
+    w->setFixedSize(width, page->height());
+    page->move((width - page->width()) / 2, 0);
+}
+
 void buildDialog(DialogInst& d, const DialogResource& res) {
     Quiet q;
     watchFocus();
@@ -643,8 +654,7 @@ void buildDialog(DialogInst& d, const DialogResource& res) {
     QSize size;
     QWidget* page = buildPage(d, res, dlg, size, 0);
     d.pages[0].widget = page;
-    page->move(0, 0);
-    dlg->setFixedSize(size);
+    fitCaption(d);
     // Enter presses OK, modal or not, wherever the control holding the input
     // does not take the key itself (a cell being edited takes it to end the edit).
     if (FieldRec* ok = findField(d, d.id, 1); ok && ok->desc.kind == CtlPushButton)
@@ -980,6 +990,7 @@ void WDialogTitle(std::string_view title) {
         else {
             d->title = std::string(title);
             d->dlg->setWindowTitle(toQ(trimRight(title)));
+            fitCaption(*d);
         }
         return;
     }

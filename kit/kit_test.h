@@ -62,6 +62,7 @@ struct Prompt {
     // Message box or selector: the caption of the window or dialog it stands
     // over, the one the input goes back to when it closes.
     std::string over;
+    int32_t width = 0;     // live message box: the width of the box shown
 };
 const std::vector<Prompt>& prompts();
 void clearPrompts();
