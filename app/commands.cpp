@@ -11,6 +11,7 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/shell.h"
+#include "dialogs/cursor_readout.h"
 #include "dialogs/new_sounding.h"
 #include "dialogs/prompts.h"
 #include "kit/kit_app.h"
@@ -76,6 +77,7 @@ void FILEOPEN() {
     SETMENUSTATES1D(S(), SM());
     SETCOMMANDENABLED(40006, false);
     MOUSE.BOXACTIVE = false;
+    SOUNDODOMCLEAR();
     REFRESH();
 }
 
@@ -240,6 +242,7 @@ void NEWSOUNDING(NewKind kind) {
     sm.M.NPROP = (kind == NewKind::DCIP && SHELL.LIPDATA) ? 2 : 1;
     DATARESCALE();
     MOUSE.BOXACTIVE = false;
+    SOUNDODOMCLEAR();
     REFRESH();
     if (dc) MENUSFORKIND();
 }
