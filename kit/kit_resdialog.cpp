@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -738,13 +739,29 @@ int32_t runLive(DialogInst& d, const Answer& a) {
     return r == 0 ? 2 : r;
 }
 
+// A modal dialog stands over the window the user works in, a modeless
+// dialog too, and that window takes the input back when it closes; the
+// dialog's own parent is the main window, which would take it otherwise.
+// Gives the caption of the window it stands over.
+std::string standOver(KitDialog* w) {
+    QWidget* over = haveGui() ? promptParent() : nullptr;
+    if (over && over != w && over->windowHandle()) {
+        w->winId();
+        if (QWindow* h = w->windowHandle()) h->setTransientParent(over->windowHandle());
+    }
+    QWindow* h = w->windowHandle();
+    return h && h->transientParent() ? fromQ(h->transientParent()->title()) : std::string();
+}
+
 int32_t runModal(DialogInst& d) {
     int32_t code = 2;
     KitDialog* w = d.dlg;
     d.shownType = DlgModal;
+    const std::string over = standOver(w);
     if (test::enabled()) {
         test::Prompt shown{test::Prompt::Dialog, d.title, std::string(), 0, 0, 0};
         shown.id = d.id;
+        shown.over = over;
         Answer a;
         if (takeAnswer(shown, a)) {
             if (a.id != 0 && a.id != d.id) {

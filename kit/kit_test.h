@@ -59,8 +59,8 @@ struct Prompt {
     int32_t defaultButton = 0;
     int32_t exitCode = 0;  // how it ended: button, or the command picked from a floating menu (0 none)
     int32_t id = 0;        // resource dialog or floating menu id
-    // Message box or selector: the caption of the window or dialog it stands
-    // over, the one the input goes back to when it closes.
+    // The caption of the window or dialog it stands over, the one the input
+    // goes back to when it closes (message boxes, selectors, dialogs).
     std::string over;
     int32_t width = 0;     // live message box: the width of the box shown
 };

@@ -778,6 +778,9 @@ TEST_F(ViGrid, ColumnArithmeticRecomputes) {
                                  },
                                  press(g, GRIDDLG::OK)});
     EXPECT_FALSE(IERR);
+    // The number prompts stand over the grid, which takes the input back.
+    for (const T::Prompt& p : T::prompts())
+        if (p.kind == T::Prompt::Dialog) EXPECT_EQ(p.over, "Voltage and Current Entry/Edit") << p.caption;
     EXPECT_EQ(GRIDEDITORS.VI.ADDVALUE, 10.0f);
     EXPECT_EQ(GRIDEDITORS.VI.MULTVALUE, 2.0f);
     EXPECT_EQ(GRIDEDITORS.RHOA.ADDVALUE, 0.0f);   // each editor keeps its own
