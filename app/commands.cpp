@@ -11,6 +11,7 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/shell.h"
+#include "dialogs/cursor_readout.h"
 #include "dialogs/new_sounding.h"
 #include "dialogs/prompts.h"
 #include "kit/kit_app.h"
@@ -78,6 +79,7 @@ void FILEOPEN() {
     SETMENUSTATES1D(S(), SM());
     SETCOMMANDENABLED(CMD::KEYDATA, false);
     MOUSE.BOXACTIVE = false;
+    SOUNDODOMCLEAR();
     REFRESH();
 }
 
@@ -234,6 +236,7 @@ void NEWSOUNDING(NewKind kind) {
     sm.M.NPROP = (kind == NewKind::DCIP && SHELL.LIPDATA) ? 2 : 1;
     DATARESCALE();
     MOUSE.BOXACTIVE = false;
+    SOUNDODOMCLEAR();
     REFRESH();
     if (dc) MENUSFORKIND();
 }

@@ -81,8 +81,10 @@ void SOUNDODOM(const real& X, const real& Y, SOUNDING& S, GNFRAME2& DATAFRAME, G
     } else if (S.NPANEL > 1 && inside(d2, DATAFRAME(2))) {
         DATAPANEL2(d2.x, d2.y, S);
     } else {
-        PUT(PADDED(""), PADDED(""));
+        SOUNDODOMCLEAR();
     }
 }
+
+void SOUNDODOMCLEAR() { PUT(PADDED(""), PADDED("")); }
 
 }  // namespace qv

@@ -13,5 +13,8 @@ namespace qv {
 // model panel 2 (IP models), data panel 2 (two-panel data). Each part is a
 // 20-character field; off every panel both are blank.
 void SOUNDODOM(const real& X, const real& Y, SOUNDING& S, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME);
+// Blanks parts 6 and 7, as off every panel: a sounding that takes the place
+// of another must not show a position on the one before it.
+void SOUNDODOMCLEAR();
 
 }  // namespace qv

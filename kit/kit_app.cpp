@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -156,10 +157,9 @@ void placeWindow(WindowRec& r, int32_t width, int32_t height, int32_t x, int32_t
     if (width <= 0) width = scr.width() * 2 / 3;
     if (height <= 0) height = scr.height() * 2 / 3;
     r.w->resize(width, height + frameExtraHeight(r.w));
-    if (x < 0 || y < 0) {
-        x = scr.x() + std::max(0, (scr.width() - r.w->width()) / 2);
-        y = scr.y() + std::max(0, (scr.height() - r.w->height()) / 2);
-    }
+    // Only the coordinate left to the kit is centred; one the program gives holds.
+    if (x < 0) x = scr.x() + std::max(0, (scr.width() - r.w->width()) / 2);
+    if (y < 0) y = scr.y() + std::max(0, (scr.height() - r.w->height()) / 2);
     r.w->move(x, y);
 }
 
@@ -277,9 +277,31 @@ int32_t windowMenu(int32_t win) {
 }
 
 QWidget* promptParent() {
+    // The window the user is working in, a modeless dialog too: the prompt
+    // stands over it, and the input goes back to it when the prompt closes.
+    if (QWidget* active = QApplication::activeWindow()) return active;
     if (WindowRec* r = rec(g_app.current)) return r->w;
     if (WindowRec* r = rec(0)) return r->w;
     return nullptr;
+}
+
+// The window system draws the caption in a title bar of its own, in bold
+// type commonly a little larger than the program's, with the frame's icon
+// and buttons beside it; the kit cannot ask for that type, so it takes its
+// own family (wide as such types go), bold and a size larger, and room for
+// the icon and three buttons.
+int captionWidth(const QString& caption) {
+    QFont f = QApplication::font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() + 1.0);
+    return QFontMetrics(f).horizontalAdvance(caption) + 140;
+}
+
+std::string promptOver() {
+    QWidget* w = haveGui() ? promptParent() : nullptr;
+    if (!w) return {};
+    QByteArray b = w->windowTitle().toUtf8();
+    return std::string(b.constData(), std::size_t(b.size()));
 }
 
 bool haveGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }

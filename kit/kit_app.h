@@ -21,7 +21,8 @@ bool KitRunning();
 // screen is known).
 int32_t KitScreenInfo(int32_t code);
 
-// How a window opens. Position -1 means the kit's default place; width or height
+// How a window opens. A coordinate of -1 means the kit's default (centred on
+// the screen in that direction), the other one holds; width or height
 // of 0 or less means the kit's default size. The menu id is kept for the menu
 // builder; 0 means no menu.
 struct WindowStyle {

@@ -57,8 +57,13 @@ QMainWindow* window(int32_t win);
 WindowArea* canvas(int32_t win);
 // The menu id the window was opened with (0 none).
 int32_t windowMenu(int32_t win);
-// Parent for modal prompts: the current window when one is open.
+// Parent for modal prompts: the active window (the one the user works in),
+// else the current window when one is open.
 QWidget* promptParent();
+// The caption of the window a prompt shown now stands over.
+std::string promptOver();
+// The width a window needs for its frame to show the caption whole.
+int captionWidth(const QString& caption);
 // True when Qt widgets can be created (the kit runs).
 bool haveGui();
 
@@ -80,6 +85,7 @@ struct Answer {
 bool takeAnswer(const test::Prompt& shown, Answer& answer);
 void recordPrompt(const test::Prompt& p);
 void setLastPromptExit(int32_t code);
+void setLastPromptWidth(int32_t width);
 void fail(const std::string& what);
 
 // Resets the window side of the kit (closes every window, and with them the

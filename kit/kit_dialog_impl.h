@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <charconv>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -22,8 +23,8 @@ namespace kit::detail {
 struct DialogInst;
 
 // The window of a loaded resource dialog. Closing it by its frame or Escape
-// ends a modal run as Cancel; in a modeless dialog the frame's close becomes a
-// message and Escape does nothing.
+// ends a modal run as Cancel; in a modeless dialog either becomes a close
+// request message.
 class KitDialog : public QDialog {
 public:
     KitDialog(DialogInst* inst, QWidget* parent);
@@ -117,6 +118,9 @@ void gridCellColours(const FieldRec& f, int32_t column, int32_t row, int32_t& te
 // else). Both ignore the C library's locale.
 std::string formatReal(float value, std::string_view format);
 bool parseNumber(std::string_view text, double& value);
+// A number in the fixed, scientific or general form at that precision, with
+// an upper-case exponent letter; "*" when it does not fit.
+std::string numberText(double x, std::chars_format how, int precision);
 
 // Test hooks' failure reports and the field a user could act on.
 FieldRec* userField(int32_t dialog, int32_t field, const char* action, DialogInst** inst, bool typing);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -58,15 +59,26 @@ int32_t showMessageBox(const ButtonSet& set, int32_t icon, int32_t defaultButton
     QMessageBox box(iconOf(icon), detail::toQ(detail::trimRight(caption)), detail::toDisplay(text),
                     QMessageBox::NoButton, detail::promptParent());
     box.setTextFormat(Qt::PlainText);
+    // The box sizes itself to its text; the caption must show whole too.
+    const QString title = box.windowTitle();
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(detail::captionWidth(title), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     std::vector<QAbstractButton*> added;
     for (auto b : set.buttons) added.push_back(box.addButton(b));
     int32_t def = (defaultButton >= 1 && defaultButton <= int32_t(added.size())) ? defaultButton : 1;
     box.setDefaultButton(static_cast<QPushButton*>(added[std::size_t(def - 1)]));
     box.setEscapeButton(added[std::size_t(set.escapeCode - 1)]);
     if (press >= 1 && press <= int32_t(added.size()))
-        QTimer::singleShot(0, &box, [&added, press] { added[std::size_t(press - 1)]->click(); });
+        QTimer::singleShot(0, &box, [&box, &added, press] {
+            detail::setLastPromptWidth(box.width());
+            added[std::size_t(press - 1)]->click();
+        });
     else if (press != 0)
-        QTimer::singleShot(0, &box, [&box] { box.close(); });
+        QTimer::singleShot(0, &box, [&box] {
+            detail::setLastPromptWidth(box.width());
+            box.close();
+        });
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (std::size_t i = 0; i < added.size(); ++i)
@@ -224,6 +236,7 @@ bool askName(const std::vector<FilterItem>& filters, int32_t flags, const QStrin
     filterIndex = 0;
     if (test::enabled()) {
         test::Prompt shown{test::Prompt::FileSelect, std::string(title), std::string(filter), flags};
+        shown.over = detail::promptOver();
         detail::Answer a;
         bool ok = detail::takeAnswer(shown, a) && a.code == 1;
         if (ok && test::live() && detail::haveGui())
@@ -251,6 +264,7 @@ void WMessageBox(int32_t buttons, int32_t icon, int32_t defaultButton, std::stri
     if (test::enabled()) {
         test::Prompt shown{test::Prompt::MessageBox, std::string(caption), std::string(text), buttons, icon,
                            defaultButton};
+        shown.over = detail::promptOver();
         detail::Answer a;
         code = set.escapeCode;
         if (detail::takeAnswer(shown, a)) {

@@ -1,12 +1,16 @@
 #include "kit/kit_grid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 
 #include "kit/kit_detail.h"
 #include "kit/kit_dialog_impl.h"
@@ -61,11 +65,15 @@ void fillBoxes(FieldRec& f, int32_t fromRow) {
             for (int32_t r = fromRow; r <= t->rowCount(); ++r) item(f, c, r, true);
 }
 
+void columnChanged(FieldRec& f, int32_t col);
+
 void setText(FieldRec& f, int32_t col, int32_t row, const QString& text) {
     if (!inside(f, col, row)) return;
     if (columnKind(f, col) == CellCheckBox) return;
     QTableWidgetItem* it = item(f, col, row, !text.isEmpty());
-    if (it) it->setText(text);
+    if (!it || it->text() == text) return;
+    it->setText(text);
+    columnChanged(f, col);
 }
 
 void setBox(FieldRec& f, int32_t col, int32_t row, bool on) {
@@ -76,7 +84,7 @@ void setBox(FieldRec& f, int32_t col, int32_t row, bool on) {
 void clearCell(FieldRec& f, int32_t col, int32_t row) {
     if (!inside(f, col, row)) return;
     if (columnKind(f, col) == CellCheckBox) setBox(f, col, row, false);
-    else if (QTableWidgetItem* it = item(f, col, row, false)) it->setText(QString());
+    else setText(f, col, row, QString());
 }
 
 QString textOf(const FieldRec& f, int32_t col, int32_t row) {
@@ -135,11 +143,126 @@ bool acceptable(const FieldRec& f, int32_t col, const QString& text, std::string
     return false;
 }
 
+int widthOf(const GridColumn& c) {
+    if (c.width > 0) return c.width;
+    switch (c.kind) {
+    case CellCheckBox: return 48;
+    case CellInteger: return 56;
+    case CellString: return 110;
+    default: return 84;
+    }
+}
+
+// ---- how a column of numbers is shown ----------------------------------------------
+//
+// A cell keeps the text it was given (the program's, or what the user typed),
+// and that is what reads back, so no digit is lost. What it shows is the
+// number in one style for its whole column, chosen from the values the column
+// holds: fixed with the decimals the most precise of them needs, or, when
+// that would take too many digits (magnitudes far apart, or all of them tiny),
+// the exponent form for every one.
+
+// The digits of a number as its text gives them, to the seven significant
+// digits a real holds.
+struct Digits {
+    bool zero = true;
+    int significant = 0;  // without trailing zeros
+    int exponent = 0;     // of the leading digit
+};
+
+bool digitsOf(const QString& text, double& value, Digits& d) {
+    QByteArray b = text.toUtf8();
+    if (!parseNumber(std::string_view(b.constData(), std::size_t(b.size())), value)) return false;
+    d = Digits{};
+    if (value == 0) return true;
+    std::string t = numberText(std::fabs(value), std::chars_format::scientific, 6);  // d.ddddddE+xx
+    std::size_t e = t.find('E');
+    if (e == std::string::npos) return false;
+    std::string mantissa;
+    for (std::size_t k = 0; k < e; ++k)
+        if (t[k] != '.') mantissa += t[k];
+    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+    d.zero = false;
+    d.significant = int(mantissa.size());
+    d.exponent = std::atoi(t.c_str() + e + 1);
+    return true;
+}
+
+struct ColumnStyle {
+    bool exponent = false;
+    int decimals = 0;  // after the point: of the number, or of the exponent form's mantissa
+};
+
+// Fixed form while it needs no more than this many digits and the largest
+// magnitude reaches this decade.
+constexpr int kFixedDigits = 9;
+constexpr int kFixedLowestDecade = -4;
+
+ColumnStyle chooseStyle(const std::vector<Digits>& column) {
+    int top = INT_MIN, decimals = 0, mantissa = 1;
+    for (const Digits& d : column) {
+        if (d.zero) continue;
+        top = std::max(top, d.exponent);
+        decimals = std::max(decimals, d.significant - 1 - d.exponent);
+        mantissa = std::max(mantissa, d.significant - 1);
+    }
+    if (top == INT_MIN) return {};
+    if (top >= kFixedLowestDecade && std::max(1, top + 1) + decimals <= kFixedDigits) return {false, decimals};
+    return {true, mantissa};
+}
+
+QString styled(double value, const ColumnStyle& st) {
+    return toQ(st.exponent ? numberText(value, std::chars_format::scientific, st.decimals)
+                           : numberText(value, std::chars_format::fixed, st.decimals));
+}
+
 // Editing of text cells: the column's state decides whether a cell can be
-// edited, and its range what it takes.
+// edited, and its range what it takes. The delegate also shows the cells of a
+// number column in the column's style and keeps the columns wide enough for
+// what they show.
 class GridDelegate : public QStyledItemDelegate {
 public:
     GridDelegate(FieldRec* f, QObject* parent) : QStyledItemDelegate(parent), f_(f) {}
+
+    // The cells of a column changed: its style and width are chosen again once
+    // the program's or the user's changes are through.
+    void changed(int32_t col) {
+        if (col < 1) return;
+        if (int32_t(columns_.size()) < col) columns_.resize(std::size_t(col));
+        columns_[std::size_t(col - 1)].styleStale = columns_[std::size_t(col - 1)].widthStale = true;
+        if (refreshQueued_) return;
+        refreshQueued_ = true;
+        QTimer::singleShot(0, this, [this] { refresh(); });
+    }
+    void changedAll() {
+        columns_.assign(f_->columns.size(), Column{});
+        for (std::size_t c = 1; c <= columns_.size(); ++c) changed(int32_t(c));
+    }
+    // Widths of the columns that changed; their cells are drawn again, as a
+    // change of one cell may change the style of all.
+    void refresh() {
+        refreshQueued_ = false;
+        QTableWidget* t = table(*f_);
+        bool any = false;
+        for (int32_t c = 1; c <= int32_t(columns_.size()) && c <= t->columnCount(); ++c) {
+            Column& col = columns_[std::size_t(c - 1)];
+            if (!col.widthStale) continue;
+            col.widthStale = false;
+            any = true;
+            t->setColumnWidth(c - 1, widthFor(c));
+        }
+        if (any) t->viewport()->update();
+    }
+    // The text a cell shows.
+    QString shown(const QModelIndex& idx) const {
+        QString text = idx.data(Qt::DisplayRole).toString();
+        int32_t col = idx.column() + 1;
+        if (columnKind(*f_, col) != CellReal) return text;
+        double v = 0;
+        Digits d;
+        if (!digitsOf(text, v, d)) return text;
+        return styled(v, styleOf(col));
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& idx) const override {
         int32_t col = idx.column() + 1;
@@ -154,8 +277,15 @@ public:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& idx) const override {
         QStyledItemDelegate::initStyleOption(option, idx);
         option->state &= ~(QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_MouseOver);
+        if (option->features & QStyleOptionViewItem::HasDisplay) option->text = shown(idx);
     }
+    // The editor takes the cell's text once, as it opens. The view hands it the
+    // cell again on every change of the cell, and the program recolours the
+    // current cell on each message it handles: that would put the old text
+    // back over what the user is typing.
     void setEditorData(QWidget* editor, const QModelIndex& idx) const override {
+        if (editor->property("kitFilled").toBool()) return;
+        editor->setProperty("kitFilled", true);
         static_cast<QLineEdit*>(editor)->setText(idx.data(Qt::EditRole).toString());
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& idx) const override {
@@ -163,21 +293,84 @@ public:
         std::string why;
         if (!acceptable(*f_, idx.column() + 1, text, why)) return;
         model->setData(idx, text, Qt::EditRole);
+        const_cast<GridDelegate*>(this)->changed(idx.column() + 1);
     }
 
 private:
+    struct Column {
+        ColumnStyle style;
+        bool styleStale = true, widthStale = true;
+    };
+
+    const ColumnStyle& styleOf(int32_t col) const {
+        if (int32_t(columns_.size()) < col) columns_.resize(std::size_t(col));
+        Column& c = columns_[std::size_t(col - 1)];
+        if (c.styleStale) {
+            QTableWidget* t = table(*f_);
+            std::vector<Digits> digits;
+            for (int r = 0; r < t->rowCount(); ++r) {
+                QTableWidgetItem* it = t->item(r, col - 1);
+                double v = 0;
+                Digits d;
+                if (it && digitsOf(it->text(), v, d)) digits.push_back(d);
+            }
+            c.style = chooseStyle(digits);
+            c.styleStale = false;
+        }
+        return c.style;
+    }
+
+    // The column's own width, or more when a header or a cell needs it.
+    int widthFor(int32_t col) const {
+        QTableWidget* t = table(*f_);
+        const GridColumn& gc = f_->columns[std::size_t(col - 1)];
+        int w = widthOf(gc);
+        if (gc.kind == CellCheckBox) return w;
+        if (QTableWidgetItem* h = t->horizontalHeaderItem(col - 1))
+            w = std::max(w, t->horizontalHeader()->fontMetrics().horizontalAdvance(h->text()) + 16);
+        QStyleOptionViewItem opt;
+        opt.initFrom(t->viewport());
+        opt.font = t->font();
+        opt.fontMetrics = QFontMetrics(opt.font);
+        for (int r = 0; r < t->rowCount(); ++r) {
+            QTableWidgetItem* it = t->item(r, col - 1);
+            if (!it || it->text().isEmpty()) continue;
+            // The cell's text and the grid line beside it.
+            w = std::max(w, sizeHint(opt, t->model()->index(r, col - 1)).width() + 2);
+        }
+        return w;
+    }
+
     FieldRec* f_;
+    mutable std::vector<Column> columns_;
+    bool refreshQueued_ = false;
 };
 
-int widthOf(const GridColumn& c) {
-    if (c.width > 0) return c.width;
-    switch (c.kind) {
-    case CellCheckBox: return 48;
-    case CellInteger: return 56;
-    case CellString: return 110;
-    default: return 84;
+GridDelegate* delegateOf(const FieldRec& f) { return static_cast<GridDelegate*>(table(f)->itemDelegate()); }
+
+void columnChanged(FieldRec& f, int32_t col) { delegateOf(f)->changed(col); }
+
+// The grid's table. Delete, and Backspace, on a cell that is not being
+// edited empty it (in a cell being edited they are the editor's).
+class KitTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool erase = e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace;
+        QTableWidgetItem* it = currentItem();
+        if (erase && e->modifiers() == Qt::NoModifier && state() != EditingState) {
+            if (it && (it->flags() & Qt::ItemIsEditable) && !it->text().isEmpty()) {
+                it->setText(QString());
+                static_cast<GridDelegate*>(itemDelegate())->changed(currentColumn() + 1);
+            }
+            e->accept();
+            return;
+        }
+        QTableWidget::keyPressEvent(e);
     }
-}
+};
 
 void setupColumns(FieldRec& f) {
     QTableWidget* t = table(f);
@@ -190,6 +383,7 @@ void setupColumns(FieldRec& f) {
         t->setColumnHidden(i, false);
     }
     fillBoxes(f, 1);
+    delegateOf(f)->changedAll();
 }
 
 void onCellChanged(DialogInst* d, int32_t grid, int prevRow, int prevCol, int row, int col) {
@@ -217,7 +411,7 @@ FieldRec* gridColumn(int32_t grid, int32_t col, const char* call) {
 }  // namespace
 
 QWidget* makeGrid(DialogInst& d, FieldRec& f, QWidget* parent) {
-    auto* t = new QTableWidget(parent);
+    auto* t = new KitTable(parent);
     f.widget = t;
     t->setSelectionMode(QAbstractItemView::NoSelection);
     t->verticalHeader()->setVisible(false);
@@ -256,6 +450,8 @@ bool gridPickCell(DialogInst& d, FieldRec& f, int32_t col, int32_t row, std::str
         return false;
     }
     enterField(d, f.desc.id);
+    // The click that makes the cell current puts the input in the grid.
+    table(f)->setFocus(Qt::MouseFocusReason);
     table(f)->setCurrentCell(row - 1, col - 1);
     return true;
 }
@@ -457,6 +653,9 @@ void WGridSetCell(int32_t grid, int32_t column, int32_t row) {
     if (!f || !inside(*f, column, row)) return;
     Quiet q;
     table(*f)->setCurrentCell(row - 1, column - 1);
+    // The input goes where the program points the user (after a message box
+    // that named the cell, too): what the user types next lands in the cell.
+    WDialogSetField(grid);
 }
 
 void WGridColourCell(int32_t grid, int32_t column, int32_t row, int32_t text, int32_t background) {
@@ -547,6 +746,29 @@ bool typeInCellEditor(int32_t dialog, int32_t grid, int32_t column, int32_t row,
 std::string cellText(int32_t dialog, int32_t grid, int32_t column, int32_t row) {
     FieldRec* f = gridOf(dialog, grid);
     return f ? gridCellText(*f, column, row) : std::string();
+}
+
+std::string cellShown(int32_t dialog, int32_t grid, int32_t column, int32_t row) {
+    FieldRec* f = gridOf(dialog, grid);
+    if (!f || !inside(*f, column, row)) return {};
+    GridDelegate* g = delegateOf(*f);
+    g->refresh();
+    QTableWidget* t = table(*f);
+    QStyleOptionViewItem opt;
+    opt.initFrom(t->viewport());
+    opt.font = t->font();
+    opt.fontMetrics = QFontMetrics(opt.font);
+    opt.textElideMode = t->textElideMode();
+    // The cell less the grid line, as the table hands it to the delegate.
+    opt.rect = QRect(0, 0, t->columnWidth(column - 1) - 1, t->rowHeight(row - 1) - 1);
+    g->initStyleOption(&opt, t->model()->index(row - 1, column - 1));
+    // The style draws the text within its margins, cut short with an ellipsis
+    // where it does not fit.
+    QStyle* st = t->style();
+    const int margin = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+    const int room = st->subElementRect(QStyle::SE_ItemViewItemText, &opt, t).width() - 2 * margin;
+    QByteArray b = opt.fontMetrics.elidedText(opt.text, opt.textElideMode, room).toUtf8();
+    return std::string(b.constData(), std::size_t(b.size()));
 }
 
 std::string columnHeader(int32_t dialog, int32_t grid, int32_t column) {

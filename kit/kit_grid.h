@@ -2,8 +2,12 @@
 // (real, integer, check box, text), addressed by 1-based column and row. The
 // calls act on the grid field `grid` of the current dialog.
 //
-// Cells hold text: a number is shown in the format it was put with and read
-// back from the text as shown. A real or integer cell is valid when its text is
+// Cells hold text: a number as it was put (in the format it was put with) or
+// typed, and read back from that text. A real column shows its numbers in one
+// style for the whole column, chosen from the values it holds (fixed with the
+// decimals the most precise one needs, or the exponent form for all when that
+// would take too many digits), and its width grows to what its cells show.
+// A real or integer cell is valid when its text is
 // a number, a check-box cell when it is ticked, a text cell when it is not
 // blank. Reading a real or integer from a cell that is not valid gives -999
 // (KitUnsetReal, KitUnsetInteger).
@@ -59,7 +63,8 @@ void WGridClearCell(int32_t grid, int32_t column, int32_t row);
 // Other codes and cells outside the grid give 0.
 int32_t WInfoGridCell(int32_t grid, int32_t column, int32_t row, int32_t code);
 
-// Makes a cell the grid's current cell (no message is queued for it).
+// Makes a cell the grid's current cell and puts the input focus in the grid,
+// so that what the user types goes into the cell (no message is queued for it).
 void WGridSetCell(int32_t grid, int32_t column, int32_t row);
 // Colours of a cell's text and background as KitRGB makes them (red * 65536 +
 // green * 256 + blue); -1 for both restores the grid's own colours.

@@ -74,6 +74,10 @@ std::vector<QAction*> actionsOf(int32_t win, int32_t id, bool menus, bool toolba
 }
 
 // Help texts go to the main window's status bar, over its parts while shown.
+// A highlighted item of a window's menus also sends its status tip to the
+// window, which shows it in the same place: the tip is the help text too, or
+// it would wipe out the text at once. A floating menu has no window above it
+// to take its tip, so the help is shown from the highlight itself as well.
 void showHelp(const QString& text) {
     QMainWindow* m = window(0);
     if (!m) return;
@@ -140,6 +144,7 @@ void addItems(QWidget* parent, const std::vector<MenuItem>& items, int32_t win,
             QAction* a = sub->menuAction();
             setCaption(a, it.caption);
             a->setData(int(it.id));
+            a->setStatusTip(help);
             QObject::connect(a, &QAction::hovered, a, [help] { showHelp(help); });
             QObject::connect(sub, &QMenu::aboutToHide, sub, [] { showHelp(QString()); });
             parent->insertAction(before, a);
@@ -150,6 +155,7 @@ void addItems(QWidget* parent, const std::vector<MenuItem>& items, int32_t win,
         auto* a = new QAction(parent);
         setCaption(a, it.caption);
         a->setData(int(it.id));
+        a->setStatusTip(help);
         QObject::connect(a, &QAction::hovered, a, [help] { showHelp(help); });
         if (win >= 0) {
             int32_t id = it.id;
@@ -442,7 +448,10 @@ bool hoverMenuItem(int32_t win, int32_t id) {
     }
     std::vector<QAction*> acts = actionsOf(win, id, true, false);
     if (acts.empty()) return false;
+    // What a menu does when the user highlights one of its items: the item is
+    // hovered, then its status tip goes to the menu bar the menu came from.
     acts.front()->hover();
+    acts.front()->showStatusText(barOf(win));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -134,22 +136,12 @@ Format parseFormat(std::string_view fmt) {
     return f;
 }
 
-std::string toText(double x, std::chars_format how, int precision) {
-    std::array<char, 400> buf;
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x, how, precision);
-    if (r.ec != std::errc()) return "*";
-    std::string s(buf.data(), r.ptr);
-    for (char& c : s)
-        if (c == 'e') c = 'E';
-    return s;
-}
-
 // The exponent form with the digits after "0.": 1234.5 in E12.4 is
 // 0.1235E+04.
 std::string fractionForm(double x, int decimals) {
     decimals = std::max(decimals, 1);
     if (x == 0) return "0." + std::string(std::size_t(decimals), '0') + "E+00";
-    std::string t = toText(std::fabs(x), std::chars_format::scientific, decimals - 1);  // d.dddE+xx
+    std::string t = numberText(std::fabs(x), std::chars_format::scientific, decimals - 1);  // d.dddE+xx
     std::size_t e = t.find('E');
     std::string digits;
     for (std::size_t k = 0; k < e; ++k)
@@ -162,6 +154,16 @@ std::string fractionForm(double x, int decimals) {
 
 }  // namespace
 
+std::string numberText(double x, std::chars_format how, int precision) {
+    std::array<char, 400> buf;
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x, how, precision);
+    if (r.ec != std::errc()) return "*";
+    std::string s(buf.data(), r.ptr);
+    for (char& c : s)
+        if (c == 'e') c = 'E';
+    return s;
+}
+
 std::string formatReal(float value, std::string_view format) {
     double x = value;
     if (std::isnan(x)) return "NaN";
@@ -169,13 +171,13 @@ std::string formatReal(float value, std::string_view format) {
     Format f = parseFormat(format);
     switch (f.letter) {
     case 'F': {
-        std::string t = toText(x, std::chars_format::fixed, f.decimals);
+        std::string t = numberText(x, std::chars_format::fixed, f.decimals);
         return f.decimals == 0 ? t + "." : t;
     }
-    case 'E': return f.scale > 0 ? toText(x, std::chars_format::scientific, f.decimals) : fractionForm(x, f.decimals);
-    case 'G': return toText(x, std::chars_format::general, std::max(1, f.decimals));
-    case 'I': return toText(std::nearbyint(x), std::chars_format::fixed, 0);
-    default: return toText(x, std::chars_format::general, 7);
+    case 'E': return f.scale > 0 ? numberText(x, std::chars_format::scientific, f.decimals) : fractionForm(x, f.decimals);
+    case 'G': return numberText(x, std::chars_format::general, std::max(1, f.decimals));
+    case 'I': return numberText(std::nearbyint(x), std::chars_format::fixed, 0);
+    default: return numberText(x, std::chars_format::general, 7);
     }
 }
 
@@ -272,8 +274,11 @@ void KitDialog::closeEvent(QCloseEvent* e) {
     }
 }
 
+// Escape. A modeless dialog takes it as its frame's close: the program's loop
+// gets the close request and decides.
 void KitDialog::reject() {
     if (modalRun) done(2);
+    else close();
 }
 
 void KitDialog::moveEvent(QMoveEvent* e) {
@@ -626,6 +631,17 @@ QWidget* buildPage(DialogInst& d, const DialogResource& res, QWidget* parent, QS
     return page;
 }
 
+// The dialog as wide as its controls, or wider where the frame needs it to
+// show the caption whole; the controls stay together in the middle.
+void fitCaption(DialogInst& d) {
+    KitDialog* w = d.dlg;
+    QWidget* page = d.pages.empty() ? nullptr : d.pages[0].widget;
+    if (!w || !page) return;
+    const int width = std::max(page->width(), captionWidth(w->windowTitle()));
+    w->setFixedSize(width, page->height());
+    page->move((width - page->width()) / 2, 0);
+}
+
 void buildDialog(DialogInst& d, const DialogResource& res) {
     Quiet q;
     watchFocus();
@@ -639,8 +655,11 @@ void buildDialog(DialogInst& d, const DialogResource& res) {
     QSize size;
     QWidget* page = buildPage(d, res, dlg, size, 0);
     d.pages[0].widget = page;
-    page->move(0, 0);
-    dlg->setFixedSize(size);
+    fitCaption(d);
+    // Enter presses OK, modal or not, wherever the control holding the input
+    // does not take the key itself (a cell being edited takes it to end the edit).
+    if (FieldRec* ok = findField(d, d.id, 1); ok && ok->desc.kind == CtlPushButton)
+        static_cast<QPushButton*>(ok->widget)->setDefault(true);
 }
 
 void destroy(std::unique_ptr<DialogInst>& d) {
@@ -664,12 +683,12 @@ QRect screenArea() {
 void place(KitDialog* w, int32_t x, int32_t y) {
     QRect scr = screenArea();
     QSize sz = w->frameGeometry().size().expandedTo(w->size());
-    if (x < 0 || y < 0) {
-        QRect over = scr;
-        if (QMainWindow* m = window(0); m && m->isVisible()) over = m->frameGeometry();
-        x = over.x() + (over.width() - sz.width()) / 2;
-        y = over.y() + (over.height() - sz.height()) / 2;
-    }
+    // Only the coordinate left to the kit is centred: a place the program
+    // gives in one direction holds (a dialog kept beside the plots it updates).
+    QRect over = scr;
+    if (QMainWindow* m = window(0); m && m->isVisible()) over = m->frameGeometry();
+    if (x < 0) x = over.x() + (over.width() - sz.width()) / 2;
+    if (y < 0) y = over.y() + (over.height() - sz.height()) / 2;
     // A position kept from a larger screen must not put the dialog out of reach.
     x = std::clamp(x, scr.left(), std::max(scr.left(), scr.right() + 1 - sz.width()));
     y = std::clamp(y, scr.top(), std::max(scr.top(), scr.bottom() + 1 - sz.height()));
@@ -720,29 +739,29 @@ int32_t runLive(DialogInst& d, const Answer& a) {
     return r == 0 ? 2 : r;
 }
 
-// While a dialog runs modal, Enter presses its OK button.
-struct DefaultButton {
-    QPushButton* ok = nullptr;
-    explicit DefaultButton(DialogInst& d) {
-        FieldRec* f = findField(d, d.id, 1);
-        if (f && f->desc.kind == CtlPushButton) {
-            ok = static_cast<QPushButton*>(f->widget);
-            ok->setDefault(true);
-        }
+// A modal dialog stands over the window the user works in, a modeless
+// dialog too, and that window takes the input back when it closes; the
+// dialog's own parent is the main window, which would take it otherwise.
+// Gives the caption of the window it stands over.
+std::string standOver(KitDialog* w) {
+    QWidget* over = haveGui() ? promptParent() : nullptr;
+    if (over && over != w && over->windowHandle()) {
+        w->winId();
+        if (QWindow* h = w->windowHandle()) h->setTransientParent(over->windowHandle());
     }
-    ~DefaultButton() {
-        if (ok) ok->setDefault(false);
-    }
-};
+    QWindow* h = w->windowHandle();
+    return h && h->transientParent() ? fromQ(h->transientParent()->title()) : std::string();
+}
 
 int32_t runModal(DialogInst& d) {
     int32_t code = 2;
     KitDialog* w = d.dlg;
     d.shownType = DlgModal;
-    DefaultButton enter(d);
+    const std::string over = standOver(w);
     if (test::enabled()) {
         test::Prompt shown{test::Prompt::Dialog, d.title, std::string(), 0, 0, 0};
         shown.id = d.id;
+        shown.over = over;
         Answer a;
         if (takeAnswer(shown, a)) {
             if (a.id != 0 && a.id != d.id) {
@@ -988,6 +1007,7 @@ void WDialogTitle(std::string_view title) {
         else {
             d->title = std::string(title);
             d->dlg->setWindowTitle(toQ(trimRight(title)));
+            fitCaption(*d);
         }
         return;
     }
@@ -1265,8 +1285,9 @@ bool pressButton(int32_t dialog, int32_t button) {
              kindName(f->desc.kind));
         return false;
     }
-    // The click takes the input out of the field it was in.
+    // The click takes the input out of the field it was in, to the button.
     enterField(*d, 0);
+    f->widget->setFocus(Qt::MouseFocusReason);
     static_cast<QPushButton*>(f->widget)->click();
     return true;
 }
@@ -1335,6 +1356,55 @@ bool closeDialog(int32_t dialog) {
     if (!d) return false;
     d->dlg->close();
     return true;
+}
+
+namespace {
+
+// A key press and release at the control holding the dialog's input; Qt
+// passes a key nobody takes on to the controls around it, the dialog last.
+void sendKey(DialogInst& d, int key, const QString& text) {
+    QPointer<QWidget> target = d.dlg->focusWidget();
+    if (!target) target = d.dlg.data();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    if (!target) return;
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+}  // namespace
+
+bool pressKey(int32_t dialog, int32_t key) {
+    DialogInst* d = shownDialog(dialog, "pressKey");
+    if (!d) return false;
+    // The texts are those the X11 keyboard gives with the keys.
+    switch (key) {
+    case KeyEnter: sendKey(*d, Qt::Key_Return, QStringLiteral("\r")); return true;
+    case KeyEscape: sendKey(*d, Qt::Key_Escape, QStringLiteral("\x1b")); return true;
+    case KeyDelete: sendKey(*d, Qt::Key_Delete, QStringLiteral("\x7f")); return true;
+    case KeyBackspace: sendKey(*d, Qt::Key_Backspace, QStringLiteral("\b")); return true;
+    default: fail("pressKey: no key " + std::to_string(key)); return false;
+    }
+}
+
+bool typeKeys(int32_t dialog, std::string_view text) {
+    DialogInst* d = shownDialog(dialog, "typeKeys");
+    if (!d) return false;
+    const QString q = toQ(text);
+    for (QChar c : q) {
+        if (!d->dlg) return false;
+        const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+        sendKey(*d, key, QString(c));
+    }
+    return true;
+}
+
+int32_t inputField(int32_t dialog) {
+    DialogInst* d = loadedDialog(dialog);
+    if (!d || !d->dlg || !d->dlg->focusWidget()) return 0;
+    DialogInst* holder = nullptr;
+    int32_t fieldId = 0;
+    return locate(d->dlg->focusWidget(), holder, fieldId) && holder == d ? fieldId : 0;
 }
 
 bool dialogLoaded(int32_t dialog) { return loadedDialog(dialog) != nullptr; }

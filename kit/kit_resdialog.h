@@ -5,6 +5,8 @@
 // current one: the field calls below address it.
 //
 // How a shown dialog talks to the program:
+// - every dialog: Enter presses button 1 (OK) unless the control holding the
+//   input takes the key (a grid cell being edited takes it to end the edit);
 // - modal (type 1): WDialogShow returns when a push button ends the dialog;
 //   KitDialogInfo(1) is that button's id (closing the dialog by its frame or
 //   Escape gives 2, Cancel);
@@ -16,8 +18,9 @@
 //   those fields are grids (packed as column * 2^18 + row, see kit_grid.h). A
 //   click that changes a check box, radio button or list choice queues
 //   value1 = value2 = that field. value3 is the dialog's id. Closing the dialog
-//   by its frame queues a close request (type 9) whose window is minus the
-//   dialog's id, so it is never taken for a window. The dialog stays as it is:
+//   by its frame, or Escape (when no cell edit takes it), queues a close
+//   request (type 9) whose window is minus the dialog's id, so it is never
+//   taken for a window. The dialog stays as it is:
 //   hiding it is the program's decision.
 // Putting values, selecting fields and cells from the program never queues a
 // message; only the user does.
@@ -111,8 +114,9 @@ void WDialogSelect(int32_t id);
 // The current dialog's id (a page id when a page is selected); 0 none.
 int32_t KitDialogCurrent();
 
-// Shows the current dialog with its frame at screen position (x, y), or at the
-// kit's default place (centred over the main window) when x or y is -1; the
+// Shows the current dialog with its frame at screen position (x, y); a
+// coordinate of -1 is the kit's default (centred over the main window in that
+// direction), the other one holds. The
 // input focus goes to focusField when it is not 0. type: DlgModal,
 // DlgModeless or DlgSemiModeless (see above).
 void WDialogShow(int32_t x, int32_t y, int32_t focusField, int32_t type);

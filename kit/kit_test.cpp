@@ -81,6 +81,10 @@ void setLastPromptExit(int32_t code) {
     if (g_test.on && !g_test.prompts.empty()) g_test.prompts.back().exitCode = code;
 }
 
+void setLastPromptWidth(int32_t width) {
+    if (g_test.on && !g_test.prompts.empty()) g_test.prompts.back().width = width;
+}
+
 bool takeAnswer(const test::Prompt& shown, Answer& answer) {
     recordPrompt(shown);
     if (g_test.answers.empty()) {

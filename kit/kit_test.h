@@ -59,6 +59,10 @@ struct Prompt {
     int32_t defaultButton = 0;
     int32_t exitCode = 0;  // how it ended: button, or the command picked from a floating menu (0 none)
     int32_t id = 0;        // resource dialog or floating menu id
+    // The caption of the window or dialog it stands over, the one the input
+    // goes back to when it closes (message boxes, selectors, dialogs).
+    std::string over;
+    int32_t width = 0;     // live message box: the width of the box shown
 };
 const std::vector<Prompt>& prompts();
 void clearPrompts();
@@ -155,6 +159,17 @@ bool editCell(int32_t dialog, int32_t grid, int32_t column, int32_t row, std::st
 bool typeInCellEditor(int32_t dialog, int32_t grid, int32_t column, int32_t row, std::string_view text);
 // A close request from the dialog's frame.
 bool closeDialog(int32_t dialog);
+// Keys pressed in a shown modeless dialog, delivered as the window system
+// delivers them: to the control holding the dialog's input (a cell being
+// edited, a field, a grid), and on to the controls around it while none takes
+// the key.
+enum Key : int32_t { KeyEnter = 1, KeyEscape = 2, KeyDelete = 3, KeyBackspace = 4 };
+bool pressKey(int32_t dialog, int32_t key);
+// Characters typed at the keyboard, one key each, delivered the same way.
+bool typeKeys(int32_t dialog, std::string_view text);
+// The field holding the dialog's input (a grid also while one of its cells is
+// edited); 0 when the input is elsewhere (a push button, no control).
+int32_t inputField(int32_t dialog);
 
 // Read-back of dialogs.
 bool dialogLoaded(int32_t dialog);
@@ -167,8 +182,11 @@ std::string fieldText(int32_t dialog, int32_t field);
 int32_t fieldState(int32_t dialog, int32_t field);
 // Range and value of a progress bar; false when there is no such bar.
 bool progressBar(int32_t dialog, int32_t field, int32_t& min, int32_t& max, int32_t& value);
-// Grid read-back.
+// Grid read-back: the text a cell holds (what reads back), and the text it
+// shows as the grid draws it (a number in its column's style; cut short with
+// an ellipsis where the column is too narrow for it).
 std::string cellText(int32_t dialog, int32_t grid, int32_t column, int32_t row);
+std::string cellShown(int32_t dialog, int32_t grid, int32_t column, int32_t row);
 std::string columnHeader(int32_t dialog, int32_t grid, int32_t column);
 // Colours of a cell (as KitRGB makes them); -1 where the grid's own colour applies.
 void cellColours(int32_t dialog, int32_t grid, int32_t column, int32_t row, int32_t& text, int32_t& background);

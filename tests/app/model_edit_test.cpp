@@ -3,7 +3,12 @@
 // (the main window's redraws included) and handing the model back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/settings.h"
 #include "dialogs/model_editor.h"
+#include "kit/kit_app.h"
+#include "kit/kit_dialogs.h"
 #include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
 #include "resources/command_ids.h"
@@ -23,6 +28,18 @@ void install_editor() {
     install_fakes();
     SERVICES.MODELEDIT = MODELEDIT;
     SERVICES.MODELDIALOGLOAD = MODELDIALOGLOAD;
+}
+
+// A picture of the main window or of a loaded dialog, in a file of the folder.
+std::string renderedWindow(const fs::path& folder) {
+    const std::string file = (folder / "window.png").string();
+    EXPECT_TRUE(kt::renderWindow(0, file));
+    return file;
+}
+std::string renderedDialog(const fs::path& folder, integer dialog) {
+    const std::string file = (folder / "dialog.png").string();
+    EXPECT_TRUE(kt::renderDialog(dialog, file));
+    return file;
 }
 
 void type(integer col, integer row, std::string_view text) {
@@ -112,6 +129,51 @@ TEST_F(ModelEdit, NewModelFromScratch) {
     EXPECT_EQ(S.M.NLAYER, 2);
     EXPECT_EQ(std::vector<real>(S.M.PAR.begin(), S.M.PAR.end()), (std::vector<real>{30, 300, 12}));
     EXPECT_FALSE(S.LSAVED);
+}
+
+// What the user is typing into a cell survives the loop handling other
+// messages meanwhile: the editor recolours its current cell after each one.
+TEST_F(ModelEdit, TypingInACellSurvivesARedraw) {
+    install_editor();
+    start();
+    kt::whenIdle({
+        [&] { ASSERT_TRUE(kt::typeInCellEditor(DIALOG, GRID, 2, 1, "40")); },
+        [&] {
+            kit::Message m;
+            kt::postMessage(kit::MsgExpose, m);
+        },
+        [&] { ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::OK)); },
+    });
+    pick(CMD::EDITMODEL);
+    EXPECT_FALSE(SHELL.IERR);
+    EXPECT_EQ(SHELL.S.M.PAR(1), 40.0f);
+}
+
+// On a first start the program places the main window at 0.05 and the model
+// dialog at 0.72 of the screen width and leaves their heights to the kit: the
+// dialog opens beside the plots it updates (as far right as the screen lets
+// it), and only the height given as -1 is centred, for both.
+TEST_F(ModelEdit, OnAFirstStartTheDialogOpensBesideThePlots) {
+    install_editor();
+    start();
+    const integer W = kit::KitScreenInfo(1), H = kit::KitScreenInfo(2);
+    ASSERT_GT(W, 0);
+    kit::KitWindowSelect(0);
+    const integer mx = kit::KitWindowInfo(5), my = kit::KitWindowInfo(6);
+    EXPECT_EQ(mx, WINGEOM.MAIN.X);
+    const kt::Picture main = kt::readPicture(renderedWindow(tmp.path));
+    ASSERT_GT(main.width, 0);
+    EXPECT_NEAR(my, (H - main.height) / 2, 1);
+    kt::whenIdle({[&] {
+        const kt::Picture dlg = kt::readPicture(renderedDialog(tmp.path, DIALOG));
+        ASSERT_GT(dlg.width, 0);
+        kit::WDialogSelect(DIALOG);
+        EXPECT_EQ(kit::KitDialogInfo(6), std::min(MODDLGPOS.X, W - dlg.width));
+        EXPECT_NEAR(kit::KitDialogInfo(7), my + (main.height - dlg.height) / 2, 1);
+        ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::OK));
+    }});
+    pick(CMD::EDITMODEL);
+    EXPECT_FALSE(SHELL.IERR);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "dialogs/cursor_readout.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_menu.h"
 #include "kit/kit_resdialog.h"
@@ -105,6 +106,39 @@ TEST_F(Session, SaveAsNewAndOpenBack) {
     EXPECT_TRUE(S.LSAVED);
     EXPECT_TRUE(kit::test::menuItem(0, CMD::SHIFTDATA).present);
     EXPECT_TRUE(SHELL.SM.TIME.shares(S.TIME));
+}
+
+// The cursor read-out tells where the mouse is over the sounding shown: New
+// and Open put another sounding in its place, and the old read-out goes.
+TEST_F(Session, NewAndOpenBlankTheCursorReadOut) {
+    install_fakes();
+    SERVICES.SOUNDODOM = SOUNDODOM;
+    start();
+    lay_out_frames();
+    run();
+    answerFile("site1");
+    pick(CMD::SAVEAS);
+    const std::string blank(20, ' ');
+    auto hover = [&](integer t) {
+        // Over data panel 1.
+        mouse(kit::MsgMouseMove, 0, 3250, 5000, t);
+        run();
+        ASSERT_NE(kit::test::statusBarText(6), blank);
+        ASSERT_NE(kit::test::statusBarText(7), blank);
+    };
+
+    hover(0);
+    answerDialog(DLG::DCKIND, DLG::OK, {chosen(DLG::WENNER), chosen(DLG::RHOAONLY)});
+    pick(CMD::NEWDC);
+    EXPECT_EQ(kit::test::statusBarText(6), blank) << "after New";
+    EXPECT_EQ(kit::test::statusBarText(7), blank) << "after New";
+
+    hover(100);
+    answerDialog(DLG::SAVECHANGES, DLG::NO);
+    answerFile("site1.QVR");
+    pick(CMD::OPEN);
+    EXPECT_EQ(kit::test::statusBarText(6), blank) << "after Open";
+    EXPECT_EQ(kit::test::statusBarText(7), blank) << "after Open";
 }
 
 // A cancelled Open leaves the sounding and its saved flag alone.

@@ -702,6 +702,16 @@ TEST_F(ModelEditorTest, DamagedModelOpensEmpty) {
 }
 
 // Both dialogs lay out cleanly, with every control in reach.
+// Escape is the close box, which here keeps the model as OK does; Enter
+// outside a cell edit is OK.
+TEST_F(ModelEditorTest, EscapeAndEnterEndTheEditorAsOk) {
+    for (const int32_t key : {kt::KeyEscape, kt::KeyEnter}) {
+        S = withmodel({10, 100}, {}, {5});
+        EXPECT_FALSE(edit({[&] { type(RES, 2, 1, "40"); }, [&] { kt::pressKey(RES.dialog, key); }})) << key;
+        EXPECT_EQ(S.M.PAR(1), 40.0f) << key;
+    }
+}
+
 TEST_F(ModelEditorTest, DialogLayouts) {
     for (integer id : {MODELDLG::RES, MODELDLG::RESIP}) {
         kit::WDialogLoad(id);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -259,6 +260,12 @@ Step pick(const Grid& g, integer c, integer r) {
 Step press(const Grid& g, integer button) {
     return [=] { T::pressButton(g.dlg, button); };
 }
+Step key(const Grid& g, int32_t k) {
+    return [=] { T::pressKey(g.dlg, k); };
+}
+Step typing(const Grid& g, integer c, integer r, std::string t) {
+    return [=] { T::typeInCellEditor(g.dlg, g.grid, c, r, t); };
+}
 
 std::string last_message() {
     for (auto it = T::prompts().rbegin(); it != T::prompts().rend(); ++it)
@@ -428,6 +435,88 @@ TEST_F(ViGrid, CloseBoxIsCancel) {
     expect_same(D, before);
 }
 
+// Escape is the close box, Cancel, once a cell edit it first ends without
+// keeping it is over; Enter ends a cell edit keeping it, and is OK outside one.
+TEST_F(ViGrid, EscapeIsTheCloseBoxAndEnterIsOk) {
+    const Grid g = grid_of(false, false);
+    {
+        SNDDATA D = vi_sounding(WENNER, 1, {{5, 10, 2, 157.08f}});
+        const SNDDATA before = snapshot(D);
+        EXPECT_TRUE(run(D, {typing(g, 3, 1, "20"), key(g, T::KeyEscape),
+                            [&] {
+                                EXPECT_TRUE(T::dialogShown(g.dlg));
+                                EXPECT_EQ(num(g, 3, 1), 10) << "the edit was dropped";
+                                T::pressKey(g.dlg, T::KeyEscape);
+                            }}));
+        expect_same(D, before);
+    }
+    {
+        SNDDATA D = vi_sounding(WENNER, 1, {{5, 10, 2, 157.08f}});
+        EXPECT_FALSE(run(D, {typing(g, 3, 1, "20"), key(g, T::KeyEnter),
+                             [&] {
+                                 EXPECT_TRUE(T::dialogShown(g.dlg));
+                                 EXPECT_EQ(text(g, 3, 1), "20") << "the edit was kept";
+                                 EXPECT_EQ(T::inputField(g.dlg), g.grid);
+                                 T::pressKey(g.dlg, T::KeyEnter);
+                             }}));
+        EXPECT_EQ(D.VOLTS(1, 2), 20.0f);
+    }
+}
+
+// Delete, and Backspace on a cell that is not being edited, empty the
+// current cell; in a cell being edited Backspace takes back the last
+// character typed.
+TEST_F(ViGrid, DeleteAndBackspaceEmptyACell) {
+    SNDDATA D = vi_sounding(WENNER, 1, {{5, 10, 2, 157.08f}, {10, 4, 1, 251.33f}});
+    const Grid g = grid_of(false, false);
+    EXPECT_TRUE(run(D, {pick(g, g.C, 2), key(g, T::KeyDelete), [&] { EXPECT_EQ(text(g, g.C, 2), ""); },
+                        pick(g, g.C + 1, 2), key(g, T::KeyBackspace),
+                        [&] { EXPECT_EQ(text(g, g.C + 1, 2), ""); }, typing(g, g.C, 1, "123"),
+                        key(g, T::KeyBackspace), key(g, T::KeyEnter),
+                        [&] {
+                            EXPECT_EQ(text(g, g.C, 1), "12");
+                            EXPECT_TRUE(T::dialogShown(g.dlg));
+                        },
+                        press(g, GRIDDLG::CANCEL)}));
+}
+
+// The style a shown number is in: "F" and its decimals, or "E" and the
+// decimals of its mantissa; "cut" when it does not show whole.
+std::string style(const std::string& shown) {
+    if (shown.find("\u2026") != std::string::npos || shown.find("...") != std::string::npos) return "cut";
+    const std::size_t dot = shown.find('.'), e = shown.find('E');
+    if (e != std::string::npos) return "E" + std::to_string(dot == std::string::npos ? 0 : e - dot - 1);
+    return "F" + std::to_string(dot == std::string::npos ? 0 : shown.size() - dot - 1);
+}
+
+// Moving through the rows the editor completes and rewrites them, each number
+// in the layout its magnitude gets: the grid still shows each column of
+// numbers in one style, every number whole and as the cell holds it.
+TEST_F(ViGrid, EachColumnShowsOneStyleWhileRowsAreVisited) {
+    SNDDATA D = vi_sounding(SCHLUMBERGER, 1,
+                            {{4, 72, 28, 0, 0.8f}, {10, 4.4f, 28, 0, 0.8f}, {40, 0.6f, 20, 0, 1.5f},
+                             {150, 0.095f, 60, 0, 7.6f}, {400, 0.0537f, 52, 0, 30.3f}});
+    const Grid g = grid_of(true, false);
+    std::vector<Step> steps;
+    for (integer r = 1; r <= 5; ++r) steps.push_back(pick(g, g.C, r));
+    steps.push_back(pick(g, 2, 1));
+    steps.push_back([&] {
+        for (integer c = 2; c <= g.R; ++c) {
+            std::set<std::string> styles;
+            for (integer r = 1; r <= 5; ++r) {
+                const std::string held = text(g, c, r), shown = T::cellShown(g.dlg, g.grid, c, r);
+                ASSERT_FALSE(held.empty()) << c << "," << r;
+                styles.insert(style(shown));
+                EXPECT_NEAR(std::stod(shown), std::stod(held), 1e-6 * std::fabs(std::stod(held))) << shown;
+            }
+            EXPECT_EQ(styles.size(), 1u) << "column " << c << ": " << *styles.begin() << " " << *styles.rbegin();
+            EXPECT_EQ(styles.count("cut"), 0u) << "column " << c;
+        }
+    });
+    steps.push_back(press(g, GRIDDLG::CANCEL));
+    EXPECT_TRUE(run(D, steps));
+}
+
 TEST_F(ViGrid, OkWritesTheGridBack) {
     struct Case {
         fstr<20> type;
@@ -576,6 +665,25 @@ TEST_F(ViGrid, IpValueCorrectedAfterTheCheck) {
     EXPECT_EQ(D.VOLTS(2, 2), 2.5f);
 }
 
+// After a check refuses OK and points at a cell, what the user types goes
+// into that cell: the input is back in the grid, not on the OK button.
+TEST_F(ViGrid, TypingAfterARefusalGoesIntoTheCellPointedAt) {
+    SNDDATA D = vi_sounding(WENNER, 2, {{5, 10, 2, 157.08f, 0, 3}, {10, 4, 1, 251.33f, 0, 0}});
+    const Grid g = grid_of(false, true);
+    T::answerMessageBox(1);
+    const logical IERR = run(D, {press(g, GRIDDLG::OK),
+                                 [&] {
+                                     EXPECT_TRUE(highlighted(g, 8, 2));
+                                     EXPECT_EQ(T::inputField(g.dlg), g.grid);
+                                     T::typeKeys(g.dlg, "2.5");
+                                 },
+                                 key(g, T::KeyEnter), key(g, T::KeyEnter)});
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(last_message(), "Not all IP cells contain valid values");
+    EXPECT_EQ(T::prompts().back().over, "Voltage and Current Entry/Edit with IP") << "the box stands over the grid";
+    EXPECT_EQ(D.VOLTS(2, 2), 2.5f);
+}
+
 TEST_F(ViGrid, RowsMoveWithAllTheirColumns) {
     // Wenner with IP; the second point masked, the third point's IP masked.
     SNDDATA D = vi_sounding(WENNER, 2,
@@ -672,6 +780,9 @@ TEST_F(ViGrid, ColumnArithmeticRecomputes) {
                                  },
                                  press(g, GRIDDLG::OK)});
     EXPECT_FALSE(IERR);
+    // The number prompts stand over the grid, which takes the input back.
+    for (const T::Prompt& p : T::prompts())
+        if (p.kind == T::Prompt::Dialog) EXPECT_EQ(p.over, "Voltage and Current Entry/Edit") << p.caption;
     EXPECT_EQ(GRIDEDITORS.VI.ADDVALUE, 10.0f);
     EXPECT_EQ(GRIDEDITORS.VI.MULTVALUE, 2.0f);
     EXPECT_EQ(GRIDEDITORS.RHOA.ADDVALUE, 0.0f);   // each editor keeps its own

@@ -32,6 +32,12 @@ void putOrClear(int32_t col, int32_t row, float v, const char* fmt) {
     else WGridPutCellReal(G, col, row, v, fmt);
 }
 
+// The text a real put in that format holds, as the dialogs' real fields write it.
+std::string formatRealText(float v, const char* format) {
+    WDialogPutReal(1042, v, format);
+    return test::fieldText(kModel, 1042);
+}
+
 float getOrMissing(int32_t col, int32_t row) {
     if (WInfoGridCell(G, col, row, 1) <= 0) return kMissing;
     float v = 0;
@@ -194,17 +200,25 @@ TEST(KitGrid, UserMovesBetweenCellsCarryTheCellLeftAndEntered) {
     KitMessageEnable(MsgPushButton, true);
     WGridSetCell(G, 2, 1);
     drainAll();
+    EXPECT_EQ(test::inputField(kModel), G) << "the program's pointing puts the input in the grid";
+    ASSERT_TRUE(test::pickCell(kModel, G, 3, 2));
+    std::vector<Taken> got = drainAll();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].msg.x, KitGridCellPack(2, 1));
+    EXPECT_EQ(got[0].msg.y, KitGridCellPack(3, 2));
+    ASSERT_TRUE(test::leaveField(kModel));
+    drainAll();
 
     ASSERT_TRUE(test::pickCell(kModel, G, 4, 3));
-    std::vector<Taken> got = drainAll();
+    got = drainAll();
     ASSERT_EQ(got.size(), 2u);
     // Into the grid (at the cell current then), then from cell to cell.
     EXPECT_EQ(got[0].msg.value1, 0);
     EXPECT_EQ(got[0].msg.value2, G);
-    EXPECT_EQ(got[0].msg.y, KitGridCellPack(2, 1));
+    EXPECT_EQ(got[0].msg.y, KitGridCellPack(3, 2));
     EXPECT_EQ(got[1].msg.value1, G);
     EXPECT_EQ(got[1].msg.value2, G);
-    EXPECT_EQ(got[1].msg.x, KitGridCellPack(2, 1));
+    EXPECT_EQ(got[1].msg.x, KitGridCellPack(3, 2));
     EXPECT_EQ(got[1].msg.y, KitGridCellPack(4, 3));
     int32_t c = 0, r = 0;
     KitGridCellSplit(got[1].msg.y, c, r);
@@ -349,4 +363,61 @@ TEST(KitGrid, TheCellEditorRefusesWhatTheColumnRefuses) {
     EXPECT_EQ(test::cellText(kTimes, kTimeGrid, 3, 1), "5") << "out of range: the old value stays";
     WGridState(kTimeGrid, 2, 2);
     EXPECT_NONFATAL_FAILURE(test::typeInCellEditor(kTimes, kTimeGrid, 2, 1, "1"), "opens no editor");
+}
+
+// A number column shows all its numbers in one style chosen from what it
+// holds, whatever format each was put with, while every cell keeps its own
+// text (what reads back); the column widens to show its numbers whole.
+TEST(KitGrid, ANumberColumnShowsOneStyleAndKeepsEveryDigit) {
+    struct Put {
+        float v;
+        const char* format;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Put> puts;
+        std::vector<const char*> shown;
+    };
+    const Case cases[] = {
+        {"fixed with the decimals the most precise needs",
+         {{4, "(F8.4)"}, {1, "(F9.2)"}, {0.085087f, "(1PE12.4)"}, {0.15397f, "(F8.5)"}},
+         {"4.000000", "1.000000", "0.085087", "0.153970"}},
+        {"zero, negatives and whole numbers", {{0, "(F8.0)"}, {-2.5f, ""}, {10, "(I5)"}}, {"0.0", "-2.5", "10.0"}},
+        {"magnitudes too far apart for the fixed form", {{1234.5f, ""}, {0.00012345f, ""}},
+         {"1.2345E+03", "1.2345E-04"}},
+        {"all of them tiny", {{2.5e-6f, ""}, {1.25e-5f, ""}}, {"2.50E-06", "1.25E-05"}},
+        {"too wide for the column's own width", {{-1.234567e-9f, ""}, {1, ""}}, {"-1.234567E-09", "1.000000E+00"}},
+        {"seven digits of a reading", {{101.445619583f, "(F13.9)"}, {2, ""}}, {"101.4456", "2.0000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadModel();
+        const int32_t col = 4;
+        for (std::size_t i = 0; i < c.puts.size(); ++i)
+            WGridPutCellReal(G, col, int32_t(i + 1), c.puts[i].v, c.puts[i].format);
+        for (std::size_t i = 0; i < c.shown.size(); ++i) {
+            const int32_t row = int32_t(i + 1);
+            EXPECT_EQ(test::cellShown(kModel, G, col, row), c.shown[i]) << row;
+            EXPECT_EQ(test::cellText(kModel, G, col, row), formatRealText(c.puts[i].v, c.puts[i].format)) << row;
+        }
+    }
+}
+
+// The style follows the column's values as they change, and what the user
+// types reads back as typed.
+TEST(KitGrid, TheStyleIsChosenAgainWhenValuesChange) {
+    loadModel();
+    WDialogShow(-1, -1, 0, DlgModeless);
+    const float v[] = {1.5f, 2.25f};
+    WGridPutReal(G, 5, v, 2);
+    EXPECT_EQ(test::cellShown(kModel, G, 5, 1), "1.50");
+    ASSERT_TRUE(test::editCell(kModel, G, 5, 2, "0.123456"));
+    EXPECT_EQ(test::cellShown(kModel, G, 5, 1), "1.500000");
+    EXPECT_EQ(test::cellShown(kModel, G, 5, 2), "0.123456");
+    float back = 0;
+    WGridGetCellReal(G, 5, 2, back);
+    EXPECT_FLOAT_EQ(back, 0.123456f);
+    WGridClearCell(G, 5, 2);
+    EXPECT_EQ(test::cellShown(kModel, G, 5, 1), "1.5");
+    EXPECT_EQ(test::cellShown(kModel, G, 5, 2), "");
 }

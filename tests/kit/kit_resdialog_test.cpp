@@ -310,6 +310,17 @@ TEST(KitDialog, PositionIsKeptForTheProgramAndDefaultsOverTheMainWindow) {
     EXPECT_GT(x, mx);
     EXPECT_GT(y, my);
 
+    // One coordinate given, the other left to the kit: the given one holds and
+    // only the other is centred (the same as when both are left to it).
+    WDialogShow(120, -1, 0, DlgModeless);
+    KitProcessEvents();
+    EXPECT_EQ(KitDialogInfo(6), 120);
+    EXPECT_EQ(KitDialogInfo(7), y);
+    WDialogShow(-1, 80, 0, DlgModeless);
+    KitProcessEvents();
+    EXPECT_EQ(KitDialogInfo(6), x);
+    EXPECT_EQ(KitDialogInfo(7), 80);
+
     // A position off the screen (kept from a larger one) is brought back on it.
     WDialogShow(100000, 100000, 0, DlgModeless);
     KitProcessEvents();
