@@ -4,7 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "app/debug_log.h"
 #include "app/menus.h"
 #include "app/services.h"
 #include "app/settings.h"
@@ -12,6 +11,7 @@
 #include "kit/kit_app.h"
 #include "kit/kit_menu.h"
 #include "kit/kit_resdialog.h"
+#include "lib/debug_log.h"
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "model/equivalence.h"

@@ -3,7 +3,6 @@
 // the quick clicks (point values, popups, View Properties) and the hover
 // read-out and cursor.
 #include "app/commands.h"
-#include "app/debug_log.h"
 #include "app/services.h"
 #include "dialogs/model_editor.h"
 #include "app/settings.h"
@@ -14,6 +13,7 @@
 #include "kit/kit_menu.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
+#include "lib/debug_log.h"
 #include "lib/graph_frame.h"
 #include "lib/plotter.h"
 #include "lib/zoombox.h"

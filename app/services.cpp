@@ -1,6 +1,5 @@
 #include "app/services.h"
 
-#include "app/debug_log.h"
 #include "app/settings.h"
 #include "dialogs/data_editors.h"
 #include "dialogs/tem_sweep_check.h"
@@ -67,9 +66,6 @@ void RESET_SERVICES() { SERVICES = built(); }
 void CONNECTSERVICES() {
     INSTALL_GRAPHICS();
     INSTALL_LFRQ_CHK();
-    // The transforms' and the TEM model's remarks go to the diagnostic log.
-    QHANKLLOG = [](std::string_view LINE) { DEBUGLOG(LINE); };
-    TEMSERVICES.DIAGLINE = [](std::string_view LINE) { DEBUGLOG(LINE); };
     // The modelling routines rescale the plots through the shell's slots, so
     // they use whatever plots are installed there.
     GRAPHICS.DATARESCALE1D = [](SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF) {

@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "app/commands.h"
-#include "app/debug_log.h"
 #include "app/default_sounding.h"
 #include "app/menus.h"
 #include "app/services.h"
@@ -11,6 +10,7 @@
 #include "dialogs/new_sounding.h"
 #include "kit/kit_app.h"
 #include "kit/kit_queue.h"
+#include "lib/debug_log.h"
 #include "lib/strings.h"
 #include "model/graphics_services.h"
 #include "sounding/model_refit.h"

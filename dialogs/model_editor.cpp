@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/debug_log.h"
 #include "app/services.h"
 #include "app/settings.h"
 #include "dialogs/grid_frame.h"
@@ -17,6 +16,7 @@
 #include "kit/kit_grid.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
+#include "lib/debug_log.h"
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "lib/plotter.h"

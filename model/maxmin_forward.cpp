@@ -3,19 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "lib/debug_log.h"
 #include "lib/fortran_format.h"
 #include "model/filter_tables.h"
 
 namespace qv {
-
-namespace {
-
-void no_log(std::string_view) {}
-
-}  // namespace
-
-DIAGLINEFN QHANKLLOG = no_log;
-void RESET_QHANKLLOG() { QHANKLLOG = no_log; }
 
 void QFG2(complex& C, const real& LAMBDA, const real&) { C = 2.0f * LAMBDA * LAMBDA * LAMBDA * EMKDIFF(LAMBDA); }
 void QFG(complex& C, const real& LAMBDA, const real&) { C = 2.0f * LAMBDA * LAMBDA * EMKDIFF(LAMBDA); }
@@ -26,10 +18,10 @@ void QFGA2(complex& C, const real& LAMBDA, const real&) {
 void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const real& TOL, const integer& NORDER) {
     C = complex(0.0f, 0.0f);
     if (NORDER != 0 && NORDER != 1) {
-        QHANKLLOG(" " + fmt_i(NORDER, 5) + " HANKEL TRANSFORM NOT AVAILABLE- USE 0 OR 1");
+        DEBUGLOG(" " + fmt_i(NORDER, 5) + " HANKEL TRANSFORM NOT AVAILABLE- USE 0 OR 1");
         return;
     }
-    const auto off_edge = [&] { QHANKLLOG(" STARTING VALUE G = " + fmt_e(G, 11, 2) + " IS OFF FILTER EDGE"); };
+    const auto off_edge = [&] { DEBUGLOG(" STARTING VALUE G = " + fmt_e(G, 11, 2) + " IS OFF FILTER EDGE"); };
     const real* W = HANKELWT + NORDER * NHANKELWT;  // W[i - 1]: weight of index i
     integer L = 141;
     if (G > 0) {
@@ -70,7 +62,7 @@ void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const re
     for (;;) {
         if (!up_done) {
             if (++iup > NHANKELWT) {
-                QHANKLLOG(" LOW EDGE OF FILTER (QHANKL)");
+                DEBUGLOG(" LOW EDGE OF FILTER (QHANKL)");
                 off_edge();
                 C = sum * 1e-20f / R;
                 return;
@@ -80,7 +72,7 @@ void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const re
         }
         if (!down_done) {
             if (--idown < 1) {
-                QHANKLLOG(" HIGH EDGE OF FILTER (QHANKL)");
+                DEBUGLOG(" HIGH EDGE OF FILTER (QHANKL)");
                 down_done = true;
             } else {
                 ldown *= STEP_DOWN;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "lib/debug_log.h"
 #include "lib/numerics.h"
 #include "lib/spline.h"
 #include "model/tem_field.h"
@@ -26,9 +27,7 @@ bool quiet_sweep_check(SNDDATA& SD) {
     return TEMSWEEPFAULT(SD, k, fmax);
 }
 
-void no_diag_line(std::string_view) {}
-
-constexpr TemServices DEFAULT_SERVICES{quiet_sweep_check, no_diag_line};
+constexpr TemServices DEFAULT_SERVICES{quiet_sweep_check};
 
 constexpr integer NGRID = 100;  // room of the time grid
 constexpr real MISFIT_FAILED = 1e10f;
@@ -374,7 +373,7 @@ void CALC_TEM(SOUNDING& S) {
         // Nothing to compare: the run must not pass for a fit, so a trial
         // model of an inversion cannot inherit the misfit of the run before.
         for (integer i = 1; i <= npts; ++i) S.SVOLT(i, 1) = 0;
-        if (TEMSERVICES.DIAGLINE) TEMSERVICES.DIAGLINE("INVALID RESULT: PLEASE CHECK GEOMETRY");
+        DEBUGLOG("INVALID RESULT: PLEASE CHECK GEOMETRY");
         S.RMSLOG = MISFIT_FAILED;
         S.RMSPCT = MISFIT_FAILED;
         S.LSYNTH = false;

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "app/debug_log.h"
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/shell.h"
 #include "kit/kit_files.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_test.h"
+#include "lib/debug_log.h"
 #include "tests/kit/temp_folder.h"
 
 namespace apptest {
