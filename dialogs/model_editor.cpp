@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "app/services.h"
-#include "app/settings.h"
+#include "dialogs/dialog_settings.h"
 #include "dialogs/grid_frame.h"
 #include "dialogs/prompts.h"
 #include "graphics/data_panels.h"
 #include "graphics/model_panels.h"
 #include "graphics/model_scale.h"
 #include "graphics/page_layout.h"
+#include "graphics/view_settings.h"
 #include "kit/draw.h"
 #include "kit/kit_app.h"
 #include "kit/kit_dialogs.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/settings.h"
 #include "graphics/transform_hooks.h"
+#include "graphics/view_settings.h"
 #include "kit/kit_app.h"
 #include "lib/fortran_format.h"
 #include "lib/graph_frame.h"

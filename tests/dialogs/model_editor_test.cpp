@@ -12,9 +12,10 @@
 
 #include "app/default_sounding.h"
 #include "app/services.h"
-#include "app/settings.h"
+#include "dialogs/dialog_settings.h"
 #include "dialogs/model_editor.h"
 #include "graphics/page_layout.h"
+#include "graphics/view_settings.h"
 #include "kit/draw.h"
 #include "kit/draw_device.h"
 #include "kit/kit_grid.h"

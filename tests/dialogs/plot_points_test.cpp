@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "app/settings.h"
 #include "dialogs/cursor_readout.h"
 #include "dialogs/plot_points.h"
 #include "graphics/transform_hooks.h"
+#include "graphics/view_settings.h"
 #include "kit/kit_app.h"
 #include "kit/kit_test.h"
 #include "lib/graph_frame.h"
