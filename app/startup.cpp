@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "app/commands.h"
-#include "app/default_sounding.h"
 #include "app/menus.h"
 #include "app/services.h"
 #include "app/settings.h"
@@ -13,6 +12,7 @@
 #include "lib/debug_log.h"
 #include "lib/strings.h"
 #include "model/graphics_services.h"
+#include "sounding/default_sounding.h"
 #include "sounding/model_refit.h"
 #include "resources/resources.h"
 #include "sounding/qvrfile.h"

@@ -4,7 +4,6 @@
 // it. The curve should follow the mouse within a 16 ms frame.
 #include <benchmark/benchmark.h>
 
-#include "app/default_sounding.h"
 #include "app/services.h"
 #include "graphics/model_edit.h"
 #include "graphics/page_layout.h"
@@ -16,6 +15,7 @@
 #include "lib/plotter.h"
 #include "model/dc_forward.h"
 #include "model/segment_shifts.h"
+#include "sounding/default_sounding.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/default_sounding.h"
 #include "app/services.h"
 #include "dialogs/dialog_settings.h"
 #include "dialogs/model_editor.h"
@@ -25,6 +24,7 @@
 #include "model/dc_forward.h"
 #include "resources/model_dialog_ids.h"
 #include "resources/resources.h"
+#include "sounding/default_sounding.h"
 #include "tests/graphics/soundings.h"
 
 namespace {

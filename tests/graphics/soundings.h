@@ -10,8 +10,8 @@
 #include <complex>
 #include <vector>
 
-#include "app/default_sounding.h"
 #include "graphics/transform_hooks.h"
+#include "sounding/default_sounding.h"
 #include "sounding/sounding.h"
 
 namespace qv::gt {

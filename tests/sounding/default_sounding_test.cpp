@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/default_sounding.h"
+#include "sounding/default_sounding.h"
 
 namespace {
 
