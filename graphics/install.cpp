@@ -5,18 +5,12 @@
 #include "graphics/model_panels.h"
 #include "graphics/model_scale.h"
 #include "graphics/page_layout.h"
-#include "graphics/transform_hooks.h"
 #include "graphics/view_settings.h"
 #include "model/graphics_services.h"
-#include "model/mt_depth.h"
-#include "model/mt_forward.h"
-#include "model/tem_apparent.h"
 #include "sounding/model_refit.h"
 
 
 namespace qv {
-
-TRANSFORMHOOKS GRAPHICSHOOKS;
 
 void INSTALL_GRAPHICS() {
     GRAPHICS.DATARESCALE1D = DATARESCALE1D;
@@ -28,10 +22,6 @@ void INSTALL_GRAPHICS() {
     GRAPHICS.SCALE_MDL = SCALE_MDL;
     GRAPHICS.LMODONDAT = &VIEW.LMODONDAT;
     REFITSERVICES.MODELRESCALE1D = MODELRESCALE1D;
-    GRAPHICSHOOKS.BOSTICKXF = BOSTICKXF;
-    GRAPHICSHOOKS.NIBLETTXF = NIBLETTXF;
-    GRAPHICSHOOKS.CALC_MT = CALC_MT;
-    GRAPHICSHOOKS.VTOPA_MAIN = VTOPA_MAIN;
 }
 
 }  // namespace qv

@@ -8,9 +8,7 @@ namespace qv {
 
 // Fills GRAPHICS (model/graphics_services.h) with DATARESCALE1D, EFFDEPTH,
 // MODELRESCALE1D, MODINCH, PLOT_RHO, PLTMDL, SCALE_MDL and the model-on-data
-// view flag, REFITSERVICES (sounding/model_refit.h) with MODELRESCALE1D, and
-// the MT depth transforms and forward routine the model panels draw through,
-// and the TEM apparent-resistivity conversion when the program has it.
+// view flag, and REFITSERVICES (sounding/model_refit.h) with MODELRESCALE1D.
 void INSTALL_GRAPHICS();
 
 }  // namespace qv

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "graphics/panel_values.h"
-#include "graphics/transform_hooks.h"
+#include "model/mt_depth.h"
+#include "model/mt_forward.h"
 
 namespace qv {
 
@@ -26,9 +27,9 @@ std::vector<real> packed_curve(const Array2<real>& A, integer N, bool with_phase
 void MTDEPTHCURVE(const SOUNDING& S, MTCURVE WHICH, std::vector<real>& B, integer& NB) {
     NB = 0;
     const bool niblett = WHICH == MTCURVE::NIBLETT;
-    const Transform xf = niblett ? GRAPHICSHOOKS.NIBLETTXF : GRAPHICSHOOKS.BOSTICKXF;
+    const Transform xf = niblett ? NIBLETTXF : BOSTICKXF;
     const integer n = POINTCOUNT(S);
-    if (!xf || !GRAPHICSHOOKS.CALC_MT || n < 2) return;
+    if (n < 2) return;
     // The forward routine reads the data whole; a record whose arrays do
     // not hold its points gets no curve.
     if (S.TIME->extent1() < n || S.VOLTS->extent1() < n || S.VOLTS->extent2() < 2) return;
@@ -63,7 +64,7 @@ void MTDEPTHCURVE(const SOUNDING& S, MTCURVE WHICH, std::vector<real>& B, intege
     M.LFIX.allocate(M.NPAR, logical(false));
     M.LMTP.allocate(M.NPAR, logical(false));
     scratch.SVOLT.allocate(n, std::max<integer>(S.NCOMP, 2), MISSING);
-    GRAPHICSHOOKS.CALC_MT(scratch);
+    CALC_MT(scratch);
 
     curve = packed_curve(scratch.SVOLT, n, niblett);
     xf(freq.data(), curve.data(), n, B.data(), NB, mask.data(), S.LMASKON);

@@ -13,7 +13,6 @@
 #include "graphics/install.h"
 #include "graphics/model_scale.h"
 #include "graphics/page_layout.h"
-#include "graphics/transform_hooks.h"
 #include "graphics/view_settings.h"
 #include "kit/draw.h"
 #include "kit/draw_device.h"
@@ -130,7 +129,6 @@ inline void reset_drawing_state() {
     GRIDSTATE.reset();
     RESET_VIEWSETTINGS();
     MDLRANGE.reset();
-    GRAPHICSHOOKS.reset();
     RESET_GRAPHICS();
     RESET_REFITSERVICES();
 }
