@@ -17,7 +17,7 @@
 #include "model/equivalence.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
-#include "model/progress.h"
+#include "model/model_hooks.h"
 #include "resources/dialog_ids.h"
 
 namespace qv {
@@ -64,9 +64,9 @@ void CHECK(integer id, bool on) {
 
 // The timer, the progress dialog's flag and the interrupt flag start afresh.
 void STARTTIMER() {
-    TSTART = PROGRESS.CLOCK();
+    TSTART = MODELHOOKS.CLOCK();
     LPROGRESS = false;
-    PROGRESS.LKILL(1);
+    MODELHOOKS.LKILL(1);
 }
 
 // Resistivity data: every kind whose forward routine is the DC or IP one.
@@ -172,7 +172,7 @@ void SINGLEITERATION(const Restriction* restricted) {
         ONE_ITER(s, fwd, counter, status);
         if (restricted) r.restore(s);
     }
-    PROGRESS.LKILL(-1);
+    MODELHOOKS.LKILL(-1);
     INVERSIONDONE(status, false);
 }
 
@@ -196,7 +196,7 @@ void MULTIPLEITERATIONS(const Restriction* restricted) {
         if (restricted) r.restore(s);
     }
     SHELL.IERR = IERR;
-    if (restricted) PROGRESS.LKILL(-1);
+    if (restricted) MODELHOOKS.LKILL(-1);
     // The unrestricted series ends on the model plot whatever plot the model
     // is on: the driver has already rescaled the data plot after each step.
     INVERSIONDONE(status, !restricted);

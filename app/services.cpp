@@ -7,19 +7,22 @@
 #include "dialogs/layer_split.h"
 #include "dialogs/model_editor.h"
 #include "dialogs/plot_points.h"
-#include "graphics/install.h"
+#include "dialogs/progress_display.h"
 #include "graphics/model_edit.h"
+#include "graphics/data_panels.h"
+#include "graphics/data_scale.h"
+#include "graphics/model_panels.h"
+#include "graphics/model_scale.h"
 #include "graphics/page_layout.h"
 #include "kit/kit_app.h"
 #include "model/dc_forward.h"
 #include "model/ems_forward.h"
-#include "model/graphics_services.h"
 #include "model/ip_forward.h"
 #include "model/maxmin_forward.h"
+#include "model/model_hooks.h"
 #include "model/mt_forward.h"
 #include "model/tem_forward.h"
 #include "model/segment_shifts.h"
-#include "resources/progress_dialogs.h"
 #include "sounding/model_refit.h"
 
 namespace qv {
@@ -63,20 +66,27 @@ SHELLSERVICES SERVICES = built();
 
 void RESET_SERVICES() { SERVICES = built(); }
 
-void CONNECTSERVICES() {
-    INSTALL_GRAPHICS();
-    INSTALL_LFRQ_CHK();
-    // The modelling routines rescale the plots through the shell's slots, so
-    // they use whatever plots are installed there.
-    GRAPHICS.DATARESCALE1D = [](SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF) {
+void INSTALLHOOKS() {
+    ModelHooks& h = MODELHOOKS;
+    // The layers below rescale the plots through the shell's own slots, so
+    // that they rescale whatever plots the shell draws.
+    h.DATARESCALE1D = [](SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF) {
         SERVICES.DATARESCALE1D(S, SM, DF, MF);
     };
-    GRAPHICS.MODELRESCALE1D = [](SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF) {
+    REFITHOOKS.MODELRESCALE1D = [](SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF) {
         SERVICES.MODELRESCALE1D(S, SM, DF, MF);
     };
-    GRAPHICS.LMODONDAT = &VIEW.LMODONDAT;
-    REFITSERVICES.MODELRESCALE1D = GRAPHICS.MODELRESCALE1D;
-    USE_PROGRESS_DIALOGS();
+    h.SCALE_MDL = SCALE_MDL;
+    h.MODINCH = MODINCH;
+    h.PLOT_RHO = PLOT_RHO;
+    h.PLTMDL = PLTMDL;
+    h.LMODONDAT = &VIEW.LMODONDAT;
+    h.EFFDEPTH = EFFDEPTH;
+    h.PROGRESSSTART = PROGRESSSTART;
+    h.PROGRESSSTAGE = PROGRESSSTAGE;
+    h.PROGRESSVALUE = PROGRESSVALUE;
+    h.PROGRESSEND = PROGRESSEND;
+    h.LFRQ_CHK = LFRQ_CHK;
 }
 
 namespace {

@@ -69,9 +69,13 @@ extern SHELLSERVICES SERVICES;
 // routines, drawing slots that draw nothing, and empty slots.
 void RESET_SERVICES();
 
-// Gives the modelling routines the shell's plots (through these slots), its
-// model-on-data flag and the progress dialogs.
-void CONNECTSERVICES();
+// Fills the tables through which the layers below call up, once at start-up:
+// the modelling routines' (MODELHOOKS, model/model_hooks.h) with the shell's
+// plots (the rescale through this table's slot), its model-on-data flag, the
+// effective depth, the progress dialogs and the sweep message; the model
+// refit's (REFITHOOKS, sounding/model_refit.h) with the model plot's rescale
+// through this table's slot.
+void INSTALLHOOKS();
 
 // The forward routine of S's data kind (MaxMin, EM conductivity, MT, TEM;
 // resistivity with IP for two properties per layer; else DC), or none.

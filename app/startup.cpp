@@ -7,11 +7,12 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "dialogs/new_sounding.h"
+#include "dialogs/progress_display.h"
 #include "kit/kit_app.h"
 #include "kit/kit_queue.h"
 #include "lib/debug_log.h"
 #include "lib/strings.h"
-#include "model/graphics_services.h"
+#include "model/model_hooks.h"
 #include "sounding/default_sounding.h"
 #include "sounding/model_refit.h"
 #include "resources/resources.h"
@@ -57,8 +58,9 @@ void RESET_SHELL() {
     QVRFILE.reset();
     MMFIXED.reset();
     TEMUNITS.reset();
-    RESET_GRAPHICS();
-    RESET_REFITSERVICES();
+    RESET_MODELHOOKS();
+    RESET_REFITHOOKS();
+    RESET_PROGDLGPOS();
     DEBUGLOGCLOSE();
 }
 
@@ -66,7 +68,7 @@ void QVSN_START() {
     SHELLSTATE& H = SHELL;
     kit::KitInit("");
     REGISTERRESOURCES();
-    CONNECTSERVICES();
+    INSTALLHOOKS();
     H.MAINSTYLE.flags = WINDOWFLAGS;
 
     DEFAULTGEOMETRY();

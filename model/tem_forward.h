@@ -26,15 +26,6 @@ void CALC_TEM(SOUNDING& S);
 // coincident-loop run clears it. Initially true; not stored in files.
 extern logical LNVAM2;
 
-// Services of the dialogs that CALC_TEM uses. Until the shell installs them
-// the numerics run alone: the sweep check is made without a message.
-struct TemServices {
-    // The sweep check that tells the user of the first offending sweep (the
-    // dialogs' LFRQ_CHK); true when a sweep fails.
-    bool (*LFRQ_CHK)(SNDDATA& SD);
-};
-extern TemServices TEMSERVICES;
-
 // The sweep message has been shown since the last TEMCOMMANDSTART (or since a
 // run whose sweeps passed): an inversion runs the forward routine many times
 // within one command, and the user is told once.
@@ -43,7 +34,7 @@ extern logical LSWEEPTOLD;
 // reported once per command.
 void TEMCOMMANDSTART();
 
-// LNVAM2 true, LSWEEPTOLD false, the services back to their defaults.
+// LNVAM2 true, LSWEEPTOLD false.
 void RESET_TEMSTATE();
 
 }  // namespace qv

@@ -22,10 +22,10 @@
 #include "lib/graph_frame.h"
 #include "lib/messages.h"
 #include "model/dc_forward.h"
-#include "model/graphics_services.h"
 #include "model/inversion.h"
 #include "model/ip_forward.h"
-#include "model/progress.h"
+#include "model/model_hooks.h"
+#include "resources/progress_dialogs.h"
 #include "resources/resources.h"
 #include "tests/app/session.h"
 
@@ -125,8 +125,7 @@ struct Calc : Session {
     }
     void TearDown() override {
         CALCROUTINES.reset();
-        RESET_PROGRESS();
-        RESET_GRAPHICS();
+        RESET_MODELHOOKS();
         LKILL(1);
         Session::TearDown();
     }
@@ -262,8 +261,8 @@ TEST_F(Calc, MultipleIterationsAndEquivalence) {
 TEST_F(Calc, CancelStopsAnInversion) {
     SOUNDING& S = SHELL.S;
     const MODEL start = S.M;
-    real (*clock)() = PROGRESS.CLOCK;
-    PROGRESS.CLOCK = slow_clock;
+    real (*clock)() = MODELHOOKS.CLOCK;
+    MODELHOOKS.CLOCK = slow_clock;
     cancel_when_shown = true;
     pick(40011);
     EXPECT_TRUE(cancelled);
@@ -273,7 +272,7 @@ TEST_F(Calc, CancelStopsAnInversion) {
     EXPECT_EQ(kit::KitCursorShape(), 0);
 
     // The same series without the Cancel goes further.
-    PROGRESS.CLOCK = clock;
+    MODELHOOKS.CLOCK = clock;
     S.M = start;
     seen() = Seen();
     pick(40011);

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics/install.h"
 #include "graphics/model_scale.h"
 #include "graphics/page_layout.h"
 #include "graphics/view_settings.h"
@@ -20,7 +19,7 @@
 #include "lib/curves.h"
 #include "lib/graph_frame.h"
 #include "lib/plotter.h"
-#include "model/graphics_services.h"
+#include "model/model_hooks.h"
 #include "sounding/model_refit.h"
 
 namespace qv::gt {
@@ -129,8 +128,8 @@ inline void reset_drawing_state() {
     GRIDSTATE.reset();
     RESET_VIEWSETTINGS();
     MDLRANGE.reset();
-    RESET_GRAPHICS();
-    RESET_REFITSERVICES();
+    RESET_MODELHOOKS();
+    RESET_REFITHOOKS();
 }
 
 class Plot : public ::testing::Test {
