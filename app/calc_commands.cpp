@@ -14,15 +14,16 @@
 #include "lib/debug_log.h"
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
+#include "model/dc_forward.h"
 #include "model/equivalence.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
+#include "model/ip_forward.h"
 #include "model/model_hooks.h"
+#include "model/segment_shifts.h"
 #include "resources/dialog_ids.h"
 
 namespace qv {
-
-CALCSERVICES CALCROUTINES;
 
 namespace {
 
@@ -42,11 +43,11 @@ SOUNDING& SM() { return SHELL.SM; }
 
 void REDRAW(bool logged) {
     integer status = 0;
-    SERVICES.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+    SHELLHOOKS.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
     if (logged) DEBUGLOGERROR(status);
 }
-void DATARESCALE() { SERVICES.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
-void MODELRESCALE() { SERVICES.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
+void DATARESCALE() { SHELLHOOKS.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
+void MODELRESCALE() { SHELLHOOKS.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
 // After a change of the layered model: the plot the model is drawn on.
 void RESCALEFORMODEL() {
     if (VIEW.LMODONDAT) DATARESCALE();
@@ -149,7 +150,7 @@ void INVERSIONDONE(integer status, bool modelplot) {
 void FORWARD() {
     SOUNDING& s = S();
     s.LRESOLV = s.LBOUNDS = false;
-    FORWARD1D(s);
+    SHELLFORWARD1D(s);
     REDRAW(true);
     MENUSTATES();
 }
@@ -163,7 +164,7 @@ void SINGLEITERATION(const Restriction* restricted) {
     STARTTIMER();
     s.M.LOCCAM = false;
     integer counter = 0, status = 0;
-    const ForwardRoutine fwd = restricted ? SERVICES.CALC_IP : FORWARDOF(s);
+    const FWDROUTINE fwd = restricted ? SHELLHOOKS.FORWARD(CALC_IP) : SHELLFORWARD(s);
     Restriction r;
     if (restricted) r = *restricted;
     if (restricted && !r.apply(s)) {
@@ -191,7 +192,7 @@ void MULTIPLEITERATIONS(const Restriction* restricted) {
         if (!r.apply(s)) status = ISTAT_NOMEM;
     }
     if (status == 0) {
-        const ForwardRoutine fwd = restricted ? SERVICES.CALC_IP : FORWARDOF(s);
+        const FWDROUTINE fwd = restricted ? SHELLHOOKS.FORWARD(CALC_IP) : SHELLFORWARD(s);
         MORE_ITER(s, fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, counter, status, LAYEREDPART, IERR);
         if (restricted) r.restore(s);
     }
@@ -209,7 +210,7 @@ void EQUIVALENCE() {
         return;
     }
     BUSY();
-    PARBND(s, FORWARDOF(s));
+    PARBND(s, SHELLFORWARD(s));
     ARROW();
     VIEW.LEQUIV = true;
     CHECK(VIEWEQUIVALENCE, true);
@@ -220,18 +221,18 @@ void EQUIVALENCE() {
 void LAYEREDESTIMATE() {
     SOUNDING& s = S();
     logical IERR = false;
-    CALCROUTINES.ESTLAYMOD(s, IERR);
+    SHELLHOOKS.ESTLAYMOD(s, IERR);
     SHELL.IERR = IERR;
     if (IERR) return;
     if (s.M.NPROP >= 2) {
-        CALCROUTINES.ESTIPMOD(s, IERR);
+        SHELLHOOKS.ESTIPMOD(s, IERR);
         SHELL.IERR = IERR;
         if (IERR) return;
     }
     s.LRESOLV = s.LBOUNDS = false;
-    if (SERVICES.SHIFTP) SERVICES.SHIFTP(s);
+    SHIFTP(s);
     COPYDATAPART(SM(), s);
-    (s.M.NPROP > 1 ? SERVICES.CALC_IP : SERVICES.CALC_DC)(s);
+    SHELLHOOKS.FORWARD(s.M.NPROP > 1 ? CALC_IP : CALC_DC)(s);
     // The model dialog shows the new fit when it is loaded.
     const int32_t current = kit::KitDialogCurrent();
     kit::WDialogSelect(DLG::MODEL);
@@ -245,7 +246,7 @@ void LAYEREDESTIMATE() {
 }
 
 // A smooth-model pass of the iteration driver on SM, the fit in part 5.
-void SMOOTHPASS(ForwardRoutine fwd, const STOPREC& stop, integer& status, logical& IERR) {
+void SMOOTHPASS(FWDROUTINE fwd, const STOPREC& stop, integer& status, logical& IERR) {
     integer counter = 0;
     MORE_ITER(SM(), fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, stop, counter, status, SMOOTHPART, IERR);
 }
@@ -257,7 +258,7 @@ bool SMOOTHIPPASSES(integer& status, logical& IERR) {
     SOUNDING& sm = SM();
     MODEL& M = sm.M;
     const integer NL = M.NLAYER;
-    const ForwardRoutine fwd = SERVICES.CALC_IP;
+    const FWDROUTINE fwd = SHELLHOOKS.FORWARD(CALC_IP);
     std::vector<logical> ipmasks;
     try {
         ipmasks.assign(std::size_t(std::max<integer>(sm.NPTS, 0)), false);
@@ -294,7 +295,7 @@ void SMOOTHESTIMATE() {
     BUSY();
     sm.M.NPROP = s.M.NPROP;
     integer status = 0;
-    CALCROUTINES.STARTSMOOTH(sm, SHELL.ITERSTOP, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+    SHELLHOOKS.STARTSMOOTH(sm, SHELL.ITERSTOP, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
     if (status != 0) {
         ARROW();
         return;
@@ -310,7 +311,7 @@ void SMOOTHESTIMATE() {
             return;
         }
     } else {
-        SMOOTHPASS(FORWARDOF(sm), SHELL.ITERSTOP, status, IERR);
+        SMOOTHPASS(SHELLFORWARD(sm), SHELL.ITERSTOP, status, IERR);
         SHELL.IERR = IERR;
     }
     if (status != 0) {
@@ -341,29 +342,22 @@ void OCCAM() {
 const Restriction RHOONLY{true, {}, {}};
 const Restriction IPONLY{false, {}, {}};
 
-bool FORWARDREADY() { return FORWARDOF(SHELL.S) != nullptr; }
-
 }  // namespace
 
 bool CALCREADY(integer ID) {
     const SOUNDING& s = SHELL.S;
-    const SHELLSERVICES& sv = SERVICES;
     switch (ID) {
         case CALCID::FORWARD:
         case CALCID::ITERATE:
         case CALCID::MULTIPLE:
-        case CALCID::EQUIVALENCE: return FORWARDREADY();
+        case CALCID::EQUIVALENCE:
+        case CALCID::LAYEREDESTIMATE:
+        case CALCID::SMOOTHESTIMATE:
+        case CALCID::OCCAM: return true;
         case CALCID::ITERATERHO:
         case CALCID::ITERATEIP:
         case CALCID::MULTIPLERHO:
-        case CALCID::MULTIPLEIP: return sv.CALC_IP != nullptr && IPMODELANDDATA(s);
-        case CALCID::LAYEREDESTIMATE:
-            if (!CALCROUTINES.ESTLAYMOD) return false;
-            return s.M.NPROP > 1 ? CALCROUTINES.ESTIPMOD && sv.CALC_IP : sv.CALC_DC != nullptr;
-        case CALCID::SMOOTHESTIMATE:
-            if (!CALCROUTINES.STARTSMOOTH || !FORWARDREADY()) return false;
-            return !(RESISTIVITY(s) && s.M.NPROP > 1) || sv.CALC_IP != nullptr;
-        case CALCID::OCCAM: return CALCROUTINES.STARTSMOOTH != nullptr;
+        case CALCID::MULTIPLEIP: return IPMODELANDDATA(s);
         default: return false;
     }
 }

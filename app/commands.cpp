@@ -18,6 +18,7 @@
 #include "lib/messages.h"
 #include "lib/plotter.h"
 #include "lib/strings.h"
+#include "model/segment_shifts.h"
 #include "model/tem_forward.h"
 #include "resources/resources.h"
 #include "sounding/qvrfile.h"
@@ -33,13 +34,11 @@ SOUNDING& SM() { return SHELL.SM; }
 
 void REFRESH() {
     integer status = 0;
-    SERVICES.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+    SHELLHOOKS.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
 }
-void DATARESCALE() { SERVICES.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
-void MODELRESCALE() { SERVICES.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
-void SHIFTSEGMENTS() {
-    if (SERVICES.SHIFTP) SERVICES.SHIFTP(SHELL.S);
-}
+void DATARESCALE() { SHELLHOOKS.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
+void MODELRESCALE() { SHELLHOOKS.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
+void SHIFTSEGMENTS() { SHIFTP(SHELL.S); }
 
 // BIOQVRES in one of its modes. Writing stores the model-on-data flag with
 // the sounding; reading returns the stored one in STOREDMODONDAT.
@@ -95,26 +94,13 @@ enum class NewKind { DC, DCIP, MAXMIN, EMC, MT, TEM };
 DataEditor NEWEDITOR(NewKind kind, const SNDDATA& D) {
     switch (kind) {
         case NewKind::DC:
-        case NewKind::DCIP: return D.LVI ? SERVICES.VIEDIT : SERVICES.RHOAEDIT;
-        case NewKind::MAXMIN: return SERVICES.INQDEDIT;
-        case NewKind::EMC: return SERVICES.EMSEDIT;
-        case NewKind::MT: return SERVICES.MTEDIT;
-        case NewKind::TEM: return SERVICES.TEMEDIT;
+        case NewKind::DCIP: return D.LVI ? VIEDIT : RHOAEDIT;
+        case NewKind::MAXMIN: return INQDEDIT;
+        case NewKind::EMC: return EMSEDIT;
+        case NewKind::MT: return MTEDIT;
+        case NewKind::TEM: return TEMEDIT;
     }
     return nullptr;
-}
-
-bool NEWREADY(NewKind kind) {
-    if (!SERVICES.MODELREMAKE) return false;
-    switch (kind) {
-        case NewKind::DC:
-        case NewKind::DCIP: return SERVICES.VIEDIT && SERVICES.RHOAEDIT;
-        case NewKind::MAXMIN: return SERVICES.INQDEDIT != nullptr;
-        case NewKind::EMC: return SERVICES.EMSEDIT != nullptr;
-        case NewKind::MT: return SERVICES.MTEDIT != nullptr;
-        case NewKind::TEM: return SERVICES.TEMEDIT != nullptr;
-    }
-    return false;
 }
 
 // Per-sweep arrays of a TEM sounding for NSWEEP sweeps; each sweep gets its
@@ -196,14 +182,14 @@ void NEWSOUNDING(NewKind kind) {
     D.SNAME = name;
     if (kind == NewKind::TEM && D.NSWEEP != before.NSWEEP) RESIZESWEEPS(D);
 
-    NEWEDITOR(kind, D)(D, IERR);
+    SHELLHOOKS.EDITOR(NEWEDITOR(kind, D))(D, IERR);
     SHELL.IERR = IERR;
     if (IERR) {
         put_back();
         return;
     }
 
-    SERVICES.MODELREMAKE(s, sm, SHELL.DATAFRAME, SHELL.MODELFRAME);
+    SHELLHOOKS.MODELREMAKE(s, sm, SHELL.DATAFRAME, SHELL.MODELFRAME);
     // EM conductivity models hold conductivities in mS/m, all others
     // resistivities in ohm-m.
     const bool was_emc = SHELL.PREVTYPE == TYPENAMES::EMCONDUCTIVITY;
@@ -256,7 +242,7 @@ void NEWMODEL() {
     s.LSYNTH = s.LRESOLV = s.LBOUNDS = false;
     sm.LSYNTH = sm.LRESOLV = sm.LBOUNDS = false;
     logical IERR = false;
-    SERVICES.MODELEDIT(s, sm, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, VIEW.LSMOOTH, IERR);
+    SHELLHOOKS.MODELEDIT(s, sm, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, VIEW.LSMOOTH, IERR);
     SHELL.IERR = IERR;
     if (IERR) {
         s.M = model;
@@ -281,7 +267,7 @@ void EDITDATA() {
     SNDDATA before = s.data();
     before.unshare();
     logical IERR = false;
-    EDITOROF(s.data())(s.data(), IERR);
+    SHELLHOOKS.EDITOR(EDITOROF(s.data()))(s.data(), IERR);
     SHELL.IERR = IERR;
     if (IERR) {
         s.data() = before;
@@ -300,7 +286,8 @@ void EDITDATA() {
 
 void EDITMODEL() {
     logical IERR = false;
-    SERVICES.MODELEDIT(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, VIEW.LSMOOTH, IERR);
+    SHELLHOOKS.MODELEDIT(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, VIEW.LSMOOTH,
+                         IERR);
     SHELL.IERR = IERR;
     if (VIEW.LMODONDAT) DATARESCALE();
     else MODELRESCALE();
@@ -331,7 +318,7 @@ void SHIFTDATASEGMENTS() {
         }
     }
     if (s.ISHIFTMATCH != 3 && s.ISHIFTMODE != 2) {
-        SERVICES.SHIFTU(s, s.ISHIFTMODE == 1, s.ISHIFTMATCH == 2);
+        SHIFTU(s, s.ISHIFTMODE == 1, s.ISHIFTMATCH == 2);
         for (SOUNDING* r : {&s, &SM()}) r->LSYNTH = r->LRESOLV = r->LBOUNDS = false;
         // The data themselves changed.
         s.LSAVED = false;
@@ -348,10 +335,10 @@ void LAYERPOPUP(bool split) {
     const integer L = MOUSE.POPUPLAYER;
     MOUSE.POPUPLAYER = 0;
     if (L < 1 || L > s.M.NLAYER) return;
-    SERVICES.MODELINSERTDELETE(s, split ? L : -L);
+    SHELLHOOKS.MODELINSERTDELETE(s, split ? L : -L);
     s.LSYNTH = s.LRESOLV = s.LBOUNDS = false;
     s.LSAVED = false;
-    FORWARD1D(s);
+    SHELLFORWARD1D(s);
     REFRESH();
 }
 
@@ -383,24 +370,24 @@ struct Command {
 
 const Command COMMANDS[] = {
     // New sounding, model and file commands.
-    {40037, [] { NEWSOUNDING(NewKind::DC); }, [] { return NEWREADY(NewKind::DC); }},
-    {40067, [] { NEWSOUNDING(NewKind::DCIP); }, [] { return NEWREADY(NewKind::DCIP); }},
-    {40039, [] { NEWSOUNDING(NewKind::MAXMIN); }, [] { return NEWREADY(NewKind::MAXMIN); }},
-    {40088, [] { NEWSOUNDING(NewKind::EMC); }, [] { return NEWREADY(NewKind::EMC); }},
-    {40062, [] { NEWSOUNDING(NewKind::MT); }, [] { return NEWREADY(NewKind::MT); }},
-    {40073, [] { NEWSOUNDING(NewKind::TEM); }, [] { return NEWREADY(NewKind::TEM); }},
-    {40034, NEWMODEL, [] { return SERVICES.MODELEDIT != nullptr; }},
+    {40037, [] { NEWSOUNDING(NewKind::DC); }, always},
+    {40067, [] { NEWSOUNDING(NewKind::DCIP); }, always},
+    {40039, [] { NEWSOUNDING(NewKind::MAXMIN); }, always},
+    {40088, [] { NEWSOUNDING(NewKind::EMC); }, always},
+    {40062, [] { NEWSOUNDING(NewKind::MT); }, always},
+    {40073, [] { NEWSOUNDING(NewKind::TEM); }, always},
+    {40034, NEWMODEL, always},
     {40028, FILEOPEN, always},
     {40020, FILESAVE, always},
     {40021, FILESAVEAS, always},
     {40006, KEYDATA, always},
     {40009, FILEEXIT, always},
     // Editing and the popups.
-    {40044, EDITDATA, [] { return EDITOROF(SHELL.S.data()) != nullptr; }},
-    {40045, EDITMODEL, [] { return SERVICES.MODELEDIT != nullptr; }},
-    {40001, SHIFTDATASEGMENTS, [] { return SERVICES.SHIFTU != nullptr; }},
-    {40031, [] { LAYERPOPUP(false); }, [] { return SERVICES.MODELINSERTDELETE != nullptr; }},
-    {40036, [] { LAYERPOPUP(true); }, [] { return SERVICES.MODELINSERTDELETE != nullptr; }},
+    {40044, EDITDATA, always},
+    {40045, EDITMODEL, always},
+    {40001, SHIFTDATASEGMENTS, always},
+    {40031, [] { LAYERPOPUP(false); }, always},
+    {40036, [] { LAYERPOPUP(true); }, always},
     {40097, [] { POINTPOPUP(true); }, always},
     {40098, [] { POINTPOPUP(false); }, always},
     {40032, [] { FLOATINGMENU(RES::NEWMENU); },

@@ -4,7 +4,6 @@
 // it. The curve should follow the mouse within a 16 ms frame.
 #include <benchmark/benchmark.h>
 
-#include "app/services.h"
 #include "graphics/model_edit.h"
 #include "graphics/page_layout.h"
 #include "kit/draw.h"
@@ -51,7 +50,7 @@ void BM_DragStepOnTheDefaultSounding(benchmark::State& state) {
         RUBBERMODEL(S, J, MX, MY, DF(1), MF(1));
         CALC_DC(S);
         integer status = 0;
-        SERVICES.REFRESH1D(S, SM, DF, MF, status);
+        REFRESH1D(S, SM, DF, MF, status);
         benchmark::DoNotOptimize(S.SVOLT(1, 1));
         previous = MY;
         MY += step;

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/services.h"
 #include "dialogs/dialog_settings.h"
 #include "dialogs/grid_frame.h"
 #include "dialogs/prompts.h"
@@ -21,6 +20,7 @@
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "lib/plotter.h"
+#include "model/forward_kind.h"
 #include "model/inversion.h"
 #include "resources/model_dialog_ids.h"
 
@@ -460,7 +460,7 @@ bool Editor::READFORCALC() {
 void Editor::FORWARDRUN() {
     if (!READFORCALC()) return;
     S.LRESOLV = S.LBOUNDS = false;
-    if (const ForwardRoutine f = FORWARDOF(S)) f(S);
+    FORWARD1D(S);
     SHOWFIT();
 }
 
@@ -470,12 +470,10 @@ void Editor::ITERATE(bool MORE) {
     kit::WCursorShape(1);
     S.LBOUNDS = false;
     integer status = 0;
-    if (const ForwardRoutine f = FORWARDOF(S)) {
-        if (MORE)
-            MORE_ITER(S, f, DF, MF, STOP, E.ITERSTATE, status, FITPART, IERR);
-        else
-            ONE_ITER(S, f, E.ITERSTATE, status);
-    }
+    if (MORE)
+        MORE_ITER(S, FORWARDOF(S), DF, MF, STOP, E.ITERSTATE, status, FITPART, IERR);
+    else
+        ONE_ITER(S, FORWARDOF(S), E.ITERSTATE, status);
     kit::WDialogSelect(L.dialog);
     // New model-axis ranges from S's model, widened to take SM's in too.
     if (MORE || status == 0) {
@@ -510,7 +508,7 @@ void Editor::SHOWFIT() {
 void Editor::REDRAW() {
     kit::KitWindowSelect(0);
     integer status = 0;
-    SERVICES.REFRESH1D(S, SM, DF, MF, status);
+    REFRESH1D(S, SM, DF, MF, status);
     MODELEDITOR.DRAWN = false;
 }
 

@@ -108,23 +108,22 @@ struct Calc : Session {
         seen() = Seen();
         cancel_when_shown = cancelled = false;
         install_fakes(false);
-        SHELLSERVICES& s = SERVICES;
+        ShellHooks& s = SHELLHOOKS;
         // The plot under the mouse and the model edits as the program has them.
         s.NEARMODEL = NEARMODEL;
         s.RUBBERMODEL = RUBBERMODEL;
         s.TESTPOINT1D = TESTPOINT1D;
         s.SHOWPOINT1D = SHOWPOINT1D;
-        s.SOUNDODOM = SOUNDODOM;
         s.MODELINSERTDELETE = MODELINSERTDELETE;
-        s.CALC_DC = counting_dc;
-        s.CALC_IP = counting_ip;
+        s.FORWARD = [](FWDROUTINE f) -> FWDROUTINE {
+            return f == CALC_DC ? counting_dc : f == CALC_IP ? counting_ip : f;
+        };
         start();
         lay_out_frames();
         model_frames();
         run();
     }
     void TearDown() override {
-        CALCROUTINES.reset();
         RESET_MODELHOOKS();
         LKILL(1);
         Session::TearDown();
@@ -394,9 +393,7 @@ void fake_startsmooth(SOUNDING& SM, const STOPREC&, GNFRAME2&, GNFRAME2&, intege
 
 TEST_F(Calc, SmoothEstimateOfIpDataInThreePasses) {
     EXPECT_TRUE(COMMANDREADY(40013));
-    CALCROUTINES.STARTSMOOTH = nullptr;  // a program without the routine keeps the command off
-    EXPECT_FALSE(COMMANDREADY(40013));
-    CALCROUTINES.STARTSMOOTH = fake_startsmooth;
+    SHELLHOOKS.STARTSMOOTH = fake_startsmooth;
     make_ip();
     SOUNDING& S = SHELL.S;
     S.LMASK(6, 2) = true;
@@ -428,7 +425,7 @@ TEST_F(Calc, SmoothEstimateOfIpDataInThreePasses) {
 
 // An interrupt in the first pass leaves the smooth view and the user's masks.
 TEST_F(Calc, InterruptedSmoothEstimate) {
-    CALCROUTINES.STARTSMOOTH = fake_startsmooth;
+    SHELLHOOKS.STARTSMOOTH = fake_startsmooth;
     make_ip();
     SOUNDING& S = SHELL.S;
     S.LMASK(2, 2) = true;
@@ -455,7 +452,7 @@ TEST_F(Calc, InterruptedSmoothEstimate) {
 }
 
 TEST_F(Calc, OccamSwitchTwice) {
-    CALCROUTINES.STARTSMOOTH = fake_startsmooth;
+    SHELLHOOKS.STARTSMOOTH = fake_startsmooth;
     SETMENU1D(SHELL.S, 0);
     SOUNDING& SM = SHELL.SM;
     const bool first = SM.M.LOCCAM;
@@ -507,10 +504,8 @@ TEST_F(Calc, LayeredEstimateOfTheDefaultSounding) {
 }
 
 TEST_F(Calc, LayeredEstimate) {
-    CALCROUTINES.ESTLAYMOD = nullptr;
-    EXPECT_FALSE(COMMANDREADY(40027));
-    CALCROUTINES.ESTLAYMOD = fake_estlaymod;
-    CALCROUTINES.ESTIPMOD = fake_estipmod;
+    SHELLHOOKS.ESTLAYMOD = fake_estlaymod;
+    SHELLHOOKS.ESTIPMOD = fake_estipmod;
     SETMENU1D(SHELL.S, 0);
     SOUNDING& S = SHELL.S;
     S.LRESOLV = true;
@@ -543,24 +538,19 @@ TEST_F(Calc, LayeredEstimate) {
     EXPECT_NE(S.SVOLT(1, 2), 0.0f);
 }
 
-// Every kind has its forward routine; a kind whose routine the program lacks
-// keeps the commands disabled.
+// Every kind has its forward routine, and with it the forward and inversion
+// commands.
 TEST_F(Calc, CommandsFollowTheForwardRoutines) {
     SOUNDING& S = SHELL.S;
-    RESET_SERVICES();
     for (const fstr<20>& t : {TYPENAMES::MAGNETOTELLURIC, TYPENAMES::EMCONDUCTIVITY, TYPENAMES::HORIZCOPLANAR,
                               TYPENAMES::WENNER, TYPENAMES::PERPENDICULAR, TYPENAMES::CENTRALLOOP,
                               TYPENAMES::COINCIDENTLOOP, TYPENAMES::FIXEDLOOP}) {
         S.STYPE = t;
         for (integer id : {40005, 40010, 40011, 40004}) EXPECT_TRUE(COMMANDREADY(id)) << t.trimmed() << id;
     }
-    SERVICES.CALC_TEM = nullptr;
     S.STYPE = TYPENAMES::CENTRALLOOP;
     SETMENU1D(S, 0);
-    for (integer id : {40005, 40010, 40011, 40004}) {
-        EXPECT_FALSE(COMMANDREADY(id)) << id;
-        EXPECT_FALSE(kit::test::menuItem(0, id).enabled) << id;
-    }
+    for (integer id : {40005, 40010, 40011, 40004}) EXPECT_TRUE(kit::test::menuItem(0, id).enabled) << id;
 }
 
 // A central-loop sounding runs its forward routine from the menu like any

@@ -203,7 +203,7 @@ TEST_F(Menus, NoEnabledCommandDoesNothing) {
     for (integer id : {40028, 40020, 40021, 40009, 40097, 40098}) EXPECT_TRUE(COMMANDREADY(id)) << id;
     for (integer id : {40037, 40067, 40039, 40088, 40062, 40073, 40034, 40044, 40045, 40031, 40036, 40032})
         EXPECT_TRUE(COMMANDREADY(id)) << id;
-    RESET_SERVICES();
+    RESET_SHELLHOOKS();
     for (integer id : {40033, 40057, 40024}) EXPECT_FALSE(COMMANDREADY(id)) << id;
     // The program's own editors serve New, Edit > Data and Edit > Model.
     for (integer id : {40037, 40067, 40039, 40088, 40062, 40073, 40032, 40034, 40045}) EXPECT_TRUE(COMMANDREADY(id)) << id;

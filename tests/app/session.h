@@ -48,7 +48,7 @@ struct Calls {
 Calls& calls();
 
 // Installs recording fakes for the drawing, the editors, the model refit and
-// the model editor (the DC forward routines stay the program's own unless
+// the model editor (the forward routines stay the program's own unless
 // fake_forward is set).
 void install_fakes(bool fake_forward = true);
 

@@ -240,7 +240,7 @@ TEST_F(Session, NewSoundingConvertsTheModelBetweenResistivityAndConductivity) {
 // shell's slot).
 TEST_F(Session, NewSoundingRefitsTheModelToTheData) {
     install_fakes();
-    SERVICES.MODELREMAKE = MODELREMAKE;
+    SHELLHOOKS.MODELREMAKE = MODELREMAKE;
     start();
     answerDialog(DLG::DCIPKIND, DLG::OK, {chosen(DLG::RHOAIPONLY)});
     pick(40067);
