@@ -18,7 +18,8 @@ namespace qv {
 struct ShellHooks {
     // ---- The sounding plots ----
     // Redraws the main window; IERRCODE is 0 when all was drawn.
-    void (*REFRESH1D)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& IERRCODE);
+    void (*REFRESH1D)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
+                      integer& IERRCODE);
     // Lays out the data panels and fits their ranges to the curves.
     void (*DATARESCALE1D)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME);
     // Fits the model panels to the models shown.
@@ -32,8 +33,8 @@ struct ShellHooks {
     void (*RUBBERMODEL)(SOUNDING& S, const integer& IELEMENT, const integer& MX, const integer& MY,
                         GNFRAME& DATAPANEL, GNFRAME& MODELPANEL);
     // The data point within reach of the mouse (0, 0 when none); sets the cursor.
-    void (*TESTPOINT1D)(const integer& MX, const integer& MY, SOUNDING& S, GNFRAME2& DATAFRAME, integer& IPOINT,
-                        integer& ICURVE);
+    void (*TESTPOINT1D)(const integer& MX, const integer& MY, SOUNDING& S, GNFRAME2& DATAFRAME,
+                        integer& IPOINT, integer& ICURVE);
 
     // ---- The dialogs ----
     // Shows the values of one data point.
