@@ -4,7 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "app/debug_log.h"
 #include "app/menus.h"
 #include "app/services.h"
 #include "app/settings.h"
@@ -12,19 +11,21 @@
 #include "kit/kit_app.h"
 #include "kit/kit_menu.h"
 #include "kit/kit_resdialog.h"
+#include "lib/debug_log.h"
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
+#include "model/dc_forward.h"
 #include "model/equivalence.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
-#include "model/progress.h"
+#include "model/ip_forward.h"
+#include "model/model_hooks.h"
+#include "model/segment_shifts.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
-
-CALCSERVICES CALCROUTINES;
 
 namespace {
 
@@ -41,11 +42,11 @@ SOUNDING& SM() { return SHELL.SM; }
 
 void REDRAW(bool logged) {
     integer status = 0;
-    SERVICES.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+    SHELLHOOKS.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
     if (logged) DEBUGLOGERROR(status);
 }
-void DATARESCALE() { SERVICES.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
-void MODELRESCALE() { SERVICES.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
+void DATARESCALE() { SHELLHOOKS.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
+void MODELRESCALE() { SHELLHOOKS.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
 // After a change of the layered model: the plot the model is drawn on.
 void RESCALEFORMODEL() {
     if (VIEW.LMODONDAT) DATARESCALE();
@@ -63,9 +64,9 @@ void CHECK(integer id, bool on) {
 
 // The timer, the progress dialog's flag and the interrupt flag start afresh.
 void STARTTIMER() {
-    TSTART = PROGRESS.CLOCK();
+    TSTART = MODELHOOKS.CLOCK();
     LPROGRESS = false;
-    PROGRESS.LKILL(1);
+    MODELHOOKS.LKILL(1);
 }
 
 // Resistivity data: every kind whose forward routine is the DC or IP one.
@@ -142,7 +143,7 @@ void INVERSIONDONE(integer status, bool modelplot) {
 void FORWARD() {
     SOUNDING& s = S();
     s.LRESOLV = s.LBOUNDS = false;
-    FORWARD1D(s);
+    SHELLFORWARD1D(s);
     REDRAW(true);
     MENUSTATES();
 }
@@ -156,7 +157,7 @@ void SINGLEITERATION(const Restriction* restricted) {
     STARTTIMER();
     s.M.LOCCAM = false;
     integer counter = 0, status = 0;
-    const ForwardRoutine fwd = restricted ? SERVICES.CALC_IP : FORWARDOF(s);
+    const FWDROUTINE fwd = restricted ? SHELLHOOKS.FORWARD(CALC_IP) : SHELLFORWARD(s);
     Restriction r;
     if (restricted) r = *restricted;
     if (restricted && !r.apply(s)) {
@@ -165,7 +166,7 @@ void SINGLEITERATION(const Restriction* restricted) {
         ONE_ITER(s, fwd, counter, status);
         if (restricted) r.restore(s);
     }
-    PROGRESS.LKILL(-1);
+    MODELHOOKS.LKILL(-1);
     INVERSIONDONE(status, false);
 }
 
@@ -184,12 +185,12 @@ void MULTIPLEITERATIONS(const Restriction* restricted) {
         if (!r.apply(s)) status = ISTAT_NOMEM;
     }
     if (status == 0) {
-        const ForwardRoutine fwd = restricted ? SERVICES.CALC_IP : FORWARDOF(s);
+        const FWDROUTINE fwd = restricted ? SHELLHOOKS.FORWARD(CALC_IP) : SHELLFORWARD(s);
         MORE_ITER(s, fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, counter, status, LAYEREDPART, IERR);
         if (restricted) r.restore(s);
     }
     SHELL.IERR = IERR;
-    if (restricted) PROGRESS.LKILL(-1);
+    if (restricted) MODELHOOKS.LKILL(-1);
     // The unrestricted series ends on the model plot whatever plot the model
     // is on: the driver has already rescaled the data plot after each step.
     INVERSIONDONE(status, !restricted);
@@ -202,7 +203,7 @@ void EQUIVALENCE() {
         return;
     }
     BUSY();
-    PARBND(s, FORWARDOF(s));
+    PARBND(s, SHELLFORWARD(s));
     ARROW();
     VIEW.LEQUIV = true;
     CHECK(CMD::EQUIVALENT, true);
@@ -213,18 +214,18 @@ void EQUIVALENCE() {
 void LAYEREDESTIMATE() {
     SOUNDING& s = S();
     logical IERR = false;
-    CALCROUTINES.ESTLAYMOD(s, IERR);
+    SHELLHOOKS.ESTLAYMOD(s, IERR);
     SHELL.IERR = IERR;
     if (IERR) return;
     if (s.M.NPROP >= 2) {
-        CALCROUTINES.ESTIPMOD(s, IERR);
+        SHELLHOOKS.ESTIPMOD(s, IERR);
         SHELL.IERR = IERR;
         if (IERR) return;
     }
     s.LRESOLV = s.LBOUNDS = false;
-    if (SERVICES.SHIFTP) SERVICES.SHIFTP(s);
+    SHIFTP(s);
     COPYDATAPART(SM(), s);
-    (s.M.NPROP > 1 ? SERVICES.CALC_IP : SERVICES.CALC_DC)(s);
+    SHELLHOOKS.FORWARD(s.M.NPROP > 1 ? CALC_IP : CALC_DC)(s);
     // The model dialog shows the new fit when it is loaded.
     const int32_t current = kit::KitDialogCurrent();
     kit::WDialogSelect(DLG::MODEL);
@@ -238,7 +239,7 @@ void LAYEREDESTIMATE() {
 }
 
 // A smooth-model pass of the iteration driver on SM, the fit in part 5.
-void SMOOTHPASS(ForwardRoutine fwd, const STOPREC& stop, integer& status, logical& IERR) {
+void SMOOTHPASS(FWDROUTINE fwd, const STOPREC& stop, integer& status, logical& IERR) {
     integer counter = 0;
     MORE_ITER(SM(), fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, stop, counter, status, SMOOTHPART, IERR);
 }
@@ -250,7 +251,7 @@ bool SMOOTHIPPASSES(integer& status, logical& IERR) {
     SOUNDING& sm = SM();
     MODEL& M = sm.M;
     const integer NL = M.NLAYER;
-    const ForwardRoutine fwd = SERVICES.CALC_IP;
+    const FWDROUTINE fwd = SHELLHOOKS.FORWARD(CALC_IP);
     std::vector<logical> ipmasks;
     try {
         ipmasks.assign(std::size_t(std::max<integer>(sm.NPTS, 0)), false);
@@ -287,7 +288,7 @@ void SMOOTHESTIMATE() {
     BUSY();
     sm.M.NPROP = s.M.NPROP;
     integer status = 0;
-    CALCROUTINES.STARTSMOOTH(sm, SHELL.ITERSTOP, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+    SHELLHOOKS.STARTSMOOTH(sm, SHELL.ITERSTOP, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
     if (status != 0) {
         ARROW();
         return;
@@ -303,7 +304,7 @@ void SMOOTHESTIMATE() {
             return;
         }
     } else {
-        SMOOTHPASS(FORWARDOF(sm), SHELL.ITERSTOP, status, IERR);
+        SMOOTHPASS(SHELLFORWARD(sm), SHELL.ITERSTOP, status, IERR);
         SHELL.IERR = IERR;
     }
     if (status != 0) {
@@ -334,29 +335,22 @@ void OCCAM() {
 const Restriction RHOONLY{true, {}, {}};
 const Restriction IPONLY{false, {}, {}};
 
-bool FORWARDREADY() { return FORWARDOF(SHELL.S) != nullptr; }
-
 }  // namespace
 
 bool CALCREADY(integer ID) {
     const SOUNDING& s = SHELL.S;
-    const SHELLSERVICES& sv = SERVICES;
     switch (ID) {
         case CMD::FORWARD:
         case CMD::ITERATE:
         case CMD::MULTIPLE:
-        case CMD::ANALYZE: return FORWARDREADY();
+        case CMD::ANALYZE:
+        case CMD::ESTLAYERED:
+        case CMD::ESTSMOOTH:
+        case CMD::OCCAM: return true;
         case CMD::ITERATERHO:
         case CMD::ITERATEIP:
         case CMD::MULTIPLERHO:
-        case CMD::MULTIPLEIP: return sv.CALC_IP != nullptr && IPMODELANDDATA(s);
-        case CMD::ESTLAYERED:
-            if (!CALCROUTINES.ESTLAYMOD) return false;
-            return s.M.NPROP > 1 ? CALCROUTINES.ESTIPMOD && sv.CALC_IP : sv.CALC_DC != nullptr;
-        case CMD::ESTSMOOTH:
-            if (!CALCROUTINES.STARTSMOOTH || !FORWARDREADY()) return false;
-            return !(RESISTIVITY(s) && s.M.NPROP > 1) || sv.CALC_IP != nullptr;
-        case CMD::OCCAM: return CALCROUTINES.STARTSMOOTH != nullptr;
+        case CMD::MULTIPLEIP: return IPMODELANDDATA(s);
         default: return false;
     }
 }

@@ -19,6 +19,7 @@
 #include "lib/messages.h"
 #include "lib/plotter.h"
 #include "lib/strings.h"
+#include "model/segment_shifts.h"
 #include "model/tem_forward.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
@@ -36,13 +37,11 @@ SOUNDING& SM() { return SHELL.SM; }
 
 void REFRESH() {
     integer status = 0;
-    SERVICES.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+    SHELLHOOKS.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
 }
-void DATARESCALE() { SERVICES.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
-void MODELRESCALE() { SERVICES.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
-void SHIFTSEGMENTS() {
-    if (SERVICES.SHIFTP) SERVICES.SHIFTP(SHELL.S);
-}
+void DATARESCALE() { SHELLHOOKS.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
+void MODELRESCALE() { SHELLHOOKS.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
+void SHIFTSEGMENTS() { SHIFTP(SHELL.S); }
 
 // BIOQVRES in one of its modes. Writing stores the model-on-data flag with
 // the sounding; reading returns the stored one in STOREDMODONDAT.
@@ -99,26 +98,13 @@ enum class NewKind { DC, DCIP, MAXMIN, EMC, MT, TEM };
 DataEditor NEWEDITOR(NewKind kind, const SNDDATA& D) {
     switch (kind) {
         case NewKind::DC:
-        case NewKind::DCIP: return D.LVI ? SERVICES.VIEDIT : SERVICES.RHOAEDIT;
-        case NewKind::MAXMIN: return SERVICES.INQDEDIT;
-        case NewKind::EMC: return SERVICES.EMSEDIT;
-        case NewKind::MT: return SERVICES.MTEDIT;
-        case NewKind::TEM: return SERVICES.TEMEDIT;
+        case NewKind::DCIP: return D.LVI ? VIEDIT : RHOAEDIT;
+        case NewKind::MAXMIN: return INQDEDIT;
+        case NewKind::EMC: return EMSEDIT;
+        case NewKind::MT: return MTEDIT;
+        case NewKind::TEM: return TEMEDIT;
     }
     return nullptr;
-}
-
-bool NEWREADY(NewKind kind) {
-    if (!SERVICES.MODELREMAKE) return false;
-    switch (kind) {
-        case NewKind::DC:
-        case NewKind::DCIP: return SERVICES.VIEDIT && SERVICES.RHOAEDIT;
-        case NewKind::MAXMIN: return SERVICES.INQDEDIT != nullptr;
-        case NewKind::EMC: return SERVICES.EMSEDIT != nullptr;
-        case NewKind::MT: return SERVICES.MTEDIT != nullptr;
-        case NewKind::TEM: return SERVICES.TEMEDIT != nullptr;
-    }
-    return false;
 }
 
 // Per-sweep arrays of a TEM sounding for NSWEEP sweeps; each sweep gets its
@@ -192,14 +178,14 @@ void NEWSOUNDING(NewKind kind) {
     D.SNAME = name;
     if (kind == NewKind::TEM && D.NSWEEP != before.NSWEEP) RESIZESWEEPS(D);
 
-    NEWEDITOR(kind, D)(D, IERR);
+    SHELLHOOKS.EDITOR(NEWEDITOR(kind, D))(D, IERR);
     SHELL.IERR = IERR;
     if (IERR) {
         put_back();
         return;
     }
 
-    SERVICES.MODELREMAKE(s, sm, SHELL.DATAFRAME, SHELL.MODELFRAME);
+    SHELLHOOKS.MODELREMAKE(s, sm, SHELL.DATAFRAME, SHELL.MODELFRAME);
     // EM conductivity models hold conductivities in mS/m, all others
     // resistivities in ohm-m.
     const bool was_emc = LISEMC(SHELL.PREVTYPE);
@@ -253,7 +239,7 @@ void NEWMODEL() {
     s.LSYNTH = s.LRESOLV = s.LBOUNDS = false;
     sm.LSYNTH = sm.LRESOLV = sm.LBOUNDS = false;
     logical IERR = false;
-    SERVICES.MODELEDIT(s, sm, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, VIEW.LSMOOTH, IERR);
+    SHELLHOOKS.MODELEDIT(s, sm, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, VIEW.LSMOOTH, IERR);
     SHELL.IERR = IERR;
     if (IERR) {
         s.M = model;
@@ -278,7 +264,7 @@ void EDITDATA() {
     SNDDATA before = s.data();
     before.unshare();
     logical IERR = false;
-    EDITOROF(s.data())(s.data(), IERR);
+    SHELLHOOKS.EDITOR(EDITOROF(s.data()))(s.data(), IERR);
     SHELL.IERR = IERR;
     if (IERR) {
         s.data() = before;
@@ -297,7 +283,8 @@ void EDITDATA() {
 
 void EDITMODEL() {
     logical IERR = false;
-    SERVICES.MODELEDIT(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, VIEW.LSMOOTH, IERR);
+    SHELLHOOKS.MODELEDIT(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, VIEW.LSMOOTH,
+                         IERR);
     SHELL.IERR = IERR;
     if (VIEW.LMODONDAT) DATARESCALE();
     else MODELRESCALE();
@@ -328,7 +315,7 @@ void SHIFTDATASEGMENTS() {
         }
     }
     if (s.ISHIFTMATCH != 3 && s.ISHIFTMODE != 2) {
-        SERVICES.SHIFTU(s, s.ISHIFTMODE == 1, s.ISHIFTMATCH == 2);
+        SHIFTU(s, s.ISHIFTMODE == 1, s.ISHIFTMATCH == 2);
         for (SOUNDING* r : {&s, &SM()}) r->LSYNTH = r->LRESOLV = r->LBOUNDS = false;
         // The data themselves changed.
         s.LSAVED = false;
@@ -345,10 +332,10 @@ void LAYERPOPUP(bool split) {
     const integer L = MOUSE.POPUPLAYER;
     MOUSE.POPUPLAYER = 0;
     if (L < 1 || L > s.M.NLAYER) return;
-    SERVICES.MODELINSERTDELETE(s, split ? L : -L);
+    SHELLHOOKS.MODELINSERTDELETE(s, split ? L : -L);
     s.LSYNTH = s.LRESOLV = s.LBOUNDS = false;
     s.LSAVED = false;
-    FORWARD1D(s);
+    SHELLFORWARD1D(s);
     REFRESH();
 }
 
@@ -380,24 +367,24 @@ struct Command {
 
 const Command COMMANDS[] = {
     // New sounding, model and file commands.
-    {CMD::NEWDC, [] { NEWSOUNDING(NewKind::DC); }, [] { return NEWREADY(NewKind::DC); }},
-    {CMD::NEWDCIP, [] { NEWSOUNDING(NewKind::DCIP); }, [] { return NEWREADY(NewKind::DCIP); }},
-    {CMD::NEWMAXMIN, [] { NEWSOUNDING(NewKind::MAXMIN); }, [] { return NEWREADY(NewKind::MAXMIN); }},
-    {CMD::NEWEMC, [] { NEWSOUNDING(NewKind::EMC); }, [] { return NEWREADY(NewKind::EMC); }},
-    {CMD::NEWMT, [] { NEWSOUNDING(NewKind::MT); }, [] { return NEWREADY(NewKind::MT); }},
-    {CMD::NEWTEM, [] { NEWSOUNDING(NewKind::TEM); }, [] { return NEWREADY(NewKind::TEM); }},
-    {CMD::NEWMODEL, NEWMODEL, [] { return SERVICES.MODELEDIT != nullptr; }},
+    {CMD::NEWDC, [] { NEWSOUNDING(NewKind::DC); }, always},
+    {CMD::NEWDCIP, [] { NEWSOUNDING(NewKind::DCIP); }, always},
+    {CMD::NEWMAXMIN, [] { NEWSOUNDING(NewKind::MAXMIN); }, always},
+    {CMD::NEWEMC, [] { NEWSOUNDING(NewKind::EMC); }, always},
+    {CMD::NEWMT, [] { NEWSOUNDING(NewKind::MT); }, always},
+    {CMD::NEWTEM, [] { NEWSOUNDING(NewKind::TEM); }, always},
+    {CMD::NEWMODEL, NEWMODEL, always},
     {CMD::OPEN, FILEOPEN, always},
     {CMD::SAVE, FILESAVE, always},
     {CMD::SAVEAS, FILESAVEAS, always},
     {CMD::KEYDATA, KEYDATA, always},
     {CMD::EXIT, FILEEXIT, always},
     // Editing and the popups.
-    {CMD::EDITDATA, EDITDATA, [] { return EDITOROF(SHELL.S.data()) != nullptr; }},
-    {CMD::EDITMODEL, EDITMODEL, [] { return SERVICES.MODELEDIT != nullptr; }},
-    {CMD::SHIFTDATA, SHIFTDATASEGMENTS, [] { return SERVICES.SHIFTU != nullptr; }},
-    {CMD::DELETELAYER, [] { LAYERPOPUP(false); }, [] { return SERVICES.MODELINSERTDELETE != nullptr; }},
-    {CMD::SPLITLAYER, [] { LAYERPOPUP(true); }, [] { return SERVICES.MODELINSERTDELETE != nullptr; }},
+    {CMD::EDITDATA, EDITDATA, always},
+    {CMD::EDITMODEL, EDITMODEL, always},
+    {CMD::SHIFTDATA, SHIFTDATASEGMENTS, always},
+    {CMD::DELETELAYER, [] { LAYERPOPUP(false); }, always},
+    {CMD::SPLITLAYER, [] { LAYERPOPUP(true); }, always},
     {CMD::MASK, [] { POINTPOPUP(true); }, always},
     {CMD::UNMASK, [] { POINTPOPUP(false); }, always},
     {CMD::NEWSOUNDING, [] { FLOATINGMENU(RES::NEWMENU); },

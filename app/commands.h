@@ -7,8 +7,9 @@
 
 namespace qv {
 
-// True when the command has a handler and every routine the handler needs is
-// installed (see SERVICES). A command that is not ready is shown disabled.
+// True when the command has a handler in this build and can run now (the
+// Calculate commands: on the current sounding). A command that is not ready
+// is shown disabled.
 bool COMMANDREADY(integer ID);
 
 // Runs the handler of a command id that arrived as a command message; an id

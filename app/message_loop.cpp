@@ -3,17 +3,18 @@
 // the quick clicks (point values, popups, View Properties) and the hover
 // read-out and cursor.
 #include "app/commands.h"
-#include "app/debug_log.h"
 #include "app/services.h"
 #include "dialogs/model_editor.h"
 #include "app/settings.h"
 #include "app/shell.h"
 #include "app/status_bar.h"
+#include "dialogs/cursor_readout.h"
 #include "kit/kit_app.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_menu.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
+#include "lib/debug_log.h"
 #include "lib/graph_frame.h"
 #include "lib/plotter.h"
 #include "lib/zoombox.h"
@@ -31,13 +32,13 @@ constexpr integer CLICKTIME = 300;
 
 void REFRESHLOGGED() {
     integer status = 0;
-    SERVICES.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+    SHELLHOOKS.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
     DEBUGLOGERROR(status);
 }
 
 void REFRESH() {
     integer status = 0;
-    SERVICES.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+    SHELLHOOKS.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
 }
 
 // The zoom box as stored, drawn again in exclusive-or mode (which removes it).
@@ -71,7 +72,7 @@ void DRAGORIGIN() {
 
 // The outline of the dragged element at the end corner of RUBBERBOXPOS.
 void RUBBEROUTLINE() {
-    SERVICES.RUBBERMODEL(SHELL.S, MOUSE.DRAGELEMENT, MOUSE.RUBBERBOXPOS[2], MOUSE.RUBBERBOXPOS[3],
+    SHELLHOOKS.RUBBERMODEL(SHELL.S, MOUSE.DRAGELEMENT, MOUSE.RUBBERBOXPOS[2], MOUSE.RUBBERBOXPOS[3],
                          SHELL.DATAFRAME(DRAGPANEL()), SHELL.MODELFRAME(DRAGPANEL()));
 }
 
@@ -80,7 +81,7 @@ void RUBBEROUTLINE() {
 // and down (7); on the data panel it is the reverse.
 void HOVERMODEL(integer MX, integer MY, bool ondata) {
     SOUNDING& S = SHELL.S;
-    SERVICES.NEARMODEL(MX, MY, SHELL.DATAFRAME, SHELL.MODELFRAME, S, MOUSE.HOVERELEMENT, MOUSE.HOVERPANEL);
+    SHELLHOOKS.NEARMODEL(MX, MY, SHELL.DATAFRAME, SHELL.MODELFRAME, S, MOUSE.HOVERELEMENT, MOUSE.HOVERPANEL);
     const integer e = MOUSE.HOVERELEMENT;
     const integer values = S.M.NPROP * S.M.NLAYER;
     integer cursor = 0;
@@ -90,7 +91,7 @@ void HOVERMODEL(integer MX, integer MY, bool ondata) {
 }
 
 void HITTEST(integer MX, integer MY) {
-    SERVICES.TESTPOINT1D(MX, MY, SHELL.S, SHELL.DATAFRAME, MOUSE.HITPOINT[0], MOUSE.HITPOINT[1]);
+    SHELLHOOKS.TESTPOINT1D(MX, MY, SHELL.S, SHELL.DATAFRAME, MOUSE.HITPOINT[0], MOUSE.HITPOINT[1]);
     if (VIEW.LMODONDAT) HOVERMODEL(MX, MY, true);
     // A model element left behind on the model panel is not under the mouse.
     else MOUSE.HOVERELEMENT = 0;
@@ -137,7 +138,7 @@ void MOUSEMOVE(const kit::Message& M) {
     const real wy = YOFPL(yp, SHELL.DATAFRAME(1));
     const real wy2 = S.NPANEL > 1 ? YOFPL(yp, SHELL.DATAFRAME(2)) : 0.0f;
     const bool mainwin = M.win == 0;
-    if (mainwin) SERVICES.SOUNDODOM(xp, yp, S, SHELL.DATAFRAME, SHELL.MODELFRAME);
+    if (mainwin) SOUNDODOM(xp, yp, S, SHELL.DATAFRAME, SHELL.MODELFRAME);
 
     if (m.PRESSBUTTON == 1 && (m.ARMED || M.time - m.PRESSTIME > CLICKTIME)) {
         if (m.ARMED) {
@@ -227,7 +228,7 @@ void MOUSEUP(const kit::Message& M) {
         S.LRESOLV = S.LBOUNDS = false;
         // The model was edited on the plot.
         S.LSAVED = false;
-        FORWARD1D(S);
+        SHELLFORWARD1D(S);
         REFRESHLOGGED();
         m.DRAGGING = false;
         m.DRAGELEMENT = 0;
@@ -248,14 +249,13 @@ void MOUSEUP(const kit::Message& M) {
             m.DRAGGING = false;
             kit::KitWindowSelect(0);
             kit::WMenuFloating(RES::POINTMENU, M.x, M.y);
-        } else if (SERVICES.VIEWDLG1D) {
+        } else if (SHELLHOOKS.VIEWDLG1D) {
             logical IERR = false;
-            SERVICES.VIEWDLG1D(S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, IERR);
+            SHELLHOOKS.VIEWDLG1D(S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, IERR);
             SHELL.IERR = IERR;
         }
     } else if (M.value1 == 1) {
-        if (SERVICES.SHOWPOINT1D && m.HITPOINT[0] >= 1)
-            SERVICES.SHOWPOINT1D(m.HITPOINT[0], m.HITPOINT[1], S);
+        if (m.HITPOINT[0] >= 1) SHELLHOOKS.SHOWPOINT1D(m.HITPOINT[0], m.HITPOINT[1], S);
     }
 }
 
@@ -271,7 +271,7 @@ void MODELDIALOGFORWARD() {
     if (IERR) return;
     S.LBOUNDS = S.LRESOLV = false;
     S.LSAVED = false;
-    FORWARD1D(S);
+    SHELLFORWARD1D(S);
     REFRESHLOGGED();
 }
 

@@ -1,27 +1,25 @@
-// The routines of the other subsystems that the main program calls: the
-// sounding plots, the plot under the mouse, the model refit, the forward
-// routines and the data and model editors. Each is a slot that holds the
-// subsystem's routine once it exists.
-//
-// The drawing slots start with routines that draw nothing, so the loop's
-// mouse handling runs before the plots exist. The other slots start empty,
-// and a command that needs an empty slot stays disabled in the menus and the
-// toolbar (see COMMANDREADY).
+// The shell's calls into the plots, the dialogs and the long computations
+// that the shell's tests stand in for with recording fakes, so that what the
+// main program does around a redraw, an editor or a calculation is tested
+// without the real plots, editors and computations. Every slot holds the
+// program's own routine from the start (RESET_SHELLHOOKS puts them back);
+// the shell calls everything else directly. And the one place that fills the
+// tables through which the layers below call up (INSTALLHOOKS).
 #pragma once
 
+#include "dialogs/data_editors.h"
 #include "lib/gnframe.h"
 #include "lib/types.h"
+#include "model/inversion.h"
 #include "sounding/sounding.h"
 
 namespace qv {
 
-using ForwardRoutine = void (*)(SOUNDING& S);
-using DataEditor = void (*)(SNDDATA& D, logical& IERR);
-
-struct SHELLSERVICES {
-    // ---- Sounding graphics (drawing slots: never empty) ----
+struct ShellHooks {
+    // ---- The sounding plots ----
     // Redraws the main window; IERRCODE is 0 when all was drawn.
-    void (*REFRESH1D)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& IERRCODE);
+    void (*REFRESH1D)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
+                      integer& IERRCODE);
     // Lays out the data panels and fits their ranges to the curves.
     void (*DATARESCALE1D)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME);
     // Fits the model panels to the models shown.
@@ -34,55 +32,54 @@ struct SHELLSERVICES {
     // in exclusive-or mode (drawing the same position again removes it).
     void (*RUBBERMODEL)(SOUNDING& S, const integer& IELEMENT, const integer& MX, const integer& MY,
                         GNFRAME& DATAPANEL, GNFRAME& MODELPANEL);
-    // Cursor read-out into status-bar parts 6 and 7 (page position).
-    void (*SOUNDODOM)(const real& X, const real& Y, SOUNDING& S, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME);
     // The data point within reach of the mouse (0, 0 when none); sets the cursor.
-    void (*TESTPOINT1D)(const integer& MX, const integer& MY, SOUNDING& S, GNFRAME2& DATAFRAME, integer& IPOINT,
-                        integer& ICURVE);
+    void (*TESTPOINT1D)(const integer& MX, const integer& MY, SOUNDING& S, GNFRAME2& DATAFRAME,
+                        integer& IPOINT, integer& ICURVE);
 
-    // ---- Slots that may be empty ----
+    // ---- The dialogs ----
     // Shows the values of one data point.
     void (*SHOWPOINT1D)(const integer& IPOINT, const integer& ICURVE, SOUNDING& S);
-    // View Properties of the main window.
-    void (*VIEWDLG1D)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, logical& IERR);
     // Splits layer L (L > 0) or deletes layer -L (L < 0).
     void (*MODELINSERTDELETE)(SOUNDING& S, const integer& L);
-    // Refits S's model to its data's component count after new data.
-    void (*MODELREMAKE)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME);
-    // Segment bookkeeping of Schlumberger data, and the segment shifts.
-    void (*SHIFTP)(SOUNDING& S);
-    void (*SHIFTU)(SOUNDING& S, const logical& LDATA, const logical& LSHORT);
-    // Forward routines by data kind.
-    ForwardRoutine CALC_DC, CALC_IP, CALC_EMS, CALC_MAXMIN, CALC_MT, CALC_TEM;
-    // Data editors by data kind.
-    DataEditor RHOAEDIT, VIEDIT, INQDEDIT, EMSEDIT, MTEDIT, TEMEDIT;
     // The layered-model editor.
     void (*MODELEDIT)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
                       logical& LSMOOTH, logical& IERR);
-    // Loads the model editor's dialog (101) without showing it.
-    void (*MODELDIALOGLOAD)();
+    // View Properties of the main window: none yet (a right click beside the
+    // curves does nothing).
+    void (*VIEWDLG1D)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, logical& IERR);
+    // The data editor the shell runs where it chose CHOSEN (CHOSEN itself).
+    DataEditor (*EDITOR)(DataEditor CHOSEN);
+
+    // ---- The computations ----
+    // The forward routine the shell runs where it chose CHOSEN (CHOSEN itself).
+    FWDROUTINE (*FORWARD)(FWDROUTINE CHOSEN);
+    // Refits S's model to its data's component count after new data.
+    void (*MODELREMAKE)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME);
+    // Layered model from the resistivity curve; IERR true when none was made.
+    void (*ESTLAYMOD)(SOUNDING& S, logical& IERR);
+    // IP values of a two-property estimate.
+    void (*ESTIPMOD)(SOUNDING& S, logical& IERR);
+    // Smooth many-layer starting model in SM; ISTAT 0 when one was made.
+    void (*STARTSMOOTH)(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
+                        integer& ISTAT);
 };
 
-extern SHELLSERVICES SERVICES;
+extern ShellHooks SHELLHOOKS;
 
-// Back to the routines that exist in the program: the built subsystems'
-// routines, drawing slots that draw nothing, and empty slots.
-void RESET_SERVICES();
+// Back to the program's own routines.
+void RESET_SHELLHOOKS();
 
-// Gives the modelling routines the shell's plots (through these slots), its
-// model-on-data flag and the progress dialogs.
-void CONNECTSERVICES();
+// The forward routine the shell runs for S (its kind's, FORWARDOF), and one
+// run of it.
+FWDROUTINE SHELLFORWARD(const SOUNDING& S);
+void SHELLFORWARD1D(SOUNDING& S);
 
-// The forward routine of S's data kind (MaxMin, EM conductivity, MT, TEM;
-// resistivity with IP for two properties per layer; else DC), or none.
-ForwardRoutine FORWARDOF(const SOUNDING& S);
-// Runs the forward routine of S's data kind when there is one; without one
-// the synthetics stay invalid.
-void FORWARD1D(SOUNDING& S);
-
-// The data editor of S's data kind (Edit > Data): MaxMin, EM conductivity,
-// MT, TEM; for the resistivity arrays the voltage/current grid when LVI,
-// else the apparent-resistivity grid.
-DataEditor EDITOROF(const SNDDATA& D);
+// Fills the tables through which the layers below call up, once at start-up:
+// the modelling routines' (MODELHOOKS, model/model_hooks.h) with the plots
+// (the data plot's rescale through this table), the model-on-data flag, the
+// effective depth, the progress dialogs and the sweep message; the model
+// refit's (REFITHOOKS, sounding/model_refit.h) with the model plot's rescale
+// through this table.
+void INSTALLHOOKS();
 
 }  // namespace qv

@@ -1,7 +1,9 @@
-// QVSN's settings: the program-wide variables that the settings file keeps from
-// one run to the next (window places, flat-file columns, view and print
-// switches, axis captions, text heights, the report font, the last sounding
-// file), and the two routines that read the file at start and write it at exit.
+// QVSN's settings: the two routines that read the settings file at start and
+// write it at exit, and the variables it keeps from one run to the next that
+// only the main program reads (window places, flat-file columns, where the
+// file is). The view and print switches, axis captions, text heights and the
+// report font are the plots' (graphics/view_settings.h), the model dialog's
+// place the dialogs' (dialogs/dialog_settings.h); the file keeps them too.
 //
 // The file is QVSN.INI beside the program; when that folder cannot be written
 // to, the user's configuration folder holds it instead. It is plain text:
@@ -10,6 +12,8 @@
 
 #include <string>
 
+#include "dialogs/dialog_settings.h"
+#include "graphics/view_settings.h"
 #include "lib/types.h"
 
 namespace qv {
@@ -26,13 +30,6 @@ struct WINDOWGEOMETRY {
     void reset() { *this = WINDOWGEOMETRY(); }
 };
 extern WINDOWGEOMETRY WINGEOM;
-
-// Screen place of the model editor dialog.
-struct DIALOGPOSITION {
-    integer X = 0, Y = -1;
-    void reset() { *this = DIALOGPOSITION(); }
-};
-extern DIALOGPOSITION MODDLGPOS;
 
 // ---- Flat-file columns ([Data Input]) --------------------------------------
 
@@ -63,110 +60,6 @@ struct FLATCOLUMNS {
     void reset() { *this = FLATCOLUMNS(); }
 };
 extern FLATCOLUMNS FLATCOLS;
-
-// ---- View flags -------------------------------------------------------------
-
-// The switches of the View commands, read by the drawing. The initial values
-// are those the program has before the settings file is read.
-struct VIEWFLAGS {
-    logical LZOOM = false;     // rubber-box zoom and graphical model editing
-    logical LEQUIV = true;     // equivalent models of S
-    logical LEQUIVSM = true;   // equivalent models of SM (no command changes it)
-    logical LAYERED = true;    // layered model and its synthetics
-    logical LSMOOTH = false;   // smooth model and its synthetics
-    logical LBOSTICK = false, LNIBLETT = false, LREDLINE = false;  // MT extras
-    logical LMODONDAT = false; // model drawn on the data panel
-    logical LVOLTVIEW = false; // TEM voltages instead of apparent resistivity (run only)
-    logical LLINTIME = false;  // linear TEM time axis (run only)
-    logical LVIEWLOG = true, LVIEWLOGLAYERED = true, LVIEWCOND = true, LVIEWCONDSEG = true;  // well-log window (run only)
-    logical LGRIDJD = false, LGRIDND = false;  // major / minor grid on the data plot
-    logical LGRIDJM = false, LGRIDNM = false;  // major / minor grid on the model plot
-    logical LGRIDJL = false, LGRIDNL = false;  // well-log panel grids
-    logical LGRIDJC = false, LGRIDNC = false;  // well-log conductance panel grids
-    void reset() { *this = VIEWFLAGS(); }
-};
-extern VIEWFLAGS VIEW;
-
-// ---- Printing -----------------------------------------------------------------
-
-// What the printed report holds.
-struct PRINTSELECTION {
-    logical LPGRAPH = true;    // graphics page
-    logical LPDATA = true;     // data and synthetics table
-    logical LPMODEL = true;    // layered model
-    logical LPBOUND = true;    // equivalence bounds
-    logical LPRESOLV = true;   // resolution matrix
-    logical LPMODELS = true;   // smooth model
-    logical LPBOUNDS = false;  // smooth-model bounds
-    logical LPRESOLVS = false; // smooth-model resolution
-    logical LPWORK = false;    // field readings
-    void reset() { *this = PRINTSELECTION(); }
-};
-extern PRINTSELECTION PRINTSEL;
-
-// Font of the printed report: family 101 Courier, 102 Helvetica, 103 Times;
-// style 0 regular, 1 bold, 2 italic, 3 bold italic; character size.
-struct PRINTFONTSETTINGS {
-    integer IFONT = 103;
-    integer ISTYLE = 1;
-    real FWIDTH = 0.022f;
-    real FHEIGHT = 0.04f;
-    void reset() { *this = PRINTFONTSETTINGS(); }
-};
-extern PRINTFONTSETTINGS PRINTFONT;
-
-// ---- Plot captions and sizes ([Graphs]) ----------------------------------------
-
-// The 19 axis captions, 40 characters each. Entries 1, 2, 3, 5 and 6 have no
-// settings key; the others are kept under the key named beside their index.
-struct AXISCAPTIONS {
-    static constexpr integer N = 19;
-    enum : integer {
-        APPCOND = 1,   // "Apparent Conductivity (mS/m)"
-        COND = 2,      // "Conductivity (mS/m)"
-        EFFDEPTH = 3,  // "Effective Penetration (m)"
-        CLNSPC = 4,
-        CUMRES = 5,    // "Cumulative Resistance (ohm-m^2)"
-        CUMCOND = 6,   // "Cumulative Conductance (Siemens)"
-        CLPFEM = 7,
-        CLPFE = 8,
-        CLHITE = 9,
-        CLINQD = 10,
-        CLSPACE = 11,
-        CLPHAS = 12,
-        CLRESM = 13,
-        CLDEPT = 14,
-        CLVOLT = 15,
-        CLFREQ = 16,
-        CLPER = 17,
-        CLTIME = 18,
-        CLRES = 19,
-    };
-    fstr<40> C[N];
-    AXISCAPTIONS();
-    fstr<40>& operator()(integer i) {
-#ifdef QV_BOUNDS_CHECK
-        if (i < 1 || i > N) index_fault("caption", i, 1, N);
-#endif
-        return C[i - 1];
-    }
-    const fstr<40>& operator()(integer i) const { return const_cast<AXISCAPTIONS&>(*this)(i); }
-    void reset() { *this = AXISCAPTIONS(); }
-};
-extern AXISCAPTIONS AXIS_CAPTIONS;
-
-// Text heights and caption offsets of the plots (inches), and the line width.
-struct PLOTSETTINGS {
-    real HICNAME = 0.27f;  // sounding name above the plot
-    real HIDATV = 0.15f, HIDATH = 0.15f;  // data plot vertical / horizontal captions
-    real HIMODV = 0.18f, HIMODH = 0.18f;  // model plot
-    real OFFDATV = 0, OFFDATH = 0;        // caption offsets towards the graph
-    real OFFMODV = 0, OFFMODH = 0;
-    real OFFDATP = 0;                     // caption offset of the second data panel
-    integer LINEWIDTH = 2;
-    void reset() { *this = PLOTSETTINGS(); }
-};
-extern PLOTSETTINGS PLOTSET;
 
 // ---- Where the file is ----------------------------------------------------------
 

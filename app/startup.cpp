@@ -2,17 +2,20 @@
 #include <cmath>
 
 #include "app/commands.h"
-#include "app/debug_log.h"
-#include "app/default_sounding.h"
 #include "app/menus.h"
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/shell.h"
+#include "dialogs/model_editor.h"
 #include "dialogs/new_sounding.h"
+#include "dialogs/progress_display.h"
 #include "kit/kit_app.h"
 #include "kit/kit_queue.h"
+#include "lib/debug_log.h"
 #include "lib/strings.h"
-#include "model/graphics_services.h"
+#include "model/model_hooks.h"
+#include "model/segment_shifts.h"
+#include "sounding/default_sounding.h"
 #include "sounding/model_refit.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
@@ -46,7 +49,7 @@ void DEFAULTGEOMETRY() {
 }
 
 void REFRESH(integer& status) {
-    SERVICES.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+    SHELLHOOKS.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
 }
 
 }  // namespace
@@ -59,8 +62,9 @@ void RESET_SHELL() {
     QVRFILE.reset();
     MMFIXED.reset();
     TEMUNITS.reset();
-    RESET_GRAPHICS();
-    RESET_REFITSERVICES();
+    RESET_MODELHOOKS();
+    RESET_REFITHOOKS();
+    RESET_PROGDLGPOS();
     DEBUGLOGCLOSE();
 }
 
@@ -68,7 +72,7 @@ void QVSN_START() {
     SHELLSTATE& H = SHELL;
     kit::KitInit("");
     REGISTERRESOURCES();
-    CONNECTSERVICES();
+    INSTALLHOOKS();
     H.MAINSTYLE.flags = WINDOWFLAGS;
 
     DEFAULTGEOMETRY();
@@ -100,7 +104,7 @@ void QVSN_START() {
     kit::KitStatusBarParts({1200, 1200, 1500, 2000, 1500, 1200, 1200});
 
     DEFAULTSOUNDING(H.S);
-    if (SERVICES.SHIFTP) SERVICES.SHIFTP(H.S);
+    SHIFTP(H.S);
     COPYDATAPART(H.SM, H.S);
     H.SM.M.NPROP = 1;
     H.SM.M.LOCCAM = true;
@@ -113,9 +117,9 @@ void QVSN_START() {
     H.TOOLBARHEIGHT = client - kit::KitWindowInfo(2);
 
     DEBUGLOGOPEN();
-    SERVICES.DATARESCALE1D(H.S, H.SM, H.DATAFRAME, H.MODELFRAME);
-    SERVICES.MODELRESCALE1D(H.S, H.SM, H.DATAFRAME, H.MODELFRAME);
-    if (SERVICES.MODELDIALOGLOAD) SERVICES.MODELDIALOGLOAD();
+    SHELLHOOKS.DATARESCALE1D(H.S, H.SM, H.DATAFRAME, H.MODELFRAME);
+    SHELLHOOKS.MODELRESCALE1D(H.S, H.SM, H.DATAFRAME, H.MODELFRAME);
+    MODELDIALOGLOAD();
 
     CHR_CHK(H.LASTFILE);
     if (INDSTR(H.LASTFILE) > 0) {

@@ -4,8 +4,6 @@
 // it. The curve should follow the mouse within a 16 ms frame.
 #include <benchmark/benchmark.h>
 
-#include "app/default_sounding.h"
-#include "app/services.h"
 #include "graphics/model_edit.h"
 #include "graphics/page_layout.h"
 #include "kit/draw.h"
@@ -16,6 +14,7 @@
 #include "lib/plotter.h"
 #include "model/dc_forward.h"
 #include "model/segment_shifts.h"
+#include "sounding/default_sounding.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ void BM_DragStepOnTheDefaultSounding(benchmark::State& state) {
         RUBBERMODEL(S, J, MX, MY, DF(1), MF(1));
         CALC_DC(S);
         integer status = 0;
-        SERVICES.REFRESH1D(S, SM, DF, MF, status);
+        REFRESH1D(S, SM, DF, MF, status);
         benchmark::DoNotOptimize(S.SVOLT(1, 1));
         previous = MY;
         MY += step;

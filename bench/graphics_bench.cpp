@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-#include "app/default_sounding.h"
 #include "graphics/page_layout.h"
 #include "graphics/view_settings.h"
 #include "kit/draw.h"
@@ -17,6 +16,7 @@
 #include "lib/curves.h"
 #include "lib/plotter.h"
 #include "model/dc_forward.h"
+#include "sounding/default_sounding.h"
 #include "sounding/sounding.h"
 
 namespace {

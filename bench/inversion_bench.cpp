@@ -11,7 +11,7 @@
 #include "model/equivalence.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
-#include "model/progress.h"
+#include "model/model_hooks.h"
 #include "model/random.h"
 #include "model/segment_shifts.h"
 #include "sounding/sounding.h"
@@ -72,7 +72,7 @@ SOUNDING default_data() {
 }
 
 void quiet() {
-    RESET_PROGRESS();
+    RESET_MODELHOOKS();
     RESET_INVERSIONSTATE();
 }
 

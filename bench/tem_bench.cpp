@@ -9,9 +9,8 @@
 #include <cmath>
 #include <vector>
 
-#include "model/graphics_services.h"
 #include "model/inversion.h"
-#include "model/progress.h"
+#include "model/model_hooks.h"
 #include "model/tem_field.h"
 #include "model/tem_forward.h"
 #include "sounding/sounding.h"
@@ -110,8 +109,7 @@ void BM_CalcTemCentralHalfSpace(benchmark::State& state) {
 
 void BM_TemInversionFourLayers(benchmark::State& state) {
     RESET_TEMSTATE();
-    RESET_GRAPHICS();
-    RESET_PROGRESS();
+    RESET_MODELHOOKS();
     SOUNDING truth = tem_sounding(ONE_SWEEP, FOUR_LAYERS);
     LNVAM2 = false;
     CALC_TEM(truth);

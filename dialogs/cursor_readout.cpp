@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/settings.h"
+#include "graphics/view_settings.h"
 #include "kit/kit_app.h"
 #include "lib/fortran_format.h"
 #include "lib/graph_frame.h"

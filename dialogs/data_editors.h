@@ -13,6 +13,14 @@
 
 namespace qv {
 
+// A data editor.
+using DataEditor = void (*)(SNDDATA& D, logical& IERR);
+
+// The data editor of D's data kind (Edit > Data): MaxMin, EM conductivity,
+// MT, TEM; for the resistivity arrays the voltage/current grid when LVI,
+// else the apparent-resistivity grid.
+DataEditor EDITOROF(const SNDDATA& D);
+
 // Apparent resistivity (and IP) of the DC arrays, entered as values.
 void RHOAEDIT(SNDDATA& D, logical& IERR);
 // DC arrays entered as voltage and current; the apparent resistivity of each

@@ -2,24 +2,25 @@
 
 #include <vector>
 
-#include "app/debug_log.h"
-#include "app/services.h"
-#include "app/settings.h"
+#include "dialogs/dialog_settings.h"
 #include "dialogs/grid_frame.h"
 #include "dialogs/prompts.h"
 #include "graphics/data_panels.h"
 #include "graphics/model_panels.h"
 #include "graphics/model_scale.h"
 #include "graphics/page_layout.h"
+#include "graphics/view_settings.h"
 #include "kit/draw.h"
 #include "kit/kit_app.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
+#include "lib/debug_log.h"
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "lib/plotter.h"
+#include "model/forward_kind.h"
 #include "model/inversion.h"
 #include "resources/model_dialog_ids.h"
 #include "sounding/record_shape.h"
@@ -447,7 +448,7 @@ bool Editor::READFORCALC() {
 void Editor::FORWARDRUN() {
     if (!READFORCALC()) return;
     S.LRESOLV = S.LBOUNDS = false;
-    if (const ForwardRoutine f = FORWARDOF(S)) f(S);
+    FORWARD1D(S);
     SHOWFIT();
 }
 
@@ -457,12 +458,10 @@ void Editor::ITERATE(bool MORE) {
     kit::WCursorShape(1);
     S.LBOUNDS = false;
     integer status = 0;
-    if (const ForwardRoutine f = FORWARDOF(S)) {
-        if (MORE)
-            MORE_ITER(S, f, DF, MF, STOP, E.ITERSTATE, status, FITPART, IERR);
-        else
-            ONE_ITER(S, f, E.ITERSTATE, status);
-    }
+    if (MORE)
+        MORE_ITER(S, FORWARDOF(S), DF, MF, STOP, E.ITERSTATE, status, FITPART, IERR);
+    else
+        ONE_ITER(S, FORWARDOF(S), E.ITERSTATE, status);
     kit::WDialogSelect(L.dialog);
     // New model-axis ranges from S's model, widened to take SM's in too.
     if (MORE || status == 0) {
@@ -497,7 +496,7 @@ void Editor::SHOWFIT() {
 void Editor::REDRAW() {
     kit::KitWindowSelect(0);
     integer status = 0;
-    SERVICES.REFRESH1D(S, SM, DF, MF, status);
+    REFRESH1D(S, SM, DF, MF, status);
     MODELEDITOR.DRAWN = false;
 }
 

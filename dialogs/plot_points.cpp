@@ -4,14 +4,14 @@
 #include <cmath>
 #include <vector>
 
-#include "app/settings.h"
-#include "graphics/transform_hooks.h"
+#include "graphics/data_scale.h"
+#include "graphics/view_settings.h"
 #include "kit/kit_app.h"
 #include "lib/fortran_format.h"
 #include "lib/graph_frame.h"
 #include "lib/messages.h"
 #include "lib/plotter.h"
-#include "model/graphics_services.h"
+#include "model/tem_apparent.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
@@ -32,13 +32,10 @@ bool ARRAYSHOLD(const SNDDATA& D, integer column) {
     return D.NPTS >= 1 && D.NCOMP >= 1 && HOLDS(*D.TIME, D.NPTS, column) && HOLDS(*D.VOLTS, D.NPTS, D.NCOMP);
 }
 
-// Apparent resistivities of all points of a loop TEM sounding; false when
-// there is no routine for them.
-bool TEMRHOA(const SOUNDING& S, std::vector<real>& rho) {
-    if (!GRAPHICSHOOKS.VTOPA_MAIN) return false;
+// Apparent resistivities of all points of a loop TEM sounding.
+void TEMRHOA(const SOUNDING& S, std::vector<real>& rho) {
     rho.assign(std::size_t(S.NPTS), 0.0f);
-    GRAPHICSHOOKS.VTOPA_MAIN(S.TIME->data(), S.VOLTS->data(), rho.data(), S.LOOPX, S.NPTS, S);
-    return true;
+    VTOPA_MAIN(S.TIME->data(), S.VOLTS->data(), rho.data(), S.LOOPX, S.NPTS, S);
 }
 
 }  // namespace
@@ -63,18 +60,13 @@ void TESTPOINT1D(const integer& MX, const integer& MY, SOUNDING& S, GNFRAME2& DA
 
     std::vector<real> rho;
     const bool resistivities = LISLOOPTEM(S.STYPE) && !VIEW.LVOLTVIEW;
-    if (resistivities && !TEMRHOA(S, rho)) {
-        // Without the conversion the panel shows no resistivities to point at.
-        kit::KitCursor(0);
-        return;
-    }
+    if (resistivities) TEMRHOA(S, rho);
     const integer ncurve = std::min<integer>(S.NCOMP, S.VOLTS->extent2());
     for (integer c = 1; c <= ncurve; ++c) {
         const bool lower = c > 1 && S.NPANEL > 1;
         const GNFRAME& panel = DATAFRAME(lower ? 2 : 1);
         for (integer i = 1; i <= S.NPTS; ++i) {
-            const real a = emc ? GRAPHICS.EFFDEPTH(S.TIME(i, 2), S.TIME(i, 3), c == 1 ? 'H' : 'V')
-                               : S.TIME(i, column);
+            const real a = emc ? EFFDEPTH(S.TIME(i, 2), S.TIME(i, 3), c == 1 ? 'H' : 'V') : S.TIME(i, column);
             const real v = resistivities ? rho[std::size_t(i - 1)] : S.VOLTS(i, c);
             const real px = PLOFX(a, DATAFRAME(1));
             const real dy = (lower ? Y2 : Y) - PLOFY(v, panel);
@@ -127,7 +119,10 @@ std::string POINTLINE(integer IPOINT, integer ICURVE, const SOUNDING& S) {
             }
         line += " Time: " + fmt_f(t(1), 10, 7) + " nV/A-m**2: " + fmt_f(v(1), 12, 2);
         std::vector<real> rho;
-        if (!VIEW.LVOLTVIEW && TEMRHOA(S, rho)) line += " Rho-A: " + fmt_f(rho[std::size_t(i - 1)], 8, 2);
+        if (!VIEW.LVOLTVIEW) {
+            TEMRHOA(S, rho);
+            line += " Rho-A: " + fmt_f(rho[std::size_t(i - 1)], 8, 2);
+        }
         line += " Sweep: " + fmt_i(sweep, 4);
     } else {
         line += " Spacing: " + fmt_f(t(1), 7, 1) + " Rho-A: " + fmt_f(v(1), 8, 2);

@@ -15,10 +15,10 @@ namespace qv {
 // 1..NCOMP, or 0 and 0. Masked points count too. The cursor becomes the
 // cross-hair (3) on a hit and the arrow (0) otherwise; a sounding without
 // points leaves the cursor alone. Loop TEM data are searched as drawn: as
-// apparent resistivities (GRAPHICSHOOKS.VTOPA_MAIN; none without it) or, in
-// the voltage view, as voltages. Abscissae: the varied quantity of MaxMin
-// data, the effective depth of EM conductivity readings (horizontal dipole
-// for component 1, vertical for 2), else TIME(:,1).
+// apparent resistivities (VTOPA_MAIN) or, in the voltage view, as voltages.
+// Abscissae: the varied quantity of MaxMin data, the effective depth of EM
+// conductivity readings (horizontal dipole for component 1, vertical for 2),
+// else TIME(:,1).
 void TESTPOINT1D(const integer& MX, const integer& MY, SOUNDING& S, GNFRAME2& DATAFRAME, integer& IPOINT,
                  integer& ICURVE);
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/settings.h"
+#include "graphics/view_settings.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_resdialog.h"
 #include "resources/dialog_ids.h"

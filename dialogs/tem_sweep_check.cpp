@@ -2,7 +2,6 @@
 
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
-#include "model/tem_forward.h"
 #include "model/tem_sweeps.h"
 
 namespace qv {
@@ -19,7 +18,5 @@ bool LFRQ_CHK(SNDDATA& SD) {
     WINMSG(LFRQ_CHK_TEXT(k, SD.FREQ(k), fmax));
     return true;
 }
-
-void INSTALL_LFRQ_CHK() { TEMSERVICES.LFRQ_CHK = LFRQ_CHK; }
 
 }  // namespace qv

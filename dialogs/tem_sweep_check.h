@@ -18,7 +18,4 @@ bool LFRQ_CHK(SNDDATA& SD);
 // The message for sweep K with repetition frequency FREQ and limit FMAX.
 std::string LFRQ_CHK_TEXT(integer K, real FREQ, real FMAX);
 
-// Makes the TEM forward routine report sweep faults through LFRQ_CHK.
-void INSTALL_LFRQ_CHK();
-
 }  // namespace qv

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "app/settings.h"
 #include "graphics/model_panels.h"
 #include "graphics/panel_values.h"
 #include "graphics/view_settings.h"

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "graphics/panel_values.h"
-#include "graphics/transform_hooks.h"
+#include "model/mt_depth.h"
+#include "model/mt_forward.h"
 
 namespace qv {
 
@@ -27,9 +28,9 @@ std::vector<real> packed_curve(const Array2<real>& A, integer N, bool with_phase
 void MTDEPTHCURVE(const SOUNDING& S, MTCURVE WHICH, std::vector<real>& B, integer& NB) {
     NB = 0;
     const bool niblett = WHICH == MTCURVE::NIBLETT;
-    const Transform xf = niblett ? GRAPHICSHOOKS.NIBLETTXF : GRAPHICSHOOKS.BOSTICKXF;
+    const Transform xf = niblett ? NIBLETTXF : BOSTICKXF;
     const integer n = POINTCOUNT(S);
-    if (!xf || !GRAPHICSHOOKS.CALC_MT || n < 2) return;
+    if (n < 2) return;
     // The forward routine reads the data whole; a record whose arrays do
     // not hold its points gets no curve.
     if (!HOLDS(*S.TIME, n, 1) || !HOLDS(*S.VOLTS, n, 2)) return;
@@ -60,7 +61,7 @@ void MTDEPTHCURVE(const SOUNDING& S, MTCURVE WHICH, std::vector<real>& B, intege
     M.LDEPTH = true;
     for (integer i = 1; i <= M.NPAR; ++i) M.PAR(i) = B[std::size_t(i - 1)];
     scratch.SVOLT.allocate(n, std::max<integer>(S.NCOMP, 2), MISSING);
-    GRAPHICSHOOKS.CALC_MT(scratch);
+    CALC_MT(scratch);
 
     curve = packed_curve(scratch.SVOLT, n, niblett);
     xf(freq, curve, B, NB, mask, S.LMASKON);

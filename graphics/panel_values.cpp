@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "graphics/data_scale.h"
-#include "graphics/transform_hooks.h"
 #include "graphics/view_settings.h"
+#include "model/tem_apparent.h"
 
 namespace qv {
 
@@ -70,12 +70,12 @@ void column(const Array2<real>& A, integer J, integer N, real* OUT) {
 }
 
 // TEM voltages V(1..N) as apparent resistivity into RHO. Points that cannot
-// be converted (no converter, a voltage that is not there, a result that is
-// not a number) are MISSING.
+// be converted (a voltage that is not there, a result that is not a number)
+// are MISSING.
 void tem_rho(const SOUNDING& S, const real* T, const real* V, real* RHO, integer N) {
     std::fill(RHO, RHO + N, MISSING);
-    if (!GRAPHICSHOOKS.VTOPA_MAIN || N < 1) return;
-    GRAPHICSHOOKS.VTOPA_MAIN(T, V, RHO, S.LOOPX, N, S);
+    if (N < 1) return;
+    VTOPA_MAIN(T, V, RHO, S.LOOPX, N, S);
     for (integer i = 0; i < N; ++i)
         if (!(std::fabs(V[i]) <= DRAWLIMIT) || !std::isfinite(RHO[i])) RHO[i] = MISSING;
 }

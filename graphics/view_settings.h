@@ -1,13 +1,117 @@
-// The settings the sounding plots are drawn by: the shell's view switches
-// (VIEW), axis captions (AXIS_CAPTIONS), text heights, caption offsets and
-// line width (PLOTSET), which the settings file keeps, and the pens, which
-// are fixed for the run.
+// The settings the sounding plots are drawn and printed by: the view switches
+// (VIEW), what the printed report holds (PRINTSEL) and its font (PRINTFONT),
+// axis captions (AXIS_CAPTIONS), text heights, caption offsets and line width
+// (PLOTSET), which the settings file keeps, and the pens, which are fixed for
+// the run.
 #pragma once
 
-#include "app/settings.h"
 #include "lib/types.h"
 
 namespace qv {
+
+// ---- View flags -------------------------------------------------------------
+
+// The switches of the View commands, read by the drawing. The initial values
+// are those the program has before the settings file is read.
+struct VIEWFLAGS {
+    logical LZOOM = false;     // rubber-box zoom and graphical model editing
+    logical LEQUIV = true;     // equivalent models of S
+    logical LEQUIVSM = true;   // equivalent models of SM (no command changes it)
+    logical LAYERED = true;    // layered model and its synthetics
+    logical LSMOOTH = false;   // smooth model and its synthetics
+    logical LBOSTICK = false, LNIBLETT = false, LREDLINE = false;  // MT extras
+    logical LMODONDAT = false; // model drawn on the data panel
+    logical LVOLTVIEW = false; // TEM voltages instead of apparent resistivity (run only)
+    logical LLINTIME = false;  // linear TEM time axis (run only)
+    logical LVIEWLOG = true, LVIEWLOGLAYERED = true, LVIEWCOND = true, LVIEWCONDSEG = true;  // well-log window (run only)
+    logical LGRIDJD = false, LGRIDND = false;  // major / minor grid on the data plot
+    logical LGRIDJM = false, LGRIDNM = false;  // major / minor grid on the model plot
+    logical LGRIDJL = false, LGRIDNL = false;  // well-log panel grids
+    logical LGRIDJC = false, LGRIDNC = false;  // well-log conductance panel grids
+    void reset() { *this = VIEWFLAGS(); }
+};
+extern VIEWFLAGS VIEW;
+
+// ---- Printing -----------------------------------------------------------------
+
+// What the printed report holds.
+struct PRINTSELECTION {
+    logical LPGRAPH = true;    // graphics page
+    logical LPDATA = true;     // data and synthetics table
+    logical LPMODEL = true;    // layered model
+    logical LPBOUND = true;    // equivalence bounds
+    logical LPRESOLV = true;   // resolution matrix
+    logical LPMODELS = true;   // smooth model
+    logical LPBOUNDS = false;  // smooth-model bounds
+    logical LPRESOLVS = false; // smooth-model resolution
+    logical LPWORK = false;    // field readings
+    void reset() { *this = PRINTSELECTION(); }
+};
+extern PRINTSELECTION PRINTSEL;
+
+// Font of the printed report: family 101 Courier, 102 Helvetica, 103 Times;
+// style 0 regular, 1 bold, 2 italic, 3 bold italic; character size.
+struct PRINTFONTSETTINGS {
+    integer IFONT = 103;
+    integer ISTYLE = 1;
+    real FWIDTH = 0.022f;
+    real FHEIGHT = 0.04f;
+    void reset() { *this = PRINTFONTSETTINGS(); }
+};
+extern PRINTFONTSETTINGS PRINTFONT;
+
+// ---- Plot captions and sizes ([Graphs]) ----------------------------------------
+
+// The 19 axis captions, 40 characters each. Entries 1, 2, 3, 5 and 6 have no
+// settings key; the others are kept under the key named beside their index.
+struct AXISCAPTIONS {
+    static constexpr integer N = 19;
+    enum : integer {
+        APPCOND = 1,   // "Apparent Conductivity (mS/m)"
+        COND = 2,      // "Conductivity (mS/m)"
+        EFFDEPTH = 3,  // "Effective Penetration (m)"
+        CLNSPC = 4,
+        CUMRES = 5,    // "Cumulative Resistance (ohm-m^2)"
+        CUMCOND = 6,   // "Cumulative Conductance (Siemens)"
+        CLPFEM = 7,
+        CLPFE = 8,
+        CLHITE = 9,
+        CLINQD = 10,
+        CLSPACE = 11,
+        CLPHAS = 12,
+        CLRESM = 13,
+        CLDEPT = 14,
+        CLVOLT = 15,
+        CLFREQ = 16,
+        CLPER = 17,
+        CLTIME = 18,
+        CLRES = 19,
+    };
+    fstr<40> C[N];
+    AXISCAPTIONS();
+    fstr<40>& operator()(integer i) {
+#ifdef QV_BOUNDS_CHECK
+        if (i < 1 || i > N) index_fault("caption", i, 1, N);
+#endif
+        return C[i - 1];
+    }
+    const fstr<40>& operator()(integer i) const { return const_cast<AXISCAPTIONS&>(*this)(i); }
+    void reset() { *this = AXISCAPTIONS(); }
+};
+extern AXISCAPTIONS AXIS_CAPTIONS;
+
+// Text heights and caption offsets of the plots (inches), and the line width.
+struct PLOTSETTINGS {
+    real HICNAME = 0.27f;  // sounding name above the plot
+    real HIDATV = 0.15f, HIDATH = 0.15f;  // data plot vertical / horizontal captions
+    real HIMODV = 0.18f, HIMODH = 0.18f;  // model plot
+    real OFFDATV = 0, OFFDATH = 0;        // caption offsets towards the graph
+    real OFFMODV = 0, OFFMODH = 0;
+    real OFFDATP = 0;                     // caption offset of the second data panel
+    integer LINEWIDTH = 2;
+    void reset() { *this = PLOTSETTINGS(); }
+};
+extern PLOTSETTINGS PLOTSET;
 
 // ---- Pens -----------------------------------------------------------------------
 

@@ -5,7 +5,7 @@
 
 #include "lib/numerics.h"
 #include "model/inversion_state.h"
-#include "model/progress.h"
+#include "model/model_hooks.h"
 #include "model/resolution.h"
 #include "sounding/record_shape.h"
 
@@ -13,7 +13,7 @@ namespace qv {
 
 namespace {
 
-bool interrupted() { return PROGRESS.LKILL(0); }
+bool interrupted() { return MODELHOOKS.LKILL(0); }
 
 real resolution(const SOUNDING& S, integer i, integer c) { return S.RESOLV(integer(PACKEDINDEX(i, c))); }
 
@@ -199,26 +199,19 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
     integer NFREE = 0;
     for (integer i = 1; i <= NPAR; ++i)
         if (!M.LFIX(i)) ++NFREE;
-    TSTART = PROGRESS.CLOCK();
-    PROGRESS.LKILL(1);
+    TSTART = MODELHOOKS.CLOCK();
+    MODELHOOKS.LKILL(1);
 
     integer K = 0, searches = 0;
     // Keeps the model of one search in row K and widens the bounds by it.
     auto record = [&] {
         ++searches;
         if (searches == 1) {
-            w.TFIRST = PROGRESS.CLOCK();
+            w.TFIRST = MODELHOOKS.CLOCK();
             LPROGRESS = real(NFREE) * (w.TFIRST - TSTART) > 0.5f;
-            if (LPROGRESS) {
-                PROGRESS.WDialogLoad(IDD_EQUIVALENCE_PROGRESS);
-                PROGRESS.WDialogShow(-1, -1, 0, DIALOG_MODELESS);
-                PROGRESS.WDialogRangeProgressBar(IDF_PROGRESS_BAR, 1, 2 * NFREE);
-            }
+            if (LPROGRESS) MODELHOOKS.PROGRESSSTART(PROGRESSKIND::EQUIVALENCE, "", 2 * NFREE);
         }
-        if (LPROGRESS) {
-            PROGRESS.WDialogSelect(IDD_EQUIVALENCE_PROGRESS);
-            PROGRESS.WDialogPutProgressBar(IDF_PROGRESS_BAR, searches);
-        }
+        if (LPROGRESS) MODELHOOKS.PROGRESSVALUE(PROGRESSKIND::EQUIVALENCE, searches);
         for (integer m = 1; m <= NPAR; ++m) {
             S.EQUIVA(K, m) = M.PAR(m);
             S.PARMIN(m) = std::min(S.PARMIN(m), M.PAR(m));
@@ -261,11 +254,8 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
     }
 
     S.LSYNTH = false;
-    if (LPROGRESS) {
-        PROGRESS.WDialogSelect(IDD_EQUIVALENCE_PROGRESS);
-        PROGRESS.WDialogHide();
-    }
-    PROGRESS.LKILL(-1);
+    if (LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::EQUIVALENCE, !stopped);
+    MODELHOOKS.LKILL(-1);
     M.PAR = w.BESTPAR;
     FWD(S);
     S.LSAVED = false;

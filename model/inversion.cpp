@@ -5,9 +5,8 @@
 #include <cstdio>
 
 #include "lib/numerics.h"
-#include "model/graphics_services.h"
 #include "model/inversion_state.h"
-#include "model/progress.h"
+#include "model/model_hooks.h"
 #include "model/resolution.h"
 #include "sounding/record_shape.h"
 
@@ -23,7 +22,7 @@ namespace {
 // see whether the run wrote an error-weighted misfit.
 constexpr real NO_WEIGHTED_MISFIT = -1.0f;
 
-bool interrupted() { return PROGRESS.LKILL(0); }
+bool interrupted() { return MODELHOOKS.LKILL(0); }
 
 void release_work() {
     InversionWork& w = INVWORK;
@@ -104,16 +103,12 @@ real step_parameter(MODEL& M, integer i, real p) {
 }
 
 void show_inversion_dialog(integer NFREE) {
-    PROGRESS.WDialogLoad(IDD_INVERSION_PROGRESS);
-    PROGRESS.WDialogPutString(IDF_INVERSION_TEXT, "Calculating Partial Derivatives...");
-    PROGRESS.WDialogShow(PROGDLGPOS[0], PROGDLGPOS[1], 0, DIALOG_MODELESS);
-    PROGRESS.WDialogRangeProgressBar(IDF_PROGRESS_BAR, 1, NFREE);
+    MODELHOOKS.PROGRESSSTART(PROGRESSKIND::INVERSION, "Calculating Partial Derivatives...", NFREE);
 }
 
 void bar(integer value) {
     if (!LPROGRESS) return;
-    PROGRESS.WDialogSelect(IDD_INVERSION_PROGRESS);
-    PROGRESS.WDialogPutProgressBar(IDF_PROGRESS_BAR, value);
+    MODELHOOKS.PROGRESSVALUE(PROGRESSKIND::INVERSION, value);
 }
 
 }  // namespace
@@ -330,7 +325,7 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
         }
         ++done;
         if (done == 1) {
-            w.TFIRST = PROGRESS.CLOCK();
+            w.TFIRST = MODELHOOKS.CLOCK();
             LPROGRESS = real(NFREE) * (w.TFIRST - TSTART) > 2.0f;
             if (LPROGRESS) show_inversion_dialog(NFREE);
         }
@@ -343,7 +338,7 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
     }
 
     if (!stopped) {
-        TSTART = PROGRESS.CLOCK();
+        TSTART = MODELHOOKS.CLOCK();
         const View2<const real> sens(View1<const real>(w.SENS), integer(ndata), NPAR);
         const View2<real> ata(w.ATA, NPAR, NPAR);
         for (integer i = 1; i <= NPAR; ++i) {
@@ -359,12 +354,7 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
         w.BESTPAR = M.PAR;
         real TRACE = 0;
         for (integer i = 1; i <= NPAR; ++i) TRACE += ata(i, i);
-        if (LPROGRESS) {
-            PROGRESS.WDialogSelect(IDD_INVERSION_PROGRESS);
-            PROGRESS.WDialogPutString(IDF_INVERSION_TEXT, "Solve and test...");
-            PROGRESS.WDialogRangeProgressBar(IDF_PROGRESS_BAR, 1, 4);
-            PROGRESS.WDialogPutProgressBar(IDF_PROGRESS_BAR, 0);
-        }
+        if (LPROGRESS) MODELHOOKS.PROGRESSSTAGE(PROGRESSKIND::INVERSION, "Solve and test...", 4);
         real LO = TRACE / 1000, HI = TRACE;
         SEARCH(LO, HI, w.DAMPING, S, FWD);
         stopped = interrupted();
@@ -406,17 +396,10 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
         S.RMSWGT = startWgt;
         w.LWGTRUN = startWgtRun;
     }
-    if (LPROGRESS) {
-        PROGRESS.WDialogSelect(IDD_INVERSION_PROGRESS);
-        PROGRESS.WDialogHide();
-    }
+    if (LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::INVERSION, !stopped);
     S.LSAVED = false;
     S.LBOUNDS = false;
     release_work();
-    if (!stopped && LPROGRESS) {
-        PROGDLGPOS[0] = PROGRESS.KitDialogInfo(DIALOG_INFO_X);
-        PROGDLGPOS[1] = PROGRESS.KitDialogInfo(DIALOG_INFO_Y);
-    }
     (void)IMODE;
 }
 
@@ -433,35 +416,35 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     if (S.NPTS <= 0 || S.M.NLAYER <= 0) return;
     STOPREC stop = STOP;
     CHECKSTOP(stop);
-    TSTART = PROGRESS.CLOCK();
+    TSTART = MODELHOOKS.CLOCK();
     LPROGRESS = false;
     RUNFWD(S, FWD);
     if (!S.LSYNTH) return;
-    auto show_error = [&] { PROGRESS.KitStatusBarText(SBPART, RMSTEXT(S.RMSPCT).view()); };
+    auto show_error = [&] { MODELHOOKS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view()); };
     show_error();
 
     integer ITYPE = 0;
     kit::Message MESSAGE;
-    PROGRESS.LKILLMSG(1, ITYPE, MESSAGE);
+    MODELHOOKS.LKILLMSG(1, ITYPE, MESSAGE);
     for (integer it = 1; it <= stop.MAXITER; ++it) {
         const real E1 = MISFIT(S);
         ONE_ITER(S, FWD, IMODE, ISTAT);
-        const bool intr = PROGRESS.LKILLMSG(0, ITYPE, MESSAGE);
+        const bool intr = MODELHOOKS.LKILLMSG(0, ITYPE, MESSAGE);
         if (ISTAT != 0 || intr) break;
         show_error();
-        const bool onData = GRAPHICS.LMODONDAT && *GRAPHICS.LMODONDAT;
+        const bool onData = MODELHOOKS.LMODONDAT && *MODELHOOKS.LMODONDAT;
         if (onData)
-            GRAPHICS.DATARESCALE1D(S, S, DATAFRAME, MODELFRAME);
+            MODELHOOKS.DATARESCALE1D(S, S, DATAFRAME, MODELFRAME);
         else
-            GRAPHICS.SCALE_MDL(MODELFRAME, S, false, true);
-        GRAPHICS.MODINCH(MODELFRAME, S.M.NPROP);
-        GRAPHICS.PLOT_RHO(DATAFRAME, S, S, 2, ISTAT, true, false, false);
-        GRAPHICS.PLTMDL(S, S, onData ? DATAFRAME : MODELFRAME, true, false, false, false);
+            MODELHOOKS.SCALE_MDL(MODELFRAME, S, false, true);
+        MODELHOOKS.MODINCH(MODELFRAME, S.M.NPROP);
+        MODELHOOKS.PLOT_RHO(DATAFRAME, S, S, 2, ISTAT, true, false, false);
+        MODELHOOKS.PLTMDL(S, S, onData ? DATAFRAME : MODELFRAME, true, false, false, false);
         const real E2 = MISFIT(S);
         if (stop.FIMPROVE * E1 < E2 || S.RMSPCT < stop.ERRMIN) break;
     }
-    LINTR = PROGRESS.LKILLMSG(0, ITYPE, MESSAGE);
-    PROGRESS.LKILLMSG(-1, ITYPE, MESSAGE);
+    LINTR = MODELHOOKS.LKILLMSG(0, ITYPE, MESSAGE);
+    MODELHOOKS.LKILLMSG(-1, ITYPE, MESSAGE);
     RUNFWD(S, FWD);
 }
 

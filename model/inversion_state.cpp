@@ -8,13 +8,11 @@ namespace qv {
 InversionWork INVWORK;
 real TSTART = 0;
 logical LPROGRESS;
-integer PROGDLGPOS[2] = {-1, -1};
 
 void RESET_INVERSIONSTATE() {
     INVWORK = InversionWork();
     TSTART = 0;
     LPROGRESS = false;
-    PROGDLGPOS[0] = PROGDLGPOS[1] = -1;
 }
 
 namespace {

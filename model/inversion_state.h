@@ -38,8 +38,6 @@ extern InversionWork INVWORK;
 extern real TSTART;
 // The progress dialog is in use.
 extern logical LPROGRESS;
-// Screen position of the inversion progress dialog; -1, -1 lets the kit place it.
-extern integer PROGDLGPOS[2];
 
 void RESET_INVERSIONSTATE();
 

@@ -3,19 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "lib/debug_log.h"
 #include "lib/fortran_format.h"
 #include "model/filters.h"
 
 namespace qv {
-
-namespace {
-
-void no_log(std::string_view) {}
-
-}  // namespace
-
-DIAGLINEFN QHANKLLOG = no_log;
-void RESET_QHANKLLOG() { QHANKLLOG = no_log; }
 
 void QFG2(complex& C, const real& LAMBDA, const real&) { C = 2.0f * LAMBDA * LAMBDA * LAMBDA * EMKDIFF(LAMBDA); }
 void QFG(complex& C, const real& LAMBDA, const real&) { C = 2.0f * LAMBDA * LAMBDA * EMKDIFF(LAMBDA); }
@@ -26,17 +18,17 @@ void QFGA2(complex& C, const real& LAMBDA, const real&) {
 void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const real& TOL, const integer& NORDER) {
     C = complex(0.0f, 0.0f);
     if (NORDER != 0 && NORDER != 1) {
-        QHANKLLOG(" " + fmt_i(NORDER, 5) + " HANKEL TRANSFORM NOT AVAILABLE- USE 0 OR 1");
+        DEBUGLOG(" " + fmt_i(NORDER, 5) + " HANKEL TRANSFORM NOT AVAILABLE- USE 0 OR 1");
         return;
     }
-    const auto off_edge = [&] { QHANKLLOG(" STARTING VALUE G = " + fmt_e(G, 11, 2) + " IS OFF FILTER EDGE"); };
+    const auto off_edge = [&] { DEBUGLOG(" STARTING VALUE G = " + fmt_e(G, 11, 2) + " IS OFF FILTER EDGE"); };
     // Running off the upper end ends the transform with the sum so far.
     const auto edge = [&](bool top) {
         if (!top) {
-            QHANKLLOG(" HIGH EDGE OF FILTER (QHANKL)");
+            DEBUGLOG(" HIGH EDGE OF FILTER (QHANKL)");
             return false;
         }
-        QHANKLLOG(" LOW EDGE OF FILTER (QHANKL)");
+        DEBUGLOG(" LOW EDGE OF FILTER (QHANKL)");
         off_edge();
         return true;
     };

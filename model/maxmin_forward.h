@@ -6,8 +6,6 @@
 // kernels made from the recursion of em_layered.h.
 #pragma once
 
-#include <string_view>
-
 #include "lib/types.h"
 #include "model/em_layered.h"
 #include "sounding/sounding.h"
@@ -54,7 +52,7 @@ using CKERNELFN = void (*)(complex& C, const real& LAMBDA, const real& R);
 // Complex adaptive Hankel transform of order NORDER (0 or 1): the summation
 // of HANKEL_ADAPT with the same weights, start and steps, the magnitudes of
 // its convergence test taken as complex moduli, TOL as passed. Its lines go
-// to the diagnostic log (QHANKLLOG). When the upper side runs off the table
+// to the diagnostic log (DEBUGLOG). When the upper side runs off the table
 // it returns at once the sum so far times 1e-20 / R.
 void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const real& TOL, const integer& NORDER);
 
@@ -64,11 +62,5 @@ void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const re
 void QFG2(complex& C, const real& LAMBDA, const real& R);
 void QFGA2(complex& C, const real& LAMBDA, const real& R);
 void QFG(complex& C, const real& LAMBDA, const real& R);
-
-// Where QHANKL's diagnostic lines go: the program's diagnostic log, once the
-// application shell has installed its writer; nowhere until then.
-using DIAGLINEFN = void (*)(std::string_view LINE);
-extern DIAGLINEFN QHANKLLOG;
-void RESET_QHANKLLOG();
 
 }  // namespace qv

@@ -6,18 +6,15 @@
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "lib/numerics.h"
-#include "model/graphics_services.h"
 #include "model/inversion_state.h"
 #include "model/maxmin_forward.h"
-#include "model/progress.h"
+#include "model/model_hooks.h"
 #include "model/tem_forward.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
 
 namespace {
-
-SmoothPrefitRoutines prefit_defaults() { return SmoothPrefitRoutines{CALC_MAXMIN, CALC_TEM}; }
 
 // Status-bar part of the smooth model's layer count, and of the pre-fit's error.
 constexpr integer SBLAYERS = 4;
@@ -43,7 +40,7 @@ void release_model(MODEL& M) {
 
 void show_layers(integer NLAYER) {
     SMOOTHSTATE.STATUSTEXT = SMOOTHTEXT(NLAYER);
-    PROGRESS.KitStatusBarText(SBLAYERS, SMOOTHSTATE.STATUSTEXT.view());
+    MODELHOOKS.STATUSBARTEXT(SBLAYERS, SMOOTHSTATE.STATUSTEXT.view());
 }
 
 // The half-space pre-fit: one-layer inversions from six start values; R
@@ -75,9 +72,6 @@ void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRA
 
 }  // namespace
 
-SmoothPrefitRoutines PREFITFWD = prefit_defaults();
-void RESET_PREFITFWD() { PREFITFWD = prefit_defaults(); }
-
 SmoothStartState SMOOTHSTATE;
 void RESET_SMOOTHSTATE() { SMOOTHSTATE = SmoothStartState(); }
 
@@ -106,8 +100,8 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
     if (shaped) {
         for (integer i = 1; i <= NPTS; ++i) {
             if (emc) {
-                widen(GRAPHICS.EFFDEPTH(TIME(i, 2), TIME(i, 3), 'H'), XMIN, XMAX);
-                widen(GRAPHICS.EFFDEPTH(TIME(i, 2), TIME(i, 3), 'V'), XMIN, XMAX);
+                widen(MODELHOOKS.EFFDEPTH(TIME(i, 2), TIME(i, 3), 'H'), XMIN, XMAX);
+                widen(MODELHOOKS.EFFDEPTH(TIME(i, 2), TIME(i, 3), 'V'), XMIN, XMAX);
             } else {
                 widen(TIME(i, 1), XMIN, XMAX);
             }
@@ -165,7 +159,8 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
     bool cancelled = false;
     if (LISMAXMIN(STYPE) || LISLOOPTEM(STYPE)) {
         real& R = SMOOTHSTATE.RHALF;
-        prefit(SM, LISMAXMIN(STYPE) ? PREFITFWD.MAXMIN : PREFITFWD.TEM, STOP, DATAFRAME, MODELFRAME, ISTAT, R);
+        prefit(SM, LISMAXMIN(STYPE) ? MODELHOOKS.PREFITMAXMIN : MODELHOOKS.PREFITTEM, STOP, DATAFRAME,
+               MODELFRAME, ISTAT, R);
         M.NLAYER = NLAYER;
         M.NPROP = NPROP;
         M.NPAR = NPAR;

@@ -12,15 +12,6 @@
 
 namespace qv {
 
-// The forward routines of the half-space pre-fit.
-struct SmoothPrefitRoutines {
-    FWDROUTINE MAXMIN;  // for "Vertical Coplanar   ", "Horizontal Coplanar " and "Vertical Coaxial    "
-    FWDROUTINE TEM;     // for the three TEM loops
-};
-extern SmoothPrefitRoutines PREFITFWD;
-// The system's own routines again.
-void RESET_PREFITFWD();
-
 // What the smooth start keeps from one call to the next.
 struct SmoothStartState {
     real RHALF = 0;     // half-space resistivity of the last pre-fit

@@ -5,8 +5,10 @@
 #include <memory>
 #include <new>
 
+#include "lib/debug_log.h"
 #include "lib/numerics.h"
 #include "lib/spline.h"
+#include "model/model_hooks.h"
 #include "model/tem_field.h"
 #include "model/tem_loops.h"
 #include "model/tem_receiver.h"
@@ -20,16 +22,6 @@ logical LNVAM2 = true;
 logical LSWEEPTOLD;
 
 namespace {
-
-bool quiet_sweep_check(SNDDATA& SD) {
-    integer k = 0;
-    real fmax = 0;
-    return TEMSWEEPFAULT(SD, k, fmax);
-}
-
-void no_diag_line(std::string_view) {}
-
-constexpr TemServices DEFAULT_SERVICES{quiet_sweep_check, no_diag_line};
 
 constexpr integer NGRID = 100;  // room of the time grid
 constexpr real MISFIT_FAILED = 1e10f;
@@ -173,14 +165,11 @@ void process_sweep(const SOUNDING& S, Work& w, integer N, integer K, real tbip, 
 
 }  // namespace
 
-TemServices TEMSERVICES = DEFAULT_SERVICES;
-
 void TEMCOMMANDSTART() { LSWEEPTOLD = false; }
 
 void RESET_TEMSTATE() {
     LNVAM2 = true;
     LSWEEPTOLD = false;
-    TEMSERVICES = DEFAULT_SERVICES;
 }
 
 void CALC_TEM(SOUNDING& S) {
@@ -205,7 +194,7 @@ void CALC_TEM(SOUNDING& S) {
     integer kbad = 0;
     real fmax = 0;
     if (TEMSWEEPFAULT(S, kbad, fmax)) {
-        if (!LSWEEPTOLD && TEMSERVICES.LFRQ_CHK) (void)TEMSERVICES.LFRQ_CHK(S);
+        if (!LSWEEPTOLD) (void)MODELHOOKS.LFRQ_CHK(S);
         LSWEEPTOLD = true;
         mark_failed(S);
         return;
@@ -373,7 +362,7 @@ void CALC_TEM(SOUNDING& S) {
         // Nothing to compare: the run must not pass for a fit, so a trial
         // model of an inversion cannot inherit the misfit of the run before.
         for (integer i = 1; i <= npts; ++i) S.SVOLT(i, 1) = 0;
-        if (TEMSERVICES.DIAGLINE) TEMSERVICES.DIAGLINE("INVALID RESULT: PLEASE CHECK GEOMETRY");
+        DEBUGLOG("INVALID RESULT: PLEASE CHECK GEOMETRY");
         S.RMSLOG = MISFIT_FAILED;
         S.RMSPCT = MISFIT_FAILED;
         S.LSYNTH = false;

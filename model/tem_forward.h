@@ -4,8 +4,6 @@
 // sounding's layered model, with the fit against the observed voltages.
 #pragma once
 
-#include <string_view>
-
 #include "sounding/sounding.h"
 
 namespace qv {
@@ -28,18 +26,6 @@ void CALC_TEM(SOUNDING& S);
 // coincident-loop run clears it. Initially true; not stored in files.
 extern logical LNVAM2;
 
-// Services of the dialogs and the shell that CALC_TEM uses. Until the shell
-// installs them the numerics run alone: the sweep check is made without a
-// message and diagnostic lines are dropped.
-struct TemServices {
-    // The sweep check that tells the user of the first offending sweep (the
-    // dialogs' LFRQ_CHK); true when a sweep fails.
-    bool (*LFRQ_CHK)(SNDDATA& SD);
-    // Writes one line to the program's diagnostic log.
-    void (*DIAGLINE)(std::string_view LINE);
-};
-extern TemServices TEMSERVICES;
-
 // The sweep message has been shown since the last TEMCOMMANDSTART (or since a
 // run whose sweeps passed): an inversion runs the forward routine many times
 // within one command, and the user is told once.
@@ -48,7 +34,7 @@ extern logical LSWEEPTOLD;
 // reported once per command.
 void TEMCOMMANDSTART();
 
-// LNVAM2 true, LSWEEPTOLD false, the services back to their defaults.
+// LNVAM2 true, LSWEEPTOLD false.
 void RESET_TEMSTATE();
 
 }  // namespace qv

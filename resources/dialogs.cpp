@@ -10,6 +10,7 @@
 #include "kit/kit_resdialog.h"
 #include "resources/grid_dialog_ids.h"
 #include "resources/model_dialog_ids.h"
+#include "resources/progress_dialogs.h"
 #include "resources/resources.h"
 #include "resources/resources_internal.h"
 
@@ -229,6 +230,7 @@ void REGISTERDIALOGS() {
         kit::KitRegisterDialog(d);
     REGISTERGRIDDIALOGS();
     REGISTERMODELDIALOGS();
+    REGISTERPROGRESSDIALOGS();
 }
 
 void REGISTERRESOURCES() {

@@ -1,8 +1,6 @@
 #include "resources/progress_dialogs.h"
 
-#include "kit/kit_dialogs.h"
 #include "kit/kit_resdialog.h"
-#include "model/progress.h"
 #include "resources/resources_internal.h"
 
 namespace qv {
@@ -23,23 +21,11 @@ void register_dialog(integer id, const char* caption, integer text_id, const cha
 
 }  // namespace
 
-void USE_PROGRESS_DIALOGS() {
+void REGISTERPROGRESSDIALOGS() {
     register_dialog(IDD_INVERSION_PROGRESS, "Inversion Progress", IDF_INVERSION_TEXT,
                     "Calculating Partial Derivatives...");
     register_dialog(IDD_EQUIVALENCE_PROGRESS, "Equivalence Analysis Progress", IDF_EQUIVALENCE_TEXT,
                     "Analyzing Equivalence...");
-    PROGRESS.WDialogLoad = [](integer ID) { kit::WDialogLoad(ID); };
-    PROGRESS.WDialogSelect = [](integer ID) { kit::WDialogSelect(ID); };
-    PROGRESS.WDialogPutString = [](integer FIELD, std::string_view TEXT) { kit::WDialogPutString(FIELD, TEXT); };
-    PROGRESS.WDialogShow = [](integer X, integer Y, integer FIELD, integer ITYPE) {
-        kit::WDialogShow(X, Y, FIELD, ITYPE);
-    };
-    PROGRESS.WDialogHide = [] { kit::WDialogHide(); };
-    PROGRESS.WDialogRangeProgressBar = [](integer FIELD, integer LO, integer HI) {
-        kit::WDialogRangeProgressBar(FIELD, LO, HI);
-    };
-    PROGRESS.WDialogPutProgressBar = [](integer FIELD, integer VALUE) { kit::WDialogPutProgressBar(FIELD, VALUE); };
-    PROGRESS.KitDialogInfo = [](integer CODE) -> integer { return kit::KitDialogInfo(CODE); };
 }
 
 }  // namespace qv

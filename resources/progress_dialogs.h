@@ -1,11 +1,20 @@
 // The progress dialogs of the long computations ("Inversion Progress",
-// "Equivalence Analysis Progress"), and their connection to the kit.
+// "Equivalence Analysis Progress"): their ids and their registration with the
+// kit (a part of REGISTERRESOURCES).
 #pragma once
+
+#include "lib/types.h"
 
 namespace qv {
 
-// Registers the two progress dialogs with the kit and lets the inversion and
-// the equivalence analysis show them through the kit's modeless dialogs.
-void USE_PROGRESS_DIALOGS();
+// Dialog and control ids of the progress dialogs.
+constexpr integer IDD_INVERSION_PROGRESS = 106;    // "Inversion Progress"
+constexpr integer IDD_EQUIVALENCE_PROGRESS = 108;  // "Equivalence Analysis Progress"
+constexpr integer IDF_INVERSION_TEXT = 1071;
+constexpr integer IDF_EQUIVALENCE_TEXT = 1005;
+constexpr integer IDF_PROGRESS_BAR = 1050;
+constexpr integer IDF_CANCEL = 2;
+
+void REGISTERPROGRESSDIALOGS();
 
 }  // namespace qv

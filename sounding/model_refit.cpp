@@ -7,8 +7,8 @@ namespace qv {
 
 namespace {
 
-RefitServices defaults() {
-    RefitServices r;
+RefitHooks defaults() {
+    RefitHooks r;
     r.MODELRESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
     return r;
 }
@@ -51,9 +51,9 @@ real ip_mean(const SOUNDING& S) {
 
 }  // namespace
 
-RefitServices REFITSERVICES = defaults();
+RefitHooks REFITHOOKS = defaults();
 
-void RESET_REFITSERVICES() { REFITSERVICES = defaults(); }
+void RESET_REFITHOOKS() { REFITHOOKS = defaults(); }
 
 void MODELREMAKE(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME) {
     MODEL& M = S.M;
@@ -62,13 +62,13 @@ void MODELREMAKE(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     // arrays, the TEM loops, any name read from a file) follows its data.
     const bool knowsNoIP = LISLANDMT(S.STYPE) || LISEMC(S.STYPE) || LISMAXMIN(S.STYPE);
     if (knowsNoIP) {
-        if (M.NPROP >= 2 && rebuild(M, 1, 0)) REFITSERVICES.MODELRESCALE1D(S, SM, DATAFRAME, MODELFRAME);
+        if (M.NPROP >= 2 && rebuild(M, 1, 0)) REFITHOOKS.MODELRESCALE1D(S, SM, DATAFRAME, MODELFRAME);
         return;
     }
     if (S.NCOMP == 2 && M.NPROP < 2) {
         rebuild(M, 2, ip_mean(S));
     } else if (S.NCOMP == 1 && M.NPROP >= 2) {
-        if (rebuild(M, 1, 0)) REFITSERVICES.MODELRESCALE1D(S, SM, DATAFRAME, MODELFRAME);
+        if (rebuild(M, 1, 0)) REFITHOOKS.MODELRESCALE1D(S, SM, DATAFRAME, MODELFRAME);
     }
 }
 

@@ -10,13 +10,13 @@
 namespace qv {
 
 // The sounding graphics' rescale of the model plot, which the refit calls
-// after dropping the IP block. The shell installs the graphics' routine;
-// until then it does nothing.
-struct RefitServices {
+// after dropping the IP block. The shell fills it once at start-up
+// (INSTALLHOOKS); until then it does nothing.
+struct RefitHooks {
     void (*MODELRESCALE1D)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME);
 };
-extern RefitServices REFITSERVICES;
-void RESET_REFITSERVICES();
+extern RefitHooks REFITHOOKS;
+void RESET_REFITHOOKS();
 
 // Fits S's model to the kind and component count of its data. SM and the
 // frames are only passed on to the model-plot rescale. When the new parameter

@@ -22,11 +22,11 @@
 #include "lib/graph_frame.h"
 #include "lib/messages.h"
 #include "model/dc_forward.h"
-#include "model/graphics_services.h"
 #include "model/inversion.h"
 #include "model/ip_forward.h"
-#include "model/progress.h"
+#include "model/model_hooks.h"
 #include "resources/command_ids.h"
+#include "resources/progress_dialogs.h"
 #include "resources/resources.h"
 #include "tests/app/session.h"
 
@@ -109,25 +109,23 @@ struct Calc : Session {
         seen() = Seen();
         cancel_when_shown = cancelled = false;
         install_fakes(false);
-        SHELLSERVICES& s = SERVICES;
+        ShellHooks& s = SHELLHOOKS;
         // The plot under the mouse and the model edits as the program has them.
         s.NEARMODEL = NEARMODEL;
         s.RUBBERMODEL = RUBBERMODEL;
         s.TESTPOINT1D = TESTPOINT1D;
         s.SHOWPOINT1D = SHOWPOINT1D;
-        s.SOUNDODOM = SOUNDODOM;
         s.MODELINSERTDELETE = MODELINSERTDELETE;
-        s.CALC_DC = counting_dc;
-        s.CALC_IP = counting_ip;
+        s.FORWARD = [](FWDROUTINE f) -> FWDROUTINE {
+            return f == CALC_DC ? counting_dc : f == CALC_IP ? counting_ip : f;
+        };
         start();
         lay_out_frames();
         model_frames();
         run();
     }
     void TearDown() override {
-        CALCROUTINES.reset();
-        RESET_PROGRESS();
-        RESET_GRAPHICS();
+        RESET_MODELHOOKS();
         LKILL(1);
         Session::TearDown();
     }
@@ -263,8 +261,8 @@ TEST_F(Calc, MultipleIterationsAndEquivalence) {
 TEST_F(Calc, CancelStopsAnInversion) {
     SOUNDING& S = SHELL.S;
     const MODEL start = S.M;
-    real (*clock)() = PROGRESS.CLOCK;
-    PROGRESS.CLOCK = slow_clock;
+    real (*clock)() = MODELHOOKS.CLOCK;
+    MODELHOOKS.CLOCK = slow_clock;
     cancel_when_shown = true;
     pick(CMD::MULTIPLE);
     EXPECT_TRUE(cancelled);
@@ -274,7 +272,7 @@ TEST_F(Calc, CancelStopsAnInversion) {
     EXPECT_EQ(kit::KitCursorShape(), 0);
 
     // The same series without the Cancel goes further.
-    PROGRESS.CLOCK = clock;
+    MODELHOOKS.CLOCK = clock;
     S.M = start;
     seen() = Seen();
     pick(CMD::MULTIPLE);
@@ -398,9 +396,7 @@ void fake_startsmooth(SOUNDING& SM, const STOPREC&, GNFRAME2&, GNFRAME2&, intege
 
 TEST_F(Calc, SmoothEstimateOfIpDataInThreePasses) {
     EXPECT_TRUE(COMMANDREADY(CMD::ESTSMOOTH));
-    CALCROUTINES.STARTSMOOTH = nullptr;  // a program without the routine keeps the command off
-    EXPECT_FALSE(COMMANDREADY(CMD::ESTSMOOTH));
-    CALCROUTINES.STARTSMOOTH = fake_startsmooth;
+    SHELLHOOKS.STARTSMOOTH = fake_startsmooth;
     make_ip();
     SOUNDING& S = SHELL.S;
     S.LMASK(6, 2) = true;
@@ -432,7 +428,7 @@ TEST_F(Calc, SmoothEstimateOfIpDataInThreePasses) {
 
 // An interrupt in the first pass leaves the smooth view and the user's masks.
 TEST_F(Calc, InterruptedSmoothEstimate) {
-    CALCROUTINES.STARTSMOOTH = fake_startsmooth;
+    SHELLHOOKS.STARTSMOOTH = fake_startsmooth;
     make_ip();
     SOUNDING& S = SHELL.S;
     S.LMASK(2, 2) = true;
@@ -459,7 +455,7 @@ TEST_F(Calc, InterruptedSmoothEstimate) {
 }
 
 TEST_F(Calc, OccamSwitchTwice) {
-    CALCROUTINES.STARTSMOOTH = fake_startsmooth;
+    SHELLHOOKS.STARTSMOOTH = fake_startsmooth;
     SETMENU1D(SHELL.S, 0);
     SOUNDING& SM = SHELL.SM;
     const bool first = SM.M.LOCCAM;
@@ -511,10 +507,8 @@ TEST_F(Calc, LayeredEstimateOfTheDefaultSounding) {
 }
 
 TEST_F(Calc, LayeredEstimate) {
-    CALCROUTINES.ESTLAYMOD = nullptr;
-    EXPECT_FALSE(COMMANDREADY(CMD::ESTLAYERED));
-    CALCROUTINES.ESTLAYMOD = fake_estlaymod;
-    CALCROUTINES.ESTIPMOD = fake_estipmod;
+    SHELLHOOKS.ESTLAYMOD = fake_estlaymod;
+    SHELLHOOKS.ESTIPMOD = fake_estipmod;
     SETMENU1D(SHELL.S, 0);
     SOUNDING& S = SHELL.S;
     S.LRESOLV = true;
@@ -547,11 +541,10 @@ TEST_F(Calc, LayeredEstimate) {
     EXPECT_NE(S.SVOLT(1, 2), 0.0f);
 }
 
-// Every kind has its forward routine; a kind whose routine the program lacks
-// keeps the commands disabled.
+// Every kind has its forward routine, and with it the forward and inversion
+// commands.
 TEST_F(Calc, CommandsFollowTheForwardRoutines) {
     SOUNDING& S = SHELL.S;
-    RESET_SERVICES();
     for (const fstr<20>& t : {TYPENAMES::MAGNETOTELLURIC, TYPENAMES::EMCONDUCTIVITY, TYPENAMES::HORIZCOPLANAR,
                               TYPENAMES::WENNER, TYPENAMES::PERPENDICULAR, TYPENAMES::CENTRALLOOP,
                               TYPENAMES::COINCIDENTLOOP, TYPENAMES::FIXEDLOOP}) {
@@ -559,13 +552,10 @@ TEST_F(Calc, CommandsFollowTheForwardRoutines) {
         for (integer id : {CMD::FORWARD, CMD::ITERATE, CMD::MULTIPLE, CMD::ANALYZE})
             EXPECT_TRUE(COMMANDREADY(id)) << t.trimmed() << id;
     }
-    SERVICES.CALC_TEM = nullptr;
     S.STYPE = TYPENAMES::CENTRALLOOP;
     SETMENU1D(S, 0);
-    for (integer id : {CMD::FORWARD, CMD::ITERATE, CMD::MULTIPLE, CMD::ANALYZE}) {
-        EXPECT_FALSE(COMMANDREADY(id)) << id;
-        EXPECT_FALSE(kit::test::menuItem(0, id).enabled) << id;
-    }
+    for (integer id : {CMD::FORWARD, CMD::ITERATE, CMD::MULTIPLE, CMD::ANALYZE})
+        EXPECT_TRUE(kit::test::menuItem(0, id).enabled) << id;
 }
 
 // A central-loop sounding runs its forward routine from the menu like any

@@ -13,7 +13,7 @@
 #include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
 #include "lib/messages.h"
-#include "model/progress.h"
+#include "resources/progress_dialogs.h"
 #include "tests/app/session.h"
 
 namespace apptest {

@@ -6,6 +6,13 @@
 #include "dialogs/model_editor.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
+#include "model/dc_forward.h"
+#include "model/ems_forward.h"
+#include "model/forward_kind.h"
+#include "model/ip_forward.h"
+#include "model/maxmin_forward.h"
+#include "model/mt_forward.h"
+#include "model/tem_forward.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "resources/model_dialog_ids.h"
@@ -18,46 +25,30 @@ using Edit = Session;
 
 // Each data kind has its own editor and forward routine.
 TEST_F(Edit, EditorAndForwardRoutineByKind) {
-    static std::string used;
-    SERVICES.RHOAEDIT = [](SNDDATA&, logical&) { used = "rhoa"; };
-    SERVICES.VIEDIT = [](SNDDATA&, logical&) { used = "vi"; };
-    SERVICES.INQDEDIT = [](SNDDATA&, logical&) { used = "maxmin"; };
-    SERVICES.EMSEDIT = [](SNDDATA&, logical&) { used = "emc"; };
-    SERVICES.MTEDIT = [](SNDDATA&, logical&) { used = "mt"; };
-    SERVICES.TEMEDIT = [](SNDDATA&, logical&) { used = "tem"; };
-    SERVICES.CALC_DC = [](SOUNDING&) { used = "dc"; };
-    SERVICES.CALC_IP = [](SOUNDING&) { used = "ip"; };
-    SERVICES.CALC_MAXMIN = [](SOUNDING&) { used = "maxmin"; };
-    SERVICES.CALC_EMS = [](SOUNDING&) { used = "emc"; };
-    SERVICES.CALC_MT = [](SOUNDING&) { used = "mt"; };
-    SERVICES.CALC_TEM = [](SOUNDING&) { used = "tem"; };
     struct Case {
         fstr<20> type;
         bool lvi;
         integer nprop;
-        const char* editor;
-        const char* forward;
+        DataEditor editor;
+        FWDROUTINE forward;
     };
     const Case cases[] = {
-        {TYPENAMES::WENNER, false, 1, "rhoa", "dc"},
-        {TYPENAMES::WENNER, true, 2, "vi", "ip"},
-        {TYPENAMES::POLARDIPOLE, false, 1, "rhoa", "dc"},
-        {TYPENAMES::VERTCOPLANAR, false, 1, "maxmin", "maxmin"},
-        {TYPENAMES::EMCONDUCTIVITY, false, 1, "emc", "emc"},
-        {TYPENAMES::MAGNETOTELLURIC, false, 1, "mt", "mt"},
-        {TYPENAMES::FIXEDLOOP, false, 1, "tem", "tem"},
-        {TYPENAMES::COINCIDENTLOOP, false, 1, "tem", "tem"},
+        {TYPENAMES::WENNER, false, 1, RHOAEDIT, CALC_DC},
+        {TYPENAMES::WENNER, true, 2, VIEDIT, CALC_IP},
+        {TYPENAMES::POLARDIPOLE, false, 1, RHOAEDIT, CALC_DC},
+        {TYPENAMES::VERTCOPLANAR, false, 1, INQDEDIT, CALC_MAXMIN},
+        {TYPENAMES::EMCONDUCTIVITY, false, 1, EMSEDIT, CALC_EMS},
+        {TYPENAMES::MAGNETOTELLURIC, false, 1, MTEDIT, CALC_MT},
+        {TYPENAMES::FIXEDLOOP, false, 1, TEMEDIT, CALC_TEM},
+        {TYPENAMES::COINCIDENTLOOP, false, 1, TEMEDIT, CALC_TEM},
     };
     for (const Case& c : cases) {
         SOUNDING S;
         S.STYPE = c.type;
         S.LVI = c.lvi;
         S.M.NPROP = c.nprop;
-        logical IERR = false;
-        EDITOROF(S)(S, IERR);
-        EXPECT_EQ(used, c.editor) << c.type.trimmed();
-        FORWARD1D(S);
-        EXPECT_EQ(used, c.forward) << c.type.trimmed();
+        EXPECT_EQ(EDITOROF(S), c.editor) << c.type.trimmed();
+        EXPECT_EQ(FORWARDOF(S), c.forward) << c.type.trimmed();
     }
 }
 
@@ -109,7 +100,6 @@ TEST_F(Edit, ShiftDataSegments) {
 // its grid, OK puts the dialog away, and so does its frame.
 TEST_F(Edit, ModelDialogButtons) {
     install_fakes();
-    SERVICES.MODELDIALOGLOAD = MODELDIALOGLOAD;
     start();
     ASSERT_TRUE(kit::test::dialogLoaded(DLG::MODEL));
 

@@ -221,7 +221,7 @@ TEST_F(Menus, NoEnabledCommandDoesNothing) {
          {CMD::NEWDC, CMD::NEWDCIP, CMD::NEWMAXMIN, CMD::NEWEMC, CMD::NEWMT, CMD::NEWTEM, CMD::NEWMODEL,
           CMD::EDITDATA, CMD::EDITMODEL, CMD::DELETELAYER, CMD::SPLITLAYER, CMD::NEWSOUNDING})
         EXPECT_TRUE(COMMANDREADY(id)) << id;
-    RESET_SERVICES();
+    RESET_SHELLHOOKS();
     for (integer id : {CMD::IMPORTDATA, CMD::CONTENTS, CMD::ZOOM}) EXPECT_FALSE(COMMANDREADY(id)) << id;
     // The program's own editors serve New, Edit > Data and Edit > Model.
     for (integer id : {CMD::NEWDC, CMD::NEWDCIP, CMD::NEWMAXMIN, CMD::NEWEMC, CMD::NEWMT, CMD::NEWTEM,

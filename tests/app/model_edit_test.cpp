@@ -7,10 +7,12 @@
 
 #include "app/settings.h"
 #include "dialogs/model_editor.h"
+#include "kit/draw_device.h"
 #include "kit/kit_app.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
+#include "model/inversion.h"
 #include "resources/command_ids.h"
 #include "resources/model_dialog_ids.h"
 #include "tests/app/session.h"
@@ -26,8 +28,7 @@ constexpr integer DIALOG = MODELDLG::RES, GRID = MODELDLG::GRID_RES;
 // The program's own editor with the other subsystems stood in for.
 void install_editor() {
     install_fakes();
-    SERVICES.MODELEDIT = MODELEDIT;
-    SERVICES.MODELDIALOGLOAD = MODELDIALOGLOAD;
+    SHELLHOOKS.MODELEDIT = MODELEDIT;
 }
 
 // A picture of the main window or of a loaded dialog, in a file of the folder.
@@ -54,7 +55,8 @@ TEST_F(ModelEdit, EditModelRunsTheEditor) {
     EXPECT_FALSE(kt::dialogShown(DIALOG));
     const SOUNDING& S = SHELL.S;
     ASSERT_EQ(S.M.NLAYER, 7);
-    int refresh = 0, forward = 0, rescales = calls().modelrescale;
+    const int rescales = calls().modelrescale;
+    kit::Recorder screen;
     kt::whenIdle({
         [&] {
             EXPECT_TRUE(kt::dialogShown(DIALOG));
@@ -64,21 +66,27 @@ TEST_F(ModelEdit, EditModelRunsTheEditor) {
             type(2, 1, "40");
         },
         [&] {
-            // A redraw of the main window is the editor's to do meanwhile.
-            refresh = calls().refresh;
+            // A redraw of the main window is the editor's to do meanwhile:
+            // one page with the sounding on it.
+            kit::DrawScreenDevice(&screen);
             kit::Message m;
             kt::postMessage(kit::MsgExpose, m);
         },
         [&] {
-            EXPECT_EQ(calls().refresh, refresh + 1);
-            forward = calls().forward;
+            kit::DrawScreenDevice(nullptr);
+            EXPECT_EQ(screen.of(kit::DrawPrim::Clear).size(), 1u);
+            bool named = false;
+            for (const kit::DrawPrim& p : screen.texts()) named = named || p.text == "Default Data";
+            EXPECT_TRUE(named);
+            EXPECT_FALSE(S.LSYNTH);
             ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::FORWARD));
         },
         [&] {
-            EXPECT_EQ(calls().forward, forward + 1);
+            // The program's forward routine ran on the model in the grid.
             EXPECT_EQ(S.M.PAR(1), 40.0f);
-            EXPECT_EQ(kt::statusBarText(3), "   12.50% RMS       ");
-            EXPECT_EQ(kt::fieldText(DIALOG, MODELDLG::FITERROR), "12.50");
+            EXPECT_TRUE(S.LSYNTH);
+            EXPECT_EQ(kt::statusBarText(3), std::string(RMSTEXT(S.RMSPCT).view()));
+            EXPECT_NEAR(std::stof(kt::fieldText(DIALOG, MODELDLG::FITERROR)), S.RMSPCT, 0.005f);
             EXPECT_EQ(kt::fieldState(DIALOG, MODELDLG::CANCEL), kit::FieldHidden);
             type(4, 1, "2");
         },

@@ -63,6 +63,14 @@ void fake_remake(SOUNDING& S, SOUNDING&, GNFRAME2&, GNFRAME2&) {
     for (integer i = 1; i < n; ++i) S.M.PAR(nprop * n + i) = m.PAR(m.NPROP * n + i);
 }
 
+// A forward run of any kind.
+void fake_forward_run(SOUNDING& S) {
+    ++calls().forward;
+    S.LSYNTH = true;
+    S.LSAVED = false;
+    S.RMSPCT = 12.5f;
+}
+
 // The model editor builds a three-layer model.
 void fake_modeledit(SOUNDING& S, SOUNDING&, GNFRAME2&, GNFRAME2&, STOPREC&, logical&, logical& IERR) {
     Calls& c = calls();
@@ -82,7 +90,7 @@ void fake_modeledit(SOUNDING& S, SOUNDING&, GNFRAME2&, GNFRAME2&, STOPREC&, logi
 
 void install_fakes(bool fake_forward) {
     calls() = Calls();
-    SHELLSERVICES& s = SERVICES;
+    ShellHooks& s = SHELLHOOKS;
     s.REFRESH1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&, integer& e) {
         ++calls().refresh;
         e = 0;
@@ -116,16 +124,9 @@ void install_fakes(bool fake_forward) {
     };
     s.MODELINSERTDELETE = [](SOUNDING&, const integer& L) { calls().insertdelete.push_back(L); };
     s.MODELREMAKE = fake_remake;
-    s.RHOAEDIT = s.VIEDIT = s.INQDEDIT = s.EMSEDIT = s.MTEDIT = s.TEMEDIT = fake_editor;
+    s.EDITOR = [](DataEditor) -> DataEditor { return fake_editor; };
     s.MODELEDIT = fake_modeledit;
-    if (fake_forward) {
-        s.CALC_DC = s.CALC_IP = s.CALC_EMS = s.CALC_MAXMIN = s.CALC_MT = s.CALC_TEM = [](SOUNDING& S) {
-            ++calls().forward;
-            S.LSYNTH = true;
-            S.LSAVED = false;
-            S.RMSPCT = 12.5f;
-        };
-    }
+    if (fake_forward) s.FORWARD = [](FWDROUTINE) -> FWDROUTINE { return fake_forward_run; };
 }
 
 void lay_out_frames() {
@@ -163,7 +164,7 @@ std::string slurp(const fs::path& p) {
 
 void Session::SetUp() {
     RESET_SHELL();
-    RESET_SERVICES();
+    RESET_SHELLHOOKS();
     program = tmp.path / "bin";
     config = tmp.path / "config";
     data = tmp.path / "data";
@@ -177,7 +178,7 @@ void Session::SetUp() {
 void Session::TearDown() {
     DEBUGLOGCLOSE();
     RESET_SHELL();
-    RESET_SERVICES();
+    RESET_SHELLHOOKS();
 }
 
 void Session::start() { QVSN_START(); }
@@ -203,11 +204,11 @@ void Session::mouse(integer type, integer button, integer x, integer y, integer 
 }
 
 void Session::restart() {
-    const SHELLSERVICES services = SERVICES;
+    const ShellHooks hooks = SHELLHOOKS;
     DEBUGLOGCLOSE();
     RESET_SHELL();
     kit::test::reset();
-    SERVICES = services;
+    SHELLHOOKS = hooks;
     SETTINGSPLACE.PROGRAMDIR = program.string();
     SETTINGSPLACE.CONFIGDIR = config.string();
     // The program starts wherever it is started from; the settings bring the

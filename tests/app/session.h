@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "app/debug_log.h"
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/shell.h"
 #include "kit/kit_files.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_test.h"
+#include "lib/debug_log.h"
 #include "tests/kit/temp_folder.h"
 
 namespace apptest {
@@ -48,7 +48,7 @@ struct Calls {
 Calls& calls();
 
 // Installs recording fakes for the drawing, the editors, the model refit and
-// the model editor (the DC forward routines stay the program's own unless
+// the model editor (the forward routines stay the program's own unless
 // fake_forward is set).
 void install_fakes(bool fake_forward = true);
 

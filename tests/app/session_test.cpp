@@ -112,7 +112,6 @@ TEST_F(Session, SaveAsNewAndOpenBack) {
 // and Open put another sounding in its place, and the old read-out goes.
 TEST_F(Session, NewAndOpenBlankTheCursorReadOut) {
     install_fakes();
-    SERVICES.SOUNDODOM = SOUNDODOM;
     start();
     lay_out_frames();
     run();
@@ -283,7 +282,7 @@ TEST_F(Session, NewSoundingConvertsTheModelBetweenResistivityAndConductivity) {
 // shell's slot).
 TEST_F(Session, NewSoundingRefitsTheModelToTheData) {
     install_fakes();
-    SERVICES.MODELREMAKE = MODELREMAKE;
+    SHELLHOOKS.MODELREMAKE = MODELREMAKE;
     start();
     answerDialog(DLG::DCIPKIND, DLG::OK, {chosen(DLG::RHOAIPONLY)});
     pick(CMD::NEWDCIP);

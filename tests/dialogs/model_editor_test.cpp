@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/default_sounding.h"
-#include "app/services.h"
-#include "app/settings.h"
+#include "dialogs/dialog_settings.h"
 #include "dialogs/model_editor.h"
 #include "graphics/page_layout.h"
+#include "graphics/view_settings.h"
 #include "kit/draw.h"
 #include "kit/draw_device.h"
 #include "kit/kit_grid.h"
@@ -22,8 +21,10 @@
 #include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
 #include "model/dc_forward.h"
+#include "model/ems_forward.h"
 #include "resources/model_dialog_ids.h"
 #include "resources/resources.h"
+#include "sounding/default_sounding.h"
 #include "tests/graphics/soundings.h"
 
 namespace {
@@ -88,16 +89,12 @@ struct ModelEditorTest : ::testing::Test {
 
     void SetUp() override {
         REGISTERRESOURCES();
-        RESET_SERVICES();
         MODELEDITOR.reset();
         VIEW.reset();
         MODDLGPOS.reset();
         kit::DrawScreenDevice(&screen);
     }
-    void TearDown() override {
-        kit::DrawScreenDevice(nullptr);
-        RESET_SERVICES();
-    }
+    void TearDown() override { kit::DrawScreenDevice(nullptr); }
 
     // Runs the editor while the user takes the steps; IERR as it returns.
     logical edit(std::vector<kt::Step> steps) {
@@ -539,18 +536,16 @@ TEST_F(ModelEditorTest, ArithmeticOutsideTheValueColumns) {
 // grid. After it there is no going back: Cancel is gone and the close box
 // keeps the model.
 TEST_F(ModelEditorTest, ForwardOnAConductivityModel) {
-    static int runs = 0;
-    static real first = 0;
-    runs = 0;
-    SERVICES.CALC_EMS = [](SOUNDING& s) {
-        ++runs;
-        first = s.M.PAR(1);
-        s.LSYNTH = true;
-        s.RMSPCT = 3.25f;
-    };
-    SERVICES.CALC_DC = [](SOUNDING&) { ADD_FAILURE() << "the resistivity routine ran"; };
     S = withmodel({10, 20}, {}, {5});
     S.STYPE = TYPENAMES::EMCONDUCTIVITY;
+    // Three EM34 readings of both dipoles on the ground.
+    gt::shape(S, 3, 3, 2, 1);
+    for (integer i = 1; i <= 3; ++i) {
+        S.TIME(i, 1) = 6400;
+        S.TIME(i, 2) = 10.0f * real(i);
+        S.TIME(i, 3) = 0;
+        S.VOLTS(i, 1) = S.VOLTS(i, 2) = 30;
+    }
     S.LRESOLV = S.LBOUNDS = true;
     const logical IERR = edit({
         [&] {
@@ -561,11 +556,17 @@ TEST_F(ModelEditorTest, ForwardOnAConductivityModel) {
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::FORWARD));
         },
         [&] {
-            EXPECT_EQ(runs, 1);
-            EXPECT_EQ(first, 0.5f);
+            // The conductivity routine's synthetics of the model in the grid.
+            EXPECT_EQ(S.M.PAR(1), 0.5f);
+            ASSERT_TRUE(S.LSYNTH);
+            SOUNDING check = S;
+            CALC_EMS(check);
+            for (integer i = 1; i <= 3; ++i)
+                for (integer c = 1; c <= 2; ++c) EXPECT_EQ(S.SVOLT(i, c), check.SVOLT(i, c));
+            EXPECT_EQ(S.RMSPCT, check.RMSPCT);
             EXPECT_FALSE(S.LRESOLV);
             EXPECT_FALSE(S.LBOUNDS);
-            EXPECT_EQ(kt::fieldText(RES.dialog, MODELDLG::FITERROR), "3.25");
+            EXPECT_NEAR(std::stof(kt::fieldText(RES.dialog, MODELDLG::FITERROR)), S.RMSPCT, 0.005f);
             EXPECT_EQ(kt::fieldState(RES.dialog, MODELDLG::CANCEL), kit::FieldHidden);
             type(RES, 2, 2, "0.25");
             ASSERT_TRUE(kt::closeDialog(RES.dialog));

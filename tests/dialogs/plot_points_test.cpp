@@ -5,14 +5,13 @@
 #include <cmath>
 #include <string>
 
-#include "app/settings.h"
 #include "dialogs/cursor_readout.h"
 #include "dialogs/plot_points.h"
-#include "graphics/transform_hooks.h"
+#include "graphics/view_settings.h"
 #include "kit/kit_app.h"
 #include "kit/kit_test.h"
+#include "lib/fortran_format.h"
 #include "lib/graph_frame.h"
-#include "model/graphics_services.h"
 #include "tests/graphics/log_panel.h"
 
 namespace {
@@ -33,16 +32,10 @@ struct Points : ::testing::Test {
     GNFRAME2 DF;
     void SetUp() override {
         VIEW.reset();
-        GRAPHICSHOOKS.VTOPA_MAIN = nullptr;
-        RESET_GRAPHICS();
         DF(1) = log_panel(1, 4, -1, 4, 0, 3);
         DF(2) = log_panel(1, 1, -1, 4, 0, 2);
     }
-    void TearDown() override {
-        VIEW.reset();
-        GRAPHICSHOOKS.VTOPA_MAIN = nullptr;
-        RESET_GRAPHICS();
-    }
+    void TearDown() override { VIEW.reset(); }
     // NPTS points with NCOMP components; abscissae in TIME(:,1..3).
     void data(const fstr<20>& type, integer npts, integer ncomp, integer npanel) {
         S.STYPE = type;
@@ -53,6 +46,16 @@ struct Points : ::testing::Test {
         S.TIME.allocate(npts, 3, 1.0f);
         S.VOLTS.allocate(npts, ncomp, 1.0f);
         S.LMASK.allocate(npts, ncomp, logical(false));
+    }
+    // NSWEEP sweeps (their ends in NSET) of a 100 m square loop of one turn at
+    // 1 A, the receiver at its centre.
+    void loop(integer nsweep) {
+        S.NSWEEP = nsweep;
+        for (auto* a : {&S.AMPS, &S.RAMP, &S.FREQ, &S.AREA, &S.TSHIFT}) a->allocate(nsweep, 0.0f);
+        S.AMPS.allocate(nsweep, 1.0f);
+        S.NTURNS.allocate(nsweep, 1);
+        S.LOOPX = S.LOOPY = 100;
+        S.COILX = S.COILY = 0;
     }
     // Page position of a value on a panel of one unit per decade.
     static real at(real v, real org, integer iexp) { return org + std::log10(v) - real(iexp); }
@@ -132,12 +135,6 @@ TEST_F(Points, AbscissaByKind) {
     EXPECT_EQ(p, 0);
 
     // EM conductivity: each dipole at its effective depth.
-    GRAPHICS.EFFDEPTH = [](real SP, real H, char D) -> real {
-        const double r = H / SP;
-        if (D == 'V') return real(SP * std::sqrt((4 * r * r - 0.1353350 + 1) / 0.5413398) - H);
-        const double k = (std::sqrt(4 * r * r + 1) - 2 * r) * 0.3678790;
-        return real((1 - k * k) * SP / (4 * k) - H);
-    };
     data(TYPENAMES::EMCONDUCTIVITY, 1, 2, 1);
     S.TIME(1, 2) = 10;  // spacing
     S.TIME(1, 3) = 0;   // on the ground
@@ -154,23 +151,28 @@ TEST_F(Points, AbscissaByKind) {
     EXPECT_EQ(p, 0);
 }
 
+// Late-time apparent resistivity under the centre of a 100 m square loop of
+// one turn at 1 A of the voltage V (nV/(A m^2)) at T ms: from
+// V = L^2 M mu0^2.5 / (20 pi^1.5) rho^-1.5 t^-2.5.
+real late_time_rho(double V, double T) {
+    const double mu0 = 4e-7 * M_PI, t = T * 1e-3;
+    return real(mu0 / t * std::pow(1e4 * mu0 / (20 * std::pow(M_PI, 1.5) * V * 1e-9 * t), 2.0 / 3.0));
+}
+
 // Loop TEM data are searched as drawn: apparent resistivities, or the stored
 // voltages in the voltage view.
 TEST_F(Points, TemResistivityOrVoltage) {
     data(TYPENAMES::CENTRALLOOP, 1, 1, 1);
     S.TIME(1, 1) = 1;
     S.VOLTS(1, 1) = 100;
+    loop(1);
+    S.NSET.allocate(1, 1);
+    const real rho = late_time_rho(100, 1);
     integer p = -1, c = -1;
-    // Without the conversion no resistivity is drawn, so none is found.
-    hit(at(1, 1, -1), at(100, 4, 0), p, c);
-    EXPECT_EQ(p, 0);
-    GRAPHICSHOOKS.VTOPA_MAIN = [](const real*, const real* V, real* RHO, real, integer N, const SOUNDING&) {
-        for (integer i = 0; i < N; ++i) RHO[i] = 1000.0f / V[i];
-    };
-    hit(at(1, 1, -1), at(10, 4, 0), p, c);  // the resistivity, 10
+    hit(at(1, 1, -1), at(rho, 4, 0), p, c);
     EXPECT_EQ(p, 1);
     VIEW.LVOLTVIEW = true;
-    hit(at(1, 1, -1), at(10, 4, 0), p, c);
+    hit(at(1, 1, -1), at(rho, 4, 0), p, c);
     EXPECT_EQ(p, 0);
     hit(at(1, 1, -1), at(100, 4, 0), p, c);
     EXPECT_EQ(p, 1);
@@ -239,20 +241,18 @@ TEST_F(Points, ValuesOfAPointByKind) {
 
     // Two sweeps of 20 points.
     data(TYPENAMES::FIXEDLOOP, 40, 1, 1);
-    S.NSWEEP = 2;
+    loop(2);
     S.NSET.allocate(2);
     S.NSET(1) = 20;
     S.NSET(2) = 40;
-    S.TIME(20, 1) = 0.0125f;
+    S.TIME(20, 1) = 1.25f;
     S.VOLTS(20, 1) = 1234.5f;
-    GRAPHICSHOOKS.VTOPA_MAIN = [](const real*, const real*, real* RHO, real, integer N, const SOUNDING&) {
-        for (integer i = 0; i < N; ++i) RHO[i] = 55.5f;
-    };
     VIEW.LVOLTVIEW = true;
-    EXPECT_EQ(line(20, 1), "Point:   20 Time:  0.0125000 nV/A-m**2:      1234.50 Sweep:    1");
+    EXPECT_EQ(line(20, 1), "Point:   20 Time:  1.2500000 nV/A-m**2:      1234.50 Sweep:    1");
     EXPECT_EQ(line(21, 1), "Point:   21 Time:  1.0000000 nV/A-m**2:         1.00 Sweep:    2");
     VIEW.LVOLTVIEW = false;
-    EXPECT_EQ(line(20, 1), "Point:   20 Time:  0.0125000 nV/A-m**2:      1234.50 Rho-A:    55.50 Sweep:    1");
+    EXPECT_EQ(line(20, 1), "Point:   20 Time:  1.2500000 nV/A-m**2:      1234.50 Rho-A: " +
+                               fmt_f(late_time_rho(1234.5, 1.25), 8, 2) + " Sweep:    1");
     EXPECT_EQ(POINTLINE(20, 1, S).size(), 120u);
 
     // No point, or one outside the sounding: nothing.

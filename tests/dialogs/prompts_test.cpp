@@ -2,9 +2,9 @@
 // user would answer them.
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
 #include "dialogs/new_sounding.h"
 #include "dialogs/prompts.h"
+#include "graphics/view_settings.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
@@ -22,12 +22,12 @@ using kit::test::typed;
 struct Dialogs : ::testing::Test {
     void SetUp() override {
         REGISTERRESOURCES();
-        RESET_SETTINGS();
+        PRINTSEL.reset();
         MMFIXED.reset();
         TEMUNITS.reset();
     }
     void TearDown() override {
-        RESET_SETTINGS();
+        PRINTSEL.reset();
         MMFIXED.reset();
         TEMUNITS.reset();
     }

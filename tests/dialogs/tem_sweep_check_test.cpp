@@ -4,6 +4,7 @@
 
 #include "kit/kit_dialogs.h"
 #include "kit/kit_test.h"
+#include "model/model_hooks.h"
 #include "model/tem_forward.h"
 #include "tests/model/tem_fixture.h"
 
@@ -69,7 +70,7 @@ TEST(TemSweepCheck, ChangesNothingInTheSounding) {
 
 TEST(TemSweepCheck, ForwardRunTellsTheUserOncePerCommand) {
     RESET_TEMSTATE();
-    INSTALL_LFRQ_CHK();
+    MODELHOOKS.LFRQ_CHK = LFRQ_CHK;  // as the shell installs it
     SOUNDING S = sweeps({10}, {100});
     temtest::set_model(S, {100}, {});
     kit::test::answerMessageBox(1);
@@ -94,4 +95,5 @@ TEST(TemSweepCheck, ForwardRunTellsTheUserOncePerCommand) {
     CALC_TEM(S);
     EXPECT_EQ(kit::test::prompts().size(), 3u);
     RESET_TEMSTATE();
+    RESET_MODELHOOKS();
 }

@@ -15,7 +15,6 @@ namespace qv::gt {
 namespace {
 
 TEST_F(Plot, NumbersAndCaptionsOfEveryPageKeepApart) {
-    install_test_hooks();
     struct Page {
         const char* name;
         std::function<SOUNDING()> make;
@@ -50,7 +49,6 @@ TEST_F(Plot, NumbersAndCaptionsOfEveryPageKeepApart) {
 // 0.001 to 10^4 ms with its numbers thinned to round decades, and the
 // resistivity panel's 10^4 clear of the IP panel's first number.
 TEST_F(Plot, CrowdedAxesLoseNumbersNotLegibility) {
-    install_test_hooks();
     SOUNDING S = new_tem_sounding(), SM;
     smooth_twin(SM, S);
     rescale_and_draw(S, SM);

@@ -70,7 +70,6 @@ TEST_F(DataPanels, CaptionsByDataKind) {
         {"Coincident Loop TEM ", 1, 1, 0, true, "Received Voltage (nv/A-m**2)", nullptr, "Time (ms)"},
         {"Fixed Loop TEM      ", 1, 1, 0, false, "Apparent Resistivity (ohm-m)", nullptr, "Time (ms)"},
     };
-    GRAPHICSHOOKS.VTOPA_MAIN = TEST_VTOPA_MAIN;
     for (const CaptionCase& c : cases) {
         SCOPED_TRACE(c.type);
         VIEW.LVOLTVIEW = c.voltview;
@@ -299,7 +298,6 @@ TEST_F(DataPanels, ErrorBarsInPercentOnALogAxisAndInUnitsOnALinearOne) {
 // ---- sweeps and curves ---------------------------------------------------------------------------
 
 TEST_F(DataPanels, TemSweepsInTheirOwnPens) {
-    GRAPHICSHOOKS.VTOPA_MAIN = TEST_VTOPA_MAIN;
     SOUNDING S = tem_sounding(TYPENAMES::CENTRALLOOP), SM;
     draw(S, SM);
     EXPECT_EQ(count(1, 2), 12);
@@ -311,12 +309,11 @@ TEST_F(DataPanels, TemSweepsInTheirOwnPens) {
         if (r.pts.size() >= 11 && (r.colour == 2 || r.colour == 8 || r.colour == 6)) ++curves;
     EXPECT_EQ(curves, 3);
     // Apparent resistivity at the late-time value.
-    const real rho = std::pow(real(TEMC) / (S.VOLTS(20, 1) * std::pow(S.TIME(20, 1), 2.5f)), 2.0f / 3);
+    const real rho = tem_rho(S.VOLTS(20, 1), S.TIME(20, 1));
     EXPECT_TRUE(symbol_at(1, at(1, S.TIME(20, 1), rho)));
 }
 
 TEST_F(DataPanels, SweepsThatHoldNoPointsAndPensThatAreNotThere) {
-    GRAPHICSHOOKS.VTOPA_MAIN = TEST_VTOPA_MAIN;
     SOUNDING S = tem_sounding(TYPENAMES::CENTRALLOOP), SM;
     (*S.NSET)(2) = 12;   // sweep 2 holds no points: skipped
     (*S.NSET)(3) = 30;   // points 31 .. 36 after the last sweep: not drawn
@@ -362,10 +359,10 @@ TEST_F(DataPanels, SyntheticCurvesOnlyWhereComputedAndAskedFor) {
     EXPECT_EQ(pieces, 5);
 }
 
-TEST_F(DataPanels, TemWithoutAConverterShowsNoResistivityButItsVoltages) {
+TEST_F(DataPanels, TemShowsItsResistivitiesOrItsVoltages) {
     SOUNDING S = tem_sounding(TYPENAMES::FIXEDLOOP), SM;
     draw(S, SM);
-    EXPECT_TRUE(symbols(rec).empty());
+    EXPECT_EQ(symbols(rec).size(), 36u);
     VIEW.LVOLTVIEW = true;
     draw(S, SM);
     EXPECT_EQ(symbols(rec).size(), 36u);

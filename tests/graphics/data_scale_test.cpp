@@ -264,7 +264,6 @@ TEST_F(DataScale, SmoothSynthesticsNeverWidenAndMissingValuesDoNot) {
 }
 
 TEST_F(DataScale, TemIsRangedByApparentResistivityUnlessVoltagesAreShown) {
-    GRAPHICSHOOKS.VTOPA_MAIN = TEST_VTOPA_MAIN;
     SOUNDING S = tem_sounding(TYPENAMES::CENTRALLOOP), SM;
     GNFRAME G;
     integer istat;
@@ -275,11 +274,6 @@ TEST_F(DataScale, TemIsRangedByApparentResistivityUnlessVoltagesAreShown) {
     SCALE_Y(G, S, SM, 1, 1, 1, istat);
     EXPECT_EQ(G.IEXPY, -2);
     EXPECT_EQ(G.IEXPY + G.NDIVY, 9) << "the raw voltages";
-    // Without a converter the apparent resistivities are not there at all.
-    VIEW.LVOLTVIEW = false;
-    GRAPHICSHOOKS.VTOPA_MAIN = nullptr;
-    SCALE_Y(G, S, SM, 1, 1, 1, istat);
-    EXPECT_EQ(G.IEXPY, 30) << "an empty range";
 }
 
 TEST_F(DataScale, EmConductivityLeavesOutTheDipoleNotMeasured) {

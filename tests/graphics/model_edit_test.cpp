@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/settings.h"
 #include "graphics/model_edit.h"
+#include "graphics/view_settings.h"
 #include "tests/graphics/log_panel.h"
 #include "tests/lib/draw_recording.h"
 

@@ -188,52 +188,43 @@ TEST_F(ModelPanels, DepthOrderedModelAndItsEquivalents) {
 // ---- MT depth curves --------------------------------------------------------------------------
 
 TEST_F(ModelPanels, BostickAndNiblettCurvesLeaveTheObservedDataAlone) {
-    // With the stand-ins and with the program's own transforms and MT
-    // routine, which puts 10 where an observed value is 0.
-    for (bool own : {false, true}) {
-        SCOPED_TRACE(own ? "installed routines" : "stand-ins");
-        if (own) INSTALL_GRAPHICS();
-        else install_test_hooks();
-        SOUNDING S = mt_sounding(), SM;
-        smooth_twin(SM, S);
-        S.VOLTS(13, 1) = 0;  // no reading
-        S.VOLTS(14, 2) = 0;
-        const Array2<real> observed = *S.VOLTS;
-        VIEW.LBOSTICK = VIEW.LNIBLETT = true;
-        draw(S, SM);
-        EXPECT_GT(strokes(1), 10);
-        EXPECT_GT(strokes(7), 10);
-        EXPECT_TRUE(*S.VOLTS == observed);
-        EXPECT_TRUE(*SM.VOLTS == observed);
+    // The program's MT routine puts 10 where an observed value is 0.
+    SOUNDING S = mt_sounding(), SM;
+    smooth_twin(SM, S);
+    S.VOLTS(13, 1) = 0;  // no reading
+    S.VOLTS(14, 2) = 0;
+    const Array2<real> observed = *S.VOLTS;
+    VIEW.LBOSTICK = VIEW.LNIBLETT = true;
+    draw(S, SM);
+    EXPECT_GT(strokes(1), 10);
+    EXPECT_GT(strokes(7), 10);
+    EXPECT_TRUE(*S.VOLTS == observed);
+    EXPECT_TRUE(*SM.VOLTS == observed);
 
-        // The axes enclose the curves that are drawn.
-        for (MTCURVE which : {MTCURVE::BOSTICK, MTCURVE::NIBLETT}) {
-            std::vector<real> B;
-            integer nb = 0;
-            MTDEPTHCURVE(S, which, B, nb);
-            ASSERT_GT(nb, 2);
-            const real vlo = std::pow(10.0f, real(MF(1).IEXPX));
-            const real vhi = std::pow(10.0f, real(MF(1).IEXPX + MF(1).NDIVX));
-            const real zlo = std::pow(10.0f, real(MF(1).IEXPY));
-            const real zhi = std::pow(10.0f, real(MF(1).IEXPY + MF(1).NDIVY));
-            for (integer i = 0; i < nb; ++i) {
-                EXPECT_GE(B[std::size_t(i)], vlo);
-                EXPECT_LE(B[std::size_t(i)], vhi);
-                EXPECT_GE(B[std::size_t(nb + i)], zlo);
-                EXPECT_LE(B[std::size_t(nb + i)], zhi);
-            }
+    // The axes enclose the curves that are drawn.
+    for (MTCURVE which : {MTCURVE::BOSTICK, MTCURVE::NIBLETT}) {
+        std::vector<real> B;
+        integer nb = 0;
+        MTDEPTHCURVE(S, which, B, nb);
+        ASSERT_GT(nb, 2);
+        const real vlo = std::pow(10.0f, real(MF(1).IEXPX));
+        const real vhi = std::pow(10.0f, real(MF(1).IEXPX + MF(1).NDIVX));
+        const real zlo = std::pow(10.0f, real(MF(1).IEXPY));
+        const real zhi = std::pow(10.0f, real(MF(1).IEXPY + MF(1).NDIVY));
+        for (integer i = 0; i < nb; ++i) {
+            EXPECT_GE(B[std::size_t(i)], vlo);
+            EXPECT_LE(B[std::size_t(i)], vhi);
+            EXPECT_GE(B[std::size_t(nb + i)], zlo);
+            EXPECT_LE(B[std::size_t(nb + i)], zhi);
         }
-        GRAPHICSHOOKS.reset();
-        RESET_GRAPHICS();
     }
 }
 
-TEST_F(ModelPanels, MtCurvesNeedTheirRoutinesAndEnoughPoints) {
+TEST_F(ModelPanels, MtCurvesNeedEnoughPoints) {
     SOUNDING S = mt_sounding(), SM;
     VIEW.LBOSTICK = VIEW.LNIBLETT = true;
     draw(S, SM);
-    EXPECT_EQ(strokes(1) + strokes(7), 0) << "no transforms installed";
-    install_test_hooks();
+    EXPECT_GT(strokes(1), 0);
     S.NPTS = 3;  // two Bostick points at most
     (*S.NSET)(1) = 3;
     draw(S, SM);

@@ -122,7 +122,6 @@ TEST_F(ModelScale, NoModelLeavesTheFramesAlone) {
 }
 
 TEST_F(ModelScale, BostickCurveWidensTheResistivityAxis) {
-    install_test_hooks();
     SOUNDING S = mt_sounding();
     set_model(S.M, 1, {100, 100}, {1000});
     GNFRAME2 F;

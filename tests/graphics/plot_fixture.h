@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/install.h"
 #include "graphics/model_scale.h"
 #include "graphics/page_layout.h"
-#include "graphics/transform_hooks.h"
 #include "graphics/view_settings.h"
 #include "kit/draw.h"
 #include "kit/draw_device.h"
@@ -21,7 +19,7 @@
 #include "lib/curves.h"
 #include "lib/graph_frame.h"
 #include "lib/plotter.h"
-#include "model/graphics_services.h"
+#include "model/model_hooks.h"
 #include "sounding/model_refit.h"
 
 namespace qv::gt {
@@ -130,9 +128,8 @@ inline void reset_drawing_state() {
     GRIDSTATE.reset();
     RESET_VIEWSETTINGS();
     MDLRANGE.reset();
-    GRAPHICSHOOKS.reset();
-    RESET_GRAPHICS();
-    RESET_REFITSERVICES();
+    RESET_MODELHOOKS();
+    RESET_REFITHOOKS();
 }
 
 class Plot : public ::testing::Test {

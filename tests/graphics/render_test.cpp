@@ -77,7 +77,6 @@ TEST_F(Render, DefaultSoundingInterpreted) {
 }
 
 TEST_F(Render, EveryDataKind) {
-    install_test_hooks();
     struct Kind {
         const char* name;
         std::function<SOUNDING()> make;
@@ -88,12 +87,7 @@ TEST_F(Render, EveryDataKind) {
         {"maxmin", [] { return maxmin_sounding(1); }, [] {}},
         {"maxmin_spacing", [] { return maxmin_sounding(2); }, [] {}},
         {"emc", [] { return emc_sounding(1); }, [] { VIEW.LGRIDJD = VIEW.LGRIDND = true; }},
-        {"mt", mt_sounding,
-         [] {
-             // The program's own transforms and MT routine.
-             INSTALL_GRAPHICS();
-             VIEW.LBOSTICK = VIEW.LNIBLETT = VIEW.LREDLINE = VIEW.LGRIDJD = true;
-         }},
+        {"mt", mt_sounding, [] { VIEW.LBOSTICK = VIEW.LNIBLETT = VIEW.LREDLINE = VIEW.LGRIDJD = true; }},
         {"tem_central", [] { return tem_sounding(TYPENAMES::CENTRALLOOP); }, [] {}},
         {"tem_coincident", [] { return tem_sounding(TYPENAMES::COINCIDENTLOOP); }, [] { VIEW.LGRIDJM = true; }},
         {"tem_fixed_voltage", [] { return tem_sounding(TYPENAMES::FIXEDLOOP); }, [] { VIEW.LVOLTVIEW = true; }},

@@ -193,6 +193,7 @@ SOUNDING tem_sounding(const fstr<20>& type) {
         S.NSET(j) = j * per;
         S.KCALC(j) = pens[j - 1];
         S.FREQ(j) = real(25.0 / std::pow(10.0, j - 1));
+        S.AMPS(j) = real(TEMC / tem_late_time_constant(S.LOOPX, 1));
         for (integer k = 0; k < per; ++k) {
             const integer i = (j - 1) * per + k + 1;
             const double t = logspace(from[j - 1], from[j - 1] * 30, k, per);

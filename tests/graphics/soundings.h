@@ -10,8 +10,7 @@
 #include <complex>
 #include <vector>
 
-#include "app/default_sounding.h"
-#include "graphics/transform_hooks.h"
+#include "sounding/default_sounding.h"
 #include "sounding/sounding.h"
 
 namespace qv::gt {
@@ -133,60 +132,20 @@ inline void TEST_CALC_MT(SOUNDING& S) {
     S.LSYNTH = true;
 }
 
-// Stand-in Bostick transform: one point per neighbouring pair whose
-// frequencies differ by more than 10 %, r (1 - m) / (1 + m) at the depth
-// 503 sqrt(r / (2 f)) (r, f the pair's geometric means, m the log-log slope).
-inline void TEST_BOSTICKXF(View1<const real> F, View1<const real> R, View1<real> OUT, integer& NOUT,
-                           View1<const logical> MASK, logical LMASKON) {
-    std::vector<real> r, z;
-    for (integer i = 1; i < F.size(); ++i) {
-        if (LMASKON && MASK(i)) continue;
-        if (!(R(i) > 0) || !(R(i + 1) > 0)) continue;
-        if (std::fabs(2 * (F(i) - F(i + 1)) / (F(i) + F(i + 1))) <= 0.1f) continue;
-        const double m = std::log10(R(i + 1) / R(i)) / std::log10(F(i + 1) / F(i));
-        if (std::fabs(m) > 0.999) continue;
-        const double rm = std::sqrt(double(R(i)) * R(i + 1)), fm = std::sqrt(double(F(i)) * F(i + 1));
-        r.push_back(real(rm * (1 - m) / (1 + m)));
-        z.push_back(real(503 * std::sqrt(0.5 * rm / fm)));
-    }
-    NOUT = integer(r.size());
-    for (integer i = 1; i <= NOUT; ++i) OUT(i) = r[std::size_t(i - 1)], OUT(NOUT + i) = z[std::size_t(i - 1)];
-}
-
-// Stand-in Niblett transform: rho (90 / phase - 1) at 355.88 sqrt(rho / f),
-// keeping the points whose depth increases.
-inline void TEST_NIBLETTXF(View1<const real> F, View1<const real> V, View1<real> OUT, integer& NOUT,
-                           View1<const logical> MASK, logical LMASKON) {
-    const integer N = F.size();
-    std::vector<real> r, z;
-    for (integer i = 1; i <= N; ++i) {
-        if (LMASKON && MASK(i)) continue;
-        const double rho = V(i) * (90.0 / V(N + i) - 1), d = 355.88126 * std::sqrt(V(i) / F(i));
-        if (!(rho > 0) || !std::isfinite(rho) || (!z.empty() && d <= z.back())) continue;
-        r.push_back(real(rho));
-        z.push_back(real(d));
-    }
-    NOUT = integer(r.size());
-    for (integer i = 1; i <= NOUT; ++i) OUT(i) = r[std::size_t(i - 1)], OUT(NOUT + i) = z[std::size_t(i - 1)];
-}
-
 // ---- TEM ----------------------------------------------------------------------------
 
-// Late-time central-loop relation between voltage and apparent resistivity
-// at gate time t (ms): V = C rho^-1.5 t^-2.5.
+// Late-time relation between voltage and apparent resistivity of a square
+// loop of side L with the receiver at its centre, at gate time t (ms):
+// V = C rho^-1.5 t^-2.5 in nV/(A m^2), C = L^2 M mu0^2.5 / (20 pi^1.5) for
+// the transmitter moment M (turns times amperes) in SI units. The fixture's
+// current makes C a round TEMC.
 constexpr double TEMC = 1.0e6;
+inline double tem_late_time_constant(double L, double M) {
+    const double mu0 = 4e-7 * M_PI;
+    return L * L * M * std::pow(mu0, 2.5) / (20 * std::pow(M_PI, 1.5)) * 1e9 * std::pow(1e3, 2.5);
+}
 inline real tem_voltage(double rho, double t) { return real(TEMC * std::pow(rho, -1.5) * std::pow(t, -2.5)); }
-inline void TEST_VTOPA_MAIN(const real* T, const real* V, real* RHO, real, integer N, const SOUNDING&) {
-    for (integer i = 0; i < N; ++i)
-        if (T[i] > 0 && V[i] > 0) RHO[i] = real(std::pow(TEMC / (V[i] * std::pow(double(T[i]), 2.5)), 2.0 / 3.0));
-}
-
-inline void install_test_hooks() {
-    GRAPHICSHOOKS.BOSTICKXF = TEST_BOSTICKXF;
-    GRAPHICSHOOKS.NIBLETTXF = TEST_NIBLETTXF;
-    GRAPHICSHOOKS.CALC_MT = TEST_CALC_MT;
-    GRAPHICSHOOKS.VTOPA_MAIN = TEST_VTOPA_MAIN;
-}
+inline real tem_rho(double v, double t) { return real(std::pow(TEMC / (v * std::pow(t, 2.5)), 2.0 / 3.0)); }
 
 // ---- soundings of each kind --------------------------------------------------------------
 

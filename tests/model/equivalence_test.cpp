@@ -9,7 +9,7 @@
 
 #include "inversion_fixture.h"
 #include "model/inversion_state.h"
-#include "model/progress.h"
+#include "model/model_hooks.h"
 #include "model/random.h"
 #include "model/resolution.h"
 
@@ -26,11 +26,11 @@ protected:
         reset_program_state();
         RESET_RANDOMSTATE();
         LOG.clear();
-        PROGRESS.LKILL = SCRIPTED_POLL;
+        MODELHOOKS.LKILL = SCRIPTED_POLL;
     }
     void TearDown() override {
         FWDSPY = nullptr;
-        RESET_PROGRESS();
+        RESET_MODELHOOKS();
     }
 
     // A three-layer sounding with 3 % Gaussian noise, inverted to convergence.
@@ -169,10 +169,10 @@ TEST_F(Equivalence, CancelOnALaterParameter) {
     const real E0 = S.RMSPCT;
     SOUNDING full = S;
     int pollsAtFourth = 0;
-    PROGRESS.WDialogPutProgressBar = [](integer, integer v) {
+    MODELHOOKS.PROGRESSVALUE = [](PROGRESSKIND, integer v) {
         if (v == 4) LOG.push_back(std::to_string(POLLS));
     };
-    PROGRESS.CLOCK = [] {
+    MODELHOOKS.CLOCK = [] {
         static real t = 0;
         return t += 100;
     };

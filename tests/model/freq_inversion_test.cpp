@@ -9,12 +9,11 @@
 
 #include "model/equivalence.h"
 #include "model/ems_forward.h"
-#include "model/graphics_services.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
 #include "model/maxmin_forward.h"
+#include "model/model_hooks.h"
 #include "model/mt_forward.h"
-#include "model/progress.h"
 #include "tests/model/freq_fixture.h"
 
 namespace {
@@ -91,8 +90,7 @@ protected:
     void TearDown() override { reset(); }
     static void reset() {
         RESET_INVERSIONSTATE();
-        RESET_PROGRESS();
-        RESET_GRAPHICS();
+        RESET_MODELHOOKS();
         RESET_ITERSTOP();
     }
 };
@@ -109,7 +107,7 @@ TEST_P(FreqInversion, SyntheticSoundingInvertsBackToItsModel) {
     k.fwd(S);
     const real start = S.RMSLOG;
     integer imode = 0, istat = 0;
-    TSTART = PROGRESS.CLOCK();
+    TSTART = MODELHOOKS.CLOCK();
     ONE_ITER(S, k.fwd, imode, istat);
     EXPECT_EQ(istat, 0);
     EXPECT_TRUE(S.LRESOLV);

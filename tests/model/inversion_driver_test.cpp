@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "inversion_fixture.h"
-#include "model/graphics_services.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
-#include "model/progress.h"
+#include "model/model_hooks.h"
 
 using namespace qv;
 using namespace qvtest;
@@ -27,47 +26,49 @@ const GNFRAME2* PLTFRAME = nullptr;
 void note(const std::string& s) { LOG.push_back(s); }
 std::string num(integer v) { return std::to_string(v); }
 
-// The kit and the plots as recording doubles; Cancel is pressed at poll KILLAT.
+std::string kind(PROGRESSKIND k) { return k == PROGRESSKIND::INVERSION ? "inversion" : "equivalence"; }
+
+// The progress display, the status bar and the plots as recording doubles;
+// Cancel is pressed at poll KILLAT.
 void install_doubles() {
-    PROGRESS.CLOCK = [] {
+    ModelHooks& h = MODELHOOKS;
+    h.CLOCK = [] {
         const real t = CLOCKNOW;
         CLOCKNOW += CLOCKSTEP;
         return t;
     };
-    PROGRESS.WDialogLoad = [](integer id) { note("load " + num(id)); };
-    PROGRESS.WDialogSelect = [](integer id) { note("select " + num(id)); };
-    PROGRESS.WDialogPutString = [](integer f, std::string_view t) { note("text " + num(f) + " " + std::string(t)); };
-    PROGRESS.WDialogShow = [](integer x, integer y, integer f, integer k) {
-        note("show " + num(x) + " " + num(y) + " " + num(f) + " " + num(k));
+    h.PROGRESSSTART = [](PROGRESSKIND k, std::string_view t, integer n) {
+        note("start " + kind(k) + " [" + std::string(t) + "] " + num(n));
     };
-    PROGRESS.WDialogHide = [] { note("hide"); };
-    PROGRESS.WDialogRangeProgressBar = [](integer f, integer lo, integer hi) {
-        note("range " + num(f) + " " + num(lo) + " " + num(hi));
+    h.PROGRESSSTAGE = [](PROGRESSKIND k, std::string_view t, integer n) {
+        note("stage " + kind(k) + " [" + std::string(t) + "] " + num(n));
     };
-    PROGRESS.WDialogPutProgressBar = [](integer f, integer v) { note("bar " + num(f) + " " + num(v)); };
-    PROGRESS.KitDialogInfo = [](integer code) -> integer { return code == DIALOG_INFO_X ? 321 : 654; };
-    PROGRESS.KitStatusBarText = [](integer part, std::string_view t) {
+    h.PROGRESSVALUE = [](PROGRESSKIND k, integer v) { note("value " + kind(k) + " " + num(v)); };
+    h.PROGRESSEND = [](PROGRESSKIND k, logical completed) {
+        note("end " + kind(k) + (completed ? " completed" : " interrupted"));
+    };
+    h.STATUSBARTEXT = [](integer part, std::string_view t) {
         note("status " + num(part) + " [" + std::string(t) + "]");
     };
-    PROGRESS.LKILL = SCRIPTED_POLL;
-    PROGRESS.LKILLMSG = [](integer IRESET, integer& ITYPE, kit::Message&) {
+    h.LKILL = SCRIPTED_POLL;
+    h.LKILLMSG = [](integer IRESET, integer& ITYPE, kit::Message&) {
         const bool before = KILLFLAG;
         const bool r = SCRIPTED_POLL(IRESET);
         if (IRESET == 0) ITYPE = (r && !before) ? kit::MsgPushButton : kit::MsgNone;
         return r;
     };
-    GRAPHICS.DATARESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) { note("datarescale"); };
-    GRAPHICS.SCALE_MDL = [](GNFRAME2&, SOUNDING&, logical leqv, logical lscale) {
+    h.DATARESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) { note("datarescale"); };
+    h.SCALE_MDL = [](GNFRAME2&, SOUNDING&, logical leqv, logical lscale) {
         note(std::string("scale_mdl ") + (leqv ? "T" : "F") + (lscale ? "T" : "F"));
     };
-    GRAPHICS.MODINCH = [](GNFRAME2&, integer nprop) { note("modinch " + num(nprop)); };
-    GRAPHICS.PLOT_RHO = [](GNFRAME2&, SOUNDING& a, SOUNDING& b, integer n, integer& istat, logical f2, logical f3,
-                           logical f4) {
+    h.MODINCH = [](GNFRAME2&, integer nprop) { note("modinch " + num(nprop)); };
+    h.PLOT_RHO = [](GNFRAME2&, SOUNDING& a, SOUNDING& b, integer n, integer& istat, logical f2, logical f3,
+                    logical f4) {
         note(std::string("plot_rho ") + (&a == &b ? "same " : "two ") + num(n) + " " + (f2 ? "T" : "F") +
              (f3 ? "T" : "F") + (f4 ? "T" : "F"));
         istat = PLOTSTATUS;
     };
-    GRAPHICS.PLTMDL = [](SOUNDING&, SOUNDING&, GNFRAME2& f, logical l1, logical l2, logical l3, logical l4) {
+    h.PLTMDL = [](SOUNDING&, SOUNDING&, GNFRAME2& f, logical l1, logical l2, logical l3, logical l4) {
         PLTFRAME = &f;
         note(std::string("pltmdl ") + (l1 ? "T" : "F") + (l2 ? "T" : "F") + (l3 ? "T" : "F") + (l4 ? "T" : "F"));
     };
@@ -86,8 +87,7 @@ protected:
     }
     void TearDown() override {
         FWDSPY = nullptr;
-        RESET_PROGRESS();
-        RESET_GRAPHICS();
+        RESET_MODELHOOKS();
     }
 
     SOUNDING three_layer() {
@@ -119,8 +119,8 @@ TEST_F(Driver, StatusTextOfThePercentageError) {
 }
 
 // A slow derivative pass (the number of free parameters times the seconds up
-// to the first perturbed run above 2) brings up the progress dialog at its
-// last position; a fast one shows nothing.
+// to the first perturbed run above 2) brings up the progress display, which
+// follows the derivatives and then the search; a fast one shows nothing.
 TEST_F(Driver, ProgressDialogOnlyWhenSlow) {
     struct Case {
         real step;
@@ -133,37 +133,30 @@ TEST_F(Driver, ProgressDialogOnlyWhenSlow) {
         CLOCKSTEP = c.step;
         TSTART = 0;
         LPROGRESS = false;
-        PROGDLGPOS[0] = PROGDLGPOS[1] = -1;
         SOUNDING S = three_layer();
         integer imode = 0, istat = 0;
         ONE_ITER(S, ANALYTIC_DC, imode, istat);
         if (!c.shown) {
             EXPECT_TRUE(LOG.empty()) << LOG.front();
-            EXPECT_EQ(PROGDLGPOS[0], -1);
             continue;
         }
-        const std::vector<std::string> expect = {
-            "load 106", "text 1071 Calculating Partial Derivatives...", "show -1 -1 0 2", "range 1050 1 5",
-            "select 106", "bar 1050 1", "select 106", "bar 1050 2", "select 106", "bar 1050 3",
-            "select 106", "bar 1050 4", "select 106", "bar 1050 5",
-            "select 106", "text 1071 Solve and test...", "range 1050 1 4", "bar 1050 0",
-            "select 106", "bar 1050 1", "select 106", "bar 1050 2",  // the search's two trials
-            "select 106", "hide"};
+        const std::vector<std::string> expect = {"start inversion [Calculating Partial Derivatives...] 5",
+                                                 "value inversion 1",
+                                                 "value inversion 2",
+                                                 "value inversion 3",
+                                                 "value inversion 4",
+                                                 "value inversion 5",
+                                                 "stage inversion [Solve and test...] 4",
+                                                 "value inversion 1",  // the search's two trials
+                                                 "value inversion 2",
+                                                 "end inversion completed"};
         EXPECT_EQ(LOG, expect);
-        EXPECT_EQ(PROGDLGPOS[0], 321);
-        EXPECT_EQ(PROGDLGPOS[1], 654);
-        // The next iteration shows the dialog where the user left it.
-        LOG.clear();
-        TSTART = CLOCKNOW - 10 * c.step;
-        ONE_ITER(S, ANALYTIC_DC, imode, istat);
-        ASSERT_GE(LOG.size(), 3u);
-        EXPECT_EQ(LOG[2], "show 321 654 0 2");
     }
 }
 
 // Cancel at any poll of an iteration: the iteration gives back the model it
-// started from with that model's synthetics, stores no resolution matrix,
-// hides its dialog and keeps the dialog position.
+// started from with that model's synthetics, stores no resolution matrix, and
+// ends its progress display as interrupted.
 TEST_F(Driver, CancelAtEveryPollOfAnIteration) {
     SOUNDING ref = three_layer();
     integer imode = 0, istat = 0;
@@ -182,7 +175,6 @@ TEST_F(Driver, CancelAtEveryPollOfAnIteration) {
         CLOCKNOW = 10;  // slow enough for the dialog
         CLOCKSTEP = 10;
         TSTART = 0;
-        PROGDLGPOS[0] = PROGDLGPOS[1] = -1;
         istat = 0;
         ONE_ITER(S, ANALYTIC_DC, imode, istat);
         EXPECT_EQ(istat, 0);
@@ -192,8 +184,7 @@ TEST_F(Driver, CancelAtEveryPollOfAnIteration) {
         EXPECT_FALSE(S.LRESOLV);
         EXPECT_FALSE(S.LSAVED);
         EXPECT_FALSE(INVWORK.SENS.allocated());
-        EXPECT_EQ(PROGDLGPOS[0], -1);
-        if (!with_prefix("show").empty()) { EXPECT_EQ(LOG.back(), "hide"); }
+        if (!with_prefix("start").empty()) EXPECT_EQ(LOG.back(), "end inversion interrupted");
     }
 }
 
@@ -204,7 +195,7 @@ TEST_F(Driver, RedrawAfterEachIteration) {
         SCOPED_TRACE(ondata);
         LOG.clear();
         const logical flag = ondata;
-        GRAPHICS.LMODONDAT = &flag;
+        MODELHOOKS.LMODONDAT = &flag;
         SOUNDING S = three_layer();
         integer imode = 0, istat = 0;
         logical lintr = true;

@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "model/dc_forward.h"
-#include "model/graphics_services.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
-#include "model/progress.h"
+#include "model/model_hooks.h"
 
 namespace qvtest {
 
@@ -122,8 +121,7 @@ inline void ANALYTIC_IP(SOUNDING& S) {
 
 inline void reset_program_state() {
     RESET_INVERSIONSTATE();
-    RESET_PROGRESS();
-    RESET_GRAPHICS();
+    RESET_MODELHOOKS();
     RESET_ITERSTOP();
     FWDCALLS = 0;
     FWDSPY = nullptr;

@@ -10,9 +10,8 @@
 #include "inversion_fixture.h"
 #include "kit/kit_test.h"
 #include "lib/messages.h"
-#include "model/graphics_services.h"
 #include "model/inversion_state.h"
-#include "model/progress.h"
+#include "model/model_hooks.h"
 #include "sounding/record_shape.h"
 
 using namespace qv;
@@ -27,15 +26,14 @@ protected:
     }
     void TearDown() override {
         FWDSPY = nullptr;
-        RESET_PROGRESS();
-        RESET_GRAPHICS();
+        RESET_MODELHOOKS();
     }
 
     // Runs the multiple-iteration driver as the shell does.
     void more(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP) {
         integer imode = 0, istat = 0;
         logical lintr = false;
-        TSTART = PROGRESS.CLOCK();
+        TSTART = MODELHOOKS.CLOCK();
         MORE_ITER(S, fwd, dataframe, modelframe, stop, imode, istat, 3, lintr);
         EXPECT_EQ(istat, 0);
         EXPECT_FALSE(lintr);

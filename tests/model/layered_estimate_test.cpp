@@ -8,10 +8,9 @@
 #include "lib/messages.h"
 #include "lib/spline.h"
 #include "model/estimate_curves.h"
-#include "model/graphics_services.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
-#include "model/progress.h"
+#include "model/model_hooks.h"
 #include "tests/model/estimate_support.h"
 
 using namespace qv;
@@ -27,8 +26,7 @@ protected:
         RESET_ESTSTATE();
         RESET_SPLINESTATE();
         RESET_INVERSIONSTATE();
-        RESET_PROGRESS();
-        RESET_GRAPHICS();
+        RESET_MODELHOOKS();
         RESET_ITERSTOP();
         reset_messages();
     }

@@ -9,6 +9,7 @@
 
 #include "model/filter_tables.h"
 #include "model/maxmin_forward.h"
+#include "tests/lib/log_capture.h"
 #include "tests/model/freq_fixture.h"
 
 namespace {
@@ -225,16 +226,9 @@ TEST(CalcMaxmin, OtherTypesAndEmptyRecordsAreLeftAlone) {
 
 // ---- The complex transform
 
-std::vector<std::string> g_lines;
-void collect(std::string_view line) { g_lines.emplace_back(line); }
-
 class Qhankl : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_lines.clear();
-        QHANKLLOG = collect;
-    }
-    void TearDown() override { RESET_QHANKLLOG(); }
+    LogCapture log;
 };
 
 // e^(-lambda) (1 + i lambda): transforms 1 / sqrt(1 + r^2) + i / (1 + r^2)^(3/2)
@@ -257,32 +251,34 @@ TEST_F(Qhankl, ClosedFormIntegrals) {
         EXPECT_NEAR(c1.real(), (std::sqrt(q) - 1) / (r * std::sqrt(q)), 1e-4) << r;
         EXPECT_NEAR(c1.imag(), r / std::pow(q, 1.5), 1e-4) << r;
     }
-    EXPECT_TRUE(g_lines.empty());
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(Qhankl, OrderAndEdgeLinesGoToTheDiagnosticLog) {
     complex c(5.0f, 5.0f);
     QHANKL(c, 1.0f, expkernel, 1.0f, 1e-3f, 2);
     EXPECT_EQ(c, complex(0.0f, 0.0f));
-    ASSERT_EQ(g_lines.size(), 1u);
-    EXPECT_EQ(g_lines[0], "     2 HANKEL TRANSFORM NOT AVAILABLE- USE 0 OR 1");
+    std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "     2 HANKEL TRANSFORM NOT AVAILABLE- USE 0 OR 1");
 
-    g_lines.clear();
+    log.clear();
     QHANKL(c, 1e30f, expkernel, 1.0f, 1e-3f, 0);  // start index beyond the table
     EXPECT_EQ(c, complex(0.0f, 0.0f));
-    ASSERT_EQ(g_lines.size(), 1u);
-    EXPECT_EQ(g_lines[0], " STARTING VALUE G =    0.10E+31 IS OFF FILTER EDGE");
+    lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], " STARTING VALUE G =    0.10E+31 IS OFF FILTER EDGE");
 
-    g_lines.clear();
+    log.clear();
     QHANKL(c, std::nanf(""), expkernel, 1.0f, 1e-3f, 0);  // a start that is not a number
     EXPECT_EQ(c, complex(0.0f, 0.0f));
-    ASSERT_EQ(g_lines.size(), 1u);
-    EXPECT_EQ(g_lines[0], " STARTING VALUE G =         NaN IS OFF FILTER EDGE");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], " STARTING VALUE G =         NaN IS OFF FILTER EDGE");
 
-    g_lines.clear();
+    log.clear();
     QHANKL(c, 1.0f, zerokernel, 1.0f, 1e-3f, 0);  // a sum that vanishes
     EXPECT_EQ(c, complex(0.0f, 0.0f));
-    EXPECT_TRUE(g_lines.empty());
+    EXPECT_TRUE(log.lines().empty());
 }
 
 // Never falls off: the upper side runs off the table.
@@ -293,10 +289,11 @@ void lowkernel(complex& C, const real& L, const real&) { C = complex(1.0f / L, 0
 TEST_F(Qhankl, RunningOffTheTable) {
     complex c;
     QHANKL(c, 1.0f, flatkernel, 1.0f, 1e-30f, 0);
-    ASSERT_EQ(g_lines.size(), 3u);
-    EXPECT_EQ(g_lines[0], " HIGH EDGE OF FILTER (QHANKL)");
-    EXPECT_EQ(g_lines[g_lines.size() - 2], " LOW EDGE OF FILTER (QHANKL)");
-    EXPECT_EQ(g_lines.back(), " STARTING VALUE G =    0.10E+01 IS OFF FILTER EDGE");
+    std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], " HIGH EDGE OF FILTER (QHANKL)");
+    EXPECT_EQ(lines[lines.size() - 2], " LOW EDGE OF FILTER (QHANKL)");
+    EXPECT_EQ(lines.back(), " STARTING VALUE G =    0.10E+01 IS OFF FILTER EDGE");
     // The walk starts at index 132, so the lower side has passed index 1 by
     // the time the upper side leaves the table: the sum so far is every
     // weight of the table, times 1e-20 / R.
@@ -308,10 +305,11 @@ TEST_F(Qhankl, RunningOffTheTable) {
     QHANKL(c2, 0.5f, flatkernel, 2.0f, 1e-30f, 0);  // the same walk, R twice as large
     EXPECT_FLOAT_EQ(c2.real(), c.real() / 2);
 
-    g_lines.clear();
+    log.clear();
     QHANKL(c, 1.0f, lowkernel, 1.0f, 1e-3f, 0);
-    ASSERT_FALSE(g_lines.empty());
-    EXPECT_EQ(g_lines[0], " HIGH EDGE OF FILTER (QHANKL)");
+    lines = log.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], " HIGH EDGE OF FILTER (QHANKL)");
 }
 
 }  // namespace

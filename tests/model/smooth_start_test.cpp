@@ -11,12 +11,11 @@
 #include "lib/messages.h"
 #include "model/dc_forward.h"
 #include "model/ems_forward.h"
-#include "model/graphics_services.h"
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
 #include "model/maxmin_forward.h"
+#include "model/model_hooks.h"
 #include "model/mt_forward.h"
-#include "model/progress.h"
 #include "model/tem_field.h"
 #include "model/tem_forward.h"
 #include "tests/model/dc_sounding.h"
@@ -88,16 +87,14 @@ protected:
     void TearDown() override { reset(); }
     static void reset() {
         RESET_SMOOTHSTATE();
-        RESET_PREFITFWD();
         RESET_INVERSIONSTATE();
-        RESET_PROGRESS();
-        RESET_GRAPHICS();
+        RESET_MODELHOOKS();
         RESET_ITERSTOP();
         RESET_TEMSTATE();
         RESET_TEMKERNEL();
         RESET_SPLINESTATE();
         reset_messages();
-        PROGRESS.KitStatusBarText = record_status;
+        MODELHOOKS.STATUSBARTEXT = record_status;
         STATUSBAR.clear();
         STANDIN_RUNS = 0;
         STANDIN_STARTS.clear();
@@ -237,7 +234,7 @@ TEST_F(SmoothStart, MagnetotelluricDepthsFollowTheSkinDepth) {
 }
 
 TEST_F(SmoothStart, ConductivityMeterDepthsComeFromTheEffectiveDepths) {
-    GRAPHICS.EFFDEPTH = effective_depth;
+    MODELHOOKS.EFFDEPTH = effective_depth;
     const std::vector<std::vector<real>> readings = {{9800, 3.66f, 1}, {6400, 10, 0}, {1600, 20, 0}, {400, 40, 0},
                                                      {400, 40, 10}};
     for (integer modes : {1, 2}) {
@@ -349,7 +346,7 @@ TEST_F(SmoothStart, MaxMinStartsFromAFittedHalfSpace) {
 }
 
 TEST_F(SmoothStart, TEMStartsFromAFittedHalfSpace) {
-    PREFITFWD.TEM = TEM_STANDIN;
+    MODELHOOKS.PREFITTEM = TEM_STANDIN;
     struct Case {
         const char* type;
         double a, b;  // ZHI = a sqrt(R / ZLO), ZLO = b sqrt(R / (XMAX / 2))
@@ -384,7 +381,7 @@ TEST_F(SmoothStart, TEMStartsFromTheHalfSpaceItsTransientShows) {
 }
 
 TEST_F(SmoothStart, APreFitThatFitsAtOnceTriesNoOtherStart) {
-    PREFITFWD.TEM = TEM_STANDIN;
+    MODELHOOKS.PREFITTEM = TEM_STANDIN;
     SOUNDING SM = standin_sounding("Central Loop TEM    ", 8, 1);
     start(SM);
     EXPECT_EQ(ISTAT, 0);
@@ -395,9 +392,9 @@ TEST_F(SmoothStart, APreFitThatFitsAtOnceTriesNoOtherStart) {
 }
 
 TEST_F(SmoothStart, AnInterruptedPreFitReturnsAStatusInsteadOfAZeroResistivity) {
-    PREFITFWD.TEM = TEM_STANDIN;
-    PROGRESS.LKILL = always_cancelled;
-    PROGRESS.LKILLMSG = always_cancelled_msg;
+    MODELHOOKS.PREFITTEM = TEM_STANDIN;
+    MODELHOOKS.LKILL = always_cancelled;
+    MODELHOOKS.LKILLMSG = always_cancelled_msg;
     for (real earlier : {0.0f, 250.0f}) {
         SCOPED_TRACE(earlier);
         SMOOTHSTATE.RHALF = earlier;
@@ -484,7 +481,7 @@ TEST_F(SmoothStart, ASmoothInversionOfEveryKindEndsBelowItsStartingFit) {
     // The smooth estimate as the shell runs it: the starting model, a series
     // with the smooth stop record, then one with the inversion's own, with
     // Occam's roughness.
-    GRAPHICS.EFFDEPTH = effective_depth;
+    MODELHOOKS.EFFDEPTH = effective_depth;
     LNVAM2 = false;
     for (SmoothKind& k : smooth_kinds()) {
         SCOPED_TRACE(k.what);

@@ -10,6 +10,7 @@
 #include "lib/spline.h"
 #include "model/tem_field.h"
 #include "model/tem_forward.h"
+#include "tests/lib/log_capture.h"
 #include "tests/model/tem_fixture.h"
 
 class TemForward : public ::testing::Test {
@@ -18,16 +19,12 @@ protected:
         qv::RESET_TEMSTATE();
         qv::RESET_TEMKERNEL();
         qv::RESET_SPLINESTATE();
-        diag().clear();
-        qv::TEMSERVICES.DIAGLINE = [](std::string_view line) { diag().emplace_back(line); };
     }
     void TearDown() override { qv::RESET_TEMSTATE(); }
 
     // Lines written to the diagnostic log during the test.
-    static std::vector<std::string>& diag() {
-        static std::vector<std::string> lines;
-        return lines;
-    }
+    std::vector<std::string> diag() const { return log.lines(); }
+    LogCapture log;
 };
 
 namespace temtest {

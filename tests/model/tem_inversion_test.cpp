@@ -4,9 +4,8 @@
 
 #include <cmath>
 
-#include "model/graphics_services.h"
 #include "model/inversion.h"
-#include "model/progress.h"
+#include "model/model_hooks.h"
 #include "model/tem_forward.h"
 #include "tests/model/tem_forward_fixture.h"
 
@@ -21,8 +20,7 @@ void set_parameters(SOUNDING& S, const std::vector<real>& p) {
 }  // namespace
 
 TEST_F(TemForward, SyntheticSoundingInvertsBackToItsModel) {
-    RESET_GRAPHICS();
-    RESET_PROGRESS();
+    RESET_MODELHOOKS();
     for (const fstr<20>& type : {TYPENAMES::CENTRALLOOP, TYPENAMES::COINCIDENTLOOP}) {
         SCOPED_TRACE(type.trimmed());
         SOUNDING S = temtest::make_tem(type, 100, 100, 0, 0, {temtest::wide_sweep()});
@@ -50,6 +48,5 @@ TEST_F(TemForward, SyntheticSoundingInvertsBackToItsModel) {
         EXPECT_NEAR((M.PAR(5) / M.PAR(2)) / 4.0, 1.0, 0.1);
         EXPECT_NEAR(M.PAR(4) / 30, 1.0, 0.1);
     }
-    RESET_GRAPHICS();
-    RESET_PROGRESS();
+    RESET_MODELHOOKS();
 }

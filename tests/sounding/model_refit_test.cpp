@@ -53,11 +53,11 @@ void remake(SOUNDING& S) {
 class ModelRefit : public ::testing::Test {
 protected:
     void SetUp() override {
-        RESET_REFITSERVICES();
+        RESET_REFITHOOKS();
         RESCALES = 0;
-        REFITSERVICES.MODELRESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) { ++RESCALES; };
+        REFITHOOKS.MODELRESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) { ++RESCALES; };
     }
-    void TearDown() override { RESET_REFITSERVICES(); }
+    void TearDown() override { RESET_REFITHOOKS(); }
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/debug_log.h"
+#include "lib/debug_log.h"
 
 #include <cstdio>
 #include <string>

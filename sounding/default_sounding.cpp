@@ -1,4 +1,4 @@
-#include "app/default_sounding.h"
+#include "sounding/default_sounding.h"
 
 #include "sounding/record_shape.h"
 

@@ -1,11 +1,13 @@
-// The plots installed for the modelling routines: the iteration driver
-// rescales and redraws both plots after each iteration, the model refit
-// rescales the model plot.
+// The plots as the modelling routines use them through their hooks: the
+// iteration driver rescales and redraws both plots after each iteration, the
+// model refit rescales the model plot.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "graphics/data_panels.h"
 #include "graphics/data_scale.h"
+#include "graphics/model_panels.h"
 #include "model/dc_forward.h"
 #include "model/inversion.h"
 #include "plot_fixture.h"
@@ -15,12 +17,23 @@
 namespace qv::gt {
 namespace {
 
-using Installed = Plot;
+// The plots in the hooks, as the shell puts them there.
+struct Installed : Plot {
+    void SetUp() override {
+        Plot::SetUp();
+        ModelHooks& h = MODELHOOKS;
+        h.DATARESCALE1D = DATARESCALE1D;
+        h.SCALE_MDL = SCALE_MDL;
+        h.MODINCH = MODINCH;
+        h.PLOT_RHO = PLOT_RHO;
+        h.PLTMDL = PLTMDL;
+        h.LMODONDAT = &VIEW.LMODONDAT;
+        h.EFFDEPTH = EFFDEPTH;
+        REFITHOOKS.MODELRESCALE1D = MODELRESCALE1D;
+    }
+};
 
 TEST_F(Installed, IterationsRedrawBothPlotsAfterEachStep) {
-    INSTALL_GRAPHICS();
-    EXPECT_EQ(GRAPHICS.EFFDEPTH(10, 0, 'V'), EFFDEPTH(10, 0, 'V'));
-    EXPECT_EQ(GRAPHICS.LMODONDAT, &VIEW.LMODONDAT);
     SOUNDING S = default_sounding(), SM;
     smooth_twin(SM, S);
     DATARESCALE1D(S, SM, DF, MF);
@@ -53,7 +66,6 @@ TEST_F(Installed, IterationsRedrawBothPlotsAfterEachStep) {
 }
 
 TEST_F(Installed, RefitRescalesTheModelPlot) {
-    INSTALL_GRAPHICS();
     SOUNDING S = dcip_sounding(), SM;
     smooth_twin(SM, S);
     MODELRESCALE1D(S, SM, DF, MF);

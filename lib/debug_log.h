@@ -1,7 +1,9 @@
 // QVSN's diagnostic log "QVSN.dbg": a text file in the folder that is current
 // once the settings are read, opened at start-up from its beginning and kept
-// open for the run. It receives the error codes of redraws and iterations and
-// a line per message while a model drag or a zoom box is under way.
+// open for the run. It receives the error codes of redraws and iterations, a
+// line per message while a model drag or a zoom box is under way, and the
+// remarks of the forward routines. Until it is opened nothing is written, so
+// the numerics run without it.
 #pragma once
 
 #include <string_view>

@@ -7,9 +7,9 @@
 #include <iterator>
 #include <string>
 
-#include "app/default_sounding.h"
 #include "lib/binfile.h"
 #include "lib/gnframe.h"
+#include "sounding/default_sounding.h"
 #include "sounding/qvrfile.h"
 #include "tests/kit/temp_folder.h"
 

@@ -1,0 +1,7 @@
+#include "dialogs/dialog_settings.h"
+
+namespace qv {
+
+DIALOGPOSITION MODDLGPOS;
+
+}  // namespace qv

@@ -1,0 +1,63 @@
+#include "dialogs/progress_display.h"
+
+#include "kit/kit_dialogs.h"
+#include "kit/kit_resdialog.h"
+#include "resources/progress_dialogs.h"
+
+namespace qv {
+
+integer PROGDLGPOS[2] = {-1, -1};
+
+void RESET_PROGDLGPOS() { PROGDLGPOS[0] = PROGDLGPOS[1] = -1; }
+
+namespace {
+
+// KitDialogInfo: the current dialog's screen x and y.
+constexpr integer DIALOG_INFO_X = 6;
+constexpr integer DIALOG_INFO_Y = 7;
+
+struct Display {
+    integer dialog, text;
+};
+
+Display display(PROGRESSKIND KIND) {
+    if (KIND == PROGRESSKIND::EQUIVALENCE) return {IDD_EQUIVALENCE_PROGRESS, IDF_EQUIVALENCE_TEXT};
+    return {IDD_INVERSION_PROGRESS, IDF_INVERSION_TEXT};
+}
+
+}  // namespace
+
+void PROGRESSSTART(PROGRESSKIND KIND, std::string_view TEXT, integer N) {
+    const Display d = display(KIND);
+    kit::WDialogLoad(d.dialog);
+    if (!TEXT.empty()) kit::WDialogPutString(d.text, TEXT);
+    if (KIND == PROGRESSKIND::INVERSION)
+        kit::WDialogShow(PROGDLGPOS[0], PROGDLGPOS[1], 0, kit::DlgModeless);
+    else
+        kit::WDialogShow(-1, -1, 0, kit::DlgModeless);
+    kit::WDialogRangeProgressBar(IDF_PROGRESS_BAR, 1, N);
+}
+
+void PROGRESSSTAGE(PROGRESSKIND KIND, std::string_view TEXT, integer N) {
+    const Display d = display(KIND);
+    kit::WDialogSelect(d.dialog);
+    kit::WDialogPutString(d.text, TEXT);
+    kit::WDialogRangeProgressBar(IDF_PROGRESS_BAR, 1, N);
+    kit::WDialogPutProgressBar(IDF_PROGRESS_BAR, 0);
+}
+
+void PROGRESSVALUE(PROGRESSKIND KIND, integer VALUE) {
+    kit::WDialogSelect(display(KIND).dialog);
+    kit::WDialogPutProgressBar(IDF_PROGRESS_BAR, VALUE);
+}
+
+void PROGRESSEND(PROGRESSKIND KIND, logical COMPLETED) {
+    kit::WDialogSelect(display(KIND).dialog);
+    kit::WDialogHide();
+    if (KIND == PROGRESSKIND::INVERSION && COMPLETED) {
+        PROGDLGPOS[0] = kit::KitDialogInfo(DIALOG_INFO_X);
+        PROGDLGPOS[1] = kit::KitDialogInfo(DIALOG_INFO_Y);
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,56 @@
+#include "model/model_hooks.h"
+
+#include "kit/kit_app.h"
+#include "kit/kit_queue.h"
+#include "lib/messages.h"
+#include "model/maxmin_forward.h"
+#include "model/tem_forward.h"
+#include "model/tem_sweeps.h"
+
+namespace qv {
+
+namespace {
+
+// The kit's clock counts from the start of the run, so a REAL keeps
+// millisecond resolution for days.
+real kit_seconds() { return real(kit::KitTimerSeconds()); }
+
+// The sweep check without a message.
+bool quiet_sweep_check(SNDDATA& SD) {
+    integer k = 0;
+    real fmax = 0;
+    return TEMSWEEPFAULT(SD, k, fmax);
+}
+
+ModelHooks defaults() {
+    ModelHooks h;
+    h.DATARESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
+    h.SCALE_MDL = [](GNFRAME2&, SOUNDING&, logical, logical) {};
+    h.MODINCH = [](GNFRAME2&, integer) {};
+    h.PLOT_RHO = [](GNFRAME2&, SOUNDING&, SOUNDING&, integer, integer& ISTAT, logical, logical, logical) {
+        ISTAT = 0;
+    };
+    h.PLTMDL = [](SOUNDING&, SOUNDING&, GNFRAME2&, logical, logical, logical, logical) {};
+    h.LMODONDAT = nullptr;
+    h.EFFDEPTH = [](real, real, char) -> real { return 0; };
+    h.CLOCK = kit_seconds;
+    h.PROGRESSSTART = [](PROGRESSKIND, std::string_view, integer) {};
+    h.PROGRESSSTAGE = [](PROGRESSKIND, std::string_view, integer) {};
+    h.PROGRESSVALUE = [](PROGRESSKIND, integer) {};
+    h.PROGRESSEND = [](PROGRESSKIND, logical) {};
+    h.STATUSBARTEXT = [](integer PART, std::string_view TEXT) { kit::KitStatusBarText(PART, TEXT); };
+    h.LKILL = qv::LKILL;
+    h.LKILLMSG = qv::LKILLMSG;
+    h.LFRQ_CHK = quiet_sweep_check;
+    h.PREFITMAXMIN = CALC_MAXMIN;
+    h.PREFITTEM = CALC_TEM;
+    return h;
+}
+
+}  // namespace
+
+ModelHooks MODELHOOKS = defaults();
+
+void RESET_MODELHOOKS() { MODELHOOKS = defaults(); }
+
+}  // namespace qv

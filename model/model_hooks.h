@@ -1,0 +1,85 @@
+// The routines the modelling routines call but do not own, in one table: the
+// iteration driver rescales and redraws the sounding plots after each step
+// and the smooth start takes the effective depth of an EM conductivity
+// reading (the graphics'); the long computations show their progress and their
+// fit in the status bar and poll for the user's interrupt; the TEM forward
+// routine tells the user of a bad sweep (the dialogs'). The shell fills the
+// table once at start-up (INSTALLHOOKS). Until then the plots and the progress
+// display do nothing and the sweep check says nothing, so the numerics run
+// and test without a window; the clock, the status bar, the interrupt poll and
+// the pre-fit's forward routines are the kit's, the library's and the model's
+// own from the start, and tests put stand-ins in their place.
+#pragma once
+
+#include <string_view>
+
+#include "kit/kit_message.h"
+#include "lib/gnframe.h"
+#include "lib/types.h"
+#include "model/inversion.h"
+
+namespace qv {
+
+// The long computations whose progress is shown.
+enum class PROGRESSKIND : integer { INVERSION = 1, EQUIVALENCE = 2 };
+
+struct ModelHooks {
+    // ---- The sounding plots ----
+    // Lays out the data panels and sets their ranges from the data and
+    // synthetic curves (the model panel too when the model is on the data plot).
+    void (*DATARESCALE1D)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME);
+    // Sets the ranges of the model axes from S's model (LEQV: with its
+    // equivalent models).
+    void (*SCALE_MDL)(GNFRAME2& MODELFRAME, SOUNDING& S, logical LEQV, logical LSCALE);
+    // Lays out the model panel(s) for NPROP properties per layer.
+    void (*MODINCH)(GNFRAME2& MODELFRAME, integer NPROP);
+    // Draws the data panels and curves; ISTAT receives the status of the
+    // curve drawing's work storage (0 when the curves were drawn).
+    void (*PLOT_RHO)(GNFRAME2& DATAFRAME, SOUNDING& S, SOUNDING& SM, integer N, integer& ISTAT, logical F2,
+                     logical F3, logical F4);
+    // Draws the model panel(s) into FRAMES; L1 selects S's layered model.
+    void (*PLTMDL)(SOUNDING& S, SOUNDING& SM, GNFRAME2& FRAMES, logical L1, logical L2, logical L3,
+                   logical L4);
+    // The view flag "model drawn on the data plot"; none means false.
+    const logical* LMODONDAT;
+    // Effective depth of an EM conductivity reading at coil spacing SPACING and
+    // height HEIGHT; DIPOLE 'V' for the vertical dipole, anything else horizontal.
+    real (*EFFDEPTH)(real SPACING, real HEIGHT, char DIPOLE);
+
+    // ---- Progress, the status bar and the interrupt ----
+    // Wall-clock seconds since some fixed moment of the run. Only differences
+    // are used, so the origin is the implementation's choice.
+    real (*CLOCK)();
+    // A computation of KIND has proved slow: its progress display appears with
+    // TEXT (empty: the display's own) and a bar from 1 to N.
+    void (*PROGRESSSTART)(PROGRESSKIND KIND, std::string_view TEXT, integer N);
+    // The computation moves on to its next stage: TEXT, and the bar from 1 to N
+    // back at its start.
+    void (*PROGRESSSTAGE)(PROGRESSKIND KIND, std::string_view TEXT, integer N);
+    // The bar at VALUE.
+    void (*PROGRESSVALUE)(PROGRESSKIND KIND, integer VALUE);
+    // The display goes away; COMPLETED is false when the user interrupted the
+    // computation.
+    void (*PROGRESSEND)(PROGRESSKIND KIND, logical COMPLETED);
+    // TEXT into part PART of the main window's status bar.
+    void (*STATUSBARTEXT)(integer PART, std::string_view TEXT);
+    // The library's interrupt poll (IRESET non-zero clears the flag; zero
+    // takes one pending message and returns the flag).
+    bool (*LKILL)(integer IRESET);
+    bool (*LKILLMSG)(integer IRESET, integer& ITYPE, kit::Message& MESSAGE);
+
+    // ---- The TEM sweep check ----
+    // Tells the user of the first sweep whose repetition leaves no room for
+    // its last gate; true when a sweep fails.
+    bool (*LFRQ_CHK)(SNDDATA& SD);
+
+    // ---- The smooth start's half-space pre-fit ----
+    FWDROUTINE PREFITMAXMIN;  // for "Vertical Coplanar   ", "Horizontal Coplanar " and "Vertical Coaxial    "
+    FWDROUTINE PREFITTEM;     // for the three TEM loops
+};
+
+extern ModelHooks MODELHOOKS;
+// Back to the routines the modelling routines have without a shell.
+void RESET_MODELHOOKS();
+
+}  // namespace qv
