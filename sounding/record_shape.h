@@ -124,4 +124,15 @@ bool LISLOOPTEM(const fstr<20>& STYPE);
 // Loop Horiz. H ", "Cicular Loop Rad. H ").
 bool LISTRANSIENT(const fstr<20>& STYPE);
 
+// The one of five things that goes with the data kind named by STYPE: MaxMin
+// coils, EM conductivity, a loop TEM, "Magnetotelluric Data", everything else
+// (the resistivity arrays, and names no routine is made for).
+template <typename R>
+R BYKIND(const fstr<20>& STYPE, R maxmin, R emc, R tem, R mt, R other) {
+    if (LISMAXMIN(STYPE)) return maxmin;
+    if (LISEMC(STYPE)) return emc;
+    if (LISLOOPTEM(STYPE)) return tem;
+    return LISLANDMT(STYPE) ? mt : other;
+}
+
 }  // namespace qv
