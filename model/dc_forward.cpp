@@ -87,6 +87,12 @@ void cannot_compute(SOUNDING& S, real misfit) {
 
 }  // namespace
 
+bool SCHLUMBERGERMN(const SNDDATA& S) {
+    bool finite_mn = S.NCOL >= 2 && HOLDS(*S.TIME, S.NPTS, 2);
+    for (integer i = 1; finite_mn && i <= S.NPTS; ++i) finite_mn = S.TIME(i, 2) > 0.0f;
+    return finite_mn;
+}
+
 void CALC_DC(SOUNDING& S) {
     const integer N = S.M.NLAYER;
     const integer NPTS = S.NPTS;
@@ -109,8 +115,7 @@ void CALC_DC(SOUNDING& S) {
     }
 
     const Array array = array_of(S.STYPE);
-    bool finite_mn = array == Array::Schlumberger && S.NCOL >= 2 && S.TIME->extent2() >= 2;
-    for (integer i = 1; finite_mn && i <= NPTS; ++i) finite_mn = S.TIME(i, 2) > 0.0f;
+    const bool finite_mn = array == Array::Schlumberger && SCHLUMBERGERMN(S);
 
     KNLMODEL.NLAYER = N;
     KNLMODEL.NPROP = S.M.NPROP;

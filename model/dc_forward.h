@@ -20,4 +20,9 @@ namespace qv {
 // by 10 in the model while it is evaluated.
 void CALC_DC(SOUNDING& S);
 
+// Whether a Schlumberger sounding is modelled with its own potential spacings:
+// the record holds MN (TIME column 2) and every one of them is positive.
+// Otherwise every point is modelled with MN a tenth of its AB/2.
+bool SCHLUMBERGERMN(const SNDDATA& S);
+
 }  // namespace qv

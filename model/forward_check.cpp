@@ -1,0 +1,150 @@
+#include "model/forward_check.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "lib/messages.h"
+#include "model/dc_forward.h"
+#include "sounding/record_shape.h"
+
+namespace qv {
+
+namespace {
+
+bool positive(real x) { return x > 0.0f && std::isfinite(x); }
+
+std::string at_point(integer i, std::string_view text) { return "Point " + std::to_string(i) + ": " + std::string(text); }
+std::string at_layer(integer k, std::string_view text) { return "Layer " + std::to_string(k) + ": " + std::string(text); }
+
+FORWARDFAULT point_fault(integer i, std::string text) { return {i, 0, std::move(text)}; }
+FORWARDFAULT layer_fault(integer k, std::string_view text) { return {0, k, at_layer(k, text)}; }
+FORWARDFAULT fault(std::string text) { return {0, 0, std::move(text)}; }
+
+// The dipole length is no one point's.
+FORWARDFAULT geometry_fault(DCGEOMETRY g, const fstr<20>& STYPE, integer i) {
+    return {g == DCGEOMETRY::DIPOLELENGTH ? 0 : i, 0, DCGEOMETRYTEXT(g, STYPE, i)};
+}
+
+// The resistivity arrays: every kind the DC (or IP) routine computes.
+bool resistivity(const fstr<20>& t) { return !LISMAXMIN(t) && !LISEMC(t) && !LISLOOPTEM(t) && !LISLANDMT(t); }
+
+// The points of a DC or IP sounding, as the DC routine reads them: a point
+// whose first component the misfit leaves out cannot fail the run.
+FORWARDFAULT resistivity_points(const SOUNDING& S) {
+    const integer NPTS = S.NPTS;
+    const integer nc = S.M.NPROP >= 2 ? 2 : 1;
+    if (!DATASHAPEOK(S, 1, nc)) {
+        if (nc == 2 && S.NCOMP < 2) return fault("The model has IP values, but the sounding has no IP data");
+        return fault("The sounding's data are incomplete: they hold fewer values than its points");
+    }
+    const bool lmn = S.STYPE == TYPENAMES::SCHLUMBERGER && SCHLUMBERGERMN(S);
+    auto left_out = [&](integer i, integer c) { return S.LMASKON && S.LMASK(i, c); };
+    for (integer i = 1; i <= NPTS; ++i) {
+        if (left_out(i, 1)) continue;
+        const DCGEOMETRY g = DCPOINTGEOMETRY(S.STYPE, S.TIME(i, 1), lmn ? S.TIME(i, 2) : 0.0f, lmn, S.DIPLEN);
+        if (g != DCGEOMETRY::OK) return geometry_fault(g, S.STYPE, i);
+        if (std::isnan(S.VOLTS(i, 1))) return point_fault(i, at_point(i, "the apparent resistivity is not a number"));
+        if (nc == 2 && !left_out(i, 2) && std::isnan(S.VOLTS(i, 2)))
+            return point_fault(i, at_point(i, "the IP value is not a number"));
+    }
+    return {};
+}
+
+// The layered model as every forward routine needs it, then what the coil
+// routines ask of it besides.
+FORWARDFAULT model_fault(const SOUNDING& S) {
+    const MODEL& M = S.M;
+    const integer NL = M.NLAYER;
+    if (NL < 1) return fault("There is no layered model: enter one with Edit > Model");
+    if (!MODELVALUESOK(M)) return fault("The layered model is incomplete: its values do not match its layers");
+    const bool emc = LISEMC(S.STYPE);
+    const std::string_view property = emc ? "conductivity" : "resistivity";
+    const std::string_view distance = M.LDEPTH ? "depth" : "thickness";
+    const integer base = M.NPROP * NL;
+    for (integer p = 1; p <= M.NPROP; ++p) {
+        for (integer k = 1; k <= NL; ++k) {
+            if (std::isfinite(M.PAR((p - 1) * NL + k))) continue;
+            return layer_fault(k, std::string("the ") + std::string(p == 1 ? property : "IP value") +
+                                      " must be a finite number");
+        }
+    }
+    for (integer k = 1; k < NL; ++k)
+        if (!std::isfinite(M.PAR(base + k))) return layer_fault(k, "the " + std::string(distance) + " must be a finite number");
+
+    // Every routine refuses depths that do not increase; the conductivity
+    // meter's also a depth at or above the surface.
+    if (M.LDEPTH && NL > 2) {
+        for (integer k = 1; emc && k <= NL - 1; ++k)
+            if (M.PAR(base + k) < 1e-15f) return layer_fault(k, "the depth must be greater than 0");
+        for (integer k = 2; k <= NL - 1; ++k) {
+            if (M.PAR(base + k - 1) < M.PAR(base + k)) continue;
+            return layer_fault(k, "the depth must be greater than the depth of layer " + std::to_string(k - 1));
+        }
+    }
+    // The coil responses are scaled by the top layer.
+    if ((emc || LISMAXMIN(S.STYPE)) && !positive(M.PAR(1)))
+        return layer_fault(1, "the " + std::string(property) + " must be greater than 0");
+    return {};
+}
+
+}  // namespace
+
+bool LDIPOLEARRAY(const fstr<20>& STYPE) {
+    return STYPE == TYPENAMES::DIPOLEDIPOLE || STYPE == TYPENAMES::POLEDIPOLE;
+}
+
+DCGEOMETRY DCPOINTGEOMETRY(const fstr<20>& STYPE, real SPACING, real MN, bool LMN, real DIPLEN) {
+    if (LDIPOLEARRAY(STYPE)) {
+        if (!positive(DIPLEN)) return DCGEOMETRY::DIPOLELENGTH;
+        // The formulas have no value at a separation of 0.
+        return positive(SPACING) ? DCGEOMETRY::OK : DCGEOMETRY::SPACING;
+    }
+    if (STYPE == TYPENAMES::SCHLUMBERGER) {
+        if (!positive(SPACING)) return DCGEOMETRY::SPACING;
+        // The potential electrodes must lie inside the current electrodes.
+        return !LMN || 0.5f * MN < SPACING ? DCGEOMETRY::OK : DCGEOMETRY::MN;
+    }
+    const bool spaced = STYPE == TYPENAMES::WENNER || STYPE == TYPENAMES::POLEPOLE ||
+                        STYPE == TYPENAMES::POLARDIPOLE || STYPE == TYPENAMES::PERPENDICULAR;
+    return spaced && !positive(SPACING) ? DCGEOMETRY::SPACING : DCGEOMETRY::OK;
+}
+
+std::string DCGEOMETRYTEXT(DCGEOMETRY FAULT, const fstr<20>& STYPE, integer IPOINT) {
+    switch (FAULT) {
+        case DCGEOMETRY::OK: return {};
+        case DCGEOMETRY::SPACING: {
+            const std::string_view what = STYPE == TYPENAMES::SCHLUMBERGER ? "AB/2"
+                                          : LDIPOLEARRAY(STYPE)            ? "n"
+                                                                           : "the spacing";
+            return at_point(IPOINT, std::string(what) + " must be greater than 0");
+        }
+        case DCGEOMETRY::MN: return at_point(IPOINT, "MN must be smaller than AB (twice AB/2)");
+        case DCGEOMETRY::DIPOLELENGTH: return "The dipole length must be greater than 0";
+    }
+    return {};
+}
+
+FORWARDFAULT DCREADINGSCHECK(const fstr<20>& STYPE, const real* SPACING, const real* MN, integer N, real DIPLEN) {
+    for (integer i = 1; i <= N; ++i) {
+        const std::size_t k = std::size_t(i - 1);
+        const DCGEOMETRY g = DCPOINTGEOMETRY(STYPE, SPACING[k], MN ? MN[k] : 0.0f, MN != nullptr, DIPLEN);
+        if (g != DCGEOMETRY::OK) return geometry_fault(g, STYPE, i);
+    }
+    return {};
+}
+
+FORWARDFAULT FORWARDCHECK(const SOUNDING& S, bool LMODEL) {
+    if (S.NPTS < 1) return fault("The sounding has no data points");
+    if (resistivity(S.STYPE)) {
+        if (FORWARDFAULT f = resistivity_points(S)) return f;
+    }
+    return LMODEL ? model_fault(S) : FORWARDFAULT{};
+}
+
+bool FORWARDUSABLE(const SOUNDING& S, bool LMODEL) {
+    const FORWARDFAULT f = FORWARDCHECK(S, LMODEL);
+    if (f) WINWRN(f.TEXT);
+    return !f;
+}
+
+}  // namespace qv

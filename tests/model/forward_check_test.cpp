@@ -1,0 +1,314 @@
+// The check made before a command computes: every fault it names is one the
+// forward routine cannot compute (and every sounding it passes is one the
+// routine computes), with the point or layer and the words the user reads.
+#include "model/forward_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "kit/kit_test.h"
+#include "model/dc_forward.h"
+#include "model/dc_kernels.h"
+#include "model/ems_forward.h"
+#include "model/filters.h"
+#include "model/ip_forward.h"
+#include "model/maxmin_forward.h"
+#include "model/mt_forward.h"
+#include "tests/model/dc_sounding.h"
+#include "tests/model/freq_fixture.h"
+
+namespace qv {
+namespace {
+
+using test::dc_sounding;
+namespace kt = kit::test;
+
+constexpr real NaN = std::numeric_limits<real>::quiet_NaN();
+constexpr real INF = std::numeric_limits<real>::infinity();
+
+// The routine ran to a fit that means something.
+bool computes(SOUNDING S, void (*fwd)(SOUNDING&)) {
+    S.LSYNTH = false;
+    fwd(S);
+    return S.LSYNTH && std::isfinite(S.RMSLOG) && S.RMSLOG < 1e9f && S.RMSPCT < 1e9f;
+}
+
+// A three-layer DC sounding of the array: AB/2 (or the spacing) 1.5 .. 48 with
+// MN a fifth of AB/2, or n 1..6 with a dipole length of 10 for the dipole
+// arrays.
+SOUNDING dc(const fstr<20>& type, integer ncomp = 1) {
+    const bool dipole = LDIPOLEARRAY(type);
+    std::vector<real> spacing;
+    for (integer i = 1; i <= 6; ++i) spacing.push_back(dipole ? real(i) : 1.5f * std::pow(2.0f, real(i - 1)));
+    SOUNDING S = dc_sounding(type, spacing, {100, 20, 300}, {5, 20}, ncomp);
+    for (integer i = 1; i <= S.NPTS; ++i) S.TIME(i, 2) = 0.2f * S.TIME(i, 1);
+    return S;
+}
+
+struct Case {
+    const char* what;
+    fstr<20> type;
+    std::function<void(SOUNDING&)> change;
+    integer point;      // 0: a fault of no one point
+    std::string text;   // empty: no fault
+    integer layer = 0;  // the layer named
+};
+
+class ForwardCheck : public testing::Test {
+protected:
+    void SetUp() override {
+        RESET_DC_KERNELS();
+        HANKEL_CLEAR();
+    }
+    void TearDown() override { RESET_DC_KERNELS(); }
+
+    static void expect(const Case& c, const SOUNDING& S, void (*fwd)(SOUNDING&)) {
+        SCOPED_TRACE(c.what);
+        const FORWARDFAULT f = FORWARDCHECK(S);
+        EXPECT_EQ(f.TEXT, c.text);
+        EXPECT_EQ(f.IPOINT, c.point);
+        EXPECT_EQ(f.ILAYER, c.layer);
+        EXPECT_EQ(computes(S, fwd), c.text.empty()) << "the routine and the check disagree";
+    }
+};
+
+TEST_F(ForwardCheck, DcGeometryAsTheRoutineEvaluatesIt) {
+    const fstr<20> SCHL = TYPENAMES::SCHLUMBERGER, DD = TYPENAMES::DIPOLEDIPOLE, PD = TYPENAMES::POLEDIPOLE;
+    const std::string MN3 = "Point 3: MN must be smaller than AB (twice AB/2)";
+    const std::string DIPLEN = "The dipole length must be greater than 0";
+    const Case cases[] = {
+        {"Schlumberger as measured", SCHL, [](SOUNDING&) {}, 0, ""},
+        {"MN equal to AB", SCHL, [](SOUNDING& S) { S.TIME(3, 2) = 2 * S.TIME(3, 1); }, 3, MN3},
+        {"MN beyond AB", SCHL, [](SOUNDING& S) { S.TIME(3, 2) = 3 * S.TIME(3, 1); }, 3, MN3},
+        {"MN infinite", SCHL, [](SOUNDING& S) { S.TIME(3, 2) = INF; }, 3, MN3},
+        {"MN just inside AB", SCHL, [](SOUNDING& S) { S.TIME(3, 2) = 1.99f * S.TIME(3, 1); }, 0, ""},
+        // With an MN of 0 the sounding is modelled with MN a tenth of AB/2.
+        {"MN not used when one is 0", SCHL,
+         [](SOUNDING& S) {
+             S.TIME(3, 2) = 3 * S.TIME(3, 1);
+             S.TIME(5, 2) = 0;
+         },
+         0, ""},
+        {"MN not stored", SCHL,
+         [](SOUNDING& S) {
+             S.TIME(3, 2) = 3 * S.TIME(3, 1);
+             S.NCOL = 1;
+         },
+         0, ""},
+        {"AB/2 of 0", SCHL, [](SOUNDING& S) { S.TIME(4, 1) = 0; }, 4, "Point 4: AB/2 must be greater than 0"},
+        {"AB/2 negative", SCHL, [](SOUNDING& S) { S.TIME(1, 1) = -2; }, 1, "Point 1: AB/2 must be greater than 0"},
+        {"AB/2 not a number", SCHL, [](SOUNDING& S) { S.TIME(2, 1) = NaN; }, 2, "Point 2: AB/2 must be greater than 0"},
+        {"Wenner spacing 0", TYPENAMES::WENNER, [](SOUNDING& S) { S.TIME(5, 1) = 0; }, 5,
+         "Point 5: the spacing must be greater than 0"},
+        {"Pole-Pole spacing negative", TYPENAMES::POLEPOLE, [](SOUNDING& S) { S.TIME(6, 1) = -3; }, 6,
+         "Point 6: the spacing must be greater than 0"},
+        {"Perpendicular spacing infinite", TYPENAMES::PERPENDICULAR, [](SOUNDING& S) { S.TIME(2, 1) = INF; }, 2,
+         "Point 2: the spacing must be greater than 0"},
+        {"Polar dipole as measured", TYPENAMES::POLARDIPOLE, [](SOUNDING&) {}, 0, ""},
+        {"Dipole-Dipole as measured", DD, [](SOUNDING&) {}, 0, ""},
+        {"Dipole-Dipole without a dipole length", DD, [](SOUNDING& S) { S.DIPLEN = 0; }, 0, DIPLEN},
+        {"Dipole-Dipole dipole length not a number", DD, [](SOUNDING& S) { S.DIPLEN = NaN; }, 0, DIPLEN},
+        {"Pole-Dipole negative dipole length", PD, [](SOUNDING& S) { S.DIPLEN = -5; }, 0, DIPLEN},
+        {"Dipole-Dipole n of 0", DD, [](SOUNDING& S) { S.TIME(2, 1) = 0; }, 2, "Point 2: n must be greater than 0"},
+        {"Pole-Dipole n negative", PD, [](SOUNDING& S) { S.TIME(6, 1) = -1; }, 6, "Point 6: n must be greater than 0"},
+        // The misfit leaves masked points out, and so does the check.
+        {"masked point with AB/2 of 0", SCHL,
+         [](SOUNDING& S) {
+             S.TIME(3, 1) = 0;
+             S.LMASK(3, 1) = true;
+         },
+         0, ""},
+        {"masked point, masks not in force", SCHL,
+         [](SOUNDING& S) {
+             S.TIME(3, 1) = 0;
+             S.LMASK(3, 1) = true;
+             S.LMASKON = false;
+         },
+         3, "Point 3: AB/2 must be greater than 0"},
+        {"observed value not a number", TYPENAMES::WENNER, [](SOUNDING& S) { S.VOLTS(4, 1) = NaN; }, 4,
+         "Point 4: the apparent resistivity is not a number"},
+        {"masked observed value not a number", TYPENAMES::WENNER,
+         [](SOUNDING& S) {
+             S.VOLTS(4, 1) = NaN;
+             S.LMASK(4, 1) = true;
+         },
+         0, ""},
+        {"arrays shorter than the points", TYPENAMES::WENNER, [](SOUNDING& S) { S.NPTS = 9; }, 0,
+         "The sounding's data are incomplete: they hold fewer values than its points"},
+        {"no points", TYPENAMES::WENNER, [](SOUNDING& S) { S.NPTS = 0; }, 0, "The sounding has no data points"},
+    };
+    for (const Case& c : cases) {
+        SOUNDING S = dc(c.type);
+        c.change(S);
+        expect(c, S, CALC_DC);
+    }
+}
+
+TEST_F(ForwardCheck, LayeredModel) {
+    const Case cases[] = {
+        {"no layers", TYPENAMES::SCHLUMBERGER, [](SOUNDING& S) { S.M.NLAYER = 0; }, 0,
+         "There is no layered model: enter one with Edit > Model"},
+        {"values short of the layers", TYPENAMES::SCHLUMBERGER, [](SOUNDING& S) { S.M.PAR.allocate(3, 10.0f); }, 0,
+         "The layered model is incomplete: its values do not match its layers"},
+        {"resistivity not a number", TYPENAMES::SCHLUMBERGER, [](SOUNDING& S) { S.M.PAR(2) = NaN; }, 0,
+         "Layer 2: the resistivity must be a finite number", 2},
+        {"thickness not a number", TYPENAMES::WENNER, [](SOUNDING& S) { S.M.PAR(4) = NaN; }, 0,
+         "Layer 1: the thickness must be a finite number", 1},
+        {"depths out of order", TYPENAMES::SCHLUMBERGER,
+         [](SOUNDING& S) {
+             S.M.LDEPTH = true;
+             S.M.PAR(4) = 30;
+             S.M.PAR(5) = 10;
+         },
+         0, "Layer 2: the depth must be greater than the depth of layer 1", 2},
+        {"equal depths", TYPENAMES::DIPOLEDIPOLE,
+         [](SOUNDING& S) {
+             S.M.LDEPTH = true;
+             S.M.PAR(4) = S.M.PAR(5) = 10;
+         },
+         0, "Layer 2: the depth must be greater than the depth of layer 1", 2},
+        {"depths in order", TYPENAMES::SCHLUMBERGER,
+         [](SOUNDING& S) {
+             S.M.LDEPTH = true;
+             S.M.PAR(4) = 5;
+             S.M.PAR(5) = 25;
+         },
+         0, ""},
+    };
+    for (const Case& c : cases) {
+        SOUNDING S = dc(c.type);
+        c.change(S);
+        expect(c, S, CALC_DC);
+    }
+    // An infinite thickness is a half-space of its layer to the forward
+    // routine, but no model an inversion can vary: it is refused too.
+    SOUNDING S = dc(TYPENAMES::WENNER);
+    S.M.PAR(4) = INF;
+    EXPECT_EQ(FORWARDCHECK(S).TEXT, "Layer 1: the thickness must be a finite number");
+
+    // Without the model only the data are asked for: the estimates make it.
+    S = dc(TYPENAMES::SCHLUMBERGER);
+    S.M.NLAYER = 0;
+    EXPECT_FALSE(FORWARDCHECK(S, false));
+    S.TIME(2, 2) = 5 * S.TIME(2, 1);
+    EXPECT_EQ(FORWARDCHECK(S, false).TEXT, "Point 2: MN must be smaller than AB (twice AB/2)");
+}
+
+TEST_F(ForwardCheck, InducedPolarisation) {
+    const Case cases[] = {
+        {"as measured", TYPENAMES::SCHLUMBERGER, [](SOUNDING&) {}, 0, ""},
+        {"IP value not a number", TYPENAMES::SCHLUMBERGER, [](SOUNDING& S) { S.VOLTS(2, 2) = NaN; }, 2,
+         "Point 2: the IP value is not a number"},
+        {"IP value of a masked IP reading", TYPENAMES::SCHLUMBERGER,
+         [](SOUNDING& S) {
+             S.VOLTS(2, 2) = NaN;
+             S.LMASK(2, 2) = true;
+         },
+         0, ""},
+        {"MN beyond AB", TYPENAMES::SCHLUMBERGER, [](SOUNDING& S) { S.TIME(3, 2) = 3 * S.TIME(3, 1); }, 3,
+         "Point 3: MN must be smaller than AB (twice AB/2)"},
+        {"IP model over data without IP", TYPENAMES::WENNER,
+         [](SOUNDING& S) {
+             const SOUNDING rho = dc(TYPENAMES::WENNER, 1);
+             S.data() = rho.data();
+             S.SVOLT = rho.SVOLT;
+         },
+         0, "The model has IP values, but the sounding has no IP data"},
+        {"IP value of a layer infinite", TYPENAMES::WENNER, [](SOUNDING& S) { S.M.PAR(6) = INF; }, 0,
+         "Layer 3: the IP value must be a finite number", 3},
+    };
+    for (const Case& c : cases) {
+        SOUNDING S = dc(c.type, 2);
+        for (integer j = 4; j <= 6; ++j) S.M.PAR(j) = real(j);
+        for (integer j = 7; j <= 8; ++j) S.M.PAR(j) = 10.0f * real(j);
+        c.change(S);
+        expect(c, S, CALC_IP);
+    }
+}
+
+// The coil and MT routines evaluate any reading and leave out the ones that
+// cannot be; what stops them is the model.
+TEST_F(ForwardCheck, FrequencyKindsByTheirModels) {
+    using freqtest::make_sounding;
+    const std::vector<std::vector<real>> coils = {{9800, 1, 0}, {9800, 3.66f, 1}, {9800, 10, 0}, {9800, 40, 0}};
+    const std::vector<std::vector<real>> freqs = freqtest::log_frequencies(1000, 0.1, 6);
+    struct FreqCase {
+        const char* what;
+        SOUNDING S;
+        void (*fwd)(SOUNDING&);
+        std::function<void(SOUNDING&)> change;
+        std::string text;
+    };
+    auto depths = [](real d1, real d2) {
+        return [=](SOUNDING& S) {
+            S.M.LDEPTH = true;
+            S.M.PAR(4) = d1;
+            S.M.PAR(5) = d2;
+        };
+    };
+    FreqCase cases[] = {
+        {"conductivity meter as measured", make_sounding("EM Conductivity Data", coils, 2, {20, 5, 50}, {3, 10}),
+         CALC_EMS, [](SOUNDING&) {}, ""},
+        {"conductivity meter, top layer 0", make_sounding("EM Conductivity Data", coils, 2, {20, 5, 50}, {3, 10}),
+         CALC_EMS, [](SOUNDING& S) { S.M.PAR(1) = 0; }, "Layer 1: the conductivity must be greater than 0"},
+        {"conductivity meter, a depth of 0", make_sounding("EM Conductivity Data", coils, 2, {20, 5, 50}, {3, 10}),
+         CALC_EMS, depths(0, 10), "Layer 1: the depth must be greater than 0"},
+        {"conductivity meter, depths out of order", make_sounding("EM Conductivity Data", coils, 2, {20, 5, 50}, {3, 10}),
+         CALC_EMS, depths(10, 3), "Layer 2: the depth must be greater than the depth of layer 1"},
+        {"MaxMin as measured", make_sounding("Horizontal Coplanar ", {{880, 100, 1}, {3520, 100, 1}}, 2, {30, 5, 100}, {10, 20}),
+         CALC_MAXMIN, [](SOUNDING&) {}, ""},
+        {"MaxMin, negative top layer", make_sounding("Horizontal Coplanar ", {{880, 100, 1}, {3520, 100, 1}}, 2, {30, 5, 100}, {10, 20}),
+         CALC_MAXMIN, [](SOUNDING& S) { S.M.PAR(1) = -30; }, "Layer 1: the resistivity must be greater than 0"},
+        {"MT as measured", make_sounding("Magnetotelluric Data", freqs, 2, {100, 10, 1000}, {500, 2000}), CALC_MT,
+         [](SOUNDING&) {}, ""},
+        {"MT, depths out of order", make_sounding("Magnetotelluric Data", freqs, 2, {100, 10, 1000}, {500, 2000}),
+         CALC_MT, depths(2000, 500), "Layer 2: the depth must be greater than the depth of layer 1"},
+        {"MT, a frequency of 0", make_sounding("Magnetotelluric Data", freqs, 2, {100, 10, 1000}, {500, 2000}),
+         CALC_MT, [](SOUNDING& S) { S.TIME(3, 1) = 0; }, ""},
+    };
+    for (FreqCase& c : cases) {
+        c.change(c.S);
+        const integer layer = c.text.empty() ? 0 : c.text.find("layer 1") != std::string::npos ? 2 : 1;
+        expect({c.what, c.S.STYPE, {}, 0, c.text, layer}, c.S, c.fwd);
+    }
+}
+
+// A grid's readings before they reach the sounding: the row named is the one
+// to correct.
+TEST_F(ForwardCheck, ReadingsOfAGrid) {
+    const real ab[] = {1, 2, 4, 8};
+    const real mn[] = {0.5f, 4, 10, 1};
+    FORWARDFAULT f = DCREADINGSCHECK(TYPENAMES::SCHLUMBERGER, ab, mn, 4, 0);
+    EXPECT_EQ(f.IPOINT, 2);
+    EXPECT_EQ(f.TEXT, "Point 2: MN must be smaller than AB (twice AB/2)");
+    EXPECT_FALSE(DCREADINGSCHECK(TYPENAMES::SCHLUMBERGER, ab, mn, 1, 0));
+    EXPECT_FALSE(DCREADINGSCHECK(TYPENAMES::WENNER, ab, nullptr, 4, 0));
+    f = DCREADINGSCHECK(TYPENAMES::POLEDIPOLE, ab, nullptr, 4, 0);
+    EXPECT_EQ(f.IPOINT, 0);
+    EXPECT_EQ(f.TEXT, "The dipole length must be greater than 0");
+    EXPECT_FALSE(DCREADINGSCHECK(TYPENAMES::POLEDIPOLE, ab, nullptr, 4, 2.5f));
+    // No readings, nothing to refuse.
+    EXPECT_FALSE(DCREADINGSCHECK(TYPENAMES::DIPOLEDIPOLE, ab, nullptr, 0, 0));
+}
+
+// The user hears of a fault in one warning box; a sounding that can be
+// computed passes without a word.
+TEST_F(ForwardCheck, UsableTellsTheUserOnce) {
+    SOUNDING S = dc(TYPENAMES::DIPOLEDIPOLE);
+    EXPECT_TRUE(FORWARDUSABLE(S));
+    EXPECT_TRUE(kt::prompts().empty());
+    S.DIPLEN = 0;
+    kt::answerMessageBox(1);
+    EXPECT_FALSE(FORWARDUSABLE(S));
+    ASSERT_EQ(kt::prompts().size(), 1u);
+    EXPECT_EQ(kt::prompts()[0].kind, kt::Prompt::MessageBox);
+    EXPECT_EQ(kt::prompts()[0].text, "The dipole length must be greater than 0");
+}
+
+}  // namespace
+}  // namespace qv
