@@ -16,6 +16,7 @@
 #include "lib/messages.h"
 #include "model/dc_forward.h"
 #include "model/equivalence.h"
+#include "model/forward_check.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
@@ -335,6 +336,18 @@ void OCCAM() {
 const Restriction RHOONLY{true, {}, {}};
 const Restriction IPONLY{false, {}, {}};
 
+// A sounding the forward routine cannot compute is named to the user once,
+// before the command changes anything. The estimates make their own model,
+// so only the data are asked of them; the smooth model shares S's data.
+bool CALCUSABLE(integer ID) {
+    switch (ID) {
+        case CMD::OCCAM: return true;
+        case CMD::ESTLAYERED:
+        case CMD::ESTSMOOTH: return FORWARDUSABLE(SHELL.S, false);
+        default: return FORWARDUSABLE(SHELL.S);
+    }
+}
+
 }  // namespace
 
 bool CALCREADY(integer ID) {
@@ -357,6 +370,7 @@ bool CALCREADY(integer ID) {
 
 void CALCRUN(integer ID) {
     if (!CALCREADY(ID)) return;
+    if (!CALCUSABLE(ID)) return;
     switch (ID) {
         case CMD::FORWARD: FORWARD(); break;
         case CMD::ITERATE: SINGLEITERATION(nullptr); break;

@@ -20,6 +20,7 @@
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "lib/plotter.h"
+#include "model/forward_check.h"
 #include "model/forward_kind.h"
 #include "model/inversion.h"
 #include "resources/model_dialog_ids.h"
@@ -437,8 +438,19 @@ void Editor::SHIFTROW(bool INSERT, integer ROW) {
 
 bool Editor::READFORCALC() {
     kit::WDialogSelect(L.dialog);
+    const MODEL before = S.M;
+    const real zelev = S.ZELEV;
     IGRIDGETMODEL(S, IERR);
     if (IERR) return false;
+    // A model or data the forward routine cannot compute are named, and S
+    // keeps the model it had.
+    if (!FORWARDUSABLE(S)) {
+        S.M = before;
+        S.ZELEV = zelev;
+        IERR = true;
+        kit::WDialogSelect(L.dialog);
+        return false;
+    }
     IERR = false;
     // S no longer holds the model the editor started from.
     kit::WDialogFieldState(CANCEL, kit::FieldHidden);

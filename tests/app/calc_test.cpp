@@ -258,6 +258,56 @@ TEST_F(Calc, MultipleIterationsAndEquivalence) {
 }
 
 // Cancel in the progress dialog stops the series; the next one runs to its end.
+// A sounding with a point the forward routine cannot compute: every command
+// that would compute names the point in one message, however often an
+// inversion would have run the routine, and leaves the sounding, the plots
+// and the fit in the status bar as they were. Corrected, it computes.
+TEST_F(Calc, UncomputablePointIsNamedOnceAndNothingChanges) {
+    SOUNDING& S = SHELL.S;
+    pick(CMD::FORWARD);
+    ASSERT_TRUE(S.LSYNTH);
+    // MN as long as AB: the potential electrodes on the current electrodes.
+    const real mn = S.TIME(3, 2);
+    S.TIME(3, 2) = 2 * S.TIME(3, 1);
+    S.LSAVED = true;
+    const std::vector<real> synth(S.SVOLT.data(), S.SVOLT.data() + S.SVOLT.size()), model(S.M.PAR.begin(), S.M.PAR.end());
+    const real fit = S.RMSPCT;
+    const std::string shown = part(3);
+    for (integer id : {CMD::FORWARD, CMD::ITERATE, CMD::MULTIPLE, CMD::ANALYZE, CMD::ESTLAYERED, CMD::ESTSMOOTH}) {
+        SCOPED_TRACE(id);
+        kit::test::clearPrompts();
+        const Calls was = calls();
+        const int runs = seen().runs;
+        kit::test::answerMessageBox(1);
+        // Equivalence is offered only after an inversion; the user cannot
+        // pick it, but the toolbar's command runs the same way.
+        if (id == CMD::ANALYZE) {
+            DOCOMMAND(id);
+            run();
+        } else {
+            pick(id);
+        }
+        ASSERT_EQ(kit::test::prompts().size(), 1u);
+        EXPECT_EQ(kit::test::prompts()[0].text, "Point 3: MN must be smaller than AB (twice AB/2)");
+        EXPECT_EQ(seen().runs, runs);
+        EXPECT_TRUE(S.LSYNTH);
+        EXPECT_TRUE(S.LSAVED);
+        EXPECT_EQ(S.RMSPCT, fit);
+        EXPECT_EQ(std::vector<real>(S.SVOLT.data(), S.SVOLT.data() + S.SVOLT.size()), synth);
+        EXPECT_EQ(std::vector<real>(S.M.PAR.begin(), S.M.PAR.end()), model);
+        EXPECT_EQ(part(3), shown);
+        EXPECT_EQ(calls().datarescale, was.datarescale);
+        EXPECT_EQ(calls().modelrescale, was.modelrescale);
+        EXPECT_FALSE(SHELL.SM.LSYNTH);
+    }
+    kit::test::clearPrompts();
+    S.TIME(3, 2) = mn;
+    pick(CMD::MULTIPLE);
+    EXPECT_TRUE(kit::test::prompts().empty());
+    EXPECT_LT(S.RMSPCT, fit);
+    EXPECT_FALSE(S.LSAVED);
+}
+
 TEST_F(Calc, CancelStopsAnInversion) {
     SOUNDING& S = SHELL.S;
     const MODEL start = S.M;

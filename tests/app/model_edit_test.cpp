@@ -104,6 +104,42 @@ TEST_F(ModelEdit, EditModelRunsTheEditor) {
     EXPECT_FALSE(SHELL.ENDED);
 }
 
+// Forward and the iterations of the editor on a sounding the forward
+// routine cannot compute: the point is named once per press, nothing is
+// computed, and the sounding keeps the model it had, so Cancel still
+// takes the edit back.
+TEST_F(ModelEdit, CalculationsNameAnUnusablePoint) {
+    install_editor();
+    start();
+    SOUNDING& S = SHELL.S;
+    S.TIME(3, 2) = 3 * S.TIME(3, 1);
+    const std::vector<real> model(S.M.PAR.begin(), S.M.PAR.end());
+    const int forward = calls().forward;
+    for (int k = 0; k < 3; ++k) kt::answerMessageBox(1);
+    kt::whenIdle({
+        [&] {
+            type(2, 1, "40");
+            ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::FORWARD));
+        },
+        [&] { ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::ONEITERATION)); },
+        [&] { ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::MOREITERATIONS)); },
+        [&] {
+            EXPECT_EQ(std::vector<real>(S.M.PAR.begin(), S.M.PAR.end()), model);
+            EXPECT_NE(kt::fieldState(DIALOG, MODELDLG::CANCEL), kit::FieldHidden);
+            ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::CANCEL));
+        },
+    });
+    pick(CMD::EDITMODEL);
+    EXPECT_TRUE(SHELL.IERR);
+    EXPECT_EQ(calls().forward, forward);
+    std::vector<std::string> texts;
+    for (const kt::Prompt& p : kt::prompts())
+        if (p.kind == kt::Prompt::MessageBox) texts.push_back(p.text);
+    EXPECT_EQ(texts, std::vector<std::string>(3, "Point 3: MN must be smaller than AB (twice AB/2)"));
+    EXPECT_EQ(std::vector<real>(S.M.PAR.begin(), S.M.PAR.end()), model);
+    EXPECT_FALSE(S.LSYNTH);
+}
+
 // New Model opens an empty grid; Cancel gives the old model back, OK the one
 // typed.
 TEST_F(ModelEdit, NewModelFromScratch) {
