@@ -10,6 +10,7 @@
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
 #include "lib/messages.h"
+#include "model/forward_check.h"
 #include "resources/grid_dialog_ids.h"
 
 namespace qv {
@@ -96,6 +97,15 @@ bool accept(SNDDATA& D, const Layout& L, GRIDEDITOR& E, logical& IERR) {
     if (!positive(2, spacing)) return false;
     if (L.schl && !positive(3, mn)) return false;
     if (!positive(L.R, rho)) return false;
+    // A geometry the forward routine cannot evaluate is refused before
+    // anything reaches the sounding.
+    real diplen = D.DIPLEN;
+    if (dipole_array(D)) kit::WDialogGetReal(DIPOLELENGTH, diplen);
+    if (const FORWARDFAULT f = DCREADINGSCHECK(D.STYPE, spacing.data(), L.schl ? mn.data() : nullptr, n, diplen)) {
+        WINMSG(f.TEXT);
+        if (f.IPOINT > 0) E.SETCELL(L.schl ? 3 : 2, f.IPOINT);
+        return false;
+    }
     std::vector<real> ipv;
     std::vector<integer> ipmask;
     if (L.ip) {
@@ -103,7 +113,7 @@ bool accept(SNDDATA& D, const Layout& L, GRIDEDITOR& E, logical& IERR) {
         ipmask = GRIDGETBOXES(L.grid, L.R + 3, n);
     }
     GRIDGETHEADER(D);
-    if (dipole_array(D)) kit::WDialogGetReal(DIPOLELENGTH, D.DIPLEN);
+    if (dipole_array(D)) D.DIPLEN = diplen;
     const std::vector<integer> mask = GRIDGETBOXES(L.grid, L.R + 1, n);
 
     IERR = n <= 0;

@@ -19,6 +19,7 @@
 #include "lib/grid_fields.h"
 #include "lib/messages.h"
 #include "lib/strings.h"
+#include "model/forward_check.h"
 #include "resources/grid_dialog_ids.h"
 
 namespace qv {
@@ -318,6 +319,19 @@ bool VIEDITOR::accept() {
     using namespace GRIDDLG;
     const integer G = L.GRID;
     const integer n = GRIDLASTVALIDANY(G, input_columns(), NROWS);
+    // A geometry that gives no apparent resistivity has emptied the reading
+    // the user left in its row: the geometry is named, not the empty cell.
+    real diplen = D.DIPLEN;
+    if (L.DIPOLE) kit::WDialogGetReal(DIPOLELENGTH, diplen);
+    {
+        const std::vector<real> ab = GRIDGETREALS(G, 2, n);
+        const std::vector<real> mn = L.SCHL ? GRIDGETREALS(G, 3, n) : std::vector<real>();
+        if (const FORWARDFAULT f = DCREADINGSCHECK(D.STYPE, ab.data(), L.SCHL ? mn.data() : nullptr, n, diplen)) {
+            WINMSG(f.TEXT);
+            if (f.IPOINT > 0) E.SETCELL(L.SCHL ? 3 : 2, f.IPOINT);
+            return false;
+        }
+    }
     integer bc = 0, br = 0;
     if (GRIDFIRSTINVALID(G, input_columns(), n, bc, br)) {
         WINMSG("Not all cells contain valid values");
@@ -339,7 +353,7 @@ bool VIEDITOR::accept() {
     if (L.IP && !positive(L.R + 2, "Not all IP cells contain valid values")) return false;
 
     GRIDGETHEADER(D);
-    if (L.DIPOLE) kit::WDialogGetReal(DIPOLELENGTH, D.DIPLEN);
+    if (L.DIPOLE) D.DIPLEN = diplen;
     const std::vector<integer> mask1 = GRIDGETBOXES(G, L.R + 1, n);
     D.NPTS = n;
     if (n <= 0) {

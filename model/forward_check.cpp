@@ -127,6 +127,7 @@ std::string DCGEOMETRYTEXT(DCGEOMETRY FAULT, const fstr<20>& STYPE, integer IPOI
 FORWARDFAULT DCREADINGSCHECK(const fstr<20>& STYPE, const real* SPACING, const real* MN, integer N, real DIPLEN) {
     for (integer i = 1; i <= N; ++i) {
         const std::size_t k = std::size_t(i - 1);
+        if (!positive(SPACING[k]) || (MN && !positive(MN[k]))) continue;
         const DCGEOMETRY g = DCPOINTGEOMETRY(STYPE, SPACING[k], MN ? MN[k] : 0.0f, MN != nullptr, DIPLEN);
         if (g != DCGEOMETRY::OK) return geometry_fault(g, STYPE, i);
     }

@@ -50,7 +50,9 @@ struct FORWARDFAULT {
 // Readings of a DC array as a data grid holds them before they reach the
 // sounding: rows 1..N of SPACING and, for Schlumberger, of MN (null for the
 // other arrays), with the dipole length DIPLEN. The first fault as
-// FORWARDCHECK tells it (IPOINT the row), or none.
+// FORWARDCHECK tells it (IPOINT the row), or none. Rows whose spacing or MN
+// is not a positive number yet (not typed, or -999 for an empty cell) are
+// passed over: the grid's own check names those cells.
 FORWARDFAULT DCREADINGSCHECK(const fstr<20>& STYPE, const real* SPACING, const real* MN, integer N, real DIPLEN);
 
 // The first reason S cannot be computed, looked for in this order: no data

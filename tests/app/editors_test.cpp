@@ -6,7 +6,9 @@
 #include "app/services.h"
 #include "app/shell.h"
 #include "dialogs/data_editors.h"
+#include "kit/kit_grid.h"
 #include "kit/kit_test.h"
+#include "lib/fortran_format.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "resources/grid_dialog_ids.h"
@@ -17,6 +19,14 @@ namespace {
 using namespace apptest;
 using namespace qv::GRIDDLG;
 namespace kt = kit::test;
+
+// The texts of the message boxes shown since the prompts were last cleared.
+std::vector<std::string> messages() {
+    std::vector<std::string> v;
+    for (const kt::Prompt& p : kt::prompts())
+        if (p.kind == kt::Prompt::MessageBox) v.push_back(p.text);
+    return v;
+}
 
 struct Editors : Session {
     void SetUp() override {
@@ -95,6 +105,98 @@ TEST_F(Editors, NewDcSoundingTypedInThenEdited) {
     EXPECT_EQ(S.NPTS, 6);
     EXPECT_FLOAT_EQ(S.VOLTS(6, 1), 45.0f);
     EXPECT_TRUE(S.LSAVED);
+}
+
+// A Dipole-Dipole sounding typed in without its dipole length: OK names the
+// missing length and keeps the grid open; with it the sounding computes. A
+// dipole length lost afterwards (as a file may hold none) is named by the
+// first command that would compute, once, and changes nothing.
+TEST_F(Editors, DipoleLengthIsAskedForBeforeAnythingComputes) {
+    start();
+    kt::answerDialog(DLG::DCKIND, DLG::OK, {kt::chosen(DLG::DIPOLEDIPOLE), kt::chosen(DLG::RHOAONLY)});
+    kt::answerMessageBox(1);
+    const char* rho[] = {"80", "95", "120", "150", "170", "180"};
+    kt::whenIdle({[&] {
+                      ASSERT_TRUE(kt::dialogShown(RHOA));
+                      EXPECT_EQ(kt::fieldText(RHOA, DIPOLELENGTH), "0.0");
+                      for (integer i = 1; i <= 6; ++i) {
+                          kt::editCell(RHOA, GRID_RHOA, 2, i, std::to_string(i));
+                          kt::editCell(RHOA, GRID_RHOA, 3, i, rho[i - 1]);
+                      }
+                      kt::pressButton(RHOA, OK);
+                  },
+                  [&] {
+                      ASSERT_TRUE(kt::dialogShown(RHOA));
+                      EXPECT_EQ(messages(), std::vector<std::string>{"The dipole length must be greater than 0"});
+                      kt::editField(RHOA, DIPOLELENGTH, "10");
+                      kt::pressButton(RHOA, OK);
+                  }});
+    pick(CMD::NEWDC);
+    SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.NPTS, 6);
+    EXPECT_EQ(S.STYPE, TYPENAMES::DIPOLEDIPOLE);
+    EXPECT_FLOAT_EQ(S.DIPLEN, 10.0f);
+    EXPECT_EQ(messages().size(), 1u);
+    pick(CMD::FORWARD);
+    ASSERT_TRUE(S.LSYNTH);
+    const real fit = S.RMSPCT;
+    EXPECT_EQ(kt::statusBarText(3), fmt_f(fit, 8, 2) + "% RMS");
+
+    S.DIPLEN = 0;
+    S.LSAVED = true;
+    for (integer id : {CMD::FORWARD, CMD::MULTIPLE}) {
+        kt::clearPrompts();
+        kt::answerMessageBox(1);
+        pick(id);
+        EXPECT_EQ(messages(), std::vector<std::string>{"The dipole length must be greater than 0"}) << id;
+        EXPECT_TRUE(S.LSYNTH);
+        EXPECT_EQ(S.RMSPCT, fit);
+        EXPECT_TRUE(S.LSAVED);
+        EXPECT_EQ(kt::statusBarText(3), fmt_f(fit, 8, 2) + "% RMS");
+    }
+}
+
+// Voltages and currents of a Schlumberger sounding with MN longer than AB in
+// one row: that row gives no apparent resistivity (the reading typed last in
+// it is emptied as the user leaves it), and OK says why.
+TEST_F(Editors, SchlumbergerMnBeyondAbIsNamedByTheGrid) {
+    start();
+    kt::answerDialog(DLG::DCKIND, DLG::OK, {kt::chosen(DLG::SCHLUMBERGER), kt::chosen(DLG::VOLTCURRENT)});
+    kt::answerMessageBox(1);
+    // The user types cell by cell, the editor following each cell left.
+    std::vector<kt::Step> steps;
+    const char* ab[] = {"2", "4", "8", "16"};
+    for (integer i = 1; i <= 4; ++i) {
+        const std::string row[] = {ab[i - 1], i == 3 ? "20" : "1", "50", "100"};
+        for (integer c = 2; c <= 5; ++c)
+            steps.push_back([=] { kt::editCell(VI_SCHL, GRID_VI_SCHL, c, i, row[c - 2]); });
+    }
+    steps.push_back([] {
+        kt::pickCell(VI_SCHL, GRID_VI_SCHL, 2, 1);
+        kt::pressButton(VI_SCHL, OK);
+    });
+    steps.push_back([] {
+        ASSERT_TRUE(kt::dialogShown(VI_SCHL));
+        EXPECT_EQ(messages(), std::vector<std::string>{"Point 3: MN must be smaller than AB (twice AB/2)"});
+        EXPECT_EQ(kit::KitGridInfo(GRID_VI_SCHL, 4), 3);
+        EXPECT_EQ(kit::KitGridInfo(GRID_VI_SCHL, 5), 3);
+    });
+    // MN corrected and the reading typed again.
+    for (integer c = 3; c <= 5; ++c)
+        steps.push_back([=] { kt::editCell(VI_SCHL, GRID_VI_SCHL, c, 3, c == 3 ? "1" : c == 4 ? "50" : "100"); });
+    steps.push_back([] {
+        kt::pickCell(VI_SCHL, GRID_VI_SCHL, 2, 1);
+        kt::pressButton(VI_SCHL, OK);
+    });
+    kt::whenIdle(steps);
+    pick(CMD::NEWDC);
+    const SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.NPTS, 4);
+    EXPECT_TRUE(S.LVI);
+    EXPECT_FLOAT_EQ(S.TIME(3, 2), 1.0f);
+    pick(CMD::FORWARD);
+    EXPECT_TRUE(S.LSYNTH);
+    EXPECT_EQ(messages().size(), 1u);
 }
 
 // A new sounding whose editor is cancelled leaves the sounding before it.

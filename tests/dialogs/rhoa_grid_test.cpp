@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "kit/kit_dialogs.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_test.h"
+#include "model/forward_check.h"
 #include "resources/dialog_ids.h"
 #include "resources/grid_dialog_ids.h"
 #include "resources/resources.h"
@@ -160,6 +162,73 @@ TEST_F(RhoaGrid, OkRefusesMissingAndNonPositiveCells) {
     EXPECT_EQ(D.NPTS, 0);
     ASSERT_GE(kt::prompts().size(), 2u);
     EXPECT_EQ(kt::prompts()[0].text, "Not all cells contain valid values");
+}
+
+// OK refuses a dipole array without a positive dipole length and a
+// Schlumberger MN as long as AB, with a message, before the sounding changes;
+// the grid stays open and, corrected, is taken.
+TEST_F(RhoaGrid, OkRefusesAGeometryThatCannotBeComputed) {
+    struct Case {
+        const char* what;
+        fstr<20> type;
+        integer ncol;
+        real diplen;
+        std::function<void()> change, fix;
+        const char* message;
+        integer badrow;   // the MN cell made current (0: none)
+    };
+    auto field = [](integer dialog, std::string t) {
+        return [=] { kt::editField(dialog, DIPOLELENGTH, t); };
+    };
+    auto mn = [](integer row, std::string t) { return [=] { kt::editCell(RHOA_SCHL, GRID_RHOA_SCHL, 3, row, t); }; };
+    const char* DIPLEN = "The dipole length must be greater than 0";
+    const Case cases[] = {
+        {"Dipole-Dipole left at 0", TYPENAMES::DIPOLEDIPOLE, 1, 0, [] {}, field(RHOA, "10"), DIPLEN, 0},
+        {"Pole-Dipole typed negative", TYPENAMES::POLEDIPOLE, 1, 10, field(RHOA, "-5"), field(RHOA, "5"), DIPLEN, 0},
+        {"Dipole-Dipole cleared", TYPENAMES::DIPOLEDIPOLE, 1, 10, field(RHOA, ""), field(RHOA, "2.5"), DIPLEN, 0},
+        {"MN as long as AB", TYPENAMES::SCHLUMBERGER, 2, 0, mn(2, "4"), mn(2, "3.99"),
+         "Point 2: MN must be smaller than AB (twice AB/2)", 2},
+        {"MN longer than AB", TYPENAMES::SCHLUMBERGER, 2, 0, mn(3, "12"), mn(3, "1"),
+         "Point 3: MN must be smaller than AB (twice AB/2)", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SNDDATA D = sounding(c.type, {{1, 100}, {2, 90}, {4, 80}}, 1, c.ncol);
+        D.DIPLEN = c.diplen;
+        const bool schl = c.type == TYPENAMES::SCHLUMBERGER;
+        const integer dialog = schl ? RHOA_SCHL : RHOA, grid = schl ? GRID_RHOA_SCHL : GRID_RHOA;
+        kt::clearPrompts();
+        kt::answerMessageBox(1);
+        kt::whenIdle({[&] {
+                          c.change();
+                          kt::editField(dialog, NAME, "Renamed");
+                          kt::editCell(dialog, grid, schl ? 4 : 3, 1, "111");
+                          kt::pressButton(dialog, OK);
+                      },
+                      [&] {
+                          ASSERT_TRUE(kt::dialogShown(dialog));
+                          ASSERT_EQ(kt::prompts().size(), 1u);
+                          EXPECT_EQ(kt::prompts()[0].text, c.message);
+                          if (c.badrow > 0) {
+                              EXPECT_EQ(kit::KitGridInfo(grid, 4), 3);
+                              EXPECT_EQ(kit::KitGridInfo(grid, 5), c.badrow);
+                          }
+                          // Nothing has reached the sounding.
+                          EXPECT_EQ(D.SNAME.trimmed(), "Test");
+                          EXPECT_EQ(D.DIPLEN, c.diplen);
+                          EXPECT_FLOAT_EQ(D.VOLTS(1, 1), 100.0f);
+                          EXPECT_FLOAT_EQ(D.UVOLTS(1, 1), 0.5f);
+                          c.fix();
+                          kt::pressButton(dialog, OK);
+                      }});
+        logical IERR = true;
+        RHOAEDIT(D, IERR);
+        EXPECT_FALSE(IERR);
+        EXPECT_EQ(kt::prompts().size(), 1u);
+        EXPECT_EQ(D.SNAME.trimmed(), "Renamed");
+        EXPECT_FLOAT_EQ(D.VOLTS(1, 1), 111.0f);
+        if (LDIPOLEARRAY(c.type)) EXPECT_GT(D.DIPLEN, 0.0f);
+    }
 }
 
 TEST_F(RhoaGrid, EmptyGridAndCancel) {

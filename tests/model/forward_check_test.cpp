@@ -294,6 +294,12 @@ TEST_F(ForwardCheck, ReadingsOfAGrid) {
     EXPECT_FALSE(DCREADINGSCHECK(TYPENAMES::POLEDIPOLE, ab, nullptr, 4, 2.5f));
     // No readings, nothing to refuse.
     EXPECT_FALSE(DCREADINGSCHECK(TYPENAMES::DIPOLEDIPOLE, ab, nullptr, 0, 0));
+    // Cells not yet typed (-999) or not positive are the grid's own to name.
+    const real untyped[] = {-999, 0, 4};
+    const real mnof[] = {50, 50, 50};
+    EXPECT_FALSE(DCREADINGSCHECK(TYPENAMES::DIPOLEDIPOLE, untyped, nullptr, 2, 0));
+    EXPECT_EQ(DCREADINGSCHECK(TYPENAMES::SCHLUMBERGER, untyped, mnof, 3, 0).IPOINT, 3);
+    EXPECT_FALSE(DCREADINGSCHECK(TYPENAMES::SCHLUMBERGER, ab, untyped, 3, 0));
 }
 
 // The user hears of a fault in one warning box; a sounding that can be
