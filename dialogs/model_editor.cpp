@@ -255,6 +255,22 @@ void OUTLINEPRESS() {
     E.DRAWN = false;
 }
 
+// What the grid shows of a model, as OK would read it back: the values that
+// decide the synthetics (properties, thicknesses and depths), and the fixed
+// flags and the depth switch that are stored with them.
+struct GRIDMODEL {
+    std::vector<GRIDCELLS> VALUES;
+    std::vector<std::vector<integer>> FLAGS;
+    integer DEPTHBOX = 0;
+    bool samevalues(const GRIDMODEL& o) const {
+        if (VALUES.size() != o.VALUES.size()) return false;
+        for (std::size_t k = 0; k < VALUES.size(); ++k)
+            if (VALUES[k].v != o.VALUES[k].v || VALUES[k].ok != o.VALUES[k].ok) return false;
+        return true;
+    }
+    bool same(const GRIDMODEL& o) const { return samevalues(o) && FLAGS == o.FLAGS && DEPTHBOX == o.DEPTHBOX; }
+};
+
 // One opening of the editor.
 class Editor {
 public:
@@ -274,6 +290,9 @@ private:
     logical& LSMOOTH;
     logical& IERR;
     const Layout L;
+    // The grid as it stood when S's synthetics were last made (or when the
+    // editor opened): a model read back different from it has none.
+    GRIDMODEL FITTED;
 
     bool BUTTON(integer ID, integer COL, integer ROW);
     bool ACCEPT();
@@ -287,6 +306,8 @@ private:
     void ITERATE(bool MORE);
     void SHOWFIT();
     void REDRAW();
+    GRIDMODEL GRIDNOW() const;
+    void MODELCHANGED();
 };
 
 void Editor::OPEN() {
@@ -308,6 +329,7 @@ void Editor::OPEN() {
     kit::WGridLabelColumn(L.grid, 2, emc ? "Sigma" : "Rho");
     kit::WDialogTitle(emc ? "Conductivity Model" : "Resistivity Model");
     PUTMODEL(S, true);
+    FITTED = GRIDNOW();
     kit::WDialogShow(MODDLGPOS.X, MODDLGPOS.Y, 0, kit::DlgSemiModeless);
     integer c = kit::KitGridInfo(L.grid, 4), r = kit::KitGridInfo(L.grid, 5);
     if (c < 2 || c > L.T + 3) c = 2;
@@ -382,8 +404,37 @@ bool Editor::BUTTON(integer ID, integer COL, integer ROW) {
 
 bool Editor::ACCEPT() {
     IERR = false;
+    const GRIDMODEL now = GRIDNOW();
     IGRIDGETMODEL(S, IERR);
-    return !IERR;
+    if (IERR) return false;
+    if (!now.same(FITTED)) S.LSAVED = false;
+    if (!now.samevalues(FITTED)) MODELCHANGED();
+    return true;
+}
+
+GRIDMODEL Editor::GRIDNOW() const {
+    kit::WDialogSelect(L.dialog);
+    std::vector<integer> values{2}, flags{3};
+    if (L.P == 2) {
+        values.push_back(4);
+        flags.push_back(5);
+    }
+    values.insert(values.end(), {L.T, L.T + 1});
+    flags.push_back(L.T + 3);
+    const integer n = GRIDLASTVALIDANY(L.grid, values, NROWS);
+    GRIDMODEL g;
+    for (integer c : values) g.VALUES.push_back(GRIDREADCELLS(L.grid, c, n));
+    for (integer c : flags) g.FLAGS.push_back(GRIDGETBOXES(L.grid, c, n));
+    kit::WDialogGetCheckBox(USEDEPTH, g.DEPTHBOX);
+    return g;
+}
+
+// The synthetics, their fit and the analyses of the model belong to the model
+// before the edit: they go, as when the model is dragged on the plot.
+void Editor::MODELCHANGED() {
+    S.LSYNTH = S.LRESOLV = S.LBOUNDS = false;
+    S.RMSLOG = S.RMSPCT = S.RMSWGT = 0.0f;
+    kit::KitStatusBarText(FITPART, std::string(20, ' '));
 }
 
 void Editor::FIELDCHANGED(const kit::Message& M) {
@@ -461,6 +512,7 @@ void Editor::FORWARDRUN() {
     if (!READFORCALC()) return;
     S.LRESOLV = S.LBOUNDS = false;
     FORWARD1D(S);
+    FITTED = GRIDNOW();
     SHOWFIT();
 }
 
@@ -488,6 +540,7 @@ void Editor::ITERATE(bool MORE) {
         SHOWFIT();
     }
     IGRIDPUTMODEL(S);
+    FITTED = GRIDNOW();
     kit::WCursorShape(0);
 }
 

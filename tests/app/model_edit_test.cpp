@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/settings.h"
 #include "dialogs/model_editor.h"
@@ -12,6 +13,7 @@
 #include "kit/kit_dialogs.h"
 #include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
+#include "lib/fortran_format.h"
 #include "model/inversion.h"
 #include "resources/command_ids.h"
 #include "resources/model_dialog_ids.h"
@@ -102,6 +104,73 @@ TEST_F(ModelEdit, EditModelRunsTheEditor) {
     EXPECT_EQ(S.M.PAR(8), 2.0f);
     EXPECT_EQ(calls().modelrescale, rescales + 1);
     EXPECT_FALSE(SHELL.ENDED);
+}
+
+// OK after the model was changed: the synthetics and their fit belonged to
+// the model before, so they go (and the sounding has changes to save); a
+// model that did not change keeps them, whether they were made in the editor
+// or before it opened.
+TEST_F(ModelEdit, OkForgetsTheFitOfAModelThatChanged) {
+    struct Case {
+        const char* what;
+        bool forward;                  // Forward pressed in the editor first
+        std::function<void()> change;  // what the user did before OK
+        bool kept;                     // the fit shown at OK stays
+        bool saved;
+        bool ran = false;              // a forward run of the editor after the change
+    };
+    const auto forward = [] { ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::FORWARD)); };
+    const Case cases[] = {
+        {"a resistivity changed after Forward", true, [] { type(2, 1, "40"); }, false, false},
+        {"a thickness changed, no Forward", false, [] { type(4, 2, "7"); }, false, false},
+        {"a depth changed", false, [] { type(5, 3, "50"); }, false, false},
+        {"nothing changed after Forward", true, [] {}, true, false},
+        {"a resistivity changed, then Forward", false,
+         [&] {
+             type(2, 1, "40");
+             forward();
+         },
+         true, false, true},
+        {"nothing changed", false, [] {}, true, true},
+        {"a value typed over with itself", false, [] { type(2, 7, "15"); }, true, true},
+        {"only a fixed flag ticked", false, [] { ASSERT_TRUE(kt::editCell(DIALOG, GRID, 3, 2, "1")); },
+         true, false},
+    };
+    install_editor();
+    start();
+    SOUNDING& S = SHELL.S;
+    const SOUNDING opened = S;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        S = opened;
+        // A fit from before the editor opened, with the analyses of its model.
+        pick(CMD::FORWARD);
+        ASSERT_TRUE(S.LSYNTH);
+        const real before = S.RMSPCT;
+        S.LSAVED = true;
+        S.LRESOLV = S.LBOUNDS = true;
+        real atok = 0;
+        std::vector<kt::Step> steps;
+        if (c.forward) steps.push_back(forward);
+        steps.push_back(c.change);
+        steps.push_back([&] {
+            atok = S.RMSPCT;
+            ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::OK));
+        });
+        kt::whenIdle(steps);
+        pick(CMD::EDITMODEL);
+        EXPECT_FALSE(SHELL.IERR);
+        EXPECT_EQ(bool(S.LSYNTH), c.kept);
+        EXPECT_EQ(S.RMSPCT, c.kept ? atok : 0.0f);
+        EXPECT_EQ(kt::statusBarText(3), c.kept ? fmt_f(atok, 8, 2) + "% RMS" : "");
+        // The resolution and the bounds belong to the model the fit was made
+        // for; a forward run of the editor has ended them already.
+        const bool untouched = c.kept && !c.forward && !c.ran;
+        if (untouched) EXPECT_EQ(atok, before);
+        EXPECT_EQ(bool(S.LRESOLV), untouched);
+        EXPECT_EQ(bool(S.LBOUNDS), untouched);
+        EXPECT_EQ(bool(S.LSAVED), c.saved);
+    }
 }
 
 // Forward and the iterations of the editor on a sounding the forward

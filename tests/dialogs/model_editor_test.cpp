@@ -619,6 +619,8 @@ TEST_F(ModelEditorTest, IterationsFitASyntheticSounding) {
         [&] { ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK)); },
     });
     EXPECT_FALSE(IERR);
+    // OK took the model the iterations left in the grid: its fit stays.
+    EXPECT_TRUE(S.LSYNTH);
     EXPECT_LT(S.RMSPCT, after);
     EXPECT_LT(S.RMSPCT, 1.0f);
     // The conductive middle layer is known by its conductance alone.
