@@ -268,7 +268,9 @@ struct GRIDMODEL {
             if (VALUES[k].v != o.VALUES[k].v || VALUES[k].ok != o.VALUES[k].ok) return false;
         return true;
     }
-    bool same(const GRIDMODEL& o) const { return samevalues(o) && FLAGS == o.FLAGS && DEPTHBOX == o.DEPTHBOX; }
+    bool same(const GRIDMODEL& o) const {
+        return samevalues(o) && FLAGS == o.FLAGS && DEPTHBOX == o.DEPTHBOX;
+    }
 };
 
 // One opening of the editor.

@@ -101,7 +101,8 @@ bool accept(SNDDATA& D, const Layout& L, GRIDEDITOR& E, logical& IERR) {
     // anything reaches the sounding.
     real diplen = D.DIPLEN;
     if (dipole_array(D)) kit::WDialogGetReal(DIPOLELENGTH, diplen);
-    if (const FORWARDFAULT f = DCREADINGSCHECK(D.STYPE, spacing.data(), L.schl ? mn.data() : nullptr, n, diplen)) {
+    const real* mnrows = L.schl ? mn.data() : nullptr;
+    if (const FORWARDFAULT f = DCREADINGSCHECK(D.STYPE, spacing.data(), mnrows, n, diplen)) {
         WINMSG(f.TEXT);
         if (f.IPOINT > 0) E.SETCELL(L.schl ? 3 : 2, f.IPOINT);
         return false;

@@ -326,7 +326,8 @@ bool VIEDITOR::accept() {
     {
         const std::vector<real> ab = GRIDGETREALS(G, 2, n);
         const std::vector<real> mn = L.SCHL ? GRIDGETREALS(G, 3, n) : std::vector<real>();
-        if (const FORWARDFAULT f = DCREADINGSCHECK(D.STYPE, ab.data(), L.SCHL ? mn.data() : nullptr, n, diplen)) {
+        const real* mnrows = L.SCHL ? mn.data() : nullptr;
+        if (const FORWARDFAULT f = DCREADINGSCHECK(D.STYPE, ab.data(), mnrows, n, diplen)) {
             WINMSG(f.TEXT);
             if (f.IPOINT > 0) E.SETCELL(L.SCHL ? 3 : 2, f.IPOINT);
             return false;

@@ -13,11 +13,12 @@ namespace {
 
 bool positive(real x) { return x > 0.0f && std::isfinite(x); }
 
-std::string at_point(integer i, std::string_view text) { return "Point " + std::to_string(i) + ": " + std::string(text); }
-std::string at_layer(integer k, std::string_view text) { return "Layer " + std::to_string(k) + ": " + std::string(text); }
+std::string at(std::string_view where, integer i, std::string_view text) {
+    return std::string(where) + " " + std::to_string(i) + ": " + std::string(text);
+}
 
-FORWARDFAULT point_fault(integer i, std::string text) { return {i, 0, std::move(text)}; }
-FORWARDFAULT layer_fault(integer k, std::string_view text) { return {0, k, at_layer(k, text)}; }
+FORWARDFAULT point_fault(integer i, std::string_view text) { return {i, 0, at("Point", i, text)}; }
+FORWARDFAULT layer_fault(integer k, std::string_view text) { return {0, k, at("Layer", k, text)}; }
 FORWARDFAULT fault(std::string text) { return {0, 0, std::move(text)}; }
 
 // The dipole length is no one point's.
@@ -43,9 +44,9 @@ FORWARDFAULT resistivity_points(const SOUNDING& S) {
         if (left_out(i, 1)) continue;
         const DCGEOMETRY g = DCPOINTGEOMETRY(S.STYPE, S.TIME(i, 1), lmn ? S.TIME(i, 2) : 0.0f, lmn, S.DIPLEN);
         if (g != DCGEOMETRY::OK) return geometry_fault(g, S.STYPE, i);
-        if (std::isnan(S.VOLTS(i, 1))) return point_fault(i, at_point(i, "the apparent resistivity is not a number"));
+        if (std::isnan(S.VOLTS(i, 1))) return point_fault(i, "the apparent resistivity is not a number");
         if (nc == 2 && !left_out(i, 2) && std::isnan(S.VOLTS(i, 2)))
-            return point_fault(i, at_point(i, "the IP value is not a number"));
+            return point_fault(i, "the IP value is not a number");
     }
     return {};
 }
@@ -56,20 +57,21 @@ FORWARDFAULT model_fault(const SOUNDING& S) {
     const MODEL& M = S.M;
     const integer NL = M.NLAYER;
     if (NL < 1) return fault("There is no layered model: enter one with Edit > Model");
-    if (!MODELVALUESOK(M)) return fault("The layered model is incomplete: its values do not match its layers");
+    if (!MODELVALUESOK(M))
+        return fault("The layered model is incomplete: its values do not match its layers");
     const bool emc = LISEMC(S.STYPE);
-    const std::string_view property = emc ? "conductivity" : "resistivity";
-    const std::string_view distance = M.LDEPTH ? "depth" : "thickness";
+    const std::string property = emc ? "conductivity" : "resistivity";
+    const std::string distance = M.LDEPTH ? "depth" : "thickness";
     const integer base = M.NPROP * NL;
     for (integer p = 1; p <= M.NPROP; ++p) {
         for (integer k = 1; k <= NL; ++k) {
             if (std::isfinite(M.PAR((p - 1) * NL + k))) continue;
-            return layer_fault(k, std::string("the ") + std::string(p == 1 ? property : "IP value") +
-                                      " must be a finite number");
+            return layer_fault(k, "the " + (p == 1 ? property : "IP value") + " must be a finite number");
         }
     }
     for (integer k = 1; k < NL; ++k)
-        if (!std::isfinite(M.PAR(base + k))) return layer_fault(k, "the " + std::string(distance) + " must be a finite number");
+        if (!std::isfinite(M.PAR(base + k)))
+            return layer_fault(k, "the " + distance + " must be a finite number");
 
     // Every routine refuses depths that do not increase; the conductivity
     // meter's also a depth at or above the surface.
@@ -78,12 +80,13 @@ FORWARDFAULT model_fault(const SOUNDING& S) {
             if (M.PAR(base + k) < 1e-15f) return layer_fault(k, "the depth must be greater than 0");
         for (integer k = 2; k <= NL - 1; ++k) {
             if (M.PAR(base + k - 1) < M.PAR(base + k)) continue;
-            return layer_fault(k, "the depth must be greater than the depth of layer " + std::to_string(k - 1));
+            return layer_fault(k,
+                               "the depth must be greater than the depth of layer " + std::to_string(k - 1));
         }
     }
     // The coil responses are scaled by the top layer.
     if ((emc || LISMAXMIN(S.STYPE)) && !positive(M.PAR(1)))
-        return layer_fault(1, "the " + std::string(property) + " must be greater than 0");
+        return layer_fault(1, "the " + property + " must be greater than 0");
     return {};
 }
 
@@ -111,20 +114,24 @@ DCGEOMETRY DCPOINTGEOMETRY(const fstr<20>& STYPE, real SPACING, real MN, bool LM
 
 std::string DCGEOMETRYTEXT(DCGEOMETRY FAULT, const fstr<20>& STYPE, integer IPOINT) {
     switch (FAULT) {
-        case DCGEOMETRY::OK: return {};
+        case DCGEOMETRY::OK:
+            return {};
         case DCGEOMETRY::SPACING: {
             const std::string_view what = STYPE == TYPENAMES::SCHLUMBERGER ? "AB/2"
                                           : LDIPOLEARRAY(STYPE)            ? "n"
                                                                            : "the spacing";
-            return at_point(IPOINT, std::string(what) + " must be greater than 0");
+            return at("Point", IPOINT, std::string(what) + " must be greater than 0");
         }
-        case DCGEOMETRY::MN: return at_point(IPOINT, "MN must be smaller than AB (twice AB/2)");
-        case DCGEOMETRY::DIPOLELENGTH: return "The dipole length must be greater than 0";
+        case DCGEOMETRY::MN:
+            return at("Point", IPOINT, "MN must be smaller than AB (twice AB/2)");
+        case DCGEOMETRY::DIPOLELENGTH:
+            return "The dipole length must be greater than 0";
     }
     return {};
 }
 
-FORWARDFAULT DCREADINGSCHECK(const fstr<20>& STYPE, const real* SPACING, const real* MN, integer N, real DIPLEN) {
+FORWARDFAULT DCREADINGSCHECK(const fstr<20>& STYPE, const real* SPACING, const real* MN, integer N,
+                             real DIPLEN) {
     for (integer i = 1; i <= N; ++i) {
         const std::size_t k = std::size_t(i - 1);
         if (!positive(SPACING[k]) || (MN && !positive(MN[k]))) continue;

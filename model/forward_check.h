@@ -53,7 +53,8 @@ struct FORWARDFAULT {
 // FORWARDCHECK tells it (IPOINT the row), or none. Rows whose spacing or MN
 // is not a positive number yet (not typed, or -999 for an empty cell) are
 // passed over: the grid's own check names those cells.
-FORWARDFAULT DCREADINGSCHECK(const fstr<20>& STYPE, const real* SPACING, const real* MN, integer N, real DIPLEN);
+FORWARDFAULT DCREADINGSCHECK(const fstr<20>& STYPE, const real* SPACING, const real* MN, integer N,
+                             real DIPLEN);
 
 // The first reason S cannot be computed, looked for in this order: no data
 // points; for the resistivity arrays, data arrays that do not hold the

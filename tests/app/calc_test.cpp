@@ -270,10 +270,12 @@ TEST_F(Calc, UncomputablePointIsNamedOnceAndNothingChanges) {
     const real mn = S.TIME(3, 2);
     S.TIME(3, 2) = 2 * S.TIME(3, 1);
     S.LSAVED = true;
-    const std::vector<real> synth(S.SVOLT.data(), S.SVOLT.data() + S.SVOLT.size()), model(S.M.PAR.begin(), S.M.PAR.end());
+    const std::vector<real> synth(S.SVOLT.data(), S.SVOLT.data() + S.SVOLT.size()),
+        model(S.M.PAR.begin(), S.M.PAR.end());
     const real fit = S.RMSPCT;
     const std::string shown = part(3);
-    for (integer id : {CMD::FORWARD, CMD::ITERATE, CMD::MULTIPLE, CMD::ANALYZE, CMD::ESTLAYERED, CMD::ESTSMOOTH}) {
+    for (integer id :
+         {CMD::FORWARD, CMD::ITERATE, CMD::MULTIPLE, CMD::ANALYZE, CMD::ESTLAYERED, CMD::ESTSMOOTH}) {
         SCOPED_TRACE(id);
         kit::test::clearPrompts();
         const Calls was = calls();

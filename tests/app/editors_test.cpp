@@ -127,7 +127,8 @@ TEST_F(Editors, DipoleLengthIsAskedForBeforeAnythingComputes) {
                   },
                   [&] {
                       ASSERT_TRUE(kt::dialogShown(RHOA));
-                      EXPECT_EQ(messages(), std::vector<std::string>{"The dipole length must be greater than 0"});
+                      EXPECT_EQ(messages(),
+                                std::vector<std::string>{"The dipole length must be greater than 0"});
                       kt::editField(RHOA, DIPOLELENGTH, "10");
                       kt::pressButton(RHOA, OK);
                   }});
@@ -183,7 +184,9 @@ TEST_F(Editors, SchlumbergerMnBeyondAbIsNamedByTheGrid) {
     });
     // MN corrected and the reading typed again.
     for (integer c = 3; c <= 5; ++c)
-        steps.push_back([=] { kt::editCell(VI_SCHL, GRID_VI_SCHL, c, 3, c == 3 ? "1" : c == 4 ? "50" : "100"); });
+        steps.push_back([=] {
+            kt::editCell(VI_SCHL, GRID_VI_SCHL, c, 3, c == 3 ? "1" : c == 4 ? "50" : "100");
+        });
     steps.push_back([] {
         kt::pickCell(VI_SCHL, GRID_VI_SCHL, 2, 1);
         kt::pressButton(VI_SCHL, OK);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "dialogs/data_editors.h"
@@ -175,17 +175,21 @@ TEST_F(RhoaGrid, OkRefusesAGeometryThatCannotBeComputed) {
         real diplen;
         std::function<void()> change, fix;
         const char* message;
-        integer badrow;   // the MN cell made current (0: none)
+        integer badrow;  // the MN cell made current (0: none)
     };
     auto field = [](integer dialog, std::string t) {
         return [=] { kt::editField(dialog, DIPOLELENGTH, t); };
     };
-    auto mn = [](integer row, std::string t) { return [=] { kt::editCell(RHOA_SCHL, GRID_RHOA_SCHL, 3, row, t); }; };
+    auto mn = [](integer row, std::string t) {
+        return [=] { kt::editCell(RHOA_SCHL, GRID_RHOA_SCHL, 3, row, t); };
+    };
     const char* DIPLEN = "The dipole length must be greater than 0";
     const Case cases[] = {
         {"Dipole-Dipole left at 0", TYPENAMES::DIPOLEDIPOLE, 1, 0, [] {}, field(RHOA, "10"), DIPLEN, 0},
-        {"Pole-Dipole typed negative", TYPENAMES::POLEDIPOLE, 1, 10, field(RHOA, "-5"), field(RHOA, "5"), DIPLEN, 0},
-        {"Dipole-Dipole cleared", TYPENAMES::DIPOLEDIPOLE, 1, 10, field(RHOA, ""), field(RHOA, "2.5"), DIPLEN, 0},
+        {"Pole-Dipole typed negative", TYPENAMES::POLEDIPOLE, 1, 10, field(RHOA, "-5"), field(RHOA, "5"),
+         DIPLEN, 0},
+        {"Dipole-Dipole cleared", TYPENAMES::DIPOLEDIPOLE, 1, 10, field(RHOA, ""), field(RHOA, "2.5"), DIPLEN,
+         0},
         {"MN as long as AB", TYPENAMES::SCHLUMBERGER, 2, 0, mn(2, "4"), mn(2, "3.99"),
          "Point 2: MN must be smaller than AB (twice AB/2)", 2},
         {"MN longer than AB", TYPENAMES::SCHLUMBERGER, 2, 0, mn(3, "12"), mn(3, "1"),

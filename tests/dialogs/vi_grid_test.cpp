@@ -662,26 +662,30 @@ TEST_F(ViGrid, OkNamesAnUnusableGeometry) {
     struct Case {
         const char* what;
         SNDDATA D;
-        Step change;        // what the user did before OK (nothing: as stored)
+        Step change;  // what the user did before OK (nothing: as stored)
         const char* message;
-        integer badcol, badrow;   // the cell made current (0: none)
+        integer badcol, badrow;  // the cell made current (0: none)
         std::vector<Step> fix;
     };
     const Grid g = grid_of(false, false), gs = grid_of(true, false);
-    auto field = [](const Grid& w, std::string t) { return [=] { T::editField(w.dlg, GRIDDLG::DIPOLELENGTH, t); }; };
+    auto field = [](const Grid& w, std::string t) {
+        return [=] { T::editField(w.dlg, GRIDDLG::DIPOLELENGTH, t); };
+    };
+    const char* DIPLEN = "The dipole length must be greater than 0";
     const std::vector<Pt> dd = {{1, 2, 1, 125.66f}, {2, 2, 1, 301.6f}, {3, 2, 1, 565.5f}};
     Case cases[] = {
         // Going to the dipole length field leaves the first cell, which a
         // row without a result gives back empty: the user types it again.
-        {"Dipole-Dipole stored without a dipole length", vi_sounding(DIPOLEDIPOLE, 1, dd, 0), [] {},
-         "The dipole length must be greater than 0", 0, 0, {field(g, "10"), edit(g, 2, 1, "1"), pick(g, 3, 1)}},
+        {"Dipole-Dipole stored without a dipole length", vi_sounding(DIPOLEDIPOLE, 1, dd, 0), [] {}, DIPLEN,
+         0, 0, {field(g, "10"), edit(g, 2, 1, "1"), pick(g, 3, 1)}},
         {"Pole-Dipole, the dipole length typed negative", vi_sounding(POLEDIPOLE, 1, dd, 10), field(g, "-10"),
-         "The dipole length must be greater than 0", 0, 0, {field(g, "10")}},
+         DIPLEN, 0, 0, {field(g, "10")}},
         {"Dipole-Dipole, the dipole length cleared", vi_sounding(DIPOLEDIPOLE, 1, dd, 10), field(g, ""),
-         "The dipole length must be greater than 0", 0, 0, {field(g, "5")}},
+         DIPLEN, 0, 0, {field(g, "5")}},
         {"Schlumberger stored with MN as long as AB",
-         vi_sounding(SCHLUMBERGER, 1, {{10, 1, 1, 155.5f, 2}, {20, 1, 1, 300, 40}, {40, 1, 1, 600, 8}}), [] {},
-         "Point 2: MN must be smaller than AB (twice AB/2)", 3, 2, {edit(gs, 3, 2, "4"), pick(gs, 2, 1)}},
+         vi_sounding(SCHLUMBERGER, 1, {{10, 1, 1, 155.5f, 2}, {20, 1, 1, 300, 40}, {40, 1, 1, 600, 8}}),
+         [] {}, "Point 2: MN must be smaller than AB (twice AB/2)", 3, 2,
+         {edit(gs, 3, 2, "4"), pick(gs, 2, 1)}},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -101,21 +101,25 @@ TEST_F(ForwardCheck, DcGeometryAsTheRoutineEvaluatesIt) {
          },
          0, ""},
         {"AB/2 of 0", SCHL, [](SOUNDING& S) { S.TIME(4, 1) = 0; }, 4, "Point 4: AB/2 must be greater than 0"},
-        {"AB/2 negative", SCHL, [](SOUNDING& S) { S.TIME(1, 1) = -2; }, 1, "Point 1: AB/2 must be greater than 0"},
-        {"AB/2 not a number", SCHL, [](SOUNDING& S) { S.TIME(2, 1) = NaN; }, 2, "Point 2: AB/2 must be greater than 0"},
+        {"AB/2 negative", SCHL, [](SOUNDING& S) { S.TIME(1, 1) = -2; }, 1,
+         "Point 1: AB/2 must be greater than 0"},
+        {"AB/2 not a number", SCHL, [](SOUNDING& S) { S.TIME(2, 1) = NaN; }, 2,
+         "Point 2: AB/2 must be greater than 0"},
         {"Wenner spacing 0", TYPENAMES::WENNER, [](SOUNDING& S) { S.TIME(5, 1) = 0; }, 5,
          "Point 5: the spacing must be greater than 0"},
         {"Pole-Pole spacing negative", TYPENAMES::POLEPOLE, [](SOUNDING& S) { S.TIME(6, 1) = -3; }, 6,
          "Point 6: the spacing must be greater than 0"},
-        {"Perpendicular spacing infinite", TYPENAMES::PERPENDICULAR, [](SOUNDING& S) { S.TIME(2, 1) = INF; }, 2,
-         "Point 2: the spacing must be greater than 0"},
+        {"Perpendicular spacing infinite", TYPENAMES::PERPENDICULAR, [](SOUNDING& S) { S.TIME(2, 1) = INF; },
+         2, "Point 2: the spacing must be greater than 0"},
         {"Polar dipole as measured", TYPENAMES::POLARDIPOLE, [](SOUNDING&) {}, 0, ""},
         {"Dipole-Dipole as measured", DD, [](SOUNDING&) {}, 0, ""},
         {"Dipole-Dipole without a dipole length", DD, [](SOUNDING& S) { S.DIPLEN = 0; }, 0, DIPLEN},
         {"Dipole-Dipole dipole length not a number", DD, [](SOUNDING& S) { S.DIPLEN = NaN; }, 0, DIPLEN},
         {"Pole-Dipole negative dipole length", PD, [](SOUNDING& S) { S.DIPLEN = -5; }, 0, DIPLEN},
-        {"Dipole-Dipole n of 0", DD, [](SOUNDING& S) { S.TIME(2, 1) = 0; }, 2, "Point 2: n must be greater than 0"},
-        {"Pole-Dipole n negative", PD, [](SOUNDING& S) { S.TIME(6, 1) = -1; }, 6, "Point 6: n must be greater than 0"},
+        {"Dipole-Dipole n of 0", DD, [](SOUNDING& S) { S.TIME(2, 1) = 0; }, 2,
+         "Point 2: n must be greater than 0"},
+        {"Pole-Dipole n negative", PD, [](SOUNDING& S) { S.TIME(6, 1) = -1; }, 6,
+         "Point 6: n must be greater than 0"},
         // The misfit leaves masked points out, and so does the check.
         {"masked point with AB/2 of 0", SCHL,
          [](SOUNDING& S) {
@@ -140,7 +144,8 @@ TEST_F(ForwardCheck, DcGeometryAsTheRoutineEvaluatesIt) {
          0, ""},
         {"arrays shorter than the points", TYPENAMES::WENNER, [](SOUNDING& S) { S.NPTS = 9; }, 0,
          "The sounding's data are incomplete: they hold fewer values than its points"},
-        {"no points", TYPENAMES::WENNER, [](SOUNDING& S) { S.NPTS = 0; }, 0, "The sounding has no data points"},
+        {"no points", TYPENAMES::WENNER, [](SOUNDING& S) { S.NPTS = 0; }, 0,
+         "The sounding has no data points"},
     };
     for (const Case& c : cases) {
         SOUNDING S = dc(c.type);
@@ -153,7 +158,8 @@ TEST_F(ForwardCheck, LayeredModel) {
     const Case cases[] = {
         {"no layers", TYPENAMES::SCHLUMBERGER, [](SOUNDING& S) { S.M.NLAYER = 0; }, 0,
          "There is no layered model: enter one with Edit > Model"},
-        {"values short of the layers", TYPENAMES::SCHLUMBERGER, [](SOUNDING& S) { S.M.PAR.allocate(3, 10.0f); }, 0,
+        {"values short of the layers", TYPENAMES::SCHLUMBERGER,
+         [](SOUNDING& S) { S.M.PAR.allocate(3, 10.0f); }, 0,
          "The layered model is incomplete: its values do not match its layers"},
         {"resistivity not a number", TYPENAMES::SCHLUMBERGER, [](SOUNDING& S) { S.M.PAR(2) = NaN; }, 0,
          "Layer 2: the resistivity must be a finite number", 2},
@@ -235,7 +241,8 @@ TEST_F(ForwardCheck, InducedPolarisation) {
 // cannot be; what stops them is the model.
 TEST_F(ForwardCheck, FrequencyKindsByTheirModels) {
     using freqtest::make_sounding;
-    const std::vector<std::vector<real>> coils = {{9800, 1, 0}, {9800, 3.66f, 1}, {9800, 10, 0}, {9800, 40, 0}};
+    const std::vector<std::vector<real>> coils = {
+        {9800, 1, 0}, {9800, 3.66f, 1}, {9800, 10, 0}, {9800, 40, 0}};
     const std::vector<std::vector<real>> freqs = freqtest::log_frequencies(1000, 0.1, 6);
     struct FreqCase {
         const char* what;
@@ -252,24 +259,33 @@ TEST_F(ForwardCheck, FrequencyKindsByTheirModels) {
         };
     };
     FreqCase cases[] = {
-        {"conductivity meter as measured", make_sounding("EM Conductivity Data", coils, 2, {20, 5, 50}, {3, 10}),
-         CALC_EMS, [](SOUNDING&) {}, ""},
-        {"conductivity meter, top layer 0", make_sounding("EM Conductivity Data", coils, 2, {20, 5, 50}, {3, 10}),
-         CALC_EMS, [](SOUNDING& S) { S.M.PAR(1) = 0; }, "Layer 1: the conductivity must be greater than 0"},
-        {"conductivity meter, a depth of 0", make_sounding("EM Conductivity Data", coils, 2, {20, 5, 50}, {3, 10}),
-         CALC_EMS, depths(0, 10), "Layer 1: the depth must be greater than 0"},
-        {"conductivity meter, depths out of order", make_sounding("EM Conductivity Data", coils, 2, {20, 5, 50}, {3, 10}),
-         CALC_EMS, depths(10, 3), "Layer 2: the depth must be greater than the depth of layer 1"},
-        {"MaxMin as measured", make_sounding("Horizontal Coplanar ", {{880, 100, 1}, {3520, 100, 1}}, 2, {30, 5, 100}, {10, 20}),
+        {"conductivity meter as measured",
+         make_sounding("EM Conductivity Data", coils, 2, {20, 5, 50}, {3, 10}), CALC_EMS, [](SOUNDING&) {},
+         ""},
+        {"conductivity meter, top layer 0",
+         make_sounding("EM Conductivity Data", coils, 2, {20, 5, 50}, {3, 10}), CALC_EMS,
+         [](SOUNDING& S) { S.M.PAR(1) = 0; }, "Layer 1: the conductivity must be greater than 0"},
+        {"conductivity meter, a depth of 0",
+         make_sounding("EM Conductivity Data", coils, 2, {20, 5, 50}, {3, 10}), CALC_EMS, depths(0, 10),
+         "Layer 1: the depth must be greater than 0"},
+        {"conductivity meter, depths out of order",
+         make_sounding("EM Conductivity Data", coils, 2, {20, 5, 50}, {3, 10}), CALC_EMS, depths(10, 3),
+         "Layer 2: the depth must be greater than the depth of layer 1"},
+        {"MaxMin as measured",
+         make_sounding("Horizontal Coplanar ", {{880, 100, 1}, {3520, 100, 1}}, 2, {30, 5, 100}, {10, 20}),
          CALC_MAXMIN, [](SOUNDING&) {}, ""},
-        {"MaxMin, negative top layer", make_sounding("Horizontal Coplanar ", {{880, 100, 1}, {3520, 100, 1}}, 2, {30, 5, 100}, {10, 20}),
-         CALC_MAXMIN, [](SOUNDING& S) { S.M.PAR(1) = -30; }, "Layer 1: the resistivity must be greater than 0"},
-        {"MT as measured", make_sounding("Magnetotelluric Data", freqs, 2, {100, 10, 1000}, {500, 2000}), CALC_MT,
-         [](SOUNDING&) {}, ""},
-        {"MT, depths out of order", make_sounding("Magnetotelluric Data", freqs, 2, {100, 10, 1000}, {500, 2000}),
-         CALC_MT, depths(2000, 500), "Layer 2: the depth must be greater than the depth of layer 1"},
-        {"MT, a frequency of 0", make_sounding("Magnetotelluric Data", freqs, 2, {100, 10, 1000}, {500, 2000}),
-         CALC_MT, [](SOUNDING& S) { S.TIME(3, 1) = 0; }, ""},
+        {"MaxMin, negative top layer",
+         make_sounding("Horizontal Coplanar ", {{880, 100, 1}, {3520, 100, 1}}, 2, {30, 5, 100}, {10, 20}),
+         CALC_MAXMIN, [](SOUNDING& S) { S.M.PAR(1) = -30; },
+         "Layer 1: the resistivity must be greater than 0"},
+        {"MT as measured", make_sounding("Magnetotelluric Data", freqs, 2, {100, 10, 1000}, {500, 2000}),
+         CALC_MT, [](SOUNDING&) {}, ""},
+        {"MT, depths out of order",
+         make_sounding("Magnetotelluric Data", freqs, 2, {100, 10, 1000}, {500, 2000}), CALC_MT,
+         depths(2000, 500), "Layer 2: the depth must be greater than the depth of layer 1"},
+        {"MT, a frequency of 0",
+         make_sounding("Magnetotelluric Data", freqs, 2, {100, 10, 1000}, {500, 2000}), CALC_MT,
+         [](SOUNDING& S) { S.TIME(3, 1) = 0; }, ""},
     };
     for (FreqCase& c : cases) {
         c.change(c.S);
