@@ -183,7 +183,8 @@ TEST_F(ModelEdit, CalculationsNameAnUnusablePoint) {
     SOUNDING& S = SHELL.S;
     S.TIME(3, 2) = 3 * S.TIME(3, 1);
     const std::vector<real> model(S.M.PAR.begin(), S.M.PAR.end());
-    const int forward = calls().forward;
+    auto synthetics = [&S] { return std::vector<real>(S.SVOLT.data(), S.SVOLT.data() + S.SVOLT.size()); };
+    const std::vector<real> synth = synthetics();
     for (int k = 0; k < 3; ++k) kt::answerMessageBox(1);
     kt::whenIdle({
         [&] {
@@ -200,7 +201,7 @@ TEST_F(ModelEdit, CalculationsNameAnUnusablePoint) {
     });
     pick(CMD::EDITMODEL);
     EXPECT_TRUE(SHELL.IERR);
-    EXPECT_EQ(calls().forward, forward);
+    EXPECT_EQ(synthetics(), synth);
     std::vector<std::string> texts;
     for (const kt::Prompt& p : kt::prompts())
         if (p.kind == kt::Prompt::MessageBox) texts.push_back(p.text);
