@@ -319,8 +319,9 @@ bool VIEDITOR::accept() {
     using namespace GRIDDLG;
     const integer G = L.GRID;
     const integer n = GRIDLASTVALIDANY(G, input_columns(), NROWS);
-    // A geometry that gives no apparent resistivity has emptied the reading
-    // the user left in its row: the geometry is named, not the empty cell.
+    // A geometry that gives no apparent resistivity leaves its row without
+    // one (and empties the reading the user left there): the geometry is
+    // named, not the empty cell.
     real diplen = D.DIPLEN;
     if (L.DIPOLE) kit::WDialogGetReal(DIPOLELENGTH, diplen);
     {
