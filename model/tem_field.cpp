@@ -27,16 +27,17 @@ constexpr double P4 = 7.0;
 // wavenumber transform ends. Late in the transient the time transform sums
 // frequency-domain values some 1e4 times larger than its result, and the
 // response can be a small difference of the half-space term and the layers'
-// part besides: the field must be good to about 1e-7 for the response to keep
-// 1 %, which is why the layers' part runs in double throughout.
-constexpr double KERNEL_TOL = 1e-7;
+// part besides: the field must be good to about 1e-6 of its peak for the
+// response to keep 1 %, which is why the layers' part runs in double
+// throughout.
+constexpr double KERNEL_TOL = 1e-6;
 // A layer across which the wave has decayed by e^-21 (two ways) hides the
 // layers below it.
 constexpr double DECAY_CUT = 21.0;
 // The lowest frequency of the table, times the latest time over tau. Below
 // it the field takes its low-frequency form u^1.5 (c3 + c4 x + c5 x^2),
 // x = sqrt u, through the lowest samples.
-constexpr double LOW_END = 0.5;
+constexpr double LOW_END = 1.0;
 
 constexpr double E_02 = 0.2;  // ln-spacing of the filters and of the time grid
 constexpr double TWO_OVER_PI = 0.6366197723675814;
@@ -348,9 +349,11 @@ void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
     }
 
     const double Q = 1e7 / (double(R) * R * PI * std::sqrt(PI));
+    const double step = std::exp(-E_02);
+    double theta = theta0 / step;
     for (integer j = 0; j < m; ++j) {
         const integer slot = m - j;
-        const double theta = theta0 * std::exp(-E_02 * j);
+        theta *= step;
         const double t = tau * theta;
         T[slot - 1] = real(t);
         Y[slot - 1] = 0;
