@@ -95,11 +95,12 @@ void surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1) {
     const integer n = k.NLK;
     const double l2 = lambda * lambda;
     const double* nt = k.NTHK.data();
+    const double* sigr = k.SIGR.data();
     dcplx* u = k.UWORK.data();
     // Downwards until a layer hides the ones below it.
     integer nb = n;
     for (integer i = 0; i < n; ++i) {
-        u[i] = vertical(l2, k.SIGR(i + 1));
+        u[i] = vertical(l2, sigr[i]);
         if (i < n - 1 && 2 * u[i].real() * nt[i] >= DECAY_CUT) {
             nb = i + 1;
             break;
