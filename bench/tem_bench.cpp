@@ -1,9 +1,9 @@
 // Speed of the TEM forward routine and of a TEM inversion: a central-loop
-// sounding of 30 gates in one sweep and of three sweeps over a four-layer
-// model, on the plain and on the per-sweep receiver path, and the inversion of
-// the four-layer model from a perturbed start. Every inversion runs the
-// forward routine once per free parameter and per damping trial, so the
-// forward run sets the pace.
+// sounding of 30 gates in one sweep (to 10 ms, and to 100 ms) and of three
+// sweeps over a four-layer model, on the plain and on the per-sweep receiver
+// path, and the inversion of the four-layer model from a perturbed start.
+// Every inversion runs the forward routine once per free parameter and per
+// damping trial, so the forward run sets the pace.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -76,6 +76,9 @@ SOUNDING tem_sounding(const std::vector<SweepPlan>& sweeps, const std::vector<re
 }
 
 const std::vector<SweepPlan> ONE_SWEEP = {{0.01f, 10, 30, 5, 0, 0}};
+// Out to 100 ms, for which the layers' field is needed a decade lower in
+// frequency than for 10 ms.
+const std::vector<SweepPlan> LATE_SWEEP = {{0.01f, 100, 30, 5, 0, 0}};
 const std::vector<SweepPlan> THREE_SWEEPS = {
     {0.01f, 0.5f, 10, 5, 10, 25}, {0.1f, 4, 10, 10, 50, 12.5f}, {0.5f, 20, 10, 20, 100, 5}};
 
@@ -92,6 +95,7 @@ void forward(benchmark::State& state, const std::vector<SweepPlan>& sweeps, bool
 
 void BM_CalcTemCentral30Gates(benchmark::State& state) { forward(state, ONE_SWEEP, false); }
 void BM_CalcTemCentral30GatesPerSweep(benchmark::State& state) { forward(state, ONE_SWEEP, true); }
+void BM_CalcTemCentral30GatesTo100ms(benchmark::State& state) { forward(state, LATE_SWEEP, false); }
 void BM_CalcTemCentralThreeSweeps(benchmark::State& state) { forward(state, THREE_SWEEPS, false); }
 void BM_CalcTemCentralThreeSweepsPerSweep(benchmark::State& state) { forward(state, THREE_SWEEPS, true); }
 
@@ -136,6 +140,7 @@ void BM_TemInversionFourLayers(benchmark::State& state) {
 
 BENCHMARK(BM_CalcTemCentral30Gates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcTemCentral30GatesPerSweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcTemCentral30GatesTo100ms)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcTemCentralThreeSweeps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcTemCentralThreeSweepsPerSweep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcTemCentralHalfSpace)->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,11 @@
 #include "model/tem_field.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
-#include "lib/numerics.h"
 #include "lib/spline.h"
-#include "model/em_layered.h"
-#include "model/filters.h"
+#include "model/filter_tables.h"
 #include "model/tem_halfspace.h"
 #include "sounding/record_shape.h"
 
@@ -17,74 +17,245 @@ void RESET_TEMKERNEL() { TEMKERNEL = TemKernelState(); }
 
 namespace {
 
-using cplx = std::complex<real>;
+using dcplx = std::complex<double>;
 
-// Table constants by loop kind: first ratio of the frequency steps, its growth
-// per step, lower end of the table as a fraction of its upper end, upper end
-// factor, field value below which the table may stop, kernel tolerance.
-struct TableConstants {
-    real P1, P2, P3, P4, P5, P6;
-};
-constexpr TableConstants WIRE_TABLE{0.7742637f, 1.0040531f, 0.01f, 10.2497f, 1e-7f, 1e-4f};
-constexpr TableConstants COIL_TABLE{0.8111308f, 1.0017885f, 0.001f, 10.2497f, 1e-5f, 1e-4f};
-// The step ratio grows only while it is below this.
-constexpr real RATIO_LIMIT = 0.8254042f;
+// Upper end of the frequency table: x = P4 R / (first thickness), where the
+// skin depth of layer 1 is a seventh of the first layer, so that what the
+// layers below add has decayed by e^-14 on its way down and up.
+constexpr double P4 = 7.0;
 
-constexpr real E_MINUS_02 = 0.8187308f;  // e^-0.2, the step of the time grid
-constexpr real TWO_OVER_PI = 0.63661975f;
-constexpr real PI = 3.14159265f;
+// Relative size, against the largest term, of the filter terms at which a
+// wavenumber transform ends. Late in the transient the time transform sums
+// frequency-domain values some 1e4 times larger than its result, and the
+// response can be a small difference of the half-space term and the layers'
+// part besides: the field must be good to about 1e-6 of its peak for the
+// response to keep 1 %, which is why the layers' part runs in double
+// throughout.
+constexpr double KERNEL_TOL = 1e-6;
+// A layer across which the wave has decayed by e^-21 (two ways) hides the
+// layers below it.
+constexpr double DECAY_CUT = 21.0;
+// The lowest frequency of the table, times the latest time over tau. Below
+// it the field takes its low-frequency form u^1.5 (c3 + c4 x + c5 x^2),
+// x = sqrt u, through the lowest samples.
+constexpr double LOW_END = 1.0;
 
-// Re[(A - 1) B / ((B + lambda)(A B + lambda))], which equals
-// Re[1/(lambda + B) - 1/(lambda + A B)] without its cancellation.
-real difference_kernel(real lambda) {
-    // Only meaningful while TEMFRW has the layers in place.
-    if (TEMKERNEL.NLK < 1 || EMLAYERS.UVERT.size() < TEMKERNEL.NLK) return 0.0f;
-    return std::real(EMKDIFF(lambda));
+constexpr double E_02 = 0.2;  // ln-spacing of the filters and of the time grid
+constexpr double TWO_OVER_PI = 0.6366197723675814;
+constexpr double PI = 3.141592653589793;
+
+// Vertical wavenumber sqrt(l2 + 2i c) of a layer (principal root; both parts
+// of the argument are at least 0).
+inline dcplx vertical(double l2, double c) {
+    const double b = 2 * c;
+    const double m = std::sqrt(l2 * l2 + b * b);
+    const double re = std::sqrt((m + l2) / 2);
+    return re > 0 ? dcplx(re, b / (2 * re)) : dcplx(0, 0);
 }
 
-// Twice the thicknesses in skin depths for argument u; false when u lies
-// outside the kernel's range.
-bool prepare_argument(real u, real& s) {
-    if (u < TEMKERNEL.UMIN || u > TEMKERNEL.UMAX) return false;
-    s = std::sqrt(u);
-    EMNORMTHICK(s);
-    return true;
+// cos and sin of B for 0 <= B < 2^20: reduced by multiples of pi/2 (pi/2 in
+// two parts, the first exact in its product with the multiple) and summed as
+// Taylor series on |r| <= pi/4, good to 1e-11. The recursion needs them once
+// per layer and wavenumber, and the library's general argument reduction
+// cost a quarter of the whole run.
+inline void cos_sin(double B, double& c, double& s) {
+    if (!(B >= 0 && B < 1048576)) {
+        c = std::cos(B);
+        s = std::sin(B);
+        return;
+    }
+    const double n = std::nearbyint(B * 0.6366197723675814);
+    const double r = (B - n * 1.5707963267341256) - n * 6.077100506506192e-11;
+    const double r2 = r * r;
+    // Taylor coefficients of sin(r) / r and of cos(r) in powers of r^2.
+    constexpr double SC[] = {1, -1.0 / 6, 1.0 / 120, -1.0 / 5040, 1.0 / 362880, -1.0 / 39916800};
+    constexpr double CC[] = {1, -1.0 / 2, 1.0 / 24, -1.0 / 720, 1.0 / 40320, -1.0 / 3628800, 1.0 / 479001600};
+    double sr = SC[5], cr = CC[6];
+    for (int i = 4; i >= 0; --i) sr = sr * r2 + SC[i];
+    for (int i = 5; i >= 0; --i) cr = cr * r2 + CC[i];
+    sr *= r;
+    switch (integer(n) & 3) {
+        case 0: c = cr; s = sr; break;
+        case 1: c = -sr; s = cr; break;
+        case 2: c = -cr; s = -sr; break;
+        default: c = sr; s = -cr; break;
+    }
+}
+
+inline dcplx cdiv(dcplx p, dcplx q) {
+    const double c = q.real(), d = q.imag();
+    const double m = 1 / (c * c + d * d);
+    return dcplx((p.real() * c + p.imag() * d) * m, (p.imag() * c - p.real() * d) * m);
+}
+
+// The effective wavenumber at the surface of the layered earth at normalised
+// wavenumber LAMBDA, as the ratio P / Q, and U1 that of layer 1, for the
+// thicknesses in skin depths in NTHK.
+void surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1) {
+    TemKernelState& k = TEMKERNEL;
+    const integer n = k.NLK;
+    const double l2 = lambda * lambda;
+    const double* nt = k.NTHK.data();
+    const double* sigr = k.SIGR.data();
+    dcplx* u = k.UWORK.data();
+    // Downwards until a layer hides the ones below it.
+    integer nb = n;
+    for (integer i = 0; i < n; ++i) {
+        u[i] = vertical(l2, sigr[i]);
+        if (i < n - 1 && 2 * u[i].real() * nt[i] >= DECAY_CUT) {
+            nb = i + 1;
+            break;
+        }
+    }
+    // Upwards: Y(j) = u (S + e D) / (S - e D), S = Y + u, D = Y - u,
+    // e = exp(-2 u t), which is the usual u (Y + u tanh) / (u + Y tanh); Y is
+    // carried as P / Q so that no layer costs a division.
+    // The products are written out: the library's complex product checks
+    // every result for infinities.
+    double pr = u[nb - 1].real(), pi = u[nb - 1].imag(), qr = 1, qi = 0;
+    for (integer j = nb - 2; j >= 0; --j) {
+        const double ur = u[j].real(), ui = u[j].imag();
+        const double a = 2 * ur * nt[j], b = 2 * ui * nt[j];
+        const double m = std::exp(-a);
+        double cb, sb;
+        cos_sin(b, cb, sb);
+        const double er = m * cb, ei = -m * sb;
+        const double uqr = ur * qr - ui * qi, uqi = ur * qi + ui * qr;
+        const double sr = pr + uqr, si = pi + uqi, dr0 = pr - uqr, di0 = pi - uqi;
+        const double dr = er * dr0 - ei * di0, di = er * di0 + ei * dr0;
+        const double tr = sr + dr, ti = si + di;
+        pr = ur * tr - ui * ti;
+        pi = ur * ti + ui * tr;
+        qr = sr - dr;
+        qi = si - di;
+        // Keep the pair within range over many layers.
+        const double size = std::fabs(qr) + std::fabs(qi);
+        if (size > 1e100 || size < 1e-100) {
+            pr /= size;
+            pi /= size;
+            qr /= size;
+            qi /= size;
+        }
+    }
+    P = dcplx(pr, pi);
+    Q = dcplx(qr, qi);
+    u1 = u[0];
+}
+
+// Re[1/(lambda + u1) - 1/(lambda + Y)], formed without its cancellation.
+double layered_difference(double lambda) {
+    dcplx P, Q, u1;
+    surface_wavenumber(lambda, P, Q, u1);
+    return cdiv(P - u1 * Q, (lambda + u1) * (lambda * Q + P)).real();
+}
+
+// A filter of the transforms: weights times 1e20 and the abscissa origin A,
+// abscissa of index i exp(0.2 i - A) / r.
+struct Filter {
+    const real* w;
+    integer n;
+    double origin;
+};
+const Filter J1_FILTER{HANKELWT + NHANKELWT, NHANKELWT, HANKEL_ORIGIN};
+const Filter J1SQ_FILTER{FILT441WT, NFILT441WT, FILT441_ORIGIN};
+
+// The sum of weight(i) f(lambda_i) in double (the transform is 1e-20 / r
+// times it), from the index whose abscissa is nearest 1 / r outwards both
+// ways; a side ends after three consecutive terms below KERNEL_TOL times the
+// largest term.
+template <typename F>
+double filter_sum(const Filter& t, F f, double r) {
+    const integer L = integer(5 * t.origin + 0.5);
+    const double l0 = std::exp(E_02 * L - t.origin) / r;
+    const double up = std::exp(E_02), down = std::exp(-E_02);
+    double sum = double(t.w[L - 1]) * f(l0);
+    double amax = std::fabs(sum);
+    auto side = [&](integer step, double ratio) {
+        double lambda = l0;
+        integer small = 0;
+        for (integer i = L + step; i >= 1 && i <= t.n; i += step) {
+            lambda *= ratio;
+            const double term = double(t.w[i - 1]) * f(lambda);
+            sum += term;
+            amax = std::max(amax, std::fabs(term));
+            small = std::fabs(term) <= KERNEL_TOL * amax ? small + 1 : 0;
+            if (small == 3 && std::abs(i - L) > 5) break;
+        }
+    };
+    side(1, up);
+    side(-1, down);
+    return sum;
+}
+
+// Thicknesses in skin depths of layer 1 at frequency argument u (s = sqrt u,
+// the loop radius in skin depths).
+void prepare_frequency(double s) {
+    TemKernelState& k = TEMKERNEL;
+    for (integer i = 1; i <= k.NLK - 1; ++i) k.NTHK(i) = k.THK(i) * s / k.RK;
+}
+
+// The frequency-domain fields of the layers below the half-space of layer 1,
+// in double: the central-loop form (J1 transform of lambda^2 times the
+// difference) and the coincident form (J1^2 transform of lambda times it).
+double wire_field(double u) {
+    const double s = std::sqrt(u);
+    prepare_frequency(s);
+    auto kernel = [](double l) { return l * l * layered_difference(l); };
+    return -2 * u * 1e-20 / s * filter_sum(J1_FILTER, kernel, s);
+}
+
+double coil_field(double u) {
+    const double s = std::sqrt(u);
+    prepare_frequency(s);
+    auto kernel = [](double l) { return l * layered_difference(l); };
+    return -1e-20 * filter_sum(J1SQ_FILTER, kernel, s);
+}
+
+// Whether a TEMFRW call has left its layers in place.
+bool layers_ready() {
+    const TemKernelState& k = TEMKERNEL;
+    return k.NLK >= 1 && k.SIGR.size() >= k.NLK && k.THK.size() >= k.NLK && k.NTHK.size() >= k.NLK &&
+           integer(k.UWORK.size()) >= k.NLK;
+}
+
+real kernel_in_range(const real& U, double (*field)(double)) {
+    if (!layers_ready() || U < TEMKERNEL.UMIN || U > TEMKERNEL.UMAX) return 0.0f;
+    return real(field(U));
 }
 
 }  // namespace
 
-void TRECUR1(real X, cplx& B, cplx& A) { RECUR1(X, B, A); }
-
-real FGC(const real& LAMBDA) { return LAMBDA * difference_kernel(LAMBDA); }
-
-real FG(const real& LAMBDA) { return LAMBDA * LAMBDA * difference_kernel(LAMBDA); }
-
-real HZCOIL(const real& U) {
-    if (U < TEMKERNEL.UMIN || U > TEMKERNEL.UMAX) return 0.0f;
-    if (TEMKERNEL.LKTABLE) return SPLINU(std::log10(U));
-    real s = 0;
-    if (!prepare_argument(U, s)) return 0.0f;
-    return -s * FILTER441(1.0f / s, FGC, s, TEMKERNEL.KTOL);
+void TRECUR1(real X, std::complex<real>& B, std::complex<real>& A) {
+    if (!layers_ready()) {
+        B = A = std::complex<real>(1.0f, 0.0f);
+        return;
+    }
+    dcplx P, Q, u1;
+    surface_wavenumber(std::sqrt(std::max<double>(X, 0)), P, Q, u1);
+    const dcplx a = cdiv(P, u1 * Q);
+    B = std::complex<real>(real(u1.real()), real(u1.imag()));
+    A = std::complex<real>(real(a.real()), real(a.imag()));
 }
 
-real HZWIRE(const real& U) {
-    if (U < TEMKERNEL.UMIN || U > TEMKERNEL.UMAX) return 0.0f;
-    if (TEMKERNEL.LKTABLE) return SPLINU(std::log10(U));
-    real s = 0;
-    if (!prepare_argument(U, s)) return 0.0f;
-    const integer order = 1;
-    return -2 * U * HANKEL_ADAPT(1.0f / s, FG, s, TEMKERNEL.KTOL, order);
+real FGC(const real& LAMBDA) { return layers_ready() ? real(LAMBDA * layered_difference(LAMBDA)) : 0.0f; }
+
+real FG(const real& LAMBDA) {
+    return layers_ready() ? real(double(LAMBDA) * LAMBDA * layered_difference(LAMBDA)) : 0.0f;
 }
+
+real HZCOIL(const real& U) { return kernel_in_range(U, coil_field); }
+
+real HZWIRE(const real& U) { return kernel_in_range(U, wire_field); }
 
 void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
     TemKernelState& k = TEMKERNEL;
     const MODEL& M = S.M;
     const bool coincident = S.STYPE == TYPENAMES::COINCIDENTLOOP;
     const integer nroom = N;
-    k.KTOL = 1e-7f;
+    k.KTOL = real(KERNEL_TOL);
     k.UMIN = 1e-7f;
     k.UMAX = 1e7f;
-    k.NLK = M.NLAYER;
+    k.NLK = 0;
     k.RK = R;
     SPLINESTATE.NSPL = 0;
     for (integer i = 1; i <= nroom; ++i) Y[i - 1] = 0;
@@ -95,74 +266,27 @@ void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
         N = 0;
         return;
     }
-    // The layers as the frequency-domain recursion holds them: conductivity
-    // relative to layer 1 without a lower limit, thicknesses, and the loop
-    // radius in place of a coil spacing.
-    if (!EMALLOCATE(nl)) {
-        N = 0;
-        return;
-    }
-    EMLAYERSTATE& E = EMLAYERS;
-    E.NLAYEM = nl;
-    E.EMSPACING = R;
-    const real rho1 = M.PAR(1);
+    // The layers: conductivity relative to layer 1 without a lower limit,
+    // and thicknesses.
+    const double rho1 = M.PAR(1);
+    k.SIGR.allocate(nl);
+    k.THK.allocate(nl);
+    k.NTHK.allocate(nl);
+    k.UWORK.assign(std::size_t(nl), dcplx());
     bool homogeneous = true;
     for (integer i = 1; i <= nl; ++i) {
-        E.RELCOND(i) = rho1 / M.PAR(i);
-        if (!(std::fabs(E.RELCOND(i) - 1) <= 0.001f)) homogeneous = false;
+        k.SIGR(i) = rho1 / M.PAR(i);
+        if (!(std::fabs(k.SIGR(i) - 1) <= 0.001)) homogeneous = false;
     }
     for (integer i = 1; i <= nl - 1; ++i) {
         if (M.LDEPTH)
-            E.THICK(i) = i == 1 ? M.PAR(thk0 + 1) : M.PAR(thk0 + i) - M.PAR(thk0 + i - 1);
+            k.THK(i) = i == 1 ? M.PAR(thk0 + 1) : double(M.PAR(thk0 + i)) - M.PAR(thk0 + i - 1);
         else
-            E.THICK(i) = M.PAR(thk0 + i);
-        E.NTHICK(i) = E.THICK(i);
+            k.THK(i) = M.PAR(thk0 + i);
     }
-    E.THICK(nl) = 0;
+    k.NLK = nl;
     const bool layered = nl != 1 && !homogeneous;
-
-    k.LKTABLE = false;
-    const real tau = R * R * 6.283185e-7f / rho1;
-    const TableConstants& P = coincident ? COIL_TABLE : WIRE_TABLE;
-
-    if (layered) {
-        // The frequency-domain field from the upper end x0 (skin depth a tenth
-        // of the first thickness) downwards, filling slots 100, 99, ...
-        SplineState& sp = SPLINESTATE;
-        k.KTOL = P.P6;
-        const real x0 = P.P4 * R / M.PAR(thk0 + 1);
-        const real xlow = x0 * P.P3;
-        real x = x0 / P.P1, ratio = P.P1;
-        integer slot = 101;
-        for (;;) {
-            x *= ratio;
-            if (ratio < RATIO_LIMIT) ratio *= P.P2;
-            const real u = x * x;
-            if (!(u > 0)) break;
-            --slot;
-            sp.XSPL(slot) = std::log10(u);
-            if (std::isnan(sp.XSPL(slot))) break;
-            sp.YSPL(slot) = coincident ? HZCOIL(u) : HZWIRE(u);
-            if (slot == 1) break;
-            if (!(x > xlow || std::fabs(sp.YSPL(slot)) > P.P5)) break;
-        }
-        SHIFTF(sp.XSPL.data(), 100, 1 - slot);
-        SHIFTF(sp.YSPL.data(), 100, 1 - slot);
-        sp.NSPL = 101 - slot;
-        // A table this short (an infinite x0 from a zero first thickness, for
-        // one) cannot be interpolated.
-        if (sp.NSPL < 3 || !std::isfinite(sp.XSPL(sp.NSPL))) {
-            N = 0;
-            EMRELEASE();
-            return;
-        }
-        const real natural[2] = {0, 0};
-        Array1<real> w1(sp.NSPL), w2(sp.NSPL);
-        SPLINP(0, 0, natural, w1.data(), w2.data());
-        k.LKTABLE = true;
-        k.UMIN = std::pow(10.0f, sp.XSPL(1));
-        k.UMAX = x0 * x0;
-    }
+    const double tau = double(R) * R * 6.283185e-7 / rho1;
 
     // The time grid: M times from T(2) down by e^-0.2, enough to reach T(1).
     // The count is formed in floating point and held within the room, so that
@@ -173,34 +297,85 @@ void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
         m = k0 + 2 >= 0 ? integer(k0) + 2 : 0;
     else
         m = nroom - 1;
-    real theta = T[1] / tau;
-    ZEROFT();
-    const real Q = 1e7f / (R * R * PI * std::sqrt(PI));
+    const double theta0 = T[1] / tau;
+
+    // The frequency-domain field of the layers on the abscissae of the time
+    // transform: abscissa i of the time j steps before T(2) is the frequency
+    // F(i + j) = exp(0.2 (i + j) - A) / theta0, so that every time reads the
+    // same samples, each computed once and exactly where the transform needs
+    // it. Read between samples through a spline, the field would carry its
+    // interpolation error into the late times, where the transform cancels
+    // some 1e4-fold. The field is 0 above the upper end.
+    std::vector<double> field;
+    if (layered) {
+        const double h1 = k.THK(1);
+        const double x0 = P4 * R / h1;
+        const double umax = x0 * x0;
+        // A first layer of no thickness has no upper end.
+        if (!(h1 > 0) || !std::isfinite(umax) || !(theta0 > 0) || !std::isfinite(theta0)) {
+            N = 0;
+            k.NLK = 0;
+            return;
+        }
+        const integer nf = NFOURTWT + std::max<integer>(m, 1);
+        auto freq = [&](integer i) { return std::exp(E_02 * i - FOURT_ORIGIN) / theta0; };
+        const double top = std::floor((std::log(umax * theta0) + FOURT_ORIGIN) / E_02);
+        const integer khigh = integer(std::clamp(top, -1.0, double(nf)));
+        const integer kend = integer(std::ceil((std::log(LOW_END) + FOURT_ORIGIN) / E_02));
+        const integer klow = std::max(std::min(kend, khigh - 10), 1);
+        field.assign(std::size_t(nf) + 1, 0.0);
+        for (integer i = klow; i <= khigh; ++i)
+            field[std::size_t(i)] = coincident ? coil_field(freq(i)) : wire_field(freq(i));
+        if (klow > 1 && klow + 10 <= khigh) {
+            // The low-frequency form through three samples e^0.5 apart in x.
+            double x[3], g[3];
+            for (int q = 0; q < 3; ++q) {
+                const double u = freq(klow + 5 * q);
+                x[q] = std::sqrt(u);
+                g[q] = field[std::size_t(klow + 5 * q)] / (u * x[q]);
+            }
+            for (integer i = 1; i < klow; ++i) {
+                const double u = freq(i), xi = std::sqrt(u);
+                double v = 0;
+                for (int q = 0; q < 3; ++q) {
+                    double l = g[q];
+                    for (int r = 0; r < 3; ++r)
+                        if (r != q) l *= (xi - x[r]) / (x[q] - x[r]);
+                    v += l;
+                }
+                field[std::size_t(i)] = u * xi * v;
+            }
+        }
+        k.UMIN = real(freq(klow));
+        k.UMAX = real(umax);
+    }
+
+    const double Q = 1e7 / (double(R) * R * PI * std::sqrt(PI));
+    const double step = std::exp(-E_02);
+    double theta = theta0 / step;
     for (integer j = 0; j < m; ++j) {
         const integer slot = m - j;
-        const real t = tau * theta;
-        T[slot - 1] = t;
+        theta *= step;
+        const double t = tau * theta;
+        T[slot - 1] = real(t);
         Y[slot - 1] = 0;
-        if (!std::isnan(theta)) {
-            const real g = 1.0f / theta;
-            const integer lag = -j;
-            real y = 0;
-            if (layered) {
-                if (coincident)
-                    y = Q * rho1 * FOURT(g, HZCOIL, theta, k.KTOL, lag);
-                else
-                    y = TWO_OVER_PI * FOURT(g, HZWIRE, theta, k.KTOL, lag);
-            }
-            if (coincident)
-                y += TEMHS(theta / 2) / t;
-            else
-                y = (y + HZ0(1.0f / std::sqrt(2 * theta))) * rho1 / 3;
-            Y[slot - 1] = y;
+        if (std::isnan(theta)) continue;
+        double y = 0;
+        if (layered) {
+            // The cosine transform of the field at this time.
+            double sum = 0;
+            for (integer i = 1; i <= NFOURTWT; ++i)
+                sum += double(FOURTWT[i - 1]) * field[std::size_t(i + j)];
+            const double f = sum * 1e-20 / theta;
+            y = coincident ? Q * rho1 * f : TWO_OVER_PI * f;
         }
-        theta *= E_MINUS_02;
+        if (coincident)
+            y += TEMHS(real(theta / 2)) / t;
+        else
+            y = (y + HZ0(real(1 / std::sqrt(2 * theta)))) * rho1 / 3;
+        Y[slot - 1] = real(y);
     }
     N = m;
-    EMRELEASE();
 }
 
 }  // namespace qv

@@ -1,11 +1,11 @@
 // The transient response of a layered earth to a step turn-off of the current
 // in one circular transmitter loop, on a logarithmic grid of times: the
 // frequency-domain field as a Hankel transform over the wavenumber of a kernel
-// from the layer recursion, carried to the time domain by the Fourier
-// transform FOURT. The half-space of layer 1 enters through its closed forms
-// (HZ0, TEMHS); the transforms carry only what the deeper layers change. The
-// frequency-domain field is first tabulated at up to 100 frequencies in the
-// library's spline, from which the time transform reads it.
+// from the layer recursion, carried to the time domain by the cosine
+// transform of FOURT's filter. The half-space of layer 1 enters through its
+// closed forms (HZ0, TEMHS); the transforms carry only what the deeper layers
+// change. The frequency-domain field is tabulated once per call at the
+// frequencies that the time transform reads for the whole time grid.
 //
 // Normalised units: with rho1 the resistivity of layer 1 and R the loop
 // radius, tau = mu0 sigma1 R^2 / 2; a frequency argument u = omega tau is the
@@ -14,22 +14,26 @@
 #pragma once
 
 #include <complex>
+#include <vector>
 
 #include "sounding/sounding.h"
 
 namespace qv {
 
-// The layers themselves (conductivity ratios to layer 1, thicknesses, and
-// per argument twice the thicknesses in skin depths of layer 1) are held in
-// the frequency-domain work state EMLAYERS while TEMFRW runs, with the loop
-// radius as its spacing, so that the kernels share its layer recursion.
+// The layers of the last TEMFRW call, in double precision: late in the
+// transient the time transform sums frequency-domain values some 1e4 times
+// larger than its result, so the layers' part is carried in double from the
+// recursion to the time transform.
 struct TemKernelState {
-    real KTOL = 1e-7f;   // relative tolerance of the kernels' transforms
-    real UMIN = 1e-7f;   // smallest u with a non-zero kernel value
+    real KTOL = 1e-7f;   // relative size of the last terms of the kernels' transforms
+    real UMIN = 1e-7f;   // smallest u of the frequency table
     real UMAX = 1e7f;    // largest u with a non-zero kernel value
-    integer NLK = 0;     // layers
+    integer NLK = 0;     // layers; 0 before a call and after one that gave no result
     real RK = 0;         // loop radius of the current call
-    logical LKTABLE;     // the kernels answer from the table held in SPLINESTATE
+    Array1<double> SIGR; // conductivity of layer i relative to layer 1
+    Array1<double> THK;  // thickness of layer i (1..NLK-1)
+    Array1<double> NTHK; // per frequency: thickness of layer i in skin depths of layer 1
+    std::vector<std::complex<double>> UWORK;  // vertical wavenumbers of one recursion
 };
 
 // Set by TEMFRW at the start of every call.
@@ -41,21 +45,25 @@ void RESET_TEMKERNEL();
 // ascending time grid T(2) e^(-0.2 j) and Y(1..N) the response (the coincident
 // form for "Coincident Loop TEM ", the central-loop form otherwise). N is 100
 // on entry (the room in T and Y), at most 99 on return, 0 when the model gives
-// no result. SPLINESTATE holds the frequency table afterwards.
+// no result. TEMKERNEL keeps the layers afterwards.
 void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S);
 
-// Frequency-domain kernels of FOURT: the coincident-loop and central-loop
-// fields of the layers below the half-space of layer 1. 0 outside UMIN..UMAX.
+// The frequency-domain kernels of the time transform: the coincident-loop and
+// central-loop fields of the layers below the half-space of layer 1, for the
+// layers of the last TEMFRW call; 0 outside UMIN..UMAX and before any call.
 real HZCOIL(const real& U);
 real HZWIRE(const real& U);
-// Wavenumber kernels of HZCOIL (with FILTER441) and HZWIRE (with HANKEL_ADAPT,
-// order 1): lambda and lambda^2 times Re[1/(lambda + B) - 1/(lambda + A B)].
+// Wavenumber kernels of HZCOIL (a J1^2 transform, FILTER441's weights) and
+// HZWIRE (a J1 transform, HANKEL_ADAPT's order-1 weights): lambda and
+// lambda^2 times Re[1/(lambda + B) - 1/(lambda + A B)], at the frequency the
+// kernels were last evaluated at.
 real FGC(const real& LAMBDA);
 real FG(const real& LAMBDA);
 
 // The layer recursion at squared wavenumber X: B the vertical wavenumber of
-// layer 1, A the ratio of the effective surface wavenumber to B (the
-// frequency-domain recursion RECUR1 on the layers TEMFRW has set up).
+// layer 1, A the ratio of the effective surface wavenumber to B (RECUR1's
+// recursion in double, on the layers of the last TEMFRW call at the frequency
+// the kernels were last evaluated at).
 void TRECUR1(real X, std::complex<real>& B, std::complex<real>& A);
 
 }  // namespace qv

@@ -122,12 +122,25 @@ inline void set_model(qv::SOUNDING& S, const std::vector<double>& rho, const std
 
 // Ward and Hohmann's central-loop step-off response of a half-space of
 // conductivity SIGMA for a circular loop of radius A and current I: dbz/dt in
-// T/s at time T seconds.
+// T/s at time T seconds. The bracket 3 erf(x) - (2/sqrt(pi)) x (3 + 2x^2)
+// exp(-x^2) falls as x^5 late in the transient, where it is summed as its
+// Taylor series (2/sqrt(pi)) sum over k >= 2 of (-1)^k 4k(k-1) x^(2k+1) /
+// (k! (2k+1)) instead.
 inline double wh_central_dbdt(double I, double sigma, double a, double t) {
     const double th = std::sqrt(MU0 * sigma / (4 * t));
     const double x = th * a;
-    return -I / (sigma * a * a * a) *
-           (3 * std::erf(x) - 2 / std::sqrt(M_PI) * x * (3 + 2 * x * x) * std::exp(-x * x));
+    double bracket = 0;
+    if (x < 0.5) {
+        double power = x * x * x * x * x / 2;  // x^(2k+1) / k! at k = 2
+        for (int k = 2; k <= 20; ++k) {
+            bracket += (k % 2 ? -1.0 : 1.0) * 4.0 * k * (k - 1) / (2 * k + 1) * power;
+            power *= -(-x * x) / (k + 1);
+        }
+        bracket *= 2 / std::sqrt(M_PI);
+    } else {
+        bracket = 3 * std::erf(x) - 2 / std::sqrt(M_PI) * x * (3 + 2 * x * x) * std::exp(-x * x);
+    }
+    return -I / (sigma * a * a * a) * bracket;
 }
 
 // Late-time form of the same for a loop of moment M (A m^2).
@@ -222,7 +235,9 @@ inline std::complex<double> difference_integral(const Earth& e, double a, std::c
     auto f = [&](double lambda) {
         const c Y = surface_wavenumber(e, lambda, s);
         const c u1 = surface_wavenumber(half, lambda, s);
-        const double j1 = std::cyl_bessel_j(1.0, lambda * a);
+        // The C library's J1 (a rational approximation good to the last
+        // digits) is some ten times quicker than the standard library's series.
+        const double j1 = ::j1(lambda * a);
         return std::pow(lambda, p) * (1.0 / (lambda + Y) - 1.0 / (lambda + u1)) * (q == 1 ? j1 : j1 * j1);
     };
     auto panel = [&](double lo, double hi) {
@@ -257,6 +272,28 @@ inline std::complex<double> central_difference_laplace(const Earth& e, double a,
 // its own current.
 inline std::complex<double> coincident_difference_laplace(const Earth& e, double a, std::complex<double> s) {
     return 2 * M_PI * MU0 * a * a * difference_integral(e, a, s, 1, 2);
+}
+
+// Laplace transform of the secondary bz (T per A) at the centre of a
+// circular loop of radius A on a half-space of conductivity SIGMA: Ward and
+// Hohmann's frequency-domain closed form at s = i omega, (mu0 / a) (f(x) /
+// x^2 - 1/2) with f(x) = 3 - (3 + 3x + x^2) e^-x and x = a sqrt(s mu0 sigma).
+// Below |x| = 0.5 its Taylor series, f(x) = -sum over n >= 2 of (-1)^n
+// (n-1)(n-3) x^n / n!, where the closed form cancels.
+inline std::complex<double> halfspace_central_laplace(double sigma, double a, std::complex<double> s) {
+    using c = std::complex<double>;
+    const c x = a * std::sqrt(s * MU0 * sigma);
+    c g = 0;
+    if (std::abs(x) < 0.5) {
+        c term = x * x / 24.0;  // x^(n-2) / n! at n = 4
+        for (int n = 4; n <= 30; ++n) {
+            g -= (n % 2 ? -1.0 : 1.0) * double((n - 1) * (n - 3)) * term;
+            term *= x / double(n + 1);
+        }
+    } else {
+        g = (3.0 - (3.0 + 3.0 * x + x * x) * std::exp(-x)) / (x * x) - 0.5;
+    }
+    return MU0 / a * g;
 }
 
 // Inverse Laplace transform at time T by the fixed Talbot contour (Abate and

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/tem_apparent.h"
+#include "model/tem_loops.h"
 #include "model/tem_receiver.h"
 #include "tests/model/tem_forward_fixture.h"
 
@@ -88,20 +89,22 @@ TEST_F(TemForward, ApparentResistivityOfAHalfSpaceAtLateTimes) {
 }
 
 TEST_F(TemForward, ThinTopLayerApproachesTheHalfSpaceBelow) {
-    // Up to TMAX ms: later the layers' part of a resistive half-space's
-    // response falls to the rounding level of the single-precision transforms.
+    // To 100 ms, where the layers' part nearly cancels the half-space of the
+    // resistive top layer.
     LNVAM2 = false;
     struct Case {
         std::vector<double> rho, h;
-        double below, tmax;
+        double below;
     };
-    const Case cases[] = {{{1000, 50}, {0.05}, 50, 10}, {{5000, 300}, {0.1}, 300, 2}};
+    const Case cases[] = {{{1000, 50}, {0.05}, 50}, {{5000, 300}, {0.1}, 300}};
+    Sweep s;
+    s.gates = temtest::log_gates(0.01, 100, 41);
     for (const Case& c : cases) {
-        SOUNDING layered = central(100, c.rho, c.h);
-        SOUNDING half = central(100, {c.below}, {});
+        SOUNDING layered = central(100, c.rho, c.h, s);
+        SOUNDING half = central(100, {c.below}, {}, s);
         CALC_TEM(layered);
         CALC_TEM(half);
-        for (integer i = 1; i <= half.NPTS && half.TIME(i, 1) <= c.tmax; ++i)
+        for (integer i = 1; i <= half.NPTS; ++i)
             EXPECT_NEAR(layered.SVOLT(i, 1) / half.SVOLT(i, 1), 1.0, 0.01) << c.rho[0] << " t " << half.TIME(i, 1);
     }
 }
@@ -121,30 +124,75 @@ TEST_F(TemForward, EqualLayersActAsOne) {
     for (integer i = 1; i <= half.NPTS; ++i) EXPECT_EQ(near.SVOLT(i, 1), half.SVOLT(i, 1));
 }
 
+namespace {
+
+// Gates 0.2 decades apart from 7.9 us to 79 ms, and 100 ms.
+std::vector<double> decade_fifths() {
+    std::vector<double> g;
+    for (int k = 0; k <= 20; ++k) g.push_back(std::pow(10.0, -2.1 + 0.2 * k));
+    g.push_back(100);
+    return g;
+}
+
+// Conductive and resistive middle layers and basements; the last is a small
+// loop over a thin conductor on a resistive basement, where the response late
+// is a thirtieth of the half-space of layer 1 and the layers' part cancels
+// the rest.
+struct LayeredCase {
+    real L;
+    temtest::Earth e;
+};
+const LayeredCase LAYERED_CASES[] = {{50, {{100, 10, 300}, {20, 40}}},   {100, {{100, 10}, {30}}},
+                                     {100, {{20, 500, 5}, {15, 40}}},    {100, {{300, 30, 1000}, {50, 20}}},
+                                     {100, {{100, 1000, 100}, {30, 60}}}, {20, {{50, 5, 500}, {5, 10}}}};
+
+}  // namespace
+
 TEST_F(TemForward, LayeredCentralLoopAgainstAnIndependentTransform) {
     // The reference: Ward and Hohmann for layer 1, the rest by a
     // double-precision recursion, a Gauss-Legendre wavenumber integral and
-    // the Talbot inverse Laplace contour. Single-precision transforms carry
-    // the layers' part of the response to about 1 %; it is checked where the
-    // response has not yet fallen a thousandfold below the half-space of layer
-    // 1 (later the part is a small difference of large terms).
+    // the Talbot inverse Laplace contour. From 8 us to 100 ms, over which the
+    // response falls by up to ten decades.
     LNVAM2 = false;
-    const real L = 100;
-    const double a = temtest::square_side_radius(L);
-    struct Case {
-        temtest::Earth e;
-        double tmax;
-    };
-    const Case cases[] = {{{{100, 10}, {30}}, 1e-2}, {{{20, 500, 5}, {15, 40}}, 1e-2}, {{{300, 30, 1000}, {50, 20}}, 1.5e-3}};
-    for (const Case& c : cases) {
-        SOUNDING S = central(L, c.e.rho, c.e.h);
+    for (const LayeredCase& c : LAYERED_CASES) {
+        const double a = temtest::square_side_radius(c.L);
+        Sweep s;
+        s.gates = decade_fifths();
+        SOUNDING S = central(c.L, c.e.rho, c.e.h, s);
         CALC_TEM(S);
-        for (integer i = 1; i <= S.NPTS; i += 2) {
+        for (integer i = 1; i <= S.NPTS; ++i) {
             const double t = S.TIME(i, 1) * 1e-3;
-            if (t > c.tmax) break;
-            const double ref = square_from_circle(temtest::layered_central_dbdt(c.e, 1, a, t), L, a);
-            EXPECT_NEAR(S.SVOLT(i, 1) / ref, 1.0, 0.01) << c.e.rho[0] << "/" << c.e.rho[1] << " t " << t;
+            const double ref = square_from_circle(temtest::layered_central_dbdt(c.e, 1, a, t), c.L, a);
+            EXPECT_NEAR(S.SVOLT(i, 1) / ref, 1.0, 0.01)
+                << c.L << " m " << c.e.rho[0] << "/" << c.e.rho[1] << " t " << t;
         }
+    }
+}
+
+TEST_F(TemForward, LayeredFixedLoopAgainstItsPiecesReference) {
+    // A receiver off the centre of the loop: each side a circle of its own
+    // equivalent radius and weight, as the loop reduction makes it, and each
+    // circle's response from the reference.
+    LNVAM2 = false;
+    const temtest::Earth e{{100, 10, 300}, {20, 40}};
+    Sweep s;
+    s.gates = temtest::log_gates(0.01, 100, 13);
+    s.amps = 2;
+    SOUNDING S = temtest::make_tem(TYPENAMES::FIXEDLOOP, 100, 80, 20, -15, {s});
+    temtest::set_model(S, e.rho, e.h);
+    CALC_TEM(S);
+    LOOPPIECES P;
+    FIXEDLOOPPIECES(100, 80, 20, -15, P);
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        const double t = S.TIME(i, 1) * 1e-3;
+        double ref = 0;
+        for (integer k = 1; k <= P.COUNT; ++k) {
+            const double R = P.R(k);
+            if (P.W(k) == 0) continue;
+            // A circle's step response per unit weight: -dbz/dt R^3 pi / 3.
+            ref -= P.W(k) * temtest::layered_central_dbdt(e, 1, R, t) * R * R * R * PIECEWEIGHT_DIVISOR * 1e9 / M_PI;
+        }
+        EXPECT_NEAR(S.SVOLT(i, 1) / (2 * ref), 1.0, 0.01) << t;
     }
 }
 
@@ -168,26 +216,30 @@ TEST_F(TemForward, CoincidentLoopHalfSpace) {
 }
 
 TEST_F(TemForward, CoincidentLoopThinTopLayer) {
-    // Up to 2 ms; later the frequency table's cut at small field values shows.
-    SOUNDING layered = temtest::make_tem(TYPENAMES::COINCIDENTLOOP, 100, 100, 0, 0, {wide_sweep()});
+    Sweep s;
+    s.gates = temtest::log_gates(0.01, 100, 41);
+    SOUNDING layered = temtest::make_tem(TYPENAMES::COINCIDENTLOOP, 100, 100, 0, 0, {s});
     SOUNDING half = layered;
     temtest::set_model(layered, {1000, 50}, {0.05});
     temtest::set_model(half, {50}, {});
     CALC_TEM(layered);
     CALC_TEM(half);
-    for (integer i = 1; i <= half.NPTS && half.TIME(i, 1) <= 2; ++i)
+    for (integer i = 1; i <= half.NPTS; ++i)
         EXPECT_NEAR(layered.SVOLT(i, 1) / half.SVOLT(i, 1), 1.0, 0.01) << half.TIME(i, 1);
 }
 
 TEST_F(TemForward, LayeredCoincidentLoopAgainstAnIndependentTransform) {
     const real L = 100;
     const double a = L / std::sqrt(M_PI);
-    const temtest::Earth earths[] = {{{100, 10}, {30}}, {{20, 500, 5}, {15, 40}}};
+    const temtest::Earth earths[] = {
+        {{100, 10}, {30}}, {{20, 500, 5}, {15, 40}}, {{300, 30, 1000}, {50, 20}}, {{100, 1000, 100}, {30, 60}}};
     for (const temtest::Earth& e : earths) {
-        SOUNDING S = temtest::make_tem(TYPENAMES::COINCIDENTLOOP, L, L, 0, 0, {wide_sweep()});
+        Sweep s;
+        s.gates = temtest::log_gates(0.01, 100, 13);
+        SOUNDING S = temtest::make_tem(TYPENAMES::COINCIDENTLOOP, L, L, 0, 0, {s});
         temtest::set_model(S, e.rho, e.h);
         CALC_TEM(S);
-        for (integer i = 1; i <= S.NPTS; i += 3) {
+        for (integer i = 1; i <= S.NPTS; ++i) {
             const double t = S.TIME(i, 1) * 1e-3;
             const double ref = temtest::layered_coincident_volts_per_amp(e, a, t) * 1e6;
             EXPECT_NEAR(S.SVOLT(i, 1) / ref, 1.0, 0.01) << e.rho[0] << "/" << e.rho[1] << " t " << t;

@@ -1,0 +1,99 @@
+// The double-precision references of the TEM tests checked first where closed
+// forms exist, and the frequency-domain field of the forward routine checked
+// against them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "model/tem_field.h"
+#include "tests/model/tem_forward_fixture.h"
+
+using namespace qv;
+using temtest::Earth;
+
+TEST(TemReference, TalbotContourCarriesTheHalfSpaceToWardAndHohmann) {
+    // The Laplace-domain closed form of the half-space, inverted along the
+    // contour, against the time-domain closed form from 10 us to 100 ms: for
+    // single half-spaces and for the difference of two, which is what the
+    // layered reference inverts (late over a resistive basement it nearly
+    // cancels the half-space of layer 1).
+    const double a = 56;
+    struct Case {
+        double rho, minus;  // half-space, and the one subtracted (0: none)
+    };
+    const Case cases[] = {{10, 0}, {100, 0}, {1000, 0}, {300, 100}, {10, 1000}};
+    for (const Case& c : cases) {
+        for (double t = 1e-5; t <= 0.1001; t *= std::sqrt(std::sqrt(10.0))) {
+            auto laplace = [&](std::complex<double> s) {
+                std::complex<double> b = temtest::halfspace_central_laplace(1 / c.rho, a, s);
+                if (c.minus > 0) b -= temtest::halfspace_central_laplace(1 / c.minus, a, s);
+                return b;
+            };
+            double ref = temtest::wh_central_dbdt(1, 1 / c.rho, a, t);
+            double scale = std::fabs(ref);
+            if (c.minus > 0) {
+                const double other = temtest::wh_central_dbdt(1, 1 / c.minus, a, t);
+                ref -= other;
+                scale = std::max(scale, std::fabs(other));
+            }
+            EXPECT_NEAR(-temtest::talbot(laplace, t), ref, 3e-6 * scale) << c.rho << " - " << c.minus << " t " << t;
+        }
+    }
+}
+
+namespace {
+
+// The central-loop and coincident kernels of the forward routine from the
+// reference's wavenumber integral: with omega = 2u / (mu0 sigma1 R^2),
+// HZWIRE(u) = 2 R^2 Re I2 and HZCOIL(u) = R Re I1, I2 and I1 the integrals of
+// lambda^2 J1 and lambda J1^2 times the layers' difference at s = i omega.
+double reference_kernel(const Earth& e, double R, double u, bool coincident) {
+    const double omega = 2 * u * e.rho[0] / (temtest::MU0 * R * R);
+    const std::complex<double> s(0, omega);
+    return coincident ? R * temtest::difference_integral(e, R, s, 1, 2).real()
+                      : 2 * R * R * temtest::difference_integral(e, R, s, 2, 1).real();
+}
+
+}  // namespace
+
+TEST_F(TemForward, LayersFieldAgainstADirectWavenumberIntegral) {
+    // The field that the time transform reads, over the whole frequency range
+    // of a call, against Gauss-Legendre integration over the wavenumber: to
+    // 1e-5 of itself below its peak, where the late transient is made, and
+    // to 1e-4 of the peak above it, where the J1 filter meets a loop many
+    // skin depths wide (late in the transient the time transform cancels the
+    // field some 1e4-fold, but that error is smooth in frequency and leaves
+    // the response within 1e-4).
+    struct Case {
+        Earth e;
+        real R;
+        bool coincident;
+    };
+    const Case cases[] = {{{{100, 10, 300}, {20, 40}}, 28, false},
+                          {{{20, 500, 5}, {15, 40}}, 56, false},
+                          {{{300, 30, 1000}, {50, 20}}, 56, true},
+                          {{{100, 1000, 100}, {30, 60}}, 56, true}};
+    for (const Case& c : cases) {
+        SOUNDING S = temtest::central(100, c.e.rho, c.e.h);
+        if (c.coincident) S.STYPE = TYPENAMES::COINCIDENTLOOP;
+        real T[100] = {1e-5f, 0.13f}, Y[100];
+        integer N = 100;
+        TEMFRW(T, Y, N, c.R, S);
+        ASSERT_GT(N, 0);
+        std::vector<double> u, ref;
+        double peak = 0, upeak = 0;
+        for (double lu = std::log10(TEMKERNEL.UMIN) + 0.01; lu <= std::log10(TEMKERNEL.UMAX); lu += 0.25) {
+            u.push_back(std::pow(10.0, lu));
+            ref.push_back(reference_kernel(c.e, c.R, u.back(), c.coincident));
+            if (std::fabs(ref.back()) > peak) peak = std::fabs(ref.back()), upeak = u.back();
+        }
+        for (std::size_t i = 0; i < u.size(); ++i) {
+            const real v = c.coincident ? HZCOIL(real(u[i])) : HZWIRE(real(u[i]));
+            const double below = std::min(1.0, u[i] / upeak);
+            EXPECT_NEAR(v, ref[i], 1e-5 * std::fabs(ref[i]) + 1e-4 * peak * below * below)
+                << c.e.rho[1] << " u " << u[i];
+        }
+    }
+}
