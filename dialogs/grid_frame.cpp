@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 
 #include "dialogs/prompts.h"
@@ -25,15 +26,15 @@ GRIDEDITORSTATE GRIDEDITORS;
 
 // A count ends at a value that is 0 or negative (below 0 for KOUNTVALUESLT).
 // A value that is not a number is neither, so it does not end the count.
-integer KOUNTVALUES(const real* A, integer N) {
+integer KOUNTVALUES(View1<const real> A) {
     integer k = 0;
-    while (k < N && !(A[k] <= 0.0f)) ++k;
+    while (k < A.size() && !(A(k + 1) <= 0.0f)) ++k;
     return k;
 }
 
-integer KOUNTVALUESLT(const real* A, integer N) {
+integer KOUNTVALUESLT(View1<const real> A) {
     integer k = 0;
-    while (k < N && !(A[k] < 0.0f)) ++k;
+    while (k < A.size() && !(A(k + 1) < 0.0f)) ++k;
     return k;
 }
 
@@ -41,21 +42,22 @@ namespace {
 
 bool valid(integer GRID, integer COL, integer ROW) { return kit::WInfoGridCell(GRID, COL, ROW, 1) > 0; }
 
+bool contains(const std::vector<integer>& V, integer X) { return std::find(V.begin(), V.end(), X) != V.end(); }
+
 }  // namespace
 
 GRIDCELLS GRIDREADCELLS(integer GRID, integer COL, integer N) {
     GRIDCELLS c(N);
-    c.v = GRIDGETREALS(GRID, COL, N);
-    for (integer i = 1; i <= N; ++i) c.ok[std::size_t(i - 1)] = valid(GRID, COL, i);
+    GRIDGETCOLUMN(GRID, COL, c.v);
+    for (integer i = 1; i <= N; ++i) c.ok(i) = valid(GRID, COL, i);
     return c;
 }
 
 void GRIDWRITECELLS(integer GRID, integer COL, const GRIDCELLS& C, integer FIRST, integer LAST,
                     std::string_view FORMAT) {
     for (integer i = FIRST; i <= LAST; ++i) {
-        const std::size_t k = std::size_t(i - 1);
-        if (k < C.ok.size() && C.ok[k])
-            kit::WGridPutCellReal(GRID, COL, i, C.v[k], FORMAT);
+        if (i <= C.size() && C.has(i))
+            kit::WGridPutCellReal(GRID, COL, i, C.v(i), FORMAT);
         else
             kit::WGridClearCell(GRID, COL, i);
     }
@@ -86,7 +88,7 @@ bool GRIDFIRSTINVALID(integer GRID, const std::vector<integer>& COLS, integer N,
 
 std::vector<real> GRIDGETREALS(integer GRID, integer COL, integer N) {
     std::vector<real> v(std::size_t(std::max<integer>(N, 0)), kit::KitUnsetReal);
-    if (N > 0) kit::KitGridGetRealColumn(GRID, COL, v.data(), N);
+    GRIDGETCOLUMN(GRID, COL, v);
     return v;
 }
 
@@ -96,9 +98,30 @@ std::vector<integer> GRIDGETBOXES(integer GRID, integer COL, integer N) {
     return v;
 }
 
-void GRIDPUTREALS(integer GRID, integer COL, const std::vector<real>& V, integer N, std::string_view FORMAT) {
-    N = std::clamp<integer>(N, 0, integer(V.size()));
-    kit::WGridPutReal(GRID, COL, V.data(), N, FORMAT);
+void GRIDGETCOLUMN(integer GRID, integer COL, View1<real> V) {
+    if (V.size() > 0) kit::KitGridGetRealColumn(GRID, COL, V.data(), V.size());
+}
+
+void GRIDGETMASKS(integer GRID, integer COL, View1<logical> V) {
+    const std::vector<integer> b = GRIDGETBOXES(GRID, COL, V.size());
+    const View1<const integer> B(b);
+    for (integer i = 1; i <= V.size(); ++i) V(i) = B(i) > 0;
+}
+
+void GRIDPUTREALS(integer GRID, integer COL, View1<const real> V, std::string_view FORMAT) {
+    kit::WGridPutReal(GRID, COL, V.data(), V.size(), FORMAT);
+}
+
+void GRIDPUTMASKS(integer GRID, integer COL, View1<const logical> V) {
+    std::vector<integer> b;
+    for (const logical& l : V) b.push_back(l ? 1 : 0);
+    kit::WGridPutCheckBox(GRID, COL, b.data(), V.size());
+}
+
+void GRIDROWNUMBERS(integer GRID, integer NROWS) {
+    std::vector<integer> rows(std::size_t(std::max<integer>(NROWS, 0)));
+    std::iota(rows.begin(), rows.end(), 1);
+    kit::WGridPutInteger(GRID, 1, rows.data(), integer(rows.size()));
 }
 
 bool GRIDSHIFTVALUES(integer GRID, integer COL, integer ROW, bool LINSERT, integer NROWS, std::string_view FORMAT) {
@@ -108,16 +131,10 @@ bool GRIDSHIFTVALUES(integer GRID, integer COL, integer ROW, bool LINSERT, integ
     GRIDCELLS c = GRIDREADCELLS(GRID, COL, top);
     if (LINSERT) {
         // Rows ROW..m move down one; ROW keeps its value, so it is duplicated.
-        for (integer i = top; i > ROW; --i) {
-            c.v[std::size_t(i - 1)] = c.v[std::size_t(i - 2)];
-            c.ok[std::size_t(i - 1)] = c.ok[std::size_t(i - 2)];
-        }
+        for (integer i = top; i > ROW; --i) c.copy(i, i - 1);
     } else {
-        for (integer i = ROW; i < m; ++i) {
-            c.v[std::size_t(i - 1)] = c.v[std::size_t(i)];
-            c.ok[std::size_t(i - 1)] = c.ok[std::size_t(i)];
-        }
-        c.ok[std::size_t(m - 1)] = false;
+        for (integer i = ROW; i < m; ++i) c.copy(i, i + 1);
+        c.ok(m) = false;
     }
     GRIDWRITECELLS(GRID, COL, c, 1, top, FORMAT);
     return true;
@@ -125,31 +142,33 @@ bool GRIDSHIFTVALUES(integer GRID, integer COL, integer ROW, bool LINSERT, integ
 
 void GRIDSHIFTBOXES(integer GRID, integer COL, integer ROW, bool LINSERT, integer NROWS) {
     if (ROW < 1 || ROW > NROWS) return;
-    std::vector<integer> b = GRIDGETBOXES(GRID, COL, NROWS);
+    Array1<logical> b(NROWS);
+    GRIDGETMASKS(GRID, COL, b);
     if (LINSERT) {
-        for (integer i = NROWS; i > ROW; --i) b[std::size_t(i - 1)] = b[std::size_t(i - 2)];
-        b[std::size_t(ROW - 1)] = 0;
+        for (integer i = NROWS; i > ROW; --i) b(i) = b(i - 1);
+        b(ROW) = false;
     } else {
-        for (integer i = ROW; i < NROWS; ++i) b[std::size_t(i - 1)] = b[std::size_t(i)];
-        b[std::size_t(NROWS - 1)] = 0;
+        for (integer i = ROW; i < NROWS; ++i) b(i) = b(i + 1);
+        b(NROWS) = false;
     }
-    kit::WGridPutCheckBox(GRID, COL, b.data(), NROWS);
+    GRIDPUTMASKS(GRID, COL, b);
 }
 
 void GRIDSHIFTBOXROWS(integer GRID, integer COL, integer ROW, bool LINSERT, integer NROWS) {
-    std::vector<integer> b = GRIDGETBOXES(GRID, COL, NROWS);
+    Array1<logical> b(NROWS);
+    GRIDGETMASKS(GRID, COL, b);
     integer m = 0;
     for (integer i = NROWS; i >= 1 && m == 0; --i)
-        if (b[std::size_t(i - 1)] > 0) m = i;
+        if (b(i)) m = i;
     if (m == 0 || ROW < 1 || ROW > m) return;
     if (LINSERT) {
         const integer top = std::min(m + 1, NROWS);
-        for (integer i = top; i > ROW; --i) b[std::size_t(i - 1)] = b[std::size_t(i - 2)];
+        for (integer i = top; i > ROW; --i) b(i) = b(i - 1);
     } else {
-        for (integer i = ROW; i < m; ++i) b[std::size_t(i - 1)] = b[std::size_t(i)];
-        b[std::size_t(m - 1)] = 0;
+        for (integer i = ROW; i < m; ++i) b(i) = b(i + 1);
+        b(m) = false;
     }
-    kit::WGridPutCheckBox(GRID, COL, b.data(), NROWS);
+    GRIDPUTMASKS(GRID, COL, b);
 }
 
 bool GRIDARITH(integer GRID, integer COL, integer ROW, real VALUE, bool LMULT, integer NROWS,
@@ -157,10 +176,7 @@ bool GRIDARITH(integer GRID, integer COL, integer ROW, real VALUE, bool LMULT, i
     const integer m = GRIDLASTVALID(GRID, COL, NROWS);
     if (m == 0) return false;
     GRIDCELLS c = GRIDREADCELLS(GRID, COL, m);
-    for (integer i = std::max<integer>(ROW, 1); i <= m; ++i) {
-        real& v = c.v[std::size_t(i - 1)];
-        v = LMULT ? v * VALUE : v + VALUE;
-    }
+    for (integer i = std::max<integer>(ROW, 1); i <= m; ++i) c(i) = LMULT ? c(i) * VALUE : c(i) + VALUE;
     GRIDWRITECELLS(GRID, COL, c, 1, m, FORMAT);
     return true;
 }
@@ -168,37 +184,31 @@ bool GRIDARITH(integer GRID, integer COL, integer ROW, real VALUE, bool LMULT, i
 // ---- Side files ----------------------------------------------------------------
 
 bool READSIDEFILE(const std::string& NAME, integer NF, integer W, integer D, integer NMAX,
-                  std::vector<std::vector<real>>& COLS) {
-    COLS.assign(std::size_t(std::max<integer>(NF, 0)), std::vector<real>(std::size_t(std::max<integer>(NMAX, 0)),
-                                                                          kit::KitUnsetReal));
+                  std::vector<Array1<real>>& COLS) {
+    COLS.assign(std::size_t(std::max<integer>(NF, 0)), Array1<real>(NMAX, kit::KitUnsetReal));
     std::ifstream in(NAME, std::ios::binary);
     if (!in) return false;
     std::string line;
     for (integer i = 1; i <= NMAX && std::getline(in, line); ++i) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<real> row(std::size_t(NF), 0.0f);
+        Array1<real> row(NF, 0.0f);
         bool ok = true;
-        for (integer f = 0; f < NF && ok; ++f) {
-            const std::size_t at = std::size_t(f * W);
+        for (integer f = 1; f <= NF && ok; ++f) {
+            const std::size_t at = std::size_t((f - 1) * W);
             const std::string_view field =
                 at < line.size() ? std::string_view(line).substr(at, std::size_t(W)) : std::string_view();
-            ok = read_f(field, D, row[std::size_t(f)]) != ReadStatus::bad;
+            ok = read_f(field, D, row(f)) != ReadStatus::bad;
         }
         if (!ok) break;
-        for (integer f = 0; f < NF; ++f) COLS[std::size_t(f)][std::size_t(i - 1)] = row[std::size_t(f)];
+        for (integer f = 1; f <= NF; ++f) COLS[std::size_t(f - 1)](i) = row(f);
     }
     return true;
 }
 
-bool WRITESIDEFILE(const std::string& NAME, integer NF, integer W, integer D,
-                   const std::vector<std::vector<real>>& COLS, integer N) {
+bool WRITESIDEFILE(const std::string& NAME, integer W, integer D, const std::vector<Array1<real>>& COLS, integer N) {
     std::string text;
     for (integer i = 1; i <= N; ++i) {
-        for (integer f = 0; f < NF; ++f) {
-            const auto& col = COLS[std::size_t(f)];
-            const real v = std::size_t(i - 1) < col.size() ? col[std::size_t(i - 1)] : kit::KitUnsetReal;
-            text += fmt_f(v, W, D);
-        }
+        for (const Array1<real>& col : COLS) text += fmt_f(i <= col.size() ? col(i) : kit::KitUnsetReal, W, D);
         text += '\n';
     }
     const kit::SaveResult saved = kit::KitSaveBytes(NAME, text);
@@ -216,6 +226,57 @@ bool SIDEFILENAME(std::string_view FILTER, std::string_view TITLE, bool SAVE, fs
     return INDSTR(NAME) > 0;
 }
 
+bool GRIDEDITOR::SIDEFILEBUTTON(integer ID, const GRIDSIDEFILE& F) {
+    using namespace GRIDDLG;
+    fstr<256>& name = KEEP->FILENAME;
+    std::vector<integer> used;
+    for (const GRIDSIDEFILE::FIELD& f : F.FIELDS)
+        if (f.COL > 0) used.push_back(f.COL);
+    if (ID == OPENFILE) {
+        std::vector<Array1<real>> cols;
+        if (!SIDEFILENAME(F.FILTER, F.TITLE, false, name, DIALOG) ||
+            !READSIDEFILE(name.trimmed(), F.NF, F.W, F.D, NROWS, cols))
+            return false;
+        // The list ends at the first line that does not give every column
+        // a value; the last row of the grid stays free.
+        integer n = NROWS - 1;
+        for (std::size_t k = 0; k < F.FIELDS.size(); ++k) {
+            if (F.FIELDS[k].COL <= 0) continue;
+            n = std::min(n, F.FIELDS[k].ZEROOK ? KOUNTVALUESLT(cols[k]) : KOUNTVALUES(cols[k]));
+        }
+        // A file that gives no value at all is no reason to lose the columns.
+        if (n <= 0) return true;
+        for (std::size_t k = 0; k < F.FIELDS.size(); ++k) {
+            const integer c = F.FIELDS[k].COL;
+            if (c <= 0) continue;
+            const View1<const real> v = View1<const real>(cols[k]).first(n);
+            if (F.CLEARBELOW)
+                GRIDPUTREALS(GRID, c, v, FORMAT);
+            else
+                for (integer i = 1; i <= n; ++i) kit::WGridPutCellReal(GRID, c, i, v(i), FORMAT);
+        }
+        return true;
+    }
+    if (ID != SAVEFILE && ID != SAVEFILEAS) return false;
+    if ((ID == SAVEFILEAS || name.blank()) && !SIDEFILENAME(F.FILTER, F.TITLE, true, name, DIALOG)) return false;
+    const std::string file = name.trimmed();
+    const integer n = F.LASTOFANY ? GRIDLASTVALIDANY(GRID, used, NROWS)
+                                  : GRIDLASTVALID(GRID, used.empty() ? 0 : used.front(), NROWS);
+    if (n <= 0) {
+        // Nothing to write: a file already there keeps what it holds.
+        if (F.NONE == GRIDSIDEFILE::EMPTYFILE && !kit::KitFileExists(file)) WRITESIDEFILE(file, F.W, F.D, {}, 0);
+        if (F.NONE == GRIDSIDEFILE::TELL) WINMSG("No " + std::string(F.KIND) + " values to save!");
+        return false;
+    }
+    std::vector<Array1<real>> cols;
+    for (integer c : used) {
+        cols.emplace_back(n);
+        GRIDGETCOLUMN(GRID, c, cols.back());
+    }
+    WRITESIDEFILE(file, F.W, F.D, cols, n);
+    return false;
+}
+
 // ---- Header ------------------------------------------------------------------
 
 void GRIDPUTHEADER(const SNDDATA& D, std::string_view FORMAT) {
@@ -229,17 +290,36 @@ void GRIDPUTHEADER(const SNDDATA& D, std::string_view FORMAT) {
     kit::WDialogPutCheckBox(USEMASKED, D.LMASKON ? 0 : 1);
 }
 
-void GRIDGETHEADER(SNDDATA& D) {
+bool GRIDNUMBERS(const std::vector<GRIDNUMBER>& F, bool STORE) {
+    std::vector<real> v(F.size(), kit::KitUnsetReal);
+    for (std::size_t k = 0; k < F.size(); ++k) kit::WDialogGetReal(F[k].FIELD, v[k]);
+    if (STORE)
+        for (std::size_t k = 0; k < F.size(); ++k) *F[k].VALUE = v[k];
+    return true;
+}
+
+std::vector<GRIDNUMBER> GRIDLOCATION(SNDDATA& D) {
     using namespace GRIDDLG;
+    return {{EASTING, "Easting", &D.XEAST}, {NORTHING, "Northing", &D.YNORTH}, {ELEVATION, "Elevation", &D.ZELEV}};
+}
+
+bool GRIDGETHEADER(SNDDATA& D, const std::vector<GRIDNUMBER>& EXTRA) {
+    using namespace GRIDDLG;
+    std::vector<GRIDNUMBER> numbers = GRIDLOCATION(D);
+    numbers.insert(numbers.end(), EXTRA.begin(), EXTRA.end());
+    if (!GRIDNUMBERS(numbers)) return false;
     std::string name;
     kit::WDialogGetString(NAME, name);
     D.SNAME = name;
-    kit::WDialogGetReal(EASTING, D.XEAST);
-    kit::WDialogGetReal(NORTHING, D.YNORTH);
-    kit::WDialogGetReal(ELEVATION, D.ZELEV);
     integer used = 0;
     kit::WDialogGetCheckBox(USEMASKED, used);
     D.LMASKON = used == 0;
+    return true;
+}
+
+void GRIDTHREESWEEPS(SNDDATA& D) {
+    for (auto* a : {&D.TSHIFT, &D.AMPS, &D.RAMP, &D.FREQ, &D.AREA}) RESIZEKEEP(*a, 3, 0.0f);
+    D.NTURNS.allocate(3, 1);
 }
 
 // ---- The loop ------------------------------------------------------------------
@@ -258,15 +338,67 @@ void GRIDEDITOR::SETCELL(integer COL, integer ROW) {
     kit::WGridSetCell(GRID, COL, ROW);
 }
 
+bool GRIDEDITOR::REFUSE(integer COL, integer ROW, std::string_view TEXT) {
+    WINMSG(TEXT);
+    SETCELL(COL, ROW);
+    return false;
+}
+
+bool GRIDEDITOR::ROWSCOMPLETE(const std::vector<integer>& COLS, integer& N) {
+    N = GRIDLASTVALIDANY(GRID, COLS, NROWS);
+    integer col = 0, row = 0;
+    if (!GRIDFIRSTINVALID(GRID, COLS, N, col, row)) return true;
+    return REFUSE(col, row, "Not all cells contain valid values");
+}
+
+bool GRIDEDITOR::POSITIVE(integer COL, integer N, std::string_view TEXT) {
+    const integer k = KOUNTVALUES(GRIDGETREALS(GRID, COL, N));
+    return k >= N || REFUSE(COL, k + 1, TEXT);
+}
+
+void GRIDEDITOR::ARITH(bool MULT) {
+    if (CCOL <= 0 || CROW <= 0 || contains(NOARITH, CCOL)) {
+        if (!MULT) WINMSG("Must be inside data grid to add or multiply");
+        return;
+    }
+    logical cancelled = false;
+    real& kept = MULT ? KEEP->MULTVALUE : KEEP->ADDVALUE;
+    NUMINDLG(MULT ? "Please enter number to multiply:" : "Please enter number to add:", kept, cancelled);
+    kit::WDialogSelect(DIALOG);
+    const bool changed = !cancelled && contains(ARITHCOLS, CCOL) && GRIDARITH(GRID, CCOL, CROW, kept, MULT, NROWS, FORMAT);
+    if (CHANGED) CHANGED(changed ? CCOL : -1);
+}
+
+void GRIDEDITOR::SHIFTCELL(bool INSERT) {
+    if (CROW < 1 || CROW >= NROWS) return;
+    switch (KIND ? KIND(CCOL) : GRIDCOLUMN::NONE) {
+    case GRIDCOLUMN::VALUE:
+        if (GRIDSHIFTVALUES(GRID, CCOL, CROW, INSERT, NROWS, FORMAT) && CHANGED) CHANGED(CCOL);
+        break;
+    case GRIDCOLUMN::BOXES:
+        GRIDSHIFTBOXES(GRID, CCOL, CROW, INSERT, NROWS);
+        if (CHANGED) CHANGED(CCOL);
+        break;
+    default: WINMSG("Must be inside data grid to insert cell");
+    }
+}
+
+bool GRIDEDITOR::SHIFTROW(bool INSERT) {
+    if (CROW < 1 || CROW >= NROWS) return false;
+    for (integer c : ROWCOLSAT ? ROWCOLSAT(CCOL) : ROWCOLS) {
+        if (KIND && KIND(c) == GRIDCOLUMN::BOXES)
+            GRIDSHIFTBOXROWS(GRID, c, CROW, INSERT, NROWS);
+        else
+            GRIDSHIFTVALUES(GRID, c, CROW, INSERT, NROWS, FORMAT);
+    }
+    if (CHANGED) CHANGED(0);
+    return true;
+}
+
 void GRIDEDITOR::RUN(logical& IERR) {
     using namespace GRIDDLG;
     kit::KitMessageEnable(kit::MsgPushButton, true);
     kit::KitMessageEnable(kit::MsgFieldChanged, true);
-    auto kind = [&](integer c) { return KIND ? KIND(c) : GRIDCOLUMN::NONE; };
-    auto changed = [&](integer c) {
-        kit::WDialogSelect(DIALOG);
-        if (CHANGED) CHANGED(c);
-    };
     for (;;) {
         kit::WDialogSelect(DIALOG);
         const integer hc = CCOL, hr = CROW;
@@ -279,6 +411,11 @@ void GRIDEDITOR::RUN(logical& IERR) {
 
         if (type == kit::MsgFieldChanged) {
             if (m.value2 == GRID) kit::KitGridCellSplit(m.y, CCOL, CROW);
+            if (m.value1 == GRID && CELLLEFT) {
+                integer c = 0, r = 0;
+                kit::KitGridCellSplit(m.x, c, r);
+                if (c >= 1 && r >= 1 && r <= NROWS) CELLLEFT(c, r);
+            }
             if (FIELDCHANGED) FIELDCHANGED(m);
             continue;
         }
@@ -299,43 +436,11 @@ void GRIDEDITOR::RUN(logical& IERR) {
             IERR = true;
             break;
         } else if (id == ADDTO || id == MULTIPLYBY) {
-            const bool mult = id == MULTIPLYBY;
-            if (CCOL <= 0 || CROW <= 0) {
-                if (!mult) WINMSG("Must be inside data grid to add or multiply");
-                continue;
-            }
-            logical cancelled = false;
-            real& kept = mult ? KEEP->MULTVALUE : KEEP->ADDVALUE;
-            NUMINDLG(mult ? "Please enter number to multiply:" : "Please enter number to add:", kept, cancelled);
-            kit::WDialogSelect(DIALOG);
-            const bool arith = std::find(ARITHCOLS.begin(), ARITHCOLS.end(), CCOL) != ARITHCOLS.end();
-            if (!cancelled && arith && GRIDARITH(GRID, CCOL, CROW, kept, mult, NROWS, FORMAT))
-                changed(CCOL);
-            else
-                changed(-1);
+            ARITH(id == MULTIPLYBY);
         } else if (id == INSERTCELL || id == DELETECELL) {
-            if (CROW < 1 || CROW >= NROWS) continue;
-            const bool ins = id == INSERTCELL;
-            switch (kind(CCOL)) {
-            case GRIDCOLUMN::VALUE:
-                if (GRIDSHIFTVALUES(GRID, CCOL, CROW, ins, NROWS, FORMAT)) changed(CCOL);
-                break;
-            case GRIDCOLUMN::BOXES:
-                GRIDSHIFTBOXES(GRID, CCOL, CROW, ins, NROWS);
-                changed(CCOL);
-                break;
-            default: WINMSG("Must be inside data grid to insert cell");
-            }
+            SHIFTCELL(id == INSERTCELL);
         } else if (id == INSERTROW || id == DELETEROW) {
-            if (CROW < 1 || CROW >= NROWS) continue;
-            const bool ins = id == INSERTROW;
-            for (integer c : ROWCOLSAT ? ROWCOLSAT(CCOL) : ROWCOLS) {
-                if (kind(c) == GRIDCOLUMN::BOXES)
-                    GRIDSHIFTBOXROWS(GRID, c, CROW, ins, NROWS);
-                else
-                    GRIDSHIFTVALUES(GRID, c, CROW, ins, NROWS, FORMAT);
-            }
-            changed(0);
+            SHIFTROW(id == INSERTROW);
         } else if (BUTTON) {
             BUTTON(id);
         }

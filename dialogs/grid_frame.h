@@ -20,11 +20,11 @@
 
 namespace qv {
 
-// Leading entries of A(1..N) above 0 (an empty cell reads as -999, so it ends
+// Leading entries of A above 0 (an empty cell reads as -999, so it ends
 // the count too).
-integer KOUNTVALUES(const real* A, integer N);
+integer KOUNTVALUES(View1<const real> A);
 // Leading entries of 0 or more.
-integer KOUNTVALUESLT(const real* A, integer N);
+integer KOUNTVALUESLT(View1<const real> A);
 
 // What one editor keeps from one opening to the next, until the program ends.
 struct GRIDKEEP {
@@ -47,27 +47,38 @@ bool GRIDFIRSTINVALID(integer GRID, const std::vector<integer>& COLS, integer N,
 // check-box column (1 ticked, 0 not).
 std::vector<real> GRIDGETREALS(integer GRID, integer COL, integer N);
 std::vector<integer> GRIDGETBOXES(integer GRID, integer COL, integer N);
+// Rows 1..V.size() of a number column into V (-999 where a cell is not
+// valid), and of a check-box column (true where ticked).
+void GRIDGETCOLUMN(integer GRID, integer COL, View1<real> V);
+void GRIDGETMASKS(integer GRID, integer COL, View1<logical> V);
 // Rows 1..N of a number column with which of them hold a value.
 struct GRIDCELLS {
-    std::vector<real> v;
-    std::vector<bool> ok;
-    explicit GRIDCELLS(integer n = 0)
-        : v(std::size_t(n > 0 ? n : 0), 0.0f), ok(std::size_t(n > 0 ? n : 0), true) {}
-    real& operator()(integer i) { return v[std::size_t(i - 1)]; }
-    bool has(integer i) const { return ok[std::size_t(i - 1)]; }
+    Array1<real> v;
+    Array1<logical> ok;
+    explicit GRIDCELLS(integer n = 0) : v(n, 0.0f), ok(n, logical(true)) {}
+    integer size() const { return v.size(); }
+    real& operator()(integer i) { return v(i); }
+    bool has(integer i) const { return ok(i); }
     void set(integer i, real value, bool known) {
-        v[std::size_t(i - 1)] = value;
-        ok[std::size_t(i - 1)] = known;
+        v(i) = value;
+        ok(i) = known;
     }
+    // Row I takes the value of row J, known or not.
+    void copy(integer I, integer J) { set(I, v(J), ok(J)); }
 };
 GRIDCELLS GRIDREADCELLS(integer GRID, integer COL, integer N);
 // Rows FIRST..LAST of a number column from C in FORMAT, empty where C holds
 // no value.
 void GRIDWRITECELLS(integer GRID, integer COL, const GRIDCELLS& C, integer FIRST, integer LAST,
                     std::string_view FORMAT);
-// Rows 1..N of a number column from V(0..N-1) in FORMAT ("" the kit's default
-// display); rows below N are emptied.
-void GRIDPUTREALS(integer GRID, integer COL, const std::vector<real>& V, integer N, std::string_view FORMAT);
+// Rows 1..V.size() of a number column from V in FORMAT ("" the kit's default
+// display); rows below them are emptied.
+void GRIDPUTREALS(integer GRID, integer COL, View1<const real> V, std::string_view FORMAT);
+// Rows 1..V.size() of a check-box column, ticked where V is true; rows below
+// them are unticked.
+void GRIDPUTMASKS(integer GRID, integer COL, View1<const logical> V);
+// The row numbers 1..NROWS in column 1 of a grid of NROWS rows.
+void GRIDROWNUMBERS(integer GRID, integer NROWS);
 
 // Insert Cell (LINSERT) or Delete Cell at ROW of a number column: with m its
 // last valid row and ROW <= m, Insert Cell moves rows ROW..m down by one (a
@@ -97,14 +108,13 @@ bool GRIDARITH(integer GRID, integer COL, integer ROW, real VALUE, bool LMULT, i
 // pre-filled with -999; at most NMAX lines are read and a field that does not
 // read ends the reading there. False when the file cannot be opened.
 bool READSIDEFILE(const std::string& NAME, integer NF, integer W, integer D, integer NMAX,
-                  std::vector<std::vector<real>>& COLS);
-// Writes rows 1..N of the NF lists, each value right-aligned in W characters
-// with D decimals (W asterisks when it does not fit), through the kit's save
-// routine: a file already there is replaced only by a complete new one. When
-// the file cannot be written the user is told ("CANNOT WRITE FILE: " and the
-// name) and the result is false.
-bool WRITESIDEFILE(const std::string& NAME, integer NF, integer W, integer D,
-                   const std::vector<std::vector<real>>& COLS, integer N);
+                  std::vector<Array1<real>>& COLS);
+// Writes rows 1..N of the lists COLS, one field per list, each value
+// right-aligned in W characters with D decimals (W asterisks when it does not
+// fit), through the kit's save routine: a file already there is replaced only
+// by a complete new one. When the file cannot be written the user is told
+// ("CANNOT WRITE FILE: " and the name) and the result is false.
+bool WRITESIDEFILE(const std::string& NAME, integer W, integer D, const std::vector<Array1<real>>& COLS, integer N);
 // The editor's file dialog for its side file: SAVE chooses a file to write.
 // The name chosen becomes KEEP.FILENAME. False when cancelled or blank. The
 // editor's dialog DIALOG is selected again afterwards.
@@ -114,7 +124,27 @@ bool SIDEFILENAME(std::string_view FILTER, std::string_view TITLE, bool SAVE, fs
 inline constexpr std::string_view GEOFILTER = "Tessaron Geometry Files|*.GEO|";
 inline constexpr std::string_view GEOTITLE = "Tessaron Geometry File";
 
-// ---- The editor's loop ------------------------------------------------------------
+// How a grid keeps its side file: the file's NF fields per line, each W wide
+// with D decimals, and the grid column each field belongs to.
+struct GRIDSIDEFILE {
+    std::string_view FILTER = GEOFILTER, TITLE = GEOTITLE;
+    std::string_view KIND = "geometry";   // what the file holds, for the user
+    integer NF = 1, W = 10, D = 2;
+    // The fields read into the grid, in field order (a field the grid does
+    // not use is read, so it must read as a number, but not counted).
+    struct FIELD {
+        integer COL = 0;            // 0: not used
+        bool ZEROOK = false;        // 0 is a value of the list (else it ends it)
+    };
+    std::vector<FIELD> FIELDS;
+    // Open: the rows below the file's empty in the columns read (else they
+    // keep what they held). Save: the rows down to the last valid cell of the
+    // first used column (LASTOFANY: of any used column).
+    bool CLEARBELOW = false, LASTOFANY = false;
+    // Save with nothing to write: leave a new name as an empty file, or tell
+    // the user ("No geometry values to save!").
+    enum { NOTHING, EMPTYFILE, TELL } NONE = NOTHING;
+};
 
 // ---- The header every grid dialog shows -------------------------------------------
 
@@ -122,8 +152,22 @@ inline constexpr std::string_view GEOTITLE = "Tessaron Geometry File";
 // the fields' own) and ticks "Use Masked Points?" when masked points are
 // used (LMASKON false).
 void GRIDPUTHEADER(const SNDDATA& D, std::string_view FORMAT = "");
-// Reads the name, the location and the mask switch back.
-void GRIDGETHEADER(SNDDATA& D);
+
+// A number field of a dialog and where its number goes: LABEL names it to
+// the user.
+struct GRIDNUMBER {
+    integer FIELD = 0;
+    std::string LABEL;
+    real* VALUE = nullptr;
+};
+// The number fields of the current dialog (an empty field reads as -999);
+// with STORE every VALUE gets its field's number. True.
+bool GRIDNUMBERS(const std::vector<GRIDNUMBER>& F, bool STORE = true);
+// Reads the name, the location, the mask switch and the EXTRA number fields
+// back (GRIDNUMBERS); false, with nothing stored, when GRIDNUMBERS is.
+bool GRIDGETHEADER(SNDDATA& D, const std::vector<GRIDNUMBER>& EXTRA = {});
+// The location fields as GRIDNUMBERS takes them.
+std::vector<GRIDNUMBER> GRIDLOCATION(SNDDATA& D);
 
 // Re-creates A with N elements, keeping its leading values (new ones FILL).
 template <typename T>
@@ -132,6 +176,12 @@ void RESIZEKEEP(Shared<Array1<T>>& A, integer N, T FILL = T()) {
     A.allocate(N, FILL);
     for (integer i = 1; i <= std::min(N, old.size()); ++i) A(i) = old(i);
 }
+// The per-sweep arrays of the kinds stored with three sweep entries: TSHIFT,
+// AMPS, RAMP, FREQ and AREA of 3 elements keeping their leading values, and
+// NTURNS 3 turns of 1.
+void GRIDTHREESWEEPS(SNDDATA& D);
+
+// ---- The editor's loop ------------------------------------------------------------
 
 // What kind a column is to Insert Cell / Delete Cell.
 enum class GRIDCOLUMN { NONE, VALUE, BOXES };
@@ -149,6 +199,9 @@ struct GRIDEDITOR {
 
     std::function<GRIDCOLUMN(integer COL)> KIND;  // column kind for Insert/Delete Cell
     std::vector<integer> ARITHCOLS;               // columns Add To and Multiply By change
+    // Columns in which Add To and Multiply By are refused without asking for
+    // the number, as outside the grid.
+    std::vector<integer> NOARITH;
     std::vector<integer> ROWCOLS;                 // columns Insert/Delete Row move, in order
     // For a grid whose rows hold several records side by side: the columns
     // Insert/Delete Row move when COL is current, in place of ROWCOLS.
@@ -158,6 +211,8 @@ struct GRIDEDITOR {
     std::function<bool()> ACCEPT;
     // Any other button.
     std::function<void(integer BUTTON)> BUTTON;
+    // The user left cell (COL, ROW) of the grid.
+    std::function<void(integer COL, integer ROW)> CELLLEFT;
     // A field-changed message, after the frame has followed the grid's cell.
     std::function<void(const kit::Message& M)> FIELDCHANGED;
     // Any other message (mouse, expose, a close request of another window).
@@ -170,12 +225,39 @@ struct GRIDEDITOR {
     // The first current cell: the grid's current cell when it lies in columns
     // FIRSTCOL..LASTCOL and rows 1..NPTS, else column FIRSTCOL / row 1.
     void STARTCELL(integer FIRSTCOL, integer LASTCOL, integer NPTS);
-    // Makes a cell current (after a failed check).
+    // Makes a cell current (after a failed check), the input in it.
     void SETCELL(integer COL, integer ROW);
     // Runs the loop until ACCEPT returns true or Cancel is pressed; IERR is
     // true after Cancel. Field-changed messages are switched off on leaving;
     // hiding and unloading the dialog is the caller's.
     void RUN(logical& IERR);
+
+    // ---- The shared buttons, for the loop and for an editor of its own loop.
+
+    // Add To (MULT false) or Multiply By on the current cell's column from
+    // the current row down, after asking for the number; the input goes back
+    // to the current cell.
+    void ARITH(bool MULT);
+    // Insert Cell (INSERT) or Delete Cell in the current column, by its kind.
+    void SHIFTCELL(bool INSERT);
+    // Insert Row or Delete Row: every column of the current row's record.
+    // False when the current row leaves nothing to do.
+    bool SHIFTROW(bool INSERT);
+    // Open (ID 1016), Save (1017) or Save As (1018) of the side file F, its
+    // name kept in KEEP; Open is true when a file was read into the grid.
+    bool SIDEFILEBUTTON(integer ID, const GRIDSIDEFILE& F);
+
+    // ---- The shared checks of OK.
+
+    // N becomes the last row holding a value in any of COLS, and every cell
+    // of COLS in rows 1..N must hold one. False after "Not all cells contain
+    // valid values", with the first empty cell current.
+    bool ROWSCOMPLETE(const std::vector<integer>& COLS, integer& N);
+    // Rows 1..N of COL must all hold values above 0. False after TEXT, with
+    // the first one that does not current.
+    bool POSITIVE(integer COL, integer N, std::string_view TEXT = "Not all cells contain valid values");
+    // Tells the user TEXT and makes cell (COL, ROW) current; false.
+    bool REFUSE(integer COL, integer ROW, std::string_view TEXT);
 };
 
 }  // namespace qv

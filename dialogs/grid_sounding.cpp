@@ -1,13 +1,13 @@
 #include "dialogs/grid_sounding.h"
 
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
 #include "lib/messages.h"
 #include "lib/strings.h"
+#include "model/forward_check.h"
 #include "resources/grid_dialog_ids.h"
 #include "sounding/record_shape.h"
 
@@ -38,9 +38,7 @@ void GRIDOPEN(const GRIDEDITOR& E, const SNDDATA& D) {
     kit::WDialogSelect(E.DIALOG);
     GRIDPUTHEADER(D);
     kit::WGridRows(E.GRID, E.NROWS);
-    std::vector<integer> rows(std::size_t(std::max<integer>(E.NROWS, 0)));
-    std::iota(rows.begin(), rows.end(), 1);
-    kit::WGridPutInteger(E.GRID, 1, rows.data(), integer(rows.size()));
+    GRIDROWNUMBERS(E.GRID, E.NROWS);
 }
 
 void GRIDDCARRAY(integer GRID, const SNDDATA& D) {
@@ -57,6 +55,17 @@ void GRIDDCARRAY(integer GRID, const SNDDATA& D) {
     }
 }
 
+bool GRIDDCGEOMETRY(GRIDEDITOR& E, const SNDDATA& D, integer N, real DIPLEN) {
+    const bool schl = D.STYPE == TYPENAMES::SCHLUMBERGER;
+    const std::vector<real> spacing = GRIDGETREALS(E.GRID, 2, N);
+    const std::vector<real> mn = schl ? GRIDGETREALS(E.GRID, 3, N) : std::vector<real>();
+    const FORWARDFAULT f = DCREADINGSCHECK(D.STYPE, spacing.data(), schl ? mn.data() : nullptr, N, DIPLEN);
+    if (!f) return true;
+    WINMSG(f.TEXT);
+    if (f.IPOINT > 0) E.SETCELL(schl ? 3 : 2, f.IPOINT);
+    return false;
+}
+
 void GRIDSHOW(GRIDEDITOR& E, integer FIRSTCOL, integer LASTCOL, integer NPTS) {
     kit::WDialogShow(-1, -1, 0, kit::DlgSemiModeless);
     E.STARTCELL(FIRSTCOL, LASTCOL, NPTS);
@@ -68,43 +77,27 @@ void GRIDCLOSE(const GRIDEDITOR& E) {
     kit::WDialogUnload(E.DIALOG);
 }
 
-bool GRIDROWSCOMPLETE(GRIDEDITOR& E, const std::vector<integer>& COLS, integer& N) {
-    N = GRIDLASTVALIDANY(E.GRID, COLS, E.NROWS);
-    integer col = 0, row = 0;
-    if (!GRIDFIRSTINVALID(E.GRID, COLS, N, col, row)) return true;
-    WINMSG("Not all cells contain valid values");
-    E.SETCELL(col, row);
-    return false;
-}
-
 void GRIDPUTFIELDS(integer GRID, const SNDDATA& D, const std::vector<GRIDFIELD>& F, integer N,
                    std::string_view FORMAT) {
     for (const GRIDFIELD& f : F) {
         if (f.ARRAY) {
             const Array2<real>& A = *(D.*f.ARRAY);
             const integer n = held(A.extent1(), A.extent2(), f.J, N);
-            std::vector<real> v(static_cast<std::size_t>(n));
-            for (integer i = 1; i <= n; ++i) v[std::size_t(i - 1)] = A(i, f.J);
-            GRIDPUTREALS(GRID, f.COL, v, n, FORMAT);
+            GRIDPUTREALS(GRID, f.COL, n > 0 ? column_view(A, f.J).first(n) : View1<const real>(), FORMAT);
         } else {
             const Array2<logical>& A = *D.LMASK;
             const integer n = held(A.extent1(), A.extent2(), f.J, N);
-            std::vector<integer> b(static_cast<std::size_t>(n));
-            for (integer i = 1; i <= n; ++i) b[std::size_t(i - 1)] = A(i, f.J) ? 1 : 0;
-            kit::WGridPutCheckBox(GRID, f.COL, b.data(), n);
+            GRIDPUTMASKS(GRID, f.COL, n > 0 ? column_view(A, f.J).first(n) : View1<const logical>());
         }
     }
 }
 
-void GRIDGETFIELDS(integer GRID, SNDDATA& D, const std::vector<GRIDFIELD>& F, integer N) {
+void GRIDGETFIELDS(integer GRID, SNDDATA& D, const std::vector<GRIDFIELD>& F, integer N, integer P0) {
     for (const GRIDFIELD& f : F) {
-        if (f.ARRAY) {
-            const std::vector<real> v = GRIDGETREALS(GRID, f.COL, N);
-            for (integer i = 1; i <= N; ++i) (D.*f.ARRAY)(i, f.J) = v[std::size_t(i - 1)];
-        } else {
-            const std::vector<integer> b = GRIDGETBOXES(GRID, f.COL, N);
-            for (integer i = 1; i <= N; ++i) D.LMASK(i, f.J) = b[std::size_t(i - 1)] > 0;
-        }
+        if (f.ARRAY)
+            GRIDGETCOLUMN(GRID, f.COL, column_view(D.*f.ARRAY, f.J).part(P0 + 1, N));
+        else
+            GRIDGETMASKS(GRID, f.COL, column_view(D.LMASK, f.J).part(P0 + 1, N));
     }
 }
 
@@ -128,8 +121,7 @@ bool GRIDDCSWEEP(SNDDATA& D, integer N, integer NVOLTS) {
     const integer ncol = D.STYPE == TYPENAMES::SCHLUMBERGER ? 2 : 1;
     if (!DATARESIZE(D, N, ncol, nc, NVOLTS > nc)) return false;
     D.LOGDAT(1) = true;
-    for (auto* a : {&D.TSHIFT, &D.AMPS, &D.RAMP, &D.FREQ, &D.AREA}) RESIZEKEEP(*a, 3, 0.0f);
-    D.NTURNS.allocate(3, 1);
+    GRIDTHREESWEEPS(D);
     // A sounding that never had sweeps gets its one sweep.
     if (D.NSET.size() < 1) D.NSET.allocate(1);
     D.NSET.fill(N);
@@ -138,31 +130,13 @@ bool GRIDDCSWEEP(SNDDATA& D, integer N, integer NVOLTS) {
     return true;
 }
 
-bool GRIDGEOCOLUMN(const GRIDEDITOR& E, integer ID, integer COL, integer W, integer DEC, bool LCLEARBELOW) {
-    using namespace GRIDDLG;
-    fstr<256>& name = E.KEEP->FILENAME;
-    if (ID == OPENFILE) {
-        if (!SIDEFILENAME(GEOFILTER, GEOTITLE, false, name, E.DIALOG)) return true;
-        std::vector<std::vector<real>> v;
-        if (!READSIDEFILE(name.trimmed(), 1, W, DEC, E.NROWS, v)) return true;
-        const integer n = std::min<integer>(KOUNTVALUES(v[0].data(), E.NROWS), E.NROWS - 1);
-        // A file that gives no value at all is no reason to lose the column.
-        if (n <= 0) return true;
-        if (LCLEARBELOW) {
-            GRIDPUTREALS(E.GRID, COL, v[0], n, E.FORMAT);
-        } else {
-            for (integer i = 1; i <= n; ++i) kit::WGridPutCellReal(E.GRID, COL, i, v[0][std::size_t(i - 1)], E.FORMAT);
-        }
-        return true;
-    }
-    if (ID == SAVEFILE || ID == SAVEFILEAS) {
-        if ((ID == SAVEFILEAS || INDSTR(name) == 0) && !SIDEFILENAME(GEOFILTER, GEOTITLE, true, name, E.DIALOG))
-            return true;
-        const integer n = GRIDLASTVALID(E.GRID, COL, E.NROWS);
-        if (n > 0) WRITESIDEFILE(name.trimmed(), 1, W, DEC, {GRIDGETREALS(E.GRID, COL, n)}, n);
-        return true;
-    }
-    return false;
+GRIDSIDEFILE GRIDGEOCOLUMN(integer COL, integer W, integer DEC, bool LCLEARBELOW) {
+    GRIDSIDEFILE f;
+    f.W = W;
+    f.D = DEC;
+    f.FIELDS = {{COL}};
+    f.CLEARBELOW = LCLEARBELOW;
+    return f;
 }
 
 }  // namespace qv

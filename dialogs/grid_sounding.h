@@ -23,6 +23,11 @@ void GRIDOPEN(const GRIDEDITOR& E, const SNDDATA& D);
 // arrays, whose column 2 holds n, and hidden for the others, whose column 2
 // holds AB/2 (Schlumberger) or the spacing.
 void GRIDDCARRAY(integer GRID, const SNDDATA& D);
+// OK's check of the geometry of a DC grid's rows 1..N (column 2, and MN in
+// column 3 for Schlumberger) with the dipole length DIPLEN: false after the
+// user was told of the first point (made current) or of the dipole length
+// that the forward routine cannot evaluate.
+bool GRIDDCGEOMETRY(GRIDEDITOR& E, const SNDDATA& D, integer N, real DIPLEN);
 // Shows the dialog at the kit's default place, then makes the start cell
 // current (GRIDEDITOR::STARTCELL).
 void GRIDSHOW(GRIDEDITOR& E, integer FIRSTCOL, integer LASTCOL, integer NPTS);
@@ -44,9 +49,9 @@ struct GRIDFIELD {
 // display); rows below N, and rows the array does not hold, are left empty.
 void GRIDPUTFIELDS(integer GRID, const SNDDATA& D, const std::vector<GRIDFIELD>& F, integer N,
                    std::string_view FORMAT);
-// Rows 1..N of each column into D's arrays (-999 where a number cell is
-// empty; true where a box is ticked).
-void GRIDGETFIELDS(integer GRID, SNDDATA& D, const std::vector<GRIDFIELD>& F, integer N);
+// Rows 1..N of each column into points P0+1..P0+N of D's arrays (-999
+// where a number cell is empty; true where a box is ticked).
+void GRIDGETFIELDS(integer GRID, SNDDATA& D, const std::vector<GRIDFIELD>& F, integer N, integer P0 = 0);
 
 // Re-creates D's data arrays for N points of one sweep: TIME(N, NCOL),
 // VOLTS, UVOLTS (zeros), LMASK (unmasked) and LOGDAT (false) of NCOMP
@@ -67,14 +72,9 @@ bool GRIDONESWEEP(SNDDATA& D, integer N, integer NCOL, integer NCOMP);
 // when they cannot be had.
 bool GRIDDCSWEEP(SNDDATA& D, integer N, integer NVOLTS);
 
-// Open Geometry, Save Geometry and Save Geometry As of a grid whose geometry
-// file holds the values of column COL, one a line, each W characters wide
-// with DEC decimals. Open takes the leading positive values of the file (at
-// most one row fewer than the grid has) into the column; with LCLEARBELOW the
-// rows below them are emptied, otherwise they keep what they held. A file
-// without a single positive value leaves the column as it was. Save writes
-// the rows down to the column's last valid cell, nothing when it is empty.
-// True when ID is one of the three buttons.
-bool GRIDGEOCOLUMN(const GRIDEDITOR& E, integer ID, integer COL, integer W, integer DEC, bool LCLEARBELOW);
+// The geometry file of a grid whose geometry is the one column COL, one value
+// a line, each W characters wide with DEC decimals; with LCLEARBELOW, Open
+// empties the rows below the values it takes.
+GRIDSIDEFILE GRIDGEOCOLUMN(integer COL, integer W, integer DEC, bool LCLEARBELOW);
 
 }  // namespace qv

@@ -3,6 +3,8 @@
 // coil spacing or height), with the two quantities held fixed shown above the
 // grid.
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogs/data_editors.h"
@@ -22,7 +24,7 @@ const std::vector<integer> VALUECOLS = {VARYING, INPHASE, QUADRATURE};
 real& QUANTITY(integer J) {
     return J == 1 ? MMFIXED.FREQUENCY : J == 2 ? MMFIXED.SPACING : MMFIXED.HEIGHT;
 }
-constexpr const char* QUANTITYLABEL[3] = {"Frequency:", "Spacing:", "Height:"};
+constexpr std::string_view QUANTITYNAME[3] = {"Frequency", "Spacing", "Height"};
 // The column of TIME shown in fixed field K (1 or 2) while IVAR varies: the
 // two that follow the varying one, counted round (spacing and height for a
 // frequency sounding, height and frequency for a spacing sounding, frequency
@@ -58,16 +60,20 @@ void INQDEDIT(SNDDATA& D, logical& IERR) {
     const integer fixedfield[2] = {FIXED1, FIXED2}, fixedlabel[2] = {FIXED1LABEL, FIXED2LABEL};
     for (integer k = 1; k <= 2; ++k) {
         const integer j = FIXEDCOLUMN(ivar, k);
-        kit::WDialogPutString(fixedlabel[k - 1], QUANTITYLABEL[j - 1]);
+        kit::WDialogPutString(fixedlabel[k - 1], std::string(QUANTITYNAME[j - 1]) + ":");
         kit::WDialogPutReal(fixedfield[k - 1], QUANTITY(j));
     }
     GRIDSHOW(E, VARYING, QUADRATURE, D.NPTS);
 
     E.ACCEPT = [&] {
         integer n = 0;
-        if (!GRIDROWSCOMPLETE(E, VALUECOLS, n)) return false;
-        GRIDGETHEADER(D);
-        for (integer k = 1; k <= 2; ++k) kit::WDialogGetReal(fixedfield[k - 1], QUANTITY(FIXEDCOLUMN(ivar, k)));
+        if (!E.ROWSCOMPLETE(VALUECOLS, n)) return false;
+        std::vector<GRIDNUMBER> fixed;
+        for (integer k = 1; k <= 2; ++k) {
+            const integer j = FIXEDCOLUMN(ivar, k);
+            fixed.push_back({fixedfield[k - 1], std::string(QUANTITYNAME[j - 1]), &QUANTITY(j)});
+        }
+        if (!GRIDGETHEADER(D, fixed)) return false;
 
         D.NPTS = n;
         IERR = n <= 0;
@@ -76,8 +82,7 @@ void INQDEDIT(SNDDATA& D, logical& IERR) {
         // TIME holds all three quantities of every point, and a MaxMin
         // sounding is stored and read back with all three.
         if (!GRIDONESWEEP(D, n, 3, 2)) return false;
-        for (auto* a : {&D.AMPS, &D.RAMP, &D.FREQ, &D.AREA}) RESIZEKEEP(*a, 3, 0.0f);
-        D.NTURNS.allocate(3, 1);
+        GRIDTHREESWEEPS(D);
         D.NPANEL = 1;
         D.ISNDVAR = ivar;
         // Any sign passes: readings swing negative, and the varying quantity
@@ -87,7 +92,8 @@ void INQDEDIT(SNDDATA& D, logical& IERR) {
         GRIDGETFIELDS(E.GRID, D, fields, n);
         return true;
     };
-    E.BUTTON = [&](integer id) { GRIDGEOCOLUMN(E, id, VARYING, 10, 2, false); };
+    const GRIDSIDEFILE geo = GRIDGEOCOLUMN(VARYING, 10, 2, false);
+    E.BUTTON = [&](integer id) { E.SIDEFILEBUTTON(id, geo); };
 
     E.RUN(IERR);
     GRIDCLOSE(E);

@@ -60,9 +60,8 @@ bool VALIDCELL(integer GRID, integer COL, integer ROW) { return kit::WInfoGridCe
 
 // Rows 1..n of the column, empty where no value is known; rows below emptied.
 void WRITECOLUMN(integer GRID, integer COL, const GRIDCELLS& c) {
-    const integer n = integer(c.v.size());
-    GRIDPUTREALS(GRID, COL, c.v, n, "");
-    for (integer i = 1; i <= n; ++i)
+    GRIDPUTREALS(GRID, COL, c.v, "");
+    for (integer i = 1; i <= c.size(); ++i)
         if (!c.has(i)) kit::WGridClearCell(GRID, COL, i);
 }
 
@@ -72,15 +71,11 @@ void PUTMODEL(const SOUNDING& S, bool FLAGS) {
     const Layout L = LAYOUTOF(M);
     const integer n = LAYERSHELD(M);
     if (n < 1) return;
-    std::vector<real> v(static_cast<std::size_t>(n));
-    std::vector<integer> b(static_cast<std::size_t>(n));
+    const View1<const real> PAR(M.PAR);
+    const View1<const logical> LFIX(M.LFIX);
     for (integer p = 0; p < L.P; ++p) {
-        for (integer i = 1; i <= n; ++i) {
-            v[std::size_t(i - 1)] = M.PAR(p * n + i);
-            b[std::size_t(i - 1)] = M.LFIX(p * n + i) ? 1 : 0;
-        }
-        GRIDPUTREALS(L.grid, 2 * p + 2, v, n, "");
-        if (FLAGS) kit::WGridPutCheckBox(L.grid, 2 * p + 3, b.data(), n);
+        GRIDPUTREALS(L.grid, 2 * p + 2, PAR.part(p * n + 1, n), "");
+        if (FLAGS) GRIDPUTMASKS(L.grid, 2 * p + 3, LFIX.part(p * n + 1, n));
     }
     // The boundaries: thickness, depth and elevation of each layer's bottom,
     // the stored one of thickness and depth as it is, the others derived.
@@ -88,7 +83,6 @@ void PUTMODEL(const SOUNDING& S, bool FLAGS) {
     GRIDCELLS th(m), d(m), e(m);
     for (integer i = 1; i <= m; ++i) {
         const real x = M.PAR(k + i);
-        b[std::size_t(i - 1)] = M.LFIX(k + i) ? 1 : 0;
         if (M.LDEPTH) {
             d(i) = x;
             th(i) = i == 1 ? x : x - d(i - 1);
@@ -102,12 +96,38 @@ void PUTMODEL(const SOUNDING& S, bool FLAGS) {
     WRITECOLUMN(L.grid, L.T, th);
     WRITECOLUMN(L.grid, L.T + 1, d);
     WRITECOLUMN(L.grid, L.T + 2, e);
-    if (FLAGS) kit::WGridPutCheckBox(L.grid, L.T + 3, b.data(), m);
+    if (FLAGS) GRIDPUTMASKS(L.grid, L.T + 3, LFIX.part(k + 1, m));
 }
 
 void SHOWCELL(const Layout& L, integer COL, integer ROW) {
     kit::WDialogSelect(L.dialog);
     kit::WGridSetCell(L.grid, COL, ROW);
+}
+
+// The grid frame's view of the model grid with cell (COL, ROW) current, for
+// its column arithmetic and its cell and row buttons: the flag columns take
+// no arithmetic, and every change is followed by the thickness, depth and
+// elevation columns (a row's by the thicknesses).
+GRIDEDITOR MODELFRAME(SOUNDING& S, const Layout& L, integer COL, integer ROW, GRIDKEEP& KEEP) {
+    GRIDEDITOR F;
+    F.DIALOG = L.dialog;
+    F.GRID = L.grid;
+    F.NROWS = NROWS;
+    F.KEEP = &KEEP;
+    F.CCOL = COL;
+    F.CROW = ROW;
+    const integer T = L.T;
+    F.KIND = [T](integer c) {
+        if (c == 3 || c == T - 1 || c == T + 3) return GRIDCOLUMN::BOXES;
+        return c >= 2 && c <= T + 2 ? GRIDCOLUMN::VALUE : GRIDCOLUMN::NONE;
+    };
+    F.ARITHCOLS = {2, T, T + 1, T + 2};
+    F.NOARITH = {3, T + 3};
+    for (integer c = 2; c <= T + 3; ++c) F.ROWCOLS.push_back(c);
+    F.CHANGED = [&S, T](integer c) {
+        if (c >= 0) DEPTHADJUST(S, c == 0 ? T : c);
+    };
+    return F;
 }
 
 }  // namespace
@@ -302,7 +322,6 @@ private:
     void ARITH(bool MULT, integer COL, integer ROW);
     void SHIFTCELL(bool INSERT, integer COL, integer ROW);
     void SHIFTROW(bool INSERT, integer ROW);
-    bool BOXCOLUMN(integer COL) const { return COL == 3 || COL == L.T - 1 || COL == L.T + 3; }
     bool READFORCALC();
     void FORWARDRUN();
     void ITERATE(bool MORE);
@@ -324,9 +343,7 @@ void Editor::OPEN() {
     kit::WDialogPutReal(SURFACE, S.ZELEV);
     kit::WDialogPutCheckBox(USEDEPTH, S.M.LDEPTH ? 1 : 0);
     kit::WGridRows(L.grid, NROWS);
-    std::vector<integer> rows(static_cast<std::size_t>(NROWS));
-    for (integer i = 1; i <= NROWS; ++i) rows[std::size_t(i - 1)] = i;
-    kit::WGridPutInteger(L.grid, 1, rows.data(), NROWS);
+    GRIDROWNUMBERS(L.grid, NROWS);
     const bool emc = LISEMC(S.STYPE);
     kit::WGridLabelColumn(L.grid, 2, emc ? "Sigma" : "Rho");
     kit::WDialogTitle(emc ? "Conductivity Model" : "Resistivity Model");
@@ -452,41 +469,24 @@ void Editor::FIELDCHANGED(const kit::Message& M) {
 
 void Editor::ARITH(bool MULT, integer COL, integer ROW) {
     MODELEDITSTATE& E = MODELEDITOR;
-    if (ROW <= 0 || COL <= 0 || COL == 3 || COL == L.T + 3) {
-        if (!MULT) WINMSG("Must be inside data grid to add or multiply");
-        return;
-    }
-    real& kept = MULT ? E.MULTVALUE : E.ADDVALUE;
-    NUMINDLG(MULT ? "Please enter number to multiply:" : "Please enter number to add:", kept, IERR);
-    kit::WDialogSelect(L.dialog);
-    if (IERR) return;
-    if (COL != 2 && (COL < L.T || COL > L.T + 2)) return;
-    if (GRIDARITH(L.grid, COL, ROW, kept, MULT, NROWS, "")) DEPTHADJUST(S, COL);
+    GRIDKEEP keep;
+    keep.ADDVALUE = E.ADDVALUE;
+    keep.MULTVALUE = E.MULTVALUE;
+    MODELFRAME(S, L, COL, ROW, keep).ARITH(MULT);
+    E.ADDVALUE = keep.ADDVALUE;
+    E.MULTVALUE = keep.MULTVALUE;
 }
 
 void Editor::SHIFTCELL(bool INSERT, integer COL, integer ROW) {
-    if (ROW < 1 || ROW >= NROWS) return;
-    if (BOXCOLUMN(COL)) {
-        GRIDSHIFTBOXES(L.grid, COL, ROW, INSERT, NROWS);
-    } else if (COL >= 2 && COL <= L.T + 2) {
-        GRIDSHIFTVALUES(L.grid, COL, ROW, INSERT, NROWS, "");
-        DEPTHADJUST(S, COL);
-    } else {
-        WINMSG("Must be inside data grid to insert cell");
-    }
+    GRIDKEEP keep;
+    MODELFRAME(S, L, COL, ROW, keep).SHIFTCELL(INSERT);
 }
 
 void Editor::SHIFTROW(bool INSERT, integer ROW) {
-    if (ROW < 1 || ROW >= NROWS) return;
     // A layer moves whole: its values and its fixed flags; an inserted
     // layer is a copy of the current one.
-    for (integer c = 2; c <= L.T + 3; ++c) {
-        if (BOXCOLUMN(c))
-            GRIDSHIFTBOXROWS(L.grid, c, ROW, INSERT, NROWS);
-        else
-            GRIDSHIFTVALUES(L.grid, c, ROW, INSERT, NROWS, "");
-    }
-    DEPTHADJUST(S, L.T);
+    GRIDKEEP keep;
+    MODELFRAME(S, L, 0, ROW, keep).SHIFTROW(INSERT);
 }
 
 bool Editor::READFORCALC() {

@@ -51,8 +51,7 @@ void MTEDIT(SNDDATA& D, logical& IERR) {
     E.ACCEPT = [&] {
         IERR = false;
         integer n = 0;
-        if (!GRIDROWSCOMPLETE(E, VALUECOLS, n)) return false;
-        GRIDGETHEADER(D);
+        if (!E.ROWSCOMPLETE(VALUECOLS, n) || !GRIDGETHEADER(D)) return false;
         std::string text;
         kit::WDialogGetString(MT_REFERENCE, text);
         D.MTREF = text;
@@ -71,7 +70,8 @@ void MTEDIT(SNDDATA& D, logical& IERR) {
         GRIDGETFIELDS(E.GRID, D, FIELDS, n);
         return true;
     };
-    E.BUTTON = [&](integer id) { GRIDGEOCOLUMN(E, id, FREQUENCY, 14, 6, true); };
+    const GRIDSIDEFILE geo = GRIDGEOCOLUMN(FREQUENCY, 14, 6, true);
+    E.BUTTON = [&](integer id) { E.SIDEFILEBUTTON(id, geo); };
 
     E.RUN(IERR);
     GRIDCLOSE(E);

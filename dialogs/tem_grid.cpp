@@ -8,14 +8,12 @@
 // A timebase file holds one list of gate times, one per line in 14 columns
 // with six decimals, loaded into or saved from one sweep's time column.
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "dialogs/data_editors.h"
-#include "dialogs/grid_frame.h"
+#include "dialogs/grid_sounding.h"
 #include "dialogs/tem_sweep_check.h"
-#include "kit/kit_files.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
 #include "lib/messages.h"
@@ -78,9 +76,7 @@ void FILLTIMEGRID(SNDDATA& D, integer NSW, std::vector<integer>& LONGSWEEPS) {
     for (integer k = 1; k <= NSW; ++k) templates.insert(templates.end(), {2, 3, 4});
     kit::WGridColumns(GRID_TEM, templates);
     kit::WGridRows(GRID_TEM, NROWS);
-    std::vector<integer> rownumbers(static_cast<std::size_t>(NROWS));
-    for (integer i = 1; i <= NROWS; ++i) rownumbers[std::size_t(i - 1)] = i;
-    kit::WGridPutInteger(GRID_TEM, 1, rownumbers.data(), NROWS);
+    GRIDROWNUMBERS(GRID_TEM, NROWS);
     for (integer k = 1; k <= NSW; ++k) {
         kit::WGridLabelColumn(GRID_TEM, TIMECOL(k), "T Sw " + std::to_string(k));
         kit::WGridLabelColumn(GRID_TEM, VOLTCOL(k), "V Sw " + std::to_string(k));
@@ -94,18 +90,14 @@ void FILLTIMEGRID(SNDDATA& D, integer NSW, std::vector<integer>& LONGSWEEPS) {
         SWEEPRANGE(D, k, p0, c, toolong);
         if (toolong) LONGSWEEPS.push_back(k);
         if (c == 0) continue;
-        const auto nc = static_cast<std::size_t>(c);
-        std::vector<real> t(nc), v(nc);
-        std::vector<integer> m(nc, 0);
+        Array1<logical> m(c);
         for (integer i = 1; i <= c; ++i) {
             const integer p = p0 + i;
-            t[std::size_t(i - 1)] = D.TIME(p, 1);
-            v[std::size_t(i - 1)] = D.VOLTS(p, 1);
-            if (p <= D.LMASK->extent1() && D.LMASK->extent2() >= 1 && D.LMASK(p, 1)) m[std::size_t(i - 1)] = 1;
+            m(i) = p <= D.LMASK->extent1() && D.LMASK->extent2() >= 1 && D.LMASK(p, 1);
         }
-        GRIDPUTREALS(GRID_TEM, TIMECOL(k), t, c, TIMEFORMAT);
-        GRIDPUTREALS(GRID_TEM, VOLTCOL(k), v, c, vformat);
-        kit::WGridPutCheckBox(GRID_TEM, MASKCOL(k), m.data(), c);
+        GRIDPUTREALS(GRID_TEM, TIMECOL(k), column_view(D.TIME, 1).part(p0 + 1, c), TIMEFORMAT);
+        GRIDPUTREALS(GRID_TEM, VOLTCOL(k), column_view(D.VOLTS, 1).part(p0 + 1, c), vformat);
+        GRIDPUTMASKS(GRID_TEM, MASKCOL(k), m);
     }
 }
 
@@ -121,30 +113,27 @@ void WARNLONGSWEEPS(const std::vector<integer>& LONGSWEEPS) {
 
 void FILLSWEEPGRID(const SNDDATA& D, integer NSW, bool COINCIDENT) {
     kit::WGridRows(TEM_SWEEPS, NSW);
-    const auto ns = static_cast<std::size_t>(NSW);
-    std::vector<integer> number(ns), turns(ns);
-    std::vector<real> freq(ns), ramp(ns), area(ns), amps(ns);
+    Array1<integer> turns(NSW);
+    Array1<real> freq(NSW), ramp(NSW), area(NSW), amps(NSW);
     for (integer k = 1; k <= NSW; ++k) {
-        const std::size_t i = std::size_t(k - 1);
-        number[i] = k;
-        freq[i] = SWEEPVALUE(D.FREQ, k, 0.0f);
-        ramp[i] = SWEEPVALUE(D.RAMP, k, 0.0f);
-        area[i] = SWEEPVALUE(D.AREA, k, 0.0f);
-        amps[i] = SWEEPVALUE(D.AMPS, k, 0.0f);
-        turns[i] = SWEEPVALUE(D.NTURNS, k, 1);
+        freq(k) = SWEEPVALUE(D.FREQ, k, 0.0f);
+        ramp(k) = SWEEPVALUE(D.RAMP, k, 0.0f);
+        area(k) = SWEEPVALUE(D.AREA, k, 0.0f);
+        amps(k) = SWEEPVALUE(D.AMPS, k, 0.0f);
+        turns(k) = SWEEPVALUE(D.NTURNS, k, 1);
     }
-    kit::WGridPutInteger(TEM_SWEEPS, 1, number.data(), NSW);
-    GRIDPUTREALS(TEM_SWEEPS, 2, freq, NSW, "");
-    GRIDPUTREALS(TEM_SWEEPS, 3, ramp, NSW, "");
+    GRIDROWNUMBERS(TEM_SWEEPS, NSW);
+    GRIDPUTREALS(TEM_SWEEPS, 2, freq, "");
+    GRIDPUTREALS(TEM_SWEEPS, 3, ramp, "");
     if (COINCIDENT) {
         // One loop transmits and receives: its area is the loop's own.
         kit::WGridState(TEM_SWEEPS, 4, kit::FieldReadOnly);
     } else {
-        GRIDPUTREALS(TEM_SWEEPS, 4, area, NSW, "");
+        GRIDPUTREALS(TEM_SWEEPS, 4, area, "");
         kit::WGridState(TEM_SWEEPS, 4, kit::FieldEnabled);
     }
-    GRIDPUTREALS(TEM_SWEEPS, 5, amps, NSW, "");
-    kit::WGridPutInteger(TEM_SWEEPS, 6, turns.data(), NSW);
+    GRIDPUTREALS(TEM_SWEEPS, 5, amps, "");
+    kit::WGridPutInteger(TEM_SWEEPS, 6, turns.data(), turns.size());
 }
 
 // The receiver coil position means something only for a fixed loop; the
@@ -182,19 +171,17 @@ bool GETSETTINGS(SNDDATA& D, integer NSW) {
     kit::WDialogGetReal(TEM_LOOPX, D.LOOPX);
     kit::WDialogGetReal(TEM_LOOPY, D.LOOPY);
     FITSWEEPARRAYS(D, NSW);
-    const std::vector<real> freq = GRIDGETREALS(TEM_SWEEPS, 2, NSW), ramp = GRIDGETREALS(TEM_SWEEPS, 3, NSW),
-                            area = GRIDGETREALS(TEM_SWEEPS, 4, NSW), amps = GRIDGETREALS(TEM_SWEEPS, 5, NSW);
-    std::vector<integer> turns(static_cast<std::size_t>(NSW), kit::KitUnsetInteger);
-    kit::KitGridGetIntegerColumn(TEM_SWEEPS, 6, turns.data(), NSW);
+    Array1<real> ramp(NSW), area(NSW);
+    GRIDGETCOLUMN(TEM_SWEEPS, 2, View1<real>(D.FREQ).first(NSW));
+    GRIDGETCOLUMN(TEM_SWEEPS, 3, ramp);
+    GRIDGETCOLUMN(TEM_SWEEPS, 4, area);
+    GRIDGETCOLUMN(TEM_SWEEPS, 5, View1<real>(D.AMPS).first(NSW));
+    kit::KitGridGetIntegerColumn(TEM_SWEEPS, 6, D.NTURNS.data(), NSW);
     for (integer k = 1; k <= NSW; ++k) {
-        const std::size_t i = std::size_t(k - 1);
-        D.FREQ(k) = freq[i];
         // The ramp is never checked (no ramp is a ramp of 0), so an empty
         // cell is that, not the kit's -999 for a missing number.
-        D.RAMP(k) = kit::WInfoGridCell(TEM_SWEEPS, 3, k, 1) > 0 ? ramp[i] : 0.0f;
-        if (!coincident) D.AREA(k) = area[i];
-        D.AMPS(k) = amps[i];
-        D.NTURNS(k) = turns[i];
+        D.RAMP(k) = kit::WInfoGridCell(TEM_SWEEPS, 3, k, 1) > 0 ? ramp(k) : 0.0f;
+        if (!coincident) D.AREA(k) = area(k);
     }
     if (D.LOOPX <= 0 || D.LOOPY <= 0) {
         WINMSG("Both loop dimensions must be positive");
@@ -217,7 +204,7 @@ bool GETSETTINGS(SNDDATA& D, integer NSW) {
 // Rows 1..LAST(k) of every sweep's columns into the points of D, sized anew:
 // one time column, one voltage component. False, with the points as they
 // were, when the arrays cannot be had.
-bool PUTPOINTS(SNDDATA& D, integer NSW, const std::vector<integer>& LAST) {
+bool PUTPOINTS(SNDDATA& D, integer NSW, const Array1<integer>& LAST) {
     // An OK clears every error bar.
     if (!DATARESIZE(D, D.NPTS, 1, 1, false)) return false;
     // The forward routine reads one time shift per sweep: keep the shifts the
@@ -227,15 +214,9 @@ bool PUTPOINTS(SNDDATA& D, integer NSW, const std::vector<integer>& LAST) {
     // failed sweep check.
     D.LOGDAT(1) = true;
     for (integer k = 1; k <= NSW; ++k) {
-        const integer p0 = k > 1 ? D.NSET(k - 1) : 0, m = LAST[std::size_t(k)];
-        if (m == 0) continue;
-        const std::vector<real> t = GRIDGETREALS(GRID_TEM, TIMECOL(k), m), v = GRIDGETREALS(GRID_TEM, VOLTCOL(k), m);
-        const std::vector<integer> b = GRIDGETBOXES(GRID_TEM, MASKCOL(k), m);
-        for (integer i = 1; i <= m; ++i) {
-            D.TIME(p0 + i, 1) = t[std::size_t(i - 1)];
-            D.VOLTS(p0 + i, 1) = v[std::size_t(i - 1)];
-            D.LMASK(p0 + i, 1) = b[std::size_t(i - 1)] > 0;
-        }
+        const std::vector<GRIDFIELD> sweep = {
+            {TIMECOL(k), &SNDDATA::TIME, 1}, {VOLTCOL(k), &SNDDATA::VOLTS, 1}, {MASKCOL(k), nullptr, 1}};
+        GRIDGETFIELDS(GRID_TEM, D, sweep, LAST(k), k > 1 ? D.NSET(k - 1) : 0);
     }
     return true;
 }
@@ -243,24 +224,17 @@ bool PUTPOINTS(SNDDATA& D, integer NSW, const std::vector<integer>& LAST) {
 // OK: true when the editor may close.
 bool ACCEPTTEM(SNDDATA& D, integer NSW, GRIDEDITOR& E, logical& IERR) {
     IERR = false;
-    std::vector<integer> last(static_cast<std::size_t>(NSW + 1), 0);
-    for (integer k = 1; k <= NSW; ++k) last[std::size_t(k)] = GRIDLASTVALIDANY(GRID_TEM, {TIMECOL(k), VOLTCOL(k)}, NROWS);
-    for (integer k = 1; k <= NSW; ++k) {
-        integer c = 0, r = 0;
-        if (GRIDFIRSTINVALID(GRID_TEM, {TIMECOL(k), VOLTCOL(k)}, last[std::size_t(k)], c, r)) {
-            WINMSG("Not all cells contain valid values");
-            E.SETCELL(c, r);
-            return false;
-        }
-    }
+    Array1<integer> last(NSW);
+    for (integer k = 1; k <= NSW; ++k)
+        if (!E.ROWSCOMPLETE({TIMECOL(k), VOLTCOL(k)}, last(k))) return false;
     if (!GETSETTINGS(D, NSW)) return false;
     integer npts = 0;
     for (integer k = 1; k <= NSW; ++k) {
-        npts += last[std::size_t(k)];
+        npts += last(k);
         D.NSET(k) = npts;
     }
     D.NPTS = npts;
-    GRIDGETHEADER(D);
+    if (!GRIDGETHEADER(D)) return false;
     IERR = D.NPTS <= 0;
     if (IERR) return true;
     if (!PUTPOINTS(D, NSW, last)) return false;
@@ -280,41 +254,32 @@ integer TIMEBASECOLUMN(const GRIDEDITOR& E, integer NSW) {
     return COLROLE(E.CCOL, NSW) == 1 ? E.CCOL : 0;
 }
 
-void OPENTIMEBASE(integer COL) {
-    GRIDKEEP& keep = GRIDEDITORS.TEM;
-    if (!SIDEFILENAME(TIMFILTER, TIMTITLE, false, keep.FILENAME, TEM)) return;
-    std::vector<std::vector<real>> cols;
-    if (!READSIDEFILE(keep.FILENAME.trimmed(), 1, 14, 6, NROWS, cols)) return;
-    const integer n = std::min(KOUNTVALUES(cols[0].data(), NROWS), NROWS - 1);
-    GRIDPUTREALS(GRID_TEM, COL, cols[0], n, "");
+// The timebase file of time column COL: one time a line, (F14.6).
+GRIDSIDEFILE TIMEBASE(integer COL) {
+    GRIDSIDEFILE f;
+    f.FILTER = TIMFILTER;
+    f.TITLE = TIMTITLE;
+    f.KIND = "timebase";
+    f.W = 14;
+    f.D = 6;
+    f.FIELDS = {{COL}};
+    f.CLEARBELOW = true;
+    f.NONE = GRIDSIDEFILE::EMPTYFILE;
+    return f;
 }
 
-void SAVETIMEBASE(integer COL, bool ASK) {
-    GRIDKEEP& keep = GRIDEDITORS.TEM;
-    if ((ASK || INDSTR(keep.FILENAME) == 0) && !SIDEFILENAME(TIMFILTER, TIMTITLE, true, keep.FILENAME, TEM)) return;
-    const std::string name = keep.FILENAME.trimmed();
-    const integer n = GRIDLASTVALID(GRID_TEM, COL, NROWS);
-    if (n == 0) {
-        // Nothing to write: a file already there keeps its times, a new name
-        // is left as an empty file.
-        if (!kit::KitFileExists(name)) WRITESIDEFILE(name, 1, 14, 6, {}, 0);
-        return;
-    }
-    WRITESIDEFILE(name, 1, 14, 6, {GRIDGETREALS(GRID_TEM, COL, n)}, n);
-}
-
-void TIMEBASEBUTTON(integer ID, const GRIDEDITOR& E, integer NSW) {
+void TIMEBASEBUTTON(integer ID, GRIDEDITOR& E, integer NSW) {
     const integer col = TIMEBASECOLUMN(E, NSW);
     if (ID == OPENFILE) {
         if (col == 0)
             WINMSG("Cannot load times unless cell in time column is selected");
         else
-            OPENTIMEBASE(col);
+            E.SIDEFILEBUTTON(ID, TIMEBASE(col));
     } else if (ID == SAVEFILE || ID == SAVEFILEAS) {
         if (col == 0)
             WINMSG("Cannot save times unless cell in time column is selected");
         else
-            SAVETIMEBASE(col, ID == SAVEFILEAS);
+            E.SIDEFILEBUTTON(ID, TIMEBASE(col));
     }
 }
 
@@ -370,9 +335,7 @@ void TEMEDIT(SNDDATA& D, logical& IERR) {
     E.ACCEPT = [&]() { return ACCEPTTEM(D, nsw, E, IERR); };
     E.STARTCELL(2, 7, D.NPTS);
     E.RUN(IERR);
-    kit::WDialogSelect(TEM);
-    kit::WDialogHide();
-    kit::WDialogUnload(TEM);
+    GRIDCLOSE(E);
 }
 
 }  // namespace qv

@@ -5,21 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "dialogs/data_editors.h"
 #include "dialogs/grid_frame.h"
 #include "dialogs/grid_sounding.h"
-#include "kit/kit_files.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
 #include "lib/grid_fields.h"
 #include "lib/messages.h"
 #include "lib/strings.h"
-#include "model/forward_check.h"
 #include "resources/grid_dialog_ids.h"
 
 namespace qv {
@@ -170,9 +166,8 @@ real stored(const Shared<Array2<real>>& A, integer i, integer j) {
     return A(i, j);
 }
 
-integer stored_box(const Shared<Array2<logical>>& A, integer i, integer j) {
-    if (i < 1 || j < 1 || i > A->extent1() || j > A->extent2()) return 0;
-    return A(i, j) ? 1 : 0;
+bool stored_box(const Shared<Array2<logical>>& A, integer i, integer j) {
+    return i >= 1 && j >= 1 && i <= A->extent1() && j <= A->extent2() && A(i, j);
 }
 
 // A number into a cell in the kit's own display; what is not a number leaves
@@ -184,7 +179,7 @@ void put_cell(integer GRID, integer COL, integer ROW, real V) {
 // Fills the grid from the sounding's points.
 void fill_grid(const VILAYOUT& L, const SNDDATA& D) {
     const integer n = std::clamp<integer>(D.NPTS, 0, NROWS);
-    std::vector<integer> mask1(std::size_t(NROWS), 0), mask2(std::size_t(NROWS), 0);
+    Array1<logical> mask1(NROWS), mask2(NROWS);
     for (integer i = 1; i <= n; ++i) {
         const real v = stored(D.VOLTS, i, L.NC + 1), cur = stored(D.VOLTS, i, L.NC + 2);
         put_cell(L.GRID, 2, i, stored(D.TIME, i, 1));
@@ -194,14 +189,14 @@ void fill_grid(const VILAYOUT& L, const SNDDATA& D) {
         // A reading without current has no ratio: the cell stays empty.
         if (cur != 0.0f) put_cell(L.GRID, L.C + 2, i, v / cur);
         put_cell(L.GRID, L.R, i, stored(D.VOLTS, i, 1));
-        mask1[std::size_t(i - 1)] = stored_box(D.LMASK, i, 1);
+        mask1(i) = stored_box(D.LMASK, i, 1);
         if (L.IP) {
             put_cell(L.GRID, L.R + 2, i, stored(D.VOLTS, i, 2));
-            mask2[std::size_t(i - 1)] = stored_box(D.LMASK, i, 2);
+            mask2(i) = stored_box(D.LMASK, i, 2);
         }
     }
-    kit::WGridPutCheckBox(L.GRID, L.R + 1, mask1.data(), NROWS);
-    if (L.IP) kit::WGridPutCheckBox(L.GRID, L.R + 3, mask2.data(), NROWS);
+    GRIDPUTMASKS(L.GRID, L.R + 1, mask1);
+    if (L.IP) GRIDPUTMASKS(L.GRID, L.R + 3, mask2);
 }
 
 // The editor's working state for one opening.
@@ -213,8 +208,17 @@ struct VIEDITOR {
     // sounding only through OK, so that a Cancel leaves it as it was.
     SNDDATA W;
     GRIDEDITOR E;
+    GRIDSIDEFILE GEO;
 
-    VIEDITOR(SNDDATA& d, logical& ierr) : L(layout_of(d)), D(d), IERR(ierr) { W.head() = d.head(); }
+    VIEDITOR(SNDDATA& d, logical& ierr) : L(layout_of(d)), D(d), IERR(ierr) {
+        W.head() = d.head();
+        // The geometry file: AB/2 and MN for Schlumberger, the spacing (or n)
+        // for the other arrays, (2F10.2).
+        GEO.NF = 2;
+        GEO.FIELDS = {{2}, {L.SCHL ? 3 : 0}};
+        GEO.LASTOFANY = true;
+        GEO.NONE = GRIDSIDEFILE::EMPTYFILE;
+    }
 
     integer mode() const { return E.CCOL - L.C + 1; }
     void recompute(integer FIRST) { WORKDISPLAY(L.GRID, W, FIRST, NROWS, L.C, L.R, mode()); }
@@ -230,8 +234,6 @@ struct VIEDITOR {
     void field_changed(const kit::Message& m);
     void changed(integer col);
     bool accept();
-    void open_geometry();
-    void save_geometry(bool ask);
 };
 
 void VIEDITOR::open() {
@@ -292,11 +294,7 @@ void VIEDITOR::cell_left(integer c, integer r) {
 
 void VIEDITOR::field_changed(const kit::Message& m) {
     using namespace GRIDDLG;
-    if (m.value1 == L.GRID) {
-        integer c = 0, r = 0;
-        kit::KitGridCellSplit(m.x, c, r);
-        if (input_column(c) && r >= 1 && r <= NROWS) cell_left(c, r);
-    } else if (m.value1 == DIPOLELENGTH && L.DIPOLE) {
+    if (m.value1 == DIPOLELENGTH && L.DIPOLE) {
         kit::WDialogGetReal(DIPOLELENGTH, W.DIPLEN);
         recompute(1);
     }
@@ -317,46 +315,23 @@ void VIEDITOR::changed(integer col) {
 
 bool VIEDITOR::accept() {
     using namespace GRIDDLG;
-    const integer G = L.GRID;
-    const integer n = GRIDLASTVALIDANY(G, input_columns(), NROWS);
     // A geometry that gives no apparent resistivity leaves its row without
     // one (and empties the reading the user left there): the geometry is
     // named, not the empty cell.
     real diplen = D.DIPLEN;
     if (L.DIPOLE) kit::WDialogGetReal(DIPOLELENGTH, diplen);
-    {
-        const std::vector<real> ab = GRIDGETREALS(G, 2, n);
-        const std::vector<real> mn = L.SCHL ? GRIDGETREALS(G, 3, n) : std::vector<real>();
-        const real* mnrows = L.SCHL ? mn.data() : nullptr;
-        if (const FORWARDFAULT f = DCREADINGSCHECK(D.STYPE, ab.data(), mnrows, n, diplen)) {
-            WINMSG(f.TEXT);
-            if (f.IPOINT > 0) E.SETCELL(L.SCHL ? 3 : 2, f.IPOINT);
-            return false;
-        }
-    }
-    integer bc = 0, br = 0;
-    if (GRIDFIRSTINVALID(G, input_columns(), n, bc, br)) {
-        WINMSG("Not all cells contain valid values");
-        E.SETCELL(bc, br);
-        return false;
-    }
+    if (!GRIDDCGEOMETRY(E, D, GRIDLASTVALIDANY(L.GRID, input_columns(), NROWS), diplen)) return false;
+    integer n = 0;
+    if (!E.ROWSCOMPLETE(input_columns(), n)) return false;
     // Leading positive values of a column must reach row n.
-    auto positive = [&](integer col, std::string_view text) {
-        const std::vector<real> v = GRIDGETREALS(G, col, n);
-        const integer k = KOUNTVALUES(v.data(), n);
-        if (k >= n) return true;
-        WINMSG(text);
-        E.SETCELL(col, k + 1);
-        return false;
-    };
-    if (!positive(2, "Not all cells contain valid values")) return false;
-    if (L.SCHL && !positive(3, "Not all cells contain valid values")) return false;
-    if (!positive(L.R, "Not all cells contain valid values")) return false;
-    if (L.IP && !positive(L.R + 2, "Not all IP cells contain valid values")) return false;
+    if (!E.POSITIVE(2, n)) return false;
+    if (L.SCHL && !E.POSITIVE(3, n)) return false;
+    if (!E.POSITIVE(L.R, n)) return false;
+    if (L.IP && !E.POSITIVE(L.R + 2, n, "Not all IP cells contain valid values")) return false;
 
-    GRIDGETHEADER(D);
-    if (L.DIPOLE) D.DIPLEN = diplen;
-    const std::vector<integer> mask1 = GRIDGETBOXES(G, L.R + 1, n);
+    std::vector<GRIDNUMBER> dipole;
+    if (L.DIPOLE) dipole.push_back({DIPOLELENGTH, "Dipole Length", &D.DIPLEN});
+    if (!GRIDGETHEADER(D, dipole)) return false;
     D.NPTS = n;
     if (n <= 0) {
         // Nothing typed is not a sounding: the caller keeps what it had.
@@ -364,66 +339,19 @@ bool VIEDITOR::accept() {
         IERR = true;
         return true;
     }
-    const std::vector<integer> mask2 = L.IP ? GRIDGETBOXES(G, L.R + 3, n) : std::vector<integer>();
-    const std::vector<real> ab = GRIDGETREALS(G, 2, n);
-    const std::vector<real> mn = L.SCHL ? GRIDGETREALS(G, 3, n) : std::vector<real>();
-    const std::vector<real> volts = GRIDGETREALS(G, L.C, n);
-    const std::vector<real> amps = GRIDGETREALS(G, L.C + 1, n);
-    const std::vector<real> rhoa = GRIDGETREALS(G, L.R, n);
-    const std::vector<real> ip = L.IP ? GRIDGETREALS(G, L.R + 2, n) : std::vector<real>();
-
     const integer nc = L.NC;
     D.NCOMP = nc;
     if (!GRIDDCSWEEP(D, n, nc + 2)) return false;
-    for (integer i = 1; i <= n; ++i) {
-        const std::size_t k = std::size_t(i - 1);
-        D.LMASK(i, 1) = mask1[k] > 0;
-        D.TIME(i, 1) = ab[k];
-        if (L.SCHL) D.TIME(i, 2) = mn[k];
-        D.VOLTS(i, 1) = rhoa[k];
-        D.VOLTS(i, nc + 1) = volts[k];
-        D.VOLTS(i, nc + 2) = amps[k];
-        if (L.IP) {
-            D.LMASK(i, 2) = mask2[k] > 0;
-            D.VOLTS(i, 2) = ip[k];
-        }
-    }
+    std::vector<GRIDFIELD> fields = {{2, &SNDDATA::TIME, 1},
+                                     {L.R, &SNDDATA::VOLTS, 1},
+                                     {L.R + 1, nullptr, 1},
+                                     {L.C, &SNDDATA::VOLTS, nc + 1},
+                                     {L.C + 1, &SNDDATA::VOLTS, nc + 2}};
+    if (L.SCHL) fields.push_back({3, &SNDDATA::TIME, 2});
+    if (L.IP) fields.insert(fields.end(), {{L.R + 2, &SNDDATA::VOLTS, 2}, {L.R + 3, nullptr, 2}});
+    GRIDGETFIELDS(L.GRID, D, fields, n);
     IERR = false;
     return true;
-}
-
-void VIEDITOR::open_geometry() {
-    GRIDKEEP& keep = GRIDEDITORS.VI;
-    if (!SIDEFILENAME(GEOFILTER, GEOTITLE, false, keep.FILENAME, L.DIALOG)) return;
-    std::vector<std::vector<real>> cols;
-    if (!READSIDEFILE(keep.FILENAME.trimmed(), 2, 10, 2, NROWS, cols)) return;
-    integer n = std::min<integer>(KOUNTVALUES(cols[0].data(), NROWS), NROWS - 1);
-    if (L.SCHL) n = std::min(n, KOUNTVALUES(cols[1].data(), NROWS));
-    // Only the rows the file gives change; the readings stay where they are.
-    for (integer i = 1; i <= n; ++i) {
-        kit::WGridPutCellReal(L.GRID, 2, i, cols[0][std::size_t(i - 1)], "");
-        if (L.SCHL) kit::WGridPutCellReal(L.GRID, 3, i, cols[1][std::size_t(i - 1)], "");
-    }
-    recompute(1);
-}
-
-void VIEDITOR::save_geometry(bool ask) {
-    GRIDKEEP& keep = GRIDEDITORS.VI;
-    if ((ask || INDSTR(keep.FILENAME) == 0) && !SIDEFILENAME(GEOFILTER, GEOTITLE, true, keep.FILENAME, L.DIALOG))
-        return;
-    const std::string name = keep.FILENAME.trimmed();
-    std::vector<integer> geo = {2};
-    if (L.SCHL) geo.push_back(3);
-    const integer n = GRIDLASTVALIDANY(L.GRID, geo, NROWS);
-    if (n == 0) {
-        // Nothing to write: a file already there keeps what it holds, a new
-        // name is left as an empty file.
-        if (!kit::KitFileExists(name)) WRITESIDEFILE(name, 1, 10, 2, {}, 0);
-        return;
-    }
-    std::vector<std::vector<real>> cols;
-    for (integer c : geo) cols.push_back(GRIDGETREALS(L.GRID, c, n));
-    WRITESIDEFILE(name, integer(cols.size()), 10, 2, cols, n);
 }
 
 }  // namespace
@@ -452,19 +380,19 @@ void VIEDIT(SNDDATA& D, logical& IERR) {
     // A row's values move together: geometry, readings, result, masks and IP.
     for (integer c = 2; c <= L.R + (L.IP ? 3 : 1); ++c) E.ROWCOLS.push_back(c);
     E.ACCEPT = [&V] { return V.accept(); };
+    // A geometry file read gives every row its new spacing.
     E.BUTTON = [&V](integer id) {
-        if (id == OPENFILE) V.open_geometry();
-        else if (id == SAVEFILE) V.save_geometry(false);
-        else if (id == SAVEFILEAS) V.save_geometry(true);
+        if (V.E.SIDEFILEBUTTON(id, V.GEO) && id == OPENFILE) V.recompute(1);
+    };
+    E.CELLLEFT = [&V](integer c, integer r) {
+        if (V.input_column(c)) V.cell_left(c, r);
     };
     E.FIELDCHANGED = [&V](const kit::Message& m) { V.field_changed(m); };
     E.CHANGED = [&V](integer col) { V.changed(col); };
 
     E.STARTCELL(2, L.R, D.NPTS);
     E.RUN(IERR);
-    kit::WDialogSelect(L.DIALOG);
-    kit::WDialogHide();
-    kit::WDialogUnload(L.DIALOG);
+    GRIDCLOSE(E);
 }
 
 }  // namespace qv

@@ -49,14 +49,15 @@ TEST(KountValues, CountsTheLeadingUsableValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(KOUNTVALUES(c.a.data(), c.n), c.positive);
-        EXPECT_EQ(KOUNTVALUESLT(c.a.data(), c.n), c.nonneg);
+        const View1<const real> a = View1<const real>(c.a).first(c.n);
+        EXPECT_EQ(KOUNTVALUES(a), c.positive);
+        EXPECT_EQ(KOUNTVALUESLT(a), c.nonneg);
     }
 }
 
 TEST(KountValues, NoEntriesToExamineGivesZeroWithoutLookingAtTheArray) {
     for (integer n : {0, -1, -1000}) {
-        EXPECT_EQ(KOUNTVALUES(nullptr, n), 0);
-        EXPECT_EQ(KOUNTVALUESLT(nullptr, n), 0);
+        EXPECT_EQ(KOUNTVALUES(View1<const real>(nullptr, n)), 0);
+        EXPECT_EQ(KOUNTVALUESLT(View1<const real>(nullptr, n)), 0);
     }
 }
