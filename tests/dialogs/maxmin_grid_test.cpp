@@ -303,37 +303,6 @@ TEST_F(MaxMinGrid, CellsAndArithmeticActOnTheirColumnsOnly) {
     EXPECT_EQ(GRIDEDITORS.MAXMIN.ADDVALUE, 5.0f);
 }
 
-TEST_F(MaxMinGrid, CancelAndCloseBoxLeaveTheSoundingAsItWas) {
-    for (bool closebox : {false, true}) {
-        SCOPED_TRACE(closebox);
-        SNDDATA D = sounding(0, frequencies());
-        const SNDDATA before = sounding(0, frequencies());
-        whenIdle({[closebox] {
-            editCell(DIALOG, GRID, 3, 1, "99");
-            editField(DIALOG, G::NAME, "Changed");
-            editField(DIALOG, G::FIXED1, "55");
-            pickCell(DIALOG, GRID, 2, 2);
-            pressButton(DIALOG, G::DELETEROW);
-            if (closebox)
-                kit::test::closeDialog(DIALOG);
-            else
-                pressButton(DIALOG, G::CANCEL);
-        }});
-        logical IERR = false;
-        INQDEDIT(D, IERR);
-        EXPECT_TRUE(IERR);
-        EXPECT_EQ(D.SNAME, before.SNAME);
-        EXPECT_EQ(D.ISNDVAR, 0);
-        EXPECT_EQ(D.NPTS, 4);
-        EXPECT_EQ(*D.TIME, *before.TIME);
-        EXPECT_EQ(*D.VOLTS, *before.VOLTS);
-        EXPECT_EQ(*D.UVOLTS, *before.UVOLTS);
-        EXPECT_EQ(*D.LMASK, *before.LMASK);
-        EXPECT_EQ(MMFIXED.SPACING, 100.0f);
-        EXPECT_FALSE(kit::test::dialogLoaded(DIALOG));
-    }
-}
-
 TEST_F(MaxMinGrid, OkOnAnEmptyGridKeepsTheHeaderOnly) {
     SNDDATA D = sounding(3, {{5, 1, 2}});
     whenIdle({[] {

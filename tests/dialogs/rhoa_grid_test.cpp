@@ -235,34 +235,6 @@ TEST_F(RhoaGrid, OkRefusesAGeometryThatCannotBeComputed) {
     }
 }
 
-TEST_F(RhoaGrid, EmptyGridAndCancel) {
-    SNDDATA D = sounding(TYPENAMES::WENNER, {});
-    kt::whenIdle({[&] { kt::pressButton(RHOA, OK); }});
-    logical IERR = false;
-    RHOAEDIT(D, IERR);
-    EXPECT_TRUE(IERR);
-    EXPECT_EQ(D.NPTS, 0);
-
-    // Cancel after edits leaves everything as it was, the name included.
-    SNDDATA E = sounding(TYPENAMES::WENNER, {{1, 10}, {2, 20}});
-    kt::whenIdle({[&] {
-        kt::editCell(RHOA, GRID_RHOA, 3, 1, "99");
-        kt::editField(RHOA, NAME, "Other");
-        kt::pressButton(RHOA, CANCEL);
-    }});
-    RHOAEDIT(E, IERR);
-    EXPECT_TRUE(IERR);
-    EXPECT_EQ(E.SNAME.trimmed(), "Test");
-    EXPECT_FLOAT_EQ(E.VOLTS(1, 1), 10.0f);
-    EXPECT_FLOAT_EQ(E.UVOLTS(1, 1), 0.5f);
-
-    // The close box is a Cancel too.
-    kt::whenIdle({[&] { kt::closeDialog(RHOA); }});
-    IERR = false;
-    RHOAEDIT(E, IERR);
-    EXPECT_TRUE(IERR);
-}
-
 TEST_F(RhoaGrid, ColumnArithmeticAndInsertion) {
     SNDDATA D = sounding(TYPENAMES::WENNER, {{1, 10}, {2, 20}, {3, 30}, {4, 40}}, 2);
     D.LMASK(3, 1) = true;

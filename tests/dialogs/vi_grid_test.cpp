@@ -414,27 +414,6 @@ TEST_F(ViGrid, DipoleLengthRecomputesEveryRow) {
     for (integer n = 1; n <= 3; ++n) EXPECT_NEAR(D.VOLTS(n, 1), 2 * dipoledipole(n, 20), 0.05) << n;
 }
 
-TEST_F(ViGrid, CancelLeavesTheSoundingAsItWas) {
-    SNDDATA D = vi_sounding(POLEDIPOLE, 2, {{1, 2, 1, 300, 0, 4, true}, {2, 3, 1, 500, 0, 5, false, true}}, 10);
-    const SNDDATA before = snapshot(D);
-    const Grid g = grid_of(false, true);
-    T::answerDialog(118, 1, {T::typed(1062, "5")});
-    const logical IERR = run(D, {edit(g, 3, 1, "9"), [&] { T::editField(g.dlg, GRIDDLG::DIPOLELENGTH, "50"); },
-                                 [&] { T::editField(g.dlg, GRIDDLG::NAME, "Changed"); }, pick(g, 4, 2),
-                                 press(g, GRIDDLG::ADDTO), pick(g, 2, 1), press(g, GRIDDLG::INSERTROW),
-                                 press(g, GRIDDLG::CANCEL)});
-    EXPECT_TRUE(IERR);
-    expect_same(D, before);
-}
-
-TEST_F(ViGrid, CloseBoxIsCancel) {
-    SNDDATA D = vi_sounding(WENNER, 1, {{5, 10, 2, 157.08f}});
-    const SNDDATA before = snapshot(D);
-    const Grid g = grid_of(false, false);
-    EXPECT_TRUE(run(D, {edit(g, 3, 1, "20"), [&] { T::closeDialog(g.dlg); }}));
-    expect_same(D, before);
-}
-
 // Escape is the close box, Cancel, once a cell edit it first ends without
 // keeping it is over; Enter ends a cell edit keeping it, and is OK outside one.
 TEST_F(ViGrid, EscapeIsTheCloseBoxAndEnterIsOk) {

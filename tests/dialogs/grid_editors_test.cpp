@@ -1,0 +1,404 @@
+// What every grid editor does alike, worked once over all seven of them by a
+// scripted user: an empty grid's OK, Cancel and the close box, rows moving
+// with every column, and column arithmetic over empty cells. Each editor's
+// own tests keep what is its alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/data_editors.h"
+#include "dialogs/dialog_settings.h"
+#include "dialogs/model_editor.h"
+#include "graphics/view_settings.h"
+#include "kit/draw.h"
+#include "kit/draw_device.h"
+#include "kit/kit_test.h"
+#include "resources/dialog_ids.h"
+#include "resources/grid_dialog_ids.h"
+#include "resources/model_dialog_ids.h"
+#include "resources/resources.h"
+#include "tests/graphics/soundings.h"
+#include "tests/model/tem_fixture.h"
+
+namespace {
+
+using namespace qv;
+namespace G = GRIDDLG;
+namespace kt = kit::test;
+using Step = kt::Step;
+
+// ---- The soundings the editors open ---------------------------------------------------
+
+// A sounding of N points of TYPE: TIME(N, NCOL), VOLTS(N, NV), error bars
+// and masks of NCOMP components, one sweep, values from VALUE(i, j) for
+// TIME and from VALUE(i, NCOL + j) for VOLTS; point 2 masked in every
+// component.
+SNDDATA points(const fstr<20>& type, integer n, integer ncol, integer ncomp, integer nv,
+               const std::function<real(integer, integer)>& value) {
+    SNDDATA D;
+    D.STYPE = type;
+    D.SNAME = "Line 4 Station 7";
+    D.LUNIT = UNITLABELS::METERS;
+    D.XEAST = 1000.5f;
+    D.YNORTH = 2000.5f;
+    D.ZELEV = 12.5f;
+    D.NPTS = n;
+    D.NCOL = ncol;
+    D.NCOMP = ncomp;
+    D.NSWEEP = 1;
+    D.NPANEL = 1;
+    D.ISNDVAR = 1;
+    D.LMASKON = true;
+    D.TIME.allocate(n, ncol);
+    D.VOLTS.allocate(n, nv);
+    D.UVOLTS.allocate(n, ncomp, 0.5f);
+    D.LMASK.allocate(n, ncomp, logical(false));
+    for (integer i = 1; i <= n; ++i) {
+        for (integer j = 1; j <= ncol; ++j) D.TIME(i, j) = value(i, j);
+        for (integer j = 1; j <= nv; ++j) D.VOLTS(i, j) = value(i, ncol + j);
+        if (i == 2)
+            for (integer j = 1; j <= ncomp; ++j) D.LMASK(i, j) = true;
+    }
+    D.LOGDAT.allocate(ncomp, logical(true));
+    D.NSET.allocate(1, n);
+    D.KCALC.allocate(1, 2);
+    for (auto* a : {&D.AMPS, &D.RAMP, &D.FREQ, &D.AREA, &D.TSHIFT}) a->allocate(1, 0.25f);
+    D.NTURNS.allocate(1, 1);
+    return D;
+}
+
+// Rows of readings, one a point, numbered from 1.
+std::function<real(integer, integer)> table(std::vector<std::vector<real>> rows) {
+    return [rows](integer i, integer j) { return rows[std::size_t(i - 1)][std::size_t(j - 1)]; };
+}
+
+SNDDATA rhoa(integer n) { return points(TYPENAMES::WENNER, n, 1, 1, 1, table({{1, 10}, {2, 20}, {3, 30}})); }
+
+// Pole-dipole readings as voltage and current: n, apparent resistivity, V, I.
+SNDDATA vi(integer n) {
+    SNDDATA D = points(TYPENAMES::POLEDIPOLE, n, 1, 1, 3,
+                       table({{1, 628.32f, 10, 2}, {2, 1507.96f, 4, 1}, {3, 2261.95f, 1.5f, 0.5f}}));
+    D.LVI = true;
+    D.DIPLEN = 10;
+    return D;
+}
+
+// A frequency sounding that never had its kind set: a Cancel leaves it so.
+SNDDATA maxmin(integer n) {
+    SNDDATA D = points(TYPENAMES::HORIZCOPLANAR, n, 3, 2, 2,
+                       table({{110, 100, 2, 12.5f, 3.25f}, {220, 100, 2, 8, 4.5f}, {440, 100, 2, 3.75f, 6}}));
+    D.ISNDVAR = 0;
+    return D;
+}
+
+SNDDATA ems(integer n) {
+    return points(TYPENAMES::EMCONDUCTIVITY, n, 3, 2, 2,
+                  table({{9800, 3.5f, 1, 12.5f, 20.25f}, {14600, 1, 0, -3, 0.5f}, {6400, 10, 1.5f, 30, 41}}));
+}
+
+SNDDATA mt(integer n) {
+    SNDDATA D = points(TYPENAMES::MAGNETOTELLURIC, n, 1, 2, 2, table({{100, 25, 45}, {10, 40, 52.5f}, {1, 80, 60}}));
+    for (integer i = 1; i <= n; ++i) D.UVOLTS(i, 2) = 2.0f;
+    D.NPANEL = 2;
+    D.MTREF = "Lat 51 Long -114";
+    D.MTROT = "12 deg";
+    return D;
+}
+
+// One central-loop sweep of N gates.
+SNDDATA tem(integer n) {
+    temtest::Sweep s;
+    s.gates = n > 0 ? temtest::log_gates(0.0125, 2.5, n) : std::vector<double>();
+    s.freq = 10;
+    s.area = 31.4f;
+    s.amps = 2.5f;
+    s.turns = 2;
+    SNDDATA D = temtest::make_tem(TYPENAMES::CENTRALLOOP, 100, 50, 0, 0, {s});
+    D.LUNIT = UNITLABELS::METERS;
+    D.ISNDVAR = 1;
+    for (integer i = 1; i <= n; ++i) D.VOLTS(i, 1) = 1000.0f / real(i);
+    if (n >= 2) D.LMASK(2, 1) = true;
+    return D;
+}
+
+// Three layers, thicknesses 10 and 20 under a surface at 100; the second
+// layer's resistivity and thickness held fixed.
+SOUNDING layers(integer n) {
+    SOUNDING S;
+    S.STYPE = TYPENAMES::SCHLUMBERGER;
+    S.LUNIT = UNITLABELS::METERS;
+    S.ZELEV = 100.0f;
+    if (n > 0) {
+        gt::set_model(S.M, 1, {100, 20, 300}, {10, 20});
+        S.M.LFIX(2) = true;
+        S.M.LFIX(5) = true;
+    }
+    return S;
+}
+
+// ---- The editors ------------------------------------------------------------------
+
+// What the shared tests need to know of one editor.
+struct Editor {
+    const char* name;
+    integer dialog, grid;
+    // The columns whose cells move with their row (the columns an editor
+    // derives from others are left out).
+    std::vector<integer> rowcols;
+    integer valuecol;   // a number column that every row fills
+    // Header fields changed before a Cancel, and a number field of the header.
+    std::vector<std::pair<integer, std::string>> header;
+    integer numberfield;
+    // The model editor: OK on an empty grid keeps it open; the close box is OK.
+    bool modeleditor = false;
+};
+
+void PrintTo(const Editor& e, std::ostream* os) { *os << e.name; }
+
+const Editor EDITORS[] = {
+    {"Rhoa", G::RHOA, G::GRID_RHOA, {2, 3, 4}, 2, {{G::NAME, "Other"}, {G::EASTING, "55"}}, G::EASTING},
+    {"VoltageCurrent", G::VI, G::GRID_VI, {2, 3, 4, 5, 7}, 3,
+     {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::DIPOLELENGTH, "50"}}, G::EASTING},
+    {"MaxMin", G::MAXMIN, G::GRID_MAXMIN, {2, 3, 4, 5, 6}, 3,
+     {{G::NAME, "Other"}, {G::NORTHING, "55"}, {G::FIXED1, "55"}}, G::NORTHING},
+    {"EmConductivity", G::EMS, G::GRID_EMS, {2, 3, 4, 5, 6, 7, 8}, 5,
+     {{G::NAME, "Other"}, {G::ELEVATION, "55"}}, G::ELEVATION},
+    {"Magnetotelluric", G::MT, G::GRID_MT, {2, 3, 4, 5, 6, 7, 8}, 3,
+     {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::MT_REFERENCE, "Other"}}, G::EASTING},
+    {"Tem", G::TEM, G::GRID_TEM, {2, 3, 4}, 3, {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::TEM_LOOPX, "55"}},
+     G::EASTING},
+    {"Model", MODELDLG::RES, MODELDLG::GRID_RES, {2, 3, 4, 7}, 2, {}, MODELDLG::SURFACE, true},
+};
+
+// A copy with arrays of its own, to compare with after the editor ran.
+SNDDATA snapshot(const SNDDATA& D) {
+    SNDDATA S = D;
+    S.unshare();
+    return S;
+}
+
+bool same(const SNDDATA& a, const SNDDATA& b) {
+    return std::memcmp(&a.head(), &b.head(), sizeof(DATAHEAD)) == 0 && a.TIME == b.TIME && a.VOLTS == b.VOLTS &&
+           a.UVOLTS == b.UVOLTS && a.LMASK == b.LMASK && a.LOGDAT == b.LOGDAT && a.NSET == b.NSET &&
+           a.AMPS == b.AMPS && a.RAMP == b.RAMP && a.FREQ == b.FREQ && a.AREA == b.AREA && a.TSHIFT == b.TSHIFT &&
+           a.NTURNS == b.NTURNS && a.KCALC == b.KCALC;
+}
+
+bool same(const MODEL& a, const MODEL& b) {
+    return a.NLAYER == b.NLAYER && a.NPROP == b.NPROP && a.LDEPTH == b.LDEPTH && a.PAR == b.PAR && a.LFIX == b.LFIX;
+}
+
+// A cell as the user reads it: its number, or its text when it holds none
+// (an empty cell, a box).
+struct Shown {
+    bool number = false;
+    double value = 0;
+    std::string text;
+    bool operator==(const Shown& o) const {
+        return number == o.number && (number ? std::fabs(value - o.value) <= 1e-5 * std::fabs(value) : text == o.text);
+    }
+};
+
+void PrintTo(const Shown& s, std::ostream* os) { *os << (s.number ? std::to_string(s.value) : '"' + s.text + '"'); }
+
+struct GridEditors : ::testing::TestWithParam<Editor> {
+    SNDDATA D, before;
+    SOUNDING S, SBEFORE, SM;
+    GNFRAME2 DF, MF;
+    STOPREC STOP = ITERSTOP_DEFAULT;
+    logical LSMOOTH = false;
+    MMFIXEDVALUES fixed;
+    kit::Recorder screen;
+
+    const Editor& E() const { return GetParam(); }
+
+    void SetUp() override {
+        REGISTERRESOURCES();
+        GRIDEDITORS.reset();
+        MODELEDITOR.reset();
+        VIEW.reset();
+        MODDLGPOS.reset();
+        MMFIXED.reset();
+        MMFIXED.FREQUENCY = 1760;
+        MMFIXED.SPACING = 100;
+        MMFIXED.HEIGHT = 2;
+        kit::DrawScreenDevice(&screen);
+    }
+    void TearDown() override {
+        kit::DrawScreenDevice(nullptr);
+        GRIDEDITORS.reset();
+        MMFIXED.reset();
+    }
+
+    // The editor's sounding with three points (layers), or none.
+    void make(integer n) {
+        const std::string name = E().name;
+        if (name == "Rhoa") D = rhoa(n);
+        if (name == "VoltageCurrent") D = vi(n);
+        if (name == "MaxMin") D = maxmin(n);
+        if (name == "EmConductivity") D = ems(n);
+        if (name == "Magnetotelluric") D = mt(n);
+        if (name == "Tem") D = tem(n);
+        S = layers(n);
+        before = snapshot(D);
+        SBEFORE = S;
+        fixed = MMFIXED;
+    }
+
+    // Runs the editor while the user takes the steps; IERR as it returns.
+    logical run(std::vector<Step> steps) {
+        kt::whenIdle(std::move(steps));
+        logical IERR = false;
+        const std::string name = E().name;
+        if (name == "Rhoa") RHOAEDIT(D, IERR);
+        if (name == "VoltageCurrent") VIEDIT(D, IERR);
+        if (name == "MaxMin") INQDEDIT(D, IERR);
+        if (name == "EmConductivity") EMSEDIT(D, IERR);
+        if (name == "Magnetotelluric") MTEDIT(D, IERR);
+        if (name == "Tem") TEMEDIT(D, IERR);
+        if (name == "Model") MODELEDIT(S, SM, DF, MF, STOP, LSMOOTH, IERR);
+        EXPECT_FALSE(kt::dialogLoaded(E().dialog)) << "the editor left its dialog behind";
+        return IERR;
+    }
+
+    // The sounding (the model, the fixed MaxMin values) as it was made.
+    bool unchanged() const {
+        return same(D, before) && same(S.M, SBEFORE.M) && S.ZELEV == SBEFORE.ZELEV &&
+               MMFIXED.FREQUENCY == fixed.FREQUENCY && MMFIXED.SPACING == fixed.SPACING &&
+               MMFIXED.HEIGHT == fixed.HEIGHT;
+    }
+
+    Step press(integer button) const {
+        return [this, button] { EXPECT_TRUE(kt::pressButton(E().dialog, button)); };
+    }
+    Step pick(integer col, integer row) const {
+        return [this, col, row] { EXPECT_TRUE(kt::pickCell(E().dialog, E().grid, col, row)); };
+    }
+    Step edit(integer col, integer row, std::string text) const {
+        return [this, col, row, text] { EXPECT_TRUE(kt::editCell(E().dialog, E().grid, col, row, text)); };
+    }
+
+    Shown cell(integer col, integer row) const {
+        Shown s;
+        s.text = kt::cellText(E().dialog, E().grid, col, row);
+        char* end = nullptr;
+        s.value = std::strtod(s.text.c_str(), &end);
+        s.number = !s.text.empty() && *end == '\0';
+        return s;
+    }
+    // Rows 1..N of every column that moves with its row.
+    std::vector<std::vector<Shown>> rows(integer n) const {
+        std::vector<std::vector<Shown>> r;
+        for (integer c : E().rowcols) {
+            r.emplace_back();
+            for (integer i = 1; i <= n; ++i) r.back().push_back(cell(c, i));
+        }
+        return r;
+    }
+};
+
+std::vector<std::string> messages() {
+    std::vector<std::string> out;
+    for (const kt::Prompt& p : kt::prompts())
+        if (p.kind == kt::Prompt::MessageBox) out.push_back(p.text);
+    return out;
+}
+
+// OK on an empty grid: a data grid closes as cancelled, with no points; the
+// model editor stays open, silent, until Cancel.
+TEST_P(GridEditors, EmptyGridOk) {
+    make(0);
+    std::vector<Step> steps = {press(G::OK)};
+    if (E().modeleditor)
+        steps.push_back([this] {
+            EXPECT_TRUE(kt::dialogShown(E().dialog));
+            EXPECT_EQ(messages(), std::vector<std::string>{});
+            kt::pressButton(E().dialog, G::CANCEL);
+        });
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(D.NPTS, 0);
+    EXPECT_EQ(S.M.NLAYER, 0);
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+}
+
+// Cancel after edits everywhere leaves the sounding as it was.
+TEST_P(GridEditors, CancelLeavesTheSoundingAsItWas) {
+    make(3);
+    kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "2")});
+    std::vector<Step> steps = {edit(E().valuecol, 1, "99"), pick(E().valuecol, 2), press(G::ADDTO), press(G::INSERTROW)};
+    for (const auto& [field, text] : E().header)
+        steps.push_back([this, field, text] { EXPECT_TRUE(kt::editField(E().dialog, field, text)); });
+    steps.push_back(press(G::CANCEL));
+    EXPECT_TRUE(run(steps));
+    EXPECT_TRUE(unchanged());
+}
+
+// The close box and Escape are Cancel in a data grid; in the model editor
+// they keep the model typed, as OK does.
+TEST_P(GridEditors, CloseBoxAndEscape) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        make(3);
+        const logical IERR = run({edit(E().valuecol, 1, "99"), [this, escape] {
+                                      if (escape)
+                                          kt::pressKey(E().dialog, kt::KeyEscape);
+                                      else
+                                          kt::closeDialog(E().dialog);
+                                  }});
+        EXPECT_EQ(bool(IERR), !E().modeleditor);
+        EXPECT_EQ(unchanged(), !E().modeleditor);
+        if (E().modeleditor) {
+            EXPECT_EQ(S.M.PAR(1), 99.0f);
+        }
+    }
+}
+
+// Insert Row repeats the current row in every column that moves with it,
+// masks included, and Delete Row takes a row out of all of them.
+TEST_P(GridEditors, InsertAndDeleteRowMoveEveryColumn) {
+    make(3);
+    std::vector<std::vector<Shown>> was, inserted, deleted;
+    const logical IERR = run({[&] { was = rows(4); }, pick(E().valuecol, 2), press(G::INSERTROW),
+                              [&] { inserted = rows(5); }, pick(E().valuecol, 1), press(G::DELETEROW),
+                              [&] { deleted = rows(5); }, press(G::CANCEL)});
+    EXPECT_TRUE(IERR);
+    ASSERT_EQ(was.size(), E().rowcols.size());
+    for (std::size_t k = 0; k < was.size(); ++k) {
+        SCOPED_TRACE("column " + std::to_string(E().rowcols[k]));
+        const std::vector<Shown>& w = was[k];
+        EXPECT_EQ(inserted[k], (std::vector<Shown>{w[0], w[1], w[1], w[2], w[3]}));
+        EXPECT_EQ(deleted[k], (std::vector<Shown>{w[1], w[1], w[2], w[3], w[3]}));
+    }
+}
+
+// Add To from the first row changes every value of the column down to its
+// last, and a cell emptied among them stays empty.
+TEST_P(GridEditors, AddToKeepsEmptyCellsEmpty) {
+    make(3);
+    kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "5")});
+    Shown first, third, emptied;
+    std::vector<Step> steps = {
+        [&] {
+            first = cell(E().valuecol, 1);
+            third = cell(E().valuecol, 3);
+        },
+        edit(E().valuecol, 2, ""), pick(E().valuecol, 1), press(G::ADDTO), [&] {
+            EXPECT_NEAR(cell(E().valuecol, 1).value, first.value + 5, 1e-4 * std::fabs(first.value + 5));
+            EXPECT_EQ(cell(E().valuecol, 2).text, "");
+            EXPECT_NEAR(cell(E().valuecol, 3).value, third.value + 5, 1e-4 * std::fabs(third.value + 5));
+        },
+        press(G::CANCEL)};
+    EXPECT_TRUE(run(steps));
+    EXPECT_TRUE(first.number && third.number);
+}
+
+std::string nameOf(const ::testing::TestParamInfo<Editor>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Each, GridEditors, ::testing::ValuesIn(EDITORS), nameOf);
+
+}  // namespace
