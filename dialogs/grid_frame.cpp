@@ -16,6 +16,7 @@
 #include "kit/kit_resdialog.h"
 #include "lib/binfile.h"
 #include "lib/fortran_format.h"
+#include "lib/grid_fields.h"
 #include "lib/messages.h"
 #include "lib/strings.h"
 #include "resources/grid_dialog_ids.h"
@@ -292,10 +293,30 @@ void GRIDPUTHEADER(const SNDDATA& D, std::string_view FORMAT) {
 
 bool GRIDNUMBERS(const std::vector<GRIDNUMBER>& F, bool STORE) {
     std::vector<real> v(F.size(), kit::KitUnsetReal);
-    for (std::size_t k = 0; k < F.size(); ++k) kit::WDialogGetReal(F[k].FIELD, v[k]);
+    for (std::size_t k = 0; k < F.size(); ++k) {
+        std::string text;
+        if (QVREADREALFIELD(F[k].FIELD, v[k], text)) continue;
+        WINMSG(NOTANUMBER(F[k].LABEL, text));
+        kit::WDialogSetField(F[k].FIELD);
+        return false;
+    }
     if (STORE)
         for (std::size_t k = 0; k < F.size(); ++k) *F[k].VALUE = v[k];
     return true;
+}
+
+bool GRIDLEAVENUMBER(const GRIDNUMBER& F, std::string& TOLD) {
+    real v = kit::KitUnsetReal;
+    std::string text;
+    const bool number = QVREADREALFIELD(F.FIELD, v, text);
+    if (number) {
+        *F.VALUE = v;
+        TOLD.clear();
+    } else if (text != TOLD) {
+        WINMSG(NOTANUMBER(F.LABEL, text));
+        TOLD = text;
+    }
+    return number;
 }
 
 std::vector<GRIDNUMBER> GRIDLOCATION(SNDDATA& D) {

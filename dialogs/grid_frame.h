@@ -160,11 +160,21 @@ struct GRIDNUMBER {
     std::string LABEL;
     real* VALUE = nullptr;
 };
-// The number fields of the current dialog (an empty field reads as -999);
-// with STORE every VALUE gets its field's number. True.
+// The number fields of the current dialog: each text must be a number or
+// empty (an empty field reads as -999). False, nothing stored, after the
+// user was told of the first one whose text is not a number (naming it), with
+// the input put into that field. Otherwise, with STORE, every VALUE gets its
+// field's number.
 bool GRIDNUMBERS(const std::vector<GRIDNUMBER>& F, bool STORE = true);
+// A number field the editor follows as soon as the user leaves it: true
+// with *F.VALUE its number (-999 when empty). False, nothing stored, when
+// its text is not a number, told to the user the first time that text
+// leaves the field (TOLD keeps it), so that moving on to Cancel or OK does
+// not tell it once more.
+bool GRIDLEAVENUMBER(const GRIDNUMBER& F, std::string& TOLD);
 // Reads the name, the location, the mask switch and the EXTRA number fields
-// back (GRIDNUMBERS); false, with nothing stored, when GRIDNUMBERS is.
+// back; false, with nothing stored, when a number field does not hold a
+// number (GRIDNUMBERS).
 bool GRIDGETHEADER(SNDDATA& D, const std::vector<GRIDNUMBER>& EXTRA = {});
 // The location fields as GRIDNUMBERS takes them.
 std::vector<GRIDNUMBER> GRIDLOCATION(SNDDATA& D);

@@ -176,7 +176,7 @@ void IGRIDGETMODEL(SOUNDING& S, logical& IERR) {
     const std::vector<integer> distfix = GRIDGETBOXES(G, T + 3, n);
     const std::vector<integer> propfix = GRIDGETBOXES(G, 3, n);
     real z = S.ZELEV;
-    kit::WDialogGetReal(SURFACE, z);
+    if (!GRIDNUMBERS({{SURFACE, "Surface Elevation", &z}})) return;
 
     // No limit applies to an edited model: the new arrays hold none.
     MODEL& M = S.M;
@@ -306,6 +306,7 @@ public:
 private:
     SOUNDING& S;
     SOUNDING& SM;
+    std::string SURFACETOLD;   // a surface elevation refused as it was left
     GNFRAME2& DF;
     GNFRAME2& MF;
     STOPREC& STOP;
@@ -458,8 +459,7 @@ void Editor::MODELCHANGED() {
 
 void Editor::FIELDCHANGED(const kit::Message& M) {
     if (M.value1 == SURFACE) {
-        kit::WDialogGetReal(SURFACE, S.ZELEV);
-        DEPTHADJUST(S, 0);
+        if (GRIDLEAVENUMBER({SURFACE, "Surface Elevation", &S.ZELEV}, SURFACETOLD)) DEPTHADJUST(S, 0);
     } else if (M.value1 == L.grid) {
         integer c = 0, r = 0;
         kit::KitGridCellSplit(M.x, c, r);

@@ -5,6 +5,8 @@
 #include "graphics/view_settings.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_resdialog.h"
+#include "lib/grid_fields.h"
+#include "lib/messages.h"
 #include "resources/dialog_ids.h"
 
 namespace qv {
@@ -17,14 +19,25 @@ integer SHOWMODAL() {
 namespace {
 
 // A number prompt: PROMPT and VALUE shown in dialog DIALOG, VALUE read back
-// from FIELD on OK.
-template <typename T, typename Put, typename Get>
-void NUMBERPROMPT(integer DIALOG, integer FIELD, std::string_view PROMPT, T& VALUE, logical& IERR, Put put, Get get) {
+// from FIELD on OK. A text that is not a number is refused and the prompt
+// shown again, so that the user corrects it or cancels.
+template <typename T, typename Put, typename Read>
+void NUMBERPROMPT(integer DIALOG, integer FIELD, std::string_view PROMPT, T& VALUE, logical& IERR, Put put, Read read) {
     kit::WDialogLoad(DIALOG);
     put(FIELD, VALUE);
     kit::WDialogPutString(DLG::PROMPTTEXT, PROMPT);
-    IERR = SHOWMODAL() != DLG::OK;
-    if (!IERR) get(FIELD, VALUE);
+    for (;;) {
+        IERR = SHOWMODAL() != DLG::OK;
+        if (IERR) break;
+        T v = VALUE;
+        std::string text;
+        if (read(FIELD, v, text) && !text.empty()) {
+            VALUE = v;
+            break;
+        }
+        WINMSG(NOTANUMBER("", text));
+        kit::WDialogSelect(DIALOG);
+    }
     kit::WDialogUnload(DIALOG);
 }
 
@@ -33,11 +46,11 @@ void NUMBERPROMPT(integer DIALOG, integer FIELD, std::string_view PROMPT, T& VAL
 void NUMINDLG(std::string_view PROMPT, real& VALUE, logical& IERR) {
     NUMBERPROMPT(
         DLG::NUMBER, DLG::REALVALUE, PROMPT, VALUE, IERR, [](integer f, real v) { kit::WDialogPutReal(f, v); },
-        [](integer f, real& v) { kit::WDialogGetReal(f, v); });
+        QVREADREALFIELD);
 }
 
 void INUMINDLG(std::string_view PROMPT, integer& VALUE, logical& IERR) {
-    NUMBERPROMPT(DLG::INTEGER, DLG::INTEGERVALUE, PROMPT, VALUE, IERR, kit::WDialogPutInteger, kit::WDialogGetInteger);
+    NUMBERPROMPT(DLG::INTEGER, DLG::INTEGERVALUE, PROMPT, VALUE, IERR, kit::WDialogPutInteger, QVREADINTEGERFIELD);
 }
 
 void PRINTDLG(logical& LTEXT, logical& IERR) {

@@ -12,6 +12,8 @@
 namespace qv {
 
 // "Get Floating Point Number": shows PROMPT and VALUE; OK reads VALUE back.
+// A text that is not a number (an empty one too) is refused, saying so, and
+// the prompt asks again.
 void NUMINDLG(std::string_view PROMPT, real& VALUE, logical& IERR);
 // "Get Integer": the same for an INTEGER in a spin field.
 void INUMINDLG(std::string_view PROMPT, integer& VALUE, logical& IERR);

@@ -89,7 +89,7 @@ bool accept(SNDDATA& D, const Layout& L, GRIDEDITOR& E, logical& IERR) {
     // A geometry the forward routine cannot evaluate is refused before
     // anything reaches the sounding.
     real diplen = D.DIPLEN;
-    if (dipole_array(D)) kit::WDialogGetReal(DIPOLELENGTH, diplen);
+    if (dipole_array(D) && !GRIDNUMBERS({{DIPOLELENGTH, "Dipole Length", &diplen}})) return false;
     if (!GRIDDCGEOMETRY(E, D, n, diplen)) return false;
     std::vector<GRIDNUMBER> dipole;
     if (dipole_array(D)) dipole.push_back({DIPOLELENGTH, "Dipole Length", &D.DIPLEN});

@@ -227,6 +227,14 @@ bool ACCEPTTEM(SNDDATA& D, integer NSW, GRIDEDITOR& E, logical& IERR) {
     Array1<integer> last(NSW);
     for (integer k = 1; k <= NSW; ++k)
         if (!E.ROWSCOMPLETE({TIMECOL(k), VOLTCOL(k)}, last(k))) return false;
+    // The settings go into the sounding as they are read: a number field
+    // that holds no number stops OK before any of them does.
+    std::vector<GRIDNUMBER> numbers = GRIDLOCATION(D);
+    numbers.insert(numbers.end(), {{TEM_LOOPX, "Loop Size X", &D.LOOPX},
+                                   {TEM_LOOPY, "Loop Size Y", &D.LOOPY},
+                                   {TEM_COILX, "Receiver Coil Easting", &D.COILX},
+                                   {TEM_COILY, "Receiver Coil Northing", &D.COILY}});
+    if (!GRIDNUMBERS(numbers, false)) return false;
     if (!GETSETTINGS(D, NSW)) return false;
     integer npts = 0;
     for (integer k = 1; k <= NSW; ++k) {

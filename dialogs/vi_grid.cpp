@@ -209,6 +209,7 @@ struct VIEDITOR {
     SNDDATA W;
     GRIDEDITOR E;
     GRIDSIDEFILE GEO;
+    std::string TOLD;   // a dipole length refused as it was left
 
     VIEDITOR(SNDDATA& d, logical& ierr) : L(layout_of(d)), D(d), IERR(ierr) {
         W.head() = d.head();
@@ -294,10 +295,9 @@ void VIEDITOR::cell_left(integer c, integer r) {
 
 void VIEDITOR::field_changed(const kit::Message& m) {
     using namespace GRIDDLG;
-    if (m.value1 == DIPOLELENGTH && L.DIPOLE) {
-        kit::WDialogGetReal(DIPOLELENGTH, W.DIPLEN);
+    // A dipole length that is no number is refused and changes no row.
+    if (m.value1 == DIPOLELENGTH && L.DIPOLE && GRIDLEAVENUMBER({DIPOLELENGTH, "Dipole Length", &W.DIPLEN}, TOLD))
         recompute(1);
-    }
 }
 
 // After the frame's arithmetic, insertions and deletions: the rows from the
@@ -319,7 +319,7 @@ bool VIEDITOR::accept() {
     // one (and empties the reading the user left there): the geometry is
     // named, not the empty cell.
     real diplen = D.DIPLEN;
-    if (L.DIPOLE) kit::WDialogGetReal(DIPOLELENGTH, diplen);
+    if (L.DIPOLE && !GRIDNUMBERS({{DIPOLELENGTH, "Dipole Length", &diplen}})) return false;
     if (!GRIDDCGEOMETRY(E, D, GRIDLASTVALIDANY(L.GRID, input_columns(), NROWS), diplen)) return false;
     integer n = 0;
     if (!E.ROWSCOMPLETE(input_columns(), n)) return false;

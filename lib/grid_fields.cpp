@@ -5,6 +5,7 @@
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
 #include "lib/field_layouts.h"
+#include "lib/fortran_format.h"
 
 namespace qv {
 
@@ -88,6 +89,48 @@ integer QVINFOGRIDCELLS(integer GRID, integer COLUMN, integer N, bool LFROMEND) 
 }
 
 void QVPUTREAL(integer FIELD, real VALUE) { kit::WDialogPutString(FIELD, DIALOGFIELDTEXT(VALUE)); }
+
+namespace {
+
+// The field's text, trimmed.
+std::string fieldtext(integer FIELD) {
+    std::string text;
+    kit::WDialogGetString(FIELD, text);
+    const std::size_t a = text.find_first_not_of(" \t"), b = text.find_last_not_of(" \t");
+    return a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
+}
+
+// The number in a field as GET reads it, the kit's mark of no number UNSET
+// taken for a number only where the text spells it.
+template <typename T, typename Get>
+bool readfield(integer FIELD, T& VALUE, std::string& TEXT, T UNSET, Get get) {
+    TEXT = fieldtext(FIELD);
+    T v = UNSET;
+    get(FIELD, v);
+    if (!TEXT.empty() && v == UNSET) {
+        std::size_t pos = 0;
+        T typed = 0;
+        if (list_read(TEXT, pos, typed) != ReadStatus::ok || typed != UNSET || pos < TEXT.size()) return false;
+    }
+    VALUE = v;
+    return true;
+}
+
+}  // namespace
+
+bool QVREADREALFIELD(integer FIELD, real& VALUE, std::string& TEXT) {
+    return readfield(FIELD, VALUE, TEXT, kit::KitUnsetReal, kit::WDialogGetReal);
+}
+
+bool QVREADINTEGERFIELD(integer FIELD, integer& VALUE, std::string& TEXT) {
+    return readfield(FIELD, VALUE, TEXT, kit::KitUnsetInteger, kit::WDialogGetInteger);
+}
+
+std::string NOTANUMBER(std::string_view LABEL, std::string_view TEXT) {
+    const std::string label(LABEL);
+    if (TEXT.empty()) return label.empty() ? "Please type a number." : label + " needs a number.";
+    return (label.empty() ? "" : label + ": ") + "\"" + std::string(TEXT) + "\" is not a number.";
+}
 
 void PUTDLGSTRING(integer FIELD, const char* TEXT, integer N) {
     if (N < 1 || TEXT == nullptr) {

@@ -17,6 +17,7 @@
 #include "graphics/view_settings.h"
 #include "kit/draw.h"
 #include "kit/draw_device.h"
+#include "kit/kit_dialogs.h"
 #include "kit/kit_test.h"
 #include "resources/dialog_ids.h"
 #include "resources/grid_dialog_ids.h"
@@ -151,28 +152,34 @@ struct Editor {
     // derives from others are left out).
     std::vector<integer> rowcols;
     integer valuecol;   // a number column that every row fills
-    // Header fields changed before a Cancel, and a number field of the header.
+    // Header fields changed before a Cancel, and a number field of the
+    // header: its name to the user and where OK stores it.
     std::vector<std::pair<integer, std::string>> header;
     integer numberfield;
-    // The model editor: OK on an empty grid keeps it open; the close box is OK.
+    const char* numberlabel;
+    real SNDDATA::*number;
+    // The model editor: OK on an empty grid keeps it open; the close box is
+    // OK; the number field is read as soon as it is left.
     bool modeleditor = false;
 };
 
 void PrintTo(const Editor& e, std::ostream* os) { *os << e.name; }
 
 const Editor EDITORS[] = {
-    {"Rhoa", G::RHOA, G::GRID_RHOA, {2, 3, 4}, 2, {{G::NAME, "Other"}, {G::EASTING, "55"}}, G::EASTING},
+    {"Rhoa", G::RHOA, G::GRID_RHOA, {2, 3, 4}, 2, {{G::NAME, "Other"}, {G::EASTING, "55"}}, G::EASTING, "Easting",
+     &SNDDATA::XEAST},
     {"VoltageCurrent", G::VI, G::GRID_VI, {2, 3, 4, 5, 7}, 3,
-     {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::DIPOLELENGTH, "50"}}, G::EASTING},
+     {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::DIPOLELENGTH, "50"}}, G::EASTING, "Easting", &SNDDATA::XEAST},
     {"MaxMin", G::MAXMIN, G::GRID_MAXMIN, {2, 3, 4, 5, 6}, 3,
-     {{G::NAME, "Other"}, {G::NORTHING, "55"}, {G::FIXED1, "55"}}, G::NORTHING},
-    {"EmConductivity", G::EMS, G::GRID_EMS, {2, 3, 4, 5, 6, 7, 8}, 5,
-     {{G::NAME, "Other"}, {G::ELEVATION, "55"}}, G::ELEVATION},
+     {{G::NAME, "Other"}, {G::NORTHING, "55"}, {G::FIXED1, "55"}}, G::NORTHING, "Northing", &SNDDATA::YNORTH},
+    {"EmConductivity", G::EMS, G::GRID_EMS, {2, 3, 4, 5, 6, 7, 8}, 5, {{G::NAME, "Other"}, {G::ELEVATION, "55"}},
+     G::ELEVATION, "Elevation", &SNDDATA::ZELEV},
     {"Magnetotelluric", G::MT, G::GRID_MT, {2, 3, 4, 5, 6, 7, 8}, 3,
-     {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::MT_REFERENCE, "Other"}}, G::EASTING},
+     {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::MT_REFERENCE, "Other"}}, G::EASTING, "Easting", &SNDDATA::XEAST},
     {"Tem", G::TEM, G::GRID_TEM, {2, 3, 4}, 3, {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::TEM_LOOPX, "55"}},
-     G::EASTING},
-    {"Model", MODELDLG::RES, MODELDLG::GRID_RES, {2, 3, 4, 7}, 2, {}, MODELDLG::SURFACE, true},
+     G::EASTING, "Easting", &SNDDATA::XEAST},
+    {"Model", MODELDLG::RES, MODELDLG::GRID_RES, {2, 3, 4, 7}, 2, {}, MODELDLG::SURFACE, "Surface Elevation",
+     &SNDDATA::ZELEV, true},
 };
 
 // A copy with arrays of its own, to compare with after the editor ran.
@@ -395,6 +402,44 @@ TEST_P(GridEditors, AddToKeepsEmptyCellsEmpty) {
         press(G::CANCEL)};
     EXPECT_TRUE(run(steps));
     EXPECT_TRUE(first.number && third.number);
+}
+
+// Text typed for Add To that is not a number is refused, the prompt asks
+// again, and a Cancel then leaves every cell as it was.
+TEST_P(GridEditors, AddToRefusesTextThatIsNotANumber) {
+    make(3);
+    kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "2x")});
+    kt::answerMessageBox(kit::ExitOk);
+    kt::answerDialog(DLG::NUMBER, DLG::CANCEL);
+    std::vector<std::vector<Shown>> was, after;
+    EXPECT_TRUE(run({[&] { was = rows(4); }, pick(E().valuecol, 1), press(G::ADDTO), [&] { after = rows(4); },
+                     press(G::CANCEL)}));
+    EXPECT_EQ(after, was);
+    EXPECT_EQ(messages(), std::vector<std::string>{"\"2x\" is not a number."});
+}
+
+// A number field of the header holding text that is no number stops OK with
+// a message naming it, the input in it and nothing stored; corrected, it
+// passes.
+TEST_P(GridEditors, HeaderNumberThatIsNotANumberIsRefused) {
+    make(3);
+    const std::string told = std::string(E().numberlabel) + ": \"12abc\" is not a number.";
+    // The model editor reads its field as soon as it is left, and again at OK.
+    const std::size_t times = E().modeleditor ? 2 : 1;
+    for (std::size_t k = 0; k < times; ++k) kt::answerMessageBox(kit::ExitOk);
+    const integer field = E().numberfield;
+    const logical IERR = run({[&] { EXPECT_TRUE(kt::editField(E().dialog, field, "12abc")); },
+                              [&] { EXPECT_TRUE(kt::pressKey(E().dialog, kt::KeyEnter)); },
+                              [&] {
+                                  EXPECT_TRUE(kt::dialogShown(E().dialog));
+                                  EXPECT_EQ(messages(), std::vector<std::string>(times, told));
+                                  EXPECT_EQ(kt::inputField(E().dialog), field);
+                                  EXPECT_TRUE(unchanged());
+                                  EXPECT_TRUE(kt::editField(E().dialog, field, "77"));
+                              },
+                              press(G::OK)});
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ((E().modeleditor ? S : D).*E().number, 77.0f);
 }
 
 std::string nameOf(const ::testing::TestParamInfo<Editor>& info) { return info.param.name; }

@@ -76,6 +76,49 @@ TEST_F(Dialogs, NumberPrompts) {
     EXPECT_EQ(n, 7);
 }
 
+// What is not a number is refused, saying so, and the prompt asks again
+// until a number comes or the user cancels; -999 typed is that number.
+TEST_F(Dialogs, NumberPromptRefusesWhatIsNotANumber) {
+    struct Case {
+        const char* typed;
+        const char* told;
+    };
+    const Case cases[] = {{"abc", "\"abc\" is not a number."},
+                          {"", "Please type a number."},
+                          {"1,5", "\"1,5\" is not a number."},
+                          {"12 x", "\"12 x\" is not a number."},
+                          {"-999 1", "\"-999 1\" is not a number."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        kit::test::clearPrompts();
+        real v = 2.5f;
+        logical IERR = true;
+        answerDialog(DLG::NUMBER, DLG::OK, {typed(DLG::REALVALUE, c.typed)});
+        kit::test::answerMessageBox(1);
+        answerDialog(DLG::NUMBER, DLG::OK, {typed(DLG::REALVALUE, "4")});
+        NUMINDLG("Add To", v, IERR);
+        EXPECT_FALSE(IERR);
+        EXPECT_EQ(v, 4.0f);
+        ASSERT_EQ(kit::test::prompts().size(), 3u);
+        EXPECT_EQ(kit::test::prompts()[1].text, c.told);
+    }
+
+    // Cancelled after a refusal: the value stays.
+    real v = 2.5f;
+    logical IERR = false;
+    answerDialog(DLG::NUMBER, DLG::OK, {typed(DLG::REALVALUE, "two")});
+    kit::test::answerMessageBox(1);
+    answerDialog(DLG::NUMBER, DLG::CANCEL);
+    NUMINDLG("Add To", v, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(v, 2.5f);
+
+    answerDialog(DLG::NUMBER, DLG::OK, {typed(DLG::REALVALUE, " -999.0 ")});
+    NUMINDLG("Add To", v, IERR);
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(v, -999.0f);
+}
+
 TEST_F(Dialogs, PrintSelection) {
     logical text = false, IERR = false;
     // Everything unticked and OK: nothing to print counts as a Cancel.

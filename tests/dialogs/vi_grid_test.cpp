@@ -414,6 +414,31 @@ TEST_F(ViGrid, DipoleLengthRecomputesEveryRow) {
     for (integer n = 1; n <= 3; ++n) EXPECT_NEAR(D.VOLTS(n, 1), 2 * dipoledipole(n, 20), 0.05) << n;
 }
 
+// A dipole length that is no number is refused as it is left: no row is
+// recomputed from it, and OK refuses it again.
+TEST_F(ViGrid, DipoleLengthThatIsNotANumberChangesNoRow) {
+    const real rhoa1 = real(2 * dipoledipole(1, 10)), rhoa2 = real(2 * dipoledipole(2, 10));
+    SNDDATA D = vi_sounding(DIPOLEDIPOLE, 1, {{1, 2, 1, rhoa1}, {2, 2, 1, rhoa2}}, 10);
+    const SNDDATA before = snapshot(D);
+    const Grid g = grid_of(false, false);
+    T::answerMessageBox(1);
+    T::answerMessageBox(1);
+    const logical IERR = run(D, {[&] { T::editField(g.dlg, GRIDDLG::DIPOLELENGTH, "ten"); },
+                                 [&] {
+                                     EXPECT_EQ(last_message(), "Dipole Length: \"ten\" is not a number.");
+                                     EXPECT_NEAR(num(g, 6, 1), rhoa1, 0.01);
+                                     EXPECT_NEAR(num(g, 6, 2), rhoa2, 0.01);
+                                     T::pressKey(g.dlg, T::KeyEnter);
+                                 },
+                                 [&] {
+                                     EXPECT_EQ(T::prompts().size(), 2u);
+                                     EXPECT_EQ(T::inputField(g.dlg), GRIDDLG::DIPOLELENGTH);
+                                 },
+                                 press(g, GRIDDLG::CANCEL)});
+    EXPECT_TRUE(IERR);
+    expect_same(D, before);
+}
+
 // Escape is the close box, Cancel, once a cell edit it first ends without
 // keeping it is over; Enter ends a cell edit keeping it, and is OK outside one.
 TEST_F(ViGrid, EscapeIsTheCloseBoxAndEnterIsOk) {
