@@ -245,8 +245,12 @@ bool GRIDEDITOR::SIDEFILEBUTTON(integer ID, const GRIDSIDEFILE& F) {
             if (F.FIELDS[k].COL <= 0) continue;
             n = std::min(n, F.FIELDS[k].ZEROOK ? KOUNTVALUESLT(cols[k]) : KOUNTVALUES(cols[k]));
         }
-        // A file that gives no value at all is no reason to lose the columns.
-        if (n <= 0) return true;
+        // A file without one line the grid can take is some other file: the
+        // columns stay as they were.
+        if (n <= 0) {
+            WINMSG(name.trimmed() + " is not a " + std::string(F.KIND) + " file.");
+            return false;
+        }
         for (std::size_t k = 0; k < F.FIELDS.size(); ++k) {
             const integer c = F.FIELDS[k].COL;
             if (c <= 0) continue;

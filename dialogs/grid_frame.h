@@ -254,7 +254,9 @@ struct GRIDEDITOR {
     // False when the current row leaves nothing to do.
     bool SHIFTROW(bool INSERT);
     // Open (ID 1016), Save (1017) or Save As (1018) of the side file F, its
-    // name kept in KEEP; Open is true when a file was read into the grid.
+    // name kept in KEEP; Open is true when a file was read into the grid. A
+    // file of which no line gives the grid its values is refused, naming it,
+    // and leaves the grid as it was.
     bool SIDEFILEBUTTON(integer ID, const GRIDSIDEFILE& F);
 
     // ---- The shared checks of OK.

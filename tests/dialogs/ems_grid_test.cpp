@@ -396,21 +396,6 @@ TEST_F(EmsGrid, GeometryFileFillsFrequencySpacingAndHeight) {
     }
 }
 
-TEST_F(EmsGrid, GeometryFileWithoutAUsableLineLeavesTheGrid) {
-    TempFolder dir;
-    const std::string path = dir.touch("EMPTY.GEO", "      0.00      3.67      1.00\n");
-    SNDDATA D = sounding(THREE);
-    run(D, {[&] {
-                kit::test::answerFile(path);
-                pressButton(EMS, OPENFILE);
-            },
-            [] {
-                EXPECT_EQ(cell(2, 1), "9800");
-                EXPECT_EQ(cell(4, 3), "1.5");
-                pressButton(EMS, CANCEL);
-            }});
-}
-
 TEST_F(EmsGrid, SaveGeometryWritesThreeTenCharacterFields) {
     TempFolder dir;
     const std::string first = (dir.path / "LINE4.GEO").string(), second = (dir.path / "COPY.GEO").string();

@@ -24,6 +24,7 @@
 #include "resources/model_dialog_ids.h"
 #include "resources/resources.h"
 #include "tests/graphics/soundings.h"
+#include "tests/kit/temp_folder.h"
 #include "tests/model/tem_fixture.h"
 
 namespace {
@@ -158,6 +159,8 @@ struct Editor {
     integer numberfield;
     const char* numberlabel;
     real SNDDATA::*number;
+    // What its side file holds, for the user (none for the model editor).
+    const char* sidefile;
     // The model editor: OK on an empty grid keeps it open; the close box is
     // OK; the number field is read as soon as it is left.
     bool modeleditor = false;
@@ -167,19 +170,22 @@ void PrintTo(const Editor& e, std::ostream* os) { *os << e.name; }
 
 const Editor EDITORS[] = {
     {"Rhoa", G::RHOA, G::GRID_RHOA, {2, 3, 4}, 2, {{G::NAME, "Other"}, {G::EASTING, "55"}}, G::EASTING, "Easting",
-     &SNDDATA::XEAST},
+     &SNDDATA::XEAST, "geometry"},
     {"VoltageCurrent", G::VI, G::GRID_VI, {2, 3, 4, 5, 7}, 3,
-     {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::DIPOLELENGTH, "50"}}, G::EASTING, "Easting", &SNDDATA::XEAST},
+     {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::DIPOLELENGTH, "50"}}, G::EASTING, "Easting", &SNDDATA::XEAST,
+     "geometry"},
     {"MaxMin", G::MAXMIN, G::GRID_MAXMIN, {2, 3, 4, 5, 6}, 3,
-     {{G::NAME, "Other"}, {G::NORTHING, "55"}, {G::FIXED1, "55"}}, G::NORTHING, "Northing", &SNDDATA::YNORTH},
+     {{G::NAME, "Other"}, {G::NORTHING, "55"}, {G::FIXED1, "55"}}, G::NORTHING, "Northing", &SNDDATA::YNORTH,
+     "geometry"},
     {"EmConductivity", G::EMS, G::GRID_EMS, {2, 3, 4, 5, 6, 7, 8}, 5, {{G::NAME, "Other"}, {G::ELEVATION, "55"}},
-     G::ELEVATION, "Elevation", &SNDDATA::ZELEV},
+     G::ELEVATION, "Elevation", &SNDDATA::ZELEV, "geometry"},
     {"Magnetotelluric", G::MT, G::GRID_MT, {2, 3, 4, 5, 6, 7, 8}, 3,
-     {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::MT_REFERENCE, "Other"}}, G::EASTING, "Easting", &SNDDATA::XEAST},
+     {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::MT_REFERENCE, "Other"}}, G::EASTING, "Easting", &SNDDATA::XEAST,
+     "geometry"},
     {"Tem", G::TEM, G::GRID_TEM, {2, 3, 4}, 3, {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::TEM_LOOPX, "55"}},
-     G::EASTING, "Easting", &SNDDATA::XEAST},
+     G::EASTING, "Easting", &SNDDATA::XEAST, "timebase"},
     {"Model", MODELDLG::RES, MODELDLG::GRID_RES, {2, 3, 4, 7}, 2, {}, MODELDLG::SURFACE, "Surface Elevation",
-     &SNDDATA::ZELEV, true},
+     &SNDDATA::ZELEV, nullptr, true},
 };
 
 // A copy with arrays of its own, to compare with after the editor ran.
@@ -442,8 +448,41 @@ TEST_P(GridEditors, HeaderNumberThatIsNotANumberIsRefused) {
     EXPECT_EQ((E().modeleditor ? S : D).*E().number, 77.0f);
 }
 
+using GridSideFiles = GridEditors;
+
+// A file without one line that gives the grid its values is some other file:
+// it is refused, naming it, and the grid stays as it was.
+TEST_P(GridSideFiles, AFileThatIsNotASideFileIsRefused) {
+    TempFolder dir;
+    const std::string files[] = {dir.touch("notes.txt", "Line 4, station 7: see the field book\n"),
+                                 dir.touch("empty.txt", ""), dir.touch("zero.txt", "      0.00      0.00      0.00\n")};
+    make(3);
+    std::vector<std::vector<Shown>> was;
+    std::vector<Step> steps = {[&] { was = rows(4); }};
+    for (const std::string& f : files) {
+        kt::answerFile(f);
+        kt::answerMessageBox(kit::ExitOk);
+        steps.push_back(press(G::OPENFILE));
+        steps.push_back([&] { EXPECT_EQ(rows(4), was) << f; });
+    }
+    steps.push_back(press(G::CANCEL));
+    EXPECT_TRUE(run(steps));
+    std::vector<std::string> told;
+    for (const std::string& f : files) told.push_back(f + " is not a " + E().sidefile + " file.");
+    EXPECT_EQ(messages(), told);
+}
+
 std::string nameOf(const ::testing::TestParamInfo<Editor>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Each, GridEditors, ::testing::ValuesIn(EDITORS), nameOf);
+
+std::vector<Editor> withSideFiles() {
+    std::vector<Editor> v;
+    for (const Editor& e : EDITORS)
+        if (e.sidefile) v.push_back(e);
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, GridSideFiles, ::testing::ValuesIn(withSideFiles()), nameOf);
 
 }  // namespace

@@ -208,6 +208,7 @@ TEST_F(MTGrid, GeometryFilesHoldTheFrequencies) {
     const std::string out = dir.path.string() + "/FREQ.GEO";
     SNDDATA D = sounding();
     answerFile(bad);
+    answerMessageBox(1);   // not a geometry file
     answerFile(good);
     answerFile(out);
     whenIdle({[] { pressButton(MTDLG, G::OPENFILE); },
