@@ -11,8 +11,8 @@
 
 namespace qv {
 
-integer SHOWMODAL() {
-    kit::WDialogShow(-1, -1, 0, kit::DlgModal);
+integer SHOWMODAL(integer FOCUS) {
+    kit::WDialogShow(-1, -1, FOCUS, kit::DlgModal);
     return kit::KitDialogInfo(1);
 }
 
@@ -27,7 +27,7 @@ void NUMBERPROMPT(integer DIALOG, integer FIELD, std::string_view PROMPT, T& VAL
     put(FIELD, VALUE);
     kit::WDialogPutString(DLG::PROMPTTEXT, PROMPT);
     for (;;) {
-        IERR = SHOWMODAL() != DLG::OK;
+        IERR = SHOWMODAL(FIELD) != DLG::OK;
         if (IERR) break;
         T v = VALUE;
         std::string text;

@@ -34,8 +34,9 @@ void SAVEFILEDLGQVRES(std::string_view NAME, logical& SAVE, logical& IERR);
 // other array returns at once with nothing shown and IERR untouched.
 void GETSHIFTTYPE(SNDDATA& D, logical& IERR);
 
-// Shows the current resource dialog modal at the kit's place and returns the
-// button that ended it.
-integer SHOWMODAL();
+// Shows the current resource dialog modal at the kit's place, the input in
+// field FOCUS (0 none) with its text selected, and returns the button that
+// ended it.
+integer SHOWMODAL(integer FOCUS = 0);
 
 }  // namespace qv

@@ -958,6 +958,10 @@ void WDialogShow(int32_t x, int32_t y, int32_t focusField, int32_t type) {
             if (FieldRec* f = findField(*d, g_res.currentPage, focusField)) {
                 d->currentField = focusField;
                 f->widget->setFocus(Qt::OtherFocusReason);
+                // The text the field shows is selected, so that what the
+                // user types replaces it rather than adding to it.
+                if (auto* e = qobject_cast<QLineEdit*>(f->widget)) e->selectAll();
+                else if (auto* s = qobject_cast<QAbstractSpinBox*>(f->widget)) s->selectAll();
             }
         }
     }

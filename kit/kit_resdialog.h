@@ -117,7 +117,8 @@ int32_t KitDialogCurrent();
 // Shows the current dialog with its frame at screen position (x, y); a
 // coordinate of -1 is the kit's default (centred over the main window in that
 // direction), the other one holds. The
-// input focus goes to focusField when it is not 0. type: DlgModal,
+// input focus goes to focusField when it is not 0, its text selected so that
+// typing replaces it. type: DlgModal,
 // DlgModeless or DlgSemiModeless (see above).
 void WDialogShow(int32_t x, int32_t y, int32_t focusField, int32_t type);
 // Hides the current dialog; it stays loaded with its values.

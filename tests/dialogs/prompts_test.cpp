@@ -2,6 +2,11 @@
 // user would answer them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
 #include "dialogs/new_sounding.h"
 #include "dialogs/prompts.h"
 #include "graphics/view_settings.h"
@@ -117,6 +122,44 @@ TEST_F(Dialogs, NumberPromptRefusesWhatIsNotANumber) {
     NUMINDLG("Add To", v, IERR);
     EXPECT_FALSE(IERR);
     EXPECT_EQ(v, -999.0f);
+}
+
+// The number shown is selected as the prompt opens: what the user types over
+// it replaces it. Keys typed into the real prompt, the field holding the input.
+TEST_F(Dialogs, TypingIntoANumberPromptReplacesTheNumberShown) {
+    kit::test::setLive(true);
+    struct Case {
+        integer dialog, field;
+        const char* keys;
+    };
+    const Case cases[] = {{DLG::NUMBER, DLG::REALVALUE, "25"}, {DLG::INTEGER, DLG::INTEGERVALUE, "7"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        // Runs while the prompt waits, before the scripted OK.
+        QTimer::singleShot(0, [&c] {
+            QWidget* prompt = QApplication::activeModalWidget();
+            QWidget* input = prompt ? prompt->focusWidget() : nullptr;
+            ASSERT_NE(input, nullptr);
+            for (const char* k = c.keys; *k; ++k) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (*k - '0'), Qt::NoModifier, QString(QChar(*k)));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + (*k - '0'), Qt::NoModifier, QString(QChar(*k)));
+                QApplication::sendEvent(input, &press);
+                QApplication::sendEvent(input, &release);
+            }
+        });
+        answerDialog(c.dialog, DLG::OK);
+        logical IERR = true;
+        if (c.dialog == DLG::NUMBER) {
+            real v = 1.0f;
+            NUMINDLG("Add To", v, IERR);
+            EXPECT_EQ(v, 25.0f);
+        } else {
+            integer n = 1;
+            INUMINDLG("Data section", n, IERR);
+            EXPECT_EQ(n, 7);
+        }
+        EXPECT_FALSE(IERR);
+    }
 }
 
 TEST_F(Dialogs, PrintSelection) {
