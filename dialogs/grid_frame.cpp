@@ -392,6 +392,9 @@ void GRIDEDITOR::ARITH(bool MULT) {
     kit::WDialogSelect(DIALOG);
     const bool changed = !cancelled && contains(ARITHCOLS, CCOL) && GRIDARITH(GRID, CCOL, CROW, kept, MULT, NROWS, FORMAT);
     if (CHANGED) CHANGED(changed ? CCOL : -1);
+    // The button took the input; the user goes on in the grid, where Enter
+    // ends an edit rather than pressing a button.
+    SETCELL(CCOL, CROW);
 }
 
 void GRIDEDITOR::SHIFTCELL(bool INSERT) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialogs/data_editors.h"
@@ -446,6 +447,28 @@ TEST_P(GridEditors, HeaderNumberThatIsNotANumberIsRefused) {
                               press(G::OK)});
     EXPECT_FALSE(IERR);
     EXPECT_EQ((E().modeleditor ? S : D).*E().number, 77.0f);
+}
+
+// After Add To and Multiply By the input is back in the current cell: what
+// the user types next goes there, and Enter ends that edit.
+TEST_P(GridEditors, AfterColumnArithmeticTypingGoesIntoTheCurrentCell) {
+    make(3);
+    kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "2")});
+    kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "3")});
+    std::vector<Step> steps;
+    for (const auto& [button, row, text] : {std::tuple{G::ADDTO, 2, "8"}, std::tuple{G::MULTIPLYBY, 3, "9"}}) {
+        steps.insert(steps.end(), {pick(E().valuecol, row), press(button), [this, text = text] {
+                                       EXPECT_EQ(kt::inputField(E().dialog), E().grid);
+                                       EXPECT_TRUE(kt::typeKeys(E().dialog, text));
+                                   },
+                                   [this] { EXPECT_TRUE(kt::pressKey(E().dialog, kt::KeyEnter)); },
+                                   [this, row = row, text = text] {
+                                       EXPECT_TRUE(kt::dialogShown(E().dialog));
+                                       EXPECT_EQ(cell(E().valuecol, row).text, text);
+                                   }});
+    }
+    steps.push_back(press(G::CANCEL));
+    EXPECT_TRUE(run(steps));
 }
 
 using GridSideFiles = GridEditors;
