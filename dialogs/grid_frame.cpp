@@ -423,12 +423,20 @@ bool GRIDEDITOR::SHIFTROW(bool INSERT) {
     return true;
 }
 
+std::string GRIDEDITOR::CELLNOW() const {
+    std::string text;
+    if (CCOL > 0 && CROW > 0) kit::WGridGetCellString(GRID, CCOL, CROW, text);
+    return text;
+}
+
 void GRIDEDITOR::RUN(logical& IERR) {
     using namespace GRIDDLG;
     kit::KitMessageEnable(kit::MsgPushButton, true);
     kit::KitMessageEnable(kit::MsgFieldChanged, true);
     for (;;) {
         kit::WDialogSelect(DIALOG);
+        // What the user types from here on is a change of the current cell.
+        CELLTEXT_ = CELLNOW();
         const integer hc = CCOL, hr = CROW;
         if (hc > 0 && hr > 0) kit::WGridColourCell(GRID, hc, hr, kit::KitRGB(255, 255, 255), kit::KitRGB(0, 0, 255));
         integer type = 0;
@@ -438,12 +446,12 @@ void GRIDEDITOR::RUN(logical& IERR) {
         if (hc > 0 && hr > 0) kit::WGridColourCell(GRID, hc, hr, -1, -1);
 
         if (type == kit::MsgFieldChanged) {
-            if (m.value2 == GRID) kit::KitGridCellSplit(m.y, CCOL, CROW);
             if (m.value1 == GRID && CELLLEFT) {
                 integer c = 0, r = 0;
                 kit::KitGridCellSplit(m.x, c, r);
                 if (c >= 1 && r >= 1 && r <= NROWS) CELLLEFT(c, r);
             }
+            if (m.value2 == GRID) kit::KitGridCellSplit(m.y, CCOL, CROW);
             if (FIELDCHANGED) FIELDCHANGED(m);
             continue;
         }
@@ -459,6 +467,9 @@ void GRIDEDITOR::RUN(logical& IERR) {
         }
         const integer id = m.value1;
         if (id == OK) {
+            // An edit ended with Enter leaves the input in its cell: the cell
+            // is taken as left before OK reads the grid.
+            if (CELLLEFT && CCOL > 0 && CROW > 0 && CELLNOW() != CELLTEXT_) CELLLEFT(CCOL, CROW);
             if (ACCEPT && ACCEPT()) break;
         } else if (id == CANCEL) {
             IERR = true;

@@ -221,7 +221,9 @@ struct GRIDEDITOR {
     std::function<bool()> ACCEPT;
     // Any other button.
     std::function<void(integer BUTTON)> BUTTON;
-    // The user left cell (COL, ROW) of the grid.
+    // The user left cell (COL, ROW) of the grid, or pressed OK with the
+    // current cell changed since the editor last saw it (an edit ended with
+    // Enter does not leave the cell).
     std::function<void(integer COL, integer ROW)> CELLLEFT;
     // A field-changed message, after the frame has followed the grid's cell.
     std::function<void(const kit::Message& M)> FIELDCHANGED;
@@ -270,6 +272,10 @@ struct GRIDEDITOR {
     bool POSITIVE(integer COL, integer N, std::string_view TEXT = "Not all cells contain valid values");
     // Tells the user TEXT and makes cell (COL, ROW) current; false.
     bool REFUSE(integer COL, integer ROW, std::string_view TEXT);
+
+private:
+    std::string CELLTEXT_;   // the current cell as the editor last saw it
+    std::string CELLNOW() const;
 };
 
 }  // namespace qv

@@ -439,6 +439,41 @@ TEST_F(ViGrid, DipoleLengthThatIsNotANumberChangesNoRow) {
     expect_same(D, before);
 }
 
+// A reading typed and ended with Enter, then OK by Enter: the cell was never
+// left, yet OK stores what its row now gives. A current cell that was not
+// changed is not taken again (its ratio would give back a rounded voltage).
+TEST_F(ViGrid, OkTakesTheRowOfTheCellStillBeingTyped) {
+    const Grid g = grid_of(false, false);
+    struct Case {
+        const char* what;
+        integer col;
+        const char* typed;   // nullptr: nothing typed
+        real v, i, rhoa;     // stored for the first point
+    };
+    const Case cases[] = {
+        {"voltage", g.C, "27", 27, 2, real(6.2832 * 5 * 27 / 2)},
+        {"current", g.C + 1, "4", 10, 4, real(6.2832 * 5 * 10 / 4)},
+        {"ratio", g.C + 2, "2", 4, 2, real(6.2832 * 5 * 2)},
+        {"ratio left as it was", g.C + 2, nullptr, 1, 7, 4.488f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SNDDATA D = c.typed ? vi_sounding(WENNER, 1, {{5, 10, 2, 157.08f}, {10, 4, 1, 251.33f}})
+                            : vi_sounding(WENNER, 1, {{5, 1, 7, 4.488f}, {10, 4, 1, 251.33f}});
+        std::vector<Step> steps;
+        if (c.typed)
+            steps.push_back(typing(g, c.col, 1, c.typed));
+        else
+            steps.push_back(pick(g, c.col, 1));
+        steps.push_back(key(g, T::KeyEnter));
+        if (c.typed) steps.push_back(key(g, T::KeyEnter));
+        EXPECT_FALSE(run(D, steps));
+        EXPECT_EQ(D.VOLTS(1, 2), c.v);
+        EXPECT_EQ(D.VOLTS(1, 3), c.i);
+        EXPECT_NEAR(D.VOLTS(1, 1), c.rhoa, 0.01);
+    }
+}
+
 // Escape is the close box, Cancel, once a cell edit it first ends without
 // keeping it is over; Enter ends a cell edit keeping it, and is OK outside one.
 TEST_F(ViGrid, EscapeIsTheCloseBoxAndEnterIsOk) {
