@@ -141,7 +141,8 @@ void EMSEDIT(SNDDATA& D, logical& IERR) {
         if ((m.value2 >= EMS_BOTH && m.value2 <= EMS_VMD) || m.value1 == EMS_BOTH) EMSMODECOLUMNS(EMSMODE());
     };
 
-    ed.ACCEPT = [&]() {
+    // The rows a mode needs complete are checked here, with the mode.
+    ed.ACCEPT = [&](integer) {
         const integer mode = EMSMODE();
         std::vector<integer> required = {CFREQ, CSPACING, CHEIGHT};
         if (USESHMD(mode)) required.push_back(CHMD);

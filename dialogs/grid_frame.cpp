@@ -201,7 +201,8 @@ bool READSIDEFILE(const std::string& NAME, integer NF, integer W, integer D, int
             ok = read_f(field, D, row(f)) != ReadStatus::bad;
         }
         if (!ok) break;
-        for (integer f = 1; f <= NF; ++f) COLS[std::size_t(f - 1)](i) = row(f);
+        const View1<Array1<real>> C(COLS);
+        for (integer f = 1; f <= NF; ++f) C(f)(i) = row(f);
     }
     return true;
 }
@@ -470,7 +471,11 @@ void GRIDEDITOR::RUN(logical& IERR) {
             // An edit ended with Enter leaves the input in its cell: the cell
             // is taken as left before OK reads the grid.
             if (CELLLEFT && CCOL > 0 && CROW > 0 && CELLNOW() != CELLTEXT_) CELLLEFT(CCOL, CROW);
-            if (ACCEPT && ACCEPT()) break;
+            integer n = GRIDLASTVALIDANY(GRID, OKCOLS, NROWS);
+            if (FIRSTCHECK && !FIRSTCHECK(n)) continue;
+            if (!OKCOLS.empty() && !ROWSCOMPLETE(OKCOLS, n)) continue;
+            if (CHECK && !CHECK(n)) continue;
+            if (ACCEPT && ACCEPT(n)) break;
         } else if (id == CANCEL) {
             IERR = true;
             break;

@@ -199,7 +199,7 @@ enum class GRIDCOLUMN { NONE, VALUE, BOXES };
 // One editor's description for the shared loop. The loop highlights the
 // current cell, follows the user through the grid, and carries out Add To,
 // Multiply By and the four insertion and deletion buttons on the columns
-// described; every other button goes to BUTTON, OK to ACCEPT.
+// described; every other button goes to BUTTON, OK to the checks and ACCEPT.
 struct GRIDEDITOR {
     integer DIALOG = 0, GRID = 0;
     integer NROWS = 1000;
@@ -217,8 +217,14 @@ struct GRIDEDITOR {
     // Insert/Delete Row move when COL is current, in place of ROWCOLS.
     std::function<std::vector<integer>(integer COL)> ROWCOLSAT;
 
-    // OK pressed: true ends the editor.
-    std::function<bool()> ACCEPT;
+    // OK pressed. N is the last row filled in any of OKCOLS (0 when the
+    // editor checks its rows otherwise and leaves OKCOLS empty). First the
+    // editor's checks that must speak before the rows' own (FIRSTCHECK),
+    // then the frame's: every cell of OKCOLS in rows 1..N must be filled;
+    // then the editor's checks of the complete rows (CHECK), and the taking
+    // of the grid (ACCEPT): true ends the editor.
+    std::vector<integer> OKCOLS;
+    std::function<bool(integer N)> FIRSTCHECK, CHECK, ACCEPT;
     // Any other button.
     std::function<void(integer BUTTON)> BUTTON;
     // The user left cell (COL, ROW) of the grid, or pressed OK with the

@@ -55,11 +55,13 @@ void GRIDDCARRAY(integer GRID, const SNDDATA& D) {
     }
 }
 
-bool GRIDDCGEOMETRY(GRIDEDITOR& E, const SNDDATA& D, integer N, real DIPLEN) {
+bool GRIDDCGEOMETRY(GRIDEDITOR& E, const SNDDATA& D, integer N) {
     const bool schl = D.STYPE == TYPENAMES::SCHLUMBERGER;
+    real diplen = D.DIPLEN;
+    if (LDIPOLEARRAY(D.STYPE) && !GRIDNUMBERS({{GRIDDLG::DIPOLELENGTH, "Dipole Length", &diplen}})) return false;
     const std::vector<real> spacing = GRIDGETREALS(E.GRID, 2, N);
     const std::vector<real> mn = schl ? GRIDGETREALS(E.GRID, 3, N) : std::vector<real>();
-    const FORWARDFAULT f = DCREADINGSCHECK(D.STYPE, spacing.data(), schl ? mn.data() : nullptr, N, DIPLEN);
+    const FORWARDFAULT f = DCREADINGSCHECK(D.STYPE, spacing.data(), schl ? mn.data() : nullptr, N, diplen);
     if (!f) return true;
     WINMSG(f.TEXT);
     if (f.IPOINT > 0) E.SETCELL(schl ? 3 : 2, f.IPOINT);

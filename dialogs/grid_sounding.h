@@ -24,10 +24,11 @@ void GRIDOPEN(const GRIDEDITOR& E, const SNDDATA& D);
 // holds AB/2 (Schlumberger) or the spacing.
 void GRIDDCARRAY(integer GRID, const SNDDATA& D);
 // OK's check of the geometry of a DC grid's rows 1..N (column 2, and MN in
-// column 3 for Schlumberger) with the dipole length DIPLEN: false after the
-// user was told of the first point (made current) or of the dipole length
-// that the forward routine cannot evaluate.
-bool GRIDDCGEOMETRY(GRIDEDITOR& E, const SNDDATA& D, integer N, real DIPLEN);
+// column 3 for Schlumberger) with the dipole length of the dialog's field
+// (the dipole arrays) or of D: false after the user was told of the first
+// point (made current) or of the dipole length that the forward routine
+// cannot evaluate, or that is not a number (GRIDNUMBERS).
+bool GRIDDCGEOMETRY(GRIDEDITOR& E, const SNDDATA& D, integer N);
 // Shows the dialog at the kit's default place, then makes the start cell
 // current (GRIDEDITOR::STARTCELL).
 void GRIDSHOW(GRIDEDITOR& E, integer FIRSTCOL, integer LASTCOL, integer NPTS);

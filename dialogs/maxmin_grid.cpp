@@ -4,7 +4,6 @@
 // grid.
 #include <algorithm>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "dialogs/data_editors.h"
@@ -24,12 +23,15 @@ const std::vector<integer> VALUECOLS = {VARYING, INPHASE, QUADRATURE};
 real& QUANTITY(integer J) {
     return J == 1 ? MMFIXED.FREQUENCY : J == 2 ? MMFIXED.SPACING : MMFIXED.HEIGHT;
 }
-constexpr std::string_view QUANTITYNAME[3] = {"Frequency", "Spacing", "Height"};
+std::string QUANTITYNAME(integer J) { return J == 1 ? "Frequency" : J == 2 ? "Spacing" : "Height"; }
 // The column of TIME shown in fixed field K (1 or 2) while IVAR varies: the
 // two that follow the varying one, counted round (spacing and height for a
 // frequency sounding, height and frequency for a spacing sounding, frequency
 // and spacing for a height sounding).
 integer FIXEDCOLUMN(integer IVAR, integer K) { return (IVAR - 1 + K) % 3 + 1; }
+// Fixed field K and its label.
+integer FIXEDFIELD(integer K) { return K == 1 ? GRIDDLG::FIXED1 : GRIDDLG::FIXED2; }
+integer FIXEDLABEL(integer K) { return K == 1 ? GRIDDLG::FIXED1LABEL : GRIDDLG::FIXED2LABEL; }
 
 }  // namespace
 
@@ -57,21 +59,19 @@ void INQDEDIT(SNDDATA& D, logical& IERR) {
     if (npts > 0) {
         GRIDPUTFIELDS(E.GRID, D, fields, npts, E.FORMAT);
     }
-    const integer fixedfield[2] = {FIXED1, FIXED2}, fixedlabel[2] = {FIXED1LABEL, FIXED2LABEL};
     for (integer k = 1; k <= 2; ++k) {
         const integer j = FIXEDCOLUMN(ivar, k);
-        kit::WDialogPutString(fixedlabel[k - 1], std::string(QUANTITYNAME[j - 1]) + ":");
-        kit::WDialogPutReal(fixedfield[k - 1], QUANTITY(j));
+        kit::WDialogPutString(FIXEDLABEL(k), QUANTITYNAME(j) + ":");
+        kit::WDialogPutReal(FIXEDFIELD(k), QUANTITY(j));
     }
     GRIDSHOW(E, VARYING, QUADRATURE, D.NPTS);
 
-    E.ACCEPT = [&] {
-        integer n = 0;
-        if (!E.ROWSCOMPLETE(VALUECOLS, n)) return false;
+    E.OKCOLS = VALUECOLS;
+    E.ACCEPT = [&](integer n) {
         std::vector<GRIDNUMBER> fixed;
         for (integer k = 1; k <= 2; ++k) {
             const integer j = FIXEDCOLUMN(ivar, k);
-            fixed.push_back({fixedfield[k - 1], std::string(QUANTITYNAME[j - 1]), &QUANTITY(j)});
+            fixed.push_back({FIXEDFIELD(k), QUANTITYNAME(j), &QUANTITY(j)});
         }
         if (!GRIDGETHEADER(D, fixed)) return false;
 

@@ -48,10 +48,10 @@ void MTEDIT(SNDDATA& D, logical& IERR) {
     }
     GRIDSHOW(E, FREQUENCY, PHASEERR, D.NPTS);
 
-    E.ACCEPT = [&] {
+    E.OKCOLS = VALUECOLS;
+    E.ACCEPT = [&](integer n) {
         IERR = false;
-        integer n = 0;
-        if (!E.ROWSCOMPLETE(VALUECOLS, n) || !GRIDGETHEADER(D)) return false;
+        if (!GRIDGETHEADER(D)) return false;
         std::string text;
         kit::WDialogGetString(MT_REFERENCE, text);
         D.MTREF = text;

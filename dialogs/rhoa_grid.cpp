@@ -75,22 +75,16 @@ void open_grid(const SNDDATA& D, const Layout& L, const GRIDEDITOR& E) {
     }
 }
 
+// OK's checks of the N complete rows: spacings and resistivities must be
+// positive (the IP values may be anything), and a geometry the forward
+// routine cannot evaluate is refused before anything reaches the sounding.
+bool check(const SNDDATA& D, const Layout& L, GRIDEDITOR& E, integer n) {
+    return E.POSITIVE(2, n) && (!L.schl || E.POSITIVE(3, n)) && E.POSITIVE(L.R, n) && GRIDDCGEOMETRY(E, D, n);
+}
+
 // OK: true when the grid was taken (IERR then tells whether it held points).
-bool accept(SNDDATA& D, const Layout& L, GRIDEDITOR& E, logical& IERR) {
+bool accept(SNDDATA& D, const Layout& L, logical& IERR, integer n) {
     using namespace GRIDDLG;
-    std::vector<integer> valuecols;
-    for (integer c = 2; c <= L.R; ++c) valuecols.push_back(c);
-    integer n = 0;
-    if (!E.ROWSCOMPLETE(valuecols, n)) return false;
-    // Spacings and resistivities must be positive; the IP values may be anything.
-    if (!E.POSITIVE(2, n)) return false;
-    if (L.schl && !E.POSITIVE(3, n)) return false;
-    if (!E.POSITIVE(L.R, n)) return false;
-    // A geometry the forward routine cannot evaluate is refused before
-    // anything reaches the sounding.
-    real diplen = D.DIPLEN;
-    if (dipole_array(D) && !GRIDNUMBERS({{DIPOLELENGTH, "Dipole Length", &diplen}})) return false;
-    if (!GRIDDCGEOMETRY(E, D, n, diplen)) return false;
     std::vector<GRIDNUMBER> dipole;
     if (dipole_array(D)) dipole.push_back({DIPOLELENGTH, "Dipole Length", &D.DIPLEN});
     if (!GRIDGETHEADER(D, dipole)) return false;
@@ -130,7 +124,9 @@ void RHOAEDIT(SNDDATA& D, logical& IERR) {
     }
     GRIDCOLUMNS(E, values, boxes);
     E.ARITHCOLS = {2, 3};
-    E.ACCEPT = [&] { return accept(D, L, E, IERR); };
+    for (integer c = 2; c <= L.R; ++c) E.OKCOLS.push_back(c);
+    E.CHECK = [&](integer n) { return check(D, L, E, n); };
+    E.ACCEPT = [&](integer n) { return accept(D, L, IERR, n); };
     const GRIDSIDEFILE geo = geometry(L);
     E.BUTTON = [&](integer id) { E.SIDEFILEBUTTON(id, geo); };
     IERR = false;

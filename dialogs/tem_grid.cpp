@@ -176,7 +176,7 @@ bool GETSETTINGS(SNDDATA& D, integer NSW) {
     GRIDGETCOLUMN(TEM_SWEEPS, 3, ramp);
     GRIDGETCOLUMN(TEM_SWEEPS, 4, area);
     GRIDGETCOLUMN(TEM_SWEEPS, 5, View1<real>(D.AMPS).first(NSW));
-    kit::KitGridGetIntegerColumn(TEM_SWEEPS, 6, D.NTURNS.data(), NSW);
+    kit::KitGridGetIntegerColumn(TEM_SWEEPS, 6, View1<integer>(D.NTURNS).first(NSW).data(), NSW);
     for (integer k = 1; k <= NSW; ++k) {
         // The ramp is never checked (no ramp is a ramp of 0), so an empty
         // cell is that, not the kit's -999 for a missing number.
@@ -340,7 +340,8 @@ void TEMEDIT(SNDDATA& D, logical& IERR) {
         if (m.value2 == TEM_SWEEPS) E.CCOL = E.CROW = 0;
     };
     E.BUTTON = [&E, nsw](integer id) { TIMEBASEBUTTON(id, E, nsw); };
-    E.ACCEPT = [&]() { return ACCEPTTEM(D, nsw, E, IERR); };
+    // Each sweep's rows are checked on their own, in ACCEPTTEM.
+    E.ACCEPT = [&](integer) { return ACCEPTTEM(D, nsw, E, IERR); };
     E.STARTCELL(2, 7, D.NPTS);
     E.RUN(IERR);
     GRIDCLOSE(E);

@@ -234,7 +234,9 @@ struct VIEDITOR {
     void cell_left(integer c, integer r);
     void field_changed(const kit::Message& m);
     void changed(integer col);
-    bool accept();
+    bool geometry(integer n);
+    bool check(integer n);
+    bool accept(integer n);
 };
 
 void VIEDITOR::open() {
@@ -313,22 +315,20 @@ void VIEDITOR::changed(integer col) {
     recompute(std::max<integer>(E.CROW, 1));
 }
 
-bool VIEDITOR::accept() {
-    using namespace GRIDDLG;
-    // A geometry that gives no apparent resistivity leaves its row without
-    // one (and empties the reading the user left there): the geometry is
-    // named, not the empty cell.
-    real diplen = D.DIPLEN;
-    if (L.DIPOLE && !GRIDNUMBERS({{DIPOLELENGTH, "Dipole Length", &diplen}})) return false;
-    if (!GRIDDCGEOMETRY(E, D, GRIDLASTVALIDANY(L.GRID, input_columns(), NROWS), diplen)) return false;
-    integer n = 0;
-    if (!E.ROWSCOMPLETE(input_columns(), n)) return false;
-    // Leading positive values of a column must reach row n.
-    if (!E.POSITIVE(2, n)) return false;
-    if (L.SCHL && !E.POSITIVE(3, n)) return false;
-    if (!E.POSITIVE(L.R, n)) return false;
-    if (L.IP && !E.POSITIVE(L.R + 2, n, "Not all IP cells contain valid values")) return false;
+// OK's first check: a geometry that gives no apparent resistivity leaves its
+// row without one (and empties the reading the user left there), so the
+// geometry is named before the empty cell is.
+bool VIEDITOR::geometry(integer n) { return GRIDDCGEOMETRY(E, D, n); }
 
+// OK's checks of the N complete rows: the geometry, the apparent
+// resistivities and the IP values must be positive.
+bool VIEDITOR::check(integer n) {
+    return E.POSITIVE(2, n) && (!L.SCHL || E.POSITIVE(3, n)) && E.POSITIVE(L.R, n) &&
+           (!L.IP || E.POSITIVE(L.R + 2, n, "Not all IP cells contain valid values"));
+}
+
+bool VIEDITOR::accept(integer n) {
+    using namespace GRIDDLG;
     std::vector<GRIDNUMBER> dipole;
     if (L.DIPOLE) dipole.push_back({DIPOLELENGTH, "Dipole Length", &D.DIPLEN});
     if (!GRIDGETHEADER(D, dipole)) return false;
@@ -379,7 +379,10 @@ void VIEDIT(SNDDATA& D, logical& IERR) {
     E.ARITHCOLS = V.input_columns();
     // A row's values move together: geometry, readings, result, masks and IP.
     for (integer c = 2; c <= L.R + (L.IP ? 3 : 1); ++c) E.ROWCOLS.push_back(c);
-    E.ACCEPT = [&V] { return V.accept(); };
+    E.OKCOLS = V.input_columns();
+    E.FIRSTCHECK = [&V](integer n) { return V.geometry(n); };
+    E.CHECK = [&V](integer n) { return V.check(n); };
+    E.ACCEPT = [&V](integer n) { return V.accept(n); };
     // A geometry file read gives every row its new spacing.
     E.BUTTON = [&V](integer id) {
         if (V.E.SIDEFILEBUTTON(id, V.GEO) && id == OPENFILE) V.recompute(1);
