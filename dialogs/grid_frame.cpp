@@ -43,7 +43,9 @@ namespace {
 
 bool valid(integer GRID, integer COL, integer ROW) { return kit::WInfoGridCell(GRID, COL, ROW, 1) > 0; }
 
-bool contains(const std::vector<integer>& V, integer X) { return std::find(V.begin(), V.end(), X) != V.end(); }
+bool contains(const std::vector<integer>& V, integer X) {
+    return std::find(V.begin(), V.end(), X) != V.end();
+}
 
 }  // namespace
 
@@ -207,10 +209,12 @@ bool READSIDEFILE(const std::string& NAME, integer NF, integer W, integer D, int
     return true;
 }
 
-bool WRITESIDEFILE(const std::string& NAME, integer W, integer D, const std::vector<Array1<real>>& COLS, integer N) {
+bool WRITESIDEFILE(const std::string& NAME, integer W, integer D, const std::vector<Array1<real>>& COLS,
+                   integer N) {
     std::string text;
     for (integer i = 1; i <= N; ++i) {
-        for (const Array1<real>& col : COLS) text += fmt_f(i <= col.size() ? col(i) : kit::KitUnsetReal, W, D);
+        for (const Array1<real>& col : COLS)
+            text += fmt_f(i <= col.size() ? col(i) : kit::KitUnsetReal, W, D);
         text += '\n';
     }
     const kit::SaveResult saved = kit::KitSaveBytes(NAME, text);
@@ -264,13 +268,15 @@ bool GRIDEDITOR::SIDEFILEBUTTON(integer ID, const GRIDSIDEFILE& F) {
         return true;
     }
     if (ID != SAVEFILE && ID != SAVEFILEAS) return false;
-    if ((ID == SAVEFILEAS || name.blank()) && !SIDEFILENAME(F.FILTER, F.TITLE, true, name, DIALOG)) return false;
+    if ((ID == SAVEFILEAS || name.blank()) && !SIDEFILENAME(F.FILTER, F.TITLE, true, name, DIALOG))
+        return false;
     const std::string file = name.trimmed();
     const integer n = F.LASTOFANY ? GRIDLASTVALIDANY(GRID, used, NROWS)
                                   : GRIDLASTVALID(GRID, used.empty() ? 0 : used.front(), NROWS);
     if (n <= 0) {
         // Nothing to write: a file already there keeps what it holds.
-        if (F.NONE == GRIDSIDEFILE::EMPTYFILE && !kit::KitFileExists(file)) WRITESIDEFILE(file, F.W, F.D, {}, 0);
+        if (F.NONE == GRIDSIDEFILE::EMPTYFILE && !kit::KitFileExists(file))
+            WRITESIDEFILE(file, F.W, F.D, {}, 0);
         if (F.NONE == GRIDSIDEFILE::TELL) WINMSG("No " + std::string(F.KIND) + " values to save!");
         return false;
     }
@@ -326,7 +332,9 @@ bool GRIDLEAVENUMBER(const GRIDNUMBER& F, std::string& TOLD) {
 
 std::vector<GRIDNUMBER> GRIDLOCATION(SNDDATA& D) {
     using namespace GRIDDLG;
-    return {{EASTING, "Easting", &D.XEAST}, {NORTHING, "Northing", &D.YNORTH}, {ELEVATION, "Elevation", &D.ZELEV}};
+    return {{EASTING, "Easting", &D.XEAST},
+            {NORTHING, "Northing", &D.YNORTH},
+            {ELEVATION, "Elevation", &D.ZELEV}};
 }
 
 bool GRIDGETHEADER(SNDDATA& D, const std::vector<GRIDNUMBER>& EXTRA) {
@@ -391,7 +399,8 @@ void GRIDEDITOR::ARITH(bool MULT) {
     real& kept = MULT ? KEEP->MULTVALUE : KEEP->ADDVALUE;
     NUMINDLG(MULT ? "Please enter number to multiply:" : "Please enter number to add:", kept, cancelled);
     kit::WDialogSelect(DIALOG);
-    const bool changed = !cancelled && contains(ARITHCOLS, CCOL) && GRIDARITH(GRID, CCOL, CROW, kept, MULT, NROWS, FORMAT);
+    const bool changed =
+        !cancelled && contains(ARITHCOLS, CCOL) && GRIDARITH(GRID, CCOL, CROW, kept, MULT, NROWS, FORMAT);
     if (CHANGED) CHANGED(changed ? CCOL : -1);
     // The button took the input; the user goes on in the grid, where Enter
     // ends an edit rather than pressing a button.

@@ -114,7 +114,8 @@ bool READSIDEFILE(const std::string& NAME, integer NF, integer W, integer D, int
 // fit), through the kit's save routine: a file already there is replaced only
 // by a complete new one. When the file cannot be written the user is told
 // ("CANNOT WRITE FILE: " and the name) and the result is false.
-bool WRITESIDEFILE(const std::string& NAME, integer W, integer D, const std::vector<Array1<real>>& COLS, integer N);
+bool WRITESIDEFILE(const std::string& NAME, integer W, integer D, const std::vector<Array1<real>>& COLS,
+                   integer N);
 // The editor's file dialog for its side file: SAVE chooses a file to write.
 // The name chosen becomes KEEP.FILENAME. False when cancelled or blank. The
 // editor's dialog DIALOG is selected again afterwards.

@@ -22,7 +22,8 @@ namespace {
 // from FIELD on OK. A text that is not a number is refused and the prompt
 // shown again, so that the user corrects it or cancels.
 template <typename T, typename Put, typename Read>
-void NUMBERPROMPT(integer DIALOG, integer FIELD, std::string_view PROMPT, T& VALUE, logical& IERR, Put put, Read read) {
+void NUMBERPROMPT(integer DIALOG, integer FIELD, std::string_view PROMPT, T& VALUE, logical& IERR, Put put,
+                  Read read) {
     kit::WDialogLoad(DIALOG);
     put(FIELD, VALUE);
     kit::WDialogPutString(DLG::PROMPTTEXT, PROMPT);
@@ -50,7 +51,8 @@ void NUMINDLG(std::string_view PROMPT, real& VALUE, logical& IERR) {
 }
 
 void INUMINDLG(std::string_view PROMPT, integer& VALUE, logical& IERR) {
-    NUMBERPROMPT(DLG::INTEGER, DLG::INTEGERVALUE, PROMPT, VALUE, IERR, kit::WDialogPutInteger, QVREADINTEGERFIELD);
+    NUMBERPROMPT(DLG::INTEGER, DLG::INTEGERVALUE, PROMPT, VALUE, IERR, kit::WDialogPutInteger,
+                 QVREADINTEGERFIELD);
 }
 
 void PRINTDLG(logical& LTEXT, logical& IERR) {

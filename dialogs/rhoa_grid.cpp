@@ -60,7 +60,8 @@ void open_grid(const SNDDATA& D, const Layout& L, const GRIDEDITOR& E) {
     // Counts beyond the arrays read as the points the arrays hold.
     const integer n = std::min({D.NPTS, D.TIME->extent1(), D.VOLTS->extent1(), D.LMASK->extent1(), integer(1000)});
     if (n <= 0) return;
-    std::vector<GRIDFIELD> fields = {{2, &SNDDATA::TIME, 1}, {L.R, &SNDDATA::VOLTS, 1}, {L.R + 1, nullptr, 1}};
+    std::vector<GRIDFIELD> fields = {
+        {2, &SNDDATA::TIME, 1}, {L.R, &SNDDATA::VOLTS, 1}, {L.R + 1, nullptr, 1}};
     if (L.ip && D.VOLTS->extent2() >= 2 && D.LMASK->extent2() >= 2)
         fields.insert(fields.end(), {{L.R + 2, &SNDDATA::VOLTS, 2}, {L.R + 3, nullptr, 2}});
     GRIDPUTFIELDS(L.grid, D, fields, n, CELLFORMAT);
@@ -96,7 +97,8 @@ bool accept(SNDDATA& D, const Layout& L, logical& IERR, integer n) {
     }
     const integer nc = D.NCOMP;
     if (!GRIDDCSWEEP(D, n, nc)) return false;
-    std::vector<GRIDFIELD> fields = {{2, &SNDDATA::TIME, 1}, {L.R, &SNDDATA::VOLTS, 1}, {L.R + 1, nullptr, 1}};
+    std::vector<GRIDFIELD> fields = {
+        {2, &SNDDATA::TIME, 1}, {L.R, &SNDDATA::VOLTS, 1}, {L.R + 1, nullptr, 1}};
     if (L.schl) fields.push_back({3, &SNDDATA::TIME, 2});
     if (nc >= 2) fields.insert(fields.end(), {{L.R + 2, &SNDDATA::VOLTS, 2}, {L.R + 3, nullptr, 2}});
     GRIDGETFIELDS(L.grid, D, fields, n);

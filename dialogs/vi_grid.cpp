@@ -298,8 +298,8 @@ void VIEDITOR::cell_left(integer c, integer r) {
 void VIEDITOR::field_changed(const kit::Message& m) {
     using namespace GRIDDLG;
     // A dipole length that is no number is refused and changes no row.
-    if (m.value1 == DIPOLELENGTH && L.DIPOLE && GRIDLEAVENUMBER({DIPOLELENGTH, "Dipole Length", &W.DIPLEN}, TOLD))
-        recompute(1);
+    if (m.value1 != DIPOLELENGTH || !L.DIPOLE) return;
+    if (GRIDLEAVENUMBER({DIPOLELENGTH, "Dipole Length", &W.DIPLEN}, TOLD)) recompute(1);
 }
 
 // After the frame's arithmetic, insertions and deletions: the rows from the

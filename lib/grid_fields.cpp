@@ -110,7 +110,8 @@ bool readfield(integer FIELD, T& VALUE, std::string& TEXT, T UNSET, Get get) {
     if (!TEXT.empty() && v == UNSET) {
         std::size_t pos = 0;
         T typed = 0;
-        if (list_read(TEXT, pos, typed) != ReadStatus::ok || typed != UNSET || pos < TEXT.size()) return false;
+        if (list_read(TEXT, pos, typed) != ReadStatus::ok || typed != UNSET || pos < TEXT.size())
+            return false;
     }
     VALUE = v;
     return true;

@@ -105,7 +105,8 @@ SNDDATA ems(integer n) {
 }
 
 SNDDATA mt(integer n) {
-    SNDDATA D = points(TYPENAMES::MAGNETOTELLURIC, n, 1, 2, 2, table({{100, 25, 45}, {10, 40, 52.5f}, {1, 80, 60}}));
+    SNDDATA D =
+        points(TYPENAMES::MAGNETOTELLURIC, n, 1, 2, 2, table({{100, 25, 45}, {10, 40, 52.5f}, {1, 80, 60}}));
     for (integer i = 1; i <= n; ++i) D.UVOLTS(i, 2) = 2.0f;
     D.NPANEL = 2;
     D.MTREF = "Lat 51 Long -114";
@@ -153,7 +154,7 @@ struct Editor {
     // The columns whose cells move with their row (the columns an editor
     // derives from others are left out).
     std::vector<integer> rowcols;
-    integer valuecol;   // a number column that every row fills
+    integer valuecol;  // a number column that every row fills
     // Header fields changed before a Cancel, and a number field of the
     // header: its name to the user and where OK stores it.
     std::vector<std::pair<integer, std::string>> header;
@@ -170,23 +171,77 @@ struct Editor {
 void PrintTo(const Editor& e, std::ostream* os) { *os << e.name; }
 
 const Editor EDITORS[] = {
-    {"Rhoa", G::RHOA, G::GRID_RHOA, {2, 3, 4}, 2, {{G::NAME, "Other"}, {G::EASTING, "55"}}, G::EASTING, "Easting",
-     &SNDDATA::XEAST, "geometry"},
-    {"VoltageCurrent", G::VI, G::GRID_VI, {2, 3, 4, 5, 7}, 3,
-     {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::DIPOLELENGTH, "50"}}, G::EASTING, "Easting", &SNDDATA::XEAST,
+    {"Rhoa",
+     G::RHOA,
+     G::GRID_RHOA,
+     {2, 3, 4},
+     2,
+     {{G::NAME, "Other"}, {G::EASTING, "55"}},
+     G::EASTING,
+     "Easting",
+     &SNDDATA::XEAST,
      "geometry"},
-    {"MaxMin", G::MAXMIN, G::GRID_MAXMIN, {2, 3, 4, 5, 6}, 3,
-     {{G::NAME, "Other"}, {G::NORTHING, "55"}, {G::FIXED1, "55"}}, G::NORTHING, "Northing", &SNDDATA::YNORTH,
+    {"VoltageCurrent",
+     G::VI,
+     G::GRID_VI,
+     {2, 3, 4, 5, 7},
+     3,
+     {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::DIPOLELENGTH, "50"}},
+     G::EASTING,
+     "Easting",
+     &SNDDATA::XEAST,
      "geometry"},
-    {"EmConductivity", G::EMS, G::GRID_EMS, {2, 3, 4, 5, 6, 7, 8}, 5, {{G::NAME, "Other"}, {G::ELEVATION, "55"}},
-     G::ELEVATION, "Elevation", &SNDDATA::ZELEV, "geometry"},
-    {"Magnetotelluric", G::MT, G::GRID_MT, {2, 3, 4, 5, 6, 7, 8}, 3,
-     {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::MT_REFERENCE, "Other"}}, G::EASTING, "Easting", &SNDDATA::XEAST,
+    {"MaxMin",
+     G::MAXMIN,
+     G::GRID_MAXMIN,
+     {2, 3, 4, 5, 6},
+     3,
+     {{G::NAME, "Other"}, {G::NORTHING, "55"}, {G::FIXED1, "55"}},
+     G::NORTHING,
+     "Northing",
+     &SNDDATA::YNORTH,
      "geometry"},
-    {"Tem", G::TEM, G::GRID_TEM, {2, 3, 4}, 3, {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::TEM_LOOPX, "55"}},
-     G::EASTING, "Easting", &SNDDATA::XEAST, "timebase"},
-    {"Model", MODELDLG::RES, MODELDLG::GRID_RES, {2, 3, 4, 7}, 2, {}, MODELDLG::SURFACE, "Surface Elevation",
-     &SNDDATA::ZELEV, nullptr, true},
+    {"EmConductivity",
+     G::EMS,
+     G::GRID_EMS,
+     {2, 3, 4, 5, 6, 7, 8},
+     5,
+     {{G::NAME, "Other"}, {G::ELEVATION, "55"}},
+     G::ELEVATION,
+     "Elevation",
+     &SNDDATA::ZELEV,
+     "geometry"},
+    {"Magnetotelluric",
+     G::MT,
+     G::GRID_MT,
+     {2, 3, 4, 5, 6, 7, 8},
+     3,
+     {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::MT_REFERENCE, "Other"}},
+     G::EASTING,
+     "Easting",
+     &SNDDATA::XEAST,
+     "geometry"},
+    {"Tem",
+     G::TEM,
+     G::GRID_TEM,
+     {2, 3, 4},
+     3,
+     {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::TEM_LOOPX, "55"}},
+     G::EASTING,
+     "Easting",
+     &SNDDATA::XEAST,
+     "timebase"},
+    {"Model",
+     MODELDLG::RES,
+     MODELDLG::GRID_RES,
+     {2, 3, 4, 7},
+     2,
+     {},
+     MODELDLG::SURFACE,
+     "Surface Elevation",
+     &SNDDATA::ZELEV,
+     nullptr,
+     true},
 };
 
 // A copy with arrays of its own, to compare with after the editor ran.
@@ -197,14 +252,15 @@ SNDDATA snapshot(const SNDDATA& D) {
 }
 
 bool same(const SNDDATA& a, const SNDDATA& b) {
-    return std::memcmp(&a.head(), &b.head(), sizeof(DATAHEAD)) == 0 && a.TIME == b.TIME && a.VOLTS == b.VOLTS &&
-           a.UVOLTS == b.UVOLTS && a.LMASK == b.LMASK && a.LOGDAT == b.LOGDAT && a.NSET == b.NSET &&
-           a.AMPS == b.AMPS && a.RAMP == b.RAMP && a.FREQ == b.FREQ && a.AREA == b.AREA && a.TSHIFT == b.TSHIFT &&
-           a.NTURNS == b.NTURNS && a.KCALC == b.KCALC;
+    return std::memcmp(&a.head(), &b.head(), sizeof(DATAHEAD)) == 0 && a.TIME == b.TIME &&
+           a.VOLTS == b.VOLTS && a.UVOLTS == b.UVOLTS && a.LMASK == b.LMASK && a.LOGDAT == b.LOGDAT &&
+           a.NSET == b.NSET && a.AMPS == b.AMPS && a.RAMP == b.RAMP && a.FREQ == b.FREQ && a.AREA == b.AREA &&
+           a.TSHIFT == b.TSHIFT && a.NTURNS == b.NTURNS && a.KCALC == b.KCALC;
 }
 
 bool same(const MODEL& a, const MODEL& b) {
-    return a.NLAYER == b.NLAYER && a.NPROP == b.NPROP && a.LDEPTH == b.LDEPTH && a.PAR == b.PAR && a.LFIX == b.LFIX;
+    return a.NLAYER == b.NLAYER && a.NPROP == b.NPROP && a.LDEPTH == b.LDEPTH && a.PAR == b.PAR &&
+           a.LFIX == b.LFIX;
 }
 
 // A cell as the user reads it: its number, or its text when it holds none
@@ -214,11 +270,14 @@ struct Shown {
     double value = 0;
     std::string text;
     bool operator==(const Shown& o) const {
-        return number == o.number && (number ? std::fabs(value - o.value) <= 1e-5 * std::fabs(value) : text == o.text);
+        return number == o.number &&
+               (number ? std::fabs(value - o.value) <= 1e-5 * std::fabs(value) : text == o.text);
     }
 };
 
-void PrintTo(const Shown& s, std::ostream* os) { *os << (s.number ? std::to_string(s.value) : '"' + s.text + '"'); }
+void PrintTo(const Shown& s, std::ostream* os) {
+    *os << (s.number ? std::to_string(s.value) : '"' + s.text + '"');
+}
 
 struct GridEditors : ::testing::TestWithParam<Editor> {
     SNDDATA D, before;
@@ -344,7 +403,8 @@ TEST_P(GridEditors, EmptyGridOk) {
 TEST_P(GridEditors, CancelLeavesTheSoundingAsItWas) {
     make(3);
     kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "2")});
-    std::vector<Step> steps = {edit(E().valuecol, 1, "99"), pick(E().valuecol, 2), press(G::ADDTO), press(G::INSERTROW)};
+    std::vector<Step> steps = {edit(E().valuecol, 1, "99"), pick(E().valuecol, 2), press(G::ADDTO),
+                               press(G::INSERTROW)};
     for (const auto& [field, text] : E().header)
         steps.push_back([this, field, text] { EXPECT_TRUE(kt::editField(E().dialog, field, text)); });
     steps.push_back(press(G::CANCEL));
@@ -377,9 +437,9 @@ TEST_P(GridEditors, CloseBoxAndEscape) {
 TEST_P(GridEditors, InsertAndDeleteRowMoveEveryColumn) {
     make(3);
     std::vector<std::vector<Shown>> was, inserted, deleted;
-    const logical IERR = run({[&] { was = rows(4); }, pick(E().valuecol, 2), press(G::INSERTROW),
-                              [&] { inserted = rows(5); }, pick(E().valuecol, 1), press(G::DELETEROW),
-                              [&] { deleted = rows(5); }, press(G::CANCEL)});
+    const logical IERR =
+        run({[&] { was = rows(4); }, pick(E().valuecol, 2), press(G::INSERTROW), [&] { inserted = rows(5); },
+             pick(E().valuecol, 1), press(G::DELETEROW), [&] { deleted = rows(5); }, press(G::CANCEL)});
     EXPECT_TRUE(IERR);
     ASSERT_EQ(was.size(), E().rowcols.size());
     for (std::size_t k = 0; k < was.size(); ++k) {
@@ -401,7 +461,10 @@ TEST_P(GridEditors, AddToKeepsEmptyCellsEmpty) {
             first = cell(E().valuecol, 1);
             third = cell(E().valuecol, 3);
         },
-        edit(E().valuecol, 2, ""), pick(E().valuecol, 1), press(G::ADDTO), [&] {
+        edit(E().valuecol, 2, ""),
+        pick(E().valuecol, 1),
+        press(G::ADDTO),
+        [&] {
             EXPECT_NEAR(cell(E().valuecol, 1).value, first.value + 5, 1e-4 * std::fabs(first.value + 5));
             EXPECT_EQ(cell(E().valuecol, 2).text, "");
             EXPECT_NEAR(cell(E().valuecol, 3).value, third.value + 5, 1e-4 * std::fabs(third.value + 5));
@@ -456,8 +519,10 @@ TEST_P(GridEditors, AfterColumnArithmeticTypingGoesIntoTheCurrentCell) {
     kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "2")});
     kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "3")});
     std::vector<Step> steps;
-    for (const auto& [button, row, text] : {std::tuple{G::ADDTO, 2, "8"}, std::tuple{G::MULTIPLYBY, 3, "9"}}) {
-        steps.insert(steps.end(), {pick(E().valuecol, row), press(button), [this, text = text] {
+    for (const auto& [button, row, text] :
+         {std::tuple{G::ADDTO, 2, "8"}, std::tuple{G::MULTIPLYBY, 3, "9"}}) {
+        steps.insert(steps.end(), {pick(E().valuecol, row), press(button),
+                                   [this, text = text] {
                                        EXPECT_EQ(kt::inputField(E().dialog), E().grid);
                                        EXPECT_TRUE(kt::typeKeys(E().dialog, text));
                                    },
@@ -478,7 +543,8 @@ using GridSideFiles = GridEditors;
 TEST_P(GridSideFiles, AFileThatIsNotASideFileIsRefused) {
     TempFolder dir;
     const std::string files[] = {dir.touch("notes.txt", "Line 4, station 7: see the field book\n"),
-                                 dir.touch("empty.txt", ""), dir.touch("zero.txt", "      0.00      0.00      0.00\n")};
+                                 dir.touch("empty.txt", ""),
+                                 dir.touch("zero.txt", "      0.00      0.00      0.00\n")};
     make(3);
     std::vector<std::vector<Shown>> was;
     std::vector<Step> steps = {[&] { was = rows(4); }};

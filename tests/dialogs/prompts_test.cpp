@@ -141,8 +141,9 @@ TEST_F(Dialogs, TypingIntoANumberPromptReplacesTheNumberShown) {
             QWidget* input = prompt ? prompt->focusWidget() : nullptr;
             ASSERT_NE(input, nullptr);
             for (const char* k = c.keys; *k; ++k) {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (*k - '0'), Qt::NoModifier, QString(QChar(*k)));
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + (*k - '0'), Qt::NoModifier, QString(QChar(*k)));
+                const int key = Qt::Key_0 + (*k - '0');
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(*k)));
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(*k)));
                 QApplication::sendEvent(input, &press);
                 QApplication::sendEvent(input, &release);
             }
