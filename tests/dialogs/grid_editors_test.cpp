@@ -150,6 +150,10 @@ SOUNDING layers(integer n) {
 // What the shared tests need to know of one editor.
 struct Editor {
     const char* name;
+    // A data grid's sounding of N points, and the grid (none for the model
+    // editor, which edits the model of layers(N)).
+    SNDDATA (*sounding)(integer N);
+    void (*edit)(SNDDATA& D, logical& IERR);
     integer dialog, grid;
     // The columns whose cells move with their row (the columns an editor
     // derives from others are left out).
@@ -172,25 +176,25 @@ void PrintTo(const Editor& e, std::ostream* os) { *os << e.name; }
 
 // clang-format off
 const Editor EDITORS[] = {
-    {"Rhoa", G::RHOA, G::GRID_RHOA, {2, 3, 4}, 2,
+    {"Rhoa", rhoa, RHOAEDIT, G::RHOA, G::GRID_RHOA, {2, 3, 4}, 2,
      {{G::NAME, "Other"}, {G::EASTING, "55"}},
      G::EASTING, "Easting", &SNDDATA::XEAST, "geometry"},
-    {"VoltageCurrent", G::VI, G::GRID_VI, {2, 3, 4, 5, 7}, 3,
+    {"VoltageCurrent", vi, VIEDIT, G::VI, G::GRID_VI, {2, 3, 4, 5, 7}, 3,
      {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::DIPOLELENGTH, "50"}},
      G::EASTING, "Easting", &SNDDATA::XEAST, "geometry"},
-    {"MaxMin", G::MAXMIN, G::GRID_MAXMIN, {2, 3, 4, 5, 6}, 3,
+    {"MaxMin", maxmin, INQDEDIT, G::MAXMIN, G::GRID_MAXMIN, {2, 3, 4, 5, 6}, 3,
      {{G::NAME, "Other"}, {G::NORTHING, "55"}, {G::FIXED1, "55"}},
      G::NORTHING, "Northing", &SNDDATA::YNORTH, "geometry"},
-    {"EmConductivity", G::EMS, G::GRID_EMS, {2, 3, 4, 5, 6, 7, 8}, 5,
+    {"EmConductivity", ems, EMSEDIT, G::EMS, G::GRID_EMS, {2, 3, 4, 5, 6, 7, 8}, 5,
      {{G::NAME, "Other"}, {G::ELEVATION, "55"}},
      G::ELEVATION, "Elevation", &SNDDATA::ZELEV, "geometry"},
-    {"Magnetotelluric", G::MT, G::GRID_MT, {2, 3, 4, 5, 6, 7, 8}, 3,
+    {"Magnetotelluric", mt, MTEDIT, G::MT, G::GRID_MT, {2, 3, 4, 5, 6, 7, 8}, 3,
      {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::MT_REFERENCE, "Other"}},
      G::EASTING, "Easting", &SNDDATA::XEAST, "geometry"},
-    {"Tem", G::TEM, G::GRID_TEM, {2, 3, 4}, 3,
+    {"Tem", tem, TEMEDIT, G::TEM, G::GRID_TEM, {2, 3, 4}, 3,
      {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::TEM_LOOPX, "55"}},
      G::EASTING, "Easting", &SNDDATA::XEAST, "timebase"},
-    {"Model", MODELDLG::RES, MODELDLG::GRID_RES, {2, 3, 4, 7}, 2,
+    {"Model", nullptr, nullptr, MODELDLG::RES, MODELDLG::GRID_RES, {2, 3, 4, 7}, 2,
      {},
      MODELDLG::SURFACE, "Surface Elevation", &SNDDATA::ZELEV, nullptr, true},
 };
@@ -262,13 +266,7 @@ struct GridEditors : ::testing::TestWithParam<Editor> {
 
     // The editor's sounding with three points (layers), or none.
     void make(integer n) {
-        const std::string name = E().name;
-        if (name == "Rhoa") D = rhoa(n);
-        if (name == "VoltageCurrent") D = vi(n);
-        if (name == "MaxMin") D = maxmin(n);
-        if (name == "EmConductivity") D = ems(n);
-        if (name == "Magnetotelluric") D = mt(n);
-        if (name == "Tem") D = tem(n);
+        if (E().sounding) D = E().sounding(n);
         S = layers(n);
         before = snapshot(D);
         SBEFORE = S;
@@ -279,14 +277,10 @@ struct GridEditors : ::testing::TestWithParam<Editor> {
     logical run(std::vector<Step> steps) {
         kt::whenIdle(std::move(steps));
         logical IERR = false;
-        const std::string name = E().name;
-        if (name == "Rhoa") RHOAEDIT(D, IERR);
-        if (name == "VoltageCurrent") VIEDIT(D, IERR);
-        if (name == "MaxMin") INQDEDIT(D, IERR);
-        if (name == "EmConductivity") EMSEDIT(D, IERR);
-        if (name == "Magnetotelluric") MTEDIT(D, IERR);
-        if (name == "Tem") TEMEDIT(D, IERR);
-        if (name == "Model") MODELEDIT(S, SM, DF, MF, STOP, LSMOOTH, IERR);
+        if (E().edit)
+            E().edit(D, IERR);
+        else
+            MODELEDIT(S, SM, DF, MF, STOP, LSMOOTH, IERR);
         EXPECT_FALSE(kt::dialogLoaded(E().dialog)) << "the editor left its dialog behind";
         return IERR;
     }
