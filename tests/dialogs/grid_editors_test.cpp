@@ -482,11 +482,20 @@ TEST_P(GridEditors, AfterColumnArithmeticTypingGoesIntoTheCurrentCell) {
     EXPECT_TRUE(run(steps));
 }
 
-using GridSideFiles = GridEditors;
+// The six data grids.
+using DataGrids = GridEditors;
+
+// An emptied number field of the header is stored as the mark of no value.
+TEST_P(DataGrids, AnEmptiedHeaderNumberIsStoredAsNone) {
+    make(3);
+    EXPECT_FALSE(run({[&] { EXPECT_TRUE(kt::editField(E().dialog, E().numberfield, "")); }, press(G::OK)}));
+    EXPECT_EQ(D.*E().number, -999.0f);
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+}
 
 // A file without one line that gives the grid its values is some other file:
 // it is refused, naming it, and the grid stays as it was.
-TEST_P(GridSideFiles, AFileThatIsNotASideFileIsRefused) {
+TEST_P(DataGrids, AFileThatIsNotASideFileIsRefused) {
     TempFolder dir;
     const std::string files[] = {dir.touch("notes.txt", "Line 4, station 7: see the field book\n"),
                                  dir.touch("empty.txt", ""),
@@ -511,13 +520,13 @@ std::string nameOf(const ::testing::TestParamInfo<Editor>& info) { return info.p
 
 INSTANTIATE_TEST_SUITE_P(Each, GridEditors, ::testing::ValuesIn(EDITORS), nameOf);
 
-std::vector<Editor> withSideFiles() {
+std::vector<Editor> dataGrids() {
     std::vector<Editor> v;
     for (const Editor& e : EDITORS)
-        if (e.sidefile) v.push_back(e);
+        if (!e.modeleditor) v.push_back(e);
     return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, GridSideFiles, ::testing::ValuesIn(withSideFiles()), nameOf);
+INSTANTIATE_TEST_SUITE_P(Each, DataGrids, ::testing::ValuesIn(dataGrids()), nameOf);
 
 }  // namespace
