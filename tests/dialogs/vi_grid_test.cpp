@@ -431,7 +431,10 @@ TEST_F(ViGrid, DipoleLengthThatIsNotANumberChangesNoRow) {
                                      T::pressKey(g.dlg, T::KeyEnter);
                                  },
                                  [&] {
+                                     // OK names the text, before the geometry check would
+                                     // take it for a dipole length of no size.
                                      EXPECT_EQ(T::prompts().size(), 2u);
+                                     EXPECT_EQ(last_message(), "Dipole Length: \"ten\" is not a number.");
                                      EXPECT_EQ(T::inputField(g.dlg), GRIDDLG::DIPOLELENGTH);
                                  },
                                  press(g, GRIDDLG::CANCEL)});
