@@ -173,6 +173,8 @@ void LORQMTIN(SOUNDING& S, SOUNDING& SM, const integer& K) {
     integer unit = R.U1(L.Z + 4);
     if (unit != 1 && unit != 2) unit = 1;
 
+    // An odd count of at most 19 parameters: a 20th would be the slot that
+    // holds the MT factor, and an even count describes no layered model.
     const integer npar = R.I2(L.PAR + 80);
     if (npts < 0 || npts > (phases ? L.N / 2 : L.N) || !LAYEREDPARS(npar, 1, 20) || n < 0 || n > 20) {
         BADDATASET(S, name);
@@ -222,11 +224,6 @@ void LORQMTIN(SOUNDING& S, SOUNDING& SM, const integer& K) {
     auto flag_at = [&](integer off) { return [&R, off](integer j) { return R.L1(off + j - 1); }; };
     LAYERMODEL(S, npar, 1, R.L1(L.PAR + 82), real_at(L.PAR), real_at(L.PARLU), real_at(L.PARLU + 80),
                flag_at(L.LFX), flag_at(L.PARLU + 160), real_at(L.ATA));
-    if (factor_stored && npar == 20) {
-        // The 20th upper-limit slot holds the MT factor, not a limit.
-        S.M.PARU(20) = 0;
-        S.M.LMTP(20) = false;
-    }
     S.LSYNTH = R.L1(L.LWENT);
     S.LRESOLV = R.L1(L.LWENT + 1);
     S.LBOUNDS = false;

@@ -382,7 +382,7 @@ std::string vokra_block(const std::string& name, int npts, const std::vector<Pac
         Bytes ph(16);
         ph.text(0, p.tag, 8);
         ph.i4(8, 1);
-        ph.i4(12, p.length >= 0 ? p.length : int(p.payload.size()));
+        ph.i4(12, p.length != Packet::NOLENGTH ? p.length : int(p.payload.size()));
         b += ph.b + p.payload;
     }
     Bytes end(16);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -119,7 +120,8 @@ std::string lorq_file(std::string_view tag, const std::vector<MtSet>& sets, bool
 struct Packet {
     std::string tag;
     std::string payload;
-    int length = -1;  // the stated length; -1: the payload's
+    int length = NOLENGTH;  // the stated length; NOLENGTH: the payload's
+    static constexpr int NOLENGTH = INT32_MIN;
 };
 
 struct TemSet {

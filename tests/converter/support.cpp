@@ -251,10 +251,6 @@ void expect_mt(const SOUNDING& S, const SOUNDING& SM, const fx::MtSet& s, const 
     EXPECT_FALSE(S.LBOUNDS);
     EXPECT_FALSE(S.LERRBAR);
     expect_model(S, s.npar, 1, s.depth, s.seed);
-    if (s.npar == 20) {
-        EXPECT_FLOAT_EQ(S.M.PARU(20), factor ? 0.0f : fx::paru(20));
-        EXPECT_EQ(bool(S.M.LMTP(20)), !factor && fx::lim(20));
-    }
     const float err = qmt3 || (qlmt && ver15) ? s.serr : 0.0f;
     expect_smooth(SM, qlmt ? 0 : s.smooth, s.d1, s.f, s.occam, err);
 }
