@@ -75,6 +75,14 @@ std::string head(std::string_view tag, int extra = 16) {
 
 }  // namespace
 
+ResSet res_set(const std::string& name, const std::string& code, float seed) {
+    ResSet s;
+    s.name = name;
+    s.code = code;
+    s.seed = seed;
+    return s;
+}
+
 std::string zorva_record(const ResSet& s, bool ip) {
     const ZLayout& L = ip ? ZIP : ZPLUS;
     Bytes r(std::size_t(L.B));

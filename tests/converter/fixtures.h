@@ -77,6 +77,9 @@ struct ResSet {
     bool occam = true;
 };
 
+// A data set of the array CODE whose values are shifted by SEED.
+ResSet res_set(const std::string& name, const std::string& code, float seed);
+
 // The record of one data set (6520 bytes for ZORVA PLUS, 12770 for ZORVA IP).
 std::string zorva_record(const ResSet& s, bool ip);
 // A whole file: the tag, 16 header bytes, the records and, when END, a

@@ -216,7 +216,9 @@ void expect_mt(const SOUNDING& S, const SOUNDING& SM, const fx::MtSet& s, const 
     EXPECT_FLOAT_EQ(S.AZIM, azimuth_of(s.aztext));
     EXPECT_TRUE(S.LOGDAT(1));
     EXPECT_FALSE(S.LOGDAT(2));
-    const bool smooth_synth = !qlmt || ver15;
+    // A file keeps the smooth synthetics only with a smooth model.
+    const int nsmooth = qlmt ? 0 : s.smooth;
+    const bool smooth_synth = (!qlmt || ver15) && !(from_file && nsmooth == 0);
     for (int i = 1; i <= npts; ++i) {
         EXPECT_FLOAT_EQ(S.TIME(i, 1), fx::ab2(i, s.seed));
         for (int c = 1; c <= 2; ++c) {
@@ -252,7 +254,7 @@ void expect_mt(const SOUNDING& S, const SOUNDING& SM, const fx::MtSet& s, const 
     EXPECT_FALSE(S.LERRBAR);
     expect_model(S, s.npar, 1, s.depth, s.seed);
     const float err = qmt3 || (qlmt && ver15) ? s.serr : 0.0f;
-    expect_smooth(SM, qlmt ? 0 : s.smooth, s.d1, s.f, s.occam, err);
+    expect_smooth(SM, nsmooth, s.d1, s.f, s.occam, err);
 }
 
 void expect_tem(const SOUNDING& S, const SOUNDING& SM, const fx::TemSet& s) {

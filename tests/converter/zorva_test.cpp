@@ -27,39 +27,32 @@ std::vector<Shown> convert_all(const TempFolder& dir, const std::vector<fx::ResS
     });
 }
 
-fx::ResSet set(const std::string& name, const std::string& code, float seed) {
-    fx::ResSet s;
-    s.name = name;
-    s.code = code;
-    s.seed = seed;
-    return s;
-}
 
 }  // namespace
 
 TEST(ZorvaPlus, EveryArrayAndRecordShapeConvertsFieldByField) {
     TempFolder dir;
     std::vector<fx::ResSet> sets;
-    sets.push_back(set("SCHL1", "SCHL", 0));  // voltages, currents, second abscissa, smooth model
-    sets.push_back(set("WENN1", "WENN", 1));
+    sets.push_back(fx::res_set("SCHL1", "SCHL", 0));  // voltages, currents, second abscissa, smooth model
+    sets.push_back(fx::res_set("WENN1", "WENN", 1));
     sets.back().unit = 3;  // feet
-    sets.push_back(set("DIPO1", "DIPO", 2));
+    sets.push_back(fx::res_set("DIPO1", "DIPO", 2));
     sets.back().vi = false;  // one current of 0.0
     sets.back().version = "VER0";  // no smooth model after one that had one
-    sets.push_back(set("PDIP1", "PDIP", 3));
+    sets.push_back(fx::res_set("PDIP1", "PDIP", 3));
     sets.back().unit = 7;
-    sets.push_back(set("POLP1", "POLP", 4));
+    sets.push_back(fx::res_set("POLP1", "POLP", 4));
     sets.back().smooth = 1;  // a half-space
-    sets.push_back(set("POLA1", "POLA", 5));
+    sets.push_back(fx::res_set("POLA1", "POLA", 5));
     sets.back().depth = true;
     sets.back().npar = 15;  // the most whose equivalent models fit their columns
-    sets.push_back(set("PERP1", "PERP", 6));
+    sets.push_back(fx::res_set("PERP1", "PERP", 6));
     sets.back().second = false;
     sets.back().lbounds = false;
-    sets.push_back(set("SCHL2", "SCHL", 7));
+    sets.push_back(fx::res_set("SCHL2", "SCHL", 7));
     sets.back().second = false;  // voltages and currents, one abscissa
     sets.back().npts = 60;
-    sets.push_back(set("SCHL3", "SCHL", 8));
+    sets.push_back(fx::res_set("SCHL3", "SCHL", 8));
     sets.back().npar = 1;
     sets.back().smooth = 20;
     const auto shown = convert_all(dir, sets, false);
@@ -87,11 +80,11 @@ TEST(ZorvaPlus, RecordsThatDoNotFitTheirRoomAreSkippedWithTheirName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder dir;
-        fx::ResSet bad = set("BAD", c.code, 0);
+        fx::ResSet bad = fx::res_set("BAD", c.code, 0);
         bad.npts = c.npts;
         bad.npar = c.npar;
         bad.smooth = c.smooth;
-        const fx::ResSet good = set("GOOD", "SCHL", 1);
+        const fx::ResSet good = fx::res_set("GOOD", "SCHL", 1);
         const std::string file = put(dir, "X.DMQ", fx::zorva_file({bad, good}, false));
         SOUNDING S, SM;
         const auto shown = boxes([&] {
@@ -109,7 +102,7 @@ TEST(ZorvaPlus, RecordsThatDoNotFitTheirRoomAreSkippedWithTheirName) {
 
 TEST(ZorvaPlus, EquivalentModelsOfSixteenParametersOverlapTheMatrixAndAreNotTaken) {
     TempFolder dir;
-    fx::ResSet s = set("P17", "SCHL", 0);
+    fx::ResSet s = fx::res_set("P17", "SCHL", 0);
     s.npar = 17;
     const auto shown = convert_all(dir, {s}, false);
     EXPECT_TRUE(shown.empty()) << texts(shown);
@@ -131,14 +124,14 @@ TEST(ZorvaPlus, CatalogueEndsAtNoneAtTwoHundredAndAtAnUnreadableGeometryPart) {
     EXPECT_EQ(shown[0].text, "FILE EMPTY:;" + empty);
 
     // More than 200 records: the first 200 are listed.
-    std::vector<fx::ResSet> many(201, set("SAME", "SCHL", 0));
+    std::vector<fx::ResSet> many(201, fx::res_set("SAME", "SCHL", 0));
     const std::string big = put(dir, "BIG.DMQ", fx::zorva_file(many, false, false));
     shown = boxes([&] { OPN_RFL(path256(big)); });
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(ZORVADB.NCAT(), 200);
 
     // The file ends inside the second record's geometry part.
-    const std::string whole = fx::zorva_file({set("A", "SCHL", 0), set("B", "SCHL", 1)}, false, false);
+    const std::string whole = fx::zorva_file({fx::res_set("A", "SCHL", 0), fx::res_set("B", "SCHL", 1)}, false, false);
     const std::string cut = put(dir, "CUT.DMQ", whole.substr(0, 20 + 6520 + 910));
     shown = boxes([&] { OPN_RFL(path256(cut)); });
     ASSERT_EQ(shown.size(), 1u);
@@ -154,7 +147,7 @@ TEST(ZorvaPlus, CatalogueEndsAtNoneAtTwoHundredAndAtAnUnreadableGeometryPart) {
 TEST(ZorvaPlus, ACatalogueLookUpFindsTheFirstOfTwoEqualNamesExactly) {
     TempFolder dir;
     const std::string file =
-        put(dir, "DUP.DMQ", fx::zorva_file({set("TWIN", "SCHL", 0), set("TWIN", "WENN", 1), set("Low", "SCHL", 2)}, false));
+        put(dir, "DUP.DMQ", fx::zorva_file({fx::res_set("TWIN", "SCHL", 0), fx::res_set("TWIN", "WENN", 1), fx::res_set("Low", "SCHL", 2)}, false));
     boxes([&] { OPN_RFL(path256(file)); });
     EXPECT_EQ(I_CAT(fstr<8>("TWIN")), 1);
     EXPECT_EQ(I_CAT(fstr<8>("Low")), 3);
@@ -169,24 +162,24 @@ TEST(ZorvaPlus, ACatalogueLookUpFindsTheFirstOfTwoEqualNamesExactly) {
 TEST(ZorvaIp, IpKindsModelsAndSmoothModelsConvertFieldByField) {
     TempFolder dir;
     std::vector<fx::ResSet> sets;
-    sets.push_back(set("IP1", "SCHL", 0));
+    sets.push_back(fx::res_set("IP1", "SCHL", 0));
     sets.back().ipkind = 1;  // chargeability: four layers of two properties
     sets.back().npar = 11;
     sets.back().npts = 20;
     sets.back().smooth = 5;
-    sets.push_back(set("RES1", "WENN", 1));
+    sets.push_back(fx::res_set("RES1", "WENN", 1));
     sets.back().npar = 7;  // no IP: four layers
     sets.back().version = "VER2";
-    sets.push_back(set("PFE1", "DIPO", 2));
+    sets.push_back(fx::res_set("PFE1", "DIPO", 2));
     sets.back().ipkind = 3;
     sets.back().npar = 20;  // the most whose equivalent models fit their columns
     sets.back().npts = 60;
     sets.back().version = "VER3";
-    sets.push_back(set("BIG1", "PDIP", 3));
+    sets.push_back(fx::res_set("BIG1", "PDIP", 3));
     sets.back().ipkind = 2;
     sets.back().npar = 29;  // beyond the start-up room of the results
     sets.back().depth = true;
-    sets.push_back(set("RES2", "SCHL", 4));
+    sets.push_back(fx::res_set("RES2", "SCHL", 4));
     sets.back().npts = 120;
     sets.back().npar = 29;
     const auto shown = convert_all(dir, sets, true);
@@ -205,7 +198,7 @@ TEST(ZorvaIp, PointCountsBeyondTheRecordAreSkipped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder dir;
-        fx::ResSet bad = set("BAD", "SCHL", 0);
+        fx::ResSet bad = fx::res_set("BAD", "SCHL", 0);
         bad.ipkind = c.ipkind;
         bad.npts = std::min(c.npts, 120);
         bad.npar = c.npar;
