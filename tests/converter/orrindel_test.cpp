@@ -330,3 +330,38 @@ TEST(Orrindel, OutputNamesAreSafeAndUniqueWithoutRegardToCase) {
                           {"db", "F/db_2.QVR"},     {"\x01", "F/_.QVR"}};
     for (const Case& c : cases) EXPECT_EQ(QVROUTFILE("F/", fstr<24>(c.name), used), c.file) << c.name;
 }
+
+TEST(Orrindel, TwoTemDataSetsWhoseCurvesNameThemAlikeGetTwoFiles) {
+    TempFolder dir;
+    std::vector<fx::TemSet> tem(2);
+    tem[0].name = tem[1].name = "SAME";  // in the CURVES packets; the block heads differ
+    tem[1].loop = "COHZ";
+    const std::string file = put(dir, "TEM.KRD", fx::vokra_file(tem));
+    const auto shown = run({{file, 1}, {}});
+    ASSERT_EQ(shown.size(), 1u) << texts(shown);
+    EXPECT_EQ(shown[0].text, summary(2, 0));
+    EXPECT_EQ(reread((dir.path / "SAME.QVR").string()).S.STYPE, TYPENAMES::CENTRALLOOP);
+    EXPECT_EQ(reread((dir.path / "SAME_2.QVR").string()).S.STYPE, TYPENAMES::COINCIDENTLOOP);
+}
+
+TEST(Orrindel, AResistivityDataSetAfterATemOneCarriesNoneOfItsValues) {
+    TempFolder dir;
+    fx::TemSet t;
+    t.name = "TEM";
+    const fx::ResSet r = fx::res_set("RES", "WENN", 0);
+    fx::ResSet plain = r;
+    plain.version = "VER0";
+    const std::string tem = put(dir, "T.KRD", fx::vokra_file({t}));
+    const std::string res = put(dir, "R.DMQ", fx::zorva_file({plain}, false));
+    run({{tem, 1}, {res, 1}, {}});
+    const Read back = reread((dir.path / "RES.QVR").string());
+    expect_res(back.S, back.SM, plain, false);
+    EXPECT_EQ(back.S.AMPS(1), 0.0f);
+    EXPECT_EQ(back.S.LOOPX, 0.0f);
+    EXPECT_EQ(back.S.RECWORD1, 0);
+    EXPECT_EQ(back.S.SWPWORD, 0);
+    EXPECT_EQ(back.S.MTFACTOR, 0.0f);
+    EXPECT_NE(back.S.VUNIT, UNITLABELS::NVM2);
+    EXPECT_EQ(back.SM.M.NPAR, 0);
+    EXPECT_FALSE(back.SM.M.LOCCAM);
+}
