@@ -5,6 +5,7 @@
 // data set, and the pieces of a sounding that every kind fills the same way.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -31,6 +32,8 @@ public:
     const unsigned char* data() const { return b_.data(); }
     integer size() const { return integer(b_.size()); }
     void clear() { std::fill(b_.begin(), b_.end(), 0); }
+    // Keeps the first N bytes (N no more than the size).
+    void keep(std::size_t n) { b_.resize(std::min(n, b_.size())); }
 
     real R4(integer off) const { return get<real>(off); }
     integer U1(integer off) const { return get<uint8_t>(off); }

@@ -69,10 +69,12 @@ bool data_set_name(const fstr<8>& name) {
     return true;
 }
 
-// The bytes of block K (those the file holds of it); -1 when it cannot be
-// positioned.
+// The bytes of block K that the file holds, so that a packet the file cuts
+// short is not read as zeros; -1 when the block cannot be positioned.
 integer read_block(integer K, DBBYTES& B) {
-    return DBREAD(VOKRADB, HEADBYTES + int64_t(K - 1) * VOKRADB.BLOCK, VOKRADB.BLOCK, B);
+    const integer got = DBREAD(VOKRADB, HEADBYTES + int64_t(K - 1) * VOKRADB.BLOCK, VOKRADB.BLOCK, B);
+    B.keep(std::size_t(std::max<integer>(got, 0)));
+    return got;
 }
 
 // The payloads the data-set reader uses, each in a buffer of its own size.
@@ -154,7 +156,6 @@ void OPN_KRA(const fstr<256>& PATH) {
     for (integer k = 1; k <= MAXCATALOG; ++k) {
         DBBYTES B;
         if (read_block(k, B) < 8) break;
-        B = DBBYTES(B);
         const fstr<8> name = B.T<8>(0);
         if (name == "globals ") {
             if (walk(B, 8, [](const PACKET& p) { return display_packet(p.TAG); }) == Walk::BROKEN)

@@ -172,6 +172,21 @@ TEST(VokraTem, PacketsThatWouldMoveBackOrLeaveTheBlockEndTheScanWithAMessage) {
     }
 }
 
+TEST(VokraTem, AFileThatEndsInsideAPacketIsAReadErrorNotZeros) {
+    TempFolder dir;
+    const fx::TemSet s = set("CUT", "CLHZ", "GEON", 0);
+    const std::string whole = kra_head(8192) + fx::vokra_data_block(s, 8192);
+    for (std::size_t keep : {std::size_t(24 + 1000), std::size_t(24 + 20)}) {
+        SCOPED_TRACE(keep);
+        const std::string file = put(dir, "CUT.KRD", whole.substr(0, keep));
+        const auto shown = boxes([&] { OPN_KRA(path256(file)); });
+        ASSERT_EQ(shown.size(), 1u) << texts(shown);
+        EXPECT_EQ(shown[0].text, "ERROR READING DATA SET INFORMATION");
+        EXPECT_EQ(VOKRADB.NCAT(), 0);
+        CLS_KRA();
+    }
+}
+
 TEST(VokraTem, AShortTextPacketIsWalkedByItsStatedLengthInTheScanAndTheRead) {
     TempFolder dir;
     fx::TemSet s = set("SHORT", "CLHZ", "GEON", 0);
