@@ -47,18 +47,6 @@ std::string bare_name(std::string_view path) {
     return cut == std::string::npos ? p : p.substr(cut + 1);
 }
 
-// A file name made from a sounding name: a separator or a control character
-// would take the path out of the current folder or make it unusable, so each
-// becomes "_".
-std::string file_stem_of(const fstr<24>& SNAME) {
-    std::string s = SNAME.trimmed();
-    for (char& c : s) {
-        auto u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || u < 32 || u == 127) c = '_';
-    }
-    return s;
-}
-
 bool ends_with_qvr(std::string_view name) {
     if (name.size() < 4) return false;
     std::string e(name.substr(name.size() - 4));
@@ -128,17 +116,8 @@ void write_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELF
     // The stored data header carries the new name.
     if (rename_first) name_after_file(S, SM, file);
 
-    // The old file stays whole until the new one is complete beside it, and
-    // the sounding counts as saved only once the new file is on the disk.
-    const fstr<256> path(file);
-    bool wrote = false;
-    const kit::SaveResult saved = kit::KitSaveFile(file, [&](int32_t h) {
-        wrote = WRITEQVR(h, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, path, SAVEDNAME);
-        return wrote;
-    });
-    if (saved != kit::SaveResult::Saved) {
-        // A writer that failed has said why; every other failure is said here.
-        if (wrote || saved == kit::SaveResult::NotCreated) WINMSG(SAVEFAILURE(saved, file));
+    // The sounding counts as saved only once the new file is on the disk.
+    if (!SAVEQVR(file, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT)) {
         undo();
         return;
     }
@@ -147,13 +126,39 @@ void write_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELF
 
 }  // namespace
 
+std::string QVRSTEM(const fstr<24>& SNAME) {
+    // A separator or a control character would take the path out of the
+    // folder or make it unusable, so each becomes "_".
+    std::string s = SNAME.trimmed();
+    for (char& c : s) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 32 || u == 127) c = '_';
+    }
+    return s;
+}
+
+bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
+             const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT) {
+    // The old file stays whole until the new one is complete beside it.
+    const fstr<256> path(FILE);
+    bool wrote = false;
+    const kit::SaveResult saved = kit::KitSaveFile(FILE, [&](int32_t h) {
+        wrote = WRITEQVR(h, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, path, SAVEDNAME);
+        return wrote;
+    });
+    if (saved == kit::SaveResult::Saved) return true;
+    // A writer that failed has said why; every other failure is said here.
+    if (wrote || saved == kit::SaveResult::NotCreated) WINMSG(SAVEFAILURE(saved, FILE));
+    return false;
+}
+
 void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
               const fstr<10>& MODE, logical& LMODONDAT) {
     Mode mode = mode_of(MODE);
     if (mode == Mode::NONE) return;
     // A sounding with no name has no file of its own: it is saved under the
     // name the user gives it (and a reload of it has nothing to read).
-    if (mode == Mode::SAVE && file_stem_of(S.SNAME).empty()) mode = Mode::SAVEAS;
+    if (mode == Mode::SAVE && QVRSTEM(S.SNAME).empty()) mode = Mode::SAVEAS;
 
     std::string file;
     if (mode == Mode::OPEN || mode == Mode::SAVEAS) {
@@ -163,7 +168,7 @@ void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRA
         file = bare_name(chosen);
         if (file == "." || file == "..") return;
     } else {
-        const std::string stem = file_stem_of(S.SNAME);
+        const std::string stem = QVRSTEM(S.SNAME);
         if (stem.empty()) return;
         file = stem + ".QVR";
         if (mode == Mode::SAVE && !QVRFILE.NAME.empty() && S.SNAME == QVRFILE.SNAME) file = QVRFILE.NAME;

@@ -61,6 +61,21 @@ struct QVRFILESTATE {
 };
 extern QVRFILESTATE QVRFILE;
 
+// The bare file name (without ".QVR") that a sounding name gives: its
+// trailing blanks dropped and every folder separator or control character
+// made "_", so that a name never leads out of the folder it is saved in.
+// Empty for a blank name.
+std::string QVRSTEM(const fstr<24>& SNAME);
+
+// Writes S, SM, the frames, the stop record and LMODONDAT as the .QVR file
+// FILE through the kit's save routine (KitSaveFile): an old file of that name
+// is replaced only by a complete new one that has reached the disk. A failure
+// is said once (the writer's message, or "CANNOT OPEN FILE: " or "CANNOT
+// WRITE FILE: " with the name) and leaves an old file as it was. True when
+// the file was saved.
+bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
+             const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT);
+
 // Opens, saves and reloads the sounding as a .QVR file. MODE is matched as a
 // keyword over 10 characters against "Open      ", "Save      ", "SaveAs    "
 // and "Reload    " (the shell passes "OPEN", "SAVE", "SAVEAS", "RELOAD").

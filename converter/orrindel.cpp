@@ -1,0 +1,161 @@
+#include "converter/orrindel.h"
+
+#include <string_view>
+
+#include "converter/da34.h"
+#include "converter/lorq.h"
+#include "converter/vokra.h"
+#include "converter/zorva.h"
+#include "kit/kit_dialogs.h"
+#include "lib/binfile.h"
+#include "lib/fortran_format.h"
+#include "lib/gnframe.h"
+#include "lib/messages.h"
+#include "lib/strings.h"
+#include "sounding/qvrfile.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view FILTER = "Tessaron Sounding Binary Database File|*.DMQ;*.KRD;*.LQB|";
+constexpr std::string_view TITLE = "Tessaron Sounding Binary Database File";
+// An open dialog that leaves the chosen file's folder current and appends the
+// extension; a name that does not exist may be typed.
+constexpr int32_t SELECTFLAGS = kit::PromptOn | kit::DirChange | kit::AppendExt;
+static_assert(SELECTFLAGS == 42);
+
+// A database kind: its tags, its opener and data-set reader, its state.
+struct DBKIND {
+    const char* TAGS[3];
+    void (*OPEN)(const fstr<256>&);
+    void (*READ)(SOUNDING&, SOUNDING&, const integer&);
+    DBSTATE* DB;
+};
+
+const DBKIND KINDS[] = {
+    {{"DRMQ", nullptr, nullptr}, OPN_RFL, ZORVAIN, &ZORVADB},
+    {{"DMIP", nullptr, nullptr}, OPN_DQL, ZORVAIPIN, &ZORVAIPDB},
+    {{"QMT3", "QLMT", "QMT2"}, OPN_LQB, LORQMTIN, &LORQDB},
+    {{"KRA3", "KRA1", "KRA2"}, OPN_KRA, VOKRAIN, &VOKRADB},
+};
+
+const DBKIND* kind_of(const fstr<4>& TAG) {
+    for (const DBKIND& k : KINDS)
+        for (const char* t : k.TAGS)
+            if (t && TAG == t) return &k;
+    return nullptr;
+}
+
+std::string upper(std::string s) {
+    LCTOUC(s.data(), integer(s.size()));
+    return s;
+}
+
+// The folder part of a path, its last separator included; empty for a bare name.
+std::string folder_of(std::string_view path) {
+    const std::size_t cut = path.find_last_of('/');
+    return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
+}
+
+// The file chosen is a DA34 file: its extension is ".LQF", in any case.
+bool is_da34(std::string_view path) {
+    const std::string name = upper(std::string(path.substr(folder_of(path).size())));
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".LQF") == 0;
+}
+
+// A text from a file as a message shows it: what cannot be shown is blank.
+std::string shown(fstr<4> t) {
+    NCHRCK(t.data(), 4);
+    return std::string(t.view());
+}
+
+}  // namespace
+
+std::string QVROUTFILE(const std::string& FOLDER, const fstr<24>& SNAME, std::set<std::string>& USED) {
+    std::string stem = QVRSTEM(SNAME);
+    if (stem.empty()) stem = "UNNAMED";
+    std::string name = stem;
+    for (integer n = 2; USED.count(upper(name + ".QVR")) > 0; ++n) name = stem + "_" + std::to_string(n);
+    USED.insert(upper(name + ".QVR"));
+    return FOLDER + name + ".QVR";
+}
+
+CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& S, SOUNDING& SM) {
+    CONVERSION c;
+    const DBKIND* kind = kind_of(TAG);
+    if (!kind) return c;
+    kind->OPEN(PATH);
+    c.NCAT = kind->DB->LOPEN ? kind->DB->NCAT() : 0;
+    const std::string path = PATH.trimmed(), folder = folder_of(path);
+    // The database itself is never a name the data sets may take.
+    std::set<std::string> used{upper(path.substr(folder.size()))};
+    // Zero axis lengths: QVSN lays out and scales both plots afresh.
+    const GNFRAME2 frames;
+    const STOPREC stop = ITERSTOP_DEFAULT;
+    const logical modondat = false;
+    for (integer k = 1; k <= c.NCAT; ++k) {
+        kind->READ(S, SM, k);
+        if (S.NPTS < 1) {
+            ++c.SKIPPED;
+            continue;
+        }
+        if (SAVEQVR(QVROUTFILE(folder, S.SNAME, used), S, SM, frames, frames, stop, modondat))
+            ++c.WRITTEN;
+        else
+            ++c.FAILED;
+    }
+    DBCLOSE(*kind->DB);
+    return c;
+}
+
+std::string CONVERSIONSUMMARY(const CONVERSION& C) {
+    std::string s = fmt_i(C.WRITTEN, 5) + " Datasets Written to QVR files, " + fmt_i(C.SKIPPED, 5) + " Datasets Skipped";
+    if (C.FAILED > 0) s += "\r\n" + fmt_i(C.FAILED, 5) + " Datasets Could Not Be Saved";
+    return s;
+}
+
+void ORRINDEL() {
+    const QVRBUILDSTATE build = QVRBUILD;
+    QVRBUILD.ORRINDEL = true;
+    integer log = IOPNFIL("Orrindel.dbg");
+    if (log < 0) log = MAKEFIL("Orrindel.dbg");
+    SOUNDING S, SM;
+    for (;;) {
+        std::string chosen;
+        kit::WSelectFile(FILTER, SELECTFLAGS, chosen, TITLE);
+        if (kit::KitDialogInfo(4) != 1) break;
+        const fstr<256> path(chosen);
+        if (path.blank()) continue;
+        if (chosen.size() > 256) {
+            WINMSG("PATH LONGER THAN 256 CHARACTERS: " + chosen);
+            continue;
+        }
+        // Read only: the databases are never written, and a read-only one
+        // converts as well as any other.
+        const integer h = IOPNRLY(path.trimmed());
+        if (h < 0) {
+            WINWRN("CANNOT OPEN FILE: " + path.trimmed());
+            break;
+        }
+        if (is_da34(path.trimmed())) {
+            ICLSFIL(h);
+            logical ierr;
+            BINIO34P(path, ierr);
+            if (!ierr) WINMSG("DA34 FILES ARE READ BUT NOT CONVERTED: " + path.trimmed());
+            continue;
+        }
+        fstr<4> tag;
+        const integer left = IREDFIL(h, tag, 4);
+        ICLSFIL(h);
+        if (left != 0 || !kind_of(tag)) {
+            WINWRN("FILE IS NOT RECOGNIZED DATA FILE: \r\n" + path.trimmed() + "\r\n  TAG IS \"" + shown(tag) + "\".");
+            break;
+        }
+        WINMSG(CONVERSIONSUMMARY(CONVERTDATABASE(path, tag, S, SM)));
+    }
+    if (log >= 0) ICLSFIL(log);
+    QVRBUILD = build;
+}
+
+}  // namespace qv

@@ -1,0 +1,50 @@
+// Orrindel, the converter: it asks for one database file after another,
+// tells its kind by the 4-byte tag at its start ("DRMQ" ZORVA PLUS, "DMIP"
+// ZORVA IP, "QLMT"/"QMT2"/"QMT3" LORQ MT, "KRA3" VOKRA TEM, whose opener
+// also refuses the older "KRA1" and "KRA2"), writes every data set of it as
+// a .QVR file beside it and says how many it wrote and skipped. A file with
+// the extension ".LQF" (the DA34 product's) is read and not converted.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "lib/types.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// What the conversion of one database did.
+struct CONVERSION {
+    integer NCAT = 0;     // data sets in the catalogue
+    integer WRITTEN = 0;  // .QVR files written
+    integer SKIPPED = 0;  // data sets the reader could not convert
+    integer FAILED = 0;   // data sets converted whose file could not be saved
+};
+
+// The .QVR file for a data set named SNAME, in FOLDER (the database's
+// folder; empty for the current one): the name made safe as the .QVR save
+// makes names (QVRSTEM; "UNNAMED" when blank), then made unique among the
+// names in USED, compared without regard to case, by "_2", "_3", ... The
+// name given is added to USED.
+std::string QVROUTFILE(const std::string& FOLDER, const fstr<24>& SNAME, std::set<std::string>& USED);
+
+// Converts the database PATH whose tag is TAG into .QVR files in its folder:
+// opens it with its kind's opener, reads every catalogue entry in order into
+// S and SM and saves each data set that has points, with zero axis lengths
+// in both frames (for QVSN to rescale both plots) and the stop record's
+// defaults; closes the database afterwards. A tag of no kind converts
+// nothing.
+CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& S, SOUNDING& SM);
+
+// The summary of a conversion: "nnnnn Datasets Written to QVR files, nnnnn
+// Datasets Skipped", and on a line of its own the count of files that could
+// not be saved when there are any.
+std::string CONVERSIONSUMMARY(const CONVERSION& C);
+
+// The program: opens "Orrindel.dbg" in the current folder (kept open, never
+// written), then asks for database files until the file dialog is cancelled
+// or a file cannot be opened or recognised, each said in a message.
+void ORRINDEL();
+
+}  // namespace qv

@@ -1,0 +1,367 @@
+#include "converter/orrindel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "converter/da34.h"
+#include "kit/kit_dialogs.h"
+#include "kit/kit_fileio.h"
+#include "kit/kit_test.h"
+#include "sounding/qvrfile.h"
+#include "support.h"
+
+using namespace qv;
+using namespace ctest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string TITLE = "Tessaron Sounding Binary Database File";
+const std::string FILTER = "Tessaron Sounding Binary Database File|*.DMQ;*.KRD;*.LQB|";
+
+std::string summary(int written, int skipped) {
+    auto i5 = [](int n) {
+        std::string s = std::to_string(n);
+        return std::string(5 - s.size(), ' ') + s;
+    };
+    return i5(written) + " Datasets Written to QVR files, " + i5(skipped) + " Datasets Skipped";
+}
+
+// One step of a scripted run: a file picked (then its message boxes
+// answered), or the dialog cancelled.
+struct Pick {
+    std::string file;  // empty: cancel
+    int boxes = 0;
+};
+
+// Runs Orrindel on the picks and returns every message box it showed, in order.
+std::vector<Shown> run(const std::vector<Pick>& picks) {
+    kit::test::clearPrompts();
+    for (const Pick& p : picks) {
+        if (p.file.empty()) {
+            kit::test::cancelFile();
+            continue;
+        }
+        kit::test::answerFile(p.file);
+        for (int i = 0; i < p.boxes; ++i) kit::test::answerMessageBox(1);
+    }
+    ORRINDEL();
+    std::vector<Shown> shown;
+    for (const kit::test::Prompt& p : kit::test::prompts()) {
+        if (p.kind == kit::test::Prompt::FileSelect) {
+            EXPECT_EQ(p.caption, TITLE);
+            EXPECT_EQ(p.text, FILTER);
+            EXPECT_EQ(p.buttons, 42);
+            continue;
+        }
+        EXPECT_EQ(p.caption, "Tessaron Library Message");
+        shown.push_back({p.icon == kit::IconWarning ? 'W' : 'I', p.text});
+    }
+    return shown;
+}
+
+std::vector<std::string> files_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string bytes_of(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// The file reads back through QVSN's reader with both frames for rescaling
+// and the stop record's defaults.
+Read reread(const std::string& path) {
+    Read r = read_qvr(path);
+    EXPECT_TRUE(r.ok) << path;
+    for (integer p = 1; p <= 2; ++p) {
+        EXPECT_EQ(r.DF(p).XLEN, 0.0f);
+        EXPECT_EQ(r.DF(p).YLEN, 0.0f);
+        EXPECT_EQ(r.MF(p).XLEN, 0.0f);
+        EXPECT_EQ(r.MF(p).YLEN, 0.0f);
+    }
+    EXPECT_FLOAT_EQ(r.STOP.FIMPROVE, 0.98f);
+    EXPECT_FLOAT_EQ(r.STOP.ERRMIN, 1.0f);
+    EXPECT_EQ(r.STOP.MAXITER, 9);
+    EXPECT_FALSE(r.MOD);
+    EXPECT_TRUE(r.S.LSAVED);
+    return r;
+}
+
+
+}  // namespace
+
+TEST(Orrindel, ConvertsEveryKindOfDatabaseIntoFilesThatQvsnReadsBack) {
+    TempFolder dir;
+    const fs::path data = dir.path / "survey";
+    fs::create_directories(data);
+
+    std::vector<fx::ResSet> plus = {fx::res_set("SCHL1", "SCHL", 0), fx::res_set("BROKEN", "SCHL", 1), fx::res_set("WENN1", "WENN", 2)};
+    plus[1].npts = 61;
+    plus[2].version = "VER0";  // after a data set with a smooth model
+    std::vector<fx::ResSet> ip = {fx::res_set("IP1", "SCHL", 3), fx::res_set("IP2", "DIPO", 4)};
+    ip[0].ipkind = 1;
+    ip[0].npar = 11;
+    ip[1].ipkind = 2;
+    ip[1].version = "VER2";
+    std::vector<fx::MtSet> mt3(2), mt2(1), qlmt(1);
+    mt3[0].name = "SEA1";
+    mt3[0].kind = "MTCM";
+    mt3[1].name = "MT2";
+    mt3[1].seed = 5;
+    mt2[0].name = "OLDMT";
+    mt2[0].version = "VER3";
+    qlmt[0].name = "QL1";
+    qlmt[0].version = "VER1";
+    std::vector<fx::TemSet> tem(2);
+    tem[0].name = "TEM1";
+    tem[0].nset = {10, 22, 35};
+    tem[1].name = "TEM2";
+    tem[1].npts = 35;
+    tem[1].loop = "TLHZ";
+    tem[1].instr = "ZONG";
+    tem[1].nset = {10, 22, 35};
+    tem[1].extra = {{"ODDPACK ", std::string(12, 'z')}};
+
+    const std::string fplus = put(dir, "survey/PLUS.DMQ", fx::zorva_file(plus, false));
+    const std::string fip = put(dir, "survey/IP.DMQ", fx::zorva_file(ip, true));
+    const std::string fmt3 = put(dir, "survey/MT3.LQB", fx::lorq_file("QMT3", mt3));
+    const std::string fmt2 = put(dir, "survey/MT2.LQB", fx::lorq_file("QMT2", mt2));
+    const std::string fql = put(dir, "survey/QL.LQB", fx::lorq_file("QLMT", qlmt));
+    const std::string ftem = put(dir, "survey/TEM.KRD", fx::vokra_file(tem));
+    const std::string fda = put(dir, "survey/METER.LQF", fx::da34_file(8));
+    const std::string before_plus = bytes_of(fplus);
+
+    const auto shown = run({{fplus, 2}, {fip, 1}, {fmt3, 2}, {fmt2, 1}, {fql, 1}, {ftem, 2}, {fda, 1}, {}});
+    const std::vector<std::string> want = {
+        "BAD DATA IN FILE - DATA SET SKIPPED:BROKEN  ",
+        summary(2, 1),
+        summary(2, 0),
+        "SEA1     is Sea Floor or Lake bottom data. Will be treated as normal MT.",
+        summary(2, 0),
+        summary(1, 0),
+        summary(1, 0),
+        "SKIPPING UNKNOWN DATA PACKET: ODDPACK ",
+        summary(2, 0),
+        "DA34 FILES ARE READ BUT NOT CONVERTED: " + fda,
+    };
+    ASSERT_EQ(shown.size(), want.size()) << texts(shown);
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(shown[i].text, want[i]) << i;
+    EXPECT_EQ(DA34.STATIONS.size(), 8u);
+
+    const std::vector<std::string> made = {"IP.DMQ",    "IP1.QVR",  "IP2.QVR",  "METER.LQF", "MT2.LQB",  "MT2.QVR",
+                                           "MT3.LQB",   "OLDMT.QVR", "PLUS.DMQ", "QL.LQB",    "QL1.QVR",  "SCHL1.QVR",
+                                           "SEA1.QVR",  "TEM.KRD",  "TEM1.QVR", "TEM2.QVR",  "WENN1.QVR"};
+    EXPECT_EQ(files_in(data), made);
+    EXPECT_EQ(bytes_of(fplus), before_plus);
+    EXPECT_TRUE(fs::exists(dir.path / "Orrindel.dbg"));
+
+    for (const fx::ResSet* s : {&plus[0], &plus[2]}) {
+        const Read r = reread((data / (s->name + ".QVR")).string());
+        expect_res(r.S, r.SM, *s, false);
+    }
+    for (const fx::ResSet& s : ip) {
+        const Read r = reread((data / (s.name + ".QVR")).string());
+        expect_res(r.S, r.SM, s, true);
+    }
+    for (const fx::MtSet& s : mt3) {
+        const Read r = reread((data / (s.name + ".QVR")).string());
+        expect_mt(r.S, r.SM, s, "QMT3", true);
+    }
+    {
+        const Read r = reread((data / "OLDMT.QVR").string());
+        expect_mt(r.S, r.SM, mt2[0], "QMT2", true);
+        const Read q = reread((data / "QL1.QVR").string());
+        expect_mt(q.S, q.SM, qlmt[0], "QLMT", true);
+        // An older block's coordinate text comes back blank, not as zero bytes.
+        EXPECT_EQ(q.S.MTREF, fstr<32>());
+    }
+    for (const fx::TemSet& s : tem) {
+        const Read r = reread((data / (s.name + ".QVR")).string());
+        expect_tem(r.S, r.SM, s);
+    }
+}
+
+TEST(Orrindel, CancellingTheFirstDialogEndsWithoutASummary) {
+    TempFolder dir;
+    EXPECT_TRUE(run({{}}).empty());
+}
+
+TEST(Orrindel, NamesFromTheDatabaseNeverLeadOutOfItsFolderAndNeverMeetTwice) {
+    TempFolder dir;
+    const fs::path data = dir.path / "a" / "b";
+    fs::create_directories(data);
+    std::vector<fx::ResSet> sets = {fx::res_set("../../X", "SCHL", 0), fx::res_set("/tmp/Y", "SCHL", 1), fx::res_set("..\\Z", "SCHL", 2),
+                                    fx::res_set("TWIN", "SCHL", 3),    fx::res_set("TWIN", "WENN", 4),   fx::res_set("twin", "DIPO", 5),
+                                    fx::res_set("", "SCHL", 6),        fx::res_set("DB", "SCHL", 7)};
+    // The database is named as a data set's file would be.
+    const std::string file = put(dir, "a/b/DB.QVR", fx::zorva_file(sets, false));
+    const std::string before = bytes_of(file);
+    const auto shown = run({{file, 1}, {}});
+    ASSERT_EQ(shown.size(), 1u) << texts(shown);
+    EXPECT_EQ(shown[0].text, summary(8, 0));
+    const std::vector<std::string> made = {"DB.QVR",   "DB_2.QVR",  "TWIN.QVR",   "TWIN_2.QVR", "UNNAMED.QVR",
+                                           "_tmp_Y.QVR", ".._.._X.QVR", "..\\Z.QVR"};
+    std::vector<std::string> want = made;
+    std::replace(want.begin(), want.end(), std::string("..\\Z.QVR"), std::string(".._Z.QVR"));
+    want.push_back("twin_3.QVR");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(files_in(data), want);
+    EXPECT_EQ(files_in(dir.path / "a"), std::vector<std::string>{"b"});
+    EXPECT_EQ(bytes_of(file), before);
+    // Each twin holds its own data set.
+    EXPECT_EQ(reread((data / "TWIN.QVR").string()).S.STYPE, TYPENAMES::SCHLUMBERGER);
+    EXPECT_EQ(reread((data / "TWIN_2.QVR").string()).S.STYPE, TYPENAMES::WENNER);
+    EXPECT_EQ(reread((data / "twin_3.QVR").string()).S.STYPE, TYPENAMES::DIPOLEDIPOLE);
+    expect_res(reread((data / "DB_2.QVR").string()).S, reread((data / "DB_2.QVR").string()).SM, sets[7], false);
+}
+
+TEST(Orrindel, ConvertingADatabaseAgainReplacesItsFiles) {
+    TempFolder dir;
+    const std::string file = put(dir, "ONE.DMQ", fx::zorva_file({fx::res_set("ONE", "SCHL", 0)}, false));
+    run({{file, 1}, {file, 1}, {}});
+    EXPECT_EQ(files_in(dir.path), (std::vector<std::string>{"ONE.DMQ", "ONE.QVR", "Orrindel.dbg"}));
+}
+
+TEST(Orrindel, AReadOnlyDatabaseConvertsAndAnEmptyOneSaysSo) {
+    TempFolder dir;
+    const std::string file = put(dir, "RO.DMQ", fx::zorva_file({fx::res_set("RO1", "SCHL", 0)}, false));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string empty = put(dir, "EMPTY.KRD", fx::vokra_file({}));
+    const auto shown = run({{file, 1}, {empty, 1}, {}});
+    ASSERT_EQ(shown.size(), 2u) << texts(shown);
+    EXPECT_EQ(shown[0].text, summary(1, 0));
+    EXPECT_EQ(shown[1].text, summary(0, 0));
+    EXPECT_TRUE(fs::exists(dir.path / "RO1.QVR"));
+}
+
+TEST(Orrindel, ASaveThatFailsIsCountedAsNotSavedAndSaid) {
+    TempFolder dir;
+    const std::string file =
+        put(dir, "TWO.DMQ", fx::zorva_file({fx::res_set("FIRST", "SCHL", 0), fx::res_set("SECOND", "WENN", 1)}, false));
+    kit::test::failSave(kit::test::SaveStep::Rename);
+    const auto shown = run({{file, 2}, {}});
+    ASSERT_EQ(shown.size(), 2u) << texts(shown);
+    EXPECT_EQ(shown[0].text, "CANNOT WRITE FILE: " + (dir.path / "FIRST.QVR").string());
+    EXPECT_EQ(shown[1].text, summary(1, 0) + "\r\n    1 Datasets Could Not Be Saved");
+    EXPECT_FALSE(fs::exists(dir.path / "FIRST.QVR"));
+    EXPECT_TRUE(fs::exists(dir.path / "SECOND.QVR"));
+}
+
+TEST(Orrindel, FilesOfNoKnownKindEndTheProgramWithAMessage) {
+    struct Case {
+        const char* what;
+        std::string name, bytes;
+        std::string tag;  // as the message shows it
+    };
+    const Case cases[] = {
+        {"unknown tag", "X.DMQ", "ABCD" + std::string(40, '\0'), "ABCD"},
+        {"tag in lower case", "X.DMQ", "drmq" + std::string(40, '\0'), "drmq"},
+        {"shorter than a tag", "X.DMQ", "DR", "DR  "},
+        {"control characters", "X.KRD", std::string("K\x01\x02\x03", 4), "K   "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const std::string file = put(dir, c.name, c.bytes);
+        const auto shown = run({{file, 1}});
+        ASSERT_EQ(shown.size(), 1u) << texts(shown);
+        EXPECT_EQ(shown[0].kind, 'W');
+        EXPECT_EQ(shown[0].text, "FILE IS NOT RECOGNIZED DATA FILE: \r\n" + file + "\r\n  TAG IS \"" + c.tag + "\".");
+    }
+}
+
+TEST(Orrindel, AFileThatCannotBeOpenedIsSaid) {
+    TempFolder dir;
+    const std::string missing = (dir.path / "GONE.DMQ").string();
+    // The selector asks whether to create a name that does not exist.
+    kit::test::answerFile(missing);
+    kit::test::answerMessageBox(1);
+    kit::test::answerMessageBox(1);
+    ORRINDEL();
+    const auto& p = kit::test::prompts();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[2].text, "CANNOT OPEN FILE: " + missing);
+}
+
+TEST(Orrindel, DA34FilesAreToldByTheirExtensionAndReadWithinTheirRoom) {
+    struct Case {
+        const char* what;
+        std::string name, bytes;
+        std::string message;  // the path follows
+        bool converts;        // a database that only sits in a folder named like a DA34 file
+    };
+    const std::string whole = fx::da34_file(13);
+    const Case cases[] = {
+        {"lower-case extension", "m.lqf", fx::da34_file(3, "ft  "), "DA34 FILES ARE READ BUT NOT CONVERTED: ", false},
+        {"51 stations", "M.LQF", fx::da34_file(51), "DA34 FILE HOLDS 51 STATIONS; AT MOST 50 CAN BE READ: ", false},
+        {"cut in the station records", "M.LQF", whole.substr(0, 240 * 6 + 100), "READ ERROR AT RECORD:     7", false},
+        {"cut in the header", "M.LQF", whole.substr(0, 10), "READ ERROR AT RECORD:     1", false},
+        {"folder named .LQF", "D.LQF/X.DMQ", fx::zorva_file({fx::res_set("IN", "SCHL", 0)}, false), summary(1, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        fs::create_directories((dir.path / c.name).parent_path());
+        const std::string file = put(dir, c.name, c.bytes);
+        const auto shown = run({{file, 1}, {}});
+        ASSERT_EQ(shown.size(), 1u) << texts(shown);
+        std::string want = c.message;
+        if (want.back() == ' ') want += file;
+        EXPECT_EQ(shown[0].text, want);
+        EXPECT_EQ(fs::exists((dir.path / c.name).parent_path() / "IN.QVR"), c.converts);
+    }
+}
+
+TEST(Orrindel, OutputNamesAreSafeAndUniqueWithoutRegardToCase) {
+    std::set<std::string> used{"DB.DMQ"};
+    struct Case {
+        const char* name;
+        const char* file;
+    };
+    const Case cases[] = {{"LINE1", "F/LINE1.QVR"}, {"line1", "F/line1_2.QVR"}, {"LINE1_2", "F/LINE1_2_2.QVR"},
+                          {"A/B", "F/A_B.QVR"},     {"", "F/UNNAMED.QVR"},     {"DB", "F/DB.QVR"},
+                          {"db", "F/db_2.QVR"},     {"\x01", "F/_.QVR"}};
+    for (const Case& c : cases) EXPECT_EQ(QVROUTFILE("F/", fstr<24>(c.name), used), c.file) << c.name;
+}
+
+TEST(Orrindel, TwoTemDataSetsWhoseCurvesNameThemAlikeGetTwoFiles) {
+    TempFolder dir;
+    std::vector<fx::TemSet> tem(2);
+    tem[0].name = tem[1].name = "SAME";  // in the CURVES packets; the block heads differ
+    tem[1].loop = "COHZ";
+    const std::string file = put(dir, "TEM.KRD", fx::vokra_file(tem));
+    const auto shown = run({{file, 1}, {}});
+    ASSERT_EQ(shown.size(), 1u) << texts(shown);
+    EXPECT_EQ(shown[0].text, summary(2, 0));
+    EXPECT_EQ(reread((dir.path / "SAME.QVR").string()).S.STYPE, TYPENAMES::CENTRALLOOP);
+    EXPECT_EQ(reread((dir.path / "SAME_2.QVR").string()).S.STYPE, TYPENAMES::COINCIDENTLOOP);
+}
+
+TEST(Orrindel, AResistivityDataSetAfterATemOneCarriesNoneOfItsValues) {
+    TempFolder dir;
+    fx::TemSet t;
+    t.name = "TEM";
+    const fx::ResSet r = fx::res_set("RES", "WENN", 0);
+    fx::ResSet plain = r;
+    plain.version = "VER0";
+    const std::string tem = put(dir, "T.KRD", fx::vokra_file({t}));
+    const std::string res = put(dir, "R.DMQ", fx::zorva_file({plain}, false));
+    run({{tem, 1}, {res, 1}, {}});
+    const Read back = reread((dir.path / "RES.QVR").string());
+    expect_res(back.S, back.SM, plain, false);
+    EXPECT_EQ(back.S.AMPS(1), 0.0f);
+    EXPECT_EQ(back.S.LOOPX, 0.0f);
+    EXPECT_EQ(back.S.RECWORD1, 0);
+    EXPECT_EQ(back.S.SWPWORD, 0);
+    EXPECT_EQ(back.S.MTFACTOR, 0.0f);
+    EXPECT_NE(back.S.VUNIT, UNITLABELS::NVM2);
+    EXPECT_EQ(back.SM.M.NPAR, 0);
+    EXPECT_FALSE(back.SM.M.LOCCAM);
+}

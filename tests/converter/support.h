@@ -1,0 +1,61 @@
+// Test support for the converter: message boxes answered and captured, a
+// fresh folder for the files of one test, QVSN's reader on a written file,
+// and the checks that a converted sounding holds what its fixture wrote.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "lib/gnframe.h"
+#include "sounding/sounding.h"
+#include "tests/kit/temp_folder.h"
+
+namespace ctest {
+
+using namespace qv;
+
+// A message box shown: 'I' information or 'W' warning, and its text.
+struct Shown {
+    char kind;
+    std::string text;
+};
+
+// Runs F with OK answers ready for up to N message boxes and returns the
+// boxes it showed (answers not taken are dropped with the prompt log).
+template <typename F>
+std::vector<Shown> boxes(F f, int n = 40);
+void queue_boxes(int n);
+std::vector<Shown> take_boxes();
+
+template <typename F>
+std::vector<Shown> boxes(F f, int n) {
+    queue_boxes(n);
+    f();
+    return take_boxes();
+}
+
+std::string texts(const std::vector<Shown>& shown);
+
+// Writes BYTES as NAME in the folder and returns its full path.
+std::string put(const TempFolder& dir, const std::string& name, const std::string& bytes);
+fstr<256> path256(const std::string& path);
+
+// Everything a .QVR file holds, as QVSN's reader gives it back.
+struct Read {
+    bool ok = false;
+    SOUNDING S, SM;
+    GNFRAME2 DF, MF;
+    STOPREC STOP;
+    logical MOD;
+};
+Read read_qvr(const std::string& path);
+
+// The sounding holds the data set the fixture wrote, field by field.
+void expect_res(const SOUNDING& S, const SOUNDING& SM, const fx::ResSet& s, bool ip);
+void expect_mt(const SOUNDING& S, const SOUNDING& SM, const fx::MtSet& s, const std::string& tag, bool from_file);
+void expect_tem(const SOUNDING& S, const SOUNDING& SM, const fx::TemSet& s);
+
+}  // namespace ctest
