@@ -54,10 +54,12 @@ struct DrawState {
     std::unique_ptr<DrawDevice> hc;
     bool hc_page = false;
     bool hc_failed = false;
+    std::string hc_target;
     std::string pdf_path = "QVSN.pdf";
     bool pdf_force = false;
     DrawDevice* pushed = nullptr;
     uint64_t pushed_gen = 0;
+    DrawDevice* hc_test = nullptr;
 
     DrawState() {
         default_palette(palette);
@@ -114,6 +116,7 @@ void finish_hardcopy() {
     if (!s.hc) return;
     if (s.hc_page) s.hc->end_page();
     s.hc_failed = !s.hc->finish();
+    s.hc_target = s.hc->target();
     if (s.pushed == s.hc.get()) s.pushed = nullptr;
     s.hc.reset();
     s.hc_page = false;
@@ -121,8 +124,35 @@ void finish_hardcopy() {
 
 bool driver_is_file(int driver) { return driver != HardcopyPrinter; }
 
+// Hands everything to a device that someone else owns (a test's recorder).
+class Forward : public DrawDevice {
+public:
+    explicit Forward(DrawDevice& d) : d_(d) {}
+    void set_units(const PlotUnits& u) override {
+        DrawDevice::set_units(u);
+        d_.set_units(u);
+    }
+    void clear(uint32_t rgb) override { d_.clear(rgb); }
+    void move(float x, float y) override { d_.move(x, y); }
+    void line(float x1, float y1, float x2, float y2, const DrawPen& pen) override { d_.line(x1, y1, x2, y2, pen); }
+    void fill(const std::vector<PlotPoint>& pts, const DrawPen& pen) override { d_.fill(pts, pen); }
+    void text(float x, float y, std::string_view t, const DrawFont& f, const DrawPen& pen) override {
+        d_.text(x, y, t, f, pen);
+    }
+    int width_px() const override { return d_.width_px(); }
+    int height_px() const override { return d_.height_px(); }
+    void begin_page(bool portrait) override { d_.begin_page(portrait); }
+    void end_page() override { d_.end_page(); }
+    bool finish() override { return d_.finish(); }
+    std::string target() const override { return d_.target(); }
+
+private:
+    DrawDevice& d_;
+};
+
 std::unique_ptr<DrawDevice> make_hardcopy(int driver, const std::string& name) {
     DrawState& s = st();
+    if (s.hc_test) return std::make_unique<Forward>(*s.hc_test);
     switch (driver) {
     case HardcopyDxf: return MakeDxfWriter(name.empty() ? "QVSN.DXF" : name);
     case HardcopyCgm: return MakeCgmWriter(name.empty() ? "QVSN.CGM" : name);
@@ -179,7 +209,11 @@ void DrawShutdown() { finish_hardcopy(); }
 
 bool DrawHardcopyFailed() { return st().hc_failed; }
 
+std::string DrawHardcopyTarget() { return st().hc_target; }
+
 namespace test {
+void DrawHardcopyTo(DrawDevice* dev) { st().hc_test = dev; }
+
 void DrawReset() {
     DrawState& s = st();
     finish_hardcopy();
@@ -188,6 +222,7 @@ void DrawReset() {
     fresh.canvases = std::move(s.canvases);
     s = std::move(fresh);
     for (auto& [w, c] : s.canvases) c->clear(kBackground);
+    ResetPrinterSetup();
 }
 }  // namespace test
 

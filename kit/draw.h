@@ -42,6 +42,10 @@ void KitGraphicsInit(std::string_view option);
 void KitHardcopyDevice(int option, int driver);
 // Hard-copy options: option 5 is the page orientation, 1 landscape, 2 portrait.
 void KitHardcopyOption(int option, int value);
+// The printer set-up: the system's print dialog, where the user picks a
+// printer or printing into a PDF file. The printer jobs that follow go where
+// it says. KitDialogInfo(4) is 1 for OK and 2 for Cancel.
+void WHardcopyOptions();
 // " " begins hard-copy output on the chosen driver (a new page of the open
 // printer job, or a new job); "S" ends the page (a file is written and closed
 // at once, a printer job is sent when graphics return to the screen); any

@@ -63,6 +63,8 @@ public:
     // Everything drawn is complete: files are written, jobs sent. Returns
     // false when the output could not be written.
     virtual bool finish() { return true; }
+    // The file the output goes to; empty for a printer.
+    virtual std::string target() const { return {}; }
 
 protected:
     PlotUnits units_;
@@ -125,11 +127,17 @@ void DrawPrinterToPdf(const std::string& path, bool to_file);
 void DrawShutdown();
 // True when the last hard-copy output could not be written.
 bool DrawHardcopyFailed();
+// The file the last hard-copy output went to (a graphics file, or the PDF of
+// a printer job printed into a file); empty when it went to a printer.
+std::string DrawHardcopyTarget();
 
 namespace test {
 // Puts the drawing layer's state back to the start of a run (palette, units,
-// font, mode, selection, devices).
+// font, mode, selection, devices, the printer set-up).
 void DrawReset();
+// Hard-copy output of every driver goes to dev (which the caller keeps)
+// instead of a printer or file; nullptr goes back to the drivers' own.
+void DrawHardcopyTo(DrawDevice* dev);
 }  // namespace test
 
 }  // namespace kit

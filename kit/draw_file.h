@@ -19,6 +19,7 @@ public:
     // Renders the picture and writes it beside the target, then renames it
     // into place, so an old file is only replaced by a complete new one.
     bool finish() override;
+    std::string target() const override { return path_; }
 
     // A polyline of connected strokes drawn with one pen.
     struct Run {

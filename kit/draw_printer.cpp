@@ -1,38 +1,76 @@
-// The printer device: pages of a print job through Qt's printing, or a PDF
-// file when no printer is set up.
+// The printer device: pages of a print job through Qt's printing, on the
+// printer the user set up, or into a PDF file; and the printer set-up itself.
 #include <QBuffer>
+#include <QDir>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "kit/draw.h"
 #include "kit/draw_text.h"
-#include "kit/kit_fileio.h"
 #include "kit/draw_writers.h"
+#include "kit/kit_detail.h"
+#include "kit/kit_fileio.h"
+#include "kit/kit_test.h"
 
 namespace kit {
 
 namespace {
 
+// The printer set-up the user last confirmed; the jobs after it print there.
+struct PrinterSetup {
+    std::unique_ptr<QPrinter> printer;
+    bool chosen = false;
+
+    QPrinter& get() {
+        if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        return *printer;
+    }
+};
+PrinterSetup g_setup;
+
 class PrinterDevice : public DrawDevice {
 public:
-    PrinterDevice(const std::string& pdf_path, bool to_pdf) : printer_(QPrinter::HighResolution) {
-        printer_.setFullPage(false);
-        if (to_pdf || QPrinterInfo::defaultPrinter().isNull()) {
+    PrinterDevice(const std::string& pdf_path, bool to_pdf) {
+        QPrinter* chosen = (!to_pdf && g_setup.chosen) ? &g_setup.get() : nullptr;
+        bool pdf = to_pdf;
+        if (chosen && chosen->outputFormat() == QPrinter::PdfFormat) {
+            pdf = true;
+            const QString file = chosen->outputFileName();
+            pdf_ = file.isEmpty() ? pdf_path : detail::pathFromQ(file);
+        } else if (!chosen && !to_pdf && QPrinterInfo::defaultPrinter().isNull()) {
+            pdf = true;
+        }
+        if (pdf && pdf_.empty()) pdf_ = pdf_path;
+        // A chosen printer prints on its own settings; otherwise a printer
+        // object of our own gives the default printer, or the page and
+        // resolution of the PDF.
+        if (chosen) {
+            printer_ = chosen;
+        } else {
+            own_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer_ = own_.get();
+        }
+        printer_->setFullPage(false);
+        if (pdf) {
             // The PDF is made in memory, on the printer's page and resolution,
             // and saved as any other file when complete.
-            pdf_ = pdf_path;
-            printer_.setOutputFormat(QPrinter::PdfFormat);
             bytes_.open(QIODevice::WriteOnly);
             writer_ = std::make_unique<QPdfWriter>(&bytes_);
-            writer_->setResolution(printer_.resolution());
-            writer_->setPageLayout(printer_.pageLayout());
+            writer_->setResolution(printer_->resolution());
+            writer_->setPageLayout(printer_->pageLayout());
             page_device_ = writer_.get();
+        } else {
+            page_device_ = printer_;
         }
     }
     ~PrinterDevice() override { finish(); }
@@ -65,6 +103,8 @@ public:
         }
         return !failed_;
     }
+
+    std::string target() const override { return writer_ ? pdf_ : std::string(); }
 
     void set_units(const PlotUnits& u) override {
         DrawDevice::set_units(u);
@@ -102,9 +142,11 @@ public:
     int height_px() const override { return std::max(1, int(page_.height())); }
 
 private:
+    int resolution() const { return writer_ ? writer_->resolution() : printer_->resolution(); }
+
     QPen qpen(const DrawPen& pen) const {
         QPen q(QColor::fromRgb(QRgb(0xFF000000u | pen.rgb)));
-        q.setWidthF(std::max(1.0, pen.hardcopy_width / 1000.0 * printer_.resolution()));
+        q.setWidthF(std::max(1.0, pen.hardcopy_width / 1000.0 * resolution()));
         q.setCapStyle(Qt::RoundCap);
         q.setJoinStyle(Qt::RoundJoin);
         return q;
@@ -113,7 +155,7 @@ private:
     // The plot units fill the printable area as far as they can without
     // distortion, centred on the page.
     void remap() {
-        QRect r = page_device_->pageLayout().paintRectPixels(printer_.resolution());
+        QRect r = page_device_->pageLayout().paintRectPixels(resolution());
         page_ = QRectF(0, 0, r.width(), r.height());
         double uw = units_.x2 - units_.x1, uh = units_.y2 - units_.y1;
         if (uw == 0 || uh == 0) return;
@@ -125,11 +167,12 @@ private:
         ay_ = cy - by_ * (units_.y1 + units_.y2) / 2;
     }
 
-    QPrinter printer_;
+    std::unique_ptr<QPrinter> own_;
+    QPrinter* printer_ = nullptr;
     // The PDF's writer and the bytes it writes, when the pages go to a file.
     QBuffer bytes_;
     std::unique_ptr<QPdfWriter> writer_;
-    QPagedPaintDevice* page_device_ = &printer_;
+    QPagedPaintDevice* page_device_ = nullptr;
     QPainter p_;
     QRectF page_;
     std::string pdf_;
@@ -137,11 +180,62 @@ private:
     double ax_ = 0, bx_ = 1, ay_ = 0, by_ = -1;
 };
 
+// Runs the system's print dialog on the set-up printer; with a scripted PDF
+// file (a live test) that file is chosen and the dialog accepted as soon as
+// it runs.
+bool runPrintDialog(QPrinter& printer, const QString* pdf) {
+    QPrintDialog dlg(&printer, detail::promptParent());
+    dlg.setWindowTitle(QStringLiteral("Print"));
+    if (pdf) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(*pdf);
+        QTimer::singleShot(0, &dlg, [&dlg] { dlg.accept(); });
+    }
+    return dlg.exec() == QDialog::Accepted;
+}
+
 }  // namespace
 
 std::unique_ptr<DrawDevice> MakePrinterDevice(const std::string& pdf_path, bool to_pdf) {
     drawtext::ensure_gui_app();
     return std::make_unique<PrinterDevice>(pdf_path, to_pdf);
+}
+
+void ResetPrinterSetup() {
+    g_setup.chosen = false;
+    g_setup.printer.reset();
+}
+
+void WHardcopyOptions() {
+    drawtext::ensure_gui_app();
+    QPrinter& printer = g_setup.get();
+    int32_t code = 2;
+    if (test::enabled()) {
+        test::Prompt shown{test::Prompt::Printer, "Print", std::string()};
+        shown.over = detail::promptOver();
+        detail::Answer a;
+        if (detail::takeAnswer(shown, a) && a.code == 1) {
+            const QString pdf = QDir::cleanPath(QDir::current().absoluteFilePath(detail::pathToQ(a.text)));
+            code = 1;
+            if (test::live() && detail::haveGui()) {
+                if (!runPrintDialog(printer, &pdf) || printer.outputFormat() != QPrinter::PdfFormat ||
+                    printer.outputFileName() != pdf) {
+                    detail::fail("the live print dialog did not take the scripted PDF file");
+                    code = 2;
+                }
+            } else {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf);
+            }
+        }
+        detail::setLastPromptExit(code);
+    } else if (detail::haveGui()) {
+        code = runPrintDialog(printer, nullptr) ? 1 : 2;
+    } else {
+        std::fprintf(stderr, "Print: no window system for the print dialog\n");
+    }
+    if (code == 1) g_setup.chosen = true;
+    detail::setCommonExit(code);
 }
 
 }  // namespace kit

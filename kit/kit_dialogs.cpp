@@ -238,7 +238,8 @@ bool askName(const std::vector<FilterItem>& filters, int32_t flags, const QStrin
         test::Prompt shown{test::Prompt::FileSelect, std::string(title), std::string(filter), flags};
         shown.over = detail::promptOver();
         detail::Answer a;
-        bool ok = detail::takeAnswer(shown, a) && a.code == 1;
+        // The selector accepts no blank name: one typed is a Cancel.
+        bool ok = detail::takeAnswer(shown, a) && a.code == 1 && !detail::trimRight(a.text).empty();
         if (ok && test::live() && detail::haveGui())
             ok = runFileDialog(filters, flags, folder, file, title, &a, chosen, filterIndex);
         else if (ok)

@@ -27,13 +27,14 @@ const char* kindName(test::Prompt::Kind k) {
     case test::Prompt::FileSelect: return "file selector";
     case test::Prompt::Dialog: return "dialog";
     case test::Prompt::PopupMenu: return "floating menu";
+    case test::Prompt::Printer: return "printer set-up";
     default: return "prompt";
     }
 }
 
 std::string describe(const detail::Answer& a) {
     std::string s = kindName(a.kind);
-    if (a.kind == test::Prompt::FileSelect)
+    if (a.kind == test::Prompt::FileSelect || a.kind == test::Prompt::Printer)
         s += a.code == 1 ? " answer \"" + a.text + "\"" : " answer Cancel";
     else if (a.kind == test::Prompt::Dialog)
         s += " answer: button " + std::to_string(a.code) + (a.id ? " of dialog " + std::to_string(a.id) : "");
@@ -150,6 +151,10 @@ void answerMessageBox(int32_t exitCode) { queue(Prompt::MessageBox, exitCode); }
 void answerFile(std::string_view name) { queue(Prompt::FileSelect, 1, std::string(name)); }
 
 void cancelFile() { queue(Prompt::FileSelect, 2); }
+
+void answerPrinter(std::string_view pdfFile) { queue(Prompt::Printer, 1, std::string(pdfFile)); }
+
+void cancelPrinter() { queue(Prompt::Printer, 2); }
 
 void answerDialog(int32_t dialog, int32_t button, std::vector<FieldEdit> edits) {
     detail::Answer a;

@@ -44,6 +44,12 @@ void answerMessageBox(int32_t exitCode);
 void answerFile(std::string_view name);
 // Queues a Cancel of the next file selector.
 void cancelFile();
+// Queues the answer to the next printer set-up: OK with printing into the PDF
+// file pdfFile (relative to the current folder, or absolute), as the print
+// dialog's "Print to File" does.
+void answerPrinter(std::string_view pdfFile);
+// Queues a Cancel of the next printer set-up.
+void cancelPrinter();
 // Answers not yet taken by a prompt.
 std::size_t pendingAnswers();
 // A description of the answers still queued, for failure messages.
@@ -51,7 +57,7 @@ std::string describePendingAnswers();
 
 // What a prompt showed.
 struct Prompt {
-    enum Kind { MessageBox, FileSelect, Dialog, PopupMenu, Other } kind = Other;
+    enum Kind { MessageBox, FileSelect, Dialog, PopupMenu, Printer, Other } kind = Other;
     std::string caption;   // message-box caption, selector title or dialog caption, as passed
     std::string text;      // message-box text, or the selector's filter
     int32_t buttons = 0;   // message box: button set; selector: flag word

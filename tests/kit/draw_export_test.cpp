@@ -14,7 +14,9 @@
 
 #include "kit/draw.h"
 #include "kit/draw_device.h"
+#include "kit/kit_dialogs.h"
 #include "kit/kit_test.h"
+#include "tests/kit/cgm_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +74,15 @@ protected:
         kit::KitTextOut(5, 7.5f, "Schlumberger Array");
         kit::KitTextOptions(kit::JustifyLeft, 90);
         kit::KitTextOut(0.5f, 3, "RHO (ohm-m)");
+    }
+    // A printer job of one page of the picture.
+    static void print_job() {
+        kit::KitHardcopyDevice(1, kit::HardcopyPrinter);
+        kit::KitGraphicsInit("HP");
+        kit::KitHardcopy(" ");
+        picture();
+        kit::KitHardcopy("S");
+        kit::KitGraphicsInit(" ");
     }
     static void export_to(int driver, const fs::path& file) {
         kit::KitHardcopyDevice(1, driver);
@@ -158,68 +169,18 @@ TEST_F(DrawExport, WmfConvertsWithWmf2svg) {
     EXPECT_NE(s.find("<polygon"), std::string::npos);
 }
 
-// Reads the binary CGM back element by element, as any CGM reader must.
-struct CgmElement {
-    int cls, id;
-    std::string data;
-};
-
-std::vector<CgmElement> read_cgm(const std::string& b, bool& ok) {
-    std::vector<CgmElement> out;
-    std::size_t i = 0;
-    ok = false;
-    while (i + 2 <= b.size()) {
-        unsigned h = uint8_t(b[i]) << 8 | uint8_t(b[i + 1]);
-        i += 2;
-        CgmElement e{int(h >> 12), int(h >> 5 & 0x7F), {}};
-        unsigned len = h & 31;
-        bool more = false;
-        if (len == 31) {
-            do {
-                if (i + 2 > b.size()) return out;
-                unsigned l = uint8_t(b[i]) << 8 | uint8_t(b[i + 1]);
-                i += 2;
-                more = (l & 0x8000) != 0;
-                l &= 0x7FFF;
-                if (i + l > b.size()) return out;
-                e.data.append(b, i, l);
-                i += l;
-            } while (more);
-        } else {
-            if (i + len > b.size()) return out;
-            e.data.assign(b, i, len);
-            i += len;
-        }
-        if (e.data.size() % 2) ++i;
-        out.push_back(e);
-        if (e.cls == 0 && e.id == 2) {
-            ok = i == b.size();
-            return out;
-        }
-    }
-    return out;
-}
-
 TEST_F(DrawExport, CgmIsAWellFormedBinaryMetafile) {
     fs::path f = dir / "PLOT.CGM";
     export_to(kit::HardcopyCgm, f);
-    bool ok;
-    std::vector<CgmElement> els = read_cgm(slurp(f), ok);
-    ASSERT_TRUE(ok) << "elements must run to END METAFILE at the end of the file";
-    ASSERT_GE(els.size(), 8u);
-    EXPECT_EQ(els[0].cls, 0);
-    EXPECT_EQ(els[0].id, 1);  // BEGIN METAFILE
-    auto count = [&](int c, int id) {
-        int n = 0;
-        for (const auto& e : els) n += e.cls == c && e.id == id;
-        return n;
-    };
-    EXPECT_EQ(count(0, 3), 1);  // BEGIN PICTURE
-    EXPECT_EQ(count(0, 4), 1);  // BEGIN PICTURE BODY
-    EXPECT_EQ(count(0, 5), 1);  // END PICTURE
-    EXPECT_EQ(count(4, 1), 2);  // two polylines: the frame and the curve
-    EXPECT_EQ(count(4, 7), 1);  // the triangle
-    EXPECT_EQ(count(4, 4), 2);  // the two texts
+    const cgm::Metafile m = cgm::read(slurp(f));
+    ASSERT_TRUE(m.faults.empty()) << cgm::describe(m);
+    const std::vector<cgm::Element>& els = m.elements;
+    EXPECT_EQ(m.count(0, 3), 1);  // BEGIN PICTURE
+    EXPECT_EQ(m.count(0, 4), 1);  // BEGIN PICTURE BODY
+    EXPECT_EQ(m.count(0, 5), 1);  // END PICTURE
+    EXPECT_EQ(m.count(4, 1), 2);  // two polylines: the frame and the curve
+    EXPECT_EQ(m.count(4, 7), 1);  // the triangle
+    EXPECT_EQ(m.texts, (std::vector<std::string>{"Schlumberger Array", "RHO (ohm-m)"}));
     // The frame is one closed polyline of five points, red.
     for (std::size_t k = 0; k < els.size(); ++k) {
         if (els[k].cls == 4 && els[k].id == 1) {
@@ -231,17 +192,33 @@ TEST_F(DrawExport, CgmIsAWellFormedBinaryMetafile) {
         }
     }
     bool found_rotated = false;
-    for (const auto& e : els) {
-        if (e.cls == 5 && e.id == 16) {
-            int upx = int16_t(uint8_t(e.data[0]) << 8 | uint8_t(e.data[1]));
-            if (upx == -1000) found_rotated = true;  // up vector pointing left: turned 90 degrees
-        }
-        if (e.cls == 4 && e.id == 4) {
-            std::string text = e.data.substr(7);
-            EXPECT_TRUE(text == "Schlumberger Array" || text == "RHO (ohm-m)") << text;
-        }
-    }
+    for (const auto& e : els)
+        if (e.cls == 5 && e.id == 16 && cgm::i16(e.data, 0) == -1000) found_rotated = true;  // up vector left: 90 degrees
     EXPECT_TRUE(found_rotated);
+}
+
+// The reader finds what breaks a metafile.
+TEST_F(DrawExport, CgmReaderRefusesBrokenMetafiles) {
+    fs::path f = dir / "PLOT.CGM";
+    export_to(kit::HardcopyCgm, f);
+    const std::string good = slurp(f);
+    ASSERT_TRUE(cgm::read(good).faults.empty());
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::string version2 = good;
+    // METAFILE VERSION follows BEGIN METAFILE "QVSN" (header, length byte, four characters, padding).
+    ASSERT_EQ(uint8_t(version2[8]), 0x10);
+    version2[11] = 2;
+    std::string segment = good;
+    segment.insert(segment.size() - 4, std::string("\x00\xC0", 2));  // BEGIN SEGMENT (version 2), no parameters
+    for (const Case& c : {Case{"cut short", good.substr(0, good.size() / 2)},
+                          Case{"without its end", good.substr(0, good.size() - 2)},
+                          Case{"version 2", version2},
+                          Case{"a version 2 element", segment}}) {
+        EXPECT_FALSE(cgm::read(c.bytes).faults.empty()) << c.what;
+    }
 }
 
 TEST_F(DrawExport, PrinterPagesGoToOnePdfJob) {
@@ -269,6 +246,40 @@ TEST_F(DrawExport, PrinterPagesGoToOnePdfJob) {
         ASSERT_NE(k, std::string::npos) << s;
         EXPECT_EQ(std::atoi(s.c_str() + k + 6), 2) << s;
     }
+}
+
+// The printer set-up: "Print to File" sends the jobs after it into that PDF
+// until the set-up is changed; a Cancel keeps the set-up as it was.
+TEST_F(DrawExport, PrinterSetUpChoosesWhereTheJobsGo) {
+    auto job = print_job;
+    kit::test::clearPrompts();
+    const fs::path chosen = dir / "chosen.pdf";
+    kit::test::answerPrinter(chosen.string());
+    kit::WHardcopyOptions();
+    EXPECT_EQ(kit::KitDialogInfo(4), 1);
+    ASSERT_EQ(kit::test::prompts().size(), 1u);
+    EXPECT_EQ(kit::test::prompts()[0].kind, kit::test::Prompt::Printer);
+    EXPECT_EQ(kit::test::prompts()[0].caption, "Print");
+    job();
+    ASSERT_TRUE(fs::exists(chosen));
+    EXPECT_EQ(slurp(chosen).substr(0, 5), "%PDF-");
+    EXPECT_EQ(kit::DrawHardcopyTarget(), chosen.string());
+    fs::remove(chosen);
+
+    kit::test::cancelPrinter();
+    kit::WHardcopyOptions();
+    EXPECT_EQ(kit::KitDialogInfo(4), 2);
+    job();
+    EXPECT_TRUE(fs::exists(chosen)) << "the set-up before the Cancel holds";
+
+    // A name relative to the current folder.
+    const fs::path here = fs::current_path();
+    fs::current_path(dir);
+    kit::test::answerPrinter("relative.pdf");
+    kit::WHardcopyOptions();
+    fs::current_path(here);
+    job();
+    EXPECT_TRUE(fs::exists(dir / "relative.pdf"));
 }
 
 TEST_F(DrawExport, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
@@ -300,12 +311,7 @@ TEST_F(DrawExport, AnExportThatCannotBeSavedKeepsTheOldFile) {
         kit::test::failSave(kit::test::SaveStep::Close);
         if (c.driver == kit::HardcopyPrinter) {
             kit::DrawPrinterToPdf(f.string(), true);
-            kit::KitHardcopyDevice(1, kit::HardcopyPrinter);
-            kit::KitGraphicsInit("HP");
-            kit::KitHardcopy(" ");
-            picture();
-            kit::KitHardcopy("S");
-            kit::KitGraphicsInit(" ");
+            print_job();
         } else {
             export_to(c.driver, f);
         }

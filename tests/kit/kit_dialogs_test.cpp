@@ -119,6 +119,18 @@ TEST_P(KitSelectFile, CancelLeavesNameAndFolderAlone) {
     EXPECT_EQ(fs::path(IOsDirName()), tmp.path);
 }
 
+// The selector takes no blank name: typing none and leaving is a Cancel.
+TEST_P(KitSelectFile, BlankNameIsACancel) {
+    TempFolder tmp;
+    for (const char* blank : {"", "   "}) {
+        test::answerFile(blank);
+        std::string name = select(kQvrFilter, kSave);
+        EXPECT_EQ(KitDialogInfo(4), 2);
+        EXPECT_EQ(name, "");
+    }
+    EXPECT_TRUE(fs::is_empty(tmp.path));
+}
+
 TEST_P(KitSelectFile, SelectorWithoutQueuedAnswerFailsAndEndsAsCancelled) {
     TempFolder tmp;
     std::string name = "keep";
