@@ -60,6 +60,14 @@ struct PRINTFONTSETTINGS {
 };
 extern PRINTFONTSETTINGS PRINTFONT;
 
+// The range of the report font's width and height (fractions of the text
+// page's width and height). A size of 0 or less gives no line spacing, so the
+// lines would never advance nor the pages break; a size much above the
+// largest fits only a few lines on a page.
+inline constexpr real PRINTFONTMIN = 0.005f, PRINTFONTMAX = 0.1f;
+// True when SIZE is a width or height the report font may take.
+inline bool LPRINTFONTSIZE(real SIZE) { return SIZE >= PRINTFONTMIN && SIZE <= PRINTFONTMAX; }
+
 // ---- Plot captions and sizes ([Graphs]) ----------------------------------------
 
 // The 19 axis captions, 40 characters each. Entries 1, 2, 3, 5 and 6 have no

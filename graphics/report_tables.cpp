@@ -1,0 +1,604 @@
+#include "graphics/report_tables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "graphics/print_report.h"
+#include "graphics/view_settings.h"
+#include "kit/draw.h"
+#include "lib/fortran_format.h"
+#include "lib/page_text.h"
+#include "lib/strings.h"
+#include "sounding/record_shape.h"
+
+namespace qv {
+
+namespace {
+
+constexpr real CENTRE = 3.5f, PAGEWIDE = 7.5f;
+constexpr real NOVALUE = std::numeric_limits<real>::quiet_NaN();
+
+// ---- Drawing a line's items ---------------------------------------------------------
+
+void LEFT(real Y, real X, const std::string& T) { LEFTSTRING(Y, X, T.data(), integer(T.size())); }
+void CENT(real Y, real X, const std::string& T) { CENTSTRING(Y, X, T.data(), integer(T.size())); }
+void RIGHT(real Y, real X, const std::string& T) { RIGHTSTRING(Y, X, T.data(), integer(T.size())); }
+
+// What stands where a number cannot be worked out, its dashes where the
+// number's last digits would be.
+const std::string DASHAUTO = "      --";
+const std::string DASHF61 = "    --";
+
+// A number as FMTFN writes it, drawn from X: its decimal point falls at the
+// seventh character.
+void AUTO(real Y, real X, real V) {
+    if (!std::isfinite(V)) {
+        LEFT(Y, X, DASHAUTO);
+        return;
+    }
+    char text[15];
+    integer n = 0;
+    FMTFN(text, 15, V, n);
+    LEFTSTRING(Y, X, text, n);
+}
+
+// A number in F6.1, drawn from X.
+void F61(real Y, real X, real V) { LEFT(Y, X, std::isfinite(V) ? fmt_f(V, 6, 1) : DASHF61); }
+
+// A / B, or no value when B is 0 or the quotient is not a number.
+real RATIO(real A, real B) {
+    if (B == 0) return NOVALUE;
+    const real q = A / B;
+    return std::isfinite(q) ? q : NOVALUE;
+}
+
+// The difference of data D and synthetic S in percent of D.
+real PERCENT(real D, real S) { return RATIO((D - S) * 100.0f, D); }
+
+// An element of a record's array, or no value when the array does not hold it.
+real AT(const Array2<real>& A, integer I, integer J) { return HOLDS(A, I, J) && I >= 1 && J >= 1 ? A(I, J) : NOVALUE; }
+real AT(const Array1<real>& A, integer I) { return I >= 1 && I <= A.size() ? A(I) : NOVALUE; }
+bool FIXED(const MODEL& M, integer I) { return I >= 1 && I <= M.LFIX.size() && M.LFIX(I); }
+
+std::string UNIT(const fstr<10>& U) { return U.trimmed(); }
+
+std::string TRIMMED(const std::string& T) {
+    const std::size_t a = T.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : T.substr(a);
+}
+
+// ---- Advancing ---------------------------------------------------------------------
+
+void ADVANCE(const SOUNDING& R, integer& PAGE, real& Y, logical& LBREAK, real LINES = 1) {
+    PAGECHECK(R.SNAME, Y, LINES * PRINTLINE(), PAGE, LBREAK);
+}
+void ADVANCE(const SOUNDING& R, integer& PAGE, real& Y, real LINES = 1) {
+    logical brk = false;
+    ADVANCE(R, PAGE, Y, brk, LINES);
+}
+
+// A table that starts with fewer than N lines left starts on a new page.
+void STARTRULE(real& Y, integer N) {
+    if (real(N) * PRINTLINE() > Y) Y = 0;
+}
+
+// ---- Kinds -----------------------------------------------------------------------------
+
+struct Layout {
+    bool schl, mt, emc, maxmin, two;
+    // Rows and headings of the two-component tables: MT, and the IP data of
+    // the resistivity arrays (the coil kinds have columns of their own).
+    bool pairs() const { return mt || (two && !emc && !maxmin); }
+    bool coils() const { return emc || maxmin; }
+};
+
+Layout LAYOUTOF(const SOUNDING& S) {
+    return {S.STYPE == TYPENAMES::SCHLUMBERGER, LISLANDMT(S.STYPE), LISEMC(S.STYPE), LISMAXMIN(S.STYPE),
+            S.NCOMP == 2};
+}
+
+// The five column pairs of the two-component headings.
+constexpr real PAIRX[10] = {1.95f, 2.45f, 3.1f, 3.6f, 4.3f, 4.8f, 5.5f, 6.0f, 6.6f, 7.1f};
+
+// The texts of a heading line, each centred at its x.
+using Items = std::vector<std::pair<real, std::string>>;
+
+// Width of TEXT in the current font, page units.
+real WIDTH(const std::string& TEXT) { return kit::KitTextWidth(TEXT) * kit::KitGraphicsInfo(kit::InfoCharWidth); }
+
+// Room kept between two texts of a line.
+constexpr real GAP = 0.04f;
+
+// A heading line: each text centred at its x. When a text would run into its
+// neighbour or off the page in the current font, the whole line is drawn
+// that much smaller, so that every text shows whole and apart and stays
+// centred where it belongs.
+void HEADINGLINE(real Y, Items LINE) {
+    std::stable_sort(LINE.begin(), LINE.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    real f = 1, previous = 0, before = 0;
+    for (std::size_t k = 0; k < LINE.size(); ++k) {
+        const auto& [x, text] = LINE[k];
+        const real half = WIDTH(text) / 2;
+        if (half <= 0) continue;
+        f = std::min({f, x / half, (PAGEWIDE - x) / half});
+        if (k > 0 && previous + half > 0) f = std::min(f, (x - before - GAP) / (previous + half));
+        previous = half;
+        before = x;
+    }
+    f = std::max(f, 0.25f);
+    if (f < 1) kit::KitCharSize(f, f);
+    for (const auto& [x, text] : LINE) CENT(Y, x, text);
+    if (f < 1) kit::KitCharSize(1, 1);
+}
+
+}  // namespace
+
+// ---- Field readings ----------------------------------------------------------------------
+
+void WORKHEAD(SOUNDING& S, integer& PAGE, real& Y) {
+    const bool schl = S.STYPE == TYPENAMES::SCHLUMBERGER;
+    Items l1 = {{6.9f, "Apparent"}};
+    if (schl) l1.push_back({1.25f, "Spacing"});
+    const Items l2 = {{0.3f, "No."},     {1.25f, schl ? UNIT(S.LUNIT) : "Spacing"},
+                      {2.5f, "Voltage"}, {3.5f, "Current"},
+                      {4.6f, "V/I"},     {5.8f, "2piV/I"},
+                      {6.9f, "Resistivity"}};
+    Items l3 = schl ? Items{{0.95f, "AB/2"}, {1.65f, "MN"}} : Items{{1.25f, UNIT(S.LUNIT)}};
+    l3.insert(l3.end(), {{2.5f, "(mV)"}, {3.5f, "(ma)"}, {4.6f, "(ohm)"}, {5.8f, "(ohm)"}, {6.9f, UNIT(S.RUNIT)}});
+    for (const Items& line : {l1, l2, l3}) {
+        ADVANCE(S, PAGE, Y);
+        HEADINGLINE(Y, line);
+    }
+    ADVANCE(S, PAGE, Y, 1.5f);
+}
+
+void WORKOUT(SOUNDING& S, integer& PAGE, real& Y) {
+    const bool schl = S.STYPE == TYPENAMES::SCHLUMBERGER;
+    const Array2<real>& T = *S.TIME;
+    const Array2<real>& V = *S.VOLTS;
+    STARTRULE(Y, 7);
+    ADVANCE(S, PAGE, Y);
+    WORKHEAD(S, PAGE, Y);
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        if (i > 1) {
+            logical brk = false;
+            ADVANCE(S, PAGE, Y, brk);
+            if (brk) WORKHEAD(S, PAGE, Y);
+        }
+        CENT(Y, 0.3f, fmt_i(i, 3));
+        if (schl) {
+            AUTO(Y, 0.55f, AT(T, i, 1));
+            AUTO(Y, 1.25f, AT(T, i, 2));
+        } else {
+            AUTO(Y, 0.85f, AT(T, i, 1));
+        }
+        const real volts = AT(V, i, S.NCOMP + 1), amps = AT(V, i, S.NCOMP + 2);
+        AUTO(Y, 2.1f, volts);
+        AUTO(Y, 3.1f, amps);
+        AUTO(Y, 4.2f, RATIO(volts, amps));
+        AUTO(Y, 5.4f, RATIO(volts * 6.283185f, amps));
+        AUTO(Y, 6.5f, AT(V, i, 1));
+    }
+    ADVANCE(S, PAGE, Y, 1.5f);
+}
+
+// ---- Data and synthetics ------------------------------------------------------------------
+
+void DAHEAD(SOUNDING& S, integer& PAGE, real& Y) {
+    const Layout k = LAYOUTOF(S);
+    const std::string lunit = UNIT(S.LUNIT), runit = UNIT(S.RUNIT);
+    // The texts of the four lines, each centred at its x.
+    Items l2 = {{5.8f, "Synthetic"}}, l3 = {{0.3f, "No."}}, l4;
+    auto pairs = [](Items& line, const std::string& first, const std::string& second) {
+        for (int j = 0; j < 10; j += 2) {
+            line.push_back({PAIRX[j], first});
+            line.push_back({PAIRX[j + 1], second});
+        }
+    };
+    auto units = [](Items& line, const std::vector<std::string>& u) {
+        for (int j = 0; j < 10; ++j) line.push_back({PAIRX[j], u[std::size_t(j)]});
+    };
+    // The two-component headings go with the two-component columns, whatever
+    // the array.
+    if (k.mt || k.coils() || k.two) {
+        if (!k.mt && !k.coils()) l2.push_back({1.25f, "Spacing"});
+        l2.push_back({2.2f, "Data"});
+        l2.push_back({k.coils() ? 4.6f : 4.55f, "DIFFERENCE"});
+        l2.push_back({k.coils() ? 6.9f : 6.85f, "DIFFERENCE"});
+        l2.push_back({3.35f, "Synthetic"});
+    } else {
+        if (k.schl) l2.push_back({1.25f, "Spacing"});
+        l2.push_back({2.5f, "Data"});
+        l2.push_back({3.5f, "Synthetic"});
+    }
+    if (k.mt) {
+        l3.push_back({0.85f, "Frequency"});
+        pairs(l3, "RHO-A", "PHASE");
+        l4.push_back({0.85f, "   (Hz)  "});
+        units(l4, {"(Ohm-m)", "(deg)", "(Ohm-m)", "(deg)", "(%)", "(deg)", "(Ohm-m)", "(deg)", "(%)", "(deg)"});
+    } else if (k.emc) {
+        l3.insert(l3.end(), {{0.67f, "Freq"}, {1.15f, "R"}, {1.55f, "H"}});
+        pairs(l3, "HMD", "VMD");
+        l4.insert(l4.end(), {{0.67f, "(Hz)"}, {1.15f, "(m)"}, {1.55f, "(m)"}});
+        units(l4, std::vector<std::string>(10, "(mS/m)"));
+    } else if (k.maxmin) {
+        l3.push_back({0.85f, S.ISNDVAR == 3 ? "Height" : S.ISNDVAR == 2 ? "Spacing" : "Frequency"});
+        pairs(l3, "I-P", "QUAD");
+        if (S.ISNDVAR == 3) l4.push_back({1.25f, lunit});
+        else if (S.ISNDVAR == 2) l4.push_back({0.85f, lunit});
+        else l4.push_back({0.85f, "   (Hz)  "});
+        units(l4, std::vector<std::string>(10, "(%)"));
+    } else if (k.two) {
+        l3.push_back({1.25f, lunit});
+        pairs(l3, "RHO-A", "IP DATA");
+        if (k.schl) l4.insert(l4.end(), {{0.95f, "AB/2"}, {1.45f, "MN"}});
+        const std::string ip = UNIT(S.IPUNIT);
+        units(l4, {"(Ohm-m)", ip, "(Ohm-m)", ip, "(%)", ip, "(Ohm-m)", ip, "(%)", ip});
+    } else {
+        l3.insert(l3.end(), {{1.25f, k.schl ? lunit : "Spacing"},
+                             {2.5f, "Resistivity"},
+                             {3.5f, "Resistivity"},
+                             {4.6f, "DIFFERENCE"},
+                             {5.8f, "Resistivity"},
+                             {6.9f, "DIFFERENCE"}});
+        if (k.schl)
+            l4.insert(l4.end(), {{1.05f, "AB/2"}, {1.75f, "MN"}});
+        else
+            l4.insert(l4.end(), {{1.25f, lunit},
+                                 {2.5f, runit},
+                                 {3.5f, runit},
+                                 {4.6f, "(percent)"},
+                                 {5.8f, runit},
+                                 {6.9f, "(percent)"}});
+    }
+    for (const Items& line : {Items{{4.05f, "Layered Model:"}, {6.35f, "Smooth Model:"}}, l2, l3, l4}) {
+        ADVANCE(S, PAGE, Y);
+        HEADINGLINE(Y, line);
+    }
+    ADVANCE(S, PAGE, Y, 1.5f);
+}
+
+void PRINTDATA(SOUNDING& S, SOUNDING& SM, integer& PAGE, real& Y) {
+    const Layout k = LAYOUTOF(S);
+    const Array2<real>& T = *S.TIME;
+    const Array2<real>& V = *S.VOLTS;
+    const bool layered = LREPORTSYNTH(S);
+    // The smooth synthetics belong to the same points as S's data.
+    const bool smooth = LREPORTSYNTH(SM) && HOLDS(SM.SVOLT, S.NPTS, std::clamp<integer>(S.NCOMP, 1, 2));
+    // A MaxMin sounding's abscissa is the column of what varies.
+    const integer varies = std::clamp<integer>(S.ISNDVAR, 1, 3);
+    STARTRULE(Y, 7);
+    ADVANCE(S, PAGE, Y);
+    DAHEAD(S, PAGE, Y);
+    integer masked = 0;
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        if (i > 1) {
+            logical brk = false;
+            ADVANCE(S, PAGE, Y, brk);
+            if (brk) DAHEAD(S, PAGE, Y);
+        }
+        CENT(Y, 0.3f, fmt_i(i, 3));
+        if (k.schl && !k.two) {
+            AUTO(Y, 0.65f, AT(T, i, 1));
+            AUTO(Y, 1.35f, AT(T, i, 2));
+        } else if (k.schl) {
+            AUTO(Y, 0.45f, AT(T, i, 1));
+            AUTO(Y, 0.95f, AT(T, i, 2));
+        } else if (k.emc) {
+            AUTO(Y, 0.47f, AT(T, i, 1));
+            AUTO(Y, 0.85f, AT(T, i, 2));
+            AUTO(Y, 1.25f, AT(T, i, 3));
+        } else if (k.maxmin) {
+            AUTO(Y, 0.65f, AT(T, i, varies));
+        } else if (k.mt) {
+            AUTO(Y, 0.65f, AT(T, i, 1));
+        } else {
+            AUTO(Y, 0.95f, AT(T, i, 1));
+        }
+
+        const real d1 = AT(V, i, 1), d2 = k.two || k.mt || k.coils() ? AT(V, i, 2) : NOVALUE;
+        // Differences of the coil kinds: percent for EM conductivity, data
+        // minus synthetic for MaxMin.
+        auto coildiff = [&](real d, real s) { return k.emc ? PERCENT(d, s) : d - s; };
+        if (!layered) {
+            if (k.coils() || k.mt) {
+                F61(Y, 1.77f, d1);
+                F61(Y, 2.27f, d2);
+            } else if (k.two) {
+                F61(Y, 1.65f, d1);
+                F61(Y, 2.15f, d2);
+            } else {
+                AUTO(Y, 2.32f, d1);
+            }
+        } else {
+            const real s1 = AT(S.SVOLT, i, 1), s2 = k.two || k.mt || k.coils() ? AT(S.SVOLT, i, 2) : NOVALUE;
+            if (k.pairs()) {
+                F61(Y, 1.65f, d1);
+                F61(Y, 2.15f, d2);
+                F61(Y, 2.8f, s1);
+                F61(Y, 3.3f, s2);
+                F61(Y, 4.0f, PERCENT(d1, s1));
+                F61(Y, 4.5f, d2 - s2);
+            } else if (k.coils()) {
+                F61(Y, 1.77f, d1);
+                F61(Y, 2.27f, d2);
+                F61(Y, 2.92f, s1);
+                F61(Y, 3.42f, s2);
+                F61(Y, 4.12f, coildiff(d1, s1));
+                F61(Y, 4.62f, coildiff(d2, s2));
+            } else {
+                AUTO(Y, 2.2f, d1);
+                AUTO(Y, 3.2f, s1);
+                AUTO(Y, 4.3f, PERCENT(d1, s1));
+            }
+        }
+        if (smooth) {
+            const real t1 = AT(SM.SVOLT, i, 1), t2 = k.two || k.mt || k.coils() ? AT(SM.SVOLT, i, 2) : NOVALUE;
+            if (k.pairs()) {
+                F61(Y, 5.2f, t1);
+                F61(Y, 5.7f, t2);
+                F61(Y, 6.3f, PERCENT(d1, t1));
+                F61(Y, 6.8f, d2 - t2);
+            } else if (k.coils()) {
+                F61(Y, 5.32f, t1);
+                F61(Y, 5.82f, t2);
+                F61(Y, 6.42f, coildiff(d1, t1));
+                F61(Y, 6.92f, coildiff(d2, t2));
+            } else {
+                AUTO(Y, 5.5f, t1);
+                AUTO(Y, 6.6f, PERCENT(d1, t1));
+            }
+        }
+        if (HOLDS(*S.LMASK, i, 1) && S.LMASK(i, 1)) {
+            RIGHT(Y, 0.5f, "*");
+            ++masked;
+        }
+    }
+    ADVANCE(S, PAGE, Y, 1.5f);
+    CENT(Y, CENTRE, masked > 0 ? "\"*\" INDICATES MASKED DATA POINT" : "NO DATA ARE MASKED");
+    ADVANCE(S, PAGE, Y);
+}
+
+// ---- Models -------------------------------------------------------------------------------
+
+void MODHEADIP(SOUNDING& R, integer& PAGE, real& Y) {
+    HEADINGLINE(Y, {{0.55f, "L #"},
+                    {1.35f, "RESISTIVITY"},
+                    {2.45f, "IP RESPONSE"},
+                    {3.4f, "THICKNESS"},
+                    {4.45f, "ELEVATION"},
+                    {5.5f, "LONG. COND."},
+                    {6.55f, "TRANS. RES."}});
+    ADVANCE(R, PAGE, Y);
+    HEADINGLINE(Y, {{1.35f, UNIT(R.RUNIT)},
+                    {2.45f, UNIT(R.IPUNIT)},
+                    {3.4f, UNIT(R.LUNIT)},
+                    {4.45f, UNIT(R.LUNIT)},
+                    {5.5f, "(Siemens)"},
+                    {6.55f, "(Ohm-m^2)"}});
+}
+
+void MODHEAD(SOUNDING& R, integer& PAGE, real& Y) {
+    CHR_CHK(R.RUNIT);
+    ADVANCE(R, PAGE, Y);
+    if (R.M.NPROP >= 2) {
+        CHR_CHK(R.IPUNIT);
+        MODHEADIP(R, PAGE, Y);
+    } else {
+        HEADINGLINE(Y, {{0.55f, "L #"},
+                        {1.55f, LISEMC(R.STYPE) ? "CONDUCTIVITY" : "RESISTIVITY"},
+                        {2.55f, "THICKNESS"},
+                        {3.55f, "DEPTH"},
+                        {4.55f, "ELEVATION"},
+                        {5.55f, "LONG. COND."},
+                        {6.5f, "TRANS. RES."}});
+        ADVANCE(R, PAGE, Y);
+        HEADINGLINE(Y, {{1.55f, UNIT(R.RUNIT)},
+                        {2.55f, UNIT(R.LUNIT)},
+                        {4.55f, UNIT(R.LUNIT)},
+                        {5.55f, "(Siemens)"},
+                        {6.5f, "(Ohm-m^2)"}});
+    }
+    ADVANCE(R, PAGE, Y, 1.5f);
+}
+
+namespace {
+
+// The layers' columns of a model table: where each item is drawn.
+struct ModelColumns {
+    real value, valuefix;          // layer value and its "*"
+    real ip, ipfix;                // IP value (resistivity/IP models)
+    real thick, thickfix, depthfix;
+    real depth;                    // 0: no depth column
+    real elev, cond, trans;
+};
+
+void MODELTABLE(SOUNDING& R, integer& PAGE, real& Y, const ModelColumns& C) {
+    const MODEL& M = R.M;
+    const integer nl = M.NLAYER, ip = M.NPROP >= 2 ? 1 : 0;
+    // Where the boundaries start in PAR: after the layer values.
+    const integer base = (1 + ip) * nl;
+    const bool emc = LISEMC(R.STYPE);
+    // Conductance and transverse resistance in metres; a resistance in
+    // Ohm-feet is converted too.
+    const bool feet = R.LUNIT == UNITLABELS::FEET, ohmfeet = R.RUNIT == UNITLABELS::OHMFEET;
+    STARTRULE(Y, 5);
+    MODHEAD(R, PAGE, Y);
+    if (!MODELVALUESOK(M)) {
+        CENT(Y, CENTRE, "MODEL NOT AVAILABLE");
+        ADVANCE(R, PAGE, Y);
+        return;
+    }
+    real E = R.ZELEV, Z = 0;
+    integer marks = 0;
+    auto star = [&](real x, integer n) {
+        if (!FIXED(M, n)) return;
+        CENT(Y, x, "*");
+        ++marks;
+    };
+    for (integer i = 0; i <= nl; ++i) {
+        if (i >= 1) {
+            logical brk = false;
+            ADVANCE(R, PAGE, Y, brk);
+            if (brk) MODHEAD(R, PAGE, Y);
+        }
+        if (i == 0) {
+            AUTO(Y, C.elev, E);
+            continue;
+        }
+        const real value = AT(M.PAR, i);
+        CENT(Y, 0.55f, fmt_i(i, 3));
+        AUTO(Y, C.value, value);
+        star(C.valuefix, i);
+        if (ip) {
+            AUTO(Y, C.ip, AT(M.PAR, nl + i));
+            star(C.ipfix, nl + i);
+        }
+        if (i == nl) break;
+        const real b = AT(M.PAR, base + i);
+        const real t = M.LDEPTH && i >= 2 ? b - AT(M.PAR, base + i - 1) : b;
+        Z = M.LDEPTH ? b : Z + t;
+        E -= t;
+        AUTO(Y, C.thick, t);
+        if (C.depth > 0) AUTO(Y, C.depth, Z);
+        star(M.LDEPTH ? C.depthfix : C.thickfix, base + i);
+        AUTO(Y, C.elev, E);
+        real cond = emc ? t * value / 1000.0f : RATIO(t, value);
+        real trans = emc ? RATIO(t * 1000.0f, value) : t * value;
+        if (ohmfeet) trans *= 0.3048f;
+        if (feet) {
+            cond *= 0.3048f;
+            trans *= 0.3048f;
+        }
+        AUTO(Y, C.cond, cond);
+        AUTO(Y, C.trans, trans);
+    }
+    ADVANCE(R, PAGE, Y);
+    CENT(Y, CENTRE, marks > 0 ? "\"*\" INDICATES FIXED PARAMETER" : "ALL PARAMETERS ARE FREE");
+    ADVANCE(R, PAGE, Y);
+}
+
+}  // namespace
+
+void PRINTMODEL(SOUNDING& R, integer& PAGE, real& Y) {
+    if (R.M.NPROP >= 2) {
+        PRINTMODELIP(R, PAGE, Y);
+        return;
+    }
+    MODELTABLE(R, PAGE, Y, {1.25f, 2.0f, 0, 0, 2.25f, 3.0f, 4.0f, 3.25f, 4.25f, 5.25f, 6.2f});
+}
+
+void PRINTMODELIP(SOUNDING& R, integer& PAGE, real& Y) {
+    MODELTABLE(R, PAGE, Y, {1.05f, 1.8f, 2.15f, 2.9f, 3.1f, 3.85f, 3.85f, 0, 4.15f, 5.2f, 6.25f});
+}
+
+// ---- Equivalence bounds ---------------------------------------------------------------------
+
+void PARBOUNDOUT(SOUNDING& R, integer& PAGE, real& Y) {
+    const MODEL& M = R.M;
+    const integer nl = M.NLAYER;
+    const std::string heading =
+        std::string("           LAYER     MINIMUM        BEST     MAXIMUM ").substr(0, 52);
+    auto head = [&] {
+        RIGHT(Y, 3.6f, heading);
+        Y -= 2 * PRINTLINE();
+    };
+    // Each advance before a row repeats the heading on a new page.
+    auto advance = [&] {
+        logical brk = false;
+        ADVANCE(R, PAGE, Y, brk);
+        if (brk) head();
+    };
+    auto row = [&](integer layer, integer n, const char* label) {
+        char line[80];
+        std::fill(line, line + 80, ' ');
+        put_field(line, 80, 15, fmt_i(layer, 2));
+        put_field(line, 80, 17, fmt_f(AT(R.PARMIN, n), 12, 2));
+        put_field(line, 80, 29, fmt_f(AT(M.PAR, n), 12, 2));
+        put_field(line, 80, 41, fmt_f(AT(R.PARMAX, n), 12, 2));
+        if (label) put_field(line, 80, 8, label);
+        RIGHTSTRING(Y, 3.6f, line, 52);
+        advance();
+    };
+    STARTRULE(Y, 5);
+    ADVANCE(R, PAGE, Y);
+    CENT(Y, CENTRE, "Parameter Bounds from Equivalence Analysis");
+    ADVANCE(R, PAGE, Y, 1.5f);
+    head();
+    const bool emc = LISEMC(R.STYPE);
+    for (integer p = 1; p <= M.NPROP; ++p) {
+        for (integer k = 1; k <= nl; ++k)
+            row(k, (p - 1) * nl + k, k > 1 ? nullptr : p == 1 ? (emc ? "COND" : "RHO") : " IP");
+        advance();
+    }
+    for (integer k = 1; k < nl; ++k) row(k, M.NPROP * nl + k, k > 1 ? nullptr : M.LDEPTH ? "DEPTH" : "THICK");
+    ADVANCE(R, PAGE, Y);
+}
+
+// ---- Resolution matrix ------------------------------------------------------------------------
+
+void RESOUT(SOUNDING& R, integer& PAGE, real& Y) {
+    const MODEL& M = R.M;
+    STARTRULE(Y, 5);
+    ADVANCE(R, PAGE, Y);
+    if (!LREPORTRESOLV(R)) {
+        CENT(Y, CENTRE, "CURRENT RESOLUTION MATRIX NOT AVAILABLE");
+        ADVANCE(R, PAGE, Y);
+        return;
+    }
+    integer m = 0;
+    for (integer u = 1; u <= M.NPAR; ++u)
+        if (!M.LFIX(u)) m = u;
+    CENT(Y, CENTRE, "PARAMETER RESOLUTION MATRIX:");
+    ADVANCE(R, PAGE, Y);
+    CENT(Y, CENTRE, "\"FIX\" INDICATES FIXED PARAMETER");
+    ADVANCE(R, PAGE, Y);
+    // Each parameter's group label and number within its group.
+    const integer nl = M.NLAYER, values = M.NPROP * nl;
+    auto label = [&](integer u) -> std::string {
+        if (M.LFIX(u)) return "FIX";
+        if (u <= nl) return "RHO";
+        if (u <= values) return "I  ";
+        return M.LDEPTH ? "DEP" : "THK";
+    };
+    auto number = [&](integer u) { return u <= nl ? u : u <= values ? u - nl : u - values; };
+    auto value = [&](integer u, integer j) { return fmt_f(R.RESOLV(u * (u - 1) / 2 + j), 6, 2); };
+    auto columnlabel = [&](integer j) { return label(j).substr(0, 1) + fmt_i(number(j), 3); };
+    // The columns are 0.35 apart, or wider where the widest value or label
+    // would run into its neighbour in the report's fonts (the first page's
+    // and the later pages', as a block may cross a page).
+    real pitch = 0.35f;
+    for (integer page : {1, 2}) {
+        REPORTBODYFONT(page);
+        for (integer u = 1; u <= m; ++u) {
+            pitch = std::max(pitch, WIDTH(columnlabel(u)) + GAP);
+            for (integer j = 1; j <= u; ++j) pitch = std::max(pitch, WIDTH(TRIMMED(value(u, j))) + GAP);
+        }
+    }
+    REPORTBODYFONT(PAGE);
+    // The first column ends at 1.1, or a pitch after the row numbers.
+    const real x0 = std::max(1.1f, 0.7f + pitch);
+    const integer columns = std::min<integer>(RESCOLUMNS, 1 + integer((PAGEWIDE - 0.1f - x0) / pitch + 1e-4f));
+    // A matrix wider than the page goes in blocks of columns, each with the
+    // rows that reach into it and its own column labels.
+    for (integer first = 1; first <= m; first += columns) {
+        const integer last = std::min(m, first + columns - 1);
+        auto columnx = [&](integer j) { return x0 + pitch * real(j - first); };
+        if (first > 1) ADVANCE(R, PAGE, Y);
+        for (integer u = first; u <= m; ++u) {
+            CENT(Y, 0.3f, label(u));
+            RIGHT(Y, 0.7f, fmt_i(number(u), 3));
+            for (integer j = first; j <= std::min(u, last); ++j) RIGHT(Y, columnx(j), value(u, j));
+            ADVANCE(R, PAGE, Y);
+        }
+        for (integer j = first; j <= last; ++j) RIGHT(Y, columnx(j), columnlabel(j));
+        ADVANCE(R, PAGE, Y);
+    }
+    if (m == 0) ADVANCE(R, PAGE, Y);
+}
+
+}  // namespace qv

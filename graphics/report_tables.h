@@ -1,0 +1,51 @@
+// The tables of the printed report, drawn on its text pages: the field
+// readings of a voltage/current sounding, the data with the synthetics of the
+// layered and the smooth model, a layered model, the equivalence bounds and
+// the resolution matrix. Each takes the sounding record, the page number and
+// the print position Y, starts on a new page when too little of the page is
+// left, draws its rows line by line through PAGECHECK, repeats its column
+// heading on a new page, and leaves Y on the line after its last output.
+// Numbers that cannot be worked out (a division by 0, a value missing from
+// the record) print as a dash placeholder.
+#pragma once
+
+#include "lib/types.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// Field readings (voltage, current, V/I, 2 pi V/I, apparent resistivity) of
+// a sounding held as voltage and current, and their three heading lines.
+void WORKOUT(SOUNDING& S, integer& PAGE, real& Y);
+void WORKHEAD(SOUNDING& S, integer& PAGE, real& Y);
+
+// Observed data with the synthetics of S's layered model and, when SM has
+// synthetics, of the smooth model, with their differences; masked points
+// marked "*". DAHEAD draws its four heading lines, chosen by data kind and
+// component count.
+void PRINTDATA(SOUNDING& S, SOUNDING& SM, integer& PAGE, real& Y);
+void DAHEAD(SOUNDING& S, integer& PAGE, real& Y);
+
+// A layered model (S's or SM's): values, thicknesses, depths, elevations,
+// longitudinal conductance and transverse resistance, fixed parameters
+// marked "*". Models with resistivity and IP go to PRINTMODELIP. MODHEAD
+// draws the heading (MODHEADIP its text lines for resistivity/IP models) and
+// blanks the non-printing characters of the record's unit labels.
+void PRINTMODEL(SOUNDING& R, integer& PAGE, real& Y);
+void PRINTMODELIP(SOUNDING& R, integer& PAGE, real& Y);
+void MODHEAD(SOUNDING& R, integer& PAGE, real& Y);
+void MODHEADIP(SOUNDING& R, integer& PAGE, real& Y);
+
+// The equivalence bounds of every parameter beside its best value.
+void PARBOUNDOUT(SOUNDING& R, integer& PAGE, real& Y);
+
+// The packed lower triangle of the resolution matrix up to the last free
+// parameter, in blocks of columns that fit the page width. Columns are 0.35
+// apart, wider when the values of the report's font need more room.
+void RESOUT(SOUNDING& R, integer& PAGE, real& Y);
+
+// Most resolution columns one block holds: 0.35 apart, the last ends inside
+// the page.
+inline constexpr integer RESCOLUMNS = 19;
+
+}  // namespace qv
