@@ -1,10 +1,12 @@
 #include "dialogs/prompts.h"
 
 #include <string>
+#include <tuple>
 
 #include "graphics/view_settings.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_resdialog.h"
+#include "lib/fortran_format.h"
 #include "lib/grid_fields.h"
 #include "lib/messages.h"
 #include "resources/dialog_ids.h"
@@ -74,6 +76,59 @@ void PRINTDLG(logical& LTEXT, logical& IERR) {
         IERR = !(LTEXT || P.LPGRAPH);
     }
     kit::WDialogUnload(DLG::PRINT);
+}
+
+void GETFONTTYPE(logical& IERR) {
+    PRINTFONTSETTINGS& F = PRINTFONT;
+    kit::WDialogLoad(DLG::FONT);
+    kit::WDialogPutRadioButton(F.IFONT == 102 ? DLG::HELVETICA : F.IFONT == 103 ? DLG::TIMES : DLG::COURIER);
+    kit::WDialogPutRadioButton(F.ISTYLE == 3   ? DLG::BOLDITALIC
+                               : F.ISTYLE == 1 ? DLG::BOLD
+                               : F.ISTYLE == 2 ? DLG::ITALIC
+                                               : DLG::REGULAR);
+    kit::WDialogPutReal(DLG::FONTWIDTH, F.FWIDTH);
+    kit::WDialogPutReal(DLG::FONTHEIGHT, F.FHEIGHT);
+    integer focus = 0;
+    for (;;) {
+        kit::WDialogShow(-1, -1, focus, kit::DlgModal);
+        const integer exit = kit::KitDialogInfo(1);
+        if (exit == DLG::CANCEL) {
+            IERR = true;
+            break;
+        }
+        if (exit != DLG::OK) break;
+        // Each size must be a number, and one the report can be printed in.
+        real width = F.FWIDTH, height = F.FHEIGHT;
+        focus = 0;
+        for (const auto& [field, label, word, value] :
+             {std::tuple{DLG::FONTWIDTH, "Width", "width", &width}, std::tuple{DLG::FONTHEIGHT, "Height", "height", &height}}) {
+            std::string text;
+            if (!QVREADREALFIELD(field, *value, text) || text.empty())
+                WINMSG(NOTANUMBER(label, text));
+            else if (!LPRINTFONTSIZE(*value))
+                WINMSG(std::string("The character ") + word + " must be a number from " + fmt_f(PRINTFONTMIN, 5, 3) +
+                       " to " + fmt_f(PRINTFONTMAX, 3, 1));
+            else
+                continue;
+            focus = field;
+            break;
+        }
+        if (focus != 0) {
+            kit::WDialogSelect(DLG::FONT);
+            continue;
+        }
+        IERR = false;
+        int32_t font = 0, style = 0;
+        kit::WDialogGetRadioButton(DLG::COURIER, font);
+        kit::WDialogGetRadioButton(DLG::REGULAR, style);
+        static constexpr integer STYLES[] = {0, 2, 1, 3};
+        if (font >= 1 && font <= 3) F.IFONT = 100 + font;
+        if (style >= 1 && style <= 4) F.ISTYLE = STYLES[style - 1];
+        F.FWIDTH = width;
+        F.FHEIGHT = height;
+        break;
+    }
+    kit::WDialogUnload(DLG::FONT);
 }
 
 void SAVEFILEDLGQVRES(std::string_view NAME, logical& SAVE, logical& IERR) {

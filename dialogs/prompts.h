@@ -23,6 +23,12 @@ void INUMINDLG(std::string_view PROMPT, integer& VALUE, logical& IERR);
 // (IERR true) when nothing at all is ticked.
 void PRINTDLG(logical& LTEXT, logical& IERR);
 
+// "Font Parameters": the font, style, character width and height of the
+// printed report (PRINTFONT). OK stores them, Cancel (IERR true) keeps all
+// four; a width or height that is not a number in the range of
+// LPRINTFONTSIZE is refused with a message and the dialog shown again.
+void GETFONTTYPE(logical& IERR);
+
 // "Save Changes Dialog" for the sounding NAME: Yes gives SAVE true, Cancel
 // gives IERR true, No neither. Any other way of closing it is a Cancel.
 void SAVEFILEDLGQVRES(std::string_view NAME, logical& SAVE, logical& IERR);

@@ -16,6 +16,7 @@ inline constexpr integer INTEGER = 136;      // "Get Integer"
 inline constexpr integer DCIPKIND = 143;     // array, IP unit and data type of a DC/IP sounding
 inline constexpr integer TEMKIND = 163;      // loop, units and sweeps of a TEM sounding
 inline constexpr integer SHIFT = 173;        // "Shift Data Options"
+inline constexpr integer FONT = 227;         // "Font Parameters" of the printed report
 
 // Number prompts.
 inline constexpr integer PROMPTTEXT = 1117;
@@ -25,6 +26,12 @@ inline constexpr integer INTEGERVALUE = 1167;
 // Print selection check boxes.
 inline constexpr integer PRINTGRAPH = 1058, PRINTDATA = 1051, PRINTMODEL = 1052, PRINTBOUND = 1054,
                          PRINTRESOLV = 1053, PRINTMODELS = 1055;
+
+// Font parameters: the font and style groups (radio buttons in group order),
+// their boxes, the character width and height with their labels.
+inline constexpr integer FONTBOX = 1021, COURIER = 1095, HELVETICA = 1402, TIMES = 1403;
+inline constexpr integer STYLEBOX = 1024, REGULAR = 1404, ITALIC = 1405, BOLD = 1406, BOLDITALIC = 1407;
+inline constexpr integer FONTWIDTHLABEL = 1005, FONTWIDTH = 1408, FONTHEIGHTLABEL = 1028, FONTHEIGHT = 1409;
 
 // DC arrays (a radio group in this order), data types, IP units.
 inline constexpr integer WENNER = 1008, SCHLUMBERGER = 1009, DIPOLEDIPOLE = 1010, POLEDIPOLE = 1011, POLEPOLE = 1012;

@@ -34,14 +34,15 @@ DialogControl button(integer id, std::string text, integer x, integer y) {
 }
 
 // A framed group of radio buttons one under the other; the first starts
-// selected. Returns the height taken.
+// selected. The frame takes the id BOX. Returns the height taken.
 integer radio_group(std::vector<DialogControl>& out, std::string caption, integer group,
-                    const std::vector<std::pair<integer, std::string>>& buttons, integer x, integer y, integer w) {
+                    const std::vector<std::pair<integer, std::string>>& buttons, integer x, integer y, integer w,
+                    integer box = 0) {
     constexpr integer ROW = 24;
     // A frame without a caption needs no room above its first button.
     const integer top = caption.empty() ? 10 : 22;
     const integer h = top + 6 + ROW * integer(buttons.size());
-    out.push_back(ctl(0, kit::CtlGroupBox, std::move(caption), x, y, w, h));
+    out.push_back(ctl(box, kit::CtlGroupBox, std::move(caption), x, y, w, h));
     integer yy = y + top;
     bool first = true;
     for (const auto& [id, text] : buttons) {
@@ -222,11 +223,33 @@ DialogResource shift_options() {
     return d;
 }
 
+DialogResource font_parameters() {
+    DialogResource d;
+    d.id = DLG::FONT;
+    d.caption = "Font Parameters";
+    const integer fonts = radio_group(
+        d.controls, "Font", 1,
+        {{DLG::COURIER, "Courier"}, {DLG::HELVETICA, "Helvetica/Arial"}, {DLG::TIMES, "Times Roman"}}, 10, 8, 200,
+        DLG::FONTBOX);
+    radio_group(d.controls, "Style", 2,
+                {{DLG::REGULAR, "Regular"}, {DLG::ITALIC, "Italic"}, {DLG::BOLD, "Bold"},
+                 {DLG::BOLDITALIC, "Bold Italic"}},
+                220, 8, 200, DLG::STYLEBOX);
+    const integer y = 8 + fonts + 14;
+    d.controls.push_back(label(DLG::FONTWIDTHLABEL, "Width:", 14, y + 4, 60));
+    d.controls.push_back(ctl(DLG::FONTWIDTH, kit::CtlReal, "", 80, y, 130));
+    d.controls.push_back(label(DLG::FONTHEIGHTLABEL, "Height:", 14, y + 36, 60));
+    d.controls.push_back(ctl(DLG::FONTHEIGHT, kit::CtlReal, "", 80, y + 32, 130));
+    d.controls.push_back(button(1, "OK", 220, y + 32));
+    d.controls.push_back(button(2, "Cancel", 320, y + 32));
+    return d;
+}
+
 }  // namespace
 
 void REGISTERDIALOGS() {
     for (const DialogResource& d : {number_prompt(), integer_prompt(), print_selection(), dc_kind(), dcip_kind(),
-                                    maxmin_kind(), tem_kind(), save_changes(), shift_options()})
+                                    maxmin_kind(), tem_kind(), save_changes(), shift_options(), font_parameters()})
         kit::KitRegisterDialog(d);
     REGISTERGRIDDIALOGS();
     REGISTERMODELDIALOGS();

@@ -28,10 +28,12 @@ struct Dialogs : ::testing::Test {
     void SetUp() override {
         REGISTERRESOURCES();
         PRINTSEL.reset();
+        PRINTFONT.reset();
         MMFIXED.reset();
         TEMUNITS.reset();
     }
     void TearDown() override {
+        PRINTFONT.reset();
         PRINTSEL.reset();
         MMFIXED.reset();
         TEMUNITS.reset();
@@ -160,6 +162,93 @@ TEST_F(Dialogs, TypingIntoANumberPromptReplacesTheNumberShown) {
             EXPECT_EQ(n, 7);
         }
         EXPECT_FALSE(IERR);
+    }
+}
+
+// The report's font: the buttons show the settings, OK stores the user's
+// choice (styles by position: Regular 0, Italic 2, Bold 1, Bold Italic 3).
+TEST_F(Dialogs, FontParameters) {
+    struct Case {
+        integer ifont, istyle;          // before
+        integer shownfont, shownstyle;  // stored by OK with nothing changed
+        integer pickfont, pickstyle;    // the user's choice
+        integer wantfont, wantstyle;    // stored
+    };
+    const Case cases[] = {
+        {103, 1, 103, 1, DLG::COURIER, DLG::ITALIC, 101, 2},
+        {102, 2, 102, 2, DLG::TIMES, DLG::BOLDITALIC, 103, 3},
+        {101, 3, 101, 3, DLG::HELVETICA, DLG::REGULAR, 102, 0},
+        // Values the dialog has no button for show as Courier and Regular.
+        {7, 9, 101, 0, DLG::HELVETICA, DLG::BOLD, 102, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ifont);
+        PRINTFONT = {c.ifont, c.istyle, 0.02f, 0.03f};
+        answerDialog(DLG::FONT, DLG::OK);
+        logical unchanged = true;
+        GETFONTTYPE(unchanged);
+        EXPECT_FALSE(unchanged);
+        EXPECT_EQ(PRINTFONT.IFONT, c.shownfont);
+        EXPECT_EQ(PRINTFONT.ISTYLE, c.shownstyle);
+        EXPECT_FLOAT_EQ(PRINTFONT.FWIDTH, 0.02f);
+        answerDialog(DLG::FONT, DLG::OK,
+                     {chosen(c.pickfont), chosen(c.pickstyle), typed(DLG::FONTWIDTH, "0.025"),
+                      typed(DLG::FONTHEIGHT, "0.045")});
+        logical IERR = true;
+        GETFONTTYPE(IERR);
+        EXPECT_FALSE(IERR);
+        EXPECT_EQ(last().caption, "Font Parameters");
+        EXPECT_EQ(PRINTFONT.IFONT, c.wantfont);
+        EXPECT_EQ(PRINTFONT.ISTYLE, c.wantstyle);
+        EXPECT_FLOAT_EQ(PRINTFONT.FWIDTH, 0.025f);
+        EXPECT_FLOAT_EQ(PRINTFONT.FHEIGHT, 0.045f);
+    }
+    // What the dialog shows, and a clean layout.
+    PRINTFONT = {103, 1, 0.022f, 0.04f};
+    kit::WDialogLoad(DLG::FONT);
+    EXPECT_TRUE(kit::test::layoutProblems(DLG::FONT).empty());
+    kit::WDialogUnload(DLG::FONT);
+    // Cancel keeps all four values.
+    answerDialog(DLG::FONT, DLG::CANCEL, {chosen(DLG::COURIER), typed(DLG::FONTWIDTH, "0.05")});
+    logical IERR = false;
+    GETFONTTYPE(IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_EQ(PRINTFONT.IFONT, 103);
+    EXPECT_EQ(PRINTFONT.ISTYLE, 1);
+    EXPECT_FLOAT_EQ(PRINTFONT.FWIDTH, 0.022f);
+    EXPECT_FLOAT_EQ(PRINTFONT.FHEIGHT, 0.04f);
+}
+
+// A width or height that is not a number, or of 0 or less (or so large that
+// a line hardly fits), is refused by name and the dialog shown again with
+// the field to mend.
+TEST_F(Dialogs, FontParametersRefuseSizesOutOfRange) {
+    struct Case {
+        const char* width;
+        const char* height;
+        const char* message;
+    };
+    for (const Case& c : {Case{"0", "0.04", "The character width must be a number from 0.005 to 0.1"},
+                          Case{"-0.01", "0.04", "The character width must be a number from 0.005 to 0.1"},
+                          Case{"", "0.04", "Width needs a number."},
+                          Case{"wide", "0.04", "Width: \"wide\" is not a number."},
+                          Case{"0.02", "0", "The character height must be a number from 0.005 to 0.1"},
+                          Case{"0.02", "0.2", "The character height must be a number from 0.005 to 0.1"}}) {
+        SCOPED_TRACE(std::string(c.width) + "/" + c.height);
+        PRINTFONT.reset();
+        kit::test::clearPrompts();
+        answerDialog(DLG::FONT, DLG::OK, {typed(DLG::FONTWIDTH, c.width), typed(DLG::FONTHEIGHT, c.height)});
+        kit::test::answerMessageBox(1);
+        answerDialog(DLG::FONT, DLG::OK, {typed(DLG::FONTWIDTH, "0.005"), typed(DLG::FONTHEIGHT, "0.1")});
+        logical IERR = true;
+        GETFONTTYPE(IERR);
+        EXPECT_EQ(kit::test::pendingAnswers(), 0u);
+        ASSERT_EQ(kit::test::prompts().size(), 3u);
+        EXPECT_EQ(kit::test::prompts()[1].kind, kit::test::Prompt::MessageBox);
+        EXPECT_EQ(kit::test::prompts()[1].text, c.message);
+        EXPECT_FALSE(IERR);
+        EXPECT_FLOAT_EQ(PRINTFONT.FWIDTH, 0.005f);
+        EXPECT_FLOAT_EQ(PRINTFONT.FHEIGHT, 0.1f);
     }
 }
 
