@@ -8,12 +8,14 @@
 
 #include "app/calc_commands.h"
 #include "app/menus.h"
+#include "app/print_commands.h"
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/shell.h"
 #include "dialogs/cursor_readout.h"
 #include "dialogs/new_sounding.h"
 #include "dialogs/prompts.h"
+#include "kit/draw.h"
 #include "kit/kit_app.h"
 #include "kit/kit_menu.h"
 #include "lib/messages.h"
@@ -379,6 +381,12 @@ const Command COMMANDS[] = {
     {CMD::SAVEAS, FILESAVEAS, always},
     {CMD::KEYDATA, KEYDATA, always},
     {CMD::EXIT, FILEEXIT, always},
+    // Print, the graphics exports and the report's font.
+    {CMD::PRINT, PRINTCOMMAND, always},
+    {CMD::EXPORTDXF, [] { GRAPHICSEXPORT(kit::HardcopyDxf); }, always},
+    {CMD::EXPORTCGM, [] { GRAPHICSEXPORT(kit::HardcopyCgm); }, always},
+    {CMD::EXPORTWMF, [] { GRAPHICSEXPORT(kit::HardcopyWmf); }, always},
+    {CMD::FONT, FONTTYPE, always},
     // Editing and the popups.
     {CMD::EDITDATA, EDITDATA, always},
     {CMD::EDITMODEL, EDITMODEL, always},

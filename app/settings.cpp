@@ -42,7 +42,9 @@ constexpr const char* SIDENAME = "QVSN.INW";
 
 // ---- The keys ---------------------------------------------------------------
 
-enum class Kind { INT, LOG, REALF, REALE, CAPTION };
+// FONTSIZE: a REALE that must be a size the report font may take
+// (LPRINTFONTSIZE); another value leaves the setting as it was.
+enum class Kind { INT, LOG, REALF, REALE, FONTSIZE, CAPTION };
 
 struct Key {
     const char* name;
@@ -154,8 +156,8 @@ Section font_keys() {
     return {
         {"IFont=", Kind::INT, &F.IFONT},
         {"IStyle=", Kind::INT, &F.ISTYLE},
-        {"FWidth=", Kind::REALE, &F.FWIDTH},
-        {"FHeight=", Kind::REALE, &F.FHEIGHT},
+        {"FWidth=", Kind::FONTSIZE, &F.FWIDTH},
+        {"FHeight=", Kind::FONTSIZE, &F.FHEIGHT},
     };
 }
 
@@ -192,10 +194,12 @@ bool read_value(const Key& k, std::string_view rest) {
             return true;
         }
         case Kind::REALF:
-        case Kind::REALE: {
+        case Kind::REALE:
+        case Kind::FONTSIZE: {
             std::string w = first_word(rest);
             real v = 0;
             if (read_f(w, 0, v) == ReadStatus::bad || !std::isfinite(v)) return false;
+            if (k.kind == Kind::FONTSIZE && !LPRINTFONTSIZE(v)) return false;
             *static_cast<real*>(k.value) = v;
             return true;
         }
@@ -211,7 +215,8 @@ std::string written_value(const Key& k) {
         case Kind::INT: return fmt_i(*static_cast<const integer*>(k.value), 5);
         case Kind::LOG: return *static_cast<const logical*>(k.value) ? "T" : "F";
         case Kind::REALF: return fmt_f(*static_cast<const real*>(k.value), 10, 4);
-        case Kind::REALE: return fmt_e(*static_cast<const real*>(k.value), 13, 4, 0, 1);
+        case Kind::REALE:
+        case Kind::FONTSIZE: return fmt_e(*static_cast<const real*>(k.value), 13, 4, 0, 1);
         case Kind::CAPTION: return std::string(static_cast<const fstr<40>*>(k.value)->view());
     }
     return {};

@@ -1,0 +1,106 @@
+#include "app/print_commands.h"
+
+#include <string>
+
+#include "app/services.h"
+#include "app/shell.h"
+#include "dialogs/prompts.h"
+#include "graphics/print_report.h"
+#include "kit/draw.h"
+#include "kit/draw_device.h"
+#include "kit/kit_app.h"
+#include "kit/kit_dialogs.h"
+#include "lib/binfile.h"
+#include "lib/messages.h"
+#include "lib/plotter.h"
+#include "lib/strings.h"
+#include "resources/dialog_ids.h"
+
+namespace qv {
+
+namespace {
+
+void REFRESH() {
+    integer status = 0;
+    SHELLHOOKS.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+}
+
+// Says so when the hard copy just finished did not reach its file or printer.
+void HARDCOPYRESULT() {
+    if (!kit::DrawHardcopyFailed()) return;
+    const std::string file = kit::DrawHardcopyTarget();
+    WINMSG(file.empty() ? std::string("CANNOT PRINT: THE PRINTER DID NOT TAKE THE JOB")
+                        : SAVEFAILURE(kit::SaveResult::NotWritten, file));
+}
+
+// The main window printed: its picture and the report pages the user picks.
+void PRINTMAINWINDOW() {
+    SHELLSTATE& H = SHELL;
+    logical text = false, IERR = false;
+    PRINTDLG(text, IERR);
+    H.IERR = IERR;
+    if (IERR) {
+        // OK with every box unticked leaves nothing to print.
+        if (kit::KitDialogInfo(1) == DLG::OK) WINMSG("Nothing was chosen to print");
+        return;
+    }
+    kit::WHardcopyOptions();
+    if (kit::KitDialogInfo(4) != 1) return;
+    kit::KitCursor(1);
+    PRINTSOUND(H.S, H.SM, H.DATAFRAME, H.MODELFRAME, text);
+    kit::KitGraphicsInit(" ");
+    kit::KitCursor(0);
+    HARDCOPYRESULT();
+    kit::KitWindowSelect(H.MAINWIN);
+    PLOTXY(1.0f, 0.0f, 1);
+    REFRESH();
+}
+
+struct ExportKind {
+    int driver;
+    const char* filter;
+    const char* title;
+};
+
+constexpr ExportKind EXPORTS[] = {
+    {kit::HardcopyDxf, "DXF graphics file|*.DXF|", "DXF graphics file"},
+    {kit::HardcopyCgm, "CGM graphics file|*.CGM|", "CGM graphics file"},
+    {kit::HardcopyWmf, "WMF graphics file|*.WMF|", "WMF graphics file"},
+};
+
+}  // namespace
+
+void PRINTCOMMAND() {
+    kit::KitHardcopyDevice(1, kit::HardcopyPrinter);
+    if (SHELL.MESSAGE.win == SHELL.MAINWIN) PRINTMAINWINDOW();
+}
+
+void GRAPHICSEXPORT(int DRIVER) {
+    const ExportKind* kind = nullptr;
+    for (const ExportKind& e : EXPORTS)
+        if (e.driver == DRIVER) kind = &e;
+    if (!kind) return;
+    // No name is offered.
+    std::string name;
+    kit::WSelectFile(kind->filter, kit::SaveDialog | kit::PromptOn | kit::HideReadOnly | kit::DirChange |
+                                       kit::AppendExt,
+                     name, kind->title);
+    if (kit::KitDialogInfo(4) != 1 || INDSTR(name.data(), integer(name.size())) == 0) return;
+    // The old file stays until the new one is complete: the kit writes the
+    // picture beside it and renames it into place.
+    MOUSE.BOXACTIVE = false;
+    kit::KitHardcopyDevice(1, DRIVER);
+    kit::KitHardcopy(name);
+    PLOTXY(0.0f, 0.0f, 1);
+    REFRESH();
+    kit::KitHardcopy("S");
+    HARDCOPYRESULT();
+}
+
+void FONTTYPE() {
+    logical IERR = false;
+    GETFONTTYPE(IERR);
+    SHELL.IERR = IERR;
+}
+
+}  // namespace qv
