@@ -211,7 +211,9 @@ void WHardcopyOptions() {
     QPrinter& printer = g_setup.get();
     int32_t code = 2;
     if (test::enabled()) {
-        test::Prompt shown{test::Prompt::Printer, "Print", std::string()};
+        test::Prompt shown;
+        shown.kind = test::Prompt::Printer;
+        shown.caption = "Print";
         shown.over = detail::promptOver();
         detail::Answer a;
         if (detail::takeAnswer(shown, a) && a.code == 1) {
