@@ -418,10 +418,9 @@ TEST_F(Report, AutoNumbersKeepTheirDecimalPointAtTheSeventhCharacter) {
         S.ZELEV = c.value;
         const Page& p = print(S, SM)[0];
         // Row 0 of the model: the surface elevation.
-        const DrawPrim* e = nullptr;
-        for (const DrawPrim& q : texts_of(p))
-            if (std::fabs(q.x1 - 4.25f) < 1e-5f && !e) e = &q;
-        ASSERT_NE(e, nullptr);
+        const auto t = texts_of(p);
+        const auto e = std::find_if(t.begin(), t.end(), [](const DrawPrim& q) { return std::fabs(q.x1 - 4.25f) < 1e-5f; });
+        ASSERT_NE(e, t.end());
         EXPECT_EQ(e->text, c.drawn);
         EXPECT_EQ(e->font.justify, kit::JustifyLeft);
     }
