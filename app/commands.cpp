@@ -110,10 +110,10 @@ DataEditor NEWEDITOR(NewKind kind, const SNDDATA& D) {
 }
 
 // Per-sweep arrays of a TEM sounding for NSWEEP sweeps; each sweep gets its
-// own pen (2, 4, ..., 12, 0, 2, ...).
+// own pen.
 void RESIZESWEEPS(SNDDATA& D) {
     if (!SWEEPRESIZE(D, D.NSWEEP)) return;
-    for (integer k = 1; k <= D.NSWEEP; ++k) D.KCALC(k) = 2 * (k % 7);
+    for (integer k = 1; k <= D.NSWEEP; ++k) D.KCALC(k) = SWEEPPEN(k);
 }
 
 void SETLOGDAT(SNDDATA& D, bool on) {

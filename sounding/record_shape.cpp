@@ -100,6 +100,12 @@ bool SWEEPRESIZE(SNDDATA& D, integer NSWEEP) {
     return true;
 }
 
+integer SWEEPPEN(integer K) {
+    constexpr integer PENS = 6;
+    const integer k = K >= 1 ? K : 1;
+    return 2 * ((k - 1) % PENS + 1);
+}
+
 bool SYNTHRESIZE(SOUNDING& R, const SNDDATA& D) {
     if (!sizable(D.NPTS, D.NCOMP)) return false;
     try {

@@ -51,6 +51,11 @@ bool DATARESIZE(SNDDATA& D, integer NPTS, integer NCOL, integer NCOMP, bool LVI)
 // Shared like the point arrays. False, with D untouched, as DATARESIZE.
 bool SWEEPRESIZE(SNDDATA& D, integer NSWEEP);
 
+// The pen of sweep K (1-based) of a TEM sounding: 2, 4, ..., 12, then round
+// again, so that neighbouring sweeps differ and none is drawn in pen 0, the
+// colour of the page.
+integer SWEEPPEN(integer K);
+
 // Makes R's synthetics anew for the data D: SVOLT(D.NPTS, D.NCOMP) of zeros.
 // The synthetics are R's own (SM's are not S's). False, with SVOLT untouched,
 // for negative counts or an array that cannot be had.

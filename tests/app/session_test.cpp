@@ -257,7 +257,8 @@ TEST_F(Session, NewTemSoundingGivesEachSweepItsPen) {
     pick(CMD::NEWTEM);
     const SOUNDING& S = SHELL.S;
     ASSERT_EQ(S.NSWEEP, 8);
-    const integer pens[8] = {2, 4, 6, 8, 10, 12, 0, 2};
+    // No sweep is drawn in the page's colour (pen 0).
+    const integer pens[8] = {2, 4, 6, 8, 10, 12, 2, 4};
     for (integer k = 1; k <= 8; ++k) EXPECT_EQ(S.KCALC(k), pens[k - 1]);
     EXPECT_FALSE(VIEW.LMODONDAT);
     EXPECT_TRUE(SHELL.SM.LERRBAR);
