@@ -20,13 +20,13 @@
 namespace qv {
 
 WINDOWGEOMETRY WINGEOM;
-FLATCOLUMNS FLATCOLS;
 SETTINGSPLACES SETTINGSPLACE;
 
 void RESET_SETTINGS() {
     WINGEOM.reset();
     MODDLGPOS.reset();
     FLATCOLS.reset();
+    FLATRUN.reset();
     VIEW.reset();
     PRINTSEL.reset();
     PRINTFONT.reset();

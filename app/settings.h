@@ -1,9 +1,10 @@
 // QVSN's settings: the two routines that read the settings file at start and
 // write it at exit, and the variables it keeps from one run to the next that
-// only the main program reads (window places, flat-file columns, where the
-// file is). The view and print switches, axis captions, text heights and the
-// report font are the plots' (graphics/view_settings.h), the model dialog's
-// place the dialogs' (dialogs/dialog_settings.h); the file keeps them too.
+// only the main program reads (window places, where the file is). The view
+// and print switches, axis captions, text heights and the report font are the
+// plots' (graphics/view_settings.h), the model dialog's place the dialogs'
+// (dialogs/dialog_settings.h), the flat-file columns the exchange readers'
+// (exchange/flat_columns.h); the file keeps them too.
 //
 // The file is QVSN.INI beside the program; when that folder cannot be written
 // to, the user's configuration folder holds it instead. It is plain text:
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "dialogs/dialog_settings.h"
+#include "exchange/flat_columns.h"
 #include "graphics/view_settings.h"
 #include "lib/types.h"
 
@@ -30,36 +32,6 @@ struct WINDOWGEOMETRY {
     void reset() { *this = WINDOWGEOMETRY(); }
 };
 extern WINDOWGEOMETRY WINGEOM;
-
-// ---- Flat-file columns ([Data Input]) --------------------------------------
-
-// Column numbers (1-based words of a line, 0 or less = not read) and row
-// limits (0 or less = off) of the flat ASCII importers.
-struct FLATCOLUMNS {
-    integer SPACING = 2;       // Spacing Column=
-    integer RESISTIVITY = 3;   // Resistivity Column=
-    integer MN = 3;            // MN Column=
-    integer CURRENT = 6;       // Current Column=
-    integer FIRSTROW = 0;      // First Row=
-    integer LASTROW = 0;       // Last Row=
-    integer DISTANCE = 3;      // Distance Column=
-    integer MODELRESIST = 2;   // Model Resist Column=
-    integer FREQUENCY = 1;     // Frequency Column=
-    integer INPHASE = 2;       // In-Phase Column=
-    integer QUADRATURE = 4;    // Quadrature Column=
-    integer WELLDEPTH = 1;     // Well Depth Column=
-    integer WELLRESIST = 3;    // Well Resist Column=
-    logical LX1000 = false;    // LX1000=: well-log values are multiplied by 1000
-    integer RHOERROR = 4;      // Rho Error Column=
-    integer PHASEERROR = 6;    // Phase Error Column=
-    integer IPDATA = 4;        // IP Data Column=
-    integer TIME = 2;          // Time Column=
-    integer VOLTAGE = 3;       // Voltage Column=
-    integer SPACE = 3;         // Space Column=
-    integer HEIGHT = 4;        // Height Column=
-    void reset() { *this = FLATCOLUMNS(); }
-};
-extern FLATCOLUMNS FLATCOLS;
 
 // ---- Where the file is ----------------------------------------------------------
 

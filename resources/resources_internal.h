@@ -26,5 +26,6 @@ inline kit::DialogControl DLGCONTROL(integer id, integer kind, std::string label
 void REGISTERMENUS();
 void REGISTERTOOLBARS();
 void REGISTERDIALOGS();
+void REGISTERFLATDIALOGS();
 
 }  // namespace qv

@@ -1,0 +1,314 @@
+#include "exchange/flat_frame.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+
+#include "dialogs/prompts.h"
+#include "kit/kit_dialogs.h"
+#include "kit/kit_files.h"
+#include "kit/kit_resdialog.h"
+#include "lib/binfile.h"
+#include "lib/fortran_format.h"
+#include "lib/messages.h"
+#include "lib/strings.h"
+#include "resources/flat_dialog_ids.h"
+#include "sounding/record_shape.h"
+
+namespace qv {
+
+namespace {
+
+// Open: the chosen folder becomes current, the extension is appended, a name
+// that does not exist may be typed (it is then reported as not found).
+constexpr int32_t OPENFLAGS = kit::PromptOn | kit::DirChange | kit::AppendExt;
+static_assert(OPENFLAGS == 42);
+
+std::string trimmed(const fstr<256>& NAME) { return NAME.trimmed(); }
+
+}  // namespace
+
+// ---- The file ------------------------------------------------------------------
+
+bool FLATCHOOSE(std::string_view FILTER, std::string_view TITLE, fstr<256>& NAME) {
+    std::string chosen;
+    kit::WSelectFile(FILTER, OPENFLAGS, chosen, TITLE);
+    if (kit::KitDialogInfo(4) != 1) return false;
+    // The file is opened from the current folder, which the selector has set;
+    // a folder part, written either way, never reaches the path.
+    const std::size_t cut = chosen.find_last_of("/\\");
+    if (cut != std::string::npos) chosen.erase(0, cut + 1);
+    NAME = chosen;
+    if (INDSTR(NAME) <= 0 || chosen == "." || chosen == "..") return false;
+    if (!kit::KitFileExists(trimmed(NAME))) {
+        WINMSG("FILE NOT FOUND: " + trimmed(NAME));
+        return false;
+    }
+    return true;
+}
+
+fstr<24> FLATSNAME(const fstr<256>& NAME) {
+    fstr<24> name(NAME.view().substr(0, 24));
+    const integer dot = IFNDPT(name.data(), 24, ".", 1);
+    if (dot > 0) COPCHR(name.data() + (dot - 1), 24 - dot + 1, ' ');
+    return name;
+}
+
+// ---- Column dialogs --------------------------------------------------------------
+
+void FLATPUTCOLUMN(integer FIELD, integer VALUE, integer FLOOR) {
+    if (VALUE > FLOOR) kit::WDialogPutInteger(FIELD, VALUE);
+}
+
+integer FLATGETCOLUMN(integer FIELD) {
+    int32_t v = 0;
+    kit::WDialogGetInteger(FIELD, v);
+    return v;
+}
+
+namespace {
+
+// The whole file as it is, for the text view; false after the message.
+bool READWHOLE(const std::string& name, std::string_view ROUTINE, std::string& text) {
+    std::array<int32_t, 3> info{};
+    kit::KitFileInfo(name, info);
+    if (info[0] <= 0) {
+        WINMSG("FILE HAS NO LENGTH:" + name);
+        return false;
+    }
+    // Read only: the view only shows the file, and a file the user may not
+    // change is imported as well as any other.
+    const integer h = IOPNRLY(name);
+    if (h < 0) {
+        WINMSG("CANNOT OPEN FILE: " + name);
+        return false;
+    }
+    try {
+        text.assign(std::size_t(info[0]), ' ');
+    } catch (const std::exception&) {
+        ICLSFIL(h);
+        WINMSG("CANNOT ALLOCATE ARRAY IN " + std::string(ROUTINE));
+        return false;
+    }
+    const integer left = IREDFIL(h, text.data(), info[0]);
+    ICLSFIL(h);
+    if (left > info[0]) {
+        WINMSG("READ ERROR IN FILE: " + name);
+        return false;
+    }
+    // A file that shrank since its size was asked shows what it now holds.
+    text.resize(std::size_t(info[0] - left));
+    return true;
+}
+
+// The complaint about two quantities given one column, with the field to put
+// right; empty when each has its own.
+std::string SHAREDCOLUMN(const std::vector<FLATQUANTITY>& q, integer& field) {
+    for (std::size_t j = 1; j < q.size(); ++j)
+        for (std::size_t i = 0; i < j; ++i)
+            if (q[j].COLUMN > 0 && q[j].COLUMN == q[i].COLUMN) {
+                field = q[j].FIELD;
+                return std::string(q[i].NAME) + " and " + std::string(q[j].NAME) + " are both set to column " +
+                       std::to_string(q[j].COLUMN) + ": please give each its own column";
+            }
+    return {};
+}
+
+}  // namespace
+
+bool FLATCOLUMNDLG(integer DIALOG, std::string_view ROUTINE, const fstr<256>& NAME, integer& FIRSTROW,
+                   integer& LASTROW, const std::function<void()>& FILL,
+                   const std::function<std::vector<FLATQUANTITY>()>& READ,
+                   const std::function<std::string()>& CHECK) {
+    using namespace FLATDLG;
+    std::string text;
+    if (!READWHOLE(trimmed(NAME), ROUTINE, text)) return false;
+    kit::WDialogLoad(DIALOG);
+    kit::WDialogPutString(TEXT, text);
+    text = std::string();
+    FILL();
+    kit::WDialogPutInteger(FIRSTROWSPIN, std::abs(FIRSTROW));
+    kit::WDialogPutInteger(LASTROWSPIN, std::abs(LASTROW));
+    kit::WDialogPutCheckBox(STARTROW, FIRSTROW > 0 ? 1 : 0);
+    kit::WDialogPutCheckBox(STOPROW, LASTROW > 0 ? 1 : 0);
+
+    bool ok = false;
+    integer focus = 0;
+    for (;;) {
+        kit::WDialogSelect(DIALOG);
+        kit::WDialogShow(-1, -1, focus, kit::DlgModal);
+        if (kit::KitDialogInfo(1) != 1) break;
+        const std::vector<FLATQUANTITY> quantities = READ();
+        std::string complaint = SHAREDCOLUMN(quantities, focus);
+        if (complaint.empty() && CHECK) complaint = CHECK();
+        if (!complaint.empty()) {
+            WINWRN(complaint);
+            continue;
+        }
+        int32_t start = 0, stop = 0;
+        kit::WDialogGetCheckBox(STARTROW, start);
+        kit::WDialogGetCheckBox(STOPROW, stop);
+        FIRSTROW = start ? FLATGETCOLUMN(FIRSTROWSPIN) : -FLATGETCOLUMN(FIRSTROWSPIN);
+        LASTROW = stop ? FLATGETCOLUMN(LASTROWSPIN) : -FLATGETCOLUMN(LASTROWSPIN);
+        ok = true;
+        break;
+    }
+    kit::WDialogSelect(DIALOG);
+    kit::WDialogHide();
+    kit::WDialogUnload(DIALOG);
+    return ok;
+}
+
+// ---- Lines and words -------------------------------------------------------------
+
+bool FLATPASS(std::istream& IN, integer FIRSTROW, integer LASTROW, const std::function<bool(const FLATLINE&)>& TAKE) {
+    IN.clear();
+    IN.seekg(0);
+    if (!IN) return false;
+    FLATLINE line;
+    line.NUMBER = 0;
+    bool start = true;
+    for (;;) {
+        // Nothing after the last row is read.
+        if (LASTROW > 0 && line.NUMBER >= LASTROW) return true;
+        // One record: its first FLATLINELENGTH characters, blank-padded.
+        fstr<FLATLINELENGTH> rec;
+        integer n = 0;
+        bool any = false;
+        char ch = 0;
+        while (IN.get(ch)) {
+            any = true;
+            if (ch == '\n') break;
+            if (n < FLATLINELENGTH) rec.c[n++] = ch;
+        }
+        if (IN.bad()) return false;
+        if (!any) return true;
+        if (start && n >= 3 && rec.view().substr(0, 3) == "\xEF\xBB\xBF") {
+            SHFSTR(rec.data(), FLATLINELENGTH, -3);
+            n -= 3;
+        }
+        start = false;
+        ++line.NUMBER;
+        integer N = INDSTR(rec.data(), FLATLINELENGTH);
+        if (N == 0 || line.NUMBER < FIRSTROW) continue;
+        NCHRCK(rec.data(), N);
+        RPLCHR(rec.data(), N, ',', ' ');
+        line.WORDS.clear();
+        integer pos = 1;
+        for (;;) {
+            fstr<FLATWORDLENGTH> word;
+            const integer before = pos;
+            NXTWRD(rec.data(), N, pos, word.data(), FLATWORDLENGTH);
+            if (pos == before || word.blank()) break;
+            line.WORDS.push_back(word);
+        }
+        // A line of separators alone is as blank as an empty one.
+        if (line.WORDS.empty()) continue;
+        if (!TAKE(line)) return true;
+    }
+}
+
+bool FLATREAL(std::string_view WORD, real& VALUE) {
+    if (std::none_of(WORD.begin(), WORD.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    real v = 0;
+    if (read_f(WORD, 0, v) != ReadStatus::ok || !std::isfinite(v)) return false;
+    VALUE = v;
+    return true;
+}
+
+FLATMATCH FLATMATCHLINE(const FLATLINE& LINE, std::span<const integer> COLS, std::span<real> VALUES) {
+    std::fill(VALUES.begin(), VALUES.end(), 0.0f);
+    integer last = 1;
+    for (integer c : COLS) last = std::max(last, c);
+    FLATMATCH m;
+    for (integer k = 1; k <= last; ++k) {
+        if (k > LINE.words()) {
+            m.RESULT = FLATMATCH::SHORT;
+            m.WORDS = LINE.words();
+            return m;
+        }
+        for (std::size_t q = 0; q < COLS.size(); ++q) {
+            if (COLS[q] != k) continue;
+            if (!FLATREAL(LINE.word(k), VALUES[q])) {
+                m.RESULT = FLATMATCH::BAD;
+                m.WORDS = k;
+                m.BADWORD = k;
+                return m;
+            }
+            break;
+        }
+    }
+    m.WORDS = last;
+    return m;
+}
+
+std::string FLATWHY(const FLATLINE& LINE, const FLATMATCH& M, std::span<const integer> COLS) {
+    if (M.RESULT == FLATMATCH::BAD) {
+        const fstr<FLATWORDLENGTH>& w = LINE.WORDS[std::size_t(M.BADWORD - 1)];
+        return "WORD " + std::to_string(M.BADWORD) + " (" + w.trimmed() + ") IS NOT A NUMBER";
+    }
+    integer last = 1;
+    for (integer c : COLS) last = std::max(last, c);
+    return "ONLY " + std::to_string(M.WORDS) + (M.WORDS == 1 ? " WORD" : " WORDS") + ", COLUMN " +
+           std::to_string(last) + " IS NEEDED";
+}
+
+void FLATSKIPPED::skipped(const FLATLINE& LINE, std::string WHY) {
+    if (!DATASEEN) {
+        real v = 0;
+        for (const fstr<FLATWORDLENGTH>& w : LINE.WORDS)
+            if (!FLATREAL(w.view(), v)) return;
+    }
+    LINES.push_back({LINE.NUMBER, std::move(WHY)});
+}
+
+std::string FLATSKIPPED::text(std::string_view HEAD) const {
+    constexpr std::size_t SHOWN = 10;
+    std::string t(HEAD);
+    for (std::size_t i = 0; i < LINES.size() && i < SHOWN; ++i)
+        t += "\r\nLINE " + std::to_string(LINES[i].LINE) + ": " + LINES[i].WHY;
+    if (LINES.size() > SHOWN) t += "\r\nAND " + std::to_string(LINES.size() - SHOWN) + " MORE";
+    return t;
+}
+
+void FLATSKIPPED::show(const fstr<256>& NAME) const {
+    if (!LINES.empty()) WINMSG(text("LINES NOT READ FROM FILE: " + trimmed(NAME)));
+}
+
+// ---- The record -------------------------------------------------------------------
+
+namespace {
+
+// Entries 1..TO.size() of TO from FROM: entry k from entry k, or from FROM's
+// last one beyond its end; nothing when FROM is empty.
+template <typename T>
+void keep_sweeps(Array1<T>& TO, const Array1<T>& FROM) {
+    if (FROM.size() < 1) return;
+    for (integer k = 1; k <= TO.size(); ++k) TO(k) = FROM(std::min(k, FROM.size()));
+}
+
+}  // namespace
+
+bool SWEEPSFIT(SNDDATA& D, integer NSWEEP, bool NEWPENS) {
+    // Copies of the values: the arrays are replaced inside their handles.
+    const Array1<real> amps = *D.AMPS, ramp = *D.RAMP, freq = *D.FREQ, area = *D.AREA, tshift = *D.TSHIFT;
+    const Array1<integer> nturns = *D.NTURNS, nset = *D.NSET, swpint1 = *D.SWPINT1, swpint2 = *D.SWPINT2,
+                          kcalc = *D.KCALC;
+    if (!SWEEPRESIZE(D, NSWEEP)) return false;
+    keep_sweeps(*D.AMPS, amps);
+    keep_sweeps(*D.RAMP, ramp);
+    keep_sweeps(*D.FREQ, freq);
+    keep_sweeps(*D.AREA, area);
+    keep_sweeps(*D.TSHIFT, tshift);
+    keep_sweeps(*D.NTURNS, nturns);
+    keep_sweeps(*D.SWPINT1, swpint1);
+    keep_sweeps(*D.SWPINT2, swpint2);
+    for (integer k = 1; k <= NSWEEP; ++k) {
+        D.KCALC(k) = !NEWPENS && k <= kcalc.size() ? kcalc(k) : SWEEPPEN(k);
+        if (k <= nset.size()) D.NSET(k) = nset(k);
+    }
+    return true;
+}
+
+}  // namespace qv

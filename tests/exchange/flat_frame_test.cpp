@@ -1,0 +1,193 @@
+// The flat-file frame: lines and words as field files bring them, numbers
+// in the forms loggers and spreadsheets write, the row limits, a read that
+// fails, and how a line meets a reader's columns.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "exchange/flat_frame.h"
+#include "tests/exchange/support.h"
+
+namespace extest {
+namespace {
+
+// The words of every line a pass hands over, joined by "|", one entry per
+// line, with its line number in front.
+std::vector<std::string> lines_of(const std::string& text, integer first = 0, integer last = 0) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    EXPECT_TRUE(FLATPASS(in, first, last, [&](const FLATLINE& L) {
+        std::string s = std::to_string(L.NUMBER) + ":";
+        for (integer k = 1; k <= L.words(); ++k) s += (k > 1 ? "|" : "") + L.WORDS[std::size_t(k - 1)].trimmed();
+        out.push_back(s);
+        return true;
+    }));
+    return out;
+}
+
+TEST(FlatLines, WordsAsFieldFilesSeparateThem) {
+    using V = std::vector<std::string>;
+    const struct {
+        const char* what;
+        std::string text;
+        V lines;
+    } cases[] = {
+        {"blanks", "  1   2.5  3\n", V{"1:1|2.5|3"}},
+        {"commas", "1,5\n", V{"1:1|5"}},
+        {"two commas make no empty column", "1,,5, ,7\n", V{"1:1|5|7"}},
+        {"tabs", "1\t2\t\t3\n", V{"1:1|2|3"}},
+        {"CR LF line ends", "1 2\r\n3 4\r\n", V{"1:1|2", "2:3|4"}},
+        {"a byte-order mark", "\xEF\xBB\xBF" "1 2\n", V{"1:1|2"}},
+        {"blank lines count", "\n1\n\n   \n2\n", V{"2:1", "5:2"}},
+        {"a line of separators is blank", ",,\t ,\n9\n", V{"2:9"}},
+        {"the last line without its end", "1\n2", V{"1:1", "2:2"}},
+        {"control characters", std::string("1\x01" "2\x7f" "3\n"), V{"1:1|2|3"}},
+        {"a word of 25 digits keeps 20", "1234567890123456789012345\n", V{"1:12345678901234567890"}},
+        {"an empty file", "", V{}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lines_of(c.text), c.lines) << c.what;
+}
+
+TEST(FlatLines, ALongLineGivesItsFirst256Characters) {
+    // Characters 251 to 258 are "12 34 56": the third word lies beyond 256.
+    const std::string line = std::string(250, ' ') + "12 34 56";
+    EXPECT_EQ(lines_of(line + "\n7\n"), (std::vector<std::string>{"1:12|34", "2:7"}));
+}
+
+// A stream that fails at its Nth byte, as a disk or network that breaks
+// off does.
+struct Breaking : std::streambuf {
+    std::string text;
+    std::size_t at;
+    std::size_t pos = 0;
+    Breaking(std::string t, std::size_t n) : text(std::move(t)), at(n) {}
+    int_type underflow() override {
+        if (pos >= at) throw std::ios_base::failure("read error");
+        if (pos >= text.size()) return traits_type::eof();
+        setg(&text[pos], &text[pos], &text[pos] + 1);
+        return traits_type::to_int_type(text[pos++]);
+    }
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos; }
+    pos_type seekpos(pos_type p, std::ios_base::openmode) override {
+        pos = std::size_t(p);
+        setg(nullptr, nullptr, nullptr);
+        return p;
+    }
+};
+
+TEST(FlatLines, RowLimitsCountEveryLineAndStopReading) {
+    std::string text;
+    for (int i = 1; i <= 12; ++i) text += i == 7 ? "\n" : std::to_string(i) + "\n";
+    std::vector<std::string> want = {"5:5", "6:6", "8:8", "9:9", "10:10"};
+    EXPECT_EQ(lines_of(text, 5, 10), want);
+    // Off (0 or negative) reads from the first line, or to the last.
+    EXPECT_EQ(lines_of(text, -5, 0).size(), 11u);
+    EXPECT_EQ(lines_of(text, 0, -3).size(), 11u);
+
+    // After line 10 nothing more is read: a fault further on is never met.
+    Breaking buf(text, text.find("11"));
+    std::istream in(&buf);
+    integer taken = 0;
+    EXPECT_TRUE(FLATPASS(in, 5, 10, [&](const FLATLINE&) { return ++taken > 0; }));
+    EXPECT_EQ(taken, 5);
+}
+
+TEST(FlatLines, AReadErrorIsNoEndOfFile) {
+    const std::string text = "1 2\n3 4\n5 6\n";
+    Breaking buf(text, 6);
+    std::istream in(&buf);
+    integer taken = 0;
+    EXPECT_FALSE(FLATPASS(in, 0, 0, [&](const FLATLINE&) { return ++taken > 0; }));
+    EXPECT_EQ(taken, 1);
+}
+
+TEST(FlatWords, NumbersInTheFormsFilesWriteThem) {
+    const struct {
+        const char* word;
+        bool number;
+        real value;
+    } cases[] = {
+        {"12", true, 12},          {"-2.5", true, -2.5f},     {"+3.", true, 3},        {".5", true, 0.5f},
+        {"1.5E3", true, 1500},     {"1.5e-3", true, 0.0015f}, {"1.5D+03", true, 1500}, {"2d2", true, 200},
+        {"1.5-3", true, 0.0015f},  {"1.0E+38", true, 1e38f},  {"abc", false, 0},       {"AB/2", false, 0},
+        {"-", false, 0},           {".", false, 0},           {"1.2.3", false, 0},     {"12m", false, 0},
+        {"1.0E+39", false, 0},     {"NaN", false, 0},         {"Infinity", false, 0},  {"*************", false, 0},
+    };
+    for (const auto& c : cases) {
+        real v = -7;
+        EXPECT_EQ(FLATREAL(c.word, v), c.number) << c.word;
+        EXPECT_FLOAT_EQ(v, c.number ? c.value : -7.0f) << c.word;
+    }
+}
+
+TEST(FlatWords, LinesMeetTheReadersColumns) {
+    auto line = [](std::vector<std::string> words) {
+        FLATLINE L;
+        L.NUMBER = 1;
+        for (const std::string& w : words) L.WORDS.emplace_back(w);
+        return L;
+    };
+    std::vector<real> v(3);
+    {
+        const std::vector<integer> cols = {2, 3, 3};
+        const FLATMATCH m = FLATMATCHLINE(line({"1", "10", "100", "x"}), cols, v);
+        EXPECT_EQ(m.RESULT, FLATMATCH::FULL);
+        // The earlier quantity takes a shared column; the later reads nothing.
+        EXPECT_EQ(v, (std::vector<real>{10, 100, 0}));
+    }
+    {
+        // A column of 0 or less never matches.
+        const std::vector<integer> cols = {1, 0, -2};
+        EXPECT_EQ(FLATMATCHLINE(line({"5"}), cols, v).RESULT, FLATMATCH::FULL);
+        EXPECT_EQ(v, (std::vector<real>{5, 0, 0}));
+    }
+    {
+        const std::vector<integer> cols = {1, 2, 4};
+        const FLATLINE L = line({"5", "6"});
+        const FLATMATCH m = FLATMATCHLINE(L, cols, v);
+        EXPECT_EQ(m.RESULT, FLATMATCH::SHORT);
+        EXPECT_EQ(m.WORDS, 2);
+        EXPECT_EQ(FLATWHY(L, m, cols), "ONLY 2 WORDS, COLUMN 4 IS NEEDED");
+    }
+    {
+        const std::vector<integer> cols = {1, 2, 3};
+        const FLATLINE L = line({"5", "ohm-m", "7"});
+        const FLATMATCH m = FLATMATCHLINE(L, cols, v);
+        EXPECT_EQ(m.RESULT, FLATMATCH::BAD);
+        EXPECT_EQ(FLATWHY(L, m, cols), "WORD 2 (ohm-m) IS NOT A NUMBER");
+    }
+}
+
+TEST(FlatWords, HeadersBeforeTheDataAreNotListedAmongTheLinesPassedOver) {
+    auto line = [](integer n, std::vector<std::string> words) {
+        FLATLINE L;
+        L.NUMBER = n;
+        for (const std::string& w : words) L.WORDS.emplace_back(w);
+        return L;
+    };
+    FLATSKIPPED s;
+    s.skipped(line(1, {"Site", "7"}), "header");
+    s.skipped(line(2, {"3"}), "a short line of numbers");
+    s.used();
+    s.skipped(line(9, {"AB/2", "MN"}), "a header in the data");
+    ASSERT_EQ(s.LINES.size(), 2u);
+    EXPECT_EQ(s.text("HEAD"), "HEAD\r\nLINE 2: a short line of numbers\r\nLINE 9: a header in the data");
+    for (integer n = 10; n < 30; ++n) s.skipped(line(n, {"x"}), "x");
+    const std::string t = s.text("HEAD");
+    EXPECT_NE(t.find("LINE 17: x"), std::string::npos);
+    EXPECT_EQ(t.find("LINE 18: x"), std::string::npos);
+    EXPECT_NE(t.find("\r\nAND 12 MORE"), std::string::npos);
+}
+
+TEST(FlatNames, TheSoundingIsNamedAfterTheFile) {
+    EXPECT_EQ(FLATSNAME(fstr<256>("site1.DAT")), fstr<24>("site1"));
+    EXPECT_EQ(FLATSNAME(fstr<256>("site.1.dat")), fstr<24>("site"));
+    EXPECT_EQ(FLATSNAME(fstr<256>("a_very_long_sounding_name_here.DAT")), fstr<24>("a_very_long_sounding_nam"));
+    EXPECT_EQ(FLATSNAME(fstr<256>("noextension")), fstr<24>("noextension"));
+}
+
+}  // namespace
+}  // namespace extest

@@ -1,0 +1,80 @@
+#include "tests/exchange/support.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "dialogs/new_sounding.h"
+#include "exchange/flat_columns.h"
+#include "kit/kit_test.h"
+#include "model/random.h"
+#include "resources/resources.h"
+#include "sounding/default_sounding.h"
+
+namespace extest {
+
+namespace {
+
+void reset_all() {
+    FLATCOLS.reset();
+    FLATRUN.reset();
+    MMFIXED.reset();
+    TEMUNITS.reset();
+    RESET_RANDOMSTATE();
+}
+
+}  // namespace
+
+void Exchange::SetUp() {
+    REGISTERRESOURCES();
+    reset_all();
+}
+
+void Exchange::TearDown() { reset_all(); }
+
+void Exchange::write(const std::string& name, const std::string& content) const { tmp.touch(name, content); }
+
+std::string Exchange::read(const std::string& name) const {
+    std::ifstream in(tmp.path / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> boxes() {
+    std::vector<std::string> out;
+    for (const kit::test::Prompt& p : kit::test::prompts())
+        if (p.kind == kit::test::Prompt::MessageBox) out.push_back(p.text);
+    return out;
+}
+
+void default_pair(SOUNDING& S, SOUNDING& SM) {
+    DEFAULTSOUNDING(S);
+    COPYDATAPART(SM, S);
+    SM.M.NPROP = 1;
+    SM.M.LOCCAM = true;
+}
+
+void expect_same_sounding(const SOUNDING& A, const SOUNDING& B) {
+    EXPECT_EQ(A.SNAME, B.SNAME);
+    EXPECT_EQ(A.STYPE, B.STYPE);
+    EXPECT_EQ(0, std::memcmp(&A.head(), &B.head(), sizeof(DATAHEAD)));
+    EXPECT_EQ(0, std::memcmp(&A.ctrl(), &B.ctrl(), sizeof(CTRLHEAD)));
+    EXPECT_EQ(0, std::memcmp(&A.M.head(), &B.M.head(), sizeof(MODLHEAD)));
+    EXPECT_TRUE(A.TIME == B.TIME);
+    EXPECT_TRUE(A.VOLTS == B.VOLTS);
+    EXPECT_TRUE(A.UVOLTS == B.UVOLTS);
+    EXPECT_TRUE(A.LMASK == B.LMASK);
+    EXPECT_TRUE(A.LOGDAT == B.LOGDAT);
+    EXPECT_TRUE(A.NSET == B.NSET);
+    EXPECT_TRUE(A.KCALC == B.KCALC);
+    EXPECT_TRUE(A.AMPS == B.AMPS);
+    EXPECT_TRUE(A.NTURNS == B.NTURNS);
+    EXPECT_TRUE(A.SHIFTFAC == B.SHIFTFAC);
+    EXPECT_TRUE(A.M.PAR == B.M.PAR);
+    EXPECT_TRUE(A.M.PARU == B.M.PARU);
+    EXPECT_TRUE(A.M.LFIX == B.M.LFIX);
+    EXPECT_TRUE(A.SVOLT == B.SVOLT);
+}
+
+}  // namespace extest

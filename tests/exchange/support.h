@@ -1,0 +1,43 @@
+// Test support for the exchange files: a fresh current folder for each test,
+// the resources and settings of a fresh start, files written and read back,
+// and the message boxes a reader or writer showed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "lib/types.h"
+#include "sounding/sounding.h"
+#include "tests/kit/temp_folder.h"
+
+namespace extest {
+
+using namespace qv;
+namespace fs = std::filesystem;
+
+struct Exchange : ::testing::Test {
+    TempFolder tmp;
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes NAME in the test's folder with the bytes given.
+    void write(const std::string& name, const std::string& content) const;
+    // The bytes of NAME in the test's folder.
+    std::string read(const std::string& name) const;
+};
+
+// The texts of the message boxes shown since the test began (or the kit was
+// last reset).
+std::vector<std::string> boxes();
+
+// A sounding as the program starts with: the default sounding and its twin.
+void default_pair(SOUNDING& S, SOUNDING& SM);
+
+// The whole data part, model and flags of A and B are the same (arrays by
+// value).
+void expect_same_sounding(const SOUNDING& A, const SOUNDING& B);
+
+}  // namespace extest
