@@ -154,9 +154,9 @@ bool FLATCOLUMNDLG(integer DIALOG, std::string_view ROUTINE, const fstr<256>& NA
         ok = true;
         break;
     }
+    // Hidden, it stays loaded with what the user saw until it is shown again.
     kit::WDialogSelect(DIALOG);
     kit::WDialogHide();
-    kit::WDialogUnload(DIALOG);
     return ok;
 }
 
@@ -280,12 +280,14 @@ void FLATSKIPPED::show(const fstr<256>& NAME) const {
 
 namespace {
 
-// Entries 1..TO.size() of TO from FROM: entry k from entry k, or from FROM's
-// last one beyond its end; nothing when FROM is empty.
+// Entries 1..TO.size() of TO from the first N entries of FROM (those it
+// holds): entry k from entry k, or from the last of them beyond it; nothing
+// when there is none.
 template <typename T>
-void keep_sweeps(Array1<T>& TO, const Array1<T>& FROM) {
-    if (FROM.size() < 1) return;
-    for (integer k = 1; k <= TO.size(); ++k) TO(k) = FROM(std::min(k, FROM.size()));
+void keep_sweeps(Array1<T>& TO, const Array1<T>& FROM, integer N) {
+    const integer n = std::min(N, FROM.size());
+    if (n < 1) return;
+    for (integer k = 1; k <= TO.size(); ++k) TO(k) = FROM(std::min(k, n));
 }
 
 }  // namespace
@@ -295,18 +297,20 @@ bool SWEEPSFIT(SNDDATA& D, integer NSWEEP, bool NEWPENS) {
     const Array1<real> amps = *D.AMPS, ramp = *D.RAMP, freq = *D.FREQ, area = *D.AREA, tshift = *D.TSHIFT;
     const Array1<integer> nturns = *D.NTURNS, nset = *D.NSET, swpint1 = *D.SWPINT1, swpint2 = *D.SWPINT2,
                           kcalc = *D.KCALC;
+    const integer was = D.NSWEEP;
     if (!SWEEPRESIZE(D, NSWEEP)) return false;
-    keep_sweeps(*D.AMPS, amps);
-    keep_sweeps(*D.RAMP, ramp);
-    keep_sweeps(*D.FREQ, freq);
-    keep_sweeps(*D.AREA, area);
-    keep_sweeps(*D.TSHIFT, tshift);
-    keep_sweeps(*D.NTURNS, nturns);
-    keep_sweeps(*D.SWPINT1, swpint1);
-    keep_sweeps(*D.SWPINT2, swpint2);
+    keep_sweeps(*D.AMPS, amps, was);
+    keep_sweeps(*D.RAMP, ramp, was);
+    keep_sweeps(*D.FREQ, freq, was);
+    keep_sweeps(*D.AREA, area, was);
+    keep_sweeps(*D.TSHIFT, tshift, was);
+    keep_sweeps(*D.NTURNS, nturns, was);
+    keep_sweeps(*D.SWPINT1, swpint1, was);
+    keep_sweeps(*D.SWPINT2, swpint2, was);
     for (integer k = 1; k <= NSWEEP; ++k) {
-        D.KCALC(k) = !NEWPENS && k <= kcalc.size() ? kcalc(k) : SWEEPPEN(k);
-        if (k <= nset.size()) D.NSET(k) = nset(k);
+        const bool kept = k <= was && k <= kcalc.size() && kcalc(k) != 0;
+        D.KCALC(k) = !NEWPENS && kept ? kcalc(k) : SWEEPPEN(k);
+        if (k <= was && k <= nset.size()) D.NSET(k) = nset(k);
     }
     return true;
 }

@@ -81,7 +81,13 @@ inline constexpr integer FLATWORDLENGTH = 20;   // a longer word gives its first
 struct FLATLINE {
     integer NUMBER = 0;
     std::vector<fstr<FLATWORDLENGTH>> WORDS;
-    std::string_view word(integer K) const { return WORDS[std::size_t(K - 1)].view(); }
+    // Word K without the blanks that pad it.
+    std::string_view word(integer K) const {
+        const fstr<FLATWORDLENGTH>& w = WORDS[std::size_t(K - 1)];
+        std::size_t n = FLATWORDLENGTH;
+        while (n > 0 && w.c[n - 1] == ' ') --n;
+        return std::string_view(w.c, n);
+    }
     integer words() const { return integer(WORDS.size()); }
 };
 

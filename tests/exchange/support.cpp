@@ -6,6 +6,7 @@
 
 #include "dialogs/new_sounding.h"
 #include "exchange/flat_columns.h"
+#include "exchange/flat_writers.h"
 #include "kit/kit_test.h"
 #include "model/random.h"
 #include "resources/resources.h"
@@ -18,6 +19,7 @@ namespace {
 void reset_all() {
     FLATCOLS.reset();
     FLATRUN.reset();
+    FLATWRITER.reset();
     MMFIXED.reset();
     TEMUNITS.reset();
     RESET_RANDOMSTATE();

@@ -1,0 +1,47 @@
+// The flat ASCII writers: observed or synthetic data (*.DAT) and layered or
+// equivalent models (*.MDL) in fixed columns, each asking for its file and
+// saving it through the one save routine. A cancelled file selector writes
+// nothing and says nothing; a file that cannot be written is reported and an
+// old file of that name stays as it was. Nothing in the sounding changes.
+#pragma once
+
+#include <cstdint>
+
+#include "lib/types.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// The noise generator's seed, kept from one synthetic export to the next so
+// that the noise runs on through the run and is the same in every run.
+struct FLATWRITERSTATE {
+    int16_t ISEED = 0;
+    void reset() { *this = FLATWRITERSTATE(); }
+};
+extern FLATWRITERSTATE FLATWRITER;
+
+// Writes the observed data of SND (LSYN false: VOLTS, and UVOLTS of MT data)
+// or its synthetic data (LSYN true: SVOLT, each value multiplied by
+// 1 + PCT / 100 times a standard normal deviate of its own): a data-set line
+// with the name and location, the dipole length for the two dipole arrays, a
+// line of column names chosen by the data kind, and one line per point with
+// its number and values. Values are written 13 wide with 6 decimals, or in
+// exponent form when that would lose them (10^6 and more, below 0.1); the
+// flat readers read either back. The IP column is written when the model has
+// two properties and the data two components.
+void DATRIT(const SOUNDING& SND, const real& PCT, const logical& LSYN);
+
+// Writes the layered model of SND: a data-set line, a heading line and one
+// row per layer (value(s), thickness, depth and elevation of the layer's
+// bottom, longitudinal conductance in siemens and transverse resistance in
+// ohm-m2, corrected for feet and ohm-feet), the half-space row with its
+// value(s) only. A conductance or resistance that a zero value leaves without
+// meaning is written as asterisks.
+void MODRIT(const SOUNDING& SND);
+
+// Writes every equivalent model of SND (EQUIVA, 2 NPAR of them) as MODRIT
+// writes a model, each block with its set number in its data-set line and
+// the conductance with three decimals.
+void MODRITEQ(const SOUNDING& SND);
+
+}  // namespace qv

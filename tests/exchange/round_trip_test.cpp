@@ -1,0 +1,354 @@
+// What the flat writers write, the flat readers read back: the data of every
+// kind with the columns the writer's layout puts them in, and the models in
+// thickness and depth mode.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "dialogs/new_sounding.h"
+#include "exchange/flat_columns.h"
+#include "exchange/flat_data_readers.h"
+#include "exchange/flat_model.h"
+#include "exchange/flat_writers.h"
+#include "exchange/test_soundings.h"
+#include "kit/kit_resdialog.h"
+#include "kit/kit_test.h"
+#include "resources/flat_dialog_ids.h"
+#include "sounding/record_shape.h"
+#include "tests/exchange/support.h"
+
+namespace extest {
+namespace {
+
+using kit::test::answerDialog;
+using kit::test::answerFile;
+using kit::test::FieldEdit;
+using kit::test::typed;
+
+// A value written to six decimals, or to seven figures in exponent form,
+// read back.
+void expect_close(real got, real want, const std::string& what) {
+    const double tol = std::max(6e-7, 2e-6 * std::fabs(double(want)));
+    EXPECT_NEAR(got, want, tol) << what;
+}
+
+void expect_same_data(const SOUNDING& got, const SOUNDING& want, integer ncol, integer nvolts, bool errors) {
+    ASSERT_EQ(got.NPTS, want.NPTS);
+    EXPECT_EQ(got.NCOMP, want.NCOMP);
+    EXPECT_EQ(bool(got.LVI), bool(want.LVI));
+    for (integer i = 1; i <= want.NPTS; ++i) {
+        for (integer c = 1; c <= ncol; ++c)
+            expect_close(got.TIME(i, c), want.TIME(i, c), "TIME " + std::to_string(i) + "," + std::to_string(c));
+        for (integer c = 1; c <= nvolts; ++c)
+            expect_close(got.VOLTS(i, c), want.VOLTS(i, c), "VOLTS " + std::to_string(i) + "," + std::to_string(c));
+        for (integer c = 1; errors && c <= want.NCOMP; ++c)
+            expect_close(got.UVOLTS(i, c), want.UVOLTS(i, c), "UVOLTS " + std::to_string(i));
+        EXPECT_FALSE(got.LMASK(i, 1));
+    }
+}
+
+struct RoundTrip : Exchange {
+    // Writes W's observed data, then reads them into a fresh sounding of the
+    // same kind with READER and the column dialog DIALOG answered with EDITS.
+    SOUNDING trip(SOUNDING& W, void (*READER)(SOUNDING&, logical&), integer DIALOG, std::vector<FieldEdit> EDITS) {
+        answerFile("trip");
+        DATRIT(W, 0.0f, false);
+        SOUNDING R, RM;
+        default_pair(R, RM);
+        R.STYPE = W.STYPE;
+        R.LVI = W.LVI;
+        R.ISNDVAR = W.ISNDVAR;
+        R.DIPLEN = W.DIPLEN;
+        answerFile("trip.DAT");
+        answerDialog(DIALOG, 1, std::move(EDITS));
+        logical IERR = true;
+        READER(R, IERR);
+        EXPECT_FALSE(IERR);
+        EXPECT_EQ(R.SNAME, fstr<24>("trip"));
+        EXPECT_EQ(kit::test::pendingAnswers(), 0u);
+        fs::remove(tmp.path / "trip.DAT");
+        kit::test::reset();
+        return R;
+    }
+};
+
+// A sounding of type TYPE with N points of NCOL abscissae and NV values
+// (NCOMP components) filled by VALUE(i, column), as typed in a grid.
+SOUNDING made(const fstr<20>& TYPE, integer N, integer NCOL, integer NCOMP, bool LVI,
+              const std::function<real(integer, integer)>& T, const std::function<real(integer, integer)>& V) {
+    SOUNDING S, SM;
+    default_pair(S, SM);
+    S.STYPE = TYPE;
+    DATARESIZE(S, N, NCOL, NCOMP, LVI);
+    for (integer i = 1; i <= N; ++i) {
+        for (integer c = 1; c <= NCOL; ++c) S.TIME(i, c) = T(i, c);
+        for (integer c = 1; c <= S.VOLTS->extent2(); ++c) S.VOLTS(i, c) = V(i, c);
+    }
+    if (NCOMP < 2) MODELRESIZE(S.M, 3, 1);
+    else MODELRESIZE(S.M, 3, 2);
+    return S;
+}
+
+TEST_F(RoundTrip, DCOfOtherArrays) {
+    SOUNDING W = made(TYPENAMES::WENNER, 12, 1, 1, false, [](integer i, integer) { return 1.5f * real(i * i); },
+                      [](integer i, integer) { return 100.0f / real(i) + 0.123456f; });
+    expect_same_data(trip(W, FLATRESIN, FLATDLG::RES, {}), W, 1, 1, false);
+}
+
+TEST_F(RoundTrip, DCOfOtherArraysAsVoltageAndCurrent) {
+    // Wenner readings whose apparent resistivity follows from their voltage
+    // and current: 2 pi a V / I.
+    SOUNDING W = made(TYPENAMES::WENNER, 8, 1, 1, true, [](integer i, integer) { return 2.0f * real(i); },
+                      [](integer i, integer c) {
+                          const double a = 2.0 * i, v = 0.5 / i, cur = 0.2;
+                          return real(c == 1 ? 2 * 3.14159265358979 * a * v / cur : c == 2 ? v : cur);
+                      });
+    SOUNDING R = trip(W, FLATRESIN, FLATDLG::RES,
+                      {typed(FLATDLG::SPACING, "2"), typed(FLATDLG::RESIST, "4"), typed(FLATDLG::CURRENT, "5")});
+    ASSERT_EQ(R.NPTS, 8);
+    for (integer i = 1; i <= 8; ++i) {
+        EXPECT_NEAR(R.VOLTS(i, 1), W.VOLTS(i, 1), 1e-5 * W.VOLTS(i, 1));
+        expect_close(R.VOLTS(i, 2), W.VOLTS(i, 2), "voltage");
+        expect_close(R.VOLTS(i, 3), W.VOLTS(i, 3), "current");
+    }
+}
+
+TEST_F(RoundTrip, DCSchlumbergerWithAndWithoutIP) {
+    SOUNDING W, WM;
+    IPDATA(W, WM);
+    SOUNDING R = trip(W, FLATRESIPIN, FLATDLG::RESIP,
+                      {typed(FLATDLG::SPACING, "2"), typed(FLATDLG::MN, "3"), typed(FLATDLG::RESIST, "4"),
+                       typed(FLATDLG::IPDATA, "5")});
+    expect_same_data(R, W, 2, 2, false);
+    EXPECT_EQ(R.NPANEL, 2);
+
+    // A model without IP: the resistivities alone.
+    MODELRESIZE(W.M, 4, 1);
+    SOUNDING R1 = trip(W, FLATRESIN, FLATDLG::RES,
+                       {typed(FLATDLG::SPACING, "2"), typed(FLATDLG::MN, "3"), typed(FLATDLG::RESIST, "4")});
+    ASSERT_EQ(R1.NPTS, 17);
+    EXPECT_EQ(R1.NCOMP, 1);
+    for (integer i = 1; i <= 17; ++i) expect_close(R1.VOLTS(i, 1), W.VOLTS(i, 1), "resistivity");
+}
+
+TEST_F(RoundTrip, DCWithIPAsVoltageAndCurrent) {
+    // The default sounding's voltages and currents with an IP value.
+    SOUNDING W, WM;
+    default_pair(W, WM);
+    SOUNDING V = made(TYPENAMES::SCHLUMBERGER, W.NPTS, 2, 2, true,
+                      [&](integer i, integer c) { return W.TIME(i, c); },
+                      [&](integer i, integer c) { return c == 2 ? 3.0f + real(i) : W.VOLTS(i, c == 1 ? 1 : c - 1); });
+    SOUNDING R = trip(V, FLATRESIPIN, FLATDLG::RESIP,
+                      {typed(FLATDLG::SPACING, "2"), typed(FLATDLG::MN, "3"), typed(FLATDLG::RESIST, "5"),
+                       typed(FLATDLG::CURRENT, "6"), typed(FLATDLG::IPDATA, "7")});
+    ASSERT_EQ(R.NPTS, 22);
+    EXPECT_EQ(R.NCOMP, 2);
+    EXPECT_TRUE(R.LVI);
+    for (integer i = 1; i <= 22; ++i) {
+        for (integer c = 2; c <= 4; ++c) expect_close(R.VOLTS(i, c), V.VOLTS(i, c), "voltage, current, IP");
+        expect_close(R.TIME(i, 2), V.TIME(i, 2), "MN");
+    }
+}
+
+TEST_F(RoundTrip, MaxMinSoundingsOfEachVaryingQuantity) {
+    MMFIXED.FREQUENCY = 1777;
+    MMFIXED.SPACING = 100;
+    MMFIXED.HEIGHT = 1.5f;
+    const real fixed[3] = {1777, 100, 1.5f};
+    for (integer vary = 1; vary <= 3; ++vary) {
+        SOUNDING W = made(
+            TYPENAMES::VERTCOAXIAL, 9, 3, 2, false,
+            [&](integer i, integer c) { return c == vary ? real(i) * 11.5f : fixed[c - 1]; },
+            [](integer i, integer c) { return c == 1 ? -0.75f * real(i) : 2.125f * real(i) - 3; });
+        W.ISNDVAR = vary;
+        SOUNDING R = trip(W, FLATIPQDIN, FLATDLG::MAXMIN,
+                          {typed(FLATDLG::VARYING, std::to_string(vary + 1)), typed(FLATDLG::INPHASE, "5"),
+                           typed(FLATDLG::QUADRATURE, "6")});
+        SCOPED_TRACE(vary);
+        expect_same_data(R, W, 3, 2, false);
+    }
+}
+
+TEST_F(RoundTrip, EMConductivity) {
+    SOUNDING W = made(TYPENAMES::EMCONDUCTIVITY, 6, 3, 2, false,
+                      [](integer i, integer c) { return c == 1 ? 9800.0f : c == 2 ? 3.66f : 0.25f * real(i); },
+                      [](integer i, integer c) { return real(10 * c + i) + 0.5f; });
+    expect_same_data(trip(W, FLATEMSIN, FLATDLG::EMS,
+                          {typed(FLATDLG::EMSFREQUENCY, "2"), typed(FLATDLG::EMSSPACING, "3"),
+                           typed(FLATDLG::EMSHEIGHT, "4"), typed(FLATDLG::HMD, "5"), typed(FLATDLG::VMD, "6")}),
+                     W, 3, 2, false);
+}
+
+TEST_F(RoundTrip, MTWithItsErrors) {
+    SOUNDING W, WM;
+    MTDATA(W, WM);
+    SOUNDING R = trip(W, FLATMTIN, FLATDLG::MT,
+                      {typed(FLATDLG::MTFREQUENCY, "2"), typed(FLATDLG::MTRESIST, "3"), typed(FLATDLG::MTPHASE, "4"),
+                       typed(FLATDLG::RESERROR, "5"), typed(FLATDLG::PHASEERROR, "6")});
+    expect_same_data(R, W, 1, 2, true);
+    EXPECT_TRUE(R.LERRBAR);
+}
+
+TEST_F(RoundTrip, TEMSweepsComeBack) {
+    SOUNDING W, WM;
+    TEMDATA(W, WM);
+    SOUNDING R = trip(W, FLATTEMIN, FLATDLG::TEM, {typed(FLATDLG::TIME, "2"), typed(FLATDLG::VOLTAGE, "3")});
+    expect_same_data(R, W, 2, 1, false);
+    ASSERT_EQ(R.NSWEEP, 3);
+    for (integer k = 1; k <= 3; ++k) EXPECT_EQ(R.NSET(k), W.NSET(k));
+}
+
+// ---- Models ------------------------------------------------------------------------
+
+struct ModelTrip : Exchange {
+    SOUNDING S, SM;
+    void SetUp() override {
+        Exchange::SetUp();
+        default_pair(S, SM);
+    }
+    void write_model(const SOUNDING& W, const std::string& name) {
+        answerFile(name);
+        MODRIT(W);
+    }
+    bool read_model(const std::string& file, std::vector<FieldEdit> edits, int boxes = 0) {
+        answerFile(file);
+        answerDialog(FLATDLG::MODEL, 1, std::move(edits));
+        for (int i = 0; i < boxes; ++i) kit::test::answerMessageBox(1);
+        logical IERR = false;
+        FLATMODLIN(S, IERR);
+        EXPECT_EQ(kit::test::pendingAnswers(), 0u);
+        return IERR;
+    }
+};
+
+SOUNDING layered(integer NL, integer NPROP, bool DEPTH) {
+    SOUNDING W, WM;
+    default_pair(W, WM);
+    W.SNAME = "Layered";
+    W.IPUNIT = UNITLABELS::PFE;
+    MODELRESIZE(W.M, NL, NPROP);
+    for (integer i = 1; i <= NL; ++i) {
+        W.M.PAR(i) = 10.0f * real(i) + 0.5f;
+        if (NPROP == 2) W.M.PAR(NL + i) = real(i) + 0.5f;
+    }
+    real z = 0;
+    for (integer i = 1; i < NL; ++i) {
+        z += 5.0f * real(i);
+        W.M.PAR(NPROP * NL + i) = DEPTH ? z : 5.0f * real(i);
+    }
+    W.M.LDEPTH = DEPTH;
+    return W;
+}
+
+TEST_F(ModelTrip, WhatMODRITWritesReadsBackInThicknessAndDepthMode) {
+    for (integer NL : {2, 3, 4, 7}) {
+        const SOUNDING W = layered(NL, 1, false);
+        const std::string name = "m" + std::to_string(NL) + ".MDL";
+        write_model(W, name);
+        // Thickness: the thickness column (3).
+        ASSERT_FALSE(read_model(name, {typed(FLATDLG::DISTANCE, "3"), typed(FLATDLG::RESIST, "2"),
+                                       kit::test::chosen(FLATDLG::THICKNESS)}))
+            << NL;
+        EXPECT_EQ(S.M.NLAYER, NL);
+        EXPECT_EQ(S.M.NPAR, 2 * NL - 1);
+        EXPECT_FALSE(S.M.LDEPTH);
+        for (integer j = 1; j <= S.M.NPAR; ++j) EXPECT_FLOAT_EQ(S.M.PAR(j), W.M.PAR(j)) << NL << " " << j;
+        EXPECT_TRUE(MODELSHAPEOK(S.M));
+        for (integer j = 1; j <= S.M.NPAR; ++j) {
+            EXPECT_EQ(S.M.PARU(j), 0.0f);
+            EXPECT_FALSE(S.M.LFIX(j));
+        }
+        // Depth: the depth column (4).
+        ASSERT_FALSE(read_model(name, {typed(FLATDLG::DISTANCE, "4"), kit::test::chosen(FLATDLG::DEPTH)})) << NL;
+        const SOUNDING D = layered(NL, 1, true);
+        EXPECT_TRUE(S.M.LDEPTH);
+        for (integer j = 1; j <= S.M.NPAR; ++j) EXPECT_FLOAT_EQ(S.M.PAR(j), D.M.PAR(j)) << NL << " " << j;
+    }
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(ModelTrip, TwoPropertyModels) {
+    const SOUNDING W = layered(4, 2, false);
+    write_model(W, "ip.MDL");
+    MODELRESIZE(S.M, 2, 2);
+    S.IPUNIT = UNITLABELS::PFE;
+    ASSERT_FALSE(read_model("ip.MDL", {typed(FLATDLG::DISTANCE, "4"), typed(FLATDLG::RESIST, "2"),
+                                       typed(FLATDLG::MODELIP, "3")}));
+    EXPECT_EQ(S.M.NLAYER, 4);
+    EXPECT_EQ(S.M.NPROP, 2);
+    // The half-space row's IP value comes back with it.
+    for (integer j = 1; j <= 11; ++j) EXPECT_FLOAT_EQ(S.M.PAR(j), W.M.PAR(j)) << j;
+}
+
+TEST_F(ModelTrip, TablesEndWhereTheirRowsSayTheyEnd) {
+    const struct {
+        const char* what;
+        std::string text;
+        bool depth;
+        std::vector<real> par;
+    } cases[] = {
+        {"a depth that does not increase ends the table there",
+         "1 10 5\n2 20 15\n3 30 12\n4 40 30\n", true, {10, 20, 30, 5, 15}},
+        {"asterisks in the distance column end the table there",
+         "1 10 5\n2 20 *************\n3 30 12\n", false, {10, 20, 5}},
+        {"the end of the file: the last full row is the half-space",
+         "1 10 5\n2 20 7\n3 30 9\n", false, {10, 20, 30, 5, 7}},
+        {"a short row after one full row",
+         "title\n1 10 5\n2 20\n", false, {10, 20, 5}},
+        {"a line of text within the table is passed over",
+         "1 10 5\nthis is a comment line\n2 20 7\n3 30\n", false, {10, 20, 30, 5, 7}},
+    };
+    integer k = 0;
+    for (const auto& c : cases) {
+        const std::string name = "t" + std::to_string(++k) + ".MDL";
+        write(name, c.text);
+        const int boxes_expected = std::string(c.what).find("passed over") != std::string::npos ? 1 : 0;
+        ASSERT_FALSE(read_model(name,
+                                {typed(FLATDLG::DISTANCE, "3"), typed(FLATDLG::RESIST, "2"),
+                                 kit::test::chosen(c.depth ? FLATDLG::DEPTH : FLATDLG::THICKNESS)},
+                                boxes_expected))
+            << c.what;
+        ASSERT_EQ(S.M.NPAR, integer(c.par.size())) << c.what;
+        for (integer j = 1; j <= S.M.NPAR; ++j) EXPECT_FLOAT_EQ(S.M.PAR(j), c.par[std::size_t(j - 1)]) << c.what;
+    }
+    EXPECT_EQ(boxes().back(), "LINES NOT READ FROM FILE: t5.MDL\r\nLINE 2: WORD 2 (is) IS NOT A NUMBER");
+}
+
+TEST_F(ModelTrip, NoLayersOrACancelLeaveTheModel) {
+    write("half.MDL", "        DATASET: x\n        LAYER  RESISTIVITY\n            1        100.0\n");
+    const MODEL before = S.M;
+    S.M.LDEPTH = false;
+    EXPECT_TRUE(read_model("half.MDL", {kit::test::chosen(FLATDLG::DEPTH)}, 1));
+    EXPECT_EQ(boxes().back(), "NO MODEL LAYERS IN FILE: half.MDL\r\nLINE 3: ONLY 2 WORDS, COLUMN 3 IS NEEDED");
+    EXPECT_TRUE(S.M.PAR == before.PAR);
+    EXPECT_EQ(S.M.NLAYER, before.NLAYER);
+    EXPECT_FALSE(S.M.LDEPTH);
+
+    write_model(layered(3, 1, false), "three.MDL");
+    answerFile("three.MDL");
+    answerDialog(FLATDLG::MODEL, 2, {kit::test::chosen(FLATDLG::DEPTH)});
+    logical IERR = false;
+    FLATMODLIN(S, IERR);
+    EXPECT_TRUE(IERR);
+    EXPECT_TRUE(S.M.PAR == before.PAR);
+    EXPECT_FALSE(S.M.LDEPTH);
+}
+
+TEST_F(ModelTrip, TheDialogOfAConductivityModel) {
+    write_model(layered(3, 1, false), "c.MDL");
+    kit::test::clearPrompts();
+    S.STYPE = TYPENAMES::EMCONDUCTIVITY;
+    FLATRUN.MODELIPCOLUMN = 3;
+    answerFile("c.MDL");
+    answerDialog(FLATDLG::MODEL, 2);
+    logical IERR = false;
+    FLATMODLIN(S, IERR);
+    EXPECT_EQ(kit::test::prompts()[0].text, "Flat ASCII Conductivity Model File|*.MDL|");
+    EXPECT_EQ(kit::test::fieldText(FLATDLG::MODEL, FLATDLG::RESISTLABEL), "Column for Conductivity:");
+    EXPECT_EQ(kit::test::fieldState(FLATDLG::MODEL, FLATDLG::MODELIP), kit::FieldHidden);
+    EXPECT_EQ(FLATRUN.MODELIPCOLUMN, 0);
+}
+
+}  // namespace
+}  // namespace extest

@@ -1,0 +1,49 @@
+// The "Flat File Columns" dialogs: every one loads with a clean layout, its
+// caption, the text view and the row limits, and one of them is drawn to a
+// picture that can be looked at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "kit/kit_resdialog.h"
+#include "kit/kit_test.h"
+#include "resources/flat_dialog_ids.h"
+#include "resources/resources.h"
+
+namespace {
+
+using namespace qv;
+using namespace qv::FLATDLG;
+
+TEST(FlatDialogs, LoadWithCleanLayouts) {
+    REGISTERRESOURCES();
+    for (integer dialog : {FLATDLG::RES, RESIP, MAXMIN, EMS, MT, TEM, MODEL}) {
+        kit::WDialogLoad(dialog);
+        EXPECT_EQ(kit::test::layoutProblems(dialog), std::vector<std::string>{}) << dialog;
+        EXPECT_EQ(kit::test::dialogTitle(dialog), "Flat File Columns");
+        EXPECT_EQ(kit::test::fieldState(dialog, TEXT), kit::FieldReadOnly) << dialog;
+        for (integer f : {STARTROW, FIRSTROWSPIN, STOPROW, LASTROWSPIN})
+            EXPECT_EQ(kit::test::fieldState(dialog, f), kit::FieldEnabled) << dialog << " " << f;
+        // The row buttons are there, and disabled, where the dialog has them.
+        const bool buttons = dialog == MAXMIN || dialog == EMS || dialog == MT || dialog == TEM;
+        EXPECT_EQ(kit::test::fieldState(dialog, SETSTART), buttons ? kit::FieldDisabled : -1) << dialog;
+        EXPECT_EQ(kit::test::fieldState(dialog, SETSTOP), buttons ? kit::FieldDisabled : -1) << dialog;
+    }
+    // The starting values the model dialog shows before it is filled.
+    EXPECT_EQ(kit::test::fieldText(MODEL, RESIST), "2");
+    EXPECT_EQ(kit::test::fieldText(MODEL, DISTANCE), "3");
+    EXPECT_EQ(kit::test::fieldText(MODEL, MODELIP), "3");
+    EXPECT_EQ(kit::test::fieldText(MODEL, FIRSTROWSPIN), "1");
+    EXPECT_EQ(kit::test::fieldText(MODEL, LASTROWSPIN), "1000");
+    EXPECT_EQ(kit::test::fieldText(MODEL, THICKNESS), "0");
+    EXPECT_EQ(kit::test::fieldText(MODEL, DEPTH), "0");
+    EXPECT_EQ(kit::test::fieldText(MT, MTFREQUENCY), "1");
+    EXPECT_EQ(kit::test::fieldText(EMS, VMD), "5");
+    for (integer dialog : {RESIP, MT}) {
+        const std::string png =
+            (std::filesystem::current_path() / ("flat_dialog_" + std::to_string(dialog) + ".png")).string();
+        EXPECT_TRUE(kit::test::renderDialog(dialog, png)) << dialog;
+    }
+}
+
+}  // namespace
