@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/calc_commands.h"
+#include "app/exchange_commands.h"
 #include "app/menus.h"
 #include "app/print_commands.h"
 #include "app/services.h"
@@ -52,12 +53,6 @@ void QVRFILEIO(const char* MODE) {
     const bool reading = mode == fstr<10>("OPEN") || mode == fstr<10>("RELOAD");
     BIOQVRES(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, mode,
              reading ? SHELL.STOREDMODONDAT : VIEW.LMODONDAT);
-}
-
-void MENUSFORKIND() {
-    SETMENU1D(SHELL.S, 0);
-    SETCOMMANDENABLED(CMD::KEYDATA, false);
-    SETMENUSTATES1D(SHELL.S, SHELL.SM);
 }
 
 // ---- File ---------------------------------------------------------------------
@@ -188,15 +183,7 @@ void NEWSOUNDING(NewKind kind) {
     }
 
     SHELLHOOKS.MODELREMAKE(s, sm, SHELL.DATAFRAME, SHELL.MODELFRAME);
-    // EM conductivity models hold conductivities in mS/m, all others
-    // resistivities in ohm-m.
-    const bool was_emc = LISEMC(SHELL.PREVTYPE);
-    const bool is_emc = LISEMC(s.STYPE);
-    if (was_emc != is_emc) {
-        for (integer i = 1; i <= s.M.NLAYER && i <= s.M.PAR.size(); ++i)
-            if (s.M.PAR(i) > 0) s.M.PAR(i) = 1000.0f / s.M.PAR(i);
-        MODELRESCALE();
-    }
+    CONDUCTIVITYSWITCH(SHELL.PREVTYPE);
     SYNTHRESIZE(s, s);
     SYNTHRESIZE(sm, s);
 
@@ -395,6 +382,20 @@ const Command COMMANDS[] = {
     {CMD::SPLITLAYER, [] { LAYERPOPUP(true); }, always},
     {CMD::MASK, [] { POINTPOPUP(true); }, always},
     {CMD::UNMASK, [] { POINTPOPUP(false); }, always},
+    // Imports and exports of flat ASCII files.
+    {CMD::IMPORTDC, [] { IMPORTFLATDATA(CMD::IMPORTDC); }, always},
+    {CMD::IMPORTDCIP, [] { IMPORTFLATDATA(CMD::IMPORTDCIP); }, always},
+    {CMD::IMPORTMAXMIN, [] { IMPORTFLATDATA(CMD::IMPORTMAXMIN); }, always},
+    {CMD::IMPORTMT, [] { IMPORTFLATDATA(CMD::IMPORTMT); }, always},
+    {CMD::IMPORTEMC, [] { IMPORTFLATDATA(CMD::IMPORTEMC); }, always},
+    {CMD::IMPORTTEM, [] { IMPORTFLATDATA(CMD::IMPORTTEM); }, always},
+    {CMD::IMPORTMODEL, IMPORTFLATMODEL, always},
+    {CMD::EXPORTDATA, [] { EXPORTFLATDATA(CMD::EXPORTDATA); }, always},
+    {CMD::EXPORTSYNTH, [] { EXPORTFLATDATA(CMD::EXPORTSYNTH); }, [] { return bool(SHELL.S.LSYNTH); }},
+    {CMD::EXPORTSMSYNTH, [] { EXPORTFLATDATA(CMD::EXPORTSMSYNTH); }, [] { return bool(SHELL.SM.LSYNTH); }},
+    {CMD::EXPORTMODEL, [] { EXPORTFLATMODEL(CMD::EXPORTMODEL); }, always},
+    {CMD::EXPORTSMOOTH, [] { EXPORTFLATMODEL(CMD::EXPORTSMOOTH); }, always},
+    {CMD::EXPORTEQUIV, [] { EXPORTFLATMODEL(CMD::EXPORTEQUIV); }, always},
     {CMD::NEWSOUNDING, [] { FLOATINGMENU(RES::NEWMENU); },
      [] {
          for (integer id : MENUCOMMANDS(RES::NEWMENU))
@@ -484,6 +485,20 @@ void FILEEXIT() {
 void MAINCLOSE() {
     if (!SAVECHANGES()) return;
     QVSN_EXITPATH();
+}
+
+void MENUSFORKIND() {
+    SETMENU1D(SHELL.S, 0);
+    SETCOMMANDENABLED(CMD::KEYDATA, false);
+    SETMENUSTATES1D(SHELL.S, SHELL.SM);
+}
+
+void CONDUCTIVITYSWITCH(const fstr<20>& PREVTYPE) {
+    SOUNDING& s = S();
+    if (LISEMC(PREVTYPE) == LISEMC(s.STYPE)) return;
+    for (integer i = 1; i <= s.M.NLAYER && i <= s.M.PAR.size(); ++i)
+        if (s.M.PAR(i) > 0) s.M.PAR(i) = 1000.0f / s.M.PAR(i);
+    MODELRESCALE();
 }
 
 void CLEARVIEWFLAGSOFKIND(const SOUNDING& s) {

@@ -41,6 +41,15 @@ void FILEEXIT();
 // The close request of the main window.
 void MAINCLOSE();
 
+// Menu and toolbar of S's data kind with their states; File > Key Data disabled.
+void MENUSFORKIND();
+
+// After the data kind changed from PREVTYPE: EM conductivity models hold
+// conductivities in mS/m, all others resistivities in ohm-m, so the layer
+// values of S's model are turned into the other when exactly one of the two
+// kinds is EM conductivity (and the model plot is rescaled).
+void CONDUCTIVITYSWITCH(const fstr<20>& PREVTYPE);
+
 // Clears the view flags a data kind does not support (after a file is read).
 void CLEARVIEWFLAGSOFKIND(const SOUNDING& S);
 

@@ -37,6 +37,7 @@ struct SHELLSTATE {
     fstr<20> PREVTYPE;          // kind before a New Sounding or import, put back on cancel
     integer PREVNPTS = 0;       // point count before a New Sounding or import
     logical LIPDATA = false;    // the DC/IP kind dialog chose an IP data kind
+    real NOISEPCT = 0;          // random noise of the synthetic exports, percent
 
     bool ENDED = false;         // the exit path has run
 

@@ -9,6 +9,7 @@
 #include "dialogs/model_editor.h"
 #include "dialogs/new_sounding.h"
 #include "dialogs/progress_display.h"
+#include "exchange/flat_writers.h"
 #include "kit/kit_app.h"
 #include "kit/kit_queue.h"
 #include "lib/debug_log.h"
@@ -62,6 +63,7 @@ void RESET_SHELL() {
     QVRFILE.reset();
     MMFIXED.reset();
     TEMUNITS.reset();
+    FLATWRITER.reset();
     RESET_MODELHOOKS();
     RESET_REFITHOOKS();
     RESET_PROGDLGPOS();

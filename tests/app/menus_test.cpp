@@ -217,12 +217,17 @@ TEST_F(Menus, NoEnabledCommandDoesNothing) {
     // once their editors are installed.
     for (integer id : {CMD::OPEN, CMD::SAVE, CMD::SAVEAS, CMD::EXIT, CMD::MASK, CMD::UNMASK})
         EXPECT_TRUE(COMMANDREADY(id)) << id;
+    // The flat file imports and exports, and the Import Data button's list of them.
+    for (integer id : {CMD::IMPORTDC, CMD::IMPORTDCIP, CMD::IMPORTMAXMIN, CMD::IMPORTMT, CMD::IMPORTEMC,
+                       CMD::IMPORTTEM, CMD::IMPORTMODEL, CMD::IMPORTDATA, CMD::EXPORTDATA, CMD::EXPORTMODEL,
+                       CMD::EXPORTSMOOTH, CMD::EXPORTEQUIV})
+        EXPECT_TRUE(COMMANDREADY(id)) << id;
     for (integer id :
          {CMD::NEWDC, CMD::NEWDCIP, CMD::NEWMAXMIN, CMD::NEWEMC, CMD::NEWMT, CMD::NEWTEM, CMD::NEWMODEL,
           CMD::EDITDATA, CMD::EDITMODEL, CMD::DELETELAYER, CMD::SPLITLAYER, CMD::NEWSOUNDING})
         EXPECT_TRUE(COMMANDREADY(id)) << id;
     RESET_SHELLHOOKS();
-    for (integer id : {CMD::IMPORTDATA, CMD::CONTENTS, CMD::ZOOM}) EXPECT_FALSE(COMMANDREADY(id)) << id;
+    for (integer id : {CMD::CONTENTS, CMD::ZOOM}) EXPECT_FALSE(COMMANDREADY(id)) << id;
     // The program's own editors serve New, Edit > Data and Edit > Model.
     for (integer id : {CMD::NEWDC, CMD::NEWDCIP, CMD::NEWMAXMIN, CMD::NEWEMC, CMD::NEWMT, CMD::NEWTEM,
                        CMD::NEWSOUNDING, CMD::NEWMODEL, CMD::EDITMODEL})

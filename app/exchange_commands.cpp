@@ -1,0 +1,179 @@
+#include "app/exchange_commands.h"
+
+#include "app/commands.h"
+#include "app/services.h"
+#include "app/shell.h"
+#include "dialogs/cursor_readout.h"
+#include "dialogs/data_editors.h"
+#include "dialogs/new_sounding.h"
+#include "dialogs/prompts.h"
+#include "exchange/flat_data_readers.h"
+#include "exchange/flat_model.h"
+#include "exchange/flat_writers.h"
+#include "graphics/view_settings.h"
+#include "lib/messages.h"
+#include "resources/command_ids.h"
+#include "sounding/record_shape.h"
+
+namespace qv {
+
+namespace {
+
+void REFRESH() {
+    integer status = 0;
+    SHELLHOOKS.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+}
+void DATARESCALE() { SHELLHOOKS.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
+void MODELRESCALE() { SHELLHOOKS.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
+
+using READER = void (*)(SOUNDING& S, logical& IERR);
+
+// The kind of data an import asks for before its reader runs (its kind
+// dialog, or the type name it sets); the reader to run; false when the
+// dialog was cancelled.
+bool KINDFOR(integer ID, SNDDATA& D, READER& reader) {
+    logical IERR = false;
+    switch (ID) {
+        case CMD::IMPORTDC:
+            GETRESDATATYPE(D, IERR);
+            reader = FLATRESIN;
+            break;
+        case CMD::IMPORTDCIP:
+            SHELL.LIPDATA = false;
+            GETRESIPDATATYPE(D, SHELL.LIPDATA, IERR);
+            reader = SHELL.LIPDATA ? FLATRESIPIN : FLATRESIN;
+            break;
+        case CMD::IMPORTMAXMIN:
+            GETMAXMINDATATYPE(D, IERR);
+            reader = FLATIPQDIN;
+            break;
+        case CMD::IMPORTMT:
+            D.STYPE = TYPENAMES::MAGNETOTELLURIC;
+            reader = FLATMTIN;
+            break;
+        case CMD::IMPORTEMC:
+            D.STYPE = TYPENAMES::EMCONDUCTIVITY;
+            reader = FLATEMSIN;
+            break;
+        case CMD::IMPORTTEM:
+            GETTEMDATATYPE(D, false, IERR);
+            reader = FLATTEMIN;
+            break;
+        default: return false;
+    }
+    SHELL.IERR = IERR;
+    return !IERR;
+}
+
+}  // namespace
+
+void IMPORTFLATDATA(integer ID) {
+    SOUNDING& s = SHELL.S;
+    SOUNDING& sm = SHELL.SM;
+    SHELL.PREVTYPE = s.STYPE;
+    SHELL.PREVNPTS = s.NPTS;
+    if (!SAVECHANGES()) return;
+
+    // The kind dialogs write into S's data part; the readers change S only
+    // when they have read the whole file. A Cancel or a failed read puts the
+    // kind back, so the sounding is as it was.
+    const DATAHEAD head = s.head();
+    const MMFIXEDVALUES fixed = MMFIXED;
+    READER reader = nullptr;
+    logical IERR = !KINDFOR(ID, s.data(), reader);
+    if (!IERR) reader(s, IERR);
+    SHELL.IERR = IERR;
+    if (IERR) {
+        s.head() = head;
+        MMFIXED = fixed;
+        return;
+    }
+
+    SHELLHOOKS.MODELREMAKE(s, sm, SHELL.DATAFRAME, SHELL.MODELFRAME);
+    CONDUCTIVITYSWITCH(SHELL.PREVTYPE);
+    if (ID == CMD::IMPORTTEM) {
+        // The sweeps read are shown for checking; whatever the grid ends
+        // with, the data read stay.
+        logical cancelled = false;
+        SHELLHOOKS.EDITOR(TEMEDIT)(s.data(), cancelled);
+        SYNTHRESIZE(s, s);
+    }
+
+    VIEWFLAGS& V = VIEW;
+    switch (ID) {
+        case CMD::IMPORTMAXMIN:
+        case CMD::IMPORTMT:
+        case CMD::IMPORTEMC: V.LVOLTVIEW = V.LLINTIME = V.LMODONDAT = false; break;
+        case CMD::IMPORTTEM: V.LMODONDAT = false; break;
+        default: break;
+    }
+    s.LSYNTH = s.LRESOLV = s.LBOUNDS = s.LSAVED = false;
+    sm.LSYNTH = sm.LRESOLV = sm.LBOUNDS = false;
+    // SM weighs its fit as S does: by the error bars an MT file brought.
+    sm.LERRBAR = ID == CMD::IMPORTMT && s.LERRBAR;
+    if (ID == CMD::IMPORTDCIP) sm.M.NPROP = SHELL.LIPDATA ? 2 : 1;
+    MENUSFORKIND();
+
+    COPYDATAPART(sm, s);
+    SYNTHRESIZE(sm, s);
+    DATARESCALE();
+    MOUSE.BOXACTIVE = false;
+    SOUNDODOMCLEAR();
+    REFRESH();
+}
+
+void IMPORTFLATMODEL() {
+    SOUNDING& s = SHELL.S;
+    logical IERR = false;
+    FLATMODLIN(s, IERR);
+    SHELL.IERR = IERR;
+    if (IERR) return;
+    s.LSYNTH = s.LRESOLV = s.LBOUNDS = s.LSAVED = false;
+    // The model is drawn where the view puts it.
+    if (VIEW.LMODONDAT) DATARESCALE();
+    else MODELRESCALE();
+    MOUSE.BOXACTIVE = false;
+    REFRESH();
+}
+
+void EXPORTFLATDATA(integer ID) {
+    if (ID == CMD::EXPORTDATA) {
+        DATRIT(SHELL.S, SHELL.NOISEPCT, false);
+        return;
+    }
+    real noise = SHELL.NOISEPCT;
+    logical IERR = false;
+    NUMINDLG("Add random noise to Synthetic (%)", noise, IERR);
+    SHELL.IERR = IERR;
+    if (IERR) return;
+    if (!(noise >= 0)) {
+        WINMSG("The noise cannot be less than 0 %");
+        return;
+    }
+    SHELL.NOISEPCT = noise;
+    DATRIT(ID == CMD::EXPORTSMSYNTH ? SHELL.SM : SHELL.S, SHELL.NOISEPCT, true);
+}
+
+void EXPORTFLATMODEL(integer ID) {
+    // The well-log window's command of the same id is the well log's.
+    const bool main = SHELL.MESSAGE.win == 0;
+    const SOUNDING& s = SHELL.S;
+    const SOUNDING& sm = SHELL.SM;
+    switch (ID) {
+        case CMD::EXPORTMODEL:
+            if (main) MODRIT(s);
+            break;
+        case CMD::EXPORTSMOOTH:
+            if (sm.LSYNTH && sm.M.NLAYER > 0) MODRIT(sm);
+            else WINMSG("Smooth model not available");
+            break;
+        case CMD::EXPORTEQUIV:
+            if (!main) break;
+            if (s.LBOUNDS && s.M.NLAYER > 0) MODRITEQ(s);
+            else WINMSG("Equivalent models not available");
+            break;
+        default: break;
+    }
+}
+
+}  // namespace qv
