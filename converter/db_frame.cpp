@@ -130,7 +130,7 @@ void DATASHAPE(SOUNDING& S, SOUNDING& SM, integer NPTS, integer NCOMP, integer N
     S.NSWEEP = 1;
     for (integer j = 1; j <= S.NSET.size(); ++j) {
         S.NSET(j) = NPTS;
-        S.KCALC(j) = 2 * j;
+        S.KCALC(j) = SWEEPPEN(j);
     }
     S.LOGDAT(1) = true;
     S.LMASKON = true;
