@@ -67,7 +67,7 @@ bool KINDFOR(integer ID, SNDDATA& D, READER& reader) {
 
 }  // namespace
 
-void IMPORTFLATDATA(integer ID) {
+void DATAIMPORT(integer ID) {
     SOUNDING& s = SHELL.S;
     SOUNDING& sm = SHELL.SM;
     SHELL.PREVTYPE = s.STYPE;
@@ -122,7 +122,7 @@ void IMPORTFLATDATA(integer ID) {
     REFRESH();
 }
 
-void IMPORTFLATMODEL() {
+void MODELIMPORT() {
     SOUNDING& s = SHELL.S;
     logical IERR = false;
     FLATMODLIN(s, IERR);
@@ -136,7 +136,7 @@ void IMPORTFLATMODEL() {
     REFRESH();
 }
 
-void EXPORTFLATDATA(integer ID) {
+void DATAEXPORT(integer ID) {
     if (ID == CMD::EXPORTDATA) {
         DATRIT(SHELL.S, SHELL.NOISEPCT, false);
         return;
@@ -154,7 +154,7 @@ void EXPORTFLATDATA(integer ID) {
     DATRIT(ID == CMD::EXPORTSMSYNTH ? SHELL.SM : SHELL.S, SHELL.NOISEPCT, true);
 }
 
-void EXPORTFLATMODEL(integer ID) {
+void MODELEXPORT(integer ID) {
     // The well-log window's command of the same id is the well log's.
     const bool main = SHELL.MESSAGE.win == 0;
     const SOUNDING& s = SHELL.S;

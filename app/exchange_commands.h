@@ -12,23 +12,24 @@
 
 namespace qv {
 
-// File > Import > ASCII Data File: ID is one of the six flat data imports
-// (DC, DC/IP, MaxMin, MT, EM conductivity, TEM); the TEM import shows the
+// A data import of File > Import: ID is the command, which names the kind
+// dialog (or the kind) and the reader; so far the six flat data imports (DC,
+// DC/IP, MaxMin, MT, EM conductivity, TEM). The flat TEM import shows the
 // data read in the TEM grid for checking.
-void IMPORTFLATDATA(integer ID);
+void DATAIMPORT(integer ID);
 
-// File > Import > ASCII Model File: the layered model of S from a flat file;
-// the data, SM and the menus stay.
-void IMPORTFLATMODEL();
+// File > Import > ASCII Model File: the layered model of S from a flat
+// file; the data, SM and the menus stay.
+void MODELIMPORT();
 
 // File > Export > ASCII Data File (the observed data of S), ASCII Synthetics
 // File and ASCII Smooth Synthetics File (S's or SM's synthetics, after the
 // noise prompt).
-void EXPORTFLATDATA(integer ID);
+void DATAEXPORT(integer ID);
 
 // File > Export > ASCII Model File (S's layered model, from the main
 // window), Smooth Model File (SM's, when there is one) and Equivalent Models
 // File (S's, when the equivalence analysis has been run; main window only).
-void EXPORTFLATMODEL(integer ID);
+void MODELEXPORT(integer ID);
 
 }  // namespace qv
