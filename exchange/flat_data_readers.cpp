@@ -24,14 +24,9 @@ constexpr std::size_t NQ = 5;
 using READING = std::array<real, NQ + 1>;
 constexpr std::size_t DERIVED = NQ;
 
-// What a reader makes of a line: a reading, or why not.
-struct VERDICT {
-    bool use = false;
-    std::string why;
-};
-
-VERDICT reading() { return {true, {}}; }
-VERDICT refused(std::string why) { return {false, std::move(why)}; }
+using VERDICT = FLATVERDICT;
+VERDICT reading() { return {FLATVERDICT::USE, {}}; }
+VERDICT refused(std::string why) { return {FLATVERDICT::SKIP, std::move(why)}; }
 
 // The line's words at the reader's columns: a reading when the line holds
 // them all, else why not.
@@ -65,7 +60,7 @@ bool POINTS(SNDDATA& D, integer NPTS, integer NCOL, integer NCOMP, bool LVI, std
 }
 
 // The frame run for the reader M (see the members below): file, column
-// dialog, counting pass, sizing, filling pass, and S changed only at the end.
+// dialog, the two passes, and S changed only at the end.
 template <typename M>
 void READFLAT(SOUNDING& S, logical& IERR, M&& m) {
     IERR = true;
@@ -83,50 +78,17 @@ void READFLAT(SOUNDING& S, logical& IERR, M&& m) {
         return;
     }
     if (!m.opened(D, LERRBAR)) return;
-    const integer FIRST = FLATCOLS.FIRSTROW, LAST = FLATCOLS.LASTROW;
-
     READING r{};
     FLATSKIPPED skipped;
     integer count = 0;
-    m.start();
-    const bool counted = FLATPASS(in, FIRST, LAST, [&](const FLATLINE& L) {
-        VERDICT v = m.take(D, L, r);
-        if (v.use) {
-            ++count;
-            skipped.used();
-        } else {
-            skipped.skipped(L, std::move(v.why));
-        }
-        return true;
-    });
-    if (!counted) {
-        WINMSG("READ ERROR IN FILE: " + file);
-        return;
-    }
-    if (count == 0) {
-        std::string text = skipped.text("NO READINGS IN FILE: " + file);
-        if (skipped.LINES.empty()) text += "\r\nNO LINE HOLDS NUMBERS IN THE COLUMNS CHOSEN";
-        WINMSG(text);
-        return;
-    }
-    if (!m.shape(D, count)) {
-        WINMSG("CANNOT ALLOCATE ARRAYS FOR " + std::to_string(count) + " POINTS OF FILE: " + file);
-        return;
-    }
-
-    // The filling pass stores no more points than the counting pass found.
-    integer n = 0;
-    m.start();
-    const bool filled = FLATPASS(in, FIRST, LAST, [&](const FLATLINE& L) {
-        if (m.take(D, L, r).use && ++n <= count) m.store(D, n, r);
-        return true;
-    });
-    if (!filled) {
-        WINMSG("READ ERROR IN FILE: " + file);
-        return;
-    }
-    if (n != count || !m.finish(D, count)) {
-        WINMSG("FILE CHANGED WHILE IT WAS READ: " + file);
+    const FLATREAD R = FLATTWOPASS(
+        in, FLATCOLS.FIRSTROW, FLATCOLS.LASTROW, [&] { m.start(); }, [&](const FLATLINE& L) { return m.take(D, L, r); },
+        [&](integer n) { return m.shape(D, n); }, [&](integer k) { m.store(D, k, r); }, count, skipped);
+    const std::string failed = R == FLATREAD::DONE && !m.finish(D, count)
+                                   ? FLATREADMESSAGE(FLATREAD::CHANGED, file, count, skipped)
+                                   : FLATREADMESSAGE(R, file, count, skipped);
+    if (!failed.empty()) {
+        WINMSG(failed);
         return;
     }
 
@@ -175,7 +137,7 @@ struct DCREADER : MEMBER {
     }
     VERDICT take(const SNDDATA& D, const FLATLINE& L, READING& r) {
         VERDICT v = match(L, cols, r);
-        if (!v.use || !D.LVI) return v;
+        if (v.KIND == FLATVERDICT::SKIP || !D.LVI) return v;
         // The apparent resistivity of a voltage and current reading; one
         // that gives none is no reading.
         real V = r[1], VI = 0;
@@ -329,7 +291,7 @@ struct TEMREADER : MEMBER {
     }
     VERDICT take(const SNDDATA&, const FLATLINE& L, READING& r) {
         VERDICT v = match(L, cols, r);
-        if (!v.use) return v;
+        if (v.KIND == FLATVERDICT::SKIP) return v;
         // Gate times are kept in milliseconds.
         if (TEMUNITS.ITEMTUNIT == 1) r[0] /= 1000.0f;
         if (TEMUNITS.ITEMTUNIT == 3) r[0] *= 1000.0f;

@@ -276,6 +276,57 @@ void FLATSKIPPED::show(const fstr<256>& NAME) const {
     if (!LINES.empty()) WINMSG(text("LINES NOT READ FROM FILE: " + trimmed(NAME)));
 }
 
+FLATREAD FLATTWOPASS(std::istream& IN, integer FIRSTROW, integer LASTROW, const std::function<void()>& START,
+                     const std::function<FLATVERDICT(const FLATLINE&)>& TAKE,
+                     const std::function<bool(integer N)>& SIZE, const std::function<void(integer K)>& STORE,
+                     integer& N, FLATSKIPPED& SKIPPED) {
+    N = 0;
+    if (START) START();
+    const bool counted = FLATPASS(IN, FIRSTROW, LASTROW, [&](const FLATLINE& L) {
+        FLATVERDICT v = TAKE(L);
+        if (v.KIND == FLATVERDICT::SKIP) {
+            SKIPPED.skipped(L, std::move(v.WHY));
+            return true;
+        }
+        ++N;
+        SKIPPED.used();
+        return v.KIND == FLATVERDICT::USE;
+    });
+    if (!counted) return FLATREAD::READERROR;
+    if (N == 0) return FLATREAD::NOREADINGS;
+    if (!SIZE(N)) return FLATREAD::NOROOM;
+
+    // No more readings are stored than were counted, whatever the file
+    // holds by now.
+    integer k = 0;
+    if (START) START();
+    const bool filled = FLATPASS(IN, FIRSTROW, LASTROW, [&](const FLATLINE& L) {
+        const FLATVERDICT v = TAKE(L);
+        if (v.KIND == FLATVERDICT::SKIP) return true;
+        if (++k > N) return false;
+        STORE(k);
+        return v.KIND == FLATVERDICT::USE;
+    });
+    if (!filled) return FLATREAD::READERROR;
+    return k == N ? FLATREAD::DONE : FLATREAD::CHANGED;
+}
+
+std::string FLATREADMESSAGE(FLATREAD R, const std::string& FILE, integer N, const FLATSKIPPED& SKIPPED) {
+    switch (R) {
+        case FLATREAD::DONE: return {};
+        case FLATREAD::READERROR: return "READ ERROR IN FILE: " + FILE;
+        case FLATREAD::NOREADINGS: {
+            std::string text = SKIPPED.text("NO READINGS IN FILE: " + FILE);
+            if (SKIPPED.LINES.empty()) text += "\r\nNO LINE HOLDS NUMBERS IN THE COLUMNS CHOSEN";
+            return text;
+        }
+        case FLATREAD::NOROOM:
+            return "CANNOT ALLOCATE ARRAYS FOR " + std::to_string(N) + " READINGS OF FILE: " + FILE;
+        case FLATREAD::CHANGED: return "FILE CHANGED WHILE IT WAS READ: " + FILE;
+    }
+    return {};
+}
+
 // ---- The record -------------------------------------------------------------------
 
 namespace {

@@ -151,6 +151,39 @@ struct FLATSKIPPED {
     void show(const fstr<256>& NAME) const;
 };
 
+// What a reader makes of a line: no reading (WHY says why), a reading, or a
+// reading after which its table ends.
+struct FLATVERDICT {
+    enum Kind { SKIP, USE, LAST } KIND = SKIP;
+    std::string WHY;
+};
+
+// How a reader's two passes ended.
+enum class FLATREAD {
+    DONE,        // N readings found and stored
+    READERROR,   // reading the file failed
+    NOREADINGS,  // no line gave a reading
+    NOROOM,      // SIZE could not make room for the readings
+    CHANGED,     // the second pass found other readings than the first
+};
+
+// The two passes of a flat reader over IN, each from the start of the file
+// with the row limits. START readies the reader for a pass (when given);
+// TAKE says what a line gives. The counting pass counts the readings into N
+// and gathers the lines passed over into SKIPPED; SIZE(N) makes room for
+// them; the filling pass hands reading K to STORE(K), never more than N of
+// them, and must find the same count.
+FLATREAD FLATTWOPASS(std::istream& IN, integer FIRSTROW, integer LASTROW, const std::function<void()>& START,
+                     const std::function<FLATVERDICT(const FLATLINE&)>& TAKE,
+                     const std::function<bool(integer N)>& SIZE, const std::function<void(integer K)>& STORE,
+                     integer& N, FLATSKIPPED& SKIPPED);
+
+// The message for a reader's passes over FILE that ended with R (empty for
+// DONE): "READ ERROR IN FILE: ", "NO READINGS IN FILE: " with the lines
+// passed over, "CANNOT ALLOCATE ARRAYS FOR " the readings, "FILE CHANGED
+// WHILE IT WAS READ: ".
+std::string FLATREADMESSAGE(FLATREAD R, const std::string& FILE, integer N, const FLATSKIPPED& SKIPPED);
+
 // ---- The record -------------------------------------------------------------------
 
 // Makes every per-sweep array of D hold NSWEEP entries and sets NSWEEP: a

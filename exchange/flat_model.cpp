@@ -154,59 +154,36 @@ void FLATMODLIN(SOUNDING& S, logical& IERR) {
     T.IP = nprop == 2 ? FLATRUN.MODELIPCOLUMN : 0;
     T.DEPTH = depth;
 
-    // Counting pass: the rows of the table.
+    // The rows of the table; the last is the half-space, whose distance is
+    // not kept.
     FLATSKIPPED skipped;
-    T.start();
-    const bool counted = FLATPASS(in, F.FIRSTROW, F.LASTROW, [&](const FLATLINE& L) {
+    MODEL M = S.M;
+    integer NL = 0;
+    auto take = [&](const FLATLINE& L) -> FLATVERDICT {
         std::string why;
         const ROW row = LINEOF(T, L, why);
-        if (row == ROW::SKIP) {
-            skipped.skipped(L, std::move(why));
-            return true;
-        }
+        if (row == ROW::SKIP) return {FLATVERDICT::SKIP, why};
         ++T.n;
-        skipped.used();
-        return row == ROW::FULL;
-    });
-    if (!counted) {
-        WINMSG("READ ERROR IN FILE: " + file);
-        return;
-    }
-    const integer NL = T.n;
-    if (NL < 1) {
+        return {row == ROW::FULL ? FLATVERDICT::USE : FLATVERDICT::LAST, {}};
+    };
+    // NL is the count of rows once the first pass is done.
+    auto store = [&](integer k) {
+        M.PAR(k) = T.R;
+        if (nprop == 2) M.PAR(k + NL) = T.P;
+        if (k < NL) M.PAR(NL * nprop + k) = T.D;
+    };
+    const FLATREAD R = FLATTWOPASS(
+        in, F.FIRSTROW, F.LASTROW, [&] { T.start(); }, take, [&](integer n) { return MODELRESIZE(M, n, nprop); },
+        store, NL, skipped);
+    if (R == FLATREAD::NOREADINGS) {
         WINMSG(skipped.text("NO MODEL LAYERS IN FILE: " + file));
         return;
     }
-    MODEL M = S.M;
-    if (!MODELRESIZE(M, NL, nprop)) {
-        WINMSG("CANNOT ALLOCATE A MODEL OF " + std::to_string(NL) + " LAYERS FROM FILE: " + file);
+    if (R != FLATREAD::DONE) {
+        WINMSG(FLATREADMESSAGE(R, file, NL, skipped));
         return;
     }
     M.LDEPTH = depth;
-
-    // Filling pass: the same rows, no more than were counted; the last is
-    // the half-space, whose distance is not kept.
-    T.start();
-    const bool filled = FLATPASS(in, F.FIRSTROW, F.LASTROW, [&](const FLATLINE& L) {
-        std::string why;
-        const ROW row = LINEOF(T, L, why);
-        if (row == ROW::SKIP) return true;
-        const integer n = ++T.n;
-        if (n > NL) return false;
-        M.PAR(n) = T.R;
-        if (nprop == 2) M.PAR(n + NL) = T.P;
-        if (row == ROW::HALFSPACE || n == NL) return false;
-        M.PAR(NL * nprop + n) = T.D;
-        return true;
-    });
-    if (!filled) {
-        WINMSG("READ ERROR IN FILE: " + file);
-        return;
-    }
-    if (T.n != NL) {
-        WINMSG("FILE CHANGED WHILE IT WAS READ: " + file);
-        return;
-    }
     S.M = std::move(M);
     IERR = false;
     skipped.show(NAME);

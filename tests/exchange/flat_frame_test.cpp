@@ -3,6 +3,7 @@
 // fails, and how a line meets a reader's columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -102,6 +103,69 @@ TEST(FlatLines, AReadErrorIsNoEndOfFile) {
     integer taken = 0;
     EXPECT_FALSE(FLATPASS(in, 0, 0, [&](const FLATLINE&) { return ++taken > 0; }));
     EXPECT_EQ(taken, 1);
+}
+
+// A file that holds one text for the first pass and another once it is
+// read again from its start, as a file changed by another program does.
+struct Changing : std::streambuf {
+    std::string first, second, now;
+    int reads = 0;
+    Changing(std::string a, std::string b) : first(std::move(a)), second(std::move(b)) {}
+    pos_type seekpos(pos_type, std::ios_base::openmode) override {
+        now = reads++ == 0 ? first : second;
+        setg(now.data(), now.data(), now.data() + now.size());
+        return 0;
+    }
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return 0; }
+};
+
+TEST(FlatPasses, TheSecondPassStoresNoMoreThanTheFirstCounted) {
+    // Each line holding a number is a reading.
+    auto take = [](const FLATLINE& L) {
+        real v = 0;
+        return FLATREAL(L.word(1), v) ? FLATVERDICT{FLATVERDICT::USE, {}} : FLATVERDICT{FLATVERDICT::SKIP, "text"};
+    };
+    const struct {
+        const char* what;
+        std::string first, second;
+        FLATREAD result;
+        integer stored;
+    } cases[] = {
+        {"the same file", "1\n2\nx\n3\n", "1\n2\nx\n3\n", FLATREAD::DONE, 3},
+        {"lines added since", "1\n2\n", "1\n2\n3\n4\n5\n", FLATREAD::CHANGED, 2},
+        {"lines taken away since", "1\n2\n3\n", "1\n", FLATREAD::CHANGED, 1},
+        {"no readings", "x\ny\n", "x\ny\n", FLATREAD::NOREADINGS, 0},
+    };
+    for (const auto& c : cases) {
+        Changing buf(c.first, c.second);
+        std::istream in(&buf);
+        integer n = -1, sized = -1, stored = 0, highest = 0;
+        FLATSKIPPED skipped;
+        const FLATREAD r = FLATTWOPASS(
+            in, 0, 0, nullptr, take, [&](integer N) { return (sized = N) >= 0; },
+            [&](integer k) {
+                ++stored;
+                highest = std::max(highest, k);
+            },
+            n, skipped);
+        EXPECT_EQ(r, c.result) << c.what;
+        EXPECT_EQ(stored, c.stored) << c.what;
+        // Room was made for what the first pass counted, and nothing beyond it was stored.
+        if (c.result != FLATREAD::NOREADINGS) EXPECT_EQ(sized, n) << c.what;
+        EXPECT_LE(highest, n) << c.what;
+    }
+
+    // A read error in either pass is one.
+    const std::string text = "1 2\n3 4\n5 6\n";
+    Breaking broken(text, 6);
+    std::istream in(&broken);
+    integer n = 0;
+    FLATSKIPPED skipped;
+    EXPECT_EQ(FLATTWOPASS(
+                  in, 0, 0, nullptr, take, [](integer) { return true; }, [](integer) {}, n, skipped),
+              FLATREAD::READERROR);
+    EXPECT_EQ(FLATREADMESSAGE(FLATREAD::READERROR, "a.DAT", n, skipped), "READ ERROR IN FILE: a.DAT");
+    EXPECT_EQ(FLATREADMESSAGE(FLATREAD::CHANGED, "a.DAT", n, skipped), "FILE CHANGED WHILE IT WAS READ: a.DAT");
 }
 
 TEST(FlatWords, NumbersInTheFormsFilesWriteThem) {
