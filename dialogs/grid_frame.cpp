@@ -439,14 +439,23 @@ std::string GRIDEDITOR::CELLNOW() const {
     return text;
 }
 
+void GRIDEDITOR::WATCHCELL() { CELLTEXT_ = CELLNOW(); }
+
+void GRIDEDITOR::LEAVECHANGEDCELL() {
+    if (!CELLLEFT || CCOL <= 0 || CROW <= 0) return;
+    const std::string now = CELLNOW();
+    if (now == CELLTEXT_) return;
+    CELLTEXT_ = now;
+    CELLLEFT(CCOL, CROW);
+}
+
 void GRIDEDITOR::RUN(logical& IERR) {
     using namespace GRIDDLG;
     kit::KitMessageEnable(kit::MsgPushButton, true);
     kit::KitMessageEnable(kit::MsgFieldChanged, true);
     for (;;) {
         kit::WDialogSelect(DIALOG);
-        // What the user types from here on is a change of the current cell.
-        CELLTEXT_ = CELLNOW();
+        WATCHCELL();
         const integer hc = CCOL, hr = CROW;
         if (hc > 0 && hr > 0) kit::WGridColourCell(GRID, hc, hr, kit::KitRGB(255, 255, 255), kit::KitRGB(0, 0, 255));
         integer type = 0;
@@ -477,9 +486,7 @@ void GRIDEDITOR::RUN(logical& IERR) {
         }
         const integer id = m.value1;
         if (id == OK) {
-            // An edit ended with Enter leaves the input in its cell: the cell
-            // is taken as left before OK reads the grid.
-            if (CELLLEFT && CCOL > 0 && CROW > 0 && CELLNOW() != CELLTEXT_) CELLLEFT(CCOL, CROW);
+            LEAVECHANGEDCELL();
             integer n = GRIDLASTVALIDANY(GRID, OKCOLS, NROWS);
             if (FIRSTCHECK && !FIRSTCHECK(n)) continue;
             if (!OKCOLS.empty() && !ROWSCOMPLETE(OKCOLS, n)) continue;

@@ -251,6 +251,17 @@ struct GRIDEDITOR {
     // hiding and unloading the dialog is the caller's.
     void RUN(logical& IERR);
 
+    // ---- The current cell as the user left it, for the loop and for an editor
+    // of its own loop.
+
+    // What the user types from here on is a change of the current cell
+    // (CCOL, CROW): the loop notes its text at the top of each pass.
+    void WATCHCELL();
+    // An edit ended with Enter leaves its input in the cell without leaving
+    // the cell: when the current cell's text changed since WATCHCELL it is
+    // taken as left (CELLLEFT), once, before anything reads the grid back.
+    void LEAVECHANGEDCELL();
+
     // ---- The shared buttons, for the loop and for an editor of its own loop.
 
     // Add To (MULT false) or Multiply By on the current cell's column from
