@@ -378,6 +378,32 @@ bool GRIDEDITOR::REFUSE(integer COL, integer ROW, std::string_view TEXT) {
     return false;
 }
 
+bool GRIDEDITOR::NUMBERCELLS(integer G, const std::vector<integer>& COLS, integer N,
+                             const std::function<std::string(integer COL, integer ROW)>& NAME) {
+    kit::WDialogSelect(DIALOG);
+    for (integer i = 1; i <= N; ++i)
+        for (integer c : COLS) {
+            if (valid(G, c, i)) continue;
+            std::string text;
+            kit::WGridGetCellString(G, c, i, text);
+            const std::size_t a = text.find_first_not_of(" \t");
+            if (a == std::string::npos) continue;
+            text = text.substr(a, text.find_last_not_of(" \t") - a + 1);
+            WINMSG(NOTANUMBER(NAME(c, i), text));
+            if (G == GRID) {
+                SETCELL(c, i);
+            } else {
+                // No cell of the editor's own is current while the input is
+                // in the other grid.
+                CCOL = CROW = 0;
+                kit::WDialogSelect(DIALOG);
+                kit::WGridSetCell(G, c, i);
+            }
+            return false;
+        }
+    return true;
+}
+
 bool GRIDEDITOR::ROWSCOMPLETE(const std::vector<integer>& COLS, integer& N) {
     N = GRIDLASTVALIDANY(GRID, COLS, NROWS);
     integer col = 0, row = 0;

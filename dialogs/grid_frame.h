@@ -290,6 +290,12 @@ struct GRIDEDITOR {
     bool POSITIVE(integer COL, integer N, std::string_view TEXT = "Not all cells contain valid values");
     // Tells the user TEXT and makes cell (COL, ROW) current; false.
     bool REFUSE(integer COL, integer ROW, std::string_view TEXT);
+    // Every cell of the number columns COLS in rows 1..N of grid G (the
+    // editor's own or another grid of its dialog) holds a number or nothing.
+    // False after the user was told of the first one, row by row, that holds
+    // other text, NAME(COL, ROW) naming the cell, with that cell current.
+    bool NUMBERCELLS(integer G, const std::vector<integer>& COLS, integer N,
+                     const std::function<std::string(integer COL, integer ROW)>& NAME);
 
 private:
     std::string CELLTEXT_;   // the current cell as the editor last saw it
