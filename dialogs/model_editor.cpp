@@ -1,5 +1,6 @@
 #include "dialogs/model_editor.h"
 
+#include <string>
 #include <vector>
 
 #include "dialogs/dialog_settings.h"
@@ -132,6 +133,22 @@ GRIDEDITOR MODELFRAME(SOUNDING& S, const Layout& L, integer COL, integer ROW, GR
     return F;
 }
 
+// The number columns of the grid, by their headers.
+std::vector<integer> NUMBERCOLUMNS(const Layout& L) {
+    std::vector<integer> cols{2};
+    if (L.P == 2) cols.push_back(4);
+    cols.insert(cols.end(), {L.T, L.T + 1, L.T + 2});
+    return cols;
+}
+
+std::string COLUMNNAME(const SOUNDING& S, const Layout& L, integer COL) {
+    if (COL == 2) return LISEMC(S.STYPE) ? "Sigma" : "Rho";
+    if (COL == L.T) return "Thick";
+    if (COL == L.T + 1) return "Depth";
+    if (COL == L.T + 2) return "Elev";
+    return "pfe";
+}
+
 }  // namespace
 
 void IGRIDPUTMODEL(SOUNDING& S) {
@@ -145,6 +162,13 @@ void IGRIDGETMODEL(SOUNDING& S, logical& IERR) {
     const Layout L = LAYOUTOF(S.M);
     const integer G = L.grid, T = L.T;
     kit::WDialogSelect(L.dialog);
+    // Text typed where a number belongs is the user's: it is pointed out,
+    // wherever it stands, rather than read as no value (or dropped below
+    // the last layer).
+    if (!MODELFRAME(S, L, 0, 0).NUMBERCELLS(G, NUMBERCOLUMNS(L), NROWS, [&S, &L](integer c, integer r) {
+            return "Layer " + std::to_string(r) + ", " + COLUMNNAME(S, L, c);
+        }))
+        return;
     const std::vector<integer> props = L.P == 2 ? std::vector<integer>{2, 4} : std::vector<integer>{2};
     std::vector<integer> cols = props;
     cols.push_back(T);

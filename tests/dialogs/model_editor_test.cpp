@@ -294,6 +294,60 @@ TEST_F(ModelEditorTest, ReadingTheGridTakesTheCellEndedWithEnter) {
     }
 }
 
+// Text that is not a number in a value cell, below the last layer too, is
+// refused by OK and Forward alike, naming the layer and the column, with the
+// cell current and the model as it was.
+TEST_F(ModelEditorTest, TextThatIsNotANumberIsRefusedNamingItsCell) {
+    struct Case {
+        const char* what;
+        bool ip, emc;
+        integer col, row;   // col 0: the thickness column, -1 the elevation column
+        const char* typed;
+        const char* told;
+        integer button;
+    };
+    const Case cases[] = {
+        {"resistivity", false, false, 2, 2, "2O", "Layer 2, Rho: \"2O\" is not a number.", MODELDLG::OK},
+        {"conductivity", false, true, 2, 1, "x", "Layer 1, Sigma: \"x\" is not a number.", MODELDLG::FORWARD},
+        {"IP value", true, false, 4, 3, "n/a", "Layer 3, pfe: \"n/a\" is not a number.", MODELDLG::OK},
+        {"thickness", false, false, 0, 1, "ten", "Layer 1, Thick: \"ten\" is not a number.", MODELDLG::OK},
+        {"elevation", true, false, -1, 2, "deep", "Layer 2, Elev: \"deep\" is not a number.", MODELDLG::FORWARD},
+        {"below the half-space", false, false, 2, 4, "1OO", "Layer 4, Rho: \"1OO\" is not a number.",
+         MODELDLG::OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Where w = c.ip ? RESIP : RES;
+        const integer col = c.col == 0 ? w.T : c.col < 0 ? w.T + 2 : c.col;
+        S = withmodel({100, 20, 300}, c.ip ? std::vector<real>{1, 2, 3} : std::vector<real>{}, {10, 20});
+        if (c.emc) S.STYPE = TYPENAMES::EMCONDUCTIVITY;
+        const SOUNDING before = S;
+        kt::answerMessageBox(1);
+        const logical IERR = edit({
+            [&] {
+                type(w, col, c.row, c.typed);
+                ASSERT_TRUE(kt::pressButton(w.dialog, c.button));
+            },
+            [&] {
+                EXPECT_TRUE(kt::dialogShown(w.dialog));
+                EXPECT_EQ(kt::prompts().back().text, c.told);
+                integer text = 0, back = 0;
+                kt::cellColours(w.dialog, w.grid, col, c.row, text, back);
+                EXPECT_EQ(back, kit::KitRGB(0, 0, 255));
+                EXPECT_EQ(kt::inputField(w.dialog), w.grid);
+                EXPECT_EQ(kt::fieldState(w.dialog, MODELDLG::CANCEL), kit::FieldEnabled);
+                EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+                EXPECT_FALSE(S.LSYNTH);
+                ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::CANCEL));
+            },
+        });
+        EXPECT_TRUE(IERR);
+        EXPECT_EQ(kt::prompts().size(), 1u);
+        EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+        kt::clearPrompts();
+    }
+}
+
 // A distance that depends on an emptied cell is left empty rather than made
 // up from it, and the read-back then points at the gap.
 TEST_F(ModelEditorTest, DistancesFromAnEmptiedCellStayEmpty) {
