@@ -378,6 +378,32 @@ bool GRIDEDITOR::REFUSE(integer COL, integer ROW, std::string_view TEXT) {
     return false;
 }
 
+bool GRIDEDITOR::NUMBERCELLS(integer G, const std::vector<integer>& COLS, integer N,
+                             const std::function<std::string(integer COL, integer ROW)>& NAME) {
+    kit::WDialogSelect(DIALOG);
+    for (integer i = 1; i <= N; ++i)
+        for (integer c : COLS) {
+            if (valid(G, c, i)) continue;
+            std::string text;
+            kit::WGridGetCellString(G, c, i, text);
+            const std::size_t a = text.find_first_not_of(" \t");
+            if (a == std::string::npos) continue;
+            text = text.substr(a, text.find_last_not_of(" \t") - a + 1);
+            WINMSG(NOTANUMBER(NAME(c, i), text));
+            if (G == GRID) {
+                SETCELL(c, i);
+            } else {
+                // No cell of the editor's own is current while the input is
+                // in the other grid.
+                CCOL = CROW = 0;
+                kit::WDialogSelect(DIALOG);
+                kit::WGridSetCell(G, c, i);
+            }
+            return false;
+        }
+    return true;
+}
+
 bool GRIDEDITOR::ROWSCOMPLETE(const std::vector<integer>& COLS, integer& N) {
     N = GRIDLASTVALIDANY(GRID, COLS, NROWS);
     integer col = 0, row = 0;
@@ -439,14 +465,23 @@ std::string GRIDEDITOR::CELLNOW() const {
     return text;
 }
 
+void GRIDEDITOR::WATCHCELL() { CELLTEXT_ = CELLNOW(); }
+
+void GRIDEDITOR::LEAVECHANGEDCELL() {
+    if (!CELLLEFT || CCOL <= 0 || CROW <= 0) return;
+    const std::string now = CELLNOW();
+    if (now == CELLTEXT_) return;
+    CELLTEXT_ = now;
+    CELLLEFT(CCOL, CROW);
+}
+
 void GRIDEDITOR::RUN(logical& IERR) {
     using namespace GRIDDLG;
     kit::KitMessageEnable(kit::MsgPushButton, true);
     kit::KitMessageEnable(kit::MsgFieldChanged, true);
     for (;;) {
         kit::WDialogSelect(DIALOG);
-        // What the user types from here on is a change of the current cell.
-        CELLTEXT_ = CELLNOW();
+        WATCHCELL();
         const integer hc = CCOL, hr = CROW;
         if (hc > 0 && hr > 0) kit::WGridColourCell(GRID, hc, hr, kit::KitRGB(255, 255, 255), kit::KitRGB(0, 0, 255));
         integer type = 0;
@@ -477,9 +512,7 @@ void GRIDEDITOR::RUN(logical& IERR) {
         }
         const integer id = m.value1;
         if (id == OK) {
-            // An edit ended with Enter leaves the input in its cell: the cell
-            // is taken as left before OK reads the grid.
-            if (CELLLEFT && CCOL > 0 && CROW > 0 && CELLNOW() != CELLTEXT_) CELLLEFT(CCOL, CROW);
+            LEAVECHANGEDCELL();
             integer n = GRIDLASTVALIDANY(GRID, OKCOLS, NROWS);
             if (FIRSTCHECK && !FIRSTCHECK(n)) continue;
             if (!OKCOLS.empty() && !ROWSCOMPLETE(OKCOLS, n)) continue;

@@ -251,6 +251,17 @@ struct GRIDEDITOR {
     // hiding and unloading the dialog is the caller's.
     void RUN(logical& IERR);
 
+    // ---- The current cell as the user left it, for the loop and for an editor
+    // of its own loop.
+
+    // What the user types from here on is a change of the current cell
+    // (CCOL, CROW): the loop notes its text at the top of each pass.
+    void WATCHCELL();
+    // An edit ended with Enter leaves its input in the cell without leaving
+    // the cell: when the current cell's text changed since WATCHCELL it is
+    // taken as left (CELLLEFT), once, before anything reads the grid back.
+    void LEAVECHANGEDCELL();
+
     // ---- The shared buttons, for the loop and for an editor of its own loop.
 
     // Add To (MULT false) or Multiply By on the current cell's column from
@@ -279,6 +290,12 @@ struct GRIDEDITOR {
     bool POSITIVE(integer COL, integer N, std::string_view TEXT = "Not all cells contain valid values");
     // Tells the user TEXT and makes cell (COL, ROW) current; false.
     bool REFUSE(integer COL, integer ROW, std::string_view TEXT);
+    // Every cell of the number columns COLS in rows 1..N of grid G (the
+    // editor's own or another grid of its dialog) holds a number or nothing.
+    // False after the user was told of the first one, row by row, that holds
+    // other text, NAME(COL, ROW) naming the cell, with that cell current.
+    bool NUMBERCELLS(integer G, const std::vector<integer>& COLS, integer N,
+                     const std::function<std::string(integer COL, integer ROW)>& NAME);
 
 private:
     std::string CELLTEXT_;   // the current cell as the editor last saw it

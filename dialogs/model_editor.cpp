@@ -1,5 +1,6 @@
 #include "dialogs/model_editor.h"
 
+#include <string>
 #include <vector>
 
 #include "dialogs/dialog_settings.h"
@@ -105,15 +106,16 @@ void SHOWCELL(const Layout& L, integer COL, integer ROW) {
 }
 
 // The grid frame's view of the model grid with cell (COL, ROW) current, for
-// its column arithmetic and its cell and row buttons: the flag columns take
-// no arithmetic, and every change is followed by the thickness, depth and
-// elevation columns (a row's by the thicknesses).
-GRIDEDITOR MODELFRAME(SOUNDING& S, const Layout& L, integer COL, integer ROW, GRIDKEEP& KEEP) {
+// its column arithmetic, its cell and row buttons and its watch on the
+// current cell: the flag columns take no arithmetic, and every change, and
+// every cell left, is followed by the thickness, depth and elevation columns
+// (a row's by the thicknesses).
+GRIDEDITOR MODELFRAME(SOUNDING& S, const Layout& L, integer COL, integer ROW, GRIDKEEP* KEEP = nullptr) {
     GRIDEDITOR F;
     F.DIALOG = L.dialog;
     F.GRID = L.grid;
     F.NROWS = NROWS;
-    F.KEEP = &KEEP;
+    F.KEEP = KEEP;
     F.CCOL = COL;
     F.CROW = ROW;
     const integer T = L.T;
@@ -127,7 +129,24 @@ GRIDEDITOR MODELFRAME(SOUNDING& S, const Layout& L, integer COL, integer ROW, GR
     F.CHANGED = [&S, T](integer c) {
         if (c >= 0) DEPTHADJUST(S, c == 0 ? T : c);
     };
+    F.CELLLEFT = [&S](integer c, integer) { DEPTHADJUST(S, c); };
     return F;
+}
+
+// The number columns of the grid, by their headers.
+std::vector<integer> NUMBERCOLUMNS(const Layout& L) {
+    std::vector<integer> cols{2};
+    if (L.P == 2) cols.push_back(4);
+    cols.insert(cols.end(), {L.T, L.T + 1, L.T + 2});
+    return cols;
+}
+
+std::string COLUMNNAME(const SOUNDING& S, const Layout& L, integer COL) {
+    if (COL == 2) return LISEMC(S.STYPE) ? "Sigma" : "Rho";
+    if (COL == L.T) return "Thick";
+    if (COL == L.T + 1) return "Depth";
+    if (COL == L.T + 2) return "Elev";
+    return "pfe";
 }
 
 }  // namespace
@@ -143,6 +162,13 @@ void IGRIDGETMODEL(SOUNDING& S, logical& IERR) {
     const Layout L = LAYOUTOF(S.M);
     const integer G = L.grid, T = L.T;
     kit::WDialogSelect(L.dialog);
+    // Text typed where a number belongs is the user's: it is pointed out,
+    // wherever it stands, rather than read as no value (or dropped below
+    // the last layer).
+    if (!MODELFRAME(S, L, 0, 0).NUMBERCELLS(G, NUMBERCOLUMNS(L), NROWS, [&S, &L](integer c, integer r) {
+            return "Layer " + std::to_string(r) + ", " + COLUMNNAME(S, L, c);
+        }))
+        return;
     const std::vector<integer> props = L.P == 2 ? std::vector<integer>{2, 4} : std::vector<integer>{2};
     std::vector<integer> cols = props;
     cols.push_back(T);
@@ -316,13 +342,15 @@ private:
     // The grid as it stood when S's synthetics were last made (or when the
     // editor opened): a model read back different from it has none.
     GRIDMODEL FITTED;
+    // The grid frame's buttons and its watch on the current cell, with the
+    // Add To and Multiply By numbers handed to it.
+    GRIDKEEP KEEP;
+    GRIDEDITOR F;
 
-    bool BUTTON(integer ID, integer COL, integer ROW);
+    bool BUTTON(integer ID);
     bool ACCEPT();
     void FIELDCHANGED(const kit::Message& M);
-    void ARITH(bool MULT, integer COL, integer ROW);
-    void SHIFTCELL(bool INSERT, integer COL, integer ROW);
-    void SHIFTROW(bool INSERT, integer ROW);
+    void ARITH(bool MULT);
     bool READFORCALC();
     void FORWARDRUN();
     void ITERATE(bool MORE);
@@ -355,6 +383,7 @@ void Editor::OPEN() {
     if (c < 2 || c > L.T + 3) c = 2;
     if (r < 1) r = 1;
     kit::WGridSetCell(L.grid, c, r);
+    F = MODELFRAME(S, L, c, r, &KEEP);
     kit::KitMessageEnable(kit::MsgFieldChanged, true);
     kit::KitMessageEnable(kit::MsgPushButton, true);
 }
@@ -365,6 +394,9 @@ void Editor::RUN() {
         const integer col = kit::KitGridInfo(L.grid, 4), row = kit::KitGridInfo(L.grid, 5);
         const bool lit = col > 0 && row > 0;
         if (lit) kit::WGridColourCell(L.grid, col, row, kit::KitRGB(255, 255, 255), kit::KitRGB(0, 0, 255));
+        F.CCOL = col;
+        F.CROW = row;
+        F.WATCHCELL();
         kit::KitStatusBarText(LAYERSPART, fmt_i(S.M.NLAYER, 3) + " Layers");
         kit::KitStatusBarText(FITPART, S.LSYNTH ? std::string(RMSTEXT(S.RMSPCT).view()) : std::string(20, ' '));
         integer type = 0;
@@ -374,7 +406,7 @@ void Editor::RUN() {
         if (lit) kit::WGridColourCell(L.grid, col, row, -1, -1);
         switch (type) {
         case kit::MsgPushButton:
-            if (m.value3 == L.dialog) done = BUTTON(m.value1, col, row);
+            if (m.value3 == L.dialog) done = BUTTON(m.value1);
             break;
         // The outline is sketched over the main window's plot.
         case kit::MsgMouseDown:
@@ -404,7 +436,7 @@ void Editor::CLOSE() {
     kit::WDialogUnload(L.dialog);
 }
 
-bool Editor::BUTTON(integer ID, integer COL, integer ROW) {
+bool Editor::BUTTON(integer ID) {
     switch (ID) {
     case OK: return ACCEPT();
     case CANCEL: IERR = true; return true;
@@ -412,17 +444,20 @@ bool Editor::BUTTON(integer ID, integer COL, integer ROW) {
     case ONEITERATION: ITERATE(false); break;
     case MOREITERATIONS: ITERATE(true); break;
     case ADDTO:
-    case MULTIPLYBY: ARITH(ID == MULTIPLYBY, COL, ROW); break;
+    case MULTIPLYBY: ARITH(ID == MULTIPLYBY); break;
     case INSERTCELL:
-    case DELETECELL: SHIFTCELL(ID == INSERTCELL, COL, ROW); break;
+    case DELETECELL: F.SHIFTCELL(ID == INSERTCELL); break;
+    // A layer moves whole: its values and its fixed flags; an inserted
+    // layer is a copy of the current one.
     case INSERTROW:
-    case DELETEROW: SHIFTROW(ID == INSERTROW, ROW); break;
+    case DELETEROW: F.SHIFTROW(ID == INSERTROW); break;
     default: break;
     }
     return false;
 }
 
 bool Editor::ACCEPT() {
+    F.LEAVECHANGEDCELL();
     IERR = false;
     const GRIDMODEL now = GRIDNOW();
     IGRIDGETMODEL(S, IERR);
@@ -463,33 +498,24 @@ void Editor::FIELDCHANGED(const kit::Message& M) {
     } else if (M.value1 == L.grid) {
         integer c = 0, r = 0;
         kit::KitGridCellSplit(M.x, c, r);
-        if (c >= L.T && c <= L.T + 2) DEPTHADJUST(S, c);
+        F.CELLLEFT(c, r);
     }
 }
 
-void Editor::ARITH(bool MULT, integer COL, integer ROW) {
+void Editor::ARITH(bool MULT) {
     MODELEDITSTATE& E = MODELEDITOR;
-    GRIDKEEP keep;
-    keep.ADDVALUE = E.ADDVALUE;
-    keep.MULTVALUE = E.MULTVALUE;
-    MODELFRAME(S, L, COL, ROW, keep).ARITH(MULT);
-    E.ADDVALUE = keep.ADDVALUE;
-    E.MULTVALUE = keep.MULTVALUE;
+    KEEP.ADDVALUE = E.ADDVALUE;
+    KEEP.MULTVALUE = E.MULTVALUE;
+    F.ARITH(MULT);
+    E.ADDVALUE = KEEP.ADDVALUE;
+    E.MULTVALUE = KEEP.MULTVALUE;
 }
 
-void Editor::SHIFTCELL(bool INSERT, integer COL, integer ROW) {
-    GRIDKEEP keep;
-    MODELFRAME(S, L, COL, ROW, keep).SHIFTCELL(INSERT);
-}
-
-void Editor::SHIFTROW(bool INSERT, integer ROW) {
-    // A layer moves whole: its values and its fixed flags; an inserted
-    // layer is a copy of the current one.
-    GRIDKEEP keep;
-    MODELFRAME(S, L, 0, ROW, keep).SHIFTROW(INSERT);
-}
-
+// The model in the grid into S for Forward and the iterations. Like OK,
+// they take a cell whose edit ended with Enter as left, so that its
+// thickness, depth and elevation agree before the grid is read.
 bool Editor::READFORCALC() {
+    F.LEAVECHANGEDCELL();
     kit::WDialogSelect(L.dialog);
     const MODEL before = S.M;
     const real zelev = S.ZELEV;

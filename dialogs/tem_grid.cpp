@@ -179,7 +179,8 @@ bool GETSETTINGS(SNDDATA& D, integer NSW) {
     kit::KitGridGetIntegerColumn(TEM_SWEEPS, 6, View1<integer>(D.NTURNS).first(NSW).data(), NSW);
     for (integer k = 1; k <= NSW; ++k) {
         // The ramp is never checked (no ramp is a ramp of 0), so an empty
-        // cell is that, not the kit's -999 for a missing number.
+        // cell is that, not the kit's -999 for a missing number; text that
+        // is not a number was refused before (NUMBERSTYPED).
         D.RAMP(k) = kit::WInfoGridCell(TEM_SWEEPS, 3, k, 1) > 0 ? ramp(k) : 0.0f;
         if (!coincident) D.AREA(k) = area(k);
     }
@@ -221,9 +222,33 @@ bool PUTPOINTS(SNDDATA& D, integer NSW, const Array1<integer>& LAST) {
     return true;
 }
 
+// The sweep grid's columns 2..6 as their headers name them.
+constexpr std::string_view SWEEPHEADERS[] = {"Freq (Hz)", "Ramp (uS)", "Coil Area (m**2)", "Current (A)",
+                                             "Tx Turns"};
+
+// Text typed into a number cell of either grid, where it would be read as no
+// value (a ramp of 0, or a setting of -999 refused as not positive), stops
+// OK naming the cell, before anything is stored.
+bool NUMBERSTYPED(const SNDDATA& D, integer NSW, GRIDEDITOR& E) {
+    std::vector<integer> gates;
+    for (integer k = 1; k <= NSW; ++k) gates.insert(gates.end(), {TIMECOL(k), VOLTCOL(k)});
+    const bool typed = E.NUMBERCELLS(GRID_TEM, gates, NROWS, [](integer c, integer r) {
+        const integer k = (c + 1) / 3;
+        return "Row " + std::to_string(r) + ", " + (c == TIMECOL(k) ? "T" : "V") + " Sw " + std::to_string(k);
+    });
+    if (!typed) return false;
+    // The coincident loop's area column is not the user's to fill.
+    std::vector<integer> settings = {2, 3, 4, 5, 6};
+    if (D.STYPE == TYPENAMES::COINCIDENTLOOP) settings.erase(settings.begin() + 2);
+    return E.NUMBERCELLS(TEM_SWEEPS, settings, NSW, [](integer c, integer r) {
+        return "Sweep " + std::to_string(r) + ", " + std::string(SWEEPHEADERS[c - 2]);
+    });
+}
+
 // OK: true when the editor may close.
 bool ACCEPTTEM(SNDDATA& D, integer NSW, GRIDEDITOR& E, logical& IERR) {
     IERR = false;
+    if (!NUMBERSTYPED(D, NSW, E)) return false;
     Array1<integer> last(NSW);
     for (integer k = 1; k <= NSW; ++k)
         if (!E.ROWSCOMPLETE({TIMECOL(k), VOLTCOL(k)}, last(k))) return false;

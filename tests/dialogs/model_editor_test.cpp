@@ -215,6 +215,139 @@ TEST_F(ModelEditorTest, TheDistanceColumnsFollowWhatIsTyped) {
     }
 }
 
+// A distance typed and ended with Enter leaves its cell current, never left.
+// Whatever then reads the grid (OK by Enter or by its button, Escape as the
+// close box, Forward, One Iteration, More Iterations) first takes that cell
+// as left, so that the distance stored is the one the typed value gives,
+// with the other columns agreeing. (A click on a button leaves the cell by
+// itself; Enter and Escape do not.) The boundaries are held fixed, so the
+// iterations keep what they read.
+TEST_F(ModelEditorTest, ReadingTheGridTakesTheCellEndedWithEnter) {
+    enum End { OKKEY, ESCAPE, OKBUTTON, FORWARD, ONE, MORE };
+    struct Case {
+        const char* what;
+        bool ip, depth;   // two properties per layer; depths stored
+        integer col;      // offset from T of the column typed into
+        End end;
+        std::vector<real> stored;   // the boundaries stored afterwards
+    };
+    const Case cases[] = {
+        {"thickness, depths stored, OK by Enter", false, true, 0, OKKEY, {15, 35}},
+        {"thickness, depths stored, OK by Enter, IP", true, true, 0, OKKEY, {15, 35}},
+        {"thickness, depths stored, Escape", false, true, 0, ESCAPE, {15, 35}},
+        {"thickness, depths stored, OK button", false, true, 0, OKBUTTON, {15, 35}},
+        {"depth, thicknesses stored, OK by Enter", false, false, 1, OKKEY, {15, 15}},
+        {"elevation, depths stored, OK by Enter", false, true, 2, OKKEY, {15, 30}},
+        {"thickness, depths stored, Forward", false, true, 0, FORWARD, {15, 35}},
+        {"thickness, depths stored, One Iteration", false, true, 0, ONE, {15, 35}},
+        {"thickness, depths stored, More Iterations", false, true, 0, MORE, {15, 35}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Where w = c.ip ? RESIP : RES;
+        // Thicknesses 10 and 20 under a surface at 100 (depths 10 and 30).
+        const std::vector<real> dist = c.depth ? std::vector<real>{10, 30} : std::vector<real>{10, 20};
+        const std::vector<real> ip = c.ip ? std::vector<real>{1, 2, 3} : std::vector<real>{};
+        const integer k = c.ip ? 6 : 3;
+        const SOUNDING model = withmodel({100, 20, 300}, ip, dist, c.depth, {k + 1, k + 2});
+        DEFAULTSOUNDING(S);
+        S.M = model.M;
+        S.ZELEV = model.ZELEV;
+        const char* typed = c.col == 2 ? "85" : "15";
+        auto boundaries = [&] { return std::vector<real>{S.M.PAR(k + 1), S.M.PAR(k + 2)}; };
+        std::vector<kt::Step> steps = {
+            [&] { ASSERT_TRUE(kt::typeInCellEditor(w.dialog, w.grid, w.T + c.col, 1, typed)); },
+            [&] { ASSERT_TRUE(kt::pressKey(w.dialog, kt::KeyEnter)); },
+            // The edit is over, the cell still current and nothing follows it yet.
+            [&] {
+                EXPECT_EQ(kt::cellText(w.dialog, w.grid, w.T + c.col, 1), typed);
+                EXPECT_EQ(kt::inputField(w.dialog), w.grid);
+                // The depth column as it opened, or as typed.
+                EXPECT_EQ(shown(w, w.T + 1, 1), (Texts{c.depth ? "10" : "15"}));
+            },
+        };
+        switch (c.end) {
+        case OKKEY:
+        case ESCAPE:
+            steps.push_back([&] { ASSERT_TRUE(kt::pressKey(w.dialog, c.end == OKKEY ? kt::KeyEnter : kt::KeyEscape)); });
+            break;
+        case OKBUTTON: steps.push_back([&] { ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::OK)); }); break;
+        default: {
+            const integer button = c.end == FORWARD ? MODELDLG::FORWARD
+                                   : c.end == ONE   ? MODELDLG::ONEITERATION
+                                                    : MODELDLG::MOREITERATIONS;
+            steps.push_back([&w, button] { ASSERT_TRUE(kt::pressButton(w.dialog, button)); });
+            steps.push_back([&] {
+                EXPECT_EQ(boundaries(), c.stored) << "the calculation read the grid before the cell";
+                EXPECT_EQ(shown(w, w.T, 2), (Texts{"15", "20"}));
+                EXPECT_EQ(shown(w, w.T + 1, 2), (Texts{"15", "35"}));
+                EXPECT_EQ(shown(w, w.T + 2, 2), (Texts{"85", "65"}));
+                ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::OK));
+            });
+        }
+        }
+        EXPECT_FALSE(edit(steps));
+        EXPECT_EQ(bool(S.M.LDEPTH), c.depth);
+        EXPECT_EQ(boundaries(), c.stored);
+        EXPECT_TRUE(kt::prompts().empty());
+        kt::clearPrompts();
+    }
+}
+
+// Text that is not a number in a value cell, below the last layer too, is
+// refused by OK and Forward alike, naming the layer and the column, with the
+// cell current and the model as it was.
+TEST_F(ModelEditorTest, TextThatIsNotANumberIsRefusedNamingItsCell) {
+    struct Case {
+        const char* what;
+        bool ip, emc;
+        integer col, row;   // col 0: the thickness column, -1 the elevation column
+        const char* typed;
+        const char* told;
+        integer button;
+    };
+    const Case cases[] = {
+        {"resistivity", false, false, 2, 2, "2O", "Layer 2, Rho: \"2O\" is not a number.", MODELDLG::OK},
+        {"conductivity", false, true, 2, 1, "x", "Layer 1, Sigma: \"x\" is not a number.", MODELDLG::FORWARD},
+        {"IP value", true, false, 4, 3, "n/a", "Layer 3, pfe: \"n/a\" is not a number.", MODELDLG::OK},
+        {"thickness", false, false, 0, 1, "ten", "Layer 1, Thick: \"ten\" is not a number.", MODELDLG::OK},
+        {"elevation", true, false, -1, 2, "deep", "Layer 2, Elev: \"deep\" is not a number.", MODELDLG::FORWARD},
+        {"below the half-space", false, false, 2, 4, "1OO", "Layer 4, Rho: \"1OO\" is not a number.",
+         MODELDLG::OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Where w = c.ip ? RESIP : RES;
+        const integer col = c.col == 0 ? w.T : c.col < 0 ? w.T + 2 : c.col;
+        S = withmodel({100, 20, 300}, c.ip ? std::vector<real>{1, 2, 3} : std::vector<real>{}, {10, 20});
+        if (c.emc) S.STYPE = TYPENAMES::EMCONDUCTIVITY;
+        const SOUNDING before = S;
+        kt::answerMessageBox(1);
+        const logical IERR = edit({
+            [&] {
+                type(w, col, c.row, c.typed);
+                ASSERT_TRUE(kt::pressButton(w.dialog, c.button));
+            },
+            [&] {
+                EXPECT_TRUE(kt::dialogShown(w.dialog));
+                EXPECT_EQ(kt::prompts().back().text, c.told);
+                integer text = 0, back = 0;
+                kt::cellColours(w.dialog, w.grid, col, c.row, text, back);
+                EXPECT_EQ(back, kit::KitRGB(0, 0, 255));
+                EXPECT_EQ(kt::inputField(w.dialog), w.grid);
+                EXPECT_EQ(kt::fieldState(w.dialog, MODELDLG::CANCEL), kit::FieldEnabled);
+                EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+                EXPECT_FALSE(S.LSYNTH);
+                ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::CANCEL));
+            },
+        });
+        EXPECT_TRUE(IERR);
+        EXPECT_EQ(kt::prompts().size(), 1u);
+        EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+        kt::clearPrompts();
+    }
+}
+
 // A distance that depends on an emptied cell is left empty rather than made
 // up from it, and the read-back then points at the gap.
 TEST_F(ModelEditorTest, DistancesFromAnEmptiedCellStayEmpty) {

@@ -246,6 +246,80 @@ TEST_F(TemGrid, IncompleteRowIsRefusedWithItsEmptyCellCurrent) {
     }
 }
 
+// Text that is not a number in a number cell of either grid stops OK with a
+// message naming the cell, which becomes current, and nothing is stored, not
+// even the settings that OK stores before its other checks. Corrected, it is
+// taken. An emptied ramp cell is a ramp of 0.
+TEST_F(TemGrid, TextThatIsNotANumberIsRefusedNamingItsCell) {
+    struct Case {
+        const char* what;
+        integer grid, col, row;
+        const char* typed;
+        const char* told;    // "": taken at once
+        const char* fix;     // typed over it afterwards
+        real (*stored)(const SOUNDING& S);
+        real want;
+    };
+    const Case cases[] = {
+        {"ramp", SG, 3, 1, "abc", "Sweep 1, Ramp (uS): \"abc\" is not a number.", "7",
+         [](const SOUNDING& S) { return S.RAMP(1); }, 7},
+        {"frequency", SG, 2, 2, "1O", "Sweep 2, Freq (Hz): \"1O\" is not a number.", "20",
+         [](const SOUNDING& S) { return S.FREQ(2); }, 20},
+        {"coil area", SG, 4, 1, "big", "Sweep 1, Coil Area (m**2): \"big\" is not a number.", "5",
+         [](const SOUNDING& S) { return S.AREA(1); }, 5},
+        {"current", SG, 5, 2, "2.5A", "Sweep 2, Current (A): \"2.5A\" is not a number.", "3",
+         [](const SOUNDING& S) { return S.AMPS(2); }, 3},
+        {"turns", SG, 6, 1, "two", "Sweep 1, Tx Turns: \"two\" is not a number.", "4",
+         [](const SOUNDING& S) { return real(S.NTURNS(1)); }, 4},
+        {"voltage", TG, 6, 3, "n/a", "Row 3, V Sw 2: \"n/a\" is not a number.", "5",
+         [](const SOUNDING& S) { return S.VOLTS(13, 1); }, 5},
+        {"time below the last gate", TG, 2, 11, "later", "Row 11, T Sw 1: \"later\" is not a number.", "",
+         [](const SOUNDING& S) { return real(S.NPTS); }, 20},
+        {"ramp emptied", SG, 3, 2, "", "", "", [](const SOUNDING& S) { return S.RAMP(2); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SOUNDING S = sounding({10, 10});
+        const SOUNDING before = copy(S);
+        const bool refused = *c.told != '\0';
+        logical IERR = true;
+        std::vector<kit::test::Step> steps = {[&] {
+            // Changes that OK would store before it checks the settings.
+            kit::test::editField(TEM, TEM_LOOPX, "77");
+            kit::test::editCell(TEM, SG, 2, 1, "12");
+            kit::test::editCell(TEM, c.grid, c.col, c.row, c.typed);
+            if (refused) answerMessageBox(1);
+            pressButton(TEM, OK);
+        }};
+        if (refused)
+            steps.push_back([&] {
+                EXPECT_TRUE(kit::test::dialogShown(TEM));
+                EXPECT_EQ(messages(), std::vector<std::string>{c.told});
+                EXPECT_EQ(kit::test::inputField(TEM), c.grid);
+                kit::WDialogSelect(TEM);
+                EXPECT_EQ(kit::KitGridInfo(c.grid, 4), c.col);
+                EXPECT_EQ(kit::KitGridInfo(c.grid, 5), c.row);
+                // Only a time-grid cell is the editor's current one.
+                EXPECT_EQ(highlighted(c.col, c.row), c.grid == TG);
+                EXPECT_FALSE(c.grid == SG && highlighted(2, 1));
+                EXPECT_EQ(S.LOOPX, before.LOOPX);
+                EXPECT_EQ(S.FREQ(1), before.FREQ(1));
+                EXPECT_EQ(S.RAMP(1), before.RAMP(1));
+                EXPECT_EQ(S.VOLTS(13, 1), before.VOLTS(13, 1));
+                kit::test::editCell(TEM, c.grid, c.col, c.row, c.fix);
+                pressButton(TEM, OK);
+            });
+        kit::test::whenIdle(steps);
+        TEMEDIT(S, IERR);
+        EXPECT_FALSE(IERR);
+        EXPECT_EQ(messages().size(), refused ? 1u : 0u);
+        EXPECT_EQ(S.LOOPX, 77.0f);
+        EXPECT_EQ(S.FREQ(1), 12.0f);
+        EXPECT_EQ(c.stored(S), c.want);
+        kit::test::clearPrompts();
+    }
+}
+
 TEST_F(TemGrid, ReceiverAndCoilAreaFollowTheLoopType) {
     struct Case {
         fstr<20> type;
