@@ -13,6 +13,7 @@
 #include "resources/progress_dialogs.h"
 #include "resources/resources.h"
 #include "resources/resources_internal.h"
+#include "resources/view_dialog_ids.h"
 
 namespace qv {
 
@@ -254,6 +255,7 @@ void REGISTERDIALOGS() {
     REGISTERGRIDDIALOGS();
     REGISTERMODELDIALOGS();
     REGISTERPROGRESSDIALOGS();
+    REGISTERVIEWDIALOGS();
 }
 
 void REGISTERRESOURCES() {
