@@ -57,6 +57,8 @@ public:
     void open(const QString& file) {
         const QUrl url = QUrl::fromLocalFile(file);
         page->setSource(url);
+        // The file as it is now, though the window showed it before.
+        page->reload();
         startpage = url;
         if (hasAnchor(QStringLiteral("contents"))) startpage.setFragment(QStringLiteral("contents"));
         page->setSource(startpage);

@@ -140,8 +140,8 @@ DialogResource about() {
     c.push_back(DLGCONTROL(0, kit::CtlLabel, "QVSN 1-D Sounding Interpretation", 16, 14, 560));
     c.push_back(DLGCONTROL(0, kit::CtlLabel, "Version 1.0, released 13 December 2026", 16, 36, 560));
     c.push_back(DLGCONTROL(0, kit::CtlLabel,
-                           "QVSN interprets geophysical soundings as layered earths: DC resistivity\r\n"
-                           "with Schlumberger, Wenner, dipole-dipole, pole-dipole and pole-pole arrays,\r\n"
+                           "QVSN interprets geophysical soundings as layered earths: DC resistivity with\r\n"
+                           "Schlumberger, Wenner, dipole-dipole, pole-dipole and pole-pole arrays,\r\n"
                            "resistivity with induced polarization, MaxMin loop-loop EM, EM conductivity\r\n"
                            "meters, magnetotellurics and transient (time-domain) EM. It computes forward\r\n"
                            "responses, inverts layered and smooth models and analyses their equivalence.",

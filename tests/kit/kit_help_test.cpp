@@ -69,6 +69,18 @@ TEST_F(KitHelp, BackForwardAndContents) {
     EXPECT_FALSE(test::helpWindow().back);
 }
 
+// Opening the manual again shows it as the file is now.
+TEST_F(KitHelp, OpeningAgainReadsTheFileAgain) {
+    WHelpFile(manual);
+    std::string changed = MANUAL;
+    changed.replace(changed.find("Text of the first part."), 23, "The first part, rewritten.");
+    tmp.touch("manual.html", changed);
+    WHelpFile(manual);
+    const test::HelpView v = test::helpWindow();
+    EXPECT_NE(v.text.find("The first part, rewritten."), std::string::npos);
+    EXPECT_EQ(v.anchor, "contents");
+}
+
 // A manual without a contents anchor opens at its top.
 TEST_F(KitHelp, WithoutContentsAnchorOpensAtTheTop) {
     const std::string plain = tmp.touch("plain.html", "<html><body><h1>Plain</h1><p>No parts.</p></body></html>");
