@@ -87,7 +87,6 @@ void FLIP(const Switch& s) {
     }
     // A box still drawn goes with the redraw.
     MOUSE.BOXACTIVE = false;
-    kit::KitWindowSelect(0);
     if (s.data) DATARESCALE();
     if (s.model) MODELRESCALE();
     REFRESH();

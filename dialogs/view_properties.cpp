@@ -1,13 +1,11 @@
 #include "dialogs/view_properties.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "graphics/page_layout.h"
 #include "graphics/view_settings.h"
-#include "kit/kit_app.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
 #include "lib/fortran_format.h"
