@@ -13,6 +13,7 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/shell.h"
+#include "app/view_commands.h"
 #include "dialogs/cursor_readout.h"
 #include "dialogs/new_sounding.h"
 #include "dialogs/prompts.h"
@@ -408,6 +409,25 @@ const Command COMMANDS[] = {
              if (COMMANDREADY(id)) return true;
          return false;
      }},
+    // View and Help.
+    {CMD::ZOOM, VIEWZOOM, always},
+    {CMD::UNZOOM, VIEWUNZOOM, always},
+    {CMD::LAYERED, [] { VIEWSWITCH(CMD::LAYERED); }, always},
+    {CMD::SMOOTH, [] { VIEWSWITCH(CMD::SMOOTH); }, always},
+    {CMD::EQUIVALENT, [] { VIEWSWITCH(CMD::EQUIVALENT); }, always},
+    {CMD::BOSTICK, [] { VIEWSWITCH(CMD::BOSTICK); }, always},
+    {CMD::NIBLETT, [] { VIEWSWITCH(CMD::NIBLETT); }, always},
+    {CMD::MODELONDATA, [] { VIEWSWITCH(CMD::MODELONDATA); }, always},
+    {CMD::VOLTAGE, [] { VIEWSWITCH(CMD::VOLTAGE); }, always},
+    {CMD::LINEARTIME, [] { VIEWSWITCH(CMD::LINEARTIME); }, always},
+    {CMD::MAJORDATA, [] { VIEWSWITCH(CMD::MAJORDATA); }, always},
+    {CMD::MINORDATA, [] { VIEWSWITCH(CMD::MINORDATA); }, always},
+    {CMD::MAJORMODEL, [] { VIEWSWITCH(CMD::MAJORMODEL); }, always},
+    {CMD::MINORMODEL, [] { VIEWSWITCH(CMD::MINORMODEL); }, always},
+    {CMD::REDLINE, [] { VIEWSWITCH(CMD::REDLINE); }, always},
+    {CMD::PROPERTIES, VIEWPROPERTIES, always},
+    {CMD::CONTENTS, HELPCONTENTS, always},
+    {CMD::ABOUT, HELPABOUT, always},
 };
 
 const Command* find(integer id) {

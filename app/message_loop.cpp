@@ -249,7 +249,7 @@ void MOUSEUP(const kit::Message& M) {
             m.DRAGGING = false;
             kit::KitWindowSelect(0);
             kit::WMenuFloating(RES::POINTMENU, M.x, M.y);
-        } else if (SHELLHOOKS.VIEWDLG1D) {
+        } else {
             logical IERR = false;
             SHELLHOOKS.VIEWDLG1D(S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, IERR);
             SHELL.IERR = IERR;

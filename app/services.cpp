@@ -5,6 +5,7 @@
 #include "dialogs/plot_points.h"
 #include "dialogs/progress_display.h"
 #include "dialogs/tem_sweep_check.h"
+#include "dialogs/view_properties.h"
 #include "graphics/data_panels.h"
 #include "graphics/data_scale.h"
 #include "graphics/model_edit.h"
@@ -34,7 +35,7 @@ ShellHooks own() {
     s.SHOWPOINT1D = SHOWPOINT1D;
     s.MODELINSERTDELETE = MODELINSERTDELETE;
     s.MODELEDIT = MODELEDIT;
-    s.VIEWDLG1D = nullptr;
+    s.VIEWDLG1D = VIEWDLG1D;
     s.EDITOR = [](DataEditor EDITOR) { return EDITOR; };
     s.FORWARD = [](FWDROUTINE FWD) { return FWD; };
     s.MODELREMAKE = MODELREMAKE;

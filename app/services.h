@@ -44,8 +44,8 @@ struct ShellHooks {
     // The layered-model editor.
     void (*MODELEDIT)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
                       logical& LSMOOTH, logical& IERR);
-    // View Properties of the main window: none yet (a right click beside the
-    // curves does nothing).
+    // View Properties of the main window (View > Properties, and a right
+    // click beside the curves).
     void (*VIEWDLG1D)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, logical& IERR);
     // The data editor the shell runs where it chose CHOSEN (CHOSEN itself).
     DataEditor (*EDITOR)(DataEditor CHOSEN);

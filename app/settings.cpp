@@ -311,6 +311,11 @@ std::string in_folder(const std::string& dir) { return dir.empty() ? std::string
 
 }  // namespace
 
+std::string PROGRAMFOLDER() {
+    fill_places();
+    return SETTINGSPLACE.PROGRAMDIR;
+}
+
 std::string SETTINGSFILE() {
     fill_places();
     if (folder_writable(SETTINGSPLACE.PROGRAMDIR) || SETTINGSPLACE.CONFIGDIR.empty())

@@ -45,6 +45,9 @@ struct SETTINGSPLACES {
 };
 extern SETTINGSPLACES SETTINGSPLACE;
 
+// The program's folder (where the settings file and the help file sit).
+std::string PROGRAMFOLDER();
+
 // The settings file written at exit: QVSN.INI in the program's folder when
 // that folder can be written to, otherwise in the configuration folder.
 std::string SETTINGSFILE();

@@ -9,6 +9,7 @@
 #include "dialogs/model_editor.h"
 #include "dialogs/new_sounding.h"
 #include "dialogs/progress_display.h"
+#include "dialogs/view_properties.h"
 #include "exchange/flat_writers.h"
 #include "kit/kit_app.h"
 #include "kit/kit_queue.h"
@@ -67,6 +68,7 @@ void RESET_SHELL() {
     RESET_MODELHOOKS();
     RESET_REFITHOOKS();
     RESET_PROGDLGPOS();
+    VIEWPROPS.reset();
     DEBUGLOGCLOSE();
 }
 

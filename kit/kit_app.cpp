@@ -307,6 +307,7 @@ std::string promptOver() {
 bool haveGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 void closeAllWindows() {
+    closeHelpWindow();
     unloadAllDialogs();
     resetMenus();
     std::vector<int32_t> wins;

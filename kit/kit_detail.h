@@ -91,6 +91,8 @@ void fail(const std::string& what);
 // Resets the window side of the kit (closes every window, and with them the
 // loaded dialogs and the windows' menus).
 void closeAllWindows();
+// Closes the help window (kit_help.cpp).
+void closeHelpWindow();
 // Builds a registered menu into a window that is opening (nothing when the id
 // is not registered).
 void installMenu(int32_t win, int32_t menu);

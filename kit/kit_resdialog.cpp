@@ -1488,6 +1488,8 @@ std::vector<std::string> layoutProblems(int32_t dialog) {
 bool renderDialog(int32_t dialog, const std::string& pngFile) {
     DialogInst* d = loadedDialog(dialog);
     if (!d || !d->dlg) return false;
+    for (const PageRec& p : d->pages)
+        if (p.id == dialog && p.tabs) p.tabs->setCurrentWidget(p.widget);
     d->dlg->ensurePolished();
     return d->dlg->grab().save(QString::fromStdString(pngFile), "PNG");
 }

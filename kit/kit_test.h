@@ -242,8 +242,9 @@ void failSave(SaveStep step, int32_t nth = 1);
 // ---- pictures ---------------------------------------------------------------------
 
 // Renders a window (menu bar, toolbar and status bar included) or a loaded
-// dialog into a PNG file; false when there is nothing to render or the file
-// cannot be written.
+// dialog into a PNG file (given a tab page's id: its dialog with that page in
+// front); false when there is nothing to render or the file cannot be
+// written.
 bool renderWindow(int32_t win, const std::string& pngFile);
 bool renderDialog(int32_t dialog, const std::string& pngFile);
 // A picture file read back: pixels row by row from the top, each red * 65536 +

@@ -13,6 +13,7 @@
 #include "resources/progress_dialogs.h"
 #include "resources/resources.h"
 #include "resources/resources_internal.h"
+#include "resources/view_dialog_ids.h"
 
 namespace qv {
 
@@ -255,6 +256,7 @@ void REGISTERDIALOGS() {
     REGISTERMODELDIALOGS();
     REGISTERPROGRESSDIALOGS();
     REGISTERFLATDIALOGS();
+    REGISTERVIEWDIALOGS();
 }
 
 void REGISTERRESOURCES() {

@@ -244,6 +244,13 @@ void collect(const std::vector<MenuItem>& items, std::vector<integer>& ids) {
     }
 }
 
+void captions(const std::vector<MenuItem>& items, std::vector<std::string>& out) {
+    for (const MenuItem& m : items) {
+        if (!m.caption.empty()) out.push_back(m.caption);
+        captions(m.items, out);
+    }
+}
+
 }  // namespace
 
 void REGISTERMENUS() {
@@ -255,6 +262,13 @@ std::vector<integer> MENUCOMMANDS(integer MENU) {
     for (const kit::MenuResource& m : menus())
         if (m.id == MENU) collect(m.items, ids);
     return ids;
+}
+
+std::vector<std::string> MENUCAPTIONS(integer MENU) {
+    std::vector<std::string> out;
+    for (const kit::MenuResource& m : menus())
+        if (m.id == MENU) captions(m.items, out);
+    return out;
 }
 
 }  // namespace qv

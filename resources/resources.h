@@ -3,6 +3,7 @@
 // kit at start-up.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "lib/types.h"
@@ -30,6 +31,9 @@ void REGISTERRESOURCES();
 // The command ids of a menu's items (submenus and separators left out), in
 // menu order.
 std::vector<integer> MENUCOMMANDS(integer MENU);
+// The captions of a menu's entries, submenus included and separators left
+// out, in menu order, as the resource writes them ("&" marks included).
+std::vector<std::string> MENUCAPTIONS(integer MENU);
 // The command ids of a toolbar, separators as 0, in button order.
 std::vector<integer> TOOLBARCOMMANDS(integer TOOLBAR);
 

@@ -227,7 +227,11 @@ TEST_F(Menus, NoEnabledCommandDoesNothing) {
           CMD::EDITDATA, CMD::EDITMODEL, CMD::DELETELAYER, CMD::SPLITLAYER, CMD::NEWSOUNDING})
         EXPECT_TRUE(COMMANDREADY(id)) << id;
     RESET_SHELLHOOKS();
-    for (integer id : {CMD::CONTENTS, CMD::ZOOM}) EXPECT_FALSE(COMMANDREADY(id)) << id;
+    // Every View and Help command.
+    for (integer id : {CMD::ZOOM, CMD::UNZOOM, CMD::LAYERED, CMD::SMOOTH, CMD::EQUIVALENT, CMD::BOSTICK, CMD::NIBLETT,
+                       CMD::MODELONDATA, CMD::VOLTAGE, CMD::LINEARTIME, CMD::MAJORDATA, CMD::MINORDATA,
+                       CMD::MAJORMODEL, CMD::MINORMODEL, CMD::REDLINE, CMD::PROPERTIES, CMD::CONTENTS, CMD::ABOUT})
+        EXPECT_TRUE(COMMANDREADY(id)) << id;
     // The program's own editors serve New, Edit > Data and Edit > Model.
     for (integer id : {CMD::NEWDC, CMD::NEWDCIP, CMD::NEWMAXMIN, CMD::NEWEMC, CMD::NEWMT, CMD::NEWTEM,
                        CMD::NEWSOUNDING, CMD::NEWMODEL, CMD::EDITMODEL})

@@ -1,0 +1,138 @@
+#include "app/view_commands.h"
+
+#include "app/services.h"
+#include "app/settings.h"
+#include "app/shell.h"
+#include "kit/kit_app.h"
+#include "kit/kit_files.h"
+#include "kit/kit_help.h"
+#include "kit/kit_menu.h"
+#include "kit/kit_resdialog.h"
+#include "lib/messages.h"
+#include "resources/command_ids.h"
+#include "resources/view_dialog_ids.h"
+#include "sounding/record_shape.h"
+
+namespace qv {
+
+namespace {
+
+// What a switch of the View menu flips, the companion it drags along (a
+// minor grid is drawn between major lines; a linear time axis exists for
+// voltages only) and the plots it rescales before the redraw.
+struct Switch {
+    integer id;
+    logical VIEWFLAGS::*flag;
+    bool companion_when_on;         // the companion follows when the flag turns on (else off)
+    integer companion_id;           // 0 none
+    logical VIEWFLAGS::*companion;
+    bool data, model;               // rescale the data plot, then the model plot
+};
+
+const Switch SWITCHES[] = {
+    {CMD::LAYERED, &VIEWFLAGS::LAYERED, false, 0, nullptr, false, false},
+    {CMD::SMOOTH, &VIEWFLAGS::LSMOOTH, false, 0, nullptr, false, false},
+    {CMD::EQUIVALENT, &VIEWFLAGS::LEQUIV, false, 0, nullptr, false, false},
+    {CMD::BOSTICK, &VIEWFLAGS::LBOSTICK, false, 0, nullptr, false, false},
+    {CMD::NIBLETT, &VIEWFLAGS::LNIBLETT, false, 0, nullptr, false, false},
+    {CMD::REDLINE, &VIEWFLAGS::LREDLINE, false, 0, nullptr, false, false},
+    // The data panels change width when the model moves onto them.
+    {CMD::MODELONDATA, &VIEWFLAGS::LMODONDAT, false, 0, nullptr, true, true},
+    {CMD::VOLTAGE, &VIEWFLAGS::LVOLTVIEW, false, CMD::LINEARTIME, &VIEWFLAGS::LLINTIME, true, false},
+    {CMD::LINEARTIME, &VIEWFLAGS::LLINTIME, true, CMD::VOLTAGE, &VIEWFLAGS::LVOLTVIEW, true, false},
+    {CMD::MAJORDATA, &VIEWFLAGS::LGRIDJD, false, CMD::MINORDATA, &VIEWFLAGS::LGRIDND, false, false},
+    {CMD::MINORDATA, &VIEWFLAGS::LGRIDND, true, CMD::MAJORDATA, &VIEWFLAGS::LGRIDJD, false, false},
+    {CMD::MAJORMODEL, &VIEWFLAGS::LGRIDJM, false, CMD::MINORMODEL, &VIEWFLAGS::LGRIDNM, false, false},
+    {CMD::MINORMODEL, &VIEWFLAGS::LGRIDNM, true, CMD::MAJORMODEL, &VIEWFLAGS::LGRIDJM, false, false},
+};
+
+const Switch* switch_of(integer id) {
+    for (const Switch& s : SWITCHES)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+void CHECK(integer id, bool on) {
+    kit::KitWindowSelect(0);
+    kit::WMenuSetState(id, kit::MenuChecked, on ? 1 : 0);
+}
+
+void REFRESH() {
+    integer status = 0;
+    SHELLHOOKS.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+}
+void DATARESCALE() { SHELLHOOKS.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
+void MODELRESCALE() { SHELLHOOKS.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
+
+// The model is drawn over the data only where both share the abscissa of a
+// depth: not over TEM gate times, MT frequencies or MaxMin readings.
+bool MODELONDATAREFUSED() {
+    const fstr<20>& t = SHELL.S.STYPE;
+    if (!LISLOOPTEM(t) && !LISLANDMT(t) && !LISMAXMIN(t)) return false;
+    WINMSG("Model cannot be displayed on data display for " + std::string(t.view()));
+    VIEW.LMODONDAT = false;
+    CHECK(CMD::MODELONDATA, false);
+    return true;
+}
+
+void FLIP(const Switch& s) {
+    if (s.id == CMD::MODELONDATA && MODELONDATAREFUSED()) return;
+    VIEWFLAGS& V = VIEW;
+    V.*s.flag = !(V.*s.flag);
+    const bool on = V.*s.flag;
+    CHECK(s.id, on);
+    if (s.companion && on == s.companion_when_on) {
+        V.*s.companion = on;
+        CHECK(s.companion_id, on);
+    }
+    // A box still drawn goes with the redraw.
+    MOUSE.BOXACTIVE = false;
+    if (s.data) DATARESCALE();
+    if (s.model) MODELRESCALE();
+    REFRESH();
+}
+
+}  // namespace
+
+void VIEWZOOM() {
+    VIEW.LZOOM = !VIEW.LZOOM;
+    CHECK(CMD::ZOOM, VIEW.LZOOM);
+}
+
+// Both plots of the sounding back to the ranges their curves and models ask
+// for. Other windows have no sounding plots to rescale.
+void VIEWUNZOOM() {
+    MOUSE.BOXACTIVE = false;
+    if (SHELL.MESSAGE.win != 0) return;
+    kit::KitWindowSelect(0);
+    DATARESCALE();
+    MODELRESCALE();
+    REFRESH();
+}
+
+void VIEWPROPERTIES() {
+    if (SHELL.MESSAGE.win != 0) return;
+    logical IERR = false;
+    SHELLHOOKS.VIEWDLG1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, IERR);
+    SHELL.IERR = IERR;
+}
+
+void HELPCONTENTS() {
+    const std::string file = HELPFILE();
+    if (kit::KitFileExists(file)) kit::WHelpFile(file);
+    else WINMSG("HELP FILE NOT FOUND:\r\n" + file);
+}
+
+void HELPABOUT() {
+    kit::WDialogLoad(VIEWDLG::ABOUT);
+    kit::WDialogShow(-1, -1, 0, kit::DlgModal);
+    kit::WDialogUnload(VIEWDLG::ABOUT);
+}
+
+void VIEWSWITCH(integer ID) {
+    if (const Switch* s = switch_of(ID)) FLIP(*s);
+}
+
+std::string HELPFILE() { return PROGRAMFOLDER() + "/qvsn-help.html"; }
+
+}  // namespace qv
