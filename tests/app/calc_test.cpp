@@ -28,6 +28,7 @@
 #include "resources/command_ids.h"
 #include "resources/progress_dialogs.h"
 #include "resources/resources.h"
+#include "tests/app/ip_sounding.h"
 #include "tests/app/session.h"
 
 namespace apptest {
@@ -336,39 +337,7 @@ TEST_F(Calc, CancelStopsAnInversion) {
 // panel and a model with an IP value per layer.
 void make_ip() {
     SOUNDING& S = SHELL.S;
-    const integer n = S.NPTS;
-    Array2<real> volts(n, 2);
-    for (integer i = 1; i <= n; ++i) {
-        volts(i, 1) = S.VOLTS(i, 1);
-        volts(i, 2) = 8.0f + 4.0f * std::sin(0.3f * real(i));
-    }
-    S.LVI = false;
-    S.NCOMP = 2;
-    S.NPANEL = 2;
-    S.IPUNIT = UNITLABELS::PFE;
-    S.VOLTS.allocate(n, 2);
-    *S.VOLTS = volts;
-    S.UVOLTS.allocate(n, 2, 0.0f);
-    S.LMASK.allocate(n, 2, logical(false));
-    S.LOGDAT.allocate(2, logical(true));
-    MODEL& M = S.M;
-    const integer NL = M.NLAYER;
-    const MODEL old = M;
-    M.NPROP = 2;
-    M.NPAR = 2 * NL + NL - 1;
-    M.PAR.allocate(M.NPAR);
-    for (integer i = 1; i <= NL; ++i) {
-        M.PAR(i) = old.PAR(i);
-        M.PAR(NL + i) = 5.0f + real(i);
-    }
-    for (integer i = 1; i < NL; ++i) M.PAR(2 * NL + i) = old.PAR(NL + i);
-    M.PARU.allocate(M.NPAR, 0.0f);
-    M.PARD.allocate(M.NPAR, 0.0f);
-    M.LFIX.allocate(M.NPAR, logical(false));
-    M.LMTP.allocate(M.NPAR, logical(false));
-    S.SVOLT.allocate(n, 2, 0.0f);
-    COPYDATAPART(SHELL.SM, S);
-    SHELL.SM.SVOLT.allocate(n, 2, 0.0f);
+    MAKEIPSOUNDING(S, SHELL.SM);
     SETMENU1D(S, 0);
     SETMENUSTATES1D(S, SHELL.SM);
 }
