@@ -103,4 +103,12 @@ void resetQueue();
 bool runIdleStep();
 void resetDialogs();
 
+// Qt's drawing and blending code leaves the upper halves of the wide vector
+// registers in use; until something clears them, the program's own
+// floating-point code (built for the baseline instruction set) runs at about
+// half speed on current processors. Called where Qt's event processing hands
+// control back to the program, so the computations between polls run at full
+// speed.
+void settleVectorRegisters();
+
 }  // namespace kit::detail

@@ -75,7 +75,18 @@ bool takeOne(int32_t& type, Message& m) {
 
 }  // namespace
 
-void KitMessageWait(int32_t& ITYPE, Message& MESSAGE) {
+namespace detail {
+void settleVectorRegisters() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    // Only the upper halves change, which baseline code never holds values in.
+    if (__builtin_cpu_supports("avx")) __asm__ volatile("vzeroupper");
+#endif
+}
+}  // namespace detail
+
+namespace {
+
+void waitOne(int32_t& ITYPE, Message& MESSAGE) {
     if (takeOne(ITYPE, MESSAGE)) return;
     if (test::enabled() || !detail::haveGui()) {
         // Nothing can arrive but what the event loop still holds: handle it, and
@@ -102,8 +113,16 @@ void KitMessageWait(int32_t& ITYPE, Message& MESSAGE) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+}  // namespace
+
+void KitMessageWait(int32_t& ITYPE, Message& MESSAGE) {
+    waitOne(ITYPE, MESSAGE);
+    detail::settleVectorRegisters();
+}
+
 void KitMessagePeek(int32_t& ITYPE, Message& MESSAGE) {
     if (detail::haveGui()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    detail::settleVectorRegisters();
     if (!takeOne(ITYPE, MESSAGE)) ITYPE = MsgNone;
 }
 
