@@ -480,6 +480,7 @@ std::string KitCommandArg(int32_t n) {
 
 void KitProcessEvents() {
     if (detail::haveGui()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    detail::noteEventsProcessed();
     detail::settleVectorRegisters();
 }
 

@@ -110,5 +110,8 @@ void resetDialogs();
 // control back to the program, so the computations between polls run at full
 // speed.
 void settleVectorRegisters();
+// Qt's events have just been processed (the interrupt poll spaces its own
+// processing from this moment).
+void noteEventsProcessed();
 
 }  // namespace kit::detail

@@ -17,16 +17,19 @@ struct Queued {
     Message msg;
 };
 
-// The one queue of the program and the per-type switches.
+// The one queue of the program, the per-type switches, and when Qt's events
+// were last processed (kit clock, ms; -1 never).
 struct QueueState {
     std::deque<Queued> queue;
     bool enabled[16] = {};
+    int64_t processed = -1;
     QueueState() { setDefaults(); }
     void setDefaults() {
         for (bool& e : enabled) e = true;
         enabled[MsgMouseUp] = false;
         enabled[MsgMouseMove] = false;
         enabled[MsgFieldChanged] = false;
+        processed = -1;
     }
 };
 
@@ -82,6 +85,7 @@ void settleVectorRegisters() {
     if (__builtin_cpu_supports("avx")) __asm__ volatile("vzeroupper");
 #endif
 }
+void noteEventsProcessed() { state().processed = KitTimerMs(); }
 }  // namespace detail
 
 namespace {
@@ -95,6 +99,7 @@ void waitOne(int32_t& ITYPE, Message& MESSAGE) {
         for (;;) {
             for (int pass = 0; pass < 3 && detail::haveGui(); ++pass) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
+                detail::noteEventsProcessed();
                 if (takeOne(ITYPE, MESSAGE)) return;
             }
             // A scripted user acts now; a step that queues nothing is followed
@@ -109,8 +114,10 @@ void waitOne(int32_t& ITYPE, Message& MESSAGE) {
         MESSAGE.time = int32_t(KitTimerMs());
         return;
     }
-    while (!takeOne(ITYPE, MESSAGE))
+    while (!takeOne(ITYPE, MESSAGE)) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        detail::noteEventsProcessed();
+    }
 }
 
 }  // namespace
@@ -120,9 +127,20 @@ void KitMessageWait(int32_t& ITYPE, Message& MESSAGE) {
     detail::settleVectorRegisters();
 }
 
+// The computations peek after every forward run, often thousands of times a
+// second. Qt's events are handled at most once a display frame: a press of
+// Cancel still stops the computation within a frame and a forward run, the
+// plots redrawn meanwhile reach the screen at its own pace, and the peeks in
+// between cost next to nothing.
+constexpr int64_t PEEKINTERVALMS = 16;
+
 void KitMessagePeek(int32_t& ITYPE, Message& MESSAGE) {
-    if (detail::haveGui()) QCoreApplication::processEvents(QEventLoop::AllEvents);
-    detail::settleVectorRegisters();
+    const int64_t now = KitTimerMs();
+    if (detail::haveGui() && (state().processed < 0 || now - state().processed >= PEEKINTERVALMS)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        detail::noteEventsProcessed();
+        detail::settleVectorRegisters();
+    }
     if (!takeOne(ITYPE, MESSAGE)) ITYPE = MsgNone;
 }
 

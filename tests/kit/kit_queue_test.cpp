@@ -2,6 +2,8 @@
 #include "kit/kit_queue.h"
 #include "kit/kit_test.h"
 
+#include <QTimer>
+#include <chrono>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -88,6 +90,24 @@ TEST(KitQueue, WaitSkipsTypesThatAreSwitchedOff) {
     EXPECT_EQ(next.type, MsgCommand);
     EXPECT_EQ(next.msg.value1, 40020);
     EXPECT_EQ(test::queuedMessages(), 0u);
+}
+
+// A computation peeks after every step, and Qt's events are not handled at
+// every peek; what Qt still holds (here a press that a timer posts as soon as
+// Qt runs) reaches one of the next peeks all the same.
+TEST(KitQueue, PeeksInAComputationStillTakeWhatQtDelivers) {
+    for (int round = 0; round < 3; ++round) {
+        QTimer::singleShot(0, [] { KitPostMessage(MsgPushButton, at(0, 2)); });
+        Taken t{MsgNone, {}};
+        long peeks = 0;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (t.type == MsgNone && std::chrono::steady_clock::now() < giveUp) {
+            t = peekOne();
+            ++peeks;
+        }
+        EXPECT_EQ(t.type, MsgPushButton) << "round " << round << " after " << peeks << " peeks";
+        EXPECT_EQ(t.msg.value1, 2);
+    }
 }
 
 TEST(KitQueue, WaitWithNothingToWaitForFailsInsteadOfHanging) {
