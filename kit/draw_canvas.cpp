@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "kit/draw_text.h"
+#include "kit/kit_detail.h"
 
 namespace kit {
 
@@ -95,6 +96,8 @@ void Canvas::end_painter() {
 }
 
 void Canvas::touched() {
+    // The computation that follows a redraw runs at full speed.
+    detail::settleVectorRegisters();
     if (repaint_) repaint_();
 }
 

@@ -105,10 +105,10 @@ void resetDialogs();
 
 // Qt's drawing and blending code leaves the upper halves of the wide vector
 // registers in use; until something clears them, the program's own
-// floating-point code (built for the baseline instruction set) runs at about
-// half speed on current processors. Called where Qt's event processing hands
-// control back to the program, so the computations between polls run at full
-// speed.
+// floating-point code (built for the baseline instruction set) ran at half
+// speed on the x86-64 processor we measured. Called wherever control comes
+// back from Qt (event processing, drawing on a canvas), so the computations
+// in between run at full speed.
 void settleVectorRegisters();
 // Qt's events have just been processed (the interrupt poll spaces its own
 // processing from this moment).
