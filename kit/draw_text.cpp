@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -113,15 +114,25 @@ void paint(QPainter& p, double ax, double bx, double ay, double by, float x, flo
     double adv = QFontMetricsF(m.font).horizontalAdvance(q);
     double ox = f.justify == 2 ? -adv : f.justify == 1 ? -0.5 * adv : 0.0;
     double angle = std::isfinite(f.angle) ? f.angle : 0.0;
+    // Qt keeps a font's rendered glyphs for at most ten transformations, and
+    // one page has more text sizes than that: drawn from the reference font,
+    // every glyph would be rendered anew on each redraw. The font is taken at
+    // the text's own whole-pixel size instead, and the transformation keeps
+    // the rest of the scale, the squeeze and the angle; the outlines come out
+    // the same.
+    const int size = int(std::clamp(std::lround(em_px), 1L, 4096L));
+    const double k = kRefSize / size;
+    QFont font = m.font;
+    font.setPixelSize(size);
     p.save();
     QTransform t;
     t.translate(ax + bx * x, ay + by * y);
     t.rotate(by < 0 ? -angle : angle);
-    t.scale(sx, by < 0 ? sy : -sy);
+    t.scale(sx * k, (by < 0 ? sy : -sy) * k);
     p.setTransform(t, false);
-    p.setFont(m.font);
+    p.setFont(font);
     p.setPen(QColor::fromRgb(QRgb(rgb | 0xFF000000u)));
-    p.drawText(QPointF(ox, 0.5 * m.cap), q);
+    p.drawText(QPointF(ox / k, 0.5 * m.cap / k), q);
     p.restore();
 }
 
