@@ -89,6 +89,7 @@ QPainter& Canvas::painter() {
 }
 
 void Canvas::end_painter() {
+    flush_lines();
     if (p_) {
         p_->end();
         p_.reset();
@@ -102,6 +103,7 @@ void Canvas::touched() {
 }
 
 void Canvas::clear(uint32_t rgb) {
+    lines_.clear();
     end_painter();
     img_.fill(QRgb(0xFF000000u | rgb));
     touched();
@@ -118,6 +120,18 @@ static QPen qpen(const DrawPen& pen) {
     q.setCapStyle(pen.screen_width > 2 ? Qt::RoundCap : Qt::SquareCap);
     q.setJoinStyle(Qt::RoundJoin);
     return q;
+}
+
+// Up to two pixels wide, each line is drawn alone whether it comes in one
+// call or many, so gathering them changes no pixel.
+static bool direct(const DrawPen& pen) { return !pen.xor_mode && pen.screen_width <= 2; }
+
+void Canvas::flush_lines() {
+    if (lines_.empty()) return;
+    QPainter& p = painter();
+    p.setPen(qpen(lines_pen_));
+    p.drawLines(lines_.data(), int(lines_.size()));
+    lines_.clear();
 }
 
 void Canvas::line(float x1, float y1, float x2, float y2, const DrawPen& pen) {
@@ -140,7 +154,13 @@ void Canvas::line(float x1, float y1, float x2, float y2, const DrawPen& pen) {
                 p.drawLine(QPointF(a, b), QPointF(c, d));
             }, pen.rgb);
         }
+    } else if (direct(pen)) {
+        if (!lines_.empty() && (pen.rgb != lines_pen_.rgb || pen.screen_width != lines_pen_.screen_width))
+            flush_lines();
+        lines_pen_ = pen;
+        lines_.emplace_back(QPointF(a, b), QPointF(c, d));
     } else {
+        flush_lines();
         QPainter& p = painter();
         p.setPen(qpen(pen));
         p.drawLine(QPointF(a, b), QPointF(c, d));
@@ -217,6 +237,7 @@ void Canvas::fill(const std::vector<PlotPoint>& pts, const DrawPen& pen) {
             p.drawPolygon(poly);
         }, pen.rgb);
     } else {
+        flush_lines();
         QPainter& p = painter();
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgb(QRgb(0xFF000000u | pen.rgb)));
@@ -238,6 +259,7 @@ void Canvas::text(float x, float y, std::string_view s, const DrawFont& font, co
             drawtext::paint(p, ax_ + keep.dx(), bx_, ay_ + keep.dy(), by_, x, y, s, font, 0xFFFFFF);
         }, pen.rgb);
     } else {
+        flush_lines();
         drawtext::paint(painter(), ax_, bx_, ay_, by_, x, y, s, font, pen.rgb);
     }
     touched();

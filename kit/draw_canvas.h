@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QImage>
+#include <QLineF>
 #include <QRectF>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "kit/draw_device.h"
 
@@ -43,6 +45,9 @@ public:
 
 private:
     QPainter& painter();
+    // Draws the lines gathered so far; before anything else is drawn and
+    // before the image is read.
+    void flush_lines();
     void end_painter();
     void remap();
     void xor_thin_line(double x1, double y1, double x2, double y2, uint32_t rgb);
@@ -53,6 +58,10 @@ private:
 
     QImage img_;
     std::unique_ptr<QPainter> p_;
+    // Lines of one pen that the raster engine draws one by one anyway, handed
+    // to it together: each separate call costs more than the line it draws.
+    std::vector<QLineF> lines_;
+    DrawPen lines_pen_;
     std::function<void()> repaint_;
     double ax_ = 0, bx_ = 1, ay_ = 0, by_ = -1;
 };
