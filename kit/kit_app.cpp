@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -220,9 +221,10 @@ void WindowArea::toUnits(double px, double py, int w, int h, int32_t& x, int32_t
     y = unit(py, h);
 }
 
-void WindowArea::paintEvent(QPaintEvent*) {
+void WindowArea::paintEvent(QPaintEvent* e) {
+    // Only what Qt asks for: a dialog or menu going away uncovers a part.
     QPainter p(this);
-    p.drawImage(0, 0, image());
+    p.drawImage(e->rect(), image(), e->rect());
 }
 
 void WindowArea::resizeEvent(QResizeEvent*) {
