@@ -47,6 +47,15 @@ bool contains(const std::vector<integer>& V, integer X) {
     return std::find(V.begin(), V.end(), X) != V.end();
 }
 
+// The text of a cell that holds no valid value; empty when it holds only
+// blanks.
+std::string othertext(integer GRID, integer COL, integer ROW) {
+    std::string text;
+    kit::WGridGetCellString(GRID, COL, ROW, text);
+    if (text.find_first_not_of(" \t") == std::string::npos) text.clear();
+    return text;
+}
+
 }  // namespace
 
 GRIDCELLS GRIDREADCELLS(integer GRID, integer COL, integer N) {
@@ -64,6 +73,26 @@ void GRIDWRITECELLS(integer GRID, integer COL, const GRIDCELLS& C, integer FIRST
         else
             kit::WGridClearCell(GRID, COL, i);
     }
+}
+
+bool GRIDFIRSTTEXT(integer GRID, const std::vector<integer>& COLS, integer FIRST, integer LAST, integer& COL,
+                   integer& ROW, std::string& TEXT) {
+    for (integer i = std::max<integer>(FIRST, 1); i <= LAST; ++i)
+        for (integer c : COLS) {
+            if (valid(GRID, c, i)) continue;
+            const std::string text = othertext(GRID, c, i);
+            if (text.empty()) continue;
+            const std::size_t a = text.find_first_not_of(" \t");
+            TEXT = text.substr(a, text.find_last_not_of(" \t") - a + 1);
+            COL = c;
+            ROW = i;
+            return true;
+        }
+    return false;
+}
+
+std::string GRIDROWCELL(integer ROW, std::string_view COLUMN) {
+    return "Row " + std::to_string(ROW) + ", " + std::string(COLUMN);
 }
 
 integer GRIDLASTVALID(integer GRID, integer COL, integer NROWS) {
@@ -381,27 +410,24 @@ bool GRIDEDITOR::REFUSE(integer COL, integer ROW, std::string_view TEXT) {
 bool GRIDEDITOR::NUMBERCELLS(integer G, const std::vector<integer>& COLS, integer N,
                              const std::function<std::string(integer COL, integer ROW)>& NAME) {
     kit::WDialogSelect(DIALOG);
-    for (integer i = 1; i <= N; ++i)
-        for (integer c : COLS) {
-            if (valid(G, c, i)) continue;
-            std::string text;
-            kit::WGridGetCellString(G, c, i, text);
-            const std::size_t a = text.find_first_not_of(" \t");
-            if (a == std::string::npos) continue;
-            text = text.substr(a, text.find_last_not_of(" \t") - a + 1);
-            WINMSG(NOTANUMBER(NAME(c, i), text));
-            if (G == GRID) {
-                SETCELL(c, i);
-            } else {
-                // No cell of the editor's own is current while the input is
-                // in the other grid.
-                CCOL = CROW = 0;
-                kit::WDialogSelect(DIALOG);
-                kit::WGridSetCell(G, c, i);
-            }
-            return false;
-        }
-    return true;
+    integer c = 0, r = 0;
+    std::string text;
+    if (!GRIDFIRSTTEXT(G, COLS, 1, N, c, r, text)) return true;
+    WINMSG(NOTANUMBER(NAME ? NAME(c, r) : NAMECELL(c, r), text));
+    if (G == GRID) {
+        SETCELL(c, r);
+    } else {
+        // No cell of the editor's own is current while the input is in the
+        // other grid.
+        CCOL = CROW = 0;
+        kit::WDialogSelect(DIALOG);
+        kit::WGridSetCell(G, c, r);
+    }
+    return false;
+}
+
+std::string GRIDEDITOR::NAMECELL(integer COL, integer ROW) const {
+    return CELLNAME ? CELLNAME(COL, ROW) : "Row " + std::to_string(ROW);
 }
 
 bool GRIDEDITOR::ROWSCOMPLETE(const std::vector<integer>& COLS, integer& N) {
@@ -513,6 +539,7 @@ void GRIDEDITOR::RUN(logical& IERR) {
         const integer id = m.value1;
         if (id == OK) {
             LEAVECHANGEDCELL();
+            if (!NUMBERCELLS(GRID, NUMBERCOLS, NROWS, CELLNAME)) continue;
             integer n = GRIDLASTVALIDANY(GRID, OKCOLS, NROWS);
             if (FIRSTCHECK && !FIRSTCHECK(n)) continue;
             if (!OKCOLS.empty() && !ROWSCOMPLETE(OKCOLS, n)) continue;

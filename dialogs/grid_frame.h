@@ -71,6 +71,13 @@ GRIDCELLS GRIDREADCELLS(integer GRID, integer COL, integer N);
 // no value.
 void GRIDWRITECELLS(integer GRID, integer COL, const GRIDCELLS& C, integer FIRST, integer LAST,
                     std::string_view FORMAT);
+// The first cell of COLS in rows FIRST..LAST, row by row and within a row in
+// the order of COLS, that holds text other than a number; TEXT its text
+// without the blanks around it. False when none does.
+bool GRIDFIRSTTEXT(integer GRID, const std::vector<integer>& COLS, integer FIRST, integer LAST, integer& COL,
+                   integer& ROW, std::string& TEXT);
+// A cell of a data grid as messages name it: "Row 3, Spacing".
+std::string GRIDROWCELL(integer ROW, std::string_view COLUMN);
 // Rows 1..V.size() of a number column from V in FORMAT ("" the kit's default
 // display); rows below them are emptied.
 void GRIDPUTREALS(integer GRID, integer COL, View1<const real> V, std::string_view FORMAT);
@@ -213,18 +220,24 @@ struct GRIDEDITOR {
     // Columns in which Add To and Multiply By are refused without asking for
     // the number, as outside the grid.
     std::vector<integer> NOARITH;
+    // How a message names cell (COL, ROW) of the grid to the user ("Row 3,
+    // Spacing"); without it, by its row.
+    std::function<std::string(integer COL, integer ROW)> CELLNAME;
     std::vector<integer> ROWCOLS;                 // columns Insert/Delete Row move, in order
     // For a grid whose rows hold several records side by side: the columns
     // Insert/Delete Row move when COL is current, in place of ROWCOLS.
     std::function<std::vector<integer>(integer COL)> ROWCOLSAT;
 
-    // OK pressed. N is the last row filled in any of OKCOLS (0 when the
-    // editor checks its rows otherwise and leaves OKCOLS empty). First the
-    // editor's checks that must speak before the rows' own (FIRSTCHECK),
-    // then the frame's: every cell of OKCOLS in rows 1..N must be filled;
+    // OK pressed. First every cell of NUMBERCOLS, in all NROWS rows, must
+    // hold a number or nothing (NUMBERCELLS, naming the cell by CELLNAME), so
+    // that text is pointed out wherever it stands rather than read as no
+    // value or dropped below the last row. N is the last row filled in any of
+    // OKCOLS (0 when the editor checks its rows otherwise and leaves OKCOLS
+    // empty). Then the editor's checks that must speak before the rows' own
+    // (FIRSTCHECK), then the frame's: every cell of OKCOLS in rows 1..N must be filled;
     // then the editor's checks of the complete rows (CHECK), and the taking
     // of the grid (ACCEPT): true ends the editor.
-    std::vector<integer> OKCOLS;
+    std::vector<integer> NUMBERCOLS, OKCOLS;
     std::function<bool(integer N)> FIRSTCHECK, CHECK, ACCEPT;
     // Any other button.
     std::function<void(integer BUTTON)> BUTTON;
@@ -296,6 +309,8 @@ struct GRIDEDITOR {
     // other text, NAME(COL, ROW) naming the cell, with that cell current.
     bool NUMBERCELLS(integer G, const std::vector<integer>& COLS, integer N,
                      const std::function<std::string(integer COL, integer ROW)>& NAME);
+    // Cell (COL, ROW) of the grid by CELLNAME, or by its row.
+    std::string NAMECELL(integer COL, integer ROW) const;
 
 private:
     std::string CELLTEXT_;   // the current cell as the editor last saw it
