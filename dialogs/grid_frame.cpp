@@ -56,12 +56,22 @@ std::string othertext(integer GRID, integer COL, integer ROW) {
     return text;
 }
 
+// Last row (1..NROWS) of COL holding anything: a valid cell or other text.
+integer lastfilled(integer GRID, integer COL, integer NROWS) {
+    for (integer i = NROWS; i >= 1; --i)
+        if (valid(GRID, COL, i) || !othertext(GRID, COL, i).empty()) return i;
+    return 0;
+}
+
 }  // namespace
 
 GRIDCELLS GRIDREADCELLS(integer GRID, integer COL, integer N) {
     GRIDCELLS c(N);
     GRIDGETCOLUMN(GRID, COL, c.v);
-    for (integer i = 1; i <= N; ++i) c.ok(i) = valid(GRID, COL, i);
+    for (integer i = 1; i <= N; ++i) {
+        c.ok(i) = valid(GRID, COL, i);
+        if (!c.ok(i)) c.text(i) = othertext(GRID, COL, i);
+    }
     return c;
 }
 
@@ -70,6 +80,8 @@ void GRIDWRITECELLS(integer GRID, integer COL, const GRIDCELLS& C, integer FIRST
     for (integer i = FIRST; i <= LAST; ++i) {
         if (i <= C.size() && C.has(i))
             kit::WGridPutCellReal(GRID, COL, i, C.v(i), FORMAT);
+        else if (i <= C.size() && !C.text(i).empty())
+            kit::WGridPutCellString(GRID, COL, i, C.text(i));
         else
             kit::WGridClearCell(GRID, COL, i);
     }
@@ -157,7 +169,9 @@ void GRIDROWNUMBERS(integer GRID, integer NROWS) {
 }
 
 bool GRIDSHIFTVALUES(integer GRID, integer COL, integer ROW, bool LINSERT, integer NROWS, std::string_view FORMAT) {
-    const integer m = GRIDLASTVALID(GRID, COL, NROWS);
+    // Text the user typed moves with its row like a value: it is the user's
+    // to correct, and a cell below the last value is not overwritten.
+    const integer m = lastfilled(GRID, COL, NROWS);
     if (m == 0 || ROW < 1 || ROW > m) return false;
     const integer top = LINSERT ? std::min(m + 1, NROWS) : m;
     GRIDCELLS c = GRIDREADCELLS(GRID, COL, top);
@@ -166,7 +180,7 @@ bool GRIDSHIFTVALUES(integer GRID, integer COL, integer ROW, bool LINSERT, integ
         for (integer i = top; i > ROW; --i) c.copy(i, i - 1);
     } else {
         for (integer i = ROW; i < m; ++i) c.copy(i, i + 1);
-        c.ok(m) = false;
+        c.set(m, 0.0f, false);
     }
     GRIDWRITECELLS(GRID, COL, c, 1, top, FORMAT);
     return true;
@@ -208,7 +222,8 @@ bool GRIDARITH(integer GRID, integer COL, integer ROW, real VALUE, bool LMULT, i
     const integer m = GRIDLASTVALID(GRID, COL, NROWS);
     if (m == 0) return false;
     GRIDCELLS c = GRIDREADCELLS(GRID, COL, m);
-    for (integer i = std::max<integer>(ROW, 1); i <= m; ++i) c(i) = LMULT ? c(i) * VALUE : c(i) + VALUE;
+    for (integer i = std::max<integer>(ROW, 1); i <= m; ++i)
+        if (c.has(i)) c(i) = LMULT ? c(i) * VALUE : c(i) + VALUE;
     GRIDWRITECELLS(GRID, COL, c, 1, m, FORMAT);
     return true;
 }
@@ -445,6 +460,15 @@ bool GRIDEDITOR::POSITIVE(integer COL, integer N, std::string_view TEXT) {
 void GRIDEDITOR::ARITH(bool MULT) {
     if (CCOL <= 0 || CROW <= 0 || contains(NOARITH, CCOL)) {
         if (!MULT) WINMSG("Must be inside data grid to add or multiply");
+        return;
+    }
+    // A sum or product of text has no meaning: rather than empty the cell, or
+    // leave it behind while the values around it change, the column stays as
+    // it is and the user is shown the cell, before typing the number.
+    integer c = 0, r = 0;
+    std::string text;
+    if (contains(ARITHCOLS, CCOL) && GRIDFIRSTTEXT(GRID, {CCOL}, CROW, NROWS, c, r, text)) {
+        REFUSE(c, r, NOTANUMBER(NAMECELL(c, r), text) + (MULT ? " Nothing was multiplied." : " Nothing was added."));
         return;
     }
     logical cancelled = false;

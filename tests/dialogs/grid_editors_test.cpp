@@ -531,6 +531,80 @@ TEST_P(GridEditors, TextInANumberCellIsRefusedNamingIt) {
     }
 }
 
+// Insert and Delete Cell and Row move text that is not a number with its
+// cell, as it stands, also from below the column's last value.
+TEST_P(GridEditors, InsertAndDeleteMoveTextAsItStands) {
+    make(3);
+    const integer c = E().valuecol;
+    Shown w1, w3;
+    auto text = [](const char* t) { return Shown{false, 0, t}; };
+    auto column = [&](integer n) {
+        std::vector<Shown> v;
+        for (integer i = 1; i <= n; ++i) v.push_back(cell(c, i));
+        return v;
+    };
+    const Shown abc = text("abc"), xyz = text("x y"), none = text("");
+    std::vector<std::vector<Shown>> seen;
+    const logical IERR = run({[&] {
+                                  w1 = cell(c, 1);
+                                  w3 = cell(c, 3);
+                              },
+                              edit(c, 2, "abc"), edit(c, 4, "x y"), pick(c, 1), press(G::INSERTCELL),
+                              [&] { seen.push_back(column(6)); }, pick(c, 1), press(G::DELETECELL),
+                              [&] { seen.push_back(column(6)); }, pick(c, 2), press(G::INSERTROW),
+                              [&] { seen.push_back(column(6)); }, pick(c, 2), press(G::DELETEROW),
+                              [&] { seen.push_back(column(6)); }, press(G::CANCEL)});
+    EXPECT_TRUE(IERR);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], (std::vector<Shown>{w1, w1, abc, w3, xyz, none})) << "Insert Cell";
+    EXPECT_EQ(seen[1], (std::vector<Shown>{w1, abc, w3, xyz, none, none})) << "Delete Cell";
+    EXPECT_EQ(seen[2], (std::vector<Shown>{w1, abc, abc, w3, xyz, none})) << "Insert Row";
+    EXPECT_EQ(seen[3], (std::vector<Shown>{w1, abc, w3, xyz, none, none})) << "Delete Row";
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+}
+
+// Add To and Multiply By over text that is not a number are refused before
+// the number is asked for, naming the cell, which becomes current, and no
+// cell changes; from a row below the text they change the values and leave
+// the text as it stands.
+TEST_P(GridEditors, ColumnArithmeticOverTextIsRefusedNamingIt) {
+    make(3);
+    const integer c = E().valuecol;
+    kt::answerMessageBox(kit::ExitOk);
+    kt::answerMessageBox(kit::ExitOk);
+    kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "5")});
+    std::vector<std::vector<Shown>> was;
+    Shown first, third;
+    const logical IERR = run(
+        {edit(c, 2, "abc"),
+         [&] {
+             was = rows(5);
+             first = cell(c, 1);
+             third = cell(c, 3);
+         },
+         pick(c, 1), press(G::ADDTO),
+         [&] {
+             EXPECT_EQ(rows(5), was);
+             EXPECT_TRUE(current(c, 2));
+         },
+         pick(c, 2), press(G::MULTIPLYBY),
+         [&] {
+             EXPECT_EQ(rows(5), was);
+             EXPECT_TRUE(current(c, 2));
+         },
+         pick(c, 3), press(G::ADDTO),
+         [&] {
+             EXPECT_EQ(cell(c, 1), first);
+             EXPECT_EQ(cell(c, 2).text, "abc");
+             EXPECT_NEAR(cell(c, 3).value, third.value + 5, 1e-4 * std::fabs(third.value + 5));
+         },
+         press(G::CANCEL)});
+    EXPECT_TRUE(IERR);
+    EXPECT_TRUE(unchanged());
+    const std::string told = named(c, 2) + ": \"abc\" is not a number.";
+    EXPECT_EQ(messages(), (std::vector<std::string>{told + " Nothing was added.", told + " Nothing was multiplied."}));
+}
+
 // The six data grids.
 using DataGrids = GridEditors;
 
