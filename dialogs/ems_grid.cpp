@@ -30,6 +30,17 @@ constexpr integer CFREQ = 2, CSPACING = 3, CHEIGHT = 4, CHMD = 5, CHMDMASK = 6, 
 // The geometry side file: frequency, spacing and height, (3F10.2).
 constexpr integer GEOFIELDS = 3, GEOWIDTH = 10, GEODECIMALS = 2;
 
+// A number column as its header names it.
+std::string COLUMNNAME(integer COL) {
+    switch (COL) {
+    case CFREQ: return "Freq (Hz)";
+    case CSPACING: return "Spacing";
+    case CHEIGHT: return "Height";
+    case CHMD: return "HMD";
+    default: return "VMD";
+    }
+}
+
 // The dipoles a mode keeps: 1 both, 2 the horizontal only, 3 the vertical only.
 bool USESHMD(integer MODE) { return MODE != 3; }
 bool USESVMD(integer MODE) { return MODE != 2; }
@@ -141,14 +152,19 @@ void EMSEDIT(SNDDATA& D, logical& IERR) {
         if ((m.value2 >= EMS_BOTH && m.value2 <= EMS_VMD) || m.value1 == EMS_BOTH) EMSMODECOLUMNS(EMSMODE());
     };
 
-    // The rows a mode needs complete are checked here, with the mode.
+    ed.CELLNAME = [](integer c, integer r) { return GRIDROWCELL(r, COLUMNNAME(c)); };
+    // The rows a mode needs complete are checked here, with the mode. The
+    // columns of a dipole it leaves out are read-only and not read: text
+    // left in them is not the user's to correct now.
     ed.ACCEPT = [&](integer) {
         const integer mode = EMSMODE();
         std::vector<integer> required = {CFREQ, CSPACING, CHEIGHT};
         if (USESHMD(mode)) required.push_back(CHMD);
         if (USESVMD(mode)) required.push_back(CVMD);
         integer n = 0;
-        if (!ed.ROWSCOMPLETE(required, n) || !GRIDGETHEADER(D)) return false;
+        if (!ed.NUMBERCELLS(GRID_EMS, required, NROWS, ed.CELLNAME) || !ed.ROWSCOMPLETE(required, n) ||
+            !GRIDGETHEADER(D))
+            return false;
         // The mode is the sounding's only once the grid has passed, so that a
         // Cancel after a failed OK leaves the sounding as it was.
         D.ISNDVAR = mode;

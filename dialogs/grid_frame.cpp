@@ -47,12 +47,31 @@ bool contains(const std::vector<integer>& V, integer X) {
     return std::find(V.begin(), V.end(), X) != V.end();
 }
 
+// The text of a cell that holds no valid value; empty when it holds only
+// blanks.
+std::string othertext(integer GRID, integer COL, integer ROW) {
+    std::string text;
+    kit::WGridGetCellString(GRID, COL, ROW, text);
+    if (text.find_first_not_of(" \t") == std::string::npos) text.clear();
+    return text;
+}
+
+// Last row (1..NROWS) of COL holding anything: a valid cell or other text.
+integer lastfilled(integer GRID, integer COL, integer NROWS) {
+    for (integer i = NROWS; i >= 1; --i)
+        if (valid(GRID, COL, i) || !othertext(GRID, COL, i).empty()) return i;
+    return 0;
+}
+
 }  // namespace
 
 GRIDCELLS GRIDREADCELLS(integer GRID, integer COL, integer N) {
     GRIDCELLS c(N);
     GRIDGETCOLUMN(GRID, COL, c.v);
-    for (integer i = 1; i <= N; ++i) c.ok(i) = valid(GRID, COL, i);
+    for (integer i = 1; i <= N; ++i) {
+        c.ok(i) = valid(GRID, COL, i);
+        if (!c.ok(i)) c.text(i) = othertext(GRID, COL, i);
+    }
     return c;
 }
 
@@ -61,9 +80,31 @@ void GRIDWRITECELLS(integer GRID, integer COL, const GRIDCELLS& C, integer FIRST
     for (integer i = FIRST; i <= LAST; ++i) {
         if (i <= C.size() && C.has(i))
             kit::WGridPutCellReal(GRID, COL, i, C.v(i), FORMAT);
+        else if (i <= C.size() && !C.text(i).empty())
+            kit::WGridPutCellString(GRID, COL, i, C.text(i));
         else
             kit::WGridClearCell(GRID, COL, i);
     }
+}
+
+bool GRIDFIRSTTEXT(integer GRID, const std::vector<integer>& COLS, integer FIRST, integer LAST, integer& COL,
+                   integer& ROW, std::string& TEXT) {
+    for (integer i = std::max<integer>(FIRST, 1); i <= LAST; ++i)
+        for (integer c : COLS) {
+            if (valid(GRID, c, i)) continue;
+            const std::string text = othertext(GRID, c, i);
+            if (text.empty()) continue;
+            const std::size_t a = text.find_first_not_of(" \t");
+            TEXT = text.substr(a, text.find_last_not_of(" \t") - a + 1);
+            COL = c;
+            ROW = i;
+            return true;
+        }
+    return false;
+}
+
+std::string GRIDROWCELL(integer ROW, std::string_view COLUMN) {
+    return "Row " + std::to_string(ROW) + ", " + std::string(COLUMN);
 }
 
 integer GRIDLASTVALID(integer GRID, integer COL, integer NROWS) {
@@ -128,7 +169,9 @@ void GRIDROWNUMBERS(integer GRID, integer NROWS) {
 }
 
 bool GRIDSHIFTVALUES(integer GRID, integer COL, integer ROW, bool LINSERT, integer NROWS, std::string_view FORMAT) {
-    const integer m = GRIDLASTVALID(GRID, COL, NROWS);
+    // Text the user typed moves with its row like a value: it is the user's
+    // to correct, and a cell below the last value is not overwritten.
+    const integer m = lastfilled(GRID, COL, NROWS);
     if (m == 0 || ROW < 1 || ROW > m) return false;
     const integer top = LINSERT ? std::min(m + 1, NROWS) : m;
     GRIDCELLS c = GRIDREADCELLS(GRID, COL, top);
@@ -137,7 +180,7 @@ bool GRIDSHIFTVALUES(integer GRID, integer COL, integer ROW, bool LINSERT, integ
         for (integer i = top; i > ROW; --i) c.copy(i, i - 1);
     } else {
         for (integer i = ROW; i < m; ++i) c.copy(i, i + 1);
-        c.ok(m) = false;
+        c.set(m, 0.0f, false);
     }
     GRIDWRITECELLS(GRID, COL, c, 1, top, FORMAT);
     return true;
@@ -179,7 +222,8 @@ bool GRIDARITH(integer GRID, integer COL, integer ROW, real VALUE, bool LMULT, i
     const integer m = GRIDLASTVALID(GRID, COL, NROWS);
     if (m == 0) return false;
     GRIDCELLS c = GRIDREADCELLS(GRID, COL, m);
-    for (integer i = std::max<integer>(ROW, 1); i <= m; ++i) c(i) = LMULT ? c(i) * VALUE : c(i) + VALUE;
+    for (integer i = std::max<integer>(ROW, 1); i <= m; ++i)
+        if (c.has(i)) c(i) = LMULT ? c(i) * VALUE : c(i) + VALUE;
     GRIDWRITECELLS(GRID, COL, c, 1, m, FORMAT);
     return true;
 }
@@ -381,27 +425,24 @@ bool GRIDEDITOR::REFUSE(integer COL, integer ROW, std::string_view TEXT) {
 bool GRIDEDITOR::NUMBERCELLS(integer G, const std::vector<integer>& COLS, integer N,
                              const std::function<std::string(integer COL, integer ROW)>& NAME) {
     kit::WDialogSelect(DIALOG);
-    for (integer i = 1; i <= N; ++i)
-        for (integer c : COLS) {
-            if (valid(G, c, i)) continue;
-            std::string text;
-            kit::WGridGetCellString(G, c, i, text);
-            const std::size_t a = text.find_first_not_of(" \t");
-            if (a == std::string::npos) continue;
-            text = text.substr(a, text.find_last_not_of(" \t") - a + 1);
-            WINMSG(NOTANUMBER(NAME(c, i), text));
-            if (G == GRID) {
-                SETCELL(c, i);
-            } else {
-                // No cell of the editor's own is current while the input is
-                // in the other grid.
-                CCOL = CROW = 0;
-                kit::WDialogSelect(DIALOG);
-                kit::WGridSetCell(G, c, i);
-            }
-            return false;
-        }
-    return true;
+    integer c = 0, r = 0;
+    std::string text;
+    if (!GRIDFIRSTTEXT(G, COLS, 1, N, c, r, text)) return true;
+    WINMSG(NOTANUMBER(NAME ? NAME(c, r) : NAMECELL(c, r), text));
+    if (G == GRID) {
+        SETCELL(c, r);
+    } else {
+        // No cell of the editor's own is current while the input is in the
+        // other grid.
+        CCOL = CROW = 0;
+        kit::WDialogSelect(DIALOG);
+        kit::WGridSetCell(G, c, r);
+    }
+    return false;
+}
+
+std::string GRIDEDITOR::NAMECELL(integer COL, integer ROW) const {
+    return CELLNAME ? CELLNAME(COL, ROW) : "Row " + std::to_string(ROW);
 }
 
 bool GRIDEDITOR::ROWSCOMPLETE(const std::vector<integer>& COLS, integer& N) {
@@ -419,6 +460,15 @@ bool GRIDEDITOR::POSITIVE(integer COL, integer N, std::string_view TEXT) {
 void GRIDEDITOR::ARITH(bool MULT) {
     if (CCOL <= 0 || CROW <= 0 || contains(NOARITH, CCOL)) {
         if (!MULT) WINMSG("Must be inside data grid to add or multiply");
+        return;
+    }
+    // A sum or product of text has no meaning: rather than empty the cell, or
+    // leave it behind while the values around it change, the column stays as
+    // it is and the user is shown the cell, before typing the number.
+    integer c = 0, r = 0;
+    std::string text;
+    if (contains(ARITHCOLS, CCOL) && GRIDFIRSTTEXT(GRID, {CCOL}, CROW, NROWS, c, r, text)) {
+        REFUSE(c, r, NOTANUMBER(NAMECELL(c, r), text) + (MULT ? " Nothing was multiplied." : " Nothing was added."));
         return;
     }
     logical cancelled = false;
@@ -513,6 +563,7 @@ void GRIDEDITOR::RUN(logical& IERR) {
         const integer id = m.value1;
         if (id == OK) {
             LEAVECHANGEDCELL();
+            if (!NUMBERCELLS(GRID, NUMBERCOLS, NROWS, CELLNAME)) continue;
             integer n = GRIDLASTVALIDANY(GRID, OKCOLS, NROWS);
             if (FIRSTCHECK && !FIRSTCHECK(n)) continue;
             if (!OKCOLS.empty() && !ROWSCOMPLETE(OKCOLS, n)) continue;

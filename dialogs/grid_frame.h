@@ -51,26 +51,39 @@ std::vector<integer> GRIDGETBOXES(integer GRID, integer COL, integer N);
 // valid), and of a check-box column (true where ticked).
 void GRIDGETCOLUMN(integer GRID, integer COL, View1<real> V);
 void GRIDGETMASKS(integer GRID, integer COL, View1<logical> V);
-// Rows 1..N of a number column with which of them hold a value.
+// Rows 1..N of a number column with which of them hold a value, and the
+// text of those that hold other text than a number (empty for the others).
 struct GRIDCELLS {
     Array1<real> v;
     Array1<logical> ok;
-    explicit GRIDCELLS(integer n = 0) : v(n, 0.0f), ok(n, logical(true)) {}
+    Array1<std::string> text;
+    explicit GRIDCELLS(integer n = 0) : v(n, 0.0f), ok(n, logical(true)), text(n) {}
     integer size() const { return v.size(); }
     real& operator()(integer i) { return v(i); }
     bool has(integer i) const { return ok(i); }
     void set(integer i, real value, bool known) {
         v(i) = value;
         ok(i) = known;
+        text(i).clear();
     }
-    // Row I takes the value of row J, known or not.
-    void copy(integer I, integer J) { set(I, v(J), ok(J)); }
+    // Row I takes the cell of row J: its value, known or not, or its text.
+    void copy(integer I, integer J) {
+        set(I, v(J), ok(J));
+        text(I) = text(J);
+    }
 };
 GRIDCELLS GRIDREADCELLS(integer GRID, integer COL, integer N);
-// Rows FIRST..LAST of a number column from C in FORMAT, empty where C holds
-// no value.
+// Rows FIRST..LAST of a number column from C: values in FORMAT, other text
+// as it stands, empty where C holds neither.
 void GRIDWRITECELLS(integer GRID, integer COL, const GRIDCELLS& C, integer FIRST, integer LAST,
                     std::string_view FORMAT);
+// The first cell of COLS in rows FIRST..LAST, row by row and within a row in
+// the order of COLS, that holds text other than a number; TEXT its text
+// without the blanks around it. False when none does.
+bool GRIDFIRSTTEXT(integer GRID, const std::vector<integer>& COLS, integer FIRST, integer LAST, integer& COL,
+                   integer& ROW, std::string& TEXT);
+// A cell of a data grid as messages name it: "Row 3, Spacing".
+std::string GRIDROWCELL(integer ROW, std::string_view COLUMN);
 // Rows 1..V.size() of a number column from V in FORMAT ("" the kit's default
 // display); rows below them are emptied.
 void GRIDPUTREALS(integer GRID, integer COL, View1<const real> V, std::string_view FORMAT);
@@ -81,10 +94,12 @@ void GRIDPUTMASKS(integer GRID, integer COL, View1<const logical> V);
 void GRIDROWNUMBERS(integer GRID, integer NROWS);
 
 // Insert Cell (LINSERT) or Delete Cell at ROW of a number column: with m its
-// last valid row and ROW <= m, Insert Cell moves rows ROW..m down by one (a
-// value pushed past NROWS is dropped) leaving a copy of the cell in ROW, and
-// Delete Cell moves the rows below ROW up by one and empties row m. Empty
-// cells among the rows moved stay empty. False when nothing changed.
+// last row holding anything (a value or other text) and ROW <= m, Insert
+// Cell moves rows ROW..m down by one (a cell pushed past NROWS is dropped)
+// leaving a copy of the cell in ROW, and Delete Cell moves the rows below ROW
+// up by one and empties row m. Empty cells among the rows moved stay empty,
+// and text that is not a number moves as it stands. False when nothing
+// changed.
 bool GRIDSHIFTVALUES(integer GRID, integer COL, integer ROW, bool LINSERT, integer NROWS, std::string_view FORMAT);
 // The same for a check-box column with all NROWS boxes taking part: Insert
 // Cell leaves an unticked box in ROW, Delete Cell unticks the last box.
@@ -94,9 +109,10 @@ void GRIDSHIFTBOXES(integer GRID, integer COL, integer ROW, bool LINSERT, intege
 // by one (the new row keeps a copy of ROW's box) and Delete Row moves the
 // boxes below ROW up by one and unticks box m.
 void GRIDSHIFTBOXROWS(integer GRID, integer COL, integer ROW, bool LINSERT, integer NROWS);
-// Add To (LMULT false) or Multiply By: VALUE applied to rows ROW..m of a
-// number column, m its last valid row; rows 1..m are written back in FORMAT
-// and empty cells stay empty. False when the column holds no value.
+// Add To (LMULT false) or Multiply By: VALUE applied to the values of rows
+// ROW..m of a number column, m its last valid row; rows 1..m are written back
+// in FORMAT, empty cells stay empty and text that is not a number stays as
+// it stands. False when the column holds no value.
 bool GRIDARITH(integer GRID, integer COL, integer ROW, real VALUE, bool LMULT, integer NROWS,
                std::string_view FORMAT);
 
@@ -213,18 +229,24 @@ struct GRIDEDITOR {
     // Columns in which Add To and Multiply By are refused without asking for
     // the number, as outside the grid.
     std::vector<integer> NOARITH;
+    // How a message names cell (COL, ROW) of the grid to the user ("Row 3,
+    // Spacing"); without it, by its row.
+    std::function<std::string(integer COL, integer ROW)> CELLNAME;
     std::vector<integer> ROWCOLS;                 // columns Insert/Delete Row move, in order
     // For a grid whose rows hold several records side by side: the columns
     // Insert/Delete Row move when COL is current, in place of ROWCOLS.
     std::function<std::vector<integer>(integer COL)> ROWCOLSAT;
 
-    // OK pressed. N is the last row filled in any of OKCOLS (0 when the
-    // editor checks its rows otherwise and leaves OKCOLS empty). First the
-    // editor's checks that must speak before the rows' own (FIRSTCHECK),
-    // then the frame's: every cell of OKCOLS in rows 1..N must be filled;
+    // OK pressed. First every cell of NUMBERCOLS, in all NROWS rows, must
+    // hold a number or nothing (NUMBERCELLS, naming the cell by CELLNAME), so
+    // that text is pointed out wherever it stands rather than read as no
+    // value or dropped below the last row. N is the last row filled in any of
+    // OKCOLS (0 when the editor checks its rows otherwise and leaves OKCOLS
+    // empty). Then the editor's checks that must speak before the rows' own
+    // (FIRSTCHECK), then the frame's: every cell of OKCOLS in rows 1..N must be filled;
     // then the editor's checks of the complete rows (CHECK), and the taking
     // of the grid (ACCEPT): true ends the editor.
-    std::vector<integer> OKCOLS;
+    std::vector<integer> NUMBERCOLS, OKCOLS;
     std::function<bool(integer N)> FIRSTCHECK, CHECK, ACCEPT;
     // Any other button.
     std::function<void(integer BUTTON)> BUTTON;
@@ -266,7 +288,9 @@ struct GRIDEDITOR {
 
     // Add To (MULT false) or Multiply By on the current cell's column from
     // the current row down, after asking for the number; the input goes back
-    // to the current cell.
+    // to the current cell. A cell of that column from the current row down
+    // that holds text other than a number is told to the user (CELLNAME)
+    // and made current before the number is asked for, and nothing changes.
     void ARITH(bool MULT);
     // Insert Cell (INSERT) or Delete Cell in the current column, by its kind.
     void SHIFTCELL(bool INSERT);
@@ -296,6 +320,8 @@ struct GRIDEDITOR {
     // other text, NAME(COL, ROW) naming the cell, with that cell current.
     bool NUMBERCELLS(integer G, const std::vector<integer>& COLS, integer N,
                      const std::function<std::string(integer COL, integer ROW)>& NAME);
+    // Cell (COL, ROW) of the grid by CELLNAME, or by its row.
+    std::string NAMECELL(integer COL, integer ROW) const;
 
 private:
     std::string CELLTEXT_;   // the current cell as the editor last saw it

@@ -47,12 +47,17 @@ void GRIDDCARRAY(integer GRID, const SNDDATA& D) {
         kit::WDialogFieldState(DIPOLELENGTH, kit::FieldEnabled);
         kit::WDialogFieldState(DIPOLELABEL, kit::FieldEnabled);
         kit::WDialogPutReal(DIPOLELENGTH, D.DIPLEN);
-        kit::WGridLabelColumn(GRID, 2, "\"n\"");
+        kit::WGridLabelColumn(GRID, 2, "\"" + GRIDDCSPACING(D) + "\"");
     } else {
         kit::WDialogFieldState(DIPOLELENGTH, kit::FieldHidden);
         kit::WDialogFieldState(DIPOLELABEL, kit::FieldHidden);
-        kit::WGridLabelColumn(GRID, 2, D.STYPE == TYPENAMES::SCHLUMBERGER ? "AB/2" : "Spacing");
+        kit::WGridLabelColumn(GRID, 2, GRIDDCSPACING(D));
     }
+}
+
+std::string GRIDDCSPACING(const SNDDATA& D) {
+    if (D.STYPE == TYPENAMES::DIPOLEDIPOLE || D.STYPE == TYPENAMES::POLEDIPOLE) return "n";
+    return D.STYPE == TYPENAMES::SCHLUMBERGER ? "AB/2" : "Spacing";
 }
 
 bool GRIDDCGEOMETRY(GRIDEDITOR& E, const SNDDATA& D, integer N) {

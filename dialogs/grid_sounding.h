@@ -2,6 +2,7 @@
 // geometry side file of the grids whose file holds a single column.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,9 @@ void GRIDOPEN(const GRIDEDITOR& E, const SNDDATA& D);
 // arrays, whose column 2 holds n, and hidden for the others, whose column 2
 // holds AB/2 (Schlumberger) or the spacing.
 void GRIDDCARRAY(integer GRID, const SNDDATA& D);
+// What column 2 of a DC grid holds, as its header names it: n (the dipole
+// arrays), AB/2 (Schlumberger) or Spacing.
+std::string GRIDDCSPACING(const SNDDATA& D);
 // OK's check of the geometry of a DC grid's rows 1..N (column 2, and MN in
 // column 3 for Schlumberger) with the dipole length of the dialog's field
 // (the dipole arrays) or of D: false after the user was told of the first

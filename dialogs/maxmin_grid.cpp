@@ -19,6 +19,12 @@ namespace {
 constexpr integer VARYING = 2, INPHASE = 3, INPHASEMASK = 4, QUADRATURE = 5, QUADRATUREMASK = 6;
 const std::vector<integer> VALUECOLS = {VARYING, INPHASE, QUADRATURE};
 
+// A number column as its header names it (the varying quantity's keeps the
+// header of a frequency sounding).
+std::string COLUMNNAME(integer COL) {
+    return COL == VARYING ? "Freq (Hz)" : COL == INPHASE ? "InPhase (%)" : "Quad (%)";
+}
+
 // The three quantities in the order of the columns of TIME.
 real& QUANTITY(integer J) {
     return J == 1 ? MMFIXED.FREQUENCY : J == 2 ? MMFIXED.SPACING : MMFIXED.HEIGHT;
@@ -66,7 +72,8 @@ void INQDEDIT(SNDDATA& D, logical& IERR) {
     }
     GRIDSHOW(E, VARYING, QUADRATURE, D.NPTS);
 
-    E.OKCOLS = VALUECOLS;
+    E.CELLNAME = [](integer c, integer r) { return GRIDROWCELL(r, COLUMNNAME(c)); };
+    E.NUMBERCOLS = E.OKCOLS = VALUECOLS;
     E.ACCEPT = [&](integer n) {
         std::vector<GRIDNUMBER> fixed;
         for (integer k = 1; k <= 2; ++k) {

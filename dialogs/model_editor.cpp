@@ -105,6 +105,22 @@ void SHOWCELL(const Layout& L, integer COL, integer ROW) {
     kit::WGridSetCell(L.grid, COL, ROW);
 }
 
+// The number columns of the grid, by their headers.
+std::vector<integer> NUMBERCOLUMNS(const Layout& L) {
+    std::vector<integer> cols{2};
+    if (L.P == 2) cols.push_back(4);
+    cols.insert(cols.end(), {L.T, L.T + 1, L.T + 2});
+    return cols;
+}
+
+std::string COLUMNNAME(const SOUNDING& S, const Layout& L, integer COL) {
+    if (COL == 2) return LISEMC(S.STYPE) ? "Sigma" : "Rho";
+    if (COL == L.T) return "Thick";
+    if (COL == L.T + 1) return "Depth";
+    if (COL == L.T + 2) return "Elev";
+    return "pfe";
+}
+
 // The grid frame's view of the model grid with cell (COL, ROW) current, for
 // its column arithmetic, its cell and row buttons and its watch on the
 // current cell: the flag columns take no arithmetic, and every change, and
@@ -130,23 +146,8 @@ GRIDEDITOR MODELFRAME(SOUNDING& S, const Layout& L, integer COL, integer ROW, GR
         if (c >= 0) DEPTHADJUST(S, c == 0 ? T : c);
     };
     F.CELLLEFT = [&S](integer c, integer) { DEPTHADJUST(S, c); };
+    F.CELLNAME = [&S, L](integer c, integer r) { return "Layer " + std::to_string(r) + ", " + COLUMNNAME(S, L, c); };
     return F;
-}
-
-// The number columns of the grid, by their headers.
-std::vector<integer> NUMBERCOLUMNS(const Layout& L) {
-    std::vector<integer> cols{2};
-    if (L.P == 2) cols.push_back(4);
-    cols.insert(cols.end(), {L.T, L.T + 1, L.T + 2});
-    return cols;
-}
-
-std::string COLUMNNAME(const SOUNDING& S, const Layout& L, integer COL) {
-    if (COL == 2) return LISEMC(S.STYPE) ? "Sigma" : "Rho";
-    if (COL == L.T) return "Thick";
-    if (COL == L.T + 1) return "Depth";
-    if (COL == L.T + 2) return "Elev";
-    return "pfe";
 }
 
 }  // namespace
@@ -165,10 +166,7 @@ void IGRIDGETMODEL(SOUNDING& S, logical& IERR) {
     // Text typed where a number belongs is the user's: it is pointed out,
     // wherever it stands, rather than read as no value (or dropped below
     // the last layer).
-    if (!MODELFRAME(S, L, 0, 0).NUMBERCELLS(G, NUMBERCOLUMNS(L), NROWS, [&S, &L](integer c, integer r) {
-            return "Layer " + std::to_string(r) + ", " + COLUMNNAME(S, L, c);
-        }))
-        return;
+    if (!MODELFRAME(S, L, 0, 0).NUMBERCELLS(G, NUMBERCOLUMNS(L), NROWS, nullptr)) return;
     const std::vector<integer> props = L.P == 2 ? std::vector<integer>{2, 4} : std::vector<integer>{2};
     std::vector<integer> cols = props;
     cols.push_back(T);

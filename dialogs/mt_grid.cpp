@@ -18,6 +18,17 @@ namespace {
 constexpr integer FREQUENCY = 2, RESIST = 3, RESISTERR = 4, RESISTMASK = 5, PHASE = 6, PHASEERR = 7, PHASEMASK = 8;
 // A row is complete only with both errors: the errors weight the fit.
 const std::vector<integer> VALUECOLS = {FREQUENCY, RESIST, RESISTERR, PHASE, PHASEERR};
+// A number column as messages name it: its header, and for an error the
+// curve's header with it.
+std::string COLUMNNAME(integer COL) {
+    switch (COL) {
+    case FREQUENCY: return "Freq (Hz)";
+    case RESIST: return "Resist";
+    case RESISTERR: return "Resist +/-";
+    case PHASE: return "Phase";
+    default: return "Phase +/-";
+    }
+}
 const std::vector<GRIDFIELD> FIELDS = {
     {FREQUENCY, &SNDDATA::TIME, 1}, {RESIST, &SNDDATA::VOLTS, 1}, {RESISTERR, &SNDDATA::UVOLTS, 1},
     {RESISTMASK, nullptr, 1},       {PHASE, &SNDDATA::VOLTS, 2},  {PHASEERR, &SNDDATA::UVOLTS, 2},
@@ -48,7 +59,8 @@ void MTEDIT(SNDDATA& D, logical& IERR) {
     }
     GRIDSHOW(E, FREQUENCY, PHASEERR, D.NPTS);
 
-    E.OKCOLS = VALUECOLS;
+    E.CELLNAME = [](integer c, integer r) { return GRIDROWCELL(r, COLUMNNAME(c)); };
+    E.NUMBERCOLS = E.OKCOLS = VALUECOLS;
     E.ACCEPT = [&](integer n) {
         IERR = false;
         if (!GRIDGETHEADER(D)) return false;

@@ -42,6 +42,14 @@ std::string ip_header(const SNDDATA& D) {
     return std::string(D.IPUNIT.view().substr(1, 4));
 }
 
+// A number column as its header names it.
+std::string column_name(const SNDDATA& D, const Layout& L, integer c) {
+    if (c == 2) return GRIDDCSPACING(D);
+    if (c == 3 && L.schl) return "MN";
+    if (c == L.R) return L.ip ? "Rho-A" : L.schl ? "Apparent Resistivity" : "App. Resistivity";
+    return ip_header(D);
+}
+
 // The geometry file: AB/2 and MN for Schlumberger, the spacing (or n) for
 // the other arrays, (2F10.2).
 GRIDSIDEFILE geometry(const Layout& L) {
@@ -126,6 +134,8 @@ void RHOAEDIT(SNDDATA& D, logical& IERR) {
     }
     GRIDCOLUMNS(E, values, boxes);
     E.ARITHCOLS = {2, 3};
+    E.CELLNAME = [&](integer c, integer r) { return GRIDROWCELL(r, column_name(D, L, c)); };
+    E.NUMBERCOLS = values;
     for (integer c = 2; c <= L.R; ++c) E.OKCOLS.push_back(c);
     E.CHECK = [&](integer n) { return check(D, L, E, n); };
     E.ACCEPT = [&](integer n) { return accept(D, L, IERR, n); };

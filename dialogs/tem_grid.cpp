@@ -232,11 +232,7 @@ constexpr std::string_view SWEEPHEADERS[] = {"Freq (Hz)", "Ramp (uS)", "Coil Are
 bool NUMBERSTYPED(const SNDDATA& D, integer NSW, GRIDEDITOR& E) {
     std::vector<integer> gates;
     for (integer k = 1; k <= NSW; ++k) gates.insert(gates.end(), {TIMECOL(k), VOLTCOL(k)});
-    const bool typed = E.NUMBERCELLS(GRID_TEM, gates, NROWS, [](integer c, integer r) {
-        const integer k = (c + 1) / 3;
-        return "Row " + std::to_string(r) + ", " + (c == TIMECOL(k) ? "T" : "V") + " Sw " + std::to_string(k);
-    });
-    if (!typed) return false;
+    if (!E.NUMBERCELLS(GRID_TEM, gates, NROWS, E.CELLNAME)) return false;
     // The coincident loop's area column is not the user's to fill.
     std::vector<integer> settings = {2, 3, 4, 5, 6};
     if (D.STYPE == TYPENAMES::COINCIDENTLOOP) settings.erase(settings.begin() + 2);
@@ -355,6 +351,10 @@ void TEMEDIT(SNDDATA& D, logical& IERR) {
     for (integer k = 1; k <= nsw; ++k) E.ARITHCOLS.insert(E.ARITHCOLS.end(), {TIMECOL(k), VOLTCOL(k)});
     // A row of the time grid holds one gate of every sweep: Insert and Delete
     // Row move the gates of the current column's sweep only.
+    E.CELLNAME = [](integer c, integer r) {
+        const integer k = (c + 1) / 3;
+        return GRIDROWCELL(r, (c == TIMECOL(k) ? "T Sw " : "V Sw ") + std::to_string(k));
+    };
     E.ROWCOLSAT = [nsw](integer c) {
         const integer k = std::clamp<integer>((c - 2) / 3 + 1, 1, nsw);
         return std::vector<integer>{TIMECOL(k), VOLTCOL(k), MASKCOL(k)};

@@ -221,6 +221,17 @@ struct VIEDITOR {
         GEO.NONE = GRIDSIDEFILE::EMPTYFILE;
     }
 
+    // A number column as its header names it.
+    std::string column_name(integer c) const {
+        if (c == 2) return GRIDDCSPACING(D);
+        if (c == 3 && L.SCHL) return "MN";
+        if (c == L.C) return "V (mV)";
+        if (c == L.C + 1) return "I (mA)";
+        if (c == L.C + 2) return "V/I";
+        if (c == L.R) return L.IP ? "Rho-A" : "App. Resistivity";
+        return "pfe";
+    }
+
     integer mode() const { return E.CCOL - L.C + 1; }
     void recompute(integer FIRST) { WORKDISPLAY(L.GRID, W, FIRST, NROWS, L.C, L.R, mode()); }
     bool input_column(integer c) const { return c >= 2 && c <= L.C + 2; }
@@ -379,6 +390,11 @@ void VIEDIT(SNDDATA& D, logical& IERR) {
     E.ARITHCOLS = V.input_columns();
     // A row's values move together: geometry, readings, result, masks and IP.
     for (integer c = 2; c <= L.R + (L.IP ? 3 : 1); ++c) E.ROWCOLS.push_back(c);
+    E.CELLNAME = [&V](integer c, integer r) { return GRIDROWCELL(r, V.column_name(c)); };
+    // What OK reads: the input columns, the apparent resistivity (computed,
+    // but the user may type over it) and the IP values.
+    for (integer c = 2; c <= L.R; ++c) E.NUMBERCOLS.push_back(c);
+    if (L.IP) E.NUMBERCOLS.push_back(L.R + 2);
     E.OKCOLS = V.input_columns();
     E.FIRSTCHECK = [&V](integer n) { return V.geometry(n); };
     E.CHECK = [&V](integer n) { return V.check(n); };

@@ -24,6 +24,7 @@
 #include "resources/grid_dialog_ids.h"
 #include "resources/model_dialog_ids.h"
 #include "resources/resources.h"
+#include "tests/dialogs/grid_user.h"
 #include "tests/graphics/soundings.h"
 #include "tests/kit/temp_folder.h"
 #include "tests/model/tem_fixture.h"
@@ -159,6 +160,8 @@ struct Editor {
     // derives from others are left out).
     std::vector<integer> rowcols;
     integer valuecol;  // a number column that every row fills
+    // Every number column OK reads, as messages name it.
+    std::vector<std::pair<integer, std::string>> named;
     // Header fields changed before a Cancel, and a number field of the
     // header: its name to the user and where OK stores it.
     std::vector<std::pair<integer, std::string>> header;
@@ -177,24 +180,31 @@ void PrintTo(const Editor& e, std::ostream* os) { *os << e.name; }
 // clang-format off
 const Editor EDITORS[] = {
     {"Rhoa", rhoa, RHOAEDIT, G::RHOA, G::GRID_RHOA, {2, 3, 4}, 2,
+     {{2, "Spacing"}, {3, "App. Resistivity"}},
      {{G::NAME, "Other"}, {G::EASTING, "55"}},
      G::EASTING, "Easting", &SNDDATA::XEAST, "geometry"},
     {"VoltageCurrent", vi, VIEDIT, G::VI, G::GRID_VI, {2, 3, 4, 5, 7}, 3,
+     {{2, "n"}, {3, "V (mV)"}, {4, "I (mA)"}, {5, "V/I"}, {6, "App. Resistivity"}},
      {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::DIPOLELENGTH, "50"}},
      G::EASTING, "Easting", &SNDDATA::XEAST, "geometry"},
     {"MaxMin", maxmin, INQDEDIT, G::MAXMIN, G::GRID_MAXMIN, {2, 3, 4, 5, 6}, 3,
+     {{2, "Freq (Hz)"}, {3, "InPhase (%)"}, {5, "Quad (%)"}},
      {{G::NAME, "Other"}, {G::NORTHING, "55"}, {G::FIXED1, "55"}},
      G::NORTHING, "Northing", &SNDDATA::YNORTH, "geometry"},
     {"EmConductivity", ems, EMSEDIT, G::EMS, G::GRID_EMS, {2, 3, 4, 5, 6, 7, 8}, 5,
+     {{2, "Freq (Hz)"}, {3, "Spacing"}, {4, "Height"}, {5, "HMD"}, {7, "VMD"}},
      {{G::NAME, "Other"}, {G::ELEVATION, "55"}},
      G::ELEVATION, "Elevation", &SNDDATA::ZELEV, "geometry"},
     {"Magnetotelluric", mt, MTEDIT, G::MT, G::GRID_MT, {2, 3, 4, 5, 6, 7, 8}, 3,
+     {{2, "Freq (Hz)"}, {3, "Resist"}, {4, "Resist +/-"}, {6, "Phase"}, {7, "Phase +/-"}},
      {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::MT_REFERENCE, "Other"}},
      G::EASTING, "Easting", &SNDDATA::XEAST, "geometry"},
     {"Tem", tem, TEMEDIT, G::TEM, G::GRID_TEM, {2, 3, 4}, 3,
+     {{2, "T Sw 1"}, {3, "V Sw 1"}},
      {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::TEM_LOOPX, "55"}},
      G::EASTING, "Easting", &SNDDATA::XEAST, "timebase"},
     {"Model", nullptr, nullptr, MODELDLG::RES, MODELDLG::GRID_RES, {2, 3, 4, 7}, 2,
+     {{2, "Rho"}, {4, "Thick"}, {5, "Depth"}, {6, "Elev"}},
      {},
      MODELDLG::SURFACE, "Surface Elevation", &SNDDATA::ZELEV, nullptr, true},
 };
@@ -300,6 +310,17 @@ struct GridEditors : ::testing::TestWithParam<Editor> {
     }
     Step edit(integer col, integer row, std::string text) const {
         return [this, col, row, text] { EXPECT_TRUE(kt::editCell(E().dialog, E().grid, col, row, text)); };
+    }
+
+    // How messages name a cell of a number column.
+    std::string named(integer col, integer row) const {
+        for (const auto& [c, name] : E().named)
+            if (c == col) return (E().modeleditor ? "Layer " : "Row ") + std::to_string(row) + ", " + name;
+        ADD_FAILURE() << "column " << col << " has no name";
+        return {};
+    }
+    bool current(integer col, integer row) const {
+        return gridtest::highlighted(E().dialog, E().grid, col, row);
     }
 
     Shown cell(integer col, integer row) const {
@@ -480,6 +501,108 @@ TEST_P(GridEditors, AfterColumnArithmeticTypingGoesIntoTheCurrentCell) {
     }
     steps.push_back(press(G::CANCEL));
     EXPECT_TRUE(run(steps));
+}
+
+// Text that is not a number in a number cell, among the rows or below the
+// last, stops OK with a message naming the cell, which becomes current, and
+// nothing is stored; put right, the grid is taken.
+TEST_P(GridEditors, TextInANumberCellIsRefusedNamingIt) {
+    std::vector<std::pair<integer, integer>> cells = {{E().valuecol, 2}};
+    for (const auto& [col, name] : E().named) cells.push_back({col, 5});
+    for (const auto& [col, row] : cells) {
+        SCOPED_TRACE("cell " + std::to_string(col) + ", " + std::to_string(row));
+        make(3);
+        kt::clearPrompts();
+        kt::answerMessageBox(kit::ExitOk);
+        std::string was;
+        const logical IERR = run({[&, col = col, row = row] { was = cell(col, row).text; },
+                                  edit(col, row, " 12 m"), press(G::OK),
+                                  [&, col = col, row = row] {
+                                      EXPECT_TRUE(kt::dialogShown(E().dialog));
+                                      EXPECT_EQ(messages(), std::vector<std::string>{named(col, row) +
+                                                                                     ": \"12 m\" is not a number."});
+                                      EXPECT_TRUE(current(col, row));
+                                      EXPECT_TRUE(unchanged());
+                                      EXPECT_TRUE(kt::editCell(E().dialog, E().grid, col, row, was));
+                                  },
+                                  press(G::OK)});
+        EXPECT_FALSE(IERR);
+        EXPECT_EQ(messages().size(), 1u);
+    }
+}
+
+// Insert and Delete Cell and Row move text that is not a number with its
+// cell, as it stands, also from below the column's last value.
+TEST_P(GridEditors, InsertAndDeleteMoveTextAsItStands) {
+    make(3);
+    const integer c = E().valuecol;
+    Shown w1, w3;
+    auto text = [](const char* t) { return Shown{false, 0, t}; };
+    auto column = [&](integer n) {
+        std::vector<Shown> v;
+        for (integer i = 1; i <= n; ++i) v.push_back(cell(c, i));
+        return v;
+    };
+    const Shown abc = text("abc"), xyz = text("x y"), none = text("");
+    std::vector<std::vector<Shown>> seen;
+    const logical IERR = run({[&] {
+                                  w1 = cell(c, 1);
+                                  w3 = cell(c, 3);
+                              },
+                              edit(c, 2, "abc"), edit(c, 4, "x y"), pick(c, 1), press(G::INSERTCELL),
+                              [&] { seen.push_back(column(6)); }, pick(c, 1), press(G::DELETECELL),
+                              [&] { seen.push_back(column(6)); }, pick(c, 2), press(G::INSERTROW),
+                              [&] { seen.push_back(column(6)); }, pick(c, 2), press(G::DELETEROW),
+                              [&] { seen.push_back(column(6)); }, press(G::CANCEL)});
+    EXPECT_TRUE(IERR);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], (std::vector<Shown>{w1, w1, abc, w3, xyz, none})) << "Insert Cell";
+    EXPECT_EQ(seen[1], (std::vector<Shown>{w1, abc, w3, xyz, none, none})) << "Delete Cell";
+    EXPECT_EQ(seen[2], (std::vector<Shown>{w1, abc, abc, w3, xyz, none})) << "Insert Row";
+    EXPECT_EQ(seen[3], (std::vector<Shown>{w1, abc, w3, xyz, none, none})) << "Delete Row";
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+}
+
+// Add To and Multiply By over text that is not a number are refused before
+// the number is asked for, naming the cell, which becomes current, and no
+// cell changes; from a row below the text they change the values and leave
+// the text as it stands.
+TEST_P(GridEditors, ColumnArithmeticOverTextIsRefusedNamingIt) {
+    make(3);
+    const integer c = E().valuecol;
+    kt::answerMessageBox(kit::ExitOk);
+    kt::answerMessageBox(kit::ExitOk);
+    kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "5")});
+    std::vector<std::vector<Shown>> was;
+    Shown first, third;
+    const logical IERR = run(
+        {edit(c, 2, "abc"),
+         [&] {
+             was = rows(5);
+             first = cell(c, 1);
+             third = cell(c, 3);
+         },
+         pick(c, 1), press(G::ADDTO),
+         [&] {
+             EXPECT_EQ(rows(5), was);
+             EXPECT_TRUE(current(c, 2));
+         },
+         pick(c, 2), press(G::MULTIPLYBY),
+         [&] {
+             EXPECT_EQ(rows(5), was);
+             EXPECT_TRUE(current(c, 2));
+         },
+         pick(c, 3), press(G::ADDTO),
+         [&] {
+             EXPECT_EQ(cell(c, 1), first);
+             EXPECT_EQ(cell(c, 2).text, "abc");
+             EXPECT_NEAR(cell(c, 3).value, third.value + 5, 1e-4 * std::fabs(third.value + 5));
+         },
+         press(G::CANCEL)});
+    EXPECT_TRUE(IERR);
+    EXPECT_TRUE(unchanged());
+    const std::string told = named(c, 2) + ": \"abc\" is not a number.";
+    EXPECT_EQ(messages(), (std::vector<std::string>{told + " Nothing was added.", told + " Nothing was multiplied."}));
 }
 
 // The six data grids.
