@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -31,6 +33,9 @@
 #include <cstdio>
 #include <map>
 
+#include "kit/draw_canvas.h"
+#include "kit/draw_device.h"
+#include "kit/kit_app.h"
 #include "kit/kit_detail.h"
 #include "kit/kit_dialog_impl.h"
 #include "kit/kit_queue.h"
@@ -67,6 +72,7 @@ const char* kindName(int32_t kind) {
     case CtlGroupBox: return "group box";
     case CtlText: return "multi-line text";
     case CtlTab: return "tab control";
+    case CtlDrawing: return "drawing area";
     default: return "control";
     }
 }
@@ -431,9 +437,45 @@ void applyState(FieldRec& f, int32_t state) {
     w->setVisible(state != FieldHidden);
 }
 
+// A dialog's drawing area: a canvas of its own, shown as a window shows its
+// canvas. The canvas is known to the drawing layer by a number no window
+// has, so that selecting the area is selecting a window.
+class DrawingArea : public QWidget {
+public:
+    DrawingArea(QSize size, QWidget* parent) : QWidget(parent), key_(nextKey()) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        Canvas& c = WindowCanvas(key_);
+        c.resize(size.width(), size.height());
+        c.set_repaint([this] { update(); });
+    }
+    ~DrawingArea() override {
+        if (DrawSelectedWindow() == key_) DrawSelectWindow(KitWindowCurrent());
+        DropWindowCanvas(key_);
+    }
+    int key() const { return key_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        p.drawImage(e->rect(), WindowCanvas(key_).image(), e->rect());
+    }
+    void resizeEvent(QResizeEvent*) override { WindowCanvas(key_).resize(width(), height()); }
+
+private:
+    // Windows are numbered from 0 up; drawing areas from -1 down.
+    static int nextKey() {
+        static int last = 0;
+        return --last;
+    }
+    int key_;
+};
+
+constexpr QSize kDrawingSize(400, 320);
+
 QSize naturalSize(QWidget* w, const DialogControl& c) {
     QSize s = w->sizeHint();
     switch (c.kind) {
+    case CtlDrawing: s = kDrawingSize; break;
     case CtlGrid: s = QSize(440, 260); break;
     case CtlText: s = QSize(440, 160); break;
     case CtlList: s = QSize(160, 100); break;
@@ -570,10 +612,15 @@ QWidget* makeControl(DialogInst& d, FieldRec& f, QWidget* page, std::map<int32_t
         w = tabs;
         break;
     }
+    case CtlDrawing:
+        w = new DrawingArea(QSize(c.width > 0 ? c.width : kDrawingSize.width(),
+                                  c.height > 0 ? c.height : kDrawingSize.height()),
+                            page);
+        break;
     default: w = new QLabel(toDisplay(c.label), page); break;
     }
     if (id != 0 && c.kind != CtlLabel && c.kind != CtlPushButton && c.kind != CtlGroupBox &&
-        c.kind != CtlProgressBar && c.kind != CtlTab)
+        c.kind != CtlProgressBar && c.kind != CtlTab && c.kind != CtlDrawing)
         w->setProperty("kitField", int(id));
     return w;
 }
@@ -1197,6 +1244,14 @@ void WDialogSetField(int32_t fieldId) {
     Quiet q;
     d->currentField = f->widget->property("kitField").isValid() ? fieldId : 0;
     f->widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool WDialogSelectDrawing(int32_t fieldId) {
+    FieldRec* f = currentField(fieldId, "WDialogSelectDrawing", {CtlDrawing});
+    auto* area = f ? dynamic_cast<DrawingArea*>(f->widget) : nullptr;
+    if (!area) return false;
+    DrawSelectWindow(area->key());
+    return true;
 }
 
 void WDialogRangeProgressBar(int32_t fieldId, int32_t min, int32_t max) {

@@ -48,6 +48,7 @@ enum ControlKind : int32_t {
     CtlGroupBox = 11,     // frame with a caption drawn around other controls
     CtlText = 12,         // multi-line text with scroll bars
     CtlTab = 13,          // tab control; its pages are registered dialogs of their own
+    CtlDrawing = 14,      // an area the program draws into (WDialogSelectDrawing)
 };
 
 // Kinds of grid columns.
@@ -155,6 +156,14 @@ void WDialogGetRadioButton(int32_t field, int32_t& position);
 void WDialogFieldState(int32_t field, int32_t state);
 // Puts the input focus on a field (no message is queued for it).
 void WDialogSetField(int32_t field);
+// Drawing goes to drawing area FIELD of the current dialog from now on, with
+// the plot units, colours and fonts of the kit's drawing calls, as into a
+// window's canvas; KitWindowSelect gives it back to a window. The area is
+// white when the dialog is loaded, keeps what is drawn into it until it is
+// drawn over, and is gone with its dialog (drawing then goes back to the
+// current window). False, with drawing left where it was, when the current
+// dialog has no such area.
+bool WDialogSelectDrawing(int32_t field);
 // Progress bar range and value; a value outside the range shows as its end.
 void WDialogRangeProgressBar(int32_t field, int32_t min, int32_t max);
 void WDialogPutProgressBar(int32_t field, int32_t value);

@@ -1,6 +1,7 @@
 // Pictures of a dialog and of the main window with its menu, toolbar and status
 // bar, written beside the test program for a person to look at, and checked
 // for the colours the program asked for.
+#include "kit/draw.h"
 #include "kit/kit_app.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_menu.h"
@@ -8,6 +9,7 @@
 #include "kit/kit_test.h"
 #include "tests/kit/sample_resources.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,4 +102,59 @@ TEST(KitRender, MainWindowWithMenuToolbarAndStatusBar) {
     int32_t above = img.height - KitWindowInfo(2);
     EXPECT_TRUE(hasColour(img, kRed, 0, above)) << "the Forward button's red";
     EXPECT_TRUE(hasColour(img, kBlue, 0, above)) << "the New Sounding button's blue";
+}
+
+// A dialog's drawing area takes what the program draws while it is
+// selected; the main window's canvas keeps its own picture, and drawing goes
+// back to it when asked, or when the dialog is gone.
+TEST(KitRender, DrawingAreaOfADialogTakesTheDrawingMeantForIt) {
+    openMainWithMenu(640, 360);
+    KitWindowSelect(0);
+    KitPlotUnits(0, 0, 10, 8);
+    KitRectangleOp(-1);
+    DialogResource d;
+    d.id = 903;
+    d.caption = "Choose MT Rotation";
+    d.controls = {ctl(1147, CtlDrawing, "", 10, 10, 200, 160), ctl(1144, CtlRadio, "xy Rotation", 220, 10),
+                  ctl(1, CtlPushButton, "OK", 220, 150)};
+    KitRegisterDialog(d);
+    WDialogLoad(903);
+    EXPECT_EQ(test::layoutProblems(903), std::vector<std::string>{});
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(WDialogSelectDrawing(1144)), "is a radio button");
+
+    ASSERT_TRUE(WDialogSelectDrawing(1147));
+    KitPlotUnits(0, 0, 10, 8);
+    KitColourRGB(KitRGB(0, 0, 255));
+    KitRectangleOp(2.5f, 2, 7.5f, 6, 1);
+    std::string file = outputFile("kit_drawing_area.png");
+    ASSERT_TRUE(test::renderDialog(903, file));
+    test::Picture img = test::readPicture(file);
+    ASSERT_GT(img.width, 200);
+    // The middle of the area is blue, its corner white, whatever the frame adds.
+    int32_t blue = 0;
+    for (int32_t y = 0; y < img.height; ++y)
+        for (int32_t x = 0; x < img.width; ++x) blue += img.at(x, y) == kBlue;
+    EXPECT_GT(blue, 90 * 70);
+    EXPECT_LT(blue, 110 * 90);
+
+    // The main window's drawing area saw none of it (its toolbar has blue of
+    // its own); selected again, it is drawn into.
+    std::string main = outputFile("kit_drawing_area_main.png");
+    ASSERT_TRUE(test::renderWindow(0, main));
+    test::Picture window = test::readPicture(main);
+    const int32_t client = window.height - KitWindowInfo(2);
+    EXPECT_FALSE(hasColour(window, kBlue, client));
+    KitWindowSelect(0);
+    KitColourRGB(KitRGB(255, 0, 0));
+    KitRectangleOp(0, 0, 10, 8, 1);
+    ASSERT_TRUE(test::renderDialog(903, file));
+    EXPECT_FALSE(hasColour(test::readPicture(file), kRed));
+
+    // Unloaded with its area selected, the dialog hands drawing back.
+    ASSERT_TRUE(WDialogSelectDrawing(1147));
+    WDialogUnload(903);
+    KitColourRGB(KitRGB(0, 0, 255));
+    KitRectangleOp(0, 0, 10, 8, 1);
+    ASSERT_TRUE(test::renderWindow(0, main));
+    EXPECT_TRUE(hasColour(test::readPicture(main), kBlue, client));
 }
