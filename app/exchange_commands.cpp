@@ -10,6 +10,7 @@
 #include "exchange/flat_data_readers.h"
 #include "exchange/flat_model.h"
 #include "exchange/flat_writers.h"
+#include "exchange/mt_readers.h"
 #include "graphics/view_settings.h"
 #include "lib/messages.h"
 #include "resources/command_ids.h"
@@ -59,6 +60,10 @@ bool KINDFOR(integer ID, SNDDATA& D, READER& reader) {
             GETTEMDATATYPE(D, false, IERR);
             reader = FLATTEMIN;
             break;
+        // The MT files name their own kind.
+        case CMD::IMPORTEDI: reader = EDIINP; break;
+        case CMD::IMPORTEMI: reader = EMIINP; break;
+        case CMD::IMPORTTBL: reader = TBLINP; break;
         default: return false;
     }
     SHELL.IERR = IERR;
@@ -103,6 +108,9 @@ void DATAIMPORT(integer ID) {
     switch (ID) {
         case CMD::IMPORTMAXMIN:
         case CMD::IMPORTMT:
+        case CMD::IMPORTEDI:
+        case CMD::IMPORTEMI:
+        case CMD::IMPORTTBL:
         case CMD::IMPORTEMC: V.LVOLTVIEW = V.LLINTIME = V.LMODONDAT = false; break;
         case CMD::IMPORTTEM: V.LMODONDAT = false; break;
         default: break;
@@ -110,7 +118,8 @@ void DATAIMPORT(integer ID) {
     s.LSYNTH = s.LRESOLV = s.LBOUNDS = s.LSAVED = false;
     sm.LSYNTH = sm.LRESOLV = sm.LBOUNDS = false;
     // SM weighs its fit as S does: by the error bars an MT file brought.
-    sm.LERRBAR = ID == CMD::IMPORTMT && s.LERRBAR;
+    const bool mtfile = ID == CMD::IMPORTEDI || ID == CMD::IMPORTEMI || ID == CMD::IMPORTTBL;
+    sm.LERRBAR = mtfile || (ID == CMD::IMPORTMT && s.LERRBAR);
     if (ID == CMD::IMPORTDCIP) sm.M.NPROP = SHELL.LIPDATA ? 2 : 1;
     MENUSFORKIND();
 

@@ -13,9 +13,10 @@
 namespace qv {
 
 // A data import of File > Import: ID is the command, which names the kind
-// dialog (or the kind) and the reader; so far the six flat data imports (DC,
-// DC/IP, MaxMin, MT, EM conductivity, TEM). The flat TEM import shows the
-// data read in the TEM grid for checking.
+// dialog (or the kind) and the reader: the six flat data imports (DC, DC/IP,
+// MaxMin, MT, EM conductivity, TEM) and the MT imports of EDI, EMI and TBL
+// files. The flat TEM import shows the data read in the TEM grid for
+// checking.
 void DATAIMPORT(integer ID);
 
 // File > Import > ASCII Model File: the layered model of S from a flat

@@ -11,6 +11,7 @@
 #include "dialogs/progress_display.h"
 #include "dialogs/view_properties.h"
 #include "exchange/flat_writers.h"
+#include "exchange/mt_readers.h"
 #include "kit/kit_app.h"
 #include "kit/kit_queue.h"
 #include "lib/debug_log.h"
@@ -65,6 +66,7 @@ void RESET_SHELL() {
     MMFIXED.reset();
     TEMUNITS.reset();
     FLATWRITER.reset();
+    MTIMPORTS.reset();
     RESET_MODELHOOKS();
     RESET_REFITHOOKS();
     RESET_PROGDLGPOS();
