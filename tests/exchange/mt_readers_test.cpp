@@ -670,6 +670,37 @@ TEST_F(MTReaders, TblBlocksMustMatchAndCountsDoNotLeakFromAnEarlierFile) {
     expect_refused(TBLINP, "JOINED.TBL", {"PREMATURE END OF FILE AT LINE"});
 }
 
+// Lines as wide as a program writes them: every word read whole, however
+// far along the line.
+TEST_F(MTReaders, EmiAndTblLinesOfAnyLength) {
+    auto wide = [](std::initializer_list<std::string> words, int width) {
+        std::string line;
+        for (const std::string& w : words) line += std::string(std::size_t(width) - w.size(), ' ') + w;
+        return line + "\n";
+    };
+    std::string emi = "ZXY MODE\n";
+    std::string tblv = "N= 3\n", tble = "N= 3\n";
+    for (int k = 1; k <= 3; ++k) {
+        const std::string f = std::to_string(100 / k);
+        emi += wide({f, "123.456", "0", "0.05", "-44.5", "0", "1.25", "0", k == 2 ? "3" : "0"}, 18);
+        tblv += wide({f, "123.456", "67.5", "-100.25", "-110.75"}, 24);
+        tble += wide({f, "0.05", "0.1", "1.5", "2.75"}, 24);
+    }
+    ASSERT_GT(emi.find('\n', 10) - 9, 150u);
+    write("WIDE.LSG", emi);
+    ASSERT_FALSE(import(EMIINP, "WIDE.LSG", {choose(MTDLG::XY)}));
+    EXPECT_FLOAT_EQ(S.VOLTS(1, 1), 123.456f);
+    EXPECT_FLOAT_EQ(S.VOLTS(3, 2), 45.5f);
+    EXPECT_FLOAT_EQ(S.UVOLTS(3, 2), 1.25f);
+    EXPECT_TRUE(S.LMASK(2, 1));
+    EXPECT_FALSE(S.LMASK(3, 1));
+    write("WIDE.TBL", tblv + tble);
+    ASSERT_FALSE(import(TBLINP, "WIDE.TBL", {choose(MTDLG::YX)}));
+    EXPECT_FLOAT_EQ(S.VOLTS(2, 1), 67.5f);
+    EXPECT_FLOAT_EQ(S.VOLTS(2, 2), 69.25f);
+    EXPECT_FLOAT_EQ(S.UVOLTS(2, 2), 2.75f);
+}
+
 // ---- The dialog ------------------------------------------------------------------------
 
 TEST_F(MTReaders, TheDialogAnswersOnlyItsOwnButtonsAndPutsTheEnablesBack) {
