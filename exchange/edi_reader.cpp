@@ -122,7 +122,7 @@ std::string NOTHINGREAD(const std::array<integer, KEYS.size()>& SEEN, integer SE
     bool data = false;
     for (std::size_t i = 1; i < KEYS.size(); ++i) data = data || SEEN[i] >= SET;
     if (data) return {};
-    const std::string only = "\r\nONLY THESE BLOCKS ARE READ: IMPEDANCES AND SPECTRA ARE NOT";
+    const std::string only = "\r\nONLY THESE BLOCKS ARE READ, NOT IMPEDANCES OR SPECTRA";
     if (SEEN[0] < SET) return set + " HAS NO FREQUENCIES (>FREQ) AND NO APPARENT RESISTIVITY OR PHASE BLOCKS " +
                               DATABLOCKS + only;
     return set + " HAS NO APPARENT RESISTIVITY OR PHASE BLOCKS " + DATABLOCKS + only;

@@ -53,6 +53,7 @@ struct ResState {
     int32_t currentPage = 0;   // the current page: the dialog's own id or a tab page's
     int quiet = 0;
     QPointer<QObject> focusWatch;
+    int lastDrawing = 0;       // the number of the drawing area made last
 };
 ResState g_res;
 
@@ -463,10 +464,7 @@ protected:
 
 private:
     // Windows are numbered from 0 up; drawing areas from -1 down.
-    static int nextKey() {
-        static int last = 0;
-        return --last;
-    }
+    static int nextKey() { return --g_res.lastDrawing; }
     int key_;
 };
 

@@ -227,7 +227,7 @@ TEST_F(MTReaders, FilesOfImpedancesOrSpectraSayWhatTheyLackAndChangeNothing) {
         copy_edi(name);
         expect_refused(EDIINP, name,
                        {"PREMATURE END OF FILE AT LINE", "DATA SET 1 HAS NO APPARENT RESISTIVITY OR PHASE BLOCKS",
-                        "IMPEDANCES AND SPECTRA ARE NOT"},
+                        "ONLY THESE BLOCKS ARE READ, NOT IMPEDANCES OR SPECTRA"},
                        1, 1);
         kt::clearPrompts();
     }
