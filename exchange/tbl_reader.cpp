@@ -16,13 +16,13 @@ namespace qv {
 
 namespace {
 
-// The count an "N=" line declares: the rest of its first word (N=12), or
-// else its next word (N= 12); 0 when it declares none that is a number.
-integer DECLARED(const std::vector<std::string>& WORDS) {
-    const std::string& joined = WORDS[0];
-    const std::string word = joined.size() > 2 ? joined.substr(2) : WORDS.size() > 1 ? WORDS[1] : std::string();
+// The count an "N=" line declares: the word after its first word, so that
+// "N=12" written as one word declares none (0); a word that is not a number
+// leaves COUNT as the last "N=" line of the file declared it.
+void DECLARED(const std::vector<std::string>& WORDS, integer& COUNT) {
     integer n = 0;
-    return MTINTEGER(word, n) ? n : 0;
+    if (WORDS.size() < 2) COUNT = 0;
+    else if (MTINTEGER(WORDS[1], n)) COUNT = n;
 }
 
 bool TBLPARSE(MTLINES& IN, SOUNDING& C, MTPARSE& R) {
@@ -52,7 +52,7 @@ bool TBLPARSE(MTLINES& IN, SOUNDING& C, MTPARSE& R) {
             // A third block ends the reading, whatever it declares.
             if (++block == 3) break;
             if (block == 2) values = K;
-            declared = DECLARED(words);
+            DECLARED(words, declared);
             K = 0;
             continue;
         }

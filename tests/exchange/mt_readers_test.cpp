@@ -443,7 +443,9 @@ TEST(MTInvariant, ExactDegreesAndMissingPointsLeftOut) {
         const real erxy = 2, eryx = 4, epxy = 1, epyx = 3;
         INVARNT(&c.rxy, &c.ryx, &erxy, &eryx, &c.pxy, &c.pyx, &epxy, &epyx, &rinv, &erinv, &pinv, &epinv, 1);
         EXPECT_NEAR(rinv, c.rho, 1e-4f * std::max(1.0f, c.rho));
-        if (c.phase != MISSING) EXPECT_NEAR(pinv, c.phase, 1e-4f);
+        if (c.phase != MISSING) {
+            EXPECT_NEAR(pinv, c.phase, 1e-4f);
+        }
         EXPECT_FLOAT_EQ(erinv, 3);
         EXPECT_FLOAT_EQ(epinv, 2);
     }
@@ -559,7 +561,9 @@ TEST_F(MTReaders, EmiMasksFollowTheTableOfTheCurveChosen) {
             EXPECT_EQ(bool(S.LMASK(k, 2)), on) << c.button << " " << k;
         }
         // The yx phases average near -30 and are turned by 90.
-        if (c.button == MTDLG::YX) EXPECT_FLOAT_EQ(S.VOLTS(3, 2), 60.0f);
+        if (c.button == MTDLG::YX) {
+            EXPECT_FLOAT_EQ(S.VOLTS(3, 2), 60.0f);
+        }
     }
 }
 
@@ -664,10 +668,15 @@ TEST_F(MTReaders, TblBlocksMustMatchAndCountsDoNotLeakFromAnEarlierFile) {
     ASSERT_FALSE(import(TBLINP, "EIGHT.TBL", {choose(MTDLG::XY)}));
     ASSERT_FALSE(import(TBLINP, "THREE.TBL", {choose(MTDLG::XY)}));
     EXPECT_EQ(S.NPTS, 3);
-    // A count joined to its "N=" is read.
-    kt::clearPrompts();
+    // A count is the word after "N=": joined to it ("N=4") it declares none,
+    // so no number of error lines is asked for.
     write("JOINED.TBL", tbl(3, 10, 20, "N=3", "N=4"));
-    expect_refused(TBLINP, "JOINED.TBL", {"PREMATURE END OF FILE AT LINE"});
+    ASSERT_FALSE(import(TBLINP, "JOINED.TBL", {choose(MTDLG::XY)}));
+    EXPECT_EQ(S.NPTS, 3);
+    // One that is not a number leaves the count the value block declared.
+    kt::clearPrompts();
+    write("KEPT.TBL", tbl(3, 10, 20, "N= 4", "N= x"));
+    expect_refused(TBLINP, "KEPT.TBL", {"PREMATURE END OF FILE AT LINE"});
 }
 
 // Lines as wide as a program writes them: every word read whole, however
