@@ -167,11 +167,21 @@ TEST_F(MTSession, EachMtFileFromTheMenuWithTheCurveChosenBesideItsPreview) {
     EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
 }
 
+// The answers to an EDI import of FILE that ends in one message: the file,
+// data set 1, the message read.
+std::function<void()> answersFor(const std::string& file) {
+    return [file] {
+        kt::answerFile(file);
+        kt::answerDialog(DLG::INTEGER, DLG::OK);
+        kt::answerMessageBox(1);
+    };
+}
+
 TEST_F(MTSession, CancelOrAFileWithoutTheDataLeavesEverythingAsItWas) {
     start();
     run();
     copy("tf_edi_rho_only.edi");
-    copy("tf_edi_metronix.edi");
+    for (const char* f : {"tf_edi_metronix.edi", "tf_edi_empower.edi", "tf_edi_spectra_in.edi"}) copy(f);
     std::ofstream(data / "SITE9.TBL", std::ios::binary) << tbl_file();
     SHELL.S.LSAVED = false;
     run();
@@ -215,13 +225,12 @@ TEST_F(MTSession, CancelOrAFileWithoutTheDataLeavesEverythingAsItWas) {
              kt::whenIdle({[] { kt::closeDialog(MTDLG::ROTATION); }});
          },
          ""},
-        {"impedances only", CMD::IMPORTEDI,
-         [] {
-             kt::answerFile("tf_edi_metronix.edi");
-             kt::answerDialog(DLG::INTEGER, DLG::OK);
-             kt::answerMessageBox(1);
-         },
+        {"impedances only", CMD::IMPORTEDI, answersFor("tf_edi_metronix.edi"),
          "DATA SET 1 HAS NO APPARENT RESISTIVITY OR PHASE BLOCKS"},
+        {"impedances and tippers only", CMD::IMPORTEDI, answersFor("tf_edi_empower.edi"),
+         "DATA SET 1 HAS NO APPARENT RESISTIVITY OR PHASE BLOCKS"},
+        {"spectra only", CMD::IMPORTEDI, answersFor("tf_edi_spectra_in.edi"),
+         "DATA SET 1 HAS NO FREQUENCIES (>FREQ) AND NO APPARENT RESISTIVITY OR PHASE BLOCKS"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
