@@ -9,7 +9,7 @@
 namespace qv {
 
 void REGISTERMTDIALOGS() {
-    constexpr integer PREVIEWW = 500, PREVIEWH = 400, RIGHT = 10 + PREVIEWW + 16, ROW = 26;
+    constexpr integer PREVIEWW = 720, PREVIEWH = 576, RIGHT = 10 + PREVIEWW + 16, ROW = 26;
     kit::DialogResource d;
     d.id = MTDLG::ROTATION;
     d.caption = "Choose MT Rotation";
