@@ -187,6 +187,14 @@ bool EDIPARSE(MTLINES& IN, SOUNDING& C, MTPARSE& R, const std::string& FILE, int
                " VALUES IN EACH DATA BLOCK: " + FILE);
         return false;
     }
+    // A point without its frequency cannot be placed on the curve nor
+    // modelled: a ">FREQ" block cut short or an empty entry in it.
+    for (integer k = 1; k <= C.NPTS; ++k)
+        if (MTMISSING(C.TIME(k, 1))) {
+            WINMSG(set + " HAS NO FREQUENCY FOR POINT " + std::to_string(k) + " OF " + std::to_string(C.NPTS) +
+                   ": " + FILE);
+            return false;
+        }
     MTPHASERULE(C.VOLTS->column(2), C.NPTS, MTPHASE::HALF);
     MTPHASERULE(C.VOLTS->column(4), C.NPTS, MTPHASE::HALF);
     R.INVARIANT = true;

@@ -400,6 +400,9 @@ TEST_F(MTReaders, CountsAreCheckedBeforeAnythingIsStored) {
         {">FREQ //4\n 1 2 3 4\n>RHOXY //5\n" + five, {"DATA SET 1 HOLDS 4 FREQUENCIES BUT 5 VALUES"}, 1},
         // Data without frequencies.
         {">RHOXY //5\n" + five, {"NO FREQUENCIES (>FREQ) FOR DATA SET 1"}, 1},
+        // Points without their frequency: a block cut short, an empty entry.
+        {">FREQ //5\n 1 2 3 4\n>RHOXY //5\n" + five, {"DATA SET 1 HAS NO FREQUENCY FOR POINT 5 OF 5"}, 2},
+        {">FREQ //5\n 1 2 1.0E32 4 5\n>RHOXY //5\n" + five, {"DATA SET 1 HAS NO FREQUENCY FOR POINT 3 OF 5"}, 1},
         // A count that is not one: said, the block passed over.
         {">FREQ //5\n" + five + ">RHOXY //0\n" + five, {"PREMATURE END OF FILE AT LINE    5"}, 2},
         {">FREQ //5\n" + five + ">RHOXY //x5\n" + five, {"PREMATURE END OF FILE AT LINE    5"}, 2},
