@@ -235,7 +235,11 @@ bool askName(const std::vector<FilterItem>& filters, int32_t flags, const QStrin
              std::string_view filter, std::string_view title, QString& chosen, int& filterIndex) {
     filterIndex = 0;
     if (test::enabled()) {
-        test::Prompt shown{test::Prompt::FileSelect, std::string(title), std::string(filter), flags};
+        test::Prompt shown;
+        shown.kind = test::Prompt::FileSelect;
+        shown.caption = std::string(title);
+        shown.text = std::string(filter);
+        shown.buttons = flags;
         shown.over = detail::promptOver();
         detail::Answer a;
         // The selector accepts no blank name: one typed is a Cancel.
@@ -263,8 +267,13 @@ void WMessageBox(int32_t buttons, int32_t icon, int32_t defaultButton, std::stri
     ButtonSet set = buttonSet(buttons);
     int32_t code = ExitNotShown;
     if (test::enabled()) {
-        test::Prompt shown{test::Prompt::MessageBox, std::string(caption), std::string(text), buttons, icon,
-                           defaultButton};
+        test::Prompt shown;
+        shown.kind = test::Prompt::MessageBox;
+        shown.caption = std::string(caption);
+        shown.text = std::string(text);
+        shown.buttons = buttons;
+        shown.icon = icon;
+        shown.defaultButton = defaultButton;
         shown.over = detail::promptOver();
         detail::Answer a;
         code = set.escapeCode;

@@ -353,7 +353,8 @@ void WMenuFloating(int32_t menu, int32_t x, int32_t y) {
     QObject::connect(&popup, &QMenu::aboutToHide, &popup, [] { showHelp(QString()); });
     int32_t chosen = 0;
     if (test::enabled()) {
-        test::Prompt shown{test::Prompt::PopupMenu, std::string(), std::string(), 0, 0, 0};
+        test::Prompt shown;
+        shown.kind = test::Prompt::PopupMenu;
         shown.id = menu;
         Answer a;
         if (takeAnswer(shown, a)) {

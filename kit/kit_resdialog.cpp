@@ -804,7 +804,9 @@ int32_t runModal(DialogInst& d) {
     d.shownType = DlgModal;
     const std::string over = standOver(w);
     if (test::enabled()) {
-        test::Prompt shown{test::Prompt::Dialog, d.title, std::string(), 0, 0, 0};
+        test::Prompt shown;
+        shown.kind = test::Prompt::Dialog;
+        shown.caption = d.title;
         shown.id = d.id;
         shown.over = over;
         Answer a;

@@ -300,7 +300,9 @@ TEST_F(Session, EveryDataKindFromTheMenuAndTheImportDataButton) {
         EXPECT_EQ(SHELL.SM.SVOLT.extent1(), c.points);
         // Only the TEM import shows its data in the grid.
         EXPECT_EQ(calls().editor - editors, c.command == CMD::IMPORTTEM ? 1 : 0);
-        if (c.command != CMD::IMPORTDCIP) EXPECT_FALSE(VIEW.LMODONDAT);
+        if (c.command != CMD::IMPORTDCIP) {
+            EXPECT_FALSE(VIEW.LMODONDAT);
+        }
     }
     EXPECT_TRUE(messages().empty());
 }

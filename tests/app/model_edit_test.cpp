@@ -166,7 +166,9 @@ TEST_F(ModelEdit, OkForgetsTheFitOfAModelThatChanged) {
         // The resolution and the bounds belong to the model the fit was made
         // for; a forward run of the editor has ended them already.
         const bool untouched = c.kept && !c.forward && !c.ran;
-        if (untouched) EXPECT_EQ(atok, before);
+        if (untouched) {
+            EXPECT_EQ(atok, before);
+        }
         EXPECT_EQ(bool(S.LRESOLV), untouched);
         EXPECT_EQ(bool(S.LBOUNDS), untouched);
         EXPECT_EQ(bool(S.LSAVED), c.saved);

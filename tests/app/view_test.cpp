@@ -102,15 +102,21 @@ TEST_P(ViewSwitches, EachSwitchOnAndOffRedrawsAndIsKept) {
             pick(p.id);
             EXPECT_EQ(bool(VIEW.*p.flag), want);
             EXPECT_EQ(kt::menuItem(0, p.id).checked, want);
-            if (kt::toolbarButton(0, p.id).present) EXPECT_EQ(kt::toolbarButton(0, p.id).checked, want);
+            if (kt::toolbarButton(0, p.id).present) {
+                EXPECT_EQ(kt::toolbarButton(0, p.id).checked, want);
+            }
             // One whole page drawn.
             EXPECT_EQ(screen.of(kit::DrawPrim::Clear).size(), 1u);
             amount[want] = p.amount(screen);
             LASTDIR(SAVEDNAME);
-            if (*p.key) EXPECT_EQ(setting(program / "QVSN.INI", p.key), want ? "T" : "F");
+            if (*p.key) {
+                EXPECT_EQ(setting(program / "QVSN.INI", p.key), want ? "T" : "F");
+            }
         }
         EXPECT_GT(amount[1], amount[0]);
-        if (p.none_when_off) EXPECT_EQ(amount[0], 0);
+        if (p.none_when_off) {
+            EXPECT_EQ(amount[0], 0);
+        }
     }
     kit::DrawScreenDevice(nullptr);
     EXPECT_GE(tried, 7);

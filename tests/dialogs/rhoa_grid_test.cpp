@@ -231,7 +231,9 @@ TEST_F(RhoaGrid, OkRefusesAGeometryThatCannotBeComputed) {
         EXPECT_EQ(kt::prompts().size(), 1u);
         EXPECT_EQ(D.SNAME.trimmed(), "Renamed");
         EXPECT_FLOAT_EQ(D.VOLTS(1, 1), 111.0f);
-        if (LDIPOLEARRAY(c.type)) EXPECT_GT(D.DIPLEN, 0.0f);
+        if (LDIPOLEARRAY(c.type)) {
+            EXPECT_GT(D.DIPLEN, 0.0f);
+        }
     }
 }
 

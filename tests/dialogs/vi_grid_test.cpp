@@ -738,7 +738,9 @@ TEST_F(ViGrid, OkNamesAnUnusableGeometry) {
         std::vector<Step> steps = {c.change, press(w, GRIDDLG::OK), [&] {
                                        EXPECT_EQ(last_message(), c.message);
                                        EXPECT_TRUE(T::dialogShown(w.dlg));
-                                       if (c.badcol > 0) EXPECT_TRUE(highlighted(w, c.badcol, c.badrow));
+                                       if (c.badcol > 0) {
+                                           EXPECT_TRUE(highlighted(w, c.badcol, c.badrow));
+                                       }
                                        expect_same(c.D, before);
                                    }};
         steps.insert(steps.end(), c.fix.begin(), c.fix.end());
@@ -880,7 +882,9 @@ TEST_F(ViGrid, ColumnArithmeticRecomputes) {
     EXPECT_FALSE(IERR);
     // The number prompts stand over the grid, which takes the input back.
     for (const T::Prompt& p : T::prompts())
-        if (p.kind == T::Prompt::Dialog) EXPECT_EQ(p.over, "Voltage and Current Entry/Edit") << p.caption;
+        if (p.kind == T::Prompt::Dialog) {
+            EXPECT_EQ(p.over, "Voltage and Current Entry/Edit") << p.caption;
+        }
     EXPECT_EQ(GRIDEDITORS.VI.ADDVALUE, 10.0f);
     EXPECT_EQ(GRIDEDITORS.VI.MULTVALUE, 2.0f);
     EXPECT_EQ(GRIDEDITORS.RHOA.ADDVALUE, 0.0f);   // each editor keeps its own

@@ -151,7 +151,9 @@ TEST(FlatPasses, TheSecondPassStoresNoMoreThanTheFirstCounted) {
         EXPECT_EQ(r, c.result) << c.what;
         EXPECT_EQ(stored, c.stored) << c.what;
         // Room was made for what the first pass counted, and nothing beyond it was stored.
-        if (c.result != FLATREAD::NOREADINGS) EXPECT_EQ(sized, n) << c.what;
+        if (c.result != FLATREAD::NOREADINGS) {
+            EXPECT_EQ(sized, n) << c.what;
+        }
         EXPECT_LE(highest, n) << c.what;
     }
 

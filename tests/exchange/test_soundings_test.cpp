@@ -108,7 +108,9 @@ TEST(TestSoundings, TEMDataKeepsTheRulesOfTheRecord) {
     EXPECT_FLOAT_EQ(S.VOLTS(1, 1), 114826.9f);
     EXPECT_FLOAT_EQ(S.VOLTS(53, 1), 0.921f);
     for (integer i = 2; i <= 53; ++i)
-        if (i != 21 && i != 38) EXPECT_LT(S.VOLTS(i, 1), S.VOLTS(i - 1, 1)) << i;
+        if (i != 21 && i != 38) {
+            EXPECT_LT(S.VOLTS(i, 1), S.VOLTS(i - 1, 1)) << i;
+        }
     const real amps[3] = {0.5f, 22, 22}, freq[3] = {285, 30, 3};
     const integer pens[3] = {2, 4, 6}, int1[3] = {3, 3, 6}, int2[3] = {47, 37, 37};
     for (integer k = 1; k <= 3; ++k) {
