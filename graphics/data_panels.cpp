@@ -194,7 +194,7 @@ void PLOT_RHO(GNFRAME2& FRAME, SOUNDING& S, SOUNDING& SM, integer NFRAME, intege
         if (I == 1) caption(xaxis / 2, yaxis + 0.75f * PLOTSET.HICNAME, PLOTSET.HICNAME, S.SNAME, 0);
         if (G.LYAXIS) {
             const YCaption c = ycaption(S, I);
-            caption(G.XLEFT - c.k * PLOTSET.HIDATV + c.d, yaxis / 2, PLOTSET.HIDATV, AXIS_CAPTIONS(c.which), 90);
+            caption(CAPTIONLEFTOF(G.XLEFT, PLOTSET.HIDATV, c.k) + c.d, yaxis / 2, PLOTSET.HIDATV, AXIS_CAPTIONS(c.which), 90);
         }
         // No scaling switches the right-hand labels on; a frame stored that
         // way carries the panel's own y caption there too.

@@ -157,7 +157,7 @@ void PLTMDL(SOUNDING& S, SOUNDING& SM, GNFRAME2& FRAME, logical LLAYER, logical 
         real yaxis = real(G.NDIVY) * G.YLEN;
         const fstr<40>& depth = AXIS_CAPTIONS(AXISCAPTIONS::CLDEPT);
         if (G.LYAXIS)
-            caption(G.XLEFT - 0.5f * PLOTSET.HIMODV + PLOTSET.OFFMODV, yaxis / 2, PLOTSET.HIMODV, depth, 90);
+            caption(CAPTIONLEFTOF(G.XLEFT, PLOTSET.HIMODV, 0.5f) + PLOTSET.OFFMODV, yaxis / 2, PLOTSET.HIMODV, depth, 90);
         if (G.LYAXIS2)
             caption(G.XRIGHT + 0.5f * PLOTSET.HIMODV - PLOTSET.OFFMODV, yaxis / 2, PLOTSET.HIMODV, depth, 90);
         if (G.LXAXIS) {

@@ -555,6 +555,14 @@ float KitGraphicsInfo(int code) {
     }
     case InfoCharWidth: return f.char_width;
     case InfoCharHeight: return f.char_height;
+    case InfoCapHeight: {
+        const drawtext::Metrics& m = drawtext::metrics(f.family, f.style);
+        return float(m.cap / drawtext::kRefSize * f.char_height);
+    }
+    case InfoDescent: {
+        const drawtext::Metrics& m = drawtext::metrics(f.family, f.style);
+        return float(m.descent / drawtext::kRefSize * f.char_height);
+    }
     case InfoPixelsX: return float(cur().width_px());
     case InfoPixelsY: return float(cur().height_px());
     default: return 0;

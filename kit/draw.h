@@ -31,6 +31,8 @@ enum GraphicsInfoCode : int {
     InfoCharHeight = 6,    // character height of the current text size, plot units
     InfoPixelsX = 7,       // width of the current device in pixels
     InfoPixelsY = 8,       // height of the current device in pixels
+    InfoCapHeight = 9,     // height of the capitals of the current text size, plot units
+    InfoDescent = 10,      // depth of the font's descenders below the baseline, plot units
 };
 
 // Re-initialises graphics output. An option starting with 'H' prepares the

@@ -319,6 +319,17 @@ real STRINGWIDTH(const real& H, std::string_view TEXT, const real& ANG, const in
     return kit::KitTextWidth(first_n(TEXT, N)) * 0.43f * H;
 }
 
+real CENTREDREACH(const real& H) {
+    real x, y, h;
+    text_point(0, 0, H, x, y, h);
+    kit::WGrTextFont(kFontFamily, kFontStyle, float(4 * h * 0.0114f), float(4 * h * 0.04f));
+    return 0.5f * kit::KitGraphicsInfo(kit::InfoCapHeight) + kit::KitGraphicsInfo(kit::InfoDescent);
+}
+
+real CAPTIONLEFTOF(const real& LEFT, const real& H, const real& K) {
+    return std::min(LEFT - K * H, LEFT - CENTREDREACH(H) - 0.15f * H);
+}
+
 void TEXTSIZE(const real& H, std::string_view TEXT, const integer& N, const logical& CENTRED, real& W, real& EM) {
     W = EM = 0;
     if (N < 1) return;

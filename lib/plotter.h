@@ -95,6 +95,15 @@ real STRINGWIDTH(const real& H, std::string_view TEXT, const real& ANG, const in
 // SYMBOR draw it at height H (CENTSY when CENTRED): the kit measures the
 // text in the font it is drawn in. Both 0 for N below 1.
 void TEXTSIZE(const real& H, std::string_view TEXT, const integer& N, const logical& CENTRED, real& W, real& EM);
+// How far the ink of a text CENTSY draws at height H reaches from the point it
+// is centred on towards and past its baseline: half the height of its
+// capitals and the depth of the font's descenders, in plot units. A caption
+// turned beside an axis keeps this much (and a gap) off the axis numbers.
+real CENTREDREACH(const real& H);
+// The centre line of a caption of height H turned through 90 degrees to the
+// left of an axis whose numbers reach out to LEFT: K text heights off them,
+// or further while its descenders would still reach them.
+real CAPTIONLEFTOF(const real& LEFT, const real& H, const real& K);
 
 // V with N decimals (N above 9 taken as 9, below 1 none) into TEXT(1:L),
 // blank-padded; N returns the length of the number, one less when N was

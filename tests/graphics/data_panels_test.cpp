@@ -124,7 +124,10 @@ TEST_F(DataPanels, CaptionOffsetsAndBlankTexts) {
     EXPECT_EQ(text_prim(rec, ""), nullptr);
     const kit::DrawPrim* y = text_prim(rec, "Apparent Conductivity (mS/m)");
     ASSERT_NE(y, nullptr);
-    EXPECT_NEAR(y->x1, DF(1).XORG + DF(1).XLEFT - 0.6f * 0.15f + 0.2f, 1e-4) << "the second-panel offset";
+    // The caption stands 0.6 text heights off the numbers, or further where its
+    // descenders would reach them, and the second panel's offset moves it.
+    EXPECT_NEAR(y->x1, DF(1).XORG + CAPTIONLEFTOF(DF(1).XLEFT, 0.15f, 0.6f) + 0.2f, 1e-4) << "the second-panel offset";
+    EXPECT_LE(CAPTIONLEFTOF(DF(1).XLEFT, 0.15f, 0.6f), DF(1).XLEFT - 0.6f * 0.15f);
 
     SOUNDING D = default_sounding(), DM;
     AXIS_CAPTIONS(AXISCAPTIONS::CLRES) = "Rho-a   ";
@@ -132,7 +135,7 @@ TEST_F(DataPanels, CaptionOffsetsAndBlankTexts) {
     draw(D, DM);
     const kit::DrawPrim* r = text_prim(rec, "Rho-a");
     ASSERT_NE(r, nullptr);
-    EXPECT_NEAR(r->x1, DF(1).XORG + DF(1).XLEFT - 0.5f * 0.15f + 0.5f, 1e-4);
+    EXPECT_NEAR(r->x1, DF(1).XORG + CAPTIONLEFTOF(DF(1).XLEFT, 0.15f, 0.5f) + 0.5f, 1e-4);
     for (const std::string& t : texts(rec)) EXPECT_NE(t.find_first_not_of(' '), std::string::npos);
 }
 

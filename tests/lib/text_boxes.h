@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include <QFontMetricsF>
+
 #include "kit/draw_device.h"
 #include "kit/draw_text.h"
 
 namespace qv::testing {
 
-// A text as it lands: from its baseline start across its width, up to the
-// height of its capitals (digits are as high), in plot units of the page.
+// A text as it lands: from its baseline start across its width, from the
+// lowest ink below the baseline (parentheses, p, y; none for digits) up to
+// the height of its capitals (digits are as high), in plot units of the page.
 struct TextBox {
     std::string text;
     float x1, y1, x2, y2;
@@ -29,11 +32,15 @@ inline std::vector<TextBox> text_boxes(const kit::Recorder& rec) {
     for (const kit::DrawPrim& p : rec.prims) {
         if (p.kind != kit::DrawPrim::Text) continue;
         const kit::drawtext::Placement at = kit::drawtext::place(p.x1, p.y1, p.text, p.font);
+        const kit::drawtext::Metrics& m = kit::drawtext::metrics(p.font.family, p.font.style);
+        const double ink = QFontMetricsF(m.font).tightBoundingRect(kit::drawtext::to_qstring(p.text)).bottom();
+        const float below = float(std::max(0.0, ink) / kit::drawtext::kRefSize * p.font.char_height);
         if (p.font.angle == 0) {
-            out.push_back({p.text, at.bx, at.by, at.bx + at.width, at.by + at.cap});
+            out.push_back({p.text, at.bx, at.by - below, at.bx + at.width, at.by + at.cap});
         } else {
-            // A caption turned through 90 degrees runs upward from its baseline start.
-            out.push_back({p.text, at.bx - at.cap, at.by, at.bx, at.by + at.width});
+            // A caption turned through 90 degrees runs upward from its baseline
+            // start, its descenders to the right.
+            out.push_back({p.text, at.bx - at.cap, at.by, at.bx + below, at.by + at.width});
         }
     }
     return out;
