@@ -393,6 +393,8 @@ const Command COMMANDS[] = {
     {CMD::IMPORTEDI, [] { DATAIMPORT(CMD::IMPORTEDI); }, always},
     {CMD::IMPORTEMI, [] { DATAIMPORT(CMD::IMPORTEMI); }, always},
     {CMD::IMPORTTBL, [] { DATAIMPORT(CMD::IMPORTTBL); }, always},
+    {CMD::IMPORTVOKRA, [] { DATAIMPORT(CMD::IMPORTVOKRA); }, always},
+    {CMD::IMPORTUSF, [] { DATAIMPORT(CMD::IMPORTUSF); }, always},
     {CMD::IMPORTMODEL, MODELIMPORT, always},
     {CMD::EXPORTDATA, [] { DATAEXPORT(CMD::EXPORTDATA); }, always},
     {CMD::EXPORTSYNTH, [] { DATAEXPORT(CMD::EXPORTSYNTH); }, [] { return bool(SHELL.S.LSYNTH); }},
@@ -400,6 +402,7 @@ const Command COMMANDS[] = {
     {CMD::EXPORTMODEL, [] { MODELEXPORT(CMD::EXPORTMODEL); }, always},
     {CMD::EXPORTSMOOTH, [] { MODELEXPORT(CMD::EXPORTSMOOTH); }, always},
     {CMD::EXPORTEQUIV, [] { MODELEXPORT(CMD::EXPORTEQUIV); }, always},
+    {CMD::EXPORTUSF, [] { DATAEXPORT(CMD::EXPORTUSF); }, always},
     {CMD::NEWSOUNDING, [] { FLOATINGMENU(RES::NEWMENU); },
      [] {
          for (integer id : MENUCOMMANDS(RES::NEWMENU))

@@ -7,10 +7,13 @@
 #include "dialogs/data_editors.h"
 #include "dialogs/new_sounding.h"
 #include "dialogs/prompts.h"
+#include "exchange/ascii_tem.h"
 #include "exchange/flat_data_readers.h"
 #include "exchange/flat_model.h"
 #include "exchange/flat_writers.h"
 #include "exchange/mt_readers.h"
+#include "exchange/usf_readers.h"
+#include "exchange/usf_writers.h"
 #include "graphics/view_settings.h"
 #include "lib/messages.h"
 #include "resources/command_ids.h"
@@ -64,6 +67,8 @@ bool KINDFOR(integer ID, SNDDATA& D, READER& reader) {
         case CMD::IMPORTEDI: reader = EDIINP; break;
         case CMD::IMPORTEMI: reader = EMIINP; break;
         case CMD::IMPORTTBL: reader = TBLINP; break;
+        case CMD::IMPORTVOKRA: reader = ASCIOTEM; break;
+        case CMD::IMPORTUSF: reader = USFIN; break;
         default: return false;
     }
     SHELL.IERR = IERR;
@@ -112,7 +117,11 @@ void DATAIMPORT(integer ID) {
         case CMD::IMPORTEMI:
         case CMD::IMPORTTBL:
         case CMD::IMPORTEMC: V.LVOLTVIEW = V.LLINTIME = V.LMODONDAT = false; break;
-        case CMD::IMPORTTEM: V.LMODONDAT = false; break;
+        case CMD::IMPORTTEM:
+        case CMD::IMPORTVOKRA: V.LMODONDAT = false; break;
+        case CMD::IMPORTUSF:
+            if (LISMAXMIN(s.STYPE) || LISLOOPTEM(s.STYPE)) V.LMODONDAT = false;
+            break;
         default: break;
     }
     s.LSYNTH = s.LRESOLV = s.LBOUNDS = s.LSAVED = false;
@@ -146,6 +155,10 @@ void MODELIMPORT() {
 }
 
 void DATAEXPORT(integer ID) {
+    if (ID == CMD::EXPORTUSF) {
+        USFOUT(SHELL.S);
+        return;
+    }
     if (ID == CMD::EXPORTDATA) {
         DATRIT(SHELL.S, SHELL.NOISEPCT, false);
         return;

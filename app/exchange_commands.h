@@ -14,9 +14,10 @@ namespace qv {
 
 // A data import of File > Import: ID is the command, which names the kind
 // dialog (or the kind) and the reader: the six flat data imports (DC, DC/IP,
-// MaxMin, MT, EM conductivity, TEM) and the MT imports of EDI, EMI and TBL
-// files. The flat TEM import shows the data read in the TEM grid for
-// checking.
+// MaxMin, MT, EM conductivity, TEM), the MT imports of EDI, EMI and TBL
+// files, the older TEM product's ASCII .TEM file and the USF file, whose
+// readers tell the kind themselves. The flat TEM import shows the data read
+// in the TEM grid for checking.
 void DATAIMPORT(integer ID);
 
 // File > Import > ASCII Model File: the layered model of S from a flat
@@ -25,7 +26,7 @@ void MODELIMPORT();
 
 // File > Export > ASCII Data File (the observed data of S), ASCII Synthetics
 // File and ASCII Smooth Synthetics File (S's or SM's synthetics, after the
-// noise prompt).
+// noise prompt), and USF Data File (S as a USF file).
 void DATAEXPORT(integer ID);
 
 // File > Export > ASCII Model File (S's layered model, from the main

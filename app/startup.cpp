@@ -12,6 +12,7 @@
 #include "dialogs/view_properties.h"
 #include "exchange/flat_writers.h"
 #include "exchange/mt_readers.h"
+#include "exchange/usf_readers.h"
 #include "kit/kit_app.h"
 #include "kit/kit_queue.h"
 #include "lib/debug_log.h"
@@ -67,6 +68,7 @@ void RESET_SHELL() {
     TEMUNITS.reset();
     FLATWRITER.reset();
     MTIMPORTS.reset();
+    USFIMPORT.reset();
     RESET_MODELHOOKS();
     RESET_REFITHOOKS();
     RESET_PROGDLGPOS();

@@ -25,6 +25,11 @@ namespace {
 constexpr int32_t OPENFLAGS = kit::PromptOn | kit::DirChange | kit::AppendExt;
 static_assert(OPENFLAGS == 42);
 
+// Save: ask before an existing file is replaced, make its folder current,
+// append the filter's extension.
+constexpr int32_t SAVEFLAGS = kit::SaveDialog | kit::PromptOn | kit::HideReadOnly | kit::DirChange | kit::AppendExt;
+static_assert(SAVEFLAGS == 47);
+
 std::string trimmed(const fstr<256>& NAME) { return NAME.trimmed(); }
 
 }  // namespace
@@ -52,6 +57,13 @@ fstr<24> FLATSNAME(const fstr<256>& NAME) {
     fstr<24> name(NAME.view().substr(0, 24));
     const integer dot = IFNDPT(name.data(), 24, ".", 1);
     if (dot > 0) COPCHR(name.data() + (dot - 1), 24 - dot + 1, ' ');
+    return name;
+}
+
+std::string EXPORTCHOOSE(std::string_view FILTER, std::string_view TITLE) {
+    std::string name;
+    kit::WSelectFile(FILTER, SAVEFLAGS, name, TITLE);
+    if (kit::KitDialogInfo(4) != 1 || INDSTR(name.data(), integer(name.size())) <= 0) return {};
     return name;
 }
 

@@ -36,6 +36,12 @@ bool FLATCHOOSE(std::string_view FILTER, std::string_view TITLE, fstr<256>& NAME
 // blanked from the first "." on.
 fstr<24> FLATSNAME(const fstr<256>& NAME);
 
+// Shows the file selector in save form with FILTER and TITLE (it asks before
+// an existing file is replaced, makes the chosen folder current and appends
+// the filter's extension) and returns the chosen file's path; empty when the
+// selector was cancelled or the name is blank. Every export asks so.
+std::string EXPORTCHOOSE(std::string_view FILTER, std::string_view TITLE);
+
 // ---- Column dialogs --------------------------------------------------------------
 
 // A quantity in force in a column dialog: its name in messages, its column

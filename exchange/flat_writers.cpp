@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/kit_dialogs.h"
+#include "exchange/flat_frame.h"
 #include "kit/kit_fileio.h"
 #include "lib/binfile.h"
 #include "lib/fortran_format.h"
@@ -18,19 +18,6 @@ namespace qv {
 FLATWRITERSTATE FLATWRITER;
 
 namespace {
-
-// Save: ask before an existing file is replaced, make its folder current,
-// append the filter's extension.
-constexpr int32_t SAVEFLAGS = kit::SaveDialog | kit::PromptOn | kit::HideReadOnly | kit::DirChange | kit::AppendExt;
-static_assert(SAVEFLAGS == 47);
-
-// The file the user names for an export; empty when none was chosen.
-std::string SAVENAME(std::string_view FILTER, std::string_view TITLE) {
-    std::string name;
-    kit::WSelectFile(FILTER, SAVEFLAGS, name, TITLE);
-    if (kit::KitDialogInfo(4) != 1 || INDSTR(name.data(), integer(name.size())) <= 0) return {};
-    return name;
-}
 
 void SAVETEXT(const std::string& NAME, const std::string& TEXT) {
     const kit::SaveResult saved = kit::KitSaveBytes(NAME, TEXT);
@@ -121,7 +108,8 @@ DATALAYOUT LAYOUTOF(const SOUNDING& SND, bool LSYN) {
 }  // namespace
 
 void DATRIT(const SOUNDING& SND, const real& PCT, const logical& LSYN) {
-    const std::string name = SAVENAME("Flat ASCII Resistivity Data File|*.DAT|", "Flat ASCII Resistivity Data File");
+    const std::string name =
+        EXPORTCHOOSE("Flat ASCII Resistivity Data File|*.DAT|", "Flat ASCII Resistivity Data File");
     if (name.empty()) return;
 
     const DATALAYOUT L = LAYOUTOF(SND, LSYN);
@@ -172,8 +160,8 @@ bool CONDUCTIVITY(const SOUNDING& SND) { return LISEMC(SND.STYPE); }
 
 std::string MODELNAME(const SOUNDING& SND) {
     if (CONDUCTIVITY(SND))
-        return SAVENAME("Flat ASCII Conductivity Model File|*.MDL|", "Flat ASCII Conductivity Model File");
-    return SAVENAME("Flat ASCII Resistivity Model File|*.MDL|", "Flat ASCII Resistivity Model File");
+        return EXPORTCHOOSE("Flat ASCII Conductivity Model File|*.MDL|", "Flat ASCII Conductivity Model File");
+    return EXPORTCHOOSE("Flat ASCII Resistivity Model File|*.MDL|", "Flat ASCII Resistivity Model File");
 }
 
 std::string HEADING(const SOUNDING& SND) {

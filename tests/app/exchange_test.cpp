@@ -34,13 +34,6 @@ using kt::answerMessageBox;
 using kt::chosen;
 using kt::typed;
 
-std::vector<std::string> messages() {
-    std::vector<std::string> v;
-    for (const kt::Prompt& p : kt::prompts())
-        if (p.kind == kt::Prompt::MessageBox) v.push_back(p.text);
-    return v;
-}
-
 std::string padded(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
 std::string titled(const std::string& name) { return "Tessaron 1-D Sounding Inversion [" + padded(name, 24) + "]"; }
 
@@ -56,37 +49,6 @@ std::string default_readings(double scale = 1) {
     }
     return t;
 }
-
-// The sounding as it stands, to compare with later: its data part, model,
-// flags and the frames.
-struct Snapshot {
-    SOUNDING S;
-    GNFRAME2 DF, MF;
-    std::string title;
-    bool saved;
-    std::vector<integer> toolbar;
-    Snapshot(const std::string& t) : S(SHELL.S), DF(SHELL.DATAFRAME), MF(SHELL.MODELFRAME), title(t) {
-        S.unshare();
-        saved = SHELL.S.LSAVED;
-        toolbar = kt::toolbarCommands(0);
-    }
-    void expect_unchanged(const std::string& now) const {
-        const SOUNDING& s = SHELL.S;
-        EXPECT_EQ(0, std::memcmp(&s.head(), &S.head(), sizeof(DATAHEAD)));
-        EXPECT_EQ(0, std::memcmp(&s.ctrl(), &S.ctrl(), sizeof(CTRLHEAD)));
-        EXPECT_EQ(0, std::memcmp(&s.M.head(), &S.M.head(), sizeof(MODLHEAD)));
-        EXPECT_TRUE(s.TIME == S.TIME);
-        EXPECT_TRUE(s.VOLTS == S.VOLTS);
-        EXPECT_TRUE(s.LOGDAT == S.LOGDAT);
-        EXPECT_TRUE(s.M.PAR == S.M.PAR);
-        EXPECT_EQ(bool(s.LSAVED), saved);
-        EXPECT_EQ(0, std::memcmp(&SHELL.DATAFRAME, &DF, sizeof DF));
-        EXPECT_EQ(0, std::memcmp(&SHELL.MODELFRAME, &MF, sizeof MF));
-        EXPECT_EQ(now, title);
-        EXPECT_EQ(kt::toolbarCommands(0), toolbar);
-        EXPECT_TRUE(SHELL.SM.TIME.shares(s.TIME));
-    }
-};
 
 TEST_F(Session, ImportTheDefaultSoundingsReadingsFromAHandMadeFile) {
     start();
@@ -152,13 +114,7 @@ TEST_F(Session, CancelAtEveryPromptLeavesEverythingAsItWas) {
     std::ofstream(data / "words.DAT", std::ios::binary) << "only words\nin this file\n";
     SHELL.S.LSAVED = false;
     run();
-    const Snapshot before(title());
-    const int refreshes = calls().refresh;
-    const struct {
-        const char* what;
-        integer command;
-        std::function<void()> answers;
-    } cases[] = {
+    expect_nothing_changes({
         {"save prompt", CMD::IMPORTDC, [] { answerDialog(DLG::SAVECHANGES, DLG::CANCEL); }},
         {"kind dialog", CMD::IMPORTDCIP,
          [] {
@@ -199,16 +155,8 @@ TEST_F(Session, CancelAtEveryPromptLeavesEverythingAsItWas) {
              answerFile("site7.DAT");
              answerDialog(FLATDLG::MODEL, DLG::CANCEL);
          }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.answers();
-        pick(c.command);
-        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
-        before.expect_unchanged(title());
-        EXPECT_EQ(calls().refresh, refreshes);
-        EXPECT_EQ(calls().editor, 0);
-    }
+    });
+    EXPECT_EQ(calls().editor, 0);
     EXPECT_EQ(messages().back(), "FILE NOT FOUND: nowhere.DAT");
 }
 

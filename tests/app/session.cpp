@@ -1,6 +1,7 @@
 #include "tests/app/session.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "lib/graph_frame.h"
 
@@ -153,6 +154,50 @@ void lay_out_frames() {
     log_panel(DF(2), 1.25f, 1.25f, 1.0f, 0.5f, -1, 4, 0, 3);
     log_panel(MF(1), 7.25f, 1.25f, 0.8f, 1.5f, 0, 3, 0, 3);
     log_panel(MF(2), 8.75f, 1.25f, 0.8f, 1.5f, 0, 3, 0, 3);
+}
+
+std::vector<std::string> messages() {
+    std::vector<std::string> v;
+    for (const kit::test::Prompt& p : kit::test::prompts())
+        if (p.kind == kit::test::Prompt::MessageBox) v.push_back(p.text);
+    return v;
+}
+
+Snapshot::Snapshot(const std::string& t) : S(SHELL.S), DF(SHELL.DATAFRAME), MF(SHELL.MODELFRAME), title(t) {
+    S.unshare();
+    saved = SHELL.S.LSAVED;
+    toolbar = kit::test::toolbarCommands(0);
+}
+
+void Snapshot::expect_unchanged(const std::string& now) const {
+    const SOUNDING& s = SHELL.S;
+    EXPECT_EQ(0, std::memcmp(&s.head(), &S.head(), sizeof(DATAHEAD)));
+    EXPECT_EQ(0, std::memcmp(&s.ctrl(), &S.ctrl(), sizeof(CTRLHEAD)));
+    EXPECT_EQ(0, std::memcmp(&s.M.head(), &S.M.head(), sizeof(MODLHEAD)));
+    EXPECT_TRUE(s.TIME == S.TIME);
+    EXPECT_TRUE(s.VOLTS == S.VOLTS);
+    EXPECT_TRUE(s.NSET == S.NSET);
+    EXPECT_TRUE(s.LOGDAT == S.LOGDAT);
+    EXPECT_TRUE(s.M.PAR == S.M.PAR);
+    EXPECT_EQ(bool(s.LSAVED), saved);
+    EXPECT_EQ(0, std::memcmp(&SHELL.DATAFRAME, &DF, sizeof DF));
+    EXPECT_EQ(0, std::memcmp(&SHELL.MODELFRAME, &MF, sizeof MF));
+    EXPECT_EQ(now, title);
+    EXPECT_EQ(kit::test::toolbarCommands(0), toolbar);
+    EXPECT_TRUE(SHELL.SM.TIME.shares(s.TIME));
+}
+
+void Session::expect_nothing_changes(const std::vector<Attempt>& ATTEMPTS) {
+    const Snapshot before(title());
+    const int refreshes = calls().refresh;
+    for (const Attempt& a : ATTEMPTS) {
+        SCOPED_TRACE(a.what);
+        a.answers();
+        pick(a.command);
+        EXPECT_EQ(kit::test::pendingAnswers(), 0u) << kit::test::describePendingAnswers();
+        before.expect_unchanged(title());
+        EXPECT_EQ(calls().refresh, refreshes);
+    }
 }
 
 std::string slurp(const fs::path& p) {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +60,22 @@ void lay_out_frames();
 
 std::string slurp(const fs::path& p);
 
+// The texts of the message boxes shown since the kit was last reset.
+std::vector<std::string> messages();
+
+// The sounding as it stands, to compare with later: its data part, model,
+// flags, the frames, the title and the toolbar.
+struct Snapshot {
+    SOUNDING S;
+    GNFRAME2 DF, MF;
+    std::string title;
+    bool saved;
+    std::vector<integer> toolbar;
+    explicit Snapshot(const std::string& t);
+    // Everything is as it was, the title NOW included.
+    void expect_unchanged(const std::string& now) const;
+};
+
 struct Session : ::testing::Test {
     TempFolder tmp;
     fs::path program, config, data;
@@ -69,6 +86,17 @@ struct Session : ::testing::Test {
     // Starts the program (as after a fresh install, or with the settings
     // left by an earlier session in the same folders).
     void start();
+    // A command picked with the answers its prompts get.
+    struct Attempt {
+        const char* what;
+        integer command;
+        std::function<void()> answers;
+    };
+    // Picks each command with its answers, and after each expects every
+    // answer taken, the sounding as it was when this was called (the title
+    // and saved flag included) and nothing redrawn.
+    void expect_nothing_changes(const std::vector<Attempt>& ATTEMPTS);
+
     // Handles every queued message, then refreshes the title as the next
     // pass of the loop would.
     void run();

@@ -43,6 +43,23 @@ std::string Exchange::read(const std::string& name) const {
     return ss.str();
 }
 
+std::string damaged(const std::string& GOOD, std::mt19937& RNG, int MAXEDITS, const std::string& PIECE) {
+    std::string t = GOOD;
+    const int edits = 1 + int(RNG() % unsigned(MAXEDITS));
+    const unsigned kinds = PIECE.empty() ? 4 : 5;
+    for (int e = 0; e < edits && !t.empty(); ++e) {
+        const std::size_t at = RNG() % t.size();
+        switch (RNG() % kinds) {
+            case 0: t[at] = char(RNG() % 256); break;
+            case 1: t.erase(at, 1 + RNG() % 40); break;
+            case 2: t.insert(at, std::string(1 + RNG() % 300, char(RNG() % 256))); break;
+            case 3: t.resize(at); break;
+            default: t.insert(at, PIECE); break;
+        }
+    }
+    return t.empty() ? "x" : t;
+}
+
 std::vector<std::string> boxes() {
     std::vector<std::string> out;
     for (const kit::test::Prompt& p : kit::test::prompts())

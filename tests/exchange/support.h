@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct Exchange : ::testing::Test {
 // The texts of the message boxes shown since the test began (or the kit was
 // last reset).
 std::vector<std::string> boxes();
+
+// GOOD with up to MAXEDITS random edits: bytes changed, runs cut out,
+// runs of one random byte put in, the text cut short, or (when given) the
+// line PIECE put in. Never empty.
+std::string damaged(const std::string& GOOD, std::mt19937& RNG, int MAXEDITS, const std::string& PIECE = "");
 
 // A sounding as the program starts with: the default sounding and its twin.
 void default_pair(SOUNDING& S, SOUNDING& SM);

@@ -1,0 +1,347 @@
+#include "exchange/ascii_tem.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "exchange/flat_frame.h"
+#include "lib/fortran_format.h"
+#include "lib/messages.h"
+#include "lib/strings.h"
+#include "sounding/qvrfile.h"
+#include "sounding/record_shape.h"
+#include "sounding/tem_codes.h"
+
+namespace qv {
+
+namespace {
+
+constexpr integer MAXPOINTS = 90;
+constexpr integer MAXSWEEPS = 3;
+
+// One line read through a fixed layout: each item takes its columns in
+// turn; columns past the end of the line are blanks, and a blank numeric
+// field is 0.
+struct FIELDS {
+    std::string_view LINE;
+    std::size_t POS = 0;
+    bool BAD = false;
+
+    std::string_view take(std::size_t W) {
+        const std::size_t at = POS;
+        POS += W;
+        if (at >= LINE.size()) return {};
+        return LINE.substr(at, W);
+    }
+    void X(std::size_t N) { POS += N; }
+    std::string A(std::size_t W) {
+        std::string t(take(W));
+        t.resize(W, ' ');
+        return t;
+    }
+    real F(std::size_t W, int D) {
+        real v = 0;
+        if (read_f(take(W), D, v) == ReadStatus::bad) BAD = true;
+        return v;
+    }
+    integer I(std::size_t W) {
+        integer v = 0;
+        if (read_i(take(W), v) == ReadStatus::bad) BAD = true;
+        return v;
+    }
+};
+
+enum class FAMILY { GEONICS, SIROTEM, ZONGE, GENERIC };
+
+// A sweep's parameters in the order of a sweep line: (5X,5F10.3,2I5), or
+// F11.3 fields in the Sirotem header.
+void SWEEPLINE(FIELDS& f, SNDDATA& D, integer J, std::size_t W = 10) {
+    f.X(5);
+    D.AMPS(J) = f.F(W, 3);
+    D.RAMP(J) = f.F(W, 3);
+    D.FREQ(J) = f.F(W, 3);
+    D.AREA(J) = f.F(W, 3);
+    D.TSHIFT(J) = f.F(W, 3);
+    D.SWPINT1(J) = f.I(5);
+    D.SWPINT2(J) = f.I(5);
+}
+
+struct POINT {
+    real TIME, VOLTS, UVOLTS;
+};
+
+// The reading of one file: its lines, the line number of the last line read.
+struct READING {
+    std::vector<std::string> LINES;
+    std::size_t NEXT = 0;
+    integer LINE = 0;
+
+    bool next(std::string& TEXT) {
+        ++LINE;
+        if (NEXT >= LINES.size()) return false;
+        TEXT = LINES[NEXT++];
+        return true;
+    }
+    // Something other than blank lines is left after the last line read.
+    bool more() const {
+        for (std::size_t i = NEXT; i < LINES.size(); ++i)
+            if (INDSTR(LINES[i].data(), integer(LINES[i].size())) > 0) return true;
+        return false;
+    }
+    std::string at() const { return fmt_i(LINE, 5); }
+};
+
+bool readerror(const READING& R) {
+    WINMSG("READ ERROR AT LINE" + R.at());
+    return false;
+}
+bool endoffile(const READING& R) {
+    WINMSG("PREMATURE END OF FILE AT LINE;" + R.at());
+    return false;
+}
+
+// The header lines of the file's family into D; the loop code and the
+// instrument code into LOOP and CODE.
+bool HEADER(READING& R, SNDDATA& D, fstr<4>& LOOP, fstr<4>& CODE) {
+    std::string text;
+    if (!R.next(text)) return endoffile(R);
+    const std::string first = text.substr(0, 80);
+    FAMILY kind = FAMILY::GENERIC;
+    if (first.find("VOKRG") != std::string::npos)
+        kind = FAMILY::GEONICS;
+    else if (first.find("PAVLINE") != std::string::npos)
+        kind = FAMILY::SIROTEM;
+    else if (first.find("VOKRA-Z") != std::string::npos)
+        kind = FAMILY::ZONGE;
+
+    FIELDS f{text};
+    bool mk2 = false;
+    f.X(5);
+    fstr<8> name(f.A(8));
+    f.X(2);
+    LOOP = f.A(4);
+    switch (kind) {
+        case FAMILY::GEONICS:
+            D.ZELEV = f.F(10, 3);
+            f.X(6);
+            D.XEAST = f.F(13, 3);
+            D.YNORTH = f.F(13, 3);
+            CODE = "GEON";
+            break;
+        case FAMILY::SIROTEM: {
+            f.F(10, 3);
+            f.F(10, 3);
+            f.X(8);
+            f.F(13, 3);
+            f.F(13, 3);
+            mk2 = f.A(4) == "MK-2";
+            f.I(2);
+            CODE = "SIRO";
+            break;
+        }
+        case FAMILY::ZONGE:
+            f.F(10, 3);
+            CODE = "ZONG";
+            break;
+        case FAMILY::GENERIC:
+            D.ZELEV = f.F(10, 3);
+            f.X(2);
+            CODE = f.A(4);
+            f.X(2);
+            D.XEAST = f.F(13, 4);
+            D.YNORTH = f.F(13, 4);
+            break;
+    }
+    if (f.BAD) return readerror(R);
+    if (mk2)
+        D.SINSTR = "Sirotem MK-2        ";
+    else if (!TEMINSTRUMENT(CODE, D.SINSTR))
+        WINMSG("FILE MAY NOT BE VOKRA COMPATIBLE\r\nWILL CONTINUE TO ATTEMPT READING");
+    if (CODE == "GEON") D.VUNIT = UNITLABELS::NVM2;
+    LCTOUC(name);
+    D.SNAME = QVRSTEM(fstr<24>(name.view()));
+
+    // Line 2: two texts; lines 3 and 4 the coil area and the frequency, or
+    // two texts more in the generic layout.
+    if (!R.next(text)) return endoffile(R);
+    for (real* v : {&D.AREA(1), &D.FREQ(1)}) {
+        if (!R.next(text)) return endoffile(R);
+        if (kind == FAMILY::GENERIC) break;
+        FIELDS g{text};
+        g.X(35);
+        g.X(10);
+        *v = g.F(10, 2);
+        if (g.BAD) return readerror(R);
+    }
+
+    // The first sweep (Sirotem: the first two).
+    const integer lines = kind == FAMILY::SIROTEM ? 2 : 1;
+    for (integer j = 1; j <= lines; ++j) {
+        if (!R.next(text)) return endoffile(R);
+        FIELDS g{text};
+        switch (kind) {
+            case FAMILY::GEONICS: {
+                g.X(5);
+                D.AMPS(1) = g.F(10, 3);
+                const real v = g.F(10, 3);
+                D.RAMP(1) = g.F(10, 3);
+                g.F(10, 3);
+                D.TSHIFT(1) = g.F(10, 3);
+                D.SWPINT1(1) = g.I(5);
+                D.SWPINT2(1) = g.I(5);
+                if (D.SWPINT2(1) < 1) D.SWPINT2(1) = 37;
+                if (v > 0 && D.SWPINT1(1) < 1) D.SWPINT1(1) = 1;
+                break;
+            }
+            case FAMILY::SIROTEM:
+                SWEEPLINE(g, D, j, 11);
+                break;
+            case FAMILY::ZONGE:
+                g.X(5);
+                D.AMPS(1) = g.F(10, 3);
+                g.F(10, 3);
+                D.RAMP(1) = g.F(10, 3);
+                break;
+            case FAMILY::GENERIC: {
+                SWEEPLINE(g, D, 1);
+                g.X(1);
+                const char flag = g.A(1)[0];
+                if (flag == 'T' || flag == 't') D.LSWPFLAG = true;
+                if (flag == 'F' || flag == 'f') D.LSWPFLAG = false;
+                break;
+            }
+        }
+        if (g.BAD) return readerror(R);
+    }
+
+    // The loop and receiver geometry; a Sirotem file has none.
+    if (kind != FAMILY::SIROTEM) {
+        if (!R.next(text)) return endoffile(R);
+        FIELDS g{text};
+        g.X(5);
+        real* order[4] = {&D.LOOPX, &D.COILX, &D.COILY, &D.LOOPY};
+        if (kind == FAMILY::ZONGE) order[1] = &D.LOOPY, order[2] = &D.COILX, order[3] = &D.COILY;
+        real v[4];
+        for (real& x : v) x = g.F(10, 3);
+        if (g.BAD) return readerror(R);
+        for (int i = 0; i < 4; ++i) *order[i] = v[i];
+    }
+    // The heading line of the data.
+    if (!R.next(text)) return endoffile(R);
+    return true;
+}
+
+}  // namespace
+
+void ASCIOTEM(SOUNDING& S, logical& IERR) {
+    IERR = true;
+    fstr<256> NAME;
+    if (!FLATCHOOSE("VOKRA ASCII TEM Data File|*.TEM|", "VOKRA ASCII TEM Data File", NAME)) return;
+    const std::string file = NAME.trimmed();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        WINMSG("CANNOT OPEN FILE: " + file);
+        return;
+    }
+    READING R;
+    for (std::string t; std::getline(in, t);) {
+        if (!t.empty() && t.back() == '\r') t.pop_back();
+        R.LINES.push_back(std::move(t));
+    }
+    if (in.bad()) {
+        WINMSG("READ ERROR AT LINE" + fmt_i(integer(R.LINES.size()) + 1, 5));
+        return;
+    }
+
+    // The whole file is read into a copy of the data part with arrays of
+    // its own; the sweep arrays hold three sweeps.
+    SNDDATA D = S.data();
+    D.unshare();
+    if (!SWEEPRESIZE(D, MAXSWEEPS)) {
+        WINMSG("ALLOCATION FAILED IN AscioTEM");
+        return;
+    }
+    for (integer k = 1; k <= MAXSWEEPS; ++k) D.KCALC(k) = SWEEPPEN(k);
+    fstr<4> loop, code;
+    if (!HEADER(R, D, loop, code)) return;
+    if (!TEMLOOPTYPE(loop, D.STYPE)) {
+        WINMSG("LOOP CODE NOT RECOGNIZED: " + std::string(loop.view()) + "\r\nEXPECTED TLHZ, CLHZ OR COHZ");
+        return;
+    }
+
+    // The data: points, and sweep separators each followed by a sweep line.
+    std::vector<POINT> points;
+    integer j = 1, nsweep = 1;
+    bool truncated = false;
+    std::string text;
+    while (R.next(text)) {
+        FIELDS f{text};
+        const integer index = f.I(5);
+        POINT p{f.F(13, 4), f.F(13, 4), f.F(13, 4)};
+        if (f.BAD) {
+            readerror(R);
+            return;
+        }
+        if (index == 0 && p.TIME == 0 && p.VOLTS == 0) {
+            if (++j > MAXSWEEPS) {
+                truncated = R.more();
+                break;
+            }
+            if (!R.next(text)) {
+                endoffile(R);
+                break;
+            }
+            FIELDS g{text};
+            SWEEPLINE(g, D, j);
+            if (g.BAD) {
+                readerror(R);
+                return;
+            }
+            if (D.AMPS(j) <= 0 || D.AREA(j) <= 0 || (code == "GEON" && D.SWPINT2(j) < 1)) break;
+            D.NSET(++nsweep) = integer(points.size());
+            continue;
+        }
+        p.UVOLTS *= 0.01f;
+        points.push_back(p);
+        D.NSET(j) = integer(points.size());
+        if (integer(points.size()) == MAXPOINTS) {
+            truncated = R.more();
+            break;
+        }
+    }
+    const integer npts = integer(points.size());
+    if (npts == 0) {
+        WINMSG("NO DATA POINTS IN FILE: " + file);
+        return;
+    }
+    // Sweeps that end with no point of their own are dropped.
+    while (nsweep >= 2 && D.NSET(nsweep) <= D.NSET(nsweep - 1)) --nsweep;
+    D.NSWEEP = nsweep;
+
+    if (!DATARESIZE(D, npts, 2, 1, false)) {
+        WINMSG("ALLOCATION FAILED IN AscioTEM");
+        return;
+    }
+    logical errorbars = true;
+    for (integer i = 1; i <= npts; ++i) {
+        const POINT& p = points[std::size_t(i - 1)];
+        D.TIME(i, 1) = p.TIME;
+        D.VOLTS(i, 1) = p.VOLTS;
+        D.UVOLTS(i, 1) = p.UVOLTS;
+        if (p.UVOLTS <= 0) errorbars = false;
+    }
+    D.LOGDAT(1) = true;
+    D.NPANEL = 1;
+    D.RUNIT = UNITLABELS::OHMM;
+    D.LUNIT = UNITLABELS::METERS;
+
+    S.data() = D;
+    S.LERRBAR = errorbars;
+    SYNTHRESIZE(S, S);
+    IERR = false;
+    if (truncated)
+        WINMSG("ONLY THE FIRST " + std::to_string(MAXPOINTS) + " POINTS IN " + std::to_string(MAXSWEEPS) +
+               " SWEEPS ARE READ FROM FILE: " + file);
+}
+
+}  // namespace qv

@@ -1,0 +1,132 @@
+#include "exchange/usf_format.h"
+
+#include "kit/kit_dialogs.h"
+#include "lib/fortran_format.h"
+#include "lib/strings.h"
+
+namespace qv {
+
+const fstr<20> USFKEYWORDS[NUSFKEYWORDS + 1] = {
+    "",
+    "WIDTH",
+    "VZ",
+    "VY",
+    "VX",
+    "VOLTAGE",
+    "VMD",
+    "TIME",
+    "THICKNESS",
+    "RHOYX",
+    "RHOXY",
+    "RHOINV",
+    "RESPONSE",
+    "RESISTIVITY",
+    "RESISTANCE",
+    "QUADRATURE",
+    "PHASEYX",
+    "PHASEXY",
+    "PHASEINV",
+    "PHASE",
+    "PFE",
+    "NORTHING",
+    "MN",
+    "MASK",
+    "INPHASE",
+    "INDEX",
+    "HMD",
+    "ERROR_BAR",
+    "ELEVATION",
+    "EASTING",
+    "CONDUCTIVITY",
+    "CHARGEABILITY",
+    "Z_DIRECTION",
+    "WINDOW",
+    "VOLTAGE_UNITS",
+    "TX_REMOTE_LOCATION",
+    "TX_ELECTRODES",
+    "TIME_DELAY",
+    "SWEEPS",
+    "SWEEP_NUMBER",
+    "SPACING",
+    "SOUNDING_NAME",
+    "SOUNDINGS",
+    "SOUNDING_NUMBER",
+    "RX_REMOTE_LOCATION",
+    "RX_FRONT_GATE",
+    "RAMP_TIME",
+    "PROFILE",
+    "POINTS",
+    "NOTCH",
+    "MODE",
+    "LOW_PASS",
+    "LOOP_TURNS",
+    "LOOP_SIZE",
+    "LOCATION",
+    "LENGTH_UNITS",
+    "HIGH_PASS",
+    "HEIGHT",
+    "FREQUENCY",
+    "END",
+    "DUMMY",
+    "DIPOLE_LENGTH",
+    "DEPTH",
+    "DAYTIME",
+    "DATE",
+    "DATA_TYPE",
+    "CURRENT",
+    "COIL_SIZE",
+    "COIL_LOCATION",
+    "AZIMUTH",
+    "ARRAY",
+};
+
+std::string USFKEY(integer K) {
+    return K >= 1 && K <= NUSFKEYWORDS ? USFKEYWORDS[K].trimmed() : std::string();
+}
+
+std::string USFUPPER(std::string_view TEXT) {
+    std::string t(TEXT);
+    LCTOUC(t.data(), integer(t.size()));
+    return t;
+}
+
+std::string USFINT(integer V) { return fmt_i(V, 12); }
+
+std::string USFFIX(real V) {
+    std::string f = fmt_f(V, 15, 7);
+    if (f.find('*') == std::string::npos) return f;
+    return USFEXP(V);
+}
+
+std::string USFEXP(real V) { return fmt_e(V, 15, 7); }
+
+namespace {
+
+const USFVOLTUNIT UNITS[] = {
+    {"V/AMP", fstr<10>("(uV/Amp)  "), 1e-6},
+    {"V/AM2", fstr<10>("(nV/A-m^2)"), 1e-9},
+    {"V/M2", fstr<10>("(uV/m^2)  "), 1e-6},
+    {"T/SEC", fstr<10>("(nT/sec)  "), 1e-9},
+};
+
+}  // namespace
+
+const USFVOLTUNIT& USFUNITOFLABEL(const fstr<10>& LABEL) {
+    for (const USFVOLTUNIT& u : UNITS)
+        if (u.LABEL == LABEL) return u;
+    return UNITS[1];
+}
+
+const USFVOLTUNIT* USFFINDCODE(std::string_view CODE) {
+    const std::string code = USFUPPER(CODE);
+    for (const USFVOLTUNIT& u : UNITS)
+        if (u.CODE == code) return &u;
+    return nullptr;
+}
+
+void REPORTERROR(integer LINE, std::string_view MESSAGE) {
+    const std::string text = "Error at line " + fmt_i(LINE, 6) + "\r\n" + std::string(MESSAGE);
+    kit::WMessageBox(kit::MbOk, kit::IconInformation, 1, text, "USF File Error");
+}
+
+}  // namespace qv

@@ -1,0 +1,88 @@
+// How the USF readers take a file apart: the file as its lines with the
+// running line number, a line as a keyword and its value or as words, and
+// the value readers of keyword lines. Files come from other programs and
+// instruments as well, so a line may be of any length, end in CR-LF or LF,
+// separate its words by blanks, tabs or commas, give a value with or without
+// double quotes and write any number in fixed or exponent form. A word is
+// converted whole, never cut to a width.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/types.h"
+
+namespace qv {
+
+// A USF file held as its lines, read from the first on.
+struct USFSOURCE {
+    std::vector<std::string> LINES;
+    std::size_t NEXT = 0;  // index of the next line to read
+    integer LINE = 0;      // number of the last line read (0 before the first)
+
+    // Takes the file's lines; false when it cannot be opened or read.
+    bool load(const std::string& PATH);
+    // Takes the lines of TEXT.
+    void take(std::string_view TEXT);
+    // The next line, cleaned: every character that cannot be shown (tabs and
+    // the carriage return of a CR-LF line end among them) becomes a blank,
+    // and a byte-order mark at the start of the file is dropped. False at the
+    // end of the file.
+    bool next(std::string& TEXT);
+    // Steps back over the line just read, to be read again.
+    void back();
+};
+
+// A cleaned line as the readers see it.
+struct USFLINE {
+    std::string TEXT;
+    // A keyword line (its first character other than a blank is "/"): the
+    // keyword in upper case, from after the slashes to the colon (or to the
+    // first blank when there is no colon); empty for any other line.
+    std::string KEY;
+    bool COLON = false;  // the keyword is followed by a colon
+    std::string VALUE;   // what follows the colon
+    bool blank() const;
+    // A comment: its first character other than a blank is "!".
+    bool comment() const;
+    // The keyword is USFKEYWORDS entry K.
+    bool is(integer K) const;
+};
+USFLINE USFPARSE(std::string TEXT);
+
+// The words of TEXT: separated by blanks and commas; a word in double quotes
+// loses them.
+std::vector<std::string> USFWORDS(std::string_view TEXT);
+
+// A word as a real or an integer: an optional sign, digits with an optional
+// point, an optional exponent (E or D). An integer may be written as a real
+// with an integral value ("20.0", "0.2E+02"). False for anything else.
+bool USFREAL(std::string_view WORD, double& VALUE);
+bool USFINTEGER(std::string_view WORD, integer& VALUE);
+
+// A number word as the messages show it: in upper case, with the decimal
+// point that a word without point or exponent is read with ("abc" is
+// "ABC.").
+std::string USFSHOWN(std::string_view WORD);
+
+// ---- Value readers ---------------------------------------------------------------
+// Each reads the value after the colon of L, read at line LINE. False, with
+// the value untouched and no message, when L has no colon; false after the
+// message "Error reading integer value: " or "Error reading floating point
+// value: " and the word when a word is not a number. A missing word reads
+// as 0.
+
+bool READINT(const USFLINE& L, integer& VALUE, integer LINE);
+bool READFLOAT(const USFLINE& L, real& VALUE, integer LINE);
+// Reads as many reals as VALUES holds, one word each, in turn; those before
+// a word that is not a number are stored.
+bool READFLOATS(const USFLINE& L, std::span<real> VALUES, integer LINE);
+// The text after the colon: between a double quote and the last double
+// quote of the line when it opens with one ("" gives an empty text), else
+// its first word, or with WHOLE everything to the end of the line without
+// its trailing blanks. False only when L has no colon.
+bool READQUOTE(const USFLINE& L, std::string& TEXT, bool WHOLE = false);
+
+}  // namespace qv

@@ -1,0 +1,563 @@
+#include "exchange/usf_readers.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "dialogs/prompts.h"
+#include "exchange/flat_frame.h"
+#include "exchange/usf_format.h"
+#include "kit/kit_dialogs.h"
+#include "lib/fortran_format.h"
+#include "lib/messages.h"
+#include "lib/strings.h"
+#include "sounding/qvrfile.h"
+#include "sounding/record_shape.h"
+
+namespace qv {
+
+USFIMPORTSTATE USFIMPORT;
+
+namespace {
+
+const std::string ENDOFFILE = "end of file while trying to read line";
+
+bool failed(const USFSOURCE& F, std::string_view MESSAGE) {
+    REPORTERROR(F.LINE, MESSAGE);
+    return false;
+}
+
+// The type name an "ARRAY" value names: one of the program's, whatever the
+// case of its letters, or else the value as written.
+fstr<20> TYPEOFARRAY(std::string_view VALUE) {
+    const fstr<20>* names[] = {
+        &TYPENAMES::SCHLUMBERGER, &TYPENAMES::WENNER,         &TYPENAMES::DIPOLEDIPOLE,
+        &TYPENAMES::POLEDIPOLE,   &TYPENAMES::POLEPOLE,       &TYPENAMES::PERPENDICULAR,
+        &TYPENAMES::POLARDIPOLE,  &TYPENAMES::VERTCOPLANAR,   &TYPENAMES::HORIZCOPLANAR,
+        &TYPENAMES::VERTCOAXIAL,  &TYPENAMES::EMCONDUCTIVITY, &TYPENAMES::MAGNETOTELLURIC,
+        &TYPENAMES::FIXEDLOOP,    &TYPENAMES::CENTRALLOOP,    &TYPENAMES::COINCIDENTLOOP,
+    };
+    const fstr<20> written(VALUE.substr(0, 20));
+    const std::string upper = USFUPPER(written.trimmed());
+    for (const fstr<20>* n : names)
+        if (USFUPPER(n->trimmed()) == upper) return *n;
+    return written;
+}
+
+// The sounding's name from a file: never a path out of the folder it is
+// saved in (the .QVR save's rule).
+fstr<24> SAFENAME(std::string_view NAME) { return fstr<24>(QVRSTEM(fstr<24>(NAME))); }
+
+}  // namespace
+
+// ---- Main header -----------------------------------------------------------------------
+
+bool USFREADMAINHEAD(USFSOURCE& F, integer& NSOUNDINGS) {
+    std::string text;
+    if (!F.next(text)) return failed(F, "File is not USF format");
+    const std::string_view title(text.data(), std::size_t(INDSTR(text.data(), integer(text.size()))));
+    if (title != USFTITLE) {
+        // A file may begin with the main header's keyword lines.
+        const USFLINE L = USFPARSE(text);
+        if (!L.is(USFK::SOUNDINGS)) return failed(F, "File is not USF format");
+        F.back();
+    }
+    integer count = -1;
+    for (;;) {
+        if (!F.next(text)) {
+            ++F.LINE;
+            return failed(F, "Premature end of file while reading main header");
+        }
+        const USFLINE L = USFPARSE(text);
+        if (L.blank() || L.comment()) continue;
+        if (L.is(USFK::SOUNDINGS)) {
+            integer n = 0;
+            if (!L.COLON) return failed(F, "Number of soundings missing");
+            if (!READINT(L, n, F.LINE)) return false;
+            count = n;
+            continue;
+        }
+        // A file that goes on to its first sounding without "//END" has
+        // ended its main header all the same.
+        if (L.is(USFK::ARRAY)) F.back();
+        if (L.is(USFK::END) || L.is(USFK::ARRAY)) break;
+    }
+    if (count < 0) {
+        count = 0;
+        for (std::size_t i = F.NEXT; i < F.LINES.size(); ++i) {
+            std::string t = F.LINES[i];
+            NCHRCK(t.data(), integer(t.size()));
+            if (USFPARSE(t).is(USFK::ARRAY)) ++count;
+        }
+    }
+    if (count < 1) return failed(F, "File holds no soundings");
+    NSOUNDINGS = count;
+    return true;
+}
+
+bool USFFINDSOUNDING(USFSOURCE& F, integer K) {
+    std::string text;
+    integer found = 0;
+    while (F.next(text)) {
+        if (USFPARSE(text).is(USFK::ARRAY) && ++found == K) {
+            F.back();
+            return true;
+        }
+    }
+    return failed(F, ENDOFFILE);
+}
+
+// ---- Sounding and sweep headers ----------------------------------------------------------
+
+namespace {
+
+// One sweep's parameters as a header gives them (in seconds), and which of
+// them it gave.
+struct SWEEPVALUES {
+    enum { AREA, AMPS, FREQ, RAMP, DELAY, TURNS, N };
+    real VALUE[N] = {0, 0, 0, 0, 0, 1};
+    bool GIVEN[N] = {};
+
+    // Takes the value of L when its keyword is one of a sweep's: false
+    // after the message of a value that does not read; MATCHED says whether
+    // the keyword was one of them.
+    bool read(const USFLINE& L, integer LINE, bool& MATCHED) {
+        const integer keys[N] = {USFK::COIL_SIZE, USFK::CURRENT,    USFK::FREQUENCY,
+                                 USFK::RAMP_TIME, USFK::TIME_DELAY, USFK::LOOP_TURNS};
+        MATCHED = false;
+        for (int j = 0; j < N; ++j) {
+            if (!L.is(keys[j])) continue;
+            MATCHED = true;
+            integer turns = 0;
+            const bool ok = j == TURNS ? READINT(L, turns, LINE) : READFLOAT(L, VALUE[j], LINE);
+            if (!ok) return false;
+            if (j == TURNS) VALUE[j] = real(turns);
+            GIVEN[j] = true;
+        }
+        return true;
+    }
+    // Into sweep K of D (ramps in microseconds, delays in milliseconds):
+    // every value, or only those given.
+    void put(SNDDATA& D, integer K, bool ALL) const {
+        const auto to = [&](int j, real& v, double scale) {
+            if (ALL || GIVEN[j]) v = real(double(VALUE[j]) * scale);
+        };
+        to(AREA, D.AREA(K), 1);
+        to(AMPS, D.AMPS(K), 1);
+        to(FREQ, D.FREQ(K), 1);
+        to(RAMP, D.RAMP(K), 1e6);
+        to(DELAY, D.TSHIFT(K), 1e3);
+        if (ALL || GIVEN[TURNS]) D.NTURNS(K) = integer(VALUE[TURNS]);
+    }
+};
+
+}  // namespace
+
+bool USFREADSOUNDINGHEAD(SNDDATA& D, USFSOURCE& F, USFHEAD& H) {
+    H = USFHEAD();
+    // Sweep 1's parameters are put in place at the end: "SWEEPS" makes the
+    // sweep arrays anew wherever it stands.
+    SWEEPVALUES sweep1;
+    bool sweeps = false, first = true;
+    std::string text;
+    for (;;) {
+        if (!F.next(text)) return failed(F, ENDOFFILE);
+        const USFLINE L = USFPARSE(text);
+        if (L.is(USFK::END)) break;
+        if (L.blank() || L.comment()) continue;
+        const bool wasfirst = first;
+        first = false;
+        // A keyword without a value gives nothing.
+        if (!L.COLON) continue;
+        const integer n = F.LINE;
+        std::string word;
+        bool ok = true, matched = false;
+        if (!sweep1.read(L, n, matched)) return false;
+        if (matched) continue;
+        if (L.is(USFK::ARRAY)) {
+            if (!wasfirst)
+                return failed(F, "ARRAY keyword not permitted except for first line in sounding header");
+            READQUOTE(L, word, true);
+            D.STYPE = TYPEOFARRAY(word);
+        } else if (L.is(USFK::COIL_LOCATION)) {
+            real v[2];
+            if ((ok = READFLOATS(L, v, n))) D.COILX = v[0], D.COILY = v[1];
+        } else if (L.is(USFK::LOOP_SIZE)) {
+            real v[2];
+            if ((ok = READFLOATS(L, v, n))) D.LOOPX = v[0], D.LOOPY = v[1];
+        } else if (L.is(USFK::LOCATION)) {
+            real v[3];
+            if ((ok = READFLOATS(L, v, n))) D.XEAST = v[0], D.YNORTH = v[1], D.ZELEV = v[2];
+        } else if (L.is(USFK::DATE)) {
+            ok = READINT(L, D.IDATE, n);
+        } else if (L.is(USFK::DAYTIME)) {
+            ok = READFLOAT(L, D.TOFDAY, n);
+        } else if (L.is(USFK::AZIMUTH)) {
+            ok = READFLOAT(L, D.AZIM, n);
+        } else if (L.is(USFK::POINTS)) {
+            integer p = 0;
+            if ((ok = READINT(L, p, n))) {
+                if (p > MAXUSFPOINTS)
+                    return failed(F, "Number of points too large (at most " + std::to_string(MAXUSFPOINTS) +
+                                         "): " + std::to_string(p));
+                H.HASPOINTS = true;
+                H.POINTS = p;
+            }
+        } else if (L.is(USFK::SOUNDING_NAME)) {
+            READQUOTE(L, word, true);
+            D.SNAME = SAFENAME(word);
+        } else if (L.is(USFK::LENGTH_UNITS)) {
+            READQUOTE(L, word);
+            D.LUNIT = USFUPPER(word) == "FEET" ? UNITLABELS::FEET : UNITLABELS::METERS;
+        } else if (L.is(USFK::SWEEPS)) {
+            integer k = 0;
+            if (!READINT(L, k, n)) return false;
+            if (k < 1 || k > MAXUSFSWEEPS)
+                return failed(F, "Number of sweeps out of range (1 to " + std::to_string(MAXUSFSWEEPS) +
+                                     "): " + std::to_string(k));
+            if (!SWEEPRESIZE(D, k)) return failed(F, "Cannot allocate data arrays");
+            for (integer j = 1; j <= k; ++j) D.KCALC(j) = SWEEPPEN(j);
+            sweeps = true;
+        } else if (L.is(USFK::VOLTAGE_UNITS)) {
+            READQUOTE(L, word);
+            const USFVOLTUNIT* u = USFFINDCODE(word);
+            if (!u) REPORTERROR(n, "Voltage units not recognized: " + std::string(fstr<10>(word).view()));
+            D.VUNIT = u ? u->LABEL : USFUNITOFLABEL(fstr<10>()).LABEL;
+            H.HASUNITS = true;
+        }
+        if (!ok) return false;
+    }
+
+    // Without "SWEEPS" the sounding is one sweep.
+    if (!sweeps) {
+        if (!SWEEPRESIZE(D, 1)) return failed(F, "Cannot allocate data arrays");
+        D.KCALC(1) = SWEEPPEN(1);
+    }
+    sweep1.put(D, 1, true);
+    return true;
+}
+
+bool USFREADSWEEPHEAD(SNDDATA& D, USFSOURCE& F, integer K) {
+    // What the header does not give stays as the sweep had it.
+    SWEEPVALUES sweep;
+    std::string text;
+    for (;;) {
+        if (!F.next(text)) return failed(F, ENDOFFILE);
+        const USFLINE L = USFPARSE(text);
+        if (L.is(USFK::END)) break;
+        bool matched = false;
+        if (L.COLON && !sweep.read(L, F.LINE, matched)) return false;
+    }
+    sweep.put(D, K, false);
+    return true;
+}
+
+// ---- Data tables --------------------------------------------------------------------------
+
+namespace {
+
+// What a column of a data table holds.
+enum ROLE : int {
+    NONE,
+    INDEX,
+    FREQ,
+    SPACE,
+    HEIGHT,
+    HMD,
+    VMD,
+    HMDERR,
+    VMDERR,
+    HMDMASK,
+    VMDMASK,
+    TIME,
+    VOLTAGE,
+    WIDTH,
+    TEMERR,
+    TEMMASK,
+    NROLES
+};
+
+using ROW = std::array<double, NROLES>;
+
+struct TABLE {
+    integer COLUMN[NROLES] = {};  // the column of each role, 0 when none has it
+    std::vector<int> ROLEOF;      // the role of column k (index k), NONE for most
+    integer LAST = 0;             // the last column with a role
+    std::vector<ROW> ROWS;
+
+    // Role R is in column K, right after role A or role B.
+    bool after(integer K, ROLE A, ROLE B) const {
+        return (COLUMN[A] > 0 && K == COLUMN[A] + 1) || (COLUMN[B] > 0 && K == COLUMN[B] + 1);
+    }
+    void finish() {
+        LAST = 0;
+        for (int r = 1; r < NROLES; ++r) LAST = std::max(LAST, COLUMN[r]);
+        ROLEOF.assign(std::size_t(LAST + 1), NONE);
+        for (int r = 1; r < NROLES; ++r)
+            if (COLUMN[r] > 0) ROLEOF[std::size_t(COLUMN[r])] = r;
+    }
+};
+
+// The role a column name takes in the table of an EM conductivity (TEM
+// false) or a TEM sounding; NONE after the message that says why not.
+ROLE ROLEOFNAME(const TABLE& T, const std::string& NAME, integer K, bool TEM, integer LINE) {
+    const std::string name = USFUPPER(NAME);
+    const auto is = [&](integer key) { return name == USFKEY(key); };
+    if (is(USFK::INDEX)) return INDEX;
+    if (TEM) {
+        if (is(USFK::TIME)) return TIME;
+        if (is(USFK::VOLTAGE)) return VOLTAGE;
+        if (is(USFK::WIDTH)) return WIDTH;
+        if (is(USFK::ERROR_BAR) && T.after(K, VOLTAGE, TEMMASK)) return TEMERR;
+        if (is(USFK::MASK) && T.after(K, VOLTAGE, TEMERR)) return TEMMASK;
+    } else {
+        if (is(USFK::FREQUENCY)) return FREQ;
+        if (is(USFK::SPACING)) return SPACE;
+        if (is(USFK::HEIGHT)) return HEIGHT;
+        if (is(USFK::HMD)) return HMD;
+        if (is(USFK::VMD)) return VMD;
+        if (is(USFK::ERROR_BAR) && T.after(K, VMD, VMDMASK)) return VMDERR;
+        if (is(USFK::ERROR_BAR) && T.after(K, HMD, HMDMASK)) return HMDERR;
+        if (is(USFK::MASK) && T.after(K, VMD, VMDERR)) return VMDMASK;
+        if (is(USFK::MASK) && T.after(K, HMD, HMDERR)) return HMDMASK;
+    }
+    if (is(USFK::ERROR_BAR))
+        REPORTERROR(LINE, "Error bar does not follow data value or mask");
+    else if (is(USFK::MASK))
+        REPORTERROR(LINE, "Mask does not follow data value or error bar");
+    else
+        REPORTERROR(LINE, "Unrecognized data header keyword: " + NAME);
+    return NONE;
+}
+
+// The column-name line: the first line after the header that is neither
+// blank nor a comment. A TEM table takes its first five names.
+bool COLUMNNAMES(USFSOURCE& F, TABLE& T, bool TEM) {
+    std::string text;
+    USFLINE L;
+    do {
+        if (!F.next(text)) return failed(F, ENDOFFILE);
+        L = USFPARSE(text);
+    } while (L.blank() || L.comment());
+    if (!L.KEY.empty()) return failed(F, "Column-name line missing before " + L.KEY);
+    std::vector<std::string> names = USFWORDS(L.TEXT);
+    if (TEM && names.size() > 5) names.resize(5);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const integer k = integer(i + 1);
+        const ROLE r = ROLEOFNAME(T, names[i], k, TEM, F.LINE);
+        if (r != NONE) T.COLUMN[r] = k;
+    }
+    T.finish();
+    if (TEM && (T.COLUMN[TIME] == 0 || T.COLUMN[VOLTAGE] == 0))
+        return failed(F, "TEM data need a TIME and a VOLTAGE column");
+    if (!TEM && T.COLUMN[HMD] == 0 && T.COLUMN[VMD] == 0)
+        return failed(F, "EM conductivity data need an HMD or a VMD column");
+    return true;
+}
+
+// The data lines up to the block's "/END", at most LIMIT of them (those
+// beyond are reported once and passed over). SWEEP, when given, is called
+// at a "SWEEP_NUMBER" line with the number of points read before it; other
+// keyword lines are passed over.
+bool DATALINES(USFSOURCE& F, TABLE& T, integer LIMIT, const std::function<bool(integer)>& SWEEP) {
+    std::string text;
+    bool beyond = false;
+    for (;;) {
+        if (!F.next(text)) return failed(F, ENDOFFILE);
+        const USFLINE L = USFPARSE(text);
+        if (L.blank() || L.comment()) continue;
+        if (L.is(USFK::END)) break;
+        if (L.is(USFK::SWEEP_NUMBER) && SWEEP) {
+            if (!SWEEP(integer(T.ROWS.size()))) return false;
+            continue;
+        }
+        if (!L.KEY.empty() || beyond) continue;
+        if (integer(T.ROWS.size()) >= LIMIT) {
+            REPORTERROR(F.LINE, "Attempt to read beyond allocated data");
+            beyond = true;
+            continue;
+        }
+        const std::vector<std::string> words = USFWORDS(L.TEXT);
+        if (integer(words.size()) < T.LAST)
+            return failed(F, "Data line holds " + std::to_string(words.size()) + " values, " +
+                                 std::to_string(T.LAST) + " are needed");
+        ROW row{};
+        row[HMDMASK] = row[VMDMASK] = row[TEMMASK] = 1;
+        for (integer k = 1; k <= T.LAST; ++k) {
+            const int r = T.ROLEOF[std::size_t(k)];
+            if (r == NONE || r == INDEX) continue;
+            const std::string& w = words[std::size_t(k - 1)];
+            double v = 0;
+            if (!USFREAL(w, v) || std::fabs(v) > std::numeric_limits<real>::max())
+                return failed(F, "Error reading floating point value: " + USFSHOWN(w));
+            row[std::size_t(r)] = v;
+        }
+        T.ROWS.push_back(row);
+    }
+    if (T.ROWS.empty()) return failed(F, "No data lines in the sounding");
+    return true;
+}
+
+// The most points a table may give: the "POINTS" value, when there is one.
+bool POINTLIMIT(const USFSOURCE& F, const USFHEAD& H, integer& LIMIT) {
+    if (H.HASPOINTS && H.POINTS <= 0)
+        return failed(F, "Cannot read data unles there is a positive number of values");
+    LIMIT = H.HASPOINTS ? H.POINTS : MAXUSFPOINTS;
+    return true;
+}
+
+bool points(SNDDATA& D, const USFSOURCE& F, integer NPTS, integer NCOL, integer NCOMP) {
+    if (!DATARESIZE(D, NPTS, NCOL, NCOMP, false)) return failed(F, "Cannot allocate data arrays");
+    for (integer c = 1; c <= NCOMP; ++c) D.LOGDAT(c) = true;
+    D.NPANEL = 1;
+    return true;
+}
+
+}  // namespace
+
+bool USFREADEMS(SNDDATA& D, USFSOURCE& F, const USFHEAD& H) {
+    integer limit = 0;
+    TABLE T;
+    if (!POINTLIMIT(F, H, limit) || !COLUMNNAMES(F, T, false)) return false;
+    if (!DATALINES(F, T, limit, nullptr)) return false;
+    const integer n = integer(T.ROWS.size());
+    if (!points(D, F, n, 3, 2) || !SWEEPSFIT(D, 1, false)) return failed(F, "Cannot allocate data arrays");
+    D.NSET(1) = n;
+    const bool hmd = T.COLUMN[HMD] > 0, vmd = T.COLUMN[VMD] > 0;
+    D.ISNDVAR = hmd && vmd ? 1 : hmd ? 2 : 3;
+    for (integer i = 1; i <= n; ++i) {
+        const ROW& r = T.ROWS[std::size_t(i - 1)];
+        D.TIME(i, 1) = real(r[FREQ]);
+        D.TIME(i, 2) = real(r[SPACE]);
+        D.TIME(i, 3) = real(r[HEIGHT]);
+        D.VOLTS(i, 1) = real(r[HMD]);
+        D.VOLTS(i, 2) = real(r[VMD]);
+        D.UVOLTS(i, 1) = real(r[HMDERR]);
+        D.UVOLTS(i, 2) = real(r[VMDERR]);
+        D.LMASK(i, 1) = r[HMDMASK] == 0;
+        D.LMASK(i, 2) = r[VMDMASK] == 0;
+    }
+    return true;
+}
+
+bool USFREADTEM(SNDDATA& D, USFSOURCE& F, const USFHEAD& H) {
+    integer limit = 0;
+    TABLE T;
+    if (!POINTLIMIT(F, H, limit)) return false;
+    // Later sweeps start with sweep 1's parameters; their headers give
+    // what differs.
+    for (integer k = 2; k <= D.NSWEEP; ++k) {
+        D.RAMP(k) = D.RAMP(1);
+        D.AMPS(k) = D.AMPS(1);
+        D.AREA(k) = D.AREA(1);
+        D.NTURNS(k) = D.NTURNS(1);
+        D.FREQ(k) = D.FREQ(1);
+        D.TSHIFT(k) = D.TSHIFT(1);
+    }
+    // The voltages and their error bars in the unit of the file's code; a
+    // file that gives none has its voltages taken in the format's default
+    // unit, whatever sounding was there before.
+    if (!H.HASUNITS) {
+        REPORTERROR(F.LINE,
+                    "Voltage units not given: taken as " + std::string(USFUNITOFLABEL(fstr<10>()).CODE));
+        D.VUNIT = USFUNITOFLABEL(fstr<10>()).LABEL;
+    }
+    const double scale = 1.0 / USFUNITOFLABEL(D.VUNIT).VOLTS;
+    if (!COLUMNNAMES(F, T, true)) return false;
+
+    integer k = 1;
+    const auto sweep = [&](integer n) {
+        if (k >= D.NSWEEP)
+            return failed(F, "More sweeps than the SWEEPS value of " + std::to_string(D.NSWEEP));
+        D.NSET(k) = n;
+        ++k;
+        return USFREADSWEEPHEAD(D, F, k);
+    };
+    if (!DATALINES(F, T, limit, sweep)) return false;
+    const integer n = integer(T.ROWS.size());
+    for (integer j = k; j <= D.NSWEEP; ++j) D.NSET(j) = n;
+    if (!points(D, F, n, 2, 1)) return false;
+    for (integer i = 1; i <= n; ++i) {
+        const ROW& r = T.ROWS[std::size_t(i - 1)];
+        D.TIME(i, 1) = real(r[TIME] * 1e3);
+        D.TIME(i, 2) = real(r[WIDTH]);
+        D.VOLTS(i, 1) = real(r[VOLTAGE] * scale);
+        D.UVOLTS(i, 1) = real(r[TEMERR] * scale);
+        D.LMASK(i, 1) = r[TEMMASK] == 0;
+    }
+    return true;
+}
+
+// ---- The import -------------------------------------------------------------------------
+
+namespace {
+
+// Open: a name that does not exist may be typed (it then cannot be opened),
+// the chosen folder becomes current, the extension is appended.
+constexpr int32_t OPENFLAGS = kit::PromptOn | kit::DirChange | kit::AppendExt;
+
+// The main header, the choice, the chosen sounding: into D.
+bool READCHOSEN(USFSOURCE& F, SNDDATA& D, USFIMPORTSTATE& U) {
+    integer count = 0;
+    if (!USFREADMAINHEAD(F, count)) return false;
+    U.NSOUNDINGS = count;
+
+    std::string prompt = "Enter sounding number to read (1 to " + fmt_i(count, 5) + "):";
+    integer chosen = U.PROPOSED;
+    logical cancel = false;
+    INUMINDLG(prompt, chosen, cancel);
+    if (cancel) return false;
+    U.PROPOSED = chosen;
+    if (chosen < 1 || chosen > count) {
+        WINMSG("Sounding out of range.");
+        return false;
+    }
+
+    USFHEAD H;
+    if (!USFFINDSOUNDING(F, chosen) || !USFREADSOUNDINGHEAD(D, F, H)) return false;
+    if (LISEMC(D.STYPE)) return USFREADEMS(D, F, H);
+    if (LISLOOPTEM(D.STYPE)) return USFREADTEM(D, F, H);
+    WINMSG(
+        "Sounding " + std::to_string(chosen) + " of this file is of the type \"" + D.STYPE.trimmed() +
+        "\".\r\nQVSN imports only EM Conductivity Data and Fixed Loop, Central Loop and Coincident Loop TEM "
+        "soundings from USF files.");
+    return false;
+}
+
+}  // namespace
+
+void USFIN(SOUNDING& S, logical& IERR) {
+    IERR = true;
+    USFIMPORTSTATE& U = USFIMPORT;
+    std::string name = U.FILE;
+    kit::WSelectFile("Universal Sounding Format File|*.USF|", OPENFLAGS, name,
+                     "Universal Sounding Format File");
+    if (kit::KitDialogInfo(4) != 1 || INDSTR(name.data(), integer(name.size())) < 1) return;
+    USFSOURCE F;
+    if (!F.load(name)) {
+        WINMSG("CANNOT OPEN FILE " + name);
+        return;
+    }
+    // Choosing the same file again offers its next sounding.
+    if (name != U.FILE) U.PROPOSED = 1;
+    U.FILE = name;
+
+    // The sounding is named after the file unless the file names it.
+    SNDDATA D = S.data();
+    D.unshare();
+    const std::size_t cut = name.find_last_of("/\\");
+    D.SNAME =
+        SAFENAME(FLATSNAME(fstr<256>(cut == std::string::npos ? name : name.substr(cut + 1))).trimmed());
+    if (READCHOSEN(F, D, U)) {
+        S.data() = D;
+        SYNTHRESIZE(S, S);
+        IERR = false;
+    }
+    if (++U.PROPOSED > U.NSOUNDINGS) {
+        U.PROPOSED = 1;
+        U.FILE.clear();
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,281 @@
+// Whole sessions with File > Export > USF Data File, File > Import > USF
+// Data File and File > Import > ... > TEM Data from VOKRA .TEM file: the
+// soundings written and read back from the menu and the Import Data button,
+// every Cancel and failed read leaving the sounding, its name and its saved
+// flag as they were, and a name from a file that cannot choose what Save
+// replaces.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/shell.h"
+#include "exchange/test_soundings.h"
+#include "exchange/usf_format.h"
+#include "exchange/usf_readers.h"
+#include "exchange/usf_writers.h"
+#include "graphics/view_settings.h"
+#include "kit/kit_test.h"
+#include "lib/fortran_format.h"
+#include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
+#include "resources/resources.h"
+#include "sounding/record_shape.h"
+#include "tests/app/session.h"
+
+namespace apptest {
+namespace {
+
+namespace kt = kit::test;
+using kt::answerDialog;
+using kt::answerFile;
+using kt::answerMessageBox;
+using kt::typed;
+
+// A USF file of a fixed-loop TEM sounding of three sweeps, named NAME.
+std::string tem_file(const std::string& name) {
+    SOUNDING tem, temsm;
+    TEMDATA(tem, temsm);
+    tem.SNAME = name;
+    tem.VUNIT = "(uV/Amp)  ";
+    std::string t;
+    USFWRITEMAINHEAD(1, t);
+    USFWRITETEM(tem, t);
+    return t;
+}
+
+// A generic .TEM file of one central-loop sweep of eight gates.
+std::string vokra_file() {
+    const std::string X5(5, ' ');
+    std::string t = X5 + "ridge12   CLHZ" + fmt_f(210, 10, 3) + "  GEON  " + fmt_f(4000, 13, 4) +
+                    fmt_f(9000, 13, 4) + "\n     client\n     job\n" + X5 + fmt_f(10, 10, 3) +
+                    fmt_f(30, 10, 3) + fmt_f(25, 10, 3) + fmt_f(100, 10, 3) + fmt_f(0, 10, 3) + fmt_i(1, 5) +
+                    fmt_i(20, 5) + " T x\n" + X5 + fmt_f(50, 10, 3) + fmt_f(0, 10, 3) + fmt_f(0, 10, 3) +
+                    fmt_f(50, 10, 3) + "\n  heading\n";
+    for (int i = 1; i <= 8; ++i)
+        t += fmt_i(i, 5) + fmt_e(0.1 * i, 13, 4) + fmt_e(500.0 / (i * i), 13, 4) + fmt_e(5, 13, 4) + "\n";
+    return t;
+}
+
+TEST_F(Session, UsfImportFromTheMenuAndTheImportDataButton) {
+    install_fakes();
+    start();
+    run();
+    std::ofstream(data / "tem.USF", std::ios::binary) << tem_file("Ridge 7");
+    VIEW.LMODONDAT = true;
+    const int refreshes = calls().refresh;
+    answerFile("tem.USF");
+    answerDialog(DLG::INTEGER, DLG::OK);
+    pick(CMD::IMPORTUSF);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_TRUE(messages().empty());
+    const SOUNDING& S = SHELL.S;
+    EXPECT_EQ(S.STYPE, TYPENAMES::FIXEDLOOP);
+    EXPECT_EQ(S.NPTS, 53);
+    EXPECT_EQ(S.NSWEEP, 3);
+    EXPECT_EQ(title(), "Tessaron 1-D Sounding Inversion [Ridge 7                 ]");
+    EXPECT_EQ(kt::toolbarCommands(0), TOOLBARCOMMANDS(RES::TOOLBAR_TEM));
+    EXPECT_FALSE(S.LSAVED);
+    EXPECT_FALSE(S.LSYNTH);
+    EXPECT_FALSE(VIEW.LMODONDAT);
+    EXPECT_TRUE(S.LOGDAT(1));
+    EXPECT_EQ(S.SVOLT.extent1(), 53);
+    EXPECT_TRUE(SHELL.SM.TIME.shares(S.TIME));
+    EXPECT_EQ(SHELL.SM.SNAME, S.SNAME);
+    EXPECT_EQ(SHELL.SM.SVOLT.extent1(), 53);
+    EXPECT_FALSE(SHELL.SM.LERRBAR);
+    EXPECT_GT(calls().refresh, refreshes);
+
+    // The Import Data button lists the same command; a sounding with unsaved
+    // changes is offered for saving first.
+    std::ofstream(data / "em.USF", std::ios::binary)
+        << "//SOUNDINGS: 1\n//END\n/ARRAY: EM Conductivity Data\n/SOUNDING_NAME: \"EM 3\"\n/END\n"
+           "INDEX, FREQUENCY, SPACING, HEIGHT, HMD, VMD\n1 9800 3.66 1 30 40\n2 9800 3.66 2 25 33\n/END\n";
+    kt::answerPopup(CMD::IMPORTUSF);
+    answerDialog(DLG::SAVECHANGES, DLG::NO);
+    answerFile("em.USF");
+    answerDialog(DLG::INTEGER, DLG::OK);
+    EXPECT_TRUE(kt::pressToolbarButton(0, CMD::IMPORTDATA));
+    run();
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_EQ(S.STYPE, TYPENAMES::EMCONDUCTIVITY);
+    EXPECT_EQ(S.NPTS, 2);
+    EXPECT_EQ(S.ISNDVAR, 1);
+    EXPECT_EQ(kt::toolbarCommands(0), TOOLBARCOMMANDS(RES::TOOLBAR_EMC));
+    EXPECT_EQ(title(), "Tessaron 1-D Sounding Inversion [EM 3                    ]");
+}
+
+TEST_F(Session, UsfExportFromTheMenu) {
+    install_fakes();
+    start();
+    run();
+    const Snapshot before(title());
+    answerFile("default");
+    pick(CMD::EXPORTUSF);
+    EXPECT_EQ(kt::pendingAnswers(), 0u);
+    const std::string text = slurp(data / "default.USF");
+    std::string want;
+    USFWRITEMAINHEAD(1, want);
+    USFWRITEDC(SHELL.S, want);
+    EXPECT_EQ(text, want);
+    EXPECT_NE(text.find("/ARRAY: Schlumberger Array  \r\n"), std::string::npos);
+    EXPECT_NE(text.find("INDEX, SPACING, RESISTIVITY, MN\r\n"), std::string::npos);
+    before.expect_unchanged(title());
+
+    // An MT sounding is refused, with nothing asked and nothing written.
+    SHELL.S.STYPE = TYPENAMES::MAGNETOTELLURIC;
+    answerMessageBox(1);
+    pick(CMD::EXPORTUSF);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("MT soundings cannot be exported to a USF file.", 0), 0u);
+    EXPECT_EQ(kt::prompts().back().kind, kt::Prompt::MessageBox);
+}
+
+TEST_F(Session, TemRoundTripThroughTheMenu) {
+    install_fakes();
+    start();
+    run();
+    SOUNDING tem, temsm;
+    TEMDATA(tem, temsm);
+    tem.SNAME = "Loop 4";
+    tem.VUNIT = "(nT/sec)  ";
+    tem.RAMP(2) = 21.15f;
+    tem.TSHIFT(3) = 0.02f;
+    tem.LMASK(3, 1) = true;
+    TEMDATA(SHELL.S, SHELL.SM);
+    SHELL.S.data() = tem.data();
+    SHELL.S.unshare();
+    COPYDATAPART(SHELL.SM, SHELL.S);
+    SHELL.S.LSAVED = true;
+    answerFile("loop4");
+    pick(CMD::EXPORTUSF);
+    // Something else comes in between.
+    SHELL.S.TIME(1, 1) = 99;
+    SHELL.S.RAMP(2) = 0;
+    answerDialog(DLG::SAVECHANGES, DLG::NO);
+    SHELL.S.LSAVED = false;
+    answerFile("loop4.USF");
+    answerDialog(DLG::INTEGER, DLG::OK);
+    pick(CMD::IMPORTUSF);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    const SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.NPTS, tem.NPTS);
+    EXPECT_EQ(S.SNAME, tem.SNAME);
+    EXPECT_EQ(S.VUNIT, tem.VUNIT);
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        EXPECT_NEAR(S.TIME(i, 1), tem.TIME(i, 1), 1e-6f * tem.TIME(i, 1)) << i;
+        EXPECT_NEAR(S.VOLTS(i, 1), tem.VOLTS(i, 1), 1e-6f * std::fabs(tem.VOLTS(i, 1))) << i;
+        EXPECT_EQ(bool(S.LMASK(i, 1)), bool(tem.LMASK(i, 1))) << i;
+    }
+    for (integer k = 1; k <= 3; ++k) {
+        EXPECT_EQ(S.NSET(k), tem.NSET(k));
+        EXPECT_NEAR(S.RAMP(k), tem.RAMP(k), 1e-5f);
+        EXPECT_NEAR(S.TSHIFT(k), tem.TSHIFT(k), 1e-8f);
+    }
+}
+
+TEST_F(Session, FailedUsfAndTemImportsLeaveEverythingAsItWas) {
+    install_fakes();
+    start();
+    std::ofstream(data / "words.USF") << "only words\n";
+    std::ofstream(data / "dc.USF") << "//SOUNDINGS: 1\n//END\n/ARRAY: Wenner Array\n/END\nINDEX, SPACING, "
+                                      "RESISTIVITY\n1 1 100\n/END\n";
+    std::ofstream(data / "words.TEM") << "     name      CLHZ     1.000  VOKRA-Z\n";
+    SHELL.S.LSAVED = false;
+    run();
+    expect_nothing_changes({
+        {"save prompt", CMD::IMPORTUSF, [] { answerDialog(DLG::SAVECHANGES, DLG::CANCEL); }},
+        {"file selector", CMD::IMPORTUSF,
+         [] {
+             answerDialog(DLG::SAVECHANGES, DLG::NO);
+             kt::cancelFile();
+         }},
+        {"the choice", CMD::IMPORTUSF,
+         [] {
+             answerDialog(DLG::SAVECHANGES, DLG::NO);
+             answerFile("dc.USF");
+             answerDialog(DLG::INTEGER, DLG::CANCEL);
+         }},
+        {"a kind not imported", CMD::IMPORTUSF,
+         [] {
+             answerDialog(DLG::SAVECHANGES, DLG::NO);
+             answerFile("dc.USF");
+             answerDialog(DLG::INTEGER, DLG::OK);
+             answerMessageBox(1);
+         }},
+        {"not a USF file", CMD::IMPORTUSF,
+         [] {
+             answerDialog(DLG::SAVECHANGES, DLG::NO);
+             answerFile("words.USF");
+             answerMessageBox(1);
+         }},
+        {"a TEM file that ends in its header", CMD::IMPORTVOKRA,
+         [] {
+             answerDialog(DLG::SAVECHANGES, DLG::NO);
+             answerFile("words.TEM");
+             answerMessageBox(1);
+         }},
+        {"the TEM file selector", CMD::IMPORTVOKRA,
+         [] {
+             answerDialog(DLG::SAVECHANGES, DLG::NO);
+             kt::cancelFile();
+         }},
+    });
+    EXPECT_FALSE(SHELL.S.LSAVED);
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "Sounding 1 of this file is of the type \"Wenner Array\".\r\nQVSN imports only EM "
+                  "Conductivity Data and Fixed Loop, Central Loop and Coincident Loop TEM soundings "
+                  "from USF files.",
+                  "Error at line      1\r\nFile is not USF format",
+                  "PREMATURE END OF FILE AT LINE;    2",
+              }));
+}
+
+TEST_F(Session, VokraTemFileFromTheMenu) {
+    install_fakes();
+    start();
+    run();
+    std::ofstream(data / "ridge.TEM", std::ios::binary) << vokra_file();
+    VIEW.LMODONDAT = true;
+    answerFile("ridge.TEM");
+    pick(CMD::IMPORTVOKRA);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_TRUE(messages().empty());
+    const SOUNDING& S = SHELL.S;
+    EXPECT_EQ(S.STYPE, TYPENAMES::CENTRALLOOP);
+    EXPECT_EQ(S.SINSTR, fstr<20>("Geonics"));
+    EXPECT_EQ(S.NPTS, 8);
+    EXPECT_EQ(title(), "Tessaron 1-D Sounding Inversion [RIDGE12                 ]");
+    EXPECT_EQ(kt::toolbarCommands(0), TOOLBARCOMMANDS(RES::TOOLBAR_TEM));
+    EXPECT_FALSE(VIEW.LMODONDAT);
+    EXPECT_FALSE(S.LSAVED);
+    EXPECT_TRUE(S.LERRBAR);
+    EXPECT_FALSE(SHELL.SM.LERRBAR);
+    EXPECT_TRUE(S.LOGDAT(1));
+    EXPECT_TRUE(SHELL.SM.TIME.shares(S.TIME));
+    EXPECT_EQ(SHELL.SM.SVOLT.extent1(), 8);
+    EXPECT_EQ(calls().editor, 0) << "no grid is shown";
+}
+
+TEST_F(Session, ANameFromAFileCannotChooseWhatSaveReplaces) {
+    install_fakes();
+    start();
+    run();
+    fs::create_directories(data / "inner");
+    std::ofstream(data / "inner" / "evil.USF", std::ios::binary) << tem_file("../victim");
+    std::ofstream(data / "victim.QVR") << "the user's own file\n";
+    answerFile("inner/evil.USF");
+    answerDialog(DLG::INTEGER, DLG::OK);
+    pick(CMD::IMPORTUSF);
+    ASSERT_EQ(SHELL.S.SNAME, fstr<24>(".._victim"));
+    // The selector made the file's folder current; Save writes there, under
+    // the name made safe.
+    pick(CMD::SAVE);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_TRUE(fs::exists(data / "inner" / ".._victim.QVR"));
+    EXPECT_EQ(slurp(data / "victim.QVR"), "the user's own file\n");
+    EXPECT_TRUE(SHELL.S.LSAVED);
+}
+
+}  // namespace
+}  // namespace apptest
