@@ -275,6 +275,9 @@ void ASCIOTEM(SOUNDING& S, logical& IERR) {
     bool truncated = false;
     std::string text;
     while (R.next(text)) {
+        // Blank lines that end the file are its end, not a sweep separator
+        // waiting for its sweep line.
+        if (INDSTR(text.data(), integer(text.size())) < 1 && !R.more()) break;
         FIELDS f{text};
         const integer index = f.I(5);
         POINT p{f.F(13, 4), f.F(13, 4), f.F(13, 4)};

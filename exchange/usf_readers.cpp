@@ -112,42 +112,60 @@ bool USFFINDSOUNDING(USFSOURCE& F, integer K) {
 
 namespace {
 
-// One sweep's parameters as a header gives them (in seconds), and which of
-// them it gave.
+// A value read in the file's unit, in the sounding's: false after the
+// message when the sounding's real cannot hold it.
+bool INUNIT(double VALUE, double SCALE, const std::string& WORD, integer LINE, real& OUT) {
+    const double v = VALUE * SCALE;
+    if (!(std::fabs(v) <= double(std::numeric_limits<real>::max()))) {
+        REPORTERROR(LINE, "Value out of range: " + WORD);
+        return false;
+    }
+    OUT = real(v);
+    return true;
+}
+
+// One sweep's parameters as a header gives them, in the sounding's units
+// (ramps in microseconds, delays in milliseconds), and which of them it gave.
 struct SWEEPVALUES {
     enum { AREA, AMPS, FREQ, RAMP, DELAY, TURNS, N };
     real VALUE[N] = {0, 0, 0, 0, 0, 1};
     bool GIVEN[N] = {};
 
     // Takes the value of L when its keyword is one of a sweep's: false
-    // after the message of a value that does not read; MATCHED says whether
-    // the keyword was one of them.
+    // after the message of a value that does not read or does not fit;
+    // MATCHED says whether the keyword was one of them.
     bool read(const USFLINE& L, integer LINE, bool& MATCHED) {
         const integer keys[N] = {USFK::COIL_SIZE, USFK::CURRENT,    USFK::FREQUENCY,
                                  USFK::RAMP_TIME, USFK::TIME_DELAY, USFK::LOOP_TURNS};
+        // Seconds in the file.
+        const double scale[N] = {1, 1, 1, 1e6, 1e3, 1};
         MATCHED = false;
         for (int j = 0; j < N; ++j) {
             if (!L.is(keys[j])) continue;
             MATCHED = true;
             integer turns = 0;
-            const bool ok = j == TURNS ? READINT(L, turns, LINE) : READFLOAT(L, VALUE[j], LINE);
+            real v = 0;
+            const bool ok = j == TURNS ? READINT(L, turns, LINE) : READFLOAT(L, v, LINE);
             if (!ok) return false;
-            if (j == TURNS) VALUE[j] = real(turns);
+            const std::vector<std::string> words = USFWORDS(L.VALUE);
+            if (j == TURNS)
+                VALUE[j] = real(turns);
+            else if (!INUNIT(v, scale[j], words.empty() ? std::string() : words.front(), LINE, VALUE[j]))
+                return false;
             GIVEN[j] = true;
         }
         return true;
     }
-    // Into sweep K of D (ramps in microseconds, delays in milliseconds):
-    // every value, or only those given.
+    // Into sweep K of D: every value, or only those given.
     void put(SNDDATA& D, integer K, bool ALL) const {
-        const auto to = [&](int j, real& v, double scale) {
-            if (ALL || GIVEN[j]) v = real(double(VALUE[j]) * scale);
+        const auto to = [&](int j, real& v) {
+            if (ALL || GIVEN[j]) v = VALUE[j];
         };
-        to(AREA, D.AREA(K), 1);
-        to(AMPS, D.AMPS(K), 1);
-        to(FREQ, D.FREQ(K), 1);
-        to(RAMP, D.RAMP(K), 1e6);
-        to(DELAY, D.TSHIFT(K), 1e3);
+        to(AREA, D.AREA(K));
+        to(AMPS, D.AMPS(K));
+        to(FREQ, D.FREQ(K));
+        to(RAMP, D.RAMP(K));
+        to(DELAY, D.TSHIFT(K));
         if (ALL || GIVEN[TURNS]) D.NTURNS(K) = integer(VALUE[TURNS]);
     }
 };
@@ -278,12 +296,15 @@ enum ROLE : int {
     NROLES
 };
 
-using ROW = std::array<double, NROLES>;
+// A data line's values in the sounding's units.
+using ROW = std::array<real, NROLES>;
 
 struct TABLE {
     integer COLUMN[NROLES] = {};  // the column of each role, 0 when none has it
-    std::vector<int> ROLEOF;      // the role of column k (index k), NONE for most
-    integer LAST = 0;             // the last column with a role
+    double SCALE[NROLES];         // the sounding's unit of each role in the file's
+    TABLE() { std::fill(std::begin(SCALE), std::end(SCALE), 1.0); }
+    std::vector<int> ROLEOF;  // the role of column k (index k), NONE for most
+    integer LAST = 0;         // the last column with a role
     std::vector<ROW> ROWS;
 
     // Role R is in column K, right after role A or role B.
@@ -389,9 +410,8 @@ bool DATALINES(USFSOURCE& F, TABLE& T, integer LIMIT, const std::function<bool(i
             if (r == NONE || r == INDEX) continue;
             const std::string& w = words[std::size_t(k - 1)];
             double v = 0;
-            if (!USFREAL(w, v) || std::fabs(v) > std::numeric_limits<real>::max())
-                return failed(F, "Error reading floating point value: " + USFSHOWN(w));
-            row[std::size_t(r)] = v;
+            if (!USFREAL(w, v)) return failed(F, "Error reading floating point value: " + USFSHOWN(w));
+            if (!INUNIT(v, T.SCALE[r], w, F.LINE, row[std::size_t(r)])) return false;
         }
         T.ROWS.push_back(row);
     }
@@ -428,13 +448,13 @@ bool USFREADEMS(SNDDATA& D, USFSOURCE& F, const USFHEAD& H) {
     D.ISNDVAR = hmd && vmd ? 1 : hmd ? 2 : 3;
     for (integer i = 1; i <= n; ++i) {
         const ROW& r = T.ROWS[std::size_t(i - 1)];
-        D.TIME(i, 1) = real(r[FREQ]);
-        D.TIME(i, 2) = real(r[SPACE]);
-        D.TIME(i, 3) = real(r[HEIGHT]);
-        D.VOLTS(i, 1) = real(r[HMD]);
-        D.VOLTS(i, 2) = real(r[VMD]);
-        D.UVOLTS(i, 1) = real(r[HMDERR]);
-        D.UVOLTS(i, 2) = real(r[VMDERR]);
+        D.TIME(i, 1) = r[FREQ];
+        D.TIME(i, 2) = r[SPACE];
+        D.TIME(i, 3) = r[HEIGHT];
+        D.VOLTS(i, 1) = r[HMD];
+        D.VOLTS(i, 2) = r[VMD];
+        D.UVOLTS(i, 1) = r[HMDERR];
+        D.UVOLTS(i, 2) = r[VMDERR];
         D.LMASK(i, 1) = r[HMDMASK] == 0;
         D.LMASK(i, 2) = r[VMDMASK] == 0;
     }
@@ -463,7 +483,9 @@ bool USFREADTEM(SNDDATA& D, USFSOURCE& F, const USFHEAD& H) {
                     "Voltage units not given: taken as " + std::string(USFUNITOFLABEL(fstr<10>()).CODE));
         D.VUNIT = USFUNITOFLABEL(fstr<10>()).LABEL;
     }
-    const double scale = 1.0 / USFUNITOFLABEL(D.VUNIT).VOLTS;
+    // Seconds and volts in the file.
+    T.SCALE[TIME] = 1e3;
+    T.SCALE[VOLTAGE] = T.SCALE[TEMERR] = 1.0 / USFUNITOFLABEL(D.VUNIT).VOLTS;
     if (!COLUMNNAMES(F, T, true)) return false;
 
     integer k = 1;
@@ -480,10 +502,10 @@ bool USFREADTEM(SNDDATA& D, USFSOURCE& F, const USFHEAD& H) {
     if (!points(D, F, n, 2, 1)) return false;
     for (integer i = 1; i <= n; ++i) {
         const ROW& r = T.ROWS[std::size_t(i - 1)];
-        D.TIME(i, 1) = real(r[TIME] * 1e3);
-        D.TIME(i, 2) = real(r[WIDTH]);
-        D.VOLTS(i, 1) = real(r[VOLTAGE] * scale);
-        D.UVOLTS(i, 1) = real(r[TEMERR] * scale);
+        D.TIME(i, 1) = r[TIME];
+        D.TIME(i, 2) = r[WIDTH];
+        D.VOLTS(i, 1) = r[VOLTAGE];
+        D.UVOLTS(i, 1) = r[TEMERR];
         D.LMASK(i, 1) = r[TEMMASK] == 0;
     }
     return true;

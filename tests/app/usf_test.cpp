@@ -180,6 +180,17 @@ TEST_F(Session, FailedUsfAndTemImportsLeaveEverythingAsItWas) {
     std::ofstream(data / "dc.USF") << "//SOUNDINGS: 1\n//END\n/ARRAY: Wenner Array\n/END\nINDEX, SPACING, "
                                       "RESISTIVITY\n1 1 100\n/END\n";
     std::ofstream(data / "words.TEM") << "     name      CLHZ     1.000  VOKRA-Z\n";
+    // Files that read up to a data line that is not a number.
+    std::string usf = tem_file("Bad 9");
+    const std::size_t gate = usf.find("0.", usf.find("INDEX, TIME"));
+    ASSERT_NE(gate, std::string::npos);
+    usf[gate + 2] = 'x';
+    std::ofstream(data / "badvalue.USF", std::ios::binary) << usf;
+    std::string tem = vokra_file();
+    const std::size_t exponent = tem.rfind('E');
+    ASSERT_NE(exponent, std::string::npos);
+    tem[exponent] = 'x';
+    std::ofstream(data / "badline.TEM", std::ios::binary) << tem;
     SHELL.S.LSAVED = false;
     run();
     expect_nothing_changes({
@@ -229,6 +240,28 @@ TEST_F(Session, FailedUsfAndTemImportsLeaveEverythingAsItWas) {
                   "Error at line      1\r\nFile is not USF format",
                   "PREMATURE END OF FILE AT LINE;    2",
               }));
+
+    // A saved sounding stays saved, under its name, when a file fails at a
+    // data line.
+    SHELL.S.LSAVED = true;
+    kt::clearPrompts();
+    expect_nothing_changes({
+        {"a USF data line", CMD::IMPORTUSF,
+         [] {
+             answerFile("badvalue.USF");
+             answerDialog(DLG::INTEGER, DLG::OK);
+             answerMessageBox(1);
+         }},
+        {"a .TEM data line", CMD::IMPORTVOKRA,
+         [] {
+             answerFile("badline.TEM");
+             answerMessageBox(1);
+         }},
+    });
+    EXPECT_TRUE(SHELL.S.LSAVED);
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "Error at line     26\r\nError reading floating point value: 0.X850000E-05",
+                              "READ ERROR AT LINE   14"}));
 }
 
 TEST_F(Session, VokraTemFileFromTheMenu) {

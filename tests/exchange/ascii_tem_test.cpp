@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "exchange/test_soundings.h"
 #include "kit/kit_test.h"
 #include "lib/fortran_format.h"
@@ -157,6 +156,13 @@ TEST_F(AsciiTem, SweepsSeparatedByAZeroLine) {
          {10, 25, 25},
          0},
         {"a separator at the end of the file", {separator()}, 10, 1, {10}, 1},
+        {"blank lines at the end of the file are its end", {"", "   ", ""}, 10, 1, {10}, 0},
+        {"a blank line within the data separates sweeps as a zero line does",
+         {"", sweepline(7, 30, 5, 50, 0.5, 1, 20), "GATE 2 FOLLOWS", ""},
+         25,
+         2,
+         {10, 25},
+         0},
     };
     for (const auto& c : cases) {
         std::string t = generic_header();

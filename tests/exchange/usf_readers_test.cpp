@@ -473,6 +473,9 @@ TEST_F(UsfReaders, SoundingHeadersThatFail) {
         {crlf({"/ARRAY: Wenner Array", "/POINTS: 2.5", "/END"}),
          usferror(2, "Error reading integer value: 2.5")},
         {crlf({"/LOCATION: 1, 2, north", "/END"}), usferror(1, "Error reading floating point value: NORTH.")},
+        // Seconds that the sounding's microseconds cannot hold.
+        {crlf({"/ARRAY: Central Loop TEM", "/RAMP_TIME: 1E36", "/END"}),
+         usferror(2, "Value out of range: 1E36")},
     };
     for (const auto& c : cases) {
         answerMessageBox(1);
@@ -628,7 +631,7 @@ TEST_F(UsfReaders, TablesThatFail) {
         {EMHEAD + crlf({"INDEX, SPACING, HMD", "1 10", "/END"}),
          usferror(6, "Data line holds 2 values, 3 are needed")},
         {EMHEAD + crlf({"INDEX, SPACING, HMD", "1 10 1E39", "/END"}),
-         usferror(6, "Error reading floating point value: 1.E39")},
+         usferror(6, "Value out of range: 1E39")},
         {crlf({"/ARRAY: EM Conductivity Data", "/POINTS: 0", "/END", "INDEX, SPACING, HMD", "1 1 1", "/END"}),
          usferror(3, "Cannot read data unles there is a positive number of values")},
         {temhead + crlf({"INDEX, TIME", "1 0.001", "/END"}),
@@ -640,6 +643,9 @@ TEST_F(UsfReaders, TablesThatFail) {
          usferror(9, "end of file while trying to read line")},
         {temhead + crlf({"INDEX, TIME, VOLTAGE", "1 1E-3 1E-6", "2 2E-3 1E-7"}),
          usferror(8, "end of file while trying to read line")},
+        // Volts that the sounding's microvolts cannot hold.
+        {temhead + crlf({"INDEX, TIME, VOLTAGE", "1 1E-3 1E35", "/END"}),
+         usferror(7, "Value out of range: 1E35")},
     };
     for (const auto& c : cases) {
         answerMessageBox(1);
@@ -733,6 +739,17 @@ TEST_F(UsfReaders, TemColumnsUnitsAndErrorBars) {
     EXPECT_EQ(boxes(), std::vector<std::string>{usferror(2, "Voltage units not given: taken as V/AM2")});
     EXPECT_EQ(r.D.VUNIT, fstr<10>("(nV/A-m^2)"));
     EXPECT_FLOAT_EQ(r.D.VOLTS(3, 1), 3.0f);
+    kit::test::reset();
+
+    // A code outside the table is said once, at its line, however many
+    // points follow, and the voltages are taken in the format's default unit.
+    answerMessageBox(1);
+    r = readsounding(S, crlf({"/ARRAY: Central Loop TEM", "/VOLTAGE_UNITS: mV/A", "/END",
+                              "INDEX, TIME, VOLTAGE", "1 1E-3 1E-9", "2 2E-3 2E-9", "3 3E-3 3E-9", "/END"}));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(boxes(), std::vector<std::string>{usferror(2, "Voltage units not recognized: mV/A      ")});
+    EXPECT_EQ(r.D.VUNIT, fstr<10>("(nV/A-m^2)"));
+    EXPECT_FLOAT_EQ(r.D.VOLTS(2, 1), 2.0f);
 }
 
 // ---- The import ---------------------------------------------------------------------------
