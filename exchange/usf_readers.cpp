@@ -353,7 +353,8 @@ ROLE ROLEOFNAME(const TABLE& T, const std::string& NAME, integer K, bool TEM, in
 }
 
 // The column-name line: the first line after the header that is neither
-// blank nor a comment. A TEM table takes its first five names.
+// blank nor a comment. Every name is taken, however many there are, so
+// that a mask or an error bar in a later column is not lost.
 bool COLUMNNAMES(USFSOURCE& F, TABLE& T, bool TEM) {
     std::string text;
     USFLINE L;
@@ -363,7 +364,6 @@ bool COLUMNNAMES(USFSOURCE& F, TABLE& T, bool TEM) {
     } while (L.blank() || L.comment());
     if (!L.KEY.empty()) return failed(F, "Column-name line missing before " + L.KEY);
     std::vector<std::string> names = USFWORDS(L.TEXT);
-    if (TEM && names.size() > 5) names.resize(5);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const integer k = integer(i + 1);
         const ROLE r = ROLEOFNAME(T, names[i], k, TEM, F.LINE);

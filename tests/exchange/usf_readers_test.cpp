@@ -711,7 +711,7 @@ TEST_F(UsfReaders, TemTableWithThreeSweeps) {
 
 TEST_F(UsfReaders, TemColumnsUnitsAndErrorBars) {
     const std::string head = crlf({"/ARRAY: Central Loop TEM", "/VOLTAGE_UNITS: V/AMP", "/END"});
-    // The error bar is in the voltage's unit; a sixth column is not read.
+    // The error bar is in the voltage's unit; a sixth column is read too.
     TableRead r = readsounding(S, head + crlf({"INDEX, TIME, VOLTAGE, ERROR_BAR, MASK, WIDTH",
                                                "1 0.5E-3 0.000012 "
                                                "0.000001 -1 7",
@@ -720,8 +720,15 @@ TEST_F(UsfReaders, TemColumnsUnitsAndErrorBars) {
     EXPECT_FLOAT_EQ(r.D.VOLTS(1, 1), 12.0f);
     EXPECT_FLOAT_EQ(r.D.UVOLTS(1, 1), 1.0f);
     EXPECT_FALSE(r.D.LMASK(1, 1)) << "any mask but 0 is in use";
-    EXPECT_EQ(r.D.TIME(1, 2), 0);
+    EXPECT_FLOAT_EQ(r.D.TIME(1, 2), 7.0f);
     EXPECT_FLOAT_EQ(r.D.TIME(1, 1), 0.5f);
+    // Every column of the format's TEM table, the mask last.
+    r = readsounding(S, head + crlf({"INDEX, TIME, WIDTH, VOLTAGE, ERROR_BAR, MASK",
+                                     "1 0.5E-3 0.25 0.000012 0.000001 0", "/END"}));
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.D.LMASK(1, 1));
+    EXPECT_FLOAT_EQ(r.D.UVOLTS(1, 1), 1.0f);
+    EXPECT_FLOAT_EQ(r.D.TIME(1, 2), 0.25f);
 
     r = readsounding(
         S, head + crlf({"TIME, WIDTH, VOLTAGE, MASK, ERROR_BAR", "0.5E-3 0.25 1E-6 0 2E-6", "/END"}));
