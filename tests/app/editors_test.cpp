@@ -20,14 +20,6 @@ using namespace apptest;
 using namespace qv::GRIDDLG;
 namespace kt = kit::test;
 
-// The texts of the message boxes shown since the prompts were last cleared.
-std::vector<std::string> messages() {
-    std::vector<std::string> v;
-    for (const kt::Prompt& p : kt::prompts())
-        if (p.kind == kt::Prompt::MessageBox) v.push_back(p.text);
-    return v;
-}
-
 struct Editors : Session {
     void SetUp() override {
         Session::SetUp();

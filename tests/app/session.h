@@ -60,7 +60,7 @@ void lay_out_frames();
 
 std::string slurp(const fs::path& p);
 
-// The texts of the message boxes shown since the kit was last reset.
+// The texts of the message boxes shown since the prompts were last cleared.
 std::vector<std::string> messages();
 
 // The sounding as it stands, to compare with later: its data part, model,
