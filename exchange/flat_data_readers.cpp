@@ -72,11 +72,8 @@ void READFLAT(SOUNDING& S, logical& IERR, M&& m) {
     logical LERRBAR = S.LERRBAR;
     if (!m.columns(D, NAME)) return;
     const std::string file = NAME.trimmed();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        WINMSG("CANNOT OPEN FILE: " + file);
-        return;
-    }
+    std::ifstream in;
+    if (!FLATOPEN(NAME, in)) return;
     if (!m.opened(D, LERRBAR)) return;
     READING r{};
     FLATSKIPPED skipped;

@@ -53,6 +53,13 @@ bool FLATCHOOSE(std::string_view FILTER, std::string_view TITLE, fstr<256>& NAME
     return true;
 }
 
+bool FLATOPEN(const fstr<256>& NAME, std::ifstream& IN) {
+    IN.open(trimmed(NAME), std::ios::binary);
+    if (IN) return true;
+    WINMSG("CANNOT OPEN FILE: " + trimmed(NAME));
+    return false;
+}
+
 fstr<24> FLATSNAME(const fstr<256>& NAME) {
     fstr<24> name(NAME.view().substr(0, 24));
     const integer dot = IFNDPT(name.data(), 24, ".", 1);
@@ -300,6 +307,7 @@ FLATREAD FLATTWOPASS(std::istream& IN, integer FIRSTROW, integer LASTROW, const 
             SKIPPED.skipped(L, std::move(v.WHY));
             return true;
         }
+        if (v.KIND == FLATVERDICT::END) return false;
         ++N;
         SKIPPED.used();
         return v.KIND == FLATVERDICT::USE;
@@ -315,6 +323,7 @@ FLATREAD FLATTWOPASS(std::istream& IN, integer FIRSTROW, integer LASTROW, const 
     const bool filled = FLATPASS(IN, FIRSTROW, LASTROW, [&](const FLATLINE& L) {
         const FLATVERDICT v = TAKE(L);
         if (v.KIND == FLATVERDICT::SKIP) return true;
+        if (v.KIND == FLATVERDICT::END) return false;
         if (++k > N) return false;
         STORE(k);
         return v.KIND == FLATVERDICT::USE;

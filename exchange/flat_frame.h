@@ -11,6 +11,7 @@
 // leaves the user's sounding, its name and its saved flag as they were.
 #pragma once
 
+#include <fstream>
 #include <functional>
 #include <istream>
 #include <span>
@@ -31,6 +32,10 @@ namespace qv {
 // False when the selector was cancelled or the name is blank, and, after the
 // message "FILE NOT FOUND: " with the name, when no such file exists.
 bool FLATCHOOSE(std::string_view FILTER, std::string_view TITLE, fstr<256>& NAME);
+
+// Opens the chosen file NAME for reading; false, after the message "CANNOT
+// OPEN FILE: " with the name, when it cannot be opened.
+bool FLATOPEN(const fstr<256>& NAME, std::ifstream& IN);
 
 // The sounding name a file gives: the first 24 characters of its name,
 // blanked from the first "." on.
@@ -157,10 +162,11 @@ struct FLATSKIPPED {
     void show(const fstr<256>& NAME) const;
 };
 
-// What a reader makes of a line: no reading (WHY says why), a reading, or a
-// reading after which its table ends.
+// What a reader makes of a line: no reading (WHY says why), a reading, a
+// reading after which its table ends, or the end of the table without a
+// reading.
 struct FLATVERDICT {
-    enum Kind { SKIP, USE, LAST } KIND = SKIP;
+    enum Kind { SKIP, USE, LAST, END } KIND = SKIP;
     std::string WHY;
 };
 

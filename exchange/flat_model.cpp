@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "exchange/flat_columns.h"
@@ -13,40 +14,53 @@
 
 namespace qv {
 
-void GTCOLSMOD(integer& DISTCOL, integer& RESCOL, integer& IPCOL, integer& FIRSTROW, integer& LASTROW,
-               const fstr<256>& FILENAME, logical& LDEPTH, const logical& LIP, const logical& LCOND,
-               logical& IERR) {
+bool FLATLAYERCOLUMNS(integer DIALOG, std::string_view ROUTINE, const fstr<256>& NAME, std::string_view DISTNAME,
+                      integer& DISTCOL, std::string_view RESNAME, integer& RESCOL, integer& IPCOL, integer& FIRSTROW,
+                      integer& LASTROW, bool LIP, const std::function<void(bool READ)>& MORE) {
     using namespace FLATDLG;
-    // A model of one property has no IP column.
     if (!LIP) IPCOL = 0;
     integer dist = DISTCOL, res = RESCOL, ip = IPCOL;
-    bool depth = LDEPTH;
     auto fill = [&] {
         kit::WDialogPutInteger(DISTANCE, dist);
         kit::WDialogPutInteger(RESIST, res);
-        if (LCOND) kit::WDialogPutString(RESISTLABEL, "Column for Conductivity:");
         for (integer f : {IPLABEL, MODELIP}) kit::WDialogFieldState(f, LIP ? kit::FieldEnabled : kit::FieldHidden);
         FLATPUTCOLUMN(MODELIP, ip);
-        kit::WDialogPutRadioButton(depth ? DEPTH : THICKNESS);
+        MORE(false);
     };
     auto read = [&] {
         dist = FLATGETCOLUMN(DISTANCE);
         res = FLATGETCOLUMN(RESIST);
         if (LIP) ip = FLATGETCOLUMN(MODELIP);
-        int32_t mode = 0;
-        kit::WDialogGetRadioButton(THICKNESS, mode);
-        depth = mode == 2;
-        std::vector<FLATQUANTITY> q = {{"Distance", dist, DISTANCE},
-                                       {LCOND ? "Conductivity" : "Resistivity", res, RESIST}};
+        MORE(true);
+        std::vector<FLATQUANTITY> q = {{DISTNAME, dist, DISTANCE}, {RESNAME, res, RESIST}};
         if (LIP) q.push_back({"IP Data", ip, MODELIP});
         return q;
     };
-    IERR = !FLATCOLUMNDLG(FLATDLG::MODEL, "GTCOLSMOD", FILENAME, FIRSTROW, LASTROW, fill, read);
-    if (IERR) return;
+    if (!FLATCOLUMNDLG(DIALOG, ROUTINE, NAME, FIRSTROW, LASTROW, fill, read)) return false;
     DISTCOL = dist;
     RESCOL = res;
     IPCOL = ip;
-    LDEPTH = depth;
+    return true;
+}
+
+void GTCOLSMOD(integer& DISTCOL, integer& RESCOL, integer& IPCOL, integer& FIRSTROW, integer& LASTROW,
+               const fstr<256>& FILENAME, logical& LDEPTH, const logical& LIP, const logical& LCOND,
+               logical& IERR) {
+    using namespace FLATDLG;
+    bool depth = LDEPTH;
+    auto more = [&](bool READ) {
+        if (READ) {
+            int32_t mode = 0;
+            kit::WDialogGetRadioButton(THICKNESS, mode);
+            depth = mode == 2;
+            return;
+        }
+        if (LCOND) kit::WDialogPutString(RESISTLABEL, "Column for Conductivity:");
+        kit::WDialogPutRadioButton(depth ? DEPTH : THICKNESS);
+    };
+    IERR = !FLATLAYERCOLUMNS(FLATDLG::MODEL, "GTCOLSMOD", FILENAME, "Distance", DISTCOL,
+                             LCOND ? "Conductivity" : "Resistivity", RESCOL, IPCOL, FIRSTROW, LASTROW, LIP, more);
+    if (!IERR) LDEPTH = depth;
 }
 
 namespace {
@@ -143,11 +157,8 @@ void FLATMODLIN(SOUNDING& S, logical& IERR) {
     if (IERR) return;
     IERR = true;
     const std::string file = NAME.trimmed();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        WINMSG("CANNOT OPEN FILE: " + file);
-        return;
-    }
+    std::ifstream in;
+    if (!FLATOPEN(NAME, in)) return;
     TABLE T;
     T.DIST = F.DISTANCE;
     T.RES = F.MODELRESIST;

@@ -3,6 +3,9 @@
 // "Flat File Columns" dialog, in the frame of exchange/flat_frame.h.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "lib/types.h"
 #include "sounding/sounding.h"
 
@@ -29,5 +32,16 @@ void FLATMODLIN(SOUNDING& S, logical& IERR);
 void GTCOLSMOD(integer& DISTCOL, integer& RESCOL, integer& IPCOL, integer& FIRSTROW, integer& LASTROW,
                const fstr<256>& FILENAME, logical& LDEPTH, const logical& LIP, const logical& LCOND,
                logical& IERR);
+
+// The scheme of the column dialogs of a table of one row per layer or
+// sample (120, 157): a distance or depth column (its spin 1077, called
+// DISTNAME in messages), a resistivity column (1045, RESNAME) and, with LIP,
+// the IP column (1134) with its label, hidden otherwise (IPCOL is then 0),
+// and the row limits, in the frame's column dialog. MORE puts the dialog's
+// further choices (READ false) and takes them back on OK (READ true). OK
+// writes the columns and row limits back and returns true.
+bool FLATLAYERCOLUMNS(integer DIALOG, std::string_view ROUTINE, const fstr<256>& NAME, std::string_view DISTNAME,
+                      integer& DISTCOL, std::string_view RESNAME, integer& RESCOL, integer& IPCOL, integer& FIRSTROW,
+                      integer& LASTROW, bool LIP, const std::function<void(bool READ)>& MORE);
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "exchange/flat_writers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -241,6 +242,33 @@ void MODRITEQ(const SOUNDING& SND) {
     for (integer k = 1; k <= 2 * NPAR; ++k) {
         for (integer j = 1; j <= NPAR; ++j) model(j) = SND.EQUIVA(k, j);
         text += DATASETLINE(SND, k) + HEADING(SND) + MODELROWS(SND, model, 3);
+    }
+    SAVETEXT(name, text);
+}
+
+void LOGMODRIT(const WELLLOGREC& W) {
+    const std::vector<WLLAYER> layers = WLLAYERS(W);
+    if (layers.empty()) {
+        WINMSG(WELLLOGOK(W) ? "THE CONDUCTANCE OF WELL LOG " + W.WLNAME.trimmed() + " DOES NOT GROW: NO MODEL TO WRITE"
+                            : std::string("THERE IS NO WELL LOG TO WRITE A MODEL OF"));
+        return;
+    }
+    const std::string name =
+        EXPORTCHOOSE("Flat ASCII Resistivity Model File|*.MDL|", "Flat ASCII Resistivity Model File");
+    if (name.empty()) return;
+    std::string text = INDENT + "DATASET: " + std::string(W.WLNAME.view()) + "\n" + INDENT +
+                       "LAYER  RESISTIVITY    THICKNESS        DEPTH\n";
+    const real surface = std::min(0.0f, W.WLDEPTH(1));
+    const integer NL = integer(layers.size());
+    for (integer k = 1; k <= NL; ++k) {
+        const WLLAYER& l = layers[std::size_t(k - 1)];
+        text += INDENT + fmt_i(k, 5) + fmt_f(l.RHO, 13, 1);
+        if (k < NL) {
+            const real z = W.WLDEPTH(l.BOTTOM);
+            const real h = k == 1 ? z - surface : z - W.WLDEPTH(l.TOP);
+            text += fmt_f(h, 13, 1) + fmt_f(z, 13, 1);
+        }
+        text += "\n";
     }
     SAVETEXT(name, text);
 }

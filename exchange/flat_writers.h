@@ -9,6 +9,7 @@
 
 #include "lib/types.h"
 #include "sounding/sounding.h"
+#include "sounding/well_log.h"
 
 namespace qv {
 
@@ -43,5 +44,12 @@ void MODRIT(const SOUNDING& SND);
 // writes a model, each block with its set number in its data-set line and
 // the conductance with three decimals.
 void MODRITEQ(const SOUNDING& SND);
+
+// Writes the layered model the segments of the well log W make (WLLAYERS):
+// a data-set line with the log's name, a heading line, one row per layer
+// with its resistivity, thickness and the depth of its bottom (the first
+// layer reaches up to depth 0, or to the log's top where that lies above
+// 0), and the half-space row with its resistivity only.
+void LOGMODRIT(const WELLLOGREC& W);
 
 }  // namespace qv

@@ -15,6 +15,7 @@ inline constexpr integer EMS = 170;     // EM conductivity
 inline constexpr integer MT = 141;      // MT resistivity and phase
 inline constexpr integer TEM = 161;     // TEM gate times and voltages
 inline constexpr integer MODEL = 120;   // layered model
+inline constexpr integer LOG = 157;     // well log
 
 // Fields of every dialog.
 inline constexpr integer TEXT = 1043;                       // the file's text, read only
@@ -49,5 +50,10 @@ inline constexpr integer TIME = 1222, VOLTAGE = 1223;
 // distances are read.
 inline constexpr integer DISTLABEL = 1073, DISTANCE = 1077, MODELIP = 1134;
 inline constexpr integer DISTMODELABEL = 1074, THICKNESS = 1075, DEPTH = 1076;
+
+// Well log (157): the depth column in the model's distance spin with a label
+// of its own, the resistivity column with its label, the IP column and its
+// label (hidden for well logs), and the depth multiplier.
+inline constexpr integer DEPTHLABEL = 1198, X1000 = 1199;
 
 }  // namespace qv::FLATDLG

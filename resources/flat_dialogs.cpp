@@ -167,11 +167,23 @@ DialogResource model_columns() {
                        distance_mode, false, "1", "1000");
 }
 
+DialogResource log_columns() {
+    auto x1000 = [](std::vector<DialogControl>& c, integer y) {
+        c.push_back(DLGCONTROL(X1000, kit::CtlCheckBox, "Multiply Depths x 1000", pair_x(0), y, LABELW));
+        return y + ROW;
+    };
+    return flat_dialog(LOG,
+                       {{DEPTHLABEL, "Column for Depth:", DISTANCE, "3"},
+                        {RESISTLABEL, "Column for Resistivity:", RESIST, "2"},
+                        {IPLABEL, "Column for IP Data:", MODELIP, "3"}},
+                       x1000, false, "1", "1000");
+}
+
 }  // namespace
 
 void REGISTERFLATDIALOGS() {
     for (const DialogResource& d : {res_columns(), resip_columns(), maxmin_columns(), ems_columns(), mt_columns(),
-                                    tem_columns(), model_columns()})
+                                    tem_columns(), model_columns(), log_columns()})
         kit::KitRegisterDialog(d);
 }
 

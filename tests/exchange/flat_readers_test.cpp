@@ -503,18 +503,7 @@ TEST_F(FlatReaders, DamagedFilesEndInAMessage) {
     const std::string good = field_file();
     std::mt19937 rng(20240611);
     for (int round = 0; round < 150; ++round) {
-        std::string t = good;
-        const int edits = 1 + int(rng() % 12);
-        for (int e = 0; e < edits && !t.empty(); ++e) {
-            const std::size_t at = rng() % t.size();
-            switch (rng() % 4) {
-                case 0: t[at] = char(rng() % 256); break;
-                case 1: t.erase(at, 1 + rng() % 40); break;
-                case 2: t.insert(at, std::string(1 + rng() % 300, char(rng() % 256))); break;
-                default: t.resize(at); break;
-            }
-        }
-        if (t.empty()) t = "x";
+        const std::string t = damaged(good, rng);
         write("damaged.DAT", t);
         answerFile("damaged.DAT");
         answerDialog(FLATDLG::RES, 1, schlumberger_columns());

@@ -96,4 +96,19 @@ void expect_same_sounding(const SOUNDING& A, const SOUNDING& B) {
     EXPECT_TRUE(A.SVOLT == B.SVOLT);
 }
 
+std::string damaged(const std::string& GOOD, std::mt19937& rng) {
+    std::string t = GOOD;
+    const int edits = 1 + int(rng() % 12);
+    for (int e = 0; e < edits && !t.empty(); ++e) {
+        const std::size_t at = rng() % t.size();
+        switch (rng() % 4) {
+            case 0: t[at] = char(rng() % 256); break;
+            case 1: t.erase(at, 1 + rng() % 40); break;
+            case 2: t.insert(at, std::string(1 + rng() % 300, char(rng() % 256))); break;
+            default: t.resize(at); break;
+        }
+    }
+    return t.empty() ? std::string("x") : t;
+}
+
 }  // namespace extest

@@ -46,4 +46,8 @@ void default_pair(SOUNDING& S, SOUNDING& SM);
 // value).
 void expect_same_sounding(const SOUNDING& A, const SOUNDING& B);
 
+// GOOD with 1 to 12 random edits (bytes changed, runs cut out or put in,
+// the end cut off), for the mutated-input tests; never empty.
+std::string damaged(const std::string& GOOD, std::mt19937& rng);
+
 }  // namespace extest

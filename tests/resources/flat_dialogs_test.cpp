@@ -17,7 +17,7 @@ using namespace qv::FLATDLG;
 
 TEST(FlatDialogs, LoadWithCleanLayouts) {
     REGISTERRESOURCES();
-    for (integer dialog : {FLATDLG::RES, RESIP, MAXMIN, EMS, MT, TEM, MODEL}) {
+    for (integer dialog : {FLATDLG::RES, RESIP, MAXMIN, EMS, MT, TEM, MODEL, LOG}) {
         kit::WDialogLoad(dialog);
         EXPECT_EQ(kit::test::layoutProblems(dialog), std::vector<std::string>{}) << dialog;
         EXPECT_EQ(kit::test::dialogTitle(dialog), "Flat File Columns");
@@ -37,9 +37,16 @@ TEST(FlatDialogs, LoadWithCleanLayouts) {
     EXPECT_EQ(kit::test::fieldText(MODEL, LASTROWSPIN), "1000");
     EXPECT_EQ(kit::test::fieldText(MODEL, THICKNESS), "0");
     EXPECT_EQ(kit::test::fieldText(MODEL, DEPTH), "0");
+    // And the well log's, with its depth multiplier unticked.
+    EXPECT_EQ(kit::test::fieldText(LOG, DISTANCE), "3");
+    EXPECT_EQ(kit::test::fieldText(LOG, RESIST), "2");
+    EXPECT_EQ(kit::test::fieldText(LOG, MODELIP), "3");
+    EXPECT_EQ(kit::test::fieldText(LOG, FIRSTROWSPIN), "1");
+    EXPECT_EQ(kit::test::fieldText(LOG, LASTROWSPIN), "1000");
+    EXPECT_EQ(kit::test::fieldText(LOG, X1000), "0");
     EXPECT_EQ(kit::test::fieldText(MT, MTFREQUENCY), "1");
     EXPECT_EQ(kit::test::fieldText(EMS, VMD), "5");
-    for (integer dialog : {RESIP, MT}) {
+    for (integer dialog : {RESIP, MT, LOG}) {
         const std::string png =
             (std::filesystem::current_path() / ("flat_dialog_" + std::to_string(dialog) + ".png")).string();
         EXPECT_TRUE(kit::test::renderDialog(dialog, png)) << dialog;

@@ -1,0 +1,159 @@
+// The well-log record: the shape every user of it relies on, the segment
+// boundaries the mouse inserts and removes, and the layers the segments
+// make, with segments over which the conductance does not grow.
+#include "sounding/well_log.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using namespace qv;
+
+// A log of the depths and resistivities given, its running conductance and
+// transverse resistance summed as the reader sums them, one segment.
+WELLLOGREC log_of(const std::vector<real>& depth, const std::vector<real>& res) {
+    WELLLOGREC W;
+    const integer n = integer(depth.size());
+    W.NSAMP = n;
+    W.MAXSEG = WLMAXSEG;
+    for (Array1<real>* a : {&W.WLRES, &W.WLDEPTH, &W.WLCOND, &W.WLTRES}) a->allocate(n, 0.0f);
+    W.WLSEG.allocate(W.MAXSEG, 0);
+    for (integer i = 1; i <= n; ++i) {
+        W.WLDEPTH(i) = depth[std::size_t(i - 1)];
+        W.WLRES(i) = res[std::size_t(i - 1)];
+        if (i == 1) continue;
+        const real dz = W.WLDEPTH(i) - W.WLDEPTH(i - 1);
+        W.WLCOND(i) = W.WLCOND(i - 1) + dz / W.WLRES(i);
+        W.WLTRES(i) = W.WLTRES(i - 1) + dz * W.WLRES(i);
+    }
+    WLCLEARSEG(W);
+    return W;
+}
+
+// 120 samples every metre from 1 m: 100 ohm-m down to 40 m, 20 down to 80 m,
+// 500 below.
+WELLLOGREC three_beds() {
+    std::vector<real> depth, res;
+    for (integer i = 1; i <= 120; ++i) {
+        depth.push_back(real(i));
+        res.push_back(i <= 40 ? 100.0f : i <= 80 ? 20.0f : 500.0f);
+    }
+    return log_of(depth, res);
+}
+
+std::vector<integer> boundaries(const WELLLOGREC& W) {
+    std::vector<integer> b;
+    for (integer j = 1; j <= W.NSEG; ++j) b.push_back(W.WLSEG(j));
+    return b;
+}
+
+TEST(WellLog, ShapeThatTheWindowAndTheModelRelyOn) {
+    EXPECT_FALSE(WELLLOGOK(WELLLOGREC())) << "the empty record of a run without a log";
+    EXPECT_TRUE(WELLLOGOK(log_of({10, 20, 30}, {100, 50, 25})));
+    EXPECT_FALSE(WELLLOGOK(log_of({10}, {100}))) << "one sample makes no segment";
+    EXPECT_FALSE(WELLLOGOK(log_of({10, 20, 20}, {1, 1, 1}))) << "a repeated depth";
+    EXPECT_FALSE(WELLLOGOK(log_of({10, 30, 20}, {1, 1, 1}))) << "a depth that goes back up";
+    struct Case {
+        const char* what;
+        std::vector<integer> seg;
+    };
+    for (const Case& c : {Case{"first boundary not at the first sample", {2, 3}},
+                          Case{"last boundary not at the last sample", {1, 2}},
+                          Case{"a boundary repeated", {1, 2, 2, 3}},
+                          Case{"boundaries out of order", {1, 2, 1, 3}}}) {
+        WELLLOGREC W = log_of({10, 20, 30}, {100, 50, 25});
+        W.NSEG = integer(c.seg.size());
+        for (integer j = 1; j <= W.NSEG; ++j) W.WLSEG(j) = c.seg[std::size_t(j - 1)];
+        EXPECT_FALSE(WELLLOGOK(W)) << c.what;
+    }
+    WELLLOGREC W = log_of({10, 20, 30}, {100, 50, 25});
+    W.WLCOND.allocate(2);
+    EXPECT_FALSE(WELLLOGOK(W)) << "an array shorter than the samples";
+}
+
+TEST(WellLog, BoundariesGoInOnlyBetweenOthersAndComeOutOnlyFromInside) {
+    WELLLOGREC W = three_beds();
+    EXPECT_TRUE(WLINSERTSEG(W, 80));
+    EXPECT_TRUE(WLINSERTSEG(W, 40));
+    EXPECT_EQ(boundaries(W), (std::vector<integer>{1, 40, 80, 120}));
+    for (integer k : {1, 40, 80, 120, 0, 121}) EXPECT_FALSE(WLINSERTSEG(W, k)) << k;
+    EXPECT_EQ(boundaries(W), (std::vector<integer>{1, 40, 80, 120}));
+
+    for (integer j : {1, 4, 0, 5}) EXPECT_FALSE(WLREMOVESEG(W, j)) << j;
+    EXPECT_TRUE(WLREMOVESEG(W, 2));
+    EXPECT_EQ(boundaries(W), (std::vector<integer>{1, 80, 120}));
+    WLCLEARSEG(W);
+    EXPECT_EQ(boundaries(W), (std::vector<integer>{1, 120}));
+
+    // A hundred boundaries fill the record; the next one is refused.
+    for (integer k = 2; W.NSEG < WLMAXSEG; ++k) ASSERT_TRUE(WLINSERTSEG(W, k));
+    EXPECT_FALSE(WLINSERTSEG(W, 110));
+    EXPECT_EQ(W.NSEG, WLMAXSEG);
+    EXPECT_TRUE(WELLLOGOK(W));
+}
+
+TEST(WellLog, SegmentsMakeLayersOfTheirThicknessOverTheirConductance) {
+    WELLLOGREC W = three_beds();
+    WLINSERTSEG(W, 40);
+    WLINSERTSEG(W, 80);
+    const std::vector<WLLAYER> L = WLLAYERS(W);
+    ASSERT_EQ(L.size(), 3u);
+    const integer top[3] = {1, 40, 80}, bottom[3] = {40, 80, 120};
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(L[k].TOP, top[k]);
+        EXPECT_EQ(L[k].BOTTOM, bottom[k]);
+        const integer a = top[k], b = bottom[k];
+        EXPECT_FLOAT_EQ(L[k].RHO, (W.WLDEPTH(b) - W.WLDEPTH(a)) / (W.WLCOND(b) - W.WLCOND(a)));
+    }
+    // Each bed's own resistivity; the samples at a bed's top belong to the
+    // bed above, so only the second layer mixes (one metre of 20 in 40).
+    EXPECT_NEAR(L[0].RHO, 100.0f, 1e-3f);
+    EXPECT_NEAR(L[2].RHO, 500.0f, 0.05f);
+
+    // One segment: the log's total thickness over its total conductance.
+    WLCLEARSEG(W);
+    const std::vector<WLLAYER> one = WLLAYERS(W);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_FLOAT_EQ(one[0].RHO, 119.0f / W.WLCOND(120));
+}
+
+TEST(WellLog, ASegmentWhoseConductanceDoesNotGrowJoinsItsNeighbour) {
+    // Samples at 1e30 ohm-m: rock so resistive that single precision adds
+    // nothing to the conductance.
+    constexpr real HUGE_RHO = 1e30f;
+    struct Case {
+        const char* what;
+        std::vector<real> depth, res;
+        std::vector<integer> seg;
+        std::vector<std::pair<integer, integer>> layers;
+    };
+    const std::vector<Case> cases = {
+        {"an inner one joins the one below",
+         {1, 2, 3, 4, 5, 6, 7},
+         {1, 1, HUGE_RHO, HUGE_RHO, HUGE_RHO, 2, 2},
+         {1, 3, 5, 7},
+         {{1, 3}, {3, 7}}},
+        {"the last one joins the one above", {1, 2, 3, 4, 5}, {1, 1, HUGE_RHO, HUGE_RHO, HUGE_RHO}, {1, 3, 5}, {{1, 5}}},
+        // Steps so thin that even the first conductances round to 0.
+        {"none grows: no layer", {0, 1e-7f, 2e-7f}, {3e38f, 3e38f, 3e38f}, {1, 3}, {}},
+    };
+    for (const Case& c : cases) {
+        WELLLOGREC W = log_of(c.depth, c.res);
+        W.NSEG = integer(c.seg.size());
+        for (integer j = 1; j <= W.NSEG; ++j) W.WLSEG(j) = c.seg[std::size_t(j - 1)];
+        ASSERT_TRUE(WELLLOGOK(W)) << c.what;
+        const std::vector<WLLAYER> L = WLLAYERS(W);
+        ASSERT_EQ(L.size(), c.layers.size()) << c.what;
+        for (std::size_t k = 0; k < L.size(); ++k) {
+            EXPECT_EQ(L[k].TOP, c.layers[k].first) << c.what;
+            EXPECT_EQ(L[k].BOTTOM, c.layers[k].second) << c.what;
+            EXPECT_GT(L[k].RHO, 0.0f) << c.what;
+            EXPECT_TRUE(std::isfinite(L[k].RHO)) << c.what;
+        }
+    }
+}
+
+}  // namespace
