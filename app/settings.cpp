@@ -32,6 +32,7 @@ void RESET_SETTINGS() {
     PRINTFONT.reset();
     AXIS_CAPTIONS.reset();
     PLOTSET.reset();
+    LOGCAPTIONS.reset();
     SETTINGSPLACE.reset();
 }
 

@@ -7,6 +7,7 @@
 
 #include "graphics/panel_values.h"
 #include "graphics/view_settings.h"
+#include "graphics/page_layout.h"
 #include "kit/draw.h"
 #include "lib/axes.h"
 #include "lib/curves.h"
@@ -182,14 +183,7 @@ void PLOT_RHO(GNFRAME2& FRAME, SOUNDING& S, SOUNDING& SM, integer NFRAME, intege
     const integer npanel = std::min<integer>(S.NPANEL, 2);
     for (integer I = 1; I <= npanel; ++I) {
         GNFRAME& G = FRAME(I);
-        G.LTICKMAX = true;
-        G.TICKMAX = 0.16f;
-        G.XLEFT = G.XRIGHT = G.YBELOW = 0;
-        PLOTXY(G.XORG, G.YORG, -3);
-        SETPEN(PLOTPENS.FRAME);
-        GNGRID(G);
-        FINDASX(G);
-        FINDASY(G);
+        PANELFRAME(G, 0.16f);
         const real xaxis = real(G.NDIVX) * G.XLEN, yaxis = real(G.NDIVY) * G.YLEN;
         if (I == 1) caption(xaxis / 2, yaxis + 0.75f * PLOTSET.HICNAME, PLOTSET.HICNAME, S.SNAME, 0);
         if (G.LYAXIS) {

@@ -8,6 +8,7 @@
 #include "graphics/mt_depth_curves.h"
 #include "graphics/panel_values.h"
 #include "graphics/view_settings.h"
+#include "graphics/page_layout.h"
 #include "kit/draw.h"
 #include "lib/axes.h"
 #include "lib/curves.h"
@@ -147,12 +148,7 @@ void PLTMDL(SOUNDING& S, SOUNDING& SM, GNFRAME2& FRAME, logical LLAYER, logical 
             PLOTXY(G.XORG, G.YORG, -3);
             continue;
         }
-        SETPEN(PLOTPENS.FRAME);
-        G.XLEFT = G.XRIGHT = G.YBELOW = 0;
-        PLOTXY(G.XORG, G.YORG, -3);
-        GNGRID(G);
-        FINDASX(G);
-        FINDASY(G);
+        PANELFRAME(G, G.TICKMAX);
         const real xaxis = real(G.NDIVX) * G.XLEN;
         real yaxis = real(G.NDIVY) * G.YLEN;
         const fstr<40>& depth = AXIS_CAPTIONS(AXISCAPTIONS::CLDEPT);

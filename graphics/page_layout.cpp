@@ -11,6 +11,9 @@
 #include "graphics/view_settings.h"
 #include "kit/draw.h"
 #include "kit/kit_app.h"
+#include "lib/axes.h"
+#include "lib/graph_frame.h"
+#include "lib/plotter.h"
 #include "lib/messages.h"
 #include "sounding/record_shape.h"
 
@@ -129,6 +132,17 @@ void REFRESH1D(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFR
         const integer minor = VIEW.LGRIDNM ? PLOTPENS.MINORGRID : 0;
         if (S.M.NLAYER > 0 || SM.M.NLAYER > 0) DRAWGRID(MODELFRAME, VIEW.LGRIDJM, minor, minor, false, S.M.NPROP);
     }
+}
+
+void PANELFRAME(GNFRAME& G, real TICK) {
+    G.LTICKMAX = true;
+    G.TICKMAX = TICK;
+    G.XLEFT = G.XRIGHT = G.YBELOW = 0;
+    PLOTXY(G.XORG, G.YORG, -3);
+    SETPEN(PLOTPENS.FRAME);
+    GNGRID(G);
+    FINDASX(G);
+    FINDASY(G);
 }
 
 }  // namespace qv

@@ -36,4 +36,9 @@ void MODELRESCALE1D(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MO
 // top. Calling it again gives the same layout.
 void MODINCH(GNFRAME2& MODELFRAME, integer NPROP);
 
+// Draws panel G's frame, ticks (at most TICK long) and numbers in the frame
+// pen with the plotter's origin at the panel's origin, measuring how far they
+// reach for the captions (XLEFT, XRIGHT, YBELOW), and sets its transforms.
+void PANELFRAME(GNFRAME& G, real TICK);
+
 }  // namespace qv

@@ -108,6 +108,16 @@ struct AXISCAPTIONS {
 };
 extern AXISCAPTIONS AXIS_CAPTIONS;
 
+// The well-log window's depth and resistivity captions, its own (the
+// conductance caption is AXIS_CAPTIONS' CUMCOND, which only that window
+// draws); not kept in the settings file.
+struct WELLLOGCAPTIONS {
+    fstr<40> DEPTH{"Depth (m)"};
+    fstr<40> RESIST{"Resistivity (ohm-m)"};
+    void reset() { *this = WELLLOGCAPTIONS(); }
+};
+extern WELLLOGCAPTIONS LOGCAPTIONS;
+
 // Text heights and caption offsets of the plots (inches), and the line width.
 struct PLOTSETTINGS {
     real HICNAME = 0.27f;  // sounding name above the plot
@@ -117,6 +127,11 @@ struct PLOTSETTINGS {
     real OFFMODV = 0, OFFMODH = 0;
     real OFFDATP = 0;                     // caption offset of the second data panel
     integer LINEWIDTH = 2;
+    // The well-log window's own (not kept in the settings file): the depth
+    // caption, the resistivity caption, the conductance caption.
+    real HILOGV = 0.18f, OFFLOGV = 0;
+    real HILOGH = 0.18f, OFFLOGH = 0;
+    real HILOGC = 0.18f, OFFLOGC = 0;
     void reset() { *this = PLOTSETTINGS(); }
 };
 extern PLOTSETTINGS PLOTSET;

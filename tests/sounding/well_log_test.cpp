@@ -8,30 +8,13 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/sounding/well_logs.h"
+
 namespace {
 
 using namespace qv;
+using qv::testing::WELLLOGOF;
 
-// A log of the depths and resistivities given, its running conductance and
-// transverse resistance summed as the reader sums them, one segment.
-WELLLOGREC log_of(const std::vector<real>& depth, const std::vector<real>& res) {
-    WELLLOGREC W;
-    const integer n = integer(depth.size());
-    W.NSAMP = n;
-    W.MAXSEG = WLMAXSEG;
-    for (Array1<real>* a : {&W.WLRES, &W.WLDEPTH, &W.WLCOND, &W.WLTRES}) a->allocate(n, 0.0f);
-    W.WLSEG.allocate(W.MAXSEG, 0);
-    for (integer i = 1; i <= n; ++i) {
-        W.WLDEPTH(i) = depth[std::size_t(i - 1)];
-        W.WLRES(i) = res[std::size_t(i - 1)];
-        if (i == 1) continue;
-        const real dz = W.WLDEPTH(i) - W.WLDEPTH(i - 1);
-        W.WLCOND(i) = W.WLCOND(i - 1) + dz / W.WLRES(i);
-        W.WLTRES(i) = W.WLTRES(i - 1) + dz * W.WLRES(i);
-    }
-    WLCLEARSEG(W);
-    return W;
-}
 
 // 120 samples every metre from 1 m: 100 ohm-m down to 40 m, 20 down to 80 m,
 // 500 below.
@@ -41,7 +24,7 @@ WELLLOGREC three_beds() {
         depth.push_back(real(i));
         res.push_back(i <= 40 ? 100.0f : i <= 80 ? 20.0f : 500.0f);
     }
-    return log_of(depth, res);
+    return WELLLOGOF(depth, res);
 }
 
 std::vector<integer> boundaries(const WELLLOGREC& W) {
@@ -52,10 +35,10 @@ std::vector<integer> boundaries(const WELLLOGREC& W) {
 
 TEST(WellLog, ShapeThatTheWindowAndTheModelRelyOn) {
     EXPECT_FALSE(WELLLOGOK(WELLLOGREC())) << "the empty record of a run without a log";
-    EXPECT_TRUE(WELLLOGOK(log_of({10, 20, 30}, {100, 50, 25})));
-    EXPECT_FALSE(WELLLOGOK(log_of({10}, {100}))) << "one sample makes no segment";
-    EXPECT_FALSE(WELLLOGOK(log_of({10, 20, 20}, {1, 1, 1}))) << "a repeated depth";
-    EXPECT_FALSE(WELLLOGOK(log_of({10, 30, 20}, {1, 1, 1}))) << "a depth that goes back up";
+    EXPECT_TRUE(WELLLOGOK(WELLLOGOF({10, 20, 30}, {100, 50, 25})));
+    EXPECT_FALSE(WELLLOGOK(WELLLOGOF({10}, {100}))) << "one sample makes no segment";
+    EXPECT_FALSE(WELLLOGOK(WELLLOGOF({10, 20, 20}, {1, 1, 1}))) << "a repeated depth";
+    EXPECT_FALSE(WELLLOGOK(WELLLOGOF({10, 30, 20}, {1, 1, 1}))) << "a depth that goes back up";
     struct Case {
         const char* what;
         std::vector<integer> seg;
@@ -64,12 +47,12 @@ TEST(WellLog, ShapeThatTheWindowAndTheModelRelyOn) {
                           Case{"last boundary not at the last sample", {1, 2}},
                           Case{"a boundary repeated", {1, 2, 2, 3}},
                           Case{"boundaries out of order", {1, 2, 1, 3}}}) {
-        WELLLOGREC W = log_of({10, 20, 30}, {100, 50, 25});
+        WELLLOGREC W = WELLLOGOF({10, 20, 30}, {100, 50, 25});
         W.NSEG = integer(c.seg.size());
         for (integer j = 1; j <= W.NSEG; ++j) W.WLSEG(j) = c.seg[std::size_t(j - 1)];
         EXPECT_FALSE(WELLLOGOK(W)) << c.what;
     }
-    WELLLOGREC W = log_of({10, 20, 30}, {100, 50, 25});
+    WELLLOGREC W = WELLLOGOF({10, 20, 30}, {100, 50, 25});
     W.WLCOND.allocate(2);
     EXPECT_FALSE(WELLLOGOK(W)) << "an array shorter than the samples";
 }
@@ -141,7 +124,7 @@ TEST(WellLog, ASegmentWhoseConductanceDoesNotGrowJoinsItsNeighbour) {
         {"none grows: no layer", {0, 1e-7f, 2e-7f}, {3e38f, 3e38f, 3e38f}, {1, 3}, {}},
     };
     for (const Case& c : cases) {
-        WELLLOGREC W = log_of(c.depth, c.res);
+        WELLLOGREC W = WELLLOGOF(c.depth, c.res);
         W.NSEG = integer(c.seg.size());
         for (integer j = 1; j <= W.NSEG; ++j) W.WLSEG(j) = c.seg[std::size_t(j - 1)];
         ASSERT_TRUE(WELLLOGOK(W)) << c.what;

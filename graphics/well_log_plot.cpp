@@ -1,0 +1,180 @@
+#include "graphics/well_log_plot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/grid_lines.h"
+#include "graphics/page_layout.h"
+#include "graphics/view_settings.h"
+#include "kit/draw.h"
+#include "lib/axes.h"
+#include "lib/curves.h"
+#include "lib/graph_frame.h"
+#include "lib/numerics.h"
+#include "lib/plotter.h"
+#include "lib/spline.h"
+#include "lib/strings.h"
+
+namespace qv {
+
+namespace {
+
+// Where the panels stand on the 10 by 8 page and how large they are.
+constexpr real LOGX = 1.25f, CONDX = 5.25f, TOPY = 7.25f, PANELWIDE = 4, PANELHIGH = 6;
+constexpr real TICK = 0.12f;
+// The pens of what the window draws besides frames and grids.
+constexpr integer CURVEPEN = 1, MODELPEN = 7;
+
+template <std::size_t L>
+void caption(real X, real Y, real H, const fstr<L>& TEXT, real ANG) {
+    const integer n = INDSTR(TEXT);
+    if (n > 0) CENTSY(X, Y, H, TEXT.view(), ANG, n);
+}
+
+// A straight stroke in the panel whose origin is the plotter's.
+void stroke(real x1, real y1, real x2, real y2) {
+    PLOTXY(x1, y1, 3);
+    PLOTXY(x2, y2, 2);
+}
+
+// The frame, numbers, the depth caption (at DEPTHAT from the left or right
+// edge, in text heights), the horizontal caption and the grid of panel G,
+// and its clip window.
+template <std::size_t L>
+void panel(GNFRAME& G, real DEPTHAT, const fstr<L>& ACROSS, real HIGH, real OFF, logical MAJOR, logical MINOR) {
+    PANELFRAME(G, TICK);
+    const real xaxis = real(G.NDIVX) * G.XLEN, yaxis = real(G.NDIVY) * G.YLEN;
+    const PLOTSETTINGS& P = PLOTSET;
+    if (G.LYAXIS) caption(G.XLEFT - DEPTHAT * P.HILOGV + P.OFFLOGV, yaxis / 2, P.HILOGV, LOGCAPTIONS.DEPTH, 90);
+    if (G.LYAXIS2) caption(G.XRIGHT + DEPTHAT * P.HILOGV - P.OFFLOGV, yaxis / 2, P.HILOGV, LOGCAPTIONS.DEPTH, 90);
+    if (G.LXAXIS) caption(xaxis / 2, G.YBELOW - 1.5f * HIGH + OFF, HIGH, ACROSS, 0);
+    PCLIP(0, xaxis, std::min<real>(0, yaxis), std::max<real>(0, yaxis));
+    GNFRAME2 one;
+    one(1) = G;
+    DRAWGRID(one, MAJOR, MINOR ? PLOTPENS.MINORGRID : 0, MINOR ? PLOTPENS.MINORGRID : 0, false, 1);
+}
+
+}  // namespace
+
+void SCALE_LOG(GNFRAME2& LOGFRAME, const WELLLOGREC& W) {
+    const integer n = std::min({W.NSAMP, W.WLDEPTH.size(), W.WLRES.size(), W.WLCOND.size()});
+    if (n <= 0) return;
+    GNFRAME& G = LOGFRAME(1);
+
+    real zmin = 1.0e30f, zmax = 0;
+    FINDNX(W.WLDEPTH.data(), n, zmin, zmax);
+    real rmin = 1.0e30f, rmax = -1.0e30f;
+    GETNX(W.WLRES, n, rmin, rmax);
+
+    G.LLOGX = true;
+    integer E = 0, T = 0;
+    LOGNX(rmin, rmax, E, T);
+    G.NDIVX = std::max(1, T - E);
+    G.IEXPX = E;
+    G.XSTEP = 0;
+    G.XMIN = real(std::pow(10.0, double(E)));
+    G.LLOGY = false;
+    LINNX(zmin, zmax, G.YMIN, G.YSTEP, G.NDIVY, G.IEXPY);
+
+    // A log is one line even where its resistivity turns back.
+    G.LNOBREAK = true;
+    G.LXAXIS = true;
+    G.LYAXIS2 = false;
+    G.LYAXIS = true;
+    G.XORG = LOGX;
+    G.YORG = TOPY;
+    G.XLEN = PANELWIDE / real(G.NDIVX);
+    G.YLEN = -(PANELHIGH / real(std::max(1, G.NDIVY)));
+
+    GNFRAME& C = LOGFRAME(2);
+    C = G;
+    C.XORG = CONDX;
+    C.LYAXIS = false;
+    real cmin = 1.0e30f, cmax = -1.0e30f;
+    GETNX(W.WLCOND, n, cmin, cmax);
+    C.LLOGX = false;
+    LINNX(cmin, cmax, C.XMIN, C.XSTEP, C.NDIVX, C.IEXPX);
+    C.XLEN = PANELWIDE / real(std::max(1, C.NDIVX));
+    FINDAS(G);
+    FINDAS(C);
+}
+
+bool LOGPANELSHOWN() { return VIEW.LVIEWLOG || VIEW.LVIEWLOGLAYERED; }
+bool CONDPANELSHOWN() { return VIEW.LVIEWCOND || VIEW.LVIEWCONDSEG; }
+
+GNFRAME2 LOGLAYOUT(const GNFRAME2& LOGFRAME) {
+    GNFRAME2 F = LOGFRAME;
+    GNFRAME &G = F(1), &C = F(2);
+    const real both = real(G.NDIVX) * G.XLEN + real(C.NDIVX) * C.XLEN;
+    const bool log = LOGPANELSHOWN(), cond = CONDPANELSHOWN();
+    if (log && !cond && G.NDIVX >= 1) G.XLEN = both / real(G.NDIVX);
+    if (cond && !log && C.NDIVX >= 1) {
+        C.XLEN = both / real(C.NDIVX);
+        C.XORG = G.XORG;
+        C.LYAXIS = true;
+    } else {
+        C.LYAXIS = false;
+    }
+    FINDAS(G);
+    FINDAS(C);
+    return F;
+}
+
+void PLOTLOG(const WELLLOGREC& W, const GNFRAME2& LOGFRAME) {
+    PLOTXY(1.0f, 0.0f, 1);
+    if (!WELLLOGOK(W)) return;
+    GNFRAME2 F = LOGLAYOUT(LOGFRAME);
+    const integer n = W.NSAMP;
+    const PLOTSETTINGS& P = PLOTSET;
+    const VIEWFLAGS& V = VIEW;
+    kit::KitLineStyle(1, 5);
+
+    if (LOGPANELSHOWN()) {
+        GNFRAME& G = F(1);
+        const real xaxis = real(G.NDIVX) * G.XLEN;
+        panel(G, 1.0f, LOGCAPTIONS.RESIST, P.HILOGH, P.OFFLOGH, V.LGRIDJL, V.LGRIDNL);
+        // The title stands above the panel, whose origin is its top.
+        SETPEN(PLOTPENS.FRAME);
+        PLOTXY(G.XORG, G.YORG, -3);
+        caption(xaxis / 2, 0.75f * P.HICNAME, P.HICNAME, W.WLNAME, 0);
+        if (V.LVIEWLOG) {
+            SETPEN(CURVEPEN);
+            PLOTXY(G.XORG, G.YORG, -3);
+            GNPLOT(W.WLRES.data(), W.WLDEPTH.data(), n, false, G);
+        }
+        if (V.LVIEWLOGLAYERED) {
+            SETPEN(MODELPEN);
+            kit::KitLineStyle(3, 15);
+            PLOTXY(G.XORG, G.YORG, -3);
+            for (const WLLAYER& l : WLLAYERS(W)) {
+                const real x = PLOFX(l.RHO, G);
+                stroke(x, PLOFY(W.WLDEPTH(l.TOP), G), x, PLOFY(W.WLDEPTH(l.BOTTOM), G));
+            }
+            kit::KitLineStyle(1, 5);
+        }
+    }
+
+    if (CONDPANELSHOWN()) {
+        GNFRAME& C = F(2);
+        panel(C, 0.5f, AXIS_CAPTIONS(AXISCAPTIONS::CUMCOND), P.HILOGC, P.OFFLOGC, V.LGRIDJC, V.LGRIDNC);
+        if (V.LVIEWCOND) {
+            SETPEN(CURVEPEN);
+            PLOTXY(C.XORG, C.YORG, -3);
+            GNPLOT(W.WLCOND.data(), W.WLDEPTH.data(), n, false, C);
+        }
+        if (V.LVIEWCONDSEG) {
+            SETPEN(MODELPEN);
+            PLOTXY(C.XORG, C.YORG, -3);
+            for (integer j = 1; j < W.NSEG; ++j) {
+                const integer a = W.WLSEG(j), b = W.WLSEG(j + 1);
+                real A = 0, B = 1, fit = 0;
+                REGRES(&W.WLDEPTH(a), &W.WLCOND(a), b - a + 1, A, B, fit);
+                const real za = W.WLDEPTH(a), zb = W.WLDEPTH(b);
+                stroke(PLOFX(A + B * za, C), PLOFY(za, C), PLOFX(A + B * zb, C), PLOFY(zb, C));
+            }
+        }
+    }
+    PLOTXY(0, 0, -3);
+}
+
+}  // namespace qv

@@ -1,0 +1,225 @@
+// The well-log window's plots: the panels SCALE_LOG lays out for a log, the
+// layout drawn when a panel is hidden, and what PLOTLOG draws in which pen
+// and width: the log, the layered model of the segments (by hand), the
+// conductance, the segment lines, the captions and the grids.
+#include "graphics/well_log_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "plot_fixture.h"
+#include "tests/sounding/well_logs.h"
+
+namespace qv::gt {
+namespace {
+
+using qv::testing::WELLLOGOF;
+
+
+// 25 samples every 10 m from 10 to 250 m, 12 to 800 ohm-m.
+WELLLOGREC part_log() {
+    std::vector<real> d, r;
+    for (integer i = 1; i <= 25; ++i) {
+        d.push_back(10.0f * real(i));
+        r.push_back(i == 1 ? 12.0f : i == 25 ? 800.0f : 20.0f + 10.0f * real(i % 7));
+    }
+    return WELLLOGOF(d, r);
+}
+
+class WellLogPlot : public Plot {
+protected:
+    GNFRAME2 LF;
+    WELLLOGREC W = part_log();
+    void SetUp() override {
+        Plot::SetUp();
+        SCALE_LOG(LF, W);
+    }
+    void draw() {
+        rec.reset();
+        PLOTLOG(W, LF);
+    }
+    // The strokes of one colour and screen width.
+    std::vector<kit::DrawPrim> strokes(int colour, int width) const {
+        std::vector<kit::DrawPrim> out;
+        for (const kit::DrawPrim& p : rec.lines())
+            if (p.pen.colour == colour && p.pen.screen_width == width && !(p.x1 == p.x2 && p.y1 == p.y2))
+                out.push_back(p);
+        return out;
+    }
+    int count_text(const std::string& t) const {
+        int n = 0;
+        for (const std::string& s : texts(rec)) n += s == t;
+        return n;
+    }
+};
+
+TEST_F(WellLogPlot, TheScaleOfTheLogFromTheSurfaceDown) {
+    const GNFRAME &G = LF(1), &C = LF(2);
+    // Depth 0..250 m in 5 divisions of 50, downward from the top at 7.25.
+    EXPECT_FALSE(G.LLOGY);
+    EXPECT_EQ(G.YMIN, 0.0f);
+    EXPECT_EQ(G.YSTEP, 50.0f);
+    EXPECT_EQ(G.NDIVY, 5);
+    EXPECT_EQ(G.IEXPY, 5) << "minor divisions";
+    EXPECT_FLOAT_EQ(real(G.NDIVY) * G.YLEN, -6.0f);
+    // Resistivity 10..1000 ohm-m: 2 decades of 2 units.
+    EXPECT_TRUE(G.LLOGX);
+    EXPECT_EQ(G.IEXPX, 1);
+    EXPECT_EQ(G.NDIVX, 2);
+    EXPECT_FLOAT_EQ(G.XLEN, 2.0f);
+    EXPECT_EQ(G.XORG, 1.25f);
+    EXPECT_EQ(G.YORG, 7.25f);
+    EXPECT_TRUE(G.LNOBREAK);
+    EXPECT_TRUE(G.LYAXIS && G.LXAXIS && !G.LYAXIS2);
+    // The conductance beside it on the same depth axis, linear, no depth numbers.
+    EXPECT_EQ(C.XORG, 5.25f);
+    EXPECT_EQ(C.YORG, 7.25f);
+    EXPECT_FALSE(C.LLOGX);
+    EXPECT_FLOAT_EQ(real(C.NDIVX) * C.XLEN, 4.0f);
+    EXPECT_LE(C.XMIN, W.WLCOND(2));
+    EXPECT_GE(C.XMIN + real(C.NDIVX) * C.XSTEP, W.WLCOND(W.NSAMP));
+    EXPECT_EQ(C.YMIN, G.YMIN);
+    EXPECT_EQ(C.YLEN, G.YLEN);
+    EXPECT_FALSE(C.LYAXIS);
+
+    // No samples: the frames stay.
+    GNFRAME2 before = LF;
+    SCALE_LOG(LF, WELLLOGREC());
+    EXPECT_EQ(std::memcmp(&before, &LF, sizeof LF), 0);
+}
+
+TEST_F(WellLogPlot, APanelShownAloneTakesTheWidthOfBoth) {
+    struct Case {
+        const char* what;
+        bool log, layered, cond, seg;
+        real logx, logwide, condx, condwide;
+        bool conddepth;
+    };
+    for (const Case& c : {Case{"both", true, true, true, true, 1.25f, 4, 5.25f, 4, false},
+                          Case{"the log alone", true, false, false, false, 1.25f, 8, 5.25f, 4, false},
+                          Case{"its model alone", false, true, false, false, 1.25f, 8, 5.25f, 4, false},
+                          Case{"the conductance alone", false, false, true, false, 1.25f, 4, 1.25f, 8, true},
+                          Case{"the segment lines alone", false, false, false, true, 1.25f, 4, 1.25f, 8, true}}) {
+        VIEW.LVIEWLOG = c.log;
+        VIEW.LVIEWLOGLAYERED = c.layered;
+        VIEW.LVIEWCOND = c.cond;
+        VIEW.LVIEWCONDSEG = c.seg;
+        const GNFRAME2 before = LF;
+        const GNFRAME2 F = LOGLAYOUT(LF);
+        EXPECT_EQ(F(1).XORG, c.logx) << c.what;
+        EXPECT_FLOAT_EQ(real(F(1).NDIVX) * F(1).XLEN, c.logwide) << c.what;
+        EXPECT_EQ(F(2).XORG, c.condx) << c.what;
+        EXPECT_FLOAT_EQ(real(F(2).NDIVX) * F(2).XLEN, c.condwide) << c.what;
+        EXPECT_EQ(bool(F(2).LYAXIS), c.conddepth) << c.what;
+
+        // What is drawn is that layout, and the frames themselves stay.
+        draw();
+        EXPECT_EQ(std::memcmp(&before, &LF, sizeof LF), 0) << c.what;
+        const kit::DrawPrim* name = text_prim(rec, "BH-7");
+        EXPECT_EQ(name != nullptr, c.log || c.layered) << c.what << ": the title goes with the log panel";
+        if (name) {
+            EXPECT_NEAR(name->x1, F(1).XORG + real(F(1).NDIVX) * F(1).XLEN / 2, 1e-3f) << c.what;
+            EXPECT_GT(name->y1, 7.25f) << c.what;
+        }
+        EXPECT_EQ(count_text("Depth (m)"), 1) << c.what << ": one depth caption, on the left";
+        if (c.cond) {
+            // The conductance starts at 0 at the log's first depth.
+            const real y = F(2).YORG + PLOFY(W.WLDEPTH(1), F(2));
+            bool found = false;
+            for (const kit::DrawPrim& p : strokes(1, 1))
+                found |= std::fabs(p.x1 - (F(2).XORG + PLOFX(0, F(2)))) < 1e-3f && std::fabs(p.y1 - y) < 1e-3f;
+            EXPECT_TRUE(found) << c.what;
+        }
+    }
+}
+
+TEST_F(WellLogPlot, TheLayeredModelOfTheSegmentsAndTheirLines) {
+    WLINSERTSEG(W, 8);
+    WLINSERTSEG(W, 17);
+    draw();
+    const GNFRAME2 F = LOGLAYOUT(LF);
+    // The model: three vertical lines 3 wide in pen 7 at each layer's
+    // thickness over its conductance, from its top to its bottom.
+    const std::vector<kit::DrawPrim> model = strokes(7, 3);
+    ASSERT_EQ(model.size(), 3u);
+    const integer b[4] = {1, 8, 17, 25};
+    for (int k = 0; k < 3; ++k) {
+        const real rho = (W.WLDEPTH(b[k + 1]) - W.WLDEPTH(b[k])) / (W.WLCOND(b[k + 1]) - W.WLCOND(b[k]));
+        EXPECT_NEAR(model[std::size_t(k)].x1, F(1).XORG + PLOFX(rho, F(1)), 1e-4f) << k;
+        EXPECT_EQ(model[std::size_t(k)].x1, model[std::size_t(k)].x2) << k;
+        EXPECT_NEAR(model[std::size_t(k)].y1, F(1).YORG + PLOFY(W.WLDEPTH(b[k]), F(1)), 1e-4f) << k;
+        EXPECT_NEAR(model[std::size_t(k)].y2, F(1).YORG + PLOFY(W.WLDEPTH(b[k + 1]), F(1)), 1e-4f) << k;
+    }
+    // The segment lines, 1 wide in pen 7, one per segment, running down
+    // the conductance panel over their segment's depths; with one sample
+    // step of constant resistivity the line follows the conductance exactly.
+    const std::vector<kit::DrawPrim> lines = strokes(7, 1);
+    ASSERT_EQ(lines.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(lines[std::size_t(k)].y1, F(2).YORG + PLOFY(W.WLDEPTH(b[k]), F(2)), 1e-4f);
+        EXPECT_NEAR(lines[std::size_t(k)].y2, F(2).YORG + PLOFY(W.WLDEPTH(b[k + 1]), F(2)), 1e-4f);
+        EXPECT_GT(lines[std::size_t(k)].x2, lines[std::size_t(k)].x1) << "conductance grows down the log";
+    }
+    // One segment again: the line at the log's total thickness over its
+    // total conductance.
+    WLCLEARSEG(W);
+    draw();
+    const std::vector<kit::DrawPrim> one = strokes(7, 3);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_NEAR(one[0].x1, F(1).XORG + PLOFX(240.0f / W.WLCOND(25), F(1)), 1e-4f);
+}
+
+TEST_F(WellLogPlot, CaptionsAreTheWindowsOwn) {
+    AXIS_CAPTIONS(AXISCAPTIONS::CLDEPT) = "Main depth";
+    AXIS_CAPTIONS(AXISCAPTIONS::CLRESM) = "Main resistivity";
+    draw();
+    for (const char* t : {"Depth (m)", "Resistivity (ohm-m)", "Cumulative Conductance (Siemens)"})
+        EXPECT_EQ(count_text(t), 1) << t;
+    EXPECT_EQ(count_text("Main depth"), 0);
+    LOGCAPTIONS.RESIST = "Rho (ohm-m)";
+    PLOTSET.HILOGH = 0.3f;
+    draw();
+    const kit::DrawPrim* r = text_prim(rec, "Rho (ohm-m)");
+    ASSERT_NE(r, nullptr);
+    const kit::DrawPrim* c = text_prim(rec, "Cumulative Conductance (Siemens)");
+    ASSERT_NE(c, nullptr);
+    EXPECT_GT(r->font.char_height, c->font.char_height) << "the resistivity caption's own height";
+}
+
+TEST_F(WellLogPlot, GridsOfEachPanelByTheirOwnFlags) {
+    // Horizontal lines across the log panel at x from its origin.
+    auto across = [&](int colour) {
+        int n = 0;
+        for (const kit::DrawPrim& p : strokes(colour, 1))
+            n += p.y1 == p.y2 && p.y1 > 1.26f && p.y1 < 7.24f && std::fabs(p.x1 - 1.25f) < 1e-4f &&
+                 std::fabs(p.x2 - 5.25f) < 1e-4f;
+        return n;
+    };
+    draw();
+    EXPECT_EQ(across(4), 0);
+    VIEW.LGRIDJL = true;
+    draw();
+    EXPECT_EQ(across(4), 4) << "the interior division lines of 5 depth divisions";
+    EXPECT_EQ(across(13), 0);
+    VIEW.LGRIDNL = true;
+    draw();
+    EXPECT_EQ(across(13), 5 * 4) << "4 minor lines in each division";
+    // The conductance panel's grid is its own.
+    int cond = 0;
+    for (const kit::DrawPrim& p : strokes(13, 1)) cond += p.x1 >= 5.25f - 1e-4f;
+    EXPECT_EQ(cond, 0);
+}
+
+TEST_F(WellLogPlot, NoLogAnEmptyPage) {
+    W.reset();
+    draw();
+    EXPECT_TRUE(rec.lines().empty());
+    EXPECT_TRUE(rec.texts().empty());
+}
+
+}  // namespace
+}  // namespace qv::gt
