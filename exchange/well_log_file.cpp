@@ -28,8 +28,8 @@ void GTCOLSLOG(integer& DEPTHCOL, integer& RESCOL, integer& IPCOL, integer& FIRS
         kit::WDialogGetCheckBox(FLATDLG::X1000, ticked);
         x1000 = ticked != 0;
     };
-    IERR = !FLATLAYERCOLUMNS(FLATDLG::LOG, "GTCOLSLOG", FILENAME, "Depth", DEPTHCOL, "Resistivity", RESCOL, IPCOL,
-                             FIRSTROW, LASTROW, LIP, more);
+    IERR = !FLATLAYERCOLUMNS(FLATDLG::LOG, "GTCOLSLOG", FILENAME, "Depth", DEPTHCOL, "Resistivity", RESCOL,
+                             IPCOL, FIRSTROW, LASTROW, LIP, more);
     if (!IERR) LX1000 = x1000;
 }
 
@@ -112,7 +112,8 @@ FLATVERDICT LOGLINE(LOGTABLE& T, const FLATLINE& LINE) {
         return {FLATVERDICT::SKIP, "DEPTH " + std::string(LINE.word(T.DEPTH)) + " x 1000 IS TOO LARGE"};
     T.D = values[0];
     T.R = values[1];
-    if (!(T.R > 0)) return {FLATVERDICT::SKIP, "RESISTIVITY " + std::string(LINE.word(T.RES)) + " IS NOT ABOVE 0"};
+    if (!(T.R > 0))
+        return {FLATVERDICT::SKIP, "RESISTIVITY " + std::string(LINE.word(T.RES)) + " IS NOT ABOVE 0"};
     const std::string word(LINE.word(T.DEPTH));
     if (T.n > 0 && !(T.D > T.lastD)) {
         T.BADLINE = LINE.NUMBER;

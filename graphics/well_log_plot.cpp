@@ -7,6 +7,7 @@
 #include "graphics/page_layout.h"
 #include "graphics/view_settings.h"
 #include "kit/draw.h"
+#include "kit/kit_app.h"
 #include "lib/axes.h"
 #include "lib/curves.h"
 #include "lib/graph_frame.h"
@@ -41,12 +42,15 @@ void stroke(real x1, real y1, real x2, real y2) {
 // edge, in text heights), the horizontal caption and the grid of panel G,
 // and its clip window.
 template <std::size_t L>
-void panel(GNFRAME& G, real DEPTHAT, const fstr<L>& ACROSS, real HIGH, real OFF, logical MAJOR, logical MINOR) {
+void panel(GNFRAME& G, real DEPTHAT, const fstr<L>& ACROSS, real HIGH, real OFF, logical MAJOR,
+           logical MINOR) {
     PANELFRAME(G, TICK);
     const real xaxis = real(G.NDIVX) * G.XLEN, yaxis = real(G.NDIVY) * G.YLEN;
     const PLOTSETTINGS& P = PLOTSET;
-    if (G.LYAXIS) caption(G.XLEFT - DEPTHAT * P.HILOGV + P.OFFLOGV, yaxis / 2, P.HILOGV, LOGCAPTIONS.DEPTH, 90);
-    if (G.LYAXIS2) caption(G.XRIGHT + DEPTHAT * P.HILOGV - P.OFFLOGV, yaxis / 2, P.HILOGV, LOGCAPTIONS.DEPTH, 90);
+    if (G.LYAXIS)
+        caption(G.XLEFT - DEPTHAT * P.HILOGV + P.OFFLOGV, yaxis / 2, P.HILOGV, LOGCAPTIONS.DEPTH, 90);
+    if (G.LYAXIS2)
+        caption(G.XRIGHT + DEPTHAT * P.HILOGV - P.OFFLOGV, yaxis / 2, P.HILOGV, LOGCAPTIONS.DEPTH, 90);
     if (G.LXAXIS) caption(xaxis / 2, G.YBELOW - 1.5f * HIGH + OFF, HIGH, ACROSS, 0);
     PCLIP(0, xaxis, std::min<real>(0, yaxis), std::max<real>(0, yaxis));
     GNFRAME2 one;
@@ -175,6 +179,12 @@ void PLOTLOG(const WELLLOGREC& W, const GNFRAME2& LOGFRAME) {
         }
     }
     PLOTXY(0, 0, -3);
+}
+
+void LOGREDRAW(const WELLLOGREC& W, const GNFRAME2& LOGFRAME, integer LOGWIN) {
+    kit::KitWindowSelect(LOGWIN);
+    PLOTXY(1.0f, 0.0f, 1);
+    PLOTLOG(W, LOGFRAME);
 }
 
 }  // namespace qv

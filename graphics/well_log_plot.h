@@ -40,4 +40,7 @@ GNFRAME2 LOGLAYOUT(const GNFRAME2& LOGFRAME);
 // samples.
 void PLOTLOG(const WELLLOGREC& W, const GNFRAME2& LOGFRAME);
 
+// The well-log window LOGWIN drawn again: selected, a new page, PLOTLOG.
+void LOGREDRAW(const WELLLOGREC& W, const GNFRAME2& LOGFRAME, integer LOGWIN);
+
 }  // namespace qv

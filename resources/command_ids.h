@@ -102,6 +102,22 @@ inline constexpr integer HELPMENU = 40046;  // Help
 inline constexpr integer CONTENTS = 40057;  // Help > Contents; the Help button
 inline constexpr integer ABOUT = 40047;     // Help > About
 
+// The well-log window's own (its menu shares the File, Edit, View, Import,
+// Export and Grid submenu ids of the main menu, and carries Import > Well
+// Log File, Export > ASCII Model File, the graphics exports, Print, Zoom and
+// Unzoom as well).
+inline constexpr integer SETLAYERED = 40076;     // File > Set Layered Model
+inline constexpr integer CLOSELOG = 40075;       // File > Close
+inline constexpr integer CLEARSEGMENTS = 40077;  // Edit > Clear Segments
+inline constexpr integer VIEWLOG = 40078;        // View > Log
+inline constexpr integer VIEWLOGLAYERED = 40085; // View > Layered
+inline constexpr integer VIEWCOND = 40080;       // View > Conductance
+inline constexpr integer VIEWCONDSEG = 40079;    // View > Conductance Segments
+inline constexpr integer MAJORLOG = 40081;       // View > Grid > Major on Log
+inline constexpr integer MINORLOG = 40082;       // View > Grid > Minor on Log
+inline constexpr integer MAJORCOND = 40083;      // View > Grid > Major on Conductance
+inline constexpr integer MINORCOND = 40084;      // View > Grid > Minor on Conductance
+
 // The layer popup.
 inline constexpr integer DELETELAYER = 40031;  // Delete Layer
 inline constexpr integer SPLITLAYER = 40036;   // Split Layer
@@ -126,6 +142,8 @@ inline constexpr integer ALL[] = {
     INVERSEMENU,    ITERATE,        ITERATERHO,  ITERATEIP, MULTIPLE,   MULTIPLERHO,   MULTIPLEIP,
     ANALYZE,        ESTLAYERED,     ESTSMOOTH,   OCCAM,     HELPMENU,   CONTENTS,      ABOUT,
     DELETELAYER,    SPLITLAYER,     MASK,        UNMASK,
+    SETLAYERED,     CLOSELOG,       CLEARSEGMENTS, VIEWLOG, VIEWLOGLAYERED, VIEWCOND, VIEWCONDSEG,
+    MAJORLOG,       MINORLOG,       MAJORCOND,   MINORCOND,
 };
 
 }  // namespace qv::CMD

@@ -200,6 +200,56 @@ MenuItem help_menu() {
                });
 }
 
+// ---- The well-log window's menu ---------------------------------------------------
+
+MenuItem checked(MenuItem m) {
+    m.checked = true;
+    return m;
+}
+
+std::vector<MenuItem> log_menu() {
+    return {
+        sub(CMD::FILEMENU, "&File", "",
+            {
+                item(CMD::SETLAYERED, "&Set Layered Model", "Copy model from Well Log to Layered Model"),
+                sep(),
+                sub(CMD::FILEIMPORTMENU, "&Import", "", {item(CMD::IMPORTWELL, "Well Log File")}),
+                sub(CMD::FILEEXPORTMENU, "&Export", "",
+                    {
+                        item(CMD::EXPORTMODEL, "ASCII &Model File"),
+                        sep(),
+                        item(CMD::EXPORTDXF, "D&XF Graphics File"),
+                        item(CMD::EXPORTCGM, "&CGM Graphics File"),
+                        item(CMD::EXPORTWMF, "&WMF Graphics File"),
+                    }),
+                sep(),
+                item(CMD::PRINT, "&Print", "Print graphics or text listings"),
+                sep(),
+                item(CMD::CLOSELOG, "&Close", "Close Well Log Window"),
+            }),
+        sub(CMD::EDITMENU, "&Edit", "",
+            {item(CMD::CLEARSEGMENTS, "&Clear Segments", "Clear Segments in Well Log Interpretation")}),
+        sub(CMD::VIEWMENU, "&View", "",
+            {
+                item(CMD::ZOOM, "&Zoom", "Enable rubber box zooming"),
+                item(CMD::UNZOOM, "&Unzoom", "Auto-Rescale Data and Model"),
+                sep(),
+                checked(item(CMD::VIEWLOG, "&Log", "Display Well Log")),
+                checked(item(CMD::VIEWLOGLAYERED, "L&ayered", "Display Layered Model")),
+                checked(item(CMD::VIEWCOND, "&Conductance", "Display  Cumulative Longitudinal Conductance")),
+                checked(item(CMD::VIEWCONDSEG, "Conductance &Segments", "Display  Cumulative Transverse Resistance")),
+                sep(),
+                sub(CMD::GRIDMENU, "&Grid", "",
+                    {
+                        item(CMD::MAJORLOG, "Major on Log", "Draw Major Grid Lines on Log"),
+                        item(CMD::MINORLOG, "Minor on Log", "Draw Minor Grid Lines on Log"),
+                        item(CMD::MAJORCOND, "Major on Conductance", "Draw Major Grid Lines on Conductance"),
+                        item(CMD::MINORCOND, "Minor on Conductance", "Draw Minor Grid Lines on Conductance"),
+                    }),
+            }),
+    };
+}
+
 // ---- Floating menus ------------------------------------------------------------
 
 std::vector<MenuItem> import_list() {
@@ -234,6 +284,7 @@ std::vector<kit::MenuResource> menus() {
         {RES::POINTMENU,
          {item(CMD::MASK, "&Mask Point", "Mask this point"),
           item(CMD::UNMASK, "&Unmask Point", "Unmask this point")}},
+        {RES::LOGMENU, log_menu()},
     };
 }
 

@@ -17,6 +17,7 @@ inline constexpr integer IMPORTMENU = 30002;    // the Import Data button's list
 inline constexpr integer LAYERMENU = 30003;     // layer popup
 inline constexpr integer NEWMENU = 30005;       // the Create New Sounding button's list
 inline constexpr integer POINTMENU = 30007;     // data-point popup
+inline constexpr integer LOGMENU = 30009;       // the well-log window's menu bar
 inline constexpr integer TOOLBAR_RES = 30101;   // resistivity
 inline constexpr integer TOOLBAR_MAXMIN = 30102;
 inline constexpr integer TOOLBAR_MT = 30103;

@@ -1,6 +1,8 @@
 // The View Properties dialogs of the sounding window: four main dialogs (one
-// per group of data kinds) over the same axis pages, and the About box. Ids
-// and the main dialogs' texts are the program's; the layout is ours.
+// per group of data kinds) over the same axis pages; the well-log window's
+// View Properties (its depth and conductance pages, and the sounding window's
+// model resistivity page); and the About box. Ids and the main dialogs' texts
+// are the program's; the layout is ours.
 #include <string>
 #include <tuple>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "kit/kit_resdialog.h"
 #include "resources/resources_internal.h"
 #include "resources/view_dialog_ids.h"
+#include "resources/welllog_dialog_ids.h"
 
 namespace qv {
 
@@ -51,6 +54,9 @@ struct AxisPage {
     const char* what;  // the caption's label
     integer caption, highin, highcm, offin, offcm, count, second;
     integer start = 0, step = 0;  // linear axes
+    // The words of a linear axis's rows.
+    const char* majors = "major divisions, starting at";
+    const char* minors = "Minor divisions:";
 };
 
 DialogResource page(const AxisPage& p) {
@@ -68,11 +74,11 @@ DialogResource page(const AxisPage& p) {
         c.push_back(text("decades, starting with 10**", 138, 144, 170));
         c.push_back(spin(p.second, 312, 144, -99, 99));
     } else {
-        c.push_back(text("major divisions, starting at", 138, 144, 175));
+        c.push_back(text(p.majors, 138, 144, 175));
         c.push_back(DLGCONTROL(p.start, kit::CtlReal, "0.0", 318, 144, 80));
         c.push_back(text("Incrementing in", 10, 176, 120));
         c.push_back(DLGCONTROL(p.step, kit::CtlReal, "1.0", 138, 176, 80));
-        c.push_back(text("Minor divisions:", 232, 176, 100));
+        c.push_back(text(p.minors, 232, 176, 100));
         c.push_back(spin(p.second, 338, 176, 0, 99));
     }
     return d;
@@ -100,18 +106,32 @@ std::vector<DialogResource> pages() {
     mmmodel.id = MMMODELPAGE;
     const AxisPage ip = {IPMODELPAGE, "IP Value", "IP Model", IPCAPTION, IPHIGHIN, IPHIGHCM,
                          IPOFFIN,     IPOFFCM,    IPCOUNT,    IPSECOND,  IPSTART,  IPSTEP};
+    // The well-log window's linear axes.
+    const char* majors = "Major Divisons, starting at";
+    const char* minors = "Minor Divisons:";
+    const AxisPage logdepth = {LOGDLG::DEPTHPAGE,   "Depth",           "Depth",           LOGDLG::DEPTHCAPTION,
+                               LOGDLG::DEPTHHIGHIN, LOGDLG::DEPTHHIGHCM, LOGDLG::DEPTHOFFIN, LOGDLG::DEPTHOFFCM,
+                               LOGDLG::DEPTHCOUNT,  LOGDLG::DEPTHMINOR, LOGDLG::DEPTHSTART, LOGDLG::DEPTHSTEP,
+                               majors,              minors};
+    const AxisPage logcond = {LOGDLG::CONDPAGE,   "Cum Conductance",    "Cumulative Conductance", LOGDLG::CONDCAPTION,
+                              LOGDLG::CONDHIGHIN, LOGDLG::CONDHIGHCM,   LOGDLG::CONDOFFIN,        LOGDLG::CONDOFFCM,
+                              LOGDLG::CONDCOUNT,  LOGDLG::CONDMINOR,    LOGDLG::CONDSTART,        LOGDLG::CONDSTEP,
+                              majors,             minors};
     std::vector<DialogResource> out;
-    for (const AxisPage& p : {data, field, spacing, freq, phase, depth, mmdepth, model, mmmodel, ip})
+    for (const AxisPage& p :
+         {data, field, spacing, freq, phase, depth, mmdepth, model, mmmodel, ip, logdepth, logcond})
         out.push_back(page(p));
     return out;
 }
 
-DialogResource main_dialog(integer id, std::vector<integer> tabs) {
+// A main dialog: its tab control over the pages, the data-set name's size,
+// the unit choice, the line width where the window has one, and the buttons.
+DialogResource main_dialog(integer id, std::vector<integer> tabs, integer tabid = 0, bool linewidth = true) {
     DialogResource d;
     d.id = id;
     d.caption = "View Properties";
     auto& c = d.controls;
-    DialogControl tab = DLGCONTROL(0, kit::CtlTab, "", 10, 10, 440, 262);
+    DialogControl tab = DLGCONTROL(tabid, kit::CtlTab, "", 10, 10, 440, 262);
     tab.pages = std::move(tabs);
     c.push_back(tab);
     size_row(c, "Data set name size:", NAMEIN, NAMECM, 286);
@@ -122,11 +142,14 @@ DialogResource main_dialog(integer id, std::vector<integer> tabs) {
         r.checked = radio == CM;
         c.push_back(r);
     }
-    c.push_back(text("Line Width:", 10, 350, 80));
-    c.push_back(spin(LINEWIDTH, 95, 350, 1, 20));
-    c.push_back(DLGCONTROL(OK, kit::CtlPushButton, "OK", 10, 394, 90));
-    c.push_back(DLGCONTROL(CANCEL, kit::CtlPushButton, "Cancel", 110, 394, 90));
-    DialogControl apply = DLGCONTROL(APPLY, kit::CtlPushButton, "Apply", 210, 394, 90);
+    const integer buttons = linewidth ? 394 : 362;
+    if (linewidth) {
+        c.push_back(text("Line Width:", 10, 350, 80));
+        c.push_back(spin(LINEWIDTH, 95, 350, 1, 20));
+    }
+    c.push_back(DLGCONTROL(OK, kit::CtlPushButton, "OK", 10, buttons, 90));
+    c.push_back(DLGCONTROL(CANCEL, kit::CtlPushButton, "Cancel", 110, buttons, 90));
+    DialogControl apply = DLGCONTROL(APPLY, kit::CtlPushButton, "Apply", 210, buttons, 90);
     apply.state = kit::FieldDisabled;
     c.push_back(apply);
     return d;
@@ -169,6 +192,8 @@ void REGISTERVIEWDIALOGS() {
     kit::KitRegisterDialog(main_dialog(MT, {DATAPAGE, FREQPAGE, PHASEPAGE, DEPTHPAGE, MODELPAGE}));
     kit::KitRegisterDialog(
         main_dialog(IP, {DATAPAGE, SPACINGPAGE, PHASEPAGE, DEPTHPAGE, MODELPAGE, IPMODELPAGE}));
+    kit::KitRegisterDialog(main_dialog(LOGDLG::PROPERTIES, {LOGDLG::DEPTHPAGE, LOGDLG::RESISTPAGE, LOGDLG::CONDPAGE},
+                                       LOGDLG::TAB, false));
     kit::KitRegisterDialog(about());
 }
 

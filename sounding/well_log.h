@@ -12,16 +12,16 @@
 namespace qv {
 
 struct WELLLOGREC {
-    fstr<24> WLNAME;          // the log's name: its file's name without folder, cut at the first "."
-    integer NSAMP = 0;        // samples in the four sample arrays
-    integer NSEG = 0;         // segment boundaries in WLSEG (NSEG - 1 segments)
-    integer MAXSEG = 0;       // capacity of WLSEG
-    logical LWLDEPTH = false; // nothing sets it
-    Array1<real> WLRES;       // resistivity of each sample (ohm-m), above 0
-    Array1<real> WLDEPTH;     // depth of each sample, increasing
-    Array1<real> WLCOND;      // running longitudinal conductance: sum of thickness / resistivity
-    Array1<real> WLTRES;      // running transverse resistance: sum of thickness x resistivity
-    Array1<integer> WLSEG;    // sample indices of the boundaries, increasing, first 1, last NSAMP
+    fstr<24> WLNAME;           // the log's name: its file's name without folder, cut at the first "."
+    integer NSAMP = 0;         // samples in the four sample arrays
+    integer NSEG = 0;          // segment boundaries in WLSEG (NSEG - 1 segments)
+    integer MAXSEG = 0;        // capacity of WLSEG
+    logical LWLDEPTH = false;  // nothing sets it
+    Array1<real> WLRES;        // resistivity of each sample (ohm-m), above 0
+    Array1<real> WLDEPTH;      // depth of each sample, increasing
+    Array1<real> WLCOND;       // running longitudinal conductance: sum of thickness / resistivity
+    Array1<real> WLTRES;       // running transverse resistance: sum of thickness x resistivity
+    Array1<integer> WLSEG;     // sample indices of the boundaries, increasing, first 1, last NSAMP
 
     void reset() { *this = WELLLOGREC(); }
 };

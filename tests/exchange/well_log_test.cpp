@@ -2,8 +2,6 @@
 // and transverse resistance of a log as read (by hand for small logs), the
 // depth multiplier, the rows passed over, the files refused and what they
 // leave behind, the column dialog, and LOGMODRIT's text byte for byte.
-#include "exchange/well_log_file.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -12,6 +10,7 @@
 #include "exchange/flat_columns.h"
 #include "exchange/flat_model.h"
 #include "exchange/flat_writers.h"
+#include "exchange/well_log_file.h"
 #include "kit/kit_app.h"
 #include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
@@ -37,11 +36,12 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 // Depth in column 1, resistivity in column 3, as the settings start.
-const std::string PART_LOG = "Borehole BH-7 resistivity log\n"
-                             "DEPTH  GR  RES\n"
-                             "10  45  100\n"
-                             "20  50  50\n"
-                             "30  48  25\n";
+const std::string PART_LOG =
+    "Borehole BH-7 resistivity log\n"
+    "DEPTH  GR  RES\n"
+    "10  45  100\n"
+    "20  50  50\n"
+    "30  48  25\n";
 
 struct WellLogFile : Exchange {
     WELLLOGREC W;
@@ -132,23 +132,25 @@ TEST_F(WellLogFile, TheDialogShowsAndKeepsTheColumns) {
 TEST_F(WellLogFile, RowsThatGiveNoSampleArePassedOverAndSaid) {
     // A row of resistivity 0 or below is passed over; the next sample's
     // conductance step spans its depth.
-    write("gap.LOG", "DEPTH GR RES\n"
-                     "10 1 100\n"
-                     "20 1 50\n"
-                     "25 1 0\n"
-                     "27 1 -3\n"
-                     "30 1 25\n"
-                     "40 1 xx\n"
-                     "50 1 10\n");
+    write("gap.LOG",
+          "DEPTH GR RES\n"
+          "10 1 100\n"
+          "20 1 50\n"
+          "25 1 0\n"
+          "27 1 -3\n"
+          "30 1 25\n"
+          "40 1 xx\n"
+          "50 1 10\n");
     ASSERT_FALSE(read_log("gap.LOG", {}, 1));
     EXPECT_EQ(values(W.WLDEPTH, W.NSAMP), (std::vector<real>{10, 20, 30, 50}));
     EXPECT_FLOAT_EQ(W.WLCOND(3), 0.2f + 10.0f / 25.0f);
     EXPECT_FLOAT_EQ(W.WLCOND(4), 0.6f + 20.0f / 10.0f);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0], "LINES NOT READ FROM FILE: gap.LOG\r\n"
-                          "LINE 4: RESISTIVITY 0 IS NOT ABOVE 0\r\n"
-                          "LINE 5: RESISTIVITY -3 IS NOT ABOVE 0\r\n"
-                          "LINE 7: WORD 3 (xx) IS NOT A NUMBER");
+    EXPECT_EQ(boxes()[0],
+              "LINES NOT READ FROM FILE: gap.LOG\r\n"
+              "LINE 4: RESISTIVITY 0 IS NOT ABOVE 0\r\n"
+              "LINE 5: RESISTIVITY -3 IS NOT ABOVE 0\r\n"
+              "LINE 7: WORD 3 (xx) IS NOT A NUMBER");
 }
 
 TEST_F(WellLogFile, TheLogEndsWithoutASampleOfNoDepth) {
@@ -157,11 +159,10 @@ TEST_F(WellLogFile, TheLogEndsWithoutASampleOfNoDepth) {
         const char* text;
         std::vector<real> depths;
     };
-    for (const Case& c : {Case{"a short line after two samples", "10 1 100\n20 1 50\n30 1 25\nEND\n40 1 10\n",
-                               {10, 20, 30}},
-                          Case{"a depth that is not a number", "10 1 100\n20 1 50\nTD 1 25\n40 1 10\n", {10, 20}},
-                          Case{"a short line before two samples is passed over", "10 1 100\n15\n20 1 50\n",
-                               {10, 20}}}) {
+    for (const Case& c :
+         {Case{"a short line after two samples", "10 1 100\n20 1 50\n30 1 25\nEND\n40 1 10\n", {10, 20, 30}},
+          Case{"a depth that is not a number", "10 1 100\n20 1 50\nTD 1 25\n40 1 10\n", {10, 20}},
+          Case{"a short line before two samples is passed over", "10 1 100\n15\n20 1 50\n", {10, 20}}}) {
         write("end.LOG", c.text);
         const bool said = std::string(c.what).find("passed over") != std::string::npos;
         ASSERT_FALSE(read_log("end.LOG", {}, said ? 1 : 0)) << c.what;
@@ -225,8 +226,9 @@ TEST_F(WellLogFile, FilesThatMakeNoLogAreRefusedAndTheOldLogStays) {
 
 TEST_F(WellLogFile, DamagedFilesEndInALogOrAMessage) {
     std::string good = "Log of BH-9\nDEPTH GR RES\n";
-    for (int i = 1; i <= 60; ++i) good += std::to_string(i * 2) + ".5 " + std::to_string(40 + i % 7) + " " +
-                                          std::to_string(10 + (i * 37) % 300) + "\n";
+    for (int i = 1; i <= 60; ++i)
+        good += std::to_string(i * 2) + ".5 " + std::to_string(40 + i % 7) + " " +
+                std::to_string(10 + (i * 37) % 300) + "\n";
     std::mt19937 rng(20240723);
     for (int round = 0; round < 150; ++round) {
         const std::string t = damaged(good, rng);
@@ -276,9 +278,9 @@ TEST_F(LogModel, OneSegmentIsTheHalfSpaceOfTheLogsAverage) {
     const real rho = 70.0f / (30.0f / 100.0f + 40.0f / 20.0f);
     char row[64];
     std::snprintf(row, sizeof row, "        %5d%13.1f", 1, double(rho));
-    EXPECT_EQ(lines(text), (std::vector<std::string>{"        DATASET: beds" + std::string(20, ' '),
-                                                     "        LAYER  RESISTIVITY    THICKNESS        DEPTH",
-                                                     row}));
+    EXPECT_EQ(lines(text),
+              (std::vector<std::string>{"        DATASET: beds" + std::string(20, ' '),
+                                        "        LAYER  RESISTIVITY    THICKNESS        DEPTH", row}));
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(kit::test::prompts()[0].caption, "Flat ASCII Resistivity Model File");
     EXPECT_EQ(kit::test::prompts()[0].text, "Flat ASCII Resistivity Model File|*.MDL|");
@@ -311,8 +313,9 @@ TEST_F(LogModel, WhatItWritesTheModelReaderReadsBack) {
     SOUNDING S, SM;
     default_pair(S, SM);
     answerFile("trip.MDL");
-    answerDialog(FLATDLG::MODEL, 1,
-                 {typed(FLATDLG::DISTANCE, "3"), typed(FLATDLG::RESIST, "2"), kit::test::chosen(FLATDLG::THICKNESS)});
+    answerDialog(
+        FLATDLG::MODEL, 1,
+        {typed(FLATDLG::DISTANCE, "3"), typed(FLATDLG::RESIST, "2"), kit::test::chosen(FLATDLG::THICKNESS)});
     logical IERR = true;
     FLATMODLIN(S, IERR);
     ASSERT_FALSE(IERR);

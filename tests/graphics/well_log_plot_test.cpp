@@ -19,7 +19,6 @@ namespace {
 
 using qv::testing::WELLLOGOF;
 
-
 // 25 samples every 10 m from 10 to 250 m, 12 to 800 ohm-m.
 WELLLOGREC part_log() {
     std::vector<real> d, r;
@@ -31,7 +30,7 @@ WELLLOGREC part_log() {
 }
 
 class WellLogPlot : public Plot {
-protected:
+   protected:
     GNFRAME2 LF;
     WELLLOGREC W = part_log();
     void SetUp() override {
@@ -99,11 +98,12 @@ TEST_F(WellLogPlot, APanelShownAloneTakesTheWidthOfBoth) {
         real logx, logwide, condx, condwide;
         bool conddepth;
     };
-    for (const Case& c : {Case{"both", true, true, true, true, 1.25f, 4, 5.25f, 4, false},
-                          Case{"the log alone", true, false, false, false, 1.25f, 8, 5.25f, 4, false},
-                          Case{"its model alone", false, true, false, false, 1.25f, 8, 5.25f, 4, false},
-                          Case{"the conductance alone", false, false, true, false, 1.25f, 4, 1.25f, 8, true},
-                          Case{"the segment lines alone", false, false, false, true, 1.25f, 4, 1.25f, 8, true}}) {
+    for (const Case& c :
+         {Case{"both", true, true, true, true, 1.25f, 4, 5.25f, 4, false},
+          Case{"the log alone", true, false, false, false, 1.25f, 8, 5.25f, 4, false},
+          Case{"its model alone", false, true, false, false, 1.25f, 8, 5.25f, 4, false},
+          Case{"the conductance alone", false, false, true, false, 1.25f, 4, 1.25f, 8, true},
+          Case{"the segment lines alone", false, false, false, true, 1.25f, 4, 1.25f, 8, true}}) {
         VIEW.LVIEWLOG = c.log;
         VIEW.LVIEWLOGLAYERED = c.layered;
         VIEW.LVIEWCOND = c.cond;
@@ -131,7 +131,8 @@ TEST_F(WellLogPlot, APanelShownAloneTakesTheWidthOfBoth) {
             const real y = F(2).YORG + PLOFY(W.WLDEPTH(1), F(2));
             bool found = false;
             for (const kit::DrawPrim& p : strokes(1, 1))
-                found |= std::fabs(p.x1 - (F(2).XORG + PLOFX(0, F(2)))) < 1e-3f && std::fabs(p.y1 - y) < 1e-3f;
+                found |=
+                    std::fabs(p.x1 - (F(2).XORG + PLOFX(0, F(2)))) < 1e-3f && std::fabs(p.y1 - y) < 1e-3f;
             EXPECT_TRUE(found) << c.what;
         }
     }

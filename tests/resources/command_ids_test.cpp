@@ -19,7 +19,8 @@ namespace {
 
 using namespace qv;
 
-constexpr integer MENUS[] = {RES::MAINMENU, RES::IMPORTMENU, RES::LAYERMENU, RES::NEWMENU, RES::POINTMENU};
+constexpr integer MENUS[] = {RES::MAINMENU, RES::IMPORTMENU, RES::LAYERMENU, RES::NEWMENU, RES::POINTMENU,
+                             RES::LOGMENU};
 constexpr integer TOOLBARS[] = {RES::TOOLBAR_RES, RES::TOOLBAR_MAXMIN, RES::TOOLBAR_MT, RES::TOOLBAR_TEM,
                                 RES::TOOLBAR_EMC};
 

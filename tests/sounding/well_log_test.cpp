@@ -15,7 +15,6 @@ namespace {
 using namespace qv;
 using qv::testing::WELLLOGOF;
 
-
 // 120 samples every metre from 1 m: 100 ohm-m down to 40 m, 20 down to 80 m,
 // 500 below.
 WELLLOGREC three_beds() {
@@ -43,10 +42,10 @@ TEST(WellLog, ShapeThatTheWindowAndTheModelRelyOn) {
         const char* what;
         std::vector<integer> seg;
     };
-    for (const Case& c : {Case{"first boundary not at the first sample", {2, 3}},
-                          Case{"last boundary not at the last sample", {1, 2}},
-                          Case{"a boundary repeated", {1, 2, 2, 3}},
-                          Case{"boundaries out of order", {1, 2, 1, 3}}}) {
+    for (const Case& c :
+         {Case{"first boundary not at the first sample", {2, 3}},
+          Case{"last boundary not at the last sample", {1, 2}}, Case{"a boundary repeated", {1, 2, 2, 3}},
+          Case{"boundaries out of order", {1, 2, 1, 3}}}) {
         WELLLOGREC W = WELLLOGOF({10, 20, 30}, {100, 50, 25});
         W.NSEG = integer(c.seg.size());
         for (integer j = 1; j <= W.NSEG; ++j) W.WLSEG(j) = c.seg[std::size_t(j - 1)];
@@ -119,7 +118,11 @@ TEST(WellLog, ASegmentWhoseConductanceDoesNotGrowJoinsItsNeighbour) {
          {1, 1, HUGE_RHO, HUGE_RHO, HUGE_RHO, 2, 2},
          {1, 3, 5, 7},
          {{1, 3}, {3, 7}}},
-        {"the last one joins the one above", {1, 2, 3, 4, 5}, {1, 1, HUGE_RHO, HUGE_RHO, HUGE_RHO}, {1, 3, 5}, {{1, 5}}},
+        {"the last one joins the one above",
+         {1, 2, 3, 4, 5},
+         {1, 1, HUGE_RHO, HUGE_RHO, HUGE_RHO},
+         {1, 3, 5},
+         {{1, 5}}},
         // Steps so thin that even the first conductances round to 0.
         {"none grows: no layer", {0, 1e-7f, 2e-7f}, {3e38f, 3e38f, 3e38f}, {1, 3}, {}},
     };
