@@ -1,6 +1,5 @@
 #include "exchange/flat_writers.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -258,7 +257,7 @@ void LOGMODRIT(const WELLLOGREC& W) {
     if (name.empty()) return;
     std::string text = INDENT + "DATASET: " + std::string(W.WLNAME.view()) + "\n" + INDENT +
                        "LAYER  RESISTIVITY    THICKNESS        DEPTH\n";
-    const real surface = std::min(0.0f, W.WLDEPTH(1));
+    const real surface = WLSURFACE(W);
     const integer NL = integer(layers.size());
     for (integer k = 1; k <= NL; ++k) {
         const WLLAYER& l = layers[std::size_t(k - 1)];

@@ -1,6 +1,9 @@
 #include "sounding/well_log.h"
 
 #include <cmath>
+#include <vector>
+
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -77,6 +80,37 @@ std::vector<WLLAYER> WLLAYERS(const WELLLOGREC& W) {
         }
     }
     return layers;
+}
+
+real WLSURFACE(const WELLLOGREC& W) { return W.NSAMP >= 1 ? std::min(0.0f, W.WLDEPTH(1)) : 0.0f; }
+
+bool WLMODEL(const WELLLOGREC& W, MODEL& M, integer NEXTRA) {
+    const std::vector<WLLAYER> layers = WLLAYERS(W);
+    const integer NL = integer(layers.size());
+    if (NL < 1) return false;
+    const integer NPROP = M.NPROP >= 1 && M.NPROP <= 2 ? M.NPROP : 1;
+    const integer layered = NPAROF(NL, NPROP);
+    std::vector<real> extra;
+    for (integer i = 1; i <= NEXTRA; ++i) {
+        const integer k = NPAROF(M.NLAYER, M.NPROP) + i;
+        extra.push_back(k >= 1 && k <= M.NPAR && k <= M.PAR.size() ? M.PAR(k) : 10.0f);
+    }
+    MODEL N;
+    N.head() = M.head();
+    if (!MODELRESIZE(N, NL, NPROP, NEXTRA)) return false;
+    N.PAR.fill(10.0f);
+    real top = WLSURFACE(W);
+    for (integer i = 1; i <= NL; ++i) {
+        const WLLAYER& l = layers[std::size_t(i - 1)];
+        N.PAR(i) = l.RHO;
+        if (i == NL) break;
+        const real z = W.WLDEPTH(l.BOTTOM);
+        N.PAR(NPROP * NL + i) = N.LDEPTH ? z : z - top;
+        top = z;
+    }
+    for (integer i = 1; i <= NEXTRA; ++i) N.PAR(layered + i) = extra[std::size_t(i - 1)];
+    M = std::move(N);
+    return true;
 }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lib/types.h"
+#include "sounding/sounding.h"
 
 namespace qv {
 
@@ -57,5 +58,19 @@ struct WLLAYER {
 // segment below it, the last such the layer above it. Empty when the
 // conductance grows over none of them.
 std::vector<WLLAYER> WLLAYERS(const WELLLOGREC& W);
+
+// The depth from which the first layer of the log's model reaches down: the
+// surface, or the log's top where that lies above it.
+real WLSURFACE(const WELLLOGREC& W);
+
+// Makes M the layered model of W's layers (WLLAYERS), the last one the
+// half-space: NPROP stays, every value is first 10 (the IP values stay so),
+// each layer's resistivity is its own, and the boundaries are the log depths
+// of the layers' bottoms when M.LDEPTH, else the layers' thicknesses, the
+// first measured from WLSURFACE (so that both give the same model). Every
+// parameter is free and unbounded. NEXTRA parameters after the layered ones
+// keep their values (10 where M had none). False, with M as it was, when W
+// gives no layer or the arrays cannot be had.
+bool WLMODEL(const WELLLOGREC& W, MODEL& M, integer NEXTRA);
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 // The well-log record: the shape every user of it relies on, the segment
 // boundaries the mouse inserts and removes, and the layers the segments
-// make, with segments over which the conductance does not grow.
+// make, with segments over which the conductance does not grow, and the
+// layered model they give.
 #include "sounding/well_log.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "sounding/record_shape.h"
 #include "tests/sounding/well_logs.h"
 
 namespace {
@@ -139,6 +141,81 @@ TEST(WellLog, ASegmentWhoseConductanceDoesNotGrowJoinsItsNeighbour) {
             EXPECT_GT(L[k].RHO, 0.0f) << c.what;
             EXPECT_TRUE(std::isfinite(L[k].RHO)) << c.what;
         }
+    }
+}
+
+// A model that had limits, fixed values and other counts, as a user leaves
+// one before Set Layered Model.
+MODEL used_model(integer NPROP, integer NEXTRA, logical LDEPTH) {
+    MODEL M;
+    M.LDEPTH = LDEPTH;
+    EXPECT_TRUE(MODELRESIZE(M, 5, NPROP, NEXTRA));
+    M.PAR.fill(3.0f);
+    M.PARU.fill(7.0f);
+    M.PARD.fill(1.0f);
+    M.LFIX.fill(true);
+    M.LMTP.fill(true);
+    return M;
+}
+
+TEST(WellLog, TheSegmentsModelOfLayersFreeAndUnbounded) {
+    WELLLOGREC W = three_beds();
+    WLINSERTSEG(W, 40);
+    WLINSERTSEG(W, 80);
+    const std::vector<WLLAYER> L = WLLAYERS(W);
+    struct Case {
+        const char* what;
+        integer nprop, nextra;
+        bool depth;
+        real b1, b2;  // the two boundary parameters
+    };
+    // The log starts at 1 m; the first layer still reaches up to the surface,
+    // so thicknesses and depths describe the same boundaries at 40 and 80 m.
+    for (const Case& c : {Case{"thicknesses", 1, 0, false, 40, 40}, Case{"depths", 1, 0, true, 40, 80},
+                          Case{"resistivity and IP", 2, 0, false, 40, 40},
+                          Case{"with the grounding impedance maximum", 1, 1, true, 40, 80}}) {
+        MODEL M = used_model(c.nprop, c.nextra, c.depth);
+        ASSERT_TRUE(WLMODEL(W, M, c.nextra)) << c.what;
+        EXPECT_EQ(M.NLAYER, 3) << c.what;
+        EXPECT_EQ(M.NPROP, c.nprop) << c.what;
+        EXPECT_EQ(M.NPAR, (c.nprop + 1) * 3 - 1 + c.nextra) << c.what;
+        EXPECT_TRUE(MODELVALUESOK(M)) << c.what;
+        for (integer i = 1; i <= 3; ++i) EXPECT_EQ(M.PAR(i), L[std::size_t(i - 1)].RHO) << c.what;
+        for (integer i = 4; i <= 3 * c.nprop; ++i) EXPECT_EQ(M.PAR(i), 10.0f) << c.what << ": IP value " << i;
+        EXPECT_EQ(M.PAR(3 * c.nprop + 1), c.b1) << c.what;
+        EXPECT_EQ(M.PAR(3 * c.nprop + 2), c.b2) << c.what;
+        if (c.nextra) EXPECT_EQ(M.PAR(M.NPAR), 3.0f) << c.what << ": the maximum kept";
+        for (integer i = 1; i <= M.NPAR; ++i) {
+            EXPECT_FALSE(M.LFIX(i)) << c.what << " " << i;
+            EXPECT_FALSE(M.LMTP(i)) << c.what << " " << i;
+        }
+        EXPECT_EQ(M.PARU.size(), M.NPAR);
+        EXPECT_EQ(M.PARD.size(), M.NPAR);
+    }
+
+    // One segment: one layer, the half-space, of the whole log.
+    WLCLEARSEG(W);
+    MODEL M = used_model(1, 0, false);
+    ASSERT_TRUE(WLMODEL(W, M, 0));
+    EXPECT_EQ(M.NLAYER, 1);
+    EXPECT_EQ(M.NPAR, 1);
+    EXPECT_FLOAT_EQ(M.PAR(1), 119.0f / W.WLCOND(120));
+
+    // A log above the surface: the first layer from the log's top.
+    WELLLOGREC high = WELLLOGOF({-20, -10, 0, 10}, {10, 10, 10, 10});
+    WLINSERTSEG(high, 3);
+    M = used_model(1, 0, false);
+    ASSERT_TRUE(WLMODEL(high, M, 0));
+    EXPECT_EQ(M.PAR(3), 20.0f);
+}
+
+TEST(WellLog, NoLayerNoModelAndTheOldOneStays) {
+    for (WELLLOGREC W : {WELLLOGREC(), WELLLOGOF({0, 1e-7f, 2e-7f}, {3e38f, 3e38f, 3e38f})}) {
+        MODEL M = used_model(1, 0, false);
+        EXPECT_FALSE(WLMODEL(W, M, 0));
+        EXPECT_EQ(M.NLAYER, 5);
+        EXPECT_EQ(M.PAR, used_model(1, 0, false).PAR);
+        EXPECT_TRUE(M.LFIX(1));
     }
 }
 
