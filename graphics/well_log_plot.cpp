@@ -15,6 +15,7 @@
 #include "lib/plotter.h"
 #include "lib/spline.h"
 #include "lib/strings.h"
+#include "lib/zoombox.h"
 
 namespace qv {
 
@@ -185,6 +186,61 @@ void LOGREDRAW(const WELLLOGREC& W, const GNFRAME2& LOGFRAME, integer LOGWIN) {
     kit::KitWindowSelect(LOGWIN);
     PLOTXY(1.0f, 0.0f, 1);
     PLOTLOG(W, LOGFRAME);
+}
+
+integer LOGNEARSAMPLE(const WELLLOGREC& W, const GNFRAME2& LOGFRAME, real YP) {
+    if (!WELLLOGOK(W)) return 0;
+    const GNFRAME2 F = LOGLAYOUT(LOGFRAME);
+    const real yc = YP - F(1).YORG;
+    integer found = 0;
+    real best = LOGPICK;
+    for (integer i = 1; i <= W.NSAMP; ++i) {
+        const real d = std::fabs(yc - PLOFY(W.WLDEPTH(i), F(1)));
+        if (d < best) {
+            best = d;
+            found = i;
+        }
+    }
+    return found;
+}
+
+integer LOGNEARBOUNDARY(const WELLLOGREC& W, const GNFRAME2& LOGFRAME, real XP, real YP) {
+    if (!WELLLOGOK(W) || !CONDPANELSHOWN()) return 0;
+    const GNFRAME2 F = LOGLAYOUT(LOGFRAME);
+    const GNFRAME& C = F(2);
+    const real xc = XP - C.XORG, yc = YP - C.YORG;
+    integer found = 0;
+    real best = LOGPICK;
+    for (integer j = 2; j < W.NSEG; ++j) {
+        const integer k = W.WLSEG(j);
+        const real d = std::hypot(xc - PLOFX(W.WLCOND(k), C), yc - PLOFY(W.WLDEPTH(k), C));
+        if (d < best) {
+            best = d;
+            found = j;
+        }
+    }
+    return found;
+}
+
+void LOGZOOM(GNFRAME2& LOGFRAME, integer MX1, integer MY1, integer MX2, integer MY2) {
+    GNFRAME2 F = LOGLAYOUT(LOGFRAME);
+    const real xm = (real(MX1) + real(MX2)) / 2 * 10.0f / 10000.0f;
+    const integer k = !LOGPANELSHOWN() ? 2 : !CONDPANELSHOWN() ? 1 : xm >= F(2).XORG ? 2 : 1;
+    GNFRAME& G = LOGFRAME(k);
+    const GNFRAME& Z = F(k);
+    if (G.NDIVX < 1 || G.NDIVY < 1) return;
+    const real across = real(G.NDIVX) * G.XLEN;
+    ZOOMBOX(MX1, MY1, MX2, MY2, F(k));
+    // The panel drawn alone is widened over both; the frame keeps its own width.
+    G.XMIN = Z.XMIN;
+    G.XSTEP = Z.XSTEP;
+    G.NDIVX = Z.NDIVX;
+    G.IEXPX = Z.IEXPX;
+    G.XLEN = across / real(std::max(1, Z.NDIVX));
+    COPYYAXIS(G, Z);
+    COPYYAXIS(LOGFRAME(3 - k), G);
+    FINDAS(LOGFRAME(1));
+    FINDAS(LOGFRAME(2));
 }
 
 }  // namespace qv

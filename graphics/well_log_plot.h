@@ -43,4 +43,24 @@ void PLOTLOG(const WELLLOGREC& W, const GNFRAME2& LOGFRAME);
 // The well-log window LOGWIN drawn again: selected, a new page, PLOTLOG.
 void LOGREDRAW(const WELLLOGREC& W, const GNFRAME2& LOGFRAME, integer LOGWIN);
 
+// How near (page units) a click must come to a sample's depth or to a
+// boundary's point on the conductance curve to pick it.
+inline constexpr real LOGPICK = 0.3f;
+
+// The sample whose depth, as the window draws it, lies nearest the page
+// height YP (the first of equals), whatever the panel the click is in; 0
+// when none lies within LOGPICK or W holds no log.
+integer LOGNEARSAMPLE(const WELLLOGREC& W, const GNFRAME2& LOGFRAME, real YP);
+
+// The inner boundary (2..NSEG-1) whose point on the conductance curve, as
+// the window draws it, lies nearest the page position (XP, YP) (the first of
+// equals); 0 when none lies within LOGPICK, the conductance panel is not
+// shown or W holds no log.
+integer LOGNEARBOUNDARY(const WELLLOGREC& W, const GNFRAME2& LOGFRAME, real XP, real YP);
+
+// A zoom box dragged in the window (kit units): the panel shown under the
+// box's centre takes the ranges the box covers, the other panel its depth
+// axis. Each panel keeps its length on the page as LOGFRAME lays it out.
+void LOGZOOM(GNFRAME2& LOGFRAME, integer MX1, integer MY1, integer MX2, integer MY2);
+
 }  // namespace qv

@@ -1,13 +1,15 @@
 // The well-log window's plots: the panels SCALE_LOG lays out for a log, the
 // layout drawn when a panel is hidden, and what PLOTLOG draws in which pen
 // and width: the log, the layered model of the segments (by hand), the
-// conductance, the segment lines, the captions and the grids.
+// conductance, the segment lines, the captions and the grids. Then what the
+// mouse picks and zooms, measured on the panels as drawn.
 #include "graphics/well_log_plot.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -220,6 +222,114 @@ TEST_F(WellLogPlot, NoLogAnEmptyPage) {
     draw();
     EXPECT_TRUE(rec.lines().empty());
     EXPECT_TRUE(rec.texts().empty());
+}
+
+// Page units to the kit's mouse units.
+integer mx(real x) { return integer(std::lround(x * 1000.0f)); }
+integer my(real y) { return integer(std::lround(10000.0f - y * 1250.0f)); }
+
+void show(bool log, bool cond) {
+    VIEW.LVIEWLOG = VIEW.LVIEWLOGLAYERED = log;
+    VIEW.LVIEWCOND = VIEW.LVIEWCONDSEG = cond;
+}
+
+TEST_F(WellLogPlot, AClickPicksTheSampleNearestItsDepth) {
+    const GNFRAME& G = LF(1);
+    // Sample k lies at depth 10 k: 50 m a division of 1.2 units.
+    auto y_of = [&](integer k) { return G.YORG + PLOFY(W.WLDEPTH(k), G); };
+    struct Case {
+        const char* what;
+        real y;
+        integer sample;
+    };
+    const real step = y_of(1) - y_of(2);  // 0.24 units between samples
+    for (const Case& c : {Case{"on a sample", y_of(7), 7}, Case{"nearer the one below", y_of(7) - 0.13f, 8},
+                          Case{"nearer the one above", y_of(7) - step / 2 + 0.01f, 7},
+                          Case{"just in reach of the last", y_of(25) - 0.29f, 25},
+                          Case{"out of reach below", y_of(25) - 0.31f, 0},
+                          Case{"out of reach above", y_of(1) + 0.31f, 0}})
+        EXPECT_EQ(LOGNEARSAMPLE(W, LF, c.y), c.sample) << c.what;
+    // Whatever the panels shown: they share the depth axis.
+    show(false, true);
+    EXPECT_EQ(LOGNEARSAMPLE(W, LF, y_of(7)), 7);
+    EXPECT_EQ(LOGNEARSAMPLE(WELLLOGREC(), LF, y_of(7)), 0);
+
+    // Halfway between two samples the first wins: a depth axis of 1 unit per
+    // 8 m puts the samples at 8, 9 and 10 m an exact 0.125 apart.
+    W = WELLLOGOF({8, 9, 10}, {10, 10, 10});
+    for (GNFRAME& g : {std::ref(LF(1)), std::ref(LF(2))}) {
+        g.YMIN = 0;
+        g.YSTEP = 8;
+        g.NDIVY = 6;
+        g.YLEN = -1;
+        FINDAS(g);
+    }
+    EXPECT_EQ(LOGNEARSAMPLE(W, LF, y_of(2) - 0.0625f), 2);
+    EXPECT_EQ(LOGNEARSAMPLE(W, LF, y_of(2) + 0.0625f), 1);
+}
+
+TEST_F(WellLogPlot, ARightClickPicksABoundaryWhereTheConductanceIsDrawn) {
+    WLINSERTSEG(W, 8);
+    WLINSERTSEG(W, 17);
+    struct Case {
+        const char* what;
+        bool log, cond;
+        integer expect;
+    };
+    for (const Case& c : {Case{"both panels", true, true, 3}, Case{"the conductance alone, widened", false, true, 3},
+                          Case{"the conductance hidden", true, false, 0}}) {
+        show(c.log, c.cond);
+        const GNFRAME2 before = LF;
+        // Where the window draws boundary 3 (sample 17): the panel as laid out
+        // for the view, not the frame as scaled.
+        const GNFRAME2 F = LOGLAYOUT(LF);
+        const real x = F(2).XORG + PLOFX(W.WLCOND(17), F(2)), y = F(2).YORG + PLOFY(W.WLDEPTH(17), F(2));
+        EXPECT_EQ(LOGNEARBOUNDARY(W, LF, x + 0.2f, y - 0.2f), c.expect) << c.what;
+        EXPECT_EQ(LOGNEARBOUNDARY(W, LF, x + 0.25f, y - 0.25f), 0) << c.what << ": out of reach";
+        draw();
+        EXPECT_EQ(std::memcmp(&before, &LF, sizeof LF), 0) << c.what << ": the frames stay as scaled";
+        EXPECT_EQ(LOGNEARBOUNDARY(W, LF, x, y), c.expect) << c.what << ": after a drawing too";
+    }
+    // The first and last boundaries are not picked.
+    show(true, true);
+    const GNFRAME2 F = LOGLAYOUT(LF);
+    EXPECT_EQ(LOGNEARBOUNDARY(W, LF, F(2).XORG + PLOFX(0, F(2)), F(2).YORG + PLOFY(W.WLDEPTH(1), F(2))), 0);
+}
+
+TEST_F(WellLogPlot, AZoomBoxZoomsThePanelUnderItAndBothKeepOneDepthAxis) {
+    // A box from 50 to 150 m over the right half of the conductance panel.
+    auto y_at = [&](real depth) { return LF(1).YORG + PLOFY(depth, LF(1)); };
+    const GNFRAME2 scaled = LF;
+    LOGZOOM(LF, mx(7.3f), my(y_at(50)), mx(9.2f), my(y_at(150)));
+    EXPECT_EQ(LF(2).XORG, 5.25f);
+    EXPECT_FLOAT_EQ(real(LF(2).NDIVX) * LF(2).XLEN, 4.0f);
+    EXPECT_GT(LF(2).XMIN, scaled(2).XMIN) << "the conductance range starts further right";
+    EXPECT_LE(LF(1).YMIN, 50.0f);
+    EXPECT_GE(LF(1).YMIN + real(LF(1).NDIVY) * LF(1).YSTEP, 150.0f);
+    EXPECT_LT(real(LF(1).NDIVY) * LF(1).YSTEP, 200.0f) << "a narrower depth range";
+    EXPECT_EQ(LF(1).YMIN, LF(2).YMIN);
+    EXPECT_EQ(LF(1).YSTEP, LF(2).YSTEP);
+    EXPECT_EQ(LF(1).NDIVY, LF(2).NDIVY);
+    EXPECT_FLOAT_EQ(real(LF(1).NDIVY) * LF(1).YLEN, -6.0f);
+    // The resistivity axis is the log panel's own.
+    EXPECT_EQ(LF(1).XMIN, scaled(1).XMIN);
+    EXPECT_EQ(LF(1).NDIVX, scaled(1).NDIVX);
+
+    // The conductance alone spans both panels; a box on its left half zooms
+    // it, not the hidden log panel, and the frame keeps its own width.
+    LF = scaled;
+    show(false, true);
+    const GNFRAME2 F = LOGLAYOUT(LF);
+    const real c1 = W.WLCOND(5), c2 = W.WLCOND(12);
+    LOGZOOM(LF, mx(F(2).XORG + PLOFX(c1, F(2))), my(y_at(30)), mx(F(2).XORG + PLOFX(c2, F(2))), my(y_at(130)));
+    EXPECT_EQ(LF(1).XMIN, scaled(1).XMIN);
+    EXPECT_EQ(LF(2).XORG, 5.25f);
+    EXPECT_FLOAT_EQ(real(LF(2).NDIVX) * LF(2).XLEN, 4.0f);
+    EXPECT_LE(LF(2).XMIN, c1);
+    EXPECT_GE(LF(2).XMIN, scaled(2).XMIN);
+    EXPECT_GE(LF(2).XMIN + real(LF(2).NDIVX) * LF(2).XSTEP, c2);
+    EXPECT_LT(LF(2).XMIN + real(LF(2).NDIVX) * LF(2).XSTEP,
+              scaled(2).XMIN + real(scaled(2).NDIVX) * scaled(2).XSTEP);
 }
 
 }  // namespace
