@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "app/view_commands.h"
+#include "app/well_log_window.h"
 #include "dialogs/cursor_readout.h"
 #include "dialogs/new_sounding.h"
 #include "dialogs/prompts.h"
@@ -396,6 +397,7 @@ const Command COMMANDS[] = {
     {CMD::IMPORTVOKRA, [] { DATAIMPORT(CMD::IMPORTVOKRA); }, always},
     {CMD::IMPORTUSF, [] { DATAIMPORT(CMD::IMPORTUSF); }, always},
     {CMD::IMPORTMODEL, MODELIMPORT, always},
+    {CMD::IMPORTWELL, WELLLOGIMPORT, always},
     {CMD::EXPORTDATA, [] { DATAEXPORT(CMD::EXPORTDATA); }, always},
     {CMD::EXPORTSYNTH, [] { DATAEXPORT(CMD::EXPORTSYNTH); }, [] { return bool(SHELL.S.LSYNTH); }},
     {CMD::EXPORTSMSYNTH, [] { DATAEXPORT(CMD::EXPORTSMSYNTH); }, [] { return bool(SHELL.SM.LSYNTH); }},
@@ -434,6 +436,18 @@ const Command COMMANDS[] = {
     {CMD::PROPERTIES, VIEWPROPERTIES, always},
     {CMD::CONTENTS, HELPCONTENTS, always},
     {CMD::ABOUT, HELPABOUT, always},
+    // The well-log window's own.
+    {CMD::SETLAYERED, WELLLOGSETMODEL, always},
+    {CMD::CLOSELOG, WELLLOGCLOSE, always},
+    {CMD::CLEARSEGMENTS, WELLLOGCLEARSEGMENTS, always},
+    {CMD::VIEWLOG, [] { WELLLOGSWITCH(CMD::VIEWLOG); }, always},
+    {CMD::VIEWLOGLAYERED, [] { WELLLOGSWITCH(CMD::VIEWLOGLAYERED); }, always},
+    {CMD::VIEWCOND, [] { WELLLOGSWITCH(CMD::VIEWCOND); }, always},
+    {CMD::VIEWCONDSEG, [] { WELLLOGSWITCH(CMD::VIEWCONDSEG); }, always},
+    {CMD::MAJORLOG, [] { WELLLOGSWITCH(CMD::MAJORLOG); }, always},
+    {CMD::MINORLOG, [] { WELLLOGSWITCH(CMD::MINORLOG); }, always},
+    {CMD::MAJORCOND, [] { WELLLOGSWITCH(CMD::MAJORCOND); }, always},
+    {CMD::MINORCOND, [] { WELLLOGSWITCH(CMD::MINORCOND); }, always},
 };
 
 const Command* find(integer id) {
@@ -498,11 +512,7 @@ void FILESAVE() {
 }
 
 void FILEEXIT() {
-    if (SHELL.LOGWIN > 0) {
-        KEEPWELLLOGPLACE();
-        kit::WindowCloseChild(SHELL.LOGWIN);
-        SHELL.LOGWIN = 0;
-    }
+    if (SHELL.LOGWIN > 0) WELLLOGCLOSE();
     kit::KitWindowSelect(0);
     if (!SAVECHANGES()) return;
     QVSN_EXITPATH();

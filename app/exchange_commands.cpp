@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/services.h"
 #include "app/shell.h"
+#include "app/well_log_window.h"
 #include "dialogs/cursor_readout.h"
 #include "dialogs/data_editors.h"
 #include "dialogs/new_sounding.h"
@@ -184,6 +185,7 @@ void MODELEXPORT(integer ID) {
     switch (ID) {
         case CMD::EXPORTMODEL:
             if (main) MODRIT(s);
+            else if (FROMWELLLOG()) LOGMODRIT(SHELL.WELLLOG);
             break;
         case CMD::EXPORTSMOOTH:
             if (sm.LSYNTH && sm.M.NLAYER > 0) MODRIT(sm);

@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "app/status_bar.h"
+#include "app/well_log_window.h"
 #include "dialogs/cursor_readout.h"
 #include "kit/kit_app.h"
 #include "kit/kit_grid.h"
@@ -41,10 +42,14 @@ void REFRESH() {
     SHELLHOOKS.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
 }
 
-// The zoom box as stored, drawn again in exclusive-or mode (which removes it).
+// The zoom box as stored, drawn again in exclusive-or mode (which removes
+// it), in the window it was drawn in; the window selected stays so.
 void DRAWBOX() {
     const integer* b = MOUSE.RUBBERBOXPOS;
+    const int32_t current = kit::KitWindowCurrent();
+    kit::KitWindowSelect(MOUSE.BOXWIN);
     RUBBERBOX(b[0], b[1], b[2], b[3]);
+    kit::KitWindowSelect(current);
 }
 
 void ERASEBOX() {
@@ -110,6 +115,8 @@ void MOUSEDOWN(const kit::Message& M) {
     m.RUBBERBOXPOS[1] = M.y;
     m.PRESSBUTTON = M.value1;
     m.DRAGGING = false;
+    // Only the main window's plots hold model elements to drag.
+    if (M.win != 0) m.HOVERELEMENT = 0;
     if (m.HOVERELEMENT >= 1 && m.HOVERELEMENT <= NPAR) {
         if (m.POPUPLAYER > 0) {
             m.POPUPLAYER = 0;
@@ -160,8 +167,13 @@ void MOUSEMOVE(const kit::Message& M) {
                 m.DRAGGING = false;
             }
         } else if (VIEW.LZOOM) {
-            if (m.BOXACTIVE) DRAWBOX();
-            else SETPEN(13);
+            if (m.BOXACTIVE) {
+                DRAWBOX();
+            } else {
+                m.BOXWIN = M.win;
+                kit::KitWindowSelect(M.win);
+                SETPEN(13);
+            }
             m.RUBBERBOXPOS[2] = M.x;
             m.RUBBERBOXPOS[3] = M.y;
             m.BOXACTIVE = true;
@@ -170,9 +182,12 @@ void MOUSEMOVE(const kit::Message& M) {
         return;
     }
 
-    if (LINGRAPH(wx, wy, SHELL.DATAFRAME(1))) {
+    // The data panels are the main window's: over the same place of the
+    // well-log window no point and no model element lies under the mouse (a
+    // press there must not drag the sounding's model).
+    if (mainwin && LINGRAPH(wx, wy, SHELL.DATAFRAME(1))) {
         HITTEST(M.x, M.y);
-    } else if (S.NPANEL > 1 && LINGRAPH(wx, wy2, SHELL.DATAFRAME(2))) {
+    } else if (mainwin && S.NPANEL > 1 && LINGRAPH(wx, wy2, SHELL.DATAFRAME(2))) {
         HITTEST(M.x, M.y);
     } else if (mainwin) {
         NOHIT();
@@ -219,7 +234,9 @@ void MOUSEUP(const kit::Message& M) {
     const bool drag = m.DRAGGING;
     if (box) {
         DRAWBOX();
-        if (M.win == 0) ZOOMEND();
+        const integer* b = m.RUBBERBOXPOS;
+        if (m.BOXWIN == 0) ZOOMEND();
+        else if (m.BOXWIN == SHELL.LOGWIN) WELLLOGZOOMEND(b[0], b[1], b[2], b[3]);
         m.BOXACTIVE = false;
     }
     if (drag) {
@@ -233,7 +250,11 @@ void MOUSEUP(const kit::Message& M) {
         m.DRAGGING = false;
         m.DRAGELEMENT = 0;
     }
-    if (box || drag || M.time - m.PRESSTIME >= CLICKTIME || M.win != 0) return;
+    if (box || drag || M.time - m.PRESSTIME >= CLICKTIME) return;
+    if (M.win != 0) {
+        if (M.win == SHELL.LOGWIN) WELLLOGCLICK(M.value1, m.RUBBERBOXPOS[0], m.RUBBERBOXPOS[1]);
+        return;
+    }
 
     if (M.value1 == 3) {
         if (m.DRAGELEMENT >= 1 && m.DRAGELEMENT <= S.M.NLAYER) {
@@ -290,9 +311,7 @@ void CLOSEREQUEST(const kit::Message& M) {
     if (M.win == 0) {
         MAINCLOSE();
     } else if (M.win == SHELL.LOGWIN) {
-        KEEPWELLLOGPLACE();
-        kit::WindowCloseChild(SHELL.LOGWIN);
-        SHELL.LOGWIN = 0;
+        WELLLOGCLOSE();
     } else if (M.win > 0) {
         kit::WindowCloseChild(M.win);
     } else {
@@ -339,6 +358,8 @@ bool QVSN_STEP() {
             if (M.win == 0) {
                 kit::KitWindowSelect(0);
                 REFRESH();
+            } else if (M.win == H.LOGWIN) {
+                WELLLOGREDRAW();
             }
             break;
         case kit::MsgCloseRequest: CLOSEREQUEST(M); break;

@@ -4,8 +4,10 @@
 
 #include "app/services.h"
 #include "app/shell.h"
+#include "app/well_log_window.h"
 #include "dialogs/prompts.h"
 #include "graphics/print_report.h"
+#include "graphics/well_log_plot.h"
 #include "kit/draw.h"
 #include "kit/draw_device.h"
 #include "kit/kit_app.h"
@@ -56,6 +58,25 @@ void PRINTMAINWINDOW() {
     REFRESH();
 }
 
+// The well-log window printed: its picture alone, without the report.
+void PRINTWELLLOG() {
+    SHELLSTATE& H = SHELL;
+    kit::KitWindowSelect(H.LOGWIN);
+    kit::WHardcopyOptions();
+    if (kit::KitDialogInfo(4) != 1) return;
+    kit::KitCursor(1);
+    // The picture is wider than high, whatever a job before left.
+    kit::KitHardcopyOption(5, 1);
+    PLOTXY(0.0f, 1.0f, 1);
+    PLOTLOG(H.WELLLOG, H.LOGFRAME);
+    kit::KitHardcopy("S");
+    kit::KitGraphicsInit("P");
+    kit::KitCursor(0);
+    HARDCOPYRESULT();
+    MOUSE.BOXACTIVE = false;
+    WELLLOGREDRAW();
+}
+
 struct ExportKind {
     int driver;
     const char* filter;
@@ -73,6 +94,7 @@ constexpr ExportKind EXPORTS[] = {
 void PRINTCOMMAND() {
     kit::KitHardcopyDevice(1, kit::HardcopyPrinter);
     if (SHELL.MESSAGE.win == SHELL.MAINWIN) PRINTMAINWINDOW();
+    else if (FROMWELLLOG()) PRINTWELLLOG();
 }
 
 void GRAPHICSEXPORT(int DRIVER) {
@@ -92,7 +114,13 @@ void GRAPHICSEXPORT(int DRIVER) {
     kit::KitHardcopyDevice(1, DRIVER);
     kit::KitHardcopy(name);
     PLOTXY(0.0f, 0.0f, 1);
-    REFRESH();
+    // The picture of the window the command came from.
+    if (FROMWELLLOG()) {
+        kit::KitWindowSelect(SHELL.LOGWIN);
+        PLOTLOG(SHELL.WELLLOG, SHELL.LOGFRAME);
+    } else {
+        REFRESH();
+    }
     kit::KitHardcopy("S");
     HARDCOPYRESULT();
 }

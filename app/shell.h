@@ -10,6 +10,7 @@
 #include "lib/gnframe.h"
 #include "lib/types.h"
 #include "sounding/sounding.h"
+#include "sounding/well_log.h"
 
 namespace qv {
 
@@ -20,6 +21,7 @@ struct SHELLSTATE {
     GNFRAME2 DATAFRAME;      // data panels 1 (upper or only) and 2 (lower)
     GNFRAME2 MODELFRAME;     // model panels 1 (resistivity) and 2 (IP)
     GNFRAME2 LOGFRAME;       // well-log panels
+    WELLLOGREC WELLLOG;      // the well log and its segments
     STOPREC ITERSTOP;        // stop record of the iteration driver
 
     integer ITYPE = 0;       // type of the last message
@@ -63,6 +65,7 @@ struct MOUSESTATE {
     integer PRESSTIME = 0;      // time of the last press (ms)
     integer PRESSBUTTON = 0;    // button of the last press, 0 after a release
     logical BOXACTIVE = false;  // the zoom box is drawn
+    integer BOXWIN = 0;         // the window the zoom box is drawn in
     integer POPUPLAYER = 0;     // layer of a pending layer popup, 0 none
     integer POPUPPOINT[2] = {0, 0};  // point and curve of the last point popup
     void reset() { *this = MOUSESTATE(); }

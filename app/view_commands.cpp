@@ -3,6 +3,7 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/shell.h"
+#include "app/well_log_window.h"
 #include "kit/kit_app.h"
 #include "kit/kit_files.h"
 #include "kit/kit_help.h"
@@ -17,38 +18,32 @@ namespace qv {
 
 namespace {
 
-// What a switch of the View menu flips, the companion it drags along (a
-// minor grid is drawn between major lines; a linear time axis exists for
-// voltages only) and the plots it rescales before the redraw.
+// A switch of the View menu and the plots it rescales before the redraw.
 struct Switch {
-    integer id;
-    logical VIEWFLAGS::*flag;
-    bool companion_when_on;         // the companion follows when the flag turns on (else off)
-    integer companion_id;           // 0 none
-    logical VIEWFLAGS::*companion;
-    bool data, model;               // rescale the data plot, then the model plot
+    VIEWTOGGLE toggle;
+    bool data, model;  // rescale the data plot, then the model plot
 };
 
 const Switch SWITCHES[] = {
-    {CMD::LAYERED, &VIEWFLAGS::LAYERED, false, 0, nullptr, false, false},
-    {CMD::SMOOTH, &VIEWFLAGS::LSMOOTH, false, 0, nullptr, false, false},
-    {CMD::EQUIVALENT, &VIEWFLAGS::LEQUIV, false, 0, nullptr, false, false},
-    {CMD::BOSTICK, &VIEWFLAGS::LBOSTICK, false, 0, nullptr, false, false},
-    {CMD::NIBLETT, &VIEWFLAGS::LNIBLETT, false, 0, nullptr, false, false},
-    {CMD::REDLINE, &VIEWFLAGS::LREDLINE, false, 0, nullptr, false, false},
+    {{CMD::LAYERED, &VIEWFLAGS::LAYERED, false, 0, nullptr}, false, false},
+    {{CMD::SMOOTH, &VIEWFLAGS::LSMOOTH, false, 0, nullptr}, false, false},
+    {{CMD::EQUIVALENT, &VIEWFLAGS::LEQUIV, false, 0, nullptr}, false, false},
+    {{CMD::BOSTICK, &VIEWFLAGS::LBOSTICK, false, 0, nullptr}, false, false},
+    {{CMD::NIBLETT, &VIEWFLAGS::LNIBLETT, false, 0, nullptr}, false, false},
+    {{CMD::REDLINE, &VIEWFLAGS::LREDLINE, false, 0, nullptr}, false, false},
     // The data panels change width when the model moves onto them.
-    {CMD::MODELONDATA, &VIEWFLAGS::LMODONDAT, false, 0, nullptr, true, true},
-    {CMD::VOLTAGE, &VIEWFLAGS::LVOLTVIEW, false, CMD::LINEARTIME, &VIEWFLAGS::LLINTIME, true, false},
-    {CMD::LINEARTIME, &VIEWFLAGS::LLINTIME, true, CMD::VOLTAGE, &VIEWFLAGS::LVOLTVIEW, true, false},
-    {CMD::MAJORDATA, &VIEWFLAGS::LGRIDJD, false, CMD::MINORDATA, &VIEWFLAGS::LGRIDND, false, false},
-    {CMD::MINORDATA, &VIEWFLAGS::LGRIDND, true, CMD::MAJORDATA, &VIEWFLAGS::LGRIDJD, false, false},
-    {CMD::MAJORMODEL, &VIEWFLAGS::LGRIDJM, false, CMD::MINORMODEL, &VIEWFLAGS::LGRIDNM, false, false},
-    {CMD::MINORMODEL, &VIEWFLAGS::LGRIDNM, true, CMD::MAJORMODEL, &VIEWFLAGS::LGRIDJM, false, false},
+    {{CMD::MODELONDATA, &VIEWFLAGS::LMODONDAT, false, 0, nullptr}, true, true},
+    {{CMD::VOLTAGE, &VIEWFLAGS::LVOLTVIEW, false, CMD::LINEARTIME, &VIEWFLAGS::LLINTIME}, true, false},
+    {{CMD::LINEARTIME, &VIEWFLAGS::LLINTIME, true, CMD::VOLTAGE, &VIEWFLAGS::LVOLTVIEW}, true, false},
+    {{CMD::MAJORDATA, &VIEWFLAGS::LGRIDJD, false, CMD::MINORDATA, &VIEWFLAGS::LGRIDND}, false, false},
+    {{CMD::MINORDATA, &VIEWFLAGS::LGRIDND, true, CMD::MAJORDATA, &VIEWFLAGS::LGRIDJD}, false, false},
+    {{CMD::MAJORMODEL, &VIEWFLAGS::LGRIDJM, false, CMD::MINORMODEL, &VIEWFLAGS::LGRIDNM}, false, false},
+    {{CMD::MINORMODEL, &VIEWFLAGS::LGRIDNM, true, CMD::MAJORMODEL, &VIEWFLAGS::LGRIDJM}, false, false},
 };
 
 const Switch* switch_of(integer id) {
     for (const Switch& s : SWITCHES)
-        if (s.id == id) return &s;
+        if (s.toggle.id == id) return &s;
     return nullptr;
 }
 
@@ -76,15 +71,9 @@ bool MODELONDATAREFUSED() {
 }
 
 void FLIP(const Switch& s) {
-    if (s.id == CMD::MODELONDATA && MODELONDATAREFUSED()) return;
-    VIEWFLAGS& V = VIEW;
-    V.*s.flag = !(V.*s.flag);
-    const bool on = V.*s.flag;
-    CHECK(s.id, on);
-    if (s.companion && on == s.companion_when_on) {
-        V.*s.companion = on;
-        CHECK(s.companion_id, on);
-    }
+    if (s.toggle.id == CMD::MODELONDATA && MODELONDATAREFUSED()) return;
+    kit::KitWindowSelect(0);
+    VIEWTOGGLEFLIP(s.toggle);
     // A box still drawn goes with the redraw.
     MOUSE.BOXACTIVE = false;
     if (s.data) DATARESCALE();
@@ -94,15 +83,38 @@ void FLIP(const Switch& s) {
 
 }  // namespace
 
+void VIEWTOGGLEFLIP(const VIEWTOGGLE& T) {
+    VIEWFLAGS& V = VIEW;
+    V.*T.flag = !(V.*T.flag);
+    const bool on = V.*T.flag;
+    kit::WMenuSetState(T.id, kit::MenuChecked, on ? 1 : 0);
+    if (T.companion && on == T.companion_when_on) {
+        V.*T.companion = on;
+        kit::WMenuSetState(T.companion_id, kit::MenuChecked, on ? 1 : 0);
+    }
+}
+
+// One switch for both windows: each menu shows it.
 void VIEWZOOM() {
     VIEW.LZOOM = !VIEW.LZOOM;
+    const int32_t current = kit::KitWindowCurrent();
+    if (SHELL.LOGWIN > 0) {
+        kit::KitWindowSelect(SHELL.LOGWIN);
+        kit::WMenuSetState(CMD::ZOOM, kit::MenuChecked, VIEW.LZOOM ? 1 : 0);
+    }
     CHECK(CMD::ZOOM, VIEW.LZOOM);
+    kit::KitWindowSelect(current);
 }
 
 // Both plots of the sounding back to the ranges their curves and models ask
-// for. Other windows have no sounding plots to rescale.
+// for; from the well-log window, its log's ranges. Other windows have no
+// plots to rescale.
 void VIEWUNZOOM() {
     MOUSE.BOXACTIVE = false;
+    if (FROMWELLLOG()) {
+        WELLLOGUNZOOM();
+        return;
+    }
     if (SHELL.MESSAGE.win != 0) return;
     kit::KitWindowSelect(0);
     DATARESCALE();

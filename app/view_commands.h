@@ -5,9 +5,25 @@
 
 #include <string>
 
+#include "graphics/view_settings.h"
 #include "lib/types.h"
 
 namespace qv {
+
+// A display switch of a View menu: the flag it flips and the companion it
+// drags along (a minor grid is drawn between major lines only; a linear time
+// axis exists for voltages only).
+struct VIEWTOGGLE {
+    integer id;
+    logical VIEWFLAGS::*flag;
+    bool companion_when_on;  // the companion follows when the flag turns on (else off)
+    integer companion_id;    // 0 none
+    logical VIEWFLAGS::*companion;
+};
+
+// Flips T's flag and its check mark in the current window's menu, and the
+// companion's with it where it follows.
+void VIEWTOGGLEFLIP(const VIEWTOGGLE& T);
 
 // View > Zoom: the rubber-box zoom (and the graphical model edit) on or off.
 void VIEWZOOM();

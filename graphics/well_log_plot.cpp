@@ -184,7 +184,6 @@ void PLOTLOG(const WELLLOGREC& W, const GNFRAME2& LOGFRAME) {
 
 void LOGREDRAW(const WELLLOGREC& W, const GNFRAME2& LOGFRAME, integer LOGWIN) {
     kit::KitWindowSelect(LOGWIN);
-    PLOTXY(1.0f, 0.0f, 1);
     PLOTLOG(W, LOGFRAME);
 }
 

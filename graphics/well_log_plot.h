@@ -40,7 +40,8 @@ GNFRAME2 LOGLAYOUT(const GNFRAME2& LOGFRAME);
 // samples.
 void PLOTLOG(const WELLLOGREC& W, const GNFRAME2& LOGFRAME);
 
-// The well-log window LOGWIN drawn again: selected, a new page, PLOTLOG.
+// The well-log window LOGWIN drawn again: selected, PLOTLOG (which starts
+// the page).
 void LOGREDRAW(const WELLLOGREC& W, const GNFRAME2& LOGFRAME, integer LOGWIN);
 
 // How near (page units) a click must come to a sample's depth or to a
