@@ -33,10 +33,18 @@ void caption(real X, real Y, real H, const fstr<L>& TEXT, real ANG) {
     if (n > 0) CENTSY(X, Y, H, TEXT.view(), ANG, n);
 }
 
-// A straight stroke in the panel whose origin is the plotter's.
-void stroke(real x1, real y1, real x2, real y2) {
-    PLOTXY(x1, y1, 3);
-    PLOTXY(x2, y2, 2);
+// A straight stroke in panel G, whose origin is the plotter's, kept inside
+// its clip window: after a zoom a layer's line or a segment's fit may reach
+// beyond the panel, over its numbers and captions.
+void stroke(real x1, real y1, real x2, real y2, GNFRAME& G) {
+    PLOTCP(x1, y1, 3, G);
+    PLOTCP(x2, y2, 2, G);
+}
+
+// Clipping to panel G's axes.
+void CLIPPANEL(const GNFRAME& G) {
+    const real xaxis = real(G.NDIVX) * G.XLEN, yaxis = real(G.NDIVY) * G.YLEN;
+    PCLIP(0, xaxis, std::min<real>(0, yaxis), std::max<real>(0, yaxis));
 }
 
 // The frame, numbers, the depth caption (at DEPTHAT from the left or right
@@ -53,7 +61,7 @@ void panel(GNFRAME& G, real DEPTHAT, const fstr<L>& ACROSS, real HIGH, real OFF,
     if (G.LYAXIS2)
         caption(G.XRIGHT + DEPTHAT * P.HILOGV - P.OFFLOGV, yaxis / 2, P.HILOGV, LOGCAPTIONS.DEPTH, 90);
     if (G.LXAXIS) caption(xaxis / 2, G.YBELOW - 1.5f * HIGH + OFF, HIGH, ACROSS, 0);
-    PCLIP(0, xaxis, std::min<real>(0, yaxis), std::max<real>(0, yaxis));
+    CLIPPANEL(G);
     GNFRAME2 one;
     one(1) = G;
     DRAWGRID(one, MAJOR, MINOR ? PLOTPENS.MINORGRID : 0, MINOR ? PLOTPENS.MINORGRID : 0, false, 1);
@@ -151,9 +159,10 @@ void PLOTLOG(const WELLLOGREC& W, const GNFRAME2& LOGFRAME) {
             SETPEN(MODELPEN);
             kit::KitLineStyle(3, 15);
             PLOTXY(G.XORG, G.YORG, -3);
+            CLIPPANEL(G);
             for (const WLLAYER& l : WLLAYERS(W)) {
                 const real x = PLOFX(l.RHO, G);
-                stroke(x, PLOFY(W.WLDEPTH(l.TOP), G), x, PLOFY(W.WLDEPTH(l.BOTTOM), G));
+                stroke(x, PLOFY(W.WLDEPTH(l.TOP), G), x, PLOFY(W.WLDEPTH(l.BOTTOM), G), G);
             }
             kit::KitLineStyle(1, 5);
         }
@@ -170,12 +179,13 @@ void PLOTLOG(const WELLLOGREC& W, const GNFRAME2& LOGFRAME) {
         if (V.LVIEWCONDSEG) {
             SETPEN(MODELPEN);
             PLOTXY(C.XORG, C.YORG, -3);
+            CLIPPANEL(C);
             for (integer j = 1; j < W.NSEG; ++j) {
                 const integer a = W.WLSEG(j), b = W.WLSEG(j + 1);
                 real A = 0, B = 1, fit = 0;
                 REGRES(&W.WLDEPTH(a), &W.WLCOND(a), b - a + 1, A, B, fit);
                 const real za = W.WLDEPTH(a), zb = W.WLDEPTH(b);
-                stroke(PLOFX(A + B * za, C), PLOFY(za, C), PLOFX(A + B * zb, C), PLOFY(zb, C));
+                stroke(PLOFX(A + B * za, C), PLOFY(za, C), PLOFX(A + B * zb, C), PLOFY(zb, C), C);
             }
         }
     }

@@ -35,7 +35,8 @@ GNFRAME2 LOGLAYOUT(const GNFRAME2& LOGFRAME);
 // Draws the window on the current page (started here): per panel shown, its
 // frame, numbers, captions and grid, the log's name above the log panel, the
 // log curve and the layered model of the segments (WLLAYERS, 3 wide), the
-// conductance curve and each segment's least-squares line. LOGFRAME is not
+// conductance curve and each segment's least-squares line, all kept inside
+// their panels. LOGFRAME is not
 // changed: the panels are laid out by LOGLAYOUT. An empty page when W has no
 // samples.
 void PLOTLOG(const WELLLOGREC& W, const GNFRAME2& LOGFRAME);

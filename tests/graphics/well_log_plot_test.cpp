@@ -158,15 +158,39 @@ TEST_F(WellLogPlot, TheLayeredModelOfTheSegmentsAndTheirLines) {
         EXPECT_NEAR(model[std::size_t(k)].y2, F(1).YORG + PLOFY(W.WLDEPTH(b[k + 1]), F(1)), 1e-4f) << k;
     }
     // The segment lines, 1 wide in pen 7, one per segment, running down
-    // the conductance panel over their segment's depths; with one sample
-    // step of constant resistivity the line follows the conductance exactly.
+    // the conductance panel over their segment's depths (the first one's
+    // fit starts a little left of the panel's 0, where it is cut off).
     const std::vector<kit::DrawPrim> lines = strokes(7, 1);
     ASSERT_EQ(lines.size(), 3u);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(lines[std::size_t(k)].y1, F(2).YORG + PLOFY(W.WLDEPTH(b[k]), F(2)), 1e-4f);
+        const real top = F(2).YORG + PLOFY(W.WLDEPTH(b[k]), F(2));
+        if (k == 0) EXPECT_NEAR(lines[0].x1, F(2).XORG, 1e-4f);
+        else EXPECT_NEAR(lines[std::size_t(k)].y1, top, 1e-4f);
+        EXPECT_LE(lines[std::size_t(k)].y1, top + 1e-4f);
         EXPECT_NEAR(lines[std::size_t(k)].y2, F(2).YORG + PLOFY(W.WLDEPTH(b[k + 1]), F(2)), 1e-4f);
         EXPECT_GT(lines[std::size_t(k)].x2, lines[std::size_t(k)].x1) << "conductance grows down the log";
     }
+    // Zoomed into the middle of both axes, the lines stay inside their
+    // panels.
+    LOGZOOM(LF, 2500, 4000, 8500, 6000);
+    draw();
+    const GNFRAME2 Z = LOGLAYOUT(LF);
+    for (const auto& [width, k] : {std::pair{3, 1}, std::pair{1, 2}}) {
+        const real left = Z(k).XORG, right = left + real(Z(k).NDIVX) * Z(k).XLEN;
+        const real top = Z(k).YORG, bottom = top + real(Z(k).NDIVY) * Z(k).YLEN;
+        const std::vector<kit::DrawPrim> in = strokes(7, width);
+        EXPECT_FALSE(in.empty()) << k;
+        for (const kit::DrawPrim& p : in)
+            for (const auto& [x, y] : {std::pair{p.x1, p.y1}, std::pair{p.x2, p.y2}}) {
+                EXPECT_GE(x, left - 1e-4f) << k;
+                EXPECT_LE(x, right + 1e-4f) << k;
+                EXPECT_LE(y, top + 1e-4f) << k;
+                EXPECT_GE(y, bottom - 1e-4f) << k;
+            }
+    }
+    LF = LOGLAYOUT(LF);
+    SCALE_LOG(LF, W);
+
     // One segment again: the line at the log's total thickness over its
     // total conductance.
     WLCLEARSEG(W);
