@@ -91,7 +91,6 @@ private:
     std::vector<Size> sizes;
     // The six axes that keep their length on the page, with that length.
     std::vector<std::pair<Axis, real>> lengths;
-    integer entered = 0;  // the field the input went into last
 
     void CHOOSE();
     void FILL();
@@ -321,12 +320,27 @@ void Props::REDRAW() {
 bool Props::RUN() {
     CHOOSE();
     FILL();
+    return VIEWPROPSRUN(
+        dialog, 0, [&] { UNITS(VIEWPROPS.LINCHUNITS); }, [&](integer field) { FIELDLEFT(field); },
+        [&] { return TAKE(); }, [&] { REDRAW(); });
+}
+
+}  // namespace
+
+void VIEWDLG1D(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, logical& IERR) {
+    Props p(S, SM, DATAFRAME, MODELFRAME);
+    IERR = !p.RUN();
+}
+
+bool VIEWPROPSRUN(integer DIALOG, integer WIN, const std::function<void()>& UNITS,
+                  const std::function<void(integer FIELD)>& FIELDLEFT, const std::function<bool()>& TAKE,
+                  const std::function<void()>& REDRAW) {
     kit::WDialogShow(-1, -1, 0, kit::DlgSemiModeless);
     kit::KitMessageEnable(kit::MsgFieldChanged, true);
     kit::KitMessageEnable(kit::MsgPushButton, true);
     kit::WDialogFieldState(APPLY, kit::FieldDisabled);
-    UNITS(VIEWPROPS.LINCHUNITS);
-    entered = 0;
+    UNITS();
+    integer entered = 0;  // the field the input went into last
     bool ok = false;
     for (bool done = false; !done;) {
         integer type = 0;
@@ -335,15 +349,15 @@ bool Props::RUN() {
         switch (type) {
             case kit::MsgExpose:
             case kit::MsgResize:
-                if (m.win == 0) REDRAW();
+                if (m.win == WIN) REDRAW();
                 break;
             case kit::MsgFieldChanged:
-                if (m.value3 != dialog) break;
+                if (m.value3 != DIALOG) break;
                 FIELDLEFT(m.value1 > 0 ? m.value1 : entered);
                 entered = m.value2;
                 break;
             case kit::MsgPushButton:
-                if (m.value3 != dialog) break;
+                if (m.value3 != DIALOG) break;
                 if (m.value1 == OK) done = ok = TAKE();
                 else if (m.value1 == CANCEL) done = true;
                 else if (m.value1 == APPLY && TAKE()) {
@@ -353,20 +367,13 @@ bool Props::RUN() {
                 break;
             // The frame's close box and Escape cancel.
             case kit::MsgCloseRequest:
-                if (m.win == -dialog) done = true;
+                if (m.win == -DIALOG) done = true;
                 break;
             default: break;
         }
     }
-    kit::WDialogUnload(dialog);
+    kit::WDialogUnload(DIALOG);
     return ok;
-}
-
-}  // namespace
-
-void VIEWDLG1D(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, logical& IERR) {
-    Props p(S, SM, DATAFRAME, MODELFRAME);
-    IERR = !p.RUN();
 }
 
 }  // namespace qv

@@ -7,6 +7,8 @@
 // number of decades or divisions changes.
 #pragma once
 
+#include <functional>
+
 #include "lib/gnframe.h"
 #include "lib/types.h"
 #include "sounding/sounding.h"
@@ -33,5 +35,17 @@ extern VIEWPROPSTATE VIEWPROPS;
 // or model tab marks S unsaved (the frames are stored with it). SM is
 // passed on to the redraw. IERR is false after OK, true after Cancel.
 void VIEWDLG1D(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, logical& IERR);
+
+// The run of a View Properties dialog (either window's), loaded, filled and
+// selected: shown semi-modeless with Apply disabled, the sizes' fields set
+// for the unit by UNITS, then its messages until OK or Cancel (the close box
+// and Escape cancel). The window WIN is drawn again by REDRAW when it is
+// exposed or resized; a field left goes to FIELDLEFT; Apply and OK go to
+// TAKE, which says whether it took the fields (OK closes only then; Apply
+// then puts the input on OK and disables itself). The dialog is unloaded at
+// the end. True after OK.
+bool VIEWPROPSRUN(integer DIALOG, integer WIN, const std::function<void()>& UNITS,
+                  const std::function<void(integer FIELD)>& FIELDLEFT, const std::function<bool()>& TAKE,
+                  const std::function<void()>& REDRAW);
 
 }  // namespace qv

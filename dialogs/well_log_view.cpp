@@ -7,7 +7,6 @@
 #include "dialogs/view_properties.h"
 #include "graphics/view_settings.h"
 #include "graphics/well_log_plot.h"
-#include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
 #include "lib/graph_frame.h"
 #include "lib/grid_fields.h"
@@ -63,7 +62,6 @@ private:
     std::vector<Size> sizes;
     std::vector<Tab> tabs;
     bool inches = false;
-    integer entered = 0;
     // The axes' lengths on the page: resistivity, depth, conductance.
     real Lx1 = 0, Ly1 = 0, Lx2 = 0;
 
@@ -259,50 +257,12 @@ bool LogProps::TAKE() {
 
 bool LogProps::RUN() {
     FILL();
-    kit::WDialogShow(-1, -1, 0, kit::DlgSemiModeless);
-    kit::KitMessageEnable(kit::MsgFieldChanged, true);
-    kit::KitMessageEnable(kit::MsgPushButton, true);
-    kit::WDialogFieldState(APPLY, kit::FieldDisabled);
     inches = VIEWPROPS.LINCHUNITS;
-    UNITS();
-    bool ok = false;
-    auto ours = [](integer id) { return id == PROPERTIES || id == DEPTHPAGE || id == RESISTPAGE || id == CONDPAGE; };
-    for (bool done = false; !done;) {
-        integer type = 0;
-        kit::Message m;
-        kit::KitMessageWait(type, m);
-        switch (type) {
-            case kit::MsgExpose:
-            case kit::MsgResize:
-                if (m.win == WIN) REDRAW();
-                break;
-            case kit::MsgFieldChanged:
-                if (!ours(m.value3)) break;
-                FIELDLEFT(m.value1 > 0 ? m.value1 : entered);
-                entered = m.value2;
-                break;
-            case kit::MsgPushButton:
-                if (!ours(m.value3)) break;
-                if (m.value1 == OK) {
-                    done = ok = TAKE();
-                } else if (m.value1 == CANCEL) {
-                    done = true;
-                } else if (m.value1 == APPLY && TAKE()) {
-                    kit::WDialogSetField(OK);
-                    kit::WDialogFieldState(APPLY, kit::FieldDisabled);
-                }
-                break;
-            // The frame's close box and Escape cancel.
-            case kit::MsgCloseRequest:
-                if (m.win == -PROPERTIES) done = true;
-                break;
-            default: break;
-        }
-    }
-    // Unloaded, not kept hidden: the resistivity page is the sounding
-    // window's too, and a page id must name one loaded dialog.
-    kit::WDialogUnload(PROPERTIES);
-    return ok;
+    // Unloaded at the end, not kept hidden: the resistivity page is the
+    // sounding window's too, and a page id must name one loaded dialog.
+    return VIEWPROPSRUN(
+        PROPERTIES, WIN, [&] { UNITS(); }, [&](integer field) { FIELDLEFT(field); }, [&] { return TAKE(); },
+        [&] { REDRAW(); });
 }
 
 }  // namespace
