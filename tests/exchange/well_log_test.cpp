@@ -243,7 +243,9 @@ TEST_F(WellLogFile, DamagedFilesEndInALogOrAMessage) {
             EXPECT_TRUE(WELLLOGOK(W)) << round;
             for (integer i = 1; i <= W.NSAMP; ++i) {
                 EXPECT_GT(W.WLRES(i), 0.0f) << round;
-                if (i > 1) EXPECT_GT(W.WLCOND(i), W.WLCOND(i - 1) - 1e-6f) << round;
+                if (i > 1) {
+                    EXPECT_GT(W.WLCOND(i), W.WLCOND(i - 1) - 1e-6f) << round;
+                }
             }
         } else {
             EXPECT_EQ(boxes().size(), 1u) << round;

@@ -184,7 +184,9 @@ TEST(WellLog, TheSegmentsModelOfLayersFreeAndUnbounded) {
         for (integer i = 4; i <= 3 * c.nprop; ++i) EXPECT_EQ(M.PAR(i), 10.0f) << c.what << ": IP value " << i;
         EXPECT_EQ(M.PAR(3 * c.nprop + 1), c.b1) << c.what;
         EXPECT_EQ(M.PAR(3 * c.nprop + 2), c.b2) << c.what;
-        if (c.nextra) EXPECT_EQ(M.PAR(M.NPAR), 3.0f) << c.what << ": the maximum kept";
+        if (c.nextra) {
+            EXPECT_EQ(M.PAR(M.NPAR), 3.0f) << c.what << ": the maximum kept";
+        }
         for (integer i = 1; i <= M.NPAR; ++i) {
             EXPECT_FALSE(M.LFIX(i)) << c.what << " " << i;
             EXPECT_FALSE(M.LMTP(i)) << c.what << " " << i;
