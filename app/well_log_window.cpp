@@ -100,7 +100,7 @@ void WELLLOGSETMODEL() {
     SHELLSTATE& H = SHELL;
     if (!OPEN()) return;
     SOUNDING& s = H.S;
-    if (!WLMODEL(H.WELLLOG, s.M, NEXTRAPAR(s.STYPE))) {
+    if (!WLMODEL(H.WELLLOG, s.M, NEXTRAPAR(s.STYPE), LISEMC(s.STYPE))) {
         WINMSG("NO LAYERED MODEL CAN BE MADE FROM WELL LOG " + H.WELLLOG.WLNAME.trimmed() +
                ":\r\nITS CONDUCTANCE DOES NOT GROW OVER ANY SEGMENT");
         return;
@@ -172,6 +172,7 @@ void WELLLOGCLICK(integer BUTTON, integer MX, integer MY) {
             return;
         }
         logical IERR = false;
+        kit::KitWindowSelect(H.LOGWIN);
         VIEWLOGDLG(W, H.LOGFRAME, H.LOGWIN, IERR);
         H.IERR = IERR;
     }

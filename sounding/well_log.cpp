@@ -84,7 +84,7 @@ std::vector<WLLAYER> WLLAYERS(const WELLLOGREC& W) {
 
 real WLSURFACE(const WELLLOGREC& W) { return W.NSAMP >= 1 ? std::min(0.0f, W.WLDEPTH(1)) : 0.0f; }
 
-bool WLMODEL(const WELLLOGREC& W, MODEL& M, integer NEXTRA) {
+bool WLMODEL(const WELLLOGREC& W, MODEL& M, integer NEXTRA, bool CONDUCTIVITY) {
     const std::vector<WLLAYER> layers = WLLAYERS(W);
     const integer NL = integer(layers.size());
     if (NL < 1) return false;
@@ -102,7 +102,7 @@ bool WLMODEL(const WELLLOGREC& W, MODEL& M, integer NEXTRA) {
     real top = WLSURFACE(W);
     for (integer i = 1; i <= NL; ++i) {
         const WLLAYER& l = layers[std::size_t(i - 1)];
-        N.PAR(i) = l.RHO;
+        N.PAR(i) = CONDUCTIVITY ? 1000.0f / l.RHO : l.RHO;
         if (i == NL) break;
         const real z = W.WLDEPTH(l.BOTTOM);
         N.PAR(NPROP * NL + i) = N.LDEPTH ? z : z - top;

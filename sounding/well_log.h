@@ -70,7 +70,9 @@ real WLSURFACE(const WELLLOGREC& W);
 // first measured from WLSURFACE (so that both give the same model). Every
 // parameter is free and unbounded. NEXTRA parameters after the layered ones
 // keep their values (10 where M had none). False, with M as it was, when W
-// gives no layer or the arrays cannot be had.
-bool WLMODEL(const WELLLOGREC& W, MODEL& M, integer NEXTRA);
+// gives no layer or the arrays cannot be had. With CONDUCTIVITY the layer
+// values are conductivities in mS/m (1000 / resistivity), as the model of EM
+// conductivity data holds them.
+bool WLMODEL(const WELLLOGREC& W, MODEL& M, integer NEXTRA, bool CONDUCTIVITY = false);
 
 }  // namespace qv

@@ -316,6 +316,30 @@ TEST_F(WellLogWindow, SetLayeredModelGivesTheSoundingTheSegmentsModel) {
     EXPECT_FLOAT_EQ(S.M.PAR(1), 240.0f / W.WLCOND(25));
 }
 
+// EM conductivity data keep their model as conductivities: the beds of 50
+// and 10 ohm-m become 20 and 100 mS/m, not values read as mS/m.
+TEST_F(WellLogWindow, SetLayeredModelOnConductivityDataGivesConductivities) {
+    std::ofstream(data / "ems.DAT") << "9800 3.66 1 30 40\n9800 3.66 2 25 33\n";
+    kt::answerFile("ems.DAT");
+    kt::answerDialog(FLATDLG::EMS, 1,
+                     {kt::typed(FLATDLG::EMSFREQUENCY, "1"), kt::typed(FLATDLG::EMSSPACING, "2"),
+                      kt::typed(FLATDLG::EMSHEIGHT, "3"), kt::typed(FLATDLG::HMD, "4"), kt::typed(FLATDLG::VMD, "5")});
+    pick(CMD::IMPORTEMC);
+    ASSERT_TRUE(LISEMC(SHELL.S.STYPE));
+    import();
+    cut_beds();
+    log_pick(CMD::SETLAYERED);
+    EXPECT_TRUE(messages().empty());
+    const SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.M.NLAYER, 3);
+    EXPECT_NEAR(S.M.PAR(1), 20.0f, 1e-3f);
+    EXPECT_NEAR(S.M.PAR(2), 100.0f, 1e-2f);
+    EXPECT_FLOAT_EQ(S.M.PAR(4), 80.0f);
+    pick(CMD::FORWARD);
+    EXPECT_TRUE(S.LSYNTH);
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(WellLogWindow, TheModelExportFromTheWindowWritesTheLogsModel) {
     import();
     cut_beds();

@@ -202,6 +202,10 @@ TEST(WellLog, TheSegmentsModelOfLayersFreeAndUnbounded) {
     EXPECT_EQ(M.NLAYER, 1);
     EXPECT_EQ(M.NPAR, 1);
     EXPECT_FLOAT_EQ(M.PAR(1), 119.0f / W.WLCOND(120));
+    // The same layer for EM conductivity data, whose models hold mS/m.
+    M = used_model(1, 0, false);
+    ASSERT_TRUE(WLMODEL(W, M, 0, true));
+    EXPECT_FLOAT_EQ(M.PAR(1), 1000.0f * W.WLCOND(120) / 119.0f);
 
     // A log above the surface: the first layer from the log's top.
     WELLLOGREC high = WELLLOGOF({-20, -10, 0, 10}, {10, 10, 10, 10});
