@@ -730,8 +730,11 @@ void place(KitDialog* w, int32_t x, int32_t y) {
     QSize sz = w->frameGeometry().size().expandedTo(w->size());
     // Only the coordinate left to the kit is centred: a place the program
     // gives in one direction holds (a dialog kept beside the plots it updates).
+    // Centred over the window the program works in (the well-log window's
+    // dialogs over it), else over the main window.
     QRect over = scr;
-    if (QMainWindow* m = window(0); m && m->isVisible()) over = m->frameGeometry();
+    if (QMainWindow* m = window(KitWindowCurrent()); m && m->isVisible()) over = m->frameGeometry();
+    else if (QMainWindow* m0 = window(0); m0 && m0->isVisible()) over = m0->frameGeometry();
     if (x < 0) x = over.x() + (over.width() - sz.width()) / 2;
     if (y < 0) y = over.y() + (over.height() - sz.height()) / 2;
     // A position kept from a larger screen must not put the dialog out of reach.

@@ -328,6 +328,39 @@ TEST(KitDialog, PositionIsKeptForTheProgramAndDefaultsOverTheMainWindow) {
     EXPECT_LT(KitDialogInfo(7), KitScreenInfo(2));
 }
 
+// A dialog left to the kit stands over the window the program has selected:
+// the well-log window's dialogs over it, not over the main window.
+TEST(KitDialog, DefaultsOverTheSelectedWindow) {
+    openMain();
+    // Side by side, each wider and taller than the dialog, on a screen of
+    // any size the offscreen platform gives.
+    const int32_t w = KitScreenInfo(1) / 2 - 10, h = KitScreenInfo(2) - 40;
+    KitWindowPlace(w, h, 0, 0, WinNormal);
+    WindowStyle cs;
+    const int32_t log = WindowOpenChild(cs);
+    ASSERT_GT(log, 0);
+    KitWindowPlace(w, h, w + 20, 0, WinNormal);
+    KitProcessEvents();
+    registerProgressDialog();
+    WDialogLoad(kProgress);
+    auto centre_inside = [](int32_t win) {
+        KitWindowSelect(win);
+        WDialogSelect(kProgress);
+        WDialogShow(-1, -1, 0, DlgModeless);
+        KitProcessEvents();
+        const int32_t x = KitDialogInfo(6), y = KitDialogInfo(7);
+        KitWindowSelect(win);
+        const int32_t wx = KitWindowInfo(5), wy = KitWindowInfo(6);
+        WDialogSelect(kProgress);
+        WDialogHide();
+        return x > wx && y > wy && x < wx + KitWindowInfo(1) && y < wy + KitWindowInfo(2);
+    };
+    EXPECT_TRUE(centre_inside(log));
+    EXPECT_TRUE(centre_inside(0));
+    WDialogUnload(kProgress);
+    WindowCloseChild(log);
+}
+
 TEST(KitDialog, RealsShowInTheirFormatAndReadBackFromTheText) {
     registerModelDialog();
     WDialogLoad(kModel);
