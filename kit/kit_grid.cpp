@@ -76,6 +76,29 @@ void setText(FieldRec& f, int32_t col, int32_t row, const QString& text) {
     columnChanged(f, col);
 }
 
+// A number the program puts into a cell is shown in the column's layout, which
+// may hold fewer digits than the number has; the number itself stays with the
+// cell and is what reading the cell gives while its text is the one shown, so
+// that a grid opened and closed unchanged gives back the numbers it was given.
+constexpr int kExactRole = Qt::UserRole + 1;
+constexpr int kShownRole = Qt::UserRole + 2;
+
+void setReal(FieldRec& f, int32_t col, int32_t row, float value, const QString& text) {
+    setText(f, col, row, text);
+    if (!inside(f, col, row) || columnKind(f, col) == CellCheckBox) return;
+    QTableWidgetItem* it = item(f, col, row, false);
+    if (!it) return;
+    QByteArray b = text.toUtf8();
+    double shown = 0;
+    if (std::isfinite(value) && parseNumber(std::string_view(b.constData(), std::size_t(b.size())), shown)) {
+        it->setData(kExactRole, double(value));
+        it->setData(kShownRole, text);
+    } else {
+        it->setData(kExactRole, QVariant());
+        it->setData(kShownRole, QVariant());
+    }
+}
+
 void setBox(FieldRec& f, int32_t col, int32_t row, bool on) {
     if (!inside(f, col, row)) return;
     if (QTableWidgetItem* it = item(f, col, row, true)) it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
@@ -118,6 +141,10 @@ bool valid(const FieldRec& f, int32_t col, int32_t row) {
 float realOf(const FieldRec& f, int32_t col, int32_t row) {
     double v = 0;
     if (columnKind(f, col) == CellCheckBox) return ticked(f, col, row) ? 1.0f : 0.0f;
+    if (const QTableWidgetItem* it = inside(f, col, row) ? item(f, col, row, false) : nullptr) {
+        const QVariant exact = it->data(kExactRole);
+        if (exact.isValid() && it->data(kShownRole).toString() == it->text()) return float(exact.toDouble());
+    }
     return number(f, col, row, v) ? float(v) : KitUnsetReal;
 }
 
@@ -569,8 +596,13 @@ void putColumn(int32_t grid, int32_t column, bool haveValues, int32_t count, con
 }  // namespace
 
 void WGridPutReal(int32_t grid, int32_t column, const float* values, int32_t count, std::string_view format) {
-    putColumn(grid, column, values != nullptr, count, "WGridPutReal",
-              [&](int32_t i) { return toQ(formatReal(values[i], format)); });
+    FieldRec* f = gridColumn(grid, column, "WGridPutReal");
+    if (!f) return;
+    Quiet q;
+    int32_t rows = table(*f)->rowCount();
+    int32_t n = std::clamp(values ? count : 0, 0, rows);
+    for (int32_t r = 1; r <= n; ++r) setReal(*f, column, r, values[r - 1], toQ(formatReal(values[r - 1], format)));
+    for (int32_t r = n + 1; r <= rows; ++r) clearCell(*f, column, r);
 }
 
 void WGridPutInteger(int32_t grid, int32_t column, const int32_t* values, int32_t count) {
@@ -591,7 +623,7 @@ void WGridPutCellReal(int32_t grid, int32_t column, int32_t row, float value, st
     FieldRec* f = gridField(grid, "WGridPutCellReal");
     if (!f) return;
     Quiet q;
-    setText(*f, column, row, toQ(formatReal(value, format)));
+    setReal(*f, column, row, value, toQ(formatReal(value, format)));
 }
 
 void WGridPutCellInteger(int32_t grid, int32_t column, int32_t row, int32_t value) {
@@ -746,6 +778,13 @@ bool typeInCellEditor(int32_t dialog, int32_t grid, int32_t column, int32_t row,
 std::string cellText(int32_t dialog, int32_t grid, int32_t column, int32_t row) {
     FieldRec* f = gridOf(dialog, grid);
     return f ? gridCellText(*f, column, row) : std::string();
+}
+
+bool cellNumber(int32_t dialog, int32_t grid, int32_t column, int32_t row, float& value) {
+    FieldRec* f = gridOf(dialog, grid);
+    if (!f || !inside(*f, column, row) || columnKind(*f, column) == CellCheckBox || !valid(*f, column, row)) return false;
+    value = realOf(*f, column, row);
+    return true;
 }
 
 std::string cellShown(int32_t dialog, int32_t grid, int32_t column, int32_t row) {

@@ -192,6 +192,9 @@ bool progressBar(int32_t dialog, int32_t field, int32_t& min, int32_t& max, int3
 // shows as the grid draws it (a number in its column's style; cut short with
 // an ellipsis where the column is too narrow for it).
 std::string cellText(int32_t dialog, int32_t grid, int32_t column, int32_t row);
+// The number a cell gives the program (as WGridGetCellReal does), without
+// selecting its dialog; false when the cell holds no number.
+bool cellNumber(int32_t dialog, int32_t grid, int32_t column, int32_t row, float& value);
 std::string cellShown(int32_t dialog, int32_t grid, int32_t column, int32_t row);
 std::string columnHeader(int32_t dialog, int32_t grid, int32_t column);
 // Colours of a cell (as KitRGB makes them); -1 where the grid's own colour applies.

@@ -323,12 +323,14 @@ struct GridEditors : ::testing::TestWithParam<Editor> {
         return gridtest::highlighted(E().dialog, E().grid, col, row);
     }
 
+    // A number is what the cell gives the editor, which may hold more digits
+    // than the column's layout shows.
     Shown cell(integer col, integer row) const {
         Shown s;
         s.text = kt::cellText(E().dialog, E().grid, col, row);
-        char* end = nullptr;
-        s.value = std::strtod(s.text.c_str(), &end);
-        s.number = !s.text.empty() && *end == '\0';
+        float v = 0;
+        s.number = kt::cellNumber(E().dialog, E().grid, col, row, v);
+        s.value = v;
         return s;
     }
     // Rows 1..N of every column that moves with its row.

@@ -61,7 +61,7 @@ SNDDATA sounding(const fstr<20>& type, std::vector<std::pair<real, real>> pts, i
 
 std::string cell(integer dialog, integer grid, integer c, integer r) { return kt::cellText(dialog, grid, c, r); }
 
-TEST_F(RhoaGrid, OkWithoutChangeRoundsAndSetsTheDataUp) {
+TEST_F(RhoaGrid, OkWithoutChangeKeepsTheNumbersAndSetsTheDataUp) {
     // A Schlumberger sounding stored with AB/2 only: MN shows as a tenth of it.
     SNDDATA D = sounding(TYPENAMES::SCHLUMBERGER, {{1.234f, 100.456f}, {2.5f, 80.0f}, {4.0f, 60.0f}});
     D.XEAST = 1234.56f;
@@ -85,9 +85,10 @@ TEST_F(RhoaGrid, OkWithoutChangeRoundsAndSetsTheDataUp) {
     EXPECT_FALSE(kt::dialogLoaded(RHOA_SCHL));
     EXPECT_EQ(D.NPTS, 3);
     EXPECT_EQ(D.NCOL, 2);
-    EXPECT_FLOAT_EQ(D.TIME(1, 1), 1.23f);
-    EXPECT_FLOAT_EQ(D.TIME(1, 2), 0.12f);
-    EXPECT_FLOAT_EQ(D.VOLTS(1, 1), 100.46f);
+    // Shown in two decimals, the numbers come back as they were.
+    EXPECT_FLOAT_EQ(D.TIME(1, 1), 1.234f);
+    EXPECT_FLOAT_EQ(D.TIME(1, 2), 0.1234f);
+    EXPECT_FLOAT_EQ(D.VOLTS(1, 1), 100.456f);
     EXPECT_FLOAT_EQ(D.XEAST, 1234.6f);
     EXPECT_TRUE(D.LMASK(2, 1));
     EXPECT_FALSE(D.LMASK(1, 1));

@@ -33,12 +33,6 @@ using temtest::Sweep;
 constexpr integer TG = GRID_TEM;
 constexpr integer SG = TEM_SWEEPS;
 
-// X as it reads back after being shown with D decimals.
-real rounded(real x, int d) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", d, double(x));
-    return std::strtof(buf, nullptr);
-}
 
 // A sounding of the given sweep sizes: gate times and voltages with more
 // decimals than the grid shows, every sweep's repetition frequency well
@@ -121,7 +115,7 @@ struct TemGrid : ::testing::Test {
     void TearDown() override { GRIDEDITORS.reset(); }
 };
 
-TEST_F(TemGrid, SweepsOpenSideBySideAndOkRoundsToTheDisplay) {
+TEST_F(TemGrid, SweepsOpenSideBySideAndOkKeepsTheNumbers) {
     // Voltages in V/Amp are shown with nine decimals, all others with one.
     struct Case {
         fstr<10> unit;
@@ -148,7 +142,8 @@ TEST_F(TemGrid, SweepsOpenSideBySideAndOkRoundsToTheDisplay) {
             // Sweep 1 in columns 2-4 rows 1..20, sweep 2 in 5-7 rows 1..15.
             EXPECT_TRUE(filled(2, 20) && filled(3, 20) && !filled(2, 21) && !filled(3, 21));
             EXPECT_TRUE(filled(5, 15) && filled(6, 15) && !filled(5, 16) && !filled(6, 16));
-            EXPECT_FLOAT_EQ(cell(5, 1), rounded(S.TIME(21, 1), 5));
+            EXPECT_EQ(kit::test::cellText(TEM, TG, 5, 1), "0.01235");
+            EXPECT_FLOAT_EQ(cell(5, 1), S.TIME(21, 1)) << "shown in five decimals, kept whole";
             EXPECT_TRUE(ticked(4, 3) && !ticked(4, 2));
             EXPECT_TRUE(ticked(7, 1));  // point 21
             EXPECT_FLOAT_EQ(cell(2, 2, SG), 10.0f);
@@ -168,8 +163,8 @@ TEST_F(TemGrid, SweepsOpenSideBySideAndOkRoundsToTheDisplay) {
         EXPECT_EQ(S.NSET(2), 35);
         EXPECT_EQ(S.ISNDVAR, 1);
         for (integer i = 1; i <= 35; ++i) {
-            EXPECT_FLOAT_EQ(S.TIME(i, 1), rounded(before.TIME(i, 1), 5)) << i;
-            EXPECT_FLOAT_EQ(S.VOLTS(i, 1), rounded(before.VOLTS(i, 1), c.decimals)) << i;
+            EXPECT_FLOAT_EQ(S.TIME(i, 1), before.TIME(i, 1)) << i;
+            EXPECT_FLOAT_EQ(S.VOLTS(i, 1), before.VOLTS(i, 1)) << i;
             EXPECT_EQ(S.UVOLTS(i, 1), 0.0f);
             EXPECT_EQ(bool(S.LMASK(i, 1)), i % 3 == 0) << i;
         }
@@ -544,7 +539,7 @@ TEST_F(TemGrid, TimebaseWorksOnATimeColumnOnly) {
     std::string want;
     for (integer i = 4; i <= 6; ++i) {
         char line[32];
-        std::snprintf(line, sizeof line, "%14.6f\n", double(rounded(S.TIME(i, 1), 5)));
+        std::snprintf(line, sizeof line, "%14.6f\n", double(S.TIME(i, 1)));
         want += line;
     }
     EXPECT_EQ(contents(tmp.path.string() + "/sweep2.TIM"), want);
@@ -617,9 +612,9 @@ TEST_F(TemGrid, AfterASweepGridClickNoTimeCellIsCurrent) {
                              pressButton(TEM, ADDTO);
                          },
                          [&] {
-                             EXPECT_FLOAT_EQ(cell(5, 2), rounded(S.TIME(6, 1), 5));
-                             EXPECT_FLOAT_EQ(cell(5, 3), rounded(S.TIME(7, 1), 5) + 2);
-                             EXPECT_FLOAT_EQ(cell(2, 3), rounded(S.TIME(3, 1), 5));
+                             EXPECT_FLOAT_EQ(cell(5, 2), S.TIME(6, 1));
+                             EXPECT_FLOAT_EQ(cell(5, 3), S.TIME(7, 1) + 2);
+                             EXPECT_FLOAT_EQ(cell(2, 3), S.TIME(3, 1));
                              kit::test::pickCell(TEM, TG, 1, 3);
                              answerMessageBox(1);
                              pressButton(TEM, INSERTCELL);
@@ -655,15 +650,15 @@ TEST_F(TemGrid, InsertAndDeleteRowMoveOneSweepOnly) {
         EXPECT_EQ(S.NSET(1), 20);
         EXPECT_EQ(S.NSET(2), 20 + c.n2);
         for (integer i = 1; i <= 20; ++i) {
-            EXPECT_FLOAT_EQ(S.TIME(i, 1), rounded(before.TIME(i, 1), 5));
+            EXPECT_FLOAT_EQ(S.TIME(i, 1), before.TIME(i, 1));
             EXPECT_FALSE(S.LMASK(i, 1));
         }
         // Sweep 2's row r came from row r (above the current row), r - 1
         // (Insert Row, the current row doubled) or r + 1 (Delete Row).
         for (integer r = 1; r <= c.n2; ++r) {
             const integer from = r < 2 ? r : c.button == INSERTROW ? std::max<integer>(r - 1, 2) : r + 1;
-            EXPECT_FLOAT_EQ(S.TIME(20 + r, 1), rounded(before.TIME(20 + from, 1), 5)) << r;
-            EXPECT_FLOAT_EQ(S.VOLTS(20 + r, 1), rounded(before.VOLTS(20 + from, 1), 1)) << r;
+            EXPECT_FLOAT_EQ(S.TIME(20 + r, 1), before.TIME(20 + from, 1)) << r;
+            EXPECT_FLOAT_EQ(S.VOLTS(20 + r, 1), before.VOLTS(20 + from, 1)) << r;
             EXPECT_EQ(bool(S.LMASK(20 + r, 1)), r == c.masked) << r;
         }
     }
@@ -679,7 +674,7 @@ TEST_F(TemGrid, SweepsLongerThanTheGridAreCutWithAWarning) {
         EXPECT_EQ(kit::test::prompts()[0].icon, kit::IconWarning);
         EXPECT_NE(messages()[0].find("sweep 1:"), std::string::npos) << messages()[0];
         EXPECT_TRUE(filled(2, 200));
-        EXPECT_FLOAT_EQ(cell(5, 1), rounded(S.TIME(251, 1), 5));
+        EXPECT_FLOAT_EQ(cell(5, 1), S.TIME(251, 1));
         pressButton(TEM, OK);
     }});
     TEMEDIT(S, IERR);

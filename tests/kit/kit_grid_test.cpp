@@ -59,11 +59,27 @@ TEST(KitGrid, ColumnsRoundTripInTheirFormatAndShorterWritesEmptyTheRest) {
     EXPECT_EQ(test::cellText(kModel, G, 2, 2), "100.00");
     std::vector<float> back(6, 0.0f);
     KitGridGetRealColumn(G, 2, back.data(), 6);
+    // Shown in the column's layout, a number the program put in reads back
+    // whole while its cell shows what was written.
     EXPECT_FLOAT_EQ(back[0], 15.0f);
-    EXPECT_FLOAT_EQ(back[1], 100.0f) << "read back as shown";
-    EXPECT_FLOAT_EQ(back[2], 3.14f);
-    EXPECT_FLOAT_EQ(back[3], 0.01f);
+    EXPECT_FLOAT_EQ(back[1], 100.004f);
+    EXPECT_FLOAT_EQ(back[2], 3.14159f);
+    EXPECT_FLOAT_EQ(back[3], 0.006f);
     EXPECT_FLOAT_EQ(back[4], KitUnsetReal) << "an empty cell reads as unset";
+    // What the user types is what the cell gives, even where it is the text
+    // shown before; text that is no number gives no number.
+    WDialogShow(-1, -1, 0, DlgModeless);
+    ASSERT_TRUE(test::editCell(kModel, G, 2, 2, "100.01"));
+    ASSERT_TRUE(test::editCell(kModel, G, 2, 3, "3.14"));
+    float typed = 0;
+    WGridGetCellReal(G, 2, 2, typed);
+    EXPECT_FLOAT_EQ(typed, 100.01f);
+    WGridGetCellReal(G, 2, 3, typed);
+    EXPECT_FLOAT_EQ(typed, 3.14159f) << "the same text: the number stays";
+    ASSERT_TRUE(test::editCell(kModel, G, 2, 3, "pi"));
+    EXPECT_EQ(WInfoGridCell(G, 2, 3, 1), 0);
+    WDialogHide();
+    WGridPutReal(G, 2, rho, 4, "(F9.2)");
     EXPECT_EQ(WInfoGridCell(G, 2, 4, 1), 1);
     EXPECT_EQ(WInfoGridCell(G, 2, 5, 1), 0);
 
@@ -88,7 +104,7 @@ TEST(KitGrid, MissingValueMarkerSurvivesTheGrid) {
     const float values[] = {4.0f, kMissing, 2.5e11f, 12345.6f, -0.05f, 0.0f};
     for (int32_t r = 1; r <= 6; ++r) putOrClear(4, r, values[r - 1], "(F10.1)");
     for (int32_t r = 1; r <= 6; ++r) {
-        float want = values[r - 1] > 1.0e10f ? kMissing : std::round(values[r - 1] * 10.0f) / 10.0f;
+        float want = values[r - 1] > 1.0e10f ? kMissing : values[r - 1];
         EXPECT_FLOAT_EQ(getOrMissing(4, r), want) << "row " << r;
     }
     float raw = 0;

@@ -164,7 +164,9 @@ TEST_F(Save, AFailureAtAnyStepKeepsTheOldFile) {
         Pieces content{"a new file of several pieces", !c.careless};
         kit::test::failSave(c.step, c.nth);
         EXPECT_EQ(kit::KitSaveFile(target.string(), content), c.result);
-        if (c.step == SaveStep::Write && !c.careless) EXPECT_EQ(content.writes, c.nth);
+        if (c.step == SaveStep::Write && !c.careless) {
+            EXPECT_EQ(content.writes, c.nth);
+        }
         EXPECT_EQ(slurp(target), old);
         EXPECT_EQ(names_in(tmp.path), std::vector<std::string>{"site.QVR"});
         EXPECT_EQ(open_descriptors(), before);
