@@ -93,6 +93,7 @@ bool EMSSTORE(SNDDATA& D, integer N, integer MODE) {
         return i <= oldn && i <= old.extent1() && j <= old.extent2() ? old(i, j) : 0.0f;
     };
 
+    const GRIDERRORS errors(D);
     if (!DATARESIZE(D, N, 3, 2, false)) return false;
     GRIDTHREESWEEPS(D);
     D.LOGDAT.fill(logical(true));
@@ -113,6 +114,7 @@ bool EMSSTORE(SNDDATA& D, integer N, integer MODE) {
         if (!USESHMD(MODE)) D.VOLTS(i, 1) = kept(i, 1);
         if (!USESVMD(MODE)) D.VOLTS(i, 2) = kept(i, 2);
     }
+    errors.RESTORE(D);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/grid_sounding.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "kit/kit_grid.h"
@@ -120,6 +121,44 @@ bool GRIDONESWEEP(SNDDATA& D, integer N, integer NCOL, integer NCOMP) {
     D.NSET.fill(N);
     D.NSWEEP = 1;
     return true;
+}
+
+GRIDERRORS::GRIDERRORS(const SNDDATA& D)
+    : NPTS(D.NPTS), NCOL(D.NCOL), TIME(*D.TIME), VOLTS(*D.VOLTS), UVOLTS(*D.UVOLTS) {}
+
+void GRIDERRORS::RESTORE(SNDDATA& D) const {
+    const integer n = std::min(D.NPTS, D.UVOLTS->extent1());
+    const integer old = std::min({NPTS, TIME.extent1(), VOLTS.extent1(), UVOLTS.extent1()});
+    // Only the abscissae the points had count: a spacing the sounding did not
+    // store (MN of a Schlumberger sounding stored with AB/2 alone) is one the
+    // grid shows as derived.
+    const integer ncol = std::min({D.TIME->extent2(), TIME.extent2(), std::max<integer>(NCOL, 1)});
+    if (n < 1 || old < 1 || ncol < 1 || D.TIME->extent1() < n || D.VOLTS->extent1() < n) return;
+    const integer ncomp = std::min({D.UVOLTS->extent2(), D.VOLTS->extent2(), UVOLTS.extent2(), VOLTS.extent2()});
+    auto near = [](real a, real b) { return std::fabs(a - b) <= 1e-6f * std::max(std::fabs(a), std::fabs(b)); };
+    // Of voltage/current readings, the apparent resistivity is the grid's
+    // own, recomputed: the voltage and current it comes from are the reading.
+    const integer nc = D.NCOMP;
+    const bool vi = D.LVI && D.VOLTS->extent2() >= nc + 2 && VOLTS.extent2() >= nc + 2;
+    auto same = [&](integer i, integer j, integer k) {
+        if (vi && k == 1) {
+            if (!near(D.VOLTS(i, nc + 1), VOLTS(j, nc + 1)) || !near(D.VOLTS(i, nc + 2), VOLTS(j, nc + 2)))
+                return false;
+        } else if (!near(D.VOLTS(i, k), VOLTS(j, k))) {
+            return false;
+        }
+        for (integer c = 1; c <= ncol; ++c)
+            if (D.TIME(i, c) != TIME(j, c)) return false;
+        return true;
+    };
+    for (integer k = 1; k <= ncomp; ++k)
+        for (integer i = 1; i <= n; ++i) {
+            // Most points keep their row; only a moved one is looked for.
+            integer j = i <= old && same(i, i, k) ? i : 0;
+            for (integer m = 1; j == 0 && m <= old; ++m)
+                if (same(i, m, k)) j = m;
+            if (j > 0) D.UVOLTS(i, k) = UVOLTS(j, k);
+        }
 }
 
 bool GRIDDCSWEEP(SNDDATA& D, integer N, integer NVOLTS) {

@@ -77,6 +77,21 @@ bool GRIDONESWEEP(SNDDATA& D, integer N, integer NCOL, integer NCOMP);
 // when they cannot be had.
 bool GRIDDCSWEEP(SNDDATA& D, integer N, integer NVOLTS);
 
+// The error bars of the points as a grid was opened on them. The grids do not
+// show error bars, so OK would clear them: a point that comes back from the
+// grid with the abscissae and value it went in with keeps its own error bar
+// (wherever its row has moved to), a point typed or changed gets none.
+class GRIDERRORS {
+public:
+    explicit GRIDERRORS(const SNDDATA& D);
+    // After the grid's points are in D (UVOLTS sized to them).
+    void RESTORE(SNDDATA& D) const;
+
+private:
+    integer NPTS, NCOL;
+    Array2<real> TIME, VOLTS, UVOLTS;
+};
+
 // The geometry file of a grid whose geometry is the one column COL, one value
 // a line, each W characters wide with DEC decimals; with LCLEARBELOW, Open
 // empties the rows below the values it takes.

@@ -88,6 +88,7 @@ void INQDEDIT(SNDDATA& D, logical& IERR) {
 
         // TIME holds all three quantities of every point, and a MaxMin
         // sounding is stored and read back with all three.
+        const GRIDERRORS errors(D);
         if (!GRIDONESWEEP(D, n, 3, 2)) return false;
         GRIDTHREESWEEPS(D);
         D.NPANEL = 1;
@@ -97,6 +98,7 @@ void INQDEDIT(SNDDATA& D, logical& IERR) {
         for (integer j = 1; j <= 3; ++j)
             for (integer i = 1; i <= n; ++i) D.TIME(i, j) = QUANTITY(j);
         GRIDGETFIELDS(E.GRID, D, fields, n);
+        errors.RESTORE(D);
         return true;
     };
     const GRIDSIDEFILE geo = GRIDGEOCOLUMN(VARYING, 10, 2, false);

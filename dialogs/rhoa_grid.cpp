@@ -104,6 +104,7 @@ bool accept(SNDDATA& D, const Layout& L, logical& IERR, integer n) {
         return true;
     }
     const integer nc = D.NCOMP;
+    const GRIDERRORS errors(D);
     if (!GRIDDCSWEEP(D, n, nc)) return false;
     std::vector<GRIDFIELD> fields = {
         {2, &SNDDATA::TIME, 1}, {L.R, &SNDDATA::VOLTS, 1}, {L.R + 1, nullptr, 1}};
@@ -111,6 +112,7 @@ bool accept(SNDDATA& D, const Layout& L, logical& IERR, integer n) {
     if (nc >= 2) fields.insert(fields.end(), {{L.R + 2, &SNDDATA::VOLTS, 2}, {L.R + 3, nullptr, 2}});
     GRIDGETFIELDS(L.grid, D, fields, n);
     D.UVOLTS.fill(0.0f);
+    errors.RESTORE(D);
     return true;
 }
 

@@ -206,7 +206,8 @@ bool GETSETTINGS(SNDDATA& D, integer NSW) {
 // one time column, one voltage component. False, with the points as they
 // were, when the arrays cannot be had.
 bool PUTPOINTS(SNDDATA& D, integer NSW, const Array1<integer>& LAST) {
-    // An OK clears every error bar.
+    // Error bars are not shown: only the gates that come back unchanged keep theirs.
+    const GRIDERRORS errors(D);
     if (!DATARESIZE(D, D.NPTS, 1, 1, false)) return false;
     // The forward routine reads one time shift per sweep: keep the shifts the
     // sweeps had.
@@ -219,6 +220,7 @@ bool PUTPOINTS(SNDDATA& D, integer NSW, const Array1<integer>& LAST) {
             {TIMECOL(k), &SNDDATA::TIME, 1}, {VOLTCOL(k), &SNDDATA::VOLTS, 1}, {MASKCOL(k), nullptr, 1}};
         GRIDGETFIELDS(GRID_TEM, D, sweep, LAST(k), k > 1 ? D.NSET(k - 1) : 0);
     }
+    errors.RESTORE(D);
     return true;
 }
 

@@ -351,6 +351,7 @@ bool VIEDITOR::accept(integer n) {
         return true;
     }
     const integer nc = L.NC;
+    const GRIDERRORS errors(D);
     D.NCOMP = nc;
     if (!GRIDDCSWEEP(D, n, nc + 2)) return false;
     std::vector<GRIDFIELD> fields = {{2, &SNDDATA::TIME, 1},
@@ -361,6 +362,7 @@ bool VIEDITOR::accept(integer n) {
     if (L.SCHL) fields.push_back({3, &SNDDATA::TIME, 2});
     if (L.IP) fields.insert(fields.end(), {{L.R + 2, &SNDDATA::VOLTS, 2}, {L.R + 3, nullptr, 2}});
     GRIDGETFIELDS(L.GRID, D, fields, n);
+    errors.RESTORE(D);
     IERR = false;
     return true;
 }

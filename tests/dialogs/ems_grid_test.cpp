@@ -182,8 +182,8 @@ TEST_F(EmsGrid, ShowsTheSoundingAndOkWritesItBackAsTwoCurves) {
         EXPECT_FLOAT_EQ(D.VOLTS(i, 2), r.vmd);
         EXPECT_EQ(bool(D.LMASK(i, 1)), r.hmdmask);
         EXPECT_EQ(bool(D.LMASK(i, 2)), r.vmdmask);
-        EXPECT_EQ(D.UVOLTS(i, 1), 0.0f);
-        EXPECT_EQ(D.UVOLTS(i, 2), 0.0f);
+        EXPECT_EQ(D.UVOLTS(i, 1), 0.7f) << "unchanged readings keep their error bars";
+        EXPECT_EQ(D.UVOLTS(i, 2), 0.7f);
     }
 }
 

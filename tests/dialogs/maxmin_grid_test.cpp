@@ -122,7 +122,7 @@ TEST_F(MaxMinGrid, OpensTheSoundingAndStoresItBackUnchanged) {
     EXPECT_EQ(*D.TIME, *want.TIME);
     EXPECT_EQ(*D.VOLTS, *want.VOLTS);
     EXPECT_EQ(*D.LMASK, *want.LMASK);
-    EXPECT_EQ(*D.UVOLTS, Array2<real>(4, 2, 0.0f)) << "an OK clears the error bars";
+    EXPECT_EQ(*D.UVOLTS, Array2<real>(4, 2, 0.5f)) << "unchanged readings keep their error bars";
     EXPECT_EQ(D.XEAST, 5000.4f);
     EXPECT_TRUE(D.LMASKON);
     EXPECT_EQ(D.NCOMP, 2);

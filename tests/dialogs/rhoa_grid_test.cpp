@@ -99,7 +99,7 @@ TEST_F(RhoaGrid, OkWithoutChangeKeepsTheNumbersAndSetsTheDataUp) {
     EXPECT_EQ(D.NSET(1), 3);
     EXPECT_EQ(D.TSHIFT.size(), 3);
     EXPECT_EQ(D.NTURNS(3), 1);
-    for (integer i = 1; i <= 3; ++i) EXPECT_EQ(D.UVOLTS(i, 1), 0.0f);
+    for (integer i = 1; i <= 3; ++i) EXPECT_EQ(D.UVOLTS(i, 1), 0.5f) << "unchanged readings keep their error bars";
 }
 
 TEST_F(RhoaGrid, NewSoundingTypedIn) {

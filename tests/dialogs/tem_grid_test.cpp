@@ -165,7 +165,7 @@ TEST_F(TemGrid, SweepsOpenSideBySideAndOkKeepsTheNumbers) {
         for (integer i = 1; i <= 35; ++i) {
             EXPECT_FLOAT_EQ(S.TIME(i, 1), before.TIME(i, 1)) << i;
             EXPECT_FLOAT_EQ(S.VOLTS(i, 1), before.VOLTS(i, 1)) << i;
-            EXPECT_EQ(S.UVOLTS(i, 1), 0.0f);
+            EXPECT_EQ(S.UVOLTS(i, 1), 3.0f) << "unchanged gates keep their error bars";
             EXPECT_EQ(bool(S.LMASK(i, 1)), i % 3 == 0) << i;
         }
         EXPECT_EQ(S.NCOMP, 1);
@@ -626,6 +626,31 @@ TEST_F(TemGrid, AfterASweepGridClickNoTimeCellIsCurrent) {
     TEMEDIT(S, IERR);
     EXPECT_TRUE(IERR);
     EXPECT_EQ(GRIDEDITORS.TEM.ADDVALUE, 2.0f);
+}
+
+// The grid shows no error bars: a gate that comes back as it went in keeps
+// its own, also when its row moved; a gate typed over loses it.
+TEST_F(TemGrid, ErrorBarsStayWithTheGatesThatComeBackUnchanged) {
+    SOUNDING S = sounding({20, 15});
+    S.UVOLTS(5, 1) = 7.0f;
+    S.UVOLTS(24, 1) = 9.0f;  // sweep 2, row 4
+    const SOUNDING before = copy(S);
+    logical IERR = true;
+    kit::test::whenIdle({[&] {
+                             kit::test::editCell(TEM, TG, 3, 2, "99");
+                             kit::test::pickCell(TEM, TG, 2, 1);
+                             pressButton(TEM, DELETEROW);
+                         },
+                         [&] { pressButton(TEM, OK); }});
+    TEMEDIT(S, IERR);
+    ASSERT_FALSE(IERR);
+    ASSERT_EQ(S.NSET(1), 19);
+    EXPECT_FLOAT_EQ(S.VOLTS(1, 1), 99.0f);
+    EXPECT_EQ(S.UVOLTS(1, 1), 0.0f) << "typed over";
+    EXPECT_FLOAT_EQ(S.TIME(4, 1), before.TIME(5, 1));
+    EXPECT_EQ(S.UVOLTS(4, 1), 7.0f) << "moved up a row";
+    EXPECT_EQ(S.UVOLTS(2, 1), 3.0f);
+    EXPECT_EQ(S.UVOLTS(19 + 4, 1), 9.0f) << "sweep 2 as it was";
 }
 
 TEST_F(TemGrid, InsertAndDeleteRowMoveOneSweepOnly) {

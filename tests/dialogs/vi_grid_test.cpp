@@ -608,7 +608,8 @@ TEST_F(ViGrid, OkWritesTheGridBack) {
             EXPECT_EQ(D.VOLTS(i, c.ncomp + 1), v[k]);
             EXPECT_EQ(D.VOLTS(i, c.ncomp + 2), cur[k]);
             EXPECT_EQ(bool(D.LMASK(i, 1)), m1[k]);
-            for (integer j = 1; j <= c.ncomp; ++j) EXPECT_EQ(D.UVOLTS(i, j), 0.0f);
+            // Readings that come back unchanged keep their error bars.
+            for (integer j = 1; j <= c.ncomp; ++j) EXPECT_EQ(D.UVOLTS(i, j), 0.5f);
             if (ip) {
                 EXPECT_EQ(D.VOLTS(i, 2), ipv[k]);
                 EXPECT_EQ(bool(D.LMASK(i, 2)), m2[k]);
