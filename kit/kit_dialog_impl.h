@@ -46,6 +46,11 @@ struct FieldRec {
     // The program last put a text in the older files' single-byte characters:
     // the text goes back in them, so names read from old files keep their bytes.
     bool latin1 = false;
+    // The number the program last put into a text field, kept whole while the
+    // field still shows the text it was given (which may hold fewer digits).
+    bool exactSet = false;
+    double exact = 0;
+    QString exactText;
     // Grids: the current columns (copies of template columns) and their states.
     std::vector<GridColumn> columns;
     std::vector<int32_t> columnStates;

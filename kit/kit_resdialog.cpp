@@ -1166,14 +1166,24 @@ void WDialogPutReal(int32_t fieldId, float value, std::string_view format) {
         return;
     }
     f->latin1 = false;
-    setFieldText(*f, toQ(formatReal(value, format.empty() ? std::string_view(f->desc.format) : format)));
+    const QString text = toQ(formatReal(value, format.empty() ? std::string_view(f->desc.format) : format));
+    setFieldText(*f, text);
+    double shown = 0;
+    f->exactSet = std::isfinite(value) && parseNumber(fromQ(text), shown);
+    f->exact = value;
+    f->exactText = fieldQText(*f);
 }
 
 void WDialogGetReal(int32_t fieldId, float& value) {
     FieldRec* f = currentField(fieldId, "WDialogGetReal", {CtlReal, CtlString, CtlInteger, CtlLabel});
     if (!f) return;
     double v = 0;
-    value = parseNumber(fromQ(fieldQText(*f)), v) ? float(v) : KitUnsetReal;
+    const QString text = fieldQText(*f);
+    if (f->exactSet && text == f->exactText) {
+        value = float(f->exact);
+        return;
+    }
+    value = parseNumber(fromQ(text), v) ? float(v) : KitUnsetReal;
 }
 
 void WDialogPutInteger(int32_t fieldId, int32_t value) {

@@ -89,7 +89,7 @@ TEST_F(RhoaGrid, OkWithoutChangeKeepsTheNumbersAndSetsTheDataUp) {
     EXPECT_FLOAT_EQ(D.TIME(1, 1), 1.234f);
     EXPECT_FLOAT_EQ(D.TIME(1, 2), 0.1234f);
     EXPECT_FLOAT_EQ(D.VOLTS(1, 1), 100.456f);
-    EXPECT_FLOAT_EQ(D.XEAST, 1234.6f);
+    EXPECT_FLOAT_EQ(D.XEAST, 1234.56f) << "shown in one decimal, kept whole";
     EXPECT_TRUE(D.LMASK(2, 1));
     EXPECT_FALSE(D.LMASK(1, 1));
     EXPECT_TRUE(D.LMASKON);

@@ -361,7 +361,7 @@ TEST(KitDialog, DefaultsOverTheSelectedWindow) {
     WindowCloseChild(log);
 }
 
-TEST(KitDialog, RealsShowInTheirFormatAndReadBackFromTheText) {
+TEST(KitDialog, RealsShowInTheirFormatAndReadBackWholeOrAsTyped) {
     registerModelDialog();
     WDialogLoad(kModel);
     struct Case {
@@ -398,8 +398,12 @@ TEST(KitDialog, RealsShowInTheirFormatAndReadBackFromTheText) {
     // Without a format the field's own applies.
     WDialogPutReal(1032, 100.04f);
     EXPECT_EQ(test::fieldText(kModel, 1032), "100.0");
+    // What the program put in reads back whole while the field shows it.
+    EXPECT_FLOAT_EQ(getReal(1032), 100.04f);
+    WDialogPutReal(1042, 1234.56f, "(E12.4)");
+    EXPECT_FLOAT_EQ(getReal(1042), 1234.56f);
 
-    // Reading takes the text as shown; anything that is not a number is unset.
+    // Text put or typed in reads as it stands; anything that is not a number is unset.
     struct Typed {
         const char* text;
         float value;
