@@ -74,6 +74,11 @@ std::string shown(fstr<4> t) {
 
 std::string QVROUTFILE(const std::string& FOLDER, const fstr<24>& SNAME, std::set<std::string>& USED) {
     std::string stem = QVRSTEM(SNAME);
+    // The DOS programs' names are in code page 437, whose letters above 127
+    // are no UTF-8: a file named with them is one that file selectors can
+    // neither list nor open, so each such byte becomes "_".
+    for (char& c : stem)
+        if (static_cast<unsigned char>(c) > 127) c = '_';
     if (stem.empty()) stem = "UNNAMED";
     std::string name = stem;
     for (integer n = 2; USED.count(upper(name + ".QVR")) > 0; ++n) name = stem + "_" + std::to_string(n);

@@ -24,7 +24,8 @@ struct CONVERSION {
 
 // The .QVR file for a data set named SNAME, in FOLDER (the database's
 // folder; empty for the current one): the name made safe as the .QVR save
-// makes names (QVRSTEM; "UNNAMED" when blank), then made unique among the
+// makes names (QVRSTEM) and each byte above 127 (a code-page-437 letter of
+// the DOS name) made "_", "UNNAMED" when blank; then made unique among the
 // names in USED, compared without regard to case, by "_2", "_3", ... The
 // name given is added to USED.
 std::string QVROUTFILE(const std::string& FOLDER, const fstr<24>& SNAME, std::set<std::string>& USED);

@@ -327,7 +327,8 @@ TEST(Orrindel, OutputNamesAreSafeAndUniqueWithoutRegardToCase) {
     };
     const Case cases[] = {{"LINE1", "F/LINE1.QVR"}, {"line1", "F/line1_2.QVR"}, {"LINE1_2", "F/LINE1_2_2.QVR"},
                           {"A/B", "F/A_B.QVR"},     {"", "F/UNNAMED.QVR"},     {"DB", "F/DB.QVR"},
-                          {"db", "F/db_2.QVR"},     {"\x01", "F/_.QVR"}};
+                          {"db", "F/db_2.QVR"},     {"\x01", "F/_.QVR"},       {"M\x9aLLER", "F/M_LLER.QVR"},
+                          {"M\x81LLER", "F/M_LLER_2.QVR"}, {"\xe1\xff", "F/__.QVR"}};
     for (const Case& c : cases) EXPECT_EQ(QVROUTFILE("F/", fstr<24>(c.name), used), c.file) << c.name;
 }
 
@@ -364,4 +365,31 @@ TEST(Orrindel, AResistivityDataSetAfterATemOneCarriesNoneOfItsValues) {
     EXPECT_NE(back.S.VUNIT, UNITLABELS::NVM2);
     EXPECT_EQ(back.SM.M.NPAR, 0);
     EXPECT_FALSE(back.SM.M.LOCCAM);
+}
+
+TEST(Orrindel, DataSetsNamedInTheDosCodePageGiveFilesThatQvsnCanOpen) {
+    TempFolder dir;
+    // U and u with umlauts in code page 437: names that differ only there.
+    const std::vector<fx::ResSet> sets = {fx::res_set("M\x9aLLER", "SCHL", 0), fx::res_set("M\x81LLER", "WENN", 1)};
+    const std::string file = put(dir, "DB.DMQ", fx::zorva_file(sets, false));
+    const auto shown = run({{file, 1}, {}});
+    ASSERT_EQ(shown.size(), 1u) << texts(shown);
+    EXPECT_EQ(shown[0].text, summary(2, 0));
+    EXPECT_EQ(files_in(dir.path), (std::vector<std::string>{"DB.DMQ", "M_LLER.QVR", "M_LLER_2.QVR", "Orrindel.dbg"}));
+    // Opened as QVSN opens a file: the name goes through the file selector.
+    const fstr<20> types[] = {TYPENAMES::SCHLUMBERGER, TYPENAMES::WENNER};
+    const char* names[] = {"M_LLER.QVR", "M_LLER_2.QVR"};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(names[k]);
+        SOUNDING S, SM;
+        GNFRAME2 DF, MF;
+        STOPREC stop;
+        logical mod;
+        kit::test::reset();
+        kit::test::answerFile((dir.path / names[k]).string());
+        BIOQVRES(S, SM, DF, MF, stop, fstr<10>("OPEN"), mod);
+        EXPECT_EQ(kit::test::prompts().size(), 1u);  // the selector, and no message
+        EXPECT_EQ(S.STYPE, types[k]);
+        EXPECT_EQ(S.NPTS, sets[std::size_t(k)].npts);
+    }
 }
