@@ -105,10 +105,18 @@ CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& 
             ++c.SKIPPED;
             continue;
         }
-        if (SAVEQVR(QVROUTFILE(folder, S.SNAME, used), S, SM, frames, frames, stop, modondat))
+        kit::SaveResult saved = kit::SaveResult::Saved;
+        if (SAVEQVR(QVROUTFILE(folder, S.SNAME, used), S, SM, frames, frames, stop, modondat, &saved)) {
             ++c.WRITTEN;
-        else
-            ++c.FAILED;
+            continue;
+        }
+        ++c.FAILED;
+        // A folder that takes no new file (read-only, a CD) would fail every
+        // data set alike, each with its own message: the first one says it.
+        if (saved == kit::SaveResult::NotCreated) {
+            c.LEFT = c.NCAT - k;
+            break;
+        }
     }
     DBCLOSE(*kind->DB);
     return c;
@@ -117,6 +125,7 @@ CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& 
 std::string CONVERSIONSUMMARY(const CONVERSION& C) {
     std::string s = fmt_i(C.WRITTEN, 5) + " Datasets Written to QVR files, " + fmt_i(C.SKIPPED, 5) + " Datasets Skipped";
     if (C.FAILED > 0) s += "\r\n" + fmt_i(C.FAILED, 5) + " Datasets Could Not Be Saved";
+    if (C.LEFT > 0) s += "\r\n" + fmt_i(C.LEFT, 5) + " Datasets Not Converted";
     return s;
 }
 

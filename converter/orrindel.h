@@ -20,6 +20,7 @@ struct CONVERSION {
     integer WRITTEN = 0;  // .QVR files written
     integer SKIPPED = 0;  // data sets the reader could not convert
     integer FAILED = 0;   // data sets converted whose file could not be saved
+    integer LEFT = 0;     // data sets not read: the folder took no new file
 };
 
 // The .QVR file for a data set named SNAME, in FOLDER (the database's
@@ -34,13 +35,14 @@ std::string QVROUTFILE(const std::string& FOLDER, const fstr<24>& SNAME, std::se
 // opens it with its kind's opener, reads every catalogue entry in order into
 // S and SM and saves each data set that has points, with zero axis lengths
 // in both frames (for QVSN to rescale both plots) and the stop record's
-// defaults; closes the database afterwards. A tag of no kind converts
-// nothing.
+// defaults; closes the database afterwards. A save that cannot create its
+// file in the folder ends the conversion (its message said why): the data
+// sets after it are left. A tag of no kind converts nothing.
 CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& S, SOUNDING& SM);
 
 // The summary of a conversion: "nnnnn Datasets Written to QVR files, nnnnn
-// Datasets Skipped", and on a line of its own the count of files that could
-// not be saved when there are any.
+// Datasets Skipped", then on lines of their own the count of files that
+// could not be saved and of data sets left unconverted, when there are any.
 std::string CONVERSIONSUMMARY(const CONVERSION& C);
 
 // The program: opens "Orrindel.dbg" in the current folder (kept open, never

@@ -138,7 +138,8 @@ std::string QVRSTEM(const fstr<24>& SNAME) {
 }
 
 bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
-             const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT) {
+             const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT,
+             kit::SaveResult* RESULT) {
     // The old file stays whole until the new one is complete beside it.
     const fstr<256> path(FILE);
     bool wrote = false;
@@ -146,6 +147,7 @@ bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNF
         wrote = WRITEQVR(h, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, path, SAVEDNAME);
         return wrote;
     });
+    if (RESULT) *RESULT = saved;
     if (saved == kit::SaveResult::Saved) return true;
     // A writer that failed has said why; every other failure is said here.
     if (wrote || saved == kit::SaveResult::NotCreated) WINMSG(SAVEFAILURE(saved, FILE));

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "kit/kit_fileio.h"
 #include "lib/gnframe.h"
 #include "lib/types.h"
 #include "sounding/sounding.h"
@@ -72,9 +73,11 @@ std::string QVRSTEM(const fstr<24>& SNAME);
 // is replaced only by a complete new one that has reached the disk. A failure
 // is said once (the writer's message, or "CANNOT OPEN FILE: " or "CANNOT
 // WRITE FILE: " with the name) and leaves an old file as it was. True when
-// the file was saved.
+// the file was saved. RESULT, when given, receives the save routine's
+// result (NotCreated: the folder took no new file).
 bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
-             const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT);
+             const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT,
+             kit::SaveResult* RESULT = nullptr);
 
 // Opens, saves and reloads the sounding as a .QVR file. MODE is matched as a
 // keyword over 10 characters against "Open      ", "Save      ", "SaveAs    "

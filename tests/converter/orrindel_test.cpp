@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 #include "converter/da34.h"
 #include "kit/kit_dialogs.h"
@@ -252,6 +253,36 @@ TEST(Orrindel, ASaveThatFailsIsCountedAsNotSavedAndSaid) {
     EXPECT_EQ(shown[1].text, summary(1, 0) + "\r\n    1 Datasets Could Not Be Saved");
     EXPECT_FALSE(fs::exists(dir.path / "FIRST.QVR"));
     EXPECT_TRUE(fs::exists(dir.path / "SECOND.QVR"));
+}
+
+TEST(Orrindel, AFolderThatTakesNoNewFileIsSaidOnceAndEndsTheConversion) {
+    struct Case {
+        const char* what;
+        bool read_only;  // else, as the superuser finds no folder read-only, the
+                         // first file's temporary name is taken by a folder
+    };
+    std::vector<Case> cases = {{"first file cannot be made", false}};
+    // Permissions do not hold back the superuser.
+    if (geteuid() != 0) cases.push_back({"read-only folder", true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        fs::create_directories(dir.path / "cd");
+        const std::vector<fx::ResSet> sets = {fx::res_set("A", "SCHL", 0), fx::res_set("B", "WENN", 1),
+                                              fx::res_set("C", "DIPO", 2), fx::res_set("D", "SCHL", 3)};
+        const std::string file = put(dir, "cd/DB.DMQ", fx::zorva_file(sets, false));
+        if (c.read_only)
+            fs::permissions(dir.path / "cd", fs::perms::owner_read | fs::perms::owner_exec);
+        else
+            fs::create_directories(dir.path / "cd" / "A.QVR.~tmp" / "in");
+        const auto shown = run({{file, 2}, {}});
+        fs::permissions(dir.path / "cd", fs::perms::owner_all);
+        ASSERT_EQ(shown.size(), 2u) << texts(shown);
+        EXPECT_EQ(shown[0].text, "CANNOT OPEN FILE: " + (dir.path / "cd" / "A.QVR").string());
+        EXPECT_EQ(shown[1].text,
+                  summary(0, 0) + "\r\n    1 Datasets Could Not Be Saved\r\n    3 Datasets Not Converted");
+        for (const char* name : {"A.QVR", "B.QVR", "C.QVR", "D.QVR"}) EXPECT_FALSE(fs::exists(dir.path / "cd" / name));
+    }
 }
 
 TEST(Orrindel, FilesOfNoKnownKindEndTheProgramWithAMessage) {
