@@ -208,6 +208,9 @@ void LORQMTIN(SOUNDING& S, SOUNDING& SM, const integer& K) {
             if (ssyn >= 0) SM.SVOLT(i, j) = R.R4(ssyn + 4 * v);
             S.LMASK(i, j) = R.L1(L.LFX + 20 + v);
         }
+        // Without phases the phase column holds no data: masked, its zeros
+        // are neither fitted nor taken for measured phases.
+        if (!phases) S.LMASK(i, 2) = true;
     }
     S.SEADEPTH = R.R4(sea + 4);
     S.SEARHO = R.R4(sea + 8);

@@ -226,7 +226,8 @@ void expect_mt(const SOUNDING& S, const SOUNDING& SM, const fx::MtSet& s, const 
             EXPECT_FLOAT_EQ(S.VOLTS(i, c), have ? fx::obs(i, c, s.seed) : 0.0f) << i << "," << c;
             EXPECT_FLOAT_EQ(S.SVOLT(i, c), have ? fx::syn(i, c, s.seed) : 0.0f) << i << "," << c;
             EXPECT_FLOAT_EQ(SM.SVOLT(i, c), have && smooth_synth ? fx::ssyn(i, c, s.seed) : 0.0f) << i << "," << c;
-            EXPECT_EQ(bool(S.LMASK(i, c)), have && fx::mask(i, c)) << i << "," << c;
+            // A block without phases leaves its phase column masked.
+            EXPECT_EQ(bool(S.LMASK(i, c)), have ? fx::mask(i, c) : true) << i << "," << c;
         }
     }
     EXPECT_FLOAT_EQ(S.SEADEPTH, s.seadepth);
