@@ -87,7 +87,9 @@ bool version_between(const fstr<4>& v, const char* lo, const char* hi) {
 
 void OPN_LQB(const fstr<256>& PATH) {
     LORQDB.LOPEN = false;
-    if (PATH.blank() || IFNDPT(PATH.data(), 256, "*", 1) > 0 || IFNDPT(PATH.data(), 256, "?", 1) > 0) return;
+    // "*" and "?" are ordinary characters of a folder or file name here, not
+    // the patterns they were on DOS: such a path opens like any other.
+    if (PATH.blank()) return;
     LORQDB.reset();
     LORQDB.PATH = PATH;
     LORQDB.IHANDLE = IOPNRLY(PATH.trimmed());

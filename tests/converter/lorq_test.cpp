@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support.h"
 
 using namespace qv;
@@ -176,10 +178,19 @@ TEST(LorqMt, OtherTagsAreRefusedAndAnEmptyCatalogueSaysSo) {
     EXPECT_EQ(shown[0].text, "FILE EMPTY:;" + empty);
     EXPECT_EQ(I_CAT_LQB(fstr<8>("MT1")), 0);
     DBCLOSE(LORQDB);
-    // A pattern names no one file.
-    shown = boxes([&] { OPN_LQB(path256(dir.path.string() + "/*.LQB")); });
-    EXPECT_TRUE(shown.empty());
+    // "*" and "?" are characters of a name: a file of that name is opened,
+    // and one that is not there is said to be missing.
+    const std::string starred = dir.path.string() + "/*.LQB";
+    shown = boxes([&] { OPN_LQB(path256(starred)); });
+    ASSERT_EQ(shown.size(), 1u) << texts(shown);
+    EXPECT_EQ(shown[0].text, "FILE DOES NOT EXIST: " + starred);
     EXPECT_FALSE(LORQDB.LOPEN);
+    std::filesystem::create_directories(dir.path / "who?*");
+    const std::string odd = put(dir, "who?*/MT?.LQB", fx::lorq_file("QMT3", {set("ODD", "VER5", 0)}));
+    shown = boxes([&] { OPN_LQB(path256(odd)); });
+    EXPECT_TRUE(shown.empty()) << texts(shown);
+    EXPECT_EQ(LORQDB.NCAT(), 1);
+    DBCLOSE(LORQDB);
 }
 
 TEST(LorqMt, TheCatalogueStopsAfterTwoThousandBlocks) {
