@@ -62,7 +62,7 @@ TEST(ConverterHostile, RandomlyChangedDatabasesEndInMessagesAndReadableFiles) {
             queue_boxes(400);
             c = CONVERTDATABASE(path256(file), fstr<4>(k.tag), S, SM);
             take_boxes();
-            EXPECT_EQ(c.WRITTEN + c.SKIPPED + c.FAILED, c.NCAT);
+            EXPECT_EQ(c.WRITTEN + c.SKIPPED + c.FAILED + c.LEFT, c.NCAT);
             integer files = 0;
             for (const auto& e : fs::directory_iterator(dir.path)) {
                 if (e.path().extension() != ".QVR") continue;
