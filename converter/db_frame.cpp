@@ -110,6 +110,11 @@ void BADDATASET(SOUNDING& S, const fstr<8>& NAME) {
     S.NPTS = 0;
 }
 
+void EMPTYDATASET(SOUNDING& S, const fstr<8>& NAME) {
+    WINMSG("NO DATA POINTS - DATA SET SKIPPED:" + std::string(NAME.view()));
+    S.NPTS = 0;
+}
+
 void UNSUPPORTED(SOUNDING& S, const fstr<4>& CODE, const fstr<8>& NAME) {
     WINMSG("ARRAY NOT SUPPORTED: " + std::string(CODE.view()) + " FOR DATASET " + std::string(NAME.view()));
     S.NPTS = 0;

@@ -146,6 +146,9 @@ bool LAYEREDPARS(integer NPAR, integer NPROP, integer MAXPAR);
 
 // "BAD DATA IN FILE - DATA SET SKIPPED:" with the name; S's NPTS becomes 0.
 void BADDATASET(SOUNDING& S, const fstr<8>& NAME);
+// "NO DATA POINTS - DATA SET SKIPPED:" with the name, for a data set that
+// holds no points (and so no sounding); S's NPTS stays 0.
+void EMPTYDATASET(SOUNDING& S, const fstr<8>& NAME);
 // "ARRAY NOT SUPPORTED: " with the code, " FOR DATASET " and the name; S's
 // NPTS becomes 0.
 void UNSUPPORTED(SOUNDING& S, const fstr<4>& CODE, const fstr<8>& NAME);

@@ -182,6 +182,10 @@ void LORQMTIN(SOUNDING& S, SOUNDING& SM, const integer& K) {
         BADDATASET(S, name);
         return;
     }
+    if (npts == 0) {
+        EMPTYDATASET(S, name);
+        return;
+    }
     S.SNAME = name.view();
     if (kind == "CSMT" || kind == "CSTM")
         WINMSG(std::string(name.view()) + " is of type CSMT. Will be treated as far zone MT.");

@@ -210,7 +210,10 @@ void VOKRAIN(SOUNDING& S, SOUNDING& SM, const integer& K) {
         name = P.CURVES.T<8>(1088);
         npts = P.CURVES.I4(1096);
     }
-    if (npts == 0 && !oversized) return;
+    if (npts == 0 && !oversized) {
+        EMPTYDATASET(S, name);
+        return;
+    }
     const integer npar = P.EARTH.I4(80);
     const integer nsmooth = P.SMODEL.I4(452);
     const integer nsweep = sweeps_of(P.GEM37, npts);

@@ -142,6 +142,10 @@ void zorva_in(SOUNDING& S, SOUNDING& SM, const integer& K, const DBSTATE& DB, co
         BADDATASET(S, name);
         return;
     }
+    if (npts == 0) {
+        EMPTYDATASET(S, name);
+        return;
+    }
 
     S.SNAME = name.view();
     if (!type_of(code, S.STYPE)) {

@@ -424,3 +424,35 @@ TEST(Orrindel, DataSetsNamedInTheDosCodePageGiveFilesThatQvsnCanOpen) {
         EXPECT_EQ(S.NPTS, sets[std::size_t(k)].npts);
     }
 }
+
+TEST(Orrindel, ADataSetWithoutPointsIsSkippedByName) {
+    fx::ResSet ip = fx::res_set("EMPTY", "SCHL", 0), ip_good = fx::res_set("FULL", "SCHL", 1);
+    ip.npts = 0;
+    ip.checknpts = 8;  // the count the record check reads is sound
+    fx::MtSet mt, mt_good;
+    mt.name = "EMPTY";
+    mt.npts = mt.nval = 0;
+    mt_good.name = "FULL";
+    fx::TemSet tem, tem_good;
+    tem.name = "EMPTY";
+    tem.npts = 0;
+    tem_good.name = "FULL";
+    struct Case {
+        const char* what;
+        std::string name, bytes;
+    };
+    const Case cases[] = {{"ZORVA IP", "IP.DMQ", fx::zorva_file({ip, ip_good}, true)},
+                          {"LORQ MT", "MT.LQB", fx::lorq_file("QMT3", {mt, mt_good})},
+                          {"VOKRA TEM", "TEM.KRD", fx::vokra_file({tem, tem_good})}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const std::string file = put(dir, c.name, c.bytes);
+        const auto shown = run({{file, 2}, {}});
+        ASSERT_EQ(shown.size(), 2u) << texts(shown);
+        EXPECT_EQ(shown[0].text, "NO DATA POINTS - DATA SET SKIPPED:EMPTY   ");
+        EXPECT_EQ(shown[1].text, summary(1, 1));
+        EXPECT_FALSE(fs::exists(dir.path / "EMPTY.QVR"));
+        EXPECT_TRUE(fs::exists(dir.path / "FULL.QVR"));
+    }
+}
