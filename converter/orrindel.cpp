@@ -21,9 +21,11 @@ namespace {
 constexpr std::string_view FILTER = "Tessaron Sounding Binary Database File|*.DMQ;*.KRD;*.LQB|";
 constexpr std::string_view TITLE = "Tessaron Sounding Binary Database File";
 // An open dialog that leaves the chosen file's folder current and appends the
-// extension; a name that does not exist may be typed.
-constexpr int32_t SELECTFLAGS = kit::PromptOn | kit::DirChange | kit::AppendExt;
-static_assert(SELECTFLAGS == 42);
+// extension. Without the prompt to create a name that is not there (flags 42):
+// a database is only ever read, so a mistyped name is said to be missing and
+// asked for again rather than "created" and then found unopenable.
+constexpr int32_t SELECTFLAGS = kit::DirChange | kit::AppendExt;
+static_assert(SELECTFLAGS == 40);
 
 // A database kind: its tags, its opener and data-set reader, its state.
 struct DBKIND {

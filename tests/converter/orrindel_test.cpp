@@ -55,7 +55,7 @@ std::vector<Shown> run(const std::vector<Pick>& picks) {
         if (p.kind == kit::test::Prompt::FileSelect) {
             EXPECT_EQ(p.caption, TITLE);
             EXPECT_EQ(p.text, FILTER);
-            EXPECT_EQ(p.buttons, 42);
+            EXPECT_EQ(p.buttons, 40);
             continue;
         }
         EXPECT_EQ(p.caption, "Tessaron Library Message");
@@ -308,17 +308,30 @@ TEST(Orrindel, FilesOfNoKnownKindEndTheProgramWithAMessage) {
     }
 }
 
-TEST(Orrindel, AFileThatCannotBeOpenedIsSaid) {
+TEST(Orrindel, AMistypedNameIsSaidToBeMissingAndAskedForAgain) {
     TempFolder dir;
     const std::string missing = (dir.path / "GONE.DMQ").string();
-    // The selector asks whether to create a name that does not exist.
     kit::test::answerFile(missing);
     kit::test::answerMessageBox(1);
-    kit::test::answerMessageBox(1);
+    kit::test::cancelFile();
     ORRINDEL();
     const auto& p = kit::test::prompts();
     ASSERT_EQ(p.size(), 3u);
-    EXPECT_EQ(p[2].text, "CANNOT OPEN FILE: " + missing);
+    EXPECT_EQ(p[1].kind, kit::test::Prompt::MessageBox);
+    EXPECT_EQ(p[1].text, missing + "\r\nFile not found.\r\nCheck the file name and try again.");
+    EXPECT_EQ(p[2].kind, kit::test::Prompt::FileSelect);
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST(Orrindel, AFileThatCannotBeReadIsSaid) {
+    // Permissions do not hold back the superuser.
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    TempFolder dir;
+    const std::string file = put(dir, "LOCKED.DMQ", fx::zorva_file({fx::res_set("A", "SCHL", 0)}, false));
+    fs::permissions(file, fs::perms::none);
+    const auto shown = run({{file, 1}});
+    ASSERT_EQ(shown.size(), 1u) << texts(shown);
+    EXPECT_EQ(shown[0].text, "CANNOT OPEN FILE: " + file);
 }
 
 TEST(Orrindel, DA34FilesAreToldByTheirExtensionAndReadWithinTheirRoom) {
