@@ -7,6 +7,7 @@
 #include "converter/vokra.h"
 #include "converter/zorva.h"
 #include "kit/kit_dialogs.h"
+#include "kit/kit_files.h"
 #include "lib/binfile.h"
 #include "lib/fortran_format.h"
 #include "lib/gnframe.h"
@@ -101,14 +102,28 @@ CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& 
     const GNFRAME2 frames;
     const STOPREC stop = ITERSTOP_DEFAULT;
     const logical modondat = false;
+    // A file already there may hold the user's interpretation, or another
+    // database's data set of the same name: it is replaced only when the
+    // user says so, asked once for the database.
+    enum { UNASKED, REPLACE, KEEP } existing = UNASKED;
     for (integer k = 1; k <= c.NCAT; ++k) {
         kind->READ(S, SM, k);
         if (S.NPTS < 1) {
             ++c.SKIPPED;
             continue;
         }
+        std::string file = QVROUTFILE(folder, S.SNAME, used);
+        if (existing == UNASKED && kit::KitFileExists(file)) {
+            logical replace = false;
+            WINQUE("FILE EXISTS: " + file +
+                       "\r\nREPLACE THE .QVR FILES THAT EXIST?\r\n(NO KEEPS THEM AND GIVES THE NEW FILES NEW NAMES)",
+                   replace);
+            existing = replace ? REPLACE : KEEP;
+        }
+        if (existing == KEEP)
+            while (kit::KitFileExists(file)) file = QVROUTFILE(folder, S.SNAME, used);
         kit::SaveResult saved = kit::SaveResult::Saved;
-        if (SAVEQVR(QVROUTFILE(folder, S.SNAME, used), S, SM, frames, frames, stop, modondat, &saved)) {
+        if (SAVEQVR(file, S, SM, frames, frames, stop, modondat, &saved)) {
             ++c.WRITTEN;
             continue;
         }

@@ -35,9 +35,11 @@ std::string QVROUTFILE(const std::string& FOLDER, const fstr<24>& SNAME, std::se
 // opens it with its kind's opener, reads every catalogue entry in order into
 // S and SM and saves each data set that has points, with zero axis lengths
 // in both frames (for QVSN to rescale both plots) and the stop record's
-// defaults; closes the database afterwards. A save that cannot create its
-// file in the folder ends the conversion (its message said why): the data
-// sets after it are left. A tag of no kind converts nothing.
+// defaults; closes the database afterwards. At the first file that exists
+// already the user is asked, once, whether existing files are replaced; if
+// not, the new files take the next free names ("_2", "_3", ...). A save that
+// cannot create its file in the folder ends the conversion (its message said
+// why): the data sets after it are left. A tag of no kind converts nothing.
 CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& S, SOUNDING& SM);
 
 // The summary of a conversion: "nnnnn Datasets Written to QVR files, nnnnn

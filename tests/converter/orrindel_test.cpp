@@ -223,11 +223,50 @@ TEST(Orrindel, NamesFromTheDatabaseNeverLeadOutOfItsFolderAndNeverMeetTwice) {
     expect_res(reread((data / "DB_2.QVR").string()).S, reread((data / "DB_2.QVR").string()).SM, sets[7], false);
 }
 
-TEST(Orrindel, ConvertingADatabaseAgainReplacesItsFiles) {
-    TempFolder dir;
-    const std::string file = put(dir, "ONE.DMQ", fx::zorva_file({fx::res_set("ONE", "SCHL", 0)}, false));
-    run({{file, 1}, {file, 1}, {}});
-    EXPECT_EQ(files_in(dir.path), (std::vector<std::string>{"ONE.DMQ", "ONE.QVR", "Orrindel.dbg"}));
+TEST(Orrindel, FilesThatExistAreReplacedOnlyWhenTheUserSaysSo) {
+    struct Case {
+        const char* what;
+        int answer;  // 1 Yes, 2 No
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"replaced", 1, {"LINE1.QVR", "LINE2.QVR", "OTHER.DMQ", "Orrindel.dbg", "SURVEY.DMQ"}},
+        {"kept", 2, {"LINE1.QVR", "LINE1_2.QVR", "LINE2.QVR", "LINE2_2.QVR", "OTHER.DMQ", "Orrindel.dbg", "SURVEY.DMQ"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        // Two databases that name their data sets alike.
+        const std::string survey = put(dir, "SURVEY.DMQ",
+                                       fx::zorva_file({fx::res_set("LINE1", "SCHL", 0), fx::res_set("LINE2", "SCHL", 1)}, false));
+        const std::string other = put(dir, "OTHER.DMQ",
+                                      fx::zorva_file({fx::res_set("LINE1", "WENN", 2), fx::res_set("LINE2", "DIPO", 3)}, false));
+        run({{survey, 1}, {}});
+        // The user's interpretation, saved over the converted file.
+        const std::string mine = bytes_of((dir.path / "LINE1.QVR").string()) + "interpreted";
+        put(dir, "LINE1.QVR", mine);
+        kit::test::clearPrompts();
+        kit::test::answerFile(other);
+        kit::test::answerMessageBox(c.answer);
+        kit::test::answerMessageBox(1);
+        kit::test::cancelFile();
+        ORRINDEL();
+        const auto& p = kit::test::prompts();
+        ASSERT_EQ(p.size(), 4u);
+        EXPECT_EQ(p[1].text, "FILE EXISTS: " + (dir.path / "LINE1.QVR").string() +
+                                 "\r\nREPLACE THE .QVR FILES THAT EXIST?\r\n(NO KEEPS THEM AND GIVES THE NEW FILES NEW NAMES)");
+        EXPECT_EQ(p[1].defaultButton, 2);  // Enter keeps them
+        EXPECT_EQ(p[2].text, summary(2, 0));
+        EXPECT_EQ(files_in(dir.path), c.files);
+        const bool kept = c.answer == 2;
+        EXPECT_EQ(bytes_of((dir.path / "LINE1.QVR").string()) == mine, kept);
+        EXPECT_EQ(reread((dir.path / "LINE2.QVR").string()).S.STYPE,
+                  kept ? TYPENAMES::SCHLUMBERGER : TYPENAMES::DIPOLEDIPOLE);
+        if (kept) {
+            EXPECT_EQ(reread((dir.path / "LINE1_2.QVR").string()).S.STYPE, TYPENAMES::WENNER);
+            EXPECT_EQ(reread((dir.path / "LINE2_2.QVR").string()).S.STYPE, TYPENAMES::DIPOLEDIPOLE);
+        }
+    }
 }
 
 TEST(Orrindel, AReadOnlyDatabaseConvertsAndAnEmptyOneSaysSo) {
