@@ -156,6 +156,12 @@ void ORRINDEL() {
         std::string chosen;
         kit::WSelectFile(FILTER, SELECTFLAGS, chosen, TITLE);
         if (kit::KitDialogInfo(4) != 1) break;
+        if (chosen.size() > 256) {
+            // The selector made the database's folder current, so its bare
+            // name reaches it and the 256 characters need not hold the folder.
+            const std::string folder = folder_of(chosen);
+            if (!folder.empty() && folder == kit::IOsDirName() + "/") chosen = chosen.substr(folder.size());
+        }
         const fstr<256> path(chosen);
         if (path.blank()) continue;
         if (chosen.size() > 256) {

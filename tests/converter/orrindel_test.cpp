@@ -324,6 +324,20 @@ TEST(Orrindel, AFolderThatTakesNoNewFileIsSaidOnceAndEndsTheConversion) {
     }
 }
 
+TEST(Orrindel, ADatabaseDeepInFoldersConvertsBesideItself) {
+    TempFolder dir;
+    // A path of more than 256 characters, as deep project folders give.
+    const std::string deep = "project-2019-field-campaign/" + std::string(120, 'a') + "/" + std::string(120, 'b');
+    fs::create_directories(dir.path / deep);
+    const std::string file = put(dir, deep + "/DB.DMQ", fx::zorva_file({fx::res_set("LINE1", "SCHL", 0)}, false));
+    ASSERT_GT(file.size(), 256u);
+    const auto shown = run({{file, 1}, {}});
+    ASSERT_EQ(shown.size(), 1u) << texts(shown);
+    EXPECT_EQ(shown[0].text, summary(1, 0));
+    expect_res(reread((dir.path / deep / "LINE1.QVR").string()).S, reread((dir.path / deep / "LINE1.QVR").string()).SM,
+               fx::res_set("LINE1", "SCHL", 0), false);
+}
+
 TEST(Orrindel, FilesOfNoKnownKindEndTheProgramWithAMessage) {
     struct Case {
         const char* what;
