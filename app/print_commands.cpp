@@ -104,9 +104,7 @@ void GRAPHICSEXPORT(int DRIVER) {
     if (!kind) return;
     // No name is offered.
     std::string name;
-    kit::WSelectFile(kind->filter, kit::SaveDialog | kit::PromptOn | kit::HideReadOnly | kit::DirChange |
-                                       kit::AppendExt,
-                     name, kind->title);
+    kit::WSelectFile(kind->filter, kit::SelectSave, name, kind->title);
     if (kit::KitDialogInfo(4) != 1 || INDSTR(name.data(), integer(name.size())) == 0) return;
     // The old file stays until the new one is complete: the kit writes the
     // picture beside it and renames it into place.

@@ -21,12 +21,6 @@ namespace {
 
 constexpr std::string_view FILTER = "Tessaron Sounding Binary Database File|*.DMQ;*.KRD;*.LQB|";
 constexpr std::string_view TITLE = "Tessaron Sounding Binary Database File";
-// An open dialog that leaves the chosen file's folder current and appends the
-// extension. Without the prompt to create a name that is not there (flags 42):
-// a database is only ever read, so a mistyped name is said to be missing and
-// asked for again rather than "created" and then found unopenable.
-constexpr int32_t SELECTFLAGS = kit::DirChange | kit::AppendExt;
-static_assert(SELECTFLAGS == 40);
 
 // A database kind: its tags, its opener and data-set reader, its state.
 struct DBKIND {
@@ -154,7 +148,7 @@ void ORRINDEL() {
     SOUNDING S, SM;
     for (;;) {
         std::string chosen;
-        kit::WSelectFile(FILTER, SELECTFLAGS, chosen, TITLE);
+        kit::WSelectFile(FILTER, kit::SelectOpen, chosen, TITLE);
         if (kit::KitDialogInfo(4) != 1) break;
         if (chosen.size() > 256) {
             // The selector made the database's folder current, so its bare

@@ -268,7 +268,7 @@ bool WRITESIDEFILE(const std::string& NAME, integer W, integer D, const std::vec
 
 bool SIDEFILENAME(std::string_view FILTER, std::string_view TITLE, bool SAVE, fstr<256>& NAME, integer DIALOG) {
     std::string name = NAME.trimmed();
-    kit::WSelectFile(FILTER, SAVE ? 47 : 42, name, TITLE);
+    kit::WSelectFile(FILTER, SAVE ? kit::SelectSave : kit::SelectOpen, name, TITLE);
     const bool ok = kit::KitDialogInfo(4) == 1;
     kit::WDialogSelect(DIALOG);
     if (!ok) return false;

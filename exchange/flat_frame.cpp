@@ -20,15 +20,6 @@ namespace qv {
 
 namespace {
 
-// Open: the chosen folder becomes current, the extension is appended, a name
-// that does not exist may be typed (it is then reported as not found).
-constexpr int32_t OPENFLAGS = kit::PromptOn | kit::DirChange | kit::AppendExt;
-static_assert(OPENFLAGS == 42);
-
-// Save: ask before an existing file is replaced, make its folder current,
-// append the filter's extension.
-constexpr int32_t SAVEFLAGS = kit::SaveDialog | kit::PromptOn | kit::HideReadOnly | kit::DirChange | kit::AppendExt;
-static_assert(SAVEFLAGS == 47);
 
 std::string trimmed(const fstr<256>& NAME) { return NAME.trimmed(); }
 
@@ -38,7 +29,7 @@ std::string trimmed(const fstr<256>& NAME) { return NAME.trimmed(); }
 
 bool FLATCHOOSE(std::string_view FILTER, std::string_view TITLE, fstr<256>& NAME) {
     std::string chosen;
-    kit::WSelectFile(FILTER, OPENFLAGS, chosen, TITLE);
+    kit::WSelectFile(FILTER, kit::SelectOpen, chosen, TITLE);
     if (kit::KitDialogInfo(4) != 1) return false;
     // The file is opened from the current folder, which the selector has set;
     // a folder part, written either way, never reaches the path.
@@ -69,7 +60,7 @@ fstr<24> FLATSNAME(const fstr<256>& NAME) {
 
 std::string EXPORTCHOOSE(std::string_view FILTER, std::string_view TITLE) {
     std::string name;
-    kit::WSelectFile(FILTER, SAVEFLAGS, name, TITLE);
+    kit::WSelectFile(FILTER, kit::SelectSave, name, TITLE);
     if (kit::KitDialogInfo(4) != 1 || INDSTR(name.data(), integer(name.size())) <= 0) return {};
     return name;
 }

@@ -515,9 +515,6 @@ bool USFREADTEM(SNDDATA& D, USFSOURCE& F, const USFHEAD& H) {
 
 namespace {
 
-// Open: a name that does not exist may be typed (it then cannot be opened),
-// the chosen folder becomes current, the extension is appended.
-constexpr int32_t OPENFLAGS = kit::PromptOn | kit::DirChange | kit::AppendExt;
 
 // The main header, the choice, the chosen sounding: into D.
 bool READCHOSEN(USFSOURCE& F, SNDDATA& D, USFIMPORTSTATE& U) {
@@ -553,7 +550,7 @@ void USFIN(SOUNDING& S, logical& IERR) {
     IERR = true;
     USFIMPORTSTATE& U = USFIMPORT;
     std::string name = U.FILE;
-    kit::WSelectFile("Universal Sounding Format File|*.USF|", OPENFLAGS, name,
+    kit::WSelectFile("Universal Sounding Format File|*.USF|", kit::SelectOpen, name,
                      "Universal Sounding Format File");
     if (kit::KitDialogInfo(4) != 1 || INDSTR(name.data(), integer(name.size())) < 1) return;
     USFSOURCE F;

@@ -56,6 +56,14 @@ enum SelectFileFlags : int32_t {
                            // the selected filter's extension
 };
 
+// The two selectors the programs use. Open reads a file that is there: a name
+// that is not is said to be missing and asked for again (it is never offered
+// for creation, which would only end in a file that cannot be read). Save asks
+// before an existing file is replaced. Both make the chosen folder current and
+// append the filter's extension.
+constexpr int32_t SelectOpen = DirChange | AppendExt;
+constexpr int32_t SelectSave = SaveDialog | PromptOn | HideReadOnly | DirChange | AppendExt;
+
 // Modal file selector. The filter is "Description|pattern|Description|pattern|",
 // a pattern being one or more "*.ext" separated by ";"; extensions are matched
 // without regard to case. `name` holds the starting name on entry (trailing

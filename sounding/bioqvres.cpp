@@ -17,12 +17,6 @@ namespace {
 
 constexpr std::string_view FILTER = "QVSN Binary File|*.QVR|";
 constexpr std::string_view TITLE = "QVSN Binary File";
-// Open: the selector's folder becomes current, the extension is appended, a
-// name that does not exist may be typed. Save As: a save selector that also
-// asks before an existing file is replaced.
-constexpr int32_t OPENFLAGS = kit::PromptOn | kit::DirChange | kit::AppendExt;
-constexpr int32_t SAVEASFLAGS = kit::SaveDialog | kit::PromptOn | kit::HideReadOnly | kit::DirChange | kit::AppendExt;
-static_assert(OPENFLAGS == 42 && SAVEASFLAGS == 47);
 
 enum class Mode { NONE, OPEN, SAVE, SAVEAS, RELOAD };
 
@@ -165,7 +159,7 @@ void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRA
     std::string file;
     if (mode == Mode::OPEN || mode == Mode::SAVEAS) {
         std::string chosen;
-        kit::WSelectFile(FILTER, mode == Mode::OPEN ? OPENFLAGS : SAVEASFLAGS, chosen, TITLE);
+        kit::WSelectFile(FILTER, mode == Mode::OPEN ? kit::SelectOpen : kit::SelectSave, chosen, TITLE);
         if (kit::KitDialogInfo(4) != 1) return;
         file = bare_name(chosen);
         if (file == "." || file == "..") return;

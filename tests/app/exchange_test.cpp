@@ -31,6 +31,7 @@ namespace kt = kit::test;
 using kt::answerDialog;
 using kt::answerFile;
 using kt::answerMessageBox;
+using kt::cancelFile;
 using kt::chosen;
 using kt::typed;
 
@@ -147,8 +148,8 @@ TEST_F(Session, CancelAtEveryPromptLeavesEverythingAsItWas) {
              answerDialog(DLG::SAVECHANGES, DLG::NO);
              answerDialog(DLG::TEMKIND, DLG::OK, {chosen(DLG::COINCIDENTLOOP)});
              answerFile("nowhere.DAT");
-             answerMessageBox(1);  // the selector: create it?
-             answerMessageBox(1);  // not found
+             answerMessageBox(1);  // the selector: not found, and it asks again
+             cancelFile();
          }},
         {"the model file's column dialog", CMD::IMPORTMODEL,
          [] {
@@ -157,7 +158,7 @@ TEST_F(Session, CancelAtEveryPromptLeavesEverythingAsItWas) {
          }},
     });
     EXPECT_EQ(calls().editor, 0);
-    EXPECT_EQ(messages().back(), "FILE NOT FOUND: nowhere.DAT");
+    EXPECT_NE(messages().back().find("File not found"), std::string::npos) << messages().back();
 }
 
 TEST_F(Session, EveryDataKindFromTheMenuAndTheImportDataButton) {

@@ -389,7 +389,7 @@ TEST_F(EmsGrid, GeometryFileFillsFrequencySpacingAndHeight) {
                     pressButton(EMS, CANCEL);
                 }});
         EXPECT_EQ(lastPrompt().kind, kit::test::Prompt::FileSelect);
-        EXPECT_EQ(lastPrompt().buttons, 42);
+        EXPECT_EQ(lastPrompt().buttons, kit::SelectOpen);
         EXPECT_EQ(lastPrompt().text, "Tessaron Geometry Files|*.GEO|");
         EXPECT_EQ(lastPrompt().caption, "Tessaron Geometry File");
         EXPECT_EQ(GRIDEDITORS.EMS.FILENAME.trimmed(), path);

@@ -502,7 +502,7 @@ TEST_F(TemGrid, TimebaseFilesAreReadUpToTheFirstTimeNotAboveZero) {
     ASSERT_FALSE(p.empty());
     EXPECT_EQ(p[0].caption, "Tessaron Timebase File");
     EXPECT_EQ(p[0].text, "Tessaron Timebase Files|*.TIM|");
-    EXPECT_EQ(p[0].buttons, 42);
+    EXPECT_EQ(p[0].buttons, kit::SelectOpen);
 }
 
 TEST_F(TemGrid, TimebaseWorksOnATimeColumnOnly) {

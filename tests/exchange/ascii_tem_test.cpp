@@ -414,13 +414,14 @@ TEST_F(AsciiTem, FilesThatDoNotReadLeaveTheSoundingAsItWas) {
         kit::test::reset();
     }
     // A file that is not there.
+    // The selector says so and asks again.
     answerFile("gone.TEM");
-    answerMessageBox(1);  // the selector: create it?
     answerMessageBox(1);
+    kit::test::cancelFile();
     logical IERR = false;
     ASCIOTEM(S, IERR);
     EXPECT_TRUE(IERR);
-    EXPECT_EQ(boxes().back(), "FILE NOT FOUND: gone.TEM");
+    EXPECT_NE(boxes().back().find("File not found"), std::string::npos) << boxes().back();
     expect_same_sounding(S, before);
     // A cancelled selector says nothing.
     kit::test::reset();

@@ -404,12 +404,12 @@ TEST_F(FlatReaders, ACancelOrAFailedReadLeavesTheSoundingAsItWas) {
         {"file selector cancelled", [] { kit::test::cancelFile(); }, {}},
         {"file not found",
          [] {
-             // The selector lets a name be typed that does not exist.
+             // The selector says so and asks again.
              answerFile("missing.DAT");
              answerMessageBox(1);
-             answerMessageBox(1);
+             kit::test::cancelFile();
          },
-         {"FILE NOT FOUND: missing.DAT"}},
+         {"missing.DAT\r\nFile not found.\r\nCheck the file name and try again."}},
         {"empty file",
          [] {
              answerFile("empty.DAT");
@@ -438,6 +438,10 @@ TEST_F(FlatReaders, ACancelOrAFailedReadLeavesTheSoundingAsItWas) {
         // The last boxes are the reader's.
         std::vector<std::string> shown = boxes();
         if (shown.size() > c.boxes.size()) shown.erase(shown.begin(), shown.end() - long(c.boxes.size()));
+        // The file selector names the file with its folder, which is the test's own.
+        for (std::string& t : shown)
+            if (const std::size_t nl = t.find("\r\nFile not found."); nl != std::string::npos)
+                t.erase(0, t.rfind('/', nl) + 1);
         EXPECT_EQ(shown, c.boxes) << c.what;
         EXPECT_EQ(kit::test::pendingAnswers(), 0u) << c.what;
         SCOPED_TRACE(c.what);

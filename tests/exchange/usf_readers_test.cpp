@@ -12,6 +12,7 @@
 #include "exchange/usf_format.h"
 #include "exchange/usf_lines.h"
 #include "exchange/usf_writers.h"
+#include "kit/kit_dialogs.h"
 #include "kit/kit_test.h"
 #include "resources/dialog_ids.h"
 #include "sounding/record_shape.h"
@@ -805,7 +806,7 @@ TEST_F(UsfReaders, ASoundingOfAFileOfThreeInTurn) {
     const kit::test::Prompt& selector = kit::test::prompts()[0];
     EXPECT_EQ(selector.caption, "Universal Sounding Format File");
     EXPECT_EQ(selector.text, "Universal Sounding Format File|*.USF|");
-    EXPECT_EQ(selector.buttons, 42);
+    EXPECT_EQ(selector.buttons, kit::SelectOpen);
     EXPECT_EQ(kit::test::prompts()[1].id, DLG::INTEGER);
     EXPECT_EQ(USFIMPORT.PROPOSED, 2);
 
@@ -905,15 +906,15 @@ TEST_F(UsfReaders, FailedImportsLeaveTheSoundingAsItWas) {
         EXPECT_TRUE(S.LSAVED);
         kit::test::reset();
     }
-    // A file that cannot be opened.
+    // A file that is not there: the selector says so and asks again.
     answerFile("gone.USF");
-    answerMessageBox(1);  // the selector: create it?
     answerMessageBox(1);
+    kit::test::cancelFile();
     logical IERR = false;
     USFIN(S, IERR);
     EXPECT_TRUE(IERR);
     ASSERT_FALSE(boxes().empty());
-    EXPECT_EQ(boxes().back(), "CANNOT OPEN FILE " + (tmp.path / "gone.USF").string());
+    EXPECT_NE(boxes().back().find("File not found"), std::string::npos) << boxes().back();
     EXPECT_TRUE(USFIMPORT.FILE.empty()) << "a failed choice is not remembered";
     expect_same_sounding(S, before);
 }

@@ -213,14 +213,14 @@ TEST_F(WellLogFile, FilesThatMakeNoLogAreRefusedAndTheOldLogStays) {
     EXPECT_EQ(W.WLNAME, split.WLNAME);
     EXPECT_EQ(W.NSEG, 3);
     EXPECT_TRUE(W.WLSEG == split.WLSEG);
-    // A file that is not there (the selector lets its name be typed).
+    // A file that is not there: the selector says so and asks again.
     answerFile("missing.LOG");
     answerMessageBox(1);
-    answerMessageBox(1);
+    kit::test::cancelFile();
     logical IERR = false;
     FLATWELLOG(W, IERR);
     EXPECT_TRUE(IERR);
-    EXPECT_EQ(boxes().back(), "FILE NOT FOUND: missing.LOG");
+    EXPECT_NE(boxes().back().find("File not found"), std::string::npos) << boxes().back();
     EXPECT_EQ(W.WLNAME, split.WLNAME);
 }
 

@@ -183,7 +183,7 @@ TEST_F(OpenSave, OpenShowsTheSelectorWithItsFilterTitleAndFlags) {
     EXPECT_EQ(sel.kind, kit::test::Prompt::FileSelect);
     EXPECT_EQ(sel.caption, "QVSN Binary File");
     EXPECT_EQ(sel.text, "QVSN Binary File|*.QVR|");
-    EXPECT_EQ(sel.buttons, 42);
+    EXPECT_EQ(sel.buttons, kit::SelectOpen);
 }
 
 TEST_F(OpenSave, LowerCaseExtensionIsOpenedAndReloaded) {
@@ -246,11 +246,15 @@ TEST_F(OpenSave, FailedOpenLeavesTheSoundingAndItsName) {
 
     // A file that is not there at all.
     clear_messages();
+    // The selector says so and asks again; the open is then cancelled.
     kit::test::answerFile("gone.QVR");
-    kit::test::answerMessageBox(kit::ExitYes);  // the selector's question about a name that does not exist
+    kit::test::answerMessageBox(kit::ExitOk);
+    kit::test::cancelFile();
     run(p, "OPEN      ");
-    ASSERT_EQ(messages().size(), 2u) << all_messages();
-    EXPECT_EQ(messages()[1].text, "CANNOT FIND FILE: gone.QVR");
+    ASSERT_EQ(messages().size(), 1u) << all_messages();
+    EXPECT_NE(messages()[0].text.find("File not found"), std::string::npos) << messages()[0].text;
+    expect_plot_untouched(p, before);
+    EXPECT_EQ(p.S.SNAME, fstr<24>("Default Data"));
 }
 
 TEST_F(OpenSave, SaveAsNamesTheSoundingAfterALongFileName) {
