@@ -86,7 +86,9 @@ DATALAYOUT LAYOUTOF(const SOUNDING& SND, bool LSYN) {
 
     // Every other type name is written as DC data. The IP value is written
     // where the model has IP and the data carry it.
-    const bool schl = t == TYPENAMES::SCHLUMBERGER;
+    // A Schlumberger sounding read without its MN spacings is written as
+    // the other arrays are, with its AB/2 as the spacing.
+    const bool schl = LTWOSPACINGS(SND);
     const bool ip = SND.M.NPROP >= 2 && SND.NCOMP >= 2;
     DATALAYOUT L;
     L.head = schl ? "NUMBER         AB/2           MN  RESISTIVITY" : "NUMBER      SPACING  RESISTIVITY";

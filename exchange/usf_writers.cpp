@@ -104,8 +104,6 @@ struct READS {
     bool ERRORSANDMASKS = false;
 };
 
-bool LTWOSPACINGS(const SNDDATA& D) { return D.STYPE == TYPENAMES::SCHLUMBERGER && D.NCOL > 1; }
-
 std::vector<integer> EMSDIPOLES(const SNDDATA& D) {
     if (D.ISNDVAR == 2) return {1};
     if (D.ISNDVAR == 3) return {2};

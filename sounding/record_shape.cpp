@@ -150,6 +150,7 @@ bool LISEMC(const fstr<20>& STYPE) { return KINDOF(STYPE) == DATAKIND::EMC; }
 bool LISMT(const fstr<20>& STYPE) { return KINDOF(STYPE) == DATAKIND::MT; }
 bool LISLANDMT(const fstr<20>& STYPE) { return STYPE == TYPENAMES::MAGNETOTELLURIC; }
 bool LISMTPLOT(const fstr<20>& STYPE) { return LISLANDMT(STYPE) || STYPE == TYPENAMES::MTPREVIEW; }
+bool LTWOSPACINGS(const SNDDATA& D) { return D.STYPE == TYPENAMES::SCHLUMBERGER && D.NCOL > 1; }
 bool LISLOOPTEM(const fstr<20>& STYPE) { return KINDOF(STYPE) == DATAKIND::TEM; }
 
 bool LISTRANSIENT(const fstr<20>& STYPE) {

@@ -106,6 +106,9 @@ bool INVERSIONSHAPEOK(const SOUNDING& S);
 
 // The seven electrode arrays and "Grounding Impedance ".
 bool LISDC(const fstr<20>& STYPE);
+// A Schlumberger sounding that holds its MN spacings beside AB/2 (one read
+// without them has AB/2 alone).
+bool LTWOSPACINGS(const SNDDATA& D);
 // The three MaxMin coil configurations.
 bool LISMAXMIN(const fstr<20>& STYPE);
 // "EM Conductivity Data".

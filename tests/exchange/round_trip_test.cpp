@@ -132,6 +132,17 @@ TEST_F(RoundTrip, DCSchlumbergerWithAndWithoutIP) {
     for (integer i = 1; i <= 17; ++i) expect_close(R1.VOLTS(i, 1), W.VOLTS(i, 1), "resistivity");
 }
 
+TEST_F(RoundTrip, DCSchlumbergerReadWithoutItsMN) {
+    // AB/2 alone, as a file read with no MN column gives it: written as the
+    // other arrays are, and read back the same way.
+    SOUNDING W = made(TYPENAMES::SCHLUMBERGER, 9, 1, 1, false, [](integer i, integer) { return 1.5f * real(i * i); },
+                      [](integer i, integer) { return 80.0f - 3.25f * real(i); });
+    SOUNDING R = trip(W, FLATRESIN, FLATDLG::RES, {typed(FLATDLG::SPACING, "2"), typed(FLATDLG::MN, "0")});
+    expect_same_data(R, W, 1, 1, false);
+    EXPECT_EQ(R.NCOL, 1);
+    EXPECT_TRUE(boxes().empty());
+}
+
 TEST_F(RoundTrip, DCWithIPAsVoltageAndCurrent) {
     // The default sounding's voltages and currents with an IP value.
     SOUNDING W, WM;
