@@ -96,7 +96,13 @@ void DCCOLUMNS(integer DIALOG, std::string_view ROUTINE, integer& SPACING, integ
         for (integer f : {DIPLENLABEL, integer(FLATDLG::DIPLEN)}) show(f, dipole);
         if (dipole) kit::WDialogPutReal(FLATDLG::DIPLEN, DIPLEN);
     };
+    // A reading needs its spacing and its value, and, read as a voltage
+    // without the IP dialog's choice of resistivities, its current.
     auto check = [&]() -> std::string {
+        for (std::size_t k : {std::size_t(0), std::size_t(1), std::size_t(3)}) {
+            const Spin& s = spins[k];
+            if (s.shown && s.value <= 0 && (k != 3 || !IPDATA)) return "Please give a column for the " + std::string(s.name);
+        }
         if (dipole && !(dip > 0)) return "The dipole length must be greater than 0";
         return {};
     };

@@ -187,6 +187,53 @@ TEST_F(FlatReaders, OtherArraysReadNoMNAndAskForTheDipoleLength) {
     EXPECT_FLOAT_EQ(S.VOLTS(3, 1), 30.0f);
 }
 
+TEST_F(FlatReaders, AReadingsSpacingValueAndCurrentNeedAColumn) {
+    // A column of 0 reads nothing: the dialog asks again until the spacing,
+    // the value and (for voltages) the current have columns.
+    write("wv.DAT", "a V I\n1 0.5 0.2\n2 0.3 0.2\n3 0.1 0.2\n");
+    const struct {
+        READER reader;
+        integer dialog;
+        bool lvi;
+        FieldEdit edit;
+        const char* complaint;
+    } cases[] = {{FLATRESIN, FLATDLG::RES, true, typed(FLATDLG::CURRENT, "0"), "Please give a column for the Current"},
+                 {FLATRESIN, FLATDLG::RES, true, typed(FLATDLG::RESIST, "0"), "Please give a column for the Voltage"},
+                 {FLATRESIN, FLATDLG::RES, false, typed(FLATDLG::SPACING, "0"), "Please give a column for the Spacing"},
+                 {FLATRESIPIN, FLATDLG::RESIP, false, typed(FLATDLG::RESIST, "0"),
+                  "Please give a column for the Resistivity"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.complaint);
+        kit::test::reset();
+        S.STYPE = TYPENAMES::WENNER;
+        S.LVI = c.lvi;
+        FLATCOLS.reset();
+        answerFile("wv.DAT");
+        std::vector<FieldEdit> edits = {typed(FLATDLG::SPACING, "1"), typed(FLATDLG::RESIST, "2")};
+        if (c.lvi) edits.push_back(typed(FLATDLG::CURRENT, "3"));
+        if (c.dialog == FLATDLG::RESIP) edits.push_back(typed(FLATDLG::IPDATA, "3"));
+        edits.push_back(c.edit);
+        answerDialog(c.dialog, 1, edits);
+        answerMessageBox(1);
+        answerDialog(c.dialog, 2);
+        logical IERR = false;
+        c.reader(S, IERR);
+        EXPECT_TRUE(IERR);
+        EXPECT_EQ(kit::test::pendingAnswers(), 0u) << kit::test::describePendingAnswers();
+        EXPECT_EQ(boxes(), std::vector<std::string>{c.complaint});
+        EXPECT_EQ(S.NPTS, 22);
+    }
+    // The IP dialog reads a file without a current as resistivities.
+    kit::test::reset();
+    S.LVI = true;
+    write("wip.DAT", "1 50 3\n2 60 4\n");
+    EXPECT_FALSE(import(FLATRESIPIN, "wip.DAT", FLATDLG::RESIP,
+                        {typed(FLATDLG::SPACING, "1"), typed(FLATDLG::RESIST, "2"), typed(FLATDLG::CURRENT, "0"),
+                         typed(FLATDLG::IPDATA, "3")}));
+    EXPECT_FALSE(S.LVI);
+    EXPECT_FLOAT_EQ(S.VOLTS(2, 1), 60.0f);
+}
+
 TEST_F(FlatReaders, TheDialogShowsTheFieldsOfTheKind) {
     write("w.DAT", "1 10\n");
     const struct {
