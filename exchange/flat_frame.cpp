@@ -178,40 +178,26 @@ bool FLATPASS(std::istream& IN, integer FIRSTROW, integer LASTROW, const std::fu
     if (!IN) return false;
     FLATLINE line;
     line.NUMBER = 0;
-    bool start = true;
+    std::string rec;
     for (;;) {
         // Nothing after the last row is read.
         if (LASTROW > 0 && line.NUMBER >= LASTROW) return true;
-        // One record: its first FLATLINELENGTH characters, blank-padded.
-        fstr<FLATLINELENGTH> rec;
-        integer n = 0;
-        bool any = false;
-        char ch = 0;
-        while (IN.get(ch)) {
-            any = true;
-            if (ch == '\n') break;
-            if (n < FLATLINELENGTH) rec.c[n++] = ch;
-        }
+        rec.clear();
+        const bool any = bool(std::getline(IN, rec)) || !rec.empty();
         if (IN.bad()) return false;
         if (!any) return true;
-        if (start && n >= 3 && rec.view().substr(0, 3) == "\xEF\xBB\xBF") {
-            SHFSTR(rec.data(), FLATLINELENGTH, -3);
-            n -= 3;
-        }
-        start = false;
+        if (line.NUMBER == 0 && rec.compare(0, 3, "\xEF\xBB\xBF") == 0) rec.erase(0, 3);
         ++line.NUMBER;
-        integer N = INDSTR(rec.data(), FLATLINELENGTH);
-        if (N == 0 || line.NUMBER < FIRSTROW) continue;
-        NCHRCK(rec.data(), N);
-        RPLCHR(rec.data(), N, ',', ' ');
+        if (line.NUMBER < FIRSTROW) continue;
+        NCHRCK(rec.data(), integer(rec.size()));
+        std::replace(rec.begin(), rec.end(), ',', ' ');
         line.WORDS.clear();
-        integer pos = 1;
-        for (;;) {
-            fstr<FLATWORDLENGTH> word;
-            const integer before = pos;
-            NXTWRD(rec.data(), N, pos, word.data(), FLATWORDLENGTH);
-            if (pos == before || word.blank()) break;
-            line.WORDS.push_back(word);
+        std::size_t i = 0;
+        while (i < rec.size()) {
+            const std::size_t start = rec.find_first_not_of(' ', i);
+            if (start == std::string::npos) break;
+            i = std::min(rec.find(' ', start), rec.size());
+            line.WORDS.emplace_back(rec, start, i - start);
         }
         // A line of separators alone is as blank as an empty one.
         if (line.WORDS.empty()) continue;
@@ -255,8 +241,7 @@ FLATMATCH FLATMATCHLINE(const FLATLINE& LINE, std::span<const integer> COLS, std
 
 std::string FLATWHY(const FLATLINE& LINE, const FLATMATCH& M, std::span<const integer> COLS) {
     if (M.RESULT == FLATMATCH::BAD) {
-        const fstr<FLATWORDLENGTH>& w = LINE.WORDS[std::size_t(M.BADWORD - 1)];
-        return "WORD " + std::to_string(M.BADWORD) + " (" + w.trimmed() + ") IS NOT A NUMBER";
+        return "WORD " + std::to_string(M.BADWORD) + " (" + std::string(LINE.word(M.BADWORD)) + ") IS NOT A NUMBER";
     }
     integer last = 1;
     for (integer c : COLS) last = std::max(last, c);
@@ -267,8 +252,8 @@ std::string FLATWHY(const FLATLINE& LINE, const FLATMATCH& M, std::span<const in
 void FLATSKIPPED::skipped(const FLATLINE& LINE, std::string WHY) {
     if (!DATASEEN) {
         real v = 0;
-        for (const fstr<FLATWORDLENGTH>& w : LINE.WORDS)
-            if (!FLATREAL(w.view(), v)) return;
+        for (const std::string& w : LINE.WORDS)
+            if (!FLATREAL(w, v)) return;
     }
     LINES.push_back({LINE.NUMBER, std::move(WHY)});
 }

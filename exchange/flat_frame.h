@@ -83,31 +83,23 @@ integer FLATGETCOLUMN(integer FIELD);
 
 // ---- Lines and words -------------------------------------------------------------
 
-inline constexpr integer FLATLINELENGTH = 256;  // a longer line gives its first 256 characters
-inline constexpr integer FLATWORDLENGTH = 20;   // a longer word gives its first 20
-
 // One line of a flat file as the line rules leave it: its number in the file
-// (every line counts, blank ones too) and its words in order. Word k is
-// column k.
+// (every line counts, blank ones too) and its words in order, each whole.
+// Word k is column k.
 struct FLATLINE {
     integer NUMBER = 0;
-    std::vector<fstr<FLATWORDLENGTH>> WORDS;
-    // Word K without the blanks that pad it.
-    std::string_view word(integer K) const {
-        const fstr<FLATWORDLENGTH>& w = WORDS[std::size_t(K - 1)];
-        std::size_t n = FLATWORDLENGTH;
-        while (n > 0 && w.c[n - 1] == ' ') --n;
-        return std::string_view(w.c, n);
-    }
+    std::vector<std::string> WORDS;
+    std::string_view word(integer K) const { return WORDS[std::size_t(K - 1)]; }
     integer words() const { return integer(WORDS.size()); }
 };
 
 // Reads IN from its start under the line rules and hands every line in the
 // row limits that is not blank to TAKE, which returns false to end the pass.
-// A line longer than FLATLINELENGTH is cut; a carriage return before the line
-// end and a byte-order mark at the start of the file are dropped; characters
-// that cannot be shown (tabs among them) and commas separate words as blanks
-// do; two commas in a row make no empty column. Lines before FIRSTROW (when
+// Lines and words are read whole, however long: a number cut short could
+// read as another number (a lost exponent digit). A carriage return before
+// the line end and a byte-order mark at the start of the file are dropped;
+// characters that cannot be shown (tabs among them) and commas separate
+// words as blanks do; two commas in a row make no empty column. Lines before FIRSTROW (when
 // positive) are skipped; the pass ends after line LASTROW (when positive)
 // without reading further. Returns false when reading failed before the end
 // of the file.

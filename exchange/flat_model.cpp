@@ -119,7 +119,7 @@ ROW LINEOF(TABLE& T, const FLATLINE& LINE, std::string& WHY) {
         }
     }
     if (!rpok || (!dok && T.n == 0)) {
-        WHY = "WORD " + std::to_string(bad) + " (" + LINE.WORDS[std::size_t(bad - 1)].trimmed() +
+        WHY = "WORD " + std::to_string(bad) + " (" + std::string(LINE.word(bad)) +
               ") IS NOT A NUMBER";
         return ROW::SKIP;
     }

@@ -22,7 +22,7 @@ std::vector<std::string> lines_of(const std::string& text, integer first = 0, in
     std::vector<std::string> out;
     EXPECT_TRUE(FLATPASS(in, first, last, [&](const FLATLINE& L) {
         std::string s = std::to_string(L.NUMBER) + ":";
-        for (integer k = 1; k <= L.words(); ++k) s += (k > 1 ? "|" : "") + L.WORDS[std::size_t(k - 1)].trimmed();
+        for (integer k = 1; k <= L.words(); ++k) s += (k > 1 ? "|" : "") + std::string(L.word(k));
         out.push_back(s);
         return true;
     }));
@@ -46,16 +46,17 @@ TEST(FlatLines, WordsAsFieldFilesSeparateThem) {
         {"a line of separators is blank", ",,\t ,\n9\n", V{"2:9"}},
         {"the last line without its end", "1\n2", V{"1:1", "2:2"}},
         {"control characters", std::string("1\x01" "2\x7f" "3\n"), V{"1:1|2|3"}},
-        {"a word of 25 digits keeps 20", "1234567890123456789012345\n", V{"1:12345678901234567890"}},
+        {"a word of 25 digits is whole", "1234567890123456789012345\n", V{"1:1234567890123456789012345"}},
         {"an empty file", "", V{}},
     };
     for (const auto& c : cases) EXPECT_EQ(lines_of(c.text), c.lines) << c.what;
 }
 
-TEST(FlatLines, ALongLineGivesItsFirst256Characters) {
-    // Characters 251 to 258 are "12 34 56": the third word lies beyond 256.
-    const std::string line = std::string(250, ' ') + "12 34 56";
-    EXPECT_EQ(lines_of(line + "\n7\n"), (std::vector<std::string>{"1:12|34", "2:7"}));
+TEST(FlatLines, ALongLineIsReadWhole) {
+    // Characters 251 to 262 are "12 34 1.5E-06": the third word runs past
+    // 256 and keeps its exponent.
+    const std::string line = std::string(250, ' ') + "12 34 1.5E-06";
+    EXPECT_EQ(lines_of(line + "\n7\n"), (std::vector<std::string>{"1:12|34|1.5E-06", "2:7"}));
 }
 
 // A stream that fails at its Nth byte, as a disk or network that breaks

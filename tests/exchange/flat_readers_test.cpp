@@ -118,6 +118,38 @@ TEST_F(FlatReaders, SchlumbergerFileAsItComesFromTheField) {
     EXPECT_EQ(kit::test::prompts()[0].text, "Flat ASCII Resistivity Data File|*.DAT|");
 }
 
+TEST_F(FlatReaders, NumbersWrittenToFullPrecisionReadWhole) {
+    // As numpy's savetxt writes them by default (18 decimals, 24 characters
+    // a number), and a line of many such columns longer than 256
+    // characters: every number keeps its exponent.
+    std::string t = "# AB/2 MN RHO and eleven more\n";
+    for (int i = 0; i < 22; ++i) {
+        char line[512];
+        std::snprintf(line, sizeof line, "%.18e %.18e %.18e", std::stod(AB2[i]), std::stod(MN[i]),
+                      std::stod(RHO[i]) * 1e-3);
+        t += line;
+        for (int k = 0; k < 8; ++k) t += " 0.000000000000000000e+00";
+        std::snprintf(line, sizeof line, " %.18e\n", std::stod(RHO[i]) * 1e-3);
+        t += line;
+    }
+    write("numpy.DAT", t);
+    S.LVI = false;
+    EXPECT_FALSE(import(FLATRESIN, "numpy.DAT", FLATDLG::RES, schlumberger_columns()));
+    EXPECT_TRUE(boxes().empty());
+    ASSERT_EQ(S.NPTS, 22);
+    for (integer i = 1; i <= 22; ++i) {
+        EXPECT_FLOAT_EQ(S.TIME(i, 1), std::stof(AB2[i - 1])) << i;
+        EXPECT_FLOAT_EQ(S.TIME(i, 2), std::stof(MN[i - 1])) << i;
+        EXPECT_FLOAT_EQ(S.VOLTS(i, 1), float(std::stod(RHO[i - 1]) * 1e-3)) << i;
+    }
+    // The last column lies past character 256.
+    kit::test::reset();
+    EXPECT_FALSE(import(FLATRESIN, "numpy.DAT", FLATDLG::RES,
+                        {typed(FLATDLG::SPACING, "1"), typed(FLATDLG::MN, "2"), typed(FLATDLG::RESIST, "12")}));
+    EXPECT_TRUE(boxes().empty());
+    for (integer i = 1; i <= 22; ++i) EXPECT_FLOAT_EQ(S.VOLTS(i, 1), float(std::stod(RHO[i - 1]) * 1e-3)) << i;
+}
+
 TEST_F(FlatReaders, TwoQuantitiesInOneColumnAreRefusedUntilPutRight) {
     write("field1.DAT", field_file());
     S.LVI = false;
