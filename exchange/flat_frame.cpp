@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <sstream>
+#include <string_view>
 
 #include "dialogs/prompts.h"
 #include "kit/kit_dialogs.h"
@@ -79,6 +81,56 @@ integer FLATGETCOLUMN(integer FIELD) {
 
 namespace {
 
+// The byte-order mark of a text written two bytes a character (a
+// spreadsheet's "Unicode text", a Windows shell's redirection) at TEXT:
+// little- or big-endian, or none.
+enum class WIDE { NONE, LITTLE, BIG };
+WIDE WIDEMARK(std::string_view TEXT) {
+    if (TEXT.size() < 2) return WIDE::NONE;
+    const unsigned char b0 = static_cast<unsigned char>(TEXT[0]), b1 = static_cast<unsigned char>(TEXT[1]);
+    if (b0 == 0xFF && b1 == 0xFE) return WIDE::LITTLE;
+    if (b0 == 0xFE && b1 == 0xFF) return WIDE::BIG;
+    return WIDE::NONE;
+}
+
+// Such a text as UTF-8, its mark dropped; any other text as it is. Read byte
+// by byte, its NULs would part the digits of every number.
+void UTF16TOUTF8(std::string& TEXT) {
+    const WIDE wide = WIDEMARK(TEXT);
+    if (wide == WIDE::NONE) return;
+    std::string out;
+    out.reserve(TEXT.size() / 2);
+    const auto unit = [&](std::size_t i) -> unsigned {
+        const unsigned a = static_cast<unsigned char>(TEXT[i]), b = static_cast<unsigned char>(TEXT[i + 1]);
+        return wide == WIDE::LITTLE ? a | b << 8 : a << 8 | b;
+    };
+    for (std::size_t i = 2; i + 1 < TEXT.size(); i += 2) {
+        unsigned c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < TEXT.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | c >> 6);
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | c >> 12);
+            out += char(0x80 | (c >> 6 & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | c >> 18);
+            out += char(0x80 | (c >> 12 & 0x3F));
+            out += char(0x80 | (c >> 6 & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    TEXT.swap(out);
+}
+
 // The whole file as it is, for the text view; false after the message.
 bool READWHOLE(const std::string& name, std::string_view ROUTINE, std::string& text) {
     std::array<int32_t, 3> info{};
@@ -109,6 +161,7 @@ bool READWHOLE(const std::string& name, std::string_view ROUTINE, std::string& t
     }
     // A file that shrank since its size was asked shows what it now holds.
     text.resize(std::size_t(info[0] - left));
+    UTF16TOUTF8(text);
     return true;
 }
 
@@ -176,32 +229,54 @@ bool FLATPASS(std::istream& IN, integer FIRSTROW, integer LASTROW, const std::fu
     IN.clear();
     IN.seekg(0);
     if (!IN) return false;
+    std::istringstream decoded;
+    std::istream* lines = &IN;
+    std::string rec;
+    // The next line into rec: 1, or 0 at the end of the text, -1 when
+    // reading failed.
+    const auto next = [&] {
+        rec.clear();
+        const bool any = bool(std::getline(*lines, rec)) || !rec.empty();
+        return lines->bad() ? -1 : any ? 1 : 0;
+    };
+    int got = next();
+    if (got > 0 && WIDEMARK(rec) != WIDE::NONE) {
+        // Two bytes a character: the whole text is read and turned into
+        // UTF-8. Any other text is read line by line, and no further than
+        // it must be.
+        std::string text = rec;
+        if (!IN.eof()) text += '\n';
+        char block[4096];
+        while (IN.read(block, sizeof block) || IN.gcount() > 0) text.append(block, std::size_t(IN.gcount()));
+        if (IN.bad()) return false;
+        UTF16TOUTF8(text);
+        decoded.str(std::move(text));
+        lines = &decoded;
+        got = next();
+    }
     FLATLINE line;
     line.NUMBER = 0;
-    std::string rec;
-    for (;;) {
-        // Nothing after the last row is read.
-        if (LASTROW > 0 && line.NUMBER >= LASTROW) return true;
-        rec.clear();
-        const bool any = bool(std::getline(IN, rec)) || !rec.empty();
-        if (IN.bad()) return false;
-        if (!any) return true;
+    for (;; got = next()) {
+        if (got < 0) return false;
+        if (got == 0) return true;
         if (line.NUMBER == 0 && rec.compare(0, 3, "\xEF\xBB\xBF") == 0) rec.erase(0, 3);
         ++line.NUMBER;
-        if (line.NUMBER < FIRSTROW) continue;
-        NCHRCK(rec.data(), integer(rec.size()));
-        std::replace(rec.begin(), rec.end(), ',', ' ');
-        line.WORDS.clear();
-        std::size_t i = 0;
-        while (i < rec.size()) {
-            const std::size_t start = rec.find_first_not_of(' ', i);
-            if (start == std::string::npos) break;
-            i = std::min(rec.find(' ', start), rec.size());
-            line.WORDS.emplace_back(rec, start, i - start);
+        if (line.NUMBER >= FIRSTROW) {
+            NCHRCK(rec.data(), integer(rec.size()));
+            std::replace(rec.begin(), rec.end(), ',', ' ');
+            line.WORDS.clear();
+            std::size_t i = 0;
+            while (i < rec.size()) {
+                const std::size_t start = rec.find_first_not_of(' ', i);
+                if (start == std::string::npos) break;
+                i = std::min(rec.find(' ', start), rec.size());
+                line.WORDS.emplace_back(rec, start, i - start);
+            }
+            // A line of separators alone is as blank as an empty one.
+            if (!line.WORDS.empty() && !TAKE(line)) return true;
         }
-        // A line of separators alone is as blank as an empty one.
-        if (line.WORDS.empty()) continue;
-        if (!TAKE(line)) return true;
+        // Nothing after the last row is read.
+        if (LASTROW > 0 && line.NUMBER >= LASTROW) return true;
     }
 }
 

@@ -150,6 +150,39 @@ TEST_F(FlatReaders, NumbersWrittenToFullPrecisionReadWhole) {
     for (integer i = 1; i <= 22; ++i) EXPECT_FLOAT_EQ(S.VOLTS(i, 1), float(std::stod(RHO[i - 1]) * 1e-3)) << i;
 }
 
+TEST_F(FlatReaders, UnicodeTextFilesReadAsTheirCharacters) {
+    // A spreadsheet's "Unicode text" and a Windows shell's redirection
+    // write two bytes a character, behind a byte-order mark: the digits of
+    // a number must not come apart.
+    const std::string text = "AB/2\tMN\tRho \xB5V\r\n10\t1.5\t58.0\r\n15\t1.5\t74.4\r\n20\t1.5\t73.2\r\n";
+    for (const bool little : {true, false}) {
+        SCOPED_TRACE(little ? "little-endian" : "big-endian");
+        kit::test::reset();
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char c : text) {
+            const std::string unit = {c, '\0'};
+            bytes += little ? unit : std::string{'\0', c};
+        }
+        // A character beyond the first 256 is no digit of any number.
+        bytes += little ? std::string("3\0" "0\0\t\0" "1\0.\0" "5\0\t\0" "7\0\x22\x21\r\0\n\0", 22)
+                        : std::string("\0" "3\0" "0\0\t\0" "1\0.\0" "5\0\t\0" "7\x21\x22\0\r\0\n", 22);
+        write("unicode.DAT", bytes);
+        S.LVI = false;
+        EXPECT_FALSE(import(FLATRESIN, "unicode.DAT", FLATDLG::RES, schlumberger_columns(), 1));
+        EXPECT_EQ(boxes(), std::vector<std::string>{
+                               "LINES NOT READ FROM FILE: unicode.DAT\r\nLINE 5: WORD 3 (7\xE2\x84\xA2) IS NOT A NUMBER"});
+        // The column dialog shows the text, not the bytes.
+        EXPECT_EQ(kit::test::fieldText(FLATDLG::RES, FLATDLG::TEXT).substr(0, 15), "AB/2\tMN\tRho \xC2\xB5V");
+        ASSERT_EQ(S.NPTS, 3);
+        const real want[3][3] = {{10, 1.5f, 58.0f}, {15, 1.5f, 74.4f}, {20, 1.5f, 73.2f}};
+        for (integer i = 1; i <= 3; ++i) {
+            EXPECT_FLOAT_EQ(S.TIME(i, 1), want[i - 1][0]) << i;
+            EXPECT_FLOAT_EQ(S.TIME(i, 2), want[i - 1][1]) << i;
+            EXPECT_FLOAT_EQ(S.VOLTS(i, 1), want[i - 1][2]) << i;
+        }
+    }
+}
+
 TEST_F(FlatReaders, TwoQuantitiesInOneColumnAreRefusedUntilPutRight) {
     write("field1.DAT", field_file());
     S.LVI = false;
