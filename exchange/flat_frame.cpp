@@ -231,12 +231,23 @@ bool FLATPASS(std::istream& IN, integer FIRSTROW, integer LASTROW, const std::fu
     if (!IN) return false;
     std::istringstream decoded;
     std::istream* lines = &IN;
-    std::string rec;
-    // The next line into rec: 1, or 0 at the end of the text, -1 when
-    // reading failed.
+    std::string rec, ended;
+    // The next line into rec and what ended it (a line feed, a carriage
+    // return, both, or the end of the text) into ended: 1, or 0 at the end
+    // of the text, -1 when reading failed.
     const auto next = [&] {
         rec.clear();
-        const bool any = bool(std::getline(*lines, rec)) || !rec.empty();
+        ended.clear();
+        bool any = false;
+        for (char ch = 0; lines->get(ch);) {
+            any = true;
+            if (ch == '\n' || ch == '\r') {
+                ended = ch;
+                if (ch == '\r' && lines->peek() == '\n') ended += char(lines->get());
+                break;
+            }
+            rec += ch;
+        }
         return lines->bad() ? -1 : any ? 1 : 0;
     };
     int got = next();
@@ -244,8 +255,7 @@ bool FLATPASS(std::istream& IN, integer FIRSTROW, integer LASTROW, const std::fu
         // Two bytes a character: the whole text is read and turned into
         // UTF-8. Any other text is read line by line, and no further than
         // it must be.
-        std::string text = rec;
-        if (!IN.eof()) text += '\n';
+        std::string text = rec + ended;
         char block[4096];
         while (IN.read(block, sizeof block) || IN.gcount() > 0) text.append(block, std::size_t(IN.gcount()));
         if (IN.bad()) return false;

@@ -96,13 +96,14 @@ struct FLATLINE {
 // Reads IN from its start under the line rules and hands every line in the
 // row limits that is not blank to TAKE, which returns false to end the pass.
 // Lines and words are read whole, however long: a number cut short could
-// read as another number (a lost exponent digit). A carriage return before
-// the line end and a byte-order mark at the start of the file are dropped;
-// characters that cannot be shown (tabs among them) and commas separate
-// words as blanks do; two commas in a row make no empty column. Lines before FIRSTROW (when
-// positive) are skipped; the pass ends after line LASTROW (when positive)
-// without reading further. Returns false when reading failed before the end
-// of the file.
+// read as another number (a lost exponent digit). A line ends at a line
+// feed, a carriage return or the two together; a byte-order mark at the
+// start of the file is dropped, and a text of two bytes a character is read
+// as UTF-8; characters that cannot be shown (tabs among them) and commas
+// separate words as blanks do; two commas in a row make no empty column.
+// Lines before FIRSTROW (when positive) are skipped; the pass ends after
+// line LASTROW (when positive) without reading further. Returns false when
+// reading failed before the end of the file.
 bool FLATPASS(std::istream& IN, integer FIRSTROW, integer LASTROW, const std::function<bool(const FLATLINE&)>& TAKE);
 
 // A word as a number: an optional sign, digits with an optional decimal point,

@@ -41,6 +41,8 @@ TEST(FlatLines, WordsAsFieldFilesSeparateThem) {
         {"two commas make no empty column", "1,,5, ,7\n", V{"1:1|5|7"}},
         {"tabs", "1\t2\t\t3\n", V{"1:1|2|3"}},
         {"CR LF line ends", "1 2\r\n3 4\r\n", V{"1:1|2", "2:3|4"}},
+        {"CR line ends, as older Macintosh spreadsheets save", "1 2\r3 4\r\r5\r", V{"1:1|2", "2:3|4", "4:5"}},
+        {"line ends of every kind in one file", "1\r\n2\n3\r4", V{"1:1", "2:2", "3:3", "4:4"}},
         {"a byte-order mark", "\xEF\xBB\xBF" "1 2\n", V{"1:1|2"}},
         {"blank lines count", "\n1\n\n   \n2\n", V{"2:1", "5:2"}},
         {"a line of separators is blank", ",,\t ,\n9\n", V{"2:9"}},
