@@ -205,15 +205,21 @@ bool FLATCOLUMNDLG(integer DIALOG, std::string_view ROUTINE, const fstr<256>& NA
         const std::vector<FLATQUANTITY> quantities = READ();
         std::string complaint = SHAREDCOLUMN(quantities, focus);
         if (complaint.empty() && CHECK) complaint = CHECK();
+        int32_t start = 0, stop = 0;
+        kit::WDialogGetCheckBox(STARTROW, start);
+        kit::WDialogGetCheckBox(STOPROW, stop);
+        const integer first = FLATGETCOLUMN(FIRSTROWSPIN), last = FLATGETCOLUMN(LASTROWSPIN);
+        if (complaint.empty() && start && stop && first > last && last > 0) {
+            complaint = "The start row (" + std::to_string(first) + ") is after the stop row (" +
+                        std::to_string(last) + "): no row would be read";
+            focus = FIRSTROWSPIN;
+        }
         if (!complaint.empty()) {
             WINWRN(complaint);
             continue;
         }
-        int32_t start = 0, stop = 0;
-        kit::WDialogGetCheckBox(STARTROW, start);
-        kit::WDialogGetCheckBox(STOPROW, stop);
-        FIRSTROW = start ? FLATGETCOLUMN(FIRSTROWSPIN) : -FLATGETCOLUMN(FIRSTROWSPIN);
-        LASTROW = stop ? FLATGETCOLUMN(LASTROWSPIN) : -FLATGETCOLUMN(LASTROWSPIN);
+        FIRSTROW = start ? first : -first;
+        LASTROW = stop ? last : -last;
         ok = true;
         break;
     }

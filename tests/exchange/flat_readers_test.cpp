@@ -183,6 +183,40 @@ TEST_F(FlatReaders, UnicodeTextFilesReadAsTheirCharacters) {
     }
 }
 
+TEST_F(FlatReaders, RowLimitsPickTheLinesRead) {
+    // Two soundings in one file: the second is read by its rows.
+    write("two.DAT", "site A\n1 10\n2 20\n3 30\nsite B\n1 40\n2 50\n3 60\n4 70\n");
+    S.STYPE = TYPENAMES::WENNER;
+    S.LVI = false;
+    EXPECT_FALSE(import(FLATRESIN, "two.DAT", FLATDLG::RES,
+                        {typed(FLATDLG::SPACING, "1"), typed(FLATDLG::RESIST, "2"), ticked(FLATDLG::STARTROW, true),
+                         typed(FLATDLG::FIRSTROWSPIN, "6"), ticked(FLATDLG::STOPROW, true),
+                         typed(FLATDLG::LASTROWSPIN, "8")}));
+    EXPECT_TRUE(boxes().empty());
+    ASSERT_EQ(S.NPTS, 3);
+    EXPECT_FLOAT_EQ(S.VOLTS(1, 1), 40.0f);
+    EXPECT_FLOAT_EQ(S.VOLTS(3, 1), 60.0f);
+    EXPECT_EQ(FLATCOLS.FIRSTROW, 6);
+    EXPECT_EQ(FLATCOLS.LASTROW, 8);
+
+    // A start after the stop would read nothing: the dialog says so and
+    // stays up to be put right.
+    kit::test::reset();
+    answerFile("two.DAT");
+    answerDialog(FLATDLG::RES, 1, {typed(FLATDLG::FIRSTROWSPIN, "8"), typed(FLATDLG::LASTROWSPIN, "6")});
+    answerMessageBox(1);
+    answerDialog(FLATDLG::RES, 1, {ticked(FLATDLG::STOPROW, false)});
+    logical IERR = true;
+    FLATRESIN(S, IERR);
+    EXPECT_FALSE(IERR);
+    EXPECT_EQ(kit::test::pendingAnswers(), 0u) << kit::test::describePendingAnswers();
+    EXPECT_EQ(boxes(), std::vector<std::string>{"The start row (8) is after the stop row (6): no row would be read"});
+    ASSERT_EQ(S.NPTS, 2);
+    EXPECT_FLOAT_EQ(S.VOLTS(1, 1), 60.0f);
+    EXPECT_EQ(FLATCOLS.FIRSTROW, 8);
+    EXPECT_EQ(FLATCOLS.LASTROW, -6);
+}
+
 TEST_F(FlatReaders, TwoQuantitiesInOneColumnAreRefusedUntilPutRight) {
     write("field1.DAT", field_file());
     S.LVI = false;
