@@ -3,6 +3,7 @@
 #include "kit/kit_dialogs.h"
 #include "lib/fortran_format.h"
 #include "lib/strings.h"
+#include "sounding/sounding.h"
 
 namespace qv {
 
@@ -109,10 +110,18 @@ const USFVOLTUNIT UNITS[] = {
     {"T/SEC", fstr<10>("(nT/sec)  "), 1e-9},
 };
 
+// The TEM data dialog's labels that name a unit of the file's table.
+const USFVOLTUNIT DIALOGUNITS[] = {
+    {"V/AMP", UNITLABELS::UVAMP, 1e-6},
+    {"V/AMP", UNITLABELS::VAMP, 1.0},
+};
+
 }  // namespace
 
 const USFVOLTUNIT& USFUNITOFLABEL(const fstr<10>& LABEL) {
     for (const USFVOLTUNIT& u : UNITS)
+        if (u.LABEL == LABEL) return u;
+    for (const USFVOLTUNIT& u : DIALOGUNITS)
         if (u.LABEL == LABEL) return u;
     return UNITS[1];
 }

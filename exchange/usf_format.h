@@ -144,7 +144,11 @@ struct USFVOLTUNIT {
 };
 
 // The unit a sounding's label writes as: its own when the label is one of
-// the table's, else "V/AM2" with nanovolts.
+// the table's; the code of volts per amp for the TEM data dialog's "uV/Amp"
+// and "V/Amp", with the factor that makes their values volts (so that a
+// sounding in V/Amp, whose synthetics the forward routine scales to that
+// unit, reads back in microvolts per amp as the routine's others are); else
+// "V/AM2" with nanovolts.
 const USFVOLTUNIT& USFUNITOFLABEL(const fstr<10>& LABEL);
 // The unit of a code (compared without regard to case), or nullptr when the
 // code is none of the table's.

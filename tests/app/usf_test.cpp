@@ -11,6 +11,7 @@
 #include "app/shell.h"
 #include "exchange/test_soundings.h"
 #include "exchange/usf_format.h"
+#include "exchange/usf_lines.h"
 #include "exchange/usf_readers.h"
 #include "exchange/usf_writers.h"
 #include "graphics/view_settings.h"
@@ -171,6 +172,51 @@ TEST_F(Session, TemRoundTripThroughTheMenu) {
         EXPECT_NEAR(S.RAMP(k), tem.RAMP(k), 1e-5f);
         EXPECT_NEAR(S.TSHIFT(k), tem.TSHIFT(k), 1e-8f);
     }
+}
+
+TEST_F(Session, TemInVoltsPerAmpComesBackModelledAsItWas) {
+    // A sounding in V/Amp (whose synthetics the forward routine scales to
+    // that unit) written as USF and read back: its voltages keep their
+    // meaning, so its synthetics stand to its data as they did.
+    install_fakes(false);
+    start();
+    run();
+    TEMDATA(SHELL.S, SHELL.SM);
+    SOUNDING& S = SHELL.S;
+    S.VUNIT = UNITLABELS::VAMP;
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) *= 1e-6f;
+    COPYDATAPART(SHELL.SM, S);
+    S.LSAVED = true;
+    pick(CMD::FORWARD);
+    ASSERT_TRUE(S.LSYNTH);
+    const integer n = S.NPTS;
+    std::vector<double> before(std::size_t(n + 1));
+    for (integer i = 1; i <= n; ++i) before[std::size_t(i)] = double(S.SVOLT(i, 1)) / S.VOLTS(i, 1);
+    const real v1 = S.VOLTS(1, 1);
+
+    answerFile("vamp");
+    pick(CMD::EXPORTUSF);
+    const std::string text = slurp(data / "vamp.USF");
+    EXPECT_NE(text.find("/VOLTAGE_UNITS: V/AMP\r\n"), std::string::npos);
+    // The file's voltages are volts per amp.
+    const std::size_t row = text.find("\r\n           1,");
+    ASSERT_NE(row, std::string::npos);
+    EXPECT_NEAR(std::stod(USFWORDS(text.substr(row + 2, 60))[2]), v1, 1e-6 * std::fabs(v1));
+
+    S.LSAVED = true;
+    answerFile("vamp.USF");
+    answerDialog(DLG::INTEGER, DLG::OK);
+    pick(CMD::IMPORTUSF);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_TRUE(messages().empty());
+    ASSERT_EQ(S.NPTS, n);
+    EXPECT_NEAR(S.VOLTS(1, 1), v1 * 1e6f, 1e-5f * std::fabs(v1 * 1e6f));
+    pick(CMD::FORWARD);
+    ASSERT_TRUE(S.LSYNTH);
+    for (integer i = 1; i <= n; ++i)
+        EXPECT_NEAR(double(S.SVOLT(i, 1)) / S.VOLTS(i, 1), before[std::size_t(i)],
+                    1e-3 * std::fabs(before[std::size_t(i)]))
+            << i;
 }
 
 TEST_F(Session, FailedUsfAndTemImportsLeaveEverythingAsItWas) {

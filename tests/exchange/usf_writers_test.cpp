@@ -358,7 +358,8 @@ TEST_F(UsfWriters, TemVoltageUnitsAndTheirFactors) {
     } cases[] = {
         {"(uV/Amp)  ", "V/AMP", "  0.1200000E-04"}, {"(nV/A-m^2)", "V/AM2", "  0.1200000E-07"},
         {"(uV/m^2)  ", "V/M2", "  0.1200000E-04"},  {"(nT/sec)  ", "T/SEC", "  0.1200000E-07"},
-        {"uV/Amp    ", "V/AM2", "  0.1200000E-07"}, {"nV/m**2   ", "V/AM2", "  0.1200000E-07"},
+        {"uV/Amp    ", "V/AMP", "  0.1200000E-04"}, {"V/Amp     ", "V/AMP", "  0.1200000E+02"},
+        {"nV/Am**2  ", "V/AM2", "  0.1200000E-07"}, {"nV/m**2   ", "V/AM2", "  0.1200000E-07"},
     };
     for (const auto& c : cases) {
         S.VUNIT = c.vunit;
