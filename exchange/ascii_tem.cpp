@@ -157,7 +157,10 @@ bool HEADER(READING& R, SNDDATA& D, fstr<4>& LOOP, fstr<4>& CODE) {
         D.SINSTR = "Sirotem MK-2        ";
     else if (!TEMINSTRUMENT(CODE, D.SINSTR))
         WINMSG("FILE MAY NOT BE VOKRA COMPATIBLE\r\nWILL CONTINUE TO ATTEMPT READING");
-    if (CODE == "GEON") D.VUNIT = UNITLABELS::NVM2;
+    // Only Geonics files name their unit. The others are taken in microvolts
+    // per amp, whatever sounding was open before: one in V/Amp would have
+    // its synthetics scaled a million times down.
+    D.VUNIT = CODE == "GEON" ? UNITLABELS::NVM2 : UNITLABELS::UVAMP;
     LCTOUC(name);
     D.SNAME = QVRSTEM(fstr<24>(name.view()));
 

@@ -87,7 +87,11 @@ TEST_F(AsciiTem, GenericFileOfOneSweep) {
     EXPECT_EQ(S.SNAME, fstr<24>("STN12"));
     EXPECT_EQ(S.STYPE, TYPENAMES::CENTRALLOOP);
     EXPECT_EQ(S.SINSTR, fstr<20>("Phoenix"));
-    EXPECT_EQ(S.VUNIT, vunit) << "only Geonics files name the voltage unit";
+    // Only Geonics files name their unit; the others are read in microvolts
+    // per amp whatever sounding was open, so that none takes on V/Amp (whose
+    // synthetics are scaled by a million) from the one before.
+    EXPECT_NE(vunit, UNITLABELS::UVAMP);
+    EXPECT_EQ(S.VUNIT, UNITLABELS::UVAMP);
     EXPECT_FLOAT_EQ(S.ZELEV, 123.5f);
     EXPECT_FLOAT_EQ(S.XEAST, 512345.25f);
     EXPECT_FLOAT_EQ(S.YNORTH, 6512345.5f);
@@ -344,13 +348,12 @@ TEST_F(AsciiTem, InstrumentCodesOfTheGenericLayout) {
     };
     for (const auto& c : cases) {
         S.SINSTR = "left as it was";
-        S.VUNIT = "(uV/Amp)  ";
+        S.VUNIT = UNITLABELS::VAMP;
         std::string t = generic_header("x", c.code);
         t += gate(1) + "\n";
         EXPECT_FALSE(import("code.TEM", t, c.notice ? 1 : 0)) << c.code;
         EXPECT_EQ(S.SINSTR, fstr<20>(c.sinstr)) << c.code;
-        EXPECT_EQ(S.VUNIT, std::string(c.code) == "GEON" ? UNITLABELS::NVM2 : fstr<10>("(uV/Amp)  "))
-            << c.code;
+        EXPECT_EQ(S.VUNIT, std::string(c.code) == "GEON" ? UNITLABELS::NVM2 : UNITLABELS::UVAMP) << c.code;
         if (c.notice) {
             EXPECT_EQ(boxes(), std::vector<std::string>{
                                    "FILE MAY NOT BE VOKRA COMPATIBLE\r\nWILL CONTINUE TO ATTEMPT READING"});
