@@ -96,12 +96,15 @@ void DCCOLUMNS(integer DIALOG, std::string_view ROUTINE, integer& SPACING, integ
         for (integer f : {DIPLENLABEL, integer(FLATDLG::DIPLEN)}) show(f, dipole);
         if (dipole) kit::WDialogPutReal(FLATDLG::DIPLEN, DIPLEN);
     };
-    // A reading needs its spacing and its value, and, read as a voltage
-    // without the IP dialog's choice of resistivities, its current.
+    // A reading needs its spacing and its value; read as a voltage (which
+    // the IP dialog leaves to a current column being given) it needs its
+    // current, and a Schlumberger one its MN, to give a resistivity.
     auto check = [&]() -> std::string {
-        for (std::size_t k : {std::size_t(0), std::size_t(1), std::size_t(3)}) {
+        const bool voltages = vi && (!IPDATA || spins[3].value > 0);
+        for (std::size_t k = 0; k < 4; ++k) {
             const Spin& s = spins[k];
-            if (s.shown && s.value <= 0 && (k != 3 || !IPDATA)) return "Please give a column for the " + std::string(s.name);
+            const bool needed = k < 2 || (voltages && s.shown);
+            if (needed && s.value <= 0) return "Please give a column for the " + std::string(s.name);
         }
         if (dipole && !(dip > 0)) return "The dipole length must be greater than 0";
         return {};

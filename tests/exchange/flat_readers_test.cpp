@@ -286,7 +286,7 @@ TEST_F(FlatReaders, OtherArraysReadNoMNAndAskForTheDipoleLength) {
     EXPECT_FLOAT_EQ(S.VOLTS(3, 1), 30.0f);
 }
 
-TEST_F(FlatReaders, AReadingsSpacingValueAndCurrentNeedAColumn) {
+TEST_F(FlatReaders, AReadingsSpacingValueCurrentAndMNNeedAColumn) {
     // A column of 0 reads nothing: the dialog asks again until the spacing,
     // the value and (for voltages) the current have columns.
     write("wv.DAT", "a V I\n1 0.5 0.2\n2 0.3 0.2\n3 0.1 0.2\n");
@@ -299,18 +299,19 @@ TEST_F(FlatReaders, AReadingsSpacingValueAndCurrentNeedAColumn) {
     } cases[] = {{FLATRESIN, FLATDLG::RES, true, typed(FLATDLG::CURRENT, "0"), "Please give a column for the Current"},
                  {FLATRESIN, FLATDLG::RES, true, typed(FLATDLG::RESIST, "0"), "Please give a column for the Voltage"},
                  {FLATRESIN, FLATDLG::RES, false, typed(FLATDLG::SPACING, "0"), "Please give a column for the Spacing"},
+                 {FLATRESIPIN, FLATDLG::RESIP, true, typed(FLATDLG::MN, "0"), "Please give a column for the MN"},
                  {FLATRESIPIN, FLATDLG::RESIP, false, typed(FLATDLG::RESIST, "0"),
                   "Please give a column for the Resistivity"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.complaint);
         kit::test::reset();
-        S.STYPE = TYPENAMES::WENNER;
+        S.STYPE = c.edit.field == FLATDLG::MN ? TYPENAMES::SCHLUMBERGER : TYPENAMES::WENNER;
         S.LVI = c.lvi;
         FLATCOLS.reset();
         answerFile("wv.DAT");
         std::vector<FieldEdit> edits = {typed(FLATDLG::SPACING, "1"), typed(FLATDLG::RESIST, "2")};
         if (c.lvi) edits.push_back(typed(FLATDLG::CURRENT, "3"));
-        if (c.dialog == FLATDLG::RESIP) edits.push_back(typed(FLATDLG::IPDATA, "3"));
+        if (c.dialog == FLATDLG::RESIP) edits.push_back(typed(FLATDLG::IPDATA, "4"));
         edits.push_back(c.edit);
         answerDialog(c.dialog, 1, edits);
         answerMessageBox(1);
@@ -633,7 +634,7 @@ TEST_F(FlatReaders, AReadOnlyFileIsImported) {
         fs::create_symlink(unwritable, tmp.path / "ro.DAT");
         // The file is shown and read (it holds no numbers in the columns).
         answerFile("ro.DAT");
-        answerDialog(FLATDLG::RES, 1, {typed(FLATDLG::SPACING, "1"), typed(FLATDLG::MN, "0")});
+        answerDialog(FLATDLG::RES, 1, {typed(FLATDLG::SPACING, "1"), typed(FLATDLG::MN, "2")});
         answerMessageBox(1);
         logical IERR = false;
         FLATRESIN(S, IERR);
