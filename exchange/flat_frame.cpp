@@ -278,8 +278,14 @@ bool FLATPASS(std::istream& IN, integer FIRSTROW, integer LASTROW, const std::fu
         if (line.NUMBER == 0 && rec.compare(0, 3, "\xEF\xBB\xBF") == 0) rec.erase(0, 3);
         ++line.NUMBER;
         if (line.NUMBER >= FIRSTROW) {
+            // Values parted by tabs or semicolons may carry decimal commas: a
+            // comma between two digits there stays in its word, whose reading
+            // then fails and is said, instead of the value coming apart.
+            const bool decimalcommas = rec.find_first_of("\t;") != std::string::npos;
             NCHRCK(rec.data(), integer(rec.size()));
-            std::replace(rec.begin(), rec.end(), ',', ' ');
+            const auto digit = [&](std::size_t i) { return i < rec.size() && rec[i] >= '0' && rec[i] <= '9'; };
+            for (std::size_t i = 0; i < rec.size(); ++i)
+                if (rec[i] == ',' && !(decimalcommas && i > 0 && digit(i - 1) && digit(i + 1))) rec[i] = ' ';
             line.WORDS.clear();
             std::size_t i = 0;
             while (i < rec.size()) {
@@ -330,9 +336,28 @@ FLATMATCH FLATMATCHLINE(const FLATLINE& LINE, std::span<const integer> COLS, std
     return m;
 }
 
+namespace {
+
+// WORD read with its commas as decimal points is a number.
+bool DECIMALCOMMA(std::string_view WORD) {
+    if (WORD.find(',') == std::string_view::npos) return false;
+    std::string w(WORD);
+    std::replace(w.begin(), w.end(), ',', '.');
+    real v = 0;
+    return FLATREAL(w, v);
+}
+
+}  // namespace
+
+std::string FLATNOTANUMBER(const FLATLINE& LINE, integer K) {
+    const std::string_view w = LINE.word(K);
+    return "WORD " + std::to_string(K) + " (" + std::string(w) + ") IS NOT A NUMBER" +
+           (DECIMALCOMMA(w) ? ": DECIMAL COMMAS ARE NOT READ" : "");
+}
+
 std::string FLATWHY(const FLATLINE& LINE, const FLATMATCH& M, std::span<const integer> COLS) {
     if (M.RESULT == FLATMATCH::BAD) {
-        return "WORD " + std::to_string(M.BADWORD) + " (" + std::string(LINE.word(M.BADWORD)) + ") IS NOT A NUMBER";
+        return FLATNOTANUMBER(LINE, M.BADWORD);
     }
     integer last = 1;
     for (integer c : COLS) last = std::max(last, c);
@@ -343,8 +368,10 @@ std::string FLATWHY(const FLATLINE& LINE, const FLATMATCH& M, std::span<const in
 void FLATSKIPPED::skipped(const FLATLINE& LINE, std::string WHY) {
     if (!DATASEEN) {
         real v = 0;
+        // A title or header holds text; a word of a decimal comma is a
+        // value that cannot be read.
         for (const std::string& w : LINE.WORDS)
-            if (!FLATREAL(w, v)) return;
+            if (!FLATREAL(w, v) && !DECIMALCOMMA(w)) return;
     }
     LINES.push_back({LINE.NUMBER, std::move(WHY)});
 }

@@ -100,7 +100,9 @@ struct FLATLINE {
 // feed, a carriage return or the two together; a byte-order mark at the
 // start of the file is dropped, and a text of two bytes a character is read
 // as UTF-8; characters that cannot be shown (tabs among them) and commas
-// separate words as blanks do; two commas in a row make no empty column.
+// separate words as blanks do (but a comma between two digits of a line that
+// holds a tab or a semicolon is a decimal comma and stays in its word); two
+// commas in a row make no empty column.
 // Lines before FIRSTROW (when positive) are skipped; the pass ends after
 // line LASTROW (when positive) without reading further. Returns false when
 // reading failed before the end of the file.
@@ -127,6 +129,10 @@ struct FLATMATCH {
 // number; SHORT when the words run out first (WORDS the count it has); BAD at
 // the first word to read that is not a number.
 FLATMATCH FLATMATCHLINE(const FLATLINE& LINE, std::span<const integer> COLS, std::span<real> VALUES);
+
+// Why word K of LINE gives no value, in words for the user (with a word
+// of a decimal comma, that such commas are not read).
+std::string FLATNOTANUMBER(const FLATLINE& LINE, integer K);
 
 // Why LINE, matched as M against COLS, gives no reading, in words for the
 // user.

@@ -119,8 +119,7 @@ ROW LINEOF(TABLE& T, const FLATLINE& LINE, std::string& WHY) {
         }
     }
     if (!rpok || (!dok && T.n == 0)) {
-        WHY = "WORD " + std::to_string(bad) + " (" + std::string(LINE.word(bad)) +
-              ") IS NOT A NUMBER";
+        WHY = FLATNOTANUMBER(LINE, bad);
         return ROW::SKIP;
     }
     if (!full && !(T.n >= FULLROWSBEFOREHALFSPACE && values[1] > 0)) {

@@ -65,10 +65,6 @@ struct LOGTABLE {
 // A short line ends the log after this many samples.
 constexpr integer SAMPLESBEFORESHORTEND = 2;
 
-std::string NOTANUMBER(const FLATLINE& LINE, integer K) {
-    return "WORD " + std::to_string(K) + " (" + std::string(LINE.word(K)) + ") IS NOT A NUMBER";
-}
-
 // What LINE is to the log T. A full row holds words up to the larger of the
 // two columns. Its resistivity must be a number above 0 (or the row is
 // passed over); its depth a number (before the first sample the row is then
@@ -96,7 +92,7 @@ FLATVERDICT LOGLINE(LOGTABLE& T, const FLATLINE& LINE) {
             break;
         }
     }
-    if (!ok[1]) return {FLATVERDICT::SKIP, NOTANUMBER(LINE, bad[1])};
+    if (!ok[1]) return {FLATVERDICT::SKIP, FLATNOTANUMBER(LINE, bad[1])};
     if (!full) {
         if (T.n >= SAMPLESBEFORESHORTEND && values[1] > 0) return {FLATVERDICT::END, {}};
         return {FLATVERDICT::SKIP, "ONLY " + std::to_string(LINE.words()) +
@@ -104,7 +100,7 @@ FLATVERDICT LOGLINE(LOGTABLE& T, const FLATLINE& LINE) {
                                        std::to_string(last) + " IS NEEDED"};
     }
     if (!ok[0]) {
-        if (T.n == 0) return {FLATVERDICT::SKIP, NOTANUMBER(LINE, bad[0])};
+        if (T.n == 0) return {FLATVERDICT::SKIP, FLATNOTANUMBER(LINE, bad[0])};
         return {FLATVERDICT::END, {}};
     }
     if (T.X1000) values[0] *= 1000.0f;

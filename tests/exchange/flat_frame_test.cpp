@@ -40,6 +40,11 @@ TEST(FlatLines, WordsAsFieldFilesSeparateThem) {
         {"commas", "1,5\n", V{"1:1|5"}},
         {"two commas make no empty column", "1,,5, ,7\n", V{"1:1|5|7"}},
         {"tabs", "1\t2\t\t3\n", V{"1:1|2|3"}},
+        // A spreadsheet that writes decimal commas separates its values by
+        // tabs or semicolons: there a comma between digits is no separator,
+        // so "1,5" is no number instead of the two numbers 1 and 5.
+        {"decimal commas between tabs", "1,5\t120,3\t7, 8\n", V{"1:1,5|120,3|7|8"}},
+        {"decimal commas beside semicolons", "1,5;0,5\n", V{"1:1,5;0,5"}},
         {"CR LF line ends", "1 2\r\n3 4\r\n", V{"1:1|2", "2:3|4"}},
         {"CR line ends, as older Macintosh spreadsheets save", "1 2\r3 4\r\r5\r", V{"1:1|2", "2:3|4", "4:5"}},
         {"line ends of every kind in one file", "1\r\n2\n3\r4", V{"1:1", "2:2", "3:3", "4:4"}},

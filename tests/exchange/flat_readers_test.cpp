@@ -217,6 +217,21 @@ TEST_F(FlatReaders, RowLimitsPickTheLinesRead) {
     EXPECT_EQ(FLATCOLS.LASTROW, -6);
 }
 
+TEST_F(FlatReaders, DecimalCommasAreRefusedNotSplit) {
+    // Tab-delimited text from a spreadsheet set to a decimal comma: read
+    // with commas as separators, "1,5 <tab> 58,0" would give AB/2 1 and
+    // MN 5. The lines are refused and said, and the sounding stays.
+    write("komma.DAT", "AB/2\tMN\tRho\r\n1,5\t0,5\t58,0\r\n10\t1\t74,4\r\n");
+    S.LVI = false;
+    const SOUNDING before = S;
+    EXPECT_TRUE(import(FLATRESIN, "komma.DAT", FLATDLG::RES, schlumberger_columns(), 1));
+    EXPECT_EQ(boxes(), std::vector<std::string>{
+                           "NO READINGS IN FILE: komma.DAT\r\nLINE 2: WORD 1 (1,5) IS NOT A NUMBER: DECIMAL COMMAS ARE "
+                           "NOT READ\r\nLINE 3: WORD 3 (74,4) IS NOT A NUMBER: DECIMAL COMMAS ARE NOT READ"});
+    EXPECT_EQ(S.NPTS, before.NPTS);
+    EXPECT_TRUE(*S.VOLTS == *before.VOLTS);
+}
+
 TEST_F(FlatReaders, TwoQuantitiesInOneColumnAreRefusedUntilPutRight) {
     write("field1.DAT", field_file());
     S.LVI = false;
