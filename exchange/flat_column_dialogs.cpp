@@ -66,6 +66,14 @@ void TAKE(const std::vector<Spin>& SPINS, std::initializer_list<integer*> COLUMN
     for (integer* c : COLUMNS) *c = SPINS[k++].value;
 }
 
+// The complaint about the first of the spins at INDICES whose quantity has
+// no column (every reading would read it as 0); empty when each has one.
+std::string UNGIVEN(const std::vector<Spin>& SPINS, std::initializer_list<std::size_t> INDICES) {
+    for (std::size_t k : INDICES)
+        if (SPINS[k].value <= 0) return "Please give a column for the " + std::string(SPINS[k].name);
+    return {};
+}
+
 void show(integer field, bool on) { kit::WDialogFieldState(field, on ? kit::FieldEnabled : kit::FieldHidden); }
 
 // The DC dialogs (102, and 142 with IPDATA).
@@ -101,11 +109,10 @@ void DCCOLUMNS(integer DIALOG, std::string_view ROUTINE, integer& SPACING, integ
     // current, and a Schlumberger one its MN, to give a resistivity.
     auto check = [&]() -> std::string {
         const bool voltages = vi && (!IPDATA || spins[3].value > 0);
-        for (std::size_t k = 0; k < 4; ++k) {
-            const Spin& s = spins[k];
-            const bool needed = k < 2 || (voltages && s.shown);
-            if (needed && s.value <= 0) return "Please give a column for the " + std::string(s.name);
-        }
+        std::string ungiven = voltages && schlumberger ? UNGIVEN(spins, {0, 1, 2, 3})
+                              : voltages              ? UNGIVEN(spins, {0, 1, 3})
+                                                      : UNGIVEN(spins, {0, 1});
+        if (!ungiven.empty()) return ungiven;
         if (dipole && !(dip > 0)) return "The dipole length must be greater than 0";
         return {};
     };
@@ -149,7 +156,9 @@ void GTCOLSMM(integer& VARYING, integer& INPHASE, integer& QUADRATURE, integer& 
         if (!read && ISNDVAR == 2) kit::WDialogPutString(VARYLABEL, "Column for Space:");
         if (!read && ISNDVAR == 3) kit::WDialogPutString(VARYLABEL, "Column for Height:");
     };
-    IERR = !COLUMNS(FLATDLG::MAXMIN, "GTCOLSMM", NAME, FIRSTROW, LASTROW, spins, more);
+    // Every reading is placed by the quantity that varies.
+    IERR = !COLUMNS(FLATDLG::MAXMIN, "GTCOLSMM", NAME, FIRSTROW, LASTROW, spins, more,
+                    [&] { return UNGIVEN(spins, {0}); });
     if (IERR) return;
     TAKE(spins, {&VARYING, &INPHASE, &QUADRATURE});
 }
@@ -161,10 +170,12 @@ void GTCOLSEMS(integer& FREQUENCY, integer& SPACING, integer& HEIGHT, integer& H
                                {EMSHEIGHT, HEIGHT, "Height"},
                                {FLATDLG::HMD, HMD, "HMD"},
                                {FLATDLG::VMD, VMD, "VMD"}};
-    // A file read for neither dipole would give no readings at all.
+    // A file read for neither dipole would give no readings at all, and a
+    // reading needs its frequency and coil spacing (a height of 0 is one on
+    // the ground).
     auto check = [&]() -> std::string {
         if (spins[3].value <= 0 && spins[4].value <= 0) return "Please give a column for the HMD or the VMD readings";
-        return {};
+        return UNGIVEN(spins, {0, 1});
     };
     IERR = !COLUMNS(FLATDLG::EMS, "GTCOLSEMS", NAME, FIRSTROW, LASTROW, spins, nullptr, check);
     if (IERR) return;
@@ -197,7 +208,8 @@ void GTCOLSMT(integer& FREQUENCY, integer& RESISTIVITY, integer& PHASE, integer&
 void GTCOLSTEM(integer& TIME, integer& VOLTAGE, integer& FIRSTROW, integer& LASTROW, const fstr<256>& NAME,
                logical& IERR) {
     std::vector<Spin> spins = {{FLATDLG::TIME, TIME, "Time", ALWAYS}, {FLATDLG::VOLTAGE, VOLTAGE, "Voltage", ALWAYS}};
-    IERR = !COLUMNS(FLATDLG::TEM, "GTCOLSTEM", NAME, FIRSTROW, LASTROW, spins);
+    IERR = !COLUMNS(FLATDLG::TEM, "GTCOLSTEM", NAME, FIRSTROW, LASTROW, spins, nullptr,
+                    [&] { return UNGIVEN(spins, {0, 1}); });
     if (IERR) return;
     TAKE(spins, {&TIME, &VOLTAGE});
 }

@@ -301,31 +301,52 @@ TEST_F(FlatReaders, OtherArraysReadNoMNAndAskForTheDipoleLength) {
     EXPECT_FLOAT_EQ(S.VOLTS(3, 1), 30.0f);
 }
 
-TEST_F(FlatReaders, AReadingsSpacingValueCurrentAndMNNeedAColumn) {
-    // A column of 0 reads nothing: the dialog asks again until the spacing,
-    // the value and (for voltages) the current have columns.
+TEST_F(FlatReaders, AQuantityEveryReadingNeedsMustHaveAColumn) {
+    // A column of 0 reads nothing, so every reading would hold 0: the dialog
+    // asks again until the quantities that place a reading and give its value
+    // have columns.
     write("wv.DAT", "a V I\n1 0.5 0.2\n2 0.3 0.2\n3 0.1 0.2\n");
+    using E = std::vector<FieldEdit>;
+    const E dc = {typed(FLATDLG::SPACING, "1"), typed(FLATDLG::RESIST, "2")};
+    const E vi = {typed(FLATDLG::SPACING, "1"), typed(FLATDLG::RESIST, "2"), typed(FLATDLG::CURRENT, "3")};
+    const E ems = {typed(FLATDLG::EMSFREQUENCY, "1"), typed(FLATDLG::EMSSPACING, "2"), typed(FLATDLG::EMSHEIGHT, "0"),
+                   typed(FLATDLG::HMD, "3"), typed(FLATDLG::VMD, "0")};
     const struct {
         READER reader;
         integer dialog;
+        fstr<20> type;
         bool lvi;
+        E edits;
         FieldEdit edit;
         const char* complaint;
-    } cases[] = {{FLATRESIN, FLATDLG::RES, true, typed(FLATDLG::CURRENT, "0"), "Please give a column for the Current"},
-                 {FLATRESIN, FLATDLG::RES, true, typed(FLATDLG::RESIST, "0"), "Please give a column for the Voltage"},
-                 {FLATRESIN, FLATDLG::RES, false, typed(FLATDLG::SPACING, "0"), "Please give a column for the Spacing"},
-                 {FLATRESIPIN, FLATDLG::RESIP, true, typed(FLATDLG::MN, "0"), "Please give a column for the MN"},
-                 {FLATRESIPIN, FLATDLG::RESIP, false, typed(FLATDLG::RESIST, "0"),
-                  "Please give a column for the Resistivity"}};
+    } cases[] = {
+        {FLATRESIN, FLATDLG::RES, TYPENAMES::WENNER, true, vi, typed(FLATDLG::CURRENT, "0"),
+         "Please give a column for the Current"},
+        {FLATRESIN, FLATDLG::RES, TYPENAMES::WENNER, true, vi, typed(FLATDLG::RESIST, "0"),
+         "Please give a column for the Voltage"},
+        {FLATRESIN, FLATDLG::RES, TYPENAMES::WENNER, false, dc, typed(FLATDLG::SPACING, "0"),
+         "Please give a column for the Spacing"},
+        {FLATRESIPIN, FLATDLG::RESIP, TYPENAMES::SCHLUMBERGER, true, vi, typed(FLATDLG::MN, "0"),
+         "Please give a column for the MN"},
+        {FLATRESIPIN, FLATDLG::RESIP, TYPENAMES::WENNER, false, dc, typed(FLATDLG::RESIST, "0"),
+         "Please give a column for the Resistivity"},
+        {FLATIPQDIN, FLATDLG::MAXMIN, TYPENAMES::HORIZCOPLANAR, false, {}, typed(FLATDLG::VARYING, "0"),
+         "Please give a column for the Freq"},
+        {FLATEMSIN, FLATDLG::EMS, TYPENAMES::EMCONDUCTIVITY, false, ems, typed(FLATDLG::EMSSPACING, "0"),
+         "Please give a column for the Spacing"},
+        {FLATTEMIN, FLATDLG::TEM, TYPENAMES::CENTRALLOOP, false, {}, typed(FLATDLG::TIME, "0"),
+         "Please give a column for the Time"},
+        {FLATTEMIN, FLATDLG::TEM, TYPENAMES::CENTRALLOOP, false, {typed(FLATDLG::TIME, "1")},
+         typed(FLATDLG::VOLTAGE, "0"), "Please give a column for the Voltage"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.complaint);
         kit::test::reset();
-        S.STYPE = c.edit.field == FLATDLG::MN ? TYPENAMES::SCHLUMBERGER : TYPENAMES::WENNER;
+        S.STYPE = c.type;
         S.LVI = c.lvi;
         FLATCOLS.reset();
         answerFile("wv.DAT");
-        std::vector<FieldEdit> edits = {typed(FLATDLG::SPACING, "1"), typed(FLATDLG::RESIST, "2")};
-        if (c.lvi) edits.push_back(typed(FLATDLG::CURRENT, "3"));
+        std::vector<FieldEdit> edits = c.edits;
         if (c.dialog == FLATDLG::RESIP) edits.push_back(typed(FLATDLG::IPDATA, "4"));
         edits.push_back(c.edit);
         answerDialog(c.dialog, 1, edits);
@@ -338,8 +359,14 @@ TEST_F(FlatReaders, AReadingsSpacingValueCurrentAndMNNeedAColumn) {
         EXPECT_EQ(boxes(), std::vector<std::string>{c.complaint});
         EXPECT_EQ(S.NPTS, 22);
     }
+    // A height of 0 is a reading on the ground.
+    kit::test::reset();
+    EXPECT_FALSE(import(FLATEMSIN, "wv.DAT", FLATDLG::EMS, ems));
+    EXPECT_EQ(S.NPTS, 3);
+    EXPECT_FLOAT_EQ(S.TIME(2, 3), 0.0f);
     // The IP dialog reads a file without a current as resistivities.
     kit::test::reset();
+    S.STYPE = TYPENAMES::WENNER;
     S.LVI = true;
     write("wip.DAT", "1 50 3\n2 60 4\n");
     EXPECT_FALSE(import(FLATRESIPIN, "wip.DAT", FLATDLG::RESIP,
