@@ -173,6 +173,23 @@ std::string HEADING(const SOUNDING& SND) {
     return INDENT + "LAYER  RESISTIVITY" + tail;
 }
 
+// A layer's property, thickness or depth, 13 wide: with one decimal, or,
+// below 10, where one decimal would not give the value back, with the
+// decimals it takes (up to six, for six figures at most), and in exponent
+// form below 0.01 when six decimals would not give it. One decimal would make
+// a 0.04 ohm-m layer 0.0 and a 0.45 m one 0.5.
+std::string MODELVALUE(real v) {
+    const double a = std::fabs(double(v));
+    std::string f = fmt_f(v, 13, 1);
+    if (a >= 10 || v == 0 || !std::isfinite(v)) return f;
+    for (int d = 1; d <= 6; ++d) {
+        f = fmt_f(v, 13, d);
+        real back = 0;
+        if (read_f(f, 0, back) == ReadStatus::ok && std::fabs(double(back) - double(v)) <= 5e-7 * a) return f;
+    }
+    return a >= 0.01 ? f : fmt_e(v, 13, 6, 0, 1);
+}
+
 // A conductance or resistance, or asterisks where a zero value leaves it
 // without meaning.
 std::string MEASURE(real v, int d) { return std::isfinite(v) ? fmt_f(v, 13, d) : std::string(13, '*'); }
@@ -209,12 +226,12 @@ std::string MODELROWS(const SOUNDING& SND, const Array1<real>& PAR, int CDEC) {
             T *= 0.3048f;
             C /= 0.3048f;
         }
-        text += INDENT + fmt_i(i, 5) + fmt_f(PAR(i), 13, 1);
-        if (ip) text += fmt_f(PAR(i + NL), 13, 1);
-        text += fmt_f(h, 13, 1) + fmt_f(z, 13, 1) + fmt_f(e, 13, 1) + MEASURE(C, CDEC) + MEASURE(T, 1) + "\n";
+        text += INDENT + fmt_i(i, 5) + MODELVALUE(PAR(i));
+        if (ip) text += MODELVALUE(PAR(i + NL));
+        text += MODELVALUE(h) + MODELVALUE(z) + fmt_f(e, 13, 1) + MEASURE(C, CDEC) + MEASURE(T, 1) + "\n";
     }
-    text += INDENT + fmt_i(NL, 5) + fmt_f(PAR(NL), 13, 1);
-    if (ip) text += fmt_f(PAR(2 * NL), 13, 1);
+    text += INDENT + fmt_i(NL, 5) + MODELVALUE(PAR(NL));
+    if (ip) text += MODELVALUE(PAR(2 * NL));
     return text + "\n";
 }
 

@@ -166,8 +166,9 @@ TEST_F(FlatWriters, EquivalentModelsOneBlockEachWithTheFeetCorrection) {
         EXPECT_EQ(head.substr(46, 5), std::string(5 - std::to_string(k).size(), ' ') + std::to_string(k));
         EXPECT_EQ(got[std::size_t(5 * (k - 1) + 1)], HEADING);
     }
-    // Block 1: 15.15 ohm-m over 5.05 ft: C = 5.05 / 15.15 x 0.3048, three decimals.
-    EXPECT_EQ(got[2], "            1         15.1          5.1          5.1        194.9        0.102         23.3");
+    // Block 1: 15.15 ohm-m over 5.05 ft: C = 5.05 / 15.15 x 0.3048, three
+    // decimals; the thickness and depth below 10 with the decimals they take.
+    EXPECT_EQ(got[2], "            1         15.1         5.05         5.05        194.9        0.102         23.3");
     // The model itself is not written.
     EXPECT_EQ(got[4], "            3        101.0");
 }

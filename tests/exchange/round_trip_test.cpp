@@ -346,6 +346,30 @@ TEST_F(ModelTrip, NoLayersOrACancelLeaveTheModel) {
     EXPECT_FALSE(S.M.LDEPTH);
 }
 
+TEST_F(ModelTrip, SmallValuesKeepTheirFigures) {
+    // One decimal would write a 0.04 ohm-m brine layer as 0.0 (which the
+    // forward routines then replace by 10) and a 0.45 m topsoil as 0.5: below
+    // 10 a value takes the decimals it needs.
+    SOUNDING W = layered(4, 2, false);
+    const real rho[4] = {0.04f, 0.45f, 2.3456f, 150.0f}, ip[4] = {0.5f, 1.25f, 3.0f, 7.5f};
+    const real h[3] = {0.25f, 3.14159f, 25.0f};
+    for (integer i = 1; i <= 4; ++i) {
+        W.M.PAR(i) = rho[i - 1];
+        W.M.PAR(4 + i) = ip[i - 1];
+    }
+    for (integer i = 1; i <= 3; ++i) W.M.PAR(8 + i) = h[i - 1];
+    write_model(W, "small.MDL");
+    const std::string text = read("small.MDL");
+    // Values of 10 and more keep one decimal.
+    EXPECT_NE(text.find("            4        150.0          7.5\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("         0.04"), std::string::npos) << text;
+    MODELRESIZE(S.M, 4, 2);
+    EXPECT_FALSE(read_model("small.MDL", {typed(FLATDLG::DISTANCE, "4"), typed(FLATDLG::RESIST, "2"),
+                                          typed(FLATDLG::MODELIP, "3")}));
+    ASSERT_EQ(S.M.NLAYER, 4);
+    for (integer k = 1; k <= 11; ++k) EXPECT_NEAR(S.M.PAR(k), W.M.PAR(k), 1e-6f * std::fabs(W.M.PAR(k))) << k;
+}
+
 TEST_F(ModelTrip, TheDialogOfAConductivityModel) {
     write_model(layered(3, 1, false), "c.MDL");
     kit::test::clearPrompts();
