@@ -192,6 +192,10 @@ bool USFREADSOUNDINGHEAD(SNDDATA& D, USFSOURCE& F, USFHEAD& H) {
         std::string word;
         bool ok = true, matched = false;
         if (!sweep1.read(L, n, matched)) return false;
+        if (matched && L.is(USFK::FREQUENCY)) {
+            H.FIXED[0] = sweep1.VALUE[SWEEPVALUES::FREQ];
+            H.HASFIXED[0] = true;
+        }
         if (matched) continue;
         if (L.is(USFK::ARRAY)) {
             if (!wasfirst)
@@ -222,6 +226,9 @@ bool USFREADSOUNDINGHEAD(SNDDATA& D, USFSOURCE& F, USFHEAD& H) {
                 H.HASPOINTS = true;
                 H.POINTS = p;
             }
+        } else if (L.is(USFK::SPACING) || L.is(USFK::HEIGHT)) {
+            const std::size_t k = L.is(USFK::SPACING) ? 1 : 2;
+            if ((ok = READFLOAT(L, H.FIXED[k], n))) H.HASFIXED[k] = true;
         } else if (L.is(USFK::SOUNDING_NAME)) {
             READQUOTE(L, word, true);
             D.SNAME = SAFENAME(word);
@@ -446,11 +453,13 @@ bool USFREADEMS(SNDDATA& D, USFSOURCE& F, const USFHEAD& H) {
     D.NSET(1) = n;
     const bool hmd = T.COLUMN[HMD] > 0, vmd = T.COLUMN[VMD] > 0;
     D.ISNDVAR = hmd && vmd ? 1 : hmd ? 2 : 3;
+    // A quantity the table has no column for is the header's, when it
+    // gives one.
+    const ROLE fixed[3] = {FREQ, SPACE, HEIGHT};
     for (integer i = 1; i <= n; ++i) {
         const ROW& r = T.ROWS[std::size_t(i - 1)];
-        D.TIME(i, 1) = r[FREQ];
-        D.TIME(i, 2) = r[SPACE];
-        D.TIME(i, 3) = r[HEIGHT];
+        for (std::size_t c = 0; c < 3; ++c)
+            D.TIME(i, integer(c) + 1) = T.COLUMN[fixed[c]] == 0 && H.HASFIXED[c] ? H.FIXED[c] : r[fixed[c]];
         D.VOLTS(i, 1) = r[HMD];
         D.VOLTS(i, 2) = r[VMD];
         D.UVOLTS(i, 1) = r[HMDERR];

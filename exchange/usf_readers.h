@@ -55,6 +55,10 @@ struct USFHEAD {
     bool HASPOINTS = false;  // a "POINTS" line was read
     integer POINTS = 0;      // its value
     bool HASUNITS = false;   // a "VOLTAGE_UNITS" line was read
+    // An EM conductivity sounding's frequency, coil spacing and height as
+    // the header gives them, for every point of a table without their column.
+    real FIXED[3] = {0, 0, 0};
+    bool HASFIXED[3] = {false, false, false};
 };
 
 // A sounding header from its "ARRAY" line to "/END" into D: type name,

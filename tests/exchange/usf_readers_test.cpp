@@ -588,6 +588,24 @@ TEST_F(UsfReaders, EmColumnRoles) {
     EXPECT_FLOAT_EQ(r.D.TIME(1, 2), 10.0f);
 }
 
+TEST_F(UsfReaders, EmQuantitiesFixedInTheHeader) {
+    // A conductivity meter's file gives its fixed frequency and coil spacing
+    // once, in the sounding header, and its heights (or nothing more) in the
+    // table: every point takes the header's value, a column its own.
+    TableRead r = readsounding(S, crlf({"/ARRAY: EM Conductivity Data", "/FREQUENCY: 9800", "/SPACING: 3.66",
+                                        "/HEIGHT: 0.5", "/POINTS: 2", "/END", " ", "INDEX, HEIGHT, HMD, VMD",
+                                        "1 0 20 30", "2 1 18 27", "/END"}));
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(boxes().empty());
+    ASSERT_EQ(r.D.NPTS, 2);
+    for (integer i = 1; i <= 2; ++i) {
+        EXPECT_FLOAT_EQ(r.D.TIME(i, 1), 9800.0f) << i;
+        EXPECT_FLOAT_EQ(r.D.TIME(i, 2), 3.66f) << i;
+        EXPECT_FLOAT_EQ(r.D.TIME(i, 3), real(i - 1)) << i;
+    }
+    EXPECT_FLOAT_EQ(r.D.VOLTS(2, 2), 27.0f);
+}
+
 TEST_F(UsfReaders, EmTableEndsAtItsEnd) {
     // Fewer lines than announced: the sounding has the lines there are; the
     // closing "/END" is never a data line; keyword lines are passed over.
