@@ -72,6 +72,16 @@ FORWARDFAULT model_fault(const SOUNDING& S) {
     for (integer k = 1; k < NL; ++k)
         if (!std::isfinite(M.PAR(base + k)))
             return layer_fault(k, "the " + distance + " must be a finite number");
+    // The routines would compute with 10 in place of a resistivity or a
+    // thickness of 0 or less, which is not the model the user sees.
+    if (!emc)
+        for (integer k = 1; k <= NL; ++k)
+            if (!positive(M.PAR(k))) return layer_fault(k, "the resistivity must be greater than 0");
+    if (!M.LDEPTH)
+        for (integer k = 1; k < NL; ++k)
+            if (!positive(M.PAR(base + k))) return layer_fault(k, "the thickness must be greater than 0");
+    if (M.LDEPTH && NL > 1 && !positive(M.PAR(base + 1)))
+        return layer_fault(1, "the depth must be greater than 0");
 
     // Every routine refuses depths that do not increase; the conductivity
     // meter's also a depth at or above the surface.

@@ -57,6 +57,9 @@ struct Case {
     integer point;      // 0: a fault of no one point
     std::string text;   // empty: no fault
     integer layer = 0;  // the layer named
+    // The routine computes all the same, with a value of its own in place of
+    // the one refused: the check keeps that from the user.
+    bool repaired = false;
 };
 
 class ForwardCheck : public testing::Test {
@@ -73,7 +76,7 @@ protected:
         EXPECT_EQ(f.TEXT, c.text);
         EXPECT_EQ(f.IPOINT, c.point);
         EXPECT_EQ(f.ILAYER, c.layer);
-        EXPECT_EQ(computes(S, fwd), c.text.empty()) << "the routine and the check disagree";
+        EXPECT_EQ(computes(S, fwd), c.text.empty() || c.repaired) << "the routine and the check disagree";
     }
 };
 
@@ -178,6 +181,19 @@ TEST_F(ForwardCheck, LayeredModel) {
              S.M.PAR(4) = S.M.PAR(5) = 10;
          },
          0, "Layer 2: the depth must be greater than the depth of layer 1", 2},
+        {"resistivity of 0", TYPENAMES::SCHLUMBERGER, [](SOUNDING& S) { S.M.PAR(2) = 0; }, 0,
+         "Layer 2: the resistivity must be greater than 0", 2, true},
+        {"negative half-space", TYPENAMES::WENNER, [](SOUNDING& S) { S.M.PAR(3) = -300; }, 0,
+         "Layer 3: the resistivity must be greater than 0", 3, true},
+        {"thickness of 0", TYPENAMES::SCHLUMBERGER, [](SOUNDING& S) { S.M.PAR(5) = 0; }, 0,
+         "Layer 2: the thickness must be greater than 0", 2, true},
+        {"first depth at the surface", TYPENAMES::SCHLUMBERGER,
+         [](SOUNDING& S) {
+             S.M.LDEPTH = true;
+             S.M.PAR(4) = 0;
+             S.M.PAR(5) = 25;
+         },
+         0, "Layer 1: the depth must be greater than 0", 1, true},
         {"depths in order", TYPENAMES::SCHLUMBERGER,
          [](SOUNDING& S) {
              S.M.LDEPTH = true;
