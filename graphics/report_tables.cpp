@@ -33,22 +33,6 @@ void RIGHT(real Y, real X, const std::string& T) { RIGHTSTRING(Y, X, T.data(), i
 const std::string DASHAUTO = "      --";
 const std::string DASHF61 = "    --";
 
-// A number as FMTFN writes it, drawn from X: its decimal point falls at the
-// seventh character.
-void AUTO(real Y, real X, real V) {
-    if (!std::isfinite(V)) {
-        LEFT(Y, X, DASHAUTO);
-        return;
-    }
-    char text[15];
-    integer n = 0;
-    FMTFN(text, 15, V, n);
-    LEFTSTRING(Y, X, text, n);
-}
-
-// A number in F6.1, drawn from X.
-void F61(real Y, real X, real V) { LEFT(Y, X, std::isfinite(V) ? fmt_f(V, 6, 1) : DASHF61); }
-
 // A / B, or no value when B is 0 or the quotient is not a number.
 real RATIO(real A, real B) {
     if (B == 0) return NOVALUE;
@@ -113,6 +97,74 @@ real WIDTH(const std::string& TEXT) { return kit::KitTextWidth(TEXT) * kit::KitG
 // Room kept between two texts of a line.
 constexpr real GAP = 0.04f;
 
+// The items of one row of a table, drawn together: each at its column, as
+// the layout puts it, except where its digits would run into the item to its
+// right in the current font (a number in the exponent form is wider than its
+// column in most fonts); it then moves left, as far as its own leading
+// blanks reach, until half a blank parts them, and so on leftward.
+class ROW {
+public:
+    void left(real X, std::string T) { items.push_back({X, std::move(T), 0}); }
+    void centre(real X, std::string T) { items.push_back({X, std::move(T), 1}); }
+    void right(real X, std::string T) { items.push_back({X, std::move(T), 2}); }
+    // A number as FMTFN writes it, from X: its decimal point at the seventh
+    // character.
+    void autonum(real X, real V) {
+        if (!std::isfinite(V)) {
+            left(X, DASHAUTO);
+            return;
+        }
+        char text[15];
+        integer n = 0;
+        FMTFN(text, 15, V, n);
+        left(X, std::string(text, std::size_t(n)));
+    }
+    // A number in F6.1, from X.
+    void f61(real X, real V) { left(X, std::isfinite(V) ? fmt_f(V, 6, 1) : DASHF61); }
+    // Draws the row on the line at Y and empties it.
+    void draw(real Y);
+
+private:
+    struct Item {
+        real x;
+        std::string text;
+        int just;
+        real from = 0, to = 0;  // where its ink lies
+        real room = 0;          // the width of its leading blanks
+    };
+    std::vector<Item> items;
+};
+
+void ROW::draw(real Y) {
+    std::vector<Item*> inked;
+    for (Item& i : items) {
+        const std::size_t a = i.text.find_first_not_of(' '), b = i.text.find_last_not_of(' ');
+        if (a == std::string::npos) continue;
+        const real w = WIDTH(i.text);
+        const real start = i.x - (i.just == 2 ? w : i.just == 1 ? w / 2 : 0);
+        i.room = WIDTH(i.text.substr(0, a));
+        i.from = start + i.room;
+        i.to = start + WIDTH(i.text.substr(0, b + 1));
+        inked.push_back(&i);
+    }
+    std::stable_sort(inked.begin(), inked.end(), [](const Item* p, const Item* q) { return p->from < q->from; });
+    const real apart = WIDTH(" ") / 2;
+    for (std::size_t k = inked.size(); k-- > 1;) {
+        Item &l = *inked[k - 1], &r = *inked[k];
+        const real over = std::min(l.to - (r.from - apart), l.room);
+        if (!(over > 0)) continue;
+        l.x -= over;
+        l.from -= over;
+        l.to -= over;
+    }
+    for (const Item& i : items) {
+        if (i.just == 2) RIGHT(Y, i.x, i.text);
+        else if (i.just == 1) CENT(Y, i.x, i.text);
+        else LEFT(Y, i.x, i.text);
+    }
+    items.clear();
+}
+
 // A heading line: each text centred at its x. When a text would run into its
 // neighbour or off the page in the current font, the whole line is drawn
 // that much smaller, so that every text shows whole and apart and stays
@@ -163,25 +215,27 @@ void WORKOUT(SOUNDING& S, integer& PAGE, real& Y) {
     STARTRULE(Y, 7);
     ADVANCE(S, PAGE, Y);
     WORKHEAD(S, PAGE, Y);
+    ROW row;
     for (integer i = 1; i <= S.NPTS; ++i) {
         if (i > 1) {
             logical brk = false;
             ADVANCE(S, PAGE, Y, brk);
             if (brk) WORKHEAD(S, PAGE, Y);
         }
-        CENT(Y, 0.3f, fmt_i(i, 3));
+        row.centre(0.3f, fmt_i(i, 3));
         if (schl) {
-            AUTO(Y, 0.55f, AT(T, i, 1));
-            AUTO(Y, 1.25f, AT(T, i, 2));
+            row.autonum(0.55f, AT(T, i, 1));
+            row.autonum(1.25f, AT(T, i, 2));
         } else {
-            AUTO(Y, 0.85f, AT(T, i, 1));
+            row.autonum(0.85f, AT(T, i, 1));
         }
         const real volts = AT(V, i, S.NCOMP + 1), amps = AT(V, i, S.NCOMP + 2);
-        AUTO(Y, 2.1f, volts);
-        AUTO(Y, 3.1f, amps);
-        AUTO(Y, 4.2f, RATIO(volts, amps));
-        AUTO(Y, 5.4f, RATIO(volts * 6.283185f, amps));
-        AUTO(Y, 6.5f, AT(V, i, 1));
+        row.autonum(2.1f, volts);
+        row.autonum(3.1f, amps);
+        row.autonum(4.2f, RATIO(volts, amps));
+        row.autonum(5.4f, RATIO(volts * 6.283185f, amps));
+        row.autonum(6.5f, AT(V, i, 1));
+        row.draw(Y);
     }
     ADVANCE(S, PAGE, Y, 1.5f);
 }
@@ -275,29 +329,30 @@ void PRINTDATA(SOUNDING& S, SOUNDING& SM, integer& PAGE, real& Y) {
     ADVANCE(S, PAGE, Y);
     DAHEAD(S, PAGE, Y);
     integer masked = 0;
+    ROW row;
     for (integer i = 1; i <= S.NPTS; ++i) {
         if (i > 1) {
             logical brk = false;
             ADVANCE(S, PAGE, Y, brk);
             if (brk) DAHEAD(S, PAGE, Y);
         }
-        CENT(Y, 0.3f, fmt_i(i, 3));
+        row.centre(0.3f, fmt_i(i, 3));
         if (k.schl && !k.two) {
-            AUTO(Y, 0.65f, AT(T, i, 1));
-            AUTO(Y, 1.35f, AT(T, i, 2));
+            row.autonum(0.65f, AT(T, i, 1));
+            row.autonum(1.35f, AT(T, i, 2));
         } else if (k.schl) {
-            AUTO(Y, 0.45f, AT(T, i, 1));
-            AUTO(Y, 0.95f, AT(T, i, 2));
+            row.autonum(0.45f, AT(T, i, 1));
+            row.autonum(0.95f, AT(T, i, 2));
         } else if (k.emc) {
-            AUTO(Y, 0.47f, AT(T, i, 1));
-            AUTO(Y, 0.85f, AT(T, i, 2));
-            AUTO(Y, 1.25f, AT(T, i, 3));
+            row.autonum(0.47f, AT(T, i, 1));
+            row.autonum(0.85f, AT(T, i, 2));
+            row.autonum(1.25f, AT(T, i, 3));
         } else if (k.maxmin) {
-            AUTO(Y, 0.65f, AT(T, i, varies));
+            row.autonum(0.65f, AT(T, i, varies));
         } else if (k.mt) {
-            AUTO(Y, 0.65f, AT(T, i, 1));
+            row.autonum(0.65f, AT(T, i, 1));
         } else {
-            AUTO(Y, 0.95f, AT(T, i, 1));
+            row.autonum(0.95f, AT(T, i, 1));
         }
 
         const real d1 = AT(V, i, 1), d2 = k.two || k.mt || k.coils() ? AT(V, i, 2) : NOVALUE;
@@ -306,57 +361,58 @@ void PRINTDATA(SOUNDING& S, SOUNDING& SM, integer& PAGE, real& Y) {
         auto coildiff = [&](real d, real s) { return k.emc ? PERCENT(d, s) : d - s; };
         if (!layered) {
             if (k.coils() || k.mt) {
-                F61(Y, 1.77f, d1);
-                F61(Y, 2.27f, d2);
+                row.f61(1.77f, d1);
+                row.f61(2.27f, d2);
             } else if (k.two) {
-                F61(Y, 1.65f, d1);
-                F61(Y, 2.15f, d2);
+                row.f61(1.65f, d1);
+                row.f61(2.15f, d2);
             } else {
-                AUTO(Y, 2.32f, d1);
+                row.autonum(2.32f, d1);
             }
         } else {
             const real s1 = AT(S.SVOLT, i, 1), s2 = k.two || k.mt || k.coils() ? AT(S.SVOLT, i, 2) : NOVALUE;
             if (k.pairs()) {
-                F61(Y, 1.65f, d1);
-                F61(Y, 2.15f, d2);
-                F61(Y, 2.8f, s1);
-                F61(Y, 3.3f, s2);
-                F61(Y, 4.0f, PERCENT(d1, s1));
-                F61(Y, 4.5f, d2 - s2);
+                row.f61(1.65f, d1);
+                row.f61(2.15f, d2);
+                row.f61(2.8f, s1);
+                row.f61(3.3f, s2);
+                row.f61(4.0f, PERCENT(d1, s1));
+                row.f61(4.5f, d2 - s2);
             } else if (k.coils()) {
-                F61(Y, 1.77f, d1);
-                F61(Y, 2.27f, d2);
-                F61(Y, 2.92f, s1);
-                F61(Y, 3.42f, s2);
-                F61(Y, 4.12f, coildiff(d1, s1));
-                F61(Y, 4.62f, coildiff(d2, s2));
+                row.f61(1.77f, d1);
+                row.f61(2.27f, d2);
+                row.f61(2.92f, s1);
+                row.f61(3.42f, s2);
+                row.f61(4.12f, coildiff(d1, s1));
+                row.f61(4.62f, coildiff(d2, s2));
             } else {
-                AUTO(Y, 2.2f, d1);
-                AUTO(Y, 3.2f, s1);
-                AUTO(Y, 4.3f, PERCENT(d1, s1));
+                row.autonum(2.2f, d1);
+                row.autonum(3.2f, s1);
+                row.autonum(4.3f, PERCENT(d1, s1));
             }
         }
         if (smooth) {
             const real t1 = AT(SM.SVOLT, i, 1), t2 = k.two || k.mt || k.coils() ? AT(SM.SVOLT, i, 2) : NOVALUE;
             if (k.pairs()) {
-                F61(Y, 5.2f, t1);
-                F61(Y, 5.7f, t2);
-                F61(Y, 6.3f, PERCENT(d1, t1));
-                F61(Y, 6.8f, d2 - t2);
+                row.f61(5.2f, t1);
+                row.f61(5.7f, t2);
+                row.f61(6.3f, PERCENT(d1, t1));
+                row.f61(6.8f, d2 - t2);
             } else if (k.coils()) {
-                F61(Y, 5.32f, t1);
-                F61(Y, 5.82f, t2);
-                F61(Y, 6.42f, coildiff(d1, t1));
-                F61(Y, 6.92f, coildiff(d2, t2));
+                row.f61(5.32f, t1);
+                row.f61(5.82f, t2);
+                row.f61(6.42f, coildiff(d1, t1));
+                row.f61(6.92f, coildiff(d2, t2));
             } else {
-                AUTO(Y, 5.5f, t1);
-                AUTO(Y, 6.6f, PERCENT(d1, t1));
+                row.autonum(5.5f, t1);
+                row.autonum(6.6f, PERCENT(d1, t1));
             }
         }
         if (HOLDS(*S.LMASK, i, 1) && S.LMASK(i, 1)) {
-            RIGHT(Y, 0.5f, "*");
+            row.right(0.5f, "*");
             ++masked;
         }
+        row.draw(Y);
     }
     ADVANCE(S, PAGE, Y, 1.5f);
     CENT(Y, CENTRE, masked > 0 ? "\"*\" INDICATES MASKED DATA POINT" : "NO DATA ARE MASKED");
@@ -435,9 +491,10 @@ void MODELTABLE(SOUNDING& R, integer& PAGE, real& Y, const ModelColumns& C) {
     }
     real E = R.ZELEV, Z = 0;
     integer marks = 0;
+    ROW row;
     auto star = [&](real x, integer n) {
         if (!FIXED(M, n)) return;
-        CENT(Y, x, "*");
+        row.centre(x, "*");
         ++marks;
     };
     for (integer i = 0; i <= nl; ++i) {
@@ -447,26 +504,30 @@ void MODELTABLE(SOUNDING& R, integer& PAGE, real& Y, const ModelColumns& C) {
             if (brk) MODHEAD(R, PAGE, Y);
         }
         if (i == 0) {
-            AUTO(Y, C.elev, E);
+            row.autonum(C.elev, E);
+            row.draw(Y);
             continue;
         }
         const real value = AT(M.PAR, i);
-        CENT(Y, 0.55f, fmt_i(i, 3));
-        AUTO(Y, C.value, value);
+        row.centre(0.55f, fmt_i(i, 3));
+        row.autonum(C.value, value);
         star(C.valuefix, i);
         if (ip) {
-            AUTO(Y, C.ip, AT(M.PAR, nl + i));
+            row.autonum(C.ip, AT(M.PAR, nl + i));
             star(C.ipfix, nl + i);
         }
-        if (i == nl) break;
+        if (i == nl) {
+            row.draw(Y);
+            break;
+        }
         const real b = AT(M.PAR, base + i);
         const real t = M.LDEPTH && i >= 2 ? b - AT(M.PAR, base + i - 1) : b;
         Z = M.LDEPTH ? b : Z + t;
         E -= t;
-        AUTO(Y, C.thick, t);
-        if (C.depth > 0) AUTO(Y, C.depth, Z);
+        row.autonum(C.thick, t);
+        if (C.depth > 0) row.autonum(C.depth, Z);
         star(M.LDEPTH ? C.depthfix : C.thickfix, base + i);
-        AUTO(Y, C.elev, E);
+        row.autonum(C.elev, E);
         real cond = emc ? t * value / 1000.0f : RATIO(t, value);
         real trans = emc ? RATIO(t * 1000.0f, value) : t * value;
         if (ohmfeet) trans *= 0.3048f;
@@ -474,8 +535,9 @@ void MODELTABLE(SOUNDING& R, integer& PAGE, real& Y, const ModelColumns& C) {
             cond *= 0.3048f;
             trans *= 0.3048f;
         }
-        AUTO(Y, C.cond, cond);
-        AUTO(Y, C.trans, trans);
+        row.autonum(C.cond, cond);
+        row.autonum(C.trans, trans);
+        row.draw(Y);
     }
     ADVANCE(R, PAGE, Y);
     CENT(Y, CENTRE, marks > 0 ? "\"*\" INDICATES FIXED PARAMETER" : "ALL PARAMETERS ARE FREE");
@@ -501,10 +563,19 @@ void PRINTMODELIP(SOUNDING& R, integer& PAGE, real& Y) {
 void PARBOUNDOUT(SOUNDING& R, integer& PAGE, real& Y) {
     const MODEL& M = R.M;
     const integer nl = M.NLAYER;
-    const std::string heading =
-        std::string("           LAYER     MINIMUM        BEST     MAXIMUM ").substr(0, 52);
+    // The table is the 52 columns of (14X,I2,3F12.2) ending at 3.6, the group
+    // label from column 8: each heading and field stands right-aligned at the
+    // end of its columns, a character width apart, so that the columns line
+    // up down the table in any font.
+    auto end = [](integer COLUMN) {
+        return 3.6f - real(52 - COLUMN) * kit::KitGraphicsInfo(kit::InfoCharWidth);
+    };
     auto head = [&] {
-        RIGHT(Y, 3.6f, heading);
+        for (const auto& [column, text] : {std::pair<integer, const char*>{16, "LAYER"},
+                                           {28, "MINIMUM"},
+                                           {40, "BEST"},
+                                           {52, "MAXIMUM"}})
+            RIGHT(Y, end(column), text);
         Y -= 2 * PRINTLINE();
     };
     // Each advance before a row repeats the heading on a new page.
@@ -514,14 +585,11 @@ void PARBOUNDOUT(SOUNDING& R, integer& PAGE, real& Y) {
         if (brk) head();
     };
     auto row = [&](integer layer, integer n, const char* label) {
-        char line[80];
-        std::fill(line, line + 80, ' ');
-        put_field(line, 80, 15, fmt_i(layer, 2));
-        put_field(line, 80, 17, fmt_f(AT(R.PARMIN, n), 12, 2));
-        put_field(line, 80, 29, fmt_f(AT(M.PAR, n), 12, 2));
-        put_field(line, 80, 41, fmt_f(AT(R.PARMAX, n), 12, 2));
-        if (label) put_field(line, 80, 8, label);
-        RIGHTSTRING(Y, 3.6f, line, 52);
+        if (label) LEFT(Y, end(7), label);
+        RIGHT(Y, end(16), fmt_i(layer, 2));
+        RIGHT(Y, end(28), fmt_f(AT(R.PARMIN, n), 12, 2));
+        RIGHT(Y, end(40), fmt_f(AT(M.PAR, n), 12, 2));
+        RIGHT(Y, end(52), fmt_f(AT(R.PARMAX, n), 12, 2));
         advance();
     };
     STARTRULE(Y, 5);

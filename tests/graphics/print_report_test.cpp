@@ -70,11 +70,14 @@ int count_text(const std::vector<Page>& pages, const std::string& text) {
     return n;
 }
 
-// The text drawn on the line at Y with its reference point at X, or "".
+// The text drawn on the line at Y in the column at X, or "": its reference
+// point at X, or a little left of it where the text would have run into the
+// one to its right.
 std::string cell(const Page& p, float y, float x) {
+    const DrawPrim* best = nullptr;
     for (const DrawPrim& q : line_at(p, y))
-        if (std::fabs(q.x1 - x) < 1e-4f) return q.text;
-    return {};
+        if (q.x1 <= x + 1e-4f && q.x1 > x - 0.1f && (!best || q.x1 > best->x1)) best = &q;
+    return best ? best->text : std::string();
 }
 
 // A number as the auto columns draw it.
@@ -371,15 +374,23 @@ TEST_F(Report, DataTableHeadingsAndColumnsOfEveryKind) {
         for (const DrawPrim& q : line_at(pages[0], no->y1)) third.push_back(q.text);
         EXPECT_EQ(third, c.third);
         const real y = no->y1 - 2.5f * spacing(0.55f);
-        std::vector<float> xs;
+        // Each item at its column, or moved left within its leading blanks
+        // where it would have run into the next.
+        std::vector<DrawPrim> items;
         for (const DrawPrim& q : line_at(pages[0], y))
-            if (q.text != "*") xs.push_back(q.x1);
-        ASSERT_EQ(xs.size(), c.columns.size());
-        for (std::size_t k = 0; k < xs.size(); ++k) EXPECT_FLOAT_EQ(xs[k], c.columns[k]) << k;
+            if (q.text != "*") items.push_back(q);
+        ASSERT_EQ(items.size(), c.columns.size());
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const DrawPrim& q = items[k];
+            const std::size_t a = q.text.find_first_not_of(' ');
+            const float blanks = a == 0 ? 0 : kit::drawtext::place(0, 0, q.text.substr(0, a), q.font).width;
+            EXPECT_LE(q.x1, c.columns[k] + 1e-5f) << k;
+            EXPECT_GE(q.x1, c.columns[k] - blanks - 1e-5f) << k;
+        }
         int rows = 0;
         for (const Page& p : pages)
             for (const DrawPrim& q : texts_of(p))
-                rows += std::fabs(q.x1 - 0.3f) < 1e-5f && q.text != "No.";
+                rows += q.x1 <= 0.3f + 1e-5f && q.x1 > 0.2f && q.font.justify == kit::JustifyCentre && q.text != "No.";
         EXPECT_EQ(rows, S.NPTS);
     }
 }
@@ -544,23 +555,49 @@ TEST_F(Report, ResistivityIpModelTable) {
     EXPECT_EQ(cell(p, y, 6.25f), autonum(S.M.PAR(10) * S.M.PAR(2)));
 }
 
+// The rows of (14X,I2,3F12.2) ending at 3.6, the group label from column 8:
+// each heading and field right-aligned at the end of its columns.
 TEST_F(Report, EquivalenceBoundsTable) {
     SOUNDING S, SM;
     interpret_default(S, SM);
     only({&PRINTSELECTION::LPBOUND});
     const Page& p = print(S, SM)[0];
-    const DrawPrim* head = find_text(p, "           LAYER     MINIMUM        BEST     MAXIMUM");
+    spacing(0.55f);
+    const real cw = kit::KitGraphicsInfo(kit::InfoCharWidth);
+    auto end = [&](integer column) { return 3.6f - real(52 - column) * cw; };
+    const DrawPrim* head = find_text(p, "MAXIMUM");
     ASSERT_NE(head, nullptr);
     EXPECT_FLOAT_EQ(head->x1, 3.6f);
     EXPECT_EQ(head->font.justify, kit::JustifyRight);
+    const std::vector<DrawPrim> heading = line_at(p, head->y1);
+    ASSERT_EQ(heading.size(), 4u);
+    const char* words[4] = {"LAYER", "MINIMUM", "BEST", "MAXIMUM"};
+    const integer ends[4] = {16, 28, 40, 52};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(heading[k].text, words[k]);
+        EXPECT_NEAR(heading[k].x1, end(ends[k]), 1e-5f) << words[k];
+    }
     const real h = spacing(0.55f);
     real y = head->y1 - 2 * h;
     const integer nl = S.M.NLAYER;
     auto row = [&](integer k, integer n, const std::string& label) {
-        std::string want = std::string(14, ' ') + fmt_i(k, 2) + fmt_f(S.PARMIN(n), 12, 2) + fmt_f(S.M.PAR(n), 12, 2) +
-                           fmt_f(S.PARMAX(n), 12, 2);
-        want.replace(7, label.size(), label);
-        EXPECT_EQ(cell(p, y, 3.6f), want) << n;
+        SCOPED_TRACE(n);
+        std::vector<DrawPrim> line = line_at(p, y);
+        if (!label.empty()) {
+            ASSERT_FALSE(line.empty());
+            EXPECT_EQ(line.front().text, label);
+            EXPECT_NEAR(line.front().x1, end(7), 1e-5f);
+            EXPECT_EQ(line.front().font.justify, kit::JustifyLeft);
+            line.erase(line.begin());
+        }
+        const std::string want[4] = {fmt_i(k, 2), fmt_f(S.PARMIN(n), 12, 2), fmt_f(S.M.PAR(n), 12, 2),
+                                     fmt_f(S.PARMAX(n), 12, 2)};
+        ASSERT_EQ(line.size(), 4u);
+        for (std::size_t c = 0; c < 4; ++c) {
+            EXPECT_EQ(line[c].text, want[c]);
+            EXPECT_NEAR(line[c].x1, end(ends[c]), 1e-5f);
+            EXPECT_EQ(line[c].font.justify, kit::JustifyRight);
+        }
         y -= h;
     };
     for (integer k = 1; k <= nl; ++k) row(k, k, k == 1 ? "RHO" : "");
@@ -949,6 +986,121 @@ TEST_F(Report, EveryKindPrintsEverySection) {
                 for (const char* bad : {"NaN", "nan", "Inf", "inf"})
                     EXPECT_EQ(q.text.find(bad), std::string::npos) << q.text;
     }
+}
+
+}  // namespace
+}  // namespace qv::gt
+
+namespace qv::gt {
+namespace {
+
+// Where the ink of text Q lies across the page: from its first to its last
+// character that is not a blank. Empty for a text of blanks.
+struct Ink {
+    float from = 0, to = 0;
+    bool any = false;
+};
+Ink ink(const DrawPrim& q, std::size_t first = 0, std::size_t count = std::string::npos) {
+    const std::string s = q.text;
+    const std::string part = s.substr(first, count);
+    const std::size_t a = part.find_first_not_of(' '), b = part.find_last_not_of(' ');
+    if (a == std::string::npos) return {};
+    const float start = kit::drawtext::place(q.x1, q.y1, s, q.font).bx;
+    auto wide = [&](std::size_t n) { return n == 0 ? 0.0f : kit::drawtext::place(0, 0, s.substr(0, n), q.font).width; };
+    return {start + wide(first + a), start + wide(first + b + 1), true};
+}
+
+// The texts of every line of PAGE that run into the text beside them.
+std::vector<std::string> running_together(const Page& p) {
+    std::vector<std::string> out;
+    std::vector<float> ys;
+    for (const DrawPrim& q : texts_of(p))
+        if (std::none_of(ys.begin(), ys.end(), [&](float y) { return std::fabs(y - q.y1) < 1e-4f; })) ys.push_back(q.y1);
+    for (float y : ys) {
+        std::vector<std::pair<Ink, std::string>> line;
+        for (const DrawPrim& q : line_at(p, y))
+            if (const Ink i = ink(q); i.any) line.push_back({i, q.text});
+        std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.first.from < b.first.from; });
+        for (std::size_t k = 1; k < line.size(); ++k)
+            if (line[k - 1].first.to + 0.02f > line[k].first.from)
+                out.push_back("[" + line[k - 1].second + "][" + line[k].second + "]");
+    }
+    return out;
+}
+
+// Numbers in the exponent form are the widest a table holds: tiny TEM
+// readings, and the conductance of a thin resistive layer.
+TEST_F(Report, NumbersOfARowNeverRunIntoEachOther) {
+    struct Case {
+        const char* what;
+        SOUNDING S;
+    };
+    SOUNDING thin = default_sounding();
+    thin.M.PAR(1) = 2160.8f;
+    thin.M.PAR(thin.M.NLAYER + 1) = 0.92f;
+    SOUNDING tem = tem_sounding(TYPENAMES::CENTRALLOOP);
+    for (integer i = 1; i <= tem.NPTS; ++i) {
+        tem.VOLTS(i, 1) *= 1e-12f;
+        tem.SVOLT(i, 1) *= -1e-12f;
+    }
+    SOUNDING big = default_sounding();
+    for (integer i = 1; i <= big.NPTS; ++i) {
+        big.VOLTS(i, 1) = -123456.7f;
+        big.SVOLT(i, 1) = 98765432.0f;
+    }
+    big.LSYNTH = true;
+    for (const Case& c : {Case{"thin resistive layer", thin}, Case{"TEM readings", tem}, Case{"large values", big}}) {
+        SCOPED_TRACE(c.what);
+        SOUNDING S = c.S, SM;
+        smooth_twin(SM, S);
+        for (integer i = 1; i <= S.NPTS; ++i) SM.SVOLT(i, 1) = S.VOLTS(i, 1) * 0.5f;
+        SM.LSYNTH = true;
+        only({&PRINTSELECTION::LPDATA, &PRINTSELECTION::LPMODEL});
+        const std::vector<Page>& pages = print(S, SM);
+        ASSERT_FALSE(pages.empty());
+        for (std::size_t k = 0; k < pages.size(); ++k)
+            EXPECT_EQ(running_together(pages[k]), std::vector<std::string>{}) << "page " << k + 1;
+    }
+}
+
+// The bounds rows are columns of numbers: each column ends at one x down
+// the table, whatever the widths of the blanks and digits of the font.
+TEST_F(Report, BoundsColumnsLineUp) {
+    SOUNDING S, SM;
+    interpret_default(S, SM);
+    S.PARMIN(4) = 120.41f;
+    S.PARMAX(1) = 13896.72f;
+    only({&PRINTSELECTION::LPBOUND});
+    const Page& p = print(S, SM)[0];
+    const DrawPrim* head = find_text(p, "MAXIMUM");
+    ASSERT_NE(head, nullptr);
+    const real h = spacing(0.55f);
+    // The ends of the layer number and of the three values, row by row.
+    std::vector<std::vector<float>> ends;
+    for (real y = head->y1 - 2 * h; y > 0; y -= h) {
+        const std::vector<DrawPrim> line = line_at(p, y);
+        if (line.empty()) continue;
+        // The row as the report writes it: (14X,I2,3F12.2), read back from
+        // the texts drawn on the line, wherever they stand.
+        std::vector<float> row;
+        for (const DrawPrim& q : line) {
+            const std::string& t = q.text;
+            for (std::size_t k = 0; k < t.size();) {
+                if (t[k] == ' ' || !(std::isdigit(static_cast<unsigned char>(t[k])) || t[k] == '-')) {
+                    ++k;
+                    continue;
+                }
+                std::size_t e = t.find(' ', k);
+                if (e == std::string::npos) e = t.size();
+                row.push_back(ink(q, k, e - k).to);
+                k = e;
+            }
+        }
+        if (row.size() == 4) ends.push_back(row);
+    }
+    ASSERT_EQ(ends.size(), std::size_t(2 * S.M.NLAYER - 1));
+    for (std::size_t r = 1; r < ends.size(); ++r)
+        for (std::size_t c = 0; c < 4; ++c) EXPECT_NEAR(ends[r][c], ends[0][c], 2e-3f) << "row " << r << " column " << c;
 }
 
 }  // namespace
