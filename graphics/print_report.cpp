@@ -28,14 +28,11 @@ void REPORTFONT(integer STYLE, real FACTOR) {
 
 void CENTRED(real Y, const std::string& TEXT) { CENTSTRING(Y, CENTRE, TEXT.data(), integer(TEXT.size())); }
 
-// A section that starts with fewer than five lines left starts on a new page.
-void FIVELINES(real& Y) {
-    if (5 * PRINTLINE() > Y) Y = 0;
-}
-
-// A model section: its heading on a line of its own, then the model.
+// A model section: its heading on a line of its own, then the model. The
+// heading goes to a new page with the model's start, not stay alone at the
+// foot of a page.
 void MODELSECTION(SOUNDING& NAMED, SOUNDING& R, const char* HEADING, integer N, integer& PAGE, real& Y) {
-    FIVELINES(Y);
+    if ((2 + MODELSTARTLINES()) * PRINTLINE() > Y) Y = 0;
     logical brk = false;
     PAGECHECK(NAMED.SNAME, Y, PRINTLINE(), PAGE, brk);
     CENTSTRING(Y, CENTRE, HEADING, N);

@@ -70,6 +70,23 @@ void STARTRULE(real& Y, integer N) {
     if (real(N) * PRINTLINE() > Y) Y = 0;
 }
 
+// The page check breaks an advance of A lines when fewer than 1.5 A lines
+// would be left: so much room the first row needs below a heading, whose
+// last advance is 1.5 lines.
+constexpr real FIRSTROWROOM = 1.5f * 1.5f;
+
+// A heading starts on a new page unless it and its first row fit in the
+// LINES left: a break between them would leave the heading alone at the foot
+// of one page and its rows without it on the next.
+void HEADROOM(real& Y, real LINES) {
+    if (LINES * PRINTLINE() > Y) Y = 0;
+}
+
+// The advances of the model heading (its two lines and the closing one),
+// then the surface's row on the closing line and the first layer's a line
+// below, which the page check lets stand 1.5 lines above the foot.
+constexpr real MODHEADLINES = 1 + 1 + 1.5f, MODROWSROOM = 1 + 1.5f;
+
 // ---- Kinds -----------------------------------------------------------------------------
 
 struct Layout {
@@ -192,6 +209,7 @@ void HEADINGLINE(real Y, Items LINE) {
 // ---- Field readings ----------------------------------------------------------------------
 
 void WORKHEAD(SOUNDING& S, integer& PAGE, real& Y) {
+    HEADROOM(Y, 3 + 1.5f + FIRSTROWROOM);
     const bool schl = S.STYPE == TYPENAMES::SCHLUMBERGER;
     Items l1 = {{6.9f, "Apparent"}};
     if (schl) l1.push_back({1.25f, "Spacing"});
@@ -243,6 +261,7 @@ void WORKOUT(SOUNDING& S, integer& PAGE, real& Y) {
 // ---- Data and synthetics ------------------------------------------------------------------
 
 void DAHEAD(SOUNDING& S, integer& PAGE, real& Y) {
+    HEADROOM(Y, 4 + 1.5f + FIRSTROWROOM);
     const Layout k = LAYOUTOF(S);
     const std::string lunit = UNIT(S.LUNIT), runit = UNIT(S.RUNIT);
     // The texts of the four lines, each centred at its x.
@@ -438,7 +457,10 @@ void MODHEADIP(SOUNDING& R, integer& PAGE, real& Y) {
                     {6.55f, "(Ohm-m^2)"}});
 }
 
+real MODELSTARTLINES() { return MODHEADLINES + MODROWSROOM; }
+
 void MODHEAD(SOUNDING& R, integer& PAGE, real& Y) {
+    HEADROOM(Y, MODELSTARTLINES());
     CHR_CHK(R.RUNIT);
     ADVANCE(R, PAGE, Y);
     if (R.M.NPROP >= 2) {

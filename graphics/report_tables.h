@@ -32,6 +32,9 @@ void DAHEAD(SOUNDING& S, integer& PAGE, real& Y);
 // draws the heading (MODHEADIP its text lines for resistivity/IP models) and
 // blanks the non-printing characters of the record's unit labels.
 void PRINTMODEL(SOUNDING& R, integer& PAGE, real& Y);
+// The lines a model table needs below the print position for its heading
+// and its first row, which no page break parts.
+real MODELSTARTLINES();
 void PRINTMODELIP(SOUNDING& R, integer& PAGE, real& Y);
 void MODHEAD(SOUNDING& R, integer& PAGE, real& Y);
 void MODHEADIP(SOUNDING& R, integer& PAGE, real& Y);

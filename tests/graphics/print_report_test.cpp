@@ -732,10 +732,15 @@ TEST_F(Report, TablesThatCrossAPageRepeatTheirHeading) {
     EXPECT_GE(model_pages, 2);
 }
 
+// A model table starts where its heading and first row fit together (more
+// than the five lines of a section), else on a new page: never a heading at
+// the foot of one page and its rows on the next.
 TEST_F(Report, ASectionWithLessThanFiveLinesLeftStartsOnANewPage) {
     SOUNDING S = default_sounding();
     const real h = spacing(0.55f);
-    for (const real y0 : {5 * h + 0.001f, 5 * h - 0.001f}) {
+    const real room = MODELSTARTLINES() * h;
+    EXPECT_GT(room, 5 * h);
+    for (const real y0 : {room + 0.001f, room - 0.001f, 5 * h + 0.001f, 5 * h - 0.001f}) {
         job.pages.clear();
         text_page();
         real y = y0;
@@ -744,7 +749,11 @@ TEST_F(Report, ASectionWithLessThanFiveLinesLeftStartsOnANewPage) {
         const auto& pages = end_job();
         ASSERT_EQ(pages.size(), 2u);
         const bool same_page = find_text(pages[0], "THICKNESS") != nullptr;
-        EXPECT_EQ(same_page, y0 >= 5 * h) << y0;
+        EXPECT_EQ(same_page, y0 >= room) << y0;
+        EXPECT_EQ(find_text(pages[0], "  1") != nullptr, same_page) << y0;
+        if (!same_page) {
+            EXPECT_NE(find_text(pages[1], "THICKNESS"), nullptr) << y0;
+        }
     }
 }
 
@@ -1101,6 +1110,40 @@ TEST_F(Report, BoundsColumnsLineUp) {
     ASSERT_EQ(ends.size(), std::size_t(2 * S.M.NLAYER - 1));
     for (std::size_t r = 1; r < ends.size(); ++r)
         for (std::size_t c = 0; c < 4; ++c) EXPECT_NEAR(ends[r][c], ends[0][c], 2e-3f) << "row " << r << " column " << c;
+}
+
+}  // namespace
+}  // namespace qv::gt
+
+namespace qv::gt {
+namespace {
+
+// A table's heading stands on the page of the table's first rows, wherever
+// the page breaks: a page ends neither with a heading nor a section title.
+TEST_F(Report, NoHeadingIsLeftAloneAtTheFootOfAPage) {
+    only({&PRINTSELECTION::LPDATA, &PRINTSELECTION::LPMODEL, &PRINTSELECTION::LPMODELS});
+    int tried = 0;
+    for (integer points = 4; points <= 36; ++points) {
+        SOUNDING S = tem_sounding(TYPENAMES::CENTRALLOOP), SM;
+        S.NPTS = points;
+        smooth_twin(SM, S);
+        smooth_model(SM.M, 12, 5.0f, [](real z) { return z < 50 ? 90.0f : 20.0f; });
+        for (integer i = 1; i <= S.NPTS; ++i) SM.SVOLT(i, 1) = S.VOLTS(i, 1);
+        SM.LSYNTH = true;
+        const std::vector<Page>& pages = print(S, SM);
+        for (std::size_t k = 0; k + 1 < pages.size(); ++k) {
+            // The lowest text of the page.
+            const DrawPrim* low = nullptr;
+            for (const DrawPrim& q : texts_of(pages[k]))
+                if (!low || q.y1 < low->y1) low = &q;
+            if (!low) continue;
+            ++tried;
+            for (const DrawPrim& q : line_at(pages[k], low->y1))
+                for (const char* heading : {"(Siemens)", "(percent)", "Layered Model", "Smooth Model: Occam's Inversion"})
+                    EXPECT_NE(q.text, heading) << points << " points: page " << k + 1 << " ends with it";
+        }
+    }
+    EXPECT_GT(tried, 0);
 }
 
 }  // namespace
