@@ -51,6 +51,9 @@ struct LOGTABLE {
     // what the user is told about it; 0 when there is none.
     integer BADLINE = 0;
     std::string BADWHY;
+    // The line at which the log ended before the end of the file, and why.
+    integer ENDLINE = 0;
+    std::string ENDWHY;
 
     void start() {
         D = R = 0;
@@ -59,11 +62,23 @@ struct LOGTABLE {
         lastWORD.clear();
         BADLINE = 0;
         BADWHY.clear();
+        ENDLINE = 0;
+        ENDWHY.clear();
+    }
+    FLATVERDICT end(const FLATLINE& LINE, std::string WHY) {
+        ENDLINE = LINE.NUMBER;
+        ENDWHY = std::move(WHY);
+        return {FLATVERDICT::END, {}};
     }
 };
 
 // A short line ends the log after this many samples.
 constexpr integer SAMPLESBEFORESHORTEND = 2;
+
+std::string TOOFEW(const FLATLINE& LINE, integer LAST) {
+    return "ONLY " + std::to_string(LINE.words()) + (LINE.words() == 1 ? " WORD" : " WORDS") + ", COLUMN " +
+           std::to_string(LAST) + " IS NEEDED";
+}
 
 // What LINE is to the log T. A full row holds words up to the larger of the
 // two columns. Its resistivity must be a number above 0 (or the row is
@@ -94,14 +109,12 @@ FLATVERDICT LOGLINE(LOGTABLE& T, const FLATLINE& LINE) {
     }
     if (!ok[1]) return {FLATVERDICT::SKIP, FLATNOTANUMBER(LINE, bad[1])};
     if (!full) {
-        if (T.n >= SAMPLESBEFORESHORTEND && values[1] > 0) return {FLATVERDICT::END, {}};
-        return {FLATVERDICT::SKIP, "ONLY " + std::to_string(LINE.words()) +
-                                       (LINE.words() == 1 ? " WORD" : " WORDS") + ", COLUMN " +
-                                       std::to_string(last) + " IS NEEDED"};
+        if (T.n >= SAMPLESBEFORESHORTEND && values[1] > 0) return T.end(LINE, TOOFEW(LINE, last));
+        return {FLATVERDICT::SKIP, TOOFEW(LINE, last)};
     }
     if (!ok[0]) {
         if (T.n == 0) return {FLATVERDICT::SKIP, FLATNOTANUMBER(LINE, bad[0])};
-        return {FLATVERDICT::END, {}};
+        return T.end(LINE, FLATNOTANUMBER(LINE, bad[0]));
     }
     if (T.X1000) values[0] *= 1000.0f;
     if (!std::isfinite(values[0]))
@@ -120,6 +133,21 @@ FLATVERDICT LOGLINE(LOGTABLE& T, const FLATLINE& LINE) {
     T.lastD = T.D;
     T.lastWORD = word;
     return {FLATVERDICT::USE, {}};
+}
+
+// The lines of IN after line AFTER (within the row limits) that hold a
+// sample in the columns of T: a depth and a resistivity above 0.
+integer SAMPLESAFTER(std::istream& IN, integer FIRSTROW, integer LASTROW, const LOGTABLE& T, integer AFTER) {
+    integer count = 0;
+    const integer last = std::max({1, T.DEPTH, T.RES});
+    FLATPASS(IN, FIRSTROW, LASTROW, [&](const FLATLINE& LINE) {
+        real d = 0, r = 0;
+        if (LINE.NUMBER > AFTER && LINE.words() >= last && FLATREAL(LINE.word(T.DEPTH), d) &&
+            FLATREAL(LINE.word(T.RES), r) && r > 0)
+            ++count;
+        return true;
+    });
+    return count;
 }
 
 // The sample arrays of W for N samples, values 0, one segment.
@@ -170,6 +198,12 @@ void FLATWELLOG(WELLLOGREC& W, logical& IERR) {
     const FLATREAD R = FLATTWOPASS(
         in, F.FIRSTROW, F.LASTROW, [&] { T.start(); }, [&](const FLATLINE& line) { return LOGLINE(T, line); },
         [&](integer n) { return LOGRESIZE(L, n); }, store, N, skipped);
+    // A log that ended before samples further down the file says so: a
+    // comment or a row without its depth in the middle of a log would
+    // otherwise cut it short unseen.
+    const integer after = R == FLATREAD::DONE && T.ENDLINE > 0
+                              ? SAMPLESAFTER(in, F.FIRSTROW, F.LASTROW, T, T.ENDLINE)
+                              : 0;
     in.close();
     kit::WCursorShape(0);
 
@@ -196,6 +230,10 @@ void FLATWELLOG(WELLLOGREC& W, logical& IERR) {
     L.WLNAME = FLATSNAME(NAME);
     W = std::move(L);
     IERR = false;
+    if (after > 0)
+        skipped.LINES.push_back({T.ENDLINE, "THE LOG ENDS HERE (" + T.ENDWHY + "): " + std::to_string(after) +
+                                                (after == 1 ? " LINE OF SAMPLES AFTER IT IS NOT READ"
+                                                            : " LINES OF SAMPLES AFTER IT ARE NOT READ")});
     skipped.show(NAME);
 }
 

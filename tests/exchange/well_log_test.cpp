@@ -153,22 +153,40 @@ TEST_F(WellLogFile, RowsThatGiveNoSampleArePassedOverAndSaid) {
               "LINE 7: WORD 3 (xx) IS NOT A NUMBER");
 }
 
+// Where the log ends before samples that follow, the user is told where and
+// how many are left unread: a comment line or a row without its depth in the
+// middle of a log must not cut it short unseen.
 TEST_F(WellLogFile, TheLogEndsWithoutASampleOfNoDepth) {
     struct Case {
         const char* what;
         const char* text;
         std::vector<real> depths;
+        const char* said;  // the message, or nothing
     };
     for (const Case& c :
-         {Case{"a short line after two samples", "10 1 100\n20 1 50\n30 1 25\nEND\n40 1 10\n", {10, 20, 30}},
-          Case{"a depth that is not a number", "10 1 100\n20 1 50\nTD 1 25\n40 1 10\n", {10, 20}},
-          Case{"a short line before two samples is passed over", "10 1 100\n15\n20 1 50\n", {10, 20}}}) {
+         {Case{"a short line after two samples", "10 1 100\n20 1 50\n30 1 25\nEND\n40 1 10\n", {10, 20, 30},
+               "LINES NOT READ FROM FILE: end.LOG\r\n"
+               "LINE 4: THE LOG ENDS HERE (ONLY 1 WORD, COLUMN 3 IS NEEDED): 1 LINE OF SAMPLES AFTER IT IS NOT READ"},
+          Case{"a depth that is not a number", "10 1 100\n20 1 50\nTD 1 25\n40 1 10\n50 1 10\n", {10, 20},
+               "LINES NOT READ FROM FILE: end.LOG\r\n"
+               "LINE 3: THE LOG ENDS HERE (WORD 1 (TD) IS NOT A NUMBER): 2 LINES OF SAMPLES AFTER IT ARE NOT READ"},
+          Case{"rows passed over before the end are listed first",
+               "10 1 100\n15 1 -1\n20 1 50\n30 1 25\n\nREPEAT SECTION\n35 1 10\n", {10, 20, 30},
+               "LINES NOT READ FROM FILE: end.LOG\r\n"
+               "LINE 2: RESISTIVITY -1 IS NOT ABOVE 0\r\n"
+               "LINE 6: THE LOG ENDS HERE (ONLY 2 WORDS, COLUMN 3 IS NEEDED): 1 LINE OF SAMPLES AFTER IT IS NOT READ"},
+          Case{"a footer after the last sample is not worth a word", "10 1 100\n20 1 50\n30 1 25\nEND\n\n",
+               {10, 20, 30}, nullptr},
+          Case{"a short line before two samples is passed over", "10 1 100\n15\n20 1 50\n", {10, 20},
+               "LINES NOT READ FROM FILE: end.LOG\r\n"
+               "LINE 2: ONLY 1 WORD, COLUMN 3 IS NEEDED"}}) {
+        SCOPED_TRACE(c.what);
         write("end.LOG", c.text);
-        const bool said = std::string(c.what).find("passed over") != std::string::npos;
-        ASSERT_FALSE(read_log("end.LOG", {}, said ? 1 : 0)) << c.what;
-        EXPECT_EQ(values(W.WLDEPTH, W.NSAMP), c.depths) << c.what;
-        EXPECT_TRUE(WELLLOGOK(W)) << c.what;
-        EXPECT_GT(W.WLCOND(W.NSAMP), W.WLCOND(W.NSAMP - 1)) << c.what;
+        ASSERT_FALSE(read_log("end.LOG", {}, c.said ? 1 : 0));
+        EXPECT_EQ(values(W.WLDEPTH, W.NSAMP), c.depths);
+        EXPECT_TRUE(WELLLOGOK(W));
+        EXPECT_GT(W.WLCOND(W.NSAMP), W.WLCOND(W.NSAMP - 1));
+        EXPECT_EQ(boxes(), c.said ? std::vector<std::string>{c.said} : std::vector<std::string>{});
         kit::test::reset();
     }
 }
