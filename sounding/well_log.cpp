@@ -49,13 +49,14 @@ bool WLREMOVESEG(WELLLOGREC& W, integer J) {
 namespace {
 
 // The resistivity from sample A down to sample B; false where the
-// conductance does not grow over them.
+// conductance does not grow over them, or grows past the numbers single
+// precision holds (a resistivity of 0 is no layer).
 bool RESISTIVITY(const WELLLOGREC& W, integer A, integer B, real& RHO) {
     const real dz = W.WLDEPTH(B) - W.WLDEPTH(A);
     const real dC = W.WLCOND(B) - W.WLCOND(A);
     if (!(dz > 0) || !(dC > 0)) return false;
     RHO = dz / dC;
-    return std::isfinite(RHO);
+    return std::isfinite(RHO) && RHO > 0;
 }
 
 }  // namespace

@@ -127,6 +127,9 @@ TEST(WellLog, ASegmentWhoseConductanceDoesNotGrowJoinsItsNeighbour) {
          {{1, 5}}},
         // Steps so thin that even the first conductances round to 0.
         {"none grows: no layer", {0, 1e-7f, 2e-7f}, {3e38f, 3e38f, 3e38f}, {1, 3}, {}},
+        // Samples so conductive that the conductance passes single
+        // precision: no layer of resistivity 0 comes of them.
+        {"a conductance beyond the numbers: no layer", {1, 2, 3, 4, 5}, {1, 1e-39f, 1e-39f, 2, 2}, {1, 3, 5}, {}},
     };
     for (const Case& c : cases) {
         WELLLOGREC W = WELLLOGOF(c.depth, c.res);
