@@ -512,9 +512,9 @@ void FILESAVE() {
 }
 
 void FILEEXIT() {
-    if (SHELL.LOGWIN > 0) WELLLOGCLOSE();
     kit::KitWindowSelect(0);
     if (!SAVECHANGES()) return;
+    if (SHELL.LOGWIN > 0) WELLLOGCLOSE();
     QVSN_EXITPATH();
 }
 

@@ -27,6 +27,7 @@
 #include "lib/fortran_format.h"
 #include "lib/graph_frame.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "resources/flat_dialog_ids.h"
 #include "resources/view_dialog_ids.h"
 #include "resources/welllog_dialog_ids.h"
@@ -546,6 +547,29 @@ TEST_F(WellLogWindow, ItsPlaceAndStateComeBackAfterARestart) {
     import();
     kit::KitWindowSelect(SHELL.LOGWIN);
     EXPECT_EQ(kit::KitWindowInfo(9), kit::WinMaximised);
+}
+
+// Exit offers to save first; Cancel there goes back to work with the
+// well-log window as it was, its segments included.
+TEST_F(WellLogWindow, ExitCancelledAtTheSaveQuestionKeepsTheWindow) {
+    import();
+    cut_beds();
+    SHELL.S.LSAVED = false;
+    kt::answerDialog(DLG::SAVECHANGES, DLG::CANCEL);
+    pick(CMD::EXIT);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_FALSE(SHELL.ENDED);
+    ASSERT_GT(SHELL.LOGWIN, 0);
+    EXPECT_TRUE(kit::KitWindowOpenNow(SHELL.LOGWIN));
+    EXPECT_EQ(boundaries(), (std::vector<integer>{1, 8, 17, 25}));
+    log_pick(CMD::SETLAYERED);
+    EXPECT_EQ(SHELL.S.M.NLAYER, 3);
+
+    // Answered No, the program ends with the window's place kept.
+    kt::answerDialog(DLG::SAVECHANGES, DLG::NO);
+    pick(CMD::EXIT);
+    EXPECT_TRUE(SHELL.ENDED);
+    EXPECT_EQ(SHELL.LOGWIN, 0);
 }
 
 // The window's View Properties, opened by a right click away from the
