@@ -60,7 +60,11 @@ void OPENWINDOW() {
     const WINDOWPLACE& P = WINGEOM.WELLLOG;
     kit::WindowStyle style;
     style.flags = H.MAINSTYLE.flags;
-    style.x = style.y = -1;
+    // Opened where it is then placed: a window moved once it shows would
+    // stand by its client area, not its frame, and creep up by its title
+    // bar at every restart.
+    style.x = P.X;
+    style.y = P.Y;
     style.width = P.W;
     style.height = P.H;
     style.menu = RES::LOGMENU;
