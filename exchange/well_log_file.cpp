@@ -185,13 +185,22 @@ void FLATWELLOG(WELLLOGREC& W, logical& IERR) {
     // the whole file has been read.
     WELLLOGREC L;
     FLATSKIPPED skipped;
+    // The running sums are kept in double: in single precision a step small
+    // beside the sum (a resistive bed under a conductive column) would be
+    // rounded at every sample.
+    double cond = 0, tres = 0;
     auto store = [&](integer k) {
         L.WLRES(k) = T.R;
         L.WLDEPTH(k) = T.D;
-        if (k == 1) return;
-        const real dz = T.D - L.WLDEPTH(k - 1);
-        L.WLCOND(k) = L.WLCOND(k - 1) + dz / T.R;
-        L.WLTRES(k) = L.WLTRES(k - 1) + dz * T.R;
+        if (k == 1) {
+            cond = tres = 0;
+            return;
+        }
+        const double dz = double(T.D) - double(L.WLDEPTH(k - 1));
+        cond += dz / T.R;
+        tres += dz * T.R;
+        L.WLCOND(k) = real(cond);
+        L.WLTRES(k) = real(tres);
     };
     integer N = 0;
     kit::WCursorShape(1);

@@ -50,12 +50,17 @@ namespace {
 
 // The resistivity from sample A down to sample B; false where the
 // conductance does not grow over them, or grows past the numbers single
-// precision holds (a resistivity of 0 is no layer).
+// precision holds (a resistivity of 0 is no layer). The conductance gained
+// is summed afresh from the samples: the difference of two large running
+// sums would lose what a resistive bed under a conductive column adds.
 bool RESISTIVITY(const WELLLOGREC& W, integer A, integer B, real& RHO) {
     const real dz = W.WLDEPTH(B) - W.WLDEPTH(A);
-    const real dC = W.WLCOND(B) - W.WLCOND(A);
-    if (!(dz > 0) || !(dC > 0)) return false;
-    RHO = dz / dC;
+    const real grown = W.WLCOND(B) - W.WLCOND(A);
+    if (!(dz > 0) || !(grown > 0) || !std::isfinite(grown)) return false;
+    double dC = 0;
+    for (integer n = A + 1; n <= B; ++n) dC += (double(W.WLDEPTH(n)) - double(W.WLDEPTH(n - 1))) / W.WLRES(n);
+    if (!(dC > 0)) return false;
+    RHO = real(double(dz) / dC);
     return std::isfinite(RHO) && RHO > 0;
 }
 

@@ -272,15 +272,11 @@ TEST_F(WellLogWindow, SetLayeredModelGivesTheSoundingTheSegmentsModel) {
     const WELLLOGREC& W = SHELL.WELLLOG;
     ASSERT_EQ(S.M.NLAYER, 3);
     ASSERT_EQ(S.M.NPAR, 5);
-    const integer b[4] = {1, 8, 17, 25};
-    for (integer i = 1; i <= 3; ++i) {
-        const integer a = b[i - 1], c = b[i];
-        EXPECT_FLOAT_EQ(S.M.PAR(i), (W.WLDEPTH(c) - W.WLDEPTH(a)) / (W.WLCOND(c) - W.WLCOND(a))) << i;
-    }
-    // The beds' own resistivities: 50 down to 80 m and 10 down to 170 m;
-    // the first layer reaches up to the surface.
-    EXPECT_NEAR(S.M.PAR(1), 50.0f, 1e-3f);
-    EXPECT_NEAR(S.M.PAR(2), 10.0f, 1e-3f);
+    // The beds' own resistivities: 50 down to 80 m, 10 down to 170 m and
+    // 400 below; the first layer reaches up to the surface.
+    EXPECT_FLOAT_EQ(S.M.PAR(1), 50.0f);
+    EXPECT_FLOAT_EQ(S.M.PAR(2), 10.0f);
+    EXPECT_FLOAT_EQ(S.M.PAR(3), 400.0f);
     EXPECT_FLOAT_EQ(S.M.PAR(4), 80.0f);
     EXPECT_FLOAT_EQ(S.M.PAR(5), 90.0f);
     // Free and unbounded for the inversion.

@@ -355,3 +355,37 @@ TEST_F(LogModel, NothingToWriteIsSaid) {
 
 }  // namespace
 }  // namespace extest
+
+namespace extest {
+namespace {
+
+// A resistive basement under a thick conductive column: its samples add
+// little conductance to a large running sum, which single precision rounds
+// away step by step. The layers must still be the beds' own resistivities,
+// for the whole basement and for a thin part of it.
+TEST_F(WellLogFile, AResistiveBedUnderAConductiveColumnKeepsItsResistivity) {
+    std::string text = "DEPTH GR RES\n";
+    char row[64];
+    for (integer i = 1; i <= 1200; ++i) {
+        std::snprintf(row, sizeof row, "%.1f 1 %d\n", 0.5 * i, i <= 1000 ? 1 : 5000);
+        text += row;
+    }
+    write("basin.LOG", text);
+    ASSERT_FALSE(read_log("basin.LOG"));
+    ASSERT_EQ(W.NSAMP, 1200);
+    // The conductance as summed exactly: 500 S down to 500 m, then 0.0001 S
+    // for every half metre of basement.
+    EXPECT_NEAR(W.WLCOND(1200), 499.5 + 200 * 0.5 / 5000, 1e-3);
+    ASSERT_TRUE(WLINSERTSEG(W, 1000));
+    std::vector<WLLAYER> L = WLLAYERS(W);
+    ASSERT_EQ(L.size(), 2u);
+    EXPECT_NEAR(L[0].RHO, 1.0f, 1e-4f);
+    EXPECT_NEAR(L[1].RHO, 5000.0f, 5.0f) << "the basement";
+    ASSERT_TRUE(WLINSERTSEG(W, 1010));
+    L = WLLAYERS(W);
+    ASSERT_EQ(L.size(), 3u);
+    EXPECT_NEAR(L[1].RHO, 5000.0f, 5.0f) << "five metres of basement";
+}
+
+}  // namespace
+}  // namespace extest

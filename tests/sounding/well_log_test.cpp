@@ -89,19 +89,18 @@ TEST(WellLog, SegmentsMakeLayersOfTheirThicknessOverTheirConductance) {
     for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(L[k].TOP, top[k]);
         EXPECT_EQ(L[k].BOTTOM, bottom[k]);
-        const integer a = top[k], b = bottom[k];
-        EXPECT_FLOAT_EQ(L[k].RHO, (W.WLDEPTH(b) - W.WLDEPTH(a)) / (W.WLCOND(b) - W.WLCOND(a)));
     }
-    // Each bed's own resistivity; the samples at a bed's top belong to the
-    // bed above, so only the second layer mixes (one metre of 20 in 40).
-    EXPECT_NEAR(L[0].RHO, 100.0f, 1e-3f);
-    EXPECT_NEAR(L[2].RHO, 500.0f, 0.05f);
+    // Each bed's own resistivity: the step down to a sample takes the
+    // sample's resistivity, so each segment holds one bed.
+    EXPECT_FLOAT_EQ(L[0].RHO, 100.0f);
+    EXPECT_FLOAT_EQ(L[1].RHO, 20.0f);
+    EXPECT_FLOAT_EQ(L[2].RHO, 500.0f);
 
     // One segment: the log's total thickness over its total conductance.
     WLCLEARSEG(W);
     const std::vector<WLLAYER> one = WLLAYERS(W);
     ASSERT_EQ(one.size(), 1u);
-    EXPECT_FLOAT_EQ(one[0].RHO, 119.0f / W.WLCOND(120));
+    EXPECT_FLOAT_EQ(one[0].RHO, 119.0 / (39 / 100.0 + 40 / 20.0 + 40 / 500.0));
 }
 
 TEST(WellLog, ASegmentWhoseConductanceDoesNotGrowJoinsItsNeighbour) {
@@ -204,11 +203,12 @@ TEST(WellLog, TheSegmentsModelOfLayersFreeAndUnbounded) {
     ASSERT_TRUE(WLMODEL(W, M, 0));
     EXPECT_EQ(M.NLAYER, 1);
     EXPECT_EQ(M.NPAR, 1);
-    EXPECT_FLOAT_EQ(M.PAR(1), 119.0f / W.WLCOND(120));
+    const double total = 39 / 100.0 + 40 / 20.0 + 40 / 500.0;
+    EXPECT_FLOAT_EQ(M.PAR(1), 119.0 / total);
     // The same layer for EM conductivity data, whose models hold mS/m.
     M = used_model(1, 0, false);
     ASSERT_TRUE(WLMODEL(W, M, 0, true));
-    EXPECT_FLOAT_EQ(M.PAR(1), 1000.0f * W.WLCOND(120) / 119.0f);
+    EXPECT_FLOAT_EQ(M.PAR(1), 1000.0 * total / 119.0);
 
     // A log above the surface: the first layer from the log's top.
     WELLLOGREC high = WELLLOGOF({-20, -10, 0, 10}, {10, 10, 10, 10});
