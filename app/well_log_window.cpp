@@ -75,7 +75,9 @@ void OPENWINDOW() {
         WINMSG("THE WELL LOG WINDOW CANNOT BE OPENED");
         return;
     }
-    kit::KitWindowPlace(P.W, P.H, P.X, P.Y, P.STATE);
+    // A window left minimised at the end of a run comes back to be seen:
+    // it is opened to show a log.
+    kit::KitWindowPlace(P.W, P.H, P.X, P.Y, P.STATE == kit::WinMinimised ? kit::WinNormal : P.STATE);
     MARKS();
 }
 

@@ -545,6 +545,17 @@ TEST_F(WellLogWindow, ItsPlaceAndStateComeBackAfterARestart) {
     EXPECT_EQ(kit::KitWindowInfo(9), kit::WinMaximised);
 }
 
+// A window left minimised at the end of a run opens in its normal place:
+// the user who imports a log wants to see it.
+TEST_F(WellLogWindow, AWindowLeftMinimisedOpensToBeSeen) {
+    WINGEOM.WELLLOG.STATE = kit::WinMinimised;
+    import();
+    ASSERT_GT(SHELL.LOGWIN, 0);
+    kit::KitProcessEvents();
+    kit::KitWindowSelect(SHELL.LOGWIN);
+    EXPECT_EQ(kit::KitWindowInfo(9), kit::WinNormal);
+}
+
 // Exit offers to save first; Cancel there goes back to work with the
 // well-log window as it was, its segments included.
 TEST_F(WellLogWindow, ExitCancelledAtTheSaveQuestionKeepsTheWindow) {
