@@ -48,7 +48,13 @@ real AT(const Array2<real>& A, integer I, integer J) { return HOLDS(A, I, J) && 
 real AT(const Array1<real>& A, integer I) { return I >= 1 && I <= A.size() ? A(I) : NOVALUE; }
 bool FIXED(const MODEL& M, integer I) { return I >= 1 && I <= M.LFIX.size() && M.LFIX(I); }
 
-std::string UNIT(const fstr<10>& U) { return U.trimmed(); }
+// A unit label as the headings show it: characters that cannot be shown
+// (the zero bytes of a label never set) are blanks.
+std::string UNIT(const fstr<10>& U) {
+    fstr<10> shown = U;
+    CHR_CHK(shown.c, 10);
+    return shown.trimmed();
+}
 
 std::string TRIMMED(const std::string& T) {
     const std::size_t a = T.find_first_not_of(' ');

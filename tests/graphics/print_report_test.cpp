@@ -1148,3 +1148,21 @@ TEST_F(Report, NoHeadingIsLeftAloneAtTheFootOfAPage) {
 
 }  // namespace
 }  // namespace qv::gt
+
+namespace qv::gt {
+namespace {
+
+// Unit labels never set hold zero bytes; the headings show them as nothing,
+// not as characters the font has no glyph for.
+TEST_F(Report, UnitLabelsNeverSetPrintNothing) {
+    SOUNDING S = tem_sounding(TYPENAMES::CENTRALLOOP), SM;
+    ASSERT_EQ(S.RUNIT.c[0], '\0');
+    smooth_twin(SM, S);
+    only({&PRINTSELECTION::LPDATA, &PRINTSELECTION::LPMODEL});
+    for (const Page& p : print(S, SM))
+        for (const DrawPrim& q : texts_of(p))
+            for (char c : q.text) EXPECT_GE(static_cast<unsigned char>(c), 32u) << "in [" << q.text << "]";
+}
+
+}  // namespace
+}  // namespace qv::gt
