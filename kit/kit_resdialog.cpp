@@ -1000,6 +1000,9 @@ void WDialogShow(int32_t x, int32_t y, int32_t focusField, int32_t type) {
         return;
     }
     KitDialog* w = d->dlg;
+    // A dialog stays above the window it works for (the well-log window's
+    // over it), where another window of the program cannot hide it.
+    if (QMainWindow* m = window(KitWindowCurrent()); m && m->isVisible() && w->parentWidget() != m) w->setParent(m, w->windowFlags());
     {
         Quiet q;
         place(w, x, y);

@@ -1,4 +1,5 @@
 #include "kit/kit_app.h"
+#include "kit/kit_detail.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
@@ -8,6 +9,10 @@
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
 
 using namespace kit;
 using namespace samples;
@@ -357,6 +362,35 @@ TEST(KitDialog, DefaultsOverTheSelectedWindow) {
     };
     EXPECT_TRUE(centre_inside(log));
     EXPECT_TRUE(centre_inside(0));
+    WDialogUnload(kProgress);
+    WindowCloseChild(log);
+}
+
+// A dialog shown while a window is selected belongs to that window, so that
+// the window, raised by a click, cannot hide the dialog waiting for the user:
+// the well-log window's View Properties stays above the well-log window.
+TEST(KitDialog, BelongsToTheWindowItIsShownFor) {
+    openMain();
+    WindowStyle cs;
+    const int32_t log = WindowOpenChild(cs);
+    ASSERT_GT(log, 0);
+    KitProcessEvents();
+    registerProgressDialog();
+    WDialogLoad(kProgress);
+    auto owner = [](int32_t win) {
+        KitWindowSelect(win);
+        WDialogSelect(kProgress);
+        WDialogShow(-1, -1, 0, DlgSemiModeless);
+        KitProcessEvents();
+        QWidget* parent = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(w) && w->isVisible()) parent = w->parentWidget();
+        WDialogSelect(kProgress);
+        WDialogHide();
+        return parent;
+    };
+    EXPECT_EQ(owner(log), static_cast<QWidget*>(detail::window(log)));
+    EXPECT_EQ(owner(0), static_cast<QWidget*>(detail::window(0)));
     WDialogUnload(kProgress);
     WindowCloseChild(log);
 }
