@@ -123,8 +123,10 @@ constexpr real GAP = 0.04f;
 // The items of one row of a table, drawn together: each at its column, as
 // the layout puts it, except where its digits would run into the item to its
 // right in the current font (a number in the exponent form is wider than its
-// column in most fonts); it then moves left, as far as its own leading
-// blanks reach, until half a blank parts them, and so on leftward.
+// column in most fonts, and the narrow columns of the coil kinds hold numbers
+// wider than themselves); it then moves left until a blank parts them,
+// pushing the items before it left in turn, but never past the page's left
+// edge. A row whose items do not fit even so is drawn smaller.
 class ROW {
 public:
     void left(real X, std::string T) { items.push_back({X, std::move(T), 0}); }
@@ -148,43 +150,66 @@ public:
     void draw(real Y);
 
 private:
+    // Moves the items apart at relative size F; false when they do not fit
+    // (the items then stand as they were, unless F is the smallest tried).
+    bool fit(real F);
+
     struct Item {
         real x;
         std::string text;
         int just;
         real from = 0, to = 0;  // where its ink lies
-        real room = 0;          // the width of its leading blanks
     };
     std::vector<Item> items;
 };
 
-void ROW::draw(real Y) {
+bool ROW::fit(real F) {
+    const std::vector<Item> at = items;
     std::vector<Item*> inked;
     for (Item& i : items) {
         const std::size_t a = i.text.find_first_not_of(' '), b = i.text.find_last_not_of(' ');
         if (a == std::string::npos) continue;
         const real w = WIDTH(i.text);
         const real start = i.x - (i.just == 2 ? w : i.just == 1 ? w / 2 : 0);
-        i.room = WIDTH(i.text.substr(0, a));
-        i.from = start + i.room;
+        i.from = start + WIDTH(i.text.substr(0, a));
         i.to = start + WIDTH(i.text.substr(0, b + 1));
         inked.push_back(&i);
     }
     std::stable_sort(inked.begin(), inked.end(), [](const Item* p, const Item* q) { return p->from < q->from; });
-    const real apart = WIDTH(" ") / 2;
+    const real apart = WIDTH(" ");
+    // How far left the items before item K can go: their inks and the gaps
+    // between them, from the page's left edge.
+    std::vector<real> least(inked.size(), 0);
+    for (std::size_t k = 1; k < inked.size(); ++k)
+        least[k] = least[k - 1] + (inked[k - 1]->to - inked[k - 1]->from) + apart;
+    bool fits = true;
     for (std::size_t k = inked.size(); k-- > 1;) {
         Item &l = *inked[k - 1], &r = *inked[k];
-        const real over = std::min(l.to - (r.from - apart), l.room);
+        const real need = l.to - (r.from - apart);
+        const real over = std::min(need, l.from - least[k - 1]);
+        if (need > over + 1e-4f) fits = false;
         if (!(over > 0)) continue;
         l.x -= over;
         l.from -= over;
         l.to -= over;
+    }
+    if (!fits && F > 0.55f) items = at;
+    return fits;
+}
+
+void ROW::draw(real Y) {
+    // A row too full for its numbers at the report's size is drawn smaller.
+    real f = 1;
+    while (!fit(f) && f > 0.55f) {
+        f -= 0.1f;
+        kit::KitCharSize(f, f);
     }
     for (const Item& i : items) {
         if (i.just == 2) RIGHT(Y, i.x, i.text);
         else if (i.just == 1) CENT(Y, i.x, i.text);
         else LEFT(Y, i.x, i.text);
     }
+    if (f < 1) kit::KitCharSize(1, 1);
     items.clear();
 }
 

@@ -374,23 +374,21 @@ TEST_F(Report, DataTableHeadingsAndColumnsOfEveryKind) {
         for (const DrawPrim& q : line_at(pages[0], no->y1)) third.push_back(q.text);
         EXPECT_EQ(third, c.third);
         const real y = no->y1 - 2.5f * spacing(0.55f);
-        // Each item at its column, or moved left within its leading blanks
-        // where it would have run into the next.
+        // Each item at its column, or moved a little left where it would
+        // have run into the next (the row numbers too).
         std::vector<DrawPrim> items;
         for (const DrawPrim& q : line_at(pages[0], y))
             if (q.text != "*") items.push_back(q);
         ASSERT_EQ(items.size(), c.columns.size());
         for (std::size_t k = 0; k < items.size(); ++k) {
-            const DrawPrim& q = items[k];
-            const std::size_t a = q.text.find_first_not_of(' ');
-            const float blanks = a == 0 ? 0 : kit::drawtext::place(0, 0, q.text.substr(0, a), q.font).width;
-            EXPECT_LE(q.x1, c.columns[k] + 1e-5f) << k;
-            EXPECT_GE(q.x1, c.columns[k] - blanks - 1e-5f) << k;
+            EXPECT_LE(items[k].x1, c.columns[k] + 1e-5f) << k;
+            EXPECT_GE(items[k].x1, c.columns[k] - 0.3f) << k;
         }
         int rows = 0;
         for (const Page& p : pages)
             for (const DrawPrim& q : texts_of(p))
-                rows += q.x1 <= 0.3f + 1e-5f && q.x1 > 0.2f && q.font.justify == kit::JustifyCentre && q.text != "No.";
+                rows += q.x1 <= 0.3f + 1e-5f && q.x1 >= 0 && q.font.justify == kit::JustifyCentre &&
+                        q.text.find_first_not_of(" 0123456789") == std::string::npos;
         EXPECT_EQ(rows, S.NPTS);
     }
 }
@@ -1058,7 +1056,13 @@ TEST_F(Report, NumbersOfARowNeverRunIntoEachOther) {
         big.SVOLT(i, 1) = 98765432.0f;
     }
     big.LSYNTH = true;
-    for (const Case& c : {Case{"thin resistive layer", thin}, Case{"TEM readings", tem}, Case{"large values", big}}) {
+    SOUNDING emc = emc_sounding(1);
+    for (integer i = 1; i <= emc.NPTS; ++i) {
+        emc.TIME(i, 1) = 9800;
+        emc.TIME(i, 2) = 10;
+    }
+    for (const Case& c : {Case{"thin resistive layer", thin}, Case{"TEM readings", tem}, Case{"large values", big},
+                          Case{"EM conductivity at 9800 Hz and 10 m", emc}}) {
         SCOPED_TRACE(c.what);
         SOUNDING S = c.S, SM;
         smooth_twin(SM, S);
