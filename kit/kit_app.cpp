@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -189,6 +190,13 @@ void destroyWindow(int32_t win) {
     KitWindow* w = r->w;
     g_app.windows.erase(win);
     if (w) {
+        // The dialogs last shown for a child window go back to the main
+        // window: they stay loaded, and must not be deleted with it.
+        if (QMainWindow* m = win != 0 ? detail::window(0) : nullptr)
+            for (QDialog* d : w->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
+                d->hide();
+                d->setParent(m, d->windowFlags());
+            }
         w->allowClose = true;
         w->close();
         delete w;

@@ -556,6 +556,18 @@ TEST_F(WellLogWindow, AWindowLeftMinimisedOpensToBeSeen) {
     EXPECT_EQ(kit::KitWindowInfo(9), kit::WinNormal);
 }
 
+// The column dialog shown for the well-log window outlives the window: the
+// window closed, the next import from the main window shows it again.
+TEST_F(WellLogWindow, DialogsShownForTheWindowOutliveIt) {
+    import();
+    import(SHELL.LOGWIN);
+    log_pick(CMD::CLOSELOG);
+    EXPECT_EQ(SHELL.LOGWIN, 0);
+    import();
+    EXPECT_GT(SHELL.LOGWIN, 0);
+    EXPECT_EQ(SHELL.WELLLOG.NSAMP, 25);
+}
+
 // Exit offers to save first; Cancel there goes back to work with the
 // well-log window as it was, its segments included.
 TEST_F(WellLogWindow, ExitCancelledAtTheSaveQuestionKeepsTheWindow) {

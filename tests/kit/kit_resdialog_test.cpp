@@ -391,8 +391,12 @@ TEST(KitDialog, BelongsToTheWindowItIsShownFor) {
     };
     EXPECT_EQ(owner(log), static_cast<QWidget*>(detail::window(log)));
     EXPECT_EQ(owner(0), static_cast<QWidget*>(detail::window(0)));
-    WDialogUnload(kProgress);
+    // A dialog kept loaded outlives the window it was last shown for.
+    owner(log);
     WindowCloseChild(log);
+    KitProcessEvents();
+    EXPECT_EQ(owner(0), static_cast<QWidget*>(detail::window(0)));
+    WDialogUnload(kProgress);
 }
 
 TEST(KitDialog, RealsShowInTheirFormatAndReadBackWholeOrAsTyped) {
