@@ -347,7 +347,12 @@ bool QVSN_STEP() {
     if (H.ITYPE == kit::MsgMouseDown) ERASEBOX();
 
     switch (H.ITYPE) {
-        case kit::MsgCommand: DOCOMMAND(M.value1); break;
+        case kit::MsgCommand:
+            // A command of the main window works there (its dialogs stand over
+            // it), whichever window was worked in before.
+            if (M.win == 0) kit::KitWindowSelect(0);
+            DOCOMMAND(M.value1);
+            break;
         case kit::MsgPushButton: PUSHBUTTON(M); break;
         case kit::MsgMouseDown: MOUSEDOWN(M); break;
         case kit::MsgMouseUp: MOUSEUP(M); break;

@@ -596,6 +596,18 @@ TEST_F(WellLogWindow, ExitCancelledAtTheSaveQuestionKeepsTheWindow) {
 // resistivity page edits the log's captions and sizes, not the sounding
 // window's, and steps that would divide by zero are refused (the counts'
 // spins take 1 to 500 only).
+// After work in the well-log window, a command of the main window works in
+// the main window: its dialogs stand over it.
+TEST_F(WellLogWindow, MainWindowCommandsWorkInTheMainWindow) {
+    import();
+    click(1, 3.0f, sample_y(8));
+    ASSERT_EQ(kit::KitWindowCurrent(), SHELL.LOGWIN);
+    kt::answerDialog(VIEWDLG::ABOUT, 1);
+    pick(CMD::ABOUT);
+    EXPECT_EQ(kt::pendingAnswers(), 0u);
+    EXPECT_EQ(kit::KitWindowCurrent(), 0);
+}
+
 TEST_F(WellLogWindow, ViewPropertiesFromARightClick) {
     import();
     const GNFRAME2 scaled = SHELL.LOGFRAME;
