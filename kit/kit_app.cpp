@@ -162,6 +162,12 @@ void placeWindow(WindowRec& r, int32_t width, int32_t height, int32_t x, int32_t
     // Only the coordinate left to the kit is centred; one the program gives holds.
     if (x < 0) x = scr.x() + std::max(0, (scr.width() - r.w->width()) / 2);
     if (y < 0) y = scr.y() + std::max(0, (scr.height() - r.w->height()) / 2);
+    // A place kept from a larger or another screen must not leave the window
+    // out of reach: its title bar stays on a screen there is.
+    if (!QGuiApplication::screenAt(QPoint(x + std::min(50, r.w->width() / 2), y + 10))) {
+        x = std::clamp(x, scr.left(), std::max(scr.left(), scr.right() + 1 - r.w->width()));
+        y = std::clamp(y, scr.top(), std::max(scr.top(), scr.bottom() + 1 - r.w->height()));
+    }
     r.w->move(x, y);
 }
 

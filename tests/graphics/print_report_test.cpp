@@ -75,7 +75,8 @@ int count_text(const std::vector<Page>& pages, const std::string& text) {
 // one to its right.
 std::string cell(const Page& p, float y, float x) {
     const DrawPrim* best = nullptr;
-    for (const DrawPrim& q : line_at(p, y))
+    const std::vector<DrawPrim> line = line_at(p, y);
+    for (const DrawPrim& q : line)
         if (q.x1 <= x + 1e-4f && q.x1 > x - 0.1f && (!best || q.x1 > best->x1)) best = &q;
     return best ? best->text : std::string();
 }

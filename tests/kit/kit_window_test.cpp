@@ -61,6 +61,14 @@ TEST(KitWindow, ScreenAndClientSizesAreKnown) {
     KitProcessEvents();
     EXPECT_EQ(KitWindowInfo(5), 10);
     EXPECT_EQ(KitWindowInfo(6), 20);
+    // A place kept from a larger screen is brought back on this one.
+    KitWindowPlace(500, 300, 5000, 4000, WinNormal);
+    KitProcessEvents();
+    EXPECT_LE(KitWindowInfo(5) + 500, KitScreenInfo(1));
+    EXPECT_LE(KitWindowInfo(6), KitScreenInfo(2));
+    KitWindowPlace(500, 300, -3000, 20, WinNormal);
+    KitProcessEvents();
+    EXPECT_GE(KitWindowInfo(5), 0);
 }
 
 TEST(KitWindow, ChildWindowsGetTheirOwnHandles) {
