@@ -1139,7 +1139,8 @@ TEST_F(Report, NoHeadingIsLeftAloneAtTheFootOfAPage) {
         for (std::size_t k = 0; k + 1 < pages.size(); ++k) {
             // The lowest text of the page.
             const DrawPrim* low = nullptr;
-            for (const DrawPrim& q : texts_of(pages[k]))
+            const std::vector<DrawPrim> texts = texts_of(pages[k]);
+            for (const DrawPrim& q : texts)
                 if (!low || q.y1 < low->y1) low = &q;
             if (!low) continue;
             ++tried;
