@@ -63,7 +63,9 @@ void CALC_IP(SOUNDING& S) {
     real sum = 0.0f;
     for (integer i = 1; i <= NPTS; ++i) {
         for (integer c = 1; c <= 2; ++c) {
-            if (S.LMASKON && S.LMASK(i, c)) {
+            // A reading with no value is no evidence either way, as in the
+            // resistivity-only misfit.
+            if ((S.LMASKON && S.LMASK(i, c)) || S.VOLTS(i, c) >= 1e10f) {
                 --n;
                 continue;
             }

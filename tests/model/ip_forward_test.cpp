@@ -150,6 +150,35 @@ TEST_F(CalcIp, NegativeIpMode) {
     EXPECT_NEAR(S.RMSLOG, 100 * std::sqrt((r1 * r1 + r2 * r2) / 4), 1e-3);
 }
 
+// A reading with no value (an empty cell reads back as 1e20) is left out of
+// the misfit, in either component and in either IP mode, as the
+// resistivity-only run leaves it out: the model that made the other readings
+// still fits them exactly. Without chargeability every observed IP is 0, which
+// puts the IP component in the linear mode.
+TEST_F(CalcIp, MissingReadingsAreLeftOutOfTheMisfit) {
+    for (real chargeability : {10.0f, 0.0f}) {
+        for (integer point : {1, 3}) {
+            for (integer component : {1, 2}) {
+                SCOPED_TRACE(testing::Message() << "IP " << chargeability << " point " << point << " component "
+                                                << component);
+                SOUNDING S = ip_sounding(TYPENAMES::SCHLUMBERGER, log_spacings(1, 100, 3), {40, 400},
+                                         {chargeability / 2, chargeability}, {3});
+                CALC_IP(S);
+                for (integer i = 1; i <= S.NPTS; ++i) {
+                    S.VOLTS(i, 1) = S.SVOLT(i, 1);
+                    S.VOLTS(i, 2) = S.SVOLT(i, 2);
+                }
+                S.VOLTS(point, component) = 1e20f;
+                CALC_IP(S);
+                EXPECT_TRUE(S.LSYNTH);
+                EXPECT_LT(std::fabs(S.RMSLOG), 1e-3f);
+                EXPECT_LT(std::fabs(S.RMSPCT), 1e-2f);
+                EXPECT_EQ(S.VOLTS(point, component), 1e20f);
+            }
+        }
+    }
+}
+
 // A DC run that cannot compute fails the IP run: resistivities restored,
 // synthetics not valid, the DC fit errors kept, no apparent IP.
 TEST_F(CalcIp, FailedDcRunFailsTheIpRun) {
