@@ -37,14 +37,14 @@ real hankel_array(KernelFn kernel, real s) {
 }
 
 real dipole_array(real n, real diplen, bool pole_dipole) {
-    const real w = n + 1.0f;
-    const real nf = pole_dipole ? w * (w - 1.0f) : w * (w * w - 1.0f) / 2.0f;
-    KNLCOEF.A1 = 1.0f / (w + 1.0f);
-    KNLCOEF.A2 = 1.0f / (w - 1.0f);
-    KNLCOEF.A3 = 1.0f / w;
-    KNLCOEF.B1 = nf / (w + 1.0f);
-    KNLCOEF.B2 = nf / (w - 1.0f);
-    KNLCOEF.B3 = pole_dipole ? nf / w : 2.0f * nf / w;
+    const double w = double(n) + 1.0;
+    const double nf = pole_dipole ? w * (w - 1.0) : w * (w * w - 1.0) / 2.0;
+    KNLCOEF.A1 = 1.0 / (w + 1.0);
+    KNLCOEF.A2 = 1.0 / (w - 1.0);
+    KNLCOEF.A3 = 1.0 / w;
+    KNLCOEF.B1 = nf / (w + 1.0);
+    KNLCOEF.B2 = nf / (w - 1.0);
+    KNLCOEF.B3 = pole_dipole ? nf / w : 2.0 * nf / w;
     return GENCON(diplen, pole_dipole ? PDIKNL : DIPKNL);
 }
 

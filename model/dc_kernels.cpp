@@ -47,8 +47,8 @@ namespace {
 
 // T at K abscissas at once. The recursion is a chain of dependent divisions
 // down the layers; running several chains side by side lets them overlap.
-template <int K>
-void transforms(const real (&lambda)[K], real (&T)[K]) {
+template <int K, typename F = real>
+void transforms(const F (&lambda)[K], F (&T)[K]) {
     Array1<real>& P = *KNLMODEL.PAR;
     const integer N = KNLMODEL.NLAYER;
     if (N == 1) {
@@ -67,25 +67,25 @@ void transforms(const real (&lambda)[K], real (&T)[K]) {
         if (h(j) <= 0.0f) h(j) = 10.0f;
 
     const bool depths = KNLMODEL.LDEPTH;
-    real two_lambda[K];
+    F two_lambda[K];
     for (int k = 0; k < K; ++k) {
-        two_lambda[k] = 2.0f * lambda[k];
+        two_lambda[k] = 2 * lambda[k];
         T[k] = rho(N);
     }
     for (integer j = N - 1; j >= 1; --j) {
-        const real r = rho(j);
-        const real thick = !depths ? h(j) : j == 1 ? h(1) : h(j) - h(j - 1);
+        const F r = rho(j);
+        const F thick = !depths ? h(j) : j == 1 ? h(1) : h(j) - h(j - 1);
         for (int k = 0; k < K; ++k) {
-            const real E = -two_lambda[k] * thick;
-            if (E <= -21.0f) {
+            const F E = -two_lambda[k] * thick;
+            if (E <= -21) {
                 T[k] = r;
-            } else if (E > 21.0f) {
+            } else if (E > 21) {
                 T[k] = -r;
             } else {
                 // T <- r (1 - C q) / (1 + C q), C = (r - T) / (r + T), q = e^E,
                 // with the two divisions folded into one.
-                const real q = std::exp(E);
-                const real a = 1.0f + q, b = 1.0f - q;
+                const F q = std::exp(E);
+                const F a = 1 + q, b = 1 - q;
                 T[k] = r * (T[k] * a + r * b) / (r * a + T[k] * b);
             }
         }
@@ -121,18 +121,24 @@ real SCHKNL(const real& LAMBDA) {
 
 real ZMPKNL(const real& LAMBDA) { return RHOAP(LAMBDA); }
 
+// The dipole kernels are second and first differences of T whose weights grow
+// as w^3 and w^2 while the result stays near the resistivities: single
+// precision would lose about w^2 of its digits, percents of the apparent IP at
+// separations of some tens. They difference in double and round once.
 real DIPKNL(const real& LAMBDA) {
     const KnlCoef& c = KNLCOEF;
-    real T[3];
-    transforms<3>({LAMBDA * c.A1, LAMBDA * c.A2, LAMBDA * c.A3}, T);
-    return c.B1 * T[0] + c.B2 * T[1] - c.B3 * T[2];
+    const double l = LAMBDA;
+    double T[3];
+    transforms<3, double>({l * c.A1, l * c.A2, l * c.A3}, T);
+    return real(c.B1 * T[0] + c.B2 * T[1] - c.B3 * T[2]);
 }
 
 real PDIKNL(const real& LAMBDA) {
     const KnlCoef& c = KNLCOEF;
-    real T[2];
-    transforms<2>({LAMBDA * c.A2, LAMBDA * c.A3}, T);
-    return c.B2 * T[0] - c.B3 * T[1];
+    const double l = LAMBDA;
+    double T[2];
+    transforms<2, double>({l * c.A2, l * c.A3}, T);
+    return real(c.B2 * T[0] - c.B3 * T[1]);
 }
 
 real GENCON(const real& R, KernelFn KERNEL) { return short_filter(DIPFILT, 1.0f / (4861.722f * R), KERNEL); }

@@ -24,11 +24,12 @@ extern KnlModel KNLMODEL;
 // Geometric coefficients of the current point. Schlumberger: CPLUS = (s + b)/s,
 // CMINUS = (s - b)/s. Dipole arrays (w = n + 1, nf the array's n-factor):
 // A1 = 1/(w+1), A2 = 1/(w-1), A3 = 1/w, B1 = nf/(w+1), B2 = nf/(w-1), and B3 =
-// 2 nf/w for dipole-dipole or nf/w for pole-dipole.
+// 2 nf/w for dipole-dipole or nf/w for pole-dipole. The dipole coefficients
+// are kept in double: the kernels difference with them.
 struct KnlCoef {
     real CPLUS = 0, CMINUS = 0;
-    real A1 = 0, A2 = 0, A3 = 0;
-    real B1 = 0, B2 = 0, B3 = 0;
+    double A1 = 0, A2 = 0, A3 = 0;
+    double B1 = 0, B2 = 0, B3 = 0;
 };
 extern KnlCoef KNLCOEF;
 

@@ -81,6 +81,31 @@ TEST_F(CalcIp, PerturbationOfTheResistivities) {
     EXPECT_EQ(S.M.PAR(4), real(m2));
 }
 
+// The dipole arrays at separations up to 100 against the image series in
+// double precision: the apparent IP is a small difference of two apparent
+// resistivities, each a second (or first) difference of pole-pole potentials
+// weighted by up to n^3, and keeps its hundredths of a mSec.
+TEST_F(CalcIp, DipoleArraysAtLargeSeparationsAgainstTheImages) {
+    const TwoLayer earth{100, 10, 5}, raised{100 * 1.002, 10 * 1.02, 5};
+    std::vector<real> n;
+    for (int i = 0; i < 12; ++i) n.push_back(real(std::pow(100.0, i / 11.0)));
+    for (bool pole : {false, true}) {
+        SCOPED_TRACE(pole ? "pole-dipole" : "dipole-dipole");
+        SOUNDING S = ip_sounding(pole ? TYPENAMES::POLEDIPOLE : TYPENAMES::DIPOLEDIPOLE, n, {100, 10}, {2, 20}, {5});
+        S.IPUNIT = UNITLABELS::MSEC;
+        S.DIPLEN = 2;
+        CALC_IP(S);
+        ASSERT_TRUE(S.LSYNTH);
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            const double x = S.TIME(i, 1);
+            const double a = pole ? earth.pole_dipole(x, 2) : earth.dipole_dipole(x, 2);
+            const double b = pole ? raised.pole_dipole(x, 2) : raised.dipole_dipole(x, 2);
+            EXPECT_NEAR(S.SVOLT(i, 1), a, 5e-4 * a) << "n " << x;
+            EXPECT_NEAR(S.SVOLT(i, 2), 1000 * (b - a) / a, 0.02) << "n " << x;
+        }
+    }
+}
+
 // Observed IP all positive: log ratios over both components.
 TEST_F(CalcIp, MisfitOfLogRatios) {
     SOUNDING S = ip_sounding(TYPENAMES::WENNER, log_spacings(1, 100, 3), {40, 400}, {5, 20}, {3});
