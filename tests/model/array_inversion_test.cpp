@@ -3,7 +3,8 @@
 // a known three-layer earth, started from a model off by factors of 1.5 and
 // 0.7, iterates back to that earth, with and without IP, in thickness and in
 // depth mode. The dipole arrays reach separations of 100 and more, where their
-// responses are small differences of large terms.
+// responses are small differences of large terms. The equivalence analysis
+// then brackets each model found.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "inversion_fixture.h"
 #include "model/dc_kernels.h"
+#include "model/equivalence.h"
 #include "model/forward_kind.h"
 #include "model/inversion.h"
 #include "sounding/record_shape.h"
@@ -87,13 +89,21 @@ TEST_F(ArrayInversion, EveryArrayFindsItsEarthAgain) {
                     ASSERT_EQ(istat, 0);
                     EXPECT_TRUE(S.LSYNTH);
                     // The fit comes down to the forward routine's own accuracy, and
-                    // the resistivities and thicknesses are those of the earth.
-                    // The IP of the basement under the conductor is left to the
-                    // fit: the dipole arrays barely see it.
+                    // the model is the earth's but for the basement's IP, which
+                    // the dipole arrays barely see under the conductor.
                     EXPECT_LT(S.RMSPCT, 0.2f);
                     for (integer i = 1; i <= S.M.NPAR; ++i) {
-                        if (i > 3 && i <= S.M.NPROP * 3) continue;
+                        if (ip && i == 6) continue;
                         EXPECT_NEAR(S.M.PAR(i) / truth[std::size_t(i - 1)], 1.0, 0.03) << "parameter " << i;
+                    }
+                    // The equivalence analysis brackets the model and leaves it.
+                    const std::vector<real> inv = model_of(S);
+                    PARBND(S, fwd);
+                    EXPECT_TRUE(S.LBOUNDS);
+                    for (integer i = 1; i <= S.M.NPAR; ++i) {
+                        EXPECT_EQ(S.M.PAR(i), inv[std::size_t(i - 1)]);
+                        EXPECT_LE(S.PARMIN(i), S.M.PAR(i));
+                        EXPECT_GE(S.PARMAX(i), S.M.PAR(i));
                     }
                 }
             }
