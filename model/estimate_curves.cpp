@@ -83,6 +83,11 @@ void SETDATA() {
     e.LFIRST = false;
 }
 
+real DCDISTANCE(const SNDDATA& S, real X) {
+    const bool dipoles = S.STYPE == TYPENAMES::DIPOLEDIPOLE || S.STYPE == TYPENAMES::POLEDIPOLE;
+    return dipoles ? (X + 1) * S.DIPLEN : X;
+}
+
 void SHIFT(SOUNDING& S) {
     EstimateState& e = ESTSTATE;
     SHIFTP(S);
@@ -167,9 +172,8 @@ void SPLIN(SOUNDING& S, integer NSPD, logical& LERR) {
 
     SHIFT(S);
 
-    const bool dipoles = S.STYPE == TYPENAMES::DIPOLEDIPOLE || S.STYPE == TYPENAMES::POLEDIPOLE;
     for (integer i = 1; i <= e.N; ++i) {
-        if (dipoles) e.X(i) = (e.X(i) + 1) * S.DIPLEN;
+        e.X(i) = DCDISTANCE(S, e.X(i));
         if (i >= 2 && e.X(i) == e.X(i - 1)) {
             WINMSG(ESTMSG_DUPLICATES);
             LERR = true;

@@ -29,6 +29,11 @@ constexpr integer NTRFILT10 = 19;
 extern const std::array<real, NTRFILT6> TRFILT6;
 extern const std::array<real, NTRFILT10> TRFILT10;
 
+// The spacing of a resistivity point as a distance: the separation factor n
+// of the dipole-dipole and pole-dipole arrays becomes (n + 1) DIPLEN, the
+// spacing between the dipoles' centres; every other spacing is one already.
+real DCDISTANCE(const SNDDATA& S, real X);
+
 // What the estimate tells the user when it refuses a curve.
 inline constexpr const char* ESTMSG_DUPLICATES =
     "THERE ARE TOO MANY DUPLICATE ELECTRODESPACINGS FOR MODEL ESTIMATION. PLEASE EDIT DATA OR WORKSHEET AND "

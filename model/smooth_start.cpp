@@ -6,6 +6,7 @@
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "lib/numerics.h"
+#include "model/estimate_curves.h"
 #include "model/inversion_state.h"
 #include "model/maxmin_forward.h"
 #include "model/model_hooks.h"
@@ -93,9 +94,10 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
     // treated as one without data.
     const bool shaped = HOLDS(TIME, NPTS, emc ? 3 : 1) && HOLDS(VOLTS, NPTS, 1);
 
-    // Abscissa range: effective depths of EM conductivity readings, else the
-    // abscissae themselves. Only positive values count, so that a zero or a
-    // negative reading cannot make a depth zero or infinite.
+    // Abscissa range: effective depths of EM conductivity readings, distances
+    // of the resistivity arrays, else the abscissae themselves. Only positive
+    // values count, so that a zero or a negative reading cannot make a depth
+    // zero or infinite.
     real XMIN = 1.0e30f, XMAX = -1.0e30f;
     if (shaped) {
         for (integer i = 1; i <= NPTS; ++i) {
@@ -103,7 +105,9 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
                 widen(MODELHOOKS.EFFDEPTH(TIME(i, 2), TIME(i, 3), 'H'), XMIN, XMAX);
                 widen(MODELHOOKS.EFFDEPTH(TIME(i, 2), TIME(i, 3), 'V'), XMIN, XMAX);
             } else {
-                widen(TIME(i, 1), XMIN, XMAX);
+                // A depth needs a length: the dipole arrays' separation
+                // factors become distances, as in the layered estimate.
+                widen(LISDC(STYPE) ? DCDISTANCE(SM, TIME(i, 1)) : TIME(i, 1), XMIN, XMAX);
             }
         }
     }

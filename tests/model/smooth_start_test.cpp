@@ -214,6 +214,34 @@ TEST_F(SmoothStart, AResistivityIPSoundingStartsEachBlockFromItsOwnColumn) {
     EXPECT_NEAR(SMOOTHSTATE.IPSTART, mean(SM, 2), mean(SM, 2) * 1e-5);
 }
 
+// The dipole arrays hold separation factors, not lengths: with dipoles of
+// 10 m, separations 1 to 8 put the centres 20 to 90 m apart, and the smooth
+// model's interfaces run from 20/4 to 90/2, where the layered estimate also
+// looks. The arrays with spacings in metres keep them.
+TEST_F(SmoothStart, DipoleArrayDepthsFollowTheDipoleLength) {
+    const std::vector<real> n = {1, 2, 3, 4, 5, 6, 7, 8};
+    struct Case {
+        fstr<20> type;
+        real diplen;
+        double zlo, zhi;
+    } cases[] = {
+        {TYPENAMES::DIPOLEDIPOLE, 10, 5, 45},
+        {TYPENAMES::POLEDIPOLE, 10, 5, 45},
+        {TYPENAMES::POLEDIPOLE, 2.5f, 1.25, 11.25},
+        {TYPENAMES::WENNER, 10, 0.25, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type.trimmed() << " " << c.diplen);
+        SOUNDING SM = test::dc_sounding(c.type, n, {100, 10, 300}, {5, 20});
+        SM.DIPLEN = c.diplen;
+        start(SM);
+        EXPECT_EQ(ISTAT, 0);
+        ASSERT_EQ(SM.M.NLAYER, 8);
+        expect_smooth_layout(SM);
+        expect_depths(SM.M, c.zlo, c.zhi);
+    }
+}
+
 TEST_F(SmoothStart, MagnetotelluricDepthsFollowTheSkinDepth) {
     // 30 frequencies from 1000 Hz down to 0.01 Hz with mean apparent
     // resistivity 100: ZHI = 100 sqrt(100 / 0.0025) = 20000 and
