@@ -137,7 +137,9 @@ void CALC_DC(SOUNDING& S) {
             cannot_compute(S, 1e20f);
             return;
         }
-        if (S.VOLTS(i, 1) >= 1e10f) {
+        // A missing value, or a 0 that has no logarithm (the inversion leaves
+        // it out of its residuals too).
+        if (S.VOLTS(i, 1) >= 1e10f || S.VOLTS(i, 1) == 0.0f) {
             --n;
             continue;
         }

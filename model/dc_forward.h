@@ -10,14 +10,14 @@ namespace qv {
 
 // Apparent resistivity of S's layered model at every spacing of S, for the
 // array named by STYPE, into SVOLT column 1; then the segment shifts of the
-// synthetics and the log RMS misfit against VOLTS column 1 (masked points and
-// observed values of 1e10 or more left out) into RMSLOG and RMSPCT. A normal
-// run sets LSYNTH true and LSAVED false. A model or geometry that cannot be
-// evaluated clears LSYNTH and leaves large fit errors: 1e10 with synthetics of
-// 1e20 for depths out of order, 1e20 for a synthetic that is not a number
-// (a spacing, potential spacing or dipole length that is not a positive
-// number gives one). Non-positive resistivities and thicknesses are replaced
-// by 10 in the model while it is evaluated.
+// synthetics and the log RMS misfit against VOLTS column 1 (masked points,
+// observed values of 1e10 or more and observed zeros left out) into RMSLOG
+// and RMSPCT. A normal run sets LSYNTH true and LSAVED false. A model or
+// geometry that cannot be evaluated clears LSYNTH and leaves large fit
+// errors: 1e10 with synthetics of 1e20 for depths out of order, 1e20 for a
+// synthetic that is not a number (a spacing, potential spacing or dipole
+// length that is not a positive number gives one). Non-positive resistivities
+// and thicknesses are replaced by 10 in the model while it is evaluated.
 void CALC_DC(SOUNDING& S);
 
 // Whether a Schlumberger sounding is modelled with its own potential spacings:

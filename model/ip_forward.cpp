@@ -63,9 +63,10 @@ void CALC_IP(SOUNDING& S) {
     real sum = 0.0f;
     for (integer i = 1; i <= NPTS; ++i) {
         for (integer c = 1; c <= 2; ++c) {
-            // A reading with no value is no evidence either way, as in the
-            // resistivity-only misfit.
-            if ((S.LMASKON && S.LMASK(i, c)) || S.VOLTS(i, c) >= 1e10f) {
+            // A reading with no value, or a resistivity of 0 that has no
+            // logarithm, is no evidence either way, as in the resistivity-only
+            // misfit. (An IP of 0 is a reading: it puts the IP in linear mode.)
+            if ((S.LMASKON && S.LMASK(i, c)) || S.VOLTS(i, c) >= 1e10f || (c == 1 && S.VOLTS(i, 1) == 0.0f)) {
                 --n;
                 continue;
             }

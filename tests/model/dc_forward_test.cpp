@@ -199,6 +199,13 @@ TEST_F(CalcDc, MaskedAndMissingPointsAreLeftOut) {
     CALC_DC(S);
     EXPECT_EQ(S.RMSLOG, 0.0f);
     EXPECT_GT(S.SVOLT(5, 1), 0.0f);
+    // An observed 0 has no logarithm: it is left out, as the inversion leaves
+    // it out of its residuals, instead of making the fit error infinite.
+    S.VOLTS(5, 1) = 0;
+    CALC_DC(S);
+    EXPECT_EQ(S.RMSLOG, 0.0f);
+    EXPECT_EQ(S.RMSPCT, 0.0f);
+    EXPECT_EQ(S.VOLTS(5, 1), 0.0f);
     // Everything masked: no point is used.
     for (integer i = 1; i <= S.NPTS; ++i) S.LMASK(i, 1) = true;
     S.RMSLOG = S.RMSPCT = 5;

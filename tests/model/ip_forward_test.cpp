@@ -193,12 +193,15 @@ TEST_F(CalcIp, MissingReadingsAreLeftOutOfTheMisfit) {
                     S.VOLTS(i, 1) = S.SVOLT(i, 1);
                     S.VOLTS(i, 2) = S.SVOLT(i, 2);
                 }
-                S.VOLTS(point, component) = 1e20f;
-                CALC_IP(S);
-                EXPECT_TRUE(S.LSYNTH);
-                EXPECT_LT(std::fabs(S.RMSLOG), 1e-3f);
-                EXPECT_LT(std::fabs(S.RMSPCT), 1e-2f);
-                EXPECT_EQ(S.VOLTS(point, component), 1e20f);
+                // No value; and a resistivity of 0, which has no logarithm.
+                for (real none : component == 1 ? std::vector<real>{1e20f, 0} : std::vector<real>{1e20f}) {
+                    S.VOLTS(point, component) = none;
+                    CALC_IP(S);
+                    EXPECT_TRUE(S.LSYNTH);
+                    EXPECT_LT(std::fabs(S.RMSLOG), 1e-3f) << none;
+                    EXPECT_LT(std::fabs(S.RMSPCT), 1e-2f) << none;
+                    EXPECT_EQ(S.VOLTS(point, component), none);
+                }
             }
         }
     }
