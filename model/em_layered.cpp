@@ -214,12 +214,12 @@ bool EMSTART(SOUNDING& S, bool LRESIST, bool LFLOOR, integer C1, integer C2) {
         WINMSG("Allocation error in CalcMaxMin");
         return false;
     }
-    EMSETLAYERS(M.PAR, M.NLAYER, M.NPROP, M.LDEPTH, LRESIST, S.LUNIT == UNITLABELS::FEET ? FOOT : 1.0f);
+    EMSETLAYERS(M.PAR, M.NLAYER, M.NPROP, M.LDEPTH, LRESIST, METERSPERUNIT(S));
     return true;
 }
 
 void EMREADING(const SOUNDING& S, integer I, real& OMEGA, real& SPACING, real& HEIGHT) {
-    const real scale = S.LUNIT == UNITLABELS::FEET ? FOOT : 1.0f;
+    const real scale = METERSPERUNIT(S);
     OMEGA = EMTWOPI * S.TIME(I, 1);
     SPACING = S.TIME(I, 2) * scale;
     HEIGHT = S.TIME(I, 3) * scale;

@@ -28,6 +28,10 @@ constexpr real EMMU0 = 1.256637e-6f;
 constexpr real EMTWOPI = 6.283186f;
 // Meters per foot, for readings whose length unit is "(feet)    ".
 constexpr real FOOT = 0.3048f;
+// Meters per length unit of S: FOOT for "(feet)    ", else 1. The coil and
+// loop responses work in meters; spacings, loop sizes and the model's
+// thicknesses are in the sounding's unit.
+inline real METERSPERUNIT(const SNDDATA& S) { return S.LUNIT == UNITLABELS::FEET ? FOOT : 1.0f; }
 
 // Work state of one EM forward run. The forward routine allocates the layer
 // arrays at its start (EMALLOCATE), fills the layer values once (EMSETLAYERS)

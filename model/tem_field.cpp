@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lib/spline.h"
+#include "model/em_layered.h"
 #include "model/filter_tables.h"
 #include "model/tem_halfspace.h"
 #include "sounding/record_shape.h"
@@ -278,11 +279,13 @@ void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
         k.SIGR(i) = rho1 / M.PAR(i);
         if (!(std::fabs(k.SIGR(i) - 1) <= 0.001)) homogeneous = false;
     }
+    // Thicknesses in meters, whatever the sounding's length unit.
+    const double unit = METERSPERUNIT(S);
     for (integer i = 1; i <= nl - 1; ++i) {
         if (M.LDEPTH)
-            k.THK(i) = i == 1 ? M.PAR(thk0 + 1) : double(M.PAR(thk0 + i)) - M.PAR(thk0 + i - 1);
+            k.THK(i) = unit * (i == 1 ? M.PAR(thk0 + 1) : double(M.PAR(thk0 + i)) - M.PAR(thk0 + i - 1));
         else
-            k.THK(i) = M.PAR(thk0 + i);
+            k.THK(i) = unit * M.PAR(thk0 + i);
     }
     k.NLK = nl;
     const bool layered = nl != 1 && !homogeneous;

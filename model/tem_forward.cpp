@@ -8,6 +8,7 @@
 #include "lib/debug_log.h"
 #include "lib/numerics.h"
 #include "lib/spline.h"
+#include "model/em_layered.h"
 #include "model/model_hooks.h"
 #include "model/tem_field.h"
 #include "model/tem_loops.h"
@@ -179,8 +180,12 @@ void CALC_TEM(SOUNDING& S) {
     }
     const integer npts = S.NPTS;
 
+    // The loop and the receiver in meters, whatever the sounding's length unit.
+    const real unit = METERSPERUNIT(S);
+    const real LX = unit * S.LOOPX, LY = unit * S.LOOPY, CX = unit * S.COILX, CY = unit * S.COILY;
+
     // Receiver position; log residuals unless the observed curve changes sign.
-    const bool outside = RECEIVEROUTSIDE(S.LOOPX, S.LOOPY, S.COILX, S.COILY);
+    const bool outside = RECEIVEROUTSIDE(LX, LY, CX, CY);
     const bool logdat = log_residuals(S, outside);
     for (integer c = 1; c <= std::min(S.NCOMP, S.LOGDAT->size()); ++c) S.LOGDAT(c) = logdat;
 
@@ -223,15 +228,15 @@ void CALC_TEM(SOUNDING& S) {
     LOOPPIECES pieces;
     if (S.STYPE == TYPENAMES::CENTRALLOOP) {
         kind = LoopKind::Central;
-        CENTRALLOOPPIECE(S.LOOPX, RC, WC);
+        CENTRALLOOPPIECE(LX, RC, WC);
     } else if (S.STYPE == TYPENAMES::COINCIDENTLOOP) {
         kind = LoopKind::Coincident;
-        RCOIN = std::sqrt(S.LOOPX * S.LOOPX / 3.14159265f);
+        RCOIN = std::sqrt(LX * LX / 3.14159265f);
         LNVAM2 = false;
     } else {
         kind = LoopKind::Fixed;
         S.STYPE = TYPENAMES::FIXEDLOOP;
-        FIXEDLOOPPIECES(S.LOOPX, S.LOOPY, S.COILX, S.COILY, pieces);
+        FIXEDLOOPPIECES(LX, LY, CX, CY, pieces);
     }
     const bool persweep = LNVAM2;
 

@@ -12,12 +12,13 @@ namespace qv {
 // RMSLOG, RMSPCT, LSYNTH and LSAVED, under the forward-routine contract.
 // Also writes LOGDAT (log residuals unless a receiver outside the loop sees a
 // sign change) and turns a type name that is none of the three loops into
-// "Fixed Loop TEM      ". A model or sweep table that cannot be evaluated
-// (depths out of order, a sweep repeating faster than its last gate allows, a
-// model or record whose arrays do not hold their counts) gives synthetics of
-// 1e20 and fit errors of 1e10; a run in which no point can be compared gives
-// synthetics of 0, fit errors of 1e10 and LSYNTH false, with a line to the
-// diagnostic log.
+// "Fixed Loop TEM      ". Loop sizes, the receiver position and the model's
+// thicknesses are in the sounding's length unit (feet are converted). A model
+// or sweep table that cannot be evaluated (depths out of order, a sweep
+// repeating faster than its last gate allows, a model or record whose arrays
+// do not hold their counts) gives synthetics of 1e20 and fit errors of 1e10;
+// a run in which no point can be compared gives synthetics of 0, fit errors
+// of 1e10 and LSYNTH false, with a line to the diagnostic log.
 void CALC_TEM(SOUNDING& S);
 
 // Chooses the per-sweep receiver path (true: ramp, bipolar waveform, receiver

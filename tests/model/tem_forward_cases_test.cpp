@@ -167,6 +167,47 @@ TEST_F(TemForward, FixedLoopWithTheReceiverAtTheCentreIsTheCentralLoop) {
     for (integer i = 1; i <= c.NPTS; ++i) EXPECT_NEAR(fixed.SVOLT(i, 1) / c.SVOLT(i, 1), 1.0, 5e-3) << i;
 }
 
+// A sounding laid out in feet is the same earth and the same loops as one in
+// meters: loop sizes, the receiver position and the model's thicknesses and
+// depths all convert, so every loop kind gives the same voltages.
+TEST_F(TemForward, LengthsInFeetAreTheSameLoopsAndLayers) {
+    const real ft = 1 / 0.3048f;
+    struct Case {
+        fstr<20> type;
+        real x, y, cx, cy;  // meters
+    } cases[] = {
+        {TYPENAMES::CENTRALLOOP, 100, 100, 0, 0},
+        {TYPENAMES::COINCIDENTLOOP, 50, 50, 0, 0},
+        {TYPENAMES::FIXEDLOOP, 100, 80, 20, -15},
+        {TYPENAMES::FIXEDLOOP, 100, 100, 150, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool depths : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.type.trimmed() << " at " << c.cx << ", " << c.cy
+                                            << (depths ? ", depths" : ""));
+            SOUNDING M = temtest::make_tem(c.type, c.x, c.y, c.cx, c.cy, {wide_sweep()});
+            SOUNDING F = temtest::make_tem(c.type, c.x * ft, c.y * ft, c.cx * ft, c.cy * ft, {wide_sweep()});
+            F.LUNIT = UNITLABELS::FEET;
+            temtest::set_model(M, {100, 10, 300}, {30, 40});
+            temtest::set_model(F, {100, 10, 300}, {30 * ft, 40 * ft});
+            if (depths) {
+                for (SOUNDING* s : {&M, &F}) {
+                    s->M.LDEPTH = true;
+                    s->M.PAR(5) += s->M.PAR(4);
+                }
+            }
+            for (SOUNDING* s : {&M, &F}) {
+                for (integer i = 1; i <= s->NPTS; ++i) s->VOLTS(i, 1) = 1;
+                LNVAM2 = false;
+                CALC_TEM(*s);
+                ASSERT_TRUE(s->LSYNTH);
+            }
+            for (integer i = 1; i <= M.NPTS; ++i)
+                EXPECT_NEAR(F.SVOLT(i, 1) / M.SVOLT(i, 1), 1.0, 1e-3) << "t " << M.TIME(i, 1);
+        }
+    }
+}
+
 TEST_F(TemForward, ReceiverOutsideTheLoop) {
     // A receiver 100 m beyond the side of a 100 m square: the voltage starts
     // negative and turns positive as the currents spread past it. The loop as
