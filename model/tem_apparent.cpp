@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/em_layered.h"
 #include "model/tem_loops.h"
 #include "model/tem_sweeps.h"
 
@@ -43,9 +44,10 @@ struct LateTime {
 
 LateTime late_time_geometry(const SOUNDING& S, bool coincident_formula) {
     LateTime g{};
-    g.X = S.LOOPX;
-    g.Y = S.LOOPY;
-    const real cx = S.COILX, cy = S.COILY;
+    const real unit = METERSPERUNIT(S);
+    g.X = unit * S.LOOPX;
+    g.Y = unit * S.LOOPY;
+    const real cx = unit * S.COILX, cy = unit * S.COILY;
     g.outside = RECEIVEROUTSIDE(g.X, g.Y, cx, cy);
     if (S.STYPE == TYPENAMES::FIXEDLOOPRADIALH || S.STYPE == TYPENAMES::CIRCULARLOOPRADH ||
         S.STYPE == TYPENAMES::FIXEDLOOPHORIZH) {
@@ -101,6 +103,7 @@ void formula_terms(const LateTime& g, real t, real M, real L, real& C, real& s, 
 // gives 0 for an input of 0.
 void late_time(const real* T, const real* V, real* RHO, real* VOUT, real L, integer N, const SOUNDING& S,
                bool coincident_formula, bool zerokeep) {
+    L *= METERSPERUNIT(S);
     const bool tovolt = VOUT != nullptr;
     const LateTime g = late_time_geometry(S, coincident_formula);
     for_sweep_points(S, N, [&](integer k, integer i) {
@@ -131,6 +134,7 @@ void late_time(const real* T, const real* V, real* RHO, real* VOUT, real L, inte
 // The coincident loop's all-time apparent resistivity, with the corrections of
 // the time for wide gates and for the Sirotem's ramp.
 void coincident_all_time(const real* T, const real* V, real* RHO, real L, integer N, const SOUNDING& S) {
+    L *= METERSPERUNIT(S);
     const real f = S.VUNIT == UNITLABELS::VAMP ? 1e6f : 1.0f;
     const bool widths = S.NCOL > 1 && S.TIME->extent2() >= 2;
     const bool sirotem = S.SINSTR == SIROTEM;
@@ -174,7 +178,8 @@ real XOYSPI(real Y) {
 void VTOPE(const real* T, const real* V, real* RHO, real L, integer N, const SOUNDING& S) {
     (void)T;
     (void)L;
-    const real X = S.LOOPX, Y = S.LOOPY, cx = S.COILX, cy = S.COILY;
+    const real unit = METERSPERUNIT(S);
+    const real X = unit * S.LOOPX, Y = unit * S.LOOPY, cx = unit * S.COILX, cy = unit * S.COILY;
     real W[4], R[4];
     GFTR(X, cx, Y / 2 - cy, W[0], R[0]);
     GFTR(X, cx, Y / 2 + cy, W[1], R[1]);

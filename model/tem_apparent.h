@@ -5,7 +5,8 @@
 // forward response and the inversion work on voltages.
 //
 // Arrays are in the sounding's point order: T(1..N) gate times in ms, V the
-// voltages, RHO the result; L is the loop size LOOPX.
+// voltages, RHO the result; L is the loop size LOOPX. Lengths are in the
+// sounding's unit (feet are converted).
 #pragma once
 
 #include "sounding/sounding.h"

@@ -56,6 +56,36 @@ TEST(TemApparent, LateTimeCentralLoopReturnsTheHalfSpace) {
     }
 }
 
+// The same voltages over the same loop give the same apparent resistivity
+// whether the sounding is laid out in meters or in feet, for every formula:
+// the late-time loops and magnetic fields, the coincident loop's all-time
+// relation and a receiver outside the loop.
+TEST(TemApparent, LengthsInFeetAreTheSameLoop) {
+    const real ft = 1 / 0.3048f;
+    const fstr<20> types[] = {TYPENAMES::CENTRALLOOP, TYPENAMES::COINCIDENTLOOP, TYPENAMES::FIXEDLOOP,
+                              TYPENAMES::FIXEDLOOPRADIALH, TYPENAMES::FIXEDLOOPHORIZH};
+    for (const fstr<20>& type : types) {
+        for (real coilx : {20.0f, 150.0f}) {
+            SCOPED_TRACE(testing::Message() << type.trimmed() << " receiver at " << coilx);
+            SOUNDING M = late_time_sounding(100, 100, 2, 1);
+            M.STYPE = type;
+            M.COILX = coilx;
+            SOUNDING F = late_time_sounding(100, 100, 2, 1);
+            F.STYPE = type;
+            F.LUNIT = UNITLABELS::FEET;
+            F.LOOPX = F.LOOPY = 100 * ft;
+            F.COILX = coilx * ft;
+            Curve m = curve_of(M), f = curve_of(F);
+            convert(M, m);
+            convert(F, f);
+            for (std::size_t i = 0; i < m.rho.size(); ++i) {
+                ASSERT_NE(m.rho[i], -1.0f);
+                EXPECT_NEAR(f.rho[i] / m.rho[i], 1.0, 1e-4) << "t " << m.t[i];
+            }
+        }
+    }
+}
+
 TEST(TemApparent, ReceiverOutsideUsesTheLoopArea) {
     // For a square the centre's Rd A is the loop's area, so a receiver outside
     // (which takes LOOPX LOOPY) gives the same resistivity for the same data.
