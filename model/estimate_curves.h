@@ -30,8 +30,9 @@ extern const std::array<real, NTRFILT6> TRFILT6;
 extern const std::array<real, NTRFILT10> TRFILT10;
 
 // The spacing of a resistivity point as a distance: the separation factor n
-// of the dipole-dipole and pole-dipole arrays becomes (n + 1) DIPLEN, the
-// spacing between the dipoles' centres; every other spacing is one already.
+// of the dipole-dipole and pole-dipole arrays becomes (n + 1) DIPLEN (the
+// dipole-dipole's centre-to-centre distance, the pole-dipole's from the pole
+// to the far potential electrode); every other spacing is one already.
 real DCDISTANCE(const SNDDATA& S, real X);
 
 // What the estimate tells the user when it refuses a curve.

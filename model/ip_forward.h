@@ -13,9 +13,9 @@ namespace qv {
 // runs over both components: log ratios, or, when any observed IP is 0 or
 // negative, a linear residual for the IP with a floor; masked readings,
 // observed values of 1e10 or more and observed resistivities of 0 are left
-// out. The resistivities are
-// restored; a DC run that cannot compute fails this run too (LSYNTH cleared,
-// its fit errors kept, apparent IP 0). Needs NPROP and NCOMP of 2.
+// out. The resistivities are restored; a DC run that cannot compute fails
+// this run too (LSYNTH cleared, its fit errors kept, apparent IP 0). Needs
+// NPROP and NCOMP of 2.
 void CALC_IP(SOUNDING& S);
 
 }  // namespace qv
