@@ -79,7 +79,9 @@ TEST_F(ArrayInversion, EveryArrayFindsItsEarthAgain) {
                     observe(S, fwd);
                     const std::vector<real> truth = model_of(S);
                     for (integer i = 1; i <= S.M.NPAR; ++i) S.M.PAR(i) *= i % 2 ? 1.5f : 0.7f;
-                    if (depths) ASSERT_LT(S.M.PAR(S.M.NPAR - 1), S.M.PAR(S.M.NPAR));
+                    if (depths) {
+                        ASSERT_LT(S.M.PAR(S.M.NPAR - 1), S.M.PAR(S.M.NPAR));
+                    }
 
                     integer imode = 0, istat = 0;
                     logical lintr = false;

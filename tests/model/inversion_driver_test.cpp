@@ -184,7 +184,9 @@ TEST_F(Driver, CancelAtEveryPollOfAnIteration) {
         EXPECT_FALSE(S.LRESOLV);
         EXPECT_FALSE(S.LSAVED);
         EXPECT_FALSE(INVWORK.SENS.allocated());
-        if (!with_prefix("start").empty()) EXPECT_EQ(LOG.back(), "end inversion interrupted");
+        if (!with_prefix("start").empty()) {
+            EXPECT_EQ(LOG.back(), "end inversion interrupted");
+        }
     }
 }
 
