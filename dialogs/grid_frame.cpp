@@ -166,6 +166,8 @@ void GRIDROWNUMBERS(integer GRID, integer NROWS) {
     std::vector<integer> rows(std::size_t(std::max<integer>(NROWS, 0)));
     std::iota(rows.begin(), rows.end(), 1);
     kit::WGridPutInteger(GRID, 1, rows.data(), integer(rows.size()));
+    // The numbers count the rows; a number typed there would only mislead.
+    kit::WGridState(GRID, 1, kit::FieldReadOnly);
 }
 
 bool GRIDSHIFTVALUES(integer GRID, integer COL, integer ROW, bool LINSERT, integer NROWS, std::string_view FORMAT) {

@@ -607,6 +607,21 @@ TEST_P(GridEditors, ColumnArithmeticOverTextIsRefusedNamingIt) {
     EXPECT_EQ(messages(), (std::vector<std::string>{told + " Nothing was added.", told + " Nothing was multiplied."}));
 }
 
+// The row numbers are the grid's own: they take no typing, and after rows
+// move they still count from 1.
+TEST_P(GridEditors, RowNumbersCannotBeTypedOver) {
+    make(3);
+    std::vector<std::string> numbers;
+    EXPECT_TRUE(run({[this] { EXPECT_EQ(kt::columnState(E().dialog, E().grid, 1), kit::FieldReadOnly); },
+                     pick(E().valuecol, 1), press(G::INSERTROW), pick(E().valuecol, 1), press(G::DELETEROW),
+                     [&] {
+                         for (integer i = 1; i <= 4; ++i) numbers.push_back(cell(1, i).text);
+                     },
+                     press(G::CANCEL)}));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_TRUE(unchanged());
+}
+
 // The six data grids.
 using DataGrids = GridEditors;
 
@@ -655,3 +670,4 @@ std::vector<Editor> dataGrids() {
 INSTANTIATE_TEST_SUITE_P(Each, DataGrids, ::testing::ValuesIn(dataGrids()), nameOf);
 
 }  // namespace
+
