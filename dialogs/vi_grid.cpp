@@ -298,12 +298,13 @@ void VIEDITOR::cell_left(integer c, integer r) {
     real rhoa = 0.0f;
     logical ok = false;
     CALCPA(W, spacing, mn, v, i, vi, rhoa, m, ok);
-    if (ok) {
+    // A geometry that gives no apparent resistivity leaves the row without
+    // one; the reading just typed stays, as the user's, for OK to point at
+    // the geometry.
+    if (ok)
         PUTREADING(G, L.R, r, rhoa);
-    } else {
+    else
         none();
-        kit::WGridClearCell(G, c, r);
-    }
 }
 
 void VIEDITOR::field_changed(const kit::Message& m) {
@@ -327,8 +328,7 @@ void VIEDITOR::changed(integer col) {
 }
 
 // OK's first check: a geometry that gives no apparent resistivity leaves its
-// row without one (and empties the reading the user left there), so the
-// geometry is named before the empty cell is.
+// row without one, so the geometry is named before the empty cell is.
 bool VIEDITOR::geometry(integer n) { return GRIDDCGEOMETRY(E, D, n); }
 
 // OK's checks of the N complete rows: the geometry, the apparent

@@ -370,9 +370,11 @@ TEST_F(ViGrid, TypedReadingsAreCompleted) {
         {"Dipole-Dipole", DIPOLEDIPOLE, 5, {{2, "2"}, {3, "6"}, {4, "3"}},
          {{5, 2, 1e-4}, {6, 2 * dipoledipole(2, 5), 0.01}}},
         {"Grounding impedance", GROUNDING, 0, {{2, "1"}, {3, "7.5"}, {4, "2.5"}}, {{5, 3, 1e-4}, {6, 3, 1e-4}}},
-        // Without a dipole length the cell just left is taken back.
+        // A geometry that gives no apparent resistivity keeps the reading typed.
         {"Dipole-Dipole without a dipole length", DIPOLEDIPOLE, 0, {{2, "1"}, {3, "2"}, {4, "1"}},
-         {{5, 2, 1e-4}, {4, NAN, 0}, {6, NAN, 0}}},
+         {{5, 2, 1e-4}, {4, 1, 1e-4}, {6, NAN, 0}}},
+        {"Schlumberger MN wider than AB", SCHLUMBERGER, 0, {{2, "2.5"}, {3, "48.3"}, {4, "100"}, {5, "100"}},
+         {{5, 100, 1e-4}, {6, 1, 1e-4}, {7, NAN, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
