@@ -306,14 +306,19 @@ public:
         option->state &= ~(QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_MouseOver);
         if (option->features & QStyleOptionViewItem::HasDisplay) option->text = shown(idx);
     }
-    // The editor takes the cell's text once, as it opens. The view hands it the
-    // cell again on every change of the cell, and the program recolours the
-    // current cell on each message it handles: that would put the old text
-    // back over what the user is typing.
+    // The view hands the editor the cell again on every change of the cell,
+    // and the program recolours the current cell on each message it handles:
+    // once the user has typed, that would put the old text back over theirs.
+    // Until then the editor follows the cell: Tab opens the next cell's
+    // editor before the program has filled that cell (the ratio a row
+    // computes as its current is left), and the empty editor would empty it.
     void setEditorData(QWidget* editor, const QModelIndex& idx) const override {
-        if (editor->property("kitFilled").toBool()) return;
+        auto* e = static_cast<QLineEdit*>(editor);
+        if (editor->property("kitFilled").toBool() && e->text() != editor->property("kitText").toString()) return;
+        const QString text = idx.data(Qt::EditRole).toString();
         editor->setProperty("kitFilled", true);
-        static_cast<QLineEdit*>(editor)->setText(idx.data(Qt::EditRole).toString());
+        editor->setProperty("kitText", text);
+        if (e->text() != text) e->setText(text);
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& idx) const override {
         QString text = static_cast<QLineEdit*>(editor)->text();

@@ -437,3 +437,22 @@ TEST(KitGrid, TheStyleIsChosenAgainWhenValuesChange) {
     EXPECT_EQ(test::cellShown(kModel, G, 5, 1), "1.5");
     EXPECT_EQ(test::cellShown(kModel, G, 5, 2), "");
 }
+
+// An editor opened on a cell before the program has filled it (Tab opens the
+// next cell's editor at once) shows what the program then puts there until
+// the user types, so moving on keeps the program's number; typed text is
+// never put back.
+TEST(KitGrid, AnEditorNotTypedInFollowsWhatTheProgramPuts) {
+    loadModel();
+    WDialogShow(-1, -1, 0, DlgSemiModeless);
+    KitMessageEnable(MsgPushButton, true);
+    ASSERT_TRUE(test::typeInCellEditor(kModel, G, 2, 6, ""));
+    WGridPutCellReal(G, 2, 6, 7.25f, "(F6.2)");
+    ASSERT_TRUE(test::pressButton(kModel, 1));
+    EXPECT_EQ(test::cellText(kModel, G, 2, 6), "7.25");
+    ASSERT_TRUE(test::typeInCellEditor(kModel, G, 2, 7, "42"));
+    WGridPutCellReal(G, 2, 7, 7.25f, "(F6.2)");
+    ASSERT_TRUE(test::pressButton(kModel, 1));
+    EXPECT_EQ(test::cellText(kModel, G, 2, 7), "42");
+    drainAll();
+}
