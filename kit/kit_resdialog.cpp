@@ -702,9 +702,11 @@ void buildDialog(DialogInst& d, const DialogResource& res) {
     d.pages[0].widget = page;
     fitCaption(d);
     // Enter presses OK, modal or not, wherever the control holding the input
-    // does not take the key itself (a cell being edited takes it to end the edit).
-    if (FieldRec* ok = findField(d, d.id, 1); ok && ok->desc.kind == CtlPushButton)
-        static_cast<QPushButton*>(ok->widget)->setDefault(true);
+    // does not take the key itself (a cell being edited takes it to end the edit);
+    // in a dialog that asks yes or no, and has no OK, it presses Yes.
+    FieldRec* ok = findField(d, d.id, 1);
+    if (!ok || ok->desc.kind != CtlPushButton) ok = findField(d, d.id, 6);
+    if (ok && ok->desc.kind == CtlPushButton) static_cast<QPushButton*>(ok->widget)->setDefault(true);
 }
 
 void destroy(std::unique_ptr<DialogInst>& d) {

@@ -634,3 +634,24 @@ TEST(KitDialog, ControlsWithoutPositionsAreLaidOutByTheKit) {
     WDialogGetInteger(1167, n);
     EXPECT_EQ(n, 3);
 }
+
+// A dialog that asks yes or no and has no OK (as the question to save
+// changes) takes Enter as Yes.
+TEST(KitDialogKeys, EnterIsYesWhereThereIsNoOk) {
+    DialogResource d;
+    d.id = 127;
+    d.caption = "Save Changes Dialog";
+    d.controls = {samples::ctl(0, CtlLabel, "Save Changes To", 12, 12), samples::ctl(6, CtlPushButton, "&Yes", 12, 76),
+                  samples::ctl(7, CtlPushButton, "&No", 112, 76), samples::ctl(2, CtlPushButton, "&Cancel", 212, 76)};
+    KitRegisterDialog(d);
+    KitMessageEnable(MsgPushButton, true);
+    WDialogLoad(127);
+    WDialogShow(-1, -1, 0, DlgSemiModeless);
+    drainAll();
+    ASSERT_TRUE(test::pressKey(127, test::KeyEnter));
+    std::vector<int32_t> pressed;
+    for (const Taken& t : drainAll())
+        if (t.type == MsgPushButton) pressed.push_back(t.msg.value1);
+    EXPECT_EQ(pressed, std::vector<int32_t>{6});
+    WDialogUnload(127);
+}
