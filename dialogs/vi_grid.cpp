@@ -71,9 +71,9 @@ void CALCPA(const SNDDATA& D, const real& SPACING, const real& MN, real& V, cons
 
 namespace {
 
-// Readings keep their significant digits: the cell layout by magnitude shows
-// numbers below 0.1 with two digits only, which would round a typed voltage
-// of 0.0537 to 0.054 each time its row is recomputed.
+// Readings show their significant digits: the cell layout by magnitude shows
+// numbers below 0.1 with two digits only, so a voltage of 0.0537 would be
+// seen as 0.054 (the cell itself keeps the number whole).
 void PUTREADING(integer GRID, integer COLUMN, integer ROW, real VALUE) {
     if (VALUE != 0.0f && std::fabs(VALUE) <= 0.1f)
         kit::WGridPutCellReal(GRID, COLUMN, ROW, VALUE, "(1PE12.4)");

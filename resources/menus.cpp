@@ -59,6 +59,24 @@ std::vector<MenuItem> mt_import_items(bool floating) {
     };
 }
 
+// A's items followed by B's.
+std::vector<MenuItem> joined(std::vector<MenuItem> A, const std::vector<MenuItem>& B) {
+    A.insert(A.end(), B.begin(), B.end());
+    return A;
+}
+
+// The picture exports and Print, which both windows' File menus carry and
+// which act on the window they are picked in.
+std::vector<MenuItem> graphics_export_items() {
+    return {
+        item(CMD::EXPORTDXF, "D&XF Graphics File"),
+        item(CMD::EXPORTCGM, "&CGM Graphics File"),
+        item(CMD::EXPORTWMF, "&WMF Graphics File"),
+    };
+}
+
+MenuItem print_item() { return item(CMD::PRINT, "&Print", "Print graphics or text listings"); }
+
 std::vector<MenuItem> tem_import_items() {
     return {
         item(CMD::IMPORTTEM, "TEM Data", "Import TEM Data"),
@@ -102,22 +120,21 @@ MenuItem file_menu() {
                                 "Import data from Universal Sounding Format file"),
                        }),
                    sub(CMD::FILEEXPORTMENU, "&Export", "Import Data or Model",
-                       {
-                           item(CMD::EXPORTDATA, "ASCII &Data File"),
-                           item(CMD::EXPORTSYNTH, "ASCII &Synthetics File"),
-                           item(CMD::EXPORTSMSYNTH, "ASCII S&mooth Synthetics File"),
-                           item(CMD::EXPORTMODEL, "ASCII &Model File"),
-                           item(CMD::EXPORTSMOOTH, "&Smooth Model File"),
-                           item(CMD::EXPORTEQUIV, "&Equivalent Models File",
-                                "Export all equivalent models to ASCII file"),
-                           item(CMD::EXPORTUSF, "&USF Data File", "Export data in Universal Sounding Format"),
-                           sep(),
-                           item(CMD::EXPORTDXF, "D&XF Graphics File"),
-                           item(CMD::EXPORTCGM, "&CGM Graphics File"),
-                           item(CMD::EXPORTWMF, "&WMF Graphics File"),
-                       }),
+                       joined(
+                           {
+                               item(CMD::EXPORTDATA, "ASCII &Data File"),
+                               item(CMD::EXPORTSYNTH, "ASCII &Synthetics File"),
+                               item(CMD::EXPORTSMSYNTH, "ASCII S&mooth Synthetics File"),
+                               item(CMD::EXPORTMODEL, "ASCII &Model File"),
+                               item(CMD::EXPORTSMOOTH, "&Smooth Model File"),
+                               item(CMD::EXPORTEQUIV, "&Equivalent Models File",
+                                    "Export all equivalent models to ASCII file"),
+                               item(CMD::EXPORTUSF, "&USF Data File", "Export data in Universal Sounding Format"),
+                               sep(),
+                           },
+                           graphics_export_items())),
                    sep(),
-                   item(CMD::PRINT, "&Print", "Print graphics or text listings"),
+                   print_item(),
                    sep(),
                    item(CMD::EXIT, "E&xit", "Close QVSN"),
                });
@@ -215,15 +232,9 @@ std::vector<MenuItem> log_menu() {
                 sep(),
                 sub(CMD::FILEIMPORTMENU, "&Import", "", {item(CMD::IMPORTWELL, "Well Log File")}),
                 sub(CMD::FILEEXPORTMENU, "&Export", "",
-                    {
-                        item(CMD::EXPORTMODEL, "ASCII &Model File"),
-                        sep(),
-                        item(CMD::EXPORTDXF, "D&XF Graphics File"),
-                        item(CMD::EXPORTCGM, "&CGM Graphics File"),
-                        item(CMD::EXPORTWMF, "&WMF Graphics File"),
-                    }),
+                    joined({item(CMD::EXPORTMODEL, "ASCII &Model File"), sep()}, graphics_export_items())),
                 sep(),
-                item(CMD::PRINT, "&Print", "Print graphics or text listings"),
+                print_item(),
                 sep(),
                 item(CMD::CLOSELOG, "&Close", "Close Well Log Window"),
             }),
