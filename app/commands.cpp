@@ -200,6 +200,8 @@ void NEWSOUNDING(NewKind kind) {
         default: break;
     }
     s.LSYNTH = s.LRESOLV = s.LBOUNDS = s.LSAVED = false;
+    // A new sounding has no file of its own until it is saved.
+    QVRFILE.forget();
     s.LERRBAR = kind == NewKind::MT;
     if (kind == NewKind::DC || kind == NewKind::EMC) SETLOGDAT(D, true);
     if (kind == NewKind::MAXMIN) SETLOGDAT(D, false);

@@ -18,6 +18,7 @@
 #include "graphics/view_settings.h"
 #include "lib/messages.h"
 #include "resources/command_ids.h"
+#include "sounding/qvrfile.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
@@ -127,6 +128,9 @@ void DATAIMPORT(integer ID) {
     }
     s.LSYNTH = s.LRESOLV = s.LBOUNDS = s.LSAVED = false;
     sm.LSYNTH = sm.LRESOLV = sm.LBOUNDS = false;
+    // Another sounding: Save must not put it in the place of the file the one
+    // before came from.
+    QVRFILE.forget();
     // SM weighs its fit as S does: by the error bars an MT file brought.
     const bool mtfile = ID == CMD::IMPORTEDI || ID == CMD::IMPORTEMI || ID == CMD::IMPORTTBL;
     sm.LERRBAR = mtfile || (ID == CMD::IMPORTMT && s.LERRBAR);

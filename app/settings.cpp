@@ -245,7 +245,7 @@ private:
     std::ifstream& in_;
 };
 
-void read_file(std::ifstream& in, fstr<24>& LASTFILE) {
+void read_file(std::ifstream& in, std::string& LASTFILE) {
     const Section windows = windows_keys();
     std::vector<Key> free_keys;
     for (const Section& s : {data_input_keys(), flags_keys(), graphs_keys(), font_keys()})
@@ -279,7 +279,8 @@ void read_file(std::ifstream& in, fstr<24>& LASTFILE) {
             continue;
         }
         if (begins_with(line, "Last File=")) {
-            LASTFILE = std::string_view(line).substr(10, 24);
+            // The name byte for byte, however long: it names a file.
+            LASTFILE = trim_right(std::string_view(line).substr(10));
         } else {
             for (const Key& k : free_keys) {
                 if (begins_with(line, k.name)) {
@@ -331,7 +332,7 @@ std::string SETTINGSFALLBACK() {
     return main == beside ? in_folder(SETTINGSPLACE.CONFIGDIR) : beside;
 }
 
-void INIIN(fstr<24>& LASTFILE) {
+void INIIN(std::string& LASTFILE) {
     std::ifstream in;
     for (const std::string& name : {SETTINGSFILE(), SETTINGSFALLBACK()}) {
         if (name.empty() || !kit::KitFileExists(name)) continue;
@@ -343,7 +344,7 @@ void INIIN(fstr<24>& LASTFILE) {
     read_file(in, LASTFILE);
 }
 
-void LASTDIR(const fstr<24>& NAME) {
+void LASTDIR(std::string_view LASTFILE) {
     const std::string target = SETTINGSFILE();
     if (target.empty()) return;
     const std::filesystem::path folder = std::filesystem::path(target).parent_path();
@@ -360,8 +361,17 @@ void LASTDIR(const fstr<24>& NAME) {
         for (const Key& k : keys) put(std::string(k.name) + written_value(k));
     };
 
+    // The last file's folder is where the next start looks for it, whatever
+    // folder a file selector made current since.
+    const std::size_t cut = LASTFILE.find_last_of('/');
+    std::string here = cut == std::string_view::npos ? kit::IOsDirName() : std::string(LASTFILE.substr(0, cut));
+    if (cut == 0) here = "/";
+    std::string name(cut == std::string_view::npos ? LASTFILE : LASTFILE.substr(cut + 1));
+    if (name.size() > 4 && (name.compare(name.size() - 4, 4, ".QVR") == 0 || name.compare(name.size() - 4, 4, ".qvr") == 0))
+        name.resize(name.size() - 4);
+    // Padded as the file has always held it; a longer name is written whole.
+    if (name.size() < 24) name.resize(24, ' ');
     put("[Directories]");
-    std::string here = kit::IOsDirName();
     if (!trim_right(here).empty()) put("LastDir=" + here);
     put(" ");
     put_section("[Windows]", windows_keys());
@@ -369,7 +379,7 @@ void LASTDIR(const fstr<24>& NAME) {
     put_section("[Data Input]", data_input_keys());
     put(" ");
     put("[Files]");
-    put("Last File=" + std::string(NAME.view()));
+    put("Last File=" + name);
     put(" ");
     put_section("[Flags]", flags_keys());
     put(" ");

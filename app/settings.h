@@ -59,15 +59,18 @@ std::string SETTINGSFALLBACK();
 void RESET_SETTINGS();
 
 // Reads the settings file into the settings variables and returns Last File=
-// in LASTFILE. LastDir= makes its folder current at once. Lines that cannot be
-// read (unknown keys, values that do not convert) are skipped; when no file
-// can be opened every setting keeps its value and LASTFILE is not touched.
-void INIIN(fstr<24>& LASTFILE);
+// in LASTFILE, byte for byte without its trailing blanks. LastDir= makes its
+// folder current at once. Lines that cannot be read (unknown keys, values
+// that do not convert) are skipped; when no file can be opened every setting
+// keeps its value and LASTFILE is not touched.
+void INIIN(std::string& LASTFILE);
 
-// Writes every setting, the current folder as LastDir= and NAME as Last File=
-// into a new file beside the settings file, then puts it in the settings
-// file's place. When the new file cannot be written completely the old one
-// stays as it was.
-void LASTDIR(const fstr<24>& NAME);
+// Writes every setting into a new file beside the settings file, then puts it
+// in the settings file's place; when the new file cannot be written
+// completely the old one stays as it was. LASTFILE is the sounding file last
+// read or written: its name without ".QVR" becomes Last File= and its folder
+// LastDir= (a bare name: the current folder), so that the next start reopens
+// it wherever it is. Blank: no last file.
+void LASTDIR(std::string_view LASTFILE);
 
 }  // namespace qv

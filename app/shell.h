@@ -33,7 +33,7 @@ struct SHELLSTATE {
     integer TOOLBARHEIGHT = 0;  // client height taken by the menu, toolbar and status bar
 
     logical IERR = false;       // status of the last dialog or reader: true = cancelled
-    fstr<24> LASTFILE;          // Last File= of the settings file
+    std::string LASTFILE;       // Last File= of the settings file
     fstr<256> PROMPTNAME;       // name shown by the save-changes prompt
     logical STOREDMODONDAT = false;  // model-on-data flag stored in the file last read
     fstr<20> PREVTYPE;          // kind before a New Sounding or import, put back on cancel

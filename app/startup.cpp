@@ -129,12 +129,12 @@ void QVSN_START() {
     SHELLHOOKS.MODELRESCALE1D(H.S, H.SM, H.DATAFRAME, H.MODELFRAME);
     MODELDIALOGLOAD();
 
-    CHR_CHK(H.LASTFILE);
-    if (INDSTR(H.LASTFILE) > 0) {
-        H.S.SNAME = H.LASTFILE.view();
-        H.SM.SNAME = H.S.SNAME;
-        // Only a complete read marks the sounding saved (the reader does).
-        BIOQVRES(H.S, H.SM, H.DATAFRAME, H.MODELFRAME, H.ITERSTOP, fstr<10>("RELOAD"), H.STOREDMODONDAT);
+    // The name is reopened byte for byte; only a complete read names the
+    // sounding after it and marks it saved, so a last file that is gone
+    // leaves the start-up sounding under its own name.
+    if (!H.LASTFILE.empty()) {
+        BIOQVRES(H.S, H.SM, H.DATAFRAME, H.MODELFRAME, H.ITERSTOP, fstr<10>("RELOAD"), H.STOREDMODONDAT,
+                 H.LASTFILE);
         CLEARVIEWFLAGSOFKIND(H.S);
         RESCALEAFTERREAD();
         SETMENU1D(H.S, 0);
@@ -175,7 +175,7 @@ void QVSN_EXITPATH() {
         WINGEOM.MAIN.W = kit::KitWindowInfo(1);
         WINGEOM.MAIN.H = kit::KitWindowInfo(2) + H.TOOLBARHEIGHT;
     }
-    LASTDIR(SAVEDNAME);
+    LASTDIR(QVRFILE.LAST);
     H.ENDED = true;
 }
 

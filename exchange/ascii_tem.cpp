@@ -256,10 +256,9 @@ void ASCIOTEM(SOUNDING& S, logical& IERR) {
         return;
     }
 
-    // The whole file is read into a copy of the data part with arrays of
-    // its own; the sweep arrays hold three sweeps.
-    SNDDATA D = S.data();
-    D.unshare();
+    // The whole file is read into a data part of its own that holds nothing
+    // of the sounding before it; the sweep arrays hold three sweeps.
+    SNDDATA D = IMPORTDATA(S.data());
     if (!SWEEPRESIZE(D, MAXSWEEPS)) {
         WINMSG("ALLOCATION FAILED IN AscioTEM");
         return;

@@ -66,9 +66,9 @@ void READFLAT(SOUNDING& S, logical& IERR, M&& m) {
     IERR = true;
     fstr<256> NAME;
     if (!FLATCHOOSE(m.FILTER, m.TITLE, NAME)) return;
-    // Everything is read into a copy of the data part with arrays of its own.
-    SNDDATA D = S.data();
-    D.unshare();
+    // Everything is read into a data part of its own that holds nothing of
+    // the sounding before it.
+    SNDDATA D = IMPORTDATA(S.data());
     logical LERRBAR = S.LERRBAR;
     if (!m.columns(D, NAME)) return;
     const std::string file = NAME.trimmed();

@@ -247,13 +247,12 @@ fstr<24> SUFFIXED(const fstr<24>& NAME, integer c) {
 }
 
 // S takes the chosen curve of C in one step: its data part is made anew for
-// the curve's points, the rest of S (location, units, instrument, model)
-// stays. False, with S as it was, when the arrays cannot be had.
+// the curve's points (nothing of the sounding before it stays but its units
+// and instrument), and its model stays. False, with S as it was, when the arrays cannot be had.
 bool COPY(SOUNDING& S, const MTCHOICE& C, const MTPARSE& R) {
     const SOUNDING& X = C.S;
     const integer c = C.IROTATION, n = X.NPTS;
-    SNDDATA D = S.data();
-    D.unshare();
+    SNDDATA D = IMPORTDATA(S.data());
     if (!DATARESIZE(D, n, 1, 2, false) || !SWEEPRESIZE(D, 1) || !SYNTHRESIZE(S, D)) {
         WINMSG("CANNOT ALLOCATE ARRAYS FOR " + std::to_string(n) + " FREQUENCIES");
         return false;

@@ -572,8 +572,7 @@ void USFIN(SOUNDING& S, logical& IERR) {
     U.FILE = name;
 
     // The sounding is named after the file unless the file names it.
-    SNDDATA D = S.data();
-    D.unshare();
+    SNDDATA D = IMPORTDATA(S.data());
     const std::size_t cut = name.find_last_of("/\\");
     D.SNAME =
         SAFENAME(FLATSNAME(fstr<256>(cut == std::string::npos ? name : name.substr(cut + 1))).trimmed());

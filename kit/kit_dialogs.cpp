@@ -241,6 +241,7 @@ bool askName(const std::vector<FilterItem>& filters, int32_t flags, const QStrin
         shown.text = std::string(filter);
         shown.buttons = flags;
         shown.over = detail::promptOver();
+        shown.start = detail::pathFromQ(file);
         detail::Answer a;
         // The selector accepts no blank name: one typed is a Cancel.
         bool ok = detail::takeAnswer(shown, a) && a.code == 1 && !detail::trimRight(a.text).empty();

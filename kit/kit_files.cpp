@@ -6,6 +6,9 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <string>
+
+#include <sys/stat.h>
 
 #include "kit/kit_detail.h"
 
@@ -19,8 +22,11 @@ QString nameOf(std::string_view name) { return detail::pathToQ(detail::trimRight
 }  // namespace
 
 bool KitFileExists(std::string_view name) {
-    QString n = nameOf(name);
-    return !n.isEmpty() && QFileInfo(n).isFile();
+    // Through the name's own bytes: converted to text first, a name in a code
+    // page other than UTF-8 would be looked up as another file.
+    const std::string n(detail::trimRight(name));
+    struct stat st;
+    return !n.empty() && ::stat(n.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IOsDeleteFile(std::string_view name) {

@@ -9,7 +9,8 @@
 
 namespace kit {
 
-// True when a file (not a folder) of that name exists.
+// True when a file (not a folder) of that name exists. The name is looked up
+// byte for byte, as the files are opened and written, whatever its encoding.
 bool KitFileExists(std::string_view name);
 // Deletes a file; true when it is gone afterwards.
 bool IOsDeleteFile(std::string_view name);

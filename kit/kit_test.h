@@ -69,6 +69,7 @@ struct Prompt {
     // goes back to when it closes (message boxes, selectors, dialogs).
     std::string over;
     int32_t width = 0;     // live message box: the width of the box shown
+    std::string start;     // selector: the file name it offers at first
 };
 const std::vector<Prompt>& prompts();
 void clearPrompts();

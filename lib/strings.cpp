@@ -374,4 +374,35 @@ integer NUMAFTER(const char* LINE, integer N, const char* KEY, integer M) {
     return value;
 }
 
+std::string UTF8CLEAN(std::string_view TEXT, char REPLACEMENT) {
+    std::string out(TEXT);
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(TEXT[i]); };
+    const auto cont = [&](std::size_t i) { return i < TEXT.size() && (byte(i) & 0xC0) == 0x80; };
+    for (std::size_t i = 0; i < TEXT.size();) {
+        const unsigned b = byte(i);
+        std::size_t n = 0;  // length of a well-formed sequence starting at i
+        if (b < 0x80) {
+            n = 1;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            n = cont(i + 1) ? 2 : 0;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            // No overlong forms (E0 80..9F) and no surrogates (ED A0..BF).
+            const unsigned lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
+            n = i + 2 < TEXT.size() && byte(i + 1) >= lo && byte(i + 1) <= hi && cont(i + 2) ? 3 : 0;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            // Nothing overlong (F0 80..8F) and nothing beyond U+10FFFF (F4 90..).
+            const unsigned lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;
+            n = i + 3 < TEXT.size() && byte(i + 1) >= lo && byte(i + 1) <= hi && cont(i + 2) && cont(i + 3) ? 4
+                                                                                                            : 0;
+        }
+        if (n == 0) {
+            out[i] = REPLACEMENT;
+            ++i;
+        } else {
+            i += n;
+        }
+    }
+    return out;
+}
+
 }  // namespace qv

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string_view>
+#include <string>
 
 #include "lib/types.h"
 
@@ -131,5 +132,11 @@ bool LREADLOG(std::string_view KEY, std::string_view LINE, logical& VALUE);
 // upper case (so KEY is given in upper case); 0 when N or M is 0 or less, when
 // KEY is absent or no digits follow, or when the digits overflow.
 integer NUMAFTER(const char* LINE, integer N, const char* KEY, integer M);
+
+// TEXT with every byte that is not part of a well-formed UTF-8 sequence (a
+// letter of a DOS or Windows code page, a cut-off or overlong sequence, an
+// encoded surrogate) replaced by REPLACEMENT: a file name made of it can be
+// listed, shown and opened by every file selector.
+std::string UTF8CLEAN(std::string_view TEXT, char REPLACEMENT = '_');
 
 }  // namespace qv

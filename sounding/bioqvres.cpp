@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -61,14 +62,28 @@ void name_after_file(SOUNDING& S, SOUNDING& SM, std::string_view file) {
     SM.SNAME = S.SNAME;
 }
 
+// The full path of FILE, so that the file a sounding belongs to stays the
+// same whatever folder later file selectors make current.
+std::string full_path(const std::string& file) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(file), ec);
+    return ec ? file : p.lexically_normal().string();
+}
+
+std::string folder_of(const std::string& path) {
+    const std::size_t cut = path.find_last_of('/');
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
 // After a complete read or write: the sounding is named after the file, Save
-// will write this file again, and the settings will reopen it by its name
-// without the extension when that fits the 24 characters they keep.
+// will write this file again, and the settings will reopen it.
 void remember_file(SOUNDING& S, SOUNDING& SM, const std::string& file) {
     name_after_file(S, SM, file);
-    QVRFILE.NAME = file;
+    QVRFILE.NAME = full_path(file);
     QVRFILE.SNAME = S.SNAME;
-    std::string stem = ends_with_qvr(file) ? file.substr(0, file.size() - 4) : file;
+    QVRFILE.LAST = QVRFILE.NAME;
+    const std::string bare = bare_name(file);
+    std::string stem = ends_with_qvr(bare) ? bare.substr(0, bare.size() - 4) : bare;
     if (!stem.empty() && stem.size() <= 24) SAVEDNAME = stem;
 }
 
@@ -118,12 +133,34 @@ void write_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELF
     remember_file(S, SM, file);
 }
 
+// The file Save writes: the file the sounding was read from or last written
+// to while it keeps the name it had then; after a rename, its new name in
+// that file's folder. Empty when the sounding has no file of its own (the
+// start-up sounding, a new or an imported one): the user is asked for one.
+std::string save_target(const SOUNDING& S) {
+    if (QVRFILE.NAME.empty()) return {};
+    if (S.SNAME == QVRFILE.SNAME) return QVRFILE.NAME;
+    return folder_of(QVRFILE.NAME) + QVRSTEM(S.SNAME) + ".QVR";
+}
+
+// The file a reload of the name STEM opens: STEM.QVR, or STEM.qvr when only
+// that exists, or STEM itself when it names a file of another extension.
+std::string reload_target(const std::string& stem) {
+    for (const char* ext : {".QVR", ".qvr"})
+        if (kit::KitFileExists(stem + ext)) return stem + ext;
+    if (kit::KitFileExists(stem)) return stem;
+    return stem + ".QVR";
+}
+
 }  // namespace
 
 std::string QVRSTEM(const fstr<24>& SNAME) {
     // A separator or a control character would take the path out of the
     // folder or make it unusable, so each becomes "_".
-    std::string s = SNAME.trimmed();
+    // A byte of another code page would give a file name that selectors can
+    // neither list nor open, and that is looked up as another file once turned
+    // into text; each such byte becomes "_" too.
+    std::string s = UTF8CLEAN(SNAME.trimmed());
     for (char& c : s) {
         auto u = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\' || u < 32 || u == 127) c = '_';
@@ -149,27 +186,30 @@ bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNF
 }
 
 void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
-              const fstr<10>& MODE, logical& LMODONDAT) {
+              const fstr<10>& MODE, logical& LMODONDAT, const std::string& RELOADNAME) {
     Mode mode = mode_of(MODE);
     if (mode == Mode::NONE) return;
-    // A sounding with no name has no file of its own: it is saved under the
-    // name the user gives it (and a reload of it has nothing to read).
-    if (mode == Mode::SAVE && QVRSTEM(S.SNAME).empty()) mode = Mode::SAVEAS;
-
     std::string file;
+    if (mode == Mode::SAVE) {
+        file = save_target(S);
+        // A sounding with no file of its own, or with no name to give one, is
+        // saved where and as the user says.
+        if (file.empty() || QVRSTEM(S.SNAME).empty()) mode = Mode::SAVEAS;
+    }
+
     if (mode == Mode::OPEN || mode == Mode::SAVEAS) {
-        std::string chosen;
+        // The selector offers the sounding's own name for a new file.
+        std::string chosen = mode == Mode::SAVEAS ? QVRSTEM(S.SNAME) : std::string();
+        if (!chosen.empty()) chosen += ".QVR";
         kit::WSelectFile(FILTER, mode == Mode::OPEN ? kit::SelectOpen : kit::SelectSave, chosen, TITLE);
         if (kit::KitDialogInfo(4) != 1) return;
-        file = bare_name(chosen);
-        if (file == "." || file == "..") return;
-    } else {
-        const std::string stem = QVRSTEM(S.SNAME);
+        const std::string bare = bare_name(chosen);
+        if (bare.empty() || bare == "." || bare == "..") return;
+        file = full_path(trim_right(chosen));
+    } else if (mode == Mode::RELOAD) {
+        const std::string stem = RELOADNAME.empty() ? QVRSTEM(S.SNAME) : RELOADNAME;
         if (stem.empty()) return;
-        file = stem + ".QVR";
-        if (mode == Mode::SAVE && !QVRFILE.NAME.empty() && S.SNAME == QVRFILE.SNAME) file = QVRFILE.NAME;
-        if (mode == Mode::RELOAD && !kit::KitFileExists(file) && kit::KitFileExists(stem + ".qvr"))
-            file = stem + ".qvr";
+        file = full_path(reload_target(stem));
     }
     if (file.empty()) return;
 

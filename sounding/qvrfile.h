@@ -52,13 +52,22 @@ bool WRITEQVR(const integer& IHANDLE, SOUNDING& S, const SOUNDING& SM, const GNF
 bool READQVR(const integer& IHANDLE, SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
              STOPREC& ITERSTOP, logical& LMODONDAT, const fstr<256>& PATH, fstr<24>& SAVEDNAME);
 
-// The file the current sounding was last read from or written to (a bare name
-// in the current folder) and the sounding name it then had. While S keeps that
-// name, Save writes that file again, whatever dots or length its name has.
+// The file the current sounding belongs to: the full path of the file it was
+// read from or last written to, and the sounding name it then had. While S
+// keeps that name, Save writes that file again, whatever dots or length its
+// name has and whatever folder a file selector has made current since. A
+// different sounding (a new or an imported one) has no file of its own until
+// it is saved: forget() says so. LAST is the file last read or written, kept
+// through such changes for the settings to reopen at the next start.
 struct QVRFILESTATE {
     std::string NAME;
     fstr<24> SNAME;
+    std::string LAST;
     void reset() { *this = QVRFILESTATE(); }
+    void forget() {
+        NAME.clear();
+        SNAME = fstr<24>();
+    }
 };
 extern QVRFILESTATE QVRFILE;
 
@@ -84,21 +93,24 @@ bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNF
 // and "Reload    " (the shell passes "OPEN", "SAVE", "SAVEAS", "RELOAD").
 //
 // Open and Save As ask for the file with the kit's file selector (a cancel
-// changes nothing) and keep only its bare name, the selector having made its
-// folder current; Save and Reload use S's name followed by ".QVR" in the
-// current folder (Save keeps writing the file S came from while S keeps that
-// name; a name's folder separators never reach the path; Save of a sounding
-// with a blank name is Save As, and Reload of one does nothing). Open and Reload read
-// the file; only a complete read replaces S, SM, the frames, the stop record
-// and LMODONDAT, gives both soundings the file's base name and sets S's LSAVED.
-// Save and Save As write LMODONDAT with the sounding through the kit's save
-// routine (KitSaveFile): the old file is replaced only by a complete new one
-// that has reached the disk; Save asks before it replaces a file the sounding
-// did not come from. Failures show one message ("CANNOT FIND FILE: ", "CANNOT
-// OPEN FILE: ", "FILE IS READ-ONLY!", "CANNOT WRITE FILE: " when the new file
-// could not be flushed, closed or put in place, or the reader's and writer's)
-// and leave the sounding as it was, LSAVED included.
+// changes nothing; Save As offers the sounding's name). Save writes the file
+// the sounding belongs to (QVRFILE), or its new name in that file's folder
+// when it was renamed since; a sounding with no file of its own or with a
+// blank name is saved as by Save As. Reload opens RELOADNAME (or S's name
+// when it is empty) followed by ".QVR" in the current folder. A name's folder
+// separators and bytes that are not UTF-8 never reach the path. Open and
+// Reload read the file; only a complete read replaces S, SM, the frames, the
+// stop record and LMODONDAT, gives both soundings the file's base name and
+// sets S's LSAVED; a failed one leaves the sounding, its name included, as it
+// was. Save and Save As write LMODONDAT with the sounding through the kit's
+// save routine (KitSaveFile): the old file is replaced only by a complete new
+// one that has reached the disk; Save asks before it replaces a file the
+// sounding did not come from. Failures show one message naming the file with
+// its folder ("CANNOT FIND FILE: ", "CANNOT OPEN FILE: ", "FILE IS
+// READ-ONLY!", "CANNOT WRITE FILE: " when the new file could not be flushed,
+// closed or put in place, or the reader's and writer's) and leave the
+// sounding as it was, LSAVED included.
 void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
-              const fstr<10>& MODE, logical& LMODONDAT);
+              const fstr<10>& MODE, logical& LMODONDAT, const std::string& RELOADNAME = {});
 
 }  // namespace qv

@@ -75,6 +75,34 @@ bool DATARESIZE(SNDDATA& D, integer NPTS, integer NCOL, integer NCOMP, bool LVI)
     return true;
 }
 
+SNDDATA IMPORTDATA(const SNDDATA& D) {
+    SNDDATA R = D;
+    // What belongs to the readings of the sounding before: written back with
+    // the new readings, its shifts would name points the new sounding does
+    // not have and the file would not read back.
+    R.TIME = {};
+    R.VOLTS = {};
+    R.UVOLTS = {};
+    R.LMASK = {};
+    R.LOGDAT = {};
+    R.SHIFTFAC = {};
+    R.SHIFTNPT = {};
+    R.NPTS = 0;
+    R.NSHIFT = 0;
+    R.XEAST = R.YNORTH = R.ZELEV = R.AZIM = 0;
+    R.SEADEPTH = R.SEARHO = 0;
+    R.STATSHIFT = 0;
+    R.MTREF = zero_text<32>();
+    R.MTROT = zero_text<16>();
+    R.IDATE = 0;
+    R.TOFDAY = 0;
+    R.MTFACTOR = 0;
+    R.CLIENTTAIL = zero_text<16>();
+    R.RECWORD1 = R.RECWORD2 = R.RECWORD3 = R.RECWORD4 = R.RECWORD5 = R.RECWORD6 = R.SWPWORD = 0;
+    R.unshare();
+    return R;
+}
+
 bool SWEEPRESIZE(SNDDATA& D, integer NSWEEP) {
     if (!sizable(NSWEEP)) return false;
     Array1<real> AMPS, RAMP, FREQ, AREA, TSHIFT;

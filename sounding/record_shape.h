@@ -51,6 +51,15 @@ bool DATARESIZE(SNDDATA& D, integer NPTS, integer NCOL, integer NCOMP, bool LVI)
 // Shared like the point arrays. False, with D untouched, as DATARESIZE.
 bool SWEEPRESIZE(SNDDATA& D, integer NSWEEP);
 
+// The data part an import reads a new sounding into, from D, the data part
+// of the sounding shown after its kind dialog has run: D's kind, units, input
+// choices, loop and coil geometry and sweep settings, with arrays of its own;
+// no points, error bars or masks, no segment shifts, and none of the
+// location, date, MT texts and file words of the sounding read before. A
+// reader that finds them in its file sets them; the sounding it replaces
+// keeps its own until the import succeeds.
+SNDDATA IMPORTDATA(const SNDDATA& D);
+
 // The pen of sweep K (1-based) of a TEM sounding: 2, 4, ..., 12, then round
 // again, so that neighbouring sweeps differ and none is drawn in pen 0, the
 // colour of the page.

@@ -22,6 +22,7 @@
 #include "resources/mt_dialog_ids.h"
 #include "resources/resources.h"
 #include "sounding/record_shape.h"
+#include "tests/app/import_files.h"
 #include "tests/app/session.h"
 
 namespace apptest {
@@ -66,30 +67,7 @@ struct MTSession : Session {
     }
 };
 
-std::string emi_file() {
-    std::string t = "EMI MT REPORT\n  ROTATION: 15.0\n  STATIC: 0.8\n";
-    for (const char* mode : {"ZXY MODE", "ZYX MODE"}) {
-        t += std::string("  ") + mode + "\n  FREQ RHO X ERR PHASE X ERR X FLAG\n";
-        for (int k = 0; k < 10; ++k) {
-            char line[160];
-            std::snprintf(line, sizeof line, "%10.4E %8.2f 0.0 %6.3f %7.2f 0.0 %5.2f 0 %d\n", 256.0 / std::pow(2, k),
-                          mode[1] == 'X' ? 100.0 + 10 * k : 40.0 + 5 * k, 0.03, mode[1] == 'X' ? 40.0 : -140.0, 1.0,
-                          k == 3 ? 1 : 0);
-            t += line;
-        }
-    }
-    return t + "  TIPPER\n";
-}
 
-std::string tbl_file() {
-    std::string t = "SITE 9\nN= 8\n";
-    for (int k = 0; k < 8; ++k)
-        t += std::to_string(100.0 / std::pow(3, k)) + " " + std::to_string(30 + 3 * k) + " " + std::to_string(60 + k) +
-             " 50 55\n";
-    t += "N= 8\n";
-    for (int k = 0; k < 8; ++k) t += std::to_string(100.0 / std::pow(3, k)) + " 0.02 0.02 1 1\n";
-    return t;
-}
 
 TEST_F(MTSession, EachMtFileFromTheMenuWithTheCurveChosenBesideItsPreview) {
     start();

@@ -343,6 +343,8 @@ TEST_F(Session, ExitWithEachAnswer) {
         pick(CMD::NEWMODEL);  // a new model: unsaved work
         ASSERT_FALSE(SHELL.S.LSAVED);
         answerDialog(DLG::SAVECHANGES, c.button);
+        // The start-up sounding has no file yet: Yes asks where, offering its name.
+        if (c.button == DLG::YES) answerFile("Default Data.QVR");
         pick(CMD::EXIT);
         EXPECT_EQ(SHELL.ENDED, c.ends);
         EXPECT_EQ(fs::exists(data / "Default Data.QVR"), c.written);
@@ -431,6 +433,7 @@ TEST_F(Session, ABlankNameIsSavedThroughTheSaveAsQuestion) {
 TEST_F(Session, AFailedSaveIsReportedOnceAndExitKeepsTheWork) {
     install_fakes();
     start();
+    answerFile("Default Data.QVR");
     pick(CMD::SAVE);
     const std::string old = slurp(data / "Default Data.QVR");
     pick(CMD::NEWMODEL);
@@ -441,7 +444,7 @@ TEST_F(Session, AFailedSaveIsReportedOnceAndExitKeepsTheWork) {
     kit::test::answerMessageBox(kit::ExitOk);
     pick(CMD::SAVE);
     ASSERT_EQ(shown(kit::test::Prompt::MessageBox).size(), 1u);
-    EXPECT_EQ(shown(kit::test::Prompt::MessageBox)[0].text, "CANNOT WRITE FILE: Default Data.QVR");
+    EXPECT_EQ(shown(kit::test::Prompt::MessageBox)[0].text, "CANNOT WRITE FILE: " + (data / "Default Data.QVR").string());
     EXPECT_EQ(slurp(data / "Default Data.QVR"), old);
     EXPECT_FALSE(fs::exists(data / "Default Data.QVR.~tmp"));
     EXPECT_FALSE(SHELL.S.LSAVED);
@@ -455,13 +458,24 @@ TEST_F(Session, AFailedSaveIsReportedOnceAndExitKeepsTheWork) {
     EXPECT_FALSE(SHELL.S.LSAVED);
 }
 
-// Save of a named sounding writes its file without asking; of an unnamed one
-// it asks for a name.
-TEST_F(Session, SaveWritesUnderTheNameOrAsks) {
+// Save of a sounding that a file holds writes that file without asking; of
+// one that none holds yet (the start-up sounding, a new one) it asks where,
+// offering the sounding's name.
+TEST_F(Session, SaveWritesTheSoundingsFileOrAsks) {
     install_fakes();
     start();
+    kit::test::clearPrompts();
+    answerFile("Default Data.QVR");
     pick(CMD::SAVE);
+    ASSERT_EQ(shown(kit::test::Prompt::FileSelect).size(), 1u);
+    EXPECT_EQ(shown(kit::test::Prompt::FileSelect)[0].start, "Default Data.QVR");
     EXPECT_TRUE(fs::exists(data / "Default Data.QVR"));
+    pick(CMD::NEWMODEL);
+    kit::test::clearPrompts();
+    pick(CMD::SAVE);
+    EXPECT_TRUE(kit::test::prompts().empty());
+    EXPECT_TRUE(SHELL.S.LSAVED);
+
     answerDialog(DLG::DCKIND, DLG::OK);
     pick(CMD::NEWDC);
     answerFile("asked");
@@ -529,17 +543,48 @@ TEST_F(Session, SettingsSurviveARestart) {
     EXPECT_EQ(WINGEOM.MAIN.H, h);
 }
 
-// A last file that is gone: its message, and the default sounding under
-// that name.
-TEST_F(Session, MissingLastFileLeavesTheDefaultSounding) {
-    std::ofstream(program / "QVSN.INI") << "[Files]\nLast File=gone\n";
+// A last file that is gone: its message naming it with its folder, and the
+// start-up sounding under its own name, which a Save cannot write in the
+// missing file's place.
+TEST_F(Session, MissingLastFileLeavesTheDefaultSoundingUnderItsOwnName) {
+    std::ofstream(program / "QVSN.INI") << "[Directories]\nLastDir=" << data.string()
+                                        << "\n[Files]\nLast File=gone\n";
     kit::test::answerMessageBox(1);
     start();
     run();
-    EXPECT_EQ(title(), titled("gone"));
+    EXPECT_EQ(title(), titled("Default Data"));
     EXPECT_EQ(SHELL.S.NPTS, 22);
     ASSERT_FALSE(kit::test::prompts().empty());
-    EXPECT_NE(kit::test::prompts().front().text.find("CANNOT FIND FILE: gone.QVR"), std::string::npos);
+    EXPECT_EQ(kit::test::prompts().front().text, "CANNOT FIND FILE: " + (data / "gone.QVR").string());
+    kit::test::clearPrompts();
+    kit::test::cancelFile();
+    pick(CMD::SAVE);
+    EXPECT_EQ(shown(kit::test::Prompt::FileSelect).size(), 1u);
+    EXPECT_FALSE(fs::exists(data / "gone.QVR"));
+}
+
+// The last file is reopened by its own name, whatever its letters and
+// length, from its own folder, whatever folder a file selector left current.
+TEST_F(Session, TheLastFileIsReopenedByItsOwnNameFromItsOwnFolder) {
+    install_fakes();
+    start();
+    fs::create_directories(data / "Feld" / "Linie 4");
+    fs::create_directories(data / "exports");
+    const std::string name = "M\xc3\xbcller Stra\xc3\x9f" "e Station 12 (Wiederholung)";
+    answerFile("Feld/Linie 4/" + name);
+    pick(CMD::SAVEAS);
+    ASSERT_TRUE(fs::exists(data / "Feld" / "Linie 4" / (name + ".QVR")));
+    kit::IOsDirChange((data / "exports").string());  // as an export leaves it
+    pick(CMD::EXIT);
+    ASSERT_TRUE(SHELL.ENDED);
+
+    kit::test::clearPrompts();
+    restart();
+    run();
+    EXPECT_TRUE(kit::test::prompts().empty()) << kit::test::prompts().front().text;
+    EXPECT_EQ(SHELL.S.SNAME, fstr<24>(name.substr(0, 24)));
+    EXPECT_TRUE(SHELL.S.LSAVED);
+    EXPECT_EQ(fs::path(kit::IOsDirName()), data / "Feld" / "Linie 4");
 }
 
 // A reloaded sounding whose stored frames were never laid out is rescaled;

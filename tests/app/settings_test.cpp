@@ -42,8 +42,8 @@ struct Settings : ::testing::Test {
     void TearDown() override { RESET_SETTINGS(); }
 
     void write_ini(const std::string& text) { std::ofstream(program / "QVSN.INI", std::ios::binary) << text; }
-    fstr<24> read_back() {
-        fstr<24> last("unchanged");
+    std::string read_back() {
+        std::string last("unchanged");
         INIIN(last);
         return last;
     }
@@ -57,7 +57,7 @@ TEST_F(Settings, WritesEverySectionKeyAndFormat) {
     WINGEOM.WELLLOG = {-1, -1, 1152, 648, 1};
     fs::create_directories(tmp.path / "data");
     kit::IOsDirChange((tmp.path / "data").string());
-    LASTDIR(fstr<24>("Line 4"));
+    LASTDIR("Line 4");
 
     const std::string expected =
         "[Directories]\n"
@@ -139,12 +139,12 @@ TEST_F(Settings, EverySettingSurvivesARestart) {
     const PRINTSELECTION print = PRINTSEL;
     const FLATCOLUMNS cols = FLATCOLS;
     const AXISCAPTIONS captions = AXIS_CAPTIONS;
-    LASTDIR(fstr<24>("Site 12 (repeat) 2024"));
+    LASTDIR("Site 12 (repeat) 2024");
 
     RESET_SETTINGS();
     SETTINGSPLACE.PROGRAMDIR = program.string();
     kit::IOsDirChange(tmp.path.string());
-    EXPECT_EQ(read_back().trimmed(), "Site 12 (repeat) 2024");
+    EXPECT_EQ(read_back(), "Site 12 (repeat) 2024");
     EXPECT_EQ(fs::path(kit::IOsDirName()), deep);
 
     EXPECT_EQ(MODDLGPOS.X, 11);
@@ -174,7 +174,7 @@ TEST_F(Settings, EverySettingSurvivesARestart) {
 
 TEST_F(Settings, WithoutAFileEverythingKeepsItsValue) {
     MODDLGPOS.X = 555;
-    EXPECT_EQ(read_back().trimmed(), "unchanged");
+    EXPECT_EQ(read_back(), "unchanged");
     EXPECT_EQ(MODDLGPOS.X, 555);
     EXPECT_TRUE(VIEW.LEQUIV);
 }
@@ -182,7 +182,7 @@ TEST_F(Settings, WithoutAFileEverythingKeepsItsValue) {
 TEST_F(Settings, AnEmptyFileBlanksTheLastFileOnly) {
     write_ini("");
     MODDLGPOS.X = 555;
-    EXPECT_TRUE(read_back().blank());
+    EXPECT_EQ(read_back(), "");
     EXPECT_EQ(MODDLGPOS.X, 555);
 }
 
@@ -268,9 +268,24 @@ TEST_F(Settings, DamagedAndHandEditedLines) {
     }
 }
 
-TEST_F(Settings, LastFileKeepsTwentyFourCharactersAsWritten) {
-    write_ini("Last File=  Two blanks first and far too long for the name\n");
-    EXPECT_EQ(std::string(read_back().view()), "  Two blanks first and f");
+// The last file is named byte for byte, however long and in whatever
+// letters: what is written reads back, and the file is looked for in its own
+// folder, not in the one a file selector left current.
+TEST_F(Settings, TheLastFileComesBackByteForByteFromItsOwnFolder) {
+    write_ini("Last File=  Two blanks first and longer than twenty-four  \n");
+    EXPECT_EQ(read_back(), "  Two blanks first and longer than twenty-four");
+
+    const fs::path site = tmp.path / "M\xc3\xbcller site", other = tmp.path / "other";
+    fs::create_directories(site);
+    fs::create_directories(other);
+    kit::IOsDirChange(other.string());
+    const std::string name = "M\xc3\xbcller Stra\xc3\x9f" "e 4, Feld \xe2\x84\x96 12 (Wiederholung)";
+    LASTDIR((site / (name + ".QVR")).string());
+    EXPECT_NE(slurp(program / "QVSN.INI").find("LastDir=" + site.string() + "\n"), std::string::npos);
+    RESET_SETTINGS();
+    SETTINGSPLACE.PROGRAMDIR = program.string();
+    EXPECT_EQ(read_back(), name);
+    EXPECT_EQ(fs::path(kit::IOsDirName()), site);
 }
 
 TEST_F(Settings, AFolderThatCannotBeEnteredLeavesTheCurrentOne) {
@@ -288,12 +303,12 @@ TEST_F(Settings, UnwritableProgramFolderUsesTheConfigurationFolder) {
     SETTINGSPLACE.PROGRAMDIR = (tmp.path / "no-such-program-folder").string();
     EXPECT_EQ(SETTINGSFILE(), (config / "QVSN.INI").string());
     VIEW.LSMOOTH = true;
-    LASTDIR(fstr<24>("Cfg"));
+    LASTDIR("Cfg");
     ASSERT_TRUE(fs::exists(config / "QVSN.INI"));
     RESET_SETTINGS();
     SETTINGSPLACE.PROGRAMDIR = (tmp.path / "no-such-program-folder").string();
     SETTINGSPLACE.CONFIGDIR = config.string();
-    EXPECT_EQ(read_back().trimmed(), "Cfg");
+    EXPECT_EQ(read_back(), "Cfg");
     EXPECT_TRUE(VIEW.LSMOOTH);
 
     // A writable program folder is the place; with no file there the one in
@@ -302,7 +317,7 @@ TEST_F(Settings, UnwritableProgramFolderUsesTheConfigurationFolder) {
     SETTINGSPLACE.PROGRAMDIR = program.string();
     SETTINGSPLACE.CONFIGDIR = config.string();
     EXPECT_EQ(SETTINGSFILE(), (program / "QVSN.INI").string());
-    EXPECT_EQ(read_back().trimmed(), "Cfg");
+    EXPECT_EQ(read_back(), "Cfg");
 }
 
 // The old file stays whole when the new one cannot be written, and the user
@@ -312,7 +327,7 @@ TEST_F(Settings, TheOldFileStaysUntilTheNewOneIsComplete) {
     write_ini("LSMOOTH=T\n");
     fs::create_directories(program / "QVSN.INW");  // the side file cannot be created
     kit::test::answerMessageBox(kit::ExitOk);
-    LASTDIR(fstr<24>("x"));
+    LASTDIR("x");
     EXPECT_EQ(slurp(program / "QVSN.INI"), "LSMOOTH=T\n");
     ASSERT_EQ(kit::test::prompts().size(), 1u);
     EXPECT_EQ(kit::test::prompts()[0].text, "CANNOT OPEN FILE: " + (program / "QVSN.INI").string());
@@ -322,17 +337,17 @@ TEST_F(Settings, TheOldFileStaysUntilTheNewOneIsComplete) {
     kit::test::clearPrompts();
     kit::test::failSave(kit::test::SaveStep::Close);
     kit::test::answerMessageBox(kit::ExitOk);
-    LASTDIR(fstr<24>("x"));
+    LASTDIR("x");
     EXPECT_EQ(slurp(program / "QVSN.INI"), "LSMOOTH=T\n");
     EXPECT_FALSE(fs::exists(program / "QVSN.INW"));
     ASSERT_EQ(kit::test::prompts().size(), 1u);
     EXPECT_EQ(kit::test::prompts()[0].text, "CANNOT WRITE FILE: " + (program / "QVSN.INI").string());
 
     std::ofstream(program / "QVSN.INW") << "LZOOM=T\nLast File=stale\n";
-    LASTDIR(fstr<24>("fresh"));
+    LASTDIR("fresh");
     RESET_SETTINGS();
     SETTINGSPLACE.PROGRAMDIR = program.string();
-    EXPECT_EQ(read_back().trimmed(), "fresh");
+    EXPECT_EQ(read_back(), "fresh");
     EXPECT_FALSE(VIEW.LZOOM);
     EXPECT_FALSE(fs::exists(program / "QVSN.INW"));
 }

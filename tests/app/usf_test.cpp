@@ -21,6 +21,7 @@
 #include "resources/dialog_ids.h"
 #include "resources/resources.h"
 #include "sounding/record_shape.h"
+#include "tests/app/import_files.h"
 #include "tests/app/session.h"
 
 namespace apptest {
@@ -32,36 +33,13 @@ using kt::answerFile;
 using kt::answerMessageBox;
 using kt::typed;
 
-// A USF file of a fixed-loop TEM sounding of three sweeps, named NAME.
-std::string tem_file(const std::string& name) {
-    SOUNDING tem, temsm;
-    TEMDATA(tem, temsm);
-    tem.SNAME = name;
-    tem.VUNIT = "(uV/Amp)  ";
-    std::string t;
-    USFWRITEMAINHEAD(1, t);
-    USFWRITETEM(tem, t);
-    return t;
-}
 
-// A generic .TEM file of one central-loop sweep of eight gates.
-std::string vokra_file() {
-    const std::string X5(5, ' ');
-    std::string t = X5 + "ridge12   CLHZ" + fmt_f(210, 10, 3) + "  GEON  " + fmt_f(4000, 13, 4) +
-                    fmt_f(9000, 13, 4) + "\n     client\n     job\n" + X5 + fmt_f(10, 10, 3) +
-                    fmt_f(30, 10, 3) + fmt_f(25, 10, 3) + fmt_f(100, 10, 3) + fmt_f(0, 10, 3) + fmt_i(1, 5) +
-                    fmt_i(20, 5) + " T x\n" + X5 + fmt_f(50, 10, 3) + fmt_f(0, 10, 3) + fmt_f(0, 10, 3) +
-                    fmt_f(50, 10, 3) + "\n  heading\n";
-    for (int i = 1; i <= 8; ++i)
-        t += fmt_i(i, 5) + fmt_e(0.1 * i, 13, 4) + fmt_e(500.0 / (i * i), 13, 4) + fmt_e(5, 13, 4) + "\n";
-    return t;
-}
 
 TEST_F(Session, UsfImportFromTheMenuAndTheImportDataButton) {
     install_fakes();
     start();
     run();
-    std::ofstream(data / "tem.USF", std::ios::binary) << tem_file("Ridge 7");
+    std::ofstream(data / "tem.USF", std::ios::binary) << usf_tem_file("Ridge 7");
     VIEW.LMODONDAT = true;
     const int refreshes = calls().refresh;
     answerFile("tem.USF");
@@ -227,7 +205,7 @@ TEST_F(Session, FailedUsfAndTemImportsLeaveEverythingAsItWas) {
                                       "RESISTIVITY\n1 1 100\n/END\n";
     std::ofstream(data / "words.TEM") << "     name      CLHZ     1.000  VOKRA-Z\n";
     // Files that read up to a data line that is not a number.
-    std::string usf = tem_file("Bad 9");
+    std::string usf = usf_tem_file("Bad 9");
     const std::size_t gate = usf.find("0.", usf.find("INDEX, TIME"));
     ASSERT_NE(gate, std::string::npos);
     usf[gate + 2] = 'x';
@@ -341,15 +319,19 @@ TEST_F(Session, ANameFromAFileCannotChooseWhatSaveReplaces) {
     start();
     run();
     fs::create_directories(data / "inner");
-    std::ofstream(data / "inner" / "evil.USF", std::ios::binary) << tem_file("../victim");
+    std::ofstream(data / "inner" / "evil.USF", std::ios::binary) << usf_tem_file("../victim");
     std::ofstream(data / "victim.QVR") << "the user's own file\n";
     answerFile("inner/evil.USF");
     answerDialog(DLG::INTEGER, DLG::OK);
     pick(CMD::IMPORTUSF);
     ASSERT_EQ(SHELL.S.SNAME, fstr<24>(".._victim"));
-    // The selector made the file's folder current; Save writes there, under
-    // the name made safe.
+    // An imported sounding has no file yet: Save asks, offering the name made
+    // safe in the folder the import's selector made current.
+    kt::clearPrompts();
+    answerFile(".._victim.QVR");
     pick(CMD::SAVE);
+    ASSERT_FALSE(kt::prompts().empty());
+    EXPECT_EQ(kt::prompts().front().start, ".._victim.QVR");
     EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
     EXPECT_TRUE(fs::exists(data / "inner" / ".._victim.QVR"));
     EXPECT_EQ(slurp(data / "victim.QVR"), "the user's own file\n");

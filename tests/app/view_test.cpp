@@ -14,6 +14,7 @@
 #include "kit/kit_menu.h"
 #include "resources/command_ids.h"
 #include "tests/app/kinds.h"
+#include "sounding/qvrfile.h"
 #include "tests/app/session.h"
 
 namespace apptest {
@@ -108,7 +109,7 @@ TEST_P(ViewSwitches, EachSwitchOnAndOffRedrawsAndIsKept) {
             // One whole page drawn.
             EXPECT_EQ(screen.of(kit::DrawPrim::Clear).size(), 1u);
             amount[want] = p.amount(screen);
-            LASTDIR(SAVEDNAME);
+            LASTDIR(QVRFILE.LAST);
             if (*p.key) {
                 EXPECT_EQ(setting(program / "QVSN.INI", p.key), want ? "T" : "F");
             }

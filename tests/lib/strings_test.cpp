@@ -436,3 +436,25 @@ TEST(Strings, ReadingKeyedValues) {
     EXPECT_EQ(NUMAFTER("N2147483647", 11, "N", 1), 2147483647);
     EXPECT_EQ(NUMAFTER("N12", 2, "N", 1), 1);  // only LINE(1:N) is looked at
 }
+
+// Names made for files keep every letter of UTF-8 and lose, byte by byte,
+// whatever is not UTF-8: code-page letters, cut-off, overlong and surrogate
+// sequences, and code points beyond Unicode.
+TEST(Strings, NamesMadeValidUtf8) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"Site 12", "Site 12"},
+        {"M\xc3\xbcller \xe2\x84\x96 7 \xf0\x9f\x8c\x8b", "M\xc3\xbcller \xe2\x84\x96 7 \xf0\x9f\x8c\x8b"},
+        {"caf\xe9", "caf_"},                          // Latin-1
+        {"\x81\x94rsted", "__rsted"},                 // code page 437
+        {"end \xc3", "end _"},                        // cut off at the end
+        {"\xe2\x84 x", "__ x"},                       // cut off inside
+        {"\xc0\xaf", "__"},                           // overlong "/"
+        {"\xe0\x80\xaf", "___"},                      // overlong, three bytes
+        {"\xed\xa0\x80", "___"},                      // a surrogate
+        {"\xf4\x90\x80\x80", "____"},                 // beyond U+10FFFF
+        {"\xef\xbf\xbd ok", "\xef\xbf\xbd ok"},       // the replacement character is a letter
+    };
+    for (const auto& c : cases) EXPECT_EQ(UTF8CLEAN(c.in), c.out) << c.in;
+}

@@ -42,8 +42,16 @@ protected:
             return 0;
         });
     }
+    // Saves P, which has no file yet, as NAME: Save asks for the file as Save
+    // As does.
+    void save_new(Plot& p, const std::string& name) {
+        kit::test::answerFile(name);
+        run(p, "SAVE      ");
+    }
     std::vector<kit::test::Prompt> selectors() const { return selectors_; }
     std::string here(const std::string& name) const { return dir_.path(name); }
+    // NAME in the current folder, as messages name files: with their folder.
+    static std::string full(const std::string& name) { return (fs::current_path() / name).lexically_normal().string(); }
     std::vector<std::string> files() const {
         std::vector<std::string> names;
         for (const auto& e : fs::recursive_directory_iterator(dir_.dir()))
@@ -61,11 +69,21 @@ bool running_as_root() { return geteuid() == 0; }
 
 }  // namespace
 
-TEST_F(OpenSave, SaveWritesTheSoundingNameInTheCurrentFolder) {
+// A sounding that no file holds yet (the start-up sounding, a new or an
+// imported one) is saved where the user says, the selector offering its name;
+// from then on Save writes that file without asking.
+TEST_F(OpenSave, FirstSaveAsksWhereWithTheSoundingsNameThenWritesThatFile) {
     Plot p = default_dc();
     p.S.LSAVED = false;
-    run(p, "SAVE      ");
-    EXPECT_TRUE(messages().empty()) << all_messages();
+    kit::test::answerFile("Default Data.QVR");
+    begin_boxes();
+    BIOQVRES(p.S, p.SM, p.DF, p.MF, p.STOP, fstr<10>("SAVE      "), p.MOD);
+    ASSERT_EQ(kit::test::prompts().size(), 1u);
+    const kit::test::Prompt sel = kit::test::prompts().front();
+    end_boxes();
+    EXPECT_EQ(sel.kind, kit::test::Prompt::FileSelect);
+    EXPECT_EQ(sel.buttons, kit::SelectSave);
+    EXPECT_EQ(sel.start, "Default Data.QVR");
     EXPECT_EQ(files(), std::vector<std::string>{"Default Data.QVR"});
     EXPECT_EQ(p.S.SNAME, fstr<24>("Default Data"));
     EXPECT_EQ(p.SM.SNAME, fstr<24>("Default Data"));
@@ -75,16 +93,91 @@ TEST_F(OpenSave, SaveWritesTheSoundingNameInTheCurrentFolder) {
     Plot again = default_dc();
     again.S.LSAVED = false;
     EXPECT_EQ(read_bytes(here("Default Data.QVR")), written_bytes(again));
+
+    // The next Save asks nothing.
+    p.S.VOLTS(1, 1) = 77.0f;
+    p.S.LSAVED = false;
+    run(p, "SAVE      ");
+    EXPECT_TRUE(messages().empty()) << all_messages();
+    EXPECT_TRUE(bool(p.S.LSAVED));
+    Plot q;
+    ASSERT_TRUE(read_file(q, here("Default Data.QVR")));
+    EXPECT_EQ(q.S.VOLTS(1, 1), 77.0f);
 }
 
-TEST_F(OpenSave, SaveAsksBeforeReplacingAFileTheSoundingDidNotComeFrom) {
-    write_bytes(here("Default Data.QVR"), "someone else's file");
+// Save writes the file the sounding was opened from, whatever folder file
+// selectors (an export, a failed Save As) have made current since; nothing
+// new appears in those folders.
+TEST_F(OpenSave, SaveWritesTheFileTheSoundingCameFromWhateverFolderIsCurrent) {
+    fs::create_directory(here("A"));
+    fs::create_directory(here("B"));
+    Plot saved = make_plot(Kind::DC);
+    saved.S.SNAME = "VES12";
+    ASSERT_TRUE(write_file(saved, here("A/VES12.QVR")));
     Plot p = default_dc();
+    kit::test::answerFile("A/VES12.QVR");
+    run(p, "OPEN      ");
+    ASSERT_TRUE(messages().empty()) << all_messages();
+
+    // An export into B made B current.
+    ASSERT_TRUE(kit::IOsDirChange(here("B")));
+    p.S.VOLTS(1, 1) = 4321.0f;
+    p.S.LSAVED = false;
+    run(p, "SAVE      ");
+    EXPECT_TRUE(messages().empty()) << all_messages();
+    EXPECT_TRUE(bool(p.S.LSAVED));
+    EXPECT_EQ(files(), std::vector<std::string>({"A", "A/VES12.QVR", "B"}));
+    Plot q;
+    ASSERT_TRUE(read_file(q, here("A/VES12.QVR")));
+    EXPECT_EQ(q.S.VOLTS(1, 1), 4321.0f);
+
+    // A Save As into a folder that takes no file fails and leaves that folder
+    // current; Save still writes the sounding's own file.
+    kit::test::answerFile(here("B/elsewhere.QVR"));
+    kit::test::failSave(kit::test::SaveStep::Write, 1);
+    run(p, "SAVEAS    ");
+    ASSERT_EQ(messages().size(), 1u) << all_messages();
+    EXPECT_EQ(fs::path(kit::IOsDirName()), fs::canonical(here("B")));
+    clear_messages();
+    p.S.VOLTS(1, 1) = 5432.0f;
+    p.S.LSAVED = false;
+    run(p, "SAVE      ");
+    EXPECT_TRUE(messages().empty()) << all_messages();
+    EXPECT_TRUE(bool(p.S.LSAVED));
+    ASSERT_TRUE(read_file(q, here("A/VES12.QVR")));
+    EXPECT_EQ(q.S.VOLTS(1, 1), 5432.0f);
+    EXPECT_EQ(files(), std::vector<std::string>({"A", "A/VES12.QVR", "B"}));
+
+    // Messages about the file name its folder.
+    fs::remove(here("A/VES12.QVR"));
+    p.S.SNAME = "VES13";
+    kit::test::answerFile(here("A/VES12.QVR"));
+    kit::test::answerMessageBox(kit::ExitOk);  // the selector: not found, and it asks again
+    kit::test::cancelFile();
+    run(p, "OPEN      ");
+    Plot r = default_dc();
+    r.S.SNAME = "VES12";
+    clear_messages();
+    ASSERT_TRUE(kit::IOsDirChange(here("A")));
+    run(r, "RELOAD    ");
+    ASSERT_EQ(messages().size(), 1u) << all_messages();
+    EXPECT_EQ(messages()[0].text, "CANNOT FIND FILE: " + full("VES12.QVR"));
+}
+
+// A sounding renamed since it was read is saved under its new name beside its
+// file; a file of that name that it did not come from is replaced only when
+// the user says so.
+TEST_F(OpenSave, SaveAsksBeforeReplacingAFileTheSoundingDidNotComeFrom) {
+    Plot p = default_dc();
+    save_new(p, "mine.QVR");
+    write_bytes(here("Default Data.QVR"), "someone else's file");
+    clear_messages();
+    p.S.SNAME = "Default Data";
     p.S.LSAVED = false;
     kit::test::answerMessageBox(kit::ExitNo);
     run(p, "SAVE      ");
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, "FILE EXISTS: Default Data.QVR\r\nREPLACE IT?");
+    EXPECT_EQ(messages()[0].text, "FILE EXISTS: " + full("Default Data.QVR") + "\r\nREPLACE IT?");
     EXPECT_EQ(read_bytes(here("Default Data.QVR")), "someone else's file");
     EXPECT_FALSE(bool(p.S.LSAVED));
 
@@ -93,7 +186,7 @@ TEST_F(OpenSave, SaveAsksBeforeReplacingAFileTheSoundingDidNotComeFrom) {
     run(p, "SAVE      ");
     EXPECT_EQ(messages().size(), 1u);
     EXPECT_TRUE(bool(p.S.LSAVED));
-    EXPECT_EQ(files(), std::vector<std::string>{"Default Data.QVR"});
+    EXPECT_EQ(files(), std::vector<std::string>({"Default Data.QVR", "mine.QVR"}));
     EXPECT_NE(read_bytes(here("Default Data.QVR")), "someone else's file");
 
     // Now it is the sounding's own file: the next Save just writes it.
@@ -107,7 +200,7 @@ TEST_F(OpenSave, SaveAsksBeforeReplacingAFileTheSoundingDidNotComeFrom) {
 TEST_F(OpenSave, NameWithADotKeepsItsFile) {
     Plot p = default_dc();
     p.S.SNAME = "Line 1.5";
-    run(p, "SAVE      ");
+    save_new(p, "Line 1.5");
     EXPECT_EQ(files(), std::vector<std::string>{"Line 1.5.QVR"});
     EXPECT_EQ(p.S.SNAME, fstr<24>("Line 1"));
     EXPECT_EQ(SAVEDNAME, fstr<24>("Line 1.5"));
@@ -121,13 +214,31 @@ TEST_F(OpenSave, NameWithADotKeepsItsFile) {
     EXPECT_EQ(q.S.VOLTS(1, 1), 123.0f);
 }
 
-TEST_F(OpenSave, NameFromADialogNeverLeavesTheFolder) {
+// A name typed into a grid or taken from a file never leads out of the
+// folder it is saved in, and never gives a file name that is not UTF-8.
+TEST_F(OpenSave, ASoundingsNameNeverLeavesTheFolderNorItsEncoding) {
     fs::create_directory(here("inner"));
-    ASSERT_TRUE(kit::IOsDirChange(here("inner")));
     Plot p = default_dc();
+    save_new(p, "inner/first.QVR");
     p.S.SNAME = "../../evil\\x";
     run(p, "SAVE      ");
-    EXPECT_EQ(files(), std::vector<std::string>({"inner", "inner/.._.._evil_x.QVR"}));
+    EXPECT_EQ(files(), std::vector<std::string>({"inner", "inner/.._.._evil_x.QVR", "inner/first.QVR"}));
+
+    // A name in a DOS or Windows code page: its letters become "_", and a file
+    // of that name is not replaced without a question, however the file
+    // system spells names.
+    write_bytes(here("inner/caf_.QVR"), "someone else's file");
+    clear_messages();
+    p.S.SNAME = "caf\xe9";
+    p.S.LSAVED = false;
+    kit::test::answerMessageBox(kit::ExitNo);
+    run(p, "SAVE      ");
+    ASSERT_EQ(messages().size(), 1u) << all_messages();
+    EXPECT_EQ(messages()[0].text, "FILE EXISTS: " + here("inner/caf_.QVR") + "\r\nREPLACE IT?");
+    EXPECT_EQ(read_bytes(here("inner/caf_.QVR")), "someone else's file");
+    EXPECT_FALSE(bool(p.S.LSAVED));
+    EXPECT_EQ(QVRSTEM(fstr<24>("M\xc3\xbcller \xe2\x84\x96 7")), "M\xc3\xbcller \xe2\x84\x96 7");
+    EXPECT_EQ(QVRSTEM(fstr<24>("caf\xe9 \x81\xc3")), "caf_ __");
 }
 
 TEST_F(OpenSave, ReloadReadsTheNamedFileOrKeepsTheSounding) {
@@ -151,8 +262,25 @@ TEST_F(OpenSave, ReloadReadsTheNamedFileOrKeepsTheSounding) {
     q.S.SNAME = "Survey 8";
     run(q, "RELOAD    ");
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, "CANNOT FIND FILE: Survey 8.QVR");
+    EXPECT_EQ(messages()[0].text, "CANNOT FIND FILE: " + full("Survey 8.QVR"));
     expect_plot_untouched(q, before);
+
+    // A name given apart from the sounding's: a failed reload leaves the
+    // sounding its own name.
+    clear_messages();
+    run(q, "RELOAD    ");
+    Plot d = default_dc();
+    with_boxes([&] {
+        BIOQVRES(d.S, d.SM, d.DF, d.MF, d.STOP, fstr<10>("RELOAD    "), d.MOD, "Survey 9");
+        return 0;
+    });
+    EXPECT_EQ(d.S.SNAME, fstr<24>("Default Data"));
+    with_boxes([&] {
+        BIOQVRES(d.S, d.SM, d.DF, d.MF, d.STOP, fstr<10>("RELOAD    "), d.MOD, "Survey 7");
+        return 0;
+    });
+    EXPECT_EQ(d.S.SNAME, fstr<24>("Survey 7"));
+    EXPECT_EQ(d.S.STYPE, TYPENAMES::CENTRALLOOP);
 }
 
 TEST_F(OpenSave, OpenChosenInAnotherFolderMakesItCurrent) {
@@ -223,7 +351,7 @@ TEST_F(OpenSave, ReadOnlyFileIsNotRead) {
     kit::test::answerFile("ro.QVR");
     run(p, "OPEN      ");
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, "CANNOT OPEN FILE: ro.QVR\r\nFILE IS READ-ONLY!");
+    EXPECT_EQ(messages()[0].text, "CANNOT OPEN FILE: " + full("ro.QVR") + "\r\nFILE IS READ-ONLY!");
     expect_plot_untouched(p, before);
     EXPECT_EQ(p.S.SNAME, before.S.SNAME);
 }
@@ -324,6 +452,7 @@ TEST_F(OpenSave, SaveOfASoundingWithABlankNameAsksForTheFile) {
 
 TEST_F(OpenSave, ModeKeywords) {
     Plot p = default_dc();
+    save_new(p, "Default Data.QVR");
     // "SAVE" is Save, not Save As: no selector is shown (none is answered).
     run(p, "SAVE      ");
     EXPECT_EQ(files(), std::vector<std::string>{"Default Data.QVR"});
@@ -339,7 +468,7 @@ TEST_F(OpenSave, ModeKeywords) {
 
 TEST_F(OpenSave, FailedSaveKeepsTheOldFileAndTheUnsavedState) {
     Plot p = default_dc();
-    run(p, "SAVE      ");
+    save_new(p, "Default Data.QVR");
     const std::string old = read_bytes(here("Default Data.QVR"));
 
     // The new file cannot be written in full: the process may write no more
@@ -367,7 +496,7 @@ TEST_F(OpenSave, FailedSaveKeepsTheOldFileAndTheUnsavedState) {
     kit::test::answerMessageBox(kit::ExitYes);  // the selector's replace question
     run(p, "SAVEAS    ");
     ASSERT_EQ(messages().size(), 2u) << all_messages();  // the replace question, then the failure
-    EXPECT_EQ(messages().back().text, "CANNOT WRITE FILE: taken.QVR");
+    EXPECT_EQ(messages().back().text, "CANNOT WRITE FILE: " + full("taken.QVR"));
     EXPECT_EQ(p.S.SNAME, fstr<24>("Default Data"));
     EXPECT_FALSE(bool(p.S.LSAVED));
     EXPECT_FALSE(fs::exists(here("taken.QVR.~tmp")));
@@ -385,12 +514,12 @@ TEST_F(OpenSave, ASaveThatFailsAtAnyStepKeepsTheOldFileAndSaysSoOnce) {
     const Case cases[] = {
         {kit::test::SaveStep::Write, 1, "WRITE ERROR AT BYTE        0:        0"},
         {kit::test::SaveStep::Write, 40, "WRITE ERROR AT BYTE "},
-        {kit::test::SaveStep::Sync, 1, "CANNOT WRITE FILE: Default Data.QVR"},
-        {kit::test::SaveStep::Close, 1, "CANNOT WRITE FILE: Default Data.QVR"},
-        {kit::test::SaveStep::Rename, 1, "CANNOT WRITE FILE: Default Data.QVR"},
+        {kit::test::SaveStep::Sync, 1, "CANNOT WRITE FILE: /"},
+        {kit::test::SaveStep::Close, 1, "CANNOT WRITE FILE: /"},
+        {kit::test::SaveStep::Rename, 1, "CANNOT WRITE FILE: /"},
     };
     Plot p = default_dc();
-    run(p, "SAVE      ");
+    save_new(p, "Default Data.QVR");
     const std::string old = read_bytes(here("Default Data.QVR"));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.step)) + "/" + std::to_string(c.nth));
@@ -415,7 +544,7 @@ TEST_F(OpenSave, ASaveThatFailsAtAnyStepKeepsTheOldFileAndSaysSoOnce) {
     kit::test::failSave(kit::test::SaveStep::Close);
     run(p, "SAVEAS    ");
     ASSERT_EQ(messages().size(), 1u) << all_messages();
-    EXPECT_EQ(messages()[0].text, "CANNOT WRITE FILE: renamed.QVR");
+    EXPECT_EQ(messages()[0].text, "CANNOT WRITE FILE: " + full("renamed.QVR"));
     EXPECT_EQ(files(), std::vector<std::string>{"Default Data.QVR"});
     EXPECT_EQ(p.S.SNAME, fstr<24>("Default Data"));
     EXPECT_EQ(p.SM.SNAME, fstr<24>("Default Data"));
@@ -426,7 +555,7 @@ TEST_F(OpenSave, ConverterSaveReplacesWithoutAskingAndWritesTheShortHeader) {
     QVRBUILD.ORRINDEL = true;
     write_bytes(here("Default Data.QVR"), "older conversion");
     Plot p = default_dc();
-    run(p, "SAVE      ");
+    EXPECT_TRUE(with_boxes([&] { return SAVEQVR("Default Data.QVR", p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD); }));
     EXPECT_TRUE(messages().empty()) << all_messages();
     std::string b = read_bytes(here("Default Data.QVR"));
     ASSERT_GT(b.size(), 28u);
