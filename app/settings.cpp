@@ -14,6 +14,7 @@
 #include "kit/kit_files.h"
 #include "lib/binfile.h"
 #include "lib/fortran_format.h"
+#include "lib/line_reader.h"
 #include "lib/messages.h"
 #include "lib/strings.h"
 
@@ -233,16 +234,19 @@ std::string trim_right(std::string_view s) {
 
 class LineReader {
 public:
-    explicit LineReader(std::ifstream& in) : in_(in) {}
-    // The next line without its line end; false at the end of the file.
+    explicit LineReader(std::ifstream& in) : lines_(in) {}
+    // The next line without its line end; false at the end of the file. A
+    // line too long to be any setting is passed over without being held.
     bool next(std::string& line) {
-        if (!std::getline(in_, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return true;
+        for (;;) {
+            const LINEREADER::Result got = lines_.next(line);
+            if (got == LINEREADER::LINE) return true;
+            if (got != LINEREADER::TOOLONG) return false;
+        }
     }
 
 private:
-    std::ifstream& in_;
+    LINEREADER lines_;
 };
 
 void read_file(std::ifstream& in, std::string& LASTFILE) {

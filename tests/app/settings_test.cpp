@@ -268,6 +268,18 @@ TEST_F(Settings, DamagedAndHandEditedLines) {
     }
 }
 
+TEST_F(Settings, ALineTooLongForAnySettingIsPassedOver) {
+    // A caption line of 2 MB (a damaged file) is neither held nor read; the
+    // keys around it are, with lines ended by a lone carriage return too.
+    const std::string before(AXIS_CAPTIONS(AXISCAPTIONS::CLRES).view());
+    write_ini("LSMOOTH=T\rCLRES=" + std::string(2'000'000, 'x') + "\nLZOOM=T\r\nHIMODV=  0.25\n");
+    read_back();
+    EXPECT_TRUE(VIEW.LSMOOTH);
+    EXPECT_TRUE(VIEW.LZOOM);
+    EXPECT_FLOAT_EQ(PLOTSET.HIMODV, 0.25f);
+    EXPECT_EQ(std::string(AXIS_CAPTIONS(AXISCAPTIONS::CLRES).view()), before);
+}
+
 // The last file is named byte for byte, however long and in whatever
 // letters: what is written reads back, and the file is looked for in its own
 // folder, not in the one a file selector left current.
