@@ -345,6 +345,7 @@ void GRIDPUTHEADER(const SNDDATA& D, std::string_view FORMAT) {
     kit::WDialogPutReal(EASTING, D.XEAST, FORMAT);
     kit::WDialogPutReal(NORTHING, D.YNORTH, FORMAT);
     kit::WDialogPutReal(ELEVATION, D.ZELEV, FORMAT);
+    kit::WDialogPutReal(AZIMUTH, D.AZIM, FORMAT);
     kit::WDialogPutCheckBox(USEMASKED, D.LMASKON ? 0 : 1);
 }
 
@@ -380,7 +381,8 @@ std::vector<GRIDNUMBER> GRIDLOCATION(SNDDATA& D) {
     using namespace GRIDDLG;
     return {{EASTING, "Easting", &D.XEAST},
             {NORTHING, "Northing", &D.YNORTH},
-            {ELEVATION, "Elevation", &D.ZELEV}};
+            {ELEVATION, "Elevation", &D.ZELEV},
+            {AZIMUTH, "Azimuth", &D.AZIM}};
 }
 
 bool GRIDGETHEADER(SNDDATA& D, const std::vector<GRIDNUMBER>& EXTRA) {
@@ -531,6 +533,19 @@ void GRIDEDITOR::RUN(logical& IERR) {
     using namespace GRIDDLG;
     kit::KitMessageEnable(kit::MsgPushButton, true);
     kit::KitMessageEnable(kit::MsgFieldChanged, true);
+    // The grid as it opened: a close by the frame or by Escape asks before it
+    // throws away anything typed since.
+    const std::string opened = kit::KitDialogContents(DIALOG);
+    // OK: the checks, then the taking of the grid; true when the editor is done.
+    const auto ok = [&] {
+        LEAVECHANGEDCELL();
+        if (!NUMBERCELLS(GRID, NUMBERCOLS, NROWS, CELLNAME)) return false;
+        integer n = GRIDLASTVALIDANY(GRID, OKCOLS, NROWS);
+        if (FIRSTCHECK && !FIRSTCHECK(n)) return false;
+        if (!OKCOLS.empty() && !ROWSCOMPLETE(OKCOLS, n)) return false;
+        if (CHECK && !CHECK(n)) return false;
+        return ACCEPT && ACCEPT(n);
+    };
     for (;;) {
         kit::WDialogSelect(DIALOG);
         WATCHCELL();
@@ -552,11 +567,26 @@ void GRIDEDITOR::RUN(logical& IERR) {
             if (FIELDCHANGED) FIELDCHANGED(m);
             continue;
         }
-        // Closing the dialog by its frame is a Cancel: the user expects the
-        // box to go away, and it leaves the sounding as it was.
+        // Closing the dialog by its frame, or Escape, on a grid left as it
+        // opened is a Cancel: the box goes away and the sounding stays as it
+        // was. After changes the user says whether to keep them (as OK
+        // does), throw them away, or go back to the grid.
         if (type == kit::MsgCloseRequest && m.win == -DIALOG) {
-            IERR = true;
-            break;
+            LEAVECHANGEDCELL();
+            if (kit::KitDialogContents(DIALOG) == opened) {
+                IERR = true;
+                break;
+            }
+            logical keep = false, back = false;
+            SAVEFILEDLG("Keep the changes made in this grid?", keep, back);
+            kit::WDialogSelect(DIALOG);
+            if (back) continue;
+            if (!keep) {
+                IERR = true;
+                break;
+            }
+            if (ok()) break;
+            continue;
         }
         if (type != kit::MsgPushButton) {
             if (OTHER) OTHER(type, m);
@@ -564,13 +594,7 @@ void GRIDEDITOR::RUN(logical& IERR) {
         }
         const integer id = m.value1;
         if (id == OK) {
-            LEAVECHANGEDCELL();
-            if (!NUMBERCELLS(GRID, NUMBERCOLS, NROWS, CELLNAME)) continue;
-            integer n = GRIDLASTVALIDANY(GRID, OKCOLS, NROWS);
-            if (FIRSTCHECK && !FIRSTCHECK(n)) continue;
-            if (!OKCOLS.empty() && !ROWSCOMPLETE(OKCOLS, n)) continue;
-            if (CHECK && !CHECK(n)) continue;
-            if (ACCEPT && ACCEPT(n)) break;
+            if (ok()) break;
         } else if (id == CANCEL) {
             IERR = true;
             break;

@@ -165,8 +165,8 @@ struct GRIDSIDEFILE {
 
 // ---- The header every grid dialog shows -------------------------------------------
 
-// Shows the units, the data type, the name and the location (in FORMAT, ""
-// the fields' own) and ticks "Use Masked Points?" when masked points are
+// Shows the units, the data type, the name, the location and the azimuth
+// (in FORMAT, "" the fields' own) and ticks "Use Masked Points?" when masked points are
 // used (LMASKON false).
 void GRIDPUTHEADER(const SNDDATA& D, std::string_view FORMAT = "");
 
@@ -189,11 +189,11 @@ bool GRIDNUMBERS(const std::vector<GRIDNUMBER>& F, bool STORE = true);
 // leaves the field (TOLD keeps it), so that moving on to Cancel or OK does
 // not tell it once more.
 bool GRIDLEAVENUMBER(const GRIDNUMBER& F, std::string& TOLD);
-// Reads the name, the location, the mask switch and the EXTRA number fields
-// back; false, with nothing stored, when a number field does not hold a
-// number (GRIDNUMBERS).
+// Reads the name, the location, the azimuth, the mask switch and the EXTRA
+// number fields back; false, with nothing stored, when a number field does
+// not hold a number (GRIDNUMBERS).
 bool GRIDGETHEADER(SNDDATA& D, const std::vector<GRIDNUMBER>& EXTRA = {});
-// The location fields as GRIDNUMBERS takes them.
+// The location and azimuth fields as GRIDNUMBERS takes them.
 std::vector<GRIDNUMBER> GRIDLOCATION(SNDDATA& D);
 
 // Re-creates A with N elements, keeping its leading values (new ones FILL).

@@ -113,6 +113,9 @@ bool gridPickCell(DialogInst& d, FieldRec& f, int32_t column, int32_t row, std::
 bool gridTypeCell(FieldRec& f, int32_t column, int32_t row, std::string_view text, std::string& why);
 std::string gridCellText(const FieldRec& f, int32_t column, int32_t row);
 std::string gridHeader(const FieldRec& f, int32_t column);
+// Every cell of the grid that holds something, and the text of a cell being
+// edited, as one text (KitDialogContents).
+std::string gridContents(const FieldRec& f);
 void gridCellColours(const FieldRec& f, int32_t column, int32_t row, int32_t& text, int32_t& background);
 
 // Number texts: a real in a display format as the program's formats write it

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -382,13 +383,80 @@ GridDelegate* delegateOf(const FieldRec& f) { return static_cast<GridDelegate*>(
 
 void columnChanged(FieldRec& f, int32_t col) { delegateOf(f)->changed(col); }
 
+// Whether the user's input can go into the cells of a column: a column the
+// user can only read (the row numbers, a column that does not apply) never
+// holds the input.
+bool takesInput(const FieldRec& f, int32_t col) {
+    return col >= 1 && col <= int32_t(f.columns.size()) && columnState(f, col) == FieldEnabled;
+}
+
 // The grid's table. Delete, and Backspace, on a cell that is not being
 // edited empty it (in a cell being edited they are the editor's).
+//
+// The input moves only through cells the user can change: Tab goes on along
+// the row and from its last such cell to the first one of the next row (Shift
+// and Tab back the same way), the arrow and page keys pass over the columns
+// the user can only read, and a click into such a column puts the input in
+// the nearest cell of that row that takes it. Letters and digits typed where
+// no cell takes them do nothing (they would jump to a row whose number starts
+// with them).
 class KitTable : public QTableWidget {
 public:
-    using QTableWidget::QTableWidget;
+    KitTable(FieldRec* f, QWidget* parent) : QTableWidget(parent), f_(f) {}
+
+    // The cell nearest (ROW, COL) along its row, in the direction STEP
+    // (+1 right, -1 left) first and then the other way, that takes input;
+    // invalid when the row has none.
+    QModelIndex inputCellNear(int row, int col, int step) const {
+        for (int dir : {step, -step})
+            for (int c = col; c >= 0 && c < columnCount(); c += dir)
+                if (!isColumnHidden(c) && takesInput(*f_, c + 1)) return model()->index(row, c);
+        return {};
+    }
 
 protected:
+    QModelIndex moveCursor(CursorAction a, Qt::KeyboardModifiers m) override {
+        const QModelIndex cur = currentIndex();
+        if (!cur.isValid()) return QTableWidget::moveCursor(a, m);
+        if (a == MoveNext || a == MovePrevious) {
+            const int step = a == MoveNext ? 1 : -1;
+            int r = cur.row(), c = cur.column();
+            for (;;) {
+                c += step;
+                if (c >= columnCount()) {
+                    c = 0;
+                    ++r;
+                } else if (c < 0) {
+                    c = columnCount() - 1;
+                    --r;
+                }
+                if (r < 0 || r >= rowCount()) return cur;  // no cell further on: the input stays
+                if (!isRowHidden(r) && !isColumnHidden(c) && takesInput(*f_, c + 1)) return model()->index(r, c);
+            }
+        }
+        QModelIndex to = QTableWidget::moveCursor(a, m);
+        if (!to.isValid() || takesInput(*f_, to.column() + 1)) return to;
+        const int step = to.column() < cur.column() ? -1 : 1;
+        const QModelIndex near = inputCellNear(to.row(), to.column(), step);
+        // Left or right onto a column the user only reads: the input stays
+        // where it is when no cell that takes it lies beyond.
+        if (to.row() == cur.row() && near.isValid() && (near.column() - cur.column()) * step <= 0) return cur;
+        return near.isValid() ? near : cur;
+    }
+    void keyboardSearch(const QString&) override {}
+    void mousePressEvent(QMouseEvent* e) override {
+        const QModelIndex at = indexAt(e->position().toPoint());
+        if (at.isValid() && !takesInput(*f_, at.column() + 1)) {
+            const QModelIndex near = inputCellNear(at.row(), at.column(), 1);
+            if (near.isValid()) {
+                setFocus(Qt::MouseFocusReason);
+                setCurrentIndex(near);
+            }
+            e->accept();
+            return;
+        }
+        QTableWidget::mousePressEvent(e);
+    }
     void keyPressEvent(QKeyEvent* e) override {
         const bool erase = e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace;
         QTableWidgetItem* it = currentItem();
@@ -402,6 +470,9 @@ protected:
         }
         QTableWidget::keyPressEvent(e);
     }
+
+private:
+    FieldRec* f_;
 };
 
 void setupColumns(FieldRec& f) {
@@ -443,7 +514,7 @@ FieldRec* gridColumn(int32_t grid, int32_t col, const char* call) {
 }  // namespace
 
 QWidget* makeGrid(DialogInst& d, FieldRec& f, QWidget* parent) {
-    auto* t = new KitTable(parent);
+    auto* t = new KitTable(&f, parent);
     f.widget = t;
     t->setSelectionMode(QAbstractItemView::NoSelection);
     t->verticalHeader()->setVisible(false);
@@ -481,6 +552,16 @@ bool gridPickCell(DialogInst& d, FieldRec& f, int32_t col, int32_t row, std::str
         why = "column " + std::to_string(col) + " is " + (state == FieldHidden ? "hidden" : "disabled");
         return false;
     }
+    // A click into a column the user can only read puts the input in the
+    // nearest cell of the row that takes it, as the grid does.
+    if (!takesInput(f, col)) {
+        const QModelIndex near = static_cast<KitTable*>(table(f))->inputCellNear(row - 1, col - 1, 1);
+        if (!near.isValid()) {
+            why = "row " + std::to_string(row) + " has no cell that takes input";
+            return false;
+        }
+        col = near.column() + 1;
+    }
     enterField(d, f.desc.id);
     // The click that makes the cell current puts the input in the grid.
     table(f)->setFocus(Qt::MouseFocusReason);
@@ -511,6 +592,42 @@ std::string gridCellText(const FieldRec& f, int32_t col, int32_t row) {
     if (columnKind(f, col) == CellCheckBox) return inside(f, col, row) ? (ticked(f, col, row) ? "1" : "0") : "";
     QByteArray b = textOf(f, col, row).toUtf8();
     return std::string(b.constData(), std::size_t(b.size()));
+}
+
+std::string gridContents(const FieldRec& f) {
+    QTableWidget* t = table(f);
+    std::string out;
+    for (int32_t r = 1; r <= t->rowCount(); ++r)
+        for (int32_t c = 1; c <= t->columnCount(); ++c) {
+            const QTableWidgetItem* it = t->item(r - 1, c - 1);
+            if (!it) continue;
+            std::string v;
+            if (columnKind(f, c) == CellCheckBox) {
+                if (!ticked(f, c, r)) continue;
+                v = "x";
+            } else if (it->text().isEmpty()) {
+                continue;
+            } else if (double n = 0; columnKind(f, c) == CellReal && valid(f, c, r)) {
+                // To six digits: a number the program works out again from
+                // the same readings is the same number.
+                v = numberText(double(realOf(f, c, r)), std::chars_format::general, 6);
+            } else if (columnKind(f, c) == CellInteger && number(f, c, r, n)) {
+                v = numberText(n, std::chars_format::general, 17);
+            } else {
+                QByteArray b = it->text().toUtf8();
+                v.assign(b.constData(), std::size_t(b.size()));
+            }
+            out += std::to_string(c) + "," + std::to_string(r) + ":" + v + ";";
+        }
+    // What the user is typing into a cell is not in the cell yet.
+    const QString now = t->currentItem() ? t->currentItem()->text() : QString();
+    for (const QLineEdit* e : t->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->text() != now) {
+            QByteArray b = e->text().toUtf8();
+            out += "editing " + std::to_string(t->currentColumn() + 1) + "," + std::to_string(t->currentRow() + 1) +
+                   ":" + std::string(b.constData(), std::size_t(b.size()));
+        }
+    return out;
 }
 
 std::string gridHeader(const FieldRec& f, int32_t col) {
@@ -765,6 +882,8 @@ bool typeInCellEditor(int32_t dialog, int32_t grid, int32_t column, int32_t row,
     if (!f) return false;
     std::string why;
     if (f->desc.kind != CtlGrid || !messagesLive(*d)) why = "no grid of a dialog shown modeless";
+    else if (!takesInput(*f, column))
+        why = "cell (" + std::to_string(column) + ", " + std::to_string(row) + ") opens no editor";
     else if (gridPickCell(*d, *f, column, row, why)) {
         QTableWidget* t = table(*f);
         t->edit(t->model()->index(row - 1, column - 1));

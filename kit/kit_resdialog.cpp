@@ -994,6 +994,7 @@ void WDialogSelect(int32_t id) {
 
 int32_t KitDialogCurrent() { return current() ? g_res.currentPage : 0; }
 
+
 void WDialogShow(int32_t x, int32_t y, int32_t focusField, int32_t type) {
     DialogInst* d = current();
     if (!d || !d->dlg) {
@@ -1247,6 +1248,40 @@ void WDialogGetRadioButton(int32_t fieldId, int32_t& position) {
         if (static_cast<QRadioButton*>(g[i]->widget)->isChecked()) position = int32_t(i + 1);
 }
 
+std::string KitDialogContents(int32_t dialog) {
+    DialogInst* d = dialog != 0 ? loadedDialog(dialog) : current();
+    if (!d) return {};
+    std::string out;
+    for (const auto& fp : d->fields) {
+        const FieldRec& f = *fp;
+        std::string value;
+        switch (f.desc.kind) {
+        case CtlString:
+        case CtlText: value = fromQ(fieldQText(f)); break;
+        case CtlReal:
+        case CtlInteger:
+            if (auto* sb = qobject_cast<QSpinBox*>(f.widget)) {
+                value = std::to_string(sb->value());
+            } else if (f.exactSet && fieldQText(f) == f.exactText) {
+                value = numberText(f.exact, std::chars_format::general, 17);
+            } else {
+                double v = 0;
+                const std::string text = fromQ(fieldQText(f));
+                value = parseNumber(text, v) ? numberText(v, std::chars_format::general, 17) : text;
+            }
+            break;
+        case CtlCheckBox:
+        case CtlRadio: value = static_cast<QAbstractButton*>(f.widget)->isChecked() ? "1" : "0"; break;
+        case CtlCombo:
+        case CtlList: value = std::to_string(chosenItem(f)); break;
+        case CtlGrid: value = gridContents(f); break;
+        default: continue;
+        }
+        out += std::to_string(f.desc.id) + "=" + value + "\n";
+    }
+    return out;
+}
+
 void WDialogFieldState(int32_t fieldId, int32_t state) {
     DialogInst* d = current();
     if (!d) return;
@@ -1442,13 +1477,13 @@ namespace {
 
 // A key press and release at the control holding the dialog's input; Qt
 // passes a key nobody takes on to the controls around it, the dialog last.
-void sendKey(DialogInst& d, int key, const QString& text) {
+void sendKey(DialogInst& d, int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QPointer<QWidget> target = d.dlg->focusWidget();
     if (!target) target = d.dlg.data();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QCoreApplication::sendEvent(target, &press);
     if (!target) return;
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     QCoreApplication::sendEvent(target, &release);
 }
 
@@ -1463,6 +1498,8 @@ bool pressKey(int32_t dialog, int32_t key) {
     case KeyEscape: sendKey(*d, Qt::Key_Escape, QStringLiteral("\x1b")); return true;
     case KeyDelete: sendKey(*d, Qt::Key_Delete, QStringLiteral("\x7f")); return true;
     case KeyBackspace: sendKey(*d, Qt::Key_Backspace, QStringLiteral("\b")); return true;
+    case KeyTab: sendKey(*d, Qt::Key_Tab, QStringLiteral("\t")); return true;
+    case KeyBacktab: sendKey(*d, Qt::Key_Backtab, QString(), Qt::ShiftModifier); return true;
     default: fail("pressKey: no key " + std::to_string(key)); return false;
     }
 }

@@ -114,6 +114,16 @@ void WDialogLoad(int32_t id);
 void WDialogSelect(int32_t id);
 // The current dialog's id (a page id when a page is selected); 0 none.
 int32_t KitDialogCurrent();
+// What the user can change in a loaded dialog (0: the current one), its tab
+// pages included, as one text: its text fields, the numbers of its number
+// fields (as they read back, so a number put again in another layout is the
+// same), check boxes, radio buttons, choices, and every cell of its grids
+// (numbers to six significant digits, so that one worked out again from the
+// same readings is the same; a cell being edited with what the user has
+// typed into it). Two calls give
+// the same text exactly when none of that changed in between; a dialog that
+// is not loaded gives an empty text.
+std::string KitDialogContents(int32_t dialog = 0);
 
 // Shows the current dialog with its frame at screen position (x, y); a
 // coordinate of -1 is the kit's default (centred over the main window in that

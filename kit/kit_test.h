@@ -170,7 +170,7 @@ bool closeDialog(int32_t dialog);
 // delivers them: to the control holding the dialog's input (a cell being
 // edited, a field, a grid), and on to the controls around it while none takes
 // the key.
-enum Key : int32_t { KeyEnter = 1, KeyEscape = 2, KeyDelete = 3, KeyBackspace = 4 };
+enum Key : int32_t { KeyEnter = 1, KeyEscape = 2, KeyDelete = 3, KeyBackspace = 4, KeyTab = 5, KeyBacktab = 6 };
 bool pressKey(int32_t dialog, int32_t key);
 // Characters typed at the keyboard, one key each, delivered the same way.
 bool typeKeys(int32_t dialog, std::string_view text);

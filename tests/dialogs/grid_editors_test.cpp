@@ -19,6 +19,7 @@
 #include "kit/draw.h"
 #include "kit/draw_device.h"
 #include "kit/kit_dialogs.h"
+#include "kit/kit_grid.h"
 #include "kit/kit_test.h"
 #include "resources/dialog_ids.h"
 #include "resources/grid_dialog_ids.h"
@@ -381,24 +382,80 @@ TEST_P(GridEditors, CancelLeavesTheSoundingAsItWas) {
     EXPECT_TRUE(unchanged());
 }
 
-// The close box and Escape are Cancel in a data grid; in the model editor
-// they keep the model typed, as OK does.
+// The close box and Escape close a data grid left as it opened as Cancel
+// does, without a question. After a change they ask, as the save question
+// does: Yes keeps the changes (as OK), No throws them away, Cancel goes back
+// to the grid. In the model editor they keep the model typed, as OK does.
 TEST_P(GridEditors, CloseBoxAndEscape) {
-    for (const bool escape : {false, true}) {
-        SCOPED_TRACE(escape ? "Escape" : "close box");
+    enum Answer { NONE, YES, NO, BACK };
+    struct Case {
+        bool escape, changed;
+        Answer answer;
+    };
+    const Case cases[] = {{true, false, NONE}, {false, false, NONE}, {true, true, NO},
+                          {false, true, NO},   {true, true, YES},    {false, true, BACK}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.escape ? "Escape" : "close box") + (c.changed ? ", changed" : ", unchanged") +
+                     ", answer " + std::to_string(int(c.answer)));
+        kt::clearPrompts();
         make(3);
-        const logical IERR = run({edit(E().valuecol, 1, "99"), [this, escape] {
-                                      if (escape)
-                                          kt::pressKey(E().dialog, kt::KeyEscape);
-                                      else
-                                          kt::closeDialog(E().dialog);
-                                  }});
-        EXPECT_EQ(bool(IERR), !E().modeleditor);
-        EXPECT_EQ(unchanged(), !E().modeleditor);
-        if (E().modeleditor) {
+        const bool asks = c.changed && !E().modeleditor;
+        if (asks) kt::answerMessageBox(c.answer == YES ? kit::ExitYes : c.answer == NO ? kit::ExitNo : 3);
+        std::vector<Step> steps;
+        if (c.changed) steps.push_back(edit(E().valuecol, 1, "99"));
+        steps.push_back([this, c] {
+            if (c.escape)
+                kt::pressKey(E().dialog, kt::KeyEscape);
+            else
+                kt::closeDialog(E().dialog);
+        });
+        // Back in the grid, which still holds what was typed.
+        if (asks && c.answer == BACK)
+            steps.push_back([this] {
+                EXPECT_TRUE(kt::dialogShown(E().dialog));
+                EXPECT_EQ(cell(E().valuecol, 1).value, 99.0);
+                kt::pressButton(E().dialog, G::CANCEL);
+            });
+        const logical IERR = run(steps);
+        const bool kept = E().modeleditor ? c.changed : c.answer == YES;
+        EXPECT_EQ(bool(IERR), !(E().modeleditor || kept));
+        EXPECT_EQ(unchanged(), !kept);
+        if (E().modeleditor && c.changed) {
             EXPECT_EQ(S.M.PAR(1), 99.0f);
         }
+        const std::vector<std::string> asked =
+            asks ? std::vector<std::string>{"Keep the changes made in this grid?"} : std::vector<std::string>{};
+        EXPECT_EQ(messages(), asked);
     }
+}
+
+// Tab from the last cell of a row goes on at the first reading of the next
+// row; the row numbers never take the input.
+TEST_P(GridEditors, TabFromTheEndOfARowGoesToTheNextRowsFirstReading) {
+    make(3);
+    integer last = 0;
+    EXPECT_TRUE(run({[&] {
+                         kit::WDialogSelect(E().dialog);
+                         last = kit::KitGridInfo(E().grid, 2);
+                         EXPECT_TRUE(kt::pickCell(E().dialog, E().grid, last, 1));
+                     },
+                     [&] {
+                         EXPECT_TRUE(current(last, 1));
+                         EXPECT_TRUE(kt::pressKey(E().dialog, kt::KeyTab));
+                     },
+                     [&] {
+                         EXPECT_TRUE(current(2, 2));
+                         EXPECT_TRUE(kt::pressKey(E().dialog, kt::KeyBacktab));
+                     },
+                     [&] {
+                         EXPECT_TRUE(current(last, 1));
+                         EXPECT_TRUE(kt::pickCell(E().dialog, E().grid, 1, 3));
+                     },
+                     [&] {
+                         EXPECT_TRUE(current(2, 3)) << "a click on a row number";
+                         press(G::CANCEL)();
+                     }}));
+    EXPECT_TRUE(unchanged());
 }
 
 // Insert Row repeats the current row in every column that moves with it,

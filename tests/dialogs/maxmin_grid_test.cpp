@@ -270,7 +270,6 @@ TEST_F(MaxMinGrid, CellsAndArithmeticActOnTheirColumnsOnly) {
     SNDDATA D = sounding(1, frequencies());
     answerDialog(qv::DLG::NUMBER, 1, {kit::test::typed(qv::DLG::REALVALUE, "2")});   // Add To, quadrature
     answerDialog(qv::DLG::NUMBER, 1, {kit::test::typed(qv::DLG::REALVALUE, "5")});   // Add To, a mask column
-    answerMessageBox(1);                                                          // Insert Cell, row numbers
     whenIdle({[] {
                   pickCell(DIALOG, GRID, 5, 3);
                   pressButton(DIALOG, G::ADDTO);
@@ -290,11 +289,11 @@ TEST_F(MaxMinGrid, CellsAndArithmeticActOnTheirColumnsOnly) {
               [] {
                   EXPECT_EQ(column(4, 4), (std::vector<std::string>{"0", "0", "1", "0"}));
                   EXPECT_EQ(column(3, 5), (std::vector<std::string>{"12.5", "8", "8", "3.75", "-1.5"}));
+                  // A click on a row number puts the input in the row's first reading.
                   pickCell(DIALOG, GRID, 1, 2);
-                  pressButton(DIALOG, G::INSERTCELL);
               },
               [] {
-                  EXPECT_EQ(lastPromptText(), "Must be inside data grid to insert cell");
+                  EXPECT_TRUE(highlighted(DIALOG, GRID, 2, 2));
                   pressButton(DIALOG, G::CANCEL);
               }});
     logical IERR = false;

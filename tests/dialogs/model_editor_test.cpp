@@ -550,10 +550,10 @@ TEST_F(ModelEditorTest, InsertRowDuplicatesTheLayer) {
 // Insert Cell and Delete Cell act on one column: a fixed-flag column gets
 // an unticked box, a value column a copy of the cell, and the distance
 // columns follow. Row 1000, empty cells below the values and the row
-// numbers are left alone.
+// numbers take no input: a click on one puts the input in the layer's first
+// value.
 TEST_F(ModelEditorTest, InsertAndDeleteCell) {
     S = withmodel({10, 20, 30, 40}, {}, {1, 2, 3}, false, {2});
-    kt::answerMessageBox(1);
     const logical IERR = edit({
         [&] {
             ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 3, 2));
@@ -588,10 +588,9 @@ TEST_F(ModelEditorTest, InsertAndDeleteCell) {
         [&] { ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 1, 2)); },
         [&] {
             EXPECT_TRUE(kt::prompts().empty());
-            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::INSERTCELL));
-        },
-        [&] {
-            EXPECT_EQ(kt::prompts().back().text, "Must be inside data grid to insert cell");
+            int32_t text = 0, back = 0;
+            kt::cellColours(RES.dialog, RES.grid, 2, 2, text, back);
+            EXPECT_EQ(back, kit::KitRGB(0, 0, 255)) << "the layer's resistivity is current";
             EXPECT_EQ(shown(RES, 2, 5), (Texts{"10", "20", "30", "40", ""}));
             EXPECT_EQ(shown(RES, 1, 3), (Texts{"1", "2", "3"}));
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));

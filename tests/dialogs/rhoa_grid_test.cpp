@@ -130,6 +130,35 @@ TEST_F(RhoaGrid, NewSoundingTypedIn) {
     EXPECT_TRUE(D.LMASKON);
 }
 
+// Readings typed at the keyboard with Tab between them, the mask passed
+// over with a second Tab, fill the rows in order: "1.5 Tab 0.5 Tab 98.2 Tab
+// Tab 2 Tab ...". Nothing reaches a row the user did not type in.
+TEST_F(RhoaGrid, ReadingsTypedWithTabFillTheRowsInOrder) {
+    SNDDATA D = sounding(TYPENAMES::SCHLUMBERGER, {}, 1, 2);
+    const std::vector<std::vector<const char*>> typed = {{"1.5", "0.5", "98.2"}, {"2", "0.5", "90.1"}, {"3", "0.5", "84"}};
+    kt::whenIdle({[&] {
+                      kt::pickCell(RHOA_SCHL, GRID_RHOA_SCHL, 2, 1);
+                      for (const auto& row : typed) {
+                          for (const char* v : row) {
+                              kt::typeKeys(RHOA_SCHL, v);
+                              kt::pressKey(RHOA_SCHL, kt::KeyTab);
+                          }
+                          kt::pressKey(RHOA_SCHL, kt::KeyTab);   // over the mask
+                      }
+                  },
+                  [&] { kt::pressButton(RHOA_SCHL, OK); }});
+    logical IERR = true;
+    RHOAEDIT(D, IERR);
+    EXPECT_FALSE(IERR);
+    ASSERT_EQ(D.NPTS, 3);
+    for (integer i = 1; i <= 3; ++i) {
+        EXPECT_FLOAT_EQ(D.TIME(i, 1), std::stof(typed[std::size_t(i - 1)][0])) << i;
+        EXPECT_FLOAT_EQ(D.TIME(i, 2), 0.5f) << i;
+        EXPECT_FLOAT_EQ(D.VOLTS(i, 1), std::stof(typed[std::size_t(i - 1)][2])) << i;
+        EXPECT_FALSE(D.LMASK(i, 1)) << i;
+    }
+}
+
 TEST_F(RhoaGrid, OkRefusesMissingAndNonPositiveCells) {
     SNDDATA D = sounding(TYPENAMES::WENNER, {});
     std::vector<std::string> current;
@@ -243,14 +272,11 @@ TEST_F(RhoaGrid, ColumnArithmeticAndInsertion) {
     D.LMASK(3, 1) = true;
     D.LMASK(3, 2) = true;
     kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "2")});
-    kt::answerMessageBox(1);   // Delete Cell in column 1
     kt::whenIdle({[&] {
         EXPECT_TRUE(kt::dialogShown(RHOAIP));
         EXPECT_EQ(kt::columnHeader(RHOAIP, GRID_RHOAIP, 5), "pfe");
         kt::pickCell(RHOAIP, GRID_RHOAIP, 2, 2);
         kt::pressButton(RHOAIP, MULTIPLYBY);
-        kt::pickCell(RHOAIP, GRID_RHOAIP, 1, 1);
-        kt::pressButton(RHOAIP, DELETECELL);
         // A row inserted at 2 moves the IP values and masks with their points.
         kt::pickCell(RHOAIP, GRID_RHOAIP, 3, 2);
         kt::pressButton(RHOAIP, INSERTROW);

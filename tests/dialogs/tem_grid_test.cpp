@@ -615,12 +615,11 @@ TEST_F(TemGrid, AfterASweepGridClickNoTimeCellIsCurrent) {
                              EXPECT_FLOAT_EQ(cell(5, 2), S.TIME(6, 1));
                              EXPECT_FLOAT_EQ(cell(5, 3), S.TIME(7, 1) + 2);
                              EXPECT_FLOAT_EQ(cell(2, 3), S.TIME(3, 1));
+                             // A click on a row number puts the input in the row's first time.
                              kit::test::pickCell(TEM, TG, 1, 3);
-                             answerMessageBox(1);
-                             pressButton(TEM, INSERTCELL);
                          },
                          [&] {
-                             EXPECT_EQ(messages().back(), "Must be inside data grid to insert cell");
+                             EXPECT_TRUE(highlighted(2, 3));
                              pressButton(TEM, CANCEL);
                          }});
     TEMEDIT(S, IERR);

@@ -456,3 +456,62 @@ TEST(KitGrid, AnEditorNotTypedInFollowsWhatTheProgramPuts) {
     EXPECT_EQ(test::cellText(kModel, G, 2, 7), "42");
     drainAll();
 }
+
+// The input moves only through cells the user can change. Typing readings
+// with Tab between them fills a row and goes on at the first cell of the
+// next row that takes input: the read-only row numbers never take the input,
+// nor do digits typed while no cell takes them jump to another row. A click
+// on a row number puts the input in that row's first cell that takes it.
+TEST(KitGrid, TabAndClicksPassOverColumnsTheUserOnlyReads) {
+    loadModel();
+    std::vector<int32_t> rowNumbers(1000);
+    std::iota(rowNumbers.begin(), rowNumbers.end(), 1);
+    WGridPutInteger(G, 1, rowNumbers.data(), 1000);
+    WGridState(G, 1, FieldReadOnly);
+    WGridState(G, 5, FieldReadOnly);   // Depth, worked out from the thicknesses
+    WDialogShow(-1, -1, 0, DlgModeless);
+    auto current = [] { return std::make_pair(KitGridInfo(G, 4), KitGridInfo(G, 5)); };
+    using Cell = std::pair<int32_t, int32_t>;
+
+    ASSERT_TRUE(test::pickCell(kModel, G, 2, 1));
+    // Rho, its box, thickness, (not depth), elevation, its box, next row.
+    const std::vector<Cell> along = {{3, 1}, {4, 1}, {6, 1}, {7, 1}, {2, 2}, {3, 2}};
+    for (const Cell& c : along) {
+        ASSERT_TRUE(test::pressKey(kModel, test::KeyTab));
+        EXPECT_EQ(current(), c);
+    }
+    for (auto it = along.rbegin() + 1; it != along.rend(); ++it) {
+        ASSERT_TRUE(test::pressKey(kModel, test::KeyBacktab));
+        EXPECT_EQ(current(), *it);
+    }
+    ASSERT_TRUE(test::pressKey(kModel, test::KeyBacktab));
+    EXPECT_EQ(current(), Cell(2, 1));
+    ASSERT_TRUE(test::pressKey(kModel, test::KeyBacktab));
+    EXPECT_EQ(current(), Cell(2, 1)) << "no cell before the first one: the input leaves the grid";
+    EXPECT_NE(test::inputField(kModel), G);
+
+    // Readings typed with Tab between them land in the rows they belong to.
+    ASSERT_TRUE(test::pickCell(kModel, G, 2, 1));
+    ASSERT_TRUE(test::typeKeys(kModel, "15"));
+    ASSERT_TRUE(test::pressKey(kModel, test::KeyTab));
+    ASSERT_TRUE(test::pressKey(kModel, test::KeyTab));
+    ASSERT_TRUE(test::typeKeys(kModel, "2.5"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(test::pressKey(kModel, test::KeyTab));
+    ASSERT_TRUE(test::typeKeys(kModel, "40"));
+    ASSERT_TRUE(test::pressKey(kModel, test::KeyTab));
+    EXPECT_EQ(test::cellText(kModel, G, 2, 1), "15");
+    EXPECT_EQ(test::cellText(kModel, G, 4, 1), "2.5");
+    EXPECT_EQ(test::cellText(kModel, G, 2, 2), "40");
+    EXPECT_EQ(current(), Cell(3, 2));
+
+    // A click on a row number, or on the depth, goes to the row's next cell
+    // that takes input; digits typed then go into it, not into a search.
+    ASSERT_TRUE(test::pickCell(kModel, G, 1, 30));
+    EXPECT_EQ(current(), Cell(2, 30));
+    ASSERT_TRUE(test::pickCell(kModel, G, 5, 4));
+    EXPECT_EQ(current(), Cell(6, 4));
+    WGridSetCell(G, 1, 7);   // the program may still put it there
+    ASSERT_TRUE(test::typeKeys(kModel, "101"));
+    EXPECT_EQ(current(), Cell(1, 7)) << "no keyboard search through the row numbers";
+    EXPECT_EQ(test::cellText(kModel, G, 1, 7), "7");
+}
