@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -23,6 +24,14 @@ void ensure_gui_app() {
 }
 
 QString to_qstring(std::string_view s) {
+    // Names typed today, and those the converter writes, are UTF-8: their
+    // letters are drawn as they are. Other text above 127 is the library's
+    // own code page 437.
+    if (std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 128; })) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString out = utf8(QByteArrayView(s.data(), qsizetype(s.size())));
+        if (!utf8.hasError()) return out;
+    }
     // Code page 437 above 127: accented letters, currency, box drawing, Greek.
     static const char16_t hi[128] = {
         0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,

@@ -18,7 +18,8 @@ namespace kit::drawtext {
 // that initialised the kit has one already.
 void ensure_gui_app();
 
-// Text of the library (8-bit, code page 437) as Qt text.
+// Text of the library as Qt text: UTF-8 when it is valid UTF-8, otherwise
+// 8-bit code page 437.
 QString to_qstring(std::string_view s);
 
 // Metrics of a font family and style at the reference size of 100 pixels.

@@ -205,4 +205,31 @@ TEST(DrawText, WidthCountsCharacterWidthsAndFollowsTheText) {
     EXPECT_GT(kit::KitGraphicsInfo(kit::InfoLineSpacing), 0.64f);  // at least the 0.08 * 8 height
 }
 
+// A name typed today is UTF-8 and is drawn with its own letters; text that
+// is not valid UTF-8 is the library's code page 437. The same letters given
+// either way draw the same pixels, and a name is not drawn as the code-page
+// letters of its UTF-8 bytes.
+TEST(DrawText, UtfEightNamesDrawTheirLettersAndOtherBytesCodePage437) {
+    auto drawn = [](std::string_view text) {
+        kit::test::DrawReset();
+        kit::Canvas c{320, 120};
+        kit::DrawScreenDevice(&c);
+        kit::KitPlotUnits(0, 0, 10, 4);
+        kit::KitRectangleOp(-1);
+        kit::KitColourRGB(0);
+        kit::WGrTextFont(102, 1, 0.05f, 0.3f);
+        kit::KitTextOut(0.5f, 1.5f, text);
+        kit::DrawScreenDevice(nullptr);
+        return c.image().copy();
+    };
+    // "Müller Ökö": ü, Ö and ö in UTF-8, and in code page 437 (0x81, 0x99, 0x94).
+    const QImage utf8 = drawn("M\xC3\xBCller \xC3\x96k\xC3\xB6");
+    EXPECT_EQ(utf8, drawn("M\x81ller \x99k\x94"));
+    // What code page 437 makes of the bytes of "ü": "├╝".
+    EXPECT_NE(drawn("M\xC3\xBCller"), drawn("M\xE2\x94\x9C\xE2\x95\x9Dller"));
+    EXPECT_EQ(drawn("M\xC3\xBCller"), drawn("M\x81ller"));
+    EXPECT_EQ(kit::KitTextWidth("M\xC3\xBCller"), kit::KitTextWidth("M\x81ller"));
+    kit::test::DrawReset();
+}
+
 }  // namespace
