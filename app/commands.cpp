@@ -113,6 +113,36 @@ void RESIZESWEEPS(SNDDATA& D) {
     for (integer k = 1; k <= D.NSWEEP; ++k) D.KCALC(k) = SWEEPPEN(k);
 }
 
+// A new sounding starts from its kind's own header, not from the one shown
+// before: lengths in metres (the MaxMin and TEM kind dialogs then ask),
+// resistivities in ohm-m, location, azimuth, loop, receiver and dipole
+// length 0, masked points left out, no instrument, date or texts of another
+// sounding. What the kind dialog asks (the array, the data type, the IP and
+// voltage units, what a MaxMin sounding varies, the sweeps) it offers as
+// last chosen, as long as the sounding shown is of the same kind.
+void NEWHEADER(SNDDATA& D, DATAKIND kind) {
+    const DATAHEAD was = D.head();
+    DATAHEAD& h = D.head();
+    h = DATAHEAD();
+    h.SNAME = was.SNAME;
+    h.STYPE = was.STYPE;
+    h.NCOMP = was.NCOMP;
+    h.NPTS = was.NPTS;
+    h.NCOL = was.NCOL;
+    h.NSWEEP = was.NSWEEP;
+    h.NSHIFT = was.NSHIFT;
+    h.NPANEL = was.NPANEL;
+    h.LVI = was.LVI;
+    h.IPUNIT = was.IPUNIT;
+    h.VUNIT = was.VUNIT;
+    h.ISNDVAR = KINDOF(was.STYPE) == kind ? was.ISNDVAR : 1;
+    h.RUNIT = UNITLABELS::OHMM;
+    h.LUNIT = UNITLABELS::METERS;
+    h.LMASKON = true;
+    h.ISHIFTMATCH = 1;
+    h.ISHIFTMODE = 2;
+}
+
 void SETLOGDAT(SNDDATA& D, bool on) {
     if (!HOLDS(*D.LOGDAT, D.NCOMP)) D.LOGDAT.allocate(D.NCOMP);
     for (integer i = 1; i <= D.NCOMP; ++i) D.LOGDAT(i) = on;
@@ -137,6 +167,9 @@ void NEWSOUNDING(NewKind kind) {
     };
     SHELL.PREVNPTS = s.NPTS;
     SNDDATA& D = s.data();
+    static constexpr DATAKIND KINDS[] = {DATAKIND::DC, DATAKIND::DC, DATAKIND::MAXMIN,
+                                         DATAKIND::EMC, DATAKIND::MT, DATAKIND::TEM};
+    NEWHEADER(D, KINDS[int(kind)]);
     logical IERR = false;
     const char* name = "";
     switch (kind) {
@@ -175,7 +208,8 @@ void NEWSOUNDING(NewKind kind) {
     }
     D.NPTS = 0;
     D.SNAME = name;
-    if (kind == NewKind::TEM && D.NSWEEP != before.NSWEEP) RESIZESWEEPS(D);
+    // Every sweep starts without the settings of the sounding shown before.
+    if (kind == NewKind::TEM) RESIZESWEEPS(D);
 
     SHELLHOOKS.EDITOR(NEWEDITOR(kind, D))(D, IERR);
     SHELL.IERR = IERR;
@@ -189,16 +223,7 @@ void NEWSOUNDING(NewKind kind) {
     SYNTHRESIZE(s, s);
     SYNTHRESIZE(sm, s);
 
-    const bool dc = kind == NewKind::DC || kind == NewKind::DCIP;
-    if (!dc) MENUSFORKIND();
-    VIEWFLAGS& V = VIEW;
-    switch (kind) {
-        case NewKind::MAXMIN:
-        case NewKind::MT: V.LVOLTVIEW = V.LLINTIME = V.LMODONDAT = false; break;
-        case NewKind::EMC: V.LVOLTVIEW = V.LLINTIME = false; break;
-        case NewKind::TEM: V.LMODONDAT = false; break;
-        default: break;
-    }
+    CLEARVIEWFLAGSOFKIND(s);
     s.LSYNTH = s.LRESOLV = s.LBOUNDS = s.LSAVED = false;
     // A new sounding has no file of its own until it is saved.
     QVRFILE.forget();
@@ -217,7 +242,9 @@ void NEWSOUNDING(NewKind kind) {
     MOUSE.BOXACTIVE = false;
     SOUNDODOMCLEAR();
     REFRESH();
-    if (dc) MENUSFORKIND();
+    // After the results are cleared: a command offered now can run on the
+    // new sounding (no equivalence analysis without an inversion of it).
+    MENUSFORKIND();
 }
 
 // ---- New Model --------------------------------------------------------------------

@@ -27,6 +27,10 @@ integer TOOLBAROF(const fstr<20>& STYPE) {
 }
 
 void SETMENU1D(const SOUNDING& S, integer WIN) {
+    // A view switch that the kind's menu does not offer is not applied to it
+    // (TEM voltages drawn as DC resistivities, say), whichever command brought
+    // the kind in.
+    CLEARVIEWFLAGSOFKIND(S);
     kit::KitWindowSelect(WIN);
     kit::WMenu(RES::MAINMENU, WIN);
     const fstr<20>& t = S.STYPE;
@@ -39,7 +43,9 @@ void SETMENU1D(const SOUNDING& S, integer WIN) {
         deleted = {CMD::SHIFTDATA, CMD::MODELONDATA, CMD::ESTLAYERED, CMD::VOLTAGE, CMD::LINEARTIME};
         deleted.insert(deleted.end(), restricted.begin(), restricted.end());
     } else if (LISEMC(t)) {
-        deleted = {CMD::SHIFTDATA, CMD::BOSTICK, CMD::NIBLETT, CMD::REDLINE, CMD::VOLTAGE, CMD::LINEARTIME};
+        // The layered estimate works from resistivity curves only.
+        deleted = {CMD::SHIFTDATA,  CMD::BOSTICK, CMD::NIBLETT,    CMD::REDLINE,
+                   CMD::ESTLAYERED, CMD::VOLTAGE, CMD::LINEARTIME};
         deleted.insert(deleted.end(), restricted.begin(), restricted.end());
     } else if (LISLOOPTEM(t)) {
         deleted = {CMD::SHIFTDATA,   CMD::BOSTICK, CMD::NIBLETT,

@@ -52,6 +52,10 @@ void MTEDIT(SNDDATA& D, logical& IERR) {
     CHR_CHK(D.MTROT);
     kit::WDialogPutString(MT_REFERENCE, D.MTREF.trimmed());
     kit::WDialogPutString(MT_ROTATION, D.MTROT.trimmed());
+    kit::WDialogPutReal(MT_STATICS, D.STATSHIFT);
+    // The sounding keeps no mode of its own; the field only shows the
+    // resource's text and takes no typing that would go nowhere.
+    kit::WDialogFieldState(MT_MODE, kit::FieldReadOnly);
     const integer npts = std::clamp<integer>(D.NPTS, 0, E.NROWS);
     if (npts > 0) {
         D.ISNDVAR = 1;   // an MT sounding varies the frequency
@@ -63,7 +67,7 @@ void MTEDIT(SNDDATA& D, logical& IERR) {
     E.NUMBERCOLS = E.OKCOLS = VALUECOLS;
     E.ACCEPT = [&](integer n) {
         IERR = false;
-        if (!GRIDGETHEADER(D)) return false;
+        if (!GRIDGETHEADER(D, {{MT_STATICS, "Statics", &D.STATSHIFT}})) return false;
         std::string text;
         kit::WDialogGetString(MT_REFERENCE, text);
         D.MTREF = text;

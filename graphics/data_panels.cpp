@@ -188,18 +188,19 @@ void PLOT_RHO(GNFRAME2& FRAME, SOUNDING& S, SOUNDING& SM, integer NFRAME, intege
         if (I == 1) caption(xaxis / 2, yaxis + 0.75f * PLOTSET.HICNAME, PLOTSET.HICNAME, S.SNAME, 0);
         if (G.LYAXIS) {
             const YCaption c = ycaption(S, I);
-            caption(CAPTIONLEFTOF(G.XLEFT, PLOTSET.HIDATV, c.k) + c.d, yaxis / 2, PLOTSET.HIDATV, AXIS_CAPTIONS(c.which), 90);
+            caption(CAPTIONLEFTOF(G.XLEFT, PLOTSET.HIDATV, c.k) + c.d, yaxis / 2, PLOTSET.HIDATV,
+                    CAPTIONFOR(c.which, S), 90);
         }
         // No scaling switches the right-hand labels on; a frame stored that
         // way carries the panel's own y caption there too.
         if (G.LYAXIS2) {
             const YCaption c = ycaption(S, I);
             caption(G.XRIGHT + 0.5f * PLOTSET.HIDATV, yaxis / 2 - PLOTSET.OFFDATV, PLOTSET.HIDATV,
-                    AXIS_CAPTIONS(c.which), 90);
+                    CAPTIONFOR(c.which, S), 90);
         }
         if (G.LXAXIS)
             caption(xaxis / 2, G.YBELOW - 0.75f * PLOTSET.HIDATH + PLOTSET.OFFDATH, PLOTSET.HIDATH,
-                    AXIS_CAPTIONS(xcaption(S)), 0);
+                    CAPTIONFOR(xcaption(S), S), 0);
     }
     PLOTRHOCURVES(FRAME, S, SM, IERR, LLAYER, LSMOO);
     PLOTXY(0, 0, 3);

@@ -151,7 +151,7 @@ void PLTMDL(SOUNDING& S, SOUNDING& SM, GNFRAME2& FRAME, logical LLAYER, logical 
         PANELFRAME(G, G.TICKMAX);
         const real xaxis = real(G.NDIVX) * G.XLEN;
         real yaxis = real(G.NDIVY) * G.YLEN;
-        const fstr<40>& depth = AXIS_CAPTIONS(AXISCAPTIONS::CLDEPT);
+        const fstr<40> depth = CAPTIONFOR(AXISCAPTIONS::CLDEPT, S);
         if (G.LYAXIS)
             caption(CAPTIONLEFTOF(G.XLEFT, PLOTSET.HIMODV, 0.5f) + PLOTSET.OFFMODV, yaxis / 2, PLOTSET.HIMODV, depth, 90);
         if (G.LYAXIS2)
@@ -161,7 +161,7 @@ void PLTMDL(SOUNDING& S, SOUNDING& SM, GNFRAME2& FRAME, logical LLAYER, logical 
                                   : K == 1                             ? AXISCAPTIONS::CLRESM
                                                                        : AXISCAPTIONS::CLPFEM;
             caption(xaxis / 2, G.YBELOW - 0.75f * PLOTSET.HIMODH + PLOTSET.OFFMODH, PLOTSET.HIMODH,
-                    AXIS_CAPTIONS(which), 0);
+                    CAPTIONFOR(which, S), 0);
         }
         // The depth axis runs down from the top of the panel whatever the
         // frame held.

@@ -1,5 +1,10 @@
 #include "graphics/view_settings.h"
 
+#include <algorithm>
+#include <string>
+
+#include "sounding/sounding.h"
+
 namespace qv {
 
 VIEWFLAGS VIEW;
@@ -30,6 +35,40 @@ AXISCAPTIONS::AXISCAPTIONS() {
     (*this)(CLPER) = "Period (sec)";
     (*this)(CLTIME) = "Time (ms)";
     (*this)(CLRES) = "Apparent Resistivity (ohm-m)";
+}
+
+fstr<40> CAPTIONFOR(integer WHICH, const SNDDATA& D) {
+    const fstr<40>& set = AXIS_CAPTIONS(WHICH);
+    static const AXISCAPTIONS own;
+    if (!(set == own(WHICH))) return set;
+    // The unit in brackets at the end of the program's text, replaced.
+    auto unit = [&](std::string_view u) {
+        std::string t = set.trimmed();
+        const std::size_t open = t.rfind('(');
+        if (open == std::string::npos) return set;
+        return fstr<40>(t.substr(0, open + 1) + std::string(u) + ")");
+    };
+    switch (WHICH) {
+    case AXISCAPTIONS::EFFDEPTH:
+    case AXISCAPTIONS::CLHITE:
+    case AXISCAPTIONS::CLSPACE:
+    case AXISCAPTIONS::CLDEPT:
+        return D.LUNIT == UNITLABELS::FEET ? unit("ft") : set;
+    case AXISCAPTIONS::CLRES:
+    case AXISCAPTIONS::CLRESM:
+        return D.RUNIT == UNITLABELS::OHMFEET ? unit("ohm-ft") : set;
+    case AXISCAPTIONS::CLVOLT: {
+        // The label as the voltage dialog or a file gave it, without brackets.
+        std::string v;
+        for (char ch : D.VUNIT.view())
+            if (ch != '\0') v += ch;
+        while (!v.empty() && v.back() == ' ') v.pop_back();
+        if (v.size() >= 2 && v.front() == '(' && v.back() == ')') v = v.substr(1, v.size() - 2);
+        const bool printable = std::all_of(v.begin(), v.end(), [](char ch) { return ch > ' ' && ch < 127; });
+        return v.empty() || !printable ? set : unit(v);
+    }
+    default: return set;
+    }
 }
 
 void RESET_VIEWSETTINGS() {

@@ -108,6 +108,13 @@ struct AXISCAPTIONS {
 };
 extern AXISCAPTIONS AXIS_CAPTIONS;
 
+struct SNDDATA;
+// The axis caption WHICH as a plot of the sounding D draws it: the text the
+// user set, or, while it is still the program's own, that text in the units
+// D is laid out in (lengths in feet, resistivities in ohm-feet, the TEM
+// voltage unit D was read or typed in).
+fstr<40> CAPTIONFOR(integer WHICH, const SNDDATA& D);
+
 // The well-log window's depth and resistivity captions, its own (the
 // conductance caption is AXIS_CAPTIONS' CUMCOND, which only that window
 // draws); not kept in the settings file.

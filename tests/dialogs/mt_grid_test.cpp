@@ -112,6 +112,28 @@ TEST_F(MTGrid, OpensTheSoundingAndKeepsItsErrorsOnOk) {
     EXPECT_EQ(D.AMPS.size(), 1) << "kept at its size";
 }
 
+// The header shows what the sounding holds and keeps what is typed there:
+// the static shift and the azimuth; the mode, which the sounding does not
+// keep, takes no typing.
+TEST_F(MTGrid, StaticsAndAzimuthAreTheSoundings) {
+    SNDDATA D = sounding();
+    D.STATSHIFT = 1.25f;
+    D.AZIM = 30;
+    whenIdle({[] {
+        EXPECT_NE(fieldText(MTDLG, G::MT_STATICS).find("1.2500"), std::string::npos);
+        EXPECT_NE(fieldText(MTDLG, G::AZIMUTH).find("30.0"), std::string::npos);
+        EXPECT_EQ(kit::test::fieldState(MTDLG, G::MT_MODE), kit::FieldReadOnly);
+        editField(MTDLG, G::MT_STATICS, "0.8");
+        editField(MTDLG, G::AZIMUTH, "-12.5");
+        pressButton(MTDLG, G::OK);
+    }});
+    logical IERR = true;
+    MTEDIT(D, IERR);
+    EXPECT_FALSE(IERR);
+    EXPECT_FLOAT_EQ(D.STATSHIFT, 0.8f);
+    EXPECT_FLOAT_EQ(D.AZIM, -12.5f);
+}
+
 // An MT row is complete only with both errors; signs are not tested.
 TEST_F(MTGrid, EmptyErrorCellIsRefusedAndMadeCurrent) {
     SNDDATA D;

@@ -10,6 +10,8 @@
 
 #include "graphics/data_panels.h"
 #include "graphics/data_scale.h"
+#include "graphics/model_panels.h"
+#include "graphics/page_layout.h"
 #include "graphics/panel_values.h"
 #include "plot_fixture.h"
 #include "soundings.h"
@@ -94,6 +96,71 @@ TEST_F(DataPanels, CaptionsByDataKind) {
         std::sort(captions.begin(), captions.end());
         EXPECT_EQ(captions, want);
     }
+}
+
+// A caption the user never set follows the units the sounding is laid out
+// in: feet, ohm-feet, the TEM voltage unit it was typed or read in; a
+// caption the user set stays as set. The model panels' depth caption too.
+TEST_F(DataPanels, CaptionsTheUserNeverSetFollowTheSoundingsUnits) {
+    struct Case {
+        const char* type;
+        const char* lunit;
+        const char* runit;
+        const char* vunit;
+        bool voltview;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"Schlumberger Array  ", "(feet)    ", "(ohm-m)   ", "", false,
+         {"Apparent Resistivity (ohm-m)", "Spacing (ft)", "Depth (ft)", "Resistivity (ohm-m)"}},
+        {"Wenner Array        ", "(meters)  ", "(Ohm-feet)", "", false,
+         {"Apparent Resistivity (ohm-ft)", "Spacing (m)", "Depth (m)", "Resistivity (ohm-ft)"}},
+        {"Vertical Coaxial    ", "(feet)    ", "(ohm-m)   ", "", false,
+         {"In-Phase & Quadrature (%)", "Height (ft)", "Depth (ft)", "Resistivity (ohm-m)"}},
+        {"EM Conductivity Data", "(feet)    ", "(ohm-m)   ", "", false,
+         {"Apparent Conductivity (mS/m)", "Effective Penetration (ft)", "Depth (ft)", "Conductivity (mS/m)"}},
+        {"Central Loop TEM    ", "(meters)  ", "(ohm-m)   ", "uV/Amp    ", true,
+         {"Received Voltage (uV/Amp)", "Time (ms)", "Depth (m)", "Resistivity (ohm-m)"}},
+        {"Central Loop TEM    ", "(meters)  ", "(ohm-m)   ", "(nV/A-m^2)", true,
+         {"Received Voltage (nV/A-m^2)", "Time (ms)", "Depth (m)", "Resistivity (ohm-m)"}},
+        {"Fixed Loop TEM      ", "(feet)    ", "(ohm-m)   ", "", true,
+         {"Received Voltage (nv/A-m**2)", "Time (ms)", "Depth (ft)", "Resistivity (ohm-m)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + c.lunit + c.vunit);
+        VIEW.LVOLTVIEW = c.voltview;
+        SOUNDING S, SM;
+        S.STYPE = c.type;
+        S.SNAME = "Units";
+        S.NPANEL = 1;
+        S.ISNDVAR = 3;
+        S.LUNIT = c.lunit;
+        S.RUNIT = c.runit;
+        S.VUNIT = c.vunit;
+        shape(S, 5, 3, 1, 1);
+        for (integer i = 1; i <= 5; ++i) {
+            for (integer j = 1; j <= 3; ++j) S.TIME(i, j) = real(i * j);
+            S.VOLTS(i, 1) = 10.0f * real(i);
+        }
+        gt::set_model(S.M, 1, {100, 20, 300}, {10, 20});
+        MODELRESCALE1D(S, S, DF, MF);
+        draw(S, SM);
+        PLTMDL(S, S, MF, true, false, false, false);
+        std::vector<std::string> captions;
+        for (const std::string& t : texts(rec))
+            if (t.size() > 3 && !std::isdigit(static_cast<unsigned char>(t[0])) && t != "Units") captions.push_back(t);
+        std::vector<std::string> want = c.want;
+        std::sort(want.begin(), want.end());
+        std::sort(captions.begin(), captions.end());
+        EXPECT_EQ(captions, want);
+    }
+    // Set by the user, a caption is drawn as set.
+    AXIS_CAPTIONS(AXISCAPTIONS::CLSPACE) = "AB/2 (m)";
+    SOUNDING S = dcip_sounding(), SM;
+    S.LUNIT = UNITLABELS::FEET;
+    draw(S, SM);
+    EXPECT_NE(text_prim(rec, "AB/2 (m)"), nullptr);
+    EXPECT_EQ(text_prim(rec, "Spacing (ft)"), nullptr);
 }
 
 TEST_F(DataPanels, TwoPanelsTitleAboveXCaptionBelow) {

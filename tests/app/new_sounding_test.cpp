@@ -1,0 +1,147 @@
+// File > New after work on another sounding, with the program's own editors:
+// the new sounding starts from its kind's header, not the one shown before;
+// the menu offers what can run on it; a view of another kind is not applied
+// to it.
+#include <gtest/gtest.h>
+
+#include "app/commands.h"
+#include "app/shell.h"
+#include "dialogs/data_editors.h"
+#include "kit/draw_device.h"
+#include "kit/kit_test.h"
+#include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
+#include "resources/flat_dialog_ids.h"
+#include "resources/grid_dialog_ids.h"
+#include "tests/app/kinds.h"
+#include "tests/app/session.h"
+
+namespace apptest {
+namespace {
+
+using namespace qv::GRIDDLG;
+namespace kt = kit::test;
+
+struct NewSounding : Session {
+    void SetUp() override {
+        Session::SetUp();
+        GRIDEDITORS.reset();
+    }
+    // The sounding shown: one laid out in feet, somewhere else, turned,
+    // inverted (its resolution matrix made), with its instrument named.
+    void somewhere_in_feet() {
+        SOUNDING& S = SHELL.S;
+        S.LUNIT = UNITLABELS::FEET;
+        S.XEAST = 5000.2f;
+        S.YNORTH = 7000.8f;
+        S.ZELEV = 312.5f;
+        S.AZIM = 45.5f;
+        S.SINSTR = "EM-31 Mk2";
+        S.LRESOLV = true;
+        S.LSAVED = true;
+        MENUSFORKIND();
+        ASSERT_TRUE(kt::menuItem(0, CMD::ANALYZE).enabled);
+    }
+};
+
+// "New EM Conductivity Sounding" after a sounding in feet: the grid shows
+// metres, location and azimuth 0; the azimuth typed reaches the sounding and
+// its USF file; nothing of the sounding before is carried over.
+TEST_F(NewSounding, StartsFromItsKindsOwnHeader) {
+    start();
+    somewhere_in_feet();
+    kt::whenIdle({[&] {
+        ASSERT_TRUE(kt::dialogShown(EMS));
+        EXPECT_EQ(kt::fieldText(EMS, UNITS), "(meters)  ");
+        for (integer f : {EASTING, NORTHING, ELEVATION, AZIMUTH}) EXPECT_EQ(kt::fieldText(EMS, f), "0.0") << f;
+        const char* sp[] = {"10", "20", "40"};
+        const char* f[] = {"6400", "1600", "400"};
+        for (integer i = 1; i <= 3; ++i) {
+            kt::editCell(EMS, GRID_EMS, 2, i, f[i - 1]);
+            kt::editCell(EMS, GRID_EMS, 3, i, sp[i - 1]);
+            kt::editCell(EMS, GRID_EMS, 4, i, "1");
+            kt::editCell(EMS, GRID_EMS, 5, i, "20");
+            kt::editCell(EMS, GRID_EMS, 7, i, "25");
+        }
+        kt::editField(EMS, AZIMUTH, "30");
+        kt::editField(EMS, EASTING, "120.5");
+        kt::pressButton(EMS, OK);
+    }});
+    pick(CMD::NEWEMC);
+    const SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.NPTS, 3);
+    EXPECT_EQ(S.LUNIT, UNITLABELS::METERS);
+    EXPECT_EQ(S.RUNIT, UNITLABELS::OHMM);
+    EXPECT_FLOAT_EQ(S.XEAST, 120.5f);
+    EXPECT_FLOAT_EQ(S.YNORTH, 0.0f);
+    EXPECT_FLOAT_EQ(S.ZELEV, 0.0f);
+    EXPECT_FLOAT_EQ(S.AZIM, 30.0f);
+    EXPECT_EQ(S.SINSTR.trimmed().find("EM-31"), std::string::npos);
+
+    kt::answerFile("new.USF");
+    pick(CMD::EXPORTUSF);
+    const std::string usf = slurp(data / "new.USF");
+    EXPECT_NE(usf.find("/AZIMUTH:      30.0000000\r\n"), std::string::npos) << usf;
+    EXPECT_NE(usf.find("/LENGTH_UNITS: M\r\n"), std::string::npos) << usf;
+    EXPECT_NE(usf.find("/LOCATION:     120.5000000,       0.0000000,       0.0000000\r\n"), std::string::npos)
+        << usf;
+}
+
+// Commands the new sounding cannot run are not offered: no equivalence
+// analysis before it is inverted, no layered estimate for EM conductivity
+// readings (they are not a resistivity curve).
+TEST_F(NewSounding, OffersOnlyWhatCanRunOnIt) {
+    start();
+    somewhere_in_feet();
+    kt::whenIdle({[&] { kt::pressButton(DLG::MAXMINKIND, DLG::OK); },
+                  [&] {
+                      ASSERT_TRUE(kt::dialogShown(MAXMIN));
+                      const char* f[] = {"444", "888", "1777"};
+                      for (integer i = 1; i <= 3; ++i) {
+                          kt::editCell(MAXMIN, GRID_MAXMIN, 2, i, f[i - 1]);
+                          kt::editCell(MAXMIN, GRID_MAXMIN, 3, i, "-2.5");
+                          kt::editCell(MAXMIN, GRID_MAXMIN, 5, i, "4.1");
+                      }
+                      kt::pressButton(MAXMIN, OK);
+                  }});
+    pick(CMD::NEWMAXMIN);
+    ASSERT_EQ(SHELL.S.NPTS, 3);
+    EXPECT_EQ(SHELL.S.LUNIT, UNITLABELS::METERS) << "the MaxMin dialog offers metres";
+    EXPECT_FALSE(kt::menuItem(0, CMD::ANALYZE).enabled);
+    EXPECT_FALSE(kt::toolbarButton(0, CMD::ANALYZE).enabled);
+
+    install(kind("EMConductivity"));
+    EXPECT_FALSE(kt::menuItem(0, CMD::ESTLAYERED).present);
+    EXPECT_FALSE(kt::toolbarButton(0, CMD::ESTLAYERED).present);
+    install(kind("Schlumberger"));
+    EXPECT_TRUE(kt::menuItem(0, CMD::ESTLAYERED).enabled);
+}
+
+// The voltage view of a TEM sounding is not applied to a DC sounding
+// imported next: its apparent resistivities are drawn as such, under their
+// own caption, and the voltage view is off when TEM data come again.
+TEST_F(NewSounding, AViewOfOneKindIsNotAppliedToAnother) {
+    start();
+    install(kind("CentralLoopTEM"));
+    pick(CMD::VOLTAGE);
+    ASSERT_TRUE(VIEW.LVOLTVIEW);
+    std::ofstream(data / "wenner.DAT") << "2 100\n4 90\n8 70\n16 50\n";
+    kt::answerDialog(DLG::SAVECHANGES, DLG::NO);
+    kt::answerDialog(DLG::DCKIND, DLG::OK, {kt::chosen(DLG::WENNER), kt::chosen(DLG::RHOAONLY)});
+    kt::answerFile("wenner.DAT");
+    kt::answerDialog(FLATDLG::RES, 1, {kt::typed(FLATDLG::SPACING, "1"), kt::typed(FLATDLG::RESIST, "2")});
+    kit::Recorder screen;
+    kit::DrawScreenDevice(&screen);
+    SHELL.S.LSAVED = false;
+    pick(CMD::IMPORTDC);
+    kit::DrawScreenDevice(nullptr);
+    ASSERT_EQ(SHELL.S.STYPE, TYPENAMES::WENNER);
+    EXPECT_FALSE(VIEW.LVOLTVIEW);
+    EXPECT_TRUE(drawn(screen, "Apparent Resistivity (ohm-m)"));
+    EXPECT_FALSE(drawn(screen, "Received Voltage"));
+    install(kind("CentralLoopTEM"));
+    EXPECT_FALSE(kt::menuItem(0, CMD::VOLTAGE).checked);
+}
+
+}  // namespace
+}  // namespace apptest
