@@ -21,9 +21,12 @@ namespace {
 using dcplx = std::complex<double>;
 
 // Upper end of the frequency table: x = P4 R / (first thickness), where the
-// skin depth of layer 1 is a seventh of the first layer, so that what the
-// layers below add has decayed by e^-14 on its way down and up.
-constexpr double P4 = 7.0;
+// skin depth of layer 1 is a tenth of the first layer. What the layers below
+// add has decayed there by e^-20.5 on its way down and up; cut off at a
+// seventh instead, the step it leaves (1e-6 of the field's peak) puts 2 % into
+// the latest times over a resistive basement, where the time transform
+// cancels some 1e4-fold.
+constexpr double P4 = 10.2497;
 
 // Relative size, against the largest term, of the filter terms at which a
 // wavenumber transform ends. Late in the transient the time transform sums
@@ -38,8 +41,12 @@ constexpr double KERNEL_TOL = 1e-6;
 constexpr double DECAY_CUT = 21.0;
 // The lowest frequency of the table, times the latest time over tau. Below
 // it the field takes its low-frequency form u^1.5 (c3 + c4 x + c5 x^2),
-// x = sqrt u, through the lowest samples.
-constexpr double LOW_END = 1.0;
+// x = sqrt u, through the lowest samples. That form holds only where the skin
+// depth exceeds every depth of the model; at 1 / theta itself a loop whose
+// latest time is early (a large loop, a conductive cover) is still far from
+// it (15 % at 10 us for a 25 m loop over a conductor at 20 m). A hundredth of
+// it lies where the transform's terms have fallen below 1e-5 of their peak.
+constexpr double LOW_END = 1e-2;
 
 constexpr double E_02 = 0.2;  // ln-spacing of the filters and of the time grid
 constexpr double TWO_OVER_PI = 0.6366197723675814;
@@ -320,11 +327,11 @@ void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
             k.NLK = 0;
             return;
         }
-        const integer nf = NFOURTWT + std::max<integer>(m, 1);
-        auto freq = [&](integer i) { return std::exp(E_02 * i - FOURT_ORIGIN) / theta0; };
-        const double top = std::floor((std::log(umax * theta0) + FOURT_ORIGIN) / E_02);
+        const integer nf = NCOSWT + std::max<integer>(m, 1);
+        auto freq = [&](integer i) { return std::exp(E_02 * i - COSWT_ORIGIN) / theta0; };
+        const double top = std::floor((std::log(umax * theta0) + COSWT_ORIGIN) / E_02);
         const integer khigh = integer(std::clamp(top, -1.0, double(nf)));
-        const integer kend = integer(std::ceil((std::log(LOW_END) + FOURT_ORIGIN) / E_02));
+        const integer kend = integer(std::ceil((std::log(LOW_END) + COSWT_ORIGIN) / E_02));
         const integer klow = std::max(std::min(kend, khigh - 10), 1);
         field.assign(std::size_t(nf) + 1, 0.0);
         for (integer i = klow; i <= khigh; ++i)
@@ -367,9 +374,8 @@ void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
         if (layered) {
             // The cosine transform of the field at this time.
             double sum = 0;
-            for (integer i = 1; i <= NFOURTWT; ++i)
-                sum += double(FOURTWT[i - 1]) * field[std::size_t(i + j)];
-            const double f = sum * 1e-20 / theta;
+            for (integer i = 1; i <= NCOSWT; ++i) sum += COSWT[i - 1] * field[std::size_t(i + j)];
+            const double f = sum / theta;
             y = coincident ? Q * rho1 * f : TWO_OVER_PI * f;
         }
         if (coincident)

@@ -2,7 +2,7 @@
 // in one circular transmitter loop, on a logarithmic grid of times: the
 // frequency-domain field as a Hankel transform over the wavenumber of a kernel
 // from the layer recursion, carried to the time domain by the cosine
-// transform of FOURT's filter. The half-space of layer 1 enters through its
+// transform of COSWT's filter. The half-space of layer 1 enters through its
 // closed forms (HZ0, TEMHS); the transforms carry only what the deeper layers
 // change. The frequency-domain field is tabulated once per call at the
 // frequencies that the time transform reads for the whole time grid.

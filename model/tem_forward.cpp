@@ -31,8 +31,12 @@ constexpr real SYNTH_FAILED = 1e20f;
 // Scale of the central loop: four sides of weight WC.
 constexpr real CENTRAL_FACTOR = 4.0f;
 constexpr real COINCIDENT_FACTOR = 2.5132f * 1.7724539f;
-// Earliest and latest times of the transform, from the gate range in ms.
-constexpr real TMIN_FIXED = 0.0003f, TMIN_LOOP = 0.0007f, TMAX_FACTOR = 0.0013f, TMAX_ADD = 0.001f;
+// Earliest and latest times of the transform (seconds), from the gate range in
+// ms: five steps of the time grid below the first gate and three above the
+// last, so that no gate is read near an end of the spline, whose natural end
+// conditions cost some 0.7 % within a step of its first knot and 0.2 % within
+// one of its last.
+constexpr real TMIN_FACTOR = 0.0003f, TMAX_FACTOR = 0.002f, TMAX_ADD = 0.001f;
 // Share of the gate time that a receiver gate spans on the per-sweep path.
 constexpr real GATE_WIDTH = 0.23f;
 
@@ -272,7 +276,7 @@ void CALC_TEM(SOUNDING& S) {
     if (kind == LoopKind::Fixed) {
         for (integer p = 1; p <= pieces.COUNT; ++p) {
             if (pieces.W(p) == 0) continue;
-            w.T[0] = tmin * TMIN_FIXED;
+            w.T[0] = tmin * TMIN_FACTOR;
             w.T[1] = tlate;
             N = NGRID;
             TEMFRW(w.T, w.Y, N, pieces.R(p), S);
@@ -283,7 +287,7 @@ void CALC_TEM(SOUNDING& S) {
         std::copy(w.SUMY, w.SUMY + NGRID, w.Y);
     } else {
         N = NGRID;
-        w.T[0] = tmin * TMIN_LOOP;
+        w.T[0] = tmin * TMIN_FACTOR;
         w.T[1] = tlate;
         TEMFRW(w.T, w.Y, N, kind == LoopKind::Central ? RC : RCOIN, S);
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,28 @@ TEST(FilterTables, DesignedJ1SquaredFilterAgreesWithAnIndependentDesign) {
         for (double p : {0.01, 0.3, 1.0, 3.0, 100.0}) {
             double a = transform(ours, kernel, p, 1.0), b = transform(theirs, kernel, p, 1.0);
             EXPECT_NEAR(a, b, 1e-5 * std::fabs(b)) << "p " << p;
+        }
+}
+
+// The TEM layers' cosine filter on the pairs int u^p e^-u cos(u t) du =
+// Re[Gamma(p + 1) (1 - i t)^-(p + 1)]: late in a transient the sum cancels
+// many-fold, so its error is measured against the sum of the terms' sizes,
+// where the published 281-point filter keeps 1e-4 and this one 1e-8. The
+// abscissae are the published filter's shifted by 51 places.
+TEST(FilterTables, TemCosineFilterReproducesPowerLawPairs) {
+    EXPECT_EQ(sizeof(COSWT) / sizeof(double), std::size_t(NCOSWT));
+    EXPECT_NEAR(COSWT_ORIGIN - FOURT_ORIGIN, 51 * 0.2, 1e-12);
+    for (double p : {0.5, 1.5, 2.5})
+        for (double t = 1e-3; t < 1.1e3; t *= 10) {
+            double sum = 0, size = 0;
+            for (integer i = 1; i <= NCOSWT; ++i) {
+                const double u = std::exp(0.2 * i - COSWT_ORIGIN) / t;
+                const double term = COSWT[i - 1] * std::pow(u, p) * std::exp(-u);
+                sum += term;
+                size += std::fabs(term);
+            }
+            const double exact = t * (std::tgamma(p + 1) * std::pow(std::complex<double>(1, -t), -(p + 1))).real();
+            EXPECT_NEAR(sum, exact, 3e-8 * size) << "p " << p << " t " << t;
         }
 }
 

@@ -1,0 +1,547 @@
+// Writes tests/model/tem_reference_tables.h: step-off transients of loops on
+// half-spaces and layered earths, made without any of the program's methods,
+// for the TEM forward tests.
+//
+//   g++ -O2 -std=c++20 -pthread tools/tem_reference.cpp -o tem_reference
+//   ./tem_reference > tests/model/tem_reference_tables.h
+//
+// (about ten minutes on four threads; THREADS=n sets the number of threads,
+// ONLY=name computes only the loops whose name begins so, for trying a case).
+//
+// Everything is in long double. The time-domain response of a loop is split
+// into what the half-space of layer 1 gives and what the layers below add:
+//
+// - Half-space: Ward and Hohmann's closed form for dBz/dt at the centre of a
+//   circular loop, and for a polygonal loop the exact decomposition of its area
+//   into the sectors seen from the receiver. A straight side at signed distance
+//   D contributes sign(D) / (2 pi) times the integral over the angle it
+//   subtends of the centred circle's response at the distance r(phi) to the
+//   side (the area integral of the dipoles in polar coordinates about the
+//   receiver). The angle integral runs in psi = asinh(l / |D|), l along the
+//   side, by Gauss-Legendre panels.
+// - Layers: the Laplace-domain field (mu0 / 2 pi) int lambda^2 [1/(lambda + Y) -
+//   1/(lambda + u1)] G(lambda) dlambda, Y the effective surface wavenumber of
+//   the layer recursion and u1 that of layer 1, with G(lambda) the sum over the
+//   sides of sign(D) int r J1(lambda r) dphi (2 pi a J1(lambda a) for a circle of
+//   radius a centred on the receiver), by Gauss-Legendre panels over the
+//   wavenumber; then the inverse Laplace transform along Talbot's contour.
+// - Coincident loop (a circle): the half-space as a sheet of dipoles, the flux
+//   through the loop summed over pairs of points weighted by the overlap of two
+//   disks; the layers by 2 pi mu0 a^2 int lambda [..] J1(lambda a)^2 dlambda.
+//
+// Before writing, the program checks itself on stderr: Talbot's contour on the
+// half-space's Laplace-domain closed form against the time-domain one, the
+// sector decomposition against a plain area integral of dipoles, and every
+// table against a run with twice as many wavenumber panels and more contour
+// nodes. Output values: dBz/dt per ampere in T/s (central and fixed loops,
+// circles) and volts per ampere (coincident loops).
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gauss_legendre.h"
+
+namespace {
+
+using ld = long double;
+using cld = std::complex<ld>;
+
+constexpr ld PI = 3.141592653589793238462643383279502884L;
+constexpr ld MU0 = 4e-7L * PI;
+
+const Gauss G16(16);
+
+// Nodes and weights of a panel rule over [lo, hi].
+void panel(ld lo, ld hi, std::vector<ld>& x, std::vector<ld>& w) {
+    const ld mid = (lo + hi) / 2, hw = (hi - lo) / 2;
+    for (std::size_t i = 0; i < G16.x.size(); ++i) {
+        x.push_back(mid + hw * G16.x[i]);
+        w.push_back(hw * G16.w[i]);
+    }
+}
+
+struct Earth {
+    const char* name;
+    std::vector<ld> rho, h;
+};
+
+// Ward and Hohmann's dBz/dt (T/s per A) at the centre of a circular loop of
+// radius A on a half-space of conductivity SIGMA, T seconds after the turn-off.
+// The bracket falls as x^5 late, where its Taylor series replaces it.
+ld circle_halfspace(ld sigma, ld a, ld t) {
+    const ld x = std::sqrt(MU0 * sigma / (4 * t)) * a;
+    ld bracket = 0;
+    if (x < 0.5L) {
+        ld power = x * x * x * x * x / 2;
+        for (int k = 2; k <= 30; ++k) {
+            bracket += (k % 2 ? -1.0L : 1.0L) * 4.0L * k * (k - 1) / (2 * k + 1) * power;
+            power *= x * x / (k + 1);
+        }
+        bracket *= 2 / std::sqrt(PI);
+    } else {
+        bracket = 3 * std::erf(x) - 2 / std::sqrt(PI) * x * (3 + 2 * x * x) * std::exp(-x * x);
+    }
+    return -bracket / (sigma * a * a * a);
+}
+
+// dBz/dt at offset r from a vertical dipole of unit moment on a half-space.
+ld dipole_halfspace(ld sigma, ld r, ld t) {
+    const ld x = std::sqrt(MU0 * sigma / (4 * t)) * r;
+    ld b;
+    if (x < 0.1L) {
+        // 9 erf(x) - (2/sqrt pi) x (9 + 6x^2 + 4x^4) e^-x^2 by its series.
+        ld sum = 0, term = x;  // x^(2n+1) (-1)^n / n!
+        for (int n = 0; n <= 25; ++n) {
+            const ld c = 9.0L / (2 * n + 1) - 9 + 6.0L * n - 4.0L * n * (n - 1);
+            sum += c * term;
+            term *= -x * x / (n + 1);
+        }
+        b = 2 / std::sqrt(PI) * sum;
+    } else {
+        b = 9 * std::erf(x) - 2 / std::sqrt(PI) * x * (9 + 6 * x * x + 4 * x * x * x * x) * std::exp(-x * x);
+    }
+    return b / (2 * PI * sigma * std::pow(r, 5));
+}
+
+// Talbot's fixed contour (Abate and Valko) with M nodes: the inverse Laplace
+// transform at time T of F, given F at the nodes in order.
+struct Talbot {
+    int m;
+    ld t, r;
+    std::vector<cld> s, c;  // nodes and the factors their values are summed with
+    Talbot(ld t_, int m_) : m(m_), t(t_), r(2.0L * m_ / (5.0L * t_)) {
+        s.push_back(cld(r, 0));
+        c.push_back(cld(0.5L * std::exp(r * t), 0));
+        for (int k = 1; k < m; ++k) {
+            const ld th = k * PI / m, cot = std::cos(th) / std::sin(th);
+            const cld sk = r * th * cld(cot, 1);
+            const ld sig = th + (th * cot - 1) * cot;
+            s.push_back(sk);
+            c.push_back(std::exp(t * sk) * cld(1, sig));
+        }
+    }
+    ld invert(const std::vector<cld>& f) const {
+        ld sum = 0;
+        for (int k = 0; k < m; ++k) sum += std::real(c[std::size_t(k)] * f[std::size_t(k)]);
+        return r / m * sum;
+    }
+};
+
+// 1/(lambda + Y) - 1/(lambda + u1): what the layers below layer 1 change in the
+// surface kernel, without cancellation.
+cld layer_difference(const Earth& e, ld lambda, cld s) {
+    const std::size_t n = e.rho.size();
+    auto u = [&](std::size_t i) { return std::sqrt(cld(lambda * lambda) + s * MU0 / e.rho[i]); };
+    const cld u1 = u(0);
+    if (n == 1) return 0;
+    cld Y = u(n - 1);
+    for (std::size_t j = n - 1; j-- > 0;) {
+        const cld uj = j == 0 ? u1 : u(j);
+        const cld ex = std::exp(-2.0L * uj * e.h[j]);
+        const cld th = (1.0L - ex) / (1.0L + ex);
+        Y = uj * (Y + uj * th) / (uj + Y * th);
+    }
+    return (u1 - Y) / ((lambda + Y) * (lambda + u1));
+}
+
+// A loop as the program's tests lay them out: a rectangle X by Y about the
+// origin with the receiver at (cx, cy), a circle of radius a about the
+// receiver, or a coincident circle of radius a.
+enum class Kind { Rectangle, Circle, Coincident };
+struct Loop {
+    const char* name;
+    Kind kind;
+    ld X, Y, cx, cy, a;
+};
+
+// A side of a rectangle as the receiver sees it: signed distance and the
+// offsets along the side of its ends from the foot of the perpendicular.
+struct Side {
+    ld D, lo, hi;
+};
+std::vector<Side> sides(const Loop& L) {
+    return {{L.X / 2 - L.cx, -L.Y / 2 - L.cy, L.Y / 2 - L.cy},
+            {L.Y / 2 - L.cy, -L.X / 2 - L.cx, L.X / 2 - L.cx},
+            {L.X / 2 + L.cx, -L.Y / 2 + L.cy, L.Y / 2 + L.cy},
+            {L.Y / 2 + L.cy, -L.X / 2 + L.cx, L.X / 2 + L.cx}};
+}
+
+// The angle nodes of a rectangle: distance r, and weight sign(D) dphi / (2 pi).
+// In psi = asinh(l / |D|): r = |D| cosh psi, dphi = dpsi / cosh psi; panels at
+// most WIDTH wide in psi.
+void angle_nodes(const Loop& L, ld width, std::vector<ld>& r, std::vector<ld>& w) {
+    for (const Side& sd : sides(L)) {
+        if (sd.D == 0) continue;
+        const ld d = std::fabs(sd.D), a = std::asinh(sd.lo / d), b = std::asinh(sd.hi / d);
+        const int np = std::max(1, int(std::ceil((b - a) / width)));
+        std::vector<ld> x, wx;
+        for (int p = 0; p < np; ++p) panel(a + (b - a) * p / np, a + (b - a) * (p + 1) / np, x, wx);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const ld ch = std::cosh(x[i]);
+            r.push_back(d * ch);
+            w.push_back((sd.D > 0 ? 1 : -1) * wx[i] / ch / (2 * PI));
+        }
+    }
+}
+
+// Settings of one evaluation: wavenumber panels per half period of J1 at the
+// largest distance, contour nodes and the width of the angle panels; a second,
+// finer set checks the first.
+struct Accuracy {
+    int per_half;
+    int talbot;
+    ld angle_width;
+};
+
+// Where the wavenumber integral at contour node S may end: the difference has
+// decayed by e^-30 through layer 1 (e^-2 lambda h1 at most), beyond the layer
+// wavenumbers at S.
+ld wavenumber_end(const Earth& e, ld rhomin, cld s, ld step) {
+    return (e.h.empty() ? 0 : 15 / e.h[0]) + 3 * std::sqrt(std::abs(s) * MU0 / rhomin) + 4 * step;
+}
+
+ld smallest_rho(const Earth& e) { return *std::min_element(e.rho.begin(), e.rho.end()); }
+ld largest_rho(const Earth& e) { return *std::max_element(e.rho.begin(), e.rho.end()); }
+
+// The wavenumber nodes, ascending, for a loop whose largest distance is RMAX on
+// EARTH at times down to TMIN: geometric panels from far below the smallest
+// layer wavenumber of the latest time up to STEP, a half period of J1 at RMAX,
+// then panels of that width up to the end of the largest contour node.
+ld panel_step(ld rmax, const Accuracy& acc) { return PI / rmax / acc.per_half; }
+void wavenumber_nodes(const Earth& e, ld rmax, ld tmin, ld tmax, const Accuracy& acc, std::vector<ld>& x,
+                      std::vector<ld>& w) {
+    const ld step = panel_step(rmax, acc);
+    const ld smax = 2.0L * acc.talbot / (5.0L * tmin) * acc.talbot * 1.2L;
+    const ld smin = 2.0L * acc.talbot / (5.0L * tmax);
+    const ld end = wavenumber_end(e, smallest_rho(e), cld(smax), step);
+    ld lo = 1e-4L * std::min(std::sqrt(smin * MU0 / largest_rho(e)), 1 / rmax);
+    x.clear();
+    w.clear();
+    panel(0, lo, x, w);
+    while (lo < end) {
+        const ld hi = std::min(lo + std::min(lo / 2, step), end);
+        panel(lo, hi, x, w);
+        lo = hi;
+    }
+}
+
+// The geometry factor of the wavenumber integral at each node: G(lambda) for
+// central and fixed loops, 2 pi a J1(lambda a)^2 a for the coincident circle.
+std::vector<ld> geometry(const Loop& L, const std::vector<ld>& lam, const Accuracy& acc) {
+    std::vector<ld> g(lam.size(), 0);
+    if (L.kind == Kind::Circle) {
+        for (std::size_t i = 0; i < lam.size(); ++i) g[i] = 2 * PI * L.a * ::j1l(lam[i] * L.a);
+    } else if (L.kind == Kind::Coincident) {
+        for (std::size_t i = 0; i < lam.size(); ++i) {
+            const ld j = ::j1l(lam[i] * L.a);
+            g[i] = 2 * PI * L.a * L.a * j * j;
+        }
+    } else {
+        std::vector<ld> r, w;
+        angle_nodes(L, acc.angle_width, r, w);
+        for (std::size_t i = 0; i < lam.size(); ++i) {
+            ld s = 0;
+            for (std::size_t q = 0; q < r.size(); ++q) s += w[q] * 2 * PI * r[q] * ::j1l(lam[i] * r[q]);
+            g[i] = s;
+        }
+    }
+    return g;
+}
+
+ld largest_distance(const Loop& L) {
+    if (L.kind != Kind::Rectangle) return 2 * L.a;
+    ld m = 0;
+    for (ld sx : {-1.0L, 1.0L})
+        for (ld sy : {-1.0L, 1.0L}) m = std::max(m, std::hypot(sx * L.X / 2 - L.cx, sy * L.Y / 2 - L.cy));
+    return m;
+}
+
+// Half-space part at time T.
+ld halfspace_part(const Loop& L, ld sigma, ld t, const Accuracy& acc) {
+    if (L.kind == Kind::Circle) return circle_halfspace(sigma, L.a, t);
+    if (L.kind == Kind::Coincident) {
+        // Flux through the loop: dipoles at distance r weighted by 2 pi r times
+        // the overlap of two disks r apart, in volts per ampere (minus the flux
+        // change), by panels in r.
+        const ld a = L.a;
+        auto overlap = [a](ld r) { return 2 * a * a * std::acos(r / (2 * a)) - r / 2 * std::sqrt(4 * a * a - r * r); };
+        // Panels finer near the origin, where the early transient lives.
+        const ld scale = std::min(2 * a, 0.05L * std::sqrt(4 * t / (MU0 * sigma)));
+        std::vector<ld> x, w;
+        ld lo = 0;
+        ld hi = scale;
+        while (lo < 2 * a) {
+            hi = std::min(hi, 2 * a);
+            panel(lo, hi, x, w);
+            lo = hi;
+            hi = lo + std::max(scale, lo / 4);
+        }
+        ld s = 0;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (x[i] > 0) s += w[i] * dipole_halfspace(sigma, x[i], t) * 2 * PI * x[i] * overlap(x[i]);
+        return -s;
+    }
+    std::vector<ld> r, w;
+    angle_nodes(L, acc.angle_width, r, w);
+    ld s = 0;
+    for (std::size_t q = 0; q < r.size(); ++q) s += w[q] * circle_halfspace(sigma, r[q], t);
+    return s;
+}
+
+// The reference of LOOP on EARTH at each time.
+std::vector<ld> reference(const Loop& L, const Earth& e, const std::vector<ld>& times, const Accuracy& acc) {
+    std::vector<ld> lam, wl;
+    const ld rmax = largest_distance(L), step = panel_step(rmax, acc), rhomin = smallest_rho(e);
+    wavenumber_nodes(e, rmax, times.front(), times.back(), acc, lam, wl);
+    const bool layered = e.rho.size() > 1;
+    const std::vector<ld> g = layered ? geometry(L, lam, acc) : std::vector<ld>();
+    const bool coincident = L.kind == Kind::Coincident;
+    std::vector<ld> out;
+    for (ld t : times) {
+        ld v = halfspace_part(L, 1 / e.rho[0], t, acc);
+        if (layered) {
+            const Talbot tb(t, acc.talbot);
+            std::vector<cld> f;
+            for (const cld& s : tb.s) {
+                const ld end = wavenumber_end(e, rhomin, s, step);
+                cld sum = 0;
+                for (std::size_t i = 0; i < lam.size() && lam[i] <= end; ++i) {
+                    const cld d = layer_difference(e, lam[i], s);
+                    sum += wl[i] * (coincident ? lam[i] : lam[i] * lam[i]) * d * g[i];
+                }
+                f.push_back(coincident ? MU0 * sum : MU0 / (2 * PI) * sum);
+            }
+            // dBz/dt is minus the inverse transform of the field for a unit
+            // current; the coincident voltage is the inverse transform of the
+            // flux (the sign convention of the half-space part above).
+            v += coincident ? tb.invert(f) : -tb.invert(f);
+        }
+        out.push_back(v);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- the cases
+
+const std::vector<Earth> EARTHS = {
+    {"halfspace10", {10}, {}},
+    {"halfspace100", {100}, {}},
+    {"halfspace1000", {1000}, {}},
+    // A conductor under the loop (the earth of the early-time regression).
+    {"conductor", {100, 10, 300}, {20, 40}},
+    // A conductive cover on a resistive basement.
+    {"basement", {30, 3000}, {60}},
+    // A resistive layer over a conductive basement.
+    {"resistor", {20, 500, 5}, {15, 40}},
+    // A thin conductor at depth, and a thin resistor.
+    {"thinconductor", {200, 3, 500}, {50, 2}},
+    {"thinresistor", {30, 3000, 10}, {20, 3}},
+    // A thin conductor near the surface over a resistive basement.
+    {"shallowconductor", {50, 5, 500}, {5, 10}},
+};
+
+const std::vector<Loop> LOOPS = {
+    {"circle25", Kind::Circle, 0, 0, 0, 0, 25},
+    {"circle50", Kind::Circle, 0, 0, 0, 0, 50},
+    {"central20", Kind::Rectangle, 20, 20, 0, 0, 0},
+    {"central100", Kind::Rectangle, 100, 100, 0, 0, 0},
+    {"central400", Kind::Rectangle, 400, 400, 0, 0, 0},
+    {"coincident50", Kind::Coincident, 0, 0, 0, 0, 50 / std::sqrt(PI)},
+    {"coincident200", Kind::Coincident, 0, 0, 0, 0, 200 / std::sqrt(PI)},
+    // Fixed loops: off-centre inside, elongated with the receiver off-centre,
+    // near a corner of a large loop, and outside.
+    {"fixed100x80", Kind::Rectangle, 100, 80, 20, -15, 0},
+    {"fixed200x50", Kind::Rectangle, 200, 50, 80, 10, 0},
+    {"fixed400x200", Kind::Rectangle, 400, 200, 170, 80, 0},
+    {"fixed300outside", Kind::Rectangle, 300, 300, 250, 40, 0},
+};
+
+std::vector<ld> TIMES() {
+    std::vector<ld> t;
+    for (int k = 0; k <= 20; ++k) t.push_back(std::pow(10.0L, -5.0L + 0.2L * k));
+    return t;
+}
+
+// ---------------------------------------------------------------- self checks
+
+int check_failures = 0;
+void check(bool ok, const std::string& what) {
+    if (!ok) {
+        ++check_failures;
+        std::fprintf(stderr, "CHECK FAILED: %s\n", what.c_str());
+    }
+}
+
+void self_checks() {
+    // Talbot on the half-space: the Laplace-domain closed form of the circle's
+    // field, (mu0 / a)(f(x) / x^2 - 1/2), f(x) = 3 - (3 + 3x + x^2) e^-x, x = a
+    // sqrt(s mu0 sigma), by its series below |x| = 0.5.
+    auto laplace = [](ld sigma, ld a, cld s) {
+        const cld x = a * std::sqrt(s * MU0 * sigma);
+        cld g = 0;
+        if (std::abs(x) < 0.5L) {
+            cld term = x * x / 24.0L;
+            for (int n = 4; n <= 40; ++n) {
+                g -= (n % 2 ? -1.0L : 1.0L) * ld((n - 1) * (n - 3)) * term;
+                term *= x / ld(n + 1);
+            }
+        } else {
+            g = (3.0L - (3.0L + 3.0L * x + x * x) * std::exp(-x)) / (x * x) - 0.5L;
+        }
+        return MU0 / a * g;
+    };
+    ld worst = 0;
+    for (ld rho : {10.0L, 1000.0L})
+        for (ld t : TIMES()) {
+            const Talbot tb(t, 32);
+            std::vector<cld> f;
+            for (const cld& s : tb.s) f.push_back(laplace(1 / rho, 40, s));
+            const ld ref = circle_halfspace(1 / rho, 40, t);
+            worst = std::max(worst, std::fabs(-tb.invert(f) / ref - 1));
+        }
+    std::fprintf(stderr, "Talbot contour on the half-space closed form: %.2Le\n", worst);
+    check(worst < 1e-8L, "Talbot contour");
+
+    // The sector decomposition against a plain area integral of dipoles, for
+    // a rectangle with the receiver inside and outside.
+    worst = 0;
+    const Accuracy acc{1, 32, 0.25L};
+    for (const Loop& L : {Loop{"", Kind::Rectangle, 100, 80, 20, -15, 0}, Loop{"", Kind::Rectangle, 60, 40, 70, 10, 0}})
+        for (ld t : {1e-5L, 1e-4L, 1e-3L, 1e-2L}) {
+            const ld sigma = 0.01L;
+            // Panels of the area integral split at the receiver's coordinates.
+            auto nodes = [](ld lo, ld hi, ld cut, std::vector<ld>& x, std::vector<ld>& w) {
+                std::vector<ld> edges = {lo};
+                if (cut > lo && cut < hi) edges.push_back(cut);
+                edges.push_back(hi);
+                for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+                    const int np = 40;
+                    for (int p = 0; p < np; ++p) {
+                        // Graded towards the cut, where the dipole field peaks.
+                        auto at = [&](int q) {
+                            const ld u = ld(q) / np;
+                            const bool towards_hi = edges[k + 1] == cut;
+                            const ld g = towards_hi ? 1 - (1 - u) * (1 - u) * (1 - u) : u * u * u;
+                            return edges[k] + (edges[k + 1] - edges[k]) * g;
+                        };
+                        panel(at(p), at(p + 1), x, w);
+                    }
+                }
+            };
+            std::vector<ld> xs, wx, ys, wy;
+            nodes(-L.X / 2, L.X / 2, L.cx, xs, wx);
+            nodes(-L.Y / 2, L.Y / 2, L.cy, ys, wy);
+            ld area = 0;
+            for (std::size_t i = 0; i < xs.size(); ++i)
+                for (std::size_t j = 0; j < ys.size(); ++j)
+                    area += wx[i] * wy[j] * dipole_halfspace(sigma, std::hypot(xs[i] - L.cx, ys[j] - L.cy), t);
+            const ld sectors = halfspace_part(L, sigma, t, acc);
+            worst = std::max(worst, std::fabs(sectors / area - 1));
+        }
+    std::fprintf(stderr, "Sectors against the area integral of dipoles: %.2Le\n", worst);
+    check(worst < 1e-6L, "sector decomposition");
+}
+
+std::string num(ld v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.10Le", v);
+    return b;
+}
+
+}  // namespace
+
+int main() {
+    self_checks();
+    const std::vector<ld> times = TIMES();
+    const Accuracy normal{1, 24, 0.25L}, fine{2, 28, 0.125L};
+
+    struct Job {
+        std::size_t loop, earth;
+        std::vector<ld> value;
+        ld spread = 0;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t l = 0; l < LOOPS.size(); ++l)
+        for (std::size_t e = 0; e < EARTHS.size(); ++e) {
+            // ONLY=name runs the loops whose name holds it (for trying a case).
+            const char* only = std::getenv("ONLY");
+            if (only && !std::string(LOOPS[l].name).starts_with(only)) continue;
+            jobs.push_back({l, e, {}, 0});
+        }
+    std::size_t next = 0;
+    auto work = [&] {
+        for (;;) {
+            std::size_t j;
+            {
+                static std::mutex m;
+                std::lock_guard<std::mutex> lock(m);
+                if (next >= jobs.size()) return;
+                j = next++;
+            }
+            Job& job = jobs[j];
+            const Loop& L = LOOPS[job.loop];
+            const Earth& E = EARTHS[job.earth];
+            job.value = reference(L, E, times, normal);
+            const std::vector<ld> check2 = reference(L, E, times, fine);
+            for (std::size_t i = 0; i < times.size(); ++i)
+                job.spread = std::max(job.spread, std::fabs(check2[i] / job.value[i] - 1));
+        }
+    };
+    const unsigned nthreads = std::getenv("THREADS") ? unsigned(std::atoi(std::getenv("THREADS"))) : 4u;
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < nthreads; ++i) pool.emplace_back(work);
+    for (auto& th : pool) th.join();
+
+    ld worst = 0;
+    for (const Job& job : jobs) {
+        worst = std::max(worst, job.spread);
+        std::fprintf(stderr, "%-16s %-16s against the finer run: %.2Le\n", LOOPS[job.loop].name,
+                     EARTHS[job.earth].name, job.spread);
+    }
+    check(worst < 5e-5L, "finer run");
+
+    std::printf("// Made by tools/tem_reference.cpp; do not edit. Step-off transients of\n");
+    std::printf("// loops on the earths below, from closed forms, Gauss-Legendre quadrature\n");
+    std::printf("// and Talbot's inverse Laplace contour in long double; each value agrees with\n");
+    std::printf("// a run of twice the quadrature to %.1Le.\n", worst);
+    std::printf("#pragma once\n\nnamespace temref {\n\n");
+    std::printf("inline constexpr int NTIMES = %zu;\n", times.size());
+    std::printf("// Times after the turn-off, seconds.\ninline constexpr double TIMES[NTIMES] = {");
+    for (std::size_t i = 0; i < times.size(); ++i) std::printf("%s%s", i ? ", " : "", num(times[i]).c_str());
+    std::printf("};\n\n");
+    std::printf("// Earths: resistivities (ohm-m) and thicknesses (m).\nstruct Earth {\n    const char* name;\n"
+                "    int nlayer;\n    double rho[4], h[3];\n};\n");
+    std::printf("inline constexpr Earth EARTHS[] = {\n");
+    for (const Earth& e : EARTHS) {
+        std::printf("    {\"%s\", %zu, {", e.name, e.rho.size());
+        for (std::size_t i = 0; i < e.rho.size(); ++i) std::printf("%s%.6Lg", i ? ", " : "", e.rho[i]);
+        std::printf("}, {");
+        for (std::size_t i = 0; i < e.h.size(); ++i) std::printf("%s%.6Lg", i ? ", " : "", e.h[i]);
+        std::printf("}},\n");
+    }
+    std::printf("};\n\n");
+    std::printf("// Loops: a circle of radius A centred on the receiver (dBz/dt, T/s per A);\n"
+                "// a rectangle X by Y about the origin with the receiver at (CX, CY) (dBz/dt,\n"
+                "// T/s per A); a coincident circle of radius A (volts per A).\n");
+    std::printf("enum class Kind { Circle, Rectangle, Coincident };\n");
+    std::printf("struct Case {\n    const char* loop;\n    Kind kind;\n    double x, y, cx, cy, a;\n"
+                "    int earth;  // index into EARTHS\n    double value[NTIMES];\n};\n");
+    std::printf("inline constexpr Case CASES[] = {\n");
+    for (const Job& job : jobs) {
+        const Loop& L = LOOPS[job.loop];
+        const char* kind = L.kind == Kind::Circle ? "Circle" : L.kind == Kind::Rectangle ? "Rectangle" : "Coincident";
+        std::printf("    {\"%s\", Kind::%s, %.6Lg, %.6Lg, %.6Lg, %.6Lg, %.12Lg, %zu,\n     {", L.name, kind, L.X, L.Y,
+                    L.cx, L.cy, L.a, job.earth);
+        for (std::size_t i = 0; i < job.value.size(); ++i)
+            std::printf("%s%s", i ? (i % 4 ? ", " : ",\n      ") : "", num(job.value[i]).c_str());
+        std::printf("}},\n");
+    }
+    std::printf("};\n\n}  // namespace temref\n");
+    return check_failures ? 1 : 0;
+}
