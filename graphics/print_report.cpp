@@ -30,9 +30,10 @@ void CENTRED(real Y, const std::string& TEXT) { CENTSTRING(Y, CENTRE, TEXT.data(
 
 // A model section: its heading on a line of its own, then the model. The
 // heading goes to a new page with the model's start, not stay alone at the
-// foot of a page.
+// foot of a page, and a model that fits on a page goes on one page whole.
 void MODELSECTION(SOUNDING& NAMED, SOUNDING& R, const char* HEADING, integer N, integer& PAGE, real& Y) {
     if ((2 + MODELSTARTLINES()) * PRINTLINE() > Y) Y = 0;
+    KEEPTOGETHER(Y, 2 + MODELTABLELINES(R));
     logical brk = false;
     PAGECHECK(NAMED.SNAME, Y, PRINTLINE(), PAGE, brk);
     CENTSTRING(Y, CENTRE, HEADING, N);

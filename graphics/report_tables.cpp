@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +73,11 @@ void ADVANCE(const SOUNDING& R, integer& PAGE, real& Y, real LINES = 1) {
     ADVANCE(R, PAGE, Y, brk, LINES);
 }
 
+// The space after a table's last line: no page check, so that no page is
+// begun that nothing follows; the next table's own first advance breaks the
+// page when it must.
+void SKIP(real& Y, real LINES = 1) { Y -= LINES * PRINTLINE(); }
+
 // A table that starts with fewer than N lines left starts on a new page.
 void STARTRULE(real& Y, integer N) {
     if (real(N) * PRINTLINE() > Y) Y = 0;
@@ -117,8 +124,8 @@ using Items = std::vector<std::pair<real, std::string>>;
 // Width of TEXT in the current font, page units.
 real WIDTH(const std::string& TEXT) { return kit::KitTextWidth(TEXT) * kit::KitGraphicsInfo(kit::InfoCharWidth); }
 
-// Room kept between two texts of a line.
-constexpr real GAP = 0.04f;
+// Room kept between two texts of a line: a blank of the current font.
+real BLANK() { return WIDTH(" "); }
 
 // The items of one row of a table, drawn together: each at its column, as
 // the layout puts it, except where its digits would run into the item to its
@@ -127,25 +134,34 @@ constexpr real GAP = 0.04f;
 // wider than themselves); it then moves left until a blank parts them,
 // pushing the items before it left in turn, but never past the page's left
 // edge. A row whose items do not fit even so is drawn smaller.
+//
+// Numbers stand on their decimal point, without the blanks of their
+// fixed-width text: the points of a column's numbers line up down the whole
+// table, where the widest whole part of the column's numbers starts at the
+// column's x. So that every row knows them, a table first goes through its
+// rows with the ROW planning (nothing drawn), then draws them.
 class ROW {
 public:
     void left(real X, std::string T) { items.push_back({X, std::move(T), 0}); }
     void centre(real X, std::string T) { items.push_back({X, std::move(T), 1}); }
     void right(real X, std::string T) { items.push_back({X, std::move(T), 2}); }
-    // A number as FMTFN writes it, from X: its decimal point at the seventh
-    // character.
+    // A number as FMTFN writes it (its point at the seventh character), in
+    // the column from X.
     void autonum(real X, real V) {
         if (!std::isfinite(V)) {
-            left(X, DASHAUTO);
+            number(X, DASHAUTO);
             return;
         }
         char text[15];
         integer n = 0;
         FMTFN(text, 15, V, n);
-        left(X, std::string(text, std::size_t(n)));
+        number(X, std::string(text, std::size_t(n)));
     }
-    // A number in F6.1, from X.
-    void f61(real X, real V) { left(X, std::isfinite(V) ? fmt_f(V, 6, 1) : DASHF61); }
+    // A number in F6.1, in the column from X.
+    void f61(real X, real V) { number(X, std::isfinite(V) ? fmt_f(V, 6, 1) : DASHF61); }
+    // While planning, the rows given note the whole parts of their numbers
+    // for their columns and draw nothing.
+    void planning(bool ON) { planning_ = ON; }
     // Draws the row on the line at Y and empties it.
     void draw(real Y);
 
@@ -154,14 +170,51 @@ private:
     // (the items then stand as they were, unless F is the smallest tried).
     bool fit(real F);
 
+    // A number of fixed-width text T in the column from X: drawn without its
+    // blanks, on the column's decimal point.
+    void number(real X, const std::string& T) {
+        const std::size_t a = T.find_first_not_of(' ');
+        const std::string t = a == std::string::npos ? std::string() : T.substr(a);
+        const integer key = integer(std::lround(X * 1000));
+        const std::size_t dot = t.find('.');
+        // A number in the exponent form has no point to share with the
+        // others; it stands on the column's point but leaves it where it is.
+        if (planning_) {
+            if (dot != std::string::npos && t.find('E') == std::string::npos) wholes[key].insert(t.substr(0, dot));
+            return;
+        }
+        items.push_back({X, t, 3, key});
+    }
+
     struct Item {
         real x;
         std::string text;
         int just;
+        integer column = 0;     // numbers: their column
         real from = 0, to = 0;  // where its ink lies
     };
+    // Where an item's text starts in the current font.
+    real START(const Item& I) const;
     std::vector<Item> items;
+    bool planning_ = false;
+    // The whole parts of every column's numbers (the column's x in
+    // thousandths of a page unit).
+    std::map<integer, std::set<std::string>> wholes;
 };
+
+real ROW::START(const Item& I) const {
+    const real w = WIDTH(I.text);
+    if (I.just == 2) return I.x - w;
+    if (I.just == 1) return I.x - w / 2;
+    if (I.just != 3) return I.x;
+    const std::size_t dot = I.text.find('.');
+    real widest = dot == std::string::npos ? 0 : WIDTH(I.text.substr(0, dot));
+    if (const auto c = wholes.find(I.column); c != wholes.end())
+        for (const std::string& whole : c->second) widest = std::max(widest, WIDTH(whole));
+    const real point = I.x + widest;
+    // A placeholder ends where a number's first decimal would.
+    return dot == std::string::npos ? point + WIDTH(".0") - w : point - WIDTH(I.text.substr(0, dot));
+}
 
 bool ROW::fit(real F) {
     const std::vector<Item> at = items;
@@ -169,8 +222,7 @@ bool ROW::fit(real F) {
     for (Item& i : items) {
         const std::size_t a = i.text.find_first_not_of(' '), b = i.text.find_last_not_of(' ');
         if (a == std::string::npos) continue;
-        const real w = WIDTH(i.text);
-        const real start = i.x - (i.just == 2 ? w : i.just == 1 ? w / 2 : 0);
+        const real start = START(i);
         i.from = start + WIDTH(i.text.substr(0, a));
         i.to = start + WIDTH(i.text.substr(0, b + 1));
         inked.push_back(&i);
@@ -198,6 +250,10 @@ bool ROW::fit(real F) {
 }
 
 void ROW::draw(real Y) {
+    if (planning_) {
+        items.clear();
+        return;
+    }
     // A row too full for its numbers at the report's size is drawn smaller.
     real f = 1;
     while (!fit(f) && f > 0.55f) {
@@ -207,10 +263,23 @@ void ROW::draw(real Y) {
     for (const Item& i : items) {
         if (i.just == 2) RIGHT(Y, i.x, i.text);
         else if (i.just == 1) CENT(Y, i.x, i.text);
+        else if (i.just == 3) LEFT(Y, START(i), i.text);
         else LEFT(Y, i.x, i.text);
     }
     if (f < 1) kit::KitCharSize(1, 1);
     items.clear();
+}
+
+// Goes through the rows FIRST..LAST of a table with ROW planning: FILL(I)
+// gives row I its items, as it will again when the rows are drawn.
+template <class Fill>
+void PLANROWS(ROW& R, integer FIRST, integer LAST, Fill FILL) {
+    R.planning(true);
+    for (integer i = FIRST; i <= LAST; ++i) {
+        FILL(i);
+        R.draw(0);
+    }
+    R.planning(false);
 }
 
 // A heading line: each text centred at its x. When a text would run into its
@@ -225,7 +294,7 @@ void HEADINGLINE(real Y, Items LINE) {
         const real half = WIDTH(text) / 2;
         if (half <= 0) continue;
         f = std::min({f, x / half, (PAGEWIDE - x) / half});
-        if (k > 0 && previous + half > 0) f = std::min(f, (x - before - GAP) / (previous + half));
+        if (k > 0 && previous + half > 0) f = std::min(f, (x - before) / (previous + half + BLANK()));
         previous = half;
         before = x;
     }
@@ -236,6 +305,24 @@ void HEADINGLINE(real Y, Items LINE) {
 }
 
 }  // namespace
+
+// The advances a page holds for one table: the first one (which starts the
+// page, its heading line at the top and the table's first line 2.5 lines
+// down), then as many as leave the last line 1.5 lines above the foot.
+static real PAGELINES() {
+    const real h = PRINTLINE();
+    return (12.0f - 4 * h) / h + 1;
+}
+
+// A table of LINES advances, down to its last line, that fits on a page of
+// its own starts on a new page rather than be parted, when what is left of
+// this page does not hold it. A longer table starts where it is and goes on
+// over the pages with its heading repeated.
+void KEEPTOGETHER(real& Y, real LINES) {
+    const real h = PRINTLINE();
+    if (Y - LINES * h >= 1.5f * h) return;
+    if (LINES <= PAGELINES()) Y = 0;
+}
 
 // ---- Field readings ----------------------------------------------------------------------
 
@@ -262,15 +349,12 @@ void WORKOUT(SOUNDING& S, integer& PAGE, real& Y) {
     const Array2<real>& T = *S.TIME;
     const Array2<real>& V = *S.VOLTS;
     STARTRULE(Y, 7);
+    // The heading's advances, the rows.
+    KEEPTOGETHER(Y, 1 + 4.5f + real(std::max<integer>(S.NPTS - 1, 0)));
     ADVANCE(S, PAGE, Y);
     WORKHEAD(S, PAGE, Y);
     ROW row;
-    for (integer i = 1; i <= S.NPTS; ++i) {
-        if (i > 1) {
-            logical brk = false;
-            ADVANCE(S, PAGE, Y, brk);
-            if (brk) WORKHEAD(S, PAGE, Y);
-        }
+    auto fill = [&](integer i) {
         row.centre(0.3f, fmt_i(i, 3));
         if (schl) {
             row.autonum(0.55f, AT(T, i, 1));
@@ -284,9 +368,18 @@ void WORKOUT(SOUNDING& S, integer& PAGE, real& Y) {
         row.autonum(4.2f, RATIO(volts, amps));
         row.autonum(5.4f, RATIO(volts * 6.283185f, amps));
         row.autonum(6.5f, AT(V, i, 1));
+    };
+    PLANROWS(row, 1, S.NPTS, fill);
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        if (i > 1) {
+            logical brk = false;
+            ADVANCE(S, PAGE, Y, brk);
+            if (brk) WORKHEAD(S, PAGE, Y);
+        }
+        fill(i);
         row.draw(Y);
     }
-    ADVANCE(S, PAGE, Y, 1.5f);
+    SKIP(Y, 1.5f);
 }
 
 // ---- Data and synthetics ------------------------------------------------------------------
@@ -376,16 +469,13 @@ void PRINTDATA(SOUNDING& S, SOUNDING& SM, integer& PAGE, real& Y) {
     // A MaxMin sounding's abscissa is the column of what varies.
     const integer varies = std::clamp<integer>(S.ISNDVAR, 1, 3);
     STARTRULE(Y, 7);
+    // The heading's advances, the rows and the note on masked points.
+    KEEPTOGETHER(Y, 1 + 5.5f + real(std::max<integer>(S.NPTS - 1, 0)) + 1.5f);
     ADVANCE(S, PAGE, Y);
     DAHEAD(S, PAGE, Y);
     integer masked = 0;
     ROW row;
-    for (integer i = 1; i <= S.NPTS; ++i) {
-        if (i > 1) {
-            logical brk = false;
-            ADVANCE(S, PAGE, Y, brk);
-            if (brk) DAHEAD(S, PAGE, Y);
-        }
+    auto fill = [&](integer i) {
         row.centre(0.3f, fmt_i(i, 3));
         if (k.schl && !k.two) {
             row.autonum(0.65f, AT(T, i, 1));
@@ -458,15 +548,22 @@ void PRINTDATA(SOUNDING& S, SOUNDING& SM, integer& PAGE, real& Y) {
                 row.autonum(6.6f, PERCENT(d1, t1));
             }
         }
-        if (HOLDS(*S.LMASK, i, 1) && S.LMASK(i, 1)) {
-            row.right(0.5f, "*");
-            ++masked;
+        if (HOLDS(*S.LMASK, i, 1) && S.LMASK(i, 1)) row.right(0.5f, "*");
+    };
+    PLANROWS(row, 1, S.NPTS, fill);
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        if (i > 1) {
+            logical brk = false;
+            ADVANCE(S, PAGE, Y, brk);
+            if (brk) DAHEAD(S, PAGE, Y);
         }
+        fill(i);
+        if (HOLDS(*S.LMASK, i, 1) && S.LMASK(i, 1)) ++masked;
         row.draw(Y);
     }
     ADVANCE(S, PAGE, Y, 1.5f);
     CENT(Y, CENTRE, masked > 0 ? "\"*\" INDICATES MASKED DATA POINT" : "NO DATA ARE MASKED");
-    ADVANCE(S, PAGE, Y);
+    SKIP(Y);
 }
 
 // ---- Models -------------------------------------------------------------------------------
@@ -489,6 +586,12 @@ void MODHEADIP(SOUNDING& R, integer& PAGE, real& Y) {
 }
 
 real MODELSTARTLINES() { return MODHEADLINES + MODROWSROOM; }
+
+real MODELTABLELINES(const SOUNDING& R) {
+    // The heading's advances, the surface on its last line, a line a layer,
+    // the note.
+    return MODHEADLINES + real(std::max<integer>(R.M.NLAYER, 0)) + 1;
+}
 
 void MODHEAD(SOUNDING& R, integer& PAGE, real& Y) {
     HEADROOM(Y, MODELSTARTLINES());
@@ -536,30 +639,38 @@ void MODELTABLE(SOUNDING& R, integer& PAGE, real& Y, const ModelColumns& C) {
     // Ohm-feet is converted too.
     const bool feet = R.LUNIT == UNITLABELS::FEET, ohmfeet = R.RUNIT == UNITLABELS::OHMFEET;
     STARTRULE(Y, 5);
+    KEEPTOGETHER(Y, MODELTABLELINES(R));
     MODHEAD(R, PAGE, Y);
     if (!MODELVALUESOK(M)) {
         CENT(Y, CENTRE, "MODEL NOT AVAILABLE");
         ADVANCE(R, PAGE, Y);
         return;
     }
-    real E = R.ZELEV, Z = 0;
+    // Thickness, depth and elevation of the bottom of every layer above the
+    // half-space.
+    std::vector<real> thick(std::size_t(std::max<integer>(nl, 1))), depth(thick.size()), elev(thick.size());
+    {
+        real E = R.ZELEV, Z = 0;
+        for (integer i = 1; i < nl; ++i) {
+            const real b = AT(M.PAR, base + i);
+            const real t = M.LDEPTH && i >= 2 ? b - AT(M.PAR, base + i - 1) : b;
+            Z = M.LDEPTH ? b : Z + t;
+            E -= t;
+            thick[std::size_t(i)] = t;
+            depth[std::size_t(i)] = Z;
+            elev[std::size_t(i)] = E;
+        }
+    }
     integer marks = 0;
     ROW row;
     auto star = [&](real x, integer n) {
-        if (!FIXED(M, n)) return;
-        row.centre(x, "*");
-        ++marks;
+        if (FIXED(M, n)) row.centre(x, "*");
     };
-    for (integer i = 0; i <= nl; ++i) {
-        if (i >= 1) {
-            logical brk = false;
-            ADVANCE(R, PAGE, Y, brk);
-            if (brk) MODHEAD(R, PAGE, Y);
-        }
+    // Row 0 is the surface.
+    auto fill = [&](integer i) {
         if (i == 0) {
-            row.autonum(C.elev, E);
-            row.draw(Y);
-            continue;
+            row.autonum(C.elev, R.ZELEV);
+            return;
         }
         const real value = AT(M.PAR, i);
         row.centre(0.55f, fmt_i(i, 3));
@@ -569,18 +680,12 @@ void MODELTABLE(SOUNDING& R, integer& PAGE, real& Y, const ModelColumns& C) {
             row.autonum(C.ip, AT(M.PAR, nl + i));
             star(C.ipfix, nl + i);
         }
-        if (i == nl) {
-            row.draw(Y);
-            break;
-        }
-        const real b = AT(M.PAR, base + i);
-        const real t = M.LDEPTH && i >= 2 ? b - AT(M.PAR, base + i - 1) : b;
-        Z = M.LDEPTH ? b : Z + t;
-        E -= t;
+        if (i == nl) return;
+        const real t = thick[std::size_t(i)];
         row.autonum(C.thick, t);
-        if (C.depth > 0) row.autonum(C.depth, Z);
+        if (C.depth > 0) row.autonum(C.depth, depth[std::size_t(i)]);
         star(M.LDEPTH ? C.depthfix : C.thickfix, base + i);
-        row.autonum(C.elev, E);
+        row.autonum(C.elev, elev[std::size_t(i)]);
         real cond = emc ? t * value / 1000.0f : RATIO(t, value);
         real trans = emc ? RATIO(t * 1000.0f, value) : t * value;
         if (ohmfeet) trans *= 0.3048f;
@@ -590,11 +695,25 @@ void MODELTABLE(SOUNDING& R, integer& PAGE, real& Y, const ModelColumns& C) {
         }
         row.autonum(C.cond, cond);
         row.autonum(C.trans, trans);
+    };
+    PLANROWS(row, 0, nl, fill);
+    for (integer i = 0; i <= nl; ++i) {
+        if (i >= 1) {
+            logical brk = false;
+            ADVANCE(R, PAGE, Y, brk);
+            if (brk) MODHEAD(R, PAGE, Y);
+        }
+        fill(i);
+        // Every "*" drawn counts.
+        if (i >= 1) {
+            marks += FIXED(M, i) + (ip && FIXED(M, nl + i));
+            if (i < nl) marks += FIXED(M, base + i);
+        }
         row.draw(Y);
     }
     ADVANCE(R, PAGE, Y);
     CENT(Y, CENTRE, marks > 0 ? "\"*\" INDICATES FIXED PARAMETER" : "ALL PARAMETERS ARE FREE");
-    ADVANCE(R, PAGE, Y);
+    SKIP(Y);
 }
 
 }  // namespace
@@ -631,33 +750,40 @@ void PARBOUNDOUT(SOUNDING& R, integer& PAGE, real& Y) {
             RIGHT(Y, end(column), text);
         Y -= 2 * PRINTLINE();
     };
-    // Each advance before a row repeats the heading on a new page.
-    auto advance = [&] {
-        logical brk = false;
-        ADVANCE(R, PAGE, Y, brk);
-        if (brk) head();
-    };
-    auto row = [&](integer layer, integer n, const char* label) {
+    // The advance before each row but the first repeats the heading on a new
+    // page, so that a heading never stands at a page's foot without rows.
+    // The first row of every group after the first has a blank line above.
+    bool first = true;
+    auto row = [&](integer layer, integer n, const char* label, bool blank) {
+        if (!first) {
+            if (blank) SKIP(Y);
+            logical brk = false;
+            ADVANCE(R, PAGE, Y, brk);
+            if (brk) head();
+        }
+        first = false;
         if (label) LEFT(Y, end(7), label);
         RIGHT(Y, end(16), fmt_i(layer, 2));
         RIGHT(Y, end(28), fmt_f(AT(R.PARMIN, n), 12, 2));
         RIGHT(Y, end(40), fmt_f(AT(M.PAR, n), 12, 2));
         RIGHT(Y, end(52), fmt_f(AT(R.PARMAX, n), 12, 2));
-        advance();
     };
     STARTRULE(Y, 5);
+    // The title, the heading, a line a parameter with a blank line between
+    // the groups.
+    const integer groups = M.NPROP + (nl > 1 ? 1 : 0), rows = M.NPROP * nl + std::max<integer>(nl - 1, 0);
+    KEEPTOGETHER(Y, 1 + 1.5f + 2 + real(rows - 1 + groups - 1));
     ADVANCE(R, PAGE, Y);
     CENT(Y, CENTRE, "Parameter Bounds from Equivalence Analysis");
     ADVANCE(R, PAGE, Y, 1.5f);
     head();
     const bool emc = LISEMC(R.STYPE);
-    for (integer p = 1; p <= M.NPROP; ++p) {
+    for (integer p = 1; p <= M.NPROP; ++p)
         for (integer k = 1; k <= nl; ++k)
-            row(k, (p - 1) * nl + k, k > 1 ? nullptr : p == 1 ? (emc ? "COND" : "RHO") : " IP");
-        advance();
-    }
-    for (integer k = 1; k < nl; ++k) row(k, M.NPROP * nl + k, k > 1 ? nullptr : M.LDEPTH ? "DEPTH" : "THICK");
-    ADVANCE(R, PAGE, Y);
+            row(k, (p - 1) * nl + k, k > 1 ? nullptr : p == 1 ? (emc ? "COND" : "RHO") : " IP", k == 1);
+    for (integer k = 1; k < nl; ++k)
+        row(k, M.NPROP * nl + k, k > 1 ? nullptr : M.LDEPTH ? "DEPTH" : "THICK", k == 1);
+    SKIP(Y, 2);
 }
 
 // ---- Resolution matrix ------------------------------------------------------------------------
@@ -665,19 +791,15 @@ void PARBOUNDOUT(SOUNDING& R, integer& PAGE, real& Y) {
 void RESOUT(SOUNDING& R, integer& PAGE, real& Y) {
     const MODEL& M = R.M;
     STARTRULE(Y, 5);
-    ADVANCE(R, PAGE, Y);
     if (!LREPORTRESOLV(R)) {
-        CENT(Y, CENTRE, "CURRENT RESOLUTION MATRIX NOT AVAILABLE");
         ADVANCE(R, PAGE, Y);
+        CENT(Y, CENTRE, "CURRENT RESOLUTION MATRIX NOT AVAILABLE");
+        SKIP(Y);
         return;
     }
     integer m = 0;
     for (integer u = 1; u <= M.NPAR; ++u)
         if (!M.LFIX(u)) m = u;
-    CENT(Y, CENTRE, "PARAMETER RESOLUTION MATRIX:");
-    ADVANCE(R, PAGE, Y);
-    CENT(Y, CENTRE, "\"FIX\" INDICATES FIXED PARAMETER");
-    ADVANCE(R, PAGE, Y);
     // Each parameter's group label and number within its group.
     const integer nl = M.NLAYER, values = M.NPROP * nl;
     auto label = [&](integer u) -> std::string {
@@ -690,20 +812,29 @@ void RESOUT(SOUNDING& R, integer& PAGE, real& Y) {
     auto value = [&](integer u, integer j) { return fmt_f(R.RESOLV(u * (u - 1) / 2 + j), 6, 2); };
     auto columnlabel = [&](integer j) { return label(j).substr(0, 1) + fmt_i(number(j), 3); };
     // The columns are 0.35 apart, or wider where the widest value or label
-    // would run into its neighbour in the report's fonts (the first page's
-    // and the later pages', as a block may cross a page).
+    // would come within a blank of its neighbour in the report's fonts (the
+    // first page's and the later pages', as a block may cross a page).
     real pitch = 0.35f;
     for (integer page : {1, 2}) {
         REPORTBODYFONT(page);
         for (integer u = 1; u <= m; ++u) {
-            pitch = std::max(pitch, WIDTH(columnlabel(u)) + GAP);
-            for (integer j = 1; j <= u; ++j) pitch = std::max(pitch, WIDTH(TRIMMED(value(u, j))) + GAP);
+            pitch = std::max(pitch, WIDTH(columnlabel(u)) + BLANK());
+            for (integer j = 1; j <= u; ++j) pitch = std::max(pitch, WIDTH(TRIMMED(value(u, j))) + BLANK());
         }
     }
     REPORTBODYFONT(PAGE);
     // The first column ends at 1.1, or a pitch after the row numbers.
     const real x0 = std::max(1.1f, 0.7f + pitch);
     const integer columns = std::min<integer>(RESCOLUMNS, 1 + integer((PAGEWIDE - 0.1f - x0) / pitch + 1e-4f));
+    // A matrix that fits on a page is not parted: its title lines, then its
+    // rows and labels block by block.
+    real lines = 3;
+    for (integer first = 1; first <= m; first += columns) lines += (first > 1 ? 1 : 0) + real(m - first + 1) + 1;
+    KEEPTOGETHER(Y, lines - 1);
+    ADVANCE(R, PAGE, Y);
+    CENT(Y, CENTRE, "PARAMETER RESOLUTION MATRIX:");
+    ADVANCE(R, PAGE, Y);
+    CENT(Y, CENTRE, "\"FIX\" INDICATES FIXED PARAMETER");
     // A matrix wider than the page goes in blocks of columns, each with the
     // rows that reach into it and its own column labels.
     for (integer first = 1; first <= m; first += columns) {
@@ -711,15 +842,15 @@ void RESOUT(SOUNDING& R, integer& PAGE, real& Y) {
         auto columnx = [&](integer j) { return x0 + pitch * real(j - first); };
         if (first > 1) ADVANCE(R, PAGE, Y);
         for (integer u = first; u <= m; ++u) {
+            ADVANCE(R, PAGE, Y);
             CENT(Y, 0.3f, label(u));
             RIGHT(Y, 0.7f, fmt_i(number(u), 3));
             for (integer j = first; j <= std::min(u, last); ++j) RIGHT(Y, columnx(j), value(u, j));
-            ADVANCE(R, PAGE, Y);
         }
-        for (integer j = first; j <= last; ++j) RIGHT(Y, columnx(j), columnlabel(j));
         ADVANCE(R, PAGE, Y);
+        for (integer j = first; j <= last; ++j) RIGHT(Y, columnx(j), columnlabel(j));
     }
-    if (m == 0) ADVANCE(R, PAGE, Y);
+    SKIP(Y);
 }
 
 }  // namespace qv

@@ -35,6 +35,9 @@ void PRINTMODEL(SOUNDING& R, integer& PAGE, real& Y);
 // The lines a model table needs below the print position for its heading
 // and its first row, which no page break parts.
 real MODELSTARTLINES();
+// The lines a whole model table takes below the print position, down to its
+// closing note.
+real MODELTABLELINES(const SOUNDING& R);
 void PRINTMODELIP(SOUNDING& R, integer& PAGE, real& Y);
 void MODHEAD(SOUNDING& R, integer& PAGE, real& Y);
 void MODHEADIP(SOUNDING& R, integer& PAGE, real& Y);
@@ -46,6 +49,13 @@ void PARBOUNDOUT(SOUNDING& R, integer& PAGE, real& Y);
 // parameter, in blocks of columns that fit the page width. Columns are 0.35
 // apart, wider when the values of the report's font need more room.
 void RESOUT(SOUNDING& R, integer& PAGE, real& Y);
+
+// A table of LINES advances below the print position, down to its last
+// line, that fits on a page of its own starts on a new page (Y becomes 0)
+// rather than be parted, when what is left of this page does not hold it. A
+// longer table starts where it is and goes on over the pages with its
+// heading repeated.
+void KEEPTOGETHER(real& Y, real LINES);
 
 // Most resolution columns one block holds: 0.35 apart, the last ends inside
 // the page.

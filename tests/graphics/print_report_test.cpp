@@ -70,27 +70,47 @@ int count_text(const std::vector<Page>& pages, const std::string& text) {
     return n;
 }
 
-// The text drawn on the line at Y in the column at X, or "": its reference
-// point at X, or a little left of it where the text would have run into the
-// one to its right.
-std::string cell(const Page& p, float y, float x) {
+std::string trim(const std::string& t) {
+    const std::size_t a = t.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+// The text drawn on the line at Y with its reference point at X (a heading,
+// a row number, a mark), or a little left of it where it would have run into
+// the one to its right; "" when none is.
+std::string at(const Page& p, float y, float x) {
     const DrawPrim* best = nullptr;
-    const std::vector<DrawPrim> line = line_at(p, y);
-    for (const DrawPrim& q : line)
-        if (q.x1 <= x + 1e-4f && q.x1 > x - 0.1f && (!best || q.x1 > best->x1)) best = &q;
+    for (const DrawPrim& q : line_at(p, y))
+        if (q.x1 <= x + 1e-3f && q.x1 > x - 0.1f && (!best || q.x1 > best->x1)) best = &q;
     return best ? best->text : std::string();
 }
 
-// A number as the auto columns draw it.
+// The number drawn on the line at Y in the column from X, or "": a number
+// stands on its decimal point, some digit widths right of where its column
+// starts, or a little left of that where it would have run into the one to
+// its right; the leftmost text so placed.
+std::string cell(const Page& p, float y, float x) {
+    const DrawPrim* best = nullptr;
+    const std::vector<DrawPrim> line = line_at(p, y);
+    for (const DrawPrim& q : line) {
+        const float digit = kit::drawtext::place(0, 0, "0", q.font).width;
+        if (q.x1 < x + 6.5f * digit && q.x1 > x - 0.1f && (!best || q.x1 < best->x1)) best = &q;
+    }
+    return best ? best->text : std::string();
+}
+
+// A number as the auto columns draw it: FMTFN's text without its blanks.
 std::string autonum(real v) {
     char t[15];
     integer n = 0;
     FMTFN(t, 15, v, n);
-    return std::string(t, std::size_t(n));
+    return trim(std::string(t, std::size_t(n)));
 }
+// A number in F6.1 as drawn.
+std::string f61(real v) { return trim(fmt_f(v, 6, 1)); }
 
-constexpr const char* DASH = "      --";
-constexpr const char* DASHF = "    --";
+constexpr const char* DASH = "--";
+constexpr const char* DASHF = "--";
 
 class Report : public Plot {
 protected:
@@ -312,7 +332,7 @@ TEST_F(Report, DataTableOfTheInterpretedDefaultSounding) {
     ASSERT_GT(y, 0);
     for (integer i = 1; i <= S.NPTS; ++i, y -= h) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(cell(p, y, 0.3f), fmt_i(i, 3));
+        EXPECT_EQ(at(p, y, 0.3f), fmt_i(i, 3));
         EXPECT_EQ(cell(p, y, 0.65f), autonum(S.TIME(i, 1)));
         EXPECT_EQ(cell(p, y, 1.35f), autonum(S.TIME(i, 2)));
         EXPECT_EQ(cell(p, y, 2.2f), autonum(S.VOLTS(i, 1)));
@@ -320,7 +340,7 @@ TEST_F(Report, DataTableOfTheInterpretedDefaultSounding) {
         EXPECT_EQ(cell(p, y, 4.3f), autonum((S.VOLTS(i, 1) - S.SVOLT(i, 1)) * 100 / S.VOLTS(i, 1)));
         EXPECT_EQ(cell(p, y, 5.5f), autonum(SM.SVOLT(i, 1)));
         EXPECT_EQ(cell(p, y, 6.6f), autonum((S.VOLTS(i, 1) - SM.SVOLT(i, 1)) * 100 / S.VOLTS(i, 1)));
-        EXPECT_EQ(cell(p, y, 0.5f), i == 4 ? "*" : "");
+        EXPECT_EQ(at(p, y, 0.5f), i == 4 ? "*" : "");
     }
     const DrawPrim* note = find_text(p, "\"*\" INDICATES MASKED DATA POINT");
     ASSERT_NE(note, nullptr);
@@ -369,20 +389,27 @@ TEST_F(Report, DataTableHeadingsAndColumnsOfEveryKind) {
         SOUNDING S = c.make(), SM;
         smooth_twin(SM, S);
         const auto& pages = print(S, SM);
-        const DrawPrim* no = find_text(pages[0], "No.");
+        // The table goes whole on the first page that holds it.
+        std::size_t at = 0;
+        while (at + 1 < pages.size() && !find_text(pages[at], "No.")) ++at;
+        const Page& page = pages[at];
+        const DrawPrim* no = find_text(page, "No.");
         ASSERT_NE(no, nullptr);
         std::vector<std::string> third;
-        for (const DrawPrim& q : line_at(pages[0], no->y1)) third.push_back(q.text);
+        for (const DrawPrim& q : line_at(page, no->y1)) third.push_back(q.text);
         EXPECT_EQ(third, c.third);
-        const real y = no->y1 - 2.5f * spacing(0.55f);
+        const real y = no->y1 - 2.5f * spacing(0.55f, at > 0 ? PRINTFONT.ISTYLE : 0);
         // Each item at its column, or moved a little left where it would
         // have run into the next (the row numbers too).
         std::vector<DrawPrim> items;
-        for (const DrawPrim& q : line_at(pages[0], y))
+        for (const DrawPrim& q : line_at(page, y))
             if (q.text != "*") items.push_back(q);
         ASSERT_EQ(items.size(), c.columns.size());
+        // A number stands on its decimal point, some digit widths right of
+        // where its column starts.
         for (std::size_t k = 0; k < items.size(); ++k) {
-            EXPECT_LE(items[k].x1, c.columns[k] + 1e-5f) << k;
+            const float digit = kit::drawtext::place(0, 0, "0", items[k].font).width;
+            EXPECT_LE(items[k].x1, c.columns[k] + 6 * digit) << k;
             EXPECT_GE(items[k].x1, c.columns[k] - 0.3f) << k;
         }
         int rows = 0;
@@ -409,30 +436,50 @@ TEST_F(Report, MaxMinHeadingNamesWhatVaries) {
         const Page& p = print(S, SM)[0];
         const DrawPrim* no = find_text(p, "No.");
         ASSERT_NE(no, nullptr);
-        EXPECT_EQ(cell(p, no->y1, 0.85f), c.third);
-        EXPECT_EQ(cell(p, no->y1 - spacing(0.55f), c.unitx), c.unit);
+        EXPECT_EQ(at(p, no->y1, 0.85f), c.third);
+        EXPECT_EQ(at(p, no->y1 - spacing(0.55f), c.unitx), c.unit);
         // The abscissa is the column of what varies.
         EXPECT_EQ(cell(p, no->y1 - 2.5f * spacing(0.55f), 0.65f), autonum(S.TIME(1, c.isndvar)));
     }
 }
 
-TEST_F(Report, AutoNumbersKeepTheirDecimalPointAtTheSeventhCharacter) {
+// A number is drawn without the blanks of its fixed-width text, standing on
+// the decimal point its column's numbers share: where the widest whole part
+// among them starts at the column's x. The surface elevation (row 0) stands
+// on the point of the layers' elevations below it.
+TEST_F(Report, AutoNumbersStandOnTheirColumnsDecimalPoint) {
     struct Case {
         real value;
         const char* drawn;
     };
     only({&PRINTSELECTION::LPMODEL});
-    for (const Case& c : {Case{0, "     0.0"}, Case{123.456f, "   123.4"}, Case{12.345f, "    12.34"},
-                          Case{0.0005f, "   5.000E-04"}, Case{-2.5f, "    -2.50"}}) {
+    auto point = [](const DrawPrim& q) {
+        const float start = kit::drawtext::place(q.x1, q.y1, q.text, q.font).bx;
+        return start + kit::drawtext::place(0, 0, q.text.substr(0, q.text.find('.')), q.font).width;
+    };
+    for (const Case& c : {Case{0, "0.0"}, Case{123.456f, "123.4"}, Case{12.345f, "12.34"}, Case{-2.5f, "-2.50"},
+                          Case{-1234.5f, "-1234.5"}, Case{0.0005f, "5.000E-04"}}) {
+        SCOPED_TRACE(c.drawn);
         SOUNDING S = default_sounding(), SM;
         S.ZELEV = c.value;
         const Page& p = print(S, SM)[0];
-        // Row 0 of the model: the surface elevation.
-        const auto t = texts_of(p);
-        const auto e = std::find_if(t.begin(), t.end(), [](const DrawPrim& q) { return std::fabs(q.x1 - 4.25f) < 1e-5f; });
-        ASSERT_NE(e, t.end());
-        EXPECT_EQ(e->text, c.drawn);
+        const DrawPrim* e = find_text(p, c.drawn);
+        ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->font.justify, kit::JustifyLeft);
+        // The elevation column: row 0 and the layers' rows below it.
+        const real h = spacing(0.55f);
+        std::vector<DrawPrim> column;
+        for (integer i = 0; i < S.M.NLAYER; ++i)
+            for (const DrawPrim& q : line_at(p, e->y1 - real(i) * h))
+                if (q.x1 > 4.15f && q.x1 < 4.9f) column.push_back(q);
+        ASSERT_EQ(column.size(), std::size_t(S.M.NLAYER));
+        float leftmost = 100;
+        for (const DrawPrim& q : column) {
+            if (q.text.find('E') != std::string::npos) continue;
+            EXPECT_NEAR(point(q), point(column.back()), 1e-3f) << q.text;
+            leftmost = std::min(leftmost, kit::drawtext::place(q.x1, q.y1, q.text, q.font).bx);
+        }
+        EXPECT_NEAR(leftmost, 4.25f, 1e-3f);
     }
 }
 
@@ -453,9 +500,9 @@ TEST_F(Report, LayeredModelTable) {
     for (integer i = 1; i <= nl; ++i) {
         y -= h;
         SCOPED_TRACE(i);
-        EXPECT_EQ(cell(p, y, 0.55f), fmt_i(i, 3));
+        EXPECT_EQ(at(p, y, 0.55f), fmt_i(i, 3));
         EXPECT_EQ(cell(p, y, 1.25f), autonum(S.M.PAR(i)));
-        EXPECT_EQ(cell(p, y, 2.0f), i == 2 ? "*" : "");
+        EXPECT_EQ(at(p, y, 2.0f), i == 2 ? "*" : "");
         if (i == nl) {
             EXPECT_EQ(line_at(p, y).size(), 2u) << "the half-space has its value only";
             break;
@@ -465,7 +512,7 @@ TEST_F(Report, LayeredModelTable) {
         e -= t;
         EXPECT_EQ(cell(p, y, 2.25f), autonum(t));
         EXPECT_EQ(cell(p, y, 3.25f), autonum(z));
-        EXPECT_EQ(cell(p, y, 3.0f), i == 3 ? "*" : "");
+        EXPECT_EQ(at(p, y, 3.0f), i == 3 ? "*" : "");
         EXPECT_EQ(cell(p, y, 4.25f), autonum(e));
         EXPECT_EQ(cell(p, y, 5.25f), autonum(t / S.M.PAR(i)));
         EXPECT_EQ(cell(p, y, 6.2f), autonum(t * S.M.PAR(i)));
@@ -537,7 +584,7 @@ TEST_F(Report, ResistivityIpModelTable) {
     const DrawPrim* ip = find_text(p, "IP RESPONSE");
     ASSERT_NE(ip, nullptr);
     EXPECT_FLOAT_EQ(ip->x1, 2.45f);
-    EXPECT_EQ(cell(p, ip->y1 - spacing(0.55f), 2.45f), "(mSec)");
+    EXPECT_EQ(at(p, ip->y1 - spacing(0.55f), 2.45f), "(mSec)");
     const real h = spacing(0.55f);
     real y = ip->y1 - 2.5f * h;
     EXPECT_EQ(cell(p, y, 4.15f), autonum(50));
@@ -547,7 +594,7 @@ TEST_F(Report, ResistivityIpModelTable) {
     y -= h;
     EXPECT_EQ(cell(p, y, 1.05f), autonum(S.M.PAR(2)));
     EXPECT_EQ(cell(p, y, 2.15f), autonum(S.M.PAR(6)));
-    EXPECT_EQ(cell(p, y, 2.9f), "*");
+    EXPECT_EQ(at(p, y, 2.9f), "*");
     EXPECT_EQ(cell(p, y, 3.1f), autonum(S.M.PAR(10)));
     EXPECT_EQ(cell(p, y, 4.15f), autonum(50 - S.M.PAR(9) - S.M.PAR(10)));
     EXPECT_EQ(cell(p, y, 5.2f), autonum(S.M.PAR(10) / S.M.PAR(2)));
@@ -626,11 +673,11 @@ TEST_F(Report, ResolutionMatrixStopsAtTheLastFreeParameter) {
     for (integer u = 1; u <= m; ++u, y -= h) {
         SCOPED_TRACE(u);
         const std::string label = u == 3 ? "FIX" : u <= nl ? "RHO" : "THK";
-        EXPECT_EQ(cell(p, y, 0.3f), label);
-        EXPECT_EQ(cell(p, y, 0.7f), fmt_i(u <= nl ? u : u - nl, 3));
+        EXPECT_EQ(at(p, y, 0.3f), label);
+        EXPECT_EQ(at(p, y, 0.7f), fmt_i(u <= nl ? u : u - nl, 3));
         EXPECT_EQ(line_at(p, y).size(), std::size_t(u + 2));
         for (integer j = 1; j <= u; ++j)
-            EXPECT_EQ(cell(p, y, 1.1f + 0.35f * real(j - 1)), fmt_f(S.RESOLV(u * (u - 1) / 2 + j), 6, 2));
+            EXPECT_EQ(at(p, y, 1.1f + 0.35f * real(j - 1)), fmt_f(S.RESOLV(u * (u - 1) / 2 + j), 6, 2));
     }
     const auto labels = line_at(p, y);
     ASSERT_EQ(labels.size(), std::size_t(m));
@@ -731,27 +778,45 @@ TEST_F(Report, TablesThatCrossAPageRepeatTheirHeading) {
     EXPECT_GE(model_pages, 2);
 }
 
-// A model table starts where its heading and first row fit together (more
-// than the five lines of a section), else on a new page: never a heading at
-// the foot of one page and its rows on the next.
-TEST_F(Report, ASectionWithLessThanFiveLinesLeftStartsOnANewPage) {
-    SOUNDING S = default_sounding();
-    const real h = spacing(0.55f);
-    const real room = MODELSTARTLINES() * h;
-    EXPECT_GT(room, 5 * h);
-    for (const real y0 : {room + 0.001f, room - 0.001f, 5 * h + 0.001f, 5 * h - 0.001f}) {
-        job.pages.clear();
-        text_page();
-        real y = y0;
-        integer page = 1;
-        PRINTMODEL(S, page, y);
-        const auto& pages = end_job();
-        ASSERT_EQ(pages.size(), 2u);
-        const bool same_page = find_text(pages[0], "THICKNESS") != nullptr;
-        EXPECT_EQ(same_page, y0 >= room) << y0;
-        EXPECT_EQ(find_text(pages[0], "  1") != nullptr, same_page) << y0;
-        if (!same_page) {
-            EXPECT_NE(find_text(pages[1], "THICKNESS"), nullptr) << y0;
+// A model table that fits on a page goes on one page: it starts where the
+// whole of it fits, else on a new page. A model too long for one page starts
+// where its heading and first row fit together (more than the five lines of
+// a section), else on a new page: never a heading at the foot of one page and
+// its rows on the next.
+TEST_F(Report, AModelTableThatFitsOnAPageIsNotParted) {
+    struct Case {
+        const char* what;
+        integer layers;
+        bool whole;   // the table fits on a page
+    };
+    for (const Case& c : {Case{"the default model", 7, true}, Case{"sixty layers", 60, false}}) {
+        SCOPED_TRACE(c.what);
+        SOUNDING S = default_sounding();
+        if (c.layers != S.M.NLAYER) smooth_model(S.M, c.layers, 2.0f, [](real z) { return z < 20 ? 100.0f : 10.0f; });
+        const real h = spacing(0.55f);
+        const real room = (c.whole ? MODELTABLELINES(S) + 1.5f : MODELSTARTLINES()) * h;
+        EXPECT_GT(room, 5 * h);
+        for (const real y0 : {room + 0.001f, room - 0.001f, 5 * h + 0.001f, 5 * h - 0.001f}) {
+            job.pages.clear();
+            text_page();
+            real y = y0;
+            integer page = 1;
+            PRINTMODEL(S, page, y);
+            const auto& pages = end_job();
+            ASSERT_GE(pages.size(), 1u);
+            const bool same_page = find_text(pages[0], "THICKNESS") != nullptr;
+            ASSERT_TRUE(same_page || pages.size() >= 2u);
+            EXPECT_EQ(same_page, y0 >= room) << y0;
+            EXPECT_EQ(find_text(pages[0], "  1") != nullptr, same_page) << y0;
+            if (!same_page) {
+                EXPECT_NE(find_text(pages[1], "THICKNESS"), nullptr) << y0;
+            }
+            // A table that fits on a page has all its layers on one page.
+            if (c.whole) {
+                const Page& p = pages[same_page ? 0 : 1];
+                EXPECT_NE(find_text(p, fmt_i(S.M.NLAYER, 3)), nullptr) << y0;
+                EXPECT_NE(find_text(p, "ALL PARAMETERS ARE FREE"), nullptr) << y0;
+            }
         }
     }
 }
@@ -779,7 +844,7 @@ TEST_F(Report, DivisionsByZeroPrintAPlaceholder) {
              S.VOLTS(1, 1) = 0;
              S.LSYNTH = true;
          },
-         {&PRINTSELECTION::LPDATA}, "AB/2", {{2.2f, "     0.0"}, {4.3f, DASH}}},
+         {&PRINTSELECTION::LPDATA}, "AB/2", {{2.2f, "0.0"}, {4.3f, DASH}}},
         {"two-component data of zero",
          [](SOUNDING& S) {
              S = dcip_sounding();
@@ -799,7 +864,7 @@ TEST_F(Report, DivisionsByZeroPrintAPlaceholder) {
              S.STYPE = TYPENAMES::EMCONDUCTIVITY;
              S.M.PAR(1) = 0;
          },
-         {&PRINTSELECTION::LPMODEL}, "(Siemens)", {{5.25f, "     0.0"}, {6.2f, DASH}}},
+         {&PRINTSELECTION::LPMODEL}, "(Siemens)", {{5.25f, "0.0"}, {6.2f, DASH}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -901,14 +966,14 @@ TEST_F(Report, TwoComponentArraysGetHeadingsThatMatchTheirColumns) {
             ASSERT_NE(no, nullptr);
             const real h = spacing(0.55f);
             // The first pair's heading over the first pair's values.
-            EXPECT_EQ(cell(p, no->y1, 1.95f), "RHO-A");
-            EXPECT_EQ(cell(p, no->y1, 2.45f), "IP DATA");
-            EXPECT_EQ(cell(p, no->y1 - h, 2.45f), "(mSec)");
+            EXPECT_EQ(at(p, no->y1, 1.95f), "RHO-A");
+            EXPECT_EQ(at(p, no->y1, 2.45f), "IP DATA");
+            EXPECT_EQ(at(p, no->y1 - h, 2.45f), "(mSec)");
             EXPECT_EQ(count_text({p}, "AB/2"), 0);
             const real y = no->y1 - 2.5f * h;
             EXPECT_EQ(cell(p, y, 0.95f), autonum(S.TIME(1, 1)));
-            EXPECT_EQ(cell(p, y, 1.65f), fmt_f(S.VOLTS(1, 1), 6, 1));
-            EXPECT_EQ(cell(p, y, 2.15f), fmt_f(S.VOLTS(1, 2), 6, 1));
+            EXPECT_EQ(cell(p, y, 1.65f), f61(S.VOLTS(1, 1)));
+            EXPECT_EQ(cell(p, y, 2.15f), f61(S.VOLTS(1, 2)));
         }
     }
 }
@@ -1018,7 +1083,8 @@ Ink ink(const DrawPrim& q, std::size_t first = 0, std::size_t count = std::strin
     return {start + wide(first + a), start + wide(first + b + 1), true};
 }
 
-// The texts of every line of PAGE that run into the text beside them.
+// The texts of every line of PAGE that run into the text beside them: less
+// than a blank of the font apart.
 std::vector<std::string> running_together(const Page& p) {
     std::vector<std::string> out;
     std::vector<float> ys;
@@ -1026,11 +1092,15 @@ std::vector<std::string> running_together(const Page& p) {
         if (std::none_of(ys.begin(), ys.end(), [&](float y) { return std::fabs(y - q.y1) < 1e-4f; })) ys.push_back(q.y1);
     for (float y : ys) {
         std::vector<std::pair<Ink, std::string>> line;
+        float blank = 1;
         for (const DrawPrim& q : line_at(p, y))
-            if (const Ink i = ink(q); i.any) line.push_back({i, q.text});
+            if (const Ink i = ink(q); i.any) {
+                line.push_back({i, q.text});
+                blank = std::min(blank, kit::drawtext::place(0, 0, " ", q.font).width);
+            }
         std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.first.from < b.first.from; });
         for (std::size_t k = 1; k < line.size(); ++k)
-            if (line[k - 1].first.to + 0.02f > line[k].first.from)
+            if (line[k - 1].first.to + blank - 1e-4f > line[k].first.from)
                 out.push_back("[" + line[k - 1].second + "][" + line[k].second + "]");
     }
     return out;
@@ -1075,6 +1145,80 @@ TEST_F(Report, NumbersOfARowNeverRunIntoEachOther) {
         for (std::size_t k = 0; k < pages.size(); ++k)
             EXPECT_EQ(running_together(pages[k]), std::vector<std::string>{}) << "page " << k + 1;
     }
+}
+
+// Every table of an interpreted sounding keeps a blank between its items,
+// the resolution matrix's negative values and the model's conductances in
+// the exponent form included; the numbers of each model column stand on one
+// decimal point down the table (one in the exponent form moves left where
+// it would run into its neighbour).
+TEST_F(Report, EveryColumnKeepsABlankAndItsNumbersStandOnOnePoint) {
+    SOUNDING S, SM;
+    interpret_default(S, SM);
+    for (integer k = 1; k <= S.RESOLV.size(); ++k) S.RESOLV(k) = k % 3 == 0 ? -0.04f : k % 3 == 1 ? -0.001f : 0.93f;
+    S.M.PAR(1) = 2160.8f;
+    S.M.PAR(S.M.NLAYER + 1) = 0.92f;   // a thin resistive layer: its conductance in the exponent form
+    S.ZELEV = 150;
+    only({&PRINTSELECTION::LPDATA, &PRINTSELECTION::LPMODEL, &PRINTSELECTION::LPBOUND, &PRINTSELECTION::LPRESOLV});
+    const std::vector<Page>& pages = print(S, SM);
+    for (std::size_t k = 0; k < pages.size(); ++k)
+        EXPECT_EQ(running_together(pages[k]), std::vector<std::string>{}) << "page " << k + 1;
+    // The model table: surface, layers, by column.
+    const Page* p = nullptr;
+    for (const Page& q : pages)
+        if (find_text(q, "LONG. COND.")) p = &q;
+    ASSERT_NE(p, nullptr);
+    const real h = spacing(0.55f, p == &pages[0] ? 0 : PRINTFONT.ISTYLE);
+    const real surface = find_text(*p, "(Siemens)")->y1 - 1.5f * h;
+    for (const float column : {1.25f, 2.25f, 3.25f, 4.25f, 5.25f, 6.2f}) {
+        SCOPED_TRACE(column);
+        std::vector<float> points;
+        for (integer i = 0; i <= S.M.NLAYER; ++i) {
+            const real y = surface - real(i) * h;
+            for (const DrawPrim& q : line_at(*p, y)) {
+                // A number in the exponent form has no point to share with
+                // the others; it keeps clear of its neighbour instead.
+                if (q.x1 < column - 0.1f || q.x1 > column + 0.6f || q.text.find('.') == std::string::npos) continue;
+                if (q.text.find('E') != std::string::npos) break;
+                const float start = kit::drawtext::place(q.x1, q.y1, q.text, q.font).bx;
+                points.push_back(start + kit::drawtext::place(0, 0, q.text.substr(0, q.text.find('.')), q.font).width);
+                break;
+            }
+        }
+        ASSERT_GE(points.size(), 2u);
+        for (float x : points) EXPECT_NEAR(x, points.front(), 1e-3f);
+    }
+}
+
+// A central-loop TEM sounding of POINTS readings with its layered model, and
+// a smooth model of 12 layers that fits them.
+void tem_with_smooth_model(integer POINTS, SOUNDING& S, SOUNDING& SM) {
+    S = tem_sounding(TYPENAMES::CENTRALLOOP);
+    S.NPTS = POINTS;
+    smooth_twin(SM, S);
+    smooth_model(SM.M, 12, 5.0f, [](real z) { return z < 50 ? 90.0f : 20.0f; });
+    for (integer i = 1; i <= S.NPTS; ++i) SM.SVOLT(i, 1) = S.VOLTS(i, 1);
+    SM.LSYNTH = true;
+}
+
+// A table that fits on a page is never parted, wherever the tables before
+// it end: the page that holds a model's heading holds its last layer and its
+// closing note.
+TEST_F(Report, ATableThatFitsOnAPageIsNeverParted) {
+    only({&PRINTSELECTION::LPDATA, &PRINTSELECTION::LPMODEL, &PRINTSELECTION::LPMODELS});
+    int tables = 0;
+    for (integer points = 4; points <= 36; ++points) {
+        SOUNDING S, SM;
+        tem_with_smooth_model(points, S, SM);
+        for (const Page& p : print(S, SM)) {
+            const bool layered = find_text(p, "Layered Model") != nullptr;
+            const bool smooth = find_text(p, "Smooth Model: Occam's Inversion") != nullptr;
+            tables += layered + smooth;
+            if (layered) EXPECT_NE(find_text(p, fmt_i(S.M.NLAYER, 3)), nullptr) << points << " points";
+            if (layered || smooth) EXPECT_NE(find_text(p, "ALL PARAMETERS ARE FREE"), nullptr) << points << " points";
+        }
+    }
+    EXPECT_EQ(tables, 2 * 33);
 }
 
 // The bounds rows are columns of numbers: each column ends at one x down
@@ -1129,12 +1273,8 @@ TEST_F(Report, NoHeadingIsLeftAloneAtTheFootOfAPage) {
     only({&PRINTSELECTION::LPDATA, &PRINTSELECTION::LPMODEL, &PRINTSELECTION::LPMODELS});
     int tried = 0;
     for (integer points = 4; points <= 36; ++points) {
-        SOUNDING S = tem_sounding(TYPENAMES::CENTRALLOOP), SM;
-        S.NPTS = points;
-        smooth_twin(SM, S);
-        smooth_model(SM.M, 12, 5.0f, [](real z) { return z < 50 ? 90.0f : 20.0f; });
-        for (integer i = 1; i <= S.NPTS; ++i) SM.SVOLT(i, 1) = S.VOLTS(i, 1);
-        SM.LSYNTH = true;
+        SOUNDING S, SM;
+        tem_with_smooth_model(points, S, SM);
         const std::vector<Page>& pages = print(S, SM);
         for (std::size_t k = 0; k + 1 < pages.size(); ++k) {
             // The lowest text of the page.
