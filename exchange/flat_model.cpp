@@ -83,9 +83,6 @@ struct TABLE {
     }
 };
 
-// A half-space row may follow this many full rows.
-constexpr integer FULLROWSBEFOREHALFSPACE = 1;
-
 // What a line does to the table.
 enum class ROW { SKIP, FULL, HALFSPACE, LAST };
 
@@ -93,17 +90,17 @@ enum class ROW { SKIP, FULL, HALFSPACE, LAST };
 // over (WHY then tells why). A full row holds words up to the largest column.
 // It is the last row (the half-space) when its distance is not a number while
 // its other values are (a distance too wide for the writer's field), or, in
-// depth mode, when its depth does not exceed the row's before. A short row
-// after a full one is the half-space row when a resistivity above 0 has been
-// read (the writers end their tables so); its IP value is the one it holds,
-// or 0. A line whose resistivity or IP is
-// not a number, or whose distance is not one before the first row, is passed
-// over.
+// depth mode, when its depth does not exceed the row's before. A short row is
+// the half-space row when a resistivity above 0 has been read, on that line
+// or, after a full row, before it (the writers end their tables so, and a
+// model of one layer is that row alone); its IP value is the one it holds,
+// or 0. A line whose resistivity or IP is not a number, or whose distance is
+// not one before the first row, is passed over.
 ROW LINEOF(TABLE& T, const FLATLINE& LINE, std::string& WHY) {
     const integer cols[3] = {T.DIST, T.RES, T.IP};
     real values[3] = {T.D, T.R, T.P};
     const integer last = std::max({1, T.DIST, T.RES, T.IP});
-    bool dok = true, rpok = true, full = true, ipread = false;
+    bool dok = true, rpok = true, full = true, ipread = false, resread = false;
     integer bad = 0;
     for (integer k = 1; k <= last && full; ++k) {
         full = k <= LINE.words();
@@ -114,6 +111,8 @@ ROW LINEOF(TABLE& T, const FLATLINE& LINE, std::string& WHY) {
                 (q == 0 ? dok : rpok) = false;
             } else if (q == 2) {
                 ipread = true;
+            } else if (q == 1) {
+                resread = true;
             }
             break;
         }
@@ -122,7 +121,7 @@ ROW LINEOF(TABLE& T, const FLATLINE& LINE, std::string& WHY) {
         WHY = FLATNOTANUMBER(LINE, bad);
         return ROW::SKIP;
     }
-    if (!full && !(T.n >= FULLROWSBEFOREHALFSPACE && values[1] > 0)) {
+    if (!full && !((T.n >= 1 || resread) && values[1] > 0)) {
         WHY = "ONLY " + std::to_string(LINE.words()) + (LINE.words() == 1 ? " WORD" : " WORDS") + ", COLUMN " +
               std::to_string(last) + " IS NEEDED";
         return ROW::SKIP;

@@ -326,12 +326,37 @@ TEST_F(ModelTrip, TablesEndWhereTheirRowsSayTheyEnd) {
     EXPECT_EQ(boxes().back(), "LINES NOT READ FROM FILE: t5.MDL\r\nLINE 2: WORD 2 (is) IS NOT A NUMBER");
 }
 
+// What the export writes for a half-space (its one row, without distances)
+// and for two layers, the import reads back: in thickness and depth mode,
+// with one or two properties.
+TEST_F(ModelTrip, OneAndTwoLayerModelsComeBack) {
+    for (integer NPROP : {1, 2})
+        for (integer NL : {1, 2})
+            for (bool depth : {false, true}) {
+                SCOPED_TRACE(std::to_string(NL) + " layers, " + std::to_string(NPROP) + " properties" +
+                             (depth ? ", depth" : ""));
+                const SOUNDING W = layered(NL, NPROP, depth);
+                const std::string name = "few" + std::to_string(NL) + std::to_string(NPROP) + (depth ? "d" : "t") + ".MDL";
+                write_model(W, name);
+                MODELRESIZE(S.M, 5, NPROP);
+                const std::string dist = std::to_string(NPROP + (depth ? 3 : 2));
+                std::vector<FieldEdit> edits = {typed(FLATDLG::DISTANCE, dist), typed(FLATDLG::RESIST, "2"),
+                                                kit::test::chosen(depth ? FLATDLG::DEPTH : FLATDLG::THICKNESS)};
+                if (NPROP == 2) edits.push_back(typed(FLATDLG::MODELIP, "3"));
+                ASSERT_FALSE(read_model(name, edits));
+                ASSERT_EQ(S.M.NLAYER, NL);
+                ASSERT_EQ(S.M.NPAR, W.M.NPAR);
+                for (integer j = 1; j <= S.M.NPAR; ++j) EXPECT_FLOAT_EQ(S.M.PAR(j), W.M.PAR(j)) << j;
+            }
+    EXPECT_TRUE(boxes().empty());
+}
+
 TEST_F(ModelTrip, NoLayersOrACancelLeaveTheModel) {
-    write("half.MDL", "        DATASET: x\n        LAYER  RESISTIVITY\n            1        100.0\n");
+    write("none.MDL", "        DATASET: x\n        LAYER  RESISTIVITY\n        notes only\n");
     const MODEL before = S.M;
     S.M.LDEPTH = false;
-    EXPECT_TRUE(read_model("half.MDL", {kit::test::chosen(FLATDLG::DEPTH)}, 1));
-    EXPECT_EQ(boxes().back(), "NO MODEL LAYERS IN FILE: half.MDL\r\nLINE 3: ONLY 2 WORDS, COLUMN 3 IS NEEDED");
+    EXPECT_TRUE(read_model("none.MDL", {kit::test::chosen(FLATDLG::DEPTH)}, 1));
+    EXPECT_EQ(boxes().back().substr(0, 31), "NO MODEL LAYERS IN FILE: none.M");
     EXPECT_TRUE(S.M.PAR == before.PAR);
     EXPECT_EQ(S.M.NLAYER, before.NLAYER);
     EXPECT_FALSE(S.M.LDEPTH);
