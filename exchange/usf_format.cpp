@@ -103,17 +103,23 @@ std::string USFEXP(real V) { return fmt_e(V, 15, 7); }
 
 namespace {
 
+// A voltage per square metre comes back in nanovolts, the unit of the
+// Geonics receivers that record it (and of the TEM data dialog's "nV/m**2"),
+// so that such a sounding keeps its label and its numbers.
 const USFVOLTUNIT UNITS[] = {
     {"V/AMP", fstr<10>("(uV/Amp)  "), 1e-6},
     {"V/AM2", fstr<10>("(nV/A-m^2)"), 1e-9},
-    {"V/M2", fstr<10>("(uV/m^2)  "), 1e-6},
+    {"V/M2", UNITLABELS::NVM2, 1e-9},
     {"T/SEC", fstr<10>("(nT/sec)  "), 1e-9},
 };
 
-// The TEM data dialog's labels that name a unit of the file's table.
-const USFVOLTUNIT DIALOGUNITS[] = {
+// Other labels that name a unit of the file's table: the TEM data dialog's,
+// and the older product's microvolts per square metre.
+const USFVOLTUNIT OTHERLABELS[] = {
     {"V/AMP", UNITLABELS::UVAMP, 1e-6},
     {"V/AMP", UNITLABELS::VAMP, 1.0},
+    {"V/AM2", UNITLABELS::NVAM2, 1e-9},
+    {"V/M2", fstr<10>("(uV/m^2)  "), 1e-6},
 };
 
 }  // namespace
@@ -121,7 +127,7 @@ const USFVOLTUNIT DIALOGUNITS[] = {
 const USFVOLTUNIT& USFUNITOFLABEL(const fstr<10>& LABEL) {
     for (const USFVOLTUNIT& u : UNITS)
         if (u.LABEL == LABEL) return u;
-    for (const USFVOLTUNIT& u : DIALOGUNITS)
+    for (const USFVOLTUNIT& u : OTHERLABELS)
         if (u.LABEL == LABEL) return u;
     return UNITS[1];
 }

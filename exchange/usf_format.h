@@ -144,8 +144,9 @@ struct USFVOLTUNIT {
 };
 
 // The unit a sounding's label writes as: its own when the label is one of
-// the table's; the code of volts per amp for the TEM data dialog's "uV/Amp"
-// and "V/Amp", with the factor that makes their values volts (so that a
+// the table's ("V/M2" reads back as nanovolts per square metre, "nV/m**2");
+// the code of its unit for the TEM data dialog's labels and the older
+// "(uV/m^2)", with the factor that makes their values volts (so that a
 // sounding in V/Amp, whose synthetics the forward routine scales to that
 // unit, reads back in microvolts per amp as the routine's others are); else
 // "V/AM2" with nanovolts.

@@ -129,7 +129,7 @@ bool USFWRITABLE(const SNDDATA& D) {
         if (!HOLDS(*D.VOLTS, n, c)) return false;
         if (r.ERRORSANDMASKS && !(HOLDS(*D.UVOLTS, n, c) && HOLDS(*D.LMASK, n, c))) return false;
     }
-    return !LISLOOPTEM(D.STYPE) || HOLDS(*D.LMASK, n, 1);
+    return !LISLOOPTEM(D.STYPE) || (HOLDS(*D.LMASK, n, 1) && HOLDS(*D.UVOLTS, n, 1));
 }
 
 void USFWRITEMAINHEAD(integer NSOUNDINGS, std::string& OUT) {
@@ -236,7 +236,8 @@ void USFWRITETEM(const SNDDATA& D, std::string& OUT) {
     keyline(OUT, USFK::VOLTAGE_UNITS, {std::string(unit.CODE)});
     endblock(OUT);
 
-    columns(OUT, {USFK::TIME, USFK::VOLTAGE, USFK::MASK});
+    // The error bars in the unit of the voltages, as the reader takes them.
+    columns(OUT, {USFK::TIME, USFK::VOLTAGE, USFK::ERROR_BAR, USFK::MASK});
     integer k = 1;
     for (integer i = 1; i <= D.NPTS; ++i) {
         // Sweep k ends at its last point NSET(k); a sweep that holds no
@@ -250,7 +251,7 @@ void USFWRITETEM(const SNDDATA& D, std::string& OUT) {
         }
         dataline(OUT, i,
                  {USFEXP(real(double(D.TIME(i, 1)) * 1e-3)), USFEXP(real(double(D.VOLTS(i, 1)) * unit.VOLTS)),
-                  mask(D, i, 1)});
+                  USFEXP(real(double(D.UVOLTS(i, 1)) * unit.VOLTS)), mask(D, i, 1)});
     }
     endblock(OUT);
 }

@@ -397,7 +397,7 @@ TEST_F(UsfReaders, SoundingHeaderDefaultsAndUnits) {
         {"/VOLTAGE_UNITS: V/AMP", nullptr, "(uV/Amp)  ", ""},
         {"/VOLTAGE_UNITS: \"V/Amp\"", nullptr, "(uV/Amp)  ", ""},
         {"/VOLTAGE_UNITS: v/am2", nullptr, "(nV/A-m^2)", ""},
-        {"/VOLTAGE_UNITS: V/M2", nullptr, "(uV/m^2)  ", ""},
+        {"/VOLTAGE_UNITS: V/M2", nullptr, "nV/m**2   ", ""},
         {"/VOLTAGE_UNITS: t/sec", nullptr, "(nT/sec)  ", ""},
         {"/VOLTAGE_UNITS: mV", nullptr, "(nV/A-m^2)",
          usferror(1, "Voltage units not recognized: mV        ")},
@@ -996,11 +996,11 @@ TEST_F(UsfReaders, AnInstrumentsFile) {
 
 struct UsfRoundTrip : UsfReaders {
     // Exports SND through the menu's writer and imports it again into S.
-    void through_file(const SOUNDING& SND) {
-        answerFile("trip.USF");
+    void through_file(const SOUNDING& SND, const std::string& NAME = "trip.USF") {
+        answerFile(NAME);
         USFOUT(SND);
-        ASSERT_TRUE(fs::exists(tmp.path / "trip.USF"));
-        ASSERT_FALSE(import("trip.USF"));
+        ASSERT_TRUE(fs::exists(tmp.path / NAME));
+        ASSERT_FALSE(import(NAME));
         EXPECT_TRUE(boxes().empty());
     }
 };
@@ -1050,6 +1050,8 @@ TEST_F(UsfRoundTrip, TemComesBackTheSameWithItsRampAndDelay) {
     tem.TSHIFT(1) = 0.0123f, tem.TSHIFT(2) = 0.004f, tem.TSHIFT(3) = 0.5f;
     tem.NTURNS(2) = 3;
     tem.LMASK(7, 1) = true;
+    // Error bars of their own size at every gate.
+    for (integer i = 1; i <= tem.NPTS; ++i) tem.UVOLTS(i, 1) = tem.VOLTS(i, 1) * (0.02f + 0.001f * real(i));
     through_file(tem);
     EXPECT_EQ(S.SNAME, tem.SNAME);
     EXPECT_EQ(S.STYPE, tem.STYPE);
@@ -1081,18 +1083,38 @@ TEST_F(UsfRoundTrip, TemComesBackTheSameWithItsRampAndDelay) {
         expect_near_rel(S.TIME(i, 1), tem.TIME(i, 1), "time " + std::to_string(i));
         EXPECT_EQ(S.TIME(i, 2), tem.TIME(i, 2));
         expect_near_rel(S.VOLTS(i, 1), tem.VOLTS(i, 1), "voltage " + std::to_string(i));
+        expect_near_rel(S.UVOLTS(i, 1), tem.UVOLTS(i, 1), "error bar " + std::to_string(i));
         EXPECT_EQ(bool(S.LMASK(i, 1)), bool(tem.LMASK(i, 1))) << i;
     }
 }
 
-TEST_F(UsfRoundTrip, ATemLabelOutsideTheTableKeepsItsValuesInTheFormatsUnit) {
-    SOUNDING tem, temsm;
-    TEMDATA(tem, temsm);
-    tem.VUNIT = UNITLABELS::NVM2;
-    through_file(tem);
-    EXPECT_EQ(S.VUNIT, fstr<10>("(nV/A-m^2)"));
-    for (integer i = 1; i <= tem.NPTS; ++i)
-        expect_near_rel(S.VOLTS(i, 1), tem.VOLTS(i, 1), std::to_string(i));
+// Every voltage label keeps its meaning through a USF file: it comes back
+// as the same unit (or, for the older microvolts per square metre, the
+// Geonics nanovolts), with the voltages and error bars converted to it.
+TEST_F(UsfRoundTrip, ATemVoltageUnitKeepsItsMeaning) {
+    const struct {
+        const char* label;
+        const char* back;
+        double scale;   // back = label's values times this
+    } cases[] = {
+        {"nV/m**2   ", "nV/m**2   ", 1},       {"(uV/m^2)  ", "nV/m**2   ", 1000},
+        {"nV/Am**2  ", "(nV/A-m^2)", 1},       {"(nV/A-m^2)", "(nV/A-m^2)", 1},
+        {"uV/Amp    ", "(uV/Amp)  ", 1},       {"(uV/Amp)  ", "(uV/Amp)  ", 1},
+        {"V/Amp     ", "(uV/Amp)  ", 1e6},     {"(nT/sec)  ", "(nT/sec)  ", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SOUNDING tem, temsm;
+        TEMDATA(tem, temsm);
+        tem.VUNIT = c.label;
+        for (integer i = 1; i <= tem.NPTS; ++i) tem.UVOLTS(i, 1) = 0.05f * tem.VOLTS(i, 1);
+        through_file(tem, "unit" + std::to_string(&c - cases) + ".USF");
+        EXPECT_EQ(S.VUNIT, fstr<10>(c.back));
+        for (integer i = 1; i <= tem.NPTS; ++i) {
+            expect_near_rel(S.VOLTS(i, 1), real(tem.VOLTS(i, 1) * c.scale), std::to_string(i));
+            expect_near_rel(S.UVOLTS(i, 1), real(tem.UVOLTS(i, 1) * c.scale), std::to_string(i));
+        }
+    }
 }
 
 // ---- Damaged files ----------------------------------------------------------------------------

@@ -318,10 +318,12 @@ TEST_F(UsfWriters, TemSweepsEachWithItsHeader) {
     EXPECT_EQ(L[11], "/TIME_DELAY:   0.1230000E-04");
     EXPECT_EQ(L[16], "/SWEEPS:            3");
     EXPECT_EQ(L[17], "/VOLTAGE_UNITS: V/M2");
-    EXPECT_EQ(L[20], "INDEX, TIME, VOLTAGE, MASK");
-    // Gate times as the sounding holds them, in seconds; volts.
+    EXPECT_EQ(L[20], "INDEX, TIME, VOLTAGE, ERROR_BAR, MASK");
+    // Gate times as the sounding holds them, in seconds; volts, the error
+    // bars too.
     const std::string first = USFINT(1) + ", " + USFEXP(real(double(S.TIME(1, 1)) * 1e-3)) + ", " +
-                              USFEXP(real(double(S.VOLTS(1, 1)) * 1e-6)) + ", " + USFINT(1);
+                              USFEXP(real(double(S.VOLTS(1, 1)) * 1e-6)) + ", " +
+                              USFEXP(real(double(S.UVOLTS(1, 1)) * 1e-6)) + ", " + USFINT(1);
     EXPECT_EQ(L[21], first);
     EXPECT_TRUE(L[25].ends_with("           0")) << "point 5 is masked";
     // Sweep 2 opens before point 21, sweep 3 before point 38; the points
@@ -359,7 +361,7 @@ TEST_F(UsfWriters, TemVoltageUnitsAndTheirFactors) {
         {"(uV/Amp)  ", "V/AMP", "  0.1200000E-04"}, {"(nV/A-m^2)", "V/AM2", "  0.1200000E-07"},
         {"(uV/m^2)  ", "V/M2", "  0.1200000E-04"},  {"(nT/sec)  ", "T/SEC", "  0.1200000E-07"},
         {"uV/Amp    ", "V/AMP", "  0.1200000E-04"}, {"V/Amp     ", "V/AMP", "  0.1200000E+02"},
-        {"nV/Am**2  ", "V/AM2", "  0.1200000E-07"}, {"nV/m**2   ", "V/AM2", "  0.1200000E-07"},
+        {"nV/Am**2  ", "V/AM2", "  0.1200000E-07"}, {"nV/m**2   ", "V/M2", "  0.1200000E-07"},
     };
     for (const auto& c : cases) {
         S.VUNIT = c.vunit;
