@@ -140,7 +140,10 @@ const USFVOLTUNIT* USFFINDCODE(std::string_view CODE) {
 }
 
 void REPORTERROR(integer LINE, std::string_view MESSAGE) {
-    const std::string text = "Error at line " + fmt_i(LINE, 6) + "\r\n" + std::string(MESSAGE);
+    // A failure that no line of the file caused (the file cannot be written,
+    // an empty file) is told without a line number.
+    const std::string text =
+        LINE > 0 ? "Error at line " + std::to_string(LINE) + "\r\n" + std::string(MESSAGE) : std::string(MESSAGE);
     kit::WMessageBox(kit::MbOk, kit::IconInformation, 1, text, "USF File Error");
 }
 

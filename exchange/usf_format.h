@@ -157,8 +157,9 @@ const USFVOLTUNIT* USFFINDCODE(std::string_view CODE);
 
 // ---- Messages ------------------------------------------------------------------------
 
-// The USF error box: caption "USF File Error", "Error at line " and LINE in
-// six characters, a line break and MESSAGE; returns when the user closes it.
+// The USF error box: caption "USF File Error", "Error at line " and LINE, a
+// line break and MESSAGE (MESSAGE alone when LINE is 0: no line of a file
+// is at fault); returns when the user closes it.
 void REPORTERROR(integer LINE, std::string_view MESSAGE);
 
 }  // namespace qv

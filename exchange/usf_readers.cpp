@@ -531,7 +531,7 @@ bool READCHOSEN(USFSOURCE& F, SNDDATA& D, USFIMPORTSTATE& U) {
     if (!USFREADMAINHEAD(F, count)) return false;
     U.NSOUNDINGS = count;
 
-    std::string prompt = "Enter sounding number to read (1 to " + fmt_i(count, 5) + "):";
+    std::string prompt = "Enter sounding number to read (1 to " + std::to_string(count) + "):";
     integer chosen = U.PROPOSED;
     logical cancel = false;
     INUMINDLG(prompt, chosen, cancel);

@@ -14,7 +14,11 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QMainWindow>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "kit/kit_detail.h"
 
@@ -113,10 +117,44 @@ void closeHelpWindow() {
 
 }  // namespace detail
 
+namespace {
+
+// Room kept for the frame the window system draws around a window (its title
+// bar above, its borders), which a window does not know before it is shown.
+constexpr int FRAMEW = 16, FRAMEH = 48;
+
+// A help window that opens is placed whole on the screen: as large as it
+// likes to be where the screen has room, over the middle of the program's
+// main window when one is shown, and moved (or made smaller) as far as it
+// takes for its frame to stay inside the screen's usable area.
+void placeHelp(HelpWindow& w) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QRect over;
+    if (QMainWindow* m = detail::window(0); m && m->isVisible()) {
+        over = m->frameGeometry();
+        if (m->screen()) screen = m->screen();
+    }
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    if (!over.isValid()) over = avail;
+    const QSize size(std::min(820, avail.width() - FRAMEW), std::min(640, avail.height() - FRAMEH));
+    w.resize(size);
+    const int x = std::clamp(over.center().x() - (size.width() + FRAMEW) / 2, avail.left(),
+                             std::max(avail.left(), avail.right() + 1 - size.width() - FRAMEW));
+    const int y = std::clamp(over.center().y() - (size.height() + FRAMEH) / 2, avail.top(),
+                             std::max(avail.top(), avail.bottom() + 1 - size.height() - FRAMEH));
+    w.move(x, y);
+}
+
+}  // namespace
+
 void WHelpFile(std::string_view name) {
     if (!detail::haveGui()) return;
     if (!g_help) g_help = new HelpWindow();
     g_help->open(detail::pathToQ(name));
+    // Where the user put a window already shown stays; one that opens is
+    // placed on the screen.
+    if (!g_help->isVisible()) placeHelp(*g_help);
     g_help->show();
     // Screens without a window system have no front to bring it to.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) g_help->raise();
@@ -131,6 +169,11 @@ HelpView helpWindow() {
     if (!w) return v;
     const QUrl at = w->page->source();
     v.shown = true;
+    const QRect f = w->frameGeometry();
+    v.x = f.x();
+    v.y = f.y();
+    v.width = f.width();
+    v.height = f.height();
     v.file = detail::pathFromQ(at.toLocalFile());
     v.anchor = utf8(at.fragment());
     v.title = utf8(w->windowTitle());

@@ -29,6 +29,7 @@ struct HelpView {
     bool back = false, forward = false;  // the buttons are enabled
     std::string text;     // the page as plain text
     std::vector<std::string> missingPictures;  // <img> sources that did not load
+    int x = 0, y = 0, width = 0, height = 0;  // the window's frame on the screen
 };
 HelpView helpWindow();
 

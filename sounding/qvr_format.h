@@ -51,11 +51,43 @@ inline constexpr RESULTTAGS SMTAGS = {"SM%SVOLT", "SM%M%PAR", "SM%M%PRU", "SM%M%
                                       "SM%M%LFX", "SM%RESLV", "SM%EQUVA", "SM%PARMN", "SM%PARMX",
                                       "SM%ERER ", "SM%ZNMIN", "SM%ZNMAX"};
 
+// What each record of RECORDTAGS holds, as a message names it to the user.
+inline constexpr const char* RECORDNAMES[] = {
+    "THE DATA HEADER", "THE LAYERED MODEL'S FIT", "THE SMOOTH MODEL'S FIT", "THE LAYERED MODEL'S HEADER",
+    "THE SMOOTH MODEL'S HEADER", "THE MODEL-ON-DATA SETTING", "THE INVERSION'S STOP SETTINGS",
+    "THE AXES OF THE UPPER DATA PANEL", "THE AXES OF THE LOWER DATA PANEL", "THE AXES OF THE RESISTIVITY MODEL PANEL",
+    "THE AXES OF THE IP MODEL PANEL", "THE DATA COMPONENTS' SCALES", "THE SWEEP PENS", "THE SWEEP ENDS",
+    "THE SWEEP CURRENTS", "THE LOOP TURNS", "THE RAMP TIMES", "THE REPETITION FREQUENCIES",
+    "THE RECEIVER COIL AREAS", "THE TIME SHIFTS", "THE SPACINGS, FREQUENCIES OR TIMES", "THE READINGS",
+    "THE VOLTAGES", "THE CURRENTS", "THE SEGMENT SHIFTS", "THE MASKS", "THE ERROR BARS",
+    "THE LAYERED MODEL'S SYNTHETIC DATA", "THE LAYERED MODEL", "THE LAYERED MODEL'S UPPER LIMITS",
+    "THE LAYERED MODEL'S LOWER LIMITS", "THE LAYERED MODEL'S LIMIT SWITCHES", "THE LAYERED MODEL'S FIXED PARAMETERS",
+    "THE LAYERED MODEL'S RESOLUTION MATRIX", "THE LAYERED MODEL'S EQUIVALENT MODELS",
+    "THE LAYERED MODEL'S LOWER BOUNDS", "THE LAYERED MODEL'S UPPER BOUNDS",
+    "THE LAYERED MODEL'S EQUIVALENT MODELS' FIT", "THE LAYERED MODEL'S SHALLOWEST DEPTHS",
+    "THE LAYERED MODEL'S DEEPEST DEPTHS", "THE SMOOTH MODEL'S SYNTHETIC DATA", "THE SMOOTH MODEL",
+    "THE SMOOTH MODEL'S UPPER LIMITS", "THE SMOOTH MODEL'S LOWER LIMITS", "THE SMOOTH MODEL'S LIMIT SWITCHES",
+    "THE SMOOTH MODEL'S FIXED PARAMETERS", "THE SMOOTH MODEL'S RESOLUTION MATRIX",
+    "THE SMOOTH MODEL'S EQUIVALENT MODELS", "THE SMOOTH MODEL'S LOWER BOUNDS", "THE SMOOTH MODEL'S UPPER BOUNDS",
+    "THE SMOOTH MODEL'S EQUIVALENT MODELS' FIT", "THE SMOOTH MODEL'S SHALLOWEST DEPTHS",
+    "THE SMOOTH MODEL'S DEEPEST DEPTHS", "THE END OF THE FILE"};
+static_assert(sizeof(RECORDNAMES) / sizeof(RECORDNAMES[0]) == NRECORDTAGS);
+
 // The 1-based place of a tag in RECORDTAGS, 0 when it is not one of them.
 inline int record_number(std::string_view tag) {
     for (int i = 0; i < NRECORDTAGS; ++i)
         if (tag == RECORDTAGS[i]) return i + 1;
     return 0;
+}
+
+// What the record of TAG holds, as a message names it: its name, or for a
+// tag that is none of RECORDTAGS, "RECORD" and the tag.
+inline std::string record_name(std::string_view tag) {
+    const int n = record_number(tag);
+    if (n > 0) return RECORDNAMES[n - 1];
+    std::string t(tag);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.pop_back();
+    return "RECORD " + t;
 }
 
 // A byte position right-aligned in 8 columns, asterisks when it does not fit.

@@ -72,10 +72,10 @@ private:
         IADVFIL(h_, 0, p);
         return p;
     }
-    // Every failure names its cause, a byte position and a record tag in the
+    // Every failure names its cause, a byte position and the record being read (as the user knows it) in the
     // same two lines; MORE, when given, says on a third line what was wrong.
     Step fail(const std::string& cause, int64_t at, std::string_view tag, const std::string& more = "") {
-        std::string text = cause + " AT BYTE " + qvr::pos8(at) + "\r\nWHILE READING " + std::string(tag);
+        std::string text = cause + " AT BYTE " + qvr::pos8(at) + "\r\nWHILE READING " + qvr::record_name(tag);
         if (!more.empty()) text += "\r\n" + more;
         WINMSG(text);
         return Step::failed;

@@ -261,7 +261,7 @@ TEST_F(Session, FailedUsfAndTemImportsLeaveEverythingAsItWas) {
                   "Sounding 1 of this file is of the type \"Wenner Array\".\r\nQVSN imports only EM "
                   "Conductivity Data and Fixed Loop, Central Loop and Coincident Loop TEM soundings "
                   "from USF files.",
-                  "Error at line      1\r\nFile is not USF format",
+                  "Error at line 1\r\nFile is not USF format",
                   "PREMATURE END OF FILE AT LINE;    2",
               }));
 
@@ -284,7 +284,7 @@ TEST_F(Session, FailedUsfAndTemImportsLeaveEverythingAsItWas) {
     });
     EXPECT_TRUE(SHELL.S.LSAVED);
     EXPECT_EQ(messages(), (std::vector<std::string>{
-                              "Error at line     26\r\nError reading floating point value: 0.X850000E-05",
+                              "Error at line 26\r\nError reading floating point value: 0.X850000E-05",
                               "READ ERROR AT LINE   14"}));
 }
 

@@ -27,9 +27,7 @@ using kit::test::answerMessageBox;
 using kit::test::typed;
 
 std::string usferror(integer line, const std::string& message) {
-    char n[16];
-    std::snprintf(n, sizeof n, "%6d", line);
-    return "Error at line " + std::string(n) + "\r\n" + message;
+    return line > 0 ? "Error at line " + std::to_string(line) + "\r\n" + message : message;
 }
 
 // Lines joined with CR LF.

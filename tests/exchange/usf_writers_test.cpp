@@ -465,7 +465,7 @@ TEST_F(UsfWriters, FilesThatCannotBeWrittenAreReportedInTheUsfBox) {
     ASSERT_EQ(kit::test::prompts().size(), 2u);
     const kit::test::Prompt& box = kit::test::prompts()[1];
     EXPECT_EQ(box.caption, "USF File Error");
-    EXPECT_EQ(box.text, "Error at line      0\r\nCANNOT OPEN FILE :" + (tmp.path / "blocked.USF").string());
+    EXPECT_EQ(box.text, "CANNOT OPEN FILE :" + (tmp.path / "blocked.USF").string());
     EXPECT_FALSE(fs::exists(tmp.path / "blocked.USF"));
 
     write("kept.USF", "old\n");
@@ -475,7 +475,7 @@ TEST_F(UsfWriters, FilesThatCannotBeWrittenAreReportedInTheUsfBox) {
     kit::test::failSave(kit::test::SaveStep::Write);
     USFOUT(S);
     EXPECT_EQ(kit::test::prompts().back().text,
-              "Error at line      0\r\nCANNOT WRITE FILE: " + (tmp.path / "kept.USF").string());
+              "CANNOT WRITE FILE: " + (tmp.path / "kept.USF").string());
     EXPECT_EQ(read("kept.USF"), "old\n");
 
     kit::test::cancelFile();

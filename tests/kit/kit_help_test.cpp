@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/kit_app.h"
 #include "kit/kit_test.h"
 #include "tests/kit/temp_folder.h"
 
@@ -94,3 +95,30 @@ TEST_F(KitHelp, WithoutContentsAnchorOpensAtTheTop) {
 }
 
 }  // namespace
+
+// The window opens whole on the screen, also over a main window placed low
+// on it, as large as it likes to be where the screen has room.
+TEST_F(KitHelp, OpensWholeOnTheScreen) {
+    const int W = KitScreenInfo(1), H = KitScreenInfo(2);
+    ASSERT_GT(W, 0);
+    ASSERT_GT(H, 0);
+    for (const int y : {-1, H - 200}) {
+        SCOPED_TRACE(y);
+        WindowStyle main;
+        main.x = 0;
+        main.y = y;
+        main.width = W / 2;
+        main.height = H / 2;
+        main.title = "Main";
+        WindowOpen(main);
+        WHelpFile(manual);
+        const test::HelpView v = test::helpWindow();
+        ASSERT_TRUE(v.shown);
+        EXPECT_GE(v.x, 0);
+        EXPECT_GE(v.y, 0);
+        EXPECT_LE(v.x + v.width, W);
+        EXPECT_LE(v.y + v.height, H - 32) << "room for the frame's title bar";
+        EXPECT_GE(v.width, std::min(820, W - 16));
+        test::reset();
+    }
+}

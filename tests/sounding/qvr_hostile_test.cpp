@@ -9,6 +9,7 @@
 #include <random>
 
 #include "lib/graph_frame.h"
+#include "sounding/qvr_format.h"
 #include "sounding/qvrfile.h"
 #include "support.h"
 
@@ -86,10 +87,10 @@ std::string at8(std::size_t v) {
 }
 // The messages a failed read ends with.
 std::string read_error(std::size_t at, const std::string& tag) {
-    return "READ ERROR OR END OF FILE AT BYTE " + at8(at) + "\r\nWHILE READING " + tag;
+    return "READ ERROR OR END OF FILE AT BYTE " + at8(at) + "\r\nWHILE READING " + qvr::record_name(tag);
 }
 std::string damaged(std::size_t at, const std::string& tag, const std::string& what) {
-    return "DAMAGED FILE AT BYTE " + at8(at) + "\r\nWHILE READING " + tag + "\r\n" + what;
+    return "DAMAGED FILE AT BYTE " + at8(at) + "\r\nWHILE READING " + qvr::record_name(tag) + "\r\n" + what;
 }
 // The record in which a file cut at its last byte ends (its head whole).
 std::string last_tag(const std::string& b) { return list_records(b).back().tag; }
@@ -304,28 +305,28 @@ TEST_F(QvrHostile, EachDamageHasItsOwnMessage) {
         {"data header after its arrays", [](std::string& b) { move_before(b, "DATAHEAD", "ENDFILE "); },
          [](const std::string& b) {
              return "RECORD OUT OF ORDER AT BYTE " + at8(head_of(b, "LOGDAT  ")) +
-                    "\r\nWHILE READING LOGDAT  \r\nLOGDAT MUST COME AFTER DATAHEAD";
+                    "\r\nWHILE READING THE DATA COMPONENTS' SCALES\r\nLOGDAT MUST COME AFTER DATAHEAD";
          }},
         {"model header after its parameters", [](std::string& b) { move_before(b, "MODLHEAD", "S%M%LMTP"); },
          [](const std::string& b) {
              return "RECORD OUT OF ORDER AT BYTE " + at8(head_of(b, "S%M%PAR ")) +
-                    "\r\nWHILE READING S%M%PAR \r\nS%M%PAR MUST COME AFTER MODLHEAD";
+                    "\r\nWHILE READING THE LAYERED MODEL\r\nS%M%PAR MUST COME AFTER MODLHEAD";
          }},
         {"smooth model header after its parameters", [](std::string& b) { move_before(b, "SMOOMODL", "SM%M%PRD"); },
          [](const std::string& b) {
              return "RECORD OUT OF ORDER AT BYTE " + at8(head_of(b, "SM%M%PAR")) +
-                    "\r\nWHILE READING SM%M%PAR\r\nSM%M%PAR MUST COME AFTER SMOOMODL";
+                    "\r\nWHILE READING THE SMOOTH MODEL\r\nSM%M%PAR MUST COME AFTER SMOOMODL";
          }},
         // Head records this program cannot read.
         {"newer data header", [](std::string& b) { set_version(b, "DATAHEAD", 2); },
          [](const std::string&) {
-             return std::string("CANNOT READ A NEWER VERSION AT BYTE        8\r\nWHILE READING DATAHEAD\r\n"
+             return std::string("CANNOT READ A NEWER VERSION AT BYTE        8\r\nWHILE READING THE DATA HEADER\r\n"
                                 "THE FILE HOLDS VERSION 2 OF THIS RECORD; THIS PROGRAM READS VERSION 1");
          }},
         {"newer model header", [](std::string& b) { set_version(b, "MODLHEAD", 3); },
          [](const std::string& b) {
              return "CANNOT READ A NEWER VERSION AT BYTE " + at8(head_of(b, "MODLHEAD")) +
-                    "\r\nWHILE READING MODLHEAD\r\nTHE FILE HOLDS VERSION 3 OF THIS RECORD; THIS PROGRAM READS "
+                    "\r\nWHILE READING THE LAYERED MODEL'S HEADER\r\nTHE FILE HOLDS VERSION 3 OF THIS RECORD; THIS PROGRAM READS "
                     "VERSION 1";
          }},
         {"no model header, nor its arrays",
@@ -372,7 +373,7 @@ TEST_F(QvrHostile, ArraysTooLargeToAllocateSaySo) {
     EXPECT_FALSE(read_file(q, path));
     ASSERT_EQ(messages().size(), 1u) << all_messages();
     EXPECT_EQ(messages()[0].text,
-              "UNABLE TO ALLOCATE ARRAYS AT BYTE " + at8(end_of(b, "DATAHEAD")) + "\r\nWHILE READING DATAHEAD");
+              "UNABLE TO ALLOCATE ARRAYS AT BYTE " + at8(end_of(b, "DATAHEAD")) + "\r\nWHILE READING THE DATA HEADER");
     expect_plot_untouched(q, before);
 }
 
@@ -386,7 +387,7 @@ TEST_F(QvrHostile, MessageNamesWhereTheFileEnds) {
     std::string len = std::to_string(b.size());
     EXPECT_EQ(messages()[0].text,
               "READ ERROR OR END OF FILE AT BYTE " + std::string(8 - len.size(), ' ') + len +
-                  "\r\nWHILE READING UVOLTS  ");
+                  "\r\nWHILE READING THE ERROR BARS");
 }
 
 TEST_F(QvrHostile, ResultsThatDoNotFitTheirModelAreDropped) {

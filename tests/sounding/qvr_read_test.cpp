@@ -293,7 +293,7 @@ TEST_F(QvrRead, NewerDataHeaderIsSkippedWithItsMessage) {
     // Without a data header the file cannot become the sounding, and the
     // user is told why: nothing is cut, the header is too new.
     EXPECT_EQ(messages()[1].text,
-              "CANNOT READ A NEWER VERSION AT BYTE        8\r\nWHILE READING DATAHEAD\r\n"
+              "CANNOT READ A NEWER VERSION AT BYTE        8\r\nWHILE READING THE DATA HEADER\r\n"
               "THE FILE HOLDS VERSION 2 OF THIS RECORD; THIS PROGRAM READS VERSION 1");
     expect_plot_untouched(q, before);
 }
@@ -378,7 +378,7 @@ TEST_F(QvrRead, GroundingImpedanceMaximumAfterTheLayersReadsBack) {
     EXPECT_FALSE(read_bytes_into(r, written_bytes(p)));
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text.substr(0, 12), "DAMAGED FILE");
-    EXPECT_NE(messages()[0].text.find("MODLHEAD"), std::string::npos);
+    EXPECT_NE(messages()[0].text.find("THE LAYERED MODEL'S HEADER"), std::string::npos);
 }
 
 TEST_F(QvrRead, ResultRecordsTakeTheirLengthFromThePayload) {
@@ -409,7 +409,7 @@ TEST_F(QvrRead, FileCutInsideTimeNamesItsLengthAndTagAndChangesNothing) {
     EXPECT_FALSE(read_bytes_into(q, b));
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text,
-              "READ ERROR OR END OF FILE AT BYTE " + right8(cut) + "\r\nWHILE READING TIME    ");
+              "READ ERROR OR END OF FILE AT BYTE " + right8(cut) + "\r\nWHILE READING THE SPACINGS, FREQUENCIES OR TIMES");
     expect_plot_untouched(q, before);
     EXPECT_EQ(SAVEDNAME, fstr<24>("kept"));
 }
