@@ -40,7 +40,6 @@ void RESET_SETTINGS() {
 namespace {
 
 constexpr const char* FILENAME = "QVSN.INI";
-constexpr const char* SIDENAME = "QVSN.INW";
 
 // ---- The keys ---------------------------------------------------------------
 
@@ -391,7 +390,7 @@ void LASTDIR(std::string_view LASTFILE) {
     put(" ");
     put_section("[Font]", font_keys());
 
-    const kit::SaveResult saved = kit::KitSaveBytes(target, text, SIDENAME);
+    const kit::SaveResult saved = kit::KitSaveBytes(target, text);
     if (saved != kit::SaveResult::Saved) WINMSG(SAVEFAILURE(saved, target));
 }
 

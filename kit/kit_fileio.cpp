@@ -1,12 +1,14 @@
 #include "kit/kit_fileio.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <string>
 #include <vector>
@@ -201,6 +203,63 @@ std::string folder_of(const std::string& path) {
     return cut == 0 ? "/" : path.substr(0, cut);
 }
 
+std::string base_of(const std::string& path) {
+    std::size_t cut = path.find_last_of('/');
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// Side files are named after their target, then this mark and letters drawn
+// at random: a name no other save (of this program or another) is using.
+constexpr std::string_view SIDEMARK = ".~tmp";
+constexpr std::size_t SIDELETTERS = 6;
+
+void random_letters(char* out, std::size_t n) {
+    static constexpr char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[16] = {};
+    if (::getrandom(bytes, n, 0) != ssize_t(n)) {
+        // No random source: the clock and the process still differ between saves.
+        uint64_t v = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                     (uint64_t(::getpid()) << 40);
+        for (std::size_t i = 0; i < n; ++i, v = v * 6364136223846793005ull + 1442695040888963407ull)
+            bytes[i] = (unsigned char)(v >> 56);
+    }
+    for (std::size_t i = 0; i < n; ++i) out[i] = LETTERS[bytes[i] % (sizeof LETTERS - 1)];
+}
+
+// A side name for the file named BASE: as much of BASE as leaves room for the
+// mark and the letters within the longest name a folder takes, cut between
+// two characters of a UTF-8 name, never inside one.
+std::string side_name(const std::string& base) {
+    std::size_t keep = std::min(base.size(), std::size_t(NAME_MAX) - SIDEMARK.size() - SIDELETTERS);
+    if (keep < base.size())
+        while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+    std::string side = base.substr(0, keep);
+    side += SIDEMARK;
+    side.resize(side.size() + SIDELETTERS);
+    random_letters(side.data() + side.size() - SIDELETTERS, SIDELETTERS);
+    return side;
+}
+
+// Creates a side file for TARGET in its folder, made exclusively (so never a
+// file or link that is there already) with the permissions a new file gets,
+// or those of the file it is to replace. The descriptor, or -1.
+int create_side(const std::string& target, const std::string& folder, std::string& path) {
+    const std::string base = base_of(target);
+    if (base.empty() || base.size() > NAME_MAX) return -1;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = folder == "." ? side_name(base) : (folder == "/" ? "/" : folder + "/") + side_name(base);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            struct stat old;
+            if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+            return fd;
+        }
+        if (errno != EEXIST) break;
+    }
+    path.clear();
+    return -1;
+}
+
 // A rename is on the disk only when the folder that holds the names is. Only
 // the disk's own report of a failure counts: file systems that cannot flush a
 // folder say so with EINVAL, and a folder that may be written but not read
@@ -215,22 +274,15 @@ bool sync_folder(const std::string& folder) {
 
 }  // namespace
 
-SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT, std::string_view SIDENAME) {
+SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT) {
     using test::SaveStep;
     const SaveFault fault = take_fault();
     const std::string target = trimmed_name(TARGET);
-    const std::string side = trimmed_name(SIDENAME);
-    if (target.empty() || side.find('/') != std::string::npos) return SaveResult::NotCreated;
+    if (target.empty() || fault.step == SaveStep::Create) return SaveResult::NotCreated;
     const std::string folder = folder_of(target);
-    const std::string temp = side.empty() ? target + ".~tmp" : (folder == "." ? side : folder + "/" + side);
-
-    // What an earlier save left (or a link put in its place) goes; the new
-    // file is made afresh, so nothing is ever written through a link.
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return SaveResult::NotCreated;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    std::string temp;
+    const int fd = create_side(target, folder, temp);
     if (fd < 0) return SaveResult::NotCreated;
-    struct stat old;
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
     const int32_t handle = adopt(fd);
     Slot* slot = slot_of(handle);
@@ -263,7 +315,7 @@ SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTE
     return SaveResult::Saved;
 }
 
-SaveResult KitSaveBytes(std::string_view TARGET, std::string_view BYTES, std::string_view SIDENAME) {
+SaveResult KitSaveBytes(std::string_view TARGET, std::string_view BYTES) {
     return KitSaveFile(
         TARGET,
         [&](int32_t h) {
@@ -276,8 +328,7 @@ SaveResult KitSaveBytes(std::string_view TARGET, std::string_view BYTES, std::st
                 at += n;
             }
             return true;
-        },
-        SIDENAME);
+        });
 }
 
 namespace test {

@@ -62,25 +62,27 @@ enum class SaveResult {
 // could not write all of it. It must not close the handle.
 using SaveContent = bool (*)(int32_t HANDLE, void* CONTEXT);
 
-// Saves TARGET (trailing blanks ignored). The temporary file is TARGET with
-// ".~tmp" appended, or SIDENAME in TARGET's folder when one is given; a file
-// (or link) already of that name is removed first, never written through. A
-// write that fails or moves less than asked fails the save even when CONTENT
-// does not notice. A replaced file's permissions carry over to the new one; a
-// link of the target's name is replaced, not followed.
-SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT,
-                       std::string_view SIDENAME = {});
+// Saves TARGET (trailing blanks ignored). The new file is written beside it
+// under a name of its own: the target's name (cut to leave room), ".~tmp" and
+// six letters drawn at random, created exclusively, so two saves of one file
+// at once never share a side file, and no file or link already there is ever
+// written through; it stays within the 255 bytes a name may have. A write
+// that fails or moves less than asked fails the save even when CONTENT does
+// not notice. A replaced file's permissions carry over to the new one; a link
+// of the target's name is replaced, not followed. A side file is left behind
+// only when the program is stopped in the middle of a save.
+SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT);
 
 // The same with any callable bool(int32_t HANDLE).
 template <typename F>
-SaveResult KitSaveFile(std::string_view TARGET, F&& CONTENT, std::string_view SIDENAME = {}) {
+SaveResult KitSaveFile(std::string_view TARGET, F&& CONTENT) {
     using C = std::remove_reference_t<F>;
     return KitSaveFile(
         TARGET, [](int32_t h, void* f) -> bool { return (*static_cast<C*>(f))(h); },
-        const_cast<void*>(static_cast<const void*>(&CONTENT)), SIDENAME);
+        const_cast<void*>(static_cast<const void*>(&CONTENT)));
 }
 
 // Saves TARGET with the bytes given as its whole content.
-SaveResult KitSaveBytes(std::string_view TARGET, std::string_view BYTES, std::string_view SIDENAME = {});
+SaveResult KitSaveBytes(std::string_view TARGET, std::string_view BYTES);
 
 }  // namespace kit

@@ -236,9 +236,10 @@ std::string toolbarTooltip(int32_t win, int32_t id);
 // ---- saving files -----------------------------------------------------------------
 
 // A step of KitSaveFile (kit_fileio.h) that a test makes fail as a broken disk
-// would: the Nth write to the new file (it moves nothing), flushing the file,
-// closing it, renaming it into place, or flushing the folder after the rename.
-enum class SaveStep { None, Write, Sync, Close, Rename, FolderSync };
+// would: making the new file beside the target, the Nth write to it (it moves
+// nothing), flushing it, closing it, renaming it into place, or flushing the
+// folder after the rename.
+enum class SaveStep { None, Create, Write, Sync, Close, Rename, FolderSync };
 // Makes the next save fail at STEP (for Write: at its Nth write, counted from
 // 1); the fault is used up by that save. None, or reset(), clears it.
 void failSave(SaveStep step, int32_t nth = 1);

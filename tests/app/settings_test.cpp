@@ -105,7 +105,7 @@ TEST_F(Settings, WritesEverySectionKeyAndFormat) {
         "IFont=  103\nIStyle=    1\nFWidth=   2.2000E-02\nFHeight=   4.0000E-02\n";
     EXPECT_EQ(slurp(program / "QVSN.INI"), expected);
     // The new file took the old one's place: no side file is left behind.
-    EXPECT_FALSE(fs::exists(program / "QVSN.INW"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(program), fs::directory_iterator()), 1);
 }
 
 // Every setting changed from its initial value comes back after a restart,
@@ -337,13 +337,12 @@ TEST_F(Settings, UnwritableProgramFolderUsesTheConfigurationFolder) {
 // new file.
 TEST_F(Settings, TheOldFileStaysUntilTheNewOneIsComplete) {
     write_ini("LSMOOTH=T\n");
-    fs::create_directories(program / "QVSN.INW");  // the side file cannot be created
+    kit::test::failSave(kit::test::SaveStep::Create);  // the side file cannot be made
     kit::test::answerMessageBox(kit::ExitOk);
     LASTDIR("x");
     EXPECT_EQ(slurp(program / "QVSN.INI"), "LSMOOTH=T\n");
     ASSERT_EQ(kit::test::prompts().size(), 1u);
     EXPECT_EQ(kit::test::prompts()[0].text, "CANNOT OPEN FILE: " + (program / "QVSN.INI").string());
-    fs::remove(program / "QVSN.INW");
 
     // The disk reports lost data only when the new file is closed.
     kit::test::clearPrompts();
@@ -351,17 +350,19 @@ TEST_F(Settings, TheOldFileStaysUntilTheNewOneIsComplete) {
     kit::test::answerMessageBox(kit::ExitOk);
     LASTDIR("x");
     EXPECT_EQ(slurp(program / "QVSN.INI"), "LSMOOTH=T\n");
-    EXPECT_FALSE(fs::exists(program / "QVSN.INW"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(program), fs::directory_iterator()), 1);
     ASSERT_EQ(kit::test::prompts().size(), 1u);
     EXPECT_EQ(kit::test::prompts()[0].text, "CANNOT WRITE FILE: " + (program / "QVSN.INI").string());
 
+    // A side file left by an exit that was cut short (or one another
+    // instance is writing) is not the new file's.
     std::ofstream(program / "QVSN.INW") << "LZOOM=T\nLast File=stale\n";
     LASTDIR("fresh");
     RESET_SETTINGS();
     SETTINGSPLACE.PROGRAMDIR = program.string();
     EXPECT_EQ(read_back(), "fresh");
     EXPECT_FALSE(VIEW.LZOOM);
-    EXPECT_FALSE(fs::exists(program / "QVSN.INW"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(program), fs::directory_iterator()), 2);
 }
 
 }  // namespace

@@ -298,7 +298,7 @@ TEST(Orrindel, AFolderThatTakesNoNewFileIsSaidOnceAndEndsTheConversion) {
     struct Case {
         const char* what;
         bool read_only;  // else, as the superuser finds no folder read-only, the
-                         // first file's temporary name is taken by a folder
+                         // first file is made to fail as it is created
     };
     std::vector<Case> cases = {{"first file cannot be made", false}};
     // Permissions do not hold back the superuser.
@@ -313,7 +313,7 @@ TEST(Orrindel, AFolderThatTakesNoNewFileIsSaidOnceAndEndsTheConversion) {
         if (c.read_only)
             fs::permissions(dir.path / "cd", fs::perms::owner_read | fs::perms::owner_exec);
         else
-            fs::create_directories(dir.path / "cd" / "A.QVR.~tmp" / "in");
+            kit::test::failSave(kit::test::SaveStep::Create);
         const auto shown = run({{file, 2}, {}});
         fs::permissions(dir.path / "cd", fs::perms::owner_all);
         ASSERT_EQ(shown.size(), 2u) << texts(shown);

@@ -457,8 +457,8 @@ TEST_F(UsfWriters, MtIsRefusedWithAMessageAndNothingIsAsked) {
 }
 
 TEST_F(UsfWriters, FilesThatCannotBeWrittenAreReportedInTheUsfBox) {
-    // A folder where the new file would be made: it cannot be opened.
-    fs::create_directories(tmp.path / "blocked.USF.~tmp" / "inside");
+    // The new file cannot be made beside the target.
+    kit::test::failSave(kit::test::SaveStep::Create);
     answerFile("blocked.USF");
     answerMessageBox(1);
     USFOUT(S);

@@ -87,13 +87,9 @@ TEST_F(Save, ReplacesTheFileWithTheNewContentAndLeavesNothingElse) {
     EXPECT_EQ(fs::file_size(tmp.path / "fresh.GEO"), 0u);
 }
 
-TEST_F(Save, TheNewFileIsWrittenBesideTheTargetUnderItsTemporaryName) {
-    struct Case {
-        const char* side;
-        const char* temp;
-    };
-    for (const Case& c : {Case{"", "site.QVR.~tmp"}, Case{"site.INW", "site.INW"}}) {
-        SCOPED_TRACE(c.temp);
+TEST_F(Save, TheNewFileIsWrittenBesideTheTargetUnderANameOfItsOwn) {
+    std::vector<std::string> sides;
+    for (int k = 0; k < 2; ++k) {
         std::vector<std::string> during;
         std::string old_during;
         auto content = [&](int32_t h) {
@@ -103,31 +99,34 @@ TEST_F(Save, TheNewFileIsWrittenBesideTheTargetUnderItsTemporaryName) {
             kit::IFileWriteChar(h, "abc", 3, moved);
             return moved == 3;
         };
-        ASSERT_EQ(kit::KitSaveFile(target.string(), content, c.side), SaveResult::Saved);
-        std::vector<std::string> both{c.temp, "site.QVR"};
-        std::sort(both.begin(), both.end());
-        EXPECT_EQ(during, both);
+        ASSERT_EQ(kit::KitSaveFile(target.string(), content), SaveResult::Saved);
+        ASSERT_EQ(during.size(), 2u);
+        const std::string side = during[0] == "site.QVR" ? during[1] : during[0];
+        EXPECT_EQ(side.size(), std::string("site.QVR.~tmp").size() + 6) << side;
+        EXPECT_EQ(side.rfind("site.QVR.~tmp", 0), 0u) << side;
+        sides.push_back(side);
         EXPECT_EQ(old_during, "the old file, byte for byte\n");
         EXPECT_EQ(slurp(target), "abc");
+        EXPECT_EQ(names_in(tmp.path), std::vector<std::string>{"site.QVR"});
         tmp.touch("site.QVR", "the old file, byte for byte\n");
     }
-    // A side name is a name in the target's folder, never a path.
-    EXPECT_EQ(kit::KitSaveBytes(target.string(), "x", "../elsewhere"), SaveResult::NotCreated);
-    EXPECT_EQ(slurp(target), "the old file, byte for byte\n");
+    // Each save draws a name of its own.
+    EXPECT_NE(sides[0], sides[1]);
 }
 
-TEST_F(Save, ALeftoverTemporaryFileAndLinksAreReplacedNeverWrittenThrough) {
+TEST_F(Save, FilesAndLinksAlreadyBesideTheTargetAreNeverWrittenThrough) {
     const std::string outside = tmp.touch("outside.txt", "not to be touched");
+    // What a save stopped by a crash left, and a link named as a side file
+    // would be: another save may be writing them, so they stay as they are.
     tmp.touch("site.QVR.~tmp", "half a file from a crash");
+    fs::create_symlink(outside, tmp.path / "site.QVR.~tmpAAAAAA");
     EXPECT_EQ(kit::KitSaveBytes(target.string(), "one"), SaveResult::Saved);
     EXPECT_EQ(slurp(target), "one");
-
-    fs::create_symlink(outside, tmp.path / "site.QVR.~tmp");
-    EXPECT_EQ(kit::KitSaveBytes(target.string(), "two"), SaveResult::Saved);
-    EXPECT_EQ(slurp(target), "two");
     EXPECT_EQ(slurp(outside), "not to be touched");
     EXPECT_FALSE(fs::is_symlink(target));
-    EXPECT_EQ(names_in(tmp.path), (std::vector<std::string>{"outside.txt", "site.QVR"}));
+    EXPECT_EQ(names_in(tmp.path),
+              (std::vector<std::string>{"outside.txt", "site.QVR", "site.QVR.~tmp", "site.QVR.~tmpAAAAAA"}));
+    EXPECT_EQ(slurp(tmp.path / "site.QVR.~tmp"), "half a file from a crash");
 
     // A link in the target's place is replaced by the new file, not followed.
     fs::remove(target);
@@ -136,6 +135,66 @@ TEST_F(Save, ALeftoverTemporaryFileAndLinksAreReplacedNeverWrittenThrough) {
     EXPECT_FALSE(fs::is_symlink(target));
     EXPECT_EQ(slurp(target), "three");
     EXPECT_EQ(slurp(outside), "not to be touched");
+}
+
+// Two saves of one file at once (two windows, two programs): each writes its
+// own side file, so each rename moves a complete file into place, and the
+// later rename wins.
+TEST_F(Save, TwoSavesOfOneFileAtOnceEachPutACompleteFileInPlace) {
+    std::string between;
+    SaveResult inner = SaveResult::NotCreated;
+    auto first = [&](int32_t h) {
+        int32_t moved = 0;
+        kit::IFileWriteChar(h, "first half, ", 12, moved);
+        // The second save runs whole while the first is half written.
+        inner = kit::KitSaveBytes(target.string(), "the second save, whole");
+        between = slurp(target);
+        kit::IFileWriteChar(h, "second half", 11, moved);
+        return true;
+    };
+    EXPECT_EQ(kit::KitSaveFile(target.string(), first), SaveResult::Saved);
+    EXPECT_EQ(inner, SaveResult::Saved);
+    EXPECT_EQ(between, "the second save, whole");
+    EXPECT_EQ(slurp(target), "first half, second half");
+    EXPECT_EQ(names_in(tmp.path), std::vector<std::string>{"site.QVR"});
+}
+
+// The side file's name stays within the 255 bytes a name may have, however
+// long the target's name, and cuts no character of a UTF-8 name in two.
+TEST_F(Save, NamesUpToTheLongestTheSystemTakesCanBeSaved) {
+    std::string accents = "n";
+    for (int i = 0; i < 125; ++i) accents += "\xc3\xa9";  // e with an acute accent, two bytes
+    const std::string names[] = {
+        std::string(247, 'n') + ".QVR",  // 251 bytes
+        std::string(251, 'n') + ".QVR",  // 255 bytes
+        accents + ".QVR",                // 255 bytes, the cut falls inside a character
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        ASSERT_LE(name.size(), 255u);
+        const fs::path file = tmp.path / name;
+        std::string side;
+        auto content = [&](int32_t h) {
+            for (const std::string& n : names_in(tmp.path))
+                if (n != "site.QVR" && n != name) side = n;
+            int32_t moved = 0;
+            kit::IFileWriteChar(h, "long", 4, moved);
+            return moved == 4;
+        };
+        EXPECT_EQ(kit::KitSaveFile(file.string(), content), SaveResult::Saved);
+        EXPECT_EQ(slurp(file), "long");
+        EXPECT_LE(side.size(), 255u);
+        // The side name begins with whole characters of the target's name.
+        const std::size_t cut = side.find(".~tmp");
+        ASSERT_NE(cut, std::string::npos) << side;
+        ASSERT_GT(cut, 0u);
+        EXPECT_EQ(name.compare(0, cut, side, 0, cut), 0) << side;
+        EXPECT_NE(static_cast<unsigned char>(side[cut - 1]), 0xc3u) << side;
+        fs::remove(file);
+    }
+    // A name longer than any the system takes cannot be made.
+    EXPECT_EQ(kit::KitSaveBytes((tmp.path / (std::string(252, 'n') + ".QVR")).string(), "x"), SaveResult::NotCreated);
+    EXPECT_EQ(names_in(tmp.path), std::vector<std::string>{"site.QVR"});
 }
 
 // Each step made to fail as a broken disk would: the caller hears which kind
@@ -149,6 +208,7 @@ TEST_F(Save, AFailureAtAnyStepKeepsTheOldFile) {
         SaveResult result;
     };
     const Case cases[] = {
+        {SaveStep::Create, 1, false, SaveResult::NotCreated},
         {SaveStep::Write, 1, false, SaveResult::NotWritten},
         {SaveStep::Write, 3, false, SaveResult::NotWritten},
         // A writer that does not look at what its writes say still fails the save.
@@ -166,6 +226,9 @@ TEST_F(Save, AFailureAtAnyStepKeepsTheOldFile) {
         EXPECT_EQ(kit::KitSaveFile(target.string(), content), c.result);
         if (c.step == SaveStep::Write && !c.careless) {
             EXPECT_EQ(content.writes, c.nth);
+        }
+        if (c.step == SaveStep::Create) {
+            EXPECT_EQ(content.writes, 0);
         }
         EXPECT_EQ(slurp(target), old);
         EXPECT_EQ(names_in(tmp.path), std::vector<std::string>{"site.QVR"});
@@ -200,7 +263,7 @@ TEST_F(Save, RealFailuresKeepTheOldFile) {
     fs::create_directory(tmp.path / "taken.QVR");
     EXPECT_EQ(kit::KitSaveBytes((tmp.path / "taken.QVR").string(), "x"), SaveResult::NotFinished);
     EXPECT_TRUE(fs::is_directory(tmp.path / "taken.QVR"));
-    EXPECT_FALSE(fs::exists(tmp.path / "taken.QVR.~tmp"));
+    EXPECT_EQ(names_in(tmp.path), (std::vector<std::string>{"site.QVR", "taken.QVR"}));
 
     // The disk takes no more than 10 bytes of a file (as a full disk would
     // stop the writes, with the process's file size limit).

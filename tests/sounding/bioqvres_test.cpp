@@ -499,7 +499,7 @@ TEST_F(OpenSave, FailedSaveKeepsTheOldFileAndTheUnsavedState) {
     EXPECT_EQ(messages().back().text, "CANNOT WRITE FILE: " + full("taken.QVR"));
     EXPECT_EQ(p.S.SNAME, fstr<24>("Default Data"));
     EXPECT_FALSE(bool(p.S.LSAVED));
-    EXPECT_FALSE(fs::exists(here("taken.QVR.~tmp")));
+    EXPECT_EQ(files(), (std::vector<std::string>{"Default Data.QVR", "taken.QVR"}));
 }
 
 // A disk that fails at one step of the save (a network disk may report lost
