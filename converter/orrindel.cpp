@@ -9,6 +9,7 @@
 #include "kit/kit_dialogs.h"
 #include "kit/kit_files.h"
 #include "lib/binfile.h"
+#include "lib/debug_log.h"
 #include "lib/fortran_format.h"
 #include "lib/gnframe.h"
 #include "lib/messages.h"
@@ -143,8 +144,7 @@ std::string CONVERSIONSUMMARY(const CONVERSION& C) {
 void ORRINDEL() {
     const QVRBUILDSTATE build = QVRBUILD;
     QVRBUILD.ORRINDEL = true;
-    integer log = IOPNFIL("Orrindel.dbg");
-    if (log < 0) log = MAKEFIL("Orrindel.dbg");
+    DEBUGLOGOPEN("Orrindel.dbg", true);
     SOUNDING S, SM;
     for (;;) {
         std::string chosen;
@@ -185,7 +185,7 @@ void ORRINDEL() {
         }
         WINMSG(CONVERSIONSUMMARY(CONVERTDATABASE(path, tag, S, SM)));
     }
-    if (log >= 0) ICLSFIL(log);
+    DEBUGLOGCLOSE();
     QVRBUILD = build;
 }
 

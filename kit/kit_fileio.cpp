@@ -123,6 +123,39 @@ void IFileOpen(std::string_view NAME, int32_t MODE, int32_t& HANDLE) {
     HANDLE = adopt(fd);
 }
 
+void IFileOpenLog(std::string_view NAME, bool KEEP, int32_t& HANDLE) {
+    HANDLE = -1;
+    const std::string name = trimmed_name(NAME);
+    if (name.empty()) return;
+    // Twice at most: a link found the first time is removed and the log made afresh.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // Without O_NONBLOCK a pipe of the log's name would hold the program
+        // at its start until something read it.
+        const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == ELOOP && attempt == 0 && ::unlink(name.c_str()) == 0) continue;
+            return;
+        }
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return;
+        }
+        if (st.st_nlink > 1) {
+            // Another name of this file may be anyone's: it is not the log's to empty or fill.
+            ::close(fd);
+            if (attempt == 0 && ::unlink(name.c_str()) == 0) continue;
+            return;
+        }
+        if (::fcntl(fd, F_SETFL, O_APPEND) != 0 || (!KEEP && ::ftruncate(fd, 0) != 0)) {
+            ::close(fd);
+            return;
+        }
+        HANDLE = adopt(fd);
+        return;
+    }
+}
+
 bool KitFileClose(int32_t HANDLE) {
     Slot* slot = slot_of(HANDLE);
     if (!slot) return false;

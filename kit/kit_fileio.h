@@ -14,6 +14,14 @@ namespace kit {
 // an existing file). HANDLE receives the handle, or -1 when it cannot be opened.
 void IFileOpen(std::string_view NAME, int32_t MODE, int32_t& HANDLE);
 
+// Opens a program's diagnostic log NAME (trailing blanks ignored) for writing
+// at its end, emptied first unless KEEP. The log is always a file of its own:
+// a link in its place (or a name it shares with another file) is replaced by a
+// new file, never written or emptied through, and a new log may be read and
+// written by its user only. Anything but a plain file of that name (a folder,
+// a pipe) is left alone and gives no log. HANDLE receives the handle, or -1.
+void IFileOpenLog(std::string_view NAME, bool KEEP, int32_t& HANDLE);
+
 // Closes the handle. False when the system reports that the close failed (a
 // network disk may only then report that written data were lost) or when the
 // handle is unknown.

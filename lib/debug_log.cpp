@@ -1,35 +1,40 @@
 #include "lib/debug_log.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
+
+#include "kit/kit_fileio.h"
 
 namespace qv {
 
 namespace {
 
-std::FILE* g_log = nullptr;
+int32_t g_log = -1;
 
 }  // namespace
 
-void DEBUGLOGOPEN() {
+void DEBUGLOGOPEN(std::string_view NAME, bool KEEP) {
     DEBUGLOGCLOSE();
-    g_log = std::fopen("QVSN.dbg", "w");
+    kit::IFileOpenLog(NAME, KEEP, g_log);
 }
 
 void DEBUGLOGCLOSE() {
-    if (g_log) std::fclose(g_log);
-    g_log = nullptr;
+    if (g_log >= 0) kit::KitFileClose(g_log);
+    g_log = -1;
 }
 
-bool DEBUGLOGOPENED() { return g_log != nullptr; }
+bool DEBUGLOGOPENED() { return g_log >= 0; }
 
 void DEBUGLOG(std::string_view line) {
-    if (!g_log) return;
-    std::fwrite(line.data(), 1, line.size(), g_log);
-    std::fputc('\n', g_log);
-    // The log is read while the program runs (or after it failed): every line
-    // reaches the file at once.
-    std::fflush(g_log);
+    if (g_log < 0) return;
+    // One write a line, unbuffered: the log is read while the program runs
+    // (or after it failed), so every line reaches the file at once.
+    std::string text(line);
+    text += '\n';
+    int32_t moved = 0;
+    kit::IFileWriteChar(g_log, text.data(), int32_t(std::min<std::size_t>(text.size(), INT32_MAX)), moved);
 }
 
 void DEBUGLOGMESSAGE(std::string_view label, integer ITYPE, const kit::Message& MESSAGE) {

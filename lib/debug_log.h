@@ -13,9 +13,12 @@
 
 namespace qv {
 
-// Opens (creates or empties) the log in the current folder; a log already open
-// is closed first. When it cannot be opened nothing is logged.
-void DEBUGLOGOPEN();
+// Opens the log NAME in the current folder, created when missing and emptied
+// unless KEEP (Orrindel keeps its "Orrindel.dbg"); a log already open is
+// closed first. The log is a file of its own, never written or emptied
+// through a link, and a new one is for its user alone. When it cannot be
+// opened nothing is logged.
+void DEBUGLOGOPEN(std::string_view NAME = "QVSN.dbg", bool KEEP = false);
 // Closes the log (the program's end, and tests).
 void DEBUGLOGCLOSE();
 // True while the log is open.

@@ -194,6 +194,22 @@ TEST(Orrindel, CancellingTheFirstDialogEndsWithoutASummary) {
     EXPECT_TRUE(run({{}}).empty());
 }
 
+// The log is opened as QVSN opens its own, but keeps what it holds: a link
+// of its name never makes or opens a file elsewhere.
+TEST(Orrindel, ItsLogIsAFileOfItsOwnAndKeepsWhatItHolds) {
+    TempFolder dir;
+    fs::create_directories(dir.path / "start");
+    fs::current_path(dir.path / "start");
+    fs::create_symlink(dir.path / "made-through-a-link.txt", "Orrindel.dbg");
+    run({{}});
+    EXPECT_FALSE(fs::exists(dir.path / "made-through-a-link.txt"));
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status("Orrindel.dbg")));
+    EXPECT_EQ(fs::status("Orrindel.dbg").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    std::ofstream("Orrindel.dbg") << "kept";
+    run({{}});
+    EXPECT_EQ(bytes_of("Orrindel.dbg"), "kept");
+}
+
 TEST(Orrindel, NamesFromTheDatabaseNeverLeadOutOfItsFolderAndNeverMeetTwice) {
     TempFolder dir;
     const fs::path data = dir.path / "a" / "b";
