@@ -7,6 +7,7 @@
 #include "lib/spline.h"
 #include "model/em_layered.h"
 #include "model/filter_tables.h"
+#include "model/tem_loops.h"
 #include "model/tem_halfspace.h"
 #include "sounding/record_shape.h"
 
@@ -219,6 +220,48 @@ double coil_field(double u) {
     return -1e-20 * filter_sum(J1SQ_FILTER, kernel, s);
 }
 
+// The fields of one frequency for the radii R0 e^(0.2 m), m = 0..NR-1, at
+// once. The loop radius in skin depths is s0 e^(0.2 m), so filter index i of
+// radius m reads the kernel at the abscissa of index i - m of radius R0: each
+// kernel value is computed once for all radii, and a run of radii costs
+// little more than one. S0 is the first radius in skin depths; the
+// thicknesses in skin depths must be prepared for it. Each radius's sum walks
+// outwards from its own middle as filter_sum does.
+void lagged_fields(double s0, integer NR, bool coil, std::vector<double>& value, std::vector<char>& done,
+                   double* out) {
+    const Filter& t = coil ? J1SQ_FILTER : J1_FILTER;
+    // Kernel of index q (1 - (NR - 1) .. t.n) of radius R0 at position q + NR - 2.
+    const std::size_t size = std::size_t(t.n + NR - 1);
+    value.resize(size);
+    done.assign(size, 0);
+    auto kernel = [&](integer q) {
+        const std::size_t p = std::size_t(q + NR - 2);
+        if (!done[p]) {
+            const double l = std::exp(E_02 * q - t.origin) / s0;
+            value[p] = (coil ? l : l * l) * layered_difference(l);
+            done[p] = 1;
+        }
+        return value[p];
+    };
+    const integer L = integer(5 * t.origin + 0.5);
+    for (integer m = 0; m < NR; ++m) {
+        double sum = double(t.w[L - 1]) * kernel(L - m);
+        double amax = std::fabs(sum);
+        for (integer step : {1, -1}) {
+            integer small = 0;
+            for (integer i = L + step; i >= 1 && i <= t.n; i += step) {
+                const double term = double(t.w[i - 1]) * kernel(i - m);
+                sum += term;
+                amax = std::max(amax, std::fabs(term));
+                small = std::fabs(term) <= KERNEL_TOL * amax ? small + 1 : 0;
+                if (small == 3 && std::abs(i - L) > 5) break;
+            }
+        }
+        const double s = s0 * std::exp(E_02 * m);
+        out[m] = coil ? -1e-20 * sum : -2 * s * 1e-20 * sum;
+    }
+}
+
 // Whether a TEMFRW call has left its layers in place.
 bool layers_ready() {
     const TemKernelState& k = TEMKERNEL;
@@ -255,7 +298,7 @@ real HZCOIL(const real& U) { return kernel_in_range(U, coil_field); }
 
 real HZWIRE(const real& U) { return kernel_in_range(U, wire_field); }
 
-void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
+void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const SOUNDING& S) {
     TemKernelState& k = TEMKERNEL;
     const MODEL& M = S.M;
     const bool coincident = S.STYPE == TYPENAMES::COINCIDENTLOOP;
@@ -264,16 +307,15 @@ void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
     k.UMIN = 1e-7f;
     k.UMAX = 1e7f;
     k.NLK = 0;
-    k.RK = R;
+    k.RK = R0;
     SPLINESTATE.NSPL = 0;
-    for (integer i = 1; i <= nroom; ++i) Y[i - 1] = 0;
+    N = 0;
+    if (NR < 1 || nroom < 2) return;
+    Y.allocate(nroom, NR);
 
     // A model whose parameters are not all there gives no result.
     const integer nl = M.NLAYER, thk0 = M.NPROP * M.NLAYER;
-    if (!MODELVALUESOK(M) || nroom < 2) {
-        N = 0;
-        return;
-    }
+    if (!MODELVALUESOK(M)) return;
     // The layers: conductivity relative to layer 1 without a lower limit,
     // and thicknesses.
     const double rho1 = M.PAR(1);
@@ -296,7 +338,9 @@ void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
     }
     k.NLK = nl;
     const bool layered = nl != 1 && !homogeneous;
-    const double tau = double(R) * R * 6.283185e-7 / rho1;
+    // Time constant of the first radius; radius m has e^(0.4 m) times it.
+    const double tau0 = double(R0) * R0 * 6.283185e-7 / rho1;
+    const double growth = std::exp(2 * E_02);
 
     // The time grid: M times from T(2) down by e^-0.2, enough to reach T(1).
     // The count is formed in floating point and held within the room, so that
@@ -307,7 +351,7 @@ void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
         m = k0 + 2 >= 0 ? integer(k0) + 2 : 0;
     else
         m = nroom - 1;
-    const double theta0 = T[1] / tau;
+    const double tlatest = T[1], theta0 = tlatest / tau0;
 
     // The frequency-domain field of the layers on the abscissae of the time
     // transform: abscissa i of the time j steps before T(2) is the frequency
@@ -315,76 +359,168 @@ void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
     // same samples, each computed once and exactly where the transform needs
     // it. Read between samples through a spline, the field would carry its
     // interpolation error into the late times, where the transform cancels
-    // some 1e4-fold. The field is 0 above the upper end.
+    // some 1e4-fold. The field is 0 above the upper end. The frequencies are
+    // the same for every radius (in units of the first radius's tau); field
+    // index i of radius r sits at position (r - 1) (nf + 1) + i.
+    const integer nf = NCOSWT + std::max<integer>(m, 1);
+    const std::size_t stride = std::size_t(nf) + 1;
     std::vector<double> field;
+    integer ktop = 0;  // the field is 0 above this index
     if (layered) {
         const double h1 = k.THK(1);
-        const double x0 = P4 * R / h1;
+        const double x0 = P4 * R0 / h1;
         const double umax = x0 * x0;
         // A first layer of no thickness has no upper end.
         if (!(h1 > 0) || !std::isfinite(umax) || !(theta0 > 0) || !std::isfinite(theta0)) {
-            N = 0;
             k.NLK = 0;
             return;
         }
-        const integer nf = NCOSWT + std::max<integer>(m, 1);
         auto freq = [&](integer i) { return std::exp(E_02 * i - COSWT_ORIGIN) / theta0; };
         const double top = std::floor((std::log(umax * theta0) + COSWT_ORIGIN) / E_02);
         const integer khigh = integer(std::clamp(top, -1.0, double(nf)));
         const integer kend = integer(std::ceil((std::log(LOW_END) + COSWT_ORIGIN) / E_02));
         const integer klow = std::max(std::min(kend, khigh - 10), 1);
-        field.assign(std::size_t(nf) + 1, 0.0);
-        for (integer i = klow; i <= khigh; ++i)
-            field[std::size_t(i)] = coincident ? coil_field(freq(i)) : wire_field(freq(i));
+        ktop = khigh;
+        field.assign(stride * std::size_t(NR), 0.0);
+        std::vector<double> value, at(std::size_t(NR), 0.0);
+        std::vector<char> done;
+        for (integer i = klow; i <= khigh; ++i) {
+            const double s0 = std::sqrt(freq(i));
+            prepare_frequency(s0);
+            lagged_fields(s0, NR, coincident, value, done, at.data());
+            for (integer r = 0; r < NR; ++r) field[std::size_t(r) * stride + std::size_t(i)] = at[std::size_t(r)];
+        }
         if (klow > 1 && klow + 10 <= khigh) {
             // The low-frequency form through three samples e^0.5 apart in x.
-            double x[3], g[3];
-            for (int q = 0; q < 3; ++q) {
-                const double u = freq(klow + 5 * q);
-                x[q] = std::sqrt(u);
-                g[q] = field[std::size_t(klow + 5 * q)] / (u * x[q]);
-            }
-            for (integer i = 1; i < klow; ++i) {
-                const double u = freq(i), xi = std::sqrt(u);
-                double v = 0;
+            for (integer r = 0; r < NR; ++r) {
+                double* f = field.data() + std::size_t(r) * stride;
+                const double scale = std::pow(growth, r);
+                double x[3], g[3];
                 for (int q = 0; q < 3; ++q) {
-                    double l = g[q];
-                    for (int r = 0; r < 3; ++r)
-                        if (r != q) l *= (xi - x[r]) / (x[q] - x[r]);
-                    v += l;
+                    const double u = freq(klow + 5 * q) * scale;
+                    x[q] = std::sqrt(u);
+                    g[q] = f[klow + 5 * q] / (u * x[q]);
                 }
-                field[std::size_t(i)] = u * xi * v;
+                for (integer i = 1; i < klow; ++i) {
+                    const double u = freq(i) * scale, xi = std::sqrt(u);
+                    double v = 0;
+                    for (int q = 0; q < 3; ++q) {
+                        double l = g[q];
+                        for (int p = 0; p < 3; ++p)
+                            if (p != q) l *= (xi - x[p]) / (x[q] - x[p]);
+                        v += l;
+                    }
+                    f[i] = u * xi * v;
+                }
             }
         }
         k.UMIN = real(freq(klow));
         k.UMAX = real(umax);
     }
 
-    const double Q = 1e7 / (double(R) * R * PI * std::sqrt(PI));
     const double step = std::exp(-E_02);
-    double theta = theta0 / step;
-    for (integer j = 0; j < m; ++j) {
-        const integer slot = m - j;
-        theta *= step;
-        const double t = tau * theta;
-        T[slot - 1] = real(t);
-        Y[slot - 1] = 0;
-        if (std::isnan(theta)) continue;
-        double y = 0;
-        if (layered) {
-            // The cosine transform of the field at this time.
-            double sum = 0;
-            for (integer i = 1; i <= NCOSWT; ++i) sum += COSWT[i - 1] * field[std::size_t(i + j)];
-            const double f = sum / theta;
-            y = coincident ? Q * rho1 * f : TWO_OVER_PI * f;
+    for (integer r = 0; r < NR; ++r) {
+        const double R = double(R0) * std::exp(E_02 * r), tau = tau0 * std::pow(growth, r);
+        const double Q = 1e7 / (R * R * PI * std::sqrt(PI));
+        const double* f = field.empty() ? nullptr : field.data() + std::size_t(r) * stride;
+        double theta = tlatest / tau / step;
+        for (integer j = 0; j < m; ++j) {
+            const integer slot = m - j;
+            theta *= step;
+            const double t = tau * theta;
+            if (r == 0) T[slot - 1] = real(t);
+            Y(slot, r + 1) = 0;
+            if (std::isnan(theta)) continue;
+            double y = 0;
+            if (f) {
+                // The cosine transform of the field at this time.
+                double sum = 0;
+                const integer last = std::min<integer>(NCOSWT, ktop - j);
+                for (integer i = 1; i <= last; ++i) sum += COSWT[i - 1] * f[i + j];
+                const double g = sum / theta;
+                y = coincident ? Q * rho1 * g : TWO_OVER_PI * g;
+            }
+            if (coincident)
+                y += TEMHS(real(theta / 2)) / t;
+            else
+                y = (y + HZ0(real(1 / std::sqrt(2 * theta)))) * rho1 / 3;
+            Y(slot, r + 1) = y;
         }
-        if (coincident)
-            y += TEMHS(real(theta / 2)) / t;
-        else
-            y = (y + HZ0(real(1 / std::sqrt(2 * theta)))) * rho1 / 3;
-        Y[slot - 1] = real(y);
     }
     N = m;
+}
+
+void TEMFRWLOOP(real* T, real* Y, integer& N, const LOOPWIRES& WIRES, const SOUNDING& S) {
+    const integer nroom = N;
+    for (integer i = 1; i <= nroom; ++i) Y[i - 1] = 0;
+    N = 0;
+    // The radii of the nodes, on a grid of circles e^0.2 apart from two steps
+    // below the nearest to three above the farthest, so that every node has
+    // three radii of the grid on each side.
+    double rmin = INFINITY, rmax = 0;
+    for (double r : WIRES.R)
+        if (r > 0 && std::isfinite(r)) rmin = std::min(rmin, r), rmax = std::max(rmax, r);
+    if (!(rmax > 0)) return;
+    rmin = std::max(rmin, rmax * std::exp(-E_02 * (MAXRADII - 6)));
+    const real R0 = real(rmin * std::exp(-2 * E_02));
+    const integer NR = std::clamp<integer>(integer(std::floor(std::log(rmax / R0) / E_02)) + 4, 6, MAXRADII);
+    Array2<double> y;
+    N = nroom;
+    TEMFRWR(T, N, R0, NR, y, S);
+    if (N < 1) return;
+
+    // Each node's six radii and Lagrange weights in ln r; the responses are
+    // interpolated in ln Y, in which they bend gently from the early-time
+    // constant to the late-time r^5 (in Y itself six points e^0.2 apart
+    // would leave 0.5 % at late times).
+    const std::size_t nq = WIRES.R.size();
+    std::vector<integer> base(nq);
+    std::vector<double> lag(6 * nq), scale(nq);
+    for (std::size_t q = 0; q < nq; ++q) {
+        const double r = WIRES.R[q];
+        const double x = r > 0 ? std::log(r / R0) / E_02 : 0;
+        const integer b = std::clamp<integer>(integer(std::floor(x)) - 2, 0, NR - 6);
+        base[q] = b;
+        for (int a = 0; a < 6; ++a) {
+            double l = 1;
+            for (int c = 0; c < 6; ++c)
+                if (c != a) l *= (x - (b + c)) / double(a - c);
+            lag[6 * q + std::size_t(a)] = l;
+        }
+        // dBz/dt of a circle is -3 Y / r^3; the sum is in units of 1e-9 T/s.
+        scale[q] = r > 0 ? WIRES.W[q] * 3e9 / (r * r * r) : 0;
+    }
+    std::vector<double> logy(std::size_t(NR), 0.0);
+    for (integer i = 1; i <= N; ++i) {
+        bool positive = true;
+        for (integer m = 1; m <= NR; ++m) {
+            const double v = y(i, m);
+            if (v > 0)
+                logy[std::size_t(m - 1)] = std::log(v);
+            else
+                positive = false;
+        }
+        double sum = 0;
+        for (std::size_t q = 0; q < nq; ++q) {
+            const double* l = &lag[6 * q];
+            double v = 0;
+            if (positive) {
+                for (int a = 0; a < 6; ++a) v += l[a] * logy[std::size_t(base[q] + a)];
+                v = std::exp(v);
+            } else {
+                for (int a = 0; a < 6; ++a) v += l[a] * y(i, base[q] + a + 1);
+            }
+            sum += scale[q] * v;
+        }
+        Y[i - 1] = real(sum);
+    }
+}
+
+void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
+    Array2<double> y;
+    const integer nroom = N;
+    TEMFRWR(T, N, R, 1, y, S);
+    for (integer i = 1; i <= nroom; ++i) Y[i - 1] = i <= N ? real(y(i, 1)) : 0.0f;
 }
 
 }  // namespace qv

@@ -16,6 +16,7 @@
 #include <complex>
 #include <vector>
 
+#include "model/tem_loops.h"
 #include "sounding/sounding.h"
 
 namespace qv {
@@ -47,6 +48,24 @@ void RESET_TEMKERNEL();
 // on entry (the room in T and Y), at most 99 on return, 0 when the model gives
 // no result. TEMKERNEL keeps the layers afterwards.
 void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S);
+
+// The same for NR loops at once, of radii R0 e^(0.2 m), m = 0..NR-1, on one
+// time grid: Y(i, m + 1) is the response of radius R0 e^(0.2 m) at T(i), in
+// double; Y is sized (N on entry, NR). Radii spaced as the wavenumber filter's
+// abscissae share every kernel value, so a run of radii costs little more
+// than one. TEMKERNEL keeps the layers, with RK = R0.
+void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const SOUNDING& S);
+
+// Most circles TEMFRWLOOP asks of TEMFRWR: distances to a loop's sides that
+// span more than e^22.8 are cut at the far end's e^-22.8.
+inline constexpr integer MAXRADII = 120;
+
+// Step response of S's layered model at the receiver of a loop whose sides it
+// sees as WIRES: T and N as in TEMFRW, Y(1..N) minus dBz/dt per ampere of loop
+// current in 1e-9 T/s (the receiver's nV per m^2 of coil). The centred
+// circles of the nodes' distances come from one TEMFRWR call on a grid of
+// radii, read at each node by interpolation in ln r.
+void TEMFRWLOOP(real* T, real* Y, integer& N, const LOOPWIRES& WIRES, const SOUNDING& S);
 
 // The frequency-domain kernels of the time transform: the coincident-loop and
 // central-loop fields of the layers below the half-space of layer 1, for the

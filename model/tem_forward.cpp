@@ -28,8 +28,6 @@ constexpr integer NGRID = 100;  // room of the time grid
 constexpr real MISFIT_FAILED = 1e10f;
 constexpr real SYNTH_FAILED = 1e20f;
 
-// Scale of the central loop: four sides of weight WC.
-constexpr real CENTRAL_FACTOR = 4.0f;
 constexpr real COINCIDENT_FACTOR = 2.5132f * 1.7724539f;
 // Earliest and latest times of the transform (seconds), from the gate range in
 // ms: five steps of the time grid below the first gate and three above the
@@ -123,7 +121,7 @@ real bipolar_extent(const SOUNDING& S) {
 
 // Work storage of one run, sized by the grid and the sweeps.
 struct Work {
-    real T[NGRID] = {}, Y[NGRID] = {}, SUMY[NGRID] = {};
+    real T[NGRID] = {}, Y[NGRID] = {};
     real BASEY[NGRID] = {};   // the step response at the knots
     Array2<real> W2;          // processed response at the knots, per sweep
     Array1<real> FIRSTGATE;   // time of each sweep's first gate
@@ -226,13 +224,15 @@ void CALC_TEM(SOUNDING& S) {
     Work& w = *owner;
     for (integer k = 1; k <= nv; ++k) w.SWEEPEND(k) = TEMSWEEPEND(S, k);
 
-    // The loop as pieces.
+    // The loop: the coincident loop as the circle of its area; the central
+    // loop (the square about the receiver) and the fixed loop as their sides
+    // seen from the receiver.
     LoopKind kind;
-    real RC = 0, WC = 0, RCOIN = 0;
-    LOOPPIECES pieces;
+    real RCOIN = 0;
+    LOOPWIRES wires;
     if (S.STYPE == TYPENAMES::CENTRALLOOP) {
         kind = LoopKind::Central;
-        CENTRALLOOPPIECE(LX, RC, WC);
+        WIRENODES(LX, LX, 0, 0, wires);
     } else if (S.STYPE == TYPENAMES::COINCIDENTLOOP) {
         kind = LoopKind::Coincident;
         RCOIN = std::sqrt(LX * LX / 3.14159265f);
@@ -240,7 +240,7 @@ void CALC_TEM(SOUNDING& S) {
     } else {
         kind = LoopKind::Fixed;
         S.STYPE = TYPENAMES::FIXEDLOOP;
-        FIXEDLOOPPIECES(LX, LY, CX, CY, pieces);
+        WIRENODES(LX, LY, CX, CY, wires);
     }
     const bool persweep = LNVAM2;
 
@@ -270,26 +270,18 @@ void CALC_TEM(SOUNDING& S) {
     // How far back the bipolar waveform's earlier edges reach (seconds).
     const real tbip = bipolar_extent(S);
 
-    // Step response on the time grid, summed over the pieces.
-    integer N = 0;
-    const real tlate = tmaxp * TMAX_FACTOR + TMAX_ADD + tbip;
-    if (kind == LoopKind::Fixed) {
-        for (integer p = 1; p <= pieces.COUNT; ++p) {
-            if (pieces.W(p) == 0) continue;
-            w.T[0] = tmin * TMIN_FACTOR;
-            w.T[1] = tlate;
-            N = NGRID;
-            TEMFRW(w.T, w.Y, N, pieces.R(p), S);
-            if (N < 1) break;
-            const real sign = outside && S.VOLTS(1, 1) > 0 ? -1.0f : 1.0f;
-            for (integer i = 0; i < N; ++i) w.SUMY[i] += sign * pieces.W(p) * w.Y[i];
-        }
-        std::copy(w.SUMY, w.SUMY + NGRID, w.Y);
+    // Step response on the time grid.
+    integer N = NGRID;
+    w.T[0] = tmin * TMIN_FACTOR;
+    w.T[1] = tmaxp * TMAX_FACTOR + TMAX_ADD + tbip;
+    if (kind == LoopKind::Coincident) {
+        TEMFRW(w.T, w.Y, N, RCOIN, S);
     } else {
-        N = NGRID;
-        w.T[0] = tmin * TMIN_FACTOR;
-        w.T[1] = tlate;
-        TEMFRW(w.T, w.Y, N, kind == LoopKind::Central ? RC : RCOIN, S);
+        TEMFRWLOOP(w.T, w.Y, N, wires, S);
+        // A receiver outside the loop sees the field turn over: the sign
+        // follows the first observed voltage.
+        if (outside && S.VOLTS(1, 1) > 0)
+            for (integer i = 0; i < N; ++i) w.Y[i] = -w.Y[i];
     }
     N = std::max<integer>(N, 0);
 
@@ -312,8 +304,8 @@ void CALC_TEM(SOUNDING& S) {
     const bool vamp = S.VUNIT == UNITLABELS::VAMP;
     auto scale = [&](integer k) -> real {
         switch (kind) {
-            case LoopKind::Central: return real(S.NTURNS(k)) * WC * S.AMPS(k) * CENTRAL_FACTOR;
             case LoopKind::Coincident: return RCOIN * COINCIDENT_FACTOR;
+            case LoopKind::Central:
             case LoopKind::Fixed: return real(S.NTURNS(k)) * S.AMPS(k);
         }
         return 0.0f;

@@ -1,5 +1,6 @@
 #include "model/tem_loops.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -27,48 +28,59 @@ void GFTR(real L, real X, real D, real& W, real& R) {
     W = R == 0 ? 0.0f : 0.5f * L * D / (std::pow(R, 5.0f) * PIECEWEIGHT_DIVISOR);
 }
 
-void GFTRS(real L, real X, real D, Array1<real>& W, Array1<real>& R, integer& COUNT, integer LIMIT) {
-    if (COUNT >= LIMIT || COUNT >= W.size() || COUNT >= R.size()) return;
-    ++COUNT;
-    GFTR(L, X, D, W(COUNT), R(COUNT));
-}
+namespace {
 
-void FIXEDLOOPPIECES(real LOOPX, real LOOPY, real COILX, real COILY, LOOPPIECES& P) {
-    P.COUNT = 0;
-    P.W.fill(0);
-    P.R.fill(0);
-    GFTRS(LOOPY, COILY, LOOPX / 2 - COILX, P.W, P.R, P.COUNT, MAXLOOPPIECES);
-    GFTRS(LOOPX, COILX, LOOPY / 2 - COILY, P.W, P.R, P.COUNT, MAXLOOPPIECES);
-    GFTRS(LOOPY, COILY, LOOPX / 2 + COILX, P.W, P.R, P.COUNT, MAXLOOPPIECES);
-    GFTRS(LOOPX, COILX, LOOPY / 2 + COILY, P.W, P.R, P.COUNT, MAXLOOPPIECES);
+// Gauss-Legendre nodes and weights of order 8 on [-1, 1] (positive half).
+constexpr double GL8X[4] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
+constexpr double GL8W[4] = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+// Widest panel in psi: 8 points on panels 2 wide integrate the sides of the
+// test loops on half-spaces to 3e-7 (1 wide: 2e-10).
+constexpr double PSI_PANEL = 2.0;
+constexpr double TWO_PI = 6.283185307179586;
 
-    Array1<real>& W = P.W;
-    Array1<real>& R = P.R;
-    const bool both = LOOPX > 0 && LOOPY > 0;
-    for (integer i = P.COUNT; i >= 2; --i) {
-        for (integer j = 1; j <= i - 1; ++j) {
-            real d = 1e20f;
-            if (R(i) == 0)
-                W(i) = 0;
-            else if (R(j) == 0)
-                W(j) = 0;
-            else if (W(j) == 0)
-                R(j) = 0;
-            else
-                d = std::log10(R(i) / R(j));
-            if (std::fabs(d) <= 0.001f) {
-                if (both) W(j) += W(i);
-                W(i) = 0;
-                break;
-            }
+// The nodes of one side of length L, receiver offset X along it from its
+// midpoint, signed distance D.
+void side_nodes(double L, double X, double D, LOOPWIRES& P) {
+    if (D == 0 || !(L > 0)) return;
+    const double d = std::fabs(D), a = std::asinh((-L / 2 - X) / d), b = std::asinh((L / 2 - X) / d);
+    const integer panels = std::max<integer>(1, integer(std::ceil((b - a) / PSI_PANEL)));
+    const double h = (b - a) / panels, sign = D > 0 ? 1.0 : -1.0;
+    for (integer p = 0; p < panels; ++p) {
+        const double mid = a + (p + 0.5) * h;
+        for (int g = 0; g < 8; ++g) {
+            const double psi = mid + (g < 4 ? -GL8X[g] : GL8X[g - 4]) * h / 2;
+            const double ch = std::cosh(psi);
+            P.R.push_back(d * ch);
+            P.W.push_back(sign * GL8W[g % 4] * h / 2 / ch / TWO_PI);
         }
     }
 }
 
-void CENTRALLOOPPIECE(real LOOPX, real& RC, real& WC) {
-    const real half = LOOPX * 0.5f;
-    RC = EQUIVR(0, half, LOOPX);
-    WC = RC == 0 ? 0.0f : LOOPX * 0.5f * half / (std::pow(RC, 5.0f) * PIECEWEIGHT_DIVISOR);
+}  // namespace
+
+void WIRENODES(real LOOPX, real LOOPY, real COILX, real COILY, LOOPWIRES& P) {
+    P.R.clear();
+    P.W.clear();
+    const double X = LOOPX, Y = LOOPY, cx = COILX, cy = COILY;
+    side_nodes(Y, cy, X / 2 - cx, P);
+    side_nodes(X, cx, Y / 2 - cy, P);
+    if (X > 0) side_nodes(Y, cy, X / 2 + cx, P);
+    if (Y > 0) side_nodes(X, cx, Y / 2 + cy, P);
+    // Nodes at the same distance are one circle: a receiver at the centre of
+    // a square sees eight equal half-sides, a centred rectangle four.
+    std::vector<std::size_t> order(P.R.size());
+    for (std::size_t q = 0; q < order.size(); ++q) order[q] = q;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return P.R[a] < P.R[b]; });
+    LOOPWIRES merged;
+    for (std::size_t q : order) {
+        if (!merged.R.empty() && std::fabs(P.R[q] - merged.R.back()) <= 1e-12 * P.R[q]) {
+            merged.W.back() += P.W[q];
+        } else {
+            merged.R.push_back(P.R[q]);
+            merged.W.push_back(P.W[q]);
+        }
+    }
+    P = merged;
 }
 
 bool RECEIVEROUTSIDE(real LOOPX, real LOOPY, real COILX, real COILY) {

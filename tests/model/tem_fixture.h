@@ -188,13 +188,6 @@ inline double coincident_volts_per_amp(double sigma, double a, double t) {
     return -simpson(f, 0, 2 * a, 40000);
 }
 
-// Equivalent radius of a square loop's side seen from its centre: the side's
-// mean of r^-5, by Simpson's rule.
-inline double square_side_radius(double L) {
-    auto f = [L](double x) { return std::pow(x * x + L * L / 4, -2.5); };
-    return std::pow(simpson(f, -L / 2, L / 2, 20000) / L, -0.2);
-}
-
 // Positive nodes and weights of 16-point Gauss-Legendre quadrature on [-1, 1].
 inline constexpr double GLX[8] = {0.0950125098376374, 0.2816035507792589, 0.4580167776572274, 0.6178762444026438,
                                   0.7554044083550030, 0.8656312023878318, 0.9445750230732326, 0.9894009349916499};

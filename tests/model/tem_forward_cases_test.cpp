@@ -70,13 +70,10 @@ TEST_F(TemForward, ScaleFollowsCurrentAndTurns) {
 TEST_F(TemForward, RampAveragesTheStepResponseOverTheTurnOff) {
     // A linear turn-off of r ms: the mean of the step response over [t, t + r].
     const double rho = 100, L = 100, r = 0.2;
-    const double a = temtest::square_side_radius(L);
     SOUNDING S = central(real(L), {rho}, {}, sweep_of(0.01, 5, 12, 1, 1, real(r * 1000), 0));
     LNVAM2 = false;
     CALC_TEM(S);
-    auto step = [&](double tms) {
-        return temtest::square_from_circle(temtest::wh_central_dbdt(1, 1 / rho, a, tms * 1e-3), L, a);
-    };
+    const temtest::SquareStep step(L, rho);
     for (integer i = 1; i <= S.NPTS; ++i) {
         const double t = S.TIME(i, 1);
         const double mean = temtest::simpson(step, t, t + r, 400) / r;
@@ -91,10 +88,7 @@ TEST_F(TemForward, BipolarWaveformAddsTheEarlierCurrentEdges) {
     // responses to the turn-on of the same pulse (0.028 ms late) and to the
     // edges of the three half-cycles before it.
     const double rho = 100, L = 100, h = 50, o = 0.028;
-    const double a = temtest::square_side_radius(L);
-    auto V = [&](double tms) {
-        return temtest::square_from_circle(temtest::wh_central_dbdt(1, 1 / rho, a, tms * 1e-3), L, a);
-    };
+    const temtest::SquareStep V(L, rho);
     SOUNDING S = central(real(L), {rho}, {}, sweep_of(0.01, 9, 12, 1, 1, 0, 5));
     LNVAM2 = false;
     CALC_TEM(S);

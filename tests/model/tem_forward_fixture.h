@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -44,10 +46,57 @@ inline qv::SOUNDING central(real L, const std::vector<double>& rho, const std::v
     return S;
 }
 
-// The square loop of side L as the circle of its sides' equivalent radius a,
-// with the square's moment: the voltage in nV/m^2 from the circle's dbz/dt.
-inline double square_from_circle(double dbdt_circle, double L, double a) {
-    return -dbdt_circle * L * L / (M_PI * a * a) * 1e9;
+// The voltage in nV/m^2 per ampere at the centre of a square loop of side L
+// on a half-space of resistivity RHO, T seconds after the turn-off: the loop
+// as a sheet of dipoles in rings about the centre, each weighted by its arc
+// inside the square, by Simpson's rule on either side of the kink at L / 2.
+inline double square_central_volts(double L, double rho, double t) {
+    const double h = L / 2;
+    auto arc = [h](double r) { return r <= h ? 2 * M_PI * r : 2 * M_PI * r - 8 * r * std::acos(h / r); };
+    auto f = [&](double r) { return r <= 0 ? 0.0 : dipole_dbdt(1 / rho, r, t) * arc(r); };
+    return -(simpson(f, 0, h, 2000) + simpson(f, h, h * std::sqrt(2.0), 2000)) * 1e9;
+}
+
+// The same as a function of the time in ms, tabulated from 1e-9 s to 10 s
+// every 0.02 in ln t and read by four-point Lagrange in ln-ln, for the tests
+// that fold the step response into waveforms and receiver responses.
+class SquareStep {
+public:
+    SquareStep(double L, double rho) {
+        for (double lt = std::log(1e-9); lt <= std::log(10.0) + 1e-9; lt += STEP)
+            lnv_.push_back(std::log(square_central_volts(L, rho, std::exp(lt))));
+    }
+    double operator()(double tms) const {
+        const double x = (std::log(std::max(tms, 1e-6) * 1e-3) - std::log(1e-9)) / STEP;
+        const int b = std::clamp(int(std::floor(x)) - 1, 0, int(lnv_.size()) - 4);
+        double v = 0;
+        for (int a = 0; a < 4; ++a) {
+            double l = lnv_[std::size_t(b + a)];
+            for (int c = 0; c < 4; ++c)
+                if (c != a) l *= (x - (b + c)) / double(a - c);
+            v += l;
+        }
+        return std::exp(v);
+    }
+
+private:
+    static constexpr double STEP = 0.02;
+    std::vector<double> lnv_;
+};
+
+// dBz/dt at the centre of a square loop of side L on the layered earth, per
+// ampere: the sectors of its eight half-sides, each the angle integral of the
+// centred circle's response at the distance (L / 2) / cos phi (Gauss-Legendre
+// in phi), the circles from layered_central_dbdt.
+inline double layered_square_central_dbdt(const Earth& e, double L, double t) {
+    double s = 0;
+    const double hw = M_PI / 8;  // half of [0, pi / 4]
+    for (int k = 0; k < 16; ++k) {
+        const double g = k < 8 ? -GLX[k] : GLX[k - 8];
+        const double phi = hw + g * hw;
+        s += GLW[k % 8] * hw * layered_central_dbdt(e, 1, L / 2 / std::cos(phi), t);
+    }
+    return 8 * s / (2 * M_PI);
 }
 
 // The voltage in nV/m^2 per ampere at (CX, CY) from the centre of an X by Y

@@ -7,23 +7,20 @@
 #include <vector>
 
 #include "model/tem_apparent.h"
-#include "model/tem_loops.h"
 #include "model/tem_receiver.h"
 #include "tests/model/tem_forward_fixture.h"
 
 using namespace qv;
 using temtest::Sweep;
 using temtest::central;
-using temtest::square_from_circle;
 using temtest::wide_sweep;
 
 
-TEST_F(TemForward, CentralLoopHalfSpaceAgainstWardAndHohmann) {
-    // From 1e-5 to 1e-2 s; the spline's natural ends cost a few 1e-3 at the
-    // first gates.
+TEST_F(TemForward, CentralLoopIsTheSquareOnAHalfSpace) {
+    // The square loop about the receiver against the same square as a sheet
+    // of dipoles, from 10 us to 10 ms, with its current and turns.
     LNVAM2 = false;
     const real L = 100;
-    const double a = temtest::square_side_radius(L);
     for (double rho : {10.0, 100.0, 1000.0}) {
         Sweep s = wide_sweep();
         s.amps = 5;
@@ -33,8 +30,8 @@ TEST_F(TemForward, CentralLoopHalfSpaceAgainstWardAndHohmann) {
         ASSERT_TRUE(S.LSYNTH);
         for (integer i = 1; i <= S.NPTS; ++i) {
             const double t = S.TIME(i, 1) * 1e-3;
-            const double ref = square_from_circle(temtest::wh_central_dbdt(10, 1 / rho, a, t), L, a);
-            EXPECT_NEAR(S.SVOLT(i, 1) / ref, 1.0, 5e-3) << "rho " << rho << " t " << t;
+            EXPECT_NEAR(S.SVOLT(i, 1) / (10 * temtest::square_central_volts(L, rho, t)), 1.0, 3e-3)
+                << "rho " << rho << " t " << t;
         }
     }
 }
@@ -51,23 +48,6 @@ TEST_F(TemForward, CentralLoopLateTimeAsymptote) {
         const double t = S.TIME(i, 1) * 1e-3;
         const double late = -temtest::late_central_dbdt(3 * 50.0 * 50.0, 1e-3, t) * 1e9;
         EXPECT_NEAR(S.SVOLT(i, 1) / late, 1.0, 1e-2) << t;
-    }
-}
-
-TEST_F(TemForward, CentralLoopAgainstTheExactSquare) {
-    // The square loop as a sheet of dipoles: the circle of the sides'
-    // equivalent radius is exact early and late and within a few percent
-    // between.
-    LNVAM2 = false;
-    const double L = 100, rho = 100, h = L / 2;
-    SOUNDING S = central(real(L), {rho}, {});
-    CALC_TEM(S);
-    auto arc = [h](double r) { return r <= h ? 2 * M_PI * r : 2 * M_PI * r - 8 * r * std::acos(h / r); };
-    for (integer i = 1; i <= S.NPTS; ++i) {
-        const double t = S.TIME(i, 1) * 1e-3;
-        auto f = [&](double r) { return r <= 0 ? 0.0 : temtest::dipole_dbdt(1 / rho, r, t) * arc(r); };
-        const double exact = -temtest::simpson(f, 0, h * std::sqrt(2.0), 40000) * 1e9;
-        EXPECT_NEAR(S.SVOLT(i, 1) / exact, 1.0, t > 1e-3 ? 5e-3 : 0.05) << t;
     }
 }
 
@@ -149,50 +129,23 @@ const LayeredCase LAYERED_CASES[] = {{50, {{100, 10, 300}, {20, 40}}},   {100, {
 }  // namespace
 
 TEST_F(TemForward, LayeredCentralLoopAgainstAnIndependentTransform) {
-    // The reference: Ward and Hohmann for layer 1, the rest by a
+    // The reference: the square's eight half-sides as angle integrals of
+    // centred circles, each Ward and Hohmann for layer 1 and the rest by a
     // double-precision recursion, a Gauss-Legendre wavenumber integral and
     // the Talbot inverse Laplace contour. From 8 us to 100 ms, over which the
     // response falls by up to ten decades.
     LNVAM2 = false;
     for (const LayeredCase& c : LAYERED_CASES) {
-        const double a = temtest::square_side_radius(c.L);
         Sweep s;
         s.gates = decade_fifths();
         SOUNDING S = central(c.L, c.e.rho, c.e.h, s);
         CALC_TEM(S);
         for (integer i = 1; i <= S.NPTS; ++i) {
             const double t = S.TIME(i, 1) * 1e-3;
-            const double ref = square_from_circle(temtest::layered_central_dbdt(c.e, 1, a, t), c.L, a);
+            const double ref = -temtest::layered_square_central_dbdt(c.e, c.L, t) * 1e9;
             EXPECT_NEAR(S.SVOLT(i, 1) / ref, 1.0, 0.01)
                 << c.L << " m " << c.e.rho[0] << "/" << c.e.rho[1] << " t " << t;
         }
-    }
-}
-
-TEST_F(TemForward, LayeredFixedLoopAgainstItsPiecesReference) {
-    // A receiver off the centre of the loop: each side a circle of its own
-    // equivalent radius and weight, as the loop reduction makes it, and each
-    // circle's response from the reference.
-    LNVAM2 = false;
-    const temtest::Earth e{{100, 10, 300}, {20, 40}};
-    Sweep s;
-    s.gates = temtest::log_gates(0.01, 100, 13);
-    s.amps = 2;
-    SOUNDING S = temtest::make_tem(TYPENAMES::FIXEDLOOP, 100, 80, 20, -15, {s});
-    temtest::set_model(S, e.rho, e.h);
-    CALC_TEM(S);
-    LOOPPIECES P;
-    FIXEDLOOPPIECES(100, 80, 20, -15, P);
-    for (integer i = 1; i <= S.NPTS; ++i) {
-        const double t = S.TIME(i, 1) * 1e-3;
-        double ref = 0;
-        for (integer k = 1; k <= P.COUNT; ++k) {
-            const double R = P.R(k);
-            if (P.W(k) == 0) continue;
-            // A circle's step response per unit weight: -dbz/dt R^3 pi / 3.
-            ref -= P.W(k) * temtest::layered_central_dbdt(e, 1, R, t) * R * R * R * PIECEWEIGHT_DIVISOR * 1e9 / M_PI;
-        }
-        EXPECT_NEAR(S.SVOLT(i, 1) / (2 * ref), 1.0, 0.01) << t;
     }
 }
 
@@ -294,11 +247,9 @@ double receiver_chain(F step, double t, double ramp, double dt, double w0, int n
 TEST_F(TemForward, PerSweepReceiverPathAgainstTheContinuousChain) {
     ASSERT_TRUE(LNVAM2);
     const real L = 100;
-    const double a = temtest::square_side_radius(L), rho = 100;
+    const double rho = 100;
     // The step response, held at its early-time limit at the turn-off.
-    auto step = [&](double tms) {
-        return square_from_circle(temtest::wh_central_dbdt(1, 1 / rho, a, std::max(tms, 1e-9) * 1e-3), L, a);
-    };
+    const temtest::SquareStep step(L, rho);
     struct Case {
         real ramp, area;
         double dt, w0, tfrom;

@@ -22,19 +22,12 @@ double mean_inverse_fifth(double X, double Y, double A) {
     return s * h / 3 / A;
 }
 
-// The loop's moment recovered from the pieces: W R^5 times the divisor is half
-// the side length times its signed distance, so the pieces of any rectangle
-// sum to its area wherever the receiver is.
-double moment_of(const LOOPPIECES& P) {
-    double m = 0;
-    for (integer k = 1; k <= P.COUNT; ++k) m += double(P.W(k)) * std::pow(double(P.R(k)), 5) * PIECEWEIGHT_DIVISOR;
-    return m;
-}
-
-integer used_pieces(const LOOPPIECES& P) {
-    integer n = 0;
-    for (integer k = 1; k <= P.COUNT; ++k) n += P.W(k) != 0;
-    return n;
+// Sums over the wire nodes of W times f(R).
+template <typename F>
+double over_nodes(const LOOPWIRES& P, F f) {
+    double s = 0;
+    for (std::size_t q = 0; q < P.R.size(); ++q) s += P.W[q] * f(P.R[q]);
+    return s;
 }
 
 }  // namespace
@@ -64,89 +57,89 @@ TEST(TemLoops, EquivalentRadiusIsTheDistanceWhereTheSideIntegralDegenerates) {
     for (const Case& c : cases) EXPECT_FLOAT_EQ(EQUIVR(c.X, c.Y, c.A), std::hypot(c.X, c.Y)) << c.X << " " << c.Y;
 }
 
-TEST(TemLoops, CentralLoopHasTheSquaresMomentAndTheSidesEarlyTimeRadius) {
-    for (real L : {10.0f, 100.0f, 400.0f}) {
-        real RC = 0, WC = 0;
-        CENTRALLOOPPIECE(L, RC, WC);
-        EXPECT_NEAR(RC, std::pow(mean_inverse_fifth(0, L / 2, L), -0.2), 1e-5 * RC);
-        // Four sides of weight WC make the moment L^2.
-        EXPECT_NEAR(4 * double(WC) * std::pow(double(RC), 5) * PIECEWEIGHT_DIVISOR / (double(L) * L), 1.0, 1e-5);
-    }
-}
-
-TEST(TemLoops, FixedLoopPiecesSumToTheLoopArea) {
+TEST(TemLoops, WireNodesCarryTheAngleTheAreaAndTheEarlyTimeSum) {
+    // The centred circle's dBz/dt is a constant times 1 / r^3 early and r^2
+    // late, so over the nodes: sum W = the angle the loop subtends over 2 pi
+    // (1 inside, 0 outside), sum W pi r^2 = the loop's area (its moment), and
+    // sum W / r^3 = sum over the sides of D / (2 pi) times the side's integral
+    // of r^-5 (each side's mean inverse fifth power, in double by Simpson).
     struct Case {
         real X, Y, cx, cy;
-        integer used;
     };
-    const Case cases[] = {
-        {100, 100, 0, 0, 1},     // centre of a square: one transform
-        {100, 60, 0, 0, 2},      // centre of a rectangle: two pairs
-        {100, 100, 10, 0, 3},    // the two sides along x stay at one radius
-        {100, 100, 10, 20, 4},   // nothing in common
-        {100, 100, 80, 0, 3},    // outside, beyond one side
-        {200, 50, -150, 90, 4},  // outside, beyond a corner
-    };
+    const Case cases[] = {{100, 100, 0, 0},  {100, 60, 0, 0},   {100, 100, 10, 20}, {200, 50, 80, 10},
+                          {100, 100, 80, 0}, {200, 50, -150, 90}, {400, 200, 199, 99}};
     for (const Case& c : cases) {
-        LOOPPIECES P;
-        FIXEDLOOPPIECES(c.X, c.Y, c.cx, c.cy, P);
-        EXPECT_EQ(P.COUNT, 4);
-        EXPECT_EQ(used_pieces(P), c.used) << c.cx << " " << c.cy;
-        EXPECT_NEAR(moment_of(P) / (double(c.X) * c.Y), 1.0, 1e-4) << c.cx << " " << c.cy;
+        LOOPWIRES P;
+        WIRENODES(c.X, c.Y, c.cx, c.cy, P);
+        const bool outside = RECEIVEROUTSIDE(c.X, c.Y, c.cx, c.cy);
+        EXPECT_NEAR(over_nodes(P, [](double) { return 1.0; }), outside ? 0.0 : 1.0, 1e-9) << c.cx << " " << c.cy;
+        EXPECT_NEAR(over_nodes(P, [](double r) { return M_PI * r * r; }) / (double(c.X) * c.Y), 1.0, 1e-6)
+            << c.cx << " " << c.cy;
+        struct Side {
+            double L, X, D;
+        };
+        const Side sides[] = {{c.Y, c.cy, c.X / 2 - c.cx},
+                              {c.X, c.cx, c.Y / 2 - c.cy},
+                              {c.Y, c.cy, c.X / 2 + c.cx},
+                              {c.X, c.cx, c.Y / 2 + c.cy}};
+        double early = 0;
+        for (const Side& sd : sides) early += sd.D / (2 * M_PI) * sd.L * mean_inverse_fifth(sd.X, sd.D, sd.L);
+        EXPECT_NEAR(over_nodes(P, [](double r) { return 1 / (r * r * r); }) / early, 1.0, 1e-5)
+            << c.cx << " " << c.cy;
     }
-}
-
-TEST(TemLoops, SquareLoopCentreMergesIntoOnePieceOfFourSides) {
-    LOOPPIECES P;
-    FIXEDLOOPPIECES(100, 100, 0, 0, P);
-    real RC = 0, WC = 0;
-    CENTRALLOOPPIECE(100, RC, WC);
-    EXPECT_FLOAT_EQ(P.R(1), RC);
-    EXPECT_NEAR(P.W(1) / (4 * WC), 1.0, 1e-6);
-    for (integer k = 2; k <= 4; ++k) EXPECT_EQ(P.W(k), 0.0f);
 }
 
 TEST(TemLoops, SideBeyondTheReceiverWeighsNegative) {
-    LOOPPIECES P;
-    FIXEDLOOPPIECES(100, 100, 80, 0, P);
-    // The first side is x = +50, 30 m on the near side of the receiver.
-    EXPECT_LT(P.W(1), 0.0f);
-    EXPECT_GT(P.W(3), 0.0f);
+    // The side x = +50 lies 30 m on the near side of a receiver at x = 80: its
+    // nodes, the only ones nearer than 50 m, weigh negative and carry the
+    // angle it subtends; the nodes come in order of distance.
+    LOOPWIRES P;
+    WIRENODES(100, 100, 80, 0, P);
+    double negative = 0;
+    for (std::size_t q = 0; q < P.R.size(); ++q) {
+        if (P.R[q] < 50) EXPECT_LT(P.W[q], 0) << q;
+        if (P.W[q] < 0) negative += P.W[q];
+        if (q > 0) EXPECT_GT(P.R[q], P.R[q - 1]);
+    }
+    EXPECT_NEAR(negative, -2 * std::atan(50.0 / 30) / (2 * M_PI), 1e-9);
 }
 
-TEST(TemLoops, ZeroLoopDimensionDropsTheSecondOfCoincidingSides) {
-    LOOPPIECES P;
-    FIXEDLOOPPIECES(100, 0, 0, 0, P);
-    // The two LOOPY sides have length 0 and no weight; the two LOOPX sides
-    // coincide and only the first is kept, unsummed.
-    EXPECT_EQ(used_pieces(P), 0);
-    real W = 0, R = 0;
-    FIXEDLOOPPIECES(100, 0, 0, 10, P);
-    GFTR(100, 0, -10, W, R);
-    integer nonzero = 0;
-    for (integer k = 1; k <= 4; ++k)
-        if (P.W(k) != 0) {
-            ++nonzero;
-            EXPECT_FLOAT_EQ(P.W(k), W);
-        }
-    EXPECT_EQ(nonzero, 1);
+TEST(TemLoops, NodesAtOneDistanceAreOneCircle) {
+    // About the centre of a square the eight half-sides coincide: four times
+    // the nodes of one side, whose own two halves coincide already.
+    LOOPWIRES square, side;
+    WIRENODES(100, 100, 0, 0, square);
+    WIRENODES(0, 100, -50, 0, side);  // one side alone, 50 m away
+    ASSERT_EQ(square.R.size(), side.R.size());
+    ASSERT_EQ(square.R.size(), 4u);  // 8 points on the half-side's one panel, in pairs
+    for (std::size_t q = 0; q < square.R.size(); ++q) {
+        EXPECT_NEAR(square.R[q], side.R[q], 1e-9);
+        EXPECT_NEAR(square.W[q], 4 * side.W[q], 1e-12);
+    }
 }
 
-TEST(TemLoops, ReceiverOnASidesMidpointGivesNoWeight) {
+TEST(TemLoops, ZeroLoopDimensionIsOneWire) {
+    // The two sides of length LOOPX coincide: only the first is kept, a wire
+    // 10 m from the receiver subtending 2 atan(5) on the receiver's far side.
+    LOOPWIRES P;
+    WIRENODES(100, 0, 0, 10, P);
+    EXPECT_NEAR(over_nodes(P, [](double) { return 1.0; }), -2 * std::atan(5.0) / (2 * M_PI), 1e-9);
+    // A receiver on the wire sees nothing.
+    WIRENODES(100, 0, 0, 0, P);
+    EXPECT_TRUE(P.R.empty());
+}
+
+TEST(TemLoops, ReceiverOnASideGivesNoWeightAndNoNodes) {
     real W = 1, R = 1;
     GFTR(100, 0, 0, W, R);
     EXPECT_EQ(R, 0.0f);
     EXPECT_EQ(W, 0.0f);
-    LOOPPIECES P;
-    FIXEDLOOPPIECES(100, 100, 50, 0, P);
-    for (integer k = 1; k <= 4; ++k) EXPECT_TRUE(std::isfinite(P.W(k)));
-}
-
-TEST(TemLoops, PieceTableStopsAtItsLimit) {
-    LOOPPIECES P;
-    integer count = 0;
-    for (int i = 0; i < 45; ++i) GFTRS(100, 0, 50, P.W, P.R, count, MAXLOOPPIECES);
-    EXPECT_EQ(count, MAXLOOPPIECES);
+    // On the side x = 50 of a square: that side gives no nodes, the other
+    // three give finite ones.
+    LOOPWIRES P;
+    WIRENODES(100, 100, 50, 0, P);
+    EXPECT_FALSE(P.R.empty());
+    for (std::size_t q = 0; q < P.R.size(); ++q) EXPECT_TRUE(std::isfinite(P.W[q]) && P.R[q] > 0);
 }
 
 TEST(TemLoops, ReceiverOutside) {

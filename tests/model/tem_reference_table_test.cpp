@@ -12,6 +12,7 @@
 
 #include "model/tem_field.h"
 #include "model/tem_forward.h"
+#include "model/tem_loops.h"
 #include "tests/model/tem_forward_fixture.h"
 #include "tests/model/tem_reference_tables.h"
 
@@ -72,5 +73,29 @@ TEST_F(TemForward, CoincidentLoopAgainstTheReferenceTables) {
         ASSERT_TRUE(S.LSYNTH) << name(c);
         for (int i = 0; i < temref::NTIMES; ++i)
             EXPECT_NEAR(S.SVOLT(i + 1, 1) / (c.value[i] * 1e6), 1.0, 5e-3) << name(c) << " t " << temref::TIMES[i];
+    }
+}
+
+TEST_F(TemForward, CentralAndFixedLoopsAgainstTheReferenceTables) {
+    // Whole forward runs of square central loops and of fixed loops with the
+    // receiver off the centre, in an elongated loop, near a corner and
+    // outside, against the rectangles of the tables (their sides' sectors
+    // integrated in long double): within 0.5 % from 10 us. Replacing each side
+    // by one circle of its equivalent radius had been up to 5 % off at the
+    // centre of a square and 200 % off-centre. The observed voltages are 1,
+    // so outside the loop the synthetics turn the field's sign.
+    for (const temref::Case& c : temref::CASES) {
+        if (c.kind != temref::Kind::Rectangle) continue;
+        const bool central = c.cx == 0 && c.cy == 0 && c.x == c.y;
+        SOUNDING S = temtest::make_tem(central ? TYPENAMES::CENTRALLOOP : TYPENAMES::FIXEDLOOP, real(c.x), real(c.y),
+                                       real(c.cx), real(c.cy), {table_gates()});
+        install_earth(S, temref::EARTHS[c.earth]);
+        LNVAM2 = false;  // the bare step response, no receiver
+        CALC_TEM(S);
+        ASSERT_TRUE(S.LSYNTH) << name(c);
+        const double sign = RECEIVEROUTSIDE(real(c.x), real(c.y), real(c.cx), real(c.cy)) ? 1 : -1;
+        for (int i = 0; i < temref::NTIMES; ++i)
+            EXPECT_NEAR(S.SVOLT(i + 1, 1) / (sign * c.value[i] * 1e9), 1.0, 5e-3)
+                << name(c) << " t " << temref::TIMES[i];
     }
 }
