@@ -187,9 +187,11 @@ public:
     template <std::size_t N, typename U = T>
         requires std::is_const_v<U>
     View1(const std::array<V, N>& v) : View1(v.data(), integer(N)) {}
+    // By reference: a constructor of View1<V> that took its own class by
+    // value would be an ill-formed copy constructor, even when constrained away.
     template <typename U = T>
         requires std::is_const_v<U>
-    View1(View1<V> v) : View1(v.data(), v.size()) {}
+    View1(const View1<V>& v) : View1(v.data(), v.size()) {}
     // Through a handle that refers to an Array1 (the shared arrays of a sounding).
     template <typename H>
         requires requires(H& h) {
@@ -247,7 +249,7 @@ public:
     View2(const Array2<V>& a) : View2(a.data(), a.extent1(), a.extent2()) {}
     template <typename U = T>
         requires std::is_const_v<U>
-    View2(View2<V> v) : View2(v.data(), v.extent1(), v.extent2()) {}
+    View2(const View2<V>& v) : View2(v.data(), v.extent1(), v.extent2()) {}
 
     integer extent1() const { return n1_; }
     integer extent2() const { return n2_; }

@@ -375,8 +375,10 @@ TEST_P(GridEditors, CancelLeavesTheSoundingAsItWas) {
     kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "2")});
     std::vector<Step> steps = {edit(E().valuecol, 1, "99"), pick(E().valuecol, 2), press(G::ADDTO),
                                press(G::INSERTROW)};
-    for (const auto& [field, text] : E().header)
-        steps.push_back([this, field, text] { EXPECT_TRUE(kt::editField(E().dialog, field, text)); });
+    for (const auto& entry : E().header)
+        steps.push_back([this, field = entry.first, text = entry.second] {
+            EXPECT_TRUE(kt::editField(E().dialog, field, text));
+        });
     steps.push_back(press(G::CANCEL));
     EXPECT_TRUE(run(steps));
     EXPECT_TRUE(unchanged());

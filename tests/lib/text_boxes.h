@@ -90,7 +90,9 @@ inline std::vector<std::pair<TextBox, TextBox>> powers_of_ten(const kit::Recorde
 // make one number ("10^E") over both their boxes.
 inline std::vector<TextBox> labels(const kit::Recorder& rec) {
     std::vector<TextBox> boxes = text_boxes(rec);
-    for (const auto& [base, exp] : powers_of_ten(rec)) {
+    for (const auto& pair : powers_of_ten(rec)) {
+        const TextBox& base = pair.first;
+        const TextBox& exp = pair.second;
         auto same = [](const TextBox& a, const TextBox& b) {
             return a.text == b.text && a.x1 == b.x1 && a.y1 == b.y1;
         };
