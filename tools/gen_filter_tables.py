@@ -24,8 +24,7 @@ def find_folder():
     if len(sys.argv) > 1:
         return sys.argv[1]
     for cand in (os.path.join(ROOT, "..", "shared", "data", "filters"),
-                 os.path.join(ROOT, "..", "..", "shared", "data", "filters"),
-                 "/work/shared/data/filters"):
+                 os.path.join(ROOT, "..", "..", "shared", "data", "filters")):
         if os.path.isdir(cand):
             return cand
     sys.exit("gen_filter_tables.py: folder of the published tables not found; pass it as argument")
