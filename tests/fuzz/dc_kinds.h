@@ -1,0 +1,33 @@
+// The DC arrays a resistivity sounding may be read as.
+#pragma once
+
+#include <vector>
+
+#include "kit/kit_test.h"
+#include "resources/flat_dialog_ids.h"
+#include "sounding/sounding.h"
+
+namespace fuzz {
+
+inline const qv::fstr<20> DCKINDS[] = {qv::TYPENAMES::SCHLUMBERGER,  qv::TYPENAMES::WENNER,
+                                       qv::TYPENAMES::DIPOLEDIPOLE,  qv::TYPENAMES::POLEDIPOLE,
+                                       qv::TYPENAMES::POLEPOLE,      qv::TYPENAMES::PERPENDICULAR,
+                                       qv::TYPENAMES::POLARDIPOLE};
+inline constexpr int NDCKINDS = 7;
+
+// The columns of the flat files the data writer writes (number, AB/2 or
+// spacing, MN, resistivity, then IP or voltage and current), as the DC
+// column dialogs show them for the kind of S.
+inline std::vector<kit::test::FieldEdit> dc_columns(const qv::SOUNDING& S, bool ip = false) {
+    using kit::test::typed;
+    using namespace qv;
+    std::vector<kit::test::FieldEdit> e = {typed(FLATDLG::SPACING, "2"), typed(FLATDLG::RESIST, S.LVI ? "5" : "4")};
+    if (S.STYPE == TYPENAMES::SCHLUMBERGER) e.push_back(typed(FLATDLG::MN, "3"));
+    if (S.LVI) e.push_back(typed(FLATDLG::CURRENT, "6"));
+    if (ip) e.push_back(typed(FLATDLG::IPDATA, "5"));
+    if (S.STYPE == TYPENAMES::DIPOLEDIPOLE || S.STYPE == TYPENAMES::POLEDIPOLE)
+        e.push_back(typed(FLATDLG::DIPLEN, "10"));
+    return e;
+}
+
+}  // namespace fuzz

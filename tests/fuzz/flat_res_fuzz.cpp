@@ -1,0 +1,21 @@
+// The flat resistivity reader on any file: the first byte picks the array
+// and whether voltage and current are read; the column dialog is answered
+// with the columns the data writer writes.
+#include "exchange/flat_data_readers.h"
+#include "kit/kit_test.h"
+#include "resources/flat_dialog_ids.h"
+#include "tests/fuzz/dc_kinds.h"
+#include "tests/fuzz/import_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    using namespace fuzz;
+    begin_import();
+    const Input in{data, size};
+    SOUNDING S, SM;
+    default_pair(S, SM);
+    const int c = in.choice(2 * NDCKINDS);
+    S.STYPE = DCKINDS[c % NDCKINDS];
+    S.LVI = c >= NDCKINDS;
+    import(S, SM, FLATRESIN, "FUZZ.DAT", in.file(), [&S] { columns(FLATDLG::RES, dc_columns(S)); }, "FLATRESIN");
+    return 0;
+}

@@ -1,0 +1,32 @@
+// The MT file readers (EDI, EMI, TBL) on any file: the first byte picks the
+// curve chosen in "Choose MT Rotation" (xy, yx, the invariant, or Cancel);
+// the EDI reader's data set prompt is answered with the set it offers.
+#pragma once
+
+#include "exchange/mt_readers.h"
+#include "kit/kit_test.h"
+#include "resources/dialog_ids.h"
+#include "resources/mt_dialog_ids.h"
+#include "tests/fuzz/import_support.h"
+
+namespace fuzz {
+
+inline void mt_import(const uint8_t* data, std::size_t size, READER reader, const char* name, const char* who) {
+    begin_import();
+    const Input in{data, size};
+    SOUNDING S, SM;
+    default_pair(S, SM);
+    const int c = in.choice(4);
+    import(S, SM, reader, name, in.file(), [reader, c] {
+        if (reader == EDIINP) columns(DLG::INTEGER);
+        static const integer buttons[] = {MTDLG::XY, MTDLG::YX, MTDLG::INVARIANT, 0};
+        const integer button = buttons[c];
+        kit::test::whenIdle({[button] {
+            if (button != 0) kit::test::clickRadio(MTDLG::ROTATION, button);
+            kit::test::pressButton(MTDLG::ROTATION, button != 0 ? 1 : 2);
+        }});
+    }, who);
+    expect(!kit::test::dialogLoaded(MTDLG::ROTATION), "the MT rotation dialog outlived its import");
+}
+
+}  // namespace fuzz
