@@ -16,6 +16,8 @@ if [ "${1:-}" = "-t" ]; then
   shift 2
 fi
 export QT_QPA_PLATFORM=offscreen
+# Leaks are looked for, but not those of the font libraries under Qt.
+export LSAN_OPTIONS="suppressions=$(pwd)/tests/fuzz/lsan.supp"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=ON \
   -DQV_FUZZ=ON -DQV_FUZZ_LIBRARIES=ON -DQV_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target qv_fuzz -j "$(nproc)"

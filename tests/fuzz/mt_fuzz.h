@@ -4,6 +4,7 @@
 #pragma once
 
 #include "exchange/mt_readers.h"
+#include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
 #include "resources/dialog_ids.h"
 #include "resources/mt_dialog_ids.h"
@@ -22,7 +23,9 @@ inline void mt_import(const uint8_t* data, std::size_t size, READER reader, cons
         static const integer buttons[] = {MTDLG::XY, MTDLG::YX, MTDLG::INVARIANT, 0};
         const integer button = buttons[c];
         kit::test::whenIdle({[button] {
-            if (button != 0) kit::test::clickRadio(MTDLG::ROTATION, button);
+            // A curve the file does not give cannot be chosen: OK takes the one shown.
+            if (button != 0 && kit::test::fieldState(MTDLG::ROTATION, button) == kit::FieldEnabled)
+                kit::test::clickRadio(MTDLG::ROTATION, button);
             kit::test::pressButton(MTDLG::ROTATION, button != 0 ? 1 : 2);
         }});
     }, who);
