@@ -15,6 +15,11 @@ if [ "${1:-}" = "-t" ]; then
   seconds=$2
   shift 2
 fi
+tools/install-deps.sh
+if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  echo "fuzz.sh needs clang and libFuzzer: apt-get install clang libclang-rt-14-dev" >&2
+  exit 2
+fi
 export QT_QPA_PLATFORM=offscreen
 # Leaks are looked for, but not those of the font libraries under Qt.
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/fuzz/lsan.supp"
