@@ -80,7 +80,8 @@ std::string trim(const std::string& t) {
 // the one to its right; "" when none is.
 std::string at(const Page& p, float y, float x) {
     const DrawPrim* best = nullptr;
-    for (const DrawPrim& q : line_at(p, y))
+    const std::vector<DrawPrim> line = line_at(p, y);
+    for (const DrawPrim& q : line)
         if (q.x1 <= x + 1e-3f && q.x1 > x - 0.1f && (!best || q.x1 > best->x1)) best = &q;
     return best ? best->text : std::string();
 }
