@@ -6,6 +6,7 @@
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "lib/numerics.h"
+#include "model/em_layered.h"
 #include "model/estimate_curves.h"
 #include "model/inversion_state.h"
 #include "model/maxmin_forward.h"
@@ -22,6 +23,12 @@ constexpr integer SBLAYERS = 4;
 constexpr integer SBERROR = 5;
 // Start values of the half-space pre-fit: 10^0 .. 10^5 ohm-m.
 constexpr integer NPREFIT = 6;
+constexpr double MU0 = 4e-7 * 3.141592653589793;
+// Bostick's depth of an MT reading is BOSTICK sqrt(rho_a / f) meters,
+// sqrt(1 / (2 pi mu0)).
+constexpr real BOSTICK = 356.0f;
+// The skin depth at frequency f is SKINDEPTH sqrt(rho / f) meters.
+constexpr double SKINDEPTH = 503.3;
 
 // Widens XMIN..XMAX by a value that can stand for a depth or an abscissa on a
 // logarithmic scale: positive, a number, not a missing value.
@@ -158,7 +165,6 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
     SM.LBOUNDS = false;
 
     real ZLO = XMIN / 4, ZHI = XMAX / 2;
-    const real zlo4 = ZLO;
     real RHO0 = 0;
     bool cancelled = false;
     if (LISMAXMIN(STYPE) || LISLOOPTEM(STYPE)) {
@@ -174,20 +180,44 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
         SM.LBOUNDS = false;
         cancelled = SMOOTHSTATE.LINTR;
         RHO0 = R;
+        // Depths in the sounding's length unit.
+        const double unit = METERSPERUNIT(SM);
         if (LISMAXMIN(STYPE)) {
-            ZHI = 33 * std::sqrt(R / zlo4);
-            ZLO = 3 * std::sqrt(R / (XMAX / 2));
-        } else if (STYPE == TYPENAMES::COINCIDENTLOOP) {
-            ZHI = 3 * std::sqrt(R / zlo4);
-            ZLO = 0.1f * std::sqrt(R / (XMAX / 2));
+            // A reading sees to about its coil separation or its skin depth
+            // 503 sqrt(rho / f), whichever is less: from half the shallowest
+            // to the deepest.
+            double dlo = 1e30, dhi = 0;
+            for (integer i = 1; i <= NPTS; ++i) {
+                const double f = TIME(i, 1), sep = TIME(i, 2);
+                if (!(f > 0) || !(sep > 0) || f > 1e15 || sep > 1e15) continue;
+                const double d = std::min(sep, SKINDEPTH * std::sqrt(R / f) / unit);
+                dlo = std::min(dlo, d);
+                dhi = std::max(dhi, d);
+            }
+            ZLO = real(dlo / 2);
+            ZHI = real(dhi);
         } else {
-            ZHI = 33 * std::sqrt(R / zlo4);
-            ZLO = 33 * std::sqrt(R / (XMAX / 2));
+            // The transient has diffused to sqrt(2 t rho / mu0) by gate time
+            // t (ms here): from half that at the first gate to the depth of
+            // the last. (The frequency rule sqrt(rho / f) put to gate times
+            // made the early gates the deep end.)
+            ZLO = real(0.5 * std::sqrt(2e-3 * XMIN * R / MU0) / unit);
+            ZHI = real(std::sqrt(2e-3 * XMAX * R / MU0) / unit);
         }
     } else if (LISLANDMT(STYPE)) {
+        // Bostick depths 356 sqrt(rho_a / f) of the readings: from half the
+        // shallowest to the deepest.
         RHO0 = AVGOF(VOLTS.column(1), NPTS);
-        ZHI = 100 * std::sqrt(RHO0 / zlo4);
-        ZLO = 3 * std::sqrt(RHO0 / (XMAX / 2));
+        real dlo = 1e30f, dhi = 0;
+        for (integer i = 1; i <= NPTS; ++i) {
+            const real f = TIME(i, 1), ra = VOLTS(i, 1);
+            if (!(f > 0) || !(ra > 0) || ra > 1e10f) continue;
+            const real d = BOSTICK * std::sqrt(ra / f);
+            dlo = std::min(dlo, d);
+            dhi = std::max(dhi, d);
+        }
+        ZLO = dlo / 2;
+        ZHI = dhi;
     } else if (emc) {
         RHO0 = AVGOF(VOLTS.column(1), NPTS);
     } else {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -11,11 +12,13 @@
 #include "lib/messages.h"
 #include "model/dc_forward.h"
 #include "model/ems_forward.h"
+#include "model/inversion.h"
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
 #include "model/maxmin_forward.h"
 #include "model/model_hooks.h"
 #include "model/mt_forward.h"
+#include "model/random.h"
 #include "model/tem_field.h"
 #include "model/tem_forward.h"
 #include "tests/model/dc_sounding.h"
@@ -242,10 +245,13 @@ TEST_F(SmoothStart, DipoleArrayDepthsFollowTheDipoleLength) {
     }
 }
 
-TEST_F(SmoothStart, MagnetotelluricDepthsFollowTheSkinDepth) {
-    // 30 frequencies from 1000 Hz down to 0.01 Hz with mean apparent
-    // resistivity 100: ZHI = 100 sqrt(100 / 0.0025) = 20000 and
-    // ZLO = 3 sqrt(100 / 500) = 1.342.
+TEST_F(SmoothStart, MagnetotelluricDepthsFollowTheBostickDepth) {
+    // 30 frequencies from 1000 Hz down to 0.01 Hz, apparent resistivities
+    // alternately 60 and 140: the readings see to Bostick's depth
+    // 356 sqrt(rho_a / f), from 356 sqrt(60 / 1000) = 87.2 m at the highest
+    // frequency to 356 sqrt(140 / 0.01) = 42.1 km at the lowest. The
+    // interfaces run from half the shallowest to the deepest; the starting
+    // resistivity is the mean apparent resistivity.
     SOUNDING SM = freqtest::make_sounding("Magnetotelluric Data", freqtest::log_frequencies(1000, 0.01, 30), 2,
                                           {100, 10, 1000}, {500, 1000});
     for (integer i = 1; i <= SM.NPTS; ++i) {
@@ -257,8 +263,8 @@ TEST_F(SmoothStart, MagnetotelluricDepthsFollowTheSkinDepth) {
     ASSERT_EQ(SM.M.NLAYER, 30);
     expect_smooth_layout(SM);
     for (integer j = 1; j <= 30; ++j) EXPECT_FLOAT_EQ(SM.M.PAR(j), 100);
-    expect_depths(SM.M, 3 * std::sqrt(100.0 / 500), 20000);
-    EXPECT_NEAR(SM.M.PAR(31), 1.342, 0.001);
+    expect_depths(SM.M, 178 * std::sqrt(60 / 1000.0), 356 * std::sqrt(140 / 0.01));
+    EXPECT_NEAR(SM.M.PAR(31), 43.6, 0.1);
 }
 
 TEST_F(SmoothStart, ConductivityMeterDepthsComeFromTheEffectiveDepths) {
@@ -321,7 +327,9 @@ TEST_F(SmoothStart, ZeroAndNegativeAbscissaeCannotMakeDepthsInfinite) {
     const Case cases[] = {
         {"a spacing of 0", "Schlumberger Array  ", {0, 2, 5, 10, 20}, 0.5, 10},
         {"a negative spacing", "Wenner Array        ", {-3, 2, 5, 10, 20}, 0.5, 10},
-        {"a frequency of 0", "Magnetotelluric Data", {1000, 100, 10, 1, 0}, 3 * std::sqrt(100.0 / 500), 100 * std::sqrt(100.0 / 0.25)},
+        // Bostick depths 356 sqrt(100 / f) of the frequencies above 0.
+        {"a frequency of 0", "Magnetotelluric Data", {1000, 100, 10, 1, 0}, 178 * std::sqrt(100.0 / 1000),
+         356 * std::sqrt(100.0 / 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -354,7 +362,10 @@ TEST_F(SmoothStart, TheOccamFlagIsLeftAsTheUserSetIt) {
 
 TEST_F(SmoothStart, MaxMinStartsFromAFittedHalfSpace) {
     // Readings over a 300 ohm-m half-space: the pre-fit finds it, and the
-    // depths follow from it and the frequencies.
+    // depths follow from it, the frequencies and the separation: a reading
+    // sees to its coil separation or its skin depth 503 sqrt(R / f),
+    // whichever is less, and the interfaces run from half the shallowest to
+    // the deepest (the 100 m separation at 440 Hz).
     std::vector<std::vector<real>> grid;
     for (real f : {440.0f, 880.0f, 1760.0f, 3520.0f, 7040.0f, 14080.0f}) grid.push_back({f, 100, 0});
     SOUNDING SM = freqtest::make_sounding("Horizontal Coplanar ", grid, 2, {300}, {});
@@ -368,24 +379,25 @@ TEST_F(SmoothStart, MaxMinStartsFromAFittedHalfSpace) {
     *H.VOLTS = *SM.VOLTS;
     CALC_MAXMIN(H);
     EXPECT_LT(H.RMSPCT, 1.0f);
-    expect_depths(SM.M, 3 * std::sqrt(R / (14080.0 / 2)), 33 * std::sqrt(R / (440.0 / 4)));
+    expect_depths(SM.M, 503.3 * std::sqrt(R / 14080.0) / 2, 100);
     EXPECT_EQ(STATUSBAR[4], " 12 Smooth Layers   ");
     EXPECT_NE(STATUSBAR[5].find("% RMS"), std::string::npos) << "the pre-fit's error";
 }
 
+// The diffusion depth sqrt(2 t rho / mu0) in meters of gate time T ms.
+double diffusion_depth(double tms, double rho) { return std::sqrt(2e-3 * tms * rho / (4e-7 * M_PI)); }
+
 TEST_F(SmoothStart, TEMStartsFromAFittedHalfSpace) {
+    // The interfaces run from half the diffusion depth of the first gate
+    // (0.01 ms) to that of the last (10 ms), in the pre-fit's half-space, for
+    // every loop.
     MODELHOOKS.PREFITTEM = TEM_STANDIN;
-    struct Case {
-        const char* type;
-        double a, b;  // ZHI = a sqrt(R / ZLO), ZLO = b sqrt(R / (XMAX / 2))
-    };
-    for (const Case& c : {Case{"Central Loop TEM    ", 33, 33}, Case{"Fixed Loop TEM      ", 33, 33},
-                          Case{"Coincident Loop TEM ", 3, 0.1}}) {
-        SCOPED_TRACE(c.type);
-        SOUNDING SM = standin_sounding(c.type, 16, 300);
+    for (const char* type : {"Central Loop TEM    ", "Fixed Loop TEM      ", "Coincident Loop TEM "}) {
+        SCOPED_TRACE(type);
+        SOUNDING SM = standin_sounding(type, 16, 300);
         SM.M.PAR(1) = 7;
         const real R = start_from_halfspace(SM, 16, 300, 3);
-        expect_depths(SM.M, c.b * std::sqrt(R / 5.0), c.a * std::sqrt(R / (0.01 / 4)));
+        expect_depths(SM.M, diffusion_depth(0.01, R) / 2, diffusion_depth(10, R));
         // The search begins at 1 ohm-m and stops at the first start whose
         // fit is within 1 %, before all six are tried.
         ASSERT_FALSE(STANDIN_STARTS.empty());
@@ -396,16 +408,27 @@ TEST_F(SmoothStart, TEMStartsFromAFittedHalfSpace) {
 
 TEST_F(SmoothStart, TEMStartsFromTheHalfSpaceItsTransientShows) {
     // The program's own TEM response of a 100 ohm-m half-space under a 100 m
-    // loop: the pre-fit finds the half-space.
+    // loop: the pre-fit finds the half-space. Laid out in feet, the same
+    // loop and gates give the same depths in feet.
     LNVAM2 = false;
     temtest::Sweep sweep;
     sweep.gates = temtest::log_gates(0.01, 10, 12);
     SOUNDING SM = temtest::make_tem(TYPENAMES::CENTRALLOOP, 100, 100, 0, 0, {sweep});
     temtest::set_model(SM, {100}, {});
     freqtest::observe(SM, CALC_TEM);
+    SOUNDING FT = SM;
     SM.M.PAR(1) = 3;
     const real R = start_from_halfspace(SM, 12, 100, 3);
-    expect_depths(SM.M, 33 * std::sqrt(R / 5.0), 33 * std::sqrt(R / (0.01 / 4)));
+    expect_depths(SM.M, diffusion_depth(0.01, R) / 2, diffusion_depth(10, R));
+    FT.LUNIT = UNITLABELS::FEET;
+    FT.LOOPX = FT.LOOPY = real(100 / 0.3048);
+    FT.M.PAR(1) = 3;
+    RESET_SMOOTHSTATE();
+    start(FT);
+    ASSERT_EQ(ISTAT, 0);
+    EXPECT_NEAR(SMOOTHSTATE.RHALF, R, 0.01 * R);
+    expect_depths(FT.M, diffusion_depth(0.01, SMOOTHSTATE.RHALF) / 2 / 0.3048,
+                  diffusion_depth(10, SMOOTHSTATE.RHALF) / 0.3048);
 }
 
 TEST_F(SmoothStart, APreFitThatFitsAtOnceTriesNoOtherStart) {
@@ -464,10 +487,8 @@ std::vector<SmoothKind> smooth_kinds() {
         SOUNDING tem = temtest::make_tem(type, 100, 100, 0, 0, {sweep});
         temtest::set_model(tem, {100, 10, 300}, {30, 40});
         freqtest::observe(tem, CALC_TEM);
-        // The central loop's smooth model starts its interfaces deep (near
-        // 90 m here), below the conductor at 30 m: a smaller gain.
         const bool central = type == TYPENAMES::CENTRALLOOP;
-        k.push_back({central ? "central loop TEM" : "coincident loop TEM", CALC_TEM, tem, central ? 0.9f : 0.1f});
+        k.push_back({central ? "central loop TEM" : "coincident loop TEM", CALC_TEM, tem, 0.1f});
     }
     k.push_back({"Schlumberger with IP", CALC_IP, schlumberger22(true), 0.1f});
     SOUNDING mt = freqtest::make_sounding("Magnetotelluric Data", freqtest::log_frequencies(1e3, 1e-2, 16), 2,
@@ -533,5 +554,214 @@ TEST_F(SmoothStart, ASmoothInversionOfEveryKindEndsBelowItsStartingFit) {
         EXPECT_LT(MISFIT(SM), k.gain * E0);
         EXPECT_TRUE(std::equal(depths.begin(), depths.end(), SM.M.PAR.begin() + SM.M.NPROP * SM.M.NLAYER))
             << "the depths stay fixed";
+    }
+}
+
+namespace {
+
+constexpr double MU0 = 4e-7 * M_PI;
+
+// 2 % Gaussian noise on every observed value (relative), from a fixed seed.
+void add_noise(SOUNDING& S, int16_t seed) {
+    RESET_RANDOMSTATE();
+    int16_t idum = -seed;
+    for (integer c = 1; c <= S.NCOMP; ++c)
+        for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) *= 1 + 0.02f * GAUSSDEV(idum);
+}
+
+// The depths the shallowest and the deepest readings see, given the
+// half-space resistivity of the smooth start's pre-fit (for the kinds that
+// make one).
+struct Seen {
+    double shallow, deep;
+};
+
+// One kind of sounding: its data (the synthetics of its three-layer model),
+// the forward routine, a start for the layered inversion, and what its
+// readings see.
+struct Kind {
+    std::string what;
+    FWDROUTINE fwd;
+    SOUNDING S;
+    std::vector<real> start;  // layered start: values, then thicknesses
+    std::function<Seen(double rhalf)> seen;
+};
+
+// A fixed depth range.
+std::function<Seen(double)> seen(double shallow, double deep) {
+    return [=](double) { return Seen{shallow, deep}; };
+}
+
+std::vector<Kind> kinds() {
+    std::vector<Kind> k;
+    auto dc = [&](const char* what, const fstr<20>& type, std::vector<real> x, double shallow, double deep,
+                  real diplen = 10) {
+        SOUNDING S = test::dc_sounding(type, x, {100, 10, 1000}, {5, 40});
+        S.DIPLEN = diplen;
+        S.NCOL = 1;
+        S.M.PARU.allocate(S.M.NPAR);
+        S.M.PARD.allocate(S.M.NPAR);
+        S.M.LFIX.allocate(S.M.NPAR, logical(false));
+        S.M.LMTP.allocate(S.M.NPAR, logical(false));
+        freqtest::observe(S, CALC_DC);
+        k.push_back({what, CALC_DC, S, {150, 20, 500, 8, 30}, seen(shallow, deep)});
+    };
+    std::vector<real> ab;
+    for (integer i = 0; i < 22; ++i) ab.push_back(real(1.5 * std::pow(500 / 1.5, i / 21.0)));
+    // A Schlumberger sounding sees about AB/2 / 4 to AB/2 / 2.
+    dc("Schlumberger", TYPENAMES::SCHLUMBERGER, ab, 1.5 / 4, 500 / 2.0);
+    dc("Wenner", TYPENAMES::WENNER, ab, 1.5 / 4, 500 / 2.0);
+    std::vector<real> n;
+    for (integer i = 1; i <= 10; ++i) n.push_back(real(i));
+    dc("dipole-dipole", TYPENAMES::DIPOLEDIPOLE, n, 20 / 4.0, 110 / 2.0, 10);
+    dc("pole-dipole", TYPENAMES::POLEDIPOLE, n, 20 / 4.0, 110 / 2.0, 10);
+    {
+        SOUNDING S = test::synthetic_dc(TYPENAMES::SCHLUMBERGER, ab, {100, 10, 1000}, {5, 40}, {1, 20, 1});
+        k.push_back({"Schlumberger with IP", CALC_IP, S, {150, 20, 500, 2, 10, 2, 8, 30}, seen(1.5 / 4, 500 / 2.0)});
+    }
+    {
+        // MT from 1 kHz to 1 mHz: Bostick depths 356 sqrt(rho_a / f).
+        SOUNDING S = freqtest::make_sounding("Magnetotelluric Data", freqtest::log_frequencies(1e3, 1e-3, 25), 2,
+                                             {100, 10, 1000}, {2000, 5000});
+        S.LOGDAT(2) = false;
+        freqtest::observe(S, CALC_MT);
+        double lo = 1e30, hi = 0;
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            const double d = 356 * std::sqrt(S.VOLTS(i, 1) / S.TIME(i, 1));
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+        k.push_back({"MT", CALC_MT, S, {150, 20, 500, 3000, 3000}, seen(lo, hi)});
+    }
+    {
+        // The conductivity meters' coils (frequency, spacing) on the ground
+        // and a meter above it.
+        std::vector<std::vector<real>> ems;
+        for (real h : {0.0f, 1.0f})
+            for (const std::vector<real>& c : std::vector<std::vector<real>>{
+                     {14600, 1}, {9800, 3.66f}, {6400, 10}, {1600, 20}, {400, 40}})
+                ems.push_back({c[0], c[1], h});
+        SOUNDING S = freqtest::make_sounding("EM Conductivity Data", ems, 2, {20, 80, 5}, {3, 12});
+        freqtest::observe(S, CALC_EMS);
+        double lo = 1e30, hi = 0;
+        for (const auto& r : ems)
+            for (char d : {'H', 'V'}) {
+                lo = std::min<double>(lo, effective_depth(r[1], r[2], d));
+                hi = std::max<double>(hi, effective_depth(r[1], r[2], d));
+            }
+        k.push_back({"EM conductivity", CALC_EMS, S, {30, 50, 10, 5, 10}, seen(lo, hi)});
+    }
+    for (const char* t : {"Horizontal Coplanar ", "Vertical Coplanar   ", "Vertical Coaxial    "}) {
+        // MaxMin readings of four separations at seven frequencies, fitted
+        // as relative differences, so the readings near a zero crossing of
+        // either component are left out, as a user would mask them. A
+        // reading sees to about its separation or its skin depth
+        // 503 sqrt(rho / f), whichever is less.
+        std::vector<std::vector<real>> grid, kept;
+        for (real sep : {25.0f, 50.0f, 100.0f, 200.0f})
+            for (real f : {220.0f, 440.0f, 880.0f, 1760.0f, 3520.0f, 7040.0f, 14080.0f}) grid.push_back({f, sep, 0});
+        SOUNDING all = freqtest::make_sounding(t, grid, 2, {300, 30, 300}, {20, 40});
+        CALC_MAXMIN(all);
+        for (integer i = 1; i <= all.NPTS; ++i)
+            if (std::fabs(all.SVOLT(i, 1)) >= 2 && std::fabs(all.SVOLT(i, 2)) >= 2) kept.push_back(grid[std::size_t(i - 1)]);
+        SOUNDING S = freqtest::make_sounding(t, kept, 2, {300, 30, 300}, {20, 40});
+        S.LOGDAT->fill(logical(false));
+        freqtest::observe(S, CALC_MAXMIN);
+        auto maxmin_seen = [kept](double rho) {
+            Seen d{1e30, 0};
+            for (const auto& r : kept) {
+                const double z = std::min<double>(r[1], 503 * std::sqrt(rho / r[0]));
+                d.shallow = std::min(d.shallow, z);
+                d.deep = std::max(d.deep, z);
+            }
+            return d;
+        };
+        k.push_back({std::string("MaxMin ") + t, CALC_MAXMIN, S, {200, 50, 500, 30, 30}, maxmin_seen});
+    }
+    {
+        // TEM loops from 10 us to 10 ms: the transient has diffused to
+        // sqrt(2 t rho / mu0) by gate time t.
+        temtest::Sweep sweep;
+        sweep.gates = temtest::log_gates(0.01, 10, 20);
+        struct Loop {
+            const char* what;
+            fstr<20> type;
+            real cx, cy;
+        };
+        for (const Loop& l : {Loop{"central loop", TYPENAMES::CENTRALLOOP, 0, 0},
+                              Loop{"coincident loop", TYPENAMES::COINCIDENTLOOP, 0, 0},
+                              Loop{"fixed loop", TYPENAMES::FIXEDLOOP, 20, 10}}) {
+            SOUNDING S = temtest::make_tem(l.type, 100, 100, l.cx, l.cy, {sweep});
+            temtest::set_model(S, {100, 10, 300}, {30, 40});
+            LNVAM2 = false;
+            freqtest::observe(S, CALC_TEM);
+            auto tem_seen = [](double rho) {
+                return Seen{std::sqrt(2 * 1e-5 * rho / MU0), std::sqrt(2 * 1e-2 * rho / MU0)};
+            };
+            k.push_back({l.what + std::string(" TEM"), CALC_TEM, S, {150, 20, 500, 20, 60}, tem_seen});
+        }
+    }
+    return k;
+}
+
+// The interface depths of a depth-mode model.
+std::vector<double> depths_of(const MODEL& M) {
+    std::vector<double> z;
+    for (integer k = 1; k < M.NLAYER; ++k) z.push_back(M.PAR(M.NPROP * M.NLAYER + k));
+    return z;
+}
+
+}  // namespace
+
+TEST_F(SmoothStart, EveryKindFitsAboutAsWellAsALayeredInversion) {
+    // The smooth estimate of every data kind on synthetic data of a
+    // three-layer earth with 2 % noise, against a layered inversion of the
+    // same data: the smooth model must fit about as well (its RMS within
+    // twice the layered one's plus 2 points) and its interfaces must span
+    // the depths the readings see (the first no deeper than about three
+    // times what the shallowest readings see, the last no shallower than
+    // about a third of what the deepest see).
+    MODELHOOKS.EFFDEPTH = effective_depth;
+    LNVAM2 = false;
+    for (Kind& k : kinds()) {
+        SCOPED_TRACE(k.what);
+        add_noise(k.S, 7);
+        // The layered inversion from its start.
+        SOUNDING L = k.S;
+        for (integer p = 1; p <= L.M.NPAR; ++p) L.M.PAR(p) = k.start[std::size_t(p - 1)];
+        L.M.LOCCAM = false;
+        integer IMODE = 0;
+        logical LINTR = false;
+        MORE_ITER(L, k.fwd, dataframe, modelframe, ITERSTOP, IMODE, ISTAT, 3, LINTR);
+        ASSERT_EQ(ISTAT, 0);
+        const real layered = L.RMSPCT;
+
+        // The smooth estimate as the shell runs it.
+        SOUNDING SM = k.S;
+        SM.M.LOCCAM = true;
+        STARTSMOOTH(SM, ITERSTOP, dataframe, modelframe, ISTAT);
+        ASSERT_EQ(ISTAT, 0);
+        const std::vector<double> z = depths_of(SM.M);
+        const Seen d = k.seen(SMOOTHSTATE.RHALF);
+        if (SM.M.NPROP == 2) {
+            const integer NL = SM.M.NLAYER;
+            for (integer j = NL + 1; j <= 2 * NL; ++j) SM.M.LFIX(j) = true;
+            std::vector<logical> masks;
+            for (integer i = 1; i <= SM.NPTS; ++i) masks.push_back(SM.LMASK(i, 2)), SM.LMASK(i, 2) = true;
+            MORE_ITER(SM, CALC_IP, dataframe, modelframe, SMOOTHSTOP, IMODE, ISTAT, 5, LINTR);
+            for (integer j = NL + 1; j <= 2 * NL; ++j) SM.M.LFIX(j) = false;
+            for (integer i = 1; i <= SM.NPTS; ++i) SM.LMASK(i, 2) = masks[std::size_t(i - 1)];
+            for (integer j = 1; j <= NL; ++j) SM.M.LFIX(j) = true;
+            SM.LSYNTH = false;
+            MORE_ITER(SM, CALC_IP, dataframe, modelframe, SMOOTHSTOP, IMODE, ISTAT, 5, LINTR);
+            for (integer j = 1; j <= NL; ++j) SM.M.LFIX(j) = false;
+            SM.LSYNTH = false;
+        }
+        MORE_ITER(SM, k.fwd, dataframe, modelframe, ITERSTOP, IMODE, ISTAT, 5, LINTR);
+        ASSERT_EQ(ISTAT, 0);
+        const real smooth = SM.RMSPCT;
+        EXPECT_LE(smooth, 2 * layered + 2) << "layered " << layered << " %, smooth " << smooth << " %";
+        EXPECT_LE(z.front(), 3 * d.shallow) << "the readings see from " << d.shallow;
+        EXPECT_GE(z.back(), d.deep / 3) << "the readings see to " << d.deep;
     }
 }

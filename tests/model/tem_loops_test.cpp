@@ -97,9 +97,13 @@ TEST(TemLoops, SideBeyondTheReceiverWeighsNegative) {
     WIRENODES(100, 100, 80, 0, P);
     double negative = 0;
     for (std::size_t q = 0; q < P.R.size(); ++q) {
-        if (P.R[q] < 50) EXPECT_LT(P.W[q], 0) << q;
+        if (P.R[q] < 50) {
+            EXPECT_LT(P.W[q], 0) << q;
+        }
         if (P.W[q] < 0) negative += P.W[q];
-        if (q > 0) EXPECT_GT(P.R[q], P.R[q - 1]);
+        if (q > 0) {
+            EXPECT_GT(P.R[q], P.R[q - 1]);
+        }
     }
     EXPECT_NEAR(negative, -2 * std::atan(50.0 / 30) / (2 * M_PI), 1e-9);
 }
