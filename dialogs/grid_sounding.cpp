@@ -61,6 +61,14 @@ std::string GRIDDCSPACING(const SNDDATA& D) {
     return D.STYPE == TYPENAMES::SCHLUMBERGER ? "AB/2" : "Spacing";
 }
 
+std::string GRIDIPUNIT(const SNDDATA& D) {
+    // A label that is no bracketed unit (one never set) reads as the
+    // percent frequency effect, as the exports name it.
+    const std::string_view u = D.IPUNIT.view();
+    if (D.IPUNIT == UNITLABELS::PFE || u.front() != '(') return "pfe";
+    return std::string(u.data() + 1, 4);
+}
+
 bool GRIDDCGEOMETRY(GRIDEDITOR& E, const SNDDATA& D, integer N) {
     const bool schl = D.STYPE == TYPENAMES::SCHLUMBERGER;
     real diplen = D.DIPLEN;

@@ -27,6 +27,9 @@ void GRIDDCARRAY(integer GRID, const SNDDATA& D);
 // What column 2 of a DC grid holds, as its header names it: n (the dipole
 // arrays), AB/2 (Schlumberger) or Spacing.
 std::string GRIDDCSPACING(const SNDDATA& D);
+// The IP unit as a column header: the label without its brackets ("pfe",
+// "mSec" or "mRad"); "pfe" for a label that is not in brackets.
+std::string GRIDIPUNIT(const SNDDATA& D);
 // OK's check of the geometry of a DC grid's rows 1..N (column 2, and MN in
 // column 3 for Schlumberger) with the dipole length of the dialog's field
 // (the dipole arrays) or of D: false after the user was told of the first

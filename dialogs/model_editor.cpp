@@ -5,6 +5,7 @@
 
 #include "dialogs/dialog_settings.h"
 #include "dialogs/grid_frame.h"
+#include "dialogs/grid_sounding.h"
 #include "dialogs/prompts.h"
 #include "graphics/data_panels.h"
 #include "graphics/model_panels.h"
@@ -118,7 +119,7 @@ std::string COLUMNNAME(const SOUNDING& S, const Layout& L, integer COL) {
     if (COL == L.T) return "Thick";
     if (COL == L.T + 1) return "Depth";
     if (COL == L.T + 2) return "Elev";
-    return "pfe";
+    return GRIDIPUNIT(S);
 }
 
 // The grid frame's view of the model grid with cell (COL, ROW) current, for
@@ -373,6 +374,7 @@ void Editor::OPEN() {
     GRIDROWNUMBERS(L.grid, NROWS);
     const bool emc = LISEMC(S.STYPE);
     kit::WGridLabelColumn(L.grid, 2, emc ? "Sigma" : "Rho");
+    if (L.P == 2) kit::WGridLabelColumn(L.grid, 4, GRIDIPUNIT(S));
     kit::WDialogTitle(emc ? "Conductivity Model" : "Resistivity Model");
     PUTMODEL(S, true);
     FITTED = GRIDNOW();

@@ -36,18 +36,12 @@ bool dipole_array(const SNDDATA& D) {
     return D.STYPE == TYPENAMES::DIPOLEDIPOLE || D.STYPE == TYPENAMES::POLEDIPOLE;
 }
 
-// The IP unit as a column header: the label without its brackets.
-std::string ip_header(const SNDDATA& D) {
-    if (D.IPUNIT == fstr<10>("(pfe)")) return "pfe";
-    return std::string(D.IPUNIT.view().substr(1, 4));
-}
-
 // A number column as its header names it.
 std::string column_name(const SNDDATA& D, const Layout& L, integer c) {
     if (c == 2) return GRIDDCSPACING(D);
     if (c == 3 && L.schl) return "MN";
     if (c == L.R) return L.ip ? "Rho-A" : L.schl ? "Apparent Resistivity" : "App. Resistivity";
-    return ip_header(D);
+    return GRIDIPUNIT(D);
 }
 
 // The geometry file: AB/2 and MN for Schlumberger, the spacing (or n) for
@@ -62,7 +56,7 @@ GRIDSIDEFILE geometry(const Layout& L) {
 
 void open_grid(const SNDDATA& D, const Layout& L, const GRIDEDITOR& E) {
     GRIDOPEN(E, D);
-    if (L.ip) kit::WGridLabelColumn(L.grid, L.R + 2, ip_header(D));
+    if (L.ip) kit::WGridLabelColumn(L.grid, L.R + 2, GRIDIPUNIT(D));
     GRIDDCARRAY(L.grid, D);
 
     // Counts beyond the arrays read as the points the arrays hold.

@@ -8,6 +8,7 @@
 #include "graphics/panel_values.h"
 #include "graphics/view_settings.h"
 #include "lib/graph_frame.h"
+#include "lib/numerics.h"
 
 namespace qv {
 
@@ -72,12 +73,22 @@ void SCALE_MDL(GNFRAME2& FRAME, SOUNDING& SND, logical LEQ, logical LINIT) {
         std::vector<real> row;
         for (integer K = 1; K <= np; ++K) {
             const integer iv = (K - 1) * nl;
-            GETNX(M.PAR.data() + iv, nl, R.VMIN[K - 1], R.VMAX[K - 1]);
+            // The logarithmic resistivity axis takes magnitudes; the linear IP
+            // axis takes the values as they are, so that an IP of 0, or a
+            // negative one a file brings, is drawn inside the panel rather
+            // than on its frame.
+            auto take = [&](const real* v) {
+                if (K == 1)
+                    GETNX(v, nl, R.VMIN[0], R.VMAX[0]);
+                else
+                    FINDNX(v, nl, R.VMIN[K - 1], R.VMAX[K - 1]);
+            };
+            take(M.PAR.data() + iv);
             if (!LEQ) continue;
             for (integer k = 1; k <= 2 * M.NPAR; ++k) {
                 if (!LEQUIVROW(SND, k)) continue;
                 EQUIVROW(SND, k, row);
-                GETNX(row.data() + iv, nl, R.VMIN[K - 1], R.VMAX[K - 1]);
+                take(row.data() + iv);
                 if (nl > 1) take_depth(row[std::size_t(ib)]);
             }
         }

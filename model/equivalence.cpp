@@ -5,6 +5,7 @@
 
 #include "lib/numerics.h"
 #include "model/inversion_state.h"
+#include "model/ip_forward.h"
 #include "model/model_hooks.h"
 #include "model/resolution.h"
 #include "sounding/record_shape.h"
@@ -45,6 +46,9 @@ void CHANGP(integer I, real FAC, SOUNDING& S) {
         // from an earlier inversion still couples it to the others.
         if (M.LFIX(m) && m != I) continue;
         M.PAR(m) = M.PAR(m) * std::pow(FAC, v(m));
+        // The moves multiply, so they keep a value's sign; a chargeability
+        // below 0 (a model an older file brought) is held at 0.
+        if (LIPVALUE(M, m) && M.PAR(m) < 0) M.PAR(m) = 0;
     }
 }
 

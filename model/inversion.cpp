@@ -6,6 +6,7 @@
 
 #include "lib/numerics.h"
 #include "model/inversion_state.h"
+#include "model/ip_forward.h"
 #include "model/model_hooks.h"
 #include "model/resolution.h"
 #include "sounding/record_shape.h"
@@ -284,6 +285,11 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
     // A record whose arrays are shorter than its counts say (a damaged file)
     // cannot be inverted; it is left as it is.
     if (!INVERSIONSHAPEOK(S)) return;
+    // A free chargeability at or below 0 (a typed or an older model) starts
+    // from a small positive value: the steps multiply, so it could neither
+    // leave 0 nor change its sign. A held one stays as the user set it.
+    for (integer i = 1; i <= M.NPAR; ++i)
+        if (LIPVALUE(M, i) && !M.LFIX(i) && !(M.PAR(i) > 0)) M.PAR(i) = IPLIFT(S.IPUNIT);
     RUNFWD(S, FWD);
     if (!S.LSYNTH || interrupted()) return;
 

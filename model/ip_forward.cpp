@@ -8,6 +8,20 @@
 
 namespace qv {
 
+namespace {
+
+// The smallest apparent IP a reading is taken to resolve: the floor of the
+// linear IP misfit.
+real ipfloor(const fstr<10>& IPUNIT) { return IPUNIT == UNITLABELS::PFE ? 0.5f : 5.0f; }
+
+}  // namespace
+
+real IPSCALE(const fstr<10>& IPUNIT) { return IPUNIT == UNITLABELS::PFE ? 100.0f : 1000.0f; }
+
+bool LIPVALUE(const MODEL& M, integer I) { return M.NPROP >= 2 && I > M.NLAYER && I <= 2 * M.NLAYER; }
+
+real IPLIFT(const fstr<10>& IPUNIT) { return ipfloor(IPUNIT) / 10; }
+
 void CALC_IP(SOUNDING& S) {
     const integer N = S.M.NLAYER;
     const integer NPTS = S.NPTS;
@@ -19,9 +33,8 @@ void CALC_IP(SOUNDING& S) {
         return;
     }
 
-    const bool pfe = S.IPUNIT == UNITLABELS::PFE;
-    const real SC = pfe ? 100.0f : 1000.0f;
-    const real F = pfe ? 0.5f : 5.0f;
+    const real SC = IPSCALE(S.IPUNIT);
+    const real F = ipfloor(S.IPUNIT);
 
     bool negative = false;
     for (integer i = 1; i <= NPTS; ++i)

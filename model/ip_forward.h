@@ -18,4 +18,16 @@ namespace qv {
 // NPROP and NCOMP of 2.
 void CALC_IP(SOUNDING& S);
 
+// The IP unit's scale: an IP value m raises a resistivity by the factor
+// 1 + m / IPSCALE (100 for "(pfe)     ", 1000 for mSec and mRad).
+real IPSCALE(const fstr<10>& IPUNIT);
+// Parameter I of M is a layer's IP value (the second property block).
+bool LIPVALUE(const MODEL& M, integer I);
+// The value from which an inversion starts a free IP value that is not above
+// 0. Its steps multiply, so a chargeability of 0 could never leave 0 and a
+// negative one would stay negative: a tenth of the smallest apparent IP a
+// reading is taken to resolve (0.05 pfe, 0.5 mSec or mRad), small against
+// any polarisable layer and free to fall further.
+real IPLIFT(const fstr<10>& IPUNIT);
+
 }  // namespace qv

@@ -6,6 +6,7 @@
 
 #include "lib/messages.h"
 #include "model/estimate_curves.h"
+#include "model/ip_forward.h"
 #include "model/segment_shifts.h"
 #include "sounding/record_shape.h"
 
@@ -285,7 +286,7 @@ void ESTIPMOD(SOUNDING& S, logical& IERR) {
             SHIFTP(S);
         }
     } restore{S, observed};
-    const real SC = S.IPUNIT == UNITLABELS::PFE ? 100.0f : 1000.0f;
+    const real SC = IPSCALE(S.IPUNIT);
 
     // The raised curve; a point whose IP is missing is missing in it too.
     for (integer i = 1; i <= n; ++i) {
@@ -297,8 +298,11 @@ void ESTIPMOD(SOUNDING& S, logical& IERR) {
     MODEL& M = S.M;
     if (!IERR && M.NLAYER == entry.NLAYER && M.NPROP >= 2 && entry.PAR.size() >= entry.NLAYER) {
         for (integer j = 1; j <= M.NLAYER; ++j) {
+            // A raised-curve layer below the plain one would mean a negative
+            // chargeability, which no rock has: the two estimates differ there
+            // by more than the IP can say, and the layer gets none.
             const real rho0 = entry.PAR(j);
-            M.PAR(M.NLAYER + j) = rho0 > 0 ? SC * (M.PAR(j) - rho0) / rho0 : 0.0f;
+            M.PAR(M.NLAYER + j) = rho0 > 0 ? std::max(0.0f, SC * (M.PAR(j) - rho0) / rho0) : 0.0f;
             M.PAR(j) = rho0;
         }
     } else {

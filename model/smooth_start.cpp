@@ -9,6 +9,7 @@
 #include "model/em_layered.h"
 #include "model/estimate_curves.h"
 #include "model/inversion_state.h"
+#include "model/ip_forward.h"
 #include "model/maxmin_forward.h"
 #include "model/model_hooks.h"
 #include "model/tem_forward.h"
@@ -222,9 +223,14 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
         RHO0 = AVGOF(VOLTS.column(1), NPTS);
     } else {
         // The resistivity block starts at the mean apparent resistivity, the
-        // IP block (when the data have an IP column) at the mean IP.
+        // IP block (when the data have an IP column) at the mean IP, or,
+        // when readings at or below 0 bring that to 0 or less, at the small
+        // positive value an inversion can move.
         RHO0 = AVGOF(VOLTS.column(1), NPTS);
-        if (SM.NCOMP >= 2 && VOLTS.extent2() >= 2) SMOOTHSTATE.IPSTART = AVGOF(VOLTS.column(2), NPTS);
+        if (SM.NCOMP >= 2 && VOLTS.extent2() >= 2) {
+            const real ip = AVGOF(VOLTS.column(2), NPTS);
+            SMOOTHSTATE.IPSTART = ip > 0 ? ip : IPLIFT(SM.IPUNIT);
+        }
     }
 
     // A depth range that is not a positive, increasing pair (no resistivity

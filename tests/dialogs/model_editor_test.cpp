@@ -294,6 +294,33 @@ TEST_F(ModelEditorTest, ReadingTheGridTakesTheCellEndedWithEnter) {
     }
 }
 
+// The IP column is headed with the sounding's IP unit, and a cell of it is
+// named so when the editor tells of it.
+TEST_F(ModelEditorTest, TheIpColumnIsHeadedWithTheSoundingsUnit) {
+    struct Case {
+        fstr<10> unit;
+        const char* header;
+    };
+    for (const Case& c : {Case{UNITLABELS::PFE, "pfe"}, Case{UNITLABELS::MSEC, "mSec"}, Case{UNITLABELS::MRAD, "mRad"}}) {
+        SCOPED_TRACE(c.header);
+        S = withmodel({100, 20, 300}, {1, 2, 3}, {10, 20});
+        S.IPUNIT = c.unit;
+        kt::answerMessageBox(1);
+        edit({
+            [&] {
+                EXPECT_EQ(kt::columnHeader(RESIP.dialog, RESIP.grid, 4), c.header);
+                type(RESIP, 4, 2, "x");
+                ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::OK));
+            },
+            [&] {
+                EXPECT_EQ(kt::prompts().back().text, std::string("Layer 2, ") + c.header + ": \"x\" is not a number.");
+                ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::CANCEL));
+            },
+        });
+        kt::clearPrompts();
+    }
+}
+
 // Text that is not a number in a value cell, below the last layer too, is
 // refused by OK and Forward alike, naming the layer and the column, with the
 // cell current and the model as it was.

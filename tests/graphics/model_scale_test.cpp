@@ -46,16 +46,40 @@ TEST_F(ModelScale, HalfSpaceTakesItsDepthsFromTheSpacings) {
     EXPECT_LT(F(1).NDIVY, 10);
 }
 
-TEST_F(ModelScale, IpAxisIsLinearOverTheMagnitudes) {
+TEST_F(ModelScale, IpAxisIsLinearOverTheValuesAsTheyAre) {
+    // A negative IP value (as an older file may bring) and an IP of 0 lie
+    // inside the linear axis, not on its left frame; so do those of the
+    // equivalent models.
+    struct Case {
+        const char* what;
+        std::vector<real> ip;
+        real lo, hi;
+    };
+    const Case cases[] = {
+        {"one negative", {-4, 12, 2}, -4, 12},
+        {"a layer of 0", {0, 12, 2}, 0, 12},
+        {"all positive", {3, 12, 2}, 2, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SOUNDING S = default_sounding();
+        set_model(S.M, 2, {100, 10, 1000, c.ip[0], c.ip[1], c.ip[2]}, {10, 20});
+        GNFRAME2 F;
+        SCALE_MDL(F, S, false, true);
+        EXPECT_FALSE(F(2).LLOGX);
+        EXPECT_GT(F(2).XSTEP, 0);
+        EXPECT_LE(F(2).XMIN, c.lo);
+        EXPECT_GE(F(2).XMIN + F(2).NDIVX * F(2).XSTEP, c.hi);
+    }
     SOUNDING S = default_sounding();
-    set_model(S.M, 2, {100, 10, 1000, -4, 12, 2}, {10, 20});
+    set_model(S.M, 2, {100, 10, 1000, 3, 12, 2}, {10, 20});
+    S.EQUIVA.allocate(2 * S.M.NPAR, S.M.NPAR);
+    for (integer k = 1; k <= 2 * S.M.NPAR; ++k)
+        for (integer j = 1; j <= S.M.NPAR; ++j) S.EQUIVA(k, j) = S.M.PAR(j);
+    S.EQUIVA(11, 6) = -7;
     GNFRAME2 F;
-    SCALE_MDL(F, S, false, true);
-    EXPECT_FALSE(F(2).LLOGX);
-    EXPECT_GT(F(2).XSTEP, 0);
-    EXPECT_LE(F(2).XMIN, 2);
-    EXPECT_GE(F(2).XMIN, 0) << "-4 enters as 4";
-    EXPECT_GE(F(2).XMIN + F(2).NDIVX * F(2).XSTEP, 12);
+    SCALE_MDL(F, S, true, true);
+    EXPECT_LE(F(2).XMIN, -7) << "an equivalent model's negative IP";
 }
 
 TEST_F(ModelScale, EquivalenceReachAndFixedParameters) {
