@@ -17,6 +17,7 @@
 #include "lib/binfile.h"
 #include "lib/fortran_format.h"
 #include "lib/grid_fields.h"
+#include "lib/line_reader.h"
 #include "lib/messages.h"
 #include "lib/strings.h"
 #include "resources/grid_dialog_ids.h"
@@ -237,9 +238,11 @@ bool READSIDEFILE(const std::string& NAME, integer NF, integer W, integer D, int
     COLS.assign(std::size_t(std::max<integer>(NF, 0)), Array1<real>(NMAX, kit::KitUnsetReal));
     std::ifstream in(NAME, std::ios::binary);
     if (!in) return false;
+    // A line too long to be one of the file's ends the list as a read error
+    // does.
+    LINEREADER lines(in);
     std::string line;
-    for (integer i = 1; i <= NMAX && std::getline(in, line); ++i) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (integer i = 1; i <= NMAX && lines.next(line) == LINEREADER::LINE; ++i) {
         Array1<real> row(NF, 0.0f);
         bool ok = true;
         for (integer f = 1; f <= NF && ok; ++f) {

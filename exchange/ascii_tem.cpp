@@ -6,6 +6,7 @@
 
 #include "exchange/flat_frame.h"
 #include "lib/fortran_format.h"
+#include "lib/line_reader.h"
 #include "lib/messages.h"
 #include "lib/strings.h"
 #include "sounding/qvrfile.h"
@@ -16,7 +17,7 @@ namespace qv {
 
 namespace {
 
-constexpr integer MAXPOINTS = 90;
+constexpr integer FILEPOINTS = 90;
 constexpr integer MAXSWEEPS = 3;
 
 // One line read through a fixed layout: each item takes its columns in
@@ -70,32 +71,50 @@ struct POINT {
     real TIME, VOLTS, UVOLTS;
 };
 
-// The reading of one file: its lines, the line number of the last line read.
+// The reading of one file, a line at a time: the line number of the last
+// line read, and why the file could not be read on (a failed read, a line
+// too long to be one of the file's).
 struct READING {
-    std::vector<std::string> LINES;
-    std::size_t NEXT = 0;
+    LINEREADER LINES;
     integer LINE = 0;
+    std::string BROKEN;
 
+    explicit READING(std::istream& IN) : LINES(IN) {}
+    // The next line; false at the end of the file or when it cannot be read
+    // on.
     bool next(std::string& TEXT) {
         ++LINE;
-        if (NEXT >= LINES.size()) return false;
-        TEXT = LINES[NEXT++];
-        return true;
+        if (!BROKEN.empty()) return false;
+        const LINEREADER::Result got = LINES.next(TEXT);
+        if (got == LINEREADER::TOOLONG)
+            BROKEN = "LINE LONGER THAN " + std::to_string(LINES.MAXLINE()) + " CHARACTERS";
+        else if (got == LINEREADER::FAILED)
+            BROKEN = "THE FILE CANNOT BE READ ON";
+        return got == LINEREADER::LINE;
     }
-    // Something other than blank lines is left after the last line read.
-    bool more() const {
-        for (std::size_t i = NEXT; i < LINES.size(); ++i)
-            if (INDSTR(LINES[i].data(), integer(LINES[i].size())) > 0) return true;
-        return false;
+    // Something other than blank lines is left after the last line read:
+    // the lines after it are read ahead and read again.
+    bool more() {
+        if (!BROKEN.empty()) return true;
+        const LINEREADER::PLACE here = LINES.place();
+        std::string text;
+        bool found = false;
+        for (LINEREADER::Result got; !found && (got = LINES.next(text)) != LINEREADER::END;)
+            found = got != LINEREADER::LINE || INDSTR(text.data(), integer(text.size())) > 0;
+        if (!LINES.go(here)) BROKEN = "THE FILE CANNOT BE READ ON";
+        return found;
     }
     std::string at() const { return fmt_i(LINE, 5); }
 };
 
 bool readerror(const READING& R) {
-    WINMSG("READ ERROR AT LINE" + R.at());
+    WINMSG("READ ERROR AT LINE" + R.at() + (R.BROKEN.empty() ? "" : "\r\n" + R.BROKEN));
     return false;
 }
+// The file ended, or could not be read on, before its header or a sweep
+// line.
 bool endoffile(const READING& R) {
+    if (!R.BROKEN.empty()) return readerror(R);
     WINMSG("PREMATURE END OF FILE AT LINE;" + R.at());
     return false;
 }
@@ -246,15 +265,7 @@ void ASCIOTEM(SOUNDING& S, logical& IERR) {
         WINMSG("CANNOT OPEN FILE: " + file);
         return;
     }
-    READING R;
-    for (std::string t; std::getline(in, t);) {
-        if (!t.empty() && t.back() == '\r') t.pop_back();
-        R.LINES.push_back(std::move(t));
-    }
-    if (in.bad()) {
-        WINMSG("READ ERROR AT LINE" + fmt_i(integer(R.LINES.size()) + 1, 5));
-        return;
-    }
+    READING R(in);
 
     // The whole file is read into a data part of its own that holds nothing
     // of the sounding before it; the sweep arrays hold three sweeps.
@@ -294,6 +305,7 @@ void ASCIOTEM(SOUNDING& S, logical& IERR) {
             }
             if (!R.next(text)) {
                 endoffile(R);
+                if (!R.BROKEN.empty()) return;
                 break;
             }
             FIELDS g{text};
@@ -309,10 +321,15 @@ void ASCIOTEM(SOUNDING& S, logical& IERR) {
         p.UVOLTS *= 0.01f;
         points.push_back(p);
         D.NSET(j) = integer(points.size());
-        if (integer(points.size()) == MAXPOINTS) {
+        if (integer(points.size()) == FILEPOINTS) {
             truncated = R.more();
             break;
         }
+    }
+    // A file that cannot be read on is not taken in part.
+    if (!R.BROKEN.empty()) {
+        readerror(R);
+        return;
     }
     const integer npts = integer(points.size());
     if (npts == 0) {
@@ -345,7 +362,7 @@ void ASCIOTEM(SOUNDING& S, logical& IERR) {
     SYNTHRESIZE(S, S);
     IERR = false;
     if (truncated)
-        WINMSG("ONLY THE FIRST " + std::to_string(MAXPOINTS) + " POINTS IN " + std::to_string(MAXSWEEPS) +
+        WINMSG("ONLY THE FIRST " + std::to_string(FILEPOINTS) + " POINTS IN " + std::to_string(MAXSWEEPS) +
                " SWEEPS ARE READ FROM FILE: " + file);
 }
 

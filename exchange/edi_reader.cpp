@@ -138,7 +138,7 @@ bool EDIPARSE(MTLINES& IN, SOUNDING& C, MTPARSE& R, const std::string& FILE, int
         if (!next.empty()) line.swap(next), next.clear();
         else got = IN.next(line);
         if (got == MTLINES::FAILED) {
-            WINMSG("READ ERROR IN FILE: " + FILE);
+            WINMSG(IN.failed("READ ERROR IN FILE: " + FILE));
             return false;
         }
         if (got == MTLINES::END) break;

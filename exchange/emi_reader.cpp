@@ -154,7 +154,8 @@ bool EMIREADER::parse() {
     for (;;) {
         const MTLINES::Result got = in_.next(line);
         if (got == MTLINES::FAILED) {
-            WINMSG("READ ERROR OR EOF AT LINE " + MTLINEFIELD(in_.NUMBER) + ";" + MTWORDFIELD(last_));
+            WINMSG(in_.failed("READ ERROR OR EOF AT LINE " + MTLINEFIELD(in_.NUMBER) + ";" +
+                              MTWORDFIELD(last_)));
             return false;
         }
         if (got == MTLINES::END) break;

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <exception>
-#include <sstream>
+#include <fstream>
+#include <new>
 #include <string_view>
 
 #include "dialogs/prompts.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_files.h"
 #include "kit/kit_resdialog.h"
-#include "lib/binfile.h"
 #include "lib/fortran_format.h"
+#include "lib/line_reader.h"
 #include "lib/messages.h"
 #include "lib/strings.h"
 #include "resources/flat_dialog_ids.h"
@@ -81,58 +81,9 @@ integer FLATGETCOLUMN(integer FIELD) {
 
 namespace {
 
-// The byte-order mark of a text written two bytes a character (a
-// spreadsheet's "Unicode text", a Windows shell's redirection) at TEXT:
-// little- or big-endian, or none.
-enum class WIDE { NONE, LITTLE, BIG };
-WIDE WIDEMARK(std::string_view TEXT) {
-    if (TEXT.size() < 2) return WIDE::NONE;
-    const unsigned char b0 = static_cast<unsigned char>(TEXT[0]), b1 = static_cast<unsigned char>(TEXT[1]);
-    if (b0 == 0xFF && b1 == 0xFE) return WIDE::LITTLE;
-    if (b0 == 0xFE && b1 == 0xFF) return WIDE::BIG;
-    return WIDE::NONE;
-}
-
-// Such a text as UTF-8, its mark dropped; any other text as it is. Read byte
-// by byte, its NULs would part the digits of every number.
-void UTF16TOUTF8(std::string& TEXT) {
-    const WIDE wide = WIDEMARK(TEXT);
-    if (wide == WIDE::NONE) return;
-    std::string out;
-    out.reserve(TEXT.size() / 2);
-    const auto unit = [&](std::size_t i) -> unsigned {
-        const unsigned a = static_cast<unsigned char>(TEXT[i]), b = static_cast<unsigned char>(TEXT[i + 1]);
-        return wide == WIDE::LITTLE ? a | b << 8 : a << 8 | b;
-    };
-    for (std::size_t i = 2; i + 1 < TEXT.size(); i += 2) {
-        unsigned c = unit(i);
-        if (c >= 0xD800 && c < 0xDC00 && i + 3 < TEXT.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-            i += 2;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | c >> 6);
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | c >> 12);
-            out += char(0x80 | (c >> 6 & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | c >> 18);
-            out += char(0x80 | (c >> 12 & 0x3F));
-            out += char(0x80 | (c >> 6 & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    TEXT.swap(out);
-}
-
-// The whole file as it is, for the text view; false after the message.
-bool READWHOLE(const std::string& name, std::string_view ROUTINE, std::string& text) {
+// The start of the file for the text view, as FLATCOLUMNDLG says; false
+// after the message.
+bool PREVIEW(const std::string& name, std::string_view ROUTINE, std::string& text) {
     std::array<int32_t, 3> info{};
     kit::KitFileInfo(name, info);
     if (info[0] <= 0) {
@@ -141,27 +92,42 @@ bool READWHOLE(const std::string& name, std::string_view ROUTINE, std::string& t
     }
     // Read only: the view only shows the file, and a file the user may not
     // change is imported as well as any other.
-    const integer h = IOPNRLY(name);
-    if (h < 0) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) {
         WINMSG("CANNOT OPEN FILE: " + name);
         return false;
     }
     try {
-        text.assign(std::size_t(info[0]), ' ');
-    } catch (const std::exception&) {
-        ICLSFIL(h);
+        LINEREADER lines(in);
+        std::string line;
+        integer n = 0;
+        for (LINEREADER::Result got; (got = lines.next(line)) != LINEREADER::END;) {
+            if (got == LINEREADER::FAILED) {
+                WINMSG("READ ERROR IN FILE: " + name);
+                return false;
+            }
+            if (++n > FLATPREVIEWLINES) {
+                text +=
+                    "[ONLY THE FIRST " + std::to_string(FLATPREVIEWLINES) + " LINES OF THE FILE ARE SHOWN]\n";
+                break;
+            }
+            // Cut between two characters, never inside one.
+            std::size_t cut = 0;
+            integer chars = 0;
+            while (cut < line.size() && chars < FLATPREVIEWWIDTH) {
+                ++cut;
+                ++chars;
+                while (cut < line.size() && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) ++cut;
+            }
+            const bool longer = cut < line.size() || got == LINEREADER::TOOLONG;
+            text.append(line, 0, cut);
+            if (longer) text += "  [...]";
+            if (lines.ENDED()) text += '\n';
+        }
+    } catch (const std::bad_alloc&) {
         WINMSG("CANNOT ALLOCATE ARRAY IN " + std::string(ROUTINE));
         return false;
     }
-    const integer left = IREDFIL(h, text.data(), info[0]);
-    ICLSFIL(h);
-    if (left > info[0]) {
-        WINMSG("READ ERROR IN FILE: " + name);
-        return false;
-    }
-    // A file that shrank since its size was asked shows what it now holds.
-    text.resize(std::size_t(info[0] - left));
-    UTF16TOUTF8(text);
     return true;
 }
 
@@ -186,7 +152,7 @@ bool FLATCOLUMNDLG(integer DIALOG, std::string_view ROUTINE, const fstr<256>& NA
                    const std::function<std::string()>& CHECK) {
     using namespace FLATDLG;
     std::string text;
-    if (!READWHOLE(trimmed(NAME), ROUTINE, text)) return false;
+    if (!PREVIEW(trimmed(NAME), ROUTINE, text)) return false;
     kit::WDialogLoad(DIALOG);
     kit::WDialogPutString(TEXT, text);
     text = std::string();
@@ -231,53 +197,23 @@ bool FLATCOLUMNDLG(integer DIALOG, std::string_view ROUTINE, const fstr<256>& NA
 
 // ---- Lines and words -------------------------------------------------------------
 
-bool FLATPASS(std::istream& IN, integer FIRSTROW, integer LASTROW, const std::function<bool(const FLATLINE&)>& TAKE) {
+bool FLATPASS(std::istream& IN, integer FIRSTROW, integer LASTROW,
+              const std::function<bool(const FLATLINE&)>& TAKE,
+              const std::function<void(integer LINE)>& TOOLONG) {
     IN.clear();
     IN.seekg(0);
     if (!IN) return false;
-    std::istringstream decoded;
-    std::istream* lines = &IN;
-    std::string rec, ended;
-    // The next line into rec and what ended it (a line feed, a carriage
-    // return, both, or the end of the text) into ended: 1, or 0 at the end
-    // of the text, -1 when reading failed.
-    const auto next = [&] {
-        rec.clear();
-        ended.clear();
-        bool any = false;
-        for (char ch = 0; lines->get(ch);) {
-            any = true;
-            if (ch == '\n' || ch == '\r') {
-                ended = ch;
-                if (ch == '\r' && lines->peek() == '\n') ended += char(lines->get());
-                break;
-            }
-            rec += ch;
-        }
-        return lines->bad() ? -1 : any ? 1 : 0;
-    };
-    int got = next();
-    if (got > 0 && WIDEMARK(rec) != WIDE::NONE) {
-        // Two bytes a character: the whole text is read and turned into
-        // UTF-8. Any other text is read line by line, and no further than
-        // it must be.
-        std::string text = rec + ended;
-        char block[4096];
-        while (IN.read(block, sizeof block) || IN.gcount() > 0) text.append(block, std::size_t(IN.gcount()));
-        if (IN.bad()) return false;
-        UTF16TOUTF8(text);
-        decoded.str(std::move(text));
-        lines = &decoded;
-        got = next();
-    }
+    LINEREADER lines(IN);
+    std::string rec;
     FLATLINE line;
-    line.NUMBER = 0;
-    for (;; got = next()) {
-        if (got < 0) return false;
-        if (got == 0) return true;
-        if (line.NUMBER == 0 && rec.compare(0, 3, "\xEF\xBB\xBF") == 0) rec.erase(0, 3);
-        ++line.NUMBER;
-        if (line.NUMBER >= FIRSTROW) {
+    for (;;) {
+        const LINEREADER::Result got = lines.next(rec);
+        if (got == LINEREADER::FAILED) return false;
+        if (got == LINEREADER::END) return true;
+        line.NUMBER = lines.NUMBER();
+        if (line.NUMBER >= FIRSTROW && got == LINEREADER::TOOLONG) {
+            if (TOOLONG) TOOLONG(line.NUMBER);
+        } else if (line.NUMBER >= FIRSTROW) {
             // Values parted by tabs or semicolons may carry decimal commas: a
             // comma between two digits there stays in its word, whose reading
             // then fails and is said, instead of the value coming apart.
@@ -301,6 +237,8 @@ bool FLATPASS(std::istream& IN, integer FIRSTROW, integer LASTROW, const std::fu
         if (LASTROW > 0 && line.NUMBER >= LASTROW) return true;
     }
 }
+
+std::string FLATTOOLONG() { return "LONGER THAN " + std::to_string(MAXLINEBYTES) + " CHARACTERS: NOT READ"; }
 
 bool FLATREAL(std::string_view WORD, real& VALUE) {
     if (std::none_of(WORD.begin(), WORD.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
@@ -373,40 +311,56 @@ void FLATSKIPPED::skipped(const FLATLINE& LINE, std::string WHY) {
         for (const std::string& w : LINE.WORDS)
             if (!FLATREAL(w, v) && !DECIMALCOMMA(w)) return;
     }
-    LINES.push_back({LINE.NUMBER, std::move(WHY)});
+    add(LINE.NUMBER, std::move(WHY));
+}
+
+void FLATSKIPPED::add(integer LINE, std::string WHY) {
+    if (LINES.size() < SHOWN)
+        LINES.push_back({LINE, std::move(WHY)});
+    else
+        ++MORE;
 }
 
 std::string FLATSKIPPED::text(std::string_view HEAD) const {
-    constexpr std::size_t SHOWN = 10;
     std::string t(HEAD);
-    for (std::size_t i = 0; i < LINES.size() && i < SHOWN; ++i)
-        t += "\r\nLINE " + std::to_string(LINES[i].LINE) + ": " + LINES[i].WHY;
-    if (LINES.size() > SHOWN) t += "\r\nAND " + std::to_string(LINES.size() - SHOWN) + " MORE";
+    for (const Entry& e : LINES) t += "\r\nLINE " + std::to_string(e.LINE) + ": " + e.WHY;
+    if (MORE > 0) t += "\r\nAND " + std::to_string(MORE) + " MORE";
+    for (const Entry& e : CLOSING) t += "\r\nLINE " + std::to_string(e.LINE) + ": " + e.WHY;
     return t;
 }
 
 void FLATSKIPPED::show(const fstr<256>& NAME) const {
-    if (!LINES.empty()) WINMSG(text("LINES NOT READ FROM FILE: " + trimmed(NAME)));
+    if (!LINES.empty() || !CLOSING.empty()) WINMSG(text("LINES NOT READ FROM FILE: " + trimmed(NAME)));
 }
 
 FLATREAD FLATTWOPASS(std::istream& IN, integer FIRSTROW, integer LASTROW, const std::function<void()>& START,
                      const std::function<FLATVERDICT(const FLATLINE&)>& TAKE,
                      const std::function<bool(integer N)>& SIZE, const std::function<void(integer K)>& STORE,
-                     integer& N, FLATSKIPPED& SKIPPED) {
+                     integer& N, FLATSKIPPED& SKIPPED, integer LIMIT) {
     N = 0;
     if (START) START();
-    const bool counted = FLATPASS(IN, FIRSTROW, LASTROW, [&](const FLATLINE& L) {
-        FLATVERDICT v = TAKE(L);
-        if (v.KIND == FLATVERDICT::SKIP) {
-            SKIPPED.skipped(L, std::move(v.WHY));
-            return true;
-        }
-        if (v.KIND == FLATVERDICT::END) return false;
-        ++N;
-        SKIPPED.used();
-        return v.KIND == FLATVERDICT::USE;
-    });
+    const bool counted = FLATPASS(
+        IN, FIRSTROW, LASTROW,
+        [&](const FLATLINE& L) {
+            FLATVERDICT v = TAKE(L);
+            if (v.KIND == FLATVERDICT::SKIP) {
+                SKIPPED.skipped(L, std::move(v.WHY));
+                return true;
+            }
+            if (v.KIND == FLATVERDICT::END) return false;
+            // Nothing is read past the first reading the record has no room
+            // for.
+            if (N >= LIMIT) {
+                SKIPPED.BEYOND = L.NUMBER;
+                return false;
+            }
+            ++N;
+            SKIPPED.used();
+            return v.KIND == FLATVERDICT::USE;
+        },
+        [&](integer LINE) { SKIPPED.add(LINE, FLATTOOLONG()); });
     if (!counted) return FLATREAD::READERROR;
+    if (SKIPPED.BEYOND > 0) return FLATREAD::TOOMANY;
     if (N == 0) return FLATREAD::NOREADINGS;
     if (!SIZE(N)) return FLATREAD::NOROOM;
 
@@ -438,6 +392,11 @@ std::string FLATREADMESSAGE(FLATREAD R, const std::string& FILE, integer N, cons
         case FLATREAD::NOROOM:
             return "CANNOT ALLOCATE ARRAYS FOR " + std::to_string(N) + " READINGS OF FILE: " + FILE;
         case FLATREAD::CHANGED: return "FILE CHANGED WHILE IT WAS READ: " + FILE;
+        case FLATREAD::TOOMANY:
+            return "MORE THAN " + std::to_string(N) + " READINGS IN FILE: " + FILE + "\r\nREADING " +
+                   std::to_string(N + 1) + " IS ON LINE " + std::to_string(SKIPPED.BEYOND) +
+                   "; NO MORE CAN BE READ INTO ONE SOUNDING\r\nSTOP READING AT ROW " +
+                   std::to_string(SKIPPED.BEYOND - 1) + " TO READ THE FIRST " + std::to_string(N);
     }
     return {};
 }

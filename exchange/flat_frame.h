@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "lib/types.h"
+#include "sounding/record_shape.h"
 #include "sounding/sounding.h"
 
 namespace qv {
@@ -57,9 +58,16 @@ struct FLATQUANTITY {
     integer FIELD;
 };
 
-// The scheme every column dialog follows. Shows the whole file NAME in the
-// text view of dialog DIALOG (read only, so that a read-only file can be
-// imported), then FILL puts the member's fields and the row limits are shown:
+// What the text view of a column dialog shows of a file: its first lines,
+// each cut to a width for the eye (the readers take every line whole).
+inline constexpr integer FLATPREVIEWLINES = 500;
+inline constexpr integer FLATPREVIEWWIDTH = 1000;
+
+// The scheme every column dialog follows. Shows the start of the file NAME
+// (FLATPREVIEWLINES lines, each cut to FLATPREVIEWWIDTH characters, with a
+// note saying so) in the text view of dialog DIALOG (read only, so that a
+// read-only file can be imported; a file of any size shows in the same
+// room), then FILL puts the member's fields and the row limits are shown:
 // the magnitude of FIRSTROW and LASTROW in their spins, the check boxes ticked
 // when they are in force. On OK, READ takes the member's fields back into the
 // member's own copies and returns the quantities then in force; when two of
@@ -85,28 +93,38 @@ integer FLATGETCOLUMN(integer FIELD);
 
 // One line of a flat file as the line rules leave it: its number in the file
 // (every line counts, blank ones too) and its words in order, each whole.
-// Word k is column k.
+// Word k is column k, counted from 1; a column the line does not have (0 or
+// less, or beyond its last word) is an empty word, which is no number.
 struct FLATLINE {
     integer NUMBER = 0;
     std::vector<std::string> WORDS;
-    std::string_view word(integer K) const { return WORDS[std::size_t(K - 1)]; }
+    std::string_view word(integer K) const {
+        return K >= 1 && K <= words() ? std::string_view(WORDS[std::size_t(K - 1)]) : std::string_view();
+    }
     integer words() const { return integer(WORDS.size()); }
 };
 
 // Reads IN from its start under the line rules and hands every line in the
 // row limits that is not blank to TAKE, which returns false to end the pass.
-// Lines and words are read whole, however long: a number cut short could
-// read as another number (a lost exponent digit). A line ends at a line
-// feed, a carriage return or the two together; a byte-order mark at the
-// start of the file is dropped, and a text of two bytes a character is read
-// as UTF-8; characters that cannot be shown (tabs among them) and commas
-// separate words as blanks do (but a comma between two digits of a line that
-// holds a tab or a semicolon is a decimal comma and stays in its word); two
-// commas in a row make no empty column.
+// Lines and words are read whole: a number cut short could read as another
+// number (a lost exponent digit). A line longer than MAXLINEBYTES
+// (lib/line_reader.h) is not read: its number goes to TOOLONG (when given),
+// and no more than that is held. A line ends at a line feed, a carriage
+// return or the two together; a byte-order mark at the start of the file is
+// dropped, and a text of two bytes a character is read as UTF-8; characters
+// that cannot be shown (tabs among them) and commas separate words as blanks
+// do (but a comma between two digits of a line that holds a tab or a
+// semicolon is a decimal comma and stays in its word); two commas in a row
+// make no empty column.
 // Lines before FIRSTROW (when positive) are skipped; the pass ends after
 // line LASTROW (when positive) without reading further. Returns false when
 // reading failed before the end of the file.
-bool FLATPASS(std::istream& IN, integer FIRSTROW, integer LASTROW, const std::function<bool(const FLATLINE&)>& TAKE);
+bool FLATPASS(std::istream& IN, integer FIRSTROW, integer LASTROW,
+              const std::function<bool(const FLATLINE&)>& TAKE,
+              const std::function<void(integer LINE)>& TOOLONG = nullptr);
+
+// Why a line longer than MAXLINEBYTES is not read, in words for the user.
+std::string FLATTOOLONG();
 
 // A word as a number: an optional sign, digits with an optional decimal point,
 // an optional exponent (E or D and a signed integer, or a signed integer
@@ -140,19 +158,27 @@ std::string FLATWHY(const FLATLINE& LINE, const FLATMATCH& M, std::span<const in
 
 // The lines a reader passed over, with the reason for each, gathered in one
 // pass and shown once. A line holding text met before the first reading is a
-// title or header and is not listed; every other line passed over is.
+// title or header and is not listed; every other line passed over is. Only
+// the first SHOWN are kept, the rest counted, so that a file of millions of
+// such lines costs no more than ten.
 struct FLATSKIPPED {
+    static constexpr std::size_t SHOWN = 10;
     struct Entry {
         integer LINE;
         std::string WHY;
     };
-    std::vector<Entry> LINES;
-    bool DATASEEN = false;  // a line has given a reading
+    std::vector<Entry> LINES;    // the first SHOWN lines passed over
+    integer MORE = 0;            // how many more there were
+    std::vector<Entry> CLOSING;  // closing remarks, named after the count
+    bool DATASEEN = false;       // a line has given a reading
+    integer BEYOND = 0;          // the line of the first reading beyond the reader's limit; 0 when none
 
     // LINE gave a reading.
     void used() { DATASEEN = true; }
     // LINE was passed over for WHY.
     void skipped(const FLATLINE& LINE, std::string WHY);
+    // Line LINE was passed over for WHY, whatever it holds.
+    void add(integer LINE, std::string WHY);
     // The list as the message shows it, after HEAD; at most the first ten
     // lines are named and the rest counted.
     std::string text(std::string_view HEAD) const;
@@ -176,23 +202,28 @@ enum class FLATREAD {
     NOREADINGS,  // no line gave a reading
     NOROOM,      // SIZE could not make room for the readings
     CHANGED,     // the second pass found other readings than the first
+    TOOMANY,     // the file holds more readings than LIMIT
 };
 
 // The two passes of a flat reader over IN, each from the start of the file
 // with the row limits. START readies the reader for a pass (when given);
 // TAKE says what a line gives. The counting pass counts the readings into N
-// and gathers the lines passed over into SKIPPED; SIZE(N) makes room for
-// them; the filling pass hands reading K to STORE(K), never more than N of
-// them, and must find the same count.
+// and gathers the lines passed over (lines too long to read among them) into
+// SKIPPED; SIZE(N) makes room for them; the filling pass hands reading K to
+// STORE(K), never more than N of them, and must find the same count. A file
+// of more than LIMIT readings is not read on past reading LIMIT + 1, whose
+// line goes to SKIPPED.BEYOND: N is then LIMIT and nothing is sized or
+// stored (the user reads a part of such a file with the row limits).
 FLATREAD FLATTWOPASS(std::istream& IN, integer FIRSTROW, integer LASTROW, const std::function<void()>& START,
                      const std::function<FLATVERDICT(const FLATLINE&)>& TAKE,
                      const std::function<bool(integer N)>& SIZE, const std::function<void(integer K)>& STORE,
-                     integer& N, FLATSKIPPED& SKIPPED);
+                     integer& N, FLATSKIPPED& SKIPPED, integer LIMIT = MAXPOINTS);
 
 // The message for a reader's passes over FILE that ended with R (empty for
 // DONE): "READ ERROR IN FILE: ", "NO READINGS IN FILE: " with the lines
 // passed over, "CANNOT ALLOCATE ARRAYS FOR " the readings, "FILE CHANGED
-// WHILE IT WAS READ: ".
+// WHILE IT WAS READ: ", "MORE THAN " N " READINGS IN FILE: " with the row to
+// stop at to read the first N.
 std::string FLATREADMESSAGE(FLATREAD R, const std::string& FILE, integer N, const FLATSKIPPED& SKIPPED);
 
 // ---- The record -------------------------------------------------------------------

@@ -32,7 +32,22 @@ MTREADERS MTIMPORTS;
 MTLINES::Result MTLINES::next(std::string& LINE) {
     ++NUMBER;
     LINE.clear();
-    if (!std::getline(in_, LINE)) return in_.bad() ? FAILED : END;
+    if (failed_) return FAILED;
+    switch (lines_.next(LINE)) {
+        case LINEREADER::LINE:
+            break;
+        case LINEREADER::END:
+            return END;
+        case LINEREADER::TOOLONG:
+            WHY = "LINE " + std::to_string(NUMBER) + " IS LONGER THAN " + std::to_string(MAXLINEBYTES) +
+                  " CHARACTERS";
+            LINE.clear();
+            failed_ = true;
+            return FAILED;
+        case LINEREADER::FAILED:
+            failed_ = true;
+            return FAILED;
+    }
     NCHRCK(LINE.data(), integer(LINE.size()));
     return MTLINES::LINE;
 }

@@ -13,6 +13,7 @@
 
 #include "exchange/flat_frame.h"
 #include "exchange/mt_readers.h"
+#include "lib/line_reader.h"
 
 namespace qv {
 
@@ -21,16 +22,23 @@ namespace qv {
 // The lines of an MT file, each read whole and counted from 1.
 class MTLINES {
 public:
-    explicit MTLINES(std::istream& IN) : in_(IN) {}
+    explicit MTLINES(std::istream& IN) : lines_(IN) {}
     enum Result { LINE, END, FAILED };
     // The next line into LINE, without its line end, every character that
     // cannot be shown blanked (NCHRCK). NUMBER counts every read, the one
-    // that found the end or failed too.
+    // that found the end or failed too. A line longer than MAXLINEBYTES
+    // (lib/line_reader.h) is not read: the file fails there, WHY saying so,
+    // and every later read fails too.
     Result next(std::string& LINE);
     integer NUMBER = 0;
+    std::string WHY;
+    // The reader's message for a failed read, with WHY on a line of its own
+    // when there is one.
+    std::string failed(std::string MESSAGE) const { return WHY.empty() ? MESSAGE : MESSAGE + "\r\n" + WHY; }
 
 private:
-    std::istream& in_;
+    LINEREADER lines_;
+    bool failed_ = false;
 };
 
 // The blank-separated words of LINE, whole.

@@ -32,8 +32,8 @@ bool TBLPARSE(MTLINES& IN, SOUNDING& C, MTPARSE& R) {
     // it ended at.
     auto cut = [&](bool failed) {
         if (failed)
-            WINMSG("READ ERROR OR EOF AT LINE " + MTLINEFIELD(IN.NUMBER) + ", " + fmt_i(0, 8) + "\r\n\"" +
-                   MTWORDFIELD(last) + "\"");
+            WINMSG(IN.failed("READ ERROR OR EOF AT LINE " + MTLINEFIELD(IN.NUMBER) + ", " + fmt_i(0, 8) +
+                             "\r\n\"" + MTWORDFIELD(last) + "\""));
         else
             WINMSG("PREMATURE END OF FILE AT LINE " + MTLINEFIELD(IN.NUMBER));
         return false;

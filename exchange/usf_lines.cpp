@@ -14,40 +14,66 @@ namespace qv {
 // ---- The file ---------------------------------------------------------------------
 
 bool USFSOURCE::load(const std::string& PATH) {
-    std::ifstream in(PATH, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return false;
-    take(text.str());
+    auto in = std::make_unique<std::ifstream>(PATH, std::ios::binary);
+    if (!*in) return false;
+    *this = USFSOURCE();
+    in_ = std::move(in);
+    lines_ = std::make_unique<LINEREADER>(*in_);
     return true;
 }
 
 void USFSOURCE::take(std::string_view TEXT) {
-    LINES.clear();
-    NEXT = 0;
-    LINE = 0;
-    if (TEXT.substr(0, 3) == "\xEF\xBB\xBF") TEXT.remove_prefix(3);
-    while (!TEXT.empty()) {
-        const std::size_t end = TEXT.find('\n');
-        LINES.emplace_back(TEXT.substr(0, end));
-        if (end == std::string_view::npos) break;
-        TEXT.remove_prefix(end + 1);
-    }
+    *this = USFSOURCE();
+    in_ = std::make_unique<std::istringstream>(std::string(TEXT));
+    lines_ = std::make_unique<LINEREADER>(*in_);
 }
 
 bool USFSOURCE::next(std::string& TEXT) {
-    if (NEXT >= LINES.size()) return false;
-    TEXT = LINES[NEXT++];
+    if (again_) {
+        again_ = false;
+        TEXT = last_;
+        ++LINE;
+        return true;
+    }
+    if (!lines_ || !FAILURE.empty()) return false;
+    switch (lines_->next(TEXT)) {
+        case LINEREADER::LINE:
+            break;
+        case LINEREADER::END:
+            return false;
+        case LINEREADER::TOOLONG:
+            ++LINE;
+            FAILURE = "Line longer than " + std::to_string(lines_->MAXLINE()) + " characters";
+            return false;
+        case LINEREADER::FAILED:
+            ++LINE;
+            FAILURE = "Read error in file";
+            return false;
+    }
     ++LINE;
     NCHRCK(TEXT.data(), integer(TEXT.size()));
+    last_ = TEXT;
     return true;
 }
 
 void USFSOURCE::back() {
-    if (NEXT == 0) return;
-    --NEXT;
+    if (LINE == 0 || again_ || !FAILURE.empty()) return;
+    again_ = true;
     --LINE;
+}
+
+integer USFSOURCE::count(const std::function<bool(const std::string&)>& PRED) {
+    integer n = again_ && PRED(last_) ? 1 : 0;
+    if (!lines_ || !FAILURE.empty()) return n;
+    const LINEREADER::PLACE here = lines_->place();
+    std::string t;
+    for (LINEREADER::Result got; (got = lines_->next(t)) == LINEREADER::LINE || got == LINEREADER::TOOLONG;) {
+        if (got == LINEREADER::TOOLONG) continue;
+        NCHRCK(t.data(), integer(t.size()));
+        if (PRED(t)) ++n;
+    }
+    if (!lines_->go(here)) FAILURE = "Read error in file";
+    return n;
 }
 
 // ---- Lines and words ----------------------------------------------------------------

@@ -1,38 +1,53 @@
 // How the USF readers take a file apart: the file as its lines with the
 // running line number, a line as a keyword and its value or as words, and
 // the value readers of keyword lines. Files come from other programs and
-// instruments as well, so a line may be of any length, end in CR-LF or LF,
-// separate its words by blanks, tabs or commas, give a value with or without
-// double quotes and write any number in fixed or exponent form. A word is
-// converted whole, never cut to a width.
+// instruments as well, so a line may be of any length up to MAXLINEBYTES,
+// end in CR-LF, LF or CR, separate its words by blanks, tabs or commas, give
+// a value with or without double quotes and write any number in fixed or
+// exponent form. A word is converted whole, never cut to a width.
 #pragma once
 
+#include <functional>
+#include <istream>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lib/line_reader.h"
 #include "lib/types.h"
 
 namespace qv {
 
-// A USF file held as its lines, read from the first on.
+// A USF file read a line at a time from the first on (lib/line_reader.h:
+// no more than one line is held, and a line longer than MAXLINEBYTES is not
+// read).
 struct USFSOURCE {
-    std::vector<std::string> LINES;
-    std::size_t NEXT = 0;  // index of the next line to read
-    integer LINE = 0;      // number of the last line read (0 before the first)
+    integer LINE = 0;     // number of the last line read (0 before the first)
+    std::string FAILURE;  // why the file cannot be read on past line LINE; empty while it can
 
-    // Takes the file's lines; false when it cannot be opened or read.
+    // Reads the file PATH; false when it cannot be opened.
     bool load(const std::string& PATH);
-    // Takes the lines of TEXT.
+    // Reads TEXT.
     void take(std::string_view TEXT);
-    // The next line, cleaned: every character that cannot be shown (tabs and
-    // the carriage return of a CR-LF line end among them) becomes a blank,
-    // and a byte-order mark at the start of the file is dropped. False at the
-    // end of the file.
+    // The next line, cleaned: every character that cannot be shown (tabs
+    // among them) becomes a blank, and a byte-order mark at the start of the
+    // file is dropped. False at the end of the file, and when it cannot be
+    // read on (FAILURE then says why, LINE being the line it failed at).
     bool next(std::string& TEXT);
     // Steps back over the line just read, to be read again.
     void back();
+    // The lines from the next one to the end of the file, cleaned as next
+    // gives them, for which PRED holds; reading then goes on from where it
+    // stood.
+    integer count(const std::function<bool(const std::string&)>& PRED);
+
+private:
+    std::unique_ptr<std::istream> in_;
+    std::unique_ptr<LINEREADER> lines_;
+    std::string last_;    // the line last read, given again after back()
+    bool again_ = false;  // back() was called
 };
 
 // A cleaned line as the readers see it.

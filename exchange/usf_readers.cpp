@@ -23,8 +23,10 @@ namespace {
 
 const std::string ENDOFFILE = "end of file while trying to read line";
 
+// MESSAGE at the line F stands at, or, when the file could not be read on,
+// why not.
 bool failed(const USFSOURCE& F, std::string_view MESSAGE) {
-    REPORTERROR(F.LINE, MESSAGE);
+    REPORTERROR(F.LINE, F.FAILURE.empty() ? MESSAGE : std::string_view(F.FAILURE));
     return false;
 }
 
@@ -66,7 +68,7 @@ bool USFREADMAINHEAD(USFSOURCE& F, integer& NSOUNDINGS) {
     integer count = -1;
     for (;;) {
         if (!F.next(text)) {
-            ++F.LINE;
+            if (F.FAILURE.empty()) ++F.LINE;
             return failed(F, "Premature end of file while reading main header");
         }
         const USFLINE L = USFPARSE(text);
@@ -83,14 +85,7 @@ bool USFREADMAINHEAD(USFSOURCE& F, integer& NSOUNDINGS) {
         if (L.is(USFK::ARRAY)) F.back();
         if (L.is(USFK::END) || L.is(USFK::ARRAY)) break;
     }
-    if (count < 0) {
-        count = 0;
-        for (std::size_t i = F.NEXT; i < F.LINES.size(); ++i) {
-            std::string t = F.LINES[i];
-            NCHRCK(t.data(), integer(t.size()));
-            if (USFPARSE(t).is(USFK::ARRAY)) ++count;
-        }
-    }
+    if (count < 0) count = F.count([](const std::string& t) { return USFPARSE(t).is(USFK::ARRAY); });
     if (count < 1) return failed(F, "File holds no soundings");
     NSOUNDINGS = count;
     return true;
@@ -220,8 +215,8 @@ bool USFREADSOUNDINGHEAD(SNDDATA& D, USFSOURCE& F, USFHEAD& H) {
         } else if (L.is(USFK::POINTS)) {
             integer p = 0;
             if ((ok = READINT(L, p, n))) {
-                if (p > MAXUSFPOINTS)
-                    return failed(F, "Number of points too large (at most " + std::to_string(MAXUSFPOINTS) +
+                if (p > MAXPOINTS)
+                    return failed(F, "Number of points too large (at most " + std::to_string(MAXPOINTS) +
                                          "): " + std::to_string(p));
                 H.HASPOINTS = true;
                 H.POINTS = p;
@@ -430,7 +425,7 @@ bool DATALINES(USFSOURCE& F, TABLE& T, integer LIMIT, const std::function<bool(i
 bool POINTLIMIT(const USFSOURCE& F, const USFHEAD& H, integer& LIMIT) {
     if (H.HASPOINTS && H.POINTS <= 0)
         return failed(F, "Cannot read data unles there is a positive number of values");
-    LIMIT = H.HASPOINTS ? H.POINTS : MAXUSFPOINTS;
+    LIMIT = H.HASPOINTS ? H.POINTS : MAXPOINTS;
     return true;
 }
 

@@ -20,8 +20,8 @@
 
 namespace qv {
 
-// The most points and sweeps a sounding of a USF file may announce.
-inline constexpr integer MAXUSFPOINTS = 100000;
+// The most sweeps a sounding of a USF file may announce (its points are
+// bounded by the record's MAXPOINTS, sounding/record_shape.h).
 inline constexpr integer MAXUSFSWEEPS = 100;
 
 // What the import keeps from one run of it to the next (for the run only).

@@ -240,9 +240,10 @@ void FLATWELLOG(WELLLOGREC& W, logical& IERR) {
     W = std::move(L);
     IERR = false;
     if (after > 0)
-        skipped.LINES.push_back({T.ENDLINE, "THE LOG ENDS HERE (" + T.ENDWHY + "): " + std::to_string(after) +
-                                                (after == 1 ? " LINE OF SAMPLES AFTER IT IS NOT READ"
-                                                            : " LINES OF SAMPLES AFTER IT ARE NOT READ")});
+        skipped.CLOSING.push_back({T.ENDLINE, "THE LOG ENDS HERE (" + T.ENDWHY +
+                                                  "): " + std::to_string(after) +
+                                                  (after == 1 ? " LINE OF SAMPLES AFTER IT IS NOT READ"
+                                                              : " LINES OF SAMPLES AFTER IT ARE NOT READ")});
     skipped.show(NAME);
 }
 

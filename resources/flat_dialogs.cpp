@@ -26,7 +26,9 @@ constexpr integer LEFT = 12, LABELW = 220, SPINW = 90, HALF = 344, ROW = 32;
 constexpr integer VIEWY = 12, VIEWW = 2 * HALF - 18, VIEWH = 300;
 
 // One column of the kind: its label (id 0 when the program never changes
-// it), the spin field and what the spin shows before the program fills it.
+// it), the spin field, what the spin shows before the program fills it, and
+// the least column it takes: 1 for a quantity every reading needs (columns
+// are counted from 1), 0 for one that a column of 0 leaves unread.
 struct Column {
     integer label_id;
     std::string label;
@@ -90,8 +92,8 @@ DialogResource flat_dialog(integer id, const std::vector<Column>& columns, Extra
 integer nothing(std::vector<DialogControl>&, integer y) { return y; }
 
 std::vector<Column> dc_columns() {
-    return {{SPACINGLABEL, "Column for AB/2:", SPACING, "2"},
-            {RESISTLABEL, "Column for Resistivity:", RESIST, "3"},
+    return {{SPACINGLABEL, "Column for AB/2:", SPACING, "2", 1},
+            {RESISTLABEL, "Column for Resistivity:", RESIST, "3", 1},
             {MNLABEL, "Column for MN:", MN, "3"},
             {CURRENTLABEL, "Column for Current:", CURRENT, "6"}};
 }
@@ -114,7 +116,7 @@ DialogResource resip_columns() {
 
 DialogResource maxmin_columns() {
     return flat_dialog(MAXMIN,
-                       {{VARYLABEL, "Column for Freq:", VARYING, "1"},
+                       {{VARYLABEL, "Column for Freq:", VARYING, "1", 1},
                         {0, "Column for In-Phase:", INPHASE, "2"},
                         {0, "Column for Quadrature:", QUADRATURE, "3"}},
                        nothing, true);
@@ -122,8 +124,8 @@ DialogResource maxmin_columns() {
 
 DialogResource ems_columns() {
     return flat_dialog(EMS,
-                       {{0, "Column for Frequency:", EMSFREQUENCY, "1"},
-                        {0, "Column for Spacing:", EMSSPACING, "2"},
+                       {{0, "Column for Frequency:", EMSFREQUENCY, "1", 1},
+                        {0, "Column for Spacing:", EMSSPACING, "2", 1},
                         {0, "Column for Height:", EMSHEIGHT, "3"},
                         {0, "Column for HMD:", HMD, "4"},
                         {0, "Column for VMD:", VMD, "5"}},
@@ -145,8 +147,9 @@ DialogResource mt_columns() {
 }
 
 DialogResource tem_columns() {
-    return flat_dialog(TEM, {{0, "Column for Time:", TIME, "2"}, {0, "Column for Voltage:", VOLTAGE, "3"}}, nothing,
-                       true);
+    return flat_dialog(TEM,
+                       {{0, "Column for Time:", TIME, "2", 1}, {0, "Column for Voltage:", VOLTAGE, "3", 1}},
+                       nothing, true);
 }
 
 DialogResource model_columns() {
@@ -161,8 +164,8 @@ DialogResource model_columns() {
         return y + ROW + 4;
     };
     return flat_dialog(MODEL,
-                       {{DISTLABEL, "Column for Distance:", DISTANCE, "3"},
-                        {RESISTLABEL, "Column for Resistivity:", RESIST, "2"},
+                       {{DISTLABEL, "Column for Distance:", DISTANCE, "3", 1},
+                        {RESISTLABEL, "Column for Resistivity:", RESIST, "2", 1},
                         {IPLABEL, "Column for IP Data:", MODELIP, "3"}},
                        distance_mode, false, "1", "1000");
 }
@@ -173,8 +176,8 @@ DialogResource log_columns() {
         return y + ROW;
     };
     return flat_dialog(LOG,
-                       {{DEPTHLABEL, "Column for Depth:", DISTANCE, "3"},
-                        {RESISTLABEL, "Column for Resistivity:", RESIST, "2"},
+                       {{DEPTHLABEL, "Column for Depth:", DISTANCE, "3", 1},
+                        {RESISTLABEL, "Column for Resistivity:", RESIST, "2", 1},
                         {IPLABEL, "Column for IP Data:", MODELIP, "3"}},
                        x1000, false, "1", "1000");
 }

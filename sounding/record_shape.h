@@ -19,6 +19,11 @@ namespace qv {
 // refused before anything is allocated, so that it cannot exhaust memory.
 constexpr int64_t MAXARRAYELEMENTS = int64_t(1) << 26;
 
+// The most points a sounding holds, and so the most readings any reader
+// takes from one file: far more than a field sounding has, and so few that
+// a file of millions of lines costs no more than a sounding can.
+constexpr integer MAXPOINTS = 100000;
+
 // Parameters of a layered model: NPROP values for each of NLAYER layers and
 // NLAYER - 1 thicknesses or depths. -1 when the counts describe no model
 // (no layer, or NPROP other than 1 or 2).

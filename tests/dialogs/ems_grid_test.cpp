@@ -367,6 +367,14 @@ TEST_F(EmsGrid, GeometryFileFillsFrequencySpacingAndHeight) {
          {{"9800", "3.67", "1"}}},
         {"blank line ends", "   9800.00      3.67      1.00\n\n   9800.00      2.00      1.00\n",
          {{"9800", "3.67", "1"}}},
+        {"lines ended by a carriage return alone",
+         "   9800.00      3.67      1.00\r   9800.00      2.00      0.00\r",
+         {{"9800", "3.67", "1"}, {"9800", "2", "0"}}},
+        // A line of 2 MB is no line of a geometry file: it is not held and
+        // ends the list as an unreadable one does.
+        {"a line too long ends",
+         "   9800.00      3.67      1.00\n" + std::string(2'000'000, '1') + "\n",
+         {{"9800", "3.67", "1"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

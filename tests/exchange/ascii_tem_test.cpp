@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "exchange/test_soundings.h"
 #include "kit/kit_test.h"
 #include "lib/fortran_format.h"
+#include "lib/line_reader.h"
 #include "sounding/record_shape.h"
 #include "tests/exchange/support.h"
 
@@ -129,6 +132,18 @@ TEST_F(AsciiTem, GenericFileOfOneSweep) {
     EXPECT_EQ(S.LUNIT, UNITLABELS::METERS);
     EXPECT_EQ(S.SVOLT.extent1(), 12);
     EXPECT_TRUE(DATASHAPEOK(S, 2, 1));
+}
+
+TEST_F(AsciiTem, LinesEndedByACarriageReturnAlone) {
+    // As older Macintosh programs write them.
+    std::string t = generic_header();
+    for (int i = 1; i <= 12; ++i) t += gate(i) + "\n";
+    std::replace(t.begin(), t.end(), '\n', '\r');
+    EXPECT_FALSE(import("mac.TEM", t));
+    EXPECT_TRUE(boxes().empty());
+    ASSERT_EQ(S.NPTS, 12);
+    EXPECT_FLOAT_EQ(S.TIME(12, 1), 1.2f);
+    EXPECT_FLOAT_EQ(S.LOOPY, 60);
 }
 
 TEST_F(AsciiTem, SweepsSeparatedByAZeroLine) {
@@ -409,6 +424,13 @@ TEST_F(AsciiTem, FilesThatDoNotReadLeaveTheSoundingAsItWas) {
          "NO DATA POINTS IN FILE: bad.TEM"},
         {"a loop code outside the table", generic_header("x", "PHOE", "SCHL") + gate(1) + "\n",
          "LOOP CODE NOT RECOGNIZED: SCHL\r\nEXPECTED TLHZ, CLHZ OR COHZ"},
+        // A line too long to be one of the file's (a binary file, a broken
+        // copy) is not held, and the file is not taken in part.
+        {"a line too long in the data", ok + std::string(MAXLINEBYTES + 1, '1') + "\n" + gate(4) + "\n",
+         "READ ERROR AT LINE    9\r\nLINE LONGER THAN 1048576 CHARACTERS"},
+        {"a line too long in the header",
+         lines({X5 + "short     CLHZ     1.000  VOKRA-Z", std::string(3'000'000, ' ')}),
+         "READ ERROR AT LINE    2\r\nLINE LONGER THAN 1048576 CHARACTERS"},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(import("bad.TEM", c.text, 1)) << c.what;

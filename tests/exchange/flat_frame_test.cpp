@@ -7,9 +7,12 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exchange/flat_frame.h"
+#include "lib/line_reader.h"
+#include "sounding/record_shape.h"
 #include "tests/exchange/support.h"
 
 namespace extest {
@@ -64,6 +67,39 @@ TEST(FlatLines, ALongLineIsReadWhole) {
     // 256 and keeps its exponent.
     const std::string line = std::string(250, ' ') + "12 34 1.5E-06";
     EXPECT_EQ(lines_of(line + "\n7\n"), (std::vector<std::string>{"1:12|34|1.5E-06", "2:7"}));
+}
+
+TEST(FlatLines, ALineTooLongToReadIsNamedAndPassedOver) {
+    // A line of 3 MB between two readings (a file of one endless line, a
+    // binary file) is not read; the lines after it are. One just within
+    // the limit is read whole.
+    const std::string within = std::string(MAXLINEBYTES - 2, '9') + " 1";
+    const std::string text = "1 2\n" + std::string(3'000'000, '5') + "\n3 4\n" + within + "\n";
+    std::istringstream in(text);
+    std::vector<std::string> taken;
+    std::vector<integer> refused;
+    EXPECT_TRUE(FLATPASS(
+        in, 0, 0,
+        [&](const FLATLINE& L) {
+            taken.push_back(std::to_string(L.NUMBER) + ":" + std::string(L.word(1).substr(0, 3)) + "|" +
+                            std::to_string(L.words()));
+            return true;
+        },
+        [&](integer LINE) { refused.push_back(LINE); }));
+    EXPECT_EQ(taken, (std::vector<std::string>{"1:1|2", "3:3|2", "4:999|2"}));
+    EXPECT_EQ(refused, std::vector<integer>{2});
+
+    // The two passes name it among the lines passed over, header or not.
+    auto take = [](const FLATLINE&) { return FLATVERDICT{FLATVERDICT::USE, {}}; };
+    integer n = 0, stored = 0;
+    FLATSKIPPED skipped;
+    EXPECT_EQ(
+        FLATTWOPASS(
+            in, 0, 0, nullptr, take, [](integer) { return true; }, [&](integer) { ++stored; }, n, skipped),
+        FLATREAD::DONE);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(stored, 3);
+    EXPECT_EQ(skipped.text("HEAD"), "HEAD\r\nLINE 2: LONGER THAN 1048576 CHARACTERS: NOT READ");
 }
 
 // A stream that fails at its Nth byte, as a disk or network that breaks
@@ -178,6 +214,47 @@ TEST(FlatPasses, TheSecondPassStoresNoMoreThanTheFirstCounted) {
     EXPECT_EQ(FLATREADMESSAGE(FLATREAD::CHANGED, "a.DAT", n, skipped), "FILE CHANGED WHILE IT WAS READ: a.DAT");
 }
 
+TEST(FlatPasses, AFileOfMoreReadingsThanTheLimitIsNotRead) {
+    // A title, then a reading on every line from line 2; with room for 5
+    // readings the sixth, on line 7, ends the reading: nothing is sized or
+    // stored, and the file is not read past it (it breaks off further on).
+    auto take = [](const FLATLINE& L) {
+        real v = 0;
+        return FLATREAL(L.word(1), v) ? FLATVERDICT{FLATVERDICT::USE, {}}
+                                      : FLATVERDICT{FLATVERDICT::SKIP, "text"};
+    };
+    std::string text = "Sounding 7\n";
+    for (int i = 1; i <= 8; ++i) text += std::to_string(i) + "\n";
+    Breaking buf(text, text.rfind("7\n"));
+    std::istream in(&buf);
+    integer n = 0, sized = 0, stored = 0;
+    FLATSKIPPED skipped;
+    auto size = [&](integer N) { return (sized = N) > 0; };
+    auto store = [&](integer) { ++stored; };
+    EXPECT_EQ(FLATTWOPASS(in, 0, 0, nullptr, take, size, store, n, skipped, 5), FLATREAD::TOOMANY);
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(skipped.BEYOND, 7);
+    EXPECT_EQ(sized, 0);
+    EXPECT_EQ(stored, 0);
+    EXPECT_EQ(FLATREADMESSAGE(FLATREAD::TOOMANY, "big.DAT", n, skipped),
+              "MORE THAN 5 READINGS IN FILE: big.DAT\r\nREADING 6 IS ON LINE 7; NO MORE CAN BE READ INTO ONE "
+              "SOUNDING\r\nSTOP READING AT ROW 6 TO READ THE FIRST 5");
+
+    // Stopping at that row reads the first 5; a file of exactly as many
+    // readings as there is room for is read whole.
+    for (const auto& [last, limit] : {std::pair{6, 5}, std::pair{0, 8}}) {
+        std::istringstream whole(text);
+        FLATSKIPPED s;
+        sized = stored = 0;
+        EXPECT_EQ(FLATTWOPASS(whole, 0, last, nullptr, take, size, store, n, s, limit), FLATREAD::DONE);
+        EXPECT_EQ(n, limit);
+        EXPECT_EQ(stored, limit);
+        EXPECT_EQ(s.BEYOND, 0);
+    }
+    // The record's own limit is the one the readers use.
+    EXPECT_EQ(MAXPOINTS, 100000);
+}
+
 TEST(FlatWords, NumbersInTheFormsFilesWriteThem) {
     const struct {
         const char* word;
@@ -254,6 +331,29 @@ TEST(FlatWords, HeadersBeforeTheDataAreNotListedAmongTheLinesPassedOver) {
     EXPECT_NE(t.find("LINE 17: x"), std::string::npos);
     EXPECT_EQ(t.find("LINE 18: x"), std::string::npos);
     EXPECT_NE(t.find("\r\nAND 12 MORE"), std::string::npos);
+
+    // A file of a million lines passed over keeps ten of them.
+    FLATSKIPPED many;
+    many.used();
+    FLATLINE L = line(0, {"x"});
+    for (L.NUMBER = 1; L.NUMBER <= 1'000'000; ++L.NUMBER) many.skipped(L, "x");
+    EXPECT_EQ(many.LINES.size(), FLATSKIPPED::SHOWN);
+    EXPECT_EQ(many.MORE, 999'990);
+    const std::string end = "\r\nLINE 10: x\r\nAND 999990 MORE";
+    EXPECT_EQ(many.text("HEAD").substr(many.text("HEAD").size() - end.size()), end);
+}
+
+TEST(FlatWords, AColumnTheLineDoesNotHaveIsNoNumber) {
+    FLATLINE L;
+    L.NUMBER = 1;
+    L.WORDS = {"10", "20"};
+    real v = 7;
+    for (integer k : {0, -1, 3, 1000}) {
+        EXPECT_EQ(L.word(k), "") << k;
+        EXPECT_FALSE(FLATREAL(L.word(k), v)) << k;
+    }
+    EXPECT_EQ(v, 7.0f);
+    EXPECT_EQ(L.word(2), "20");
 }
 
 TEST(FlatNames, TheSoundingIsNamedAfterTheFile) {

@@ -304,10 +304,10 @@ TEST_F(FlatReaders, OtherArraysReadNoMNAndAskForTheDipoleLength) {
 TEST_F(FlatReaders, AQuantityEveryReadingNeedsMustHaveAColumn) {
     // A column of 0 reads nothing, so every reading would hold 0: the dialog
     // asks again until the quantities that place a reading and give its value
-    // have columns.
+    // have columns. (The spins of the quantities every reading of the kind
+    // needs take no 0 at all; these are the ones that some readings need.)
     write("wv.DAT", "a V I\n1 0.5 0.2\n2 0.3 0.2\n3 0.1 0.2\n");
     using E = std::vector<FieldEdit>;
-    const E dc = {typed(FLATDLG::SPACING, "1"), typed(FLATDLG::RESIST, "2")};
     const E vi = {typed(FLATDLG::SPACING, "1"), typed(FLATDLG::RESIST, "2"), typed(FLATDLG::CURRENT, "3")};
     const E ems = {typed(FLATDLG::EMSFREQUENCY, "1"), typed(FLATDLG::EMSSPACING, "2"), typed(FLATDLG::EMSHEIGHT, "0"),
                    typed(FLATDLG::HMD, "3"), typed(FLATDLG::VMD, "0")};
@@ -322,22 +322,10 @@ TEST_F(FlatReaders, AQuantityEveryReadingNeedsMustHaveAColumn) {
     } cases[] = {
         {FLATRESIN, FLATDLG::RES, TYPENAMES::WENNER, true, vi, typed(FLATDLG::CURRENT, "0"),
          "Please give a column for the Current"},
-        {FLATRESIN, FLATDLG::RES, TYPENAMES::WENNER, true, vi, typed(FLATDLG::RESIST, "0"),
-         "Please give a column for the Voltage"},
-        {FLATRESIN, FLATDLG::RES, TYPENAMES::WENNER, false, dc, typed(FLATDLG::SPACING, "0"),
-         "Please give a column for the Spacing"},
         {FLATRESIPIN, FLATDLG::RESIP, TYPENAMES::SCHLUMBERGER, true, vi, typed(FLATDLG::MN, "0"),
          "Please give a column for the MN"},
-        {FLATRESIPIN, FLATDLG::RESIP, TYPENAMES::WENNER, false, dc, typed(FLATDLG::RESIST, "0"),
-         "Please give a column for the Resistivity"},
-        {FLATIPQDIN, FLATDLG::MAXMIN, TYPENAMES::HORIZCOPLANAR, false, {}, typed(FLATDLG::VARYING, "0"),
-         "Please give a column for the Freq"},
-        {FLATEMSIN, FLATDLG::EMS, TYPENAMES::EMCONDUCTIVITY, false, ems, typed(FLATDLG::EMSSPACING, "0"),
-         "Please give a column for the Spacing"},
-        {FLATTEMIN, FLATDLG::TEM, TYPENAMES::CENTRALLOOP, false, {}, typed(FLATDLG::TIME, "0"),
-         "Please give a column for the Time"},
-        {FLATTEMIN, FLATDLG::TEM, TYPENAMES::CENTRALLOOP, false, {typed(FLATDLG::TIME, "1")},
-         typed(FLATDLG::VOLTAGE, "0"), "Please give a column for the Voltage"},
+        {FLATEMSIN, FLATDLG::EMS, TYPENAMES::EMCONDUCTIVITY, false, ems, typed(FLATDLG::HMD, "0"),
+         "Please give a column for the HMD or the VMD readings"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.complaint);

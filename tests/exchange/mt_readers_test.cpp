@@ -713,6 +713,21 @@ TEST_F(MTReaders, EmiAndTblLinesOfAnyLength) {
     EXPECT_FLOAT_EQ(S.UVOLTS(2, 2), 2.75f);
 }
 
+TEST_F(MTReaders, ALineTooLongToReadEndsTheFileWithAMessage) {
+    // A line of 3 MB (a binary file, a broken copy) is not held: the file
+    // fails there, saying where and why, and S stays as it was.
+    const std::string endless(3'000'000, '7');
+    const std::string why = "LINE 2 IS LONGER THAN 1048576 CHARACTERS";
+    write("LONG.EDI", ">HEAD\n" + endless + "\n>FREQ //1\n10\n>RHOXY //1\n100\n");
+    expect_refused(EDIINP, "LONG.EDI", {"READ ERROR IN FILE: LONG.EDI\r\n" + why}, 1, 1);
+    kt::reset();
+    write("LONG.LSG", "ZXY MODE\n" + endless + "\n");
+    expect_refused(EMIINP, "LONG.LSG", {"READ ERROR OR EOF AT LINE    2;", why});
+    kt::reset();
+    write("LONG.TBL", "N= 3\n" + endless + "\n");
+    expect_refused(TBLINP, "LONG.TBL", {"READ ERROR OR EOF AT LINE    2, ", why});
+}
+
 // ---- The dialog ------------------------------------------------------------------------
 
 TEST_F(MTReaders, TheDialogAnswersOnlyItsOwnButtonsAndPutsTheEnablesBack) {

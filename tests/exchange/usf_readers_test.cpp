@@ -106,7 +106,7 @@ TEST(UsfLines, TheFileAsItsCleanedLines) {
     F.take("\xEF\xBB\xBF//SOUNDINGS:\t1\r\nsecond\n\nlast without end");
     std::string t;
     ASSERT_TRUE(F.next(t));
-    EXPECT_EQ(t, "//SOUNDINGS: 1 ");
+    EXPECT_EQ(t, "//SOUNDINGS: 1");
     EXPECT_EQ(F.LINE, 1);
     ASSERT_TRUE(F.next(t));
     EXPECT_EQ(t, "second");
@@ -118,10 +118,20 @@ TEST(UsfLines, TheFileAsItsCleanedLines) {
     ASSERT_TRUE(F.next(t));
     EXPECT_EQ(t, "last without end");
     EXPECT_FALSE(F.next(t));
-    // Lines of any length.
-    F.take(std::string(5000, 'x') + "\n");
+    // Lines of any length up to the line limit, ended by a lone CR too.
+    F.take(std::string(5000, 'x') + "\rnext");
     ASSERT_TRUE(F.next(t));
     EXPECT_EQ(t.size(), 5000u);
+    ASSERT_TRUE(F.next(t));
+    EXPECT_EQ(t, "next");
+    // A longer line is not read, nor anything after it: the file fails there.
+    F.take("first\n" + std::string(MAXLINEBYTES + 1, '1') + "\nlast\n");
+    ASSERT_TRUE(F.next(t));
+    EXPECT_FALSE(F.next(t));
+    EXPECT_EQ(F.LINE, 2);
+    EXPECT_EQ(F.FAILURE, "Line longer than 1048576 characters");
+    EXPECT_FALSE(F.next(t));
+    EXPECT_EQ(F.LINE, 2);
 }
 
 TEST(UsfLines, WordsAndNumbers) {
@@ -265,6 +275,13 @@ TEST_F(UsfReaders, MainHeaders) {
         {crlf({std::string(USFTITLE), "//SOUNDINGS: 0", "//END"}), false, 0,
          usferror(3, "File holds no soundings")},
         {crlf({std::string(USFTITLE), "//END"}), false, 0, usferror(2, "File holds no soundings")},
+        // Counted over lines ended by a lone CR, and past a line too long
+        // to be read.
+        {std::string(USFTITLE) + "\r//END\r/ARRAY: Wenner Array\r/END\r" +
+             std::string(MAXLINEBYTES + 1, 'x') + "\r/ARRAY: Wenner Array\r/END\r",
+         true, 2, ""},
+        {crlf({std::string(USFTITLE), "//SOUNDINGS: 1", std::string(MAXLINEBYTES + 1, 'x'), "//END"}), false,
+         0, usferror(3, "Line longer than 1048576 characters")},
     };
     for (const auto& c : cases) {
         if (!c.ok) answerMessageBox(1);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
@@ -50,6 +52,41 @@ TEST(FlatDialogs, LoadWithCleanLayouts) {
         const std::string png =
             (std::filesystem::current_path() / ("flat_dialog_" + std::to_string(dialog) + ".png")).string();
         EXPECT_TRUE(kit::test::renderDialog(dialog, png)) << dialog;
+    }
+}
+
+// Columns are counted from 1: the spin of a quantity every reading of the
+// kind needs takes no column below 1 (a reader given column 0 would look for
+// the word before a line's first), while one that a column of 0 leaves unread
+// takes 0 and no less.
+TEST(FlatDialogs, ColumnsAreCountedFromOne) {
+    REGISTERRESOURCES();
+    const struct {
+        integer dialog;
+        std::vector<integer> needed, optional;
+    } dialogs[] = {
+        {FLATDLG::RES, {SPACING, RESIST}, {MN, CURRENT}},
+        {RESIP, {SPACING, RESIST}, {MN, CURRENT, IPDATA}},
+        {MAXMIN, {VARYING}, {INPHASE, QUADRATURE}},
+        {EMS, {EMSFREQUENCY, EMSSPACING}, {EMSHEIGHT, HMD, VMD}},
+        {MT, {MTFREQUENCY, MTRESIST, MTPHASE}, {RESERROR, PHASEERROR}},
+        {TEM, {TIME, VOLTAGE}, {}},
+        {MODEL, {DISTANCE, RESIST}, {MODELIP}},
+        {LOG, {DISTANCE, RESIST}, {MODELIP}},
+    };
+    for (const auto& d : dialogs) {
+        kit::WDialogLoad(d.dialog);
+        kit::WDialogSelect(d.dialog);
+        for (const auto& [fields, least] : {std::pair{d.needed, 1}, std::pair{d.optional, 0}})
+            for (integer f : fields)
+                for (integer put : {0, -3}) {
+                    kit::WDialogPutInteger(f, put);
+                    int32_t got = -99;
+                    kit::WDialogGetInteger(f, got);
+                    EXPECT_EQ(got, least)
+                        << "dialog " << d.dialog << ", field " << f << ", " << put << " put";
+                }
+        kit::WDialogUnload(d.dialog);
     }
 }
 
