@@ -238,7 +238,10 @@ void NEWSOUNDING(NewKind kind) {
     sm.LSYNTH = sm.LRESOLV = sm.LBOUNDS = sm.LSAVED = false;
     sm.LERRBAR = kind == NewKind::MT || kind == NewKind::TEM;
     sm.M.NPROP = (kind == NewKind::DCIP && SHELL.LIPDATA) ? 2 : 1;
+    // Both plots show the new data: the model plot's depths of a half-space
+    // and the MT depth curves come from the readings too.
     DATARESCALE();
+    MODELRESCALE();
     MOUSE.BOXACTIVE = false;
     SOUNDODOMCLEAR();
     REFRESH();
@@ -297,6 +300,7 @@ void EDITDATA() {
     SHIFTSEGMENTS();
     COPYDATAPART(sm, s);
     DATARESCALE();
+    MODELRESCALE();
     MOUSE.BOXACTIVE = false;
     REFRESH();
 }

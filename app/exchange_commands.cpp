@@ -139,7 +139,10 @@ void DATAIMPORT(integer ID) {
 
     COPYDATAPART(sm, s);
     SYNTHRESIZE(sm, s);
+    // The model plot shows the new data too (a half-space's depths, the MT
+    // depth curves).
     DATARESCALE();
+    MODELRESCALE();
     MOUSE.BOXACTIVE = false;
     SOUNDODOMCLEAR();
     REFRESH();

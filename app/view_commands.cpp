@@ -22,14 +22,18 @@ namespace {
 struct Switch {
     VIEWTOGGLE toggle;
     bool data, model;  // rescale the data plot, then the model plot
+    bool drawnon = false;  // rescale the plot the model is drawn on
 };
 
+// The smooth and equivalent models and the MT depth curves change what the
+// model is drawn over: its axes are chosen again to take them in (or leave
+// them out), on the model plot or, with the model on the data, the data plot.
 const Switch SWITCHES[] = {
     {{CMD::LAYERED, &VIEWFLAGS::LAYERED, false, 0, nullptr}, false, false},
-    {{CMD::SMOOTH, &VIEWFLAGS::LSMOOTH, false, 0, nullptr}, false, false},
-    {{CMD::EQUIVALENT, &VIEWFLAGS::LEQUIV, false, 0, nullptr}, false, false},
-    {{CMD::BOSTICK, &VIEWFLAGS::LBOSTICK, false, 0, nullptr}, false, false},
-    {{CMD::NIBLETT, &VIEWFLAGS::LNIBLETT, false, 0, nullptr}, false, false},
+    {{CMD::SMOOTH, &VIEWFLAGS::LSMOOTH, false, 0, nullptr}, false, false, true},
+    {{CMD::EQUIVALENT, &VIEWFLAGS::LEQUIV, false, 0, nullptr}, false, false, true},
+    {{CMD::BOSTICK, &VIEWFLAGS::LBOSTICK, false, 0, nullptr}, false, false, true},
+    {{CMD::NIBLETT, &VIEWFLAGS::LNIBLETT, false, 0, nullptr}, false, false, true},
     {{CMD::REDLINE, &VIEWFLAGS::LREDLINE, false, 0, nullptr}, false, false},
     // The data panels change width when the model moves onto them.
     {{CMD::MODELONDATA, &VIEWFLAGS::LMODONDAT, false, 0, nullptr}, true, true},
@@ -76,8 +80,8 @@ void FLIP(const Switch& s) {
     VIEWTOGGLEFLIP(s.toggle);
     // A box still drawn goes with the redraw.
     MOUSE.BOXACTIVE = false;
-    if (s.data) DATARESCALE();
-    if (s.model) MODELRESCALE();
+    if (s.data || (s.drawnon && VIEW.LMODONDAT)) DATARESCALE();
+    if (s.model || (s.drawnon && !VIEW.LMODONDAT)) MODELRESCALE();
     REFRESH();
 }
 

@@ -66,7 +66,7 @@ void MODELREMAKE(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
         return;
     }
     if (S.NCOMP == 2 && M.NPROP < 2) {
-        rebuild(M, 2, ip_mean(S));
+        if (rebuild(M, 2, ip_mean(S))) REFITHOOKS.MODELRESCALE1D(S, SM, DATAFRAME, MODELFRAME);
     } else if (S.NCOMP == 1 && M.NPROP >= 2) {
         if (rebuild(M, 1, 0)) REFITHOOKS.MODELRESCALE1D(S, SM, DATAFRAME, MODELFRAME);
     }

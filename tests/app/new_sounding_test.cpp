@@ -4,9 +4,13 @@
 // to it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+
 #include "app/commands.h"
 #include "app/shell.h"
 #include "dialogs/data_editors.h"
+#include "graphics/mt_depth_curves.h"
 #include "kit/draw_device.h"
 #include "kit/kit_test.h"
 #include "resources/command_ids.h"
@@ -141,6 +145,62 @@ TEST_F(NewSounding, AViewOfOneKindIsNotAppliedToAnother) {
     EXPECT_FALSE(drawn(screen, "Received Voltage"));
     install(kind("CentralLoopTEM"));
     EXPECT_FALSE(kt::menuItem(0, CMD::VOLTAGE).checked);
+}
+
+// A panel is rescaled whenever what it shows changes: File > New of a DC/IP
+// sounding lays out and draws its IP model panel at once; after an MT import
+// with the Bostick curve shown, the model plot's depths take the curve of
+// the new readings in.
+TEST_F(NewSounding, ThePanelsFollowWhatTheyShow) {
+    start();
+    kt::answerDialog(DLG::DCIPKIND, DLG::OK, {kt::chosen(DLG::WENNER), kt::chosen(DLG::RHOAIPONLY)});
+    kt::whenIdle({[&] {
+        ASSERT_TRUE(kt::dialogShown(RHOAIP));
+        const char* rho[] = {"100", "80", "60", "50", "45", "50"};
+        for (integer i = 1; i <= 6; ++i) {
+            kt::editCell(RHOAIP, GRID_RHOAIP, 2, i, std::to_string(i * 3));
+            kt::editCell(RHOAIP, GRID_RHOAIP, 3, i, rho[i - 1]);
+            kt::editCell(RHOAIP, GRID_RHOAIP, 5, i, std::to_string(2 + i));
+        }
+        kt::pressButton(RHOAIP, OK);
+    }});
+    kit::Recorder screen;
+    kit::DrawScreenDevice(&screen);
+    pick(CMD::NEWDCIP);
+    kit::DrawScreenDevice(nullptr);
+    ASSERT_EQ(SHELL.S.M.NPROP, 2);
+    const GNFRAME& ip = SHELL.MODELFRAME(2);
+    EXPECT_FLOAT_EQ(ip.XORG, 8.5f);
+    EXPECT_GE(ip.NDIVX, 1);
+    EXPECT_NEAR(real(ip.NDIVX) * ip.XLEN, 1.25f, 1e-4f) << "the IP panel is laid out";
+    bool drawn_ip = false;
+    for (const kit::DrawPrim& p : screen.texts()) drawn_ip |= p.text == "IP Effect" && p.x1 > 7.25f;
+    EXPECT_TRUE(drawn_ip) << "the IP model panel is drawn";
+
+    install(kind("MT"));
+    pick(CMD::BOSTICK);
+    ASSERT_TRUE(VIEW.LBOSTICK);
+    // Readings four decades lower in frequency reach far deeper.
+    std::ofstream(data / "deep.DAT") << "0.01 10 45 1 2\n0.001 20 50 2 3\n0.0001 60 52 3 4\n0.00001 200 55 3 4\n"
+                                        "0.000001 400 50 3 4\n";
+    kt::answerDialog(DLG::SAVECHANGES, DLG::NO);
+    kt::answerFile("deep.DAT");
+    kt::answerDialog(FLATDLG::MT, 1, {kt::typed(FLATDLG::PHASEERROR, "5")});
+    SHELL.S.LSAVED = false;
+    pick(CMD::IMPORTMT);
+    ASSERT_EQ(SHELL.S.NPTS, 5);
+    std::vector<real> B;
+    integer nb = 0;
+    MTDEPTHCURVE(SHELL.S, MTCURVE::BOSTICK, B, nb);
+    ASSERT_GT(nb, 2);
+    const GNFRAME& m = SHELL.MODELFRAME(1);
+    const double top = std::pow(10.0, m.IEXPY), bottom = std::pow(10.0, m.IEXPY + m.NDIVY);
+    // The curve's layer bottoms: its first NB - 1 depths (its last layer
+    // reaches the foot of the axis).
+    for (integer k = 1; k < nb; ++k) {
+        EXPECT_GE(B[std::size_t(nb + k - 1)], top * 0.999) << k;
+        EXPECT_LE(B[std::size_t(nb + k - 1)], bottom * 1.001) << k;
+    }
 }
 
 }  // namespace

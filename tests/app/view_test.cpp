@@ -203,24 +203,36 @@ TEST_F(View, ForcedCompanionsFollow) {
 
 // The switches of the model and the grids redraw without rescaling; Model on
 // Data lays out both plots anew.
+// A switch rescales the plot whose contents it changes: the smooth and
+// equivalent models, and the MT depth curves, the plot the model is drawn
+// on (the model plot, or the data plot with the model on the data).
 TEST_F(View, RescaleWhatTheSwitchChanges) {
     install_fakes();
     start();
     run();
-    const integer plain[] = {CMD::LAYERED, CMD::SMOOTH, CMD::EQUIVALENT, CMD::MAJORDATA, CMD::MINORMODEL};
-    for (integer id : plain) {
-        const Calls before = calls();
-        pick(id);
-        EXPECT_EQ(calls().refresh, before.refresh + 1) << id;
-        EXPECT_EQ(calls().datarescale, before.datarescale) << id;
-        EXPECT_EQ(calls().modelrescale, before.modelrescale) << id;
-    }
-    const Calls before = calls();
-    pick(CMD::MODELONDATA);
+    struct Case {
+        integer id;
+        int data, model;
+    };
+    auto expect = [&](const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            const Calls before = calls();
+            pick(c.id);
+            EXPECT_EQ(calls().refresh, before.refresh + 1) << c.id;
+            EXPECT_EQ(calls().datarescale, before.datarescale + c.data) << c.id;
+            EXPECT_EQ(calls().modelrescale, before.modelrescale + c.model) << c.id;
+        }
+    };
+    expect({{CMD::LAYERED, 0, 0},
+            {CMD::MAJORDATA, 0, 0},
+            {CMD::MINORMODEL, 0, 0},
+            {CMD::SMOOTH, 0, 1},
+            {CMD::EQUIVALENT, 0, 1},
+            {CMD::MODELONDATA, 1, 1}});
     EXPECT_TRUE(VIEW.LMODONDAT);
-    EXPECT_EQ(calls().datarescale, before.datarescale + 1);
-    EXPECT_EQ(calls().modelrescale, before.modelrescale + 1);
-    EXPECT_EQ(calls().refresh, before.refresh + 1);
+    expect({{CMD::SMOOTH, 1, 0}, {CMD::EQUIVALENT, 1, 0}});
+    install(kind("MT"));
+    expect({{CMD::BOSTICK, 0, 1}, {CMD::NIBLETT, 0, 1}, {CMD::BOSTICK, 0, 1}});
 }
 
 // Model on Data is refused where data and model share no axis; the message

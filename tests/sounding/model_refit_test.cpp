@@ -88,7 +88,7 @@ TEST_F(ModelRefit, SchlumbergerWithIPGainsAnIPBlock) {
         EXPECT_EQ(M.LFIX(14 + k), old.LFIX(7 + k));
         EXPECT_EQ(M.LMTP(14 + k), old.LMTP(7 + k));
     }
-    EXPECT_EQ(RESCALES, 0);  // the model plot is not rescaled on this way
+    EXPECT_EQ(RESCALES, 1);  // the IP panel comes in: the model plot is rescaled
 }
 
 // Missing IP values (above 1e10) are left out of the mean; with none left the
