@@ -1,11 +1,14 @@
 #include "dialogs/model_editor.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "dialogs/dialog_settings.h"
 #include "dialogs/grid_frame.h"
 #include "dialogs/grid_sounding.h"
+#include "dialogs/plot_points.h"
 #include "dialogs/prompts.h"
 #include "graphics/data_panels.h"
 #include "graphics/model_panels.h"
@@ -59,6 +62,75 @@ Layout LAYOUTOF(const MODEL& M) {
 integer LAYERSHELD(const MODEL& M) { return MODELSHAPEOK(M) ? M.NLAYER : 0; }
 
 bool VALIDCELL(integer GRID, integer COL, integer ROW) { return kit::WInfoGridCell(GRID, COL, ROW, 1) > 0; }
+
+// ---- Where the editor stands -----------------------------------------------------------
+
+// A rectangle of the screen, in pixels.
+struct Box {
+    long x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 past the last pixel
+    long area() const { return std::max(0L, x1 - x0) * std::max(0L, y1 - y0); }
+    long overlap(const Box& o) const {
+        return Box{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}.area();
+    }
+    bool holds(long x, long y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+    bool inside(const Box& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
+};
+
+Box BOXOF(const kit::KitRect& r) { return {r.x, r.y, long(r.x) + r.width, long(r.y) + r.height}; }
+
+// Where the editor shows (its frame's top left corner): where it covers
+// neither the model plot nor a data point, as the screen allows. The place
+// it stood last holds when it covers neither; else the first such place of:
+// beside the main window (right, then left), against a screen edge, over a
+// corner of the data plot; else wherever it covers least of the model plot,
+// then of the data points. The kit keeps it on the screen.
+void EDITORPLACE(const SOUNDING& S, const GNFRAME2& DF, integer& X, integer& Y) {
+    X = MODDLGPOS.X;
+    Y = MODDLGPOS.Y;
+    const Box screen = BOXOF(kit::KitScreenArea()), main = BOXOF(kit::KitWindowFrame(0));
+    const Box area = BOXOF(kit::KitWindowDrawingArea(0));
+    const kit::KitRect frame = kit::KitDialogFrame();
+    const long w = frame.width, h = frame.height;
+    if (screen.area() == 0 || area.area() == 0 || w <= 0 || h <= 0) return;
+    // Page units (10 by 8, y upwards) on the screen.
+    auto sx = [&](real x) { return area.x0 + long(std::lround(x / 10.0 * double(area.x1 - area.x0))); };
+    auto sy = [&](real y) { return area.y0 + long(std::lround((8.0 - y) / 8.0 * double(area.y1 - area.y0))); };
+    // The model plot with its numbers and captions; the data plot likewise.
+    const bool beside = !VIEW.LMODONDAT;
+    const Box model = beside ? Box{sx(6.6f), sy(7.9f), sx(9.85f), sy(0.3f)} : Box{};
+    const Box data = {sx(0.2f), sy(7.9f), sx(beside ? 6.5f : 9.85f), sy(0.3f)};
+    std::vector<std::pair<long, long>> points;
+    PLOTPOINTS1D(S, DF, [&](integer, integer, real px, real py) { points.emplace_back(sx(px), sy(py)); });
+    auto covered = [&](const Box& b) {
+        long n = 0;
+        for (const auto& [x, y] : points) n += b.holds(x, y);
+        return n;
+    };
+    auto at = [&](long x, long y) { return Box{x, y, x + w, y + h}; };
+    // The places tried, in the order they are preferred.
+    std::vector<Box> tried;
+    if (X >= 0 && Y >= 0) tried.push_back(at(X, Y));
+    const long xs[] = {main.x1, screen.x1 - w, main.x0 - w, screen.x0, data.x0, data.x1 - w, model.x0 - w};
+    const long ys[] = {main.y0, screen.y0, data.y0, data.y1 - h, screen.y1 - h, main.y1, main.y0 - h};
+    for (long y : ys)
+        for (long x : xs) tried.push_back(at(x, y));
+    for (const Box& b : tried)
+        if (b.inside(screen) && b.overlap(model) == 0 && covered(b) == 0) {
+            X = integer(b.x0);
+            Y = integer(b.y0);
+            return;
+        }
+    // None is clear: the one on the screen that hides least.
+    const Box* best = nullptr;
+    auto worse = [&](const Box& a, const Box& b) {
+        return std::make_pair(a.overlap(model), covered(a)) > std::make_pair(b.overlap(model), covered(b));
+    };
+    for (const Box& b : tried)
+        if (b.inside(screen) && (!best || worse(*best, b))) best = &b;
+    if (!best) return;
+    X = integer(best->x0);
+    Y = integer(best->y0);
+}
 
 // Rows 1..n of the column, empty where no value is known; rows below emptied.
 void WRITECOLUMN(integer GRID, integer COL, const GRIDCELLS& c) {
@@ -378,7 +450,9 @@ void Editor::OPEN() {
     kit::WDialogTitle(emc ? "Conductivity Model" : "Resistivity Model");
     PUTMODEL(S, true);
     FITTED = GRIDNOW();
-    kit::WDialogShow(MODDLGPOS.X, MODDLGPOS.Y, 0, kit::DlgSemiModeless);
+    integer x = 0, y = 0;
+    EDITORPLACE(S, DF, x, y);
+    kit::WDialogShow(x, y, 0, kit::DlgSemiModeless);
     integer c = kit::KitGridInfo(L.grid, 4), r = kit::KitGridInfo(L.grid, 5);
     if (c < 2 || c > L.T + 3) c = 2;
     if (r < 1) r = 1;

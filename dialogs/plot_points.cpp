@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "graphics/data_scale.h"
@@ -40,24 +41,11 @@ void TEMRHOA(const SOUNDING& S, std::vector<real>& rho) {
 
 }  // namespace
 
-void TESTPOINT1D(const integer& MX, const integer& MY, SOUNDING& S, GNFRAME2& DATAFRAME, integer& IPOINT,
-                 integer& ICURVE) {
+void PLOTPOINTS1D(const SOUNDING& S, const GNFRAME2& DATAFRAME,
+                  const std::function<void(integer I, integer C, real X, real Y)>& VISIT) {
     const bool emc = LISEMC(S.STYPE);
     const integer column = ABSCISSACOLUMN(S);
-    real x = 0, y = 0;
-    mouse_to_page(MX, MY, x, y);
-    const real X = x - DATAFRAME(1).XORG;
-    const real Y = y - DATAFRAME(1).YORG;
-    const real Y2 = y - DATAFRAME(2).YORG;
-    real best = REACH;
-    IPOINT = 0;
-    ICURVE = 0;
-    if (S.NPTS <= 0) return;
-    if (!ARRAYSHOLD(S, emc ? 3 : column)) {
-        kit::KitCursor(0);
-        return;
-    }
-
+    if (S.NPTS <= 0 || !ARRAYSHOLD(S, emc ? 3 : column)) return;
     std::vector<real> rho;
     const bool resistivities = LISLOOPTEM(S.STYPE) && !VIEW.LVOLTVIEW;
     if (resistivities) TEMRHOA(S, rho);
@@ -68,16 +56,33 @@ void TESTPOINT1D(const integer& MX, const integer& MY, SOUNDING& S, GNFRAME2& DA
         for (integer i = 1; i <= S.NPTS; ++i) {
             const real a = emc ? EFFDEPTH(S.TIME(i, 2), S.TIME(i, 3), c == 1 ? 'H' : 'V') : S.TIME(i, column);
             const real v = resistivities ? rho[std::size_t(i - 1)] : S.VOLTS(i, c);
-            const real px = PLOFX(a, DATAFRAME(1));
-            const real dy = (lower ? Y2 : Y) - PLOFY(v, panel);
-            const real d = std::sqrt((X - px) * (X - px) + dy * dy);
-            if (d < best) {
-                best = d;
-                IPOINT = i;
-                ICURVE = c;
-            }
+            VISIT(i, c, DATAFRAME(1).XORG + PLOFX(a, DATAFRAME(1)), panel.YORG + PLOFY(v, panel));
         }
     }
+}
+
+void TESTPOINT1D(const integer& MX, const integer& MY, SOUNDING& S, GNFRAME2& DATAFRAME, integer& IPOINT,
+                 integer& ICURVE) {
+    const bool emc = LISEMC(S.STYPE);
+    const integer column = ABSCISSACOLUMN(S);
+    real x = 0, y = 0;
+    mouse_to_page(MX, MY, x, y);
+    real best = REACH;
+    IPOINT = 0;
+    ICURVE = 0;
+    if (S.NPTS <= 0) return;
+    if (!ARRAYSHOLD(S, emc ? 3 : column)) {
+        kit::KitCursor(0);
+        return;
+    }
+    PLOTPOINTS1D(S, DATAFRAME, [&](integer i, integer c, real px, real py) {
+        const real d = std::sqrt((x - px) * (x - px) + (y - py) * (y - py));
+        if (d < best) {
+            best = d;
+            IPOINT = i;
+            ICURVE = c;
+        }
+    });
     kit::KitCursor(IPOINT > 0 ? 3 : 0);
 }
 

@@ -2,6 +2,7 @@
 // mouse, and the values of one point in a message box.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "lib/gnframe.h"
@@ -21,6 +22,13 @@ namespace qv {
 // else TIME(:,1).
 void TESTPOINT1D(const integer& MX, const integer& MY, SOUNDING& S, GNFRAME2& DATAFRAME, integer& IPOINT,
                  integer& ICURVE);
+
+// Every observed point of S as the data panels place it: VISIT(I, C, X, Y)
+// with the point, its component and its page position (abscissae and values
+// as TESTPOINT1D takes them). Nothing for a sounding whose arrays do not hold
+// its points.
+void PLOTPOINTS1D(const SOUNDING& S, const GNFRAME2& DATAFRAME,
+                  const std::function<void(integer I, integer C, real X, real Y)>& VISIT);
 
 // Shows point IPOINT of component ICURVE in an information box, one line laid
 // out by data kind ("Point: " and the index, the abscissae and the values as

@@ -727,6 +727,8 @@ QRect screenArea() {
     return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+KitRect rectOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
 void place(KitDialog* w, int32_t x, int32_t y) {
     QRect scr = screenArea();
     QSize sz = w->frameGeometry().size().expandedTo(w->size());
@@ -993,6 +995,29 @@ void WDialogSelect(int32_t id) {
 }
 
 int32_t KitDialogCurrent() { return current() ? g_res.currentPage : 0; }
+
+KitRect KitScreenArea() { return haveGui() ? rectOf(screenArea()) : KitRect{}; }
+
+KitRect KitWindowFrame(int32_t win) {
+    QMainWindow* m = window(win);
+    return m && m->isVisible() ? rectOf(m->frameGeometry()) : KitRect{};
+}
+
+KitRect KitWindowDrawingArea(int32_t win) {
+    QWidget* c = canvas(win);
+    if (!c || !c->isVisible()) return {};
+    return rectOf(QRect(c->mapToGlobal(QPoint(0, 0)), c->size()));
+}
+
+KitRect KitDialogFrame() {
+    DialogInst* d = current();
+    if (!d || !d->dlg) return {};
+    KitDialog* w = d->dlg;
+    if (w->isVisible()) return rectOf(w->frameGeometry());
+    // Room for a border and a title bar until the window system has framed it.
+    const QRect f = w->frameGeometry();
+    return {f.x(), f.y(), std::max(f.width(), w->width() + 8), std::max(f.height(), w->height() + 32)};
+}
 
 
 void WDialogShow(int32_t x, int32_t y, int32_t focusField, int32_t type) {

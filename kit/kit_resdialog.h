@@ -125,6 +125,22 @@ int32_t KitDialogCurrent();
 // is not loaded gives an empty text.
 std::string KitDialogContents(int32_t dialog = 0);
 
+// Rectangles on the screen in pixels, for placing a dialog where it hides
+// nothing the user works on.
+struct KitRect {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+// The usable area of the screen (without the desktop's bars).
+KitRect KitScreenArea();
+// The frame of window WIN on the screen, and its drawing area; empty when
+// the window is not shown.
+KitRect KitWindowFrame(int32_t win);
+KitRect KitWindowDrawingArea(int32_t win);
+// The size of the current dialog's frame as it shows: while it has not been
+// shown, its client size and room for the border and title bar the window
+// system gives it.
+KitRect KitDialogFrame();
+
 // Shows the current dialog with its frame at screen position (x, y); a
 // coordinate of -1 is the kit's default (centred over the main window in that
 // direction), the other one holds. The

@@ -1,8 +1,10 @@
-// The layered-model editor's dialogs: the layers' grid on the left (row
-// number, property values with their fixed flags, thickness, depth,
-// elevation and the fixed flag of the boundary), the surface elevation, the
-// fit and the column, row and calculation buttons on the right. Ids,
-// captions and column headers are the program's; the pixel layout is ours.
+// The layered-model editor's dialogs: what the model stands on and how well
+// it fits above, the layers' grid (row number, property values with their
+// fixed flags, thickness, depth, elevation and the fixed flag of the
+// boundary), and the column, row and calculation buttons below it, so that
+// the editor is narrow enough to stand beside the main window rather than
+// over its plots. Ids, captions and column headers are the program's; the
+// pixel layout is ours.
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,9 +25,9 @@ using kit::DialogControl;
 using kit::DialogResource;
 using kit::GridColumn;
 
-GridColumn number() { return {"#", kit::CellInteger, 44}; }
-GridColumn value(std::string h, integer w = 84) { return {std::move(h), kit::CellReal, w}; }
-GridColumn box() { return {"Fix?", kit::CellCheckBox, 44}; }
+GridColumn number() { return {"#", kit::CellInteger, 38}; }
+GridColumn value(std::string h, integer w = 70) { return {std::move(h), kit::CellReal, w}; }
+GridColumn box() { return {"Fix?", kit::CellCheckBox, 34}; }
 
 DialogResource model_dialog(integer id, integer grid, std::string caption, std::vector<GridColumn> columns) {
     using namespace MODELDLG;
@@ -34,43 +36,59 @@ DialogResource model_dialog(integer id, integer grid, std::string caption, std::
     d.caption = std::move(caption);
     auto& c = d.controls;
 
-    constexpr integer TOP = 12, HEIGHT = 500;
+    // The grid's width (its columns and the scroll bar) sets the dialog's.
     integer width = 24;
     for (const GridColumn& col : columns) width += col.width;
-    DialogControl g = DLGCONTROL(grid, kit::CtlGrid, "", 12, TOP, width, HEIGHT);
+    const integer W = 12 + width + 12;
+
+    // What the model stands on and how well it fits.
+    constexpr integer TOP = 12;
+    c.push_back(DLGCONTROL(0, kit::CtlLabel, "Units:", 12, TOP + 2, 44));
+    c.push_back(DLGCONTROL(UNITS, kit::CtlLabel, "", 58, TOP + 2, 90));
+    c.push_back(DLGCONTROL(0, kit::CtlLabel, "Fitting Error:", W - 12 - 90 - 100, TOP + 2, 96));
+    DialogControl fit = DLGCONTROL(FITERROR, kit::CtlReal, "0.00", W - 12 - 90, TOP, 90);
+    fit.format = "(F10.2)";
+    fit.state = kit::FieldReadOnly;
+    c.push_back(fit);
+    c.push_back(DLGCONTROL(0, kit::CtlLabel, "Surface Elevation:", 12, TOP + 30, 120));
+    c.push_back(DLGCONTROL(SURFACE, kit::CtlReal, "0.0", 136, TOP + 28, 90));
+    c.push_back(DLGCONTROL(USEDEPTH, kit::CtlCheckBox, "Use Depth Instead of Thickness", 12, TOP + 58, 230));
+
+    // The layers.
+    constexpr integer GRIDTOP = TOP + 86, GRIDHIGH = 272;
+    DialogControl g = DLGCONTROL(grid, kit::CtlGrid, "", 12, GRIDTOP, width, GRIDHIGH);
     g.columns = std::move(columns);
     g.rows = 1000;
     c.push_back(g);
 
-    // What the model stands on and how well it fits.
-    const integer bx = 12 + width + 14;
-    c.push_back(DLGCONTROL(0, kit::CtlLabel, "Units:", bx, TOP + 2, 120));
-    c.push_back(DLGCONTROL(UNITS, kit::CtlLabel, "", bx + 124, TOP + 2, 100));
-    c.push_back(DLGCONTROL(0, kit::CtlLabel, "Surface Elevation:", bx, TOP + 30, 120));
-    c.push_back(DLGCONTROL(SURFACE, kit::CtlReal, "0.0", bx + 124, TOP + 28, 100));
-    c.push_back(DLGCONTROL(0, kit::CtlLabel, "Fitting Error:", bx, TOP + 58, 120));
-    DialogControl fit = DLGCONTROL(FITERROR, kit::CtlReal, "0.00", bx + 124, TOP + 56, 100);
-    fit.format = "(F10.2)";
-    fit.state = kit::FieldReadOnly;
-    c.push_back(fit);
-    c.push_back(DLGCONTROL(USEDEPTH, kit::CtlCheckBox, "Use Depth Instead of Thickness", bx, TOP + 88, 224));
-
     // Column and row buttons, then the calculations, then the exits.
-    integer y = TOP + 124;
-    c.push_back(DLGCONTROL(0, kit::CtlLabel, "Column Math:", bx, y, 120));
-    y += 22;
-    const std::pair<integer, const char*> buttons[] = {
-        {ADDTO, "Add To"},           {MULTIPLYBY, "Multiply By"},       {INSERTCELL, "Insert Cell"},
-        {DELETECELL, "Delete Cell"}, {INSERTROW, "Insert Row"},         {DELETEROW, "Delete Row"},
-        {FORWARD, "Forward"},        {ONEITERATION, "One Iteration"},   {MOREITERATIONS, "More Iterations"}};
-    for (const auto& [bid, text] : buttons) {
-        c.push_back(DLGCONTROL(bid, kit::CtlPushButton, text, bx, y, 130));
-        y += (bid == MULTIPLYBY || bid == DELETEROW) ? 40 : 30;
+    integer y = GRIDTOP + GRIDHIGH + 10;
+    const integer bw = (width - 3 * 6) / 4;
+    c.push_back(DLGCONTROL(0, kit::CtlLabel, "Column Math:", 12, y + 4, bw));
+    c.push_back(DLGCONTROL(ADDTO, kit::CtlPushButton, "Add To", 12 + (bw + 6), y, bw));
+    c.push_back(DLGCONTROL(MULTIPLYBY, kit::CtlPushButton, "Multiply By", 12 + 2 * (bw + 6), y, bw));
+    y += 30;
+    const std::pair<integer, const char*> cells[] = {
+        {INSERTCELL, "Insert Cell"}, {DELETECELL, "Delete Cell"}, {INSERTROW, "Insert Row"}, {DELETEROW, "Delete Row"}};
+    integer x = 12;
+    for (const auto& [bid, text] : cells) {
+        c.push_back(DLGCONTROL(bid, kit::CtlPushButton, text, x, y, bw));
+        x += bw + 6;
     }
-    c.push_back(DLGCONTROL(OK, kit::CtlPushButton, "OK", bx, TOP + HEIGHT - 58, 130));
-    c.push_back(DLGCONTROL(CANCEL, kit::CtlPushButton, "Cancel", bx, TOP + HEIGHT - 28, 130));
-    d.width = bx + 230 + 12;
-    d.height = TOP + HEIGHT + 12;
+    y += 38;
+    const integer cw = (width - 2 * 6) / 3;
+    const std::pair<integer, const char*> calcs[] = {
+        {FORWARD, "Forward"}, {ONEITERATION, "One Iteration"}, {MOREITERATIONS, "More Iterations"}};
+    x = 12;
+    for (const auto& [bid, text] : calcs) {
+        c.push_back(DLGCONTROL(bid, kit::CtlPushButton, text, x, y, cw));
+        x += cw + 6;
+    }
+    y += 38;
+    c.push_back(DLGCONTROL(OK, kit::CtlPushButton, "OK", W - 12 - 2 * bw - 6, y, bw));
+    c.push_back(DLGCONTROL(CANCEL, kit::CtlPushButton, "Cancel", W - 12 - bw, y, bw));
+    d.width = W;
+    d.height = y + 28 + 12;
     return d;
 }
 
@@ -82,7 +100,7 @@ void REGISTERMODELDIALOGS() {
                                         {number(), value("Rho"), box(), value("Thick"), value("Depth"),
                                          value("Elev"), box()}));
     kit::KitRegisterDialog(model_dialog(RESIP, GRID_RESIP, "Resistivty/IP Model",
-                                        {number(), value("Rho"), box(), value("pfe", 70), box(), value("Thick"),
+                                        {number(), value("Rho"), box(), value("pfe", 64), box(), value("Thick"),
                                          value("Depth"), value("Elev"), box()}));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "app/settings.h"
@@ -265,11 +266,12 @@ TEST_F(ModelEdit, TypingInACellSurvivesARedraw) {
     EXPECT_EQ(SHELL.S.M.PAR(1), 40.0f);
 }
 
-// On a first start the program places the main window at 0.05 and the model
-// dialog at 0.72 of the screen width and leaves their heights to the kit: the
-// dialog opens beside the plots it updates (as far right as the screen lets
-// it), and only the height given as -1 is centred, for both.
-TEST_F(ModelEdit, OnAFirstStartTheDialogOpensBesideThePlots) {
+// On a first start the program places the main window at 0.05 of the
+// screen width, its height centred. The editor opens whole on the screen,
+// where it hides less of the model plot it updates than the place the
+// settings start with (0.72 of the screen width, centred on the main
+// window), which lies over that plot.
+TEST_F(ModelEdit, OnAFirstStartTheDialogHidesLessOfTheModelPlot) {
     install_editor();
     start();
     const integer W = kit::KitScreenInfo(1), H = kit::KitScreenInfo(2);
@@ -280,12 +282,25 @@ TEST_F(ModelEdit, OnAFirstStartTheDialogOpensBesideThePlots) {
     const kt::Picture main = kt::readPicture(renderedWindow(tmp.path));
     ASSERT_GT(main.width, 0);
     EXPECT_NEAR(my, (H - main.height) / 2, 1);
+    const kit::KitRect area = kit::KitWindowDrawingArea(0);
+    // The model plot with its numbers and captions.
+    const long mx0 = area.x + std::lround(0.66 * area.width), mx1 = area.x + area.width;
+    auto hidden = [&](long x, long y, long w, long h) {
+        const long ox = std::min(x + w, mx1) - std::max(x, mx0);
+        const long oy = std::min(y + h, long(area.y + area.height)) - std::max(y, long(area.y));
+        return ox > 0 && oy > 0 ? ox * oy : 0L;
+    };
     kt::whenIdle({[&] {
         const kt::Picture dlg = kt::readPicture(renderedDialog(tmp.path, DIALOG));
         ASSERT_GT(dlg.width, 0);
         kit::WDialogSelect(DIALOG);
-        EXPECT_EQ(kit::KitDialogInfo(6), std::min(MODDLGPOS.X, W - dlg.width));
-        EXPECT_NEAR(kit::KitDialogInfo(7), my + (main.height - dlg.height) / 2, 1);
+        const long x = kit::KitDialogInfo(6), y = kit::KitDialogInfo(7);
+        EXPECT_GE(x, 0);
+        EXPECT_GE(y, 0);
+        EXPECT_LE(x + dlg.width, W);
+        EXPECT_LE(y + dlg.height, H);
+        const long oldx = std::min<long>(MODDLGPOS.X, W - dlg.width), oldy = my + (main.height - dlg.height) / 2;
+        EXPECT_LT(hidden(x, y, dlg.width, dlg.height), hidden(oldx, oldy, dlg.width, dlg.height));
         ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::OK));
     }});
     pick(CMD::EDITMODEL);

@@ -19,6 +19,8 @@
 #include "kit/kit_grid.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
+#include "kit/kit_app.h"
+#include "kit/kit_dialogs.h"
 #include "kit/kit_test.h"
 #include "model/dc_forward.h"
 #include "model/ems_forward.h"
@@ -885,6 +887,80 @@ TEST_F(ModelEditorTest, DialogLayouts) {
     EXPECT_FALSE(kt::dialogShown(MODELDLG::RES));
     EXPECT_EQ(kt::dialogTitle(MODELDLG::RES), "Resistivty Model");
     kit::WDialogUnload(MODELDLG::RES);
+}
+
+}  // namespace
+
+namespace {
+
+// The editor opens where it covers neither plot when the screen has room:
+// beside a main window that leaves room, else over the data plot's corner
+// with the fewest points; the place it stood last holds when it covers
+// neither. Always whole on the screen.
+TEST_F(ModelEditorTest, StandsWhereItCoversNeitherPlot) {
+    const kit::KitRect scr = kit::KitScreenArea();
+    ASSERT_GT(scr.width, 0);
+    struct Case {
+        const char* what;
+        int mainw, mainh;
+        bool ip;
+        integer storedx, storedy;
+    };
+    const Case cases[] = {
+        {"a small main window", scr.width / 3, scr.height / 3, false, -1, -1},
+        {"the IP editor beside a small main window", scr.width / 4, scr.height / 3, true, -1, -1},
+        {"a main window over the whole screen", scr.width - 16, scr.height - 60, false, -1, -1},
+        {"a stored place over the model plot", scr.width - 16, scr.height - 60, false, scr.width - 300, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit::WindowStyle style;
+        style.x = scr.x;
+        style.y = scr.y;
+        style.width = c.mainw;
+        style.height = c.mainh;
+        style.title = "Main";
+        kit::WindowOpen(style);
+        S = gt::default_sounding();
+        if (c.ip) gt::set_model(S.M, 2, {100, 20, 300, 5, 10, 2}, {10, 20});
+        SM = S;
+        DATARESCALE1D(S, SM, DF, MF);
+        MODELRESCALE1D(S, SM, DF, MF);
+        MODDLGPOS.X = c.storedx;
+        MODDLGPOS.Y = c.storedy;
+        const Where w = c.ip ? RESIP : RES;
+        kit::KitRect editor, area, main;
+        edit({[&] {
+            kit::WDialogSelect(w.dialog);
+            editor = kit::KitDialogFrame();
+            editor.x = kit::KitDialogInfo(6);
+            editor.y = kit::KitDialogInfo(7);
+            area = kit::KitWindowDrawingArea(0);
+            main = kit::KitWindowFrame(0);
+            ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::CANCEL));
+        }});
+        // A dialog wider than the screen shows from its left edge.
+        EXPECT_GE(editor.x, scr.x);
+        EXPECT_GE(editor.y, scr.y);
+        if (editor.width <= scr.width) EXPECT_LE(editor.x + editor.width, scr.x + scr.width);
+        else EXPECT_EQ(editor.x, scr.x);
+        EXPECT_LE(editor.y + editor.height, scr.y + scr.height);
+        // The model plot, its numbers and captions, on the screen.
+        const long mx0 = area.x + std::lround(6.6 / 10 * area.width), my0 = area.y;
+        const long mx1 = area.x + area.width, my1 = area.y + area.height;
+        const long ox = std::min<long>(editor.x + editor.width, mx1) - std::max<long>(editor.x, mx0);
+        const long oy = std::min<long>(editor.y + editor.height, my1) - std::max<long>(editor.y, my0);
+        const bool room = editor.width <= std::lround(6.6 / 10 * area.width);
+        // Beside a main window that leaves room for it.
+        if (scr.x + scr.width - (main.x + main.width) >= editor.width) {
+            EXPECT_GE(editor.x, main.x + main.width);
+        }
+        if (room) {
+            EXPECT_FALSE(ox > 0 && oy > 0) << "editor " << editor.x << "," << editor.y << " " << editor.width << "x"
+                                           << editor.height << " model plot from x " << mx0;
+        }
+        kit::WindowClose();
+    }
 }
 
 }  // namespace
