@@ -1,22 +1,25 @@
-// Speed of Orrindel's conversion: LORQ MT databases (the kind whose catalogue
-// holds the most data sets, 2000) of 40-point soundings with a nine-layer
-// model and a smooth model, each data set read, checked and saved as its own
-// .QVR file through the save routine. Data sets per second over a fixture of
-// 10,000 data sets, and the process's resident memory before and after, which
-// must not grow with the count: every data set starts from a fresh record.
+// Speed of Orrindel's conversion, end to end and by the wall clock (the disk's
+// flushes are most of it): 2,000 data sets of each database kind, each read,
+// checked and saved as its own .QVR file. ZORVA PLUS, ZORVA IP and VOKRA TEM
+// databases hold at most 200 data sets, so their case is ten databases of
+// 200; a LORQ MT database holds 2,000. Every iteration converts into a fresh
+// folder (the databases are linked into it while the clock is stopped), so
+// the question about files that exist and the "_2" names never come into
+// what is measured. Data sets per second, and the process's resident memory
+// before and after, which must not grow with the count.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "converter/orrindel.h"
+#include "fixtures.h"
 #include "sounding/qvrfile.h"
 
 namespace {
@@ -24,67 +27,70 @@ namespace {
 using namespace qv;
 namespace fs = std::filesystem;
 
-// A QMT3 block (11583 bytes) of one data set; the layout of the LORQ MT
-// reader, written here so the benchmark needs nothing from the tests.
-std::string qmt3_block(int n) {
-    std::string b(11583, '\0');
-    auto r4 = [&](int off, float v) { std::memcpy(&b[std::size_t(off)], &v, 4); };
-    auto i2 = [&](int off, int v) {
-        const int16_t s = int16_t(v);
-        std::memcpy(&b[std::size_t(off)], &s, 2);
-    };
-    auto text = [&](int off, const std::string& t, int w) {
-        std::string s = t;
-        s.resize(std::size_t(w), ' ');
-        b.replace(std::size_t(off), std::size_t(w), s);
-    };
-    const int npts = 40, npar = 17;
-    for (int i = 0; i < npts; ++i) {
-        r4(4 * i, 1000.0f / float(i + 1));
-        r4(800 + 4 * i, 100.0f + float(i));
-        r4(800 + 4 * (npts + i), 45.0f);
-        r4(1600 + 4 * i, 101.0f + float(i));
-        r4(1600 + 4 * (npts + i), 44.0f);
-        r4(10643 + 4 * i, 99.0f);
-    }
-    i2(2400, npts);
-    i2(2402, 2 * npts);
-    text(2404, "MT  ", 4);
-    char name[16];
-    std::snprintf(name, sizeof name, "S%07d", n);
-    text(2408, name, 8);
-    text(2427, "", 182);
-    for (int j = 0; j < npar; ++j) {
-        r4(2627 + 4 * j, 10.0f + float(j));
-        r4(2930 + 4 * j, 1000.0f);
-        r4(2930 + 80 + 4 * j, 1.0f);
-    }
-    i2(2627 + 80, npar);
-    text(3923 + 6716, "VER5", 4);
-    for (int m = 0; m < 10; ++m) r4(10643 + 800 + 4 * m, 20.0f + float(m));
-    r4(10643 + 880, 5.0f);
-    r4(10643 + 884, 1.5f);
-    i2(10643 + 892, 10);
-    text(11539, "UTM", 30);
-    text(11569, "0 deg", 14);
-    return b;
-}
+enum class Kind { ZorvaPlus, ZorvaIp, LorqMt, VokraTem };
 
+// The databases of one case, in a folder of their own; data-set names are
+// unique over all of them.
 struct Fixture {
     fs::path dir;
-    std::vector<fstr<256>> files;
+    std::vector<std::string> names;
+    const char* tag;
+    int sets = 0;
 
-    Fixture(int databases, int sets) {
+    explicit Fixture(Kind kind) {
         std::string t = (fs::temp_directory_path() / "orrindel_bench_XXXXXX").string();
         if (!mkdtemp(t.data())) std::abort();
         dir = t;
+        const int databases = kind == Kind::LorqMt ? 1 : 10, per = kind == Kind::LorqMt ? 2000 : 200;
         for (int d = 0; d < databases; ++d) {
-            const std::string path = (dir / ("DB" + std::to_string(d) + ".LQB")).string();
-            std::ofstream f(path, std::ios::binary);
-            f << "QMT3" << std::string(16, '\0');
-            for (int k = 0; k < sets; ++k) f << qmt3_block(d * sets + k);
-            files.emplace_back(path);
+            std::string bytes, name;
+            auto set_name = [&](int k) { return "D" + std::to_string(d) + "S" + std::to_string(k); };
+            switch (kind) {
+                case Kind::ZorvaPlus:
+                case Kind::ZorvaIp: {
+                    const bool ip = kind == Kind::ZorvaIp;
+                    std::vector<fx::ResSet> v;
+                    for (int k = 0; k < per; ++k) {
+                        v.push_back(fx::res_set(set_name(k), k % 2 ? "SCHL" : "WENN", float(k)));
+                        v.back().npts = 30;
+                        v.back().npar = ip ? 11 : 9;  // five layers; four with IP values
+                        if (ip) v.back().ipkind = 1;
+                    }
+                    bytes = fx::zorva_file(v, ip);
+                    name = ".DMQ";
+                    tag = ip ? "DMIP" : "DRMQ";
+                    break;
+                }
+                case Kind::LorqMt: {
+                    std::vector<fx::MtSet> v(static_cast<std::size_t>(per));
+                    for (int k = 0; k < per; ++k) {
+                        v[std::size_t(k)].name = set_name(k);
+                        v[std::size_t(k)].seed = float(k);
+                        v[std::size_t(k)].npts = 40;
+                        v[std::size_t(k)].npar = 17;
+                    }
+                    bytes = fx::lorq_file("QMT3", v);
+                    name = ".LQB";
+                    tag = "QMT3";
+                    break;
+                }
+                case Kind::VokraTem: {
+                    std::vector<fx::TemSet> v(static_cast<std::size_t>(per));
+                    for (int k = 0; k < per; ++k) {
+                        v[std::size_t(k)].name = set_name(k);
+                        v[std::size_t(k)].seed = float(k);
+                        v[std::size_t(k)].nset = {10, 22, 0};
+                    }
+                    bytes = fx::vokra_file(v);
+                    name = ".KRD";
+                    tag = "KRA3";
+                    break;
+                }
+            }
+            names.push_back("DB" + std::to_string(d) + name);
+            std::ofstream(dir / names.back(), std::ios::binary) << bytes;
         }
+        sets = databases * per;
     }
     ~Fixture() {
         std::error_code ec;
@@ -102,30 +108,38 @@ long resident_kb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Converts DATABASES databases of SETS data sets each, all of them per iteration.
-void BM_ConvertLorqDatabases(benchmark::State& state) {
-    const int databases = int(state.range(0)), sets = int(state.range(1));
-    Fixture fx(databases, sets);
+void BM_Convert2000DataSets(benchmark::State& state, Kind kind) {
+    const Fixture fx(kind);
     QVRBUILD.ORRINDEL = true;
     SOUNDING S, SM;
-    long before = 0, after = 0;
+    long before = 0, growth = 0;
     integer written = 0;
+    int run = 0;
     for (auto _ : state) {
-        before = resident_kb();
-        for (const fstr<256>& file : fx.files) written += CONVERTDATABASE(file, fstr<4>("QMT3"), S, SM).WRITTEN;
-        after = resident_kb();
+        state.PauseTiming();
+        const fs::path folder = fx.dir / ("run" + std::to_string(run++));
+        fs::create_directory(folder);
+        for (const std::string& n : fx.names) fs::create_hard_link(fx.dir / n, folder / n);
+        if (before == 0) before = resident_kb();
+        state.ResumeTiming();
+
+        for (const std::string& n : fx.names)
+            written += CONVERTDATABASE(fstr<256>((folder / n).string()), fstr<4>(fx.tag), S, SM).WRITTEN;
+
+        state.PauseTiming();
+        growth = std::max(growth, resident_kb() - before);
+        fs::remove_all(folder);
+        state.ResumeTiming();
     }
     QVRBUILD.reset();
-    if (written != integer(state.iterations()) * databases * sets) state.SkipWithError("not every data set was written");
-    state.SetItemsProcessed(int64_t(state.iterations()) * databases * sets);
+    if (written != integer(state.iterations()) * fx.sets) state.SkipWithError("not every data set was written");
+    state.SetItemsProcessed(int64_t(state.iterations()) * fx.sets);
     state.counters["rss_before_kB"] = double(before);
-    state.counters["rss_growth_kB"] = double(after - before);
+    state.counters["rss_growth_kB"] = double(growth);
 }
-BENCHMARK(BM_ConvertLorqDatabases)
-    ->Args({1, 500})
-    ->Args({1, 2000})
-    ->Args({5, 2000})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_Convert2000DataSets, ZorvaPlus, Kind::ZorvaPlus)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Convert2000DataSets, ZorvaIp, Kind::ZorvaIp)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Convert2000DataSets, LorqMt, Kind::LorqMt)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Convert2000DataSets, VokraTem, Kind::VokraTem)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "converter/orrindel.h"
 
 #include <string_view>
+#include <vector>
 
 #include "converter/da34.h"
 #include "converter/lorq.h"
@@ -68,6 +69,16 @@ std::string shown(fstr<4> t) {
     return std::string(t.view());
 }
 
+// The failures of one database's files, one a line: at most ten named (a
+// flush of the folder fails every file in it alike), then how many more.
+std::string failure_list(const std::vector<std::string>& failed) {
+    constexpr std::size_t NAMED = 10;
+    std::string text;
+    for (std::size_t i = 0; i < failed.size() && i < NAMED; ++i) text += (i ? "\r\n" : "") + failed[i];
+    if (failed.size() > NAMED) text += "\r\nAND " + std::to_string(failed.size() - NAMED) + " MORE";
+    return text;
+}
+
 }  // namespace
 
 std::string QVROUTFILE(const std::string& FOLDER, const fstr<24>& SNAME, std::set<std::string>& USED) {
@@ -101,6 +112,11 @@ CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& 
     // database's data set of the same name: it is replaced only when the
     // user says so, asked once for the database.
     enum { UNASKED, REPLACE, KEEP } existing = UNASKED;
+    // The data sets are written beside their files as they are read, and put
+    // in place together at the end, with a handful of flushes for the whole
+    // database rather than two for every file.
+    kit::SaveBatch batch;
+    std::vector<std::string> waiting;
     for (integer k = 1; k <= c.NCAT; ++k) {
         kind->READ(S, SM, k);
         if (S.NPTS < 1) {
@@ -118,8 +134,8 @@ CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& 
         if (existing == KEEP)
             while (kit::KitFileExists(file)) file = QVROUTFILE(folder, S.SNAME, used);
         kit::SaveResult saved = kit::SaveResult::Saved;
-        if (SAVEQVR(file, S, SM, frames, frames, stop, modondat, &saved)) {
-            ++c.WRITTEN;
+        if (SAVEQVR(file, S, SM, frames, frames, stop, modondat, &saved, &batch)) {
+            waiting.push_back(file);
             continue;
         }
         ++c.FAILED;
@@ -130,6 +146,18 @@ CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& 
             break;
         }
     }
+    // A data set counts as written only once its file is in place on the disk.
+    const std::vector<kit::SaveResult> done = batch.finish();
+    std::vector<std::string> failed;
+    for (std::size_t i = 0; i < done.size(); ++i) {
+        if (done[i] == kit::SaveResult::Saved) {
+            ++c.WRITTEN;
+            continue;
+        }
+        ++c.FAILED;
+        failed.push_back(SAVEFAILURE(done[i], waiting[i]));
+    }
+    if (!failed.empty()) WINMSG(failure_list(failed));
     DBCLOSE(*kind->DB);
     return c;
 }

@@ -35,7 +35,11 @@ std::string QVROUTFILE(const std::string& FOLDER, const fstr<24>& SNAME, std::se
 // opens it with its kind's opener, reads every catalogue entry in order into
 // S and SM and saves each data set that has points, with zero axis lengths
 // in both frames (for QVSN to rescale both plots) and the stop record's
-// defaults; closes the database afterwards. At the first file that exists
+// defaults; closes the database afterwards. The files are saved as one batch
+// (kit::SaveBatch): each is written beside its target as it is read, and all
+// are flushed and put in place together at the end; a data set counts as
+// written only then, and the files that could not be put in place are said
+// in one message. At the first file that exists
 // already the user is asked, once, whether existing files are replaced; if
 // not, the new files take the next free names ("_2", "_3", ...). A save that
 // cannot create its file in the folder ends the conversion (its message said

@@ -1,6 +1,8 @@
 #include "kit/kit_fileio.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,19 +219,6 @@ void IFileSize(int32_t HANDLE, int32_t& SIZE) {
 
 namespace {
 
-struct SaveFault {
-    test::SaveStep step = test::SaveStep::None;
-    int32_t nth = 1;
-};
-SaveFault g_fault;
-
-// The fault a test set for this save, used up by taking it.
-SaveFault take_fault() {
-    SaveFault f = g_fault;
-    g_fault = SaveFault{};
-    return f;
-}
-
 std::string folder_of(const std::string& path) {
     std::size_t cut = path.find_last_of('/');
     if (cut == std::string::npos) return ".";
@@ -239,6 +228,22 @@ std::string folder_of(const std::string& path) {
 std::string base_of(const std::string& path) {
     std::size_t cut = path.find_last_of('/');
     return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+struct SaveFault {
+    test::SaveStep step = test::SaveStep::None;
+    int32_t nth = 1;
+    std::string file;  // only a save of a target of this name takes it
+};
+SaveFault g_fault;
+bool g_flush_each = false;  // a test's stand-in for a file system not flushed together
+
+// The fault a test set for the save of TARGET, used up by taking it.
+SaveFault take_fault(const std::string& target) {
+    if (!g_fault.file.empty() && g_fault.file != base_of(target)) return SaveFault{};
+    SaveFault f = g_fault;
+    g_fault = SaveFault{};
+    return f;
 }
 
 // Side files are named after their target, then this mark and letters drawn
@@ -293,6 +298,27 @@ int create_side(const std::string& target, const std::string& folder, std::strin
     return -1;
 }
 
+// Whether one flush of the file system that holds FD (syncfs) puts every file
+// written there on the disk, data and names alike, as a flush of each file
+// would. True for the local disk file systems and NFS (whose flush commits
+// every file to the server's disk); a network share of another kind or a file
+// system run by a program may take only what each file's own flush asks.
+bool flushed_together(int fd) {
+    if (g_flush_each) return false;
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case NFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case RAMFS_MAGIC: return true;
+        default: return false;
+    }
+}
+
 // A rename is on the disk only when the folder that holds the names is. Only
 // the disk's own report of a failure counts: file systems that cannot flush a
 // folder say so with EINVAL, and a folder that may be written but not read
@@ -307,45 +333,176 @@ bool sync_folder(const std::string& folder) {
 
 }  // namespace
 
-SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT) {
+namespace {
+
+// One save under way: its target and folder, the fault a test set for it,
+// and its side file with the handle it is written through.
+struct SideSave {
+    std::string target, folder;
+    SaveFault fault;
+    std::string side;
+    int32_t handle = -1;
+};
+
+// The first half of every save: makes TARGET's side file and writes CONTENT
+// into it, every write checked. Saved leaves it open in W; any other result
+// has removed it.
+SaveResult write_side(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT, SideSave& W) {
     using test::SaveStep;
-    const SaveFault fault = take_fault();
-    const std::string target = trimmed_name(TARGET);
-    if (target.empty() || fault.step == SaveStep::Create) return SaveResult::NotCreated;
-    const std::string folder = folder_of(target);
-    std::string temp;
-    const int fd = create_side(target, folder, temp);
+    W.target = trimmed_name(TARGET);
+    W.fault = take_fault(W.target);
+    W.folder = folder_of(W.target);
+    if (W.target.empty() || W.fault.step == SaveStep::Create) return SaveResult::NotCreated;
+    const int fd = create_side(W.target, W.folder, W.side);
     if (fd < 0) return SaveResult::NotCreated;
 
-    const int32_t handle = adopt(fd);
-    Slot* slot = slot_of(handle);
-    if (fault.step == SaveStep::Write) slot->failwrite = std::max<int32_t>(fault.nth, 1);
-    if (fault.step == SaveStep::Close) slot->failclose = true;
+    W.handle = adopt(fd);
+    Slot* slot = slot_of(W.handle);
+    if (W.fault.step == SaveStep::Write) slot->failwrite = std::max<int32_t>(W.fault.nth, 1);
+    if (W.fault.step == SaveStep::Close) slot->failclose = true;
 
-    auto abandon = [&](SaveResult r) {
-        KitFileClose(handle);
-        ::unlink(temp.c_str());
-        return r;
-    };
-    const bool written = CONTENT(handle, CONTEXT);
-    slot = slot_of(handle);  // the content may have opened other files
+    const bool written = CONTENT(W.handle, CONTEXT);
+    slot = slot_of(W.handle);  // the content may have opened other files
     if (!slot || slot->fd != fd) {
         // The content closed the handle it was lent: what it wrote is not known.
-        ::unlink(temp.c_str());
+        ::unlink(W.side.c_str());
         return SaveResult::NotWritten;
     }
-    if (!written || slot->lost) return abandon(SaveResult::NotWritten);
-    if (::fsync(slot->fd) != 0 || fault.step == SaveStep::Sync) return abandon(SaveResult::NotFinished);
-    if (!KitFileClose(handle)) {
-        ::unlink(temp.c_str());
-        return SaveResult::NotFinished;
+    if (!written || slot->lost) {
+        KitFileClose(W.handle);
+        ::unlink(W.side.c_str());
+        return SaveResult::NotWritten;
     }
-    if (fault.step == SaveStep::Rename || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return SaveResult::NotFinished;
-    }
-    if (!sync_folder(folder) || fault.step == SaveStep::FolderSync) return SaveResult::NotFinished;
     return SaveResult::Saved;
+}
+
+// Flushes the side file to the disk; false (and the side file closed and
+// removed) when that fails.
+bool flush_side(const SideSave& W) {
+    if (::fsync(fd_of(W.handle)) == 0 && W.fault.step != test::SaveStep::Sync) return true;
+    KitFileClose(W.handle);
+    ::unlink(W.side.c_str());
+    return false;
+}
+
+// Closes the side file; false (and the side file removed) when the close fails.
+bool close_side(const SideSave& W) {
+    if (KitFileClose(W.handle)) return true;
+    ::unlink(W.side.c_str());
+    return false;
+}
+
+}  // namespace
+
+SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT) {
+    using test::SaveStep;
+    SideSave w;
+    const SaveResult written = write_side(TARGET, CONTENT, CONTEXT, w);
+    if (written != SaveResult::Saved) return written;
+    if (!flush_side(w) || !close_side(w)) return SaveResult::NotFinished;
+    if (w.fault.step == SaveStep::Rename || ::rename(w.side.c_str(), w.target.c_str()) != 0) {
+        ::unlink(w.side.c_str());
+        return SaveResult::NotFinished;
+    }
+    if (!sync_folder(w.folder) || w.fault.step == SaveStep::FolderSync) return SaveResult::NotFinished;
+    return SaveResult::Saved;
+}
+
+// ---- Saving many files together --------------------------------------------------
+
+SaveBatch::~SaveBatch() { abandon(); }
+
+void SaveBatch::abandon() {
+    for (const File& f : files_) ::unlink(f.side.c_str());
+    for (const Folder& d : folders_)
+        if (d.anchor >= 0) ::close(d.anchor);
+    files_.clear();
+    folders_.clear();
+}
+
+SaveResult SaveBatch::add(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT) {
+    using test::SaveStep;
+    SideSave w;
+    const SaveResult written = write_side(TARGET, CONTENT, CONTEXT, w);
+    if (written != SaveResult::Saved) return written;
+
+    const int fd = fd_of(w.handle);
+    std::size_t k = 0;
+    while (k < folders_.size() && folders_[k].path != w.folder) ++k;
+    if (k == folders_.size()) folders_.push_back(Folder{w.folder, -1, flushed_together(fd)});
+    // Where one flush cannot take every file, each is flushed as KitSaveFile does.
+    if (!folders_[k].together && !flush_side(w)) return SaveResult::NotFinished;
+    // The folder's first file keeps a descriptor open for the flush: it was
+    // opened before any of the batch's data went to that file system.
+    bool anchored = false;
+    if (folders_[k].together && folders_[k].anchor < 0) {
+        folders_[k].anchor = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        anchored = folders_[k].anchor >= 0;
+    }
+    if (!close_side(w)) {
+        if (anchored) {
+            ::close(folders_[k].anchor);
+            folders_[k].anchor = -1;
+        }
+        return SaveResult::NotFinished;
+    }
+    const SaveStep step = w.fault.step;
+    files_.push_back(File{w.target, w.side, k, step == SaveStep::Sync, step == SaveStep::Rename,
+                          step == SaveStep::FolderSync});
+    return SaveResult::Saved;
+}
+
+std::vector<SaveResult> SaveBatch::finish() {
+    std::vector<SaveResult> result(files_.size(), SaveResult::Saved);
+    std::vector<bool> renamed(files_.size(), false);
+    for (std::size_t k = 0; k < folders_.size(); ++k) {
+        // One flush of the whole file system puts every side file of the
+        // folder on the disk. A folder whose first file could not keep its
+        // descriptor is flushed through one opened now.
+        if (!folders_[k].together) continue;
+        int fd = folders_[k].anchor;
+        bool any = false, faulted = false;
+        for (const File& f : files_) {
+            if (f.folder != k) continue;
+            if (!any && fd < 0) fd = ::open(f.side.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            any = true;
+            faulted = faulted || f.failflush;
+        }
+        if (!any) continue;
+        const bool flushed = fd >= 0 && ::syncfs(fd) == 0 && !faulted;
+        if (fd >= 0 && fd != folders_[k].anchor) ::close(fd);
+        if (flushed) continue;
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            if (files_[i].folder != k) continue;
+            ::unlink(files_[i].side.c_str());
+            result[i] = SaveResult::NotFinished;
+        }
+    }
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        if (result[i] != SaveResult::Saved) continue;
+        const File& f = files_[i];
+        if (f.failrename || ::rename(f.side.c_str(), f.target.c_str()) != 0) {
+            ::unlink(f.side.c_str());
+            result[i] = SaveResult::NotFinished;
+            continue;
+        }
+        renamed[i] = true;
+    }
+    for (std::size_t k = 0; k < folders_.size(); ++k) {
+        bool any = false, faulted = false;
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            if (files_[i].folder != k || !renamed[i]) continue;
+            any = true;
+            faulted = faulted || files_[i].failfolder;
+        }
+        if (!any || (sync_folder(folders_[k].path) && !faulted)) continue;
+        for (std::size_t i = 0; i < files_.size(); ++i)
+            if (files_[i].folder == k && renamed[i]) result[i] = SaveResult::NotFinished;
+    }
+    // Every side file is renamed or removed: nothing is left to abandon.
+    files_.clear();
+    abandon();
+    return result;
 }
 
 SaveResult KitSaveBytes(std::string_view TARGET, std::string_view BYTES) {
@@ -365,7 +522,8 @@ SaveResult KitSaveBytes(std::string_view TARGET, std::string_view BYTES) {
 }
 
 namespace test {
-void failSave(SaveStep step, int32_t nth) { g_fault = SaveFault{step, nth}; }
+void failSave(SaveStep step, int32_t nth, std::string_view file) { g_fault = SaveFault{step, nth, std::string(file)}; }
+void flushBatchFilesEach(bool on) { g_flush_each = on; }
 }  // namespace test
 
 }  // namespace kit

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace kit {
 
@@ -81,16 +83,92 @@ using SaveContent = bool (*)(int32_t HANDLE, void* CONTEXT);
 // only when the program is stopped in the middle of a save.
 SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT);
 
+// A callable bool(int32_t HANDLE) as SaveContent: call_content<C> with the
+// callable's address as the context.
+template <typename C>
+bool call_content(int32_t HANDLE, void* CONTEXT) {
+    return (*static_cast<C*>(CONTEXT))(HANDLE);
+}
+template <typename C>
+void* content_context(C& CONTENT) {
+    return const_cast<void*>(static_cast<const void*>(&CONTENT));
+}
+
 // The same with any callable bool(int32_t HANDLE).
 template <typename F>
 SaveResult KitSaveFile(std::string_view TARGET, F&& CONTENT) {
     using C = std::remove_reference_t<F>;
-    return KitSaveFile(
-        TARGET, [](int32_t h, void* f) -> bool { return (*static_cast<C*>(f))(h); },
-        const_cast<void*>(static_cast<const void*>(&CONTENT)));
+    return KitSaveFile(TARGET, &call_content<C>, content_context(CONTENT));
 }
 
 // Saves TARGET with the bytes given as its whole content.
 SaveResult KitSaveBytes(std::string_view TARGET, std::string_view BYTES);
+
+// ---- Saving many files together --------------------------------------------------
+//
+// A batch saves the many files of one task (Orrindel's data sets of one
+// database) as safely as KitSaveFile saves one, but shares the flushes that
+// make a save slow: add() writes each file beside its target under a name of
+// its own, checks every write and the close, and leaves it there; finish()
+// flushes all of them with one flush of the file system that holds each
+// folder (syncfs), renames each into its target's place, and flushes each
+// folder once. On a file system whose one flush cannot be trusted to take
+// every file (a network share other than NFS, a file system run by a
+// program) each file is flushed as it is written instead, as KitSaveFile
+// does. A crash at any moment leaves every old file whole and every file
+// already renamed complete. Whatever was added and not finished (finish
+// never called) is removed when the batch ends, and no target is touched.
+class SaveBatch {
+public:
+    SaveBatch() = default;
+    ~SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+    // Writes TARGET's new content beside it as KitSaveFile does. Saved: the
+    // file is written and waits for finish(); NotCreated or NotWritten as for
+    // KitSaveFile, and NotFinished when the close (or a flush of the file
+    // itself) failed: nothing changed.
+    SaveResult add(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT);
+    template <typename F>
+    SaveResult add(std::string_view TARGET, F&& CONTENT) {
+        using C = std::remove_reference_t<F>;
+        return add(TARGET, &call_content<C>, content_context(CONTENT));
+    }
+
+    // Files added and waiting for finish().
+    std::size_t waiting() const { return files_.size(); }
+
+    // Puts every waiting file in place: one result for each, in the order
+    // they were added. Saved: in place and on the disk. NotFinished: the flush
+    // of its file system or its rename failed, and its old file stays (a
+    // failed flush fails every file of its folder, as the system does not say
+    // whose data it lost); or the flush of its folder failed after the rename,
+    // and the new file is in place but may not survive a crash. The batch is
+    // empty afterwards and may be used again.
+    std::vector<SaveResult> finish();
+
+private:
+    // A file waiting: its target, its side file, its folder (an index into
+    // folders_), and the steps a test makes fail.
+    struct File {
+        std::string target, side;
+        std::size_t folder = 0;
+        bool failflush = false, failrename = false, failfolder = false;
+    };
+    // A folder of waiting files, whether its file system is flushed once for
+    // all of them (else each file is flushed as it is written), and then a
+    // descriptor open on a file in it (its first side file) through which
+    // that is done: opened before anything was written there, it hears of
+    // every failure since.
+    struct Folder {
+        std::string path;
+        int anchor = -1;
+        bool together = true;
+    };
+    std::vector<File> files_;
+    std::vector<Folder> folders_;
+    void abandon();
+};
 
 }  // namespace kit

@@ -238,11 +238,19 @@ std::string toolbarTooltip(int32_t win, int32_t id);
 // A step of KitSaveFile (kit_fileio.h) that a test makes fail as a broken disk
 // would: making the new file beside the target, the Nth write to it (it moves
 // nothing), flushing it, closing it, renaming it into place, or flushing the
-// folder after the rename.
+// folder after the rename. A file of a SaveBatch is a save of its own: its
+// Sync fault fails the flush of its batch's folder, its FolderSync fault the
+// flush of that folder after the renames.
 enum class SaveStep { None, Create, Write, Sync, Close, Rename, FolderSync };
 // Makes the next save fail at STEP (for Write: at its Nth write, counted from
-// 1); the fault is used up by that save. None, or reset(), clears it.
-void failSave(SaveStep step, int32_t nth = 1);
+// 1); the fault is used up by that save. With FILE, the fault waits for the
+// save of a target of that name (without its folder). None, or reset(),
+// clears it.
+void failSave(SaveStep step, int32_t nth = 1, std::string_view file = {});
+// Makes batches of saves (SaveBatch) flush each file as it is written, as they
+// do on a file system whose one flush cannot be trusted to take every file;
+// reset() turns it off.
+void flushBatchFilesEach(bool on);
 
 // ---- pictures ---------------------------------------------------------------------
 

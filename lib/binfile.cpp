@@ -1,5 +1,8 @@
 #include "lib/binfile.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "kit/kit_fileio.h"
 
 namespace qv {
@@ -73,19 +76,24 @@ integer ILENFIL(const integer& IHANDLE) {
     return size;
 }
 
+std::array<char, 20> RECHEAD(std::string_view TAG, const integer& I1, const integer& I2, const integer& I3) {
+    std::array<char, 20> h{};
+    const fstr<8> tag(TAG);
+    std::copy(tag.data(), tag.data() + 8, h.begin());
+    int at = 8;
+    for (const integer* v : {&I1, &I2, &I3}) {
+        const auto u = uint32_t(*v);
+        for (int k = 0; k < 4; ++k) h[std::size_t(at++)] = char((u >> (8 * k)) & 0xFF);
+    }
+    return h;
+}
+
 integer IRITHEAD(const integer& IHANDLE, std::string_view TAG, const integer& I1, const integer& I2,
                  const integer& I3) {
-    fstr<8> tag(TAG);
-    integer ist = IRITFIL(IHANDLE, tag.data(), 8);
-    if (ist != 0) return ist;
-    for (const integer* v : {&I1, &I2, &I3}) {
-        unsigned char b[4];
-        auto u = uint32_t(*v);
-        for (int k = 0; k < 4; ++k) b[k] = (unsigned char)(u >> (8 * k));
-        ist = JRITFIL(IHANDLE, b, 4);
-        if (ist != 0) return ist;
-    }
-    return 0;
+    const std::array<char, 20> h = RECHEAD(TAG, I1, I2, I3);
+    integer ist = IRITFIL(IHANDLE, h.data(), 8);
+    for (int at = 8; ist == 0 && at < 20; at += 4) ist = JRITFIL(IHANDLE, h.data() + at, 4);
+    return ist;
 }
 
 std::string SAVEFAILURE(kit::SaveResult R, std::string_view NAME) {

@@ -9,6 +9,7 @@
 // the user here: the caller chooses the message.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,8 @@ integer ILENFIL(const integer& IHANDLE);
 // part that failed, and nothing further is written.
 integer IRITHEAD(const integer& IHANDLE, std::string_view TAG, const integer& I1, const integer& I2,
                  const integer& I3);
+// The 20 bytes IRITHEAD writes, for a file assembled in memory.
+std::array<char, 20> RECHEAD(std::string_view TAG, const integer& I1, const integer& I2, const integer& I3);
 
 // The message for a save of NAME that ended with R (kit::KitSaveFile): "CANNOT
 // OPEN FILE: " and the name when the new file could not be made, "CANNOT WRITE

@@ -170,14 +170,15 @@ std::string QVRSTEM(const fstr<24>& SNAME) {
 
 bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
              const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT,
-             kit::SaveResult* RESULT) {
+             kit::SaveResult* RESULT, kit::SaveBatch* BATCH) {
     // The old file stays whole until the new one is complete beside it.
     const fstr<256> path(FILE);
     bool wrote = false;
-    const kit::SaveResult saved = kit::KitSaveFile(FILE, [&](int32_t h) {
+    auto content = [&](int32_t h) {
         wrote = WRITEQVR(h, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, path, SAVEDNAME);
         return wrote;
-    });
+    };
+    const kit::SaveResult saved = BATCH ? BATCH->add(FILE, content) : kit::KitSaveFile(FILE, content);
     if (RESULT) *RESULT = saved;
     if (saved == kit::SaveResult::Saved) return true;
     // A writer that failed has said why; every other failure is said here.

@@ -1,3 +1,4 @@
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -26,7 +27,6 @@ struct Record {
     const char* tag;
     integer version;
     Stretch a, b;  // b: the second array of "SHIFTS  "
-    bool text;     // the data header goes out as characters
 };
 
 template <typename T>
@@ -52,7 +52,7 @@ int64_t mul(int64_t a, int64_t b) { return a * b; }
 
 // One sounding's synthetics (NV values), model and, as their flags say, results.
 void add_results(std::vector<Record>& r, const SOUNDING& R, const qvr::RESULTTAGS& t, int64_t nv) {
-    auto add = [&](const char* tag, Stretch a) { r.push_back({tag, 1, a, {}, false}); };
+    auto add = [&](const char* tag, Stretch a) { r.push_back({tag, 1, a, {}}); };
     const int64_t npar = R.M.NPAR, nlayer = R.M.NLAYER;
     add(t.SVOLT, array(R.SVOLT, nv));
     add(t.PAR, array(R.M.PAR, npar));
@@ -76,14 +76,14 @@ void add_results(std::vector<Record>& r, const SOUNDING& R, const qvr::RESULTTAG
 std::vector<Record> records(const SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
                             const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT) {
     std::vector<Record> r;
-    auto add = [&](const char* tag, Stretch a, Stretch b = {}, integer version = 1, bool text = false) {
-        r.push_back({tag, version, a, b, text});
+    auto add = [&](const char* tag, Stretch a, Stretch b = {}, integer version = 1) {
+        r.push_back({tag, version, a, b});
     };
     const int64_t npts = S.NPTS, ncomp = S.NCOMP, ncol = S.NCOL, nsweep = S.NSWEEP;
     const int64_t nv = mul(npts, ncomp);
 
     const int64_t headbytes = QVRBUILD.ORRINDEL ? qvr::SHORTDATAHEADBYTES : qvr::DATAHEADBYTES;
-    add("DATAHEAD", block(S.head(), headbytes), {}, 1, true);
+    add("DATAHEAD", block(S.head(), headbytes));
     add("LAYRHEAD", block(S.ctrl()));
     add("SMOOHEAD", block(SM.ctrl()));
     add("MODLHEAD", block(S.M.head()));
@@ -123,13 +123,25 @@ std::vector<Record> records(const SOUNDING& S, const SOUNDING& SM, const GNFRAME
     return r;
 }
 
-void report_write_error(const integer& IHANDLE, const fstr<256>& PATH, int recno) {
+// The record of the file in which byte POS lies (0: the file tag), by its
+// number in the file's record table: where a write that stopped at POS failed.
+int record_at(const std::vector<Record>& recs, int64_t pos) {
+    int64_t end = 8;
+    for (const Record& r : recs) {
+        if (pos < end) break;
+        end += 20 + r.a.need + r.b.need;
+        if (pos < end) return qvr::record_number(r.tag);
+    }
+    return 0;
+}
+
+void report_write_error(const integer& IHANDLE, const fstr<256>& PATH, const std::vector<Record>& recs) {
     integer pos = 0;
     IADVFIL(IHANDLE, 0, pos);
     if (QVRBUILD.ORRINDEL)
         WINMSG("WRITE ERROR IN FILE " + PATH.trimmed() + " AT BYTE " + qvr::pos8(pos));
     else
-        WINMSG("WRITE ERROR AT BYTE " + qvr::pos8(pos) + ": " + qvr::pos8(recno));
+        WINMSG("WRITE ERROR AT BYTE " + qvr::pos8(pos) + ": " + qvr::pos8(record_at(recs, pos)));
 }
 
 }  // namespace
@@ -141,29 +153,34 @@ bool WRITEQVR(const integer& IHANDLE, SOUNDING& S, const SOUNDING& SM, const GNF
 
     // Every array must hold what its counts say before anything is written, so
     // a sounding that breaks this never leaves a file that reads back wrong.
+    int64_t size = 8;
     for (const Record& r : recs) {
         if (!fits(r.a) || !fits(r.b) || r.a.need + r.b.need > INT32_MAX) {
             WINMSG(std::string("CANNOT WRITE RECORD ") + r.tag + ": ITS ARRAY DOES NOT MATCH THE COUNTS");
             return false;
         }
+        size += 20 + r.a.need + r.b.need;
     }
-
-    if (IRITFIL(IHANDLE, qvr::FILETAG, 8) != 0) {
-        report_write_error(IHANDLE, PATH, 0);
+    if (size > INT32_MAX) {
+        WINMSG("CANNOT WRITE A FILE OF " + std::to_string(size) + " BYTES");
         return false;
     }
+
+    // The file is assembled in memory and handed over in one write: a .QVR
+    // is kilobytes, and a write call per record and array made saving many
+    // files slow.
+    std::string file;
+    file.reserve(std::size_t(size));
+    file.append(qvr::FILETAG, 8);
     for (const Record& r : recs) {
-        const integer len = integer(r.a.need + r.b.need);
-        integer ist = IRITHEAD(IHANDLE, r.tag, r.version, 0, len);
-        if (ist == 0 && r.a.need > 0) {
-            ist = r.text ? IRITFIL(IHANDLE, static_cast<const char*>(r.a.p), integer(r.a.need))
-                         : JRITFIL(IHANDLE, r.a.p, integer(r.a.need));
-        }
-        if (ist == 0 && r.b.need > 0) ist = JRITFIL2(IHANDLE, r.b.p, integer(r.b.need));
-        if (ist != 0) {
-            report_write_error(IHANDLE, PATH, qvr::record_number(r.tag));
-            return false;
-        }
+        const std::array<char, 20> head = RECHEAD(r.tag, r.version, 0, integer(r.a.need + r.b.need));
+        file.append(head.data(), head.size());
+        if (r.a.need > 0) file.append(static_cast<const char*>(r.a.p), std::size_t(r.a.need));
+        if (r.b.need > 0) file.append(static_cast<const char*>(r.b.p), std::size_t(r.b.need));
+    }
+    if (JRITFIL(IHANDLE, file.data(), integer(file.size())) != 0) {
+        report_write_error(IHANDLE, PATH, recs);
+        return false;
     }
     S.LSAVED = true;
     SAVEDNAME = S.SNAME;

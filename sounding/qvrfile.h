@@ -24,9 +24,11 @@ struct QVRBUILDSTATE {
 extern QVRBUILDSTATE QVRBUILD;
 
 // Writes S, SM, the frames, the stop record and LMODONDAT to the file on
-// IHANDLE (just created, positioned at 0), every record in the file's order.
-// On success sets S's LSAVED true and SAVEDNAME to S's SNAME; on a failed write
-// shows "WRITE ERROR AT BYTE " with the position and leaves both unchanged. A
+// IHANDLE (just created, positioned at 0), every record in the file's order,
+// assembled in memory and written in one write. On success sets S's LSAVED
+// true and SAVEDNAME to S's SNAME; on a failed write shows "WRITE ERROR AT
+// BYTE " with the position reached (and the number of the record it lies in)
+// and leaves both unchanged. A
 // sounding whose arrays hold fewer values than its counts say is not written:
 // the message names the first such record and nothing reaches the file.
 // PATH names the file in the converter's message only. Returns true when the
@@ -83,10 +85,13 @@ std::string QVRSTEM(const fstr<24>& SNAME);
 // is said once (the writer's message, or "CANNOT OPEN FILE: " or "CANNOT
 // WRITE FILE: " with the name) and leaves an old file as it was. True when
 // the file was saved. RESULT, when given, receives the save routine's
-// result (NotCreated: the folder took no new file).
+// result (NotCreated: the folder took no new file). With BATCH the file is
+// written beside FILE and joins the batch: true then means that it waits for
+// the batch's finish, which puts it in place (failures of that step are the
+// caller's to say).
 bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
              const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT,
-             kit::SaveResult* RESULT = nullptr);
+             kit::SaveResult* RESULT = nullptr, kit::SaveBatch* BATCH = nullptr);
 
 // Opens, saves and reloads the sounding as a .QVR file. MODE is matched as a
 // keyword over 10 characters against "Open      ", "Save      ", "SaveAs    "

@@ -310,6 +310,91 @@ TEST(Orrindel, ASaveThatFailsIsCountedAsNotSavedAndSaid) {
     EXPECT_TRUE(fs::exists(dir.path / "SECOND.QVR"));
 }
 
+// A database's files are written beside their targets as the data sets are
+// read and put in place together at the end. Each step made to fail for the
+// second of three files: the data sets whose files did not reach their place
+// on the disk are counted as not saved and said, and their old files stay.
+TEST(Orrindel, ADatabaseIsPutInPlaceTogetherAndEveryFailureIsCountedAndSaid) {
+    using kit::test::SaveStep;
+    struct Case {
+        SaveStep step;
+        std::vector<std::string> said;  // before the summary; "@X" is the full path of X.QVR
+        int written, failed, left;
+        std::vector<bool> replaced;     // FIRST, SECOND (old files there); THIRD is new
+        bool third;
+    };
+    const Case cases[] = {
+        {SaveStep::Create, {"CANNOT OPEN FILE: @SECOND"}, 1, 1, 1, {true, false}, false},
+        {SaveStep::Write, {"WRITE ERROR IN FILE @SECOND AT BYTE        0"}, 2, 1, 0, {true, false}, true},
+        {SaveStep::Close, {"CANNOT WRITE FILE: @SECOND"}, 2, 1, 0, {true, false}, true},
+        {SaveStep::Sync,
+         {"CANNOT WRITE FILE: @FIRST\r\nCANNOT WRITE FILE: @SECOND\r\nCANNOT WRITE FILE: @THIRD"},
+         0, 3, 0, {false, false}, false},
+        {SaveStep::Rename, {"CANNOT WRITE FILE: @SECOND"}, 2, 1, 0, {true, false}, true},
+        // Renamed, but the folder's names may not survive a crash.
+        {SaveStep::FolderSync,
+         {"CANNOT WRITE FILE: @FIRST\r\nCANNOT WRITE FILE: @SECOND\r\nCANNOT WRITE FILE: @THIRD"},
+         0, 3, 0, {true, true}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.step));
+        TempFolder dir;
+        const std::string file = put(dir, "DB.DMQ",
+                                     fx::zorva_file({fx::res_set("FIRST", "SCHL", 0), fx::res_set("SECOND", "WENN", 1),
+                                                     fx::res_set("THIRD", "DIPO", 2)}, false));
+        put(dir, "FIRST.QVR", "old FIRST");
+        put(dir, "SECOND.QVR", "old SECOND");
+        kit::test::failSave(c.step, 1, "SECOND.QVR");
+        const auto shown = run({{file, 2 + int(c.said.size())}, {}});
+        kit::test::failSave(SaveStep::None);
+        auto full = [&](std::string t) {
+            for (std::size_t at; (at = t.find('@')) != std::string::npos;) {
+                const std::size_t end = t.find_first_of(" \r", at);
+                const std::string name = t.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+                t.replace(at, name.size() + 1, (dir.path / (name + ".QVR")).string());
+            }
+            return t;
+        };
+        std::vector<std::string> want = {"FILE EXISTS: " + (dir.path / "FIRST.QVR").string() +
+                                         "\r\nREPLACE THE .QVR FILES THAT EXIST?\r\n(NO KEEPS THEM AND GIVES THE NEW FILES NEW NAMES)"};
+        for (const std::string& m : c.said) want.push_back(full(m));
+        std::string summ = summary(c.written, 0) + "\r\n    " + std::to_string(c.failed) + " Datasets Could Not Be Saved";
+        if (c.left) summ += "\r\n    " + std::to_string(c.left) + " Datasets Not Converted";
+        want.push_back(summ);
+        EXPECT_EQ(texts(shown), texts([&] {
+                      std::vector<Shown> w;
+                      for (const std::string& t : want) w.push_back({'I', t});
+                      return w;
+                  }()));
+        EXPECT_EQ(bytes_of((dir.path / "FIRST.QVR").string()) != "old FIRST", c.replaced[0]);
+        EXPECT_EQ(bytes_of((dir.path / "SECOND.QVR").string()) != "old SECOND", c.replaced[1]);
+        EXPECT_EQ(fs::exists(dir.path / "THIRD.QVR"), c.third);
+        std::vector<std::string> names = {"DB.DMQ", "FIRST.QVR", "Orrindel.dbg", "SECOND.QVR"};
+        if (c.third) names.push_back("THIRD.QVR");
+        EXPECT_EQ(files_in(dir.path), names);
+        if (c.replaced[0]) reread((dir.path / "FIRST.QVR").string());
+        if (c.third) reread((dir.path / "THIRD.QVR").string());
+    }
+}
+
+// When a whole folder fails, the message names ten of its files and counts the rest.
+TEST(Orrindel, AFailureOfManyFilesNamesTenAndCountsTheRest) {
+    TempFolder dir;
+    std::vector<fx::ResSet> sets;
+    for (int k = 1; k <= 12; ++k) sets.push_back(fx::res_set("S" + std::to_string(k), "SCHL", float(k)));
+    const std::string file = put(dir, "DB.DMQ", fx::zorva_file(sets, false));
+    kit::test::failSave(kit::test::SaveStep::Sync, 1, "S5.QVR");
+    const auto shown = run({{file, 2}, {}});
+    ASSERT_EQ(shown.size(), 2u) << texts(shown);
+    std::string want;
+    for (int k = 1; k <= 10; ++k)
+        want += (k > 1 ? "\r\n" : "") + std::string("CANNOT WRITE FILE: ") + (dir.path / ("S" + std::to_string(k) + ".QVR")).string();
+    want += "\r\nAND 2 MORE";
+    EXPECT_EQ(shown[0].text, want);
+    EXPECT_EQ(shown[1].text, summary(0, 0) + "\r\n   12 Datasets Could Not Be Saved");
+    EXPECT_EQ(files_in(dir.path), (std::vector<std::string>{"DB.DMQ", "Orrindel.dbg"}));
+}
+
 TEST(Orrindel, AFolderThatTakesNoNewFileIsSaidOnceAndEndsTheConversion) {
     struct Case {
         const char* what;

@@ -279,6 +279,141 @@ TEST_F(Save, RealFailuresKeepTheOldFile) {
     EXPECT_EQ(names_in(tmp.path), (std::vector<std::string>{"site.QVR", "taken.QVR"}));
 }
 
+// ---- Saving many files together -----------------------------------------------
+
+struct Batch : Save {
+    // Three files of a batch: a replaces an old file, b replaces an old file
+    // too, c is new.
+    void SetUp() override {
+        Save::SetUp();
+        tmp.touch("a.QVR", "old a");
+        tmp.touch("b.QVR", "old b");
+        ::chmod((tmp.path / "a.QVR").c_str(), 0640);
+    }
+    std::string at(const char* name) const { return (tmp.path / name).string(); }
+};
+
+TEST_F(Batch, WritesEachFileBesideItsTargetAndPutsThemAllInPlaceAtTheEnd) {
+    const int before = open_descriptors();
+    kit::SaveBatch batch;
+    EXPECT_EQ(batch.add(at("a.QVR"), Pieces{"new a"}), SaveResult::Saved);
+    EXPECT_EQ(batch.add(at("b.QVR"), Pieces{"new b"}), SaveResult::Saved);
+    EXPECT_EQ(batch.add(at("c.QVR"), Pieces{"new c"}), SaveResult::Saved);
+    EXPECT_EQ(batch.waiting(), 3u);
+    // Until the end every old file is as it was; the new ones wait beside them.
+    EXPECT_EQ(slurp(at("a.QVR")), "old a");
+    EXPECT_EQ(slurp(at("b.QVR")), "old b");
+    EXPECT_FALSE(fs::exists(at("c.QVR")));
+    EXPECT_EQ(names_in(tmp.path).size(), 3u + 3u);  // site.QVR, a, b and three side files
+
+    EXPECT_EQ(batch.finish(), std::vector<SaveResult>(3, SaveResult::Saved));
+    EXPECT_EQ(slurp(at("a.QVR")), "new a");
+    EXPECT_EQ(slurp(at("b.QVR")), "new b");
+    EXPECT_EQ(slurp(at("c.QVR")), "new c");
+    EXPECT_EQ(names_in(tmp.path), (std::vector<std::string>{"a.QVR", "b.QVR", "c.QVR", "site.QVR"}));
+    struct stat st;
+    ASSERT_EQ(::stat(at("a.QVR").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(batch.waiting(), 0u);
+    EXPECT_EQ(open_descriptors(), before);
+
+    // The batch serves again, for files of two folders at once.
+    fs::create_directories(tmp.path / "sub");
+    EXPECT_EQ(batch.add(at("sub/d.QVR"), Pieces{"new d"}), SaveResult::Saved);
+    EXPECT_EQ(batch.add(at("c.QVR"), Pieces{"newer c"}), SaveResult::Saved);
+    EXPECT_EQ(batch.finish(), std::vector<SaveResult>(2, SaveResult::Saved));
+    EXPECT_EQ(slurp(at("sub/d.QVR")), "new d");
+    EXPECT_EQ(slurp(at("c.QVR")), "newer c");
+    EXPECT_EQ(names_in(tmp.path / "sub"), std::vector<std::string>{"d.QVR"});
+    EXPECT_EQ(open_descriptors(), before);
+}
+
+// Each step made to fail for the second of three files, as a broken disk
+// would: a failure of that file's own writing or rename leaves its old file
+// and costs the others nothing; a failed flush of the folder's file system
+// keeps every old file of the folder (the system does not say whose data it
+// lost); a failed flush of the folder after the renames is said for each
+// file renamed. Nothing is left behind and no descriptor stays open.
+TEST_F(Batch, AFailureAtAnyStepKeepsTheOldFilesItConcerns) {
+    struct Case {
+        SaveStep step;
+        SaveResult added;               // b's add
+        std::vector<SaveResult> done;   // finish, for the files added
+        const char *a, *b, *c;          // afterwards
+    };
+    const SaveResult S = SaveResult::Saved, F = SaveResult::NotFinished;
+    const Case cases[] = {
+        {SaveStep::Create, SaveResult::NotCreated, {S, S}, "new a", "old b", "new c"},
+        {SaveStep::Write, SaveResult::NotWritten, {S, S}, "new a", "old b", "new c"},
+        {SaveStep::Close, F, {S, S}, "new a", "old b", "new c"},
+        {SaveStep::Sync, S, {F, F, F}, "old a", "old b", nullptr},
+        {SaveStep::Rename, S, {S, F, S}, "new a", "old b", "new c"},
+        {SaveStep::FolderSync, S, {F, F, F}, "new a", "new b", "new c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.step));
+        tmp.touch("a.QVR", "old a");
+        tmp.touch("b.QVR", "old b");
+        fs::remove(at("c.QVR"));
+        const int before = open_descriptors();
+        kit::test::failSave(c.step, 1, "b.QVR");
+        std::vector<SaveResult> done;
+        {
+            kit::SaveBatch batch;
+            EXPECT_EQ(batch.add(at("a.QVR"), Pieces{"new a"}), SaveResult::Saved);
+            EXPECT_EQ(batch.add(at("b.QVR"), Pieces{"new b"}), c.added);
+            EXPECT_EQ(batch.add(at("c.QVR"), Pieces{"new c"}), SaveResult::Saved);
+            done = batch.finish();
+        }
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(slurp(at("a.QVR")), c.a);
+        EXPECT_EQ(slurp(at("b.QVR")), c.b);
+        if (c.c)
+            EXPECT_EQ(slurp(at("c.QVR")), c.c);
+        else
+            EXPECT_FALSE(fs::exists(at("c.QVR")));
+        std::vector<std::string> want{"a.QVR", "b.QVR", "site.QVR"};
+        if (c.c) want.insert(want.begin() + 2, "c.QVR");
+        EXPECT_EQ(names_in(tmp.path), want);
+        EXPECT_EQ(open_descriptors(), before);
+    }
+}
+
+// On a file system whose one flush cannot be trusted to take every file,
+// each file is flushed as it is written: a failed flush is that file's
+// alone, and the others are put in place.
+TEST_F(Batch, WhereOneFlushCannotTakeEveryFileEachIsFlushedAsItIsWritten) {
+    kit::test::flushBatchFilesEach(true);
+    const int before = open_descriptors();
+    kit::test::failSave(SaveStep::Sync, 1, "b.QVR");
+    kit::SaveBatch batch;
+    EXPECT_EQ(batch.add(at("a.QVR"), Pieces{"new a"}), SaveResult::Saved);
+    EXPECT_EQ(batch.add(at("b.QVR"), Pieces{"new b"}), SaveResult::NotFinished);
+    EXPECT_EQ(batch.add(at("c.QVR"), Pieces{"new c"}), SaveResult::Saved);
+    EXPECT_EQ(slurp(at("a.QVR")), "old a");
+    EXPECT_EQ(batch.finish(), std::vector<SaveResult>(2, SaveResult::Saved));
+    EXPECT_EQ(slurp(at("a.QVR")), "new a");
+    EXPECT_EQ(slurp(at("b.QVR")), "old b");
+    EXPECT_EQ(slurp(at("c.QVR")), "new c");
+    EXPECT_EQ(names_in(tmp.path), (std::vector<std::string>{"a.QVR", "b.QVR", "c.QVR", "site.QVR"}));
+    EXPECT_EQ(open_descriptors(), before);
+    kit::test::flushBatchFilesEach(false);
+}
+
+// A batch that ends before it is finished (its task stopped half way) takes
+// its side files with it and leaves every target as it was.
+TEST_F(Batch, ABatchNeverFinishedLeavesNothingBehind) {
+    const int before = open_descriptors();
+    {
+        kit::SaveBatch batch;
+        EXPECT_EQ(batch.add(at("a.QVR"), Pieces{"new a"}), SaveResult::Saved);
+        EXPECT_EQ(batch.add(at("c.QVR"), Pieces{"new c"}), SaveResult::Saved);
+    }
+    EXPECT_EQ(slurp(at("a.QVR")), "old a");
+    EXPECT_EQ(names_in(tmp.path), (std::vector<std::string>{"a.QVR", "b.QVR", "site.QVR"}));
+    EXPECT_EQ(open_descriptors(), before);
+}
+
 // The handle routines under the save: a device that takes no bytes makes
 // every write fail, and a close says whether it closed.
 TEST(FileHandles, WritesToAFullDeviceFailAndCloseReports) {

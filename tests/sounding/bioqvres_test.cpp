@@ -513,7 +513,6 @@ TEST_F(OpenSave, ASaveThatFailsAtAnyStepKeepsTheOldFileAndSaysSoOnce) {
     };
     const Case cases[] = {
         {kit::test::SaveStep::Write, 1, "WRITE ERROR AT BYTE        0:        0"},
-        {kit::test::SaveStep::Write, 40, "WRITE ERROR AT BYTE "},
         {kit::test::SaveStep::Sync, 1, "CANNOT WRITE FILE: /"},
         {kit::test::SaveStep::Close, 1, "CANNOT WRITE FILE: /"},
         {kit::test::SaveStep::Rename, 1, "CANNOT WRITE FILE: /"},

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "kit/kit_test.h"
 #include "lib/binfile.h"
+#include "tests/kit/file_size_limit.h"
 #include "sounding/qvrfile.h"
 #include "support.h"
 
@@ -185,6 +187,55 @@ TEST_F(QvrWrite, FailedWriteShowsThePositionAndLeavesTheSoundingUnsaved) {
     EXPECT_EQ(messages()[0].text, "WRITE ERROR AT BYTE        0:        0");
     EXPECT_FALSE(bool(p.S.LSAVED));
     EXPECT_EQ(SAVEDNAME, fstr<24>("before"));
+}
+
+// The file is assembled in memory and goes out in one write, so a second
+// write made to fail is never reached; a disk that takes only part of it
+// gets the message with the byte reached and the record it lies in.
+TEST_F(QvrWrite, TheWholeFileGoesOutInOneWrite) {
+    TempDir dir;
+    Plot p = default_dc();
+    p.S.LSAVED = false;
+    const std::string want = written_bytes(p);
+    p.S.LSAVED = false;
+    kit::test::failSave(kit::test::SaveStep::Write, 2);
+    EXPECT_TRUE(with_boxes([&] {
+        return SAVEQVR(dir.path("one.QVR"), p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD);
+    }));
+    kit::test::failSave(kit::test::SaveStep::None);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(read_bytes(dir.path("one.QVR")), want);
+
+    struct Case {
+        rlim_t limit;
+        const char* message;
+    };
+    // Record 12, "LOGDAT  ", starts at 1296 (8 + 360 + 2 x 56 + 2 x 52 + 24 +
+    // 32 + 4 x 164) and holds 24 bytes; eight sweep records of 24 bytes each
+    // follow, then record 21, "TIME    ", at 1512.
+    const Case cases[] = {{1, "WRITE ERROR AT BYTE        1:        0"},
+                          {1296, "WRITE ERROR AT BYTE     1296:       12"},
+                          {1319, "WRITE ERROR AT BYTE     1319:       12"},
+                          {1320, "WRITE ERROR AT BYTE     1320:       13"},
+                          {1512, "WRITE ERROR AT BYTE     1512:       21"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        clear_messages();
+        p.S.LSAVED = false;
+        const integer h = MAKEFIL(dir.path("part.QVR"));
+        ASSERT_GE(h, 0);
+        bool wrote;
+        {
+            FileSizeLimit limit(c.limit);
+            wrote = with_boxes(
+                [&] { return WRITEQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, fstr<256>("part.QVR"), SAVEDNAME); });
+        }
+        ICLSFIL(h);
+        EXPECT_FALSE(wrote);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].text, c.message);
+        EXPECT_EQ(read_bytes(dir.path("part.QVR")), want.substr(0, c.limit));
+    }
 }
 
 TEST_F(QvrWrite, ArraysSmallerThanTheirCountsAreNeverWritten) {
