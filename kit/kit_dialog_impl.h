@@ -1,5 +1,6 @@
-// Inside the kit only: loaded resource dialogs, shared by the dialog, grid and
-// test sources of the kit.
+// Inside the kit only: loaded resource dialogs, shared by the dialog sources
+// (kit_dialog_build, kit_dialog_run, kit_dialog_fields, kit_dialog_test,
+// kit_numbertext), the grid and the test sources of the kit.
 #pragma once
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <charconv>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +75,26 @@ struct DialogInst {
     int32_t currentField = 0;    // the field the user's input is in (0 none)
 };
 
+// The registered descriptions, the loaded dialogs and the selection.
+struct ResState {
+    std::map<int32_t, DialogResource> registry;
+    std::map<int32_t, std::unique_ptr<DialogInst>> loaded;
+    int32_t current = 0;       // the current dialog
+    int32_t currentPage = 0;   // the current page: the dialog's own id or a tab page's
+    int quiet = 0;
+    QPointer<QObject> focusWatch;
+    int lastDrawing = 0;       // the number of the drawing area made last
+};
+extern ResState g_res;
+
+// The current dialog (nullptr when none is loaded and selected).
+DialogInst* current();
+// A dialog and a control kind as failure reports name them.
+std::string dialogName(const DialogInst& d);
+const char* kindName(int32_t kind);
+// A Qt text as the program's bytes (UTF-8).
+std::string fromQ(const QString& s);
+
 // The loaded dialog that is, or holds as a page, `id`; the page id found goes
 // to `page`.
 DialogInst* loadedDialog(int32_t id, int32_t* page = nullptr);
@@ -83,6 +105,16 @@ FieldRec* findField(DialogInst& d, int32_t page, int32_t field);
 FieldRec* currentField(int32_t id, const char* call, std::initializer_list<int32_t> kinds);
 // A misuse of the dialogs by the program: in tests a failure, otherwise ignored.
 void misuse(const std::string& what);
+// The field (and dialog) a widget belongs to.
+bool locate(QObject* o, DialogInst*& d, int32_t& fieldId);
+// Puts a field in a state (enabled, disabled, read-only, hidden) and shows it so.
+void applyState(FieldRec& f, int32_t state);
+// The dialog as wide as its controls, or wider where the frame needs it to
+// show the caption whole.
+void fitCaption(DialogInst& d);
+bool isButton(const FieldRec* f);
+// The text a field shows (a box's or button's state as "1" or "0").
+QString fieldQText(const FieldRec& f);
 
 // Changes made by the program, not the user, queue no message: the kit holds
 // its signals quiet while it makes them.
@@ -132,5 +164,8 @@ std::string numberText(double x, std::chars_format how, int precision);
 
 // Test hooks' failure reports and the field a user could act on.
 FieldRec* userField(int32_t dialog, int32_t field, const char* action, DialogInst** inst, bool typing);
+// The edits of a scripted answer, made as the user makes them; a failure for
+// each that the dialog does not take (kit_dialog_test.cpp).
+bool applyEdits(DialogInst& d, const std::vector<test::FieldEdit>& edits);
 
 }  // namespace kit::detail

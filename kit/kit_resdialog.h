@@ -24,6 +24,9 @@
 //   hiding it is the program's decision.
 // Putting values, selecting fields and cells from the program never queues a
 // message; only the user does.
+//
+// kit_dialog_build.cpp loads and unloads dialogs, kit_dialog_run.cpp shows
+// them, kit_dialog_fields.cpp reads and writes their fields.
 #pragma once
 
 #include <cstdint>

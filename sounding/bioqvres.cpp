@@ -1,3 +1,4 @@
+// The .QVR file from the user's side: Open, Save, Save As, Reload and SAVEQVR (declared in qvrfile.h).
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -1,3 +1,4 @@
+// READQVR (qvrfile.h): a .QVR file read whole into fresh records before they replace the sounding.
 #include <cmath>
 #include <cstdint>
 #include <map>

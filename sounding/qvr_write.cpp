@@ -1,3 +1,4 @@
+// WRITEQVR (qvrfile.h): a sounding's records in the .QVR file's order, written in one write.
 #include <array>
 #include <climits>
 #include <cstdint>
