@@ -24,14 +24,13 @@
 #include "model/segment_shifts.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
+#include "resources/model_dialog_ids.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
 
 namespace {
 
-// The model dialog's "Fitting Error:" field.
-constexpr integer FITTINGERROR = 1042;
 // Status-bar parts of the layered and the smooth model's fit, and of the
 // smooth model's layer count.
 constexpr integer LAYEREDPART = 3;
@@ -230,7 +229,7 @@ void LAYEREDESTIMATE() {
     // The model dialog shows the new fit when it is loaded.
     const int32_t current = kit::KitDialogCurrent();
     kit::WDialogSelect(DLG::MODEL);
-    if (kit::KitDialogCurrent() == DLG::MODEL) kit::WDialogPutReal(FITTINGERROR, s.RMSPCT);
+    if (kit::KitDialogCurrent() == DLG::MODEL) kit::WDialogPutReal(MODELDLG::FITERROR, s.RMSPCT);
     if (current != 0) kit::WDialogSelect(current);
     RESCALEFORMODEL();
     MOUSE.BOXACTIVE = false;

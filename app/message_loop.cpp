@@ -256,7 +256,7 @@ void MOUSEUP(const kit::Message& M) {
         return;
     }
 
-    if (M.value1 == 3) {
+    if (M.value1 == kit::MouseRight) {
         if (m.DRAGELEMENT >= 1 && m.DRAGELEMENT <= S.M.NLAYER) {
             m.POPUPLAYER = m.DRAGELEMENT;
             m.DRAGELEMENT = 0;
@@ -275,7 +275,7 @@ void MOUSEUP(const kit::Message& M) {
             SHELLHOOKS.VIEWDLG1D(S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, IERR);
             SHELL.IERR = IERR;
         }
-    } else if (M.value1 == 1) {
+    } else if (M.value1 == kit::MouseLeft) {
         if (m.HITPOINT[0] >= 1) SHELLHOOKS.SHOWPOINT1D(m.HITPOINT[0], m.HITPOINT[1], S);
     }
 }

@@ -20,6 +20,7 @@
 #include "lib/numerics.h"
 #include "lib/plotter.h"
 #include "lib/strings.h"
+#include "resources/dialog_ids.h"
 #include "resources/mt_dialog_ids.h"
 #include "sounding/record_shape.h"
 
@@ -222,7 +223,7 @@ bool CHOOSE(MTCHOICE& C, const CURVES& have) {
         kit::KitMessageWait(type, m);
         kit::WDialogSelect(ROTATION);
         const bool ours = m.value3 == ROTATION;
-        if (type == kit::MsgPushButton && ours && m.value1 == 1) {
+        if (type == kit::MsgPushButton && ours && m.value1 == DLG::OK) {
             const integer c = SELECTED();
             if (c < 1 || c > 3 || !have[std::size_t(c - 1)]) continue;
             C.IROTATION = c;
@@ -231,7 +232,7 @@ bool CHOOSE(MTCHOICE& C, const CURVES& have) {
         }
         // Closing the dialog is a Cancel, and so is closing the main window
         // while it is open.
-        if ((type == kit::MsgPushButton && ours && m.value1 == 2) ||
+        if ((type == kit::MsgPushButton && ours && m.value1 == DLG::CANCEL) ||
             (type == kit::MsgCloseRequest && (m.win == -ROTATION || m.win == 0)))
             break;
         if (type == kit::MsgFieldChanged && ours) {

@@ -268,7 +268,7 @@ void WindowArea::postMouse(int32_t type, QMouseEvent* e) {
             : (held & Qt::RightButton) ? Qt::RightButton
             : (held & Qt::MiddleButton) ? Qt::MiddleButton : Qt::NoButton;
     }
-    m.value1 = b == Qt::LeftButton ? 1 : b == Qt::MiddleButton ? 2 : b == Qt::RightButton ? 3 : 0;
+    m.value1 = b == Qt::LeftButton ? MouseLeft : b == Qt::MiddleButton ? MouseMiddle : b == Qt::RightButton ? MouseRight : 0;
     toUnits(e->position().x(), e->position().y(), width(), height(), m.x, m.y);
     KitPostMessage(type, m);
 }
@@ -507,9 +507,9 @@ namespace test {
 void sendMouse(int32_t win, int32_t kind, int32_t button, double px, double py) {
     WindowArea* c = detail::canvas(win);
     if (!c) return;
-    Qt::MouseButton b = button == 1 ? Qt::LeftButton
-                        : button == 2 ? Qt::MiddleButton
-                        : button == 3 ? Qt::RightButton : Qt::NoButton;
+    Qt::MouseButton b = button == MouseLeft ? Qt::LeftButton
+                        : button == MouseMiddle ? Qt::MiddleButton
+                        : button == MouseRight ? Qt::RightButton : Qt::NoButton;
     QEvent::Type t = kind == MsgMouseDown ? QEvent::MouseButtonPress
                      : kind == MsgMouseUp ? QEvent::MouseButtonRelease : QEvent::MouseMove;
     QPointF local(px, py);

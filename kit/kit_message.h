@@ -11,7 +11,7 @@ enum MessageType : int32_t {
     MsgIgnored = 1,
     MsgCommand = 2,      // menu item or toolbar button; value1 = command id
     MsgPushButton = 3,   // push button of a modeless dialog; value1 = button id
-    MsgMouseDown = 4,    // value1 = button (1 left, 3 right), x/y in window units
+    MsgMouseDown = 4,    // value1 = MouseButton, x/y in window units
     MsgMouseUp = 5,
     MsgMouseMove = 6,
     MsgExpose = 7,
@@ -19,6 +19,9 @@ enum MessageType : int32_t {
     MsgCloseRequest = 9,
     MsgFieldChanged = 10,
 };
+
+// The mouse buttons a MsgMouseDown or MsgMouseUp names in value1.
+enum MouseButton : int32_t { MouseLeft = 1, MouseMiddle = 2, MouseRight = 3 };
 
 // The twelve-word message record. Positions are in window units 0..10000
 // across and down the window.

@@ -60,7 +60,7 @@ inline constexpr integer SAVENAME = 1002;
 inline constexpr integer MATCHLONG = 1270, MATCHSHORT = 1271, NOSHIFT = 1272;
 inline constexpr integer REDUCE = 1273, SHIFTSYNTH = 1274;
 
-// Exit buttons.
+// Exit buttons: the codes a dialog closes with, the same in every dialog.
 inline constexpr integer OK = 1, CANCEL = 2, YES = 6, NO = 7;
 
 }  // namespace qv::DLG

@@ -8,6 +8,7 @@
 
 #include "kit/kit_resdialog.h"
 #include "lib/types.h"
+#include "resources/dialog_ids.h"
 
 namespace qv {
 
@@ -28,7 +29,7 @@ inline constexpr integer EMS_SPECSDLG = 171;                          // conduct
 inline constexpr integer MT = 134, GRID_MT = 1156;
 
 // Fields every grid dialog has.
-inline constexpr integer OK = 1, CANCEL = 2;
+inline constexpr integer OK = DLG::OK, CANCEL = DLG::CANCEL;
 inline constexpr integer TYPENAME = 1013, NAME = 1026, EASTING = 1030, NORTHING = 1031, ELEVATION = 1032,
                          AZIMUTH = 1034, UNITS = 1255, USEMASKED = 1041;
 inline constexpr integer OPENFILE = 1016, SAVEFILE = 1017, SAVEFILEAS = 1018;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lib/types.h"
+#include "resources/dialog_ids.h"
 #include "resources/command_ids.h"
 
 namespace qv {
@@ -14,7 +15,7 @@ inline constexpr integer RES = 101, GRID_RES = 1006;      // one property per la
 inline constexpr integer RESIP = 154, GRID_RESIP = 1184;  // resistivity and IP value per layer
 
 // Fields both dialogs have.
-inline constexpr integer OK = 1, CANCEL = 2;
+inline constexpr integer OK = DLG::OK, CANCEL = DLG::CANCEL;
 inline constexpr integer SURFACE = 1032;     // "Surface Elevation:"
 inline constexpr integer FITERROR = 1042;    // "Fitting Error:"
 inline constexpr integer USEDEPTH = 1072;    // "Use Depth Instead of Thickness"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lib/types.h"
+#include "resources/dialog_ids.h"
 
 namespace qv {
 
@@ -30,7 +31,8 @@ inline constexpr integer PHASEPAGE = 145;    // lower data panel: MT phase or IP
 inline constexpr integer IPMODELPAGE = 162;  // IP model panel, horizontal axis (linear)
 
 // Fields of every main dialog.
-inline constexpr integer OK = 1, CANCEL = 2, APPLY = 1090;
+inline constexpr integer OK = DLG::OK, CANCEL = DLG::CANCEL;
+inline constexpr integer APPLY = 1090;
 inline constexpr integer NAMEIN = 1114, NAMECM = 1115;  // "Data set name size:"
 inline constexpr integer INCHES = 1116, CM = 1118;      // "Units:"
 inline constexpr integer LINEWIDTH = 1256;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "lib/types.h"
+#include "resources/dialog_ids.h"
 
 namespace qv::LOGDLG {
 
@@ -14,7 +15,8 @@ inline constexpr integer DEPTHPAGE = 166, RESISTPAGE = 124, CONDPAGE = 167;
 
 // The main page: the buttons, the data-set name's height in inches and
 // centimetres, the unit sizes are typed in.
-inline constexpr integer OK = 1, CANCEL = 2, APPLY = 1090;
+inline constexpr integer OK = DLG::OK, CANCEL = DLG::CANCEL;
+inline constexpr integer APPLY = 1090;
 inline constexpr integer NAMEIN = 1114, NAMECM = 1115;
 inline constexpr integer INCHES = 1116, CM = 1118;
 

@@ -25,7 +25,7 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-// The Part's three layers: 15, 30 and 100 ohm-m under 5 and 10 m, the
+// A three-layer earth of 15, 30 and 100 ohm-m under 5 and 10 m, the
 // surface at 200 m.
 void three_layers(SOUNDING& S, bool depth) {
     S.SNAME = "Site A";
