@@ -1,5 +1,6 @@
 #include "app/status_bar.h"
 
+#include <algorithm>
 #include <string>
 
 #include "kit/kit_app.h"
@@ -7,17 +8,32 @@
 
 namespace qv {
 
+namespace {
+
+// A count or a misfit too large for its usual field is shown whole rather
+// than as asterisks: the status bar has room for it.
+std::string whole(const std::string& text, const std::string& all) {
+    return text.find('*') == std::string::npos ? text : all;
+}
+
+std::string rms(real pct) {
+    const std::string wide = fmt_f(pct, 24, 2);
+    return whole(fmt_f(pct, 8, 2), wide.substr(std::min(wide.find_first_not_of(' '), wide.size())));
+}
+
+}  // namespace
+
 void SOUNDINGSTATUSBAR(const SOUNDING& S, const SOUNDING& SM) {
     const int32_t current = kit::KitWindowCurrent();
     kit::KitWindowSelect(0);
     kit::WindowTitle("Tessaron 1-D Sounding Inversion [" + std::string(S.SNAME.view()) + "]");
     kit::KitWindowSelect(current);
-    kit::KitStatusBarText(1, fmt_i(S.NPTS, 4) + " Points");
+    kit::KitStatusBarText(1, whole(fmt_i(S.NPTS, 4), std::to_string(S.NPTS)) + " Points");
     kit::KitStatusBarText(2, fmt_i(S.M.NLAYER, 3) + " Layers");
-    kit::KitStatusBarText(3, S.LSYNTH ? fmt_f(S.RMSPCT, 8, 2) + "% RMS" : std::string());
+    kit::KitStatusBarText(3, S.LSYNTH ? rms(S.RMSPCT) + "% RMS" : std::string());
     if (SM.LSYNTH) {
         kit::KitStatusBarText(4, fmt_i(SM.M.NLAYER, 3) + " Smooth Layers");
-        kit::KitStatusBarText(5, fmt_f(SM.RMSPCT, 8, 2) + "% RMS");
+        kit::KitStatusBarText(5, rms(SM.RMSPCT) + "% RMS");
     } else {
         kit::KitStatusBarText(4, "");
         kit::KitStatusBarText(5, "");
