@@ -34,10 +34,12 @@
 #include "model/model_hooks.h"
 #include "model/segment_shifts.h"
 #include "model/smooth_start.h"
+#include "model/tem_forward.h"
 #include "resources/command_ids.h"
 #include "sounding/default_sounding.h"
 #include "sounding/record_shape.h"
 #include "tests/app/ip_sounding.h"
+#include "tests/model/tem_fixture.h"
 
 namespace {
 
@@ -135,9 +137,50 @@ struct Program {
 };
 
 // Which sounding a command runs on, and what must have run before it.
-enum class Start { DEFAULT, INVERTED, IP };
+enum class Start { DEFAULT, INVERTED, IP, TEM };
+
+// A central-loop TEM sounding (100 m loop, 20 gates from 10 us to 10 ms) of
+// 100 / 10 / 300 ohm-m at 30 and 40 m, its data the model's response.
+SOUNDING tem_sounding() {
+    temtest::Sweep sweep;
+    sweep.gates = temtest::log_gates(0.01, 10, 20);
+    SOUNDING S = temtest::make_tem(TYPENAMES::CENTRALLOOP, 100, 100, 0, 0, {sweep});
+    S.LUNIT = UNITLABELS::METERS;
+    S.RUNIT = UNITLABELS::OHMM;
+    S.NPANEL = 1;
+    temtest::set_model(S, {100, 10, 300}, {30, 40});
+    LNVAM2 = false;
+    CALC_TEM(S);
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1);
+    S.LSYNTH = false;
+    return S;
+}
 
 // ---- The commands from the menu --------------------------------------------------
+
+// Redraws during one command, counted through the hooks: the iteration
+// driver's redraws of both plots and the shell's redraws of the window.
+struct Redraws {
+    int plots = 0, windows = 0;
+};
+Redraws REDRAWS;
+decltype(ModelHooks::PLOT_RHO) PLOT_RHO_DRAWN = nullptr;
+decltype(ShellHooks::REFRESH1D) REFRESH1D_DRAWN = nullptr;
+void counted_plot_rho(GNFRAME2& F, SOUNDING& S, SOUNDING& SM, integer N, integer& ISTAT, logical F2, logical F3,
+                      logical F4) {
+    ++REDRAWS.plots;
+    PLOT_RHO_DRAWN(F, S, SM, N, ISTAT, F2, F3, F4);
+}
+void counted_refresh(SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF, integer& IERRCODE) {
+    ++REDRAWS.windows;
+    REFRESH1D_DRAWN(S, SM, DF, MF, IERRCODE);
+}
+void count_redraws() {
+    PLOT_RHO_DRAWN = MODELHOOKS.PLOT_RHO;
+    MODELHOOKS.PLOT_RHO = counted_plot_rho;
+    REFRESH1D_DRAWN = SHELLHOOKS.REFRESH1D;
+    SHELLHOOKS.REFRESH1D = counted_refresh;
+}
 
 void program_command(benchmark::State& state, integer id, Start start) {
     Program program;
@@ -150,15 +193,29 @@ void program_command(benchmark::State& state, integer id, Start start) {
         SHELLHOOKS.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME);
         Program::run();
     }
+    if (start == Start::TEM) {
+        SHELL.S = tem_sounding();
+        COPYDATAPART(SHELL.SM, SHELL.S);
+        SYNTHRESIZE(SHELL.SM, SHELL.S);
+        SHELL.SM.M.NPROP = 1;
+        SHELL.SM.M.LOCCAM = true;
+        SETMENU1D(SHELL.S, 0);
+        SETMENUSTATES1D(SHELL.S, SHELL.SM);
+        SHELLHOOKS.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME);
+        SHELLHOOKS.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME);
+        Program::run();
+    }
     if (start == Start::INVERTED && !Program::pick(CMD::MULTIPLE)) {
         state.SkipWithError("no Multiple Iterations in the menu");
         return;
     }
     Snapshot before;
     before.take();
+    count_redraws();
     for (auto _ : state) {
         state.PauseTiming();
         before.put();
+        REDRAWS = Redraws();
         state.ResumeTiming();
         if (!Program::pick(id)) {
             state.SkipWithError("command not in the menu");
@@ -166,6 +223,9 @@ void program_command(benchmark::State& state, integer id, Start start) {
         }
     }
     state.counters["rms_pct"] = (id == CMD::ESTSMOOTH ? SHELL.SM : SHELL.S).RMSPCT;
+    // Of the last repetition.
+    state.counters["plot_redraws"] = REDRAWS.plots;
+    state.counters["window_redraws"] = REDRAWS.windows;
 }
 
 // ---- The computation alone ------------------------------------------------------
@@ -233,17 +293,31 @@ void BM_Alone_EstimateLayeredModel(benchmark::State& state) {
     state.counters["rms_pct"] = a.S.RMSPCT;
 }
 
-void BM_Alone_EstimateSmoothModel(benchmark::State& state) {
-    Alone a(false);
+void smooth_alone(benchmark::State& state, Alone& a, FWDROUTINE fwd) {
     const SOUNDING start = a.SM;
     for (auto _ : state) {
         a.SM = start;
         a.istat = 0;
         STARTSMOOTH(a.SM, ITERSTOP_DEFAULT, a.DF, a.MF, a.istat);
-        a.more(a.SM, CALC_DC);
+        a.more(a.SM, fwd);
     }
     if (a.istat != 0) state.SkipWithError("smooth model failed");
     state.counters["rms_pct"] = a.SM.RMSPCT;
+}
+
+void BM_Alone_EstimateSmoothModel(benchmark::State& state) {
+    Alone a(false);
+    smooth_alone(state, a, CALC_DC);
+}
+
+void BM_Alone_EstimateSmoothModelTEM(benchmark::State& state) {
+    Alone a(false);
+    a.S = tem_sounding();
+    COPYDATAPART(a.SM, a.S);
+    SYNTHRESIZE(a.SM, a.S);
+    a.SM.M.NPROP = 1;
+    a.SM.M.LOCCAM = true;
+    smooth_alone(state, a, CALC_TEM);
 }
 
 // The restricted inversions on resistivity/IP data, one iteration or a
@@ -274,6 +348,8 @@ void BM_Program_MultipleIterations(benchmark::State& s) { program_command(s, CMD
 void BM_Program_Equivalence(benchmark::State& s) { program_command(s, CMD::ANALYZE, Start::INVERTED); }
 void BM_Program_EstimateLayeredModel(benchmark::State& s) { program_command(s, CMD::ESTLAYERED, Start::DEFAULT); }
 void BM_Program_EstimateSmoothModel(benchmark::State& s) { program_command(s, CMD::ESTSMOOTH, Start::DEFAULT); }
+void BM_Program_EstimateSmoothModelIP(benchmark::State& s) { program_command(s, CMD::ESTSMOOTH, Start::IP); }
+void BM_Program_EstimateSmoothModelTEM(benchmark::State& s) { program_command(s, CMD::ESTSMOOTH, Start::TEM); }
 void BM_Program_Occam(benchmark::State& s) { program_command(s, CMD::OCCAM, Start::DEFAULT); }
 void BM_Program_OneIterationRho(benchmark::State& s) { program_command(s, CMD::ITERATERHO, Start::IP); }
 void BM_Program_OneIterationIP(benchmark::State& s) { program_command(s, CMD::ITERATEIP, Start::IP); }
@@ -292,6 +368,9 @@ BENCHMARK(BM_Alone_EstimateLayeredModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Program_EstimateLayeredModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Alone_EstimateSmoothModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Program_EstimateSmoothModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Program_EstimateSmoothModelIP)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Alone_EstimateSmoothModelTEM)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Program_EstimateSmoothModelTEM)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Program_Occam)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Alone_OneIterationRho)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Program_OneIterationRho)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "lib/spline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -88,8 +89,13 @@ real SPLINU(real XV) {
     const SplineState& s = SPLINESTATE;
     const integer n = s.NSPL;
     if (n < 3 || n > MAXSPL || !(XV >= s.XSPL(1)) || XV > s.XSPL(n)) return 0.0f;
-    integer i = 1;
-    while (i < n - 1 && s.XSPL(i + 1) < XV) ++i;
+    // The interval: the last knot below XV, the first when XV is on it, the
+    // last interval for XV at the end. The knots ascend, so it is found by
+    // bisection (the TEM response evaluates its spline thousands of times a
+    // run).
+    const real* x = s.XSPL.data();
+    const integer below = integer(std::lower_bound(x, x + n, XV) - x);
+    const integer i = std::clamp<integer>(below, 1, n - 1);
     double u = double(XV) - double(s.XSPL(i));
     return real(double(s.YSPL(i)) + u * (double(s.BSPL(i)) + u * (double(s.CSPL(i)) + u * double(s.DSPL(i)))));
 }

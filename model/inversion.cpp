@@ -23,6 +23,11 @@ namespace {
 // see whether the run wrote an error-weighted misfit.
 constexpr real NO_WEIGHTED_MISFIT = -1.0f;
 
+// Seconds between two redraws of a series of iterations: a slow series shows
+// its progress a few times a second, a fast one is drawn once, by its caller,
+// when it is done (a redraw can cost more than an iteration).
+constexpr real REDRAWGAP = 0.25f;
+
 bool interrupted() { return MODELHOOKS.LKILL(0); }
 
 void release_work() {
@@ -432,20 +437,24 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     integer ITYPE = 0;
     kit::Message MESSAGE;
     MODELHOOKS.LKILLMSG(1, ITYPE, MESSAGE);
+    real drawn = MODELHOOKS.CLOCK();
     for (integer it = 1; it <= stop.MAXITER; ++it) {
         const real E1 = MISFIT(S);
         ONE_ITER(S, FWD, IMODE, ISTAT);
         const bool intr = MODELHOOKS.LKILLMSG(0, ITYPE, MESSAGE);
         if (ISTAT != 0 || intr) break;
         show_error();
-        const bool onData = MODELHOOKS.LMODONDAT && *MODELHOOKS.LMODONDAT;
-        if (onData)
-            MODELHOOKS.DATARESCALE1D(S, S, DATAFRAME, MODELFRAME);
-        else
-            MODELHOOKS.SCALE_MDL(MODELFRAME, S, false, true);
-        MODELHOOKS.MODINCH(MODELFRAME, S.M.NPROP);
-        MODELHOOKS.PLOT_RHO(DATAFRAME, S, S, 2, ISTAT, true, false, false);
-        MODELHOOKS.PLTMDL(S, S, onData ? DATAFRAME : MODELFRAME, true, false, false, false);
+        if (MODELHOOKS.CLOCK() - drawn >= REDRAWGAP) {
+            const bool onData = MODELHOOKS.LMODONDAT && *MODELHOOKS.LMODONDAT;
+            if (onData)
+                MODELHOOKS.DATARESCALE1D(S, S, DATAFRAME, MODELFRAME);
+            else
+                MODELHOOKS.SCALE_MDL(MODELFRAME, S, false, true);
+            MODELHOOKS.MODINCH(MODELFRAME, S.M.NPROP);
+            MODELHOOKS.PLOT_RHO(DATAFRAME, S, S, 2, ISTAT, true, false, false);
+            MODELHOOKS.PLTMDL(S, S, onData ? DATAFRAME : MODELFRAME, true, false, false, false);
+            drawn = MODELHOOKS.CLOCK();
+        }
         const real E2 = MISFIT(S);
         if (stop.FIMPROVE * E1 < E2 || S.RMSPCT < stop.ERRMIN) break;
     }

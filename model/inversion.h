@@ -38,7 +38,10 @@ void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD);
 real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD);
 
 // Iterations until STOP holds, with the percentage error in status-bar part
-// SBPART and both plots redrawn after each one. LINTR: the user interrupted.
+// SBPART after each one. Both plots are redrawn after an iteration that ends
+// a quarter of a second or more after the last redraw (or the start), so a
+// slow series shows its progress; the caller draws the result. LINTR: the
+// user interrupted.
 void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
                integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR);
 

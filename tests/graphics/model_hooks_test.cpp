@@ -1,6 +1,6 @@
 // The plots as the modelling routines use them through their hooks: the
-// iteration driver rescales and redraws both plots after each iteration, the
-// model refit rescales the model plot.
+// iteration driver rescales and redraws both plots after each slow iteration,
+// the model refit rescales the model plot.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,10 @@
 
 namespace qv::gt {
 namespace {
+
+// A clock a second later at every reading: every iteration is slow.
+real SLOWCLOCK = 0;
+real slow_clock() { return SLOWCLOCK += 1; }
 
 // The plots in the hooks, as the shell puts them there.
 struct Installed : Plot {
@@ -33,7 +37,8 @@ struct Installed : Plot {
     }
 };
 
-TEST_F(Installed, IterationsRedrawBothPlotsAfterEachStep) {
+TEST_F(Installed, SlowIterationsRedrawBothPlotsAfterEachStep) {
+    MODELHOOKS.CLOCK = slow_clock;
     SOUNDING S = default_sounding(), SM;
     smooth_twin(SM, S);
     DATARESCALE1D(S, SM, DF, MF);

@@ -74,6 +74,31 @@ TEST(Spline, NaturalSplineMatchesAnIndependentFit) {
     for (double t = 0; t <= 5.2; t += 0.13) EXPECT_NEAR(SPLINU(real(t)), natural_reference(x, y, t), 1e-4) << t;
 }
 
+TEST(Spline, ManyUnevenKnotsMatchAnIndependentFitOnEveryInterval) {
+    // As many knots as a TEM run's spline and more, unevenly spaced: every
+    // knot (where the interval to its left is used), every midpoint, and
+    // points just inside both ends.
+    std::vector<double> x, y;
+    double t = 0;
+    for (int i = 0; i < 400; ++i) {
+        x.push_back(t);
+        // Jagged, so that a neighbouring interval's cubic is far off.
+        y.push_back(std::sin(0.7 * t) + 0.1 * t + 0.3 * (i % 3 - 1));
+        t += 0.05 + 0.04 * std::fabs(std::sin(1.3 * i));
+    }
+    fit(x, y);
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        const double at = double(real(x[k]));
+        EXPECT_NEAR(SPLINU(real(x[k])), natural_reference(x, y, at), 2e-4) << "knot " << k;
+        if (k + 1 < x.size()) {
+            const double mid = double(real(0.5 * (x[k] + x[k + 1])));
+            EXPECT_NEAR(SPLINU(real(mid)), natural_reference(x, y, mid), 2e-4) << "interval " << k;
+        }
+    }
+    EXPECT_EQ(SPLINU(std::nextafter(real(x.back()), 1e9f)), 0.0f);
+    EXPECT_EQ(SPLINU(std::nextafter(real(x.front()), -1e9f)), 0.0f);
+}
+
 TEST(Spline, RefusedInputMarksTheSplineUnusable) {
     struct Case { std::vector<double> x; real dx; integer isw; };
     const Case cases[] = {

@@ -1,6 +1,6 @@
 // The iteration as the user meets it through the kit and the plots: the
-// progress dialog, Cancel, the status-bar error and the redraw after each
-// iteration, and the stop records.
+// progress dialog, Cancel, the status-bar error and the redraws of a slow
+// series, and the stop records.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,6 +96,10 @@ protected:
         set_model(S, {200, 5, 600, 2.5f, 40});
         return S;
     }
+    // A clock that reads a tenth of a second later at every reading: each
+    // iteration takes longer than the gap between two redraws, while the
+    // derivative pass stays too short for the progress display.
+    static void slow_iterations() { CLOCKSTEP = 0.1f; }
     std::vector<std::string> with_prefix(const std::string& p) const {
         std::vector<std::string> out;
         for (const auto& s : LOG)
@@ -190,36 +194,46 @@ TEST_F(Driver, CancelAtEveryPollOfAnIteration) {
     }
 }
 
-// After each iteration the error goes to the status bar and both plots are
-// rescaled and redrawn through the graphics' routines.
-TEST_F(Driver, RedrawAfterEachIteration) {
-    for (bool ondata : {false, true}) {
-        SCOPED_TRACE(ondata);
-        LOG.clear();
-        const logical flag = ondata;
-        MODELHOOKS.LMODONDAT = &flag;
-        SOUNDING S = three_layer();
-        integer imode = 0, istat = 0;
-        logical lintr = true;
-        MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP, imode, istat, 3, lintr);
-        EXPECT_FALSE(lintr);
-        EXPECT_EQ(istat, 0);
-        const std::vector<std::string> redraw =
-            ondata ? std::vector<std::string>{"datarescale", "modinch 1", "plot_rho same 2 TFF", "pltmdl TFFF"}
-                   : std::vector<std::string>{"scale_mdl FT", "modinch 1", "plot_rho same 2 TFF", "pltmdl TFFF"};
-        const auto status = with_prefix("status");
-        ASSERT_GE(status.size(), 2u);
-        // The log holds: the first error, then per iteration its error and the redraw.
-        const std::size_t iterations = status.size() - 1;
-        ASSERT_EQ(LOG.size(), 1 + iterations * 5);
-        for (std::size_t it = 0; it < iterations; ++it) {
-            EXPECT_EQ(LOG[1 + it * 5].rfind("status 3 [", 0), 0u);
-            for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(LOG[2 + it * 5 + k], redraw[k]);
+// After each iteration the error goes to the status bar. A slow series
+// (each iteration longer than the gap between redraws) has both plots
+// rescaled and redrawn through the graphics' routines after each iteration;
+// a fast one draws nothing itself, its caller draws the result once.
+TEST_F(Driver, RedrawAfterEachSlowIteration) {
+    for (bool slow : {true, false})
+        for (bool ondata : {false, true}) {
+            SCOPED_TRACE(std::string(slow ? "slow" : "fast") + (ondata ? ", model on the data" : ""));
+            LOG.clear();
+            CLOCKNOW = 0;
+            CLOCKSTEP = 0;
+            if (slow) slow_iterations();
+            PLTFRAME = nullptr;
+            const logical flag = ondata;
+            MODELHOOKS.LMODONDAT = &flag;
+            SOUNDING S = three_layer();
+            integer imode = 0, istat = 0;
+            logical lintr = true;
+            MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP, imode, istat, 3, lintr);
+            EXPECT_FALSE(lintr);
+            EXPECT_EQ(istat, 0);
+            EXPECT_TRUE(with_prefix("start").empty()) << "no progress display";
+            const std::vector<std::string> redraw =
+                ondata ? std::vector<std::string>{"datarescale", "modinch 1", "plot_rho same 2 TFF", "pltmdl TFFF"}
+                       : std::vector<std::string>{"scale_mdl FT", "modinch 1", "plot_rho same 2 TFF", "pltmdl TFFF"};
+            const auto status = with_prefix("status");
+            ASSERT_GE(status.size(), 3u) << "at least two iterations";
+            // The log holds: the first error, then per iteration its error and,
+            // when slow, the redraw.
+            const std::size_t iterations = status.size() - 1, each = slow ? 5 : 1;
+            ASSERT_EQ(LOG.size(), 1 + iterations * each);
+            for (std::size_t it = 0; it < iterations; ++it) {
+                EXPECT_EQ(LOG[1 + it * each].rfind("status 3 [", 0), 0u);
+                if (slow)
+                    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(LOG[2 + it * each + k], redraw[k]);
+            }
+            EXPECT_EQ(PLTFRAME, !slow ? nullptr : ondata ? &dataframe : &modelframe);
+            EXPECT_EQ(status.back(), "status 3 [" + std::string(RMSTEXT(S.RMSPCT).view()) + "]");
+            EXPECT_LT(S.RMSPCT, 1.0f);
         }
-        EXPECT_EQ(PLTFRAME, ondata ? &dataframe : &modelframe);
-        EXPECT_EQ(status.back(), "status 3 [" + std::string(RMSTEXT(S.RMSPCT).view()) + "]");
-        EXPECT_LT(S.RMSPCT, 1.0f);
-    }
 }
 
 TEST_F(Driver, NoIterationWithACountOfZero) {
@@ -247,14 +261,14 @@ TEST_F(Driver, StopRules) {
     integer imode = 0, istat = 0;
     logical lintr = false;
     MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP, imode, istat, 3, lintr);
-    EXPECT_EQ(with_prefix("plot_rho").size(), 1u);
+    EXPECT_EQ(with_prefix("status").size(), 2u) << "the first error and one iteration's";
 
     // With every parameter held no iteration can improve: one iteration, then stop.
     LOG.clear();
     set_model(S, {200, 5, 600, 2.5f, 40});
     for (integer i = 1; i <= 5; ++i) S.M.LFIX(i) = true;
     MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, STOPREC{0.98f, -1.0f, 9}, imode, istat, 3, lintr);
-    EXPECT_EQ(with_prefix("plot_rho").size(), 1u);
+    EXPECT_EQ(with_prefix("status").size(), 2u);
 }
 
 // Cancel during the second iteration: the status bar and the plots show the
@@ -271,6 +285,7 @@ TEST_F(Driver, CancelDuringTheSecondIteration) {
     POLLS = 0;
     KILLAT = perIteration + 1 + 3;  // a few polls into the second iteration
     LOG.clear();
+    slow_iterations();
     logical lintr = false;
     MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP, imode, istat, 3, lintr);
     EXPECT_TRUE(lintr);
@@ -288,6 +303,7 @@ TEST_F(Driver, CancelDuringTheSecondIteration) {
 // A failed allocation in the curve drawing is handed to the caller when the
 // series ends right after it; the next iteration's status replaces it.
 TEST_F(Driver, DrawingStatusReachesTheCaller) {
+    slow_iterations();
     SOUNDING S = three_layer();
     integer imode = 0, istat = 0;
     logical lintr = false;
