@@ -7,7 +7,6 @@
 #include "dialogs/tem_sweep_check.h"
 #include "dialogs/view_properties.h"
 #include "graphics/data_panels.h"
-#include "graphics/data_scale.h"
 #include "graphics/model_edit.h"
 #include "graphics/model_panels.h"
 #include "graphics/model_scale.h"
@@ -70,7 +69,6 @@ void INSTALLHOOKS() {
     h.PLOT_RHO = PLOT_RHO;
     h.PLTMDL = PLTMDL;
     h.LMODONDAT = &VIEW.LMODONDAT;
-    h.EFFDEPTH = EFFDEPTH;
     h.PROGRESSSTART = PROGRESSSTART;
     h.PROGRESSSTAGE = PROGRESSSTAGE;
     h.PROGRESSVALUE = PROGRESSVALUE;

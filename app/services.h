@@ -77,7 +77,7 @@ void SHELLFORWARD1D(SOUNDING& S);
 // Fills the tables through which the layers below call up, once at start-up:
 // the modelling routines' (MODELHOOKS, model/model_hooks.h) with the plots
 // (the data plot's rescale through this table), the model-on-data flag, the
-// effective depth, the progress dialogs and the sweep message; the model
+// progress dialogs and the sweep message; the model
 // refit's (REFITHOOKS, sounding/model_refit.h) with the model plot's rescale
 // through this table.
 void INSTALLHOOKS();

@@ -5,13 +5,13 @@
 #include <functional>
 #include <vector>
 
-#include "graphics/data_scale.h"
 #include "graphics/view_settings.h"
 #include "kit/kit_app.h"
 #include "lib/fortran_format.h"
 #include "lib/graph_frame.h"
 #include "lib/messages.h"
 #include "lib/plotter.h"
+#include "model/effective_depth.h"
 #include "model/tem_apparent.h"
 #include "sounding/record_shape.h"
 

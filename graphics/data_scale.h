@@ -14,16 +14,6 @@
 
 namespace qv {
 
-// Effective penetration depth of an EM conductivity reading at coil spacing
-// SPACING and instrument height HEIGHT (same length unit): the depth below
-// the ground at which the cumulative response of the ground beneath has
-// fallen to 1/e of its value at the instrument. DIPOLE 'V' for the vertical
-// magnetic dipole, anything else for the horizontal one. A reading with no
-// effective depth (a spacing of 0 or less, a value that is not a number, a
-// depth that is not positive) gives MISSING (1.0E20), which every user of
-// the depth leaves out as a value that is not there.
-real EFFDEPTH(real SPACING, real HEIGHT, char DIPOLE);
-
 // The x axis of the data panels, into FRAME: logarithmic decades over the
 // abscissae (and, with the model on the data, the model depths of S and of
 // SM, with margins), or a linear axis when the linear time view is on. Sets

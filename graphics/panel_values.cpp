@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graphics/data_scale.h"
 #include "graphics/view_settings.h"
+#include "model/effective_depth.h"
 #include "model/tem_apparent.h"
 
 namespace qv {
@@ -111,6 +111,9 @@ void CURVEVALUES(const SOUNDING& S, const SOUNDING& SM, integer K, real* OBS, re
     if (layered) column(S.SVOLT, K, n, LAY);
     if (smooth) column(SM.SVOLT, K, n, SMO);
 }
+
+// A reading without an effective depth is drawn as any value that is not there.
+static_assert(NODEPTH == MISSING);
 
 void EFFDEPTHS(const SOUNDING& S, integer K, real* DEP) {
     const char dipole = K == 2 ? 'V' : 'H';

@@ -61,7 +61,7 @@ integer DIPOLEPEN(const SOUNDING& S, integer K);
 void CURVEVALUES(const SOUNDING& S, const SOUNDING& SM, integer K, real* OBS, real* LAY, real* SMO);
 // Effective depth of every point of an EM conductivity sounding for the
 // dipole of component K (1 horizontal, 2 vertical); MISSING where a reading
-// has none (see EFFDEPTH).
+// has none (see EFFDEPTH, model/effective_depth.h).
 void EFFDEPTHS(const SOUNDING& S, integer K, real* DEP);
 // Whether an EM conductivity sounding did not measure component K: the
 // vertical dipole (K 2) of an "HMD only" sounding (ISNDVAR 2), the

@@ -32,7 +32,6 @@ ModelHooks defaults() {
     };
     h.PLTMDL = [](SOUNDING&, SOUNDING&, GNFRAME2&, logical, logical, logical, logical) {};
     h.LMODONDAT = nullptr;
-    h.EFFDEPTH = [](real, real, char) -> real { return 0; };
     h.CLOCK = kit_seconds;
     h.PROGRESSSTART = [](PROGRESSKIND, std::string_view, integer) {};
     h.PROGRESSSTAGE = [](PROGRESSKIND, std::string_view, integer) {};

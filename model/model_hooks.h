@@ -1,7 +1,6 @@
 // The routines the modelling routines call but do not own, in one table: the
 // iteration driver rescales and redraws the sounding plots after each step
-// and the smooth start takes the effective depth of an EM conductivity
-// reading (the graphics'); the long computations show their progress and their
+// (the graphics'); the long computations show their progress and their
 // fit in the status bar and poll for the user's interrupt; the TEM forward
 // routine tells the user of a bad sweep (the dialogs'). The shell fills the
 // table once at start-up (INSTALLHOOKS). Until then the plots and the progress
@@ -42,9 +41,6 @@ struct ModelHooks {
                    logical L4);
     // The view flag "model drawn on the data plot"; none means false.
     const logical* LMODONDAT;
-    // Effective depth of an EM conductivity reading at coil spacing SPACING and
-    // height HEIGHT; DIPOLE 'V' for the vertical dipole, anything else horizontal.
-    real (*EFFDEPTH)(real SPACING, real HEIGHT, char DIPOLE);
 
     // ---- Progress, the status bar and the interrupt ----
     // Wall-clock seconds since some fixed moment of the run. Only differences

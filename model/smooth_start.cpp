@@ -6,6 +6,7 @@
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "lib/numerics.h"
+#include "model/effective_depth.h"
 #include "model/em_layered.h"
 #include "model/estimate_curves.h"
 #include "model/inversion_state.h"
@@ -110,8 +111,8 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
     if (shaped) {
         for (integer i = 1; i <= NPTS; ++i) {
             if (emc) {
-                widen(MODELHOOKS.EFFDEPTH(TIME(i, 2), TIME(i, 3), 'H'), XMIN, XMAX);
-                widen(MODELHOOKS.EFFDEPTH(TIME(i, 2), TIME(i, 3), 'V'), XMIN, XMAX);
+                widen(EFFDEPTH(TIME(i, 2), TIME(i, 3), 'H'), XMIN, XMAX);
+                widen(EFFDEPTH(TIME(i, 2), TIME(i, 3), 'V'), XMIN, XMAX);
             } else {
                 // A depth needs a length: the dipole arrays' separation
                 // factors become distances, as in the layered estimate.

@@ -7,7 +7,6 @@
 #include "dialogs/progress_display.h"
 #include "dialogs/tem_sweep_check.h"
 #include "graphics/data_panels.h"
-#include "graphics/data_scale.h"
 #include "graphics/model_panels.h"
 #include "graphics/model_scale.h"
 #include "graphics/page_layout.h"
@@ -27,7 +26,6 @@ TEST_F(Session, StartUpFillsTheHooksOfTheLayersBelow) {
     EXPECT_EQ(h.PLOT_RHO, &PLOT_RHO);
     EXPECT_EQ(h.PLTMDL, &PLTMDL);
     EXPECT_EQ(h.LMODONDAT, &VIEW.LMODONDAT);
-    EXPECT_EQ(h.EFFDEPTH, &EFFDEPTH);
     EXPECT_EQ(h.PROGRESSSTART, &PROGRESSSTART);
     EXPECT_EQ(h.PROGRESSSTAGE, &PROGRESSSTAGE);
     EXPECT_EQ(h.PROGRESSVALUE, &PROGRESSVALUE);

@@ -1,5 +1,4 @@
-// Axis ranges of the data panels and the effective depth of EM conductivity
-// readings.
+// Axis ranges of the data panels.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,51 +6,12 @@
 
 #include "graphics/data_scale.h"
 #include "graphics/panel_values.h"
+#include "model/effective_depth.h"
 #include "plot_fixture.h"
 #include "soundings.h"
 
 namespace qv::gt {
 namespace {
-
-// ---- effective depth -------------------------------------------------------------------
-
-// The normalised depth below the coils at which the cumulative response R
-// of the ground beneath falls to 1/e of its value at r, by bisection.
-double one_over_e_depth(double r, double (*R)(double)) {
-    const double target = R(r) / std::exp(1.0);
-    double lo = r, hi = r + 1;
-    while (R(hi) > target) hi *= 2;
-    for (int i = 0; i < 200; ++i) {
-        const double mid = (lo + hi) / 2;
-        (R(mid) > target ? lo : hi) = mid;
-    }
-    return (lo + hi) / 2;
-}
-double vertical(double z) { return 1 / std::sqrt(4 * z * z + 1); }
-double horizontal(double z) { return std::sqrt(4 * z * z + 1) - 2 * z; }
-
-TEST(EffDepth, MatchesTheDepthWhereTheResponseFallsToOneOverE) {
-    const real cases[][2] = {{1, 0}, {1, 1}, {3.66f, 1}, {10, 0}, {40, 0}, {20, 15}, {0.5f, 2}};
-    for (const auto& c : cases) {
-        const real s = c[0], h = c[1];
-        const double dv = s * one_over_e_depth(h / s, vertical) - h;
-        const double dh = s * one_over_e_depth(h / s, horizontal) - h;
-        EXPECT_NEAR(EFFDEPTH(s, h, 'V'), dv, 2e-4 * dv) << s << " " << h;
-        EXPECT_NEAR(EFFDEPTH(s, h, 'H'), dh, 2e-4 * dh) << s << " " << h;
-        EXPECT_EQ(EFFDEPTH(s, h, 'x'), EFFDEPTH(s, h, 'H')) << "anything but V is the horizontal dipole";
-    }
-    // On the ground: 1.26 and 0.59 spacings.
-    EXPECT_NEAR(EFFDEPTH(10, 0, 'V'), 12.638f, 2e-3);
-    EXPECT_NEAR(EFFDEPTH(10, 0, 'H'), 5.876f, 2e-3);
-}
-
-TEST(EffDepth, AReadingWithoutADepthIsMissing) {
-    const real nan = std::numeric_limits<real>::quiet_NaN(), inf = std::numeric_limits<real>::infinity();
-    for (real s : {0.0f, -1.0f, nan, inf})
-        for (char d : {'V', 'H'}) EXPECT_EQ(EFFDEPTH(s, 1, d), MISSING) << s << d;
-    EXPECT_EQ(EFFDEPTH(1, nan, 'V'), MISSING);
-    EXPECT_EQ(EFFDEPTH(1, 1e30f, 'H'), MISSING);
-}
 
 // ---- x axis ----------------------------------------------------------------------------------
 

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "graphics/data_panels.h"
-#include "graphics/data_scale.h"
 #include "graphics/model_panels.h"
 #include "model/dc_forward.h"
 #include "model/inversion.h"
@@ -32,7 +31,6 @@ struct Installed : Plot {
         h.PLOT_RHO = PLOT_RHO;
         h.PLTMDL = PLTMDL;
         h.LMODONDAT = &VIEW.LMODONDAT;
-        h.EFFDEPTH = EFFDEPTH;
         REFITHOOKS.MODELRESCALE1D = MODELRESCALE1D;
     }
 };

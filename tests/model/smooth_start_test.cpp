@@ -22,6 +22,7 @@
 #include "model/tem_field.h"
 #include "model/tem_forward.h"
 #include "tests/model/dc_sounding.h"
+#include "tests/model/effective_depth_reference.h"
 #include "tests/model/estimate_support.h"
 #include "tests/model/freq_fixture.h"
 #include "tests/model/tem_fixture.h"
@@ -33,15 +34,6 @@ namespace {
 // What the status bar shows, part by part.
 std::map<integer, std::string> STATUSBAR;
 void record_status(integer PART, std::string_view TEXT) { STATUSBAR[PART] = std::string(TEXT); }
-
-// The effective depth of a conductivity-meter reading, as the sounding
-// graphics define it.
-real effective_depth(real s, real h, char dipole) {
-    const double r = double(h) / s;
-    if (dipole == 'V') return real(s * std::sqrt((4 * r * r - 0.135335 + 1) / 0.5413398) - h);
-    const double c = (std::sqrt(4 * r * r + 1) - 2 * r) * 0.367879;
-    return real((1 - c * c) * s / (4 * c) - h);
-}
 
 // Forward runs of the TEM stand-in, and the start values it was given (a run
 // that starts a series finds the synthetics marked invalid).
@@ -267,8 +259,9 @@ TEST_F(SmoothStart, MagnetotelluricDepthsFollowTheBostickDepth) {
     EXPECT_NEAR(SM.M.PAR(31), 43.6, 0.1);
 }
 
+// The interfaces of a conductivity meter's smooth model span the effective
+// depths of its readings, worked out here from the coils' depth sensitivity.
 TEST_F(SmoothStart, ConductivityMeterDepthsComeFromTheEffectiveDepths) {
-    MODELHOOKS.EFFDEPTH = effective_depth;
     const std::vector<std::vector<real>> readings = {{9800, 3.66f, 1}, {6400, 10, 0}, {1600, 20, 0}, {400, 40, 0},
                                                      {400, 40, 10}};
     for (integer modes : {1, 2}) {
@@ -282,8 +275,8 @@ TEST_F(SmoothStart, ConductivityMeterDepthsComeFromTheEffectiveDepths) {
         real lo = 1e30f, hi = -1e30f;
         for (const auto& r : readings)
             for (char d : {'H', 'V'}) {
-                const real z = effective_depth(r[1], r[2], d);
-                if (z > 0) lo = std::min(lo, z), hi = std::max(hi, z);
+                const real z = real(emdepth::depth(r[1], r[2], d));
+                lo = std::min(lo, z), hi = std::max(hi, z);
             }
         start(SM);
         EXPECT_EQ(ISTAT, 0);
@@ -478,6 +471,47 @@ struct SmoothKind {
     real gain;  // the final misfit is below this fraction of the starting one
 };
 
+// Six readings of a conductivity meter at 10 and 20 m spacings, on the
+// ground and 1 and 3 m above it, over a three-layer earth (conductivities in
+// mS/m), both dipole modes.
+SOUNDING conductivity_meter() {
+    std::vector<std::vector<real>> ems;
+    for (real h : {0.0f, 1.0f, 3.0f}) {
+        ems.push_back({6400, 10, h});
+        ems.push_back({1600, 20, h});
+    }
+    SOUNDING emc = freqtest::make_sounding("EM Conductivity Data", ems, 2, {20, 80, 5}, {3, 12});
+    freqtest::observe(emc, CALC_EMS);
+    return emc;
+}
+
+// The smooth estimate as the shell runs it: the starting model, a series
+// with the smooth stop record, then one with the inversion's own, with
+// Occam's roughness. Returns the misfits of the starting model and of the
+// end; the depths must stay where the start put them.
+std::pair<real, real> smooth_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& modelframe) {
+    integer ISTAT = -99;
+    SM.M.LOCCAM = true;
+    STARTSMOOTH(SM, ITERSTOP, dataframe, modelframe, ISTAT);
+    EXPECT_EQ(ISTAT, 0);
+    if (ISTAT != 0) return {0, 0};
+    fwd(SM);
+    EXPECT_TRUE(bool(SM.LSYNTH));
+    const real E0 = MISFIT(SM);
+    integer IMODE = 0;
+    logical LINTR;
+    const std::vector<real> depths(SM.M.PAR.begin() + SM.M.NPROP * SM.M.NLAYER, SM.M.PAR.end());
+    for (const STOPREC* stop : std::initializer_list<const STOPREC*>{&SMOOTHSTOP, &ITERSTOP}) {
+        SM.LSYNTH = false;
+        MORE_ITER(SM, fwd, dataframe, modelframe, *stop, IMODE, ISTAT, 5, LINTR);
+        EXPECT_EQ(ISTAT, 0);
+        EXPECT_FALSE(bool(LINTR));
+    }
+    EXPECT_TRUE(std::equal(depths.begin(), depths.end(), SM.M.PAR.begin() + SM.M.NPROP * SM.M.NLAYER))
+        << "the depths stay fixed";
+    return {E0, MISFIT(SM)};
+}
+
 std::vector<SmoothKind> smooth_kinds() {
     std::vector<SmoothKind> k;
     k.push_back({"Schlumberger", CALC_DC, schlumberger22(), 0.1f});
@@ -496,14 +530,7 @@ std::vector<SmoothKind> smooth_kinds() {
     mt.LOGDAT(2) = false;
     freqtest::observe(mt, CALC_MT);
     k.push_back({"MT", CALC_MT, mt, 0.1f});
-    std::vector<std::vector<real>> ems;
-    for (real h : {0.0f, 1.0f, 3.0f}) {
-        ems.push_back({6400, 10, h});
-        ems.push_back({1600, 20, h});
-    }
-    SOUNDING emc = freqtest::make_sounding("EM Conductivity Data", ems, 2, {20, 80, 5}, {3, 12});
-    freqtest::observe(emc, CALC_EMS);
-    k.push_back({"EM conductivity", CALC_EMS, emc, 0.1f});
+    k.push_back({"EM conductivity", CALC_EMS, conductivity_meter(), 0.1f});
     for (const char* t : {"Horizontal Coplanar ", "Vertical Coplanar   ", "Vertical Coaxial    "}) {
         // In-phase and quadrature are fitted as relative differences, so the
         // readings near a zero crossing are left out, as a user would mask them.
@@ -527,33 +554,12 @@ std::vector<SmoothKind> smooth_kinds() {
 }  // namespace
 
 TEST_F(SmoothStart, ASmoothInversionOfEveryKindEndsBelowItsStartingFit) {
-    // The smooth estimate as the shell runs it: the starting model, a series
-    // with the smooth stop record, then one with the inversion's own, with
-    // Occam's roughness.
-    MODELHOOKS.EFFDEPTH = effective_depth;
     LNVAM2 = false;
     for (SmoothKind& k : smooth_kinds()) {
         SCOPED_TRACE(k.what);
-        SOUNDING& SM = k.sounding;
-        SM.M.LOCCAM = true;
-        start(SM);
-        ASSERT_EQ(ISTAT, 0);
-        k.fwd(SM);
-        ASSERT_TRUE(bool(SM.LSYNTH));
-        const real E0 = MISFIT(SM);
+        const auto [E0, E] = smooth_estimate(k.sounding, k.fwd, dataframe, modelframe);
         ASSERT_GT(E0, 0);
-        integer IMODE = 0;
-        logical LINTR;
-        const std::vector<real> depths(SM.M.PAR.begin() + SM.M.NPROP * SM.M.NLAYER, SM.M.PAR.end());
-        for (const STOPREC* stop : std::initializer_list<const STOPREC*>{&SMOOTHSTOP, &ITERSTOP}) {
-            SM.LSYNTH = false;
-            MORE_ITER(SM, k.fwd, dataframe, modelframe, *stop, IMODE, ISTAT, 5, LINTR);
-            ASSERT_EQ(ISTAT, 0);
-            ASSERT_FALSE(bool(LINTR));
-        }
-        EXPECT_LT(MISFIT(SM), k.gain * E0);
-        EXPECT_TRUE(std::equal(depths.begin(), depths.end(), SM.M.PAR.begin() + SM.M.NPROP * SM.M.NLAYER))
-            << "the depths stay fixed";
+        EXPECT_LT(E, k.gain * E0);
     }
 }
 
@@ -646,8 +652,8 @@ std::vector<Kind> kinds() {
         double lo = 1e30, hi = 0;
         for (const auto& r : ems)
             for (char d : {'H', 'V'}) {
-                lo = std::min<double>(lo, effective_depth(r[1], r[2], d));
-                hi = std::max<double>(hi, effective_depth(r[1], r[2], d));
+                lo = std::min<double>(lo, emdepth::depth(r[1], r[2], d));
+                hi = std::max<double>(hi, emdepth::depth(r[1], r[2], d));
             }
         k.push_back({"EM conductivity", CALC_EMS, S, {30, 50, 10, 5, 10}, seen(lo, hi)});
     }
@@ -721,7 +727,6 @@ TEST_F(SmoothStart, EveryKindFitsAboutAsWellAsALayeredInversion) {
     // the depths the readings see (the first no deeper than about three
     // times what the shallowest readings see, the last no shallower than
     // about a third of what the deepest see).
-    MODELHOOKS.EFFDEPTH = effective_depth;
     LNVAM2 = false;
     for (Kind& k : kinds()) {
         SCOPED_TRACE(k.what);
@@ -764,4 +769,18 @@ TEST_F(SmoothStart, EveryKindFitsAboutAsWellAsALayeredInversion) {
         EXPECT_LE(z.front(), 3 * d.shallow) << "the readings see from " << d.shallow;
         EXPECT_GE(z.back(), d.deep / 3) << "the readings see to " << d.deep;
     }
+}
+
+// The model library by itself, with no shell to fill its hooks, makes the
+// smooth model of an EM conductivity sounding as the program does: no
+// message, a layer per reading and mode, and a fit far below the start.
+TEST_F(SmoothStart, TheModelLibraryAloneMakesTheSmoothModelOfConductivityData) {
+    LNVAM2 = false;
+    SOUNDING SM = conductivity_meter();
+    kit::test::clearPrompts();
+    const auto [E0, E] = smooth_estimate(SM, CALC_EMS, dataframe, modelframe);
+    EXPECT_TRUE(kit::test::prompts().empty());
+    EXPECT_EQ(SM.M.NLAYER, 12);
+    ASSERT_GT(E0, 0);
+    EXPECT_LT(E, 0.1f * E0);
 }
