@@ -64,9 +64,9 @@ void CHECK(integer id, bool on) {
 
 // The timer, the progress dialog's flag and the interrupt flag start afresh.
 void STARTTIMER() {
-    TSTART = MODELHOOKS.CLOCK();
+    TSTART = MODELSEAMS.CLOCK();
     LPROGRESS = false;
-    MODELHOOKS.LKILL(1);
+    MODELSEAMS.LKILL(1);
 }
 
 // Resistivity data: every kind whose forward routine is the DC or IP one.
@@ -166,7 +166,7 @@ void SINGLEITERATION(const Restriction* restricted) {
         ONE_ITER(s, fwd, counter, status);
         if (restricted) r.restore(s);
     }
-    MODELHOOKS.LKILL(-1);
+    MODELSEAMS.LKILL(-1);
     INVERSIONDONE(status, false);
 }
 
@@ -190,7 +190,7 @@ void MULTIPLEITERATIONS(const Restriction* restricted) {
         if (restricted) r.restore(s);
     }
     SHELL.IERR = IERR;
-    if (restricted) MODELHOOKS.LKILL(-1);
+    if (restricted) MODELSEAMS.LKILL(-1);
     // The unrestricted series ends on the model plot whatever plot the model
     // is on: the driver has already rescaled the data plot after each step.
     INVERSIONDONE(status, !restricted);

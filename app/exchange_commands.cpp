@@ -101,7 +101,7 @@ void DATAIMPORT(integer ID) {
         return;
     }
 
-    SHELLHOOKS.MODELREMAKE(s, sm, SHELL.DATAFRAME, SHELL.MODELFRAME);
+    SHELLHOOKS.MODELREMAKE(s);
     CONDUCTIVITYSWITCH(SHELL.PREVTYPE);
     if (ID == CMD::IMPORTTEM) {
         // The sweeps read are shown for checking; whatever the grid ends

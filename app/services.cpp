@@ -56,13 +56,10 @@ void SHELLFORWARD1D(SOUNDING& S) { SHELLFORWARD(S)(S); }
 
 void INSTALLHOOKS() {
     ModelHooks& h = MODELHOOKS;
-    // The layers below rescale the plots through the shell's own slots, so
-    // that they rescale whatever plots the shell draws.
+    // The inversion rescales the data plot through the shell's own slot, so
+    // that it rescales whatever plot the shell draws.
     h.DATARESCALE1D = [](SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF) {
         SHELLHOOKS.DATARESCALE1D(S, SM, DF, MF);
-    };
-    REFITHOOKS.MODELRESCALE1D = [](SOUNDING& S, SOUNDING& SM, GNFRAME2& DF, GNFRAME2& MF) {
-        SHELLHOOKS.MODELRESCALE1D(S, SM, DF, MF);
     };
     h.SCALE_MDL = SCALE_MDL;
     h.MODINCH = MODINCH;

@@ -4,7 +4,7 @@
 // without the real plots, editors and computations. Every slot holds the
 // program's own routine from the start (RESET_SHELLHOOKS puts them back);
 // the shell calls everything else directly. And the one place that fills the
-// tables through which the layers below call up (INSTALLHOOKS).
+// table through which the layers below call up (INSTALLHOOKS).
 #pragma once
 
 #include "dialogs/data_editors.h"
@@ -54,7 +54,7 @@ struct ShellHooks {
     // The forward routine the shell runs where it chose CHOSEN (CHOSEN itself).
     FWDROUTINE (*FORWARD)(FWDROUTINE CHOSEN);
     // Refits S's model to its data's component count after new data.
-    void (*MODELREMAKE)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME);
+    void (*MODELREMAKE)(SOUNDING& S);
     // Layered model from the resistivity curve; IERR true when none was made.
     void (*ESTLAYMOD)(SOUNDING& S, logical& IERR);
     // IP values of a two-property estimate.
@@ -74,12 +74,10 @@ void RESET_SHELLHOOKS();
 FWDROUTINE SHELLFORWARD(const SOUNDING& S);
 void SHELLFORWARD1D(SOUNDING& S);
 
-// Fills the tables through which the layers below call up, once at start-up:
-// the modelling routines' (MODELHOOKS, model/model_hooks.h) with the plots
-// (the data plot's rescale through this table), the model-on-data flag, the
-// progress dialogs and the sweep message; the model
-// refit's (REFITHOOKS, sounding/model_refit.h) with the model plot's rescale
-// through this table.
+// Fills the table through which the modelling routines call up (MODELHOOKS,
+// model/model_hooks.h), once at start-up: the plots (the data plot's rescale
+// through this table), the model-on-data flag, the progress dialogs and the
+// sweep message.
 void INSTALLHOOKS();
 
 }  // namespace qv

@@ -20,7 +20,6 @@
 #include "model/model_hooks.h"
 #include "model/segment_shifts.h"
 #include "sounding/default_sounding.h"
-#include "sounding/model_refit.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "sounding/qvrfile.h"
@@ -70,7 +69,6 @@ void RESET_SHELL() {
     MTIMPORTS.reset();
     USFIMPORT.reset();
     RESET_MODELHOOKS();
-    RESET_REFITHOOKS();
     RESET_PROGDLGPOS();
     VIEWPROPS.reset();
     DEBUGLOGCLOSE();

@@ -14,7 +14,7 @@ namespace qv {
 
 namespace {
 
-bool interrupted() { return MODELHOOKS.LKILL(0); }
+bool interrupted() { return MODELSEAMS.LKILL(0); }
 
 real resolution(const SOUNDING& S, integer i, integer c) { return S.RESOLV(integer(PACKEDINDEX(i, c))); }
 
@@ -203,15 +203,15 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
     integer NFREE = 0;
     for (integer i = 1; i <= NPAR; ++i)
         if (!M.LFIX(i)) ++NFREE;
-    TSTART = MODELHOOKS.CLOCK();
-    MODELHOOKS.LKILL(1);
+    TSTART = MODELSEAMS.CLOCK();
+    MODELSEAMS.LKILL(1);
 
     integer K = 0, searches = 0;
     // Keeps the model of one search in row K and widens the bounds by it.
     auto record = [&] {
         ++searches;
         if (searches == 1) {
-            w.TFIRST = MODELHOOKS.CLOCK();
+            w.TFIRST = MODELSEAMS.CLOCK();
             LPROGRESS = real(NFREE) * (w.TFIRST - TSTART) > 0.5f;
             if (LPROGRESS) MODELHOOKS.PROGRESSSTART(PROGRESSKIND::EQUIVALENCE, "", 2 * NFREE);
         }
@@ -259,7 +259,7 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
 
     S.LSYNTH = false;
     if (LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::EQUIVALENCE, !stopped);
-    MODELHOOKS.LKILL(-1);
+    MODELSEAMS.LKILL(-1);
     M.PAR = w.BESTPAR;
     FWD(S);
     S.LSAVED = false;

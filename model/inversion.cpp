@@ -28,7 +28,7 @@ constexpr real NO_WEIGHTED_MISFIT = -1.0f;
 // when it is done (a redraw can cost more than an iteration).
 constexpr real REDRAWGAP = 0.25f;
 
-bool interrupted() { return MODELHOOKS.LKILL(0); }
+bool interrupted() { return MODELSEAMS.LKILL(0); }
 
 void release_work() {
     InversionWork& w = INVWORK;
@@ -336,7 +336,7 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
         }
         ++done;
         if (done == 1) {
-            w.TFIRST = MODELHOOKS.CLOCK();
+            w.TFIRST = MODELSEAMS.CLOCK();
             LPROGRESS = real(NFREE) * (w.TFIRST - TSTART) > 2.0f;
             if (LPROGRESS) show_inversion_dialog(NFREE);
         }
@@ -349,7 +349,7 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
     }
 
     if (!stopped) {
-        TSTART = MODELHOOKS.CLOCK();
+        TSTART = MODELSEAMS.CLOCK();
         const View2<const real> sens(View1<const real>(w.SENS), integer(ndata), NPAR);
         const View2<real> ata(w.ATA, NPAR, NPAR);
         for (integer i = 1; i <= NPAR; ++i) {
@@ -427,24 +427,24 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     if (S.NPTS <= 0 || S.M.NLAYER <= 0) return;
     STOPREC stop = STOP;
     CHECKSTOP(stop);
-    TSTART = MODELHOOKS.CLOCK();
+    TSTART = MODELSEAMS.CLOCK();
     LPROGRESS = false;
     RUNFWD(S, FWD);
     if (!S.LSYNTH) return;
-    auto show_error = [&] { MODELHOOKS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view()); };
+    auto show_error = [&] { MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view()); };
     show_error();
 
     integer ITYPE = 0;
     kit::Message MESSAGE;
-    MODELHOOKS.LKILLMSG(1, ITYPE, MESSAGE);
-    real drawn = MODELHOOKS.CLOCK();
+    MODELSEAMS.LKILLMSG(1, ITYPE, MESSAGE);
+    real drawn = MODELSEAMS.CLOCK();
     for (integer it = 1; it <= stop.MAXITER; ++it) {
         const real E1 = MISFIT(S);
         ONE_ITER(S, FWD, IMODE, ISTAT);
-        const bool intr = MODELHOOKS.LKILLMSG(0, ITYPE, MESSAGE);
+        const bool intr = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
         if (ISTAT != 0 || intr) break;
         show_error();
-        if (MODELHOOKS.CLOCK() - drawn >= REDRAWGAP) {
+        if (MODELSEAMS.CLOCK() - drawn >= REDRAWGAP) {
             const bool onData = MODELHOOKS.LMODONDAT && *MODELHOOKS.LMODONDAT;
             if (onData)
                 MODELHOOKS.DATARESCALE1D(S, S, DATAFRAME, MODELFRAME);
@@ -453,13 +453,13 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
             MODELHOOKS.MODINCH(MODELFRAME, S.M.NPROP);
             MODELHOOKS.PLOT_RHO(DATAFRAME, S, S, 2, ISTAT, true, false, false);
             MODELHOOKS.PLTMDL(S, S, onData ? DATAFRAME : MODELFRAME, true, false, false, false);
-            drawn = MODELHOOKS.CLOCK();
+            drawn = MODELSEAMS.CLOCK();
         }
         const real E2 = MISFIT(S);
         if (stop.FIMPROVE * E1 < E2 || S.RMSPCT < stop.ERRMIN) break;
     }
-    LINTR = MODELHOOKS.LKILLMSG(0, ITYPE, MESSAGE);
-    MODELHOOKS.LKILLMSG(-1, ITYPE, MESSAGE);
+    LINTR = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
+    MODELSEAMS.LKILLMSG(-1, ITYPE, MESSAGE);
     RUNFWD(S, FWD);
 }
 

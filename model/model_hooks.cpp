@@ -22,7 +22,7 @@ bool quiet_sweep_check(SNDDATA& SD) {
     return TEMSWEEPFAULT(SD, k, fmax);
 }
 
-ModelHooks defaults() {
+ModelHooks hooks() {
     ModelHooks h;
     h.DATARESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
     h.SCALE_MDL = [](GNFRAME2&, SOUNDING&, logical, logical) {};
@@ -32,24 +32,31 @@ ModelHooks defaults() {
     };
     h.PLTMDL = [](SOUNDING&, SOUNDING&, GNFRAME2&, logical, logical, logical, logical) {};
     h.LMODONDAT = nullptr;
-    h.CLOCK = kit_seconds;
     h.PROGRESSSTART = [](PROGRESSKIND, std::string_view, integer) {};
     h.PROGRESSSTAGE = [](PROGRESSKIND, std::string_view, integer) {};
     h.PROGRESSVALUE = [](PROGRESSKIND, integer) {};
     h.PROGRESSEND = [](PROGRESSKIND, logical) {};
-    h.STATUSBARTEXT = [](integer PART, std::string_view TEXT) { kit::KitStatusBarText(PART, TEXT); };
-    h.LKILL = qv::LKILL;
-    h.LKILLMSG = qv::LKILLMSG;
     h.LFRQ_CHK = quiet_sweep_check;
-    h.PREFITMAXMIN = CALC_MAXMIN;
-    h.PREFITTEM = CALC_TEM;
     return h;
+}
+
+ModelSeams seams() {
+    ModelSeams s;
+    s.CLOCK = kit_seconds;
+    s.STATUSBARTEXT = [](integer PART, std::string_view TEXT) { kit::KitStatusBarText(PART, TEXT); };
+    s.LKILL = qv::LKILL;
+    s.LKILLMSG = qv::LKILLMSG;
+    s.PREFITMAXMIN = CALC_MAXMIN;
+    s.PREFITTEM = CALC_TEM;
+    return s;
 }
 
 }  // namespace
 
-ModelHooks MODELHOOKS = defaults();
+ModelHooks MODELHOOKS = hooks();
+ModelSeams MODELSEAMS = seams();
 
-void RESET_MODELHOOKS() { MODELHOOKS = defaults(); }
+void RESET_MODELHOOKS() { MODELHOOKS = hooks(); }
+void RESET_MODELSEAMS() { MODELSEAMS = seams(); }
 
 }  // namespace qv

@@ -1,13 +1,17 @@
-// The routines the modelling routines call but do not own, in one table: the
-// iteration driver rescales and redraws the sounding plots after each step
-// (the graphics'); the long computations show their progress and their
-// fit in the status bar and poll for the user's interrupt; the TEM forward
-// routine tells the user of a bad sweep (the dialogs'). The shell fills the
-// table once at start-up (INSTALLHOOKS). Until then the plots and the progress
-// display do nothing and the sweep check says nothing, so the numerics run
-// and test without a window; the clock, the status bar, the interrupt poll and
-// the pre-fit's forward routines are the kit's, the library's and the model's
-// own from the start, and tests put stand-ins in their place.
+// The routines the modelling routines call but do not own. The hook table
+// (MODELHOOKS) holds what the shell above provides: the iteration driver
+// rescales and redraws the sounding plots after each step (the graphics'),
+// the long computations show their progress and the TEM forward routine
+// tells the user of a bad sweep (the dialogs'). The shell fills it once at
+// start-up (INSTALLHOOKS); until then the plots and the progress display do
+// nothing and the sweep check says nothing, so the numerics run and test
+// without a window.
+//
+// The seams (MODELSEAMS) hold routines the modelling routines have of their
+// own, the kit's clock and status bar, the library's interrupt poll and the
+// pre-fit's forward routines, in a place where tests put stand-ins (a clock
+// that makes every computation slow, a poll that presses Cancel, a quick
+// forward routine). The program never changes them.
 #pragma once
 
 #include <string_view>
@@ -42,10 +46,7 @@ struct ModelHooks {
     // The view flag "model drawn on the data plot"; none means false.
     const logical* LMODONDAT;
 
-    // ---- Progress, the status bar and the interrupt ----
-    // Wall-clock seconds since some fixed moment of the run. Only differences
-    // are used, so the origin is the implementation's choice.
-    real (*CLOCK)();
+    // ---- Progress ----
     // A computation of KIND has proved slow: its progress display appears with
     // TEXT (empty: the display's own) and a bar from 1 to N.
     void (*PROGRESSSTART)(PROGRESSKIND KIND, std::string_view TEXT, integer N);
@@ -57,25 +58,34 @@ struct ModelHooks {
     // The display goes away; COMPLETED is false when the user interrupted the
     // computation.
     void (*PROGRESSEND)(PROGRESSKIND KIND, logical COMPLETED);
+
+    // ---- The TEM sweep check ----
+    // Tells the user of the first sweep whose repetition leaves no room for
+    // its last gate; true when a sweep fails.
+    bool (*LFRQ_CHK)(SNDDATA& SD);
+};
+
+extern ModelHooks MODELHOOKS;
+// Back to the routines the modelling routines have without a shell.
+void RESET_MODELHOOKS();
+
+struct ModelSeams {
+    // Wall-clock seconds since some fixed moment of the run. Only differences
+    // are used, so the origin is the implementation's choice.
+    real (*CLOCK)();
     // TEXT into part PART of the main window's status bar.
     void (*STATUSBARTEXT)(integer PART, std::string_view TEXT);
     // The library's interrupt poll (IRESET non-zero clears the flag; zero
     // takes one pending message and returns the flag).
     bool (*LKILL)(integer IRESET);
     bool (*LKILLMSG)(integer IRESET, integer& ITYPE, kit::Message& MESSAGE);
-
-    // ---- The TEM sweep check ----
-    // Tells the user of the first sweep whose repetition leaves no room for
-    // its last gate; true when a sweep fails.
-    bool (*LFRQ_CHK)(SNDDATA& SD);
-
-    // ---- The smooth start's half-space pre-fit ----
+    // The smooth start's half-space pre-fit.
     FWDROUTINE PREFITMAXMIN;  // for "Vertical Coplanar   ", "Horizontal Coplanar " and "Vertical Coaxial    "
     FWDROUTINE PREFITTEM;     // for the three TEM loops
 };
 
-extern ModelHooks MODELHOOKS;
-// Back to the routines the modelling routines have without a shell.
-void RESET_MODELHOOKS();
+extern ModelSeams MODELSEAMS;
+// Back to the modelling routines' own.
+void RESET_MODELSEAMS();
 
 }  // namespace qv

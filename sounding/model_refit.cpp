@@ -7,12 +7,6 @@ namespace qv {
 
 namespace {
 
-RefitHooks defaults() {
-    RefitHooks r;
-    r.MODELRESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) {};
-    return r;
-}
-
 // Rebuilds M with NPROP properties per layer: the resistivities and
 // thicknesses move to their new places with their limits and flags; new IP
 // values start at IPSTART, free and without limits. The new arrays are built
@@ -51,25 +45,18 @@ real ip_mean(const SOUNDING& S) {
 
 }  // namespace
 
-RefitHooks REFITHOOKS = defaults();
-
-void RESET_REFITHOOKS() { REFITHOOKS = defaults(); }
-
-void MODELREMAKE(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME) {
+void MODELREMAKE(SOUNDING& S) {
     MODEL& M = S.M;
     if (M.NLAYER < 1) return;
     // Kinds whose forward routines know no IP; every other name (the DC
     // arrays, the TEM loops, any name read from a file) follows its data.
     const bool knowsNoIP = LISLANDMT(S.STYPE) || LISEMC(S.STYPE) || LISMAXMIN(S.STYPE);
     if (knowsNoIP) {
-        if (M.NPROP >= 2 && rebuild(M, 1, 0)) REFITHOOKS.MODELRESCALE1D(S, SM, DATAFRAME, MODELFRAME);
+        if (M.NPROP >= 2) rebuild(M, 1, 0);
         return;
     }
-    if (S.NCOMP == 2 && M.NPROP < 2) {
-        if (rebuild(M, 2, ip_mean(S))) REFITHOOKS.MODELRESCALE1D(S, SM, DATAFRAME, MODELFRAME);
-    } else if (S.NCOMP == 1 && M.NPROP >= 2) {
-        if (rebuild(M, 1, 0)) REFITHOOKS.MODELRESCALE1D(S, SM, DATAFRAME, MODELFRAME);
-    }
+    if (S.NCOMP == 2 && M.NPROP < 2) rebuild(M, 2, ip_mean(S));
+    else if (S.NCOMP == 1 && M.NPROP >= 2) rebuild(M, 1, 0);
 }
 
 }  // namespace qv

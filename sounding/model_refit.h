@@ -4,23 +4,14 @@
 // thicknesses the user had.
 #pragma once
 
-#include "lib/gnframe.h"
 #include "sounding/sounding.h"
 
 namespace qv {
 
-// The sounding graphics' rescale of the model plot, which the refit calls
-// after dropping the IP block. The shell fills it once at start-up
-// (INSTALLHOOKS); until then it does nothing.
-struct RefitHooks {
-    void (*MODELRESCALE1D)(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME);
-};
-extern RefitHooks REFITHOOKS;
-void RESET_REFITHOOKS();
-
-// Fits S's model to the kind and component count of its data. SM and the
-// frames are only passed on to the model-plot rescale. When the new parameter
-// arrays cannot be had, the model stays as it was.
-void MODELREMAKE(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME);
+// Fits S's model to the kind and component count of its data. When the new
+// parameter arrays cannot be had, the model stays as it was. The plots are
+// not its business: the shell rescales both after new data, once the data
+// part is complete.
+void MODELREMAKE(SOUNDING& S);
 
 }  // namespace qv

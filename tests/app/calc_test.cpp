@@ -127,6 +127,7 @@ struct Calc : Session {
     }
     void TearDown() override {
         RESET_MODELHOOKS();
+        RESET_MODELSEAMS();
         LKILL(1);
         Session::TearDown();
     }
@@ -146,19 +147,6 @@ struct Calc : Session {
     static integer KY(const GNFRAME& g, real y) {
         return integer(std::lround(10000.0f - (g.YORG + PLOFY(y, g)) * 1250.0f));
     }
-    // The percentage misfit of S's synthetics against its observed column 1,
-    // masked points left out, worked out here from its definition.
-    static real rmspct(const SOUNDING& s) {
-        double sum = 0;
-        int n = 0;
-        for (integer i = 1; i <= s.NPTS; ++i) {
-            if (s.LMASKON && s.LMASK(i, 1)) continue;
-            const double r = std::log10(double(s.SVOLT(i, 1)) / double(s.VOLTS(i, 1)));
-            sum += r * r;
-            ++n;
-        }
-        return real(100.0 * (std::pow(10.0, std::sqrt(sum / n)) - 1.0));
-    }
     std::string part(integer k) const { return kit::test::statusBarText(k); }
 };
 
@@ -170,6 +158,12 @@ TEST_F(Calc, ForwardOnTheDefaultSounding) {
     // 15 ohm-m at every spacing.
     S.ISHIFTMATCH = 3;
     S.LRESOLV = S.LBOUNDS = true;
+    // Every reading 10 % above 15 ohm-m but one, which is masked: a fit
+    // error of 10 %.
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = 16.5f;
+    S.LMASKON = true;
+    S.LMASK(3, 1) = true;
+    S.VOLTS(3, 1) = 1500;
     ASSERT_TRUE(S.LSAVED);
     EXPECT_EQ(part(3), "");
     const Calls was = calls();
@@ -177,7 +171,7 @@ TEST_F(Calc, ForwardOnTheDefaultSounding) {
     pick(CMD::FORWARD);
     ASSERT_TRUE(S.LSYNTH);
     for (integer i = 1; i <= S.NPTS; ++i) EXPECT_NEAR(S.SVOLT(i, 1), 15.0f, 0.02f) << i;
-    EXPECT_NEAR(S.RMSPCT, rmspct(S), 0.01f * S.RMSPCT);
+    EXPECT_NEAR(S.RMSPCT, 10.0f, 0.15f);
     EXPECT_EQ(part(3), fmt_f(S.RMSPCT, 8, 2) + "% RMS");
     EXPECT_FALSE(S.LSAVED);
     EXPECT_FALSE(S.LRESOLV);
@@ -314,8 +308,8 @@ TEST_F(Calc, UncomputablePointIsNamedOnceAndNothingChanges) {
 TEST_F(Calc, CancelStopsAnInversion) {
     SOUNDING& S = SHELL.S;
     const MODEL start = S.M;
-    real (*clock)() = MODELHOOKS.CLOCK;
-    MODELHOOKS.CLOCK = slow_clock;
+    real (*clock)() = MODELSEAMS.CLOCK;
+    MODELSEAMS.CLOCK = slow_clock;
     cancel_when_shown = true;
     pick(CMD::MULTIPLE);
     EXPECT_TRUE(cancelled);
@@ -325,7 +319,7 @@ TEST_F(Calc, CancelStopsAnInversion) {
     EXPECT_EQ(kit::KitCursorShape(), 0);
 
     // The same series without the Cancel goes further.
-    MODELHOOKS.CLOCK = clock;
+    MODELSEAMS.CLOCK = clock;
     S.M = start;
     seen() = Seen();
     pick(CMD::MULTIPLE);

@@ -1,42 +1,82 @@
-// Start-up gives the layers below the shell what they call up to: the
-// modelling routines the plots, the view flag, the progress dialogs and the
-// sweep message; the model refit the model plot's rescale. The rescales go
-// through the shell's own slots, so they reach the plots the shell draws.
+// What the layers below the shell call up to, seen through whole commands
+// with the wiring the program starts with: a slow inversion redraws the plots
+// as it goes on the plot the model is on, and a TEM forward run tells
+// the user of a sweep without room for its last gate. In the first test the
+// shell's own rescales and redraw are recording fakes, so what is laid out
+// and drawn there came through the modelling routines' hooks.
 #include <gtest/gtest.h>
 
-#include "dialogs/progress_display.h"
-#include "dialogs/tem_sweep_check.h"
-#include "graphics/data_panels.h"
-#include "graphics/model_panels.h"
-#include "graphics/model_scale.h"
-#include "graphics/page_layout.h"
+#include <cmath>
+
+#include "graphics/view_settings.h"
+#include "kit/draw_device.h"
 #include "model/model_hooks.h"
-#include "sounding/model_refit.h"
+#include "resources/command_ids.h"
+#include "tests/app/kinds.h"
 #include "tests/app/session.h"
 
 namespace apptest {
 namespace {
 
-TEST_F(Session, StartUpFillsTheHooksOfTheLayersBelow) {
-    install_fakes();
-    start();
-    const ModelHooks& h = MODELHOOKS;
-    EXPECT_EQ(h.SCALE_MDL, &SCALE_MDL);
-    EXPECT_EQ(h.MODINCH, &MODINCH);
-    EXPECT_EQ(h.PLOT_RHO, &PLOT_RHO);
-    EXPECT_EQ(h.PLTMDL, &PLTMDL);
-    EXPECT_EQ(h.LMODONDAT, &VIEW.LMODONDAT);
-    EXPECT_EQ(h.PROGRESSSTART, &PROGRESSSTART);
-    EXPECT_EQ(h.PROGRESSSTAGE, &PROGRESSSTAGE);
-    EXPECT_EQ(h.PROGRESSVALUE, &PROGRESSVALUE);
-    EXPECT_EQ(h.PROGRESSEND, &PROGRESSEND);
-    EXPECT_EQ(h.LFRQ_CHK, &LFRQ_CHK);
+namespace kt = kit::test;
 
+// A clock a second later at every reading: every iteration is slow.
+real SLOWCLOCK = 0;
+real slow_clock() { return SLOWCLOCK += 1; }
+
+TEST_F(Session, ASlowInversionRedrawsThePlotsAsItGoes) {
+    install_fakes(false);
+    MODELSEAMS.CLOCK = slow_clock;
+    start();
+    lay_out_frames();
+    run();
+    SOUNDING& S = SHELL.S;
+    const MODEL start = S.M;
+    kit::Recorder screen;
+    kit::DrawScreenDevice(&screen);
+
+    // The model on its own plot: the steps lay the model panel out, draw
+    // both plots, and leave the data plot's layout alone.
+    VIEW.LMODONDAT = false;
+    SHELL.MODELFRAME = GNFRAME2{};
     const Calls was = calls();
-    h.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME);
-    REFITHOOKS.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME);
-    EXPECT_EQ(calls().datarescale, was.datarescale + 1);
-    EXPECT_EQ(calls().modelrescale, was.modelrescale + 1);
+    pick(CMD::MULTIPLE);
+    EXPECT_EQ(calls().refresh, was.refresh + 1);
+    EXPECT_EQ(calls().datarescale, was.datarescale);
+    EXPECT_TRUE(drawn(screen, "Default Data"));
+    EXPECT_TRUE(drawn(screen, "Depth (m)")) << "the model panel";
+    const GNFRAME& m = SHELL.MODELFRAME(1);
+    EXPECT_FLOAT_EQ(m.XORG, 7.25f);
+    real lo = 1e30f, hi = 0;
+    for (integer j = 1; j <= S.M.NLAYER; ++j) lo = std::min(lo, S.M.PAR(j)), hi = std::max(hi, S.M.PAR(j));
+    EXPECT_LE(std::pow(10.0f, real(m.IEXPX)), lo) << "the model panel covers the inverted model";
+    EXPECT_GE(std::pow(10.0f, real(m.IEXPX + m.NDIVX)), hi);
+
+    // The model on the data: each step rescales the data plot and draws the
+    // model there, not on a panel of its own.
+    VIEW.LMODONDAT = true;
+    S.M = start;
+    screen.reset();
+    const Calls then = calls();
+    pick(CMD::MULTIPLE);
+    EXPECT_GT(calls().datarescale, then.datarescale);
+    EXPECT_TRUE(drawn(screen, "Default Data"));
+    EXPECT_FALSE(drawn(screen, "Depth (m)"));
+    kit::DrawScreenDevice(nullptr);
+}
+
+TEST_F(Session, ATemForwardRunTellsOfASweepWithoutRoomForItsLastGate) {
+    install_fakes(false);
+    start();
+    install(kind("CentralLoopTEM"));
+    // The first sweep's last gate is at 0.3 ms: 833 Hz at most.
+    SHELL.S.FREQ(1) = 1000;
+    kt::clearPrompts();
+    kt::answerMessageBox(1);
+    pick(CMD::FORWARD);
+    const std::vector<std::string> told = messages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].substr(0, 48), "FOR SWEEP     1, REPETITION FREQUENCY   1000.000");
 }
 
 }  // namespace

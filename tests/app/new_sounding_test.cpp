@@ -1,9 +1,10 @@
 // File > New after work on another sounding, with the program's own editors:
 // the new sounding starts from its kind's header, not the one shown before;
 // the menu offers what can run on it; a view of another kind is not applied
-// to it.
+// to it; the model follows the data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -46,7 +47,30 @@ struct NewSounding : Session {
         MENUSFORKIND();
         ASSERT_TRUE(kt::menuItem(0, CMD::ANALYZE).enabled);
     }
+    // Imports four Wenner readings of resistivity alone in place of the
+    // sounding shown (not saved), drawing into SCREEN meanwhile.
+    void import_wenner(kit::Recorder& screen) {
+        std::ofstream(data / "wenner.DAT") << "2 100\n4 90\n8 70\n16 50\n";
+        kt::answerDialog(DLG::SAVECHANGES, DLG::NO);
+        kt::answerDialog(DLG::DCKIND, DLG::OK, {kt::chosen(DLG::WENNER), kt::chosen(DLG::RHOAONLY)});
+        kt::answerFile("wenner.DAT");
+        kt::answerDialog(FLATDLG::RES, 1, {kt::typed(FLATDLG::SPACING, "1"), kt::typed(FLATDLG::RESIST, "2")});
+        kit::DrawScreenDevice(&screen);
+        SHELL.S.LSAVED = false;
+        pick(CMD::IMPORTDC);
+        kit::DrawScreenDevice(nullptr);
+    }
 };
+
+// The texts of the page drawn last.
+std::vector<std::string> last_page(const kit::Recorder& rec) {
+    std::vector<std::string> texts;
+    for (const kit::DrawPrim& p : rec.prims) {
+        if (p.kind == kit::DrawPrim::Clear) texts.clear();
+        if (p.kind == kit::DrawPrim::Text) texts.push_back(p.text);
+    }
+    return texts;
+}
 
 // "New EM Conductivity Sounding" after a sounding in feet: the grid shows
 // metres, location and azimuth 0; the azimuth typed reaches the sounding and
@@ -129,22 +153,33 @@ TEST_F(NewSounding, AViewOfOneKindIsNotAppliedToAnother) {
     install(kind("CentralLoopTEM"));
     pick(CMD::VOLTAGE);
     ASSERT_TRUE(VIEW.LVOLTVIEW);
-    std::ofstream(data / "wenner.DAT") << "2 100\n4 90\n8 70\n16 50\n";
-    kt::answerDialog(DLG::SAVECHANGES, DLG::NO);
-    kt::answerDialog(DLG::DCKIND, DLG::OK, {kt::chosen(DLG::WENNER), kt::chosen(DLG::RHOAONLY)});
-    kt::answerFile("wenner.DAT");
-    kt::answerDialog(FLATDLG::RES, 1, {kt::typed(FLATDLG::SPACING, "1"), kt::typed(FLATDLG::RESIST, "2")});
     kit::Recorder screen;
-    kit::DrawScreenDevice(&screen);
-    SHELL.S.LSAVED = false;
-    pick(CMD::IMPORTDC);
-    kit::DrawScreenDevice(nullptr);
+    import_wenner(screen);
     ASSERT_EQ(SHELL.S.STYPE, TYPENAMES::WENNER);
     EXPECT_FALSE(VIEW.LVOLTVIEW);
     EXPECT_TRUE(drawn(screen, "Apparent Resistivity (ohm-m)"));
     EXPECT_FALSE(drawn(screen, "Received Voltage"));
     install(kind("CentralLoopTEM"));
     EXPECT_FALSE(kt::menuItem(0, CMD::VOLTAGE).checked);
+}
+
+// Data without IP arrive on a resistivity/IP model: the refit drops the IP
+// values, and the window is left with one model panel across and no IP
+// panel drawn.
+TEST_F(NewSounding, DataWithoutIpTakeTheIpPanelOffTheModelPlot) {
+    start();
+    install(kind("ResistivityIP"));
+    ASSERT_EQ(SHELL.S.M.NPROP, 2);
+    EXPECT_NEAR(real(SHELL.MODELFRAME(1).NDIVX) * SHELL.MODELFRAME(1).XLEN, 1.25f, 1e-4f);
+    kit::Recorder screen;
+    import_wenner(screen);
+    ASSERT_EQ(SHELL.S.M.NPROP, 1);
+    EXPECT_NEAR(real(SHELL.MODELFRAME(1).NDIVX) * SHELL.MODELFRAME(1).XLEN, 2.5f, 1e-4f);
+    const std::vector<std::string> last = last_page(screen);
+    auto on_page = [&](const char* text) { return std::find(last.begin(), last.end(), text) != last.end(); };
+    EXPECT_TRUE(on_page("wenner"));
+    EXPECT_TRUE(on_page("Resistivity (ohm-m)"));
+    EXPECT_FALSE(on_page("IP Effect"));
 }
 
 // A panel is rescaled whenever what it shows changes: File > New of a DC/IP

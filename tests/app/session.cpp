@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "lib/graph_frame.h"
+#include "lib/plotter.h"
+#include "model/model_hooks.h"
 
 namespace apptest {
 
@@ -47,7 +49,7 @@ void fake_editor(SNDDATA& D, logical& IERR) {
 }
 
 // The model refit: one property per component.
-void fake_remake(SOUNDING& S, SOUNDING&, GNFRAME2&, GNFRAME2&) {
+void fake_remake(SOUNDING& S) {
     ++calls().remake;
     const integer nprop = S.NCOMP >= 2 ? 2 : 1;
     if (S.M.NPROP == nprop) return;
@@ -210,6 +212,9 @@ std::string slurp(const fs::path& p) {
 void Session::SetUp() {
     RESET_SHELL();
     RESET_SHELLHOOKS();
+    // The kit's drawing state is back at its start for every test; so is
+    // the plotter's, whose first page defines the palette.
+    PLOTSTATE.reset();
     program = tmp.path / "bin";
     config = tmp.path / "config";
     data = tmp.path / "data";
@@ -224,6 +229,7 @@ void Session::TearDown() {
     DEBUGLOGCLOSE();
     RESET_SHELL();
     RESET_SHELLHOOKS();
+    RESET_MODELSEAMS();
 }
 
 void Session::start() { QVSN_START(); }
@@ -253,6 +259,7 @@ void Session::restart() {
     DEBUGLOGCLOSE();
     RESET_SHELL();
     kit::test::reset();
+    PLOTSTATE.reset();
     SHELLHOOKS = hooks;
     SETTINGSPLACE.PROGRAMDIR = program.string();
     SETTINGSPLACE.CONFIGDIR = config.string();

@@ -27,10 +27,12 @@ struct ProgressDisplay : ::testing::Test {
         reset_messages();
         RESET_PROGDLGPOS();
         RESET_MODELHOOKS();
+        RESET_MODELSEAMS();
     }
     void TearDown() override {
         RESET_PROGDLGPOS();
         RESET_MODELHOOKS();
+        RESET_MODELSEAMS();
     }
     static void bar(integer dialog, int32_t& lo, int32_t& hi, int32_t& value) {
         ASSERT_TRUE(kit::test::progressBar(dialog, IDF_PROGRESS_BAR, lo, hi, value));
@@ -133,12 +135,12 @@ TEST_F(ProgressDisplay, SlowIterationShowsTheDialogAndItsCancelStopsIt) {
     h.PROGRESSSTAGE = PROGRESSSTAGE;
     h.PROGRESSVALUE = PROGRESSVALUE;
     h.PROGRESSEND = PROGRESSEND;
-    h.CLOCK = slow_clock;
+    MODELSEAMS.CLOCK = slow_clock;
     SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
     observe(S, ANALYTIC_DC);
     const std::vector<real> start = {200, 5, 600, 2.5f, 40};
     set_model(S, start);
-    TSTART = h.CLOCK();
+    TSTART = MODELSEAMS.CLOCK();
     LPROGRESS = false;
     integer imode = 0, istat = 0;
     ONE_ITER(S, pressing_cancel, imode, istat);

@@ -20,7 +20,6 @@
 #include "lib/graph_frame.h"
 #include "lib/plotter.h"
 #include "model/model_hooks.h"
-#include "sounding/model_refit.h"
 
 namespace qv::gt {
 
@@ -129,7 +128,6 @@ inline void reset_drawing_state() {
     RESET_VIEWSETTINGS();
     MDLRANGE.reset();
     RESET_MODELHOOKS();
-    RESET_REFITHOOKS();
 }
 
 class Plot : public ::testing::Test {

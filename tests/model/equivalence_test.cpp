@@ -26,11 +26,12 @@ protected:
         reset_program_state();
         RESET_RANDOMSTATE();
         LOG.clear();
-        MODELHOOKS.LKILL = SCRIPTED_POLL;
+        MODELSEAMS.LKILL = SCRIPTED_POLL;
     }
     void TearDown() override {
         FWDSPY = nullptr;
         RESET_MODELHOOKS();
+        RESET_MODELSEAMS();
     }
 
     // A three-layer sounding with 3 % Gaussian noise, inverted to convergence.
@@ -172,7 +173,7 @@ TEST_F(Equivalence, CancelOnALaterParameter) {
     MODELHOOKS.PROGRESSVALUE = [](PROGRESSKIND, integer v) {
         if (v == 4) LOG.push_back(std::to_string(POLLS));
     };
-    MODELHOOKS.CLOCK = [] {
+    MODELSEAMS.CLOCK = [] {
         static real t = 0;
         return t += 100;
     };

@@ -107,7 +107,7 @@ TEST_P(FreqInversion, SyntheticSoundingInvertsBackToItsModel) {
     k.fwd(S);
     const real start = S.RMSLOG;
     integer imode = 0, istat = 0;
-    TSTART = MODELHOOKS.CLOCK();
+    TSTART = MODELSEAMS.CLOCK();
     ONE_ITER(S, k.fwd, imode, istat);
     EXPECT_EQ(istat, 0);
     EXPECT_TRUE(S.LRESOLV);

@@ -32,7 +32,8 @@ std::string kind(PROGRESSKIND k) { return k == PROGRESSKIND::INVERSION ? "invers
 // Cancel is pressed at poll KILLAT.
 void install_doubles() {
     ModelHooks& h = MODELHOOKS;
-    h.CLOCK = [] {
+    ModelSeams& seam = MODELSEAMS;
+    seam.CLOCK = [] {
         const real t = CLOCKNOW;
         CLOCKNOW += CLOCKSTEP;
         return t;
@@ -47,11 +48,11 @@ void install_doubles() {
     h.PROGRESSEND = [](PROGRESSKIND k, logical completed) {
         note("end " + kind(k) + (completed ? " completed" : " interrupted"));
     };
-    h.STATUSBARTEXT = [](integer part, std::string_view t) {
+    seam.STATUSBARTEXT = [](integer part, std::string_view t) {
         note("status " + num(part) + " [" + std::string(t) + "]");
     };
-    h.LKILL = SCRIPTED_POLL;
-    h.LKILLMSG = [](integer IRESET, integer& ITYPE, kit::Message&) {
+    seam.LKILL = SCRIPTED_POLL;
+    seam.LKILLMSG = [](integer IRESET, integer& ITYPE, kit::Message&) {
         const bool before = KILLFLAG;
         const bool r = SCRIPTED_POLL(IRESET);
         if (IRESET == 0) ITYPE = (r && !before) ? kit::MsgPushButton : kit::MsgNone;
@@ -88,6 +89,7 @@ protected:
     void TearDown() override {
         FWDSPY = nullptr;
         RESET_MODELHOOKS();
+        RESET_MODELSEAMS();
     }
 
     SOUNDING three_layer() {

@@ -122,6 +122,7 @@ inline void ANALYTIC_IP(SOUNDING& S) {
 inline void reset_program_state() {
     RESET_INVERSIONSTATE();
     RESET_MODELHOOKS();
+    RESET_MODELSEAMS();
     RESET_ITERSTOP();
     FWDCALLS = 0;
     FWDSPY = nullptr;

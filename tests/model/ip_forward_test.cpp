@@ -132,18 +132,21 @@ TEST_F(CalcIp, MisfitOfLogRatios) {
 // An observed IP of 0 or less switches the IP residual to (o - s) / d, d the
 // observed value, or the floor P (the smallest IP magnitude, at least 5 mSec)
 // when the observed value is 0 or of magnitude 1 or less; the fit errors are
-// then 100 times the RMS.
+// then 100 times the RMS. Over a half-space of 10 mSec every synthetic IP is
+// 10 (to the transforms' 1e-4), the resistivities fit, and the misfits are
+// worked out by hand over the six values, e.g. for -2, 0.5 and 30 (floor 5):
+// residuals 6, -1.9 and 2/3, 100 sqrt((36 + 3.61 + 0.444) / 6) = 258.37.
 TEST_F(CalcIp, NegativeIpMode) {
     struct Case {
         real observed[3];
-        real floor;
+        double misfit;
     } cases[] = {
-        {{-2, 0.5f, 30}, 5},   // smallest magnitude 0.5: floor 5
-        {{-8, 12, 30}, 8},     // smallest magnitude 8 beyond the floor
-        {{0, 6, -7}, 6},
+        {{-2, 0.5f, 30}, 258.3745},  // smallest magnitude 0.5: floor 5
+        {{-8, 12, 30}, 96.0445},     // smallest magnitude 8 beyond the floor
+        {{0, 6, -7}, 123.2895},      // 0 divided by the floor 6
     };
     for (const Case& c : cases) {
-        SOUNDING S = ip_sounding(TYPENAMES::SCHLUMBERGER, {2, 5, 10}, {40, 400}, {5, 20}, {3});
+        SOUNDING S = ip_sounding(TYPENAMES::SCHLUMBERGER, {2, 5, 10}, {40}, {10}, {});
         S.IPUNIT = UNITLABELS::MSEC;
         CALC_IP(S);
         for (integer i = 1; i <= 3; ++i) {
@@ -151,28 +154,19 @@ TEST_F(CalcIp, NegativeIpMode) {
             S.VOLTS(i, 2) = c.observed[i - 1];
         }
         CALC_IP(S);
-        double sum = 0;
-        for (integer i = 1; i <= 3; ++i) {
-            double o = c.observed[i - 1];
-            double d = o == 0 ? c.floor : o;
-            if (std::fabs(d) <= 1) d = std::copysign(c.floor, d);
-            double r = (o - S.SVOLT(i, 2)) / d;
-            sum += r * r;
-        }
-        double rms = std::sqrt(sum / 6);
-        EXPECT_NEAR(S.RMSLOG, 100 * rms, 1e-4 * 100 * rms) << c.observed[0];
+        EXPECT_NEAR(S.RMSLOG, c.misfit, 1e-3 * c.misfit) << c.observed[0];
         EXPECT_EQ(S.RMSLOG, S.RMSPCT);
     }
-    // With percent frequency effect the floor is 0.5.
-    SOUNDING S = ip_sounding(TYPENAMES::SCHLUMBERGER, {2, 5}, {40, 400}, {5, 20}, {3});
+    // With percent frequency effect the floor is 0.5: over 3 %, -0.1 and 0.2
+    // leave 6.2 and -5.6, 100 sqrt((38.44 + 31.36) / 4) = 417.73.
+    SOUNDING S = ip_sounding(TYPENAMES::SCHLUMBERGER, {2, 5}, {40}, {3}, {});
     CALC_IP(S);
     S.VOLTS(1, 1) = S.SVOLT(1, 1);
     S.VOLTS(2, 1) = S.SVOLT(2, 1);
     S.VOLTS(1, 2) = -0.1f;
     S.VOLTS(2, 2) = 0.2f;
     CALC_IP(S);
-    double r1 = (-0.1 - S.SVOLT(1, 2)) / -0.5, r2 = (0.2 - S.SVOLT(2, 2)) / 0.5;
-    EXPECT_NEAR(S.RMSLOG, 100 * std::sqrt((r1 * r1 + r2 * r2) / 4), 1e-3);
+    EXPECT_NEAR(S.RMSLOG, 417.732, 0.4);
 }
 
 // A reading with no value (an empty cell reads back as 1e20) is left out of

@@ -84,12 +84,13 @@ protected:
         RESET_SMOOTHSTATE();
         RESET_INVERSIONSTATE();
         RESET_MODELHOOKS();
+        RESET_MODELSEAMS();
         RESET_ITERSTOP();
         RESET_TEMSTATE();
         RESET_TEMKERNEL();
         RESET_SPLINESTATE();
         reset_messages();
-        MODELHOOKS.STATUSBARTEXT = record_status;
+        MODELSEAMS.STATUSBARTEXT = record_status;
         STATUSBAR.clear();
         STANDIN_RUNS = 0;
         STANDIN_STARTS.clear();
@@ -384,7 +385,7 @@ TEST_F(SmoothStart, TEMStartsFromAFittedHalfSpace) {
     // The interfaces run from half the diffusion depth of the first gate
     // (0.01 ms) to that of the last (10 ms), in the pre-fit's half-space, for
     // every loop.
-    MODELHOOKS.PREFITTEM = TEM_STANDIN;
+    MODELSEAMS.PREFITTEM = TEM_STANDIN;
     for (const char* type : {"Central Loop TEM    ", "Fixed Loop TEM      ", "Coincident Loop TEM "}) {
         SCOPED_TRACE(type);
         SOUNDING SM = standin_sounding(type, 16, 300);
@@ -425,7 +426,7 @@ TEST_F(SmoothStart, TEMStartsFromTheHalfSpaceItsTransientShows) {
 }
 
 TEST_F(SmoothStart, APreFitThatFitsAtOnceTriesNoOtherStart) {
-    MODELHOOKS.PREFITTEM = TEM_STANDIN;
+    MODELSEAMS.PREFITTEM = TEM_STANDIN;
     SOUNDING SM = standin_sounding("Central Loop TEM    ", 8, 1);
     start(SM);
     EXPECT_EQ(ISTAT, 0);
@@ -436,9 +437,9 @@ TEST_F(SmoothStart, APreFitThatFitsAtOnceTriesNoOtherStart) {
 }
 
 TEST_F(SmoothStart, AnInterruptedPreFitReturnsAStatusInsteadOfAZeroResistivity) {
-    MODELHOOKS.PREFITTEM = TEM_STANDIN;
-    MODELHOOKS.LKILL = always_cancelled;
-    MODELHOOKS.LKILLMSG = always_cancelled_msg;
+    MODELSEAMS.PREFITTEM = TEM_STANDIN;
+    MODELSEAMS.LKILL = always_cancelled;
+    MODELSEAMS.LKILLMSG = always_cancelled_msg;
     for (real earlier : {0.0f, 250.0f}) {
         SCOPED_TRACE(earlier);
         SMOOTHSTATE.RHALF = earlier;

@@ -8,8 +8,6 @@ using namespace qv;
 
 namespace {
 
-int RESCALES = 0;
-
 // A sounding of the given kind with npts points, ncomp components, IP column
 // values ip, and a model of nl layers with nprop properties: resistivities
 // 10, 20, ..., IP values 1, 2, ..., thicknesses 100, 200, ...; parameter k has
@@ -44,21 +42,9 @@ SOUNDING make(const char* type, integer ncomp, const std::vector<real>& ip, inte
     return S;
 }
 
-void remake(SOUNDING& S) {
-    SOUNDING SM;
-    GNFRAME2 df{}, mf{};
-    MODELREMAKE(S, SM, df, mf);
-}
+void remake(SOUNDING& S) { MODELREMAKE(S); }
 
-class ModelRefit : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RESET_REFITHOOKS();
-        RESCALES = 0;
-        REFITHOOKS.MODELRESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) { ++RESCALES; };
-    }
-    void TearDown() override { RESET_REFITHOOKS(); }
-};
+using ModelRefit = ::testing::Test;
 
 }  // namespace
 
@@ -88,7 +74,6 @@ TEST_F(ModelRefit, SchlumbergerWithIPGainsAnIPBlock) {
         EXPECT_EQ(M.LFIX(14 + k), old.LFIX(7 + k));
         EXPECT_EQ(M.LMTP(14 + k), old.LMTP(7 + k));
     }
-    EXPECT_EQ(RESCALES, 1);  // the IP panel comes in: the model plot is rescaled
 }
 
 // Missing IP values (above 1e10) are left out of the mean; with none left the
@@ -115,7 +100,6 @@ TEST_F(ModelRefit, DataWithoutIPDropTheIPBlock) {
         EXPECT_EQ(S.M.PARU(7 + k), old.PARU(14 + k));
         EXPECT_EQ(S.M.LFIX(7 + k), old.LFIX(14 + k));
     }
-    EXPECT_EQ(RESCALES, 1);
 }
 
 // MaxMin, EM conductivity and MT know no IP: a two-property model loses its
@@ -124,20 +108,17 @@ TEST_F(ModelRefit, KindsWithoutIP) {
     for (const char* type : {"Vertical Coplanar   ", "Horizontal Coplanar ", "Vertical Coaxial    ",
                              "EM Conductivity Data", "Magnetotelluric Data"}) {
         SCOPED_TRACE(type);
-        RESCALES = 0;
         SOUNDING S = make(type, 2, {1, 2}, 4, 2);
         remake(S);
         EXPECT_EQ(S.M.NPROP, 1);
         EXPECT_EQ(S.M.NPAR, 7);
         EXPECT_EQ(S.M.PAR(5), 100.0f);
-        EXPECT_EQ(RESCALES, 1);
-        SOUNDING T = make(type, 2, {1, 2}, 4, 1);
+            SOUNDING T = make(type, 2, {1, 2}, 4, 1);
         const MODEL old = T.M;
         remake(T);
         EXPECT_EQ(T.M.NPAR, 7);
         EXPECT_EQ(T.M.PAR, old.PAR);
-        EXPECT_EQ(RESCALES, 1);
-    }
+        }
 }
 
 // TEM loops and names from a file follow the data like the DC arrays.
@@ -176,5 +157,4 @@ TEST_F(ModelRefit, MatchingModelUnchanged) {
         EXPECT_EQ(S.M.LFIX, old.LFIX);
         EXPECT_EQ(S.M.NPAR, old.NPAR);
     }
-    EXPECT_EQ(RESCALES, 0);
 }
