@@ -2,7 +2,9 @@
 # point down: app > exchange > dialogs > graphics > model > sounding > lib >
 # kit; resources/ reads only lib/ and kit/ and is read by the layers above
 # model; converter/ reads sounding/, lib/ and kit/. A test folder tests/<x>
-# follows the rule of <x>. Only kit/ and the tests include Qt.
+# follows the rule of <x>; the tests' shared help, tests/support/, reads the
+# sounding layer and is read as a part of it. Only kit/ and the tests include
+# Qt.
 #
 #   cmake -DROOT=<source folder> -P check_layers.cmake
 if(NOT ROOT)
@@ -27,6 +29,8 @@ foreach(layer IN LISTS layers)
        ${ROOT}/tests/${layer}/*.h ${ROOT}/tests/${layer}/*.cpp)
   list(APPEND files ${found})
 endforeach()
+file(GLOB_RECURSE found RELATIVE ${ROOT} ${ROOT}/tests/support/*.h ${ROOT}/tests/support/*.cpp)
+list(APPEND files ${found})
 list(LENGTH files count)
 if(count EQUAL 0)
   message(FATAL_ERROR "check_layers: no sources under ${ROOT}")
@@ -40,12 +44,17 @@ foreach(f IN LISTS files)
   if(CMAKE_MATCH_1)
     set(test_file TRUE)
   endif()
+  if(f MATCHES "^tests/support/")
+    set(layer sounding)
+  endif()
   file(STRINGS ${ROOT}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS lines)
     if(line MATCHES "include[ \t]*\"([^\"]+)\"")
       string(REGEX REPLACE "^(\\.\\./)+" "" inc "${CMAKE_MATCH_1}")
       set(target "")
-      if(inc MATCHES "^tests/([a-z_]+)/")
+      if(inc MATCHES "^tests/support/")
+        set(target sounding)
+      elseif(inc MATCHES "^tests/([a-z_]+)/")
         set(target ${CMAKE_MATCH_1})
       elseif(inc MATCHES "^([a-z_]+)/")
         set(target ${CMAKE_MATCH_1})

@@ -396,17 +396,12 @@ void fake_startsmooth(SOUNDING& SM, const STOPREC&, GNFRAME2&, GNFRAME2&, intege
     ISTAT = smooth_status;
     if (ISTAT != 0) return;
     MODEL& M = SM.M;
-    M.NLAYER = 5;
-    M.NPAR = M.NPROP * 5 + 4;
-    M.PAR.allocate(M.NPAR, 30.0f);
+    ASSERT_TRUE(MODELRESIZE(M, 5, M.NPROP));
+    M.PAR.fill(30.0f);
     for (integer i = 1; i <= 4; ++i) M.PAR(M.NPROP * 5 + i) = real(2 << i);
     if (M.NPROP == 2)
         for (integer i = 6; i <= 10; ++i) M.PAR(i) = 6.0f;
-    M.PARU.allocate(M.NPAR, 0.0f);
-    M.PARD.allocate(M.NPAR, 0.0f);
-    M.LFIX.allocate(M.NPAR, logical(false));
-    M.LMTP.allocate(M.NPAR, logical(false));
-    SM.SVOLT.allocate(SM.NPTS, SM.NCOMP, 0.0f);
+    ASSERT_TRUE(SYNTHRESIZE(SM, SM));
 }
 
 TEST_F(Calc, SmoothEstimateOfIpDataInThreePasses) {
@@ -492,16 +487,11 @@ void fake_estlaymod(SOUNDING& S, logical& IERR) {
     IERR = estimate_fails;
     if (IERR) return;
     MODEL& M = S.M;
-    M.NLAYER = 3;
-    M.NPAR = M.NPROP * 3 + 2;
-    M.PAR.allocate(M.NPAR, 5.0f);
+    ASSERT_TRUE(MODELRESIZE(M, 3, M.NPROP));
+    M.PAR.fill(5.0f);
     M.PAR(1) = 150;
     M.PAR(2) = 60;
     M.PAR(3) = 25;
-    M.PARU.allocate(M.NPAR, 0.0f);
-    M.PARD.allocate(M.NPAR, 0.0f);
-    M.LFIX.allocate(M.NPAR, logical(false));
-    M.LMTP.allocate(M.NPAR, logical(false));
 }
 void fake_estipmod(SOUNDING& S, logical& IERR) {
     IERR = false;

@@ -63,7 +63,7 @@ std::vector<Kind> kinds() {
          [] {
              // A model whose panels span more than one decade each way.
              SOUNDING S = gt::maxmin_sounding();
-             gt::set_model(S.M, 1, {20, 300}, {20});
+             gt::set_layers(S.M, 1, {20, 300}, {20});
              return S;
          }},
         {"EMConductivity", [] { return gt::emc_sounding(); }},

@@ -163,11 +163,7 @@ TEST_F(MTSession, CancelOrAFileWithoutTheDataLeavesEverythingAsItWas) {
     std::ofstream(data / "SITE9.TBL", std::ios::binary) << tbl_file();
     SHELL.S.LSAVED = false;
     run();
-    const SOUNDING was = [] {
-        SOUNDING s = SHELL.S;
-        s.unshare();
-        return s;
-    }();
+    const SOUNDING was = qvtest::snapshot(SHELL.S);
     const std::string name = title();
     const kt::Picture before = kt::readPicture(picture("before.png"));
     const struct {
@@ -220,10 +216,7 @@ TEST_F(MTSession, CancelOrAFileWithoutTheDataLeavesEverythingAsItWas) {
         EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
         EXPECT_EQ(kt::pendingSteps(), 0u);
         const SOUNDING& S = SHELL.S;
-        EXPECT_EQ(0, std::memcmp(&S.head(), &was.head(), sizeof(DATAHEAD)));
-        EXPECT_EQ(0, std::memcmp(&S.ctrl(), &was.ctrl(), sizeof(CTRLHEAD)));
-        EXPECT_TRUE(S.VOLTS == was.VOLTS);
-        EXPECT_TRUE(S.M.PAR == was.M.PAR);
+        EXPECT_TRUE(qvtest::same_sounding(S, was, qvtest::exact));
         EXPECT_EQ(title(), name);
         EXPECT_FALSE(kt::dialogLoaded(MTDLG::ROTATION));
         // Nothing of the preview is left on the screen.

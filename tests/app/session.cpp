@@ -6,6 +6,7 @@
 #include "lib/graph_frame.h"
 #include "lib/plotter.h"
 #include "model/model_hooks.h"
+#include "sounding/record_shape.h"
 
 namespace apptest {
 
@@ -29,17 +30,14 @@ void fake_editor(SNDDATA& D, logical& IERR) {
         return;
     }
     const integer n = c.editor_points;
-    D.NPTS = n;
-    D.NCOL = 2;
     D.NPANEL = 1;
-    D.TIME.allocate(n, 2);
-    D.VOLTS.allocate(n, D.LVI ? D.NCOMP + 2 : D.NCOMP);
-    D.UVOLTS.allocate(n, D.NCOMP, 0.0f);
-    D.LMASK.allocate(n, D.NCOMP, logical(false));
-    D.LOGDAT.allocate(D.NCOMP, logical(true));
+    ASSERT_TRUE(DATARESIZE(D, n, 2, D.NCOMP, D.LVI));
+    D.LOGDAT.fill(logical(true));
     // The sweep arrays are the kind dialog's and the command's to size.
-    if (D.NSET.size() < 1) D.NSET.allocate(1, n);
-    if (D.KCALC.size() < 1) D.KCALC.allocate(1, 2);
+    if (D.NSET.size() < 1) {
+        ASSERT_TRUE(SWEEPRESIZE(D, 1));
+        D.KCALC(1) = 2;
+    }
     D.NSET(D.NSET.size()) = n;
     for (integer i = 1; i <= n; ++i) {
         D.TIME(i, 1) = 2.0f * real(i);
@@ -55,13 +53,8 @@ void fake_remake(SOUNDING& S) {
     if (S.M.NPROP == nprop) return;
     const integer n = S.M.NLAYER;
     MODEL m = S.M;
-    S.M.NPROP = nprop;
-    S.M.NPAR = nprop * n + n - 1;
-    S.M.PAR.allocate(S.M.NPAR, 10.0f);
-    S.M.PARU.allocate(S.M.NPAR, 0.0f);
-    S.M.PARD.allocate(S.M.NPAR, 0.0f);
-    S.M.LFIX.allocate(S.M.NPAR, logical(false));
-    S.M.LMTP.allocate(S.M.NPAR, logical(false));
+    ASSERT_TRUE(MODELRESIZE(S.M, n, nprop));
+    S.M.PAR.fill(10.0f);
     for (integer i = 1; i <= n; ++i) S.M.PAR(i) = m.PAR(i);
     for (integer i = 1; i < n; ++i) S.M.PAR(nprop * n + i) = m.PAR(m.NPROP * n + i);
 }
@@ -79,14 +72,8 @@ void fake_modeledit(SOUNDING& S, SOUNDING&, GNFRAME2&, GNFRAME2&, STOPREC&, logi
     Calls& c = calls();
     ++c.modeledit;
     IERR = c.modeledit_cancels;
-    S.M.NLAYER = 3;
-    S.M.NPROP = 1;
-    S.M.NPAR = 5;
-    S.M.PAR.allocate(5, 50.0f);
-    S.M.PARU.allocate(5, 0.0f);
-    S.M.PARD.allocate(5, 0.0f);
-    S.M.LFIX.allocate(5, logical(false));
-    S.M.LMTP.allocate(5, logical(false));
+    ASSERT_TRUE(MODELRESIZE(S.M, 3, 1));
+    S.M.PAR.fill(50.0f);
 }
 
 }  // namespace
@@ -165,22 +152,15 @@ std::vector<std::string> messages() {
     return v;
 }
 
-Snapshot::Snapshot(const std::string& t) : S(SHELL.S), DF(SHELL.DATAFRAME), MF(SHELL.MODELFRAME), title(t) {
-    S.unshare();
+Snapshot::Snapshot(const std::string& t)
+    : S(qvtest::snapshot(SHELL.S)), DF(SHELL.DATAFRAME), MF(SHELL.MODELFRAME), title(t) {
     saved = SHELL.S.LSAVED;
     toolbar = kit::test::toolbarCommands(0);
 }
 
 void Snapshot::expect_unchanged(const std::string& now) const {
     const SOUNDING& s = SHELL.S;
-    EXPECT_EQ(0, std::memcmp(&s.head(), &S.head(), sizeof(DATAHEAD)));
-    EXPECT_EQ(0, std::memcmp(&s.ctrl(), &S.ctrl(), sizeof(CTRLHEAD)));
-    EXPECT_EQ(0, std::memcmp(&s.M.head(), &S.M.head(), sizeof(MODLHEAD)));
-    EXPECT_TRUE(s.TIME == S.TIME);
-    EXPECT_TRUE(s.VOLTS == S.VOLTS);
-    EXPECT_TRUE(s.NSET == S.NSET);
-    EXPECT_TRUE(s.LOGDAT == S.LOGDAT);
-    EXPECT_TRUE(s.M.PAR == S.M.PAR);
+    EXPECT_TRUE(qvtest::same_sounding(s, S, qvtest::exact));
     EXPECT_EQ(bool(s.LSAVED), saved);
     EXPECT_EQ(0, std::memcmp(&SHELL.DATAFRAME, &DF, sizeof DF));
     EXPECT_EQ(0, std::memcmp(&SHELL.MODELFRAME, &MF, sizeof MF));

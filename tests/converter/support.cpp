@@ -6,9 +6,7 @@
 
 #include "kit/kit_dialogs.h"
 #include "kit/kit_test.h"
-#include "lib/binfile.h"
 #include "lib/fortran_format.h"
-#include "sounding/qvrfile.h"
 
 namespace ctest {
 
@@ -43,11 +41,8 @@ fstr<256> path256(const std::string& path) { return fstr<256>(path); }
 
 Read read_qvr(const std::string& path) {
     Read r;
-    const integer h = IOPNRLY(path);
-    if (h < 0) return r;
     fstr<24> saved;
-    r.ok = READQVR(h, r.S, r.SM, r.DF, r.MF, r.STOP, r.MOD, fstr<256>(path), saved);
-    ICLSFIL(h);
+    r.ok = qvtest::read_qvr(r, path, saved);
     return r;
 }
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "lib/gnframe.h"
 #include "sounding/sounding.h"
 #include "tests/kit/temp_folder.h"
+#include "tests/support/qvr_file.h"
 
 namespace ctest {
 
@@ -43,13 +43,10 @@ std::string texts(const std::vector<Shown>& shown);
 std::string put(const TempFolder& dir, const std::string& name, const std::string& bytes);
 fstr<256> path256(const std::string& path);
 
-// Everything a .QVR file holds, as QVSN's reader gives it back.
-struct Read {
+// Everything a .QVR file holds, as QVSN's reader gives it back; OK when
+// the reader took the file.
+struct Read : qvtest::Plot {
     bool ok = false;
-    SOUNDING S, SM;
-    GNFRAME2 DF, MF;
-    STOPREC STOP;
-    logical MOD;
 };
 Read read_qvr(const std::string& path);
 

@@ -4,31 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "dialogs/data_editors.h"
-#include "kit/draw.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_resdialog.h"
-#include "kit/kit_test.h"
-#include "resources/dialog_ids.h"
-#include "resources/grid_dialog_ids.h"
-#include "resources/resources.h"
+#include "tests/dialogs/grid_fixture.h"
 #include "tests/kit/temp_folder.h"
 
 namespace {
 
-using namespace qv;
+using namespace gridtest;
 using namespace qv::GRIDDLG;
-using kit::test::cellText;
 using kit::test::columnState;
-using kit::test::editCell;
-using kit::test::fieldText;
-using kit::test::pressButton;
-using kit::test::Step;
 
 struct Reading {
     real freq, spacing, height, hmd, vmd;
@@ -46,16 +34,10 @@ SNDDATA sounding(const std::vector<Reading>& r, integer mode = 1) {
     D.XEAST = 1234.5f;
     D.YNORTH = 678.9f;
     D.ZELEV = 12.0f;
-    D.NPTS = n;
-    D.NCOMP = 2;
-    D.NCOL = 3;
-    D.NSWEEP = 1;
     D.NPANEL = 1;
     D.ISNDVAR = mode;
-    D.TIME.allocate(n, 3);
-    D.VOLTS.allocate(n, 2);
-    D.UVOLTS.allocate(n, 2, 0.7f);
-    D.LMASK.allocate(n, 2);
+    qvtest::size_data(D, n, 3, 2);
+    D.UVOLTS.fill(0.7f);
     for (integer i = 1; i <= n; ++i) {
         const Reading& x = r[std::size_t(i - 1)];
         D.TIME(i, 1) = x.freq;
@@ -66,12 +48,11 @@ SNDDATA sounding(const std::vector<Reading>& r, integer mode = 1) {
         D.LMASK(i, 1) = x.hmdmask;
         D.LMASK(i, 2) = x.vmdmask;
     }
-    D.LOGDAT.allocate(2, logical(false));
-    D.KCALC.allocate(1, 7);
-    D.NSET.allocate(1, n);
-    D.AMPS.allocate(1, 5.0f);
-    D.FREQ.allocate(1, 30.0f);
-    D.NTURNS.allocate(1, 4);
+    D.KCALC(1) = 7;
+    D.NSET(1) = n;
+    D.AMPS(1) = 5.0f;
+    D.FREQ(1) = 30.0f;
+    D.NTURNS(1) = 4;
     return D;
 }
 
@@ -89,35 +70,13 @@ void typeRow(integer row, const std::vector<std::string>& texts) {
         if (!texts[k].empty()) editCell(EMS, GRID_EMS, cols[k], row, texts[k]);
 }
 
-bool highlighted(integer col, integer row) {
-    int32_t text = 0, back = 0;
-    kit::test::cellColours(EMS, GRID_EMS, col, row, text, back);
-    return text == kit::KitRGB(255, 255, 255) && back == kit::KitRGB(0, 0, 255);
-}
-
-std::string readFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+bool highlighted(integer col, integer row) { return gridtest::highlighted(EMS, GRID_EMS, col, row); }
 
 const kit::test::Prompt& lastPrompt() { return kit::test::prompts().back(); }
 
-struct EmsGrid : ::testing::Test {
-    void SetUp() override {
-        REGISTERRESOURCES();
-        GRIDEDITORS.reset();
-    }
-    void TearDown() override { GRIDEDITORS.reset(); }
-
+struct EmsGrid : GridTest {
     // Runs the editor on D with the user's steps; IERR as it returned.
-    static logical run(SNDDATA& D, std::vector<Step> steps) {
-        kit::test::whenIdle(std::move(steps));
-        logical IERR = false;
-        EMSEDIT(D, IERR);
-        return IERR;
-    }
+    static logical run(SNDDATA& D, std::vector<Step> steps) { return GridTest::run(EMSEDIT, D, std::move(steps)); }
 };
 
 TEST_F(EmsGrid, ShowsTheSoundingAndOkWritesItBackAsTwoCurves) {
@@ -331,24 +290,6 @@ TEST_F(EmsGrid, MissingValueKeepsTheDialogOpenAtThatCell) {
     EXPECT_EQ(D.TIME(2, 3), 0.0f);
 }
 
-TEST_F(EmsGrid, OkOnAnEmptyGridStoresTheHeaderAndTheMode) {
-    // A new-sounding caller's record: no points yet, arrays of an earlier size.
-    SNDDATA D = sounding(THREE, 1);
-    D.NPTS = 0;
-    const logical IERR = run(D, {[] {
-        EXPECT_EQ(cell(2, 1), "");
-        kit::test::editField(EMS, NAME, "Empty");
-        kit::test::clickRadio(EMS, EMS_VMD);
-        pressButton(EMS, OK);
-    }});
-    EXPECT_TRUE(IERR);
-    EXPECT_EQ(D.NPTS, 0);
-    EXPECT_EQ(D.SNAME.trimmed(), "Empty");
-    EXPECT_EQ(D.ISNDVAR, 3);
-    EXPECT_EQ(D.TIME->extent1(), 3);
-    EXPECT_EQ(D.NSWEEP, 1);
-}
-
 TEST_F(EmsGrid, GeometryFileFillsFrequencySpacingAndHeight) {
     struct Case {
         const char* what;
@@ -416,7 +357,7 @@ TEST_F(EmsGrid, SaveGeometryWritesThreeTenCharacterFields) {
             },
             [&] {
                 EXPECT_EQ(lastPrompt().buttons, 47);
-                EXPECT_EQ(readFile(first),
+                EXPECT_EQ(fileText(first),
                           "   9800.00      3.67      1.00\n"
                           "  14600.00      1.00   -999.00\n"
                           "   6400.00     10.00      1.50\n");
@@ -425,7 +366,7 @@ TEST_F(EmsGrid, SaveGeometryWritesThreeTenCharacterFields) {
                 pressButton(EMS, SAVEFILE);
             },
             [&] {
-                EXPECT_EQ(readFile(first),
+                EXPECT_EQ(fileText(first),
                           "   9800.00      3.67      1.00\n"
                           "  14600.00      1.00      0.25\n"
                           "   6400.00     10.00      1.50\n");
@@ -433,7 +374,7 @@ TEST_F(EmsGrid, SaveGeometryWritesThreeTenCharacterFields) {
                 pressButton(EMS, SAVEFILEAS);
             },
             [] { pressButton(EMS, CANCEL); }});
-    EXPECT_EQ(readFile(second), readFile(first));
+    EXPECT_EQ(fileText(second), fileText(first));
     EXPECT_EQ(GRIDEDITORS.EMS.FILENAME.trimmed(), second);
     std::size_t selectors = 0;
     for (const auto& p : kit::test::prompts()) selectors += p.kind == kit::test::Prompt::FileSelect;
@@ -463,42 +404,7 @@ TEST_F(EmsGrid, SaveGeometryWithoutAFrequencySaysSoAndWritesNothing) {
             },
             [] { pressButton(EMS, CANCEL); }});
     EXPECT_EQ(lastPrompt().text, "No geometry values to save!");
-    EXPECT_EQ(readFile(kept), "   9800.00      3.67      1.00\n");
-}
-
-TEST_F(EmsGrid, RowsMoveWithTheirMaskBoxes) {
-    SNDDATA D = sounding(THREE);
-    const logical IERR = run(D, {[] {
-                                     kit::test::pickCell(EMS, GRID_EMS, 3, 2);
-                                     pressButton(EMS, INSERTROW);
-                                 },
-                                 [] {
-                                     // The new row 2 is a copy of the current row, boxes included.
-                                     for (integer col = 2; col <= 8; ++col) {
-                                         EXPECT_EQ(cell(col, 3), cell(col, 2)) << col;
-                                     }
-                                     EXPECT_EQ(cell(6, 3), "1");
-                                     EXPECT_EQ(cell(2, 4), "6400");
-                                     EXPECT_EQ(cell(6, 4), "0");
-                                     kit::test::pickCell(EMS, GRID_EMS, 2, 1);
-                                     pressButton(EMS, DELETEROW);
-                                 },
-                                 [] {
-                                     EXPECT_EQ(cell(2, 4), "");
-                                     EXPECT_EQ(cell(8, 1), "0");
-                                     pressButton(EMS, OK);
-                                 }});
-    EXPECT_FALSE(IERR);
-    ASSERT_EQ(D.NPTS, 3);
-    const Reading expect[] = {THREE[1], THREE[1], THREE[2]};
-    for (integer i = 1; i <= 3; ++i) {
-        const Reading& r = expect[i - 1];
-        EXPECT_FLOAT_EQ(D.TIME(i, 1), r.freq) << i;
-        EXPECT_FLOAT_EQ(D.VOLTS(i, 1), r.hmd) << i;
-        EXPECT_FLOAT_EQ(D.VOLTS(i, 2), r.vmd) << i;
-        EXPECT_EQ(bool(D.LMASK(i, 1)), r.hmdmask) << i;
-        EXPECT_EQ(bool(D.LMASK(i, 2)), r.vmdmask) << i;
-    }
+    EXPECT_EQ(fileText(kept), "   9800.00      3.67      1.00\n");
 }
 
 TEST_F(EmsGrid, ArithmeticOnValueColumnsOnly) {

@@ -12,30 +12,18 @@
 #include <tuple>
 #include <vector>
 
-#include "dialogs/data_editors.h"
-#include "dialogs/dialog_settings.h"
 #include "dialogs/model_editor.h"
-#include "graphics/view_settings.h"
-#include "kit/draw.h"
-#include "kit/draw_device.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_grid.h"
-#include "kit/kit_test.h"
-#include "resources/dialog_ids.h"
-#include "resources/grid_dialog_ids.h"
 #include "resources/model_dialog_ids.h"
-#include "resources/resources.h"
-#include "tests/dialogs/grid_user.h"
-#include "tests/graphics/soundings.h"
+#include "tests/dialogs/grid_fixture.h"
 #include "tests/kit/temp_folder.h"
 #include "tests/model/tem_fixture.h"
 
 namespace {
 
-using namespace qv;
+using namespace gridtest;
 namespace G = GRIDDLG;
-namespace kt = kit::test;
-using Step = kt::Step;
 
 // ---- The soundings the editors open ---------------------------------------------------
 
@@ -52,28 +40,21 @@ SNDDATA points(const fstr<20>& type, integer n, integer ncol, integer ncomp, int
     D.XEAST = 1000.5f;
     D.YNORTH = 2000.5f;
     D.ZELEV = 12.5f;
-    D.NPTS = n;
-    D.NCOL = ncol;
-    D.NCOMP = ncomp;
-    D.NSWEEP = 1;
     D.NPANEL = 1;
     D.ISNDVAR = 1;
     D.LMASKON = true;
-    D.TIME.allocate(n, ncol);
-    D.VOLTS.allocate(n, nv);
-    D.UVOLTS.allocate(n, ncomp, 0.5f);
-    D.LMASK.allocate(n, ncomp, logical(false));
+    qvtest::size_data(D, n, ncol, ncomp, 1, nv > ncomp);
+    D.UVOLTS.fill(0.5f);
     for (integer i = 1; i <= n; ++i) {
         for (integer j = 1; j <= ncol; ++j) D.TIME(i, j) = value(i, j);
         for (integer j = 1; j <= nv; ++j) D.VOLTS(i, j) = value(i, ncol + j);
         if (i == 2)
             for (integer j = 1; j <= ncomp; ++j) D.LMASK(i, j) = true;
     }
-    D.LOGDAT.allocate(ncomp, logical(true));
-    D.NSET.allocate(1, n);
-    D.KCALC.allocate(1, 2);
-    for (auto* a : {&D.AMPS, &D.RAMP, &D.FREQ, &D.AREA, &D.TSHIFT}) a->allocate(1, 0.25f);
-    D.NTURNS.allocate(1, 1);
+    D.LOGDAT.fill(logical(true));
+    D.NSET(1) = n;
+    D.KCALC(1) = 2;
+    for (auto* a : {&D.AMPS, &D.RAMP, &D.FREQ, &D.AREA, &D.TSHIFT}) a->fill(0.25f);
     return D;
 }
 
@@ -88,7 +69,6 @@ SNDDATA rhoa(integer n) { return points(TYPENAMES::WENNER, n, 1, 1, 1, table({{1
 SNDDATA vi(integer n) {
     SNDDATA D = points(TYPENAMES::POLEDIPOLE, n, 1, 1, 3,
                        table({{1, 628.32f, 10, 2}, {2, 1507.96f, 4, 1}, {3, 2261.95f, 1.5f, 0.5f}}));
-    D.LVI = true;
     D.DIPLEN = 10;
     return D;
 }
@@ -116,21 +96,25 @@ SNDDATA mt(integer n) {
     return D;
 }
 
-// One central-loop sweep of N gates.
-SNDDATA tem(integer n) {
+// SWEEPS central-loop sweeps of N gates each, side by side.
+SNDDATA tem_sweeps(integer n, integer sweeps) {
     temtest::Sweep s;
     s.gates = n > 0 ? temtest::log_gates(0.0125, 2.5, n) : std::vector<double>();
     s.freq = 10;
     s.area = 31.4f;
     s.amps = 2.5f;
     s.turns = 2;
-    SNDDATA D = temtest::make_tem(TYPENAMES::CENTRALLOOP, 100, 50, 0, 0, {s});
+    SNDDATA D = temtest::make_tem(TYPENAMES::CENTRALLOOP, 100, 50, 0, 0, std::vector<temtest::Sweep>(sweeps, s));
     D.LUNIT = UNITLABELS::METERS;
     D.ISNDVAR = 1;
-    for (integer i = 1; i <= n; ++i) D.VOLTS(i, 1) = 1000.0f / real(i);
-    if (n >= 2) D.LMASK(2, 1) = true;
+    for (integer k = 0; k < sweeps; ++k) {
+        for (integer i = 1; i <= n; ++i) D.VOLTS(k * n + i, 1) = 1000.0f / real(i);
+        if (n >= 2) D.LMASK(k * n + 2, 1) = true;
+    }
     return D;
 }
+SNDDATA tem(integer n) { return tem_sweeps(n, 1); }
+SNDDATA tem2(integer n) { return tem_sweeps(n, 2); }
 
 // Three layers, thicknesses 10 and 20 under a surface at 100; the second
 // layer's resistivity and thickness held fixed.
@@ -140,7 +124,7 @@ SOUNDING layers(integer n) {
     S.LUNIT = UNITLABELS::METERS;
     S.ZELEV = 100.0f;
     if (n > 0) {
-        gt::set_model(S.M, 1, {100, 20, 300}, {10, 20});
+        qvtest::set_layers(S.M, 1, {100, 20, 300}, {10, 20});
         S.M.LFIX(2) = true;
         S.M.LFIX(5) = true;
     }
@@ -161,6 +145,10 @@ struct Editor {
     // derives from others are left out).
     std::vector<integer> rowcols;
     integer valuecol;  // a number column that every row fills
+    // The number columns whose cells Insert and Delete Cell move, and a
+    // column of boxes (of the first component's masks in a data grid).
+    std::vector<integer> cellcols;
+    integer boxcol;
     // Every number column OK reads, as messages name it.
     std::vector<std::pair<integer, std::string>> named;
     // Header fields changed before a Cancel, and a number field of the
@@ -174,61 +162,88 @@ struct Editor {
     // The model editor: OK on an empty grid keeps it open; the close box is
     // OK; the number field is read as soon as it is left.
     bool modeleditor = false;
+    // A data grid emptied of its points: the sounding it opens on (when not
+    // the one above), changes to the header the user makes, and the check
+    // that OK stored them.
+    SNDDATA (*emptiedsounding)(integer N) = nullptr;
+    void (*emptied)(integer dialog) = nullptr;
+    void (*emptiedstored)(const SNDDATA& D) = nullptr;
 };
 
 void PrintTo(const Editor& e, std::ostream* os) { *os << e.name; }
 
 // clang-format off
 const Editor EDITORS[] = {
-    {"Rhoa", rhoa, RHOAEDIT, G::RHOA, G::GRID_RHOA, {2, 3, 4}, 2,
+    {"Rhoa", rhoa, RHOAEDIT, G::RHOA, G::GRID_RHOA, {2, 3, 4}, 2, {2, 3}, 4,
      {{2, "Spacing"}, {3, "App. Resistivity"}},
      {{G::NAME, "Other"}, {G::EASTING, "55"}},
-     G::EASTING, "Easting", &SNDDATA::XEAST, "geometry"},
-    {"VoltageCurrent", vi, VIEDIT, G::VI, G::GRID_VI, {2, 3, 4, 5, 7}, 3,
+     G::EASTING, "Easting", &SNDDATA::XEAST, "geometry", false, nullptr,
+     [](integer dlg) { editField(dlg, G::EASTING, "55"); },
+     [](const SNDDATA& D) { EXPECT_EQ(D.XEAST, 55.0f); }},
+    {"VoltageCurrent", vi, VIEDIT, G::VI, G::GRID_VI, {2, 3, 4, 5, 7}, 3, {2, 3, 4, 5}, 7,
      {{2, "n"}, {3, "V (mV)"}, {4, "I (mA)"}, {5, "V/I"}, {6, "App. Resistivity"}},
      {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::DIPOLELENGTH, "50"}},
-     G::EASTING, "Easting", &SNDDATA::XEAST, "geometry"},
-    {"MaxMin", maxmin, INQDEDIT, G::MAXMIN, G::GRID_MAXMIN, {2, 3, 4, 5, 6}, 3,
+     G::EASTING, "Easting", &SNDDATA::XEAST, "geometry", false, nullptr,
+     [](integer dlg) { editField(dlg, G::DIPOLELENGTH, "50"); },
+     [](const SNDDATA& D) { EXPECT_EQ(D.DIPLEN, 50.0f); }},
+    {"MaxMin", maxmin, INQDEDIT, G::MAXMIN, G::GRID_MAXMIN, {2, 3, 4, 5, 6}, 3, {2, 3, 5}, 4,
      {{2, "Freq (Hz)"}, {3, "InPhase (%)"}, {5, "Quad (%)"}},
      {{G::NAME, "Other"}, {G::NORTHING, "55"}, {G::FIXED1, "55"}},
-     G::NORTHING, "Northing", &SNDDATA::YNORTH, "geometry"},
-    {"EmConductivity", ems, EMSEDIT, G::EMS, G::GRID_EMS, {2, 3, 4, 5, 6, 7, 8}, 5,
+     G::NORTHING, "Northing", &SNDDATA::YNORTH, "geometry", false,
+     // A sounding of heights: its spacing beside the grid, and the masked
+     // points used.
+     [](integer n) {
+         SNDDATA D = maxmin(n);
+         D.ISNDVAR = 3;
+         return D;
+     },
+     [](integer dlg) {
+         editField(dlg, G::FIXED2, "40");
+         kt::clickCheckBox(dlg, G::USEMASKED);
+     },
+     [](const SNDDATA& D) {
+         EXPECT_EQ(MMFIXED.SPACING, 40.0f);
+         EXPECT_FALSE(D.LMASKON);
+     }},
+    {"EmConductivity", ems, EMSEDIT, G::EMS, G::GRID_EMS, {2, 3, 4, 5, 6, 7, 8}, 5, {2, 3, 4, 5, 7}, 6,
      {{2, "Freq (Hz)"}, {3, "Spacing"}, {4, "Height"}, {5, "HMD"}, {7, "VMD"}},
      {{G::NAME, "Other"}, {G::ELEVATION, "55"}},
-     G::ELEVATION, "Elevation", &SNDDATA::ZELEV, "geometry"},
-    {"Magnetotelluric", mt, MTEDIT, G::MT, G::GRID_MT, {2, 3, 4, 5, 6, 7, 8}, 3,
+     G::ELEVATION, "Elevation", &SNDDATA::ZELEV, "geometry", false, nullptr,
+     // The dipole mode.
+     [](integer dlg) { kt::clickRadio(dlg, G::EMS_VMD); },
+     [](const SNDDATA& D) {
+         EXPECT_EQ(D.ISNDVAR, 3);
+         EXPECT_EQ(D.NSWEEP, 1);
+     }},
+    {"Magnetotelluric", mt, MTEDIT, G::MT, G::GRID_MT, {2, 3, 4, 5, 6, 7, 8}, 3, {2, 3, 4, 6, 7}, 5,
      {{2, "Freq (Hz)"}, {3, "Resist"}, {4, "Resist +/-"}, {6, "Phase"}, {7, "Phase +/-"}},
      {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::MT_REFERENCE, "Other"}},
-     G::EASTING, "Easting", &SNDDATA::XEAST, "geometry"},
-    {"Tem", tem, TEMEDIT, G::TEM, G::GRID_TEM, {2, 3, 4}, 3,
+     G::EASTING, "Easting", &SNDDATA::XEAST, "geometry", false, nullptr,
+     [](integer dlg) { editField(dlg, G::MT_REFERENCE, "Moved"); },
+     [](const SNDDATA& D) { EXPECT_EQ(D.MTREF, fstr<32>("Moved")); }},
+    {"Tem", tem, TEMEDIT, G::TEM, G::GRID_TEM, {2, 3, 4}, 3, {2, 3}, 4,
      {{2, "T Sw 1"}, {3, "V Sw 1"}},
      {{G::NAME, "Other"}, {G::EASTING, "55"}, {G::TEM_LOOPX, "55"}},
-     G::EASTING, "Easting", &SNDDATA::XEAST, "timebase"},
-    {"Model", nullptr, nullptr, MODELDLG::RES, MODELDLG::GRID_RES, {2, 3, 4, 7}, 2,
+     G::EASTING, "Easting", &SNDDATA::XEAST, "timebase", false, tem2,
+     // The loop; the second sweep typed empty too, so that neither keeps a
+     // point.
+     [](integer dlg) {
+         editField(dlg, G::TEM_LOOPX, "80");
+         for (integer c : {5, 6})
+             for (integer i = 1; i <= 3; ++i) editCell(dlg, G::GRID_TEM, c, i, "");
+     },
+     [](const SNDDATA& D) {
+         EXPECT_EQ(D.LOOPX, 80.0f);
+         ASSERT_EQ(D.NSWEEP, 2);
+         EXPECT_EQ(D.NSET(1), 0);
+         EXPECT_EQ(D.NSET(2), 0);
+     }},
+    {"Model", nullptr, nullptr, MODELDLG::RES, MODELDLG::GRID_RES, {2, 3, 4, 7}, 2, {2, 4}, 3,
      {{2, "Rho"}, {4, "Thick"}, {5, "Depth"}, {6, "Elev"}},
      {},
      MODELDLG::SURFACE, "Surface Elevation", &SNDDATA::ZELEV, nullptr, true},
 };
 // clang-format on
-
-// A copy with arrays of its own, to compare with after the editor ran.
-SNDDATA snapshot(const SNDDATA& D) {
-    SNDDATA S = D;
-    S.unshare();
-    return S;
-}
-
-bool same(const SNDDATA& a, const SNDDATA& b) {
-    return std::memcmp(&a.head(), &b.head(), sizeof(DATAHEAD)) == 0 && a.TIME == b.TIME &&
-           a.VOLTS == b.VOLTS && a.UVOLTS == b.UVOLTS && a.LMASK == b.LMASK && a.LOGDAT == b.LOGDAT &&
-           a.NSET == b.NSET && a.AMPS == b.AMPS && a.RAMP == b.RAMP && a.FREQ == b.FREQ && a.AREA == b.AREA &&
-           a.TSHIFT == b.TSHIFT && a.NTURNS == b.NTURNS && a.KCALC == b.KCALC;
-}
-
-bool same(const MODEL& a, const MODEL& b) {
-    return a.NLAYER == b.NLAYER && a.NPROP == b.NPROP && a.LDEPTH == b.LDEPTH && a.PAR == b.PAR &&
-           a.LFIX == b.LFIX;
-}
 
 // A cell as the user reads it: its number, or its text when it holds none
 // (an empty cell, a box).
@@ -246,34 +261,15 @@ void PrintTo(const Shown& s, std::ostream* os) {
     *os << (s.number ? std::to_string(s.value) : '"' + s.text + '"');
 }
 
-struct GridEditors : ::testing::TestWithParam<Editor> {
+struct GridEditors : GridTest, ::testing::WithParamInterface<Editor> {
     SNDDATA D, before;
     SOUNDING S, SBEFORE, SM;
     GNFRAME2 DF, MF;
     STOPREC STOP = ITERSTOP_DEFAULT;
     logical LSMOOTH = false;
     MMFIXEDVALUES fixed;
-    kit::Recorder screen;
 
     const Editor& E() const { return GetParam(); }
-
-    void SetUp() override {
-        REGISTERRESOURCES();
-        GRIDEDITORS.reset();
-        MODELEDITOR.reset();
-        VIEW.reset();
-        MODDLGPOS.reset();
-        MMFIXED.reset();
-        MMFIXED.FREQUENCY = 1760;
-        MMFIXED.SPACING = 100;
-        MMFIXED.HEIGHT = 2;
-        kit::DrawScreenDevice(&screen);
-    }
-    void TearDown() override {
-        kit::DrawScreenDevice(nullptr);
-        GRIDEDITORS.reset();
-        MMFIXED.reset();
-    }
 
     // The editor's sounding with three points (layers), or none.
     void make(integer n) {
@@ -298,7 +294,7 @@ struct GridEditors : ::testing::TestWithParam<Editor> {
 
     // The sounding (the model, the fixed MaxMin values) as it was made.
     bool unchanged() const {
-        return same(D, before) && same(S.M, SBEFORE.M) && S.ZELEV == SBEFORE.ZELEV &&
+        return same_data(D, before, exact) && same_model(S.M, SBEFORE.M, exact) && S.ZELEV == SBEFORE.ZELEV &&
                MMFIXED.FREQUENCY == fixed.FREQUENCY && MMFIXED.SPACING == fixed.SPACING &&
                MMFIXED.HEIGHT == fixed.HEIGHT;
     }
@@ -344,13 +340,6 @@ struct GridEditors : ::testing::TestWithParam<Editor> {
         return r;
     }
 };
-
-std::vector<std::string> messages() {
-    std::vector<std::string> out;
-    for (const kt::Prompt& p : kt::prompts())
-        if (p.kind == kt::Prompt::MessageBox) out.push_back(p.text);
-    return out;
-}
 
 // OK on an empty grid: a data grid closes as cancelled, with no points; the
 // model editor stays open, silent, until Cancel.
@@ -681,8 +670,106 @@ TEST_P(GridEditors, RowNumbersCannotBeTypedOver) {
     EXPECT_TRUE(unchanged());
 }
 
+// Insert Cell in a column of boxes puts an unticked box at the current row
+// and moves the boxes below it down; no other column moves. A data grid
+// stores the boxes as they then stand.
+TEST_P(GridEditors, InsertCellInABoxColumnLeavesAnUntickedBox) {
+    make(3);
+    const integer c = E().boxcol;
+    std::vector<std::vector<Shown>> was, now;
+    const bool data = !E().modeleditor;
+    const logical IERR = run({[&] { was = rows(4); }, pick(c, 1), press(G::INSERTCELL), [&] { now = rows(4); },
+                              press(data ? G::OK : G::CANCEL)});
+    ASSERT_EQ(was.size(), E().rowcols.size());
+    ASSERT_EQ(now.size(), was.size());
+    for (std::size_t k = 0; k < was.size(); ++k) {
+        SCOPED_TRACE("column " + std::to_string(E().rowcols[k]));
+        if (E().rowcols[k] != c) {
+            EXPECT_EQ(now[k], was[k]);
+            continue;
+        }
+        const Shown unticked{false, 0, "0"};
+        EXPECT_EQ(now[k], (std::vector<Shown>{unticked, was[k][0], was[k][1], was[k][2]}));
+    }
+    if (!data) return;
+    EXPECT_FALSE(IERR);
+    ASSERT_EQ(D.NPTS, 3);
+    for (integer i = 1; i <= 3; ++i)
+        EXPECT_EQ(bool(D.LMASK(i, 1)), i > 1 && bool(before.LMASK(i - 1, 1))) << "point " << i;
+}
+
 // The six data grids.
 using DataGrids = GridEditors;
+
+// Rows moved by Insert and Delete Row are stored as they then stand: every
+// reading with its abscissae, its masks and its error bars.
+TEST_P(DataGrids, MovedRowsAreStoredWithTheirMasks) {
+    make(3);
+    const logical IERR = run({pick(E().valuecol, 2), press(G::INSERTROW), pick(E().valuecol, 1), press(G::DELETEROW),
+                              press(G::OK)});
+    ASSERT_FALSE(IERR);
+    ASSERT_EQ(D.NPTS, 3);
+    EXPECT_EQ(D.NCOMP, before.NCOMP);
+    const integer from[] = {2, 2, 3};
+    for (integer i = 1; i <= 3; ++i) {
+        SCOPED_TRACE("point " + std::to_string(i));
+        const integer f = from[i - 1];
+        for (integer j = 1; j <= D.NCOL; ++j) EXPECT_FLOAT_EQ(D.TIME(i, j), before.TIME(f, j)) << "TIME column " << j;
+        // The apparent resistivity of voltage and current is worked out again.
+        for (integer j = 1; j <= D.VOLTS->extent2(); ++j)
+            EXPECT_NEAR(D.VOLTS(i, j), before.VOLTS(f, j), 1e-5 * std::fabs(before.VOLTS(f, j))) << "VOLTS column " << j;
+        for (integer j = 1; j <= D.NCOMP; ++j) {
+            EXPECT_EQ(bool(D.LMASK(i, j)), bool(before.LMASK(f, j))) << "LMASK column " << j;
+            EXPECT_EQ(D.UVOLTS(i, j), before.UVOLTS(f, j)) << "UVOLTS column " << j;
+        }
+    }
+}
+
+// A grid emptied of its points, however it was emptied, is no sounding: OK
+// closes it as Cancel does and the record keeps its arrays, but the header
+// typed is stored.
+TEST_P(DataGrids, AnEmptiedGridKeepsOnlyTheHeader) {
+    enum Way { TYPED_EMPTY, CELLS_DELETED, ROWS_DELETED, NO_POINTS };
+    for (const auto& [way, what] : {std::pair{TYPED_EMPTY, "every number typed empty"},
+                                    std::pair{CELLS_DELETED, "the cells deleted"},
+                                    std::pair{ROWS_DELETED, "the rows deleted"},
+                                    std::pair{NO_POINTS, "a record without points"}}) {
+        SCOPED_TRACE(what);
+        kt::clearPrompts();
+        make(3);
+        if (E().emptiedsounding) {
+            D = E().emptiedsounding(3);
+            before = snapshot(D);
+        }
+        if (way == NO_POINTS) D.NPTS = 0;
+        const integer rows = D.TIME->extent1();
+        std::vector<Step> steps;
+        if (way == TYPED_EMPTY)
+            for (const auto& [col, name] : E().named)
+                for (integer i = 1; i <= 3; ++i) steps.push_back(edit(col, i, ""));
+        if (way == CELLS_DELETED)
+            for (integer col : E().cellcols) {
+                steps.push_back(pick(col, 1));
+                for (integer i = 1; i <= 3; ++i) steps.push_back(press(G::DELETECELL));
+            }
+        if (way == ROWS_DELETED) {
+            steps.push_back(pick(E().valuecol, 1));
+            for (integer i = 1; i <= 3; ++i) steps.push_back(press(G::DELETEROW));
+        }
+        steps.push_back([this] {
+            EXPECT_EQ(cell(E().valuecol, 1).text, "");
+            EXPECT_TRUE(kt::editField(E().dialog, G::NAME, "Emptied"));
+            E().emptied(E().dialog);
+        });
+        steps.push_back(press(G::OK));
+        EXPECT_TRUE(run(steps));
+        EXPECT_EQ(D.NPTS, 0);
+        EXPECT_EQ(D.SNAME, fstr<24>("Emptied"));
+        EXPECT_EQ(D.TIME->extent1(), rows) << "the arrays stay as they were";
+        E().emptiedstored(D);
+        EXPECT_EQ(messages(), std::vector<std::string>{});
+    }
+}
 
 // An emptied number field of the header is stored as the mark of no value.
 TEST_P(DataGrids, AnEmptiedHeaderNumberIsStoredAsNone) {

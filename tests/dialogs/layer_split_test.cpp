@@ -7,6 +7,8 @@
 
 #include "dialogs/layer_split.h"
 #include "kit/kit_test.h"
+#include "sounding/record_shape.h"
+#include "tests/support/records.h"
 
 namespace {
 
@@ -20,20 +22,13 @@ SOUNDING model(const std::vector<real>& rho, const std::vector<real>& ip, const 
                bool depth) {
     SOUNDING S;
     MODEL& M = S.M;
-    M.NLAYER = integer(rho.size());
-    M.NPROP = ip.empty() ? 1 : 2;
-    M.NPAR = M.NPROP * M.NLAYER + M.NLAYER - 1;
+    std::vector<real> values = rho;
+    values.insert(values.end(), ip.begin(), ip.end());
+    qvtest::set_layers(M, ip.empty() ? 1 : 2, values, dist);
     M.LDEPTH = depth;
-    std::vector<real> all = rho;
-    all.insert(all.end(), ip.begin(), ip.end());
-    all.insert(all.end(), dist.begin(), dist.end());
-    M.PAR.allocate(M.NPAR);
-    M.PARU.allocate(M.NPAR);
-    M.PARD.allocate(M.NPAR);
-    M.LFIX.allocate(M.NPAR, logical(true));
-    M.LMTP.allocate(M.NPAR, logical(true));
+    M.LFIX.fill(logical(true));
+    M.LMTP.fill(logical(true));
     for (integer j = 1; j <= M.NPAR; ++j) {
-        M.PAR(j) = all[std::size_t(j - 1)];
         M.PARU(j) = 1000.0f + real(j);
         M.PARD(j) = real(j);
     }
@@ -139,8 +134,7 @@ TEST(LayerSplit, ModelsWithoutABoundaryToCopy) {
         SCOPED_TRACE(depth ? "depths" : "thicknesses");
         // One layer: the new boundary lies in the middle of the abscissae.
         SOUNDING S = model({50}, {}, {}, depth);
-        S.NPTS = 3;
-        S.TIME.allocate(3, 1);
+        ASSERT_TRUE(DATARESIZE(S, 3, 1, 1, false));
         S.TIME(1, 1) = 2;
         S.TIME(2, 1) = 20;
         S.TIME(3, 1) = 200;

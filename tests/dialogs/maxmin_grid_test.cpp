@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/dialogs/grid_user.h"
+#include "tests/dialogs/grid_fixture.h"
 #include "tests/kit/temp_folder.h"
 
 namespace {
@@ -30,20 +30,7 @@ std::vector<std::string> column(integer col, integer n) {
     return v;
 }
 
-struct MaxMinGrid : ::testing::Test {
-    void SetUp() override {
-        REGISTERRESOURCES();
-        GRIDEDITORS.reset();
-        MMFIXED.reset();
-        MMFIXED.FREQUENCY = 1760;
-        MMFIXED.SPACING = 100;
-        MMFIXED.HEIGHT = 2;
-    }
-    void TearDown() override {
-        GRIDEDITORS.reset();
-        MMFIXED.reset();
-    }
-
+struct MaxMinGrid : GridTest {
     // A horizontal-coplanar sounding of the points given, varying ISNDVAR,
     // its other two quantities the fixed values, its error bars set.
     static SNDDATA sounding(integer ISNDVAR, const std::vector<Point>& pts) {
@@ -54,19 +41,13 @@ struct MaxMinGrid : ::testing::Test {
         D.XEAST = 5000.4f;
         D.YNORTH = 200;
         D.ZELEV = 310.5f;
-        D.NCOMP = 2;
-        D.NCOL = 3;
-        D.NSWEEP = 1;
         D.NPANEL = 1;
         D.ISNDVAR = ISNDVAR;
         D.LMASKON = true;
         const integer n = integer(pts.size());
         const integer v = ISNDVAR == 2 || ISNDVAR == 3 ? ISNDVAR : 1;
-        D.NPTS = n;
-        D.TIME.allocate(n, 3);
-        D.VOLTS.allocate(n, 2);
-        D.UVOLTS.allocate(n, 2, 0.5f);
-        D.LMASK.allocate(n, 2);
+        qvtest::size_data(D, n, 3, 2);
+        D.UVOLTS.fill(0.5f);
         for (integer i = 1; i <= n; ++i) {
             const Point& p = pts[std::size_t(i - 1)];
             D.TIME(i, 1) = MMFIXED.FREQUENCY;
@@ -78,9 +59,10 @@ struct MaxMinGrid : ::testing::Test {
             D.LMASK(i, 1) = p.inmask;
             D.LMASK(i, 2) = p.quadmask;
         }
-        D.LOGDAT.allocate(2, logical(false));
-        D.NSET.allocate(1, n);
-        D.KCALC.allocate(1, 2);
+        D.NSET(1) = n;
+        D.KCALC(1) = 2;
+        // The transmitter settings as a sounding of three sweeps left them:
+        // OK keeps them.
         for (auto* a : {&D.AMPS, &D.RAMP, &D.FREQ, &D.AREA, &D.TSHIFT}) a->allocate(3, 0.0f);
         D.TSHIFT(1) = 0.25f;
         D.NTURNS.allocate(3, 1);
@@ -235,37 +217,6 @@ TEST_F(MaxMinGrid, NewSoundingTypedInWithNegativeReadings) {
     EXPECT_EQ(D.KCALC.size(), 1);
 }
 
-TEST_F(MaxMinGrid, MasksMoveWithTheirRows) {
-    // Row 2 masked in-phase, row 3 masked quadrature.
-    SNDDATA D = sounding(1, frequencies());
-    whenIdle({[] {
-                  pickCell(DIALOG, GRID, 3, 2);
-                  pressButton(DIALOG, G::INSERTROW);
-              },
-              [] {
-                  EXPECT_EQ(column(2, 6), (std::vector<std::string>{"110", "220", "220", "440", "880", ""}));
-                  EXPECT_EQ(column(4, 5), (std::vector<std::string>{"0", "1", "1", "0", "0"}));
-                  EXPECT_EQ(column(6, 5), (std::vector<std::string>{"0", "0", "0", "1", "0"}));
-                  editCell(DIALOG, GRID, 2, 3, "330");
-                  pickCell(DIALOG, GRID, 5, 1);
-                  pressButton(DIALOG, G::DELETEROW);
-              },
-              [] {
-                  EXPECT_EQ(column(2, 5), (std::vector<std::string>{"220", "330", "440", "880", ""}));
-                  EXPECT_EQ(column(5, 5), (std::vector<std::string>{"4.5", "4.5", "6", "7.25", ""}));
-                  pressButton(DIALOG, G::OK);
-              }});
-    logical IERR = true;
-    INQDEDIT(D, IERR);
-    ASSERT_FALSE(IERR);
-    ASSERT_EQ(D.NPTS, 4);
-    const bool in[] = {true, true, false, false}, quad[] = {false, false, true, false};
-    for (integer i = 1; i <= 4; ++i) {
-        EXPECT_EQ(bool(D.LMASK(i, 1)), in[i - 1]) << i;
-        EXPECT_EQ(bool(D.LMASK(i, 2)), quad[i - 1]) << i;
-    }
-}
-
 TEST_F(MaxMinGrid, CellsAndArithmeticActOnTheirColumnsOnly) {
     SNDDATA D = sounding(1, frequencies());
     answerDialog(qv::DLG::NUMBER, 1, {kit::test::typed(qv::DLG::REALVALUE, "2")});   // Add To, quadrature
@@ -300,30 +251,6 @@ TEST_F(MaxMinGrid, CellsAndArithmeticActOnTheirColumnsOnly) {
     INQDEDIT(D, IERR);
     EXPECT_TRUE(IERR);
     EXPECT_EQ(GRIDEDITORS.MAXMIN.ADDVALUE, 5.0f);
-}
-
-TEST_F(MaxMinGrid, OkOnAnEmptyGridKeepsTheHeaderOnly) {
-    SNDDATA D = sounding(3, {{5, 1, 2}});
-    whenIdle({[] {
-        pickCell(DIALOG, GRID, 2, 1);
-        pressButton(DIALOG, G::DELETECELL);
-        pickCell(DIALOG, GRID, 3, 1);
-        pressButton(DIALOG, G::DELETECELL);
-        pickCell(DIALOG, GRID, 5, 1);
-        pressButton(DIALOG, G::DELETECELL);
-        editField(DIALOG, G::NAME, "Emptied");
-        editField(DIALOG, G::FIXED2, "40");
-        kit::test::clickCheckBox(DIALOG, G::USEMASKED);
-        pressButton(DIALOG, G::OK);
-    }});
-    logical IERR = false;
-    INQDEDIT(D, IERR);
-    EXPECT_TRUE(IERR);
-    EXPECT_EQ(D.NPTS, 0);
-    EXPECT_EQ(D.SNAME, fstr<24>("Emptied"));
-    EXPECT_FALSE(D.LMASKON);
-    EXPECT_EQ(MMFIXED.SPACING, 40.0f);
-    EXPECT_EQ(D.TIME->extent1(), 1) << "the arrays stay as they were";
 }
 
 TEST_F(MaxMinGrid, GeometryFilesHoldTheVaryingColumn) {

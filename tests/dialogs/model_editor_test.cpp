@@ -27,6 +27,8 @@
 #include "resources/model_dialog_ids.h"
 #include "resources/resources.h"
 #include "sounding/default_sounding.h"
+#include "sounding/record_shape.h"
+#include "tests/dialogs/grid_fixture.h"
 #include "tests/graphics/soundings.h"
 
 namespace {
@@ -56,11 +58,11 @@ SOUNDING withmodel(const std::vector<real>& rho, const std::vector<real>& ip, co
     std::vector<real> val = rho;
     val.insert(val.end(), ip.begin(), ip.end());
     MODEL& M = S.M;
-    gt::set_model(M, ip.empty() ? 1 : 2, val, dist);
+    gt::set_layers(M, ip.empty() ? 1 : 2, val, dist);
     M.LDEPTH = depth;
     // Limits that an edited model drops.
-    M.PARU.allocate(M.NPAR, 500.0f);
-    M.LMTP.allocate(M.NPAR, logical(true));
+    M.PARU.fill(500.0f);
+    M.LMTP.fill(logical(true));
     for (integer j : fixed) M.LFIX(j) = true;
     return S;
 }
@@ -82,21 +84,11 @@ std::vector<std::string> shown(const Where& w, integer col, integer n) {
 
 using Texts = std::vector<std::string>;
 
-struct ModelEditorTest : ::testing::Test {
+struct ModelEditorTest : gridtest::GridTest {
     SOUNDING S, SM;
     GNFRAME2 DF, MF;
     STOPREC STOP = ITERSTOP_DEFAULT;
     logical LSMOOTH = false;
-    kit::Recorder screen;
-
-    void SetUp() override {
-        REGISTERRESOURCES();
-        MODELEDITOR.reset();
-        VIEW.reset();
-        MODDLGPOS.reset();
-        kit::DrawScreenDevice(&screen);
-    }
-    void TearDown() override { kit::DrawScreenDevice(nullptr); }
 
     // Runs the editor while the user takes the steps; IERR as it returns.
     logical edit(std::vector<kt::Step> steps) {
@@ -753,7 +745,7 @@ TEST_F(ModelEditorTest, IterationsFitASyntheticSounding) {
     ASSERT_GT(start, 10.0f);
     COPYDATAPART(SM, S);
     SM.M.NPROP = 1;
-    SM.SVOLT.allocate(S.NPTS, 1, 0.0f);
+    ASSERT_TRUE(SYNTHRESIZE(SM, S));
     DATARESCALE1D(S, SM, DF, MF);
     MODELRESCALE1D(S, SM, DF, MF);
     real after = 0;
@@ -922,7 +914,7 @@ TEST_F(ModelEditorTest, StandsWhereItCoversNeitherPlot) {
         style.title = "Main";
         kit::WindowOpen(style);
         S = gt::default_sounding();
-        if (c.ip) gt::set_model(S.M, 2, {100, 20, 300, 5, 10, 2}, {10, 20});
+        if (c.ip) gt::set_layers(S.M, 2, {100, 20, 300, 5, 10, 2}, {10, 20});
         SM = S;
         DATARESCALE1D(S, SM, DF, MF);
         MODELRESCALE1D(S, SM, DF, MF);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/dialogs/grid_user.h"
+#include "tests/dialogs/grid_fixture.h"
 #include "tests/kit/temp_folder.h"
 
 namespace {
@@ -26,13 +26,7 @@ Rows shown(integer FIRST, integer LAST) {
     return r;
 }
 
-struct MTGrid : ::testing::Test {
-    void SetUp() override {
-        REGISTERRESOURCES();
-        GRIDEDITORS.reset();
-    }
-    void TearDown() override { GRIDEDITORS.reset(); }
-
+struct MTGrid : GridTest {
     // Three frequencies: resistivity, its error, phase, its error; point 2
     // masked in resistivity, point 3 in phase.
     static SNDDATA sounding() {
@@ -44,15 +38,8 @@ struct MTGrid : ::testing::Test {
         D.XEAST = 120.5f;
         D.MTREF = "Lat 51 Long -114";
         D.MTROT = "12 deg";
-        D.NCOMP = 2;
-        D.NPTS = 3;
-        D.NCOL = 1;
-        D.NSWEEP = 1;
         D.NPANEL = 2;
-        D.TIME.allocate(3, 1);
-        D.VOLTS.allocate(3, 2);
-        D.UVOLTS.allocate(3, 2);
-        D.LMASK.allocate(3, 2);
+        qvtest::size_data(D, 3, 1, 2);
         for (integer i = 1; i <= 3; ++i) {
             const real* r = rows[i - 1];
             D.TIME(i, 1) = r[0];
@@ -63,12 +50,9 @@ struct MTGrid : ::testing::Test {
         }
         D.LMASK(2, 1) = true;
         D.LMASK(3, 2) = true;
-        D.LOGDAT.allocate(2);
-        D.NSET.allocate(1, 3);
-        D.KCALC.allocate(1, 2);
-        for (auto* a : {&D.AMPS, &D.RAMP, &D.FREQ, &D.AREA}) a->allocate(1, 0.0f);
-        D.TSHIFT.allocate(1, 0.125f);
-        D.NTURNS.allocate(1, 1);
+        D.NSET(1) = 3;
+        D.KCALC(1) = 2;
+        D.TSHIFT(1) = 0.125f;
         return D;
     }
     static Rows rows() {
@@ -190,38 +174,6 @@ TEST_F(MTGrid, ReferenceAndRotationAreCleanedTexts) {
     EXPECT_EQ(D.MTROT, fstr<16>("N30E rotated"));
 }
 
-TEST_F(MTGrid, RowsMoveInEveryColumnMasksIncluded) {
-    SNDDATA D = sounding();
-    const Rows r = rows();
-    whenIdle({[] {
-                  pickCell(MTDLG, MTGRID, 3, 2);
-                  pressButton(MTDLG, G::INSERTROW);
-              },
-              [&r] {
-                  EXPECT_EQ(shown(1, 4), (Rows{r[0], r[1], r[1], r[2]}));
-                  pickCell(MTDLG, MTGRID, 2, 1);
-                  pressButton(MTDLG, G::DELETEROW);
-              },
-              [&r] {
-                  EXPECT_EQ(shown(1, 4), (Rows{r[1], r[1], r[2], {"", "", "", "0", "", "", "0"}}));
-                  // A box inserted into a mask column is unticked.
-                  pickCell(MTDLG, MTGRID, 5, 1);
-                  pressButton(MTDLG, G::INSERTCELL);
-                  pressButton(MTDLG, G::OK);
-              }});
-    logical IERR = true;
-    MTEDIT(D, IERR);
-    ASSERT_FALSE(IERR);
-    ASSERT_EQ(D.NPTS, 3);
-    EXPECT_EQ(D.TIME(2, 1), 10.0f);
-    EXPECT_EQ(D.UVOLTS(3, 2), 3.0f);
-    const bool resist[] = {false, true, true}, phase[] = {false, false, true};
-    for (integer i = 1; i <= 3; ++i) {
-        EXPECT_EQ(bool(D.LMASK(i, 1)), resist[i - 1]) << i;
-        EXPECT_EQ(bool(D.LMASK(i, 2)), phase[i - 1]) << i;
-    }
-}
-
 TEST_F(MTGrid, GeometryFilesHoldTheFrequencies) {
     TempFolder dir;
     // Six decimals are implied where a field has no point; a zero ends the list.
@@ -253,22 +205,6 @@ TEST_F(MTGrid, GeometryFilesHoldTheFrequencies) {
     EXPECT_EQ(fileText(out), "    100.000000\n     10.000000\n      0.001000\n");
     EXPECT_EQ(*D.TIME, *sounding().TIME) << "Cancel leaves the sounding's data";
     EXPECT_EQ(*D.VOLTS, *sounding().VOLTS);
-}
-
-TEST_F(MTGrid, OkOnAnEmptyGridStoresTheHeaderOnly) {
-    SNDDATA D = sounding();
-    whenIdle({[] {
-        for (integer c : {2, 3, 4, 6, 7})
-            for (integer i = 1; i <= 3; ++i) editCell(MTDLG, MTGRID, c, i, "");
-        editField(MTDLG, G::MT_REFERENCE, "Moved");
-        pressButton(MTDLG, G::OK);
-    }});
-    logical IERR = false;
-    MTEDIT(D, IERR);
-    EXPECT_TRUE(IERR);
-    EXPECT_EQ(D.NPTS, 0);
-    EXPECT_EQ(D.MTREF, fstr<32>("Moved"));
-    EXPECT_EQ(D.TIME->extent1(), 3) << "the arrays keep their old size";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "kit/kit_test.h"
 #include "lib/fortran_format.h"
 #include "lib/graph_frame.h"
+#include "sounding/record_shape.h"
 #include "tests/graphics/log_panel.h"
 
 namespace {
@@ -39,21 +40,16 @@ struct Points : ::testing::Test {
     // NPTS points with NCOMP components; abscissae in TIME(:,1..3).
     void data(const fstr<20>& type, integer npts, integer ncomp, integer npanel) {
         S.STYPE = type;
-        S.NPTS = npts;
-        S.NCOMP = ncomp;
         S.NPANEL = npanel;
-        S.NCOL = 3;
-        S.TIME.allocate(npts, 3, 1.0f);
-        S.VOLTS.allocate(npts, ncomp, 1.0f);
-        S.LMASK.allocate(npts, ncomp, logical(false));
+        ASSERT_TRUE(DATARESIZE(S, npts, 3, ncomp, false));
+        S.TIME.fill(1.0f);
+        S.VOLTS.fill(1.0f);
     }
     // NSWEEP sweeps (their ends in NSET) of a 100 m square loop of one turn at
     // 1 A, the receiver at its centre.
     void loop(integer nsweep) {
-        S.NSWEEP = nsweep;
-        for (auto* a : {&S.AMPS, &S.RAMP, &S.FREQ, &S.AREA, &S.TSHIFT}) a->allocate(nsweep, 0.0f);
-        S.AMPS.allocate(nsweep, 1.0f);
-        S.NTURNS.allocate(nsweep, 1);
+        ASSERT_TRUE(SWEEPRESIZE(S, nsweep));
+        S.AMPS.fill(1.0f);
         S.LOOPX = S.LOOPY = 100;
         S.COILX = S.COILY = 0;
     }
@@ -166,7 +162,7 @@ TEST_F(Points, TemResistivityOrVoltage) {
     S.TIME(1, 1) = 1;
     S.VOLTS(1, 1) = 100;
     loop(1);
-    S.NSET.allocate(1, 1);
+    S.NSET(1) = 1;
     const real rho = late_time_rho(100, 1);
     integer p = -1, c = -1;
     hit(at(1, 1, -1), at(rho, 4, 0), p, c);
@@ -242,7 +238,6 @@ TEST_F(Points, ValuesOfAPointByKind) {
     // Two sweeps of 20 points.
     data(TYPENAMES::FIXEDLOOP, 40, 1, 1);
     loop(2);
-    S.NSET.allocate(2);
     S.NSET(1) = 20;
     S.NSET(2) = 40;
     S.TIME(20, 1) = 1.25f;

@@ -5,54 +5,36 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
-#include "dialogs/data_editors.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_grid.h"
-#include "kit/kit_test.h"
 #include "model/forward_check.h"
-#include "resources/dialog_ids.h"
-#include "resources/grid_dialog_ids.h"
-#include "resources/resources.h"
+#include "tests/dialogs/grid_fixture.h"
 #include "tests/kit/temp_folder.h"
 
 namespace {
 
-using namespace qv;
+using namespace gridtest;
 using namespace qv::GRIDDLG;
-namespace kt = kit::test;
 
-struct RhoaGrid : ::testing::Test {
-    void SetUp() override {
-        REGISTERRESOURCES();
-        GRIDEDITORS.reset();
-    }
-    void TearDown() override { GRIDEDITORS.reset(); }
-};
+using RhoaGrid = GridTest;
 
 // A sounding of the array with the points (spacing, rho) and, for two
 // components, IP values 1, 2, 3, ...
 SNDDATA sounding(const fstr<20>& type, std::vector<std::pair<real, real>> pts, integer ncomp = 1, integer ncol = 1) {
     SNDDATA D;
     D.STYPE = type;
-    D.NCOMP = ncomp;
-    D.NCOL = ncol;
-    D.NPTS = integer(pts.size());
     D.LUNIT = "Meters";
     D.IPUNIT = "(pfe)";
     D.SNAME = "Test";
     D.LMASKON = true;
-    const integer n = D.NPTS;
-    D.TIME.allocate(n, 2);
-    D.VOLTS.allocate(n, ncomp);
-    D.UVOLTS.allocate(n, ncomp, 0.5f);
-    D.LMASK.allocate(n, ncomp, logical(false));
-    D.NSET.allocate(1, n);
-    D.NSWEEP = 1;
+    const integer n = integer(pts.size());
+    qvtest::size_data(D, n, ncol, ncomp);
+    D.UVOLTS.fill(0.5f);
+    D.NSET(1) = n;
     for (integer i = 1; i <= n; ++i) {
         D.TIME(i, 1) = pts[std::size_t(i - 1)].first;
-        D.TIME(i, 2) = 0.5f;
+        if (ncol > 1) D.TIME(i, 2) = 0.5f;
         D.VOLTS(i, 1) = pts[std::size_t(i - 1)].second;
         if (ncomp > 1) D.VOLTS(i, 2) = real(i);
     }
@@ -318,10 +300,7 @@ TEST_F(RhoaGrid, GeometryFiles) {
     }});
     logical IERR = false;
     RHOAEDIT(D, IERR);
-    std::ifstream in(tmp.path / "out.GEO");
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "      1.00     10.00\n      2.50      0.50\n");
+    EXPECT_EQ(fileText((tmp.path / "out.GEO").string()), "      1.00     10.00\n      2.50      0.50\n");
     EXPECT_EQ(GRIDEDITORS.RHOA.FILENAME.trimmed(), (tmp.path / "out.GEO").string());
 
     // A file of 1000 positive spacings fills 999 rows; a dipole-dipole grid
@@ -367,14 +346,9 @@ TEST_F(RhoaGrid, FailedGeometrySaveKeepsTheOldFileAndSaysSo) {
     }});
     logical IERR = false;
     RHOAEDIT(D, IERR);
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "      9.00     90.00\n");
+    EXPECT_EQ(fileText(out), "      9.00     90.00\n");
     EXPECT_FALSE(std::filesystem::exists(out + ".~tmp"));
-    std::vector<std::string> shown;
-    for (const kt::Prompt& p : kt::prompts())
-        if (p.kind == kt::Prompt::MessageBox) shown.push_back(p.text);
+    const std::vector<std::string> shown = messages();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1], "CANNOT WRITE FILE: " + out);
 }

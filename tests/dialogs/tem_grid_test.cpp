@@ -6,28 +6,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "dialogs/data_editors.h"
-#include "kit/draw.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
-#include "kit/kit_test.h"
-#include "resources/dialog_ids.h"
-#include "resources/grid_dialog_ids.h"
-#include "resources/resources.h"
+#include "tests/dialogs/grid_fixture.h"
 #include "tests/kit/temp_folder.h"
 #include "tests/model/tem_fixture.h"
 
 namespace {
 
-using namespace qv;
+using namespace gridtest;
 using namespace qv::GRIDDLG;
-using kit::test::answerMessageBox;
-using kit::test::pressButton;
 using temtest::Sweep;
 
 constexpr integer TG = GRID_TEM;
@@ -61,13 +53,6 @@ SOUNDING sounding(const std::vector<int>& sizes, const fstr<20>& type = TYPENAME
     return S;
 }
 
-// A copy of S with arrays of its own.
-SOUNDING copy(const SOUNDING& S) {
-    SOUNDING b = S;
-    b.data().unshare();
-    return b;
-}
-
 // Cells of the time grid as the editor reads them.
 real cell(integer col, integer row, integer grid = TG) {
     kit::WDialogSelect(TEM);
@@ -86,34 +71,9 @@ bool filled(integer col, integer row) {
     return kit::WInfoGridCell(TG, col, row, 1) > 0;
 }
 
-// The texts of the message boxes shown so far.
-std::vector<std::string> messages() {
-    std::vector<std::string> out;
-    for (const kit::test::Prompt& p : kit::test::prompts())
-        if (p.kind == kit::test::Prompt::MessageBox) out.push_back(p.text);
-    return out;
-}
+bool highlighted(integer col, integer row) { return gridtest::highlighted(TEM, TG, col, row); }
 
-bool highlighted(integer col, integer row) {
-    int32_t text = 0, back = 0;
-    kit::test::cellColours(TEM, TG, col, row, text, back);
-    return text == kit::KitRGB(255, 255, 255) && back == kit::KitRGB(0, 0, 255);
-}
-
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct TemGrid : ::testing::Test {
-    void SetUp() override {
-        REGISTERRESOURCES();
-        GRIDEDITORS.reset();
-    }
-    void TearDown() override { GRIDEDITORS.reset(); }
-};
+using TemGrid = GridTest;
 
 TEST_F(TemGrid, SweepsOpenSideBySideAndOkKeepsTheNumbers) {
     // Voltages in V/Amp are shown with nine decimals, all others with one.
@@ -127,7 +87,7 @@ TEST_F(TemGrid, SweepsOpenSideBySideAndOkKeepsTheNumbers) {
         S.VUNIT = c.unit;
         if (c.decimals == 9)
             for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) *= 1e-7f;
-        const SOUNDING before = copy(S);
+        const SOUNDING before = snapshot(S);
         logical IERR = true;
         kit::test::whenIdle({[&] {
             EXPECT_TRUE(kit::test::dialogShown(TEM));
@@ -275,7 +235,7 @@ TEST_F(TemGrid, TextThatIsNotANumberIsRefusedNamingItsCell) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SOUNDING S = sounding({10, 10});
-        const SOUNDING before = copy(S);
+        const SOUNDING before = snapshot(S);
         const bool refused = *c.told != '\0';
         logical IERR = true;
         std::vector<kit::test::Step> steps = {[&] {
@@ -542,7 +502,7 @@ TEST_F(TemGrid, TimebaseWorksOnATimeColumnOnly) {
         std::snprintf(line, sizeof line, "%14.6f\n", double(S.TIME(i, 1)));
         want += line;
     }
-    EXPECT_EQ(contents(tmp.path.string() + "/sweep2.TIM"), want);
+    EXPECT_EQ(fileText(tmp.path.string() + "/sweep2.TIM"), want);
     EXPECT_EQ(GRIDEDITORS.TEM.FILENAME.trimmed(), tmp.path.string() + "/sweep2.TIM");
 }
 
@@ -565,7 +525,7 @@ TEST_F(TemGrid, OneSweepSavesItsTimesWhereverTheCellIs) {
                              pressButton(TEM, SAVEFILE);
                          },
                          [&] {
-                             EXPECT_EQ(contents("one.TIM"), "      0.750000\n**************\n");
+                             EXPECT_EQ(fileText("one.TIM"), "      0.750000\n**************\n");
                              // An empty column writes nothing over an old file and leaves a
                              // new name as an empty file.
                              kit::test::editCell(TEM, TG, 2, 1, "");
@@ -580,9 +540,9 @@ TEST_F(TemGrid, OneSweepSavesItsTimesWhereverTheCellIs) {
                          },
                          [&] { pressButton(TEM, CANCEL); }});
     TEMEDIT(S, IERR);
-    EXPECT_EQ(contents("old.TIM"), "kept\n");
+    EXPECT_EQ(fileText("old.TIM"), "kept\n");
     EXPECT_TRUE(std::ifstream("new.TIM").good());
-    EXPECT_EQ(contents("new.TIM"), "");
+    EXPECT_EQ(fileText("new.TIM"), "");
 }
 
 TEST_F(TemGrid, AfterASweepGridClickNoTimeCellIsCurrent) {
@@ -633,7 +593,7 @@ TEST_F(TemGrid, ErrorBarsStayWithTheGatesThatComeBackUnchanged) {
     SOUNDING S = sounding({20, 15});
     S.UVOLTS(5, 1) = 7.0f;
     S.UVOLTS(24, 1) = 9.0f;  // sweep 2, row 4
-    const SOUNDING before = copy(S);
+    const SOUNDING before = snapshot(S);
     logical IERR = true;
     kit::test::whenIdle({[&] {
                              kit::test::editCell(TEM, TG, 3, 2, "99");
@@ -662,7 +622,7 @@ TEST_F(TemGrid, InsertAndDeleteRowMoveOneSweepOnly) {
         SCOPED_TRACE(c.button);
         SOUNDING S = sounding({20, 15});
         for (integer i = 1; i <= S.NPTS; ++i) S.LMASK(i, 1) = i == 23;  // sweep 2, row 3
-        const SOUNDING before = copy(S);
+        const SOUNDING before = snapshot(S);
         logical IERR = true;
         kit::test::whenIdle({[&] {
                                  kit::test::pickCell(TEM, TG, 6, 2);
@@ -705,27 +665,6 @@ TEST_F(TemGrid, SweepsLongerThanTheGridAreCutWithAWarning) {
     EXPECT_FALSE(IERR);
     EXPECT_EQ(S.NSET(1), 200);
     EXPECT_EQ(S.NSET(2), 205);
-}
-
-TEST_F(TemGrid, EmptyGridClosesWithTheHeaderStored) {
-    SOUNDING S = sounding({4, 4});
-    const integer rows = S.TIME->extent1();
-    logical IERR = false;
-    kit::test::whenIdle({[&] {
-        for (integer c : {2, 3, 5, 6})
-            for (integer r = 1; r <= 4; ++r) kit::test::editCell(TEM, TG, c, r, "");
-        kit::test::editField(TEM, NAME, "Renamed");
-        kit::test::editField(TEM, TEM_LOOPX, "80");
-        pressButton(TEM, OK);
-    }});
-    TEMEDIT(S, IERR);
-    EXPECT_TRUE(IERR);
-    EXPECT_EQ(S.NPTS, 0);
-    EXPECT_EQ(S.NSET(1), 0);
-    EXPECT_EQ(S.NSET(2), 0);
-    EXPECT_EQ(S.SNAME.trimmed(), "Renamed");
-    EXPECT_EQ(S.LOOPX, 80.0f);
-    EXPECT_EQ(S.TIME->extent1(), rows);
 }
 
 TEST_F(TemGrid, SoundingWithoutSweepsIsNotOpened) {

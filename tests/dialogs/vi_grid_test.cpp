@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -13,19 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "../kit/temp_folder.h"
-#include "dialogs/data_editors.h"
 #include "dialogs/vi_grid.h"
 #include "kit/kit_resdialog.h"
-#include "kit/kit_test.h"
-#include "resources/grid_dialog_ids.h"
-#include "resources/resources.h"
+#include "tests/dialogs/grid_fixture.h"
+#include "tests/kit/temp_folder.h"
 
 namespace {
 
-using namespace qv;
+using namespace gridtest;
 namespace T = kit::test;
-using T::Step;
 
 constexpr double PI = 3.14159265358979323846;
 
@@ -164,31 +159,19 @@ SNDDATA vi_sounding(const fstr<20>& type, integer ncomp, const std::vector<Pt>& 
     D.XEAST = 1000.5f;
     D.YNORTH = 2000.5f;
     D.ZELEV = 12.5f;
-    D.NCOMP = ncomp;
-    D.NPTS = n;
-    D.NCOL = schl ? 2 : 1;
-    D.NSWEEP = 1;
     D.NPANEL = ncomp;
-    D.LVI = true;
     D.LMASKON = false;
     D.DIPLEN = diplen;
-    D.TIME.allocate(n, 2, 0.0f);
-    D.VOLTS.allocate(n, ncomp + 2, 0.0f);
-    D.UVOLTS.allocate(n, ncomp, 0.5f);
-    D.LMASK.allocate(n, ncomp, logical(false));
-    D.LOGDAT.allocate(ncomp, logical(true));
-    D.NSET.allocate(1, n);
-    D.KCALC.allocate(1, 2);
-    D.AMPS.allocate(1, 7.0f);
-    D.RAMP.allocate(1, 0.0f);
-    D.FREQ.allocate(1, 0.0f);
-    D.AREA.allocate(1, 0.0f);
-    D.TSHIFT.allocate(1, 0.0f);
-    D.NTURNS.allocate(1, 1);
+    qvtest::size_data(D, n, schl ? 2 : 1, ncomp, 1, true);
+    D.UVOLTS.fill(0.5f);
+    D.LOGDAT.fill(logical(true));
+    D.NSET(1) = n;
+    D.KCALC(1) = 2;
+    D.AMPS(1) = 7.0f;
     for (integer k = 1; k <= n; ++k) {
         const Pt& p = pts[std::size_t(k - 1)];
         D.TIME(k, 1) = p.x;
-        D.TIME(k, 2) = p.mn;
+        if (schl) D.TIME(k, 2) = p.mn;
         D.VOLTS(k, 1) = p.rhoa;
         D.VOLTS(k, ncomp + 1) = p.v;
         D.VOLTS(k, ncomp + 2) = p.i;
@@ -201,39 +184,9 @@ SNDDATA vi_sounding(const fstr<20>& type, integer ncomp, const std::vector<Pt>& 
     return D;
 }
 
-// A copy with arrays of its own, to compare with after the editor ran.
-SNDDATA snapshot(const SNDDATA& D) {
-    SNDDATA S = D;
-    S.unshare();
-    return S;
-}
-
-void expect_same(const SNDDATA& a, const SNDDATA& b) {
-    EXPECT_EQ(std::memcmp(&a.head(), &b.head(), sizeof(DATAHEAD)), 0) << "the header changed";
-    EXPECT_TRUE(a.TIME == b.TIME);
-    EXPECT_TRUE(a.VOLTS == b.VOLTS);
-    EXPECT_TRUE(a.UVOLTS == b.UVOLTS);
-    EXPECT_TRUE(a.LMASK == b.LMASK);
-    EXPECT_TRUE(a.LOGDAT == b.LOGDAT);
-    EXPECT_TRUE(a.NSET == b.NSET);
-    EXPECT_TRUE(a.AMPS == b.AMPS);
-    EXPECT_TRUE(a.NTURNS == b.NTURNS);
-}
-
-struct ViGrid : ::testing::Test {
-    void SetUp() override {
-        REGISTERRESOURCES();
-        GRIDEDITORS.reset();
-    }
-    void TearDown() override { GRIDEDITORS.reset(); }
-
+struct ViGrid : GridTest {
     // Runs the editor on D with the user's steps; the IERR it returns.
-    static logical run(SNDDATA& D, std::vector<Step> steps) {
-        T::whenIdle(std::move(steps));
-        logical IERR = false;
-        VIEDIT(D, IERR);
-        return IERR;
-    }
+    static logical run(SNDDATA& D, std::vector<Step> steps) { return GridTest::run(VIEDIT, D, std::move(steps)); }
 };
 
 std::string text(const Grid& g, integer c, integer r) { return T::cellText(g.dlg, g.grid, c, r); }
@@ -245,11 +198,7 @@ double num(const Grid& g, integer c, integer r) {
     return std::stod(t);
 }
 
-bool highlighted(const Grid& g, integer c, integer r) {
-    int32_t fg = 0, bg = 0;
-    T::cellColours(g.dlg, g.grid, c, r, fg, bg);
-    return fg == 0xFFFFFF && bg == 0x0000FF;
-}
+bool highlighted(const Grid& g, integer c, integer r) { return gridtest::highlighted(g.dlg, g.grid, c, r); }
 
 Step edit(const Grid& g, integer c, integer r, std::string t) {
     return [=] { T::editCell(g.dlg, g.grid, c, r, t); };
@@ -268,9 +217,8 @@ Step typing(const Grid& g, integer c, integer r, std::string t) {
 }
 
 std::string last_message() {
-    for (auto it = T::prompts().rbegin(); it != T::prompts().rend(); ++it)
-        if (it->kind == T::Prompt::MessageBox) return it->text;
-    return {};
+    const std::vector<std::string> m = messages();
+    return m.empty() ? std::string() : m.back();
 }
 
 TEST_F(ViGrid, OpensAStoredSounding) {
@@ -303,7 +251,7 @@ TEST_F(ViGrid, OpensAStoredSounding) {
                                  press(g, GRIDDLG::CANCEL)});
     EXPECT_TRUE(IERR);
     EXPECT_FALSE(T::dialogLoaded(g.dlg));
-    expect_same(D, before);
+    EXPECT_TRUE(same_data(D, before, exact));
 }
 
 TEST_F(ViGrid, DialogByArrayAndComponents) {
@@ -441,7 +389,7 @@ TEST_F(ViGrid, DipoleLengthThatIsNotANumberChangesNoRow) {
                                  },
                                  press(g, GRIDDLG::CANCEL)});
     EXPECT_TRUE(IERR);
-    expect_same(D, before);
+    EXPECT_TRUE(same_data(D, before, exact));
 }
 
 // A reading typed and ended with Enter, then OK by Enter: the cell was never
@@ -492,7 +440,7 @@ TEST_F(ViGrid, EscapeIsTheCloseBoxAndEnterIsOk) {
                                 EXPECT_EQ(num(g, 3, 1), 10) << "the edit was dropped";
                                 T::pressKey(g.dlg, T::KeyEscape);
                             }}));
-        expect_same(D, before);
+        EXPECT_TRUE(same_data(D, before, exact));
     }
     {
         SNDDATA D = vi_sounding(WENNER, 1, {{5, 10, 2, 157.08f}});
@@ -655,17 +603,6 @@ TEST_F(ViGrid, NewSoundingTypedIn) {
     EXPECT_EQ(D.NSET(1), 2);
 }
 
-TEST_F(ViGrid, OkOnAnEmptyGrid) {
-    SNDDATA D = vi_sounding(WENNER, 1, {{5, 10, 2, 157.08f}, {10, 4, 1, 251.33f}});
-    const Grid g = grid_of(false, false);
-    const logical IERR = run(D, {pick(g, 2, 1), press(g, GRIDDLG::DELETEROW), press(g, GRIDDLG::DELETEROW),
-                                 [&] { EXPECT_EQ(text(g, 2, 1), ""); }, press(g, GRIDDLG::OK)});
-    // An emptied grid is no sounding: the caller is told to keep its own.
-    EXPECT_TRUE(IERR);
-    EXPECT_EQ(D.NPTS, 0);
-    EXPECT_EQ(D.TIME->extent1(), 2);   // the arrays stay as they were
-}
-
 TEST_F(ViGrid, OkRefusesIncompleteRows) {
     struct Case {
         const char* what;
@@ -696,7 +633,7 @@ TEST_F(ViGrid, OkRefusesIncompleteRows) {
                                      },
                                      press(g, GRIDDLG::CANCEL)});
         EXPECT_TRUE(IERR);
-        expect_same(D, before);
+        EXPECT_TRUE(same_data(D, before, exact));
     }
 }
 
@@ -744,7 +681,7 @@ TEST_F(ViGrid, OkNamesAnUnusableGeometry) {
                                        if (c.badcol > 0) {
                                            EXPECT_TRUE(highlighted(w, c.badcol, c.badrow));
                                        }
-                                       expect_same(c.D, before);
+                                       EXPECT_TRUE(same_data(c.D, before, exact));
                                    }};
         steps.insert(steps.end(), c.fix.begin(), c.fix.end());
         steps.push_back(press(w, GRIDDLG::OK));
@@ -955,7 +892,7 @@ TEST_F(ViGrid, DamagedArraysOpenWithoutHarm) {
                 EXPECT_EQ(text(g, 2, 2), "");
             },
             press(g, GRIDDLG::CANCEL)});
-    expect_same(D, before);
+    EXPECT_TRUE(same_data(D, before, exact));
 }
 
 }  // namespace

@@ -400,8 +400,7 @@ TEST_F(AsciiTem, NamesFromTheFileStayInTheFolder) {
 
 TEST_F(AsciiTem, FilesThatDoNotReadLeaveTheSoundingAsItWas) {
     S.LSAVED = true;
-    SOUNDING before = S;
-    before.unshare();
+    const SOUNDING before = snapshot(S);
     std::string header = generic_header();
     std::string bad_line1 = header;
     bad_line1.replace(19, 10, "  12x.500 ");
@@ -435,7 +434,7 @@ TEST_F(AsciiTem, FilesThatDoNotReadLeaveTheSoundingAsItWas) {
     for (const auto& c : cases) {
         EXPECT_TRUE(import("bad.TEM", c.text, 1)) << c.what;
         EXPECT_EQ(boxes(), std::vector<std::string>{c.message}) << c.what;
-        expect_same_sounding(S, before);
+        EXPECT_TRUE(same_sounding(S, before, exact));
         kit::test::reset();
     }
     // A file that is not there.
@@ -447,7 +446,7 @@ TEST_F(AsciiTem, FilesThatDoNotReadLeaveTheSoundingAsItWas) {
     ASCIOTEM(S, IERR);
     EXPECT_TRUE(IERR);
     EXPECT_NE(boxes().back().find("File not found"), std::string::npos) << boxes().back();
-    expect_same_sounding(S, before);
+    EXPECT_TRUE(same_sounding(S, before, exact));
     // A cancelled selector says nothing.
     kit::test::reset();
     kit::test::cancelFile();

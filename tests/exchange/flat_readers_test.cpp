@@ -571,8 +571,7 @@ TEST_F(FlatReaders, ACancelOrAFailedReadLeavesTheSoundingAsItWas) {
     write("empty.DAT", "");
     write("good.DAT", "1 0.2 10\n2 0.2 20\n");
     S.LSAVED = false;
-    SOUNDING before = S;
-    before.unshare();
+    const SOUNDING before = snapshot(S);
     const struct {
         const char* what;
         std::function<void()> answers;
@@ -622,7 +621,7 @@ TEST_F(FlatReaders, ACancelOrAFailedReadLeavesTheSoundingAsItWas) {
         EXPECT_EQ(shown, c.boxes) << c.what;
         EXPECT_EQ(kit::test::pendingAnswers(), 0u) << c.what;
         SCOPED_TRACE(c.what);
-        expect_same_sounding(S, before);
+        EXPECT_TRUE(same_sounding(S, before, exact));
         EXPECT_FALSE(S.LSAVED);
         kit::test::reset();
     }
@@ -643,15 +642,14 @@ bool read_fails(const char* path) {
 TEST_F(FlatReaders, AReadErrorIsReportedAndChangesNothing) {
     if (!read_fails(UNREADABLE)) GTEST_SKIP() << "no file whose reading fails";
     fs::create_symlink(UNREADABLE, tmp.path / "bad.DAT");
-    SOUNDING before = S;
-    before.unshare();
+    const SOUNDING before = snapshot(S);
     answerFile("bad.DAT");
     answerMessageBox(1);
     logical IERR = false;
     FLATRESIN(S, IERR);
     EXPECT_TRUE(IERR);
     EXPECT_EQ(boxes(), std::vector<std::string>{"READ ERROR IN FILE: bad.DAT"});
-    expect_same_sounding(S, before);
+    EXPECT_TRUE(same_sounding(S, before, exact));
 }
 
 TEST_F(FlatReaders, AReadOnlyFileIsImported) {

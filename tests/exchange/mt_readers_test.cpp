@@ -94,13 +94,12 @@ struct MTReaders : Exchange {
     // A failed import: its message holds each of TEXTS, and S is as it was.
     void expect_refused(READER reader, const std::string& file, std::vector<std::string> texts, int boxes = 1,
                         integer set = 0) {
-        SOUNDING before = S;
-        before.unshare();
+        const SOUNDING before = snapshot(S);
         EXPECT_TRUE(import(reader, file, {}, boxes, set));
         const std::vector<std::string> shown = extest::boxes();
         ASSERT_EQ(shown.size(), std::size_t(boxes)) << file;
         for (const std::string& t : texts) EXPECT_NE(shown.back().find(t), std::string::npos) << shown.back();
-        expect_same_sounding(S, before);
+        EXPECT_TRUE(same_sounding(S, before, exact));
         EXPECT_FALSE(dialogShown());
     }
 };
@@ -294,15 +293,14 @@ TEST_F(MTReaders, TheDataSetNamedIsReadAndNoOther) {
     }
     // Cancel in the prompt ends the import; the number asked stays.
     kt::clearPrompts();
-    SOUNDING before = S;
-    before.unshare();
+    const SOUNDING before = snapshot(S);
     kt::answerFile("TWO.EDI");
     kt::answerDialog(DLG::INTEGER, DLG::CANCEL, {kt::typed(DLG::INTEGERVALUE, "1")});
     logical IERR = false;
     EDIINP(S, IERR);
     EXPECT_TRUE(IERR);
     EXPECT_EQ(MTIMPORTS.IDATASET, -1);
-    expect_same_sounding(S, before);
+    EXPECT_TRUE(same_sounding(S, before, exact));
 }
 
 TEST_F(MTReaders, EmptyEntriesByTheFilesMarkerOrTheStandardsAndExactZeros) {

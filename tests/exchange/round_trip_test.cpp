@@ -33,19 +33,18 @@ void expect_close(real got, real want, const std::string& what) {
     EXPECT_NEAR(got, want, tol) << what;
 }
 
+// The points of GOT are WANT's as written and read back: NCOL abscissae,
+// NVOLTS values and (with ERRORS) the error bars, each within what six
+// decimals or seven figures keep; no point masked.
 void expect_same_data(const SOUNDING& got, const SOUNDING& want, integer ncol, integer nvolts, bool errors) {
-    ASSERT_EQ(got.NPTS, want.NPTS);
-    EXPECT_EQ(got.NCOMP, want.NCOMP);
-    EXPECT_EQ(bool(got.LVI), bool(want.LVI));
-    for (integer i = 1; i <= want.NPTS; ++i) {
-        for (integer c = 1; c <= ncol; ++c)
-            expect_close(got.TIME(i, c), want.TIME(i, c), "TIME " + std::to_string(i) + "," + std::to_string(c));
-        for (integer c = 1; c <= nvolts; ++c)
-            expect_close(got.VOLTS(i, c), want.VOLTS(i, c), "VOLTS " + std::to_string(i) + "," + std::to_string(c));
-        for (integer c = 1; errors && c <= want.NCOMP; ++c)
-            expect_close(got.UVOLTS(i, c), want.UVOLTS(i, c), "UVOLTS " + std::to_string(i));
-        EXPECT_FALSE(got.LMASK(i, 1));
-    }
+    qvtest::Compare written;
+    written.within = 2e-6;
+    written.floor = 6e-7;
+    written.only = {"NPTS", "NCOMP", "LVI", "TIME", "VOLTS"};
+    if (errors) written.only.push_back("UVOLTS");
+    written.columns = {{"TIME", ncol}, {"VOLTS", nvolts}};
+    EXPECT_TRUE(qvtest::same_data(got, want, written));
+    for (integer i = 1; i <= got.NPTS; ++i) EXPECT_FALSE(got.LMASK(i, 1)) << "point " << i;
 }
 
 struct RoundTrip : Exchange {

@@ -1,6 +1,5 @@
 #include "tests/exchange/support.h"
 
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -72,43 +71,6 @@ void default_pair(SOUNDING& S, SOUNDING& SM) {
     COPYDATAPART(SM, S);
     SM.M.NPROP = 1;
     SM.M.LOCCAM = true;
-}
-
-void expect_same_sounding(const SOUNDING& A, const SOUNDING& B) {
-    EXPECT_EQ(A.SNAME, B.SNAME);
-    EXPECT_EQ(A.STYPE, B.STYPE);
-    EXPECT_EQ(0, std::memcmp(&A.head(), &B.head(), sizeof(DATAHEAD)));
-    EXPECT_EQ(0, std::memcmp(&A.ctrl(), &B.ctrl(), sizeof(CTRLHEAD)));
-    EXPECT_EQ(0, std::memcmp(&A.M.head(), &B.M.head(), sizeof(MODLHEAD)));
-    EXPECT_TRUE(A.TIME == B.TIME);
-    EXPECT_TRUE(A.VOLTS == B.VOLTS);
-    EXPECT_TRUE(A.UVOLTS == B.UVOLTS);
-    EXPECT_TRUE(A.LMASK == B.LMASK);
-    EXPECT_TRUE(A.LOGDAT == B.LOGDAT);
-    EXPECT_TRUE(A.NSET == B.NSET);
-    EXPECT_TRUE(A.KCALC == B.KCALC);
-    EXPECT_TRUE(A.AMPS == B.AMPS);
-    EXPECT_TRUE(A.NTURNS == B.NTURNS);
-    EXPECT_TRUE(A.SHIFTFAC == B.SHIFTFAC);
-    EXPECT_TRUE(A.M.PAR == B.M.PAR);
-    EXPECT_TRUE(A.M.PARU == B.M.PARU);
-    EXPECT_TRUE(A.M.LFIX == B.M.LFIX);
-    EXPECT_TRUE(A.SVOLT == B.SVOLT);
-}
-
-std::string damaged(const std::string& GOOD, std::mt19937& rng) {
-    std::string t = GOOD;
-    const int edits = 1 + int(rng() % 12);
-    for (int e = 0; e < edits && !t.empty(); ++e) {
-        const std::size_t at = rng() % t.size();
-        switch (rng() % 4) {
-            case 0: t[at] = char(rng() % 256); break;
-            case 1: t.erase(at, 1 + rng() % 40); break;
-            case 2: t.insert(at, std::string(1 + rng() % 300, char(rng() % 256))); break;
-            default: t.resize(at); break;
-        }
-    }
-    return t.empty() ? std::string("x") : t;
 }
 
 }  // namespace extest

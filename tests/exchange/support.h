@@ -13,11 +13,15 @@
 #include "lib/types.h"
 #include "sounding/sounding.h"
 #include "tests/kit/temp_folder.h"
+#include "tests/support/same.h"
 
 namespace extest {
 
 using namespace qv;
 namespace fs = std::filesystem;
+using qvtest::exact;
+using qvtest::same_sounding;
+using qvtest::snapshot;
 
 struct Exchange : ::testing::Test {
     TempFolder tmp;
@@ -34,20 +38,12 @@ struct Exchange : ::testing::Test {
 // last reset).
 std::vector<std::string> boxes();
 
-// GOOD with up to MAXEDITS random edits: bytes changed, runs cut out,
-// runs of one random byte put in, the text cut short, or (when given) the
-// line PIECE put in. Never empty.
-std::string damaged(const std::string& GOOD, std::mt19937& RNG, int MAXEDITS, const std::string& PIECE = "");
+// GOOD with 1 to MAXEDITS random edits, for the mutated-input tests: bytes
+// changed, runs cut out, runs of one random byte put in, the text cut
+// short, or (when given) the line PIECE put in. Never empty.
+std::string damaged(const std::string& GOOD, std::mt19937& RNG, int MAXEDITS = 12, const std::string& PIECE = "");
 
 // A sounding as the program starts with: the default sounding and its twin.
 void default_pair(SOUNDING& S, SOUNDING& SM);
-
-// The whole data part, model and flags of A and B are the same (arrays by
-// value).
-void expect_same_sounding(const SOUNDING& A, const SOUNDING& B);
-
-// GOOD with 1 to 12 random edits (bytes changed, runs cut out or put in,
-// the end cut off), for the mutated-input tests; never empty.
-std::string damaged(const std::string& GOOD, std::mt19937& rng);
 
 }  // namespace extest

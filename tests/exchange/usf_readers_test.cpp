@@ -844,15 +844,14 @@ TEST_F(UsfReaders, ASoundingOfAFileOfThreeInTurn) {
     EXPECT_EQ(USFIMPORT.PROPOSED, 2);
 
     // The second is a DC sounding: refused, saying which kinds are taken.
-    SOUNDING before = S;
-    before.unshare();
+    const SOUNDING before = snapshot(S);
     EXPECT_TRUE(import("three.USF", "", 1));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(
         boxes()[0],
         "Sounding 2 of this file is of the type \"Schlumberger Array\".\r\nQVSN imports only EM Conductivity "
         "Data and Fixed Loop, Central Loop and Coincident Loop TEM soundings from USF files.");
-    expect_same_sounding(S, before);
+    EXPECT_TRUE(same_sounding(S, before, exact));
 
     EXPECT_FALSE(import("three.USF"));
     EXPECT_EQ(S.STYPE, TYPENAMES::FIXEDLOOP);
@@ -884,14 +883,13 @@ TEST_F(UsfReaders, ASoundingOfAFileOfThreeInTurn) {
 TEST_F(UsfReaders, TheChoicePromptAndItsCancel) {
     write("one.USF", crlf({std::string(USFTITLE), "//SOUNDINGS:            1", "//END", " "}) + EMHEAD +
                          crlf({"INDEX, SPACING, HMD", "1 10 20", "/END", " "}));
-    SOUNDING before = S;
-    before.unshare();
+    const SOUNDING before = snapshot(S);
     answerFile("one.USF");
     answerDialog(DLG::INTEGER, DLG::CANCEL);
     logical IERR = false;
     USFIN(S, IERR);
     EXPECT_TRUE(IERR);
-    expect_same_sounding(S, before);
+    EXPECT_TRUE(same_sounding(S, before, exact));
     EXPECT_TRUE(boxes().empty());
     // A file of one sounding still asks, and names the sounding after the
     // file when the file gives no name.
@@ -916,8 +914,7 @@ TEST_F(UsfReaders, FailedImportsLeaveTheSoundingAsItWas) {
     write("bad.USF", crlf({std::string(USFTITLE), "//SOUNDINGS: 1", "//END", "/ARRAY: EM Conductivity Data",
                            "/SOUNDING_NAME: \"other\"", "/LOCATION: 9, 9, 9", "/POINTS: 2", "/END",
                            "INDEX, SPACING, HMD", "1 10 20", "2 x 30", "/END"}));
-    SOUNDING before = S;
-    before.unshare();
+    const SOUNDING before = snapshot(S);
     const struct {
         const char* file;
         int boxes;
@@ -935,7 +932,7 @@ TEST_F(UsfReaders, FailedImportsLeaveTheSoundingAsItWas) {
         USFIN(S, IERR);
         EXPECT_TRUE(IERR) << c.file;
         EXPECT_EQ(boxes(), std::vector<std::string>{c.message}) << c.file;
-        expect_same_sounding(S, before);
+        EXPECT_TRUE(same_sounding(S, before, exact));
         EXPECT_TRUE(S.LSAVED);
         kit::test::reset();
     }
@@ -949,7 +946,7 @@ TEST_F(UsfReaders, FailedImportsLeaveTheSoundingAsItWas) {
     ASSERT_FALSE(boxes().empty());
     EXPECT_NE(boxes().back().find("File not found"), std::string::npos) << boxes().back();
     EXPECT_TRUE(USFIMPORT.FILE.empty()) << "a failed choice is not remembered";
-    expect_same_sounding(S, before);
+    EXPECT_TRUE(same_sounding(S, before, exact));
 }
 
 TEST_F(UsfReaders, AnInstrumentsFile) {

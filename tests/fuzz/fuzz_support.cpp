@@ -39,30 +39,6 @@ void removeFolder() {
     if (!g_folder.empty()) fs::remove_all(g_folder, ec);
 }
 
-template <typename A>
-void add(std::string& out, const A& a) {
-    const int32_t n = a.size();
-    out.append(reinterpret_cast<const char*>(&n), sizeof n);
-    if (n > 0) out.append(reinterpret_cast<const char*>(a.data()), std::size_t(n) * sizeof(*a.data()));
-}
-
-template <typename T>
-void add(std::string& out, const Array2<T>& a) {
-    const int32_t e[2] = {a.extent1(), a.extent2()};
-    out.append(reinterpret_cast<const char*>(e), sizeof e);
-    if (a.size() > 0) out.append(reinterpret_cast<const char*>(a.data()), std::size_t(a.size()) * sizeof(T));
-}
-
-template <typename T>
-void add(std::string& out, const Shared<T>& a) {
-    add(out, *a);
-}
-
-template <typename T>
-void bytes(std::string& out, const T& block) {
-    out.append(reinterpret_cast<const char*>(&block), sizeof block);
-}
-
 }  // namespace
 
 void begin() {
@@ -98,48 +74,22 @@ std::string put(const std::string& name, std::string_view bytes) {
     return path;
 }
 
-std::string image(const SOUNDING& S) {
-    std::string out;
-    bytes(out, S.ctrl());
-    bytes(out, S.head());
-    bytes(out, S.M.head());
-    add(out, S.TIME);
-    add(out, S.VOLTS);
-    add(out, S.UVOLTS);
-    add(out, S.AMPS);
-    add(out, S.RAMP);
-    add(out, S.FREQ);
-    add(out, S.AREA);
-    add(out, S.TSHIFT);
-    add(out, S.SHIFTFAC);
-    add(out, S.SHIFTNPT);
-    add(out, S.NTURNS);
-    add(out, S.NSET);
-    add(out, S.SWPINT1);
-    add(out, S.SWPINT2);
-    add(out, S.KCALC);
-    add(out, S.LMASK);
-    add(out, S.LOGDAT);
-    add(out, S.M.PAR);
-    add(out, S.M.PARU);
-    add(out, S.M.PARD);
-    add(out, S.M.LFIX);
-    add(out, S.M.LMTP);
-    add(out, S.SVOLT);
-    add(out, S.RESOLV);
-    add(out, S.EQUIVA);
-    add(out, S.PARMIN);
-    add(out, S.PARMAX);
-    add(out, S.ZNMIN);
-    add(out, S.ZNMAX);
-    add(out, S.ERER);
-    return out;
+namespace {
+
+void unchanged(const std::vector<std::string>& d, const char* who, const char* what) {
+    if (d.empty()) return;
+    std::fprintf(stderr, "fuzz: %s refused the file and changed %s:%s\n", who, what, qvtest::said(d).c_str());
+    std::abort();
 }
 
-std::string image(const GNFRAME2& F) {
-    std::string out;
-    bytes(out, F);
-    return out;
+}  // namespace
+
+void expect_unchanged(const SOUNDING& NOW, const SOUNDING& BEFORE, const char* who, const char* what) {
+    unchanged(qvtest::differences(NOW, BEFORE, qvtest::exact), who, what);
+}
+
+void expect_unchanged(const qvtest::Plot& NOW, const qvtest::Plot& BEFORE, const char* who, const char* what) {
+    unchanged(qvtest::differences(NOW, BEFORE, qvtest::exact), who, what);
 }
 
 void say(const char* who, bool taken) {

@@ -1,7 +1,6 @@
 // What the readers' fuzz targets share: the kit started once in its test
 // mode, a folder for the files read, the input split into a choice and a
-// file, and an image of a sounding to tell whether a refused file left it as
-// it was. A fault found aborts, so that libFuzzer and the replay driver both
+// file, and the check that a refused file left the sounding as it was. A fault found aborts, so that libFuzzer and the replay driver both
 // stop on it.
 #pragma once
 
@@ -10,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "lib/gnframe.h"
 #include "sounding/sounding.h"
+#include "tests/support/compare.h"
+#include "tests/support/qvr_file.h"
 
 namespace fuzz {
 
@@ -42,12 +42,11 @@ struct Input {
     }
 };
 
-// Every byte of a sounding as a reader may change it: the control header,
-// the data header and the model header, and each array with its extents
-// (the data arrays S shares with its twin included).
-std::string image(const SOUNDING& S);
-// The frames' bytes.
-std::string image(const GNFRAME2& F);
+// Aborts, saying what differs, unless NOW is byte for byte the record
+// BEFORE (a snapshot taken before WHO ran): the control header, the data
+// header and the model header, and each array with its extents.
+void expect_unchanged(const SOUNDING& NOW, const SOUNDING& BEFORE, const char* who, const char* what);
+void expect_unchanged(const qvtest::Plot& NOW, const qvtest::Plot& BEFORE, const char* who, const char* what);
 
 // With QV_FUZZ_SAY set in the environment, prints whether WHO took the
 // input and the messages it showed, for seeing what a corpus reaches.

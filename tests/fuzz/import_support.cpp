@@ -48,18 +48,15 @@ void default_pair(SOUNDING& S, SOUNDING& SM) {
 void import(SOUNDING& S, SOUNDING& SM, READER reader, const std::string& name, std::string_view file,
             const std::function<void()>& answers, const char* who) {
     const std::string path = put(name, file);
-    const std::string before = image(S), twin = image(SM);
+    const SOUNDING before = qvtest::snapshot(S), twin = qvtest::snapshot(SM);
     kit::test::answerFile(path);
     answers();
     logical IERR = false;
     reader(S, IERR);
     say(who, !IERR);
     if (IERR) {
-        if (image(S) != before) {
-            std::fprintf(stderr, "fuzz: %s refused the file and changed the sounding\n", who);
-            std::abort();
-        }
-        expect(image(SM) == twin, "a refused file changed the sounding's twin");
+        expect_unchanged(S, before, who, "the sounding");
+        expect_unchanged(SM, twin, who, "the sounding's twin");
     } else {
         expect_shape(S, who);
     }

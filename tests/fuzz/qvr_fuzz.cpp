@@ -7,41 +7,20 @@
 #include <iterator>
 
 #include "exchange/test_soundings.h"
-#include "lib/binfile.h"
-#include "sounding/qvrfile.h"
 #include "tests/fuzz/import_support.h"
 
 namespace {
 
 using namespace qv;
 
-struct Record {
-    SOUNDING S, SM;
-    GNFRAME2 DF{}, MF{};
-    STOPREC STOP;
-    logical MOD;
+struct Record : qvtest::Plot {
     fstr<24> SAVED;
-    std::string image() const {
-        return fuzz::image(S) + fuzz::image(SM) + fuzz::image(DF) + fuzz::image(MF) +
-               std::string(reinterpret_cast<const char*>(&STOP), sizeof STOP) +
-               std::string(reinterpret_cast<const char*>(&MOD), sizeof MOD) + std::string(SAVED.view());
-    }
 };
 
-bool read(Record& R, const std::string& path) {
-    const integer h = IOPNRLY(path);
-    if (h < 0) return false;
-    const bool ok = READQVR(h, R.S, R.SM, R.DF, R.MF, R.STOP, R.MOD, fstr<256>(path), R.SAVED);
-    ICLSFIL(h);
-    return ok;
-}
+bool read(Record& R, const std::string& path) { return qvtest::read_qvr(R, path, R.SAVED); }
 
 std::string written(Record& R, const std::string& path) {
-    const integer h = MAKEFIL(path);
-    fuzz::expect(h >= 0, "cannot make the file to write");
-    const bool ok = WRITEQVR(h, R.S, R.SM, R.DF, R.MF, R.STOP, R.MOD, fstr<256>(path), R.SAVED);
-    ICLSFIL(h);
-    fuzz::expect(ok, "a sounding read from a .QVR file could not be written");
+    fuzz::expect(qvtest::write_qvr(R, path, R.SAVED), "a sounding read from a .QVR file could not be written");
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -60,12 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         default: TEMDATA(R.S, R.SM); break;
     }
     R.SAVED = "BEFORE";
-    const std::string before = R.image();
+    const Record before = qvtest::snapshot(R);
     const std::string path = put("FUZZ.QVR", in.file());
     const bool taken = read(R, path);
     say("READQVR", taken);
     if (!taken) {
-        expect(R.image() == before, "READQVR refused the file and changed what it reads into");
+        expect_unchanged(R, before, "READQVR", "what it reads into");
+        expect(R.SAVED == before.SAVED, "READQVR refused the file and changed the saved name");
         return 0;
     }
     expect_shape(R.S, "READQVR (S)");

@@ -143,7 +143,7 @@ TEST_F(DataPanels, CaptionsTheUserNeverSetFollowTheSoundingsUnits) {
             for (integer j = 1; j <= 3; ++j) S.TIME(i, j) = real(i * j);
             S.VOLTS(i, 1) = 10.0f * real(i);
         }
-        gt::set_model(S.M, 1, {100, 20, 300}, {10, 20});
+        gt::set_layers(S.M, 1, {100, 20, 300}, {10, 20});
         MODELRESCALE1D(S, S, DF, MF);
         draw(S, SM);
         PLTMDL(S, S, MF, true, false, false, false);

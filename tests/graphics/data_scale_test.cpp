@@ -46,7 +46,7 @@ TEST_F(DataScale, ModelOnTheDataAddsItsDepthsWithMargins) {
         SCOPED_TRACE(depth_order ? "depths" : "thicknesses");
         RESET_VIEWSETTINGS();
         SOUNDING S = schlumberger({5, 6, 7, 9}), SM;
-        set_model(S.M, 1, {10, 100, 10}, depth_order ? std::vector<real>{2, 10} : std::vector<real>{2, 8});
+        set_layers(S.M, 1, {10, 100, 10}, depth_order ? std::vector<real>{2, 10} : std::vector<real>{2, 8});
         S.M.LDEPTH = depth_order;
         GNFRAME G;
         SCALE_X(G, S, SM);
@@ -63,9 +63,9 @@ TEST_F(DataScale, ModelOnTheDataAddsItsDepthsWithMargins) {
 
 TEST_F(DataScale, SmoothModelMarginsApplyToTheWholeRangeAgain) {
     SOUNDING S = schlumberger({5, 6, 7, 9}), SM;
-    set_model(S.M, 1, {10, 100, 10}, {1.15f, 8});  // 0.9 x 1.15 = 1.035
+    set_layers(S.M, 1, {10, 100, 10}, {1.15f, 8});  // 0.9 x 1.15 = 1.035
     smooth_twin(SM, S);
-    set_model(SM.M, 1, {10, 20, 30}, {2, 3});
+    set_layers(SM.M, 1, {10, 20, 30}, {2, 3});
     VIEW.LMODONDAT = true;
     VIEW.LSMOOTH = true;
     GNFRAME G;
@@ -78,7 +78,7 @@ TEST_F(DataScale, SmoothModelMarginsApplyToTheWholeRangeAgain) {
 
 TEST_F(DataScale, EquivalentModelsOfFixedParametersDoNotCount) {
     SOUNDING S = schlumberger({5, 6, 7, 9}), SM;
-    set_model(S.M, 1, {10, 100, 10}, {2, 8});
+    set_layers(S.M, 1, {10, 100, 10}, {2, 8});
     S.LBOUNDS = true;
     S.EQUIVA.allocate(2 * S.M.NPAR, S.M.NPAR);
     for (integer k = 1; k <= 2 * S.M.NPAR; ++k)
@@ -251,8 +251,8 @@ TEST_F(DataScale, EmConductivityLeavesOutTheDipoleNotMeasured) {
 TEST_F(DataScale, ModelValuesOnTheDataPanel) {
     SOUNDING S = default_sounding(), SM;
     smooth_twin(SM, S);
-    set_model(S.M, 1, {2, 15, 15}, {1, 2});
-    set_model(SM.M, 1, {15, 9000}, {3});
+    set_layers(S.M, 1, {2, 15, 15}, {1, 2});
+    set_layers(SM.M, 1, {15, 9000}, {3});
     GNFRAME G;
     integer istat;
     VIEW.LMODONDAT = true;

@@ -7,8 +7,10 @@
 
 #include "graphics/model_edit.h"
 #include "graphics/view_settings.h"
+#include "sounding/record_shape.h"
 #include "tests/graphics/log_panel.h"
 #include "tests/lib/draw_recording.h"
+#include "tests/support/records.h"
 
 namespace {
 
@@ -45,15 +47,10 @@ struct ModelEdit : Recording {
     }
     void set_model(const std::vector<real>& rho, const std::vector<real>& ip, const std::vector<real>& dist,
                    bool depth) {
-        MODEL& M = S.M;
-        M.NLAYER = integer(rho.size());
-        M.NPROP = ip.empty() ? 1 : 2;
-        M.NPAR = M.NPROP * M.NLAYER + M.NLAYER - 1;
-        M.LDEPTH = depth;
-        M.PAR.allocate(M.NPAR);
-        integer j = 1;
-        for (const auto* v : {&rho, &ip, &dist})
-            for (real x : *v) M.PAR(j++) = x;
+        std::vector<real> values = rho;
+        values.insert(values.end(), ip.begin(), ip.end());
+        qvtest::set_layers(S.M, ip.empty() ? 1 : 2, values, dist);
+        S.M.LDEPTH = depth;
     }
     integer near(double x, double y, integer* panel = nullptr) {
         integer e = -1, p = -1;
@@ -114,8 +111,7 @@ TEST_F(ModelEdit, ElementUnderTheMouseOnTheModelPanel) {
 TEST_F(ModelEdit, ParameterAfterTheLayersLeavesTheLayersEditable) {
     std::vector<real> v = par();
     v.push_back(250.0f);
-    S.M.NPAR = integer(v.size());
-    S.M.PAR.allocate(S.M.NPAR);
+    ASSERT_TRUE(MODELRESIZE(S.M, S.M.NLAYER, S.M.NPROP, 1));
     for (integer j = 1; j <= S.M.NPAR; ++j) S.M.PAR(j) = v[std::size_t(j - 1)];
     EXPECT_EQ(near(7.05, 6.5), 1);
     EXPECT_EQ(near(7.5, 6.04), 4);

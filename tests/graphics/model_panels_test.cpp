@@ -73,7 +73,7 @@ protected:
 // A two-layer sounding whose equivalent model k has both resistivities 20 + 10 k.
 SOUNDING with_equivalents() {
     SOUNDING S = default_sounding();
-    set_model(S.M, 1, {60, 120}, {8});
+    set_layers(S.M, 1, {60, 120}, {8});
     S.LBOUNDS = true;
     S.EQUIVA.allocate(6, 3);
     for (integer k = 1; k <= 6; ++k) {
@@ -144,7 +144,7 @@ TEST_F(ModelPanels, ConductivityModelCaption) {
 
 TEST_F(ModelPanels, OnTheDataDepthRunsAlongX) {
     SOUNDING S = default_sounding(), SM;
-    set_model(S.M, 1, {100, 20}, {10});
+    set_layers(S.M, 1, {100, 20}, {10});
     VIEW.LMODONDAT = true;
     draw(S, SM);
     EXPECT_TRUE(texts(rec).empty()) << "the data plot has drawn frames and captions";

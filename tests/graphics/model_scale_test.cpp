@@ -16,7 +16,7 @@ using ModelScale = Plot;
 TEST_F(ModelScale, ThreeLayersInEitherOrderSpanOneToAHundredMetres) {
     for (bool depth_order : {false, true}) {
         SOUNDING S = default_sounding();
-        set_model(S.M, 1, {100, 10, 1000}, depth_order ? std::vector<real>{10, 30} : std::vector<real>{10, 20});
+        set_layers(S.M, 1, {100, 10, 1000}, depth_order ? std::vector<real>{10, 30} : std::vector<real>{10, 20});
         S.M.LDEPTH = depth_order;
         GNFRAME2 F;
         SCALE_MDL(F, S, false, true);
@@ -34,7 +34,7 @@ TEST_F(ModelScale, ThreeLayersInEitherOrderSpanOneToAHundredMetres) {
 
 TEST_F(ModelScale, HalfSpaceTakesItsDepthsFromTheSpacings) {
     SOUNDING S = default_sounding();
-    set_model(S.M, 1, {100}, {});
+    set_layers(S.M, 1, {100}, {});
     GNFRAME2 F;
     SCALE_MDL(F, S, false, true);
     EXPECT_NEAR(MDLRANGE.DMIN, 0.9f * 4, 1e-4);
@@ -63,7 +63,7 @@ TEST_F(ModelScale, IpAxisIsLinearOverTheValuesAsTheyAre) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SOUNDING S = default_sounding();
-        set_model(S.M, 2, {100, 10, 1000, c.ip[0], c.ip[1], c.ip[2]}, {10, 20});
+        set_layers(S.M, 2, {100, 10, 1000, c.ip[0], c.ip[1], c.ip[2]}, {10, 20});
         GNFRAME2 F;
         SCALE_MDL(F, S, false, true);
         EXPECT_FALSE(F(2).LLOGX);
@@ -72,7 +72,7 @@ TEST_F(ModelScale, IpAxisIsLinearOverTheValuesAsTheyAre) {
         EXPECT_GE(F(2).XMIN + F(2).NDIVX * F(2).XSTEP, c.hi);
     }
     SOUNDING S = default_sounding();
-    set_model(S.M, 2, {100, 10, 1000, 3, 12, 2}, {10, 20});
+    set_layers(S.M, 2, {100, 10, 1000, 3, 12, 2}, {10, 20});
     S.EQUIVA.allocate(2 * S.M.NPAR, S.M.NPAR);
     for (integer k = 1; k <= 2 * S.M.NPAR; ++k)
         for (integer j = 1; j <= S.M.NPAR; ++j) S.EQUIVA(k, j) = S.M.PAR(j);
@@ -84,7 +84,7 @@ TEST_F(ModelScale, IpAxisIsLinearOverTheValuesAsTheyAre) {
 
 TEST_F(ModelScale, EquivalenceReachAndFixedParameters) {
     SOUNDING S = default_sounding();
-    set_model(S.M, 1, {100, 10, 1000}, {10, 20});
+    set_layers(S.M, 1, {100, 10, 1000}, {10, 20});
     S.ZEQBOT = 500;
     S.EQUIVA.allocate(10, 5);
     for (integer k = 1; k <= 10; ++k)
@@ -103,9 +103,9 @@ TEST_F(ModelScale, EquivalenceReachAndFixedParameters) {
 
 TEST_F(ModelScale, SecondCallWidensAndMarginsCompound) {
     SOUNDING S = default_sounding(), SM;
-    set_model(S.M, 1, {100, 10, 1000}, {1.15f, 20});
+    set_layers(S.M, 1, {100, 10, 1000}, {1.15f, 20});
     smooth_twin(SM, S);
-    set_model(SM.M, 1, {50, 50, 50}, {2, 200});
+    set_layers(SM.M, 1, {50, 50, 50}, {2, 200});
     GNFRAME2 F;
     SCALE_MDL(F, S, false, true);
     EXPECT_EQ(F(1).IEXPY, 0) << "0.9 x 1.15";
@@ -117,7 +117,7 @@ TEST_F(ModelScale, SecondCallWidensAndMarginsCompound) {
 
 TEST_F(ModelScale, BothPanelsShareOneDepthAxis) {
     SOUNDING S = default_sounding(), SM;
-    set_model(S.M, 2, {100, 10, 1000, 1, 5, 2}, {1.15f, 20});
+    set_layers(S.M, 2, {100, 10, 1000, 1, 5, 2}, {1.15f, 20});
     GNFRAME2 F;
     SCALE_MDL(F, S, false, true);
     EXPECT_EQ(F(1).IEXPY, 0);
@@ -125,7 +125,7 @@ TEST_F(ModelScale, BothPanelsShareOneDepthAxis) {
     EXPECT_EQ(F(2).NDIVY, F(1).NDIVY);
     // A resistivity-only smooth model widens the depth axis of both panels.
     smooth_twin(SM, S);
-    set_model(SM.M, 1, {50, 50, 50}, {2, 2000});
+    set_layers(SM.M, 1, {50, 50, 50}, {2, 2000});
     SCALE_MDL(F, SM, false, false);
     EXPECT_EQ(F(2).IEXPY, F(1).IEXPY);
     EXPECT_EQ(F(2).NDIVY, F(1).NDIVY);
@@ -147,7 +147,7 @@ TEST_F(ModelScale, NoModelLeavesTheFramesAlone) {
 
 TEST_F(ModelScale, BostickCurveWidensTheResistivityAxis) {
     SOUNDING S = mt_sounding();
-    set_model(S.M, 1, {100, 100}, {1000});
+    set_layers(S.M, 1, {100, 100}, {1000});
     GNFRAME2 F;
     SCALE_MDL(F, S, false, true);
     EXPECT_EQ(F(1).NDIVX, 1) << "100 ohm-m";
@@ -157,7 +157,7 @@ TEST_F(ModelScale, BostickCurveWidensTheResistivityAxis) {
     EXPECT_LE(F(1).IEXPX, 0) << "the conductive layer's few ohm-m";
     // Other kinds have no depth curve.
     SOUNDING D = default_sounding();
-    set_model(D.M, 1, {100, 100}, {1000});
+    set_layers(D.M, 1, {100, 100}, {1000});
     SCALE_MDL(F, D, false, true);
     EXPECT_EQ(F(1).NDIVX, 1);
 }

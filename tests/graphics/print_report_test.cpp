@@ -549,7 +549,7 @@ TEST_F(Report, ModelTableUnitsDepthsAndConductivities) {
         S.STYPE = c.type;
         S.LUNIT = c.lunit;
         S.RUNIT = c.runit;
-        set_model(S.M, 1, {c.value, 100}, {10});
+        set_layers(S.M, 1, {c.value, 100}, {10});
         S.M.LDEPTH = c.ldepth;
         const Page& p = print(S, SM)[0];
         const DrawPrim* head = find_text(p, "(Siemens)");
@@ -564,7 +564,7 @@ TEST_F(Report, ModelTableUnitsDepthsAndConductivities) {
 
 TEST_F(Report, DepthsOfADepthModelAreDifferencedIntoThicknesses) {
     SOUNDING S = default_sounding(), SM;
-    set_model(S.M, 1, {50, 20, 100, 300}, {5, 15, 40});
+    set_layers(S.M, 1, {50, 20, 100, 300}, {5, 15, 40});
     S.M.LDEPTH = true;
     only({&PRINTSELECTION::LPMODEL});
     const Page& p = print(S, SM)[0];

@@ -62,7 +62,7 @@ SOUNDING dcip_sounding() {
         S.TIME(i, 1) = real(logspace(1.5, 500, i - 1, n));
         S.TIME(i, 2) = std::max(0.5f, S.TIME(i, 1) / 10);
     }
-    set_model(S.M, 2, {80, 20, 200, 50, 2, 14, 3, 8}, {3, 12, 60});
+    set_layers(S.M, 2, {80, 20, 200, 50, 2, 14, 3, 8}, {3, 12, 60});
     CALC_IP(S);
     for (integer i = 1; i <= n; ++i) {
         S.VOLTS(i, 1) = S.SVOLT(i, 1) * scatter(i, 0.04f);
@@ -73,7 +73,7 @@ SOUNDING dcip_sounding() {
     S.LMASK(6, 1) = true;
     S.LMASK(15, 2) = true;
     // The interpreted model: a little off the earth that made the data.
-    set_model(S.M, 2, {85, 18, 230, 45, 2.2f, 13, 3.5f, 7}, {3.3f, 11, 70});
+    set_layers(S.M, 2, {85, 18, 230, 45, 2.2f, 13, 3.5f, 7}, {3.3f, 11, 70});
     CALC_IP(S);
     S.LSAVED = true;
     return S;
@@ -108,7 +108,7 @@ SOUNDING maxmin_sounding(integer isndvar) {
         S.UVOLTS(i, 1) = 1;
         S.UVOLTS(i, 2) = 1;
     }
-    set_model(S.M, 1, {36, 36}, {20});
+    set_layers(S.M, 1, {36, 36}, {20});
     S.LSYNTH = true;
     return S;
 }
@@ -143,7 +143,7 @@ SOUNDING emc_sounding(integer isndvar) {
         S.UVOLTS(i, 1) = 1.5f;
         S.UVOLTS(i, 2) = 1.5f;
     }
-    set_model(S.M, 1, {9, 40}, {6});
+    set_layers(S.M, 1, {9, 40}, {6});
     S.LSYNTH = true;
     return S;
 }
@@ -169,7 +169,7 @@ SOUNDING mt_sounding() {
         S.UVOLTS(i, 1) = 5;
         S.UVOLTS(i, 2) = 2;
     }
-    set_model(S.M, 1, {110, 9, 800}, {450, 2200});
+    set_layers(S.M, 1, {110, 9, 800}, {450, 2200});
     TEST_CALC_MT(S);
     S.LSAVED = true;
     return S;
@@ -203,7 +203,7 @@ SOUNDING tem_sounding(const fstr<20>& type) {
             S.UVOLTS(i, 1) = real(4 + 10 * (t / 30));
         }
     }
-    set_model(S.M, 1, {95, 22, 280}, {60, 120});
+    set_layers(S.M, 1, {95, 22, 280}, {60, 120});
     S.LSYNTH = true;
     return S;
 }

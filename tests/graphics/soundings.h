@@ -11,45 +11,26 @@
 #include <vector>
 
 #include "sounding/default_sounding.h"
+#include "sounding/record_shape.h"
 #include "sounding/sounding.h"
+#include "tests/support/records.h"
 
 namespace qv::gt {
 
 // ---- records --------------------------------------------------------------------
 
-// Allocates the data arrays of S for NPTS points, NCOL abscissa columns,
-// NCOMP components and NSWEEP sweeps; masks clear, errors 0.
+// Sizes S for NPTS points, NCOL abscissa columns, NCOMP components and
+// NSWEEP sweeps, as a reader leaves a sounding: masks clear, errors 0, every
+// component fitted in log10, each sweep ending at the last point.
 inline void shape(SOUNDING& S, integer npts, integer ncol, integer ncomp, integer nsweep) {
-    S.NPTS = npts;
-    S.NCOL = ncol;
-    S.NCOMP = ncomp;
-    S.NSWEEP = nsweep;
-    S.TIME.allocate(npts, ncol);
-    S.VOLTS.allocate(npts, ncomp);
-    S.UVOLTS.allocate(npts, ncomp);
-    S.LMASK.allocate(npts, ncomp, logical(false));
-    S.LOGDAT.allocate(ncomp, logical(true));
-    S.SVOLT.allocate(npts, ncomp);
-    S.NSET.allocate(nsweep, npts);
-    S.KCALC.allocate(nsweep, 2);
-    for (auto* a : {&S.AMPS, &S.RAMP, &S.FREQ, &S.AREA, &S.TSHIFT}) a->allocate(nsweep);
-    S.NTURNS.allocate(nsweep, 1);
+    qvtest::size_sounding(S, npts, ncol, ncomp, nsweep);
+    S.LOGDAT.fill(logical(true));
+    S.NSET.fill(npts);
+    S.KCALC.fill(2);
 }
 
 // A layered model of values VAL (NPROP blocks of NLAYER) and thicknesses TH.
-inline void set_model(MODEL& M, integer nprop, const std::vector<real>& val, const std::vector<real>& th) {
-    M.NPROP = nprop;
-    M.NLAYER = integer(th.size()) + 1;
-    M.NPAR = nprop * M.NLAYER + M.NLAYER - 1;
-    M.PAR.allocate(M.NPAR);
-    M.PARU.allocate(M.NPAR);
-    M.PARD.allocate(M.NPAR);
-    M.LFIX.allocate(M.NPAR, logical(false));
-    M.LMTP.allocate(M.NPAR, logical(false));
-    integer k = 1;
-    for (real v : val) M.PAR(k++) = v;
-    for (real v : th) M.PAR(k++) = v;
-}
+using qvtest::set_layers;
 
 // The sounding QVSN shows when it starts: "Default Data".
 inline SOUNDING default_sounding() {
@@ -63,7 +44,7 @@ inline void smooth_twin(SOUNDING& SM, const SOUNDING& S) {
     COPYDATAPART(SM, S);
     SM.M.NPROP = 1;
     SM.M.LOCCAM = true;
-    SM.SVOLT.allocate(S.NPTS, S.NCOMP);
+    SYNTHRESIZE(SM, S);
 }
 
 // A smooth model of NL layers with thicknesses growing by 1.35 from TOP;
@@ -79,7 +60,7 @@ inline void smooth_model(MODEL& M, integer nl, real top, F rho) {
         t *= 1.35f;
     }
     val.push_back(rho(z * 1.5f));
-    set_model(M, 1, val, th);
+    set_layers(M, 1, val, th);
     M.LOCCAM = true;
 }
 

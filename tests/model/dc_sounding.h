@@ -7,6 +7,7 @@
 
 #include "sounding/sounding.h"
 #include "tests/model/support.h"
+#include "tests/support/records.h"
 
 namespace qv::test {
 
@@ -17,10 +18,6 @@ inline SOUNDING dc_sounding(const fstr<20>& type, const std::vector<real>& spaci
                             const std::vector<real>& rho, const std::vector<real>& thick, integer ncomp = 1) {
     SOUNDING S;
     S.STYPE = type;
-    S.NCOMP = ncomp;
-    S.NPTS = integer(spacing.size());
-    S.NCOL = 2;
-    S.NSWEEP = 1;
     S.LMASKON = true;
     S.ISHIFTMATCH = 1;
     S.ISHIFTMODE = 2;
@@ -29,22 +26,15 @@ inline SOUNDING dc_sounding(const fstr<20>& type, const std::vector<real>& spaci
     S.LUNIT = UNITLABELS::METERS;
     S.IPUNIT = UNITLABELS::PFE;
     S.DIPLEN = 10;
-    S.TIME.allocate(S.NPTS, S.NCOL);
-    S.VOLTS.allocate(S.NPTS, ncomp, 100.0f);
-    S.UVOLTS.allocate(S.NPTS, ncomp);
-    S.LMASK.allocate(S.NPTS, ncomp);
-    S.LOGDAT.allocate(ncomp, logical(true));
-    S.SVOLT.allocate(S.NPTS, ncomp);
-    S.NSET.allocate(1, S.NPTS);
+    qvtest::size_sounding(S, integer(spacing.size()), 2, ncomp);
+    S.VOLTS.fill(100.0f);
+    S.LOGDAT.fill(logical(true));
+    S.NSET(1) = S.NPTS;
     for (integer i = 1; i <= S.NPTS; ++i) S.TIME(i, 1) = spacing[std::size_t(i - 1)];
-    const integer n = integer(rho.size());
-    const integer nprop = ncomp;
-    S.M.NLAYER = n;
-    S.M.NPROP = nprop;
-    S.M.NPAR = nprop * n + n - 1;
-    S.M.PAR.allocate(S.M.NPAR);
-    for (integer j = 1; j <= n; ++j) S.M.PAR(j) = rho[std::size_t(j - 1)];
-    for (integer j = 1; j < n; ++j) S.M.PAR(nprop * n + j) = thick[std::size_t(j - 1)];
+    // The IP values of a two-property model are 0.
+    std::vector<real> values = rho;
+    values.resize(std::size_t(ncomp) * rho.size(), 0.0f);
+    qvtest::set_layers(S.M, ncomp, values, thick);
     return S;
 }
 

@@ -24,10 +24,6 @@ inline SOUNDING synthetic_dc(const fstr<20>& type, const std::vector<real>& spac
     SOUNDING S = dc_sounding(type, spacing, rho, thick, ncomp);
     S.NCOL = 1;  // no MN column: every point uses 0.05 AB/2
     for (std::size_t j = 0; j < ip.size(); ++j) S.M.PAR(S.M.NLAYER + integer(j) + 1) = ip[j];
-    S.M.PARU.allocate(S.M.NPAR);
-    S.M.PARD.allocate(S.M.NPAR);
-    S.M.LFIX.allocate(S.M.NPAR, logical(false));
-    S.M.LMTP.allocate(S.M.NPAR, logical(false));
     if (ncomp == 2)
         CALC_IP(S);
     else

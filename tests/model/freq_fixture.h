@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sounding/sounding.h"
+#include "tests/support/records.h"
 
 namespace freqtest {
 
@@ -21,34 +22,16 @@ inline SOUNDING make_sounding(const char* stype, const std::vector<std::vector<r
                               const std::vector<real>& values, const std::vector<real>& thick) {
     SOUNDING S;
     S.STYPE = stype;
-    S.NPTS = integer(time.size());
-    S.NCOL = time.empty() ? 1 : integer(time[0].size());
-    S.NCOMP = ncomp;
-    S.NSWEEP = 1;
     S.LMASKON = true;
     S.LUNIT = UNITLABELS::METERS;
     S.RUNIT = UNITLABELS::OHMM;
     S.ISNDVAR = 1;
-    S.TIME.allocate(S.NPTS, S.NCOL);
+    qvtest::size_sounding(S, integer(time.size()), time.empty() ? 1 : integer(time[0].size()), ncomp);
+    S.VOLTS.fill(1.0f);
+    S.LOGDAT.fill(logical(true));
     for (integer i = 1; i <= S.NPTS; ++i)
         for (integer c = 1; c <= S.NCOL; ++c) S.TIME(i, c) = time[size_t(i - 1)][size_t(c - 1)];
-    S.VOLTS.allocate(S.NPTS, ncomp, 1.0f);
-    S.UVOLTS.allocate(S.NPTS, ncomp);
-    S.LMASK.allocate(S.NPTS, ncomp, logical(false));
-    S.LOGDAT.allocate(ncomp, logical(true));
-    S.SVOLT.allocate(S.NPTS, ncomp);
-    MODEL& M = S.M;
-    M.NLAYER = integer(values.size());
-    M.NPROP = 1;
-    M.NPAR = M.NLAYER + M.NLAYER - 1;
-    M.PAR.allocate(M.NPAR);
-    M.PARU.allocate(M.NPAR);
-    M.PARD.allocate(M.NPAR);
-    M.LFIX.allocate(M.NPAR, logical(false));
-    M.LMTP.allocate(M.NPAR, logical(false));
-    integer k = 1;
-    for (real v : values) M.PAR(k++) = v;
-    for (real v : thick) M.PAR(k++) = v;
+    qvtest::set_layers(S.M, 1, values, thick);
     S.LSAVED = true;
     return S;
 }

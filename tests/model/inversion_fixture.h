@@ -16,6 +16,8 @@
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
 #include "model/model_hooks.h"
+#include "sounding/record_shape.h"
+#include "tests/support/records.h"
 
 namespace qvtest {
 
@@ -159,33 +161,16 @@ inline SOUNDING make_sounding(const std::vector<real>& rho, const std::vector<re
     SOUNDING S;
     S.STYPE = "Schlumberger Array  ";
     const integer ncomp = ip.empty() ? 1 : 2;
-    S.NPTS = npts;
-    S.NCOMP = ncomp;
-    S.NCOL = 2;
     S.LMASKON = true;
-    S.TIME.allocate(npts, 2);
+    qvtest::size_sounding(S, npts, 2, ncomp, 0);
+    S.LOGDAT.fill(logical(true));
     for (integer i = 1; i <= npts; ++i) {
         S.TIME(i, 1) = real(std::pow(10.0, 3.0 * (i - 1) / (npts - 1)));
         S.TIME(i, 2) = 0;
     }
-    S.VOLTS.allocate(npts, ncomp);
-    S.UVOLTS.allocate(npts, ncomp);
-    S.LMASK.allocate(npts, ncomp, logical(false));
-    S.LOGDAT.allocate(ncomp, logical(true));
-    S.SVOLT.allocate(npts, ncomp);
-    MODEL& M = S.M;
-    M.NLAYER = integer(rho.size());
-    M.NPROP = ncomp;
-    M.NPAR = M.NPROP * M.NLAYER + M.NLAYER - 1;
-    M.PAR.allocate(M.NPAR);
-    M.PARU.allocate(M.NPAR);
-    M.PARD.allocate(M.NPAR);
-    M.LFIX.allocate(M.NPAR, logical(false));
-    M.LMTP.allocate(M.NPAR, logical(false));
-    integer k = 1;
-    for (real v : rho) M.PAR(k++) = v;
-    for (real v : ip) M.PAR(k++) = v;
-    for (real v : thick) M.PAR(k++) = v;
+    std::vector<real> values = rho;
+    values.insert(values.end(), ip.begin(), ip.end());
+    set_layers(S.M, ncomp, values, thick);
     S.LSAVED = true;
     return S;
 }

@@ -359,19 +359,12 @@ TEST_F(Inversion, ErrorBarsWithAndWithoutWeightedMisfit) {
 TEST_F(Inversion, OversizedWorkArraysGiveAStatus) {
     SOUNDING S = make_sounding({100}, {}, {}, 4);
     const integer NL = 15000, npts = 100000;
-    S.NPTS = npts;
-    S.NCOMP = 1;
-    S.VOLTS.allocate(npts, 1, 100.0f);
-    S.UVOLTS.allocate(npts, 1);
-    S.LMASK.allocate(npts, 1, logical(false));
-    S.SVOLT.allocate(npts, 1, 100.0f);
-    S.M.NLAYER = NL;
-    S.M.NPAR = 2 * NL - 1;  // NDATA * NPAR is about 3e9
-    S.M.PAR.allocate(S.M.NPAR, 10.0f);
-    S.M.PARU.allocate(S.M.NPAR);
-    S.M.PARD.allocate(S.M.NPAR);
-    S.M.LFIX.allocate(S.M.NPAR, logical(false));
-    S.M.LMTP.allocate(S.M.NPAR, logical(false));
+    size_sounding(S, npts, 2, 1, 0);
+    S.LOGDAT.fill(logical(true));
+    S.VOLTS.fill(100.0f);
+    S.SVOLT.fill(100.0f);
+    ASSERT_TRUE(MODELRESIZE(S.M, NL, 1));  // NDATA * NPAR is about 3e9
+    S.M.PAR.fill(10.0f);
     auto quick = [](SOUNDING& s) { s.LSYNTH = true; };
     integer imode = 0, istat = 0;
     ONE_ITER(S, quick, imode, istat);

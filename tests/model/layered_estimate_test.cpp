@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "lib/messages.h"
 #include "lib/spline.h"
@@ -12,6 +11,7 @@
 #include "model/inversion_state.h"
 #include "model/model_hooks.h"
 #include "tests/model/estimate_support.h"
+#include "tests/support/same.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -105,25 +105,12 @@ TEST_F(LayeredEstimate, KnownModelsAreFoundAndOneInversionReachesThem) {
 
 namespace {
 
-// Every part of a model that an estimate may replace.
-void expect_same_model(const MODEL& a, const MODEL& b) {
-    EXPECT_EQ(a.NLAYER, b.NLAYER);
-    EXPECT_EQ(a.NPROP, b.NPROP);
-    EXPECT_EQ(a.NPAR, b.NPAR);
-    EXPECT_TRUE(a.PAR == b.PAR);
-    EXPECT_TRUE(a.PARU == b.PARU);
-    EXPECT_TRUE(a.PARD == b.PARD);
-    EXPECT_TRUE(a.LFIX == b.LFIX);
-    EXPECT_TRUE(a.LMTP == b.LMTP);
-}
-
 // The observed data bit for bit.
-std::vector<real> data_of(const SOUNDING& S) { return std::vector<real>(S.VOLTS->data(), S.VOLTS->data() + S.VOLTS.size()); }
-
-void expect_same_bits(const std::vector<real>& a, const std::vector<real>& b) {
-    ASSERT_EQ(a.size(), b.size());
-    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(real)), 0);
-}
+const qvtest::Compare OBSERVED = [] {
+    qvtest::Compare c = qvtest::exact;
+    c.only = {"VOLTS"};
+    return c;
+}();
 
 }  // namespace
 
@@ -200,22 +187,22 @@ TEST_F(LayeredEstimate, RefusalsLeaveModelAndDataAsTheyWere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SOUNDING S = dc_sounding(c.type, c.x, {100, 10, 1000}, {5, 50});
-        S.M.PARU.allocate(S.M.NPAR, 1);
-        S.M.PARD.allocate(S.M.NPAR, 2);
-        S.M.LFIX.allocate(S.M.NPAR, logical(true));
-        S.M.LMTP.allocate(S.M.NPAR, logical(true));
+        S.M.PARU.fill(1);
+        S.M.PARD.fill(2);
+        S.M.LFIX.fill(logical(true));
+        S.M.LMTP.fill(logical(true));
         S.DIPLEN = c.diplen;
         for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = c.y[std::size_t(i - 1)];
         const MODEL before = S.M;
-        const std::vector<real> data = data_of(S);
+        const SNDDATA data = qvtest::snapshot(S.data());
         kit::test::clearPrompts();
         kit::test::answerMessageBox(1);
         logical IERR = false;
         ESTLAYMOD(S, IERR);
         EXPECT_TRUE(bool(IERR));
         expect_one_box(c.text, c.icon);
-        expect_same_model(S.M, before);
-        expect_same_bits(data_of(S), data);
+        EXPECT_TRUE(qvtest::same_model(S.M, before, qvtest::exact));
+        EXPECT_TRUE(qvtest::same_data(S, data, OBSERVED));
         EXPECT_EQ(ESTSTATE.X.size(), 0) << "the working curve is released";
     }
 }
@@ -377,14 +364,14 @@ namespace {
 // the plain estimate (kept in PLAIN), then the IP estimate; both succeed and
 // leave the observed data as they were.
 void estimate_with_ip(SOUNDING& S, MODEL& PLAIN) {
-    const std::vector<real> data = data_of(S);
+    const SNDDATA data = qvtest::snapshot(S.data());
     logical IERR;
     ESTLAYMOD(S, IERR);
     ASSERT_FALSE(bool(IERR));
     PLAIN = S.M;
     ESTIPMOD(S, IERR);
     ASSERT_FALSE(bool(IERR));
-    expect_same_bits(data_of(S), data);
+    EXPECT_TRUE(qvtest::same_data(S, data, OBSERVED));
 }
 
 }  // namespace
@@ -444,25 +431,22 @@ TEST_F(LayeredEstimate, AnIPEstimateThatGivesUpRestoresModelAndData) {
             // Seven layers, as a user might have drawn them.
             SOUNDING U = dc_sounding(TYPENAMES::SCHLUMBERGER, {1, 2, 3}, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6},
                                      2);
-            S.M.NLAYER = U.M.NLAYER;
-            S.M.NPAR = U.M.NPAR;
-            S.M.PAR = U.M.PAR;
-            S.M.PARU.allocate(S.M.NPAR, 9);
-            S.M.PARD.allocate(S.M.NPAR, 8);
-            S.M.LFIX.allocate(S.M.NPAR, logical(true));
-            S.M.LMTP.allocate(S.M.NPAR, logical(false));
+            S.M = U.M;
+            S.M.PARU.fill(9);
+            S.M.PARD.fill(8);
+            S.M.LFIX.fill(logical(true));
         }
         if (c.ipMissing)
             for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 2) = 1e20f;
-        const std::vector<real> data = data_of(S);
+        const SNDDATA data = qvtest::snapshot(S.data());
         const MODEL before = S.M;
         kit::test::clearPrompts();
         if (c.ipMissing) kit::test::answerMessageBox(1);
         ESTIPMOD(S, IERR);
         EXPECT_EQ(bool(IERR), c.ipMissing);
         if (c.ipMissing) expect_one_box(ESTMSG_TOOFEW, kit::IconWarning);
-        expect_same_model(S.M, before);
-        expect_same_bits(data_of(S), data);
+        EXPECT_TRUE(qvtest::same_model(S.M, before, qvtest::exact));
+        EXPECT_TRUE(qvtest::same_data(S, data, OBSERVED));
         EXPECT_EQ(S.NSHIFT, 0);
     }
 }
@@ -470,10 +454,10 @@ TEST_F(LayeredEstimate, AnIPEstimateThatGivesUpRestoresModelAndData) {
 TEST_F(LayeredEstimate, AnIPEstimateNeedsIPValuesAndIPData) {
     SOUNDING S = synthetic_dc(TYPENAMES::SCHLUMBERGER, log_spacings(1, 1000, 6), {100, 10}, {5});
     const MODEL before = S.M;
-    const std::vector<real> data = data_of(S);
+    const SNDDATA data = qvtest::snapshot(S.data());
     logical IERR = false;
     ESTIPMOD(S, IERR);
     EXPECT_TRUE(bool(IERR));
-    expect_same_model(S.M, before);
-    expect_same_bits(data_of(S), data);
+    EXPECT_TRUE(qvtest::same_model(S.M, before, qvtest::exact));
+    EXPECT_TRUE(qvtest::same_data(S, data, OBSERVED));
 }

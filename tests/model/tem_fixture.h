@@ -11,6 +11,7 @@
 #include "lib/spline.h"
 
 #include "sounding/sounding.h"
+#include "tests/support/records.h"
 
 namespace temtest {
 
@@ -56,9 +57,6 @@ inline qv::SOUNDING make_tem(const qv::fstr<20>& type, real loopx, real loopy, r
     qv::SOUNDING S;
     S.STYPE = type;
     S.SNAME = "TEM test";
-    S.NCOMP = 1;
-    S.NCOL = 2;
-    S.NSWEEP = integer(sweeps.size());
     S.LOOPX = loopx;
     S.LOOPY = loopy;
     S.COILX = coilx;
@@ -67,21 +65,10 @@ inline qv::SOUNDING make_tem(const qv::fstr<20>& type, real loopx, real loopy, r
     S.LMASKON = true;
     integer npts = 0;
     for (const Sweep& s : sweeps) npts += integer(s.gates.size());
-    S.NPTS = npts;
-    S.TIME.allocate(npts, 2);
-    S.VOLTS.allocate(npts, 1, 1.0f);
-    S.UVOLTS.allocate(npts, 1);
-    S.LMASK.allocate(npts, 1, qv::logical(false));
-    S.LOGDAT.allocate(1, qv::logical(true));
-    const integer ns = S.NSWEEP;
-    S.AMPS.allocate(ns);
-    S.RAMP.allocate(ns);
-    S.FREQ.allocate(ns);
-    S.AREA.allocate(ns);
-    S.TSHIFT.allocate(ns);
-    S.NTURNS.allocate(ns);
-    S.NSET.allocate(ns);
-    S.KCALC.allocate(ns);
+    const integer ns = integer(sweeps.size());
+    qvtest::size_sounding(S, npts, 2, 1, ns);
+    S.VOLTS.fill(1.0f);
+    S.LOGDAT.fill(qv::logical(true));
     integer i = 0;
     for (integer k = 1; k <= ns; ++k) {
         const Sweep& s = sweeps[std::size_t(k - 1)];
@@ -99,7 +86,6 @@ inline qv::SOUNDING make_tem(const qv::fstr<20>& type, real loopx, real loopy, r
         S.NTURNS(k) = s.turns;
         S.KCALC(k) = 2 * k;
     }
-    S.SVOLT.allocate(npts, 1);
     return S;
 }
 
@@ -107,17 +93,10 @@ inline qv::SOUNDING make_tem(const qv::fstr<20>& type, real loopx, real loopy, r
 inline void set_model(qv::SOUNDING& S, const std::vector<double>& rho, const std::vector<double>& h,
                       bool depths = false) {
     qv::MODEL& M = S.M;
-    M.NLAYER = integer(rho.size());
-    M.NPROP = 1;
-    M.NPAR = M.NLAYER + M.NLAYER - 1;
+    qvtest::set_layers(M, 1, std::vector<real>(rho.begin(), rho.end()), std::vector<real>(h.begin(), h.end()));
     M.LDEPTH = depths;
-    M.PAR.allocate(M.NPAR);
-    M.PARU.allocate(M.NPAR, 1e6f);
-    M.PARD.allocate(M.NPAR, 0.1f);
-    M.LFIX.allocate(M.NPAR);
-    M.LMTP.allocate(M.NPAR);
-    for (integer j = 1; j <= M.NLAYER; ++j) M.PAR(j) = real(rho[std::size_t(j - 1)]);
-    for (integer j = 1; j <= M.NLAYER - 1; ++j) M.PAR(M.NLAYER + j) = real(h[std::size_t(j - 1)]);
+    M.PARU.fill(1e6f);
+    M.PARD.fill(0.1f);
 }
 
 // Ward and Hohmann's central-loop step-off response of a half-space of

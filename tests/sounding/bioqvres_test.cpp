@@ -263,7 +263,7 @@ TEST_F(OpenSave, ReloadReadsTheNamedFileOrKeepsTheSounding) {
     run(q, "RELOAD    ");
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "CANNOT FIND FILE: " + full("Survey 8.QVR"));
-    expect_plot_untouched(q, before);
+    EXPECT_TRUE(same_plot(q, before, as_stored));
 
     // A name given apart from the sounding's: a failed reload leaves the
     // sounding its own name.
@@ -352,7 +352,7 @@ TEST_F(OpenSave, ReadOnlyFileIsNotRead) {
     run(p, "OPEN      ");
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "CANNOT OPEN FILE: " + full("ro.QVR") + "\r\nFILE IS READ-ONLY!");
-    expect_plot_untouched(p, before);
+    EXPECT_TRUE(same_plot(p, before, as_stored));
     EXPECT_EQ(p.S.SNAME, before.S.SNAME);
 }
 
@@ -368,7 +368,7 @@ TEST_F(OpenSave, FailedOpenLeavesTheSoundingAndItsName) {
     run(p, "OPEN      ");
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text.rfind("READ ERROR OR END OF FILE AT BYTE ", 0), 0u);
-    expect_plot_untouched(p, before);
+    EXPECT_TRUE(same_plot(p, before, as_stored));
     EXPECT_EQ(p.S.SNAME, fstr<24>("Default Data"));
     EXPECT_EQ(SAVEDNAME, fstr<24>());
 
@@ -381,7 +381,7 @@ TEST_F(OpenSave, FailedOpenLeavesTheSoundingAndItsName) {
     run(p, "OPEN      ");
     ASSERT_EQ(messages().size(), 1u) << all_messages();
     EXPECT_NE(messages()[0].text.find("File not found"), std::string::npos) << messages()[0].text;
-    expect_plot_untouched(p, before);
+    EXPECT_TRUE(same_plot(p, before, as_stored));
     EXPECT_EQ(p.S.SNAME, fstr<24>("Default Data"));
 }
 

@@ -10,6 +10,7 @@
 #include "lib/binfile.h"
 #include "lib/gnframe.h"
 #include "sounding/default_sounding.h"
+#include "sounding/record_shape.h"
 #include "sounding/qvrfile.h"
 #include "tests/kit/temp_folder.h"
 
@@ -91,7 +92,7 @@ TEST(DefaultSounding, StoredTextsAreItsLabelsAndZerosWhereItHasNone) {
     COPYDATAPART(SM, S);
     SM.M.NPROP = 1;
     SM.M.LOCCAM = true;
-    SM.SVOLT.allocate(S.NPTS, S.NCOMP, 0.0f);
+    ASSERT_TRUE(SYNTHRESIZE(SM, S));
     TempFolder dir;
     const fstr<256> path("Default Data.QVR");
     const integer h = MAKEFIL(path.trimmed());

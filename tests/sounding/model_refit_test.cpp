@@ -4,7 +4,11 @@
 
 #include <vector>
 
+#include "sounding/record_shape.h"
+#include "tests/support/records.h"
+
 using namespace qv;
+using qvtest::size_data;
 
 namespace {
 
@@ -15,20 +19,12 @@ namespace {
 SOUNDING make(const char* type, integer ncomp, const std::vector<real>& ip, integer nl, integer nprop) {
     SOUNDING S;
     S.STYPE = type;
-    S.NCOMP = ncomp;
-    S.NPTS = integer(std::max<std::size_t>(ip.size(), 1));
-    S.VOLTS.allocate(S.NPTS, ncomp, 50.0f);
+    size_data(S, integer(std::max<std::size_t>(ip.size(), 1)), 1, ncomp);
+    S.VOLTS.fill(50.0f);
     if (ncomp >= 2)
         for (integer i = 1; i <= integer(ip.size()); ++i) S.VOLTS(i, 2) = ip[std::size_t(i - 1)];
     MODEL& M = S.M;
-    M.NLAYER = nl;
-    M.NPROP = nprop;
-    M.NPAR = nprop * nl + nl - 1;
-    M.PAR.allocate(M.NPAR);
-    M.PARU.allocate(M.NPAR);
-    M.PARD.allocate(M.NPAR);
-    M.LFIX.allocate(M.NPAR);
-    M.LMTP.allocate(M.NPAR);
+    EXPECT_TRUE(MODELRESIZE(M, nl, nprop));
     for (integer k = 1; k <= M.NPAR; ++k) {
         M.PARU(k) = k + 0.5f;
         M.PARD(k) = k - 0.5f;

@@ -160,7 +160,7 @@ void expect_message_or_clean_read(const std::string& bytes, const std::string& w
         EXPECT_FALSE(written_bytes(q).empty()) << all_messages();
     } else {
         ASSERT_FALSE(messages().empty());
-        expect_plot_untouched(q, before);
+        EXPECT_TRUE(same_plot(q, before, as_stored));
     }
 }
 
@@ -230,7 +230,7 @@ TEST_F(QvrHostile, BrokenCountsAndLengthsGiveTheirMessage) {
         ASSERT_FALSE(messages().empty());
         EXPECT_EQ(messages().back().text.rfind(c.text, 0), 0u) << messages().back().text;
         EXPECT_NE(messages().back().text.find("\r\nWHILE READING "), std::string::npos);
-        expect_plot_untouched(q, before);
+        EXPECT_TRUE(same_plot(q, before, as_stored));
     }
 }
 
@@ -352,7 +352,7 @@ TEST_F(QvrHostile, EachDamageHasItsOwnMessage) {
         EXPECT_FALSE(read_bytes_into(q, b));
         ASSERT_FALSE(messages().empty());
         EXPECT_EQ(messages().back().text, c.message(b));
-        expect_plot_untouched(q, before);
+        EXPECT_TRUE(same_plot(q, before, as_stored));
         EXPECT_EQ(SAVEDNAME, fstr<24>("kept"));
     }
 }
@@ -374,7 +374,7 @@ TEST_F(QvrHostile, ArraysTooLargeToAllocateSaySo) {
     ASSERT_EQ(messages().size(), 1u) << all_messages();
     EXPECT_EQ(messages()[0].text,
               "UNABLE TO ALLOCATE ARRAYS AT BYTE " + at8(end_of(b, "DATAHEAD")) + "\r\nWHILE READING THE DATA HEADER");
-    expect_plot_untouched(q, before);
+    EXPECT_TRUE(same_plot(q, before, as_stored));
 }
 
 TEST_F(QvrHostile, MessageNamesWhereTheFileEnds) {
@@ -436,7 +436,7 @@ TEST_F(QvrHostile, PayloadsLongerThanTheirTargetAreCut) {
     }
     Plot q;
     ASSERT_TRUE(read_bytes_into(q, t)) << all_messages();
-    expect_same_sounding(q.S, p.S, "S");
+    EXPECT_TRUE(same_sounding(q.S, p.S, as_stored)) << "S";
     EXPECT_EQ(q.S.NSHIFT, 3);
     EXPECT_EQ(std::memcmp(&q.DF, &p.DF, sizeof(GNFRAME2)), 0);
     EXPECT_EQ(q.STOP.MAXITER, 9);
@@ -525,7 +525,7 @@ TEST_F(QvrHostile, TruncationAtEveryRecordBoundaryEndsInAMessage) {
                 // short shows what of it was read over the one before.
                 const std::size_t got = std::min<std::size_t>(cut - r.offset, 8);
                 EXPECT_EQ(messages()[0].text, read_error(cut, r.tag.substr(0, got) + previous.substr(got)));
-                expect_plot_untouched(q, before);
+                EXPECT_TRUE(same_plot(q, before, as_stored));
             }
             previous = r.tag;
         }

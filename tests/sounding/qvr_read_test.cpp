@@ -144,8 +144,8 @@ TEST_P(QvrRoundTrip, ReadsBackEveryFieldAndRewritesTheSameBytes) {
     Plot q = user_plot();
     ASSERT_TRUE(read_bytes_into(q, first)) << all_messages();
     EXPECT_TRUE(messages().empty()) << all_messages();
-    expect_same_sounding(q.S, p.S, "S");
-    expect_same_sounding(q.SM, p.SM, "SM");
+    EXPECT_TRUE(same_sounding(q.S, p.S, as_stored)) << "S";
+    EXPECT_TRUE(same_sounding(q.SM, p.SM, as_stored)) << "SM";
     EXPECT_EQ(std::memcmp(&q.DF, &p.DF, sizeof(GNFRAME2)), 0);
     EXPECT_EQ(std::memcmp(&q.MF, &p.MF, sizeof(GNFRAME2)), 0);
     EXPECT_EQ(std::memcmp(&q.STOP, &p.STOP, sizeof(STOPREC)), 0);
@@ -248,7 +248,7 @@ TEST_F(QvrRead, AnythingElseIsNotASoundingFile) {
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_EQ(messages()[0].text.substr(0, 41), "File is not Tessaron Resistivity file: \r\n");
         EXPECT_NE(messages()[0].text.find("qv_scratch_"), std::string::npos);  // the path
-        expect_plot_untouched(q, before);
+        EXPECT_TRUE(same_plot(q, before, as_stored));
     }
 }
 
@@ -295,7 +295,7 @@ TEST_F(QvrRead, NewerDataHeaderIsSkippedWithItsMessage) {
     EXPECT_EQ(messages()[1].text,
               "CANNOT READ A NEWER VERSION AT BYTE        8\r\nWHILE READING THE DATA HEADER\r\n"
               "THE FILE HOLDS VERSION 2 OF THIS RECORD; THIS PROGRAM READS VERSION 1");
-    expect_plot_untouched(q, before);
+    EXPECT_TRUE(same_plot(q, before, as_stored));
 }
 
 TEST_F(QvrRead, NewerControlHeaderIsSkippedAndTheRestRead) {
@@ -349,7 +349,7 @@ TEST_F(QvrRead, ExtraLayersAreCutToWhatTheParametersDescribe) {
     Plot p = default_dc();
     p.S.M.NLAYER = 9;  // NPROP 1, NPAR 13 describe 7 layers
     p.SM.M = p.S.M;
-    p.SM.SVOLT.allocate(22, 1);
+    ASSERT_TRUE(SYNTHRESIZE(p.SM, p.S));
     Plot q;
     ASSERT_TRUE(read_bytes_into(q, written_bytes(p))) << all_messages();
     EXPECT_EQ(q.S.M.NLAYER, 7);
@@ -410,7 +410,7 @@ TEST_F(QvrRead, FileCutInsideTimeNamesItsLengthAndTagAndChangesNothing) {
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text,
               "READ ERROR OR END OF FILE AT BYTE " + right8(cut) + "\r\nWHILE READING THE SPACINGS, FREQUENCIES OR TIMES");
-    expect_plot_untouched(q, before);
+    EXPECT_TRUE(same_plot(q, before, as_stored));
     EXPECT_EQ(SAVEDNAME, fstr<24>("kept"));
 }
 

@@ -13,6 +13,7 @@
 #include "lib/messages.h"
 #include "sounding/qvrfile.h"
 #include "sounding/record_shape.h"
+#include "tests/support/records.h"
 
 namespace qvtest {
 
@@ -172,19 +173,15 @@ void fill_results(SOUNDING& R, float seed) {
     R.LRESOLV = true;
     R.LBOUNDS = true;
     R.ZEQBOT = 250.0f + seed;
-    R.RESOLV.allocate(npar * (npar + 1) / 2);
+    size_results(R);
     for (integer i = 1; i <= R.RESOLV.size(); ++i) R.RESOLV(i) = seed + 0.001f * float(i);
-    R.EQUIVA.allocate(2 * npar, npar);
     for (integer j = 1; j <= npar; ++j)
         for (integer k = 1; k <= 2 * npar; ++k) R.EQUIVA(k, j) = seed + float(k) + 0.01f * float(j);
-    for (auto* a : {&R.PARMIN, &R.PARMAX}) a->allocate(npar);
     for (integer i = 1; i <= npar; ++i) {
         R.PARMIN(i) = 0.5f * float(i) + seed;
         R.PARMAX(i) = 2.0f * float(i) + seed;
     }
-    R.ERER.allocate(2 * npar);
     for (integer i = 1; i <= 2 * npar; ++i) R.ERER(i) = 3.0f + 0.1f * float(i);
-    for (auto* a : {&R.ZNMIN, &R.ZNMAX}) a->allocate(nlayer);
     for (integer i = 1; i <= nlayer; ++i) {
         R.ZNMIN(i) = 5.0f * float(i);
         R.ZNMAX(i) = 8.0f * float(i);
@@ -210,7 +207,7 @@ void smooth_model(Plot& p, integer nlayer) {
     p.SM.M.LDEPTH = true;
     p.SM.LSYNTH = true;
     p.SM.RMSLOG = 0.02f;
-    p.SM.SVOLT.allocate(p.S.NPTS, p.S.NCOMP);
+    ASSERT_TRUE(SYNTHRESIZE(p.SM, p.S));
     for (integer i = 1; i <= p.S.NPTS; ++i)
         for (integer j = 1; j <= p.S.NCOMP; ++j) p.SM.SVOLT(i, j) = 0.8f * p.S.VOLTS(i, j) + 1.0f;
 }
@@ -337,12 +334,7 @@ void add_results(Plot& p) {
 }
 
 bool write_file(Plot& p, const std::string& path) {
-    integer h = MAKEFIL(path);
-    if (h < 0) return false;
-    fstr<256> name(path);
-    bool ok = with_boxes([&] { return WRITEQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, name, SAVEDNAME); });
-    ICLSFIL(h);
-    return ok;
+    return with_boxes([&] { return write_qvr(p, path, SAVEDNAME); });
 }
 
 std::string written_bytes(Plot& p) {
@@ -354,12 +346,7 @@ std::string written_bytes(Plot& p) {
 }
 
 bool read_file(Plot& p, const std::string& path) {
-    integer h = IOPNFIL(path);
-    if (h < 0) return false;
-    fstr<256> name(path);
-    bool ok = with_boxes([&] { return READQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, name, SAVEDNAME); });
-    ICLSFIL(h);
-    return ok;
+    return with_boxes([&] { return read_qvr(p, path, SAVEDNAME); });
 }
 
 bool read_bytes_into(Plot& p, const std::string& bytes) {
@@ -411,77 +398,11 @@ Bytes& Bytes::record(const std::string& tag, int32_t version, const std::string&
     return *this;
 }
 
-namespace {
-
-template <typename A>
-bool same_bytes(const A& a, const A& b) {
-    return a.size() == b.size() &&
-           (a.size() == 0 || std::memcmp(a.data(), b.data(), std::size_t(a.size()) * sizeof(*a.data())) == 0);
-}
-template <typename T>
-bool same_bytes(const Array2<T>& a, const Array2<T>& b) {
-    return a.extent1() == b.extent1() && a.extent2() == b.extent2() &&
-           (a.size() == 0 || std::memcmp(a.data(), b.data(), std::size_t(a.size()) * sizeof(T)) == 0);
-}
-template <typename T>
-bool same_block(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-}  // namespace
-
-void expect_same_sounding(const SOUNDING& a, const SOUNDING& b, const char* what) {
-    SCOPED_TRACE(what);
-    EXPECT_TRUE(same_block(a.head(), b.head())) << "data header";
-    EXPECT_TRUE(same_block(a.ctrl(), b.ctrl())) << "control header";
-    EXPECT_TRUE(same_block(a.M.head(), b.M.head())) << "model header";
-    auto check = [](bool same, const char* name) { EXPECT_TRUE(same) << name; };
-    check(same_bytes(*a.TIME, *b.TIME), "TIME");
-    check(same_bytes(*a.VOLTS, *b.VOLTS), "VOLTS");
-    check(same_bytes(*a.UVOLTS, *b.UVOLTS), "UVOLTS");
-    check(same_bytes(*a.AMPS, *b.AMPS), "AMPS");
-    check(same_bytes(*a.RAMP, *b.RAMP), "RAMP");
-    check(same_bytes(*a.FREQ, *b.FREQ), "FREQ");
-    check(same_bytes(*a.AREA, *b.AREA), "AREA");
-    check(same_bytes(*a.TSHIFT, *b.TSHIFT), "TSHIFT");
-    check(same_bytes(*a.SHIFTFAC, *b.SHIFTFAC), "SHIFTFAC");
-    check(same_bytes(*a.SHIFTNPT, *b.SHIFTNPT), "SHIFTNPT");
-    check(same_bytes(*a.NTURNS, *b.NTURNS), "NTURNS");
-    check(same_bytes(*a.NSET, *b.NSET), "NSET");
-    check(same_bytes(*a.KCALC, *b.KCALC), "KCALC");
-    check(same_bytes(*a.LMASK, *b.LMASK), "LMASK");
-    check(same_bytes(*a.LOGDAT, *b.LOGDAT), "LOGDAT");
-    check(same_bytes(a.SVOLT, b.SVOLT), "SVOLT");
-    check(same_bytes(a.M.PAR, b.M.PAR), "PAR");
-    check(same_bytes(a.M.PARU, b.M.PARU), "PARU");
-    check(same_bytes(a.M.PARD, b.M.PARD), "PARD");
-    check(same_bytes(a.M.LFIX, b.M.LFIX), "LFIX");
-    check(same_bytes(a.M.LMTP, b.M.LMTP), "LMTP");
-    if (a.LRESOLV) check(same_bytes(a.RESOLV, b.RESOLV), "RESOLV");
-    if (a.LBOUNDS) {
-        check(same_bytes(a.EQUIVA, b.EQUIVA), "EQUIVA");
-        check(same_bytes(a.PARMIN, b.PARMIN), "PARMIN");
-        check(same_bytes(a.PARMAX, b.PARMAX), "PARMAX");
-        check(same_bytes(a.ERER, b.ERER), "ERER");
-        check(same_bytes(a.ZNMIN, b.ZNMIN), "ZNMIN");
-        check(same_bytes(a.ZNMAX, b.ZNMAX), "ZNMAX");
-    }
-}
-
 Plot user_plot() {
     Plot p = make_plot(Kind::MT);
     add_results(p);
     p.S.SNAME = "What the user had";
     return p;
-}
-
-void expect_plot_untouched(const Plot& now, const Plot& before) {
-    expect_same_sounding(now.S, before.S, "S");
-    expect_same_sounding(now.SM, before.SM, "SM");
-    EXPECT_EQ(std::memcmp(&now.DF, &before.DF, sizeof(GNFRAME2)), 0);
-    EXPECT_EQ(std::memcmp(&now.MF, &before.MF, sizeof(GNFRAME2)), 0);
-    EXPECT_EQ(std::memcmp(&now.STOP, &before.STOP, sizeof(STOPREC)), 0);
-    EXPECT_EQ(now.MOD.raw, before.MOD.raw);
 }
 
 }  // namespace qvtest

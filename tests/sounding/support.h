@@ -11,6 +11,8 @@
 
 #include "lib/gnframe.h"
 #include "sounding/sounding.h"
+#include "tests/support/qvr_file.h"
+#include "tests/support/same.h"
 
 namespace qvtest {
 
@@ -53,13 +55,6 @@ private:
 std::string read_bytes(const std::string& path);
 void write_bytes(const std::string& path, const std::string& bytes);
 
-// Everything one .QVR file holds.
-struct Plot {
-    SOUNDING S, SM;
-    GNFRAME2 DF, MF;
-    STOPREC STOP;
-    logical MOD;
-};
 
 // Soundings of each data kind, filled with distinct values everywhere.
 enum class Kind { DC, DCIP_VI, MAXMIN, EMC, MT, TEM_FIXED, TEM_CENTRAL, TEM_COINCIDENT };
@@ -100,10 +95,5 @@ struct Bytes {
 
 // What a user had before a read: an MT sounding with results and a smooth model.
 Plot user_plot();
-// A read that failed left the plot exactly as it was.
-void expect_plot_untouched(const Plot& now, const Plot& before);
-
-// Every stored field of two soundings equal (data part, control header, model, results).
-void expect_same_sounding(const SOUNDING& a, const SOUNDING& b, const char* what);
 
 }  // namespace qvtest
