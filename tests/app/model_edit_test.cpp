@@ -205,10 +205,7 @@ TEST_F(ModelEdit, CalculationsNameAnUnusablePoint) {
     pick(CMD::EDITMODEL);
     EXPECT_TRUE(SHELL.IERR);
     EXPECT_EQ(synthetics(), synth);
-    std::vector<std::string> texts;
-    for (const kt::Prompt& p : kt::prompts())
-        if (p.kind == kt::Prompt::MessageBox) texts.push_back(p.text);
-    EXPECT_EQ(texts, std::vector<std::string>(3, "Point 3: MN must be smaller than AB (twice AB/2)"));
+    EXPECT_EQ(messages(), std::vector<std::string>(3, "Point 3: MN must be smaller than AB (twice AB/2)"));
     EXPECT_EQ(std::vector<real>(S.M.PAR.begin(), S.M.PAR.end()), model);
     EXPECT_FALSE(S.LSYNTH);
 }

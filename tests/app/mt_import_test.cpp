@@ -35,13 +35,6 @@ const fs::path EDIDATA = fs::path(QV_TEST_DATA) / "edi";
 std::string padded(const std::string& s) { return s + std::string(24 - s.size(), ' '); }
 std::string titled(const std::string& name) { return "Tessaron 1-D Sounding Inversion [" + padded(name) + "]"; }
 
-std::vector<std::string> messages() {
-    std::vector<std::string> v;
-    for (const kt::Prompt& p : kt::prompts())
-        if (p.kind == kt::Prompt::MessageBox) v.push_back(p.text);
-    return v;
-}
-
 // The user's choice in "Choose MT Rotation": the curve's button, then OK
 // (1) or Cancel (2).
 kt::Step choose(integer button, integer exit = 1) {

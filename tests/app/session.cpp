@@ -145,12 +145,7 @@ void lay_out_frames() {
     log_panel(MF(2), 8.75f, 1.25f, 0.8f, 1.5f, 0, 3, 0, 3);
 }
 
-std::vector<std::string> messages() {
-    std::vector<std::string> v;
-    for (const kit::test::Prompt& p : kit::test::prompts())
-        if (p.kind == kit::test::Prompt::MessageBox) v.push_back(p.text);
-    return v;
-}
+std::vector<std::string> messages() { return qvtest::message_texts(); }
 
 Snapshot::Snapshot(const std::string& t)
     : S(qvtest::snapshot(SHELL.S)), DF(SHELL.DATAFRAME), MF(SHELL.MODELFRAME), title(t) {

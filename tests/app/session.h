@@ -22,6 +22,7 @@
 #include "kit/kit_test.h"
 #include "lib/debug_log.h"
 #include "tests/kit/temp_folder.h"
+#include "tests/support/boxes.h"
 #include "tests/support/same.h"
 
 namespace apptest {

@@ -59,17 +59,14 @@ TEST(ConverterHostile, RandomlyChangedDatabasesEndInMessagesAndReadableFiles) {
             const std::string file = put(dir, k.name, bytes);
             SOUNDING S, SM;
             CONVERSION c;
-            queue_boxes(400);
-            c = CONVERTDATABASE(path256(file), fstr<4>(k.tag), S, SM);
-            take_boxes();
+            boxes([&] { c = CONVERTDATABASE(path256(file), fstr<4>(k.tag), S, SM); }, 400);
             EXPECT_EQ(c.WRITTEN + c.SKIPPED + c.FAILED + c.LEFT, c.NCAT);
             integer files = 0;
             for (const auto& e : fs::directory_iterator(dir.path)) {
                 if (e.path().extension() != ".QVR") continue;
                 ++files;
-                queue_boxes(20);
-                const Read r = read_qvr(e.path().string());
-                const auto shown = take_boxes();
+                Read r;
+                const auto shown = boxes([&] { r = read_qvr(e.path().string()); }, 20);
                 EXPECT_TRUE(r.ok) << e.path() << " round " << round << "\n" << texts(shown);
             }
             EXPECT_EQ(files, c.WRITTEN) << "round " << round;

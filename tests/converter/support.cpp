@@ -10,27 +10,6 @@
 
 namespace ctest {
 
-void queue_boxes(int n) {
-    for (int i = 0; i < n; ++i) kit::test::answerMessageBox(1);
-}
-
-std::vector<Shown> take_boxes() {
-    std::vector<Shown> shown;
-    for (const kit::test::Prompt& p : kit::test::prompts()) {
-        if (p.kind != kit::test::Prompt::MessageBox) continue;
-        EXPECT_EQ(p.caption, "Tessaron Library Message");
-        shown.push_back({p.icon == kit::IconWarning ? 'W' : 'I', p.text});
-    }
-    kit::test::reset();
-    return shown;
-}
-
-std::string texts(const std::vector<Shown>& shown) {
-    std::string s;
-    for (const Shown& m : shown) s += std::string(1, m.kind) + ": " + m.text + "\n";
-    return s;
-}
-
 std::string put(const TempFolder& dir, const std::string& name, const std::string& bytes) {
     const std::string p = (dir.path / name).string();
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;

@@ -11,33 +11,25 @@
 #include "fixtures.h"
 #include "sounding/sounding.h"
 #include "tests/kit/temp_folder.h"
+#include "tests/support/boxes.h"
 #include "tests/support/qvr_file.h"
 
 namespace ctest {
 
 using namespace qv;
 
-// A message box shown: 'I' information or 'W' warning, and its text.
-struct Shown {
-    char kind;
-    std::string text;
-};
+using qvtest::Shown;
+using qvtest::texts;
 
 // Runs F with OK answers ready for up to N message boxes and returns the
-// boxes it showed (answers not taken are dropped with the prompt log).
+// library's boxes it showed (answers not taken are dropped with the prompt
+// log).
 template <typename F>
-std::vector<Shown> boxes(F f, int n = 40);
-void queue_boxes(int n);
-std::vector<Shown> take_boxes();
-
-template <typename F>
-std::vector<Shown> boxes(F f, int n) {
-    queue_boxes(n);
+std::vector<Shown> boxes(F f, int n = 40) {
+    qvtest::answer_boxes(n);
     f();
-    return take_boxes();
+    return qvtest::take_boxes({"Tessaron Library Message"});
 }
-
-std::string texts(const std::vector<Shown>& shown);
 
 // Writes BYTES as NAME in the folder and returns its full path.
 std::string put(const TempFolder& dir, const std::string& name, const std::string& bytes);

@@ -43,12 +43,7 @@ logical GridTest::run(void (*EDIT)(SNDDATA& D, logical& IERR), SNDDATA& D, std::
     return IERR;
 }
 
-std::vector<std::string> messages() {
-    std::vector<std::string> out;
-    for (const kt::Prompt& p : kt::prompts())
-        if (p.kind == kt::Prompt::MessageBox) out.push_back(p.text);
-    return out;
-}
+std::vector<std::string> messages() { return qvtest::message_texts(); }
 
 std::string lastPromptText() {
     const auto& p = kt::prompts();

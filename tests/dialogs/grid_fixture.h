@@ -15,6 +15,7 @@
 #include "resources/dialog_ids.h"
 #include "resources/grid_dialog_ids.h"
 #include "resources/resources.h"
+#include "tests/support/boxes.h"
 #include "tests/support/records.h"
 #include "tests/support/same.h"
 

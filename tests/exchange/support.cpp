@@ -59,12 +59,7 @@ std::string damaged(const std::string& GOOD, std::mt19937& RNG, int MAXEDITS, co
     return t.empty() ? "x" : t;
 }
 
-std::vector<std::string> boxes() {
-    std::vector<std::string> out;
-    for (const kit::test::Prompt& p : kit::test::prompts())
-        if (p.kind == kit::test::Prompt::MessageBox) out.push_back(p.text);
-    return out;
-}
+std::vector<std::string> boxes() { return qvtest::message_texts(); }
 
 void default_pair(SOUNDING& S, SOUNDING& SM) {
     DEFAULTSOUNDING(S);

@@ -13,6 +13,7 @@
 #include "lib/types.h"
 #include "sounding/sounding.h"
 #include "tests/kit/temp_folder.h"
+#include "tests/support/boxes.h"
 #include "tests/support/same.h"
 
 namespace extest {

@@ -25,25 +25,13 @@ std::vector<Shown>& messages() {
 }
 void clear_messages() { messages().clear(); }
 
-void begin_boxes() {
-    for (int i = 0; i < 16; ++i) kit::test::answerMessageBox(1);
-}
+void begin_boxes() { answer_boxes(16); }
 
 void end_boxes() {
-    for (const kit::test::Prompt& p : kit::test::prompts()) {
-        if (p.kind != kit::test::Prompt::MessageBox) continue;
-        // The library's boxes, and the file selector's own questions under its title.
-        EXPECT_TRUE(p.caption == "Tessaron Library Message" || p.caption == "QVSN Binary File") << p.caption;
-        messages().push_back({p.icon == kit::IconWarning ? 'W' : 'I', p.text});
-    }
-    // Drops the answers no box took, together with the prompt log just read.
-    kit::test::reset();
+    // The library's boxes, and the file selector's own questions under its title.
+    for (Shown& m : take_boxes({"Tessaron Library Message", "QVSN Binary File"})) messages().push_back(std::move(m));
 }
-std::string all_messages() {
-    std::string s;
-    for (const Shown& m : messages()) s += std::string(1, m.kind) + ": " + m.text + "\n";
-    return s;
-}
+std::string all_messages() { return texts(messages()); }
 
 TempDir::TempDir() {
     std::string t = (fs::temp_directory_path() / "qv_sounding_XXXXXX").string();

@@ -11,6 +11,7 @@
 
 #include "lib/gnframe.h"
 #include "sounding/sounding.h"
+#include "tests/support/boxes.h"
 #include "tests/support/qvr_file.h"
 #include "tests/support/same.h"
 
@@ -19,10 +20,6 @@ namespace qvtest {
 using namespace qv;
 
 // Message boxes shown since the last clear: kind 'I' (information) or 'W' (warning).
-struct Shown {
-    char kind;
-    std::string text;
-};
 std::vector<Shown>& messages();
 void clear_messages();
 std::string all_messages();
