@@ -38,10 +38,6 @@ SOUNDING typed_ip_sounding() {
         S.VOLTS(i, 1) = rho[i - 1];
         S.VOLTS(i, 2) = ip[i - 1];
     }
-    S.M.PARU.allocate(S.M.NPAR);
-    S.M.PARD.allocate(S.M.NPAR);
-    S.M.LFIX.allocate(S.M.NPAR, logical(false));
-    S.M.LMTP.allocate(S.M.NPAR, logical(false));
     return S;
 }
 
