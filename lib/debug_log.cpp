@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "kit/kit_fileio.h"
@@ -12,6 +13,8 @@ namespace qv {
 namespace {
 
 int32_t g_log = -1;
+// Forward routines log from the threads an inversion runs them on.
+std::mutex g_write;
 
 }  // namespace
 
@@ -34,6 +37,7 @@ void DEBUGLOG(std::string_view line) {
     std::string text(line);
     text += '\n';
     int32_t moved = 0;
+    const std::lock_guard<std::mutex> lock(g_write);
     kit::IFileWriteChar(g_log, text.data(), int32_t(std::min<std::size_t>(text.size(), INT32_MAX)), moved);
 }
 

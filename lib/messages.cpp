@@ -1,6 +1,7 @@
 #include "lib/messages.h"
 
 #include <algorithm>
+#include <set>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -20,6 +21,14 @@ struct KillBuffer {
     kit::Message MESSAGE;
 };
 KillBuffer KILLBUFFER;
+
+thread_local MESSAGEHOLD* HELD = nullptr;
+
+bool held(std::string_view TEXT) {
+    if (!HELD) return false;
+    HELD->TEXTS.emplace_back(TEXT);
+    return true;
+}
 
 // A year below 70 is 2000 + year, 70..99 is 1900 + year, others as written.
 integer fullYear(integer Y) {
@@ -53,11 +62,22 @@ void reset_messages() {
     KILLBUFFER = KillBuffer{};
 }
 
+MESSAGEHOLD::MESSAGEHOLD() { HELD = this; }
+MESSAGEHOLD::~MESSAGEHOLD() { HELD = nullptr; }
+
+void SHOWHELD(const std::vector<std::string>& TEXTS) {
+    std::set<std::string_view> shown;
+    for (const std::string& t : TEXTS)
+        if (shown.insert(t).second) WINMSG(t);
+}
+
 void WINMSG(std::string_view TEXT) {
+    if (held(TEXT)) return;
     kit::WMessageBox(kit::MbOk, kit::IconInformation, 1, TEXT, kCaption);
 }
 
 void WINWRN(std::string_view TEXT) {
+    if (held(TEXT)) return;
     kit::WMessageBox(kit::MbOk, kit::IconWarning, 1, TEXT, kCaption);
 }
 

@@ -1,7 +1,9 @@
 // The library's modal message boxes, the user-interrupt poll and the date helpers.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/kit_message.h"
 #include "lib/types.h"
@@ -12,6 +14,18 @@ namespace qv {
 void WINMSG(std::string_view TEXT);
 // Warning box (OK, warning icon) with the library's caption.
 void WINWRN(std::string_view TEXT);
+// While one of these lives, WINMSG and WINWRN on its thread keep their texts
+// here instead of showing a box: a thread other than the window's cannot show
+// one. Its owner shows them on the window's thread afterwards (SHOWHELD).
+struct MESSAGEHOLD {
+    std::vector<std::string> TEXTS;  // in the order they were given
+    MESSAGEHOLD();
+    ~MESSAGEHOLD();
+    MESSAGEHOLD(const MESSAGEHOLD&) = delete;
+    MESSAGEHOLD& operator=(const MESSAGEHOLD&) = delete;
+};
+// Shows each distinct text of TEXTS once, in order, as WINMSG does.
+void SHOWHELD(const std::vector<std::string>& TEXTS);
 // OK/Cancel box (information icon); OK true when the user chose OK.
 void WINMSGC(std::string_view TEXT, logical& OK);
 // Yes/No question; the default button is Yes when ANSWER is true on entry, else

@@ -8,8 +8,8 @@
 
 namespace qv {
 
-logical LSINGULAR = false;
-integer ITPLAST = 0;
+thread_local logical LSINGULAR = false;
+thread_local integer ITPLAST = 0;
 
 void reset_numerics_state() {
     LSINGULAR = false;

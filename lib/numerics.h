@@ -15,10 +15,11 @@
 namespace qv {
 
 // Singular flag of SOLVE: cleared at the start of each solve, raised when the
-// elimination stopped at a near-zero pivot.
-extern logical LSINGULAR;
+// elimination stopped at a near-zero pivot. This and the next are one per
+// thread: an inversion runs the forward routines side by side.
+extern thread_local logical LSINGULAR;
 // The table interval TERPOL found last: only a hint for the next lookup.
-extern integer ITPLAST;
+extern thread_local integer ITPLAST;
 // Clears LSINGULAR and ITPLAST, as at the start of the program.
 void reset_numerics_state();
 

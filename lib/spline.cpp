@@ -6,7 +6,7 @@
 
 namespace qv {
 
-SplineState SPLINESTATE;
+thread_local SplineState SPLINESTATE;
 
 void RESET_SPLINESTATE() { SPLINESTATE = SplineState(); }
 

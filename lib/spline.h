@@ -18,7 +18,8 @@ struct SplineState {
     real TEMAUX = 0;             // kept for the TEM code; never touched here
 };
 
-extern SplineState SPLINESTATE;
+// One per thread: an inversion runs the forward routines side by side.
+extern thread_local SplineState SPLINESTATE;
 void RESET_SPLINESTATE();
 
 // Fits the knots in SPLINESTATE. DX > 0 declares them DX apart; ISW = 0 takes

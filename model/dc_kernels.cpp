@@ -4,8 +4,8 @@
 
 namespace qv {
 
-KnlModel KNLMODEL;
-KnlCoef KNLCOEF;
+thread_local KnlModel KNLMODEL;
+thread_local KnlCoef KNLCOEF;
 
 void RESET_DC_KERNELS() {
     KNLMODEL = KnlModel{};

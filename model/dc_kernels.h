@@ -19,7 +19,8 @@ struct KnlModel {
     logical LDEPTH;
     Array1<real>* PAR = nullptr;
 };
-extern KnlModel KNLMODEL;
+// One per thread: an inversion runs the forward routines side by side.
+extern thread_local KnlModel KNLMODEL;
 
 // Geometric coefficients of the current point. Schlumberger: CPLUS = (s + b)/s,
 // CMINUS = (s - b)/s. Dipole arrays (w = n + 1, nf the array's n-factor):
@@ -31,7 +32,8 @@ struct KnlCoef {
     double A1 = 0, A2 = 0, A3 = 0;
     double B1 = 0, B2 = 0, B3 = 0;
 };
-extern KnlCoef KNLCOEF;
+// One per thread: an inversion runs the forward routines side by side.
+extern thread_local KnlCoef KNLCOEF;
 
 // Clears KNLMODEL and KNLCOEF (tests).
 void RESET_DC_KERNELS();

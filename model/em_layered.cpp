@@ -8,7 +8,7 @@
 
 namespace qv {
 
-EMLAYERSTATE EMLAYERS;
+thread_local EMLAYERSTATE EMLAYERS;
 
 namespace {
 

@@ -51,7 +51,8 @@ struct EMLAYERSTATE {
     // Back to the state before any run (arrays released).
     void reset();
 };
-extern EMLAYERSTATE EMLAYERS;
+// One per thread: an inversion runs the forward routines side by side.
+extern thread_local EMLAYERSTATE EMLAYERS;
 
 // Allocates the five layer arrays of EMLAYERS with N elements each, in the
 // order RELCOND, THICK, NTHICK, UVERT, UTHICK. False when storage cannot be

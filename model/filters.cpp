@@ -9,8 +9,8 @@
 
 namespace qv {
 
-Array1<real> HANKELCACHE(NHANKELWT);
-Array1<real> FOURTCACHE(NFOURTWT);
+thread_local Array1<real> HANKELCACHE(NHANKELWT);
+thread_local Array1<real> FOURTCACHE(NFOURTWT);
 
 namespace {
 
@@ -18,9 +18,9 @@ constexpr real SEARCH_STEP = 270.42642f; // e^5.6, 28 filter steps
 constexpr integer SEARCH_SPACING = 28;
 constexpr integer SEARCH_COUNT = 10;
 
+// One call a line, so that lines of runs on several threads do not mix.
 void console_line(const std::string& line) {
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
+    std::fputs((line + '\n').c_str(), stdout);
     std::fflush(stdout);
 }
 

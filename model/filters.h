@@ -21,8 +21,9 @@ using KernelFn = real (*)(const real& LAMBDA);
 
 // Kernel values of HANKEL_LAGGED and FOURT by slot (index minus lag, wrapped
 // into the table); a slot holding exactly 0.0 is empty. Zero at program start.
-extern Array1<real> HANKELCACHE;  // 283 slots
-extern Array1<real> FOURTCACHE;   // 281 slots
+// One per thread: an inversion runs the forward routines side by side.
+extern thread_local Array1<real> HANKELCACHE;  // 283 slots
+extern thread_local Array1<real> FOURTCACHE;   // 281 slots
 
 // Integral of kernel(lambda) J_NORDER(lambda R) dlambda for NORDER 0 or 1,
 // started near lambda = G (G of 0 or less: the table's middle). TOL is the

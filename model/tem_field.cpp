@@ -13,7 +13,7 @@
 
 namespace qv {
 
-TemKernelState TEMKERNEL;
+thread_local TemKernelState TEMKERNEL;
 
 void RESET_TEMKERNEL() { TEMKERNEL = TemKernelState(); }
 

@@ -38,7 +38,8 @@ struct TemKernelState {
 };
 
 // Set by TEMFRW at the start of every call.
-extern TemKernelState TEMKERNEL;
+// One per thread: an inversion runs the forward routines side by side.
+extern thread_local TemKernelState TEMKERNEL;
 void RESET_TEMKERNEL();
 
 // Step response of S's layered model for a loop of radius R: T(1) and T(2) are

@@ -176,6 +176,10 @@ void RESET_TEMSTATE() {
 }
 
 void CALC_TEM(SOUNDING& S) {
+    // The table lookups of a run start afresh, so that its synthetics do not
+    // depend on the runs before it (an inversion's derivative runs go side by
+    // side, each thread with its own remembered interval).
+    ITPLAST = 0;
     if (!record_complete(S)) {
         mark_failed(S);
         return;
@@ -206,7 +210,9 @@ void CALC_TEM(SOUNDING& S) {
         mark_failed(S);
         return;
     }
-    LSWEEPTOLD = false;
+    // Written only when it changes: the derivative runs of an inversion,
+    // side by side on several threads, all pass here.
+    if (LSWEEPTOLD) LSWEEPTOLD = false;
 
     // Work storage, sized by the sweeps that are modelled (at most one per
     // point, so a sweep count from a file cannot ask for more).
@@ -236,7 +242,7 @@ void CALC_TEM(SOUNDING& S) {
     } else if (S.STYPE == TYPENAMES::COINCIDENTLOOP) {
         kind = LoopKind::Coincident;
         RCOIN = std::sqrt(LX * LX / 3.14159265f);
-        LNVAM2 = false;
+        if (LNVAM2) LNVAM2 = false;
     } else {
         kind = LoopKind::Fixed;
         S.STYPE = TYPENAMES::FIXEDLOOP;
