@@ -33,6 +33,7 @@
 #include "model/layered_estimate.h"
 #include "model/model_hooks.h"
 #include "model/segment_shifts.h"
+#include "model/side_by_side.h"
 #include "model/smooth_start.h"
 #include "model/tem_forward.h"
 #include "resources/command_ids.h"
@@ -237,7 +238,9 @@ struct Alone {
     logical lintr = false;
     explicit Alone(bool ip) {
         RESET_MODELHOOKS();
+        const integer threads = FWDTHREADS;
         RESET_INVERSIONSTATE();
+        FWDTHREADS = threads;
         DEFAULTSOUNDING(S);
         SHIFTP(S);
         COPYDATAPART(SM, S);
@@ -356,29 +359,38 @@ void BM_Program_OneIterationIP(benchmark::State& s) { program_command(s, CMD::IT
 void BM_Program_MultipleIterationsRho(benchmark::State& s) { program_command(s, CMD::MULTIPLERHO, Start::IP); }
 void BM_Program_MultipleIterationsIP(benchmark::State& s) { program_command(s, CMD::MULTIPLEIP, Start::IP); }
 
-BENCHMARK(BM_Alone_Forward)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Program_Forward)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Alone_OneIteration)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Program_OneIteration)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Alone_MultipleIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Program_MultipleIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Alone_Equivalence)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Program_Equivalence)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Alone_EstimateLayeredModel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Program_EstimateLayeredModel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Alone_EstimateSmoothModel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Program_EstimateSmoothModel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Program_EstimateSmoothModelIP)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Alone_EstimateSmoothModelTEM)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Program_EstimateSmoothModelTEM)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Program_Occam)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Alone_OneIterationRho)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Program_OneIterationRho)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Alone_OneIterationIP)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Program_OneIterationIP)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Alone_MultipleIterationsRho)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Program_MultipleIterationsRho)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Alone_MultipleIterationsIP)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Program_MultipleIterationsIP)->Unit(benchmark::kMillisecond);
+// The forward runs of an iteration go side by side on the processors (threads:
+// 0), or one after the other (threads: 1). The wall clock is the time column;
+// the CPU column counts the calling thread only.
+void threads_on(const benchmark::State& state) { FWDTHREADS = integer(state.range(0)); }
+void threads_off(const benchmark::State&) { FWDTHREADS = 0; }
+#define CALC_BENCHMARK(fn)                                                                                \
+    BENCHMARK(fn)->ArgName("threads")->Arg(0)->Arg(1)->Setup(threads_on)->Teardown(threads_off)->Unit( \
+        benchmark::kMillisecond)
+
+CALC_BENCHMARK(BM_Alone_Forward);
+CALC_BENCHMARK(BM_Program_Forward);
+CALC_BENCHMARK(BM_Alone_OneIteration);
+CALC_BENCHMARK(BM_Program_OneIteration);
+CALC_BENCHMARK(BM_Alone_MultipleIterations);
+CALC_BENCHMARK(BM_Program_MultipleIterations);
+CALC_BENCHMARK(BM_Alone_Equivalence);
+CALC_BENCHMARK(BM_Program_Equivalence);
+CALC_BENCHMARK(BM_Alone_EstimateLayeredModel);
+CALC_BENCHMARK(BM_Program_EstimateLayeredModel);
+CALC_BENCHMARK(BM_Alone_EstimateSmoothModel);
+CALC_BENCHMARK(BM_Program_EstimateSmoothModel);
+CALC_BENCHMARK(BM_Program_EstimateSmoothModelIP);
+CALC_BENCHMARK(BM_Alone_EstimateSmoothModelTEM);
+CALC_BENCHMARK(BM_Program_EstimateSmoothModelTEM);
+CALC_BENCHMARK(BM_Program_Occam);
+CALC_BENCHMARK(BM_Alone_OneIterationRho);
+CALC_BENCHMARK(BM_Program_OneIterationRho);
+CALC_BENCHMARK(BM_Alone_OneIterationIP);
+CALC_BENCHMARK(BM_Program_OneIterationIP);
+CALC_BENCHMARK(BM_Alone_MultipleIterationsRho);
+CALC_BENCHMARK(BM_Program_MultipleIterationsRho);
+CALC_BENCHMARK(BM_Alone_MultipleIterationsIP);
+CALC_BENCHMARK(BM_Program_MultipleIterationsIP);
 
 }  // namespace

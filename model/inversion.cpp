@@ -1,14 +1,17 @@
 #include "model/inversion.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "lib/numerics.h"
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
 #include "model/model_hooks.h"
 #include "model/resolution.h"
+#include "model/side_by_side.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
@@ -29,6 +32,17 @@ constexpr real NO_WEIGHTED_MISFIT = -1.0f;
 constexpr real REDRAWGAP = 0.25f;
 
 bool interrupted() { return MODELSEAMS.LKILL(0); }
+
+// One forward run; true when it wrote an error-weighted misfit (RMSWGT keeps
+// its value otherwise). Touches nothing outside S, so runs go side by side.
+bool run_forward(SOUNDING& S, FWDROUTINE FWD) {
+    const real before = S.RMSWGT;
+    S.RMSWGT = NO_WEIGHTED_MISFIT;
+    FWD(S);
+    const bool weighted = S.RMSWGT != NO_WEIGHTED_MISFIT;
+    if (!weighted) S.RMSWGT = before;
+    return weighted;
+}
 
 void release_work() {
     InversionWork& w = INVWORK;
@@ -121,19 +135,15 @@ void bar(integer value) {
 
 real MISFIT(const SOUNDING& S) { return S.LERRBAR && INVWORK.LWGTRUN ? S.RMSWGT : S.RMSLOG; }
 
-void RUNFWD(SOUNDING& S, FWDROUTINE FWD) {
-    const real before = S.RMSWGT;
-    S.RMSWGT = NO_WEIGHTED_MISFIT;
-    FWD(S);
-    INVWORK.LWGTRUN = S.RMSWGT != NO_WEIGHTED_MISFIT;
-    if (!INVWORK.LWGTRUN) S.RMSWGT = before;
-}
+void RUNFWD(SOUNDING& S, FWDROUTINE FWD) { INVWORK.LWGTRUN = run_forward(S, FWD); }
 
-real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
+namespace {
+
+// The model of the damped step with LAMBDA (M itself is left as it is).
+Array1<real> damped_step(real LAMBDA, const SOUNDING& S) {
     InversionWork& w = INVWORK;
-    MODEL& M = S.M;
+    const MODEL& M = S.M;
     const integer NPAR = M.NPAR, NL = M.NLAYER, NPL = M.NPROP * M.NLAYER;
-    LAMBDA = std::fabs(LAMBDA);
     const int64_t np = NPAR;
     // SOLVE's layout: the NPAR coefficients of each equation in turn (column
     // a of rows is equation a), then the right-hand values.
@@ -169,7 +179,7 @@ real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
     }
     SOLVE(w.AUG.data(), NPAR, 1);
 
-    Array1<real> kept = M.PAR;
+    Array1<real> par = M.PAR;
     for (integer i = 1; i <= NPAR; ++i) {
         real D = B(i);
         if (LEQNAN(D)) D = 3.0f;
@@ -178,19 +188,70 @@ real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
         // A held parameter never moves: the roughness rows of its neighbours,
         // or a solve that broke down, would otherwise give it a step.
         if (M.LFIX(i)) D = 0;
-        M.PAR(i) = M.PAR(i) * std::pow(10.0f, D);
+        par(i) = M.PAR(i) * std::pow(10.0f, D);
         if (M.LMTP(i)) {
-            if (M.PAR(i) > M.PARU(i)) M.PAR(i) = M.PARU(i);
-            if (M.PAR(i) < M.PARD(i)) M.PAR(i) = M.PARD(i);
+            if (par(i) > M.PARU(i)) par(i) = M.PARU(i);
+            if (par(i) < M.PARD(i)) par(i) = M.PARD(i);
         }
     }
+    return par;
+}
+
+// Keeps the best model met so far; a later one of equal misfit replaces it.
+void keep_if_best(real E, const Array1<real>& par) {
+    InversionWork& w = INVWORK;
+    if (E <= w.BESTERR) {
+        w.BESTERR = E;
+        w.BESTPAR = par;
+    }
+}
+
+// The four first trials of SEARCH, run side by side when FWD allows it.
+struct FIRSTTRIALS {
+    bool ran = false;
+    Array1<real> par[4];
+    real misfit[4] = {};
+    bool weighted[4] = {};
+
+    FIRSTTRIALS(const Array1<real>& L, const SOUNDING& S, FWDROUTINE FWD) {
+        if (!FWDREENTRANT(FWD) || SIDEBYSIDETHREADS(4) < 2 || !SIDEBYSIDEWORTH(4, INVWORK.RUNSECONDS)) return;
+        for (integer k = 1; k <= 4; ++k) par[k - 1] = damped_step(L(k), S);
+        ran = RUNSIDEBYSIDE(
+            S, 4,
+            [&](integer k, SOUNDING& R) {
+                const std::size_t t = std::size_t(k - 1);
+                Array1<real> kept = par[t];
+                std::swap(kept, R.M.PAR);
+                weighted[t] = run_forward(R, FWD);
+                misfit[t] = R.LERRBAR && weighted[t] ? R.RMSWGT : R.RMSLOG;
+                R.M.PAR = kept;
+            },
+            [](integer) { return true; });
+    }
+
+    // Trial k's misfit, its model kept and the interrupt polled as ERMS
+    // does. The sounding's own synthetics stay those of the model before the
+    // trials.
+    real take(integer k) {
+        const std::size_t t = std::size_t(k - 1);
+        INVWORK.LWGTRUN = weighted[t];
+        if (interrupted()) return misfit[t];
+        keep_if_best(misfit[t], par[t]);
+        return misfit[t];
+    }
+};
+
+}  // namespace
+
+real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
+    MODEL& M = S.M;
+    LAMBDA = std::fabs(LAMBDA);
+    Array1<real> kept = damped_step(LAMBDA, S);
+    std::swap(kept, M.PAR);
     RUNFWD(S, FWD);
     if (interrupted()) return MISFIT(S);
     const real E = MISFIT(S);
-    if (E <= w.BESTERR) {
-        w.BESTERR = E;
-        w.BESTPAR = M.PAR;
-    }
+    keep_if_best(E, M.PAR);
     M.PAR = kept;
     return E;
 }
@@ -210,24 +271,29 @@ void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
     L(3) = HI * F * F;
     L(4) = LO;
 
-    E(4) = ERMS(L(4), S, FWD);
+    // The first four trials need no result of each other: with threads to
+    // spare they run side by side, and are then taken in turn as if run one
+    // after the other (the same interrupt polls, the same best model).
+    FIRSTTRIALS first(L, S, FWD);
+    auto trial = [&](integer k) { return first.ran ? first.take(k) : ERMS(L(k), S, FWD); };
+    E(4) = trial(4);
     bar(1);
     if (interrupted()) return;
-    E(3) = ERMS(L(3), S, FWD);
+    E(3) = trial(3);
     bar(2);
     if (interrupted()) return;
     if (E(4) < E0 && E(4) < E(3)) {
         LAMBDA = L(4);
         return;
     }
-    E(2) = ERMS(L(2), S, FWD);
+    E(2) = trial(2);
     bar(3);
     if (E(3) < E0 && E(3) < E(2)) {
         LAMBDA = L(3);
         return;
     }
     if (interrupted()) return;
-    E(1) = ERMS(L(1), S, FWD);
+    E(1) = trial(1);
     if (interrupted()) return;
 
     for (integer steps = 0;; ++steps) {
@@ -282,7 +348,12 @@ void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
     }
 }
 
-void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
+namespace {
+
+// One iteration; FRESH says that S holds the synthetics and misfits of its
+// model under FWD already (the iteration before ended with that run), so the
+// iteration need not begin with one.
+void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH) {
     InversionWork& w = INVWORK;
     MODEL& M = S.M;
     S.LRESOLV = false;
@@ -293,9 +364,13 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
     // A free chargeability at or below 0 (a typed or an older model) starts
     // from a small positive value: the steps multiply, so it could neither
     // leave 0 nor change its sign. A held one stays as the user set it.
-    for (integer i = 1; i <= M.NPAR; ++i)
-        if (LIPVALUE(M, i) && !M.LFIX(i) && !(M.PAR(i) > 0)) M.PAR(i) = IPLIFT(S.IPUNIT);
-    RUNFWD(S, FWD);
+    for (integer i = 1; i <= M.NPAR; ++i) {
+        if (LIPVALUE(M, i) && !M.LFIX(i) && !(M.PAR(i) > 0)) {
+            M.PAR(i) = IPLIFT(S.IPUNIT);
+            FRESH = false;
+        }
+    }
+    if (!FRESH) RUNFWD(S, FWD);
     if (!S.LSYNTH || interrupted()) return;
 
     const integer NPTS = S.NPTS, NCOMP = S.NCOMP, NPAR = M.NPAR;
@@ -318,34 +393,70 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
     const real startLog = S.RMSLOG, startPct = S.RMSPCT, startWgt = S.RMSWGT;
     const logical startWgtRun = w.LWGTRUN;
 
-    bool stopped = false;
-    integer done = 0;
-    for (integer i = 1; i <= NPAR && !stopped; ++i) {
-        if (M.LFIX(i)) continue;
+    // A bound the value has left no longer holds it.
+    for (integer i = 1; i <= NPAR; ++i) {
         const real p = M.PAR(i);
-        if (M.LMTP(i) && (p > M.PARU(i) || p < M.PARD(i))) {
+        if (!M.LFIX(i) && M.LMTP(i) && (p > M.PARU(i) || p < M.PARD(i))) {
             M.PARU(i) = 0;
             M.PARD(i) = 0;
             M.LMTP(i) = false;
         }
-        const real SCALE = step_parameter(M, i, p);
-        RUNFWD(S, FWD);
-        if (interrupted()) {
-            stopped = true;
-            break;
-        }
-        ++done;
-        if (done == 1) {
-            w.TFIRST = MODELSEAMS.CLOCK();
-            LPROGRESS = real(NFREE) * (w.TFIRST - TSTART) > 2.0f;
-            if (LPROGRESS) show_inversion_dialog(NFREE);
-        }
-        bar(done);
-        M.PAR(i) = p;
+    }
+
+    // Column i of the sensitivities, from a run of R (S or a copy of it) with
+    // parameter i stepped; R's model is as before afterwards.
+    auto column = [&](integer i, SOUNDING& R) {
+        const real p = R.M.PAR(i);
+        const real SCALE = step_parameter(R.M, i, p);
+        (void)run_forward(R, FWD);
+        R.M.PAR(i) = p;
         const View2<real> col(View2<real>(w.SENS, integer(ndata), NPAR).column(i), NPTS, NCOMP);
         for (integer j = 1; j <= NCOMP; ++j)
             for (integer i2 = 1; i2 <= NPTS; ++i2)
-                col(i2, j) = sensitivity(S, i2, j, i, p, w.SYN0(i2, j), S.SVOLT(i2, j), SCALE);
+                col(i2, j) = sensitivity(R, i2, j, i, p, w.SYN0(i2, j), R.SVOLT(i2, j), SCALE);
+    };
+    const integer threads = FWDREENTRANT(FWD) ? SIDEBYSIDETHREADS(NFREE) : 1;
+    integer done = 0;
+    // After each finished column: the interrupt poll and the progress bar.
+    auto finished = [&]() {
+        if (interrupted()) return false;
+        ++done;
+        if (done == 1) {
+            w.TFIRST = MODELSEAMS.CLOCK();
+            LPROGRESS = real(NFREE) / real(threads) * (w.TFIRST - TSTART) > 2.0f;
+            if (LPROGRESS) show_inversion_dialog(NFREE);
+        }
+        bar(done);
+        return true;
+    };
+    std::vector<integer> free;
+    for (integer i = 1; i <= NPAR; ++i)
+        if (!M.LFIX(i)) free.push_back(i);
+    bool stopped = false;
+    // The first column is run here and timed: it tells whether the others
+    // are worth running side by side.
+    std::size_t first = 0;
+    if (!free.empty()) {
+        const auto t0 = std::chrono::steady_clock::now();
+        column(free[0], S);
+        w.RUNSECONDS = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        first = 1;
+        stopped = !finished();
+    }
+    const integer rest = integer(free.size() - first);
+    const bool together =
+        !stopped && threads > 1 && rest > 1 && SIDEBYSIDEWORTH(rest, w.RUNSECONDS) &&
+        RUNSIDEBYSIDE(
+            S, rest, [&](integer k, SOUNDING& R) { column(free[first + std::size_t(k - 1)], R); },
+            [&](integer) {
+                if (!finished()) stopped = true;
+                return !stopped;
+            });
+    if (!together) {
+        for (std::size_t k = first; k < free.size() && !stopped; ++k) {
+            column(free[k], S);
+            stopped = !finished();
+        }
     }
 
     if (!stopped) {
@@ -411,6 +522,12 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
     S.LSAVED = false;
     S.LBOUNDS = false;
     release_work();
+}
+
+}  // namespace
+
+void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
+    one_iteration(S, FWD, ISTAT, false);
     (void)IMODE;
 }
 
@@ -438,9 +555,12 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     kit::Message MESSAGE;
     MODELSEAMS.LKILLMSG(1, ITYPE, MESSAGE);
     real drawn = MODELSEAMS.CLOCK();
+    // Each iteration ends with a run of its model, and the run above begins
+    // the first: only a redraw in between could change what S holds.
+    bool fresh = true;
     for (integer it = 1; it <= stop.MAXITER; ++it) {
         const real E1 = MISFIT(S);
-        ONE_ITER(S, FWD, IMODE, ISTAT);
+        one_iteration(S, FWD, ISTAT, fresh);
         const bool intr = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
         if (ISTAT != 0 || intr) break;
         show_error();
@@ -454,13 +574,17 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
             MODELHOOKS.PLOT_RHO(DATAFRAME, S, S, 2, ISTAT, true, false, false);
             MODELHOOKS.PLTMDL(S, S, onData ? DATAFRAME : MODELFRAME, true, false, false, false);
             drawn = MODELSEAMS.CLOCK();
+            fresh = false;
         }
         const real E2 = MISFIT(S);
         if (stop.FIMPROVE * E1 < E2 || S.RMSPCT < stop.ERRMIN) break;
     }
+    (void)IMODE;
     LINTR = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
     MODELSEAMS.LKILLMSG(-1, ITYPE, MESSAGE);
-    RUNFWD(S, FWD);
+    // An interrupted iteration gives back its start, with that model's
+    // synthetics: S is as fresh as after a completed one.
+    if (!fresh) RUNFWD(S, FWD);
 }
 
 }  // namespace qv

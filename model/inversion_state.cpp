@@ -1,7 +1,9 @@
 #include "model/inversion_state.h"
 
-#include <limits>
 #include <exception>
+#include <limits>
+
+#include "model/side_by_side.h"
 
 namespace qv {
 
@@ -13,6 +15,7 @@ void RESET_INVERSIONSTATE() {
     INVWORK = InversionWork();
     TSTART = 0;
     LPROGRESS = false;
+    FWDTHREADS = 0;
 }
 
 namespace {

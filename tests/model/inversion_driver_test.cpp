@@ -12,6 +12,8 @@
 #include "model/inversion.h"
 #include "model/inversion_state.h"
 #include "model/model_hooks.h"
+#include "model/side_by_side.h"
+#include "tests/support/same.h"
 
 using namespace qv;
 using namespace qvtest;
@@ -196,6 +198,77 @@ TEST_F(Driver, CancelAtEveryPollOfAnIteration) {
     }
 }
 
+// With the program's own forward routine the derivative runs and the first
+// damping trials go side by side on several threads. Whether they do must
+// not show: Cancel at any poll (or at none) leaves the same sounding, polls
+// as often and shows the same progress as when they run one after another.
+TEST_F(Driver, RunsSideBySideStopAndShowProgressAsRunsInTurn) {
+    struct Outcome {
+        std::vector<std::string> log;
+        SOUNDING S;
+        integer istat;
+        int polls;
+    };
+    auto iterate = [&](integer threads, int killat) {
+        SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
+        observe(S, CALC_DC);
+        set_model(S, {200, 5, 600, 2.5f, 40});
+        FWDTHREADS = threads;
+        POLLS = 0;
+        KILLAT = killat;
+        KILLFLAG = false;
+        LOG.clear();
+        CLOCKNOW = 10;  // slow enough for the progress display
+        CLOCKSTEP = 10;
+        TSTART = 0;
+        LPROGRESS = false;
+        integer imode = 0, istat = 0;
+        ONE_ITER(S, CALC_DC, imode, istat);
+        FWDTHREADS = 0;
+        return Outcome{LOG, S, istat, POLLS};
+    };
+    const Outcome whole = iterate(1, 0);
+    ASSERT_GT(whole.polls, 8);
+    ASSERT_TRUE(whole.S.LRESOLV);
+    for (int k = 0; k <= whole.polls; ++k) {
+        SCOPED_TRACE(k);
+        const Outcome inTurn = iterate(1, k), sideBySide = iterate(4, k);
+        EXPECT_EQ(sideBySide.log, inTurn.log);
+        EXPECT_EQ(sideBySide.polls, inTurn.polls);
+        EXPECT_EQ(sideBySide.istat, inTurn.istat);
+        EXPECT_TRUE(qvtest::same_sounding(sideBySide.S, inTurn.S, qvtest::exact));
+    }
+}
+
+// A series runs no forward run whose result it has already: it leaves, bit
+// for bit, what its iterations taken one by one leave (each of which begins
+// with a run of its model), on resistivity and on IP data.
+TEST_F(Driver, ASeriesLeavesWhatItsIterationsOneByOneLeave) {
+    for (const bool ip : {false, true}) {
+        SCOPED_TRACE(ip ? "resistivity and IP" : "resistivity");
+        SOUNDING S = ip ? make_sounding({100, 10, 300}, {5, 20}, {2, 15, 3}) : make_sounding({100, 10, 300}, {5, 20});
+        const FWDROUTINE fwd = ip ? CALC_IP : CALC_DC;
+        observe(S, fwd);
+        if (ip)
+            set_model(S, {200, 5, 600, 1, 5, 1, 2.5f, 40});
+        else
+            set_model(S, {200, 5, 600, 2.5f, 40});
+        SOUNDING inTurn = S;
+        integer imode = 0, istat = 0;
+        logical lintr = false;
+        MORE_ITER(S, fwd, dataframe, modelframe, ITERSTOP, imode, istat, 3, lintr);
+        ASSERT_EQ(istat, 0);
+        fwd(inTurn);
+        for (integer it = 1; it <= ITERSTOP.MAXITER; ++it) {
+            const real E1 = MISFIT(inTurn);
+            ONE_ITER(inTurn, fwd, imode, istat);
+            const real E2 = MISFIT(inTurn);
+            if (ITERSTOP.FIMPROVE * E1 < E2 || inTurn.RMSPCT < ITERSTOP.ERRMIN) break;
+        }
+        EXPECT_TRUE(qvtest::same_sounding(S, inTurn, qvtest::exact));
+    }
+}
+
 // After each iteration the error goes to the status bar. A slow series
 // (each iteration longer than the gap between redraws) has both plots
 // rescaled and redrawn through the graphics' routines after each iteration;
@@ -238,6 +311,7 @@ TEST_F(Driver, RedrawAfterEachSlowIteration) {
         }
 }
 
+// A count of zero runs the model once, for its fit, and changes nothing.
 TEST_F(Driver, NoIterationWithACountOfZero) {
     SOUNDING S = three_layer();
     const std::vector<real> start = model_of(S);
@@ -245,7 +319,7 @@ TEST_F(Driver, NoIterationWithACountOfZero) {
     integer imode = 0, istat = 0;
     logical lintr = true;
     MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, STOPREC{0.98f, 1.0f, 0}, imode, istat, 5, lintr);
-    EXPECT_EQ(FWDCALLS, 2);
+    EXPECT_EQ(FWDCALLS, 1);
     EXPECT_EQ(model_of(S), start);
     EXPECT_FALSE(lintr);
     EXPECT_EQ(with_prefix("status").size(), 1u);

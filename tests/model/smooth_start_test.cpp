@@ -19,6 +19,7 @@
 #include "model/model_hooks.h"
 #include "model/mt_forward.h"
 #include "model/random.h"
+#include "model/side_by_side.h"
 #include "model/tem_field.h"
 #include "model/tem_forward.h"
 #include "tests/model/dc_sounding.h"
@@ -26,6 +27,7 @@
 #include "tests/model/estimate_support.h"
 #include "tests/model/freq_fixture.h"
 #include "tests/model/tem_fixture.h"
+#include "tests/support/same.h"
 
 using namespace qv;
 
@@ -711,6 +713,40 @@ std::vector<Kind> kinds() {
     return k;
 }
 
+// The passes of the smooth estimate after its start, as the shell runs them:
+// with IP, the resistivities with the IP data left out, then the IP values,
+// then everything.
+void smooth_passes(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& modelframe, integer& ISTAT) {
+    integer IMODE = 0;
+    logical LINTR = false;
+    if (SM.M.NPROP == 2) {
+        const integer NL = SM.M.NLAYER;
+        for (integer j = NL + 1; j <= 2 * NL; ++j) SM.M.LFIX(j) = true;
+        std::vector<logical> masks;
+        for (integer i = 1; i <= SM.NPTS; ++i) masks.push_back(SM.LMASK(i, 2)), SM.LMASK(i, 2) = true;
+        MORE_ITER(SM, CALC_IP, dataframe, modelframe, SMOOTHSTOP, IMODE, ISTAT, 5, LINTR);
+        for (integer j = NL + 1; j <= 2 * NL; ++j) SM.M.LFIX(j) = false;
+        for (integer i = 1; i <= SM.NPTS; ++i) SM.LMASK(i, 2) = masks[std::size_t(i - 1)];
+        for (integer j = 1; j <= NL; ++j) SM.M.LFIX(j) = true;
+        SM.LSYNTH = false;
+        MORE_ITER(SM, CALC_IP, dataframe, modelframe, SMOOTHSTOP, IMODE, ISTAT, 5, LINTR);
+        for (integer j = 1; j <= NL; ++j) SM.M.LFIX(j) = false;
+        SM.LSYNTH = false;
+    }
+    MORE_ITER(SM, fwd, dataframe, modelframe, ITERSTOP, IMODE, ISTAT, 5, LINTR);
+}
+
+// The layered inversion of K's data from K's start.
+SOUNDING layered_inversion(const Kind& k, GNFRAME2& dataframe, GNFRAME2& modelframe, integer& ISTAT) {
+    SOUNDING L = k.S;
+    for (integer p = 1; p <= L.M.NPAR; ++p) L.M.PAR(p) = k.start[std::size_t(p - 1)];
+    L.M.LOCCAM = false;
+    integer IMODE = 0;
+    logical LINTR = false;
+    MORE_ITER(L, k.fwd, dataframe, modelframe, ITERSTOP, IMODE, ISTAT, 3, LINTR);
+    return L;
+}
+
 // The interface depths of a depth-mode model.
 std::vector<double> depths_of(const MODEL& M) {
     std::vector<double> z;
@@ -732,13 +768,7 @@ TEST_F(SmoothStart, EveryKindFitsAboutAsWellAsALayeredInversion) {
     for (Kind& k : kinds()) {
         SCOPED_TRACE(k.what);
         add_noise(k.S, 7);
-        // The layered inversion from its start.
-        SOUNDING L = k.S;
-        for (integer p = 1; p <= L.M.NPAR; ++p) L.M.PAR(p) = k.start[std::size_t(p - 1)];
-        L.M.LOCCAM = false;
-        integer IMODE = 0;
-        logical LINTR = false;
-        MORE_ITER(L, k.fwd, dataframe, modelframe, ITERSTOP, IMODE, ISTAT, 3, LINTR);
+        const SOUNDING L = layered_inversion(k, dataframe, modelframe, ISTAT);
         ASSERT_EQ(ISTAT, 0);
         const real layered = L.RMSPCT;
 
@@ -749,26 +779,46 @@ TEST_F(SmoothStart, EveryKindFitsAboutAsWellAsALayeredInversion) {
         ASSERT_EQ(ISTAT, 0);
         const std::vector<double> z = depths_of(SM.M);
         const Seen d = k.seen(SMOOTHSTATE.RHALF);
-        if (SM.M.NPROP == 2) {
-            const integer NL = SM.M.NLAYER;
-            for (integer j = NL + 1; j <= 2 * NL; ++j) SM.M.LFIX(j) = true;
-            std::vector<logical> masks;
-            for (integer i = 1; i <= SM.NPTS; ++i) masks.push_back(SM.LMASK(i, 2)), SM.LMASK(i, 2) = true;
-            MORE_ITER(SM, CALC_IP, dataframe, modelframe, SMOOTHSTOP, IMODE, ISTAT, 5, LINTR);
-            for (integer j = NL + 1; j <= 2 * NL; ++j) SM.M.LFIX(j) = false;
-            for (integer i = 1; i <= SM.NPTS; ++i) SM.LMASK(i, 2) = masks[std::size_t(i - 1)];
-            for (integer j = 1; j <= NL; ++j) SM.M.LFIX(j) = true;
-            SM.LSYNTH = false;
-            MORE_ITER(SM, CALC_IP, dataframe, modelframe, SMOOTHSTOP, IMODE, ISTAT, 5, LINTR);
-            for (integer j = 1; j <= NL; ++j) SM.M.LFIX(j) = false;
-            SM.LSYNTH = false;
-        }
-        MORE_ITER(SM, k.fwd, dataframe, modelframe, ITERSTOP, IMODE, ISTAT, 5, LINTR);
+        smooth_passes(SM, k.fwd, dataframe, modelframe, ISTAT);
         ASSERT_EQ(ISTAT, 0);
         const real smooth = SM.RMSPCT;
         EXPECT_LE(smooth, 2 * layered + 2) << "layered " << layered << " %, smooth " << smooth << " %";
         EXPECT_LE(z.front(), 3 * d.shallow) << "the readings see from " << d.shallow;
         EXPECT_GE(z.back(), d.deep / 3) << "the readings see to " << d.deep;
+    }
+}
+
+// The derivative runs and the damping trials of every kind's forward routine
+// go side by side on several threads: the layered inversion and the smooth
+// estimate must end, bit for bit, where they end with the runs in turn. The
+// central loop is taken on both of the TEM receiver paths.
+TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
+    std::vector<Kind> all = kinds();
+    for (const Kind& k : kinds())
+        if (k.what == "central loop TEM") all.push_back({"central loop TEM, per-sweep path", k.fwd, k.S, k.start, k.seen});
+    for (Kind& k : all) {
+        SCOPED_TRACE(k.what);
+        const bool persweep = k.what.find("per-sweep") != std::string::npos;
+        add_noise(k.S, 7);
+        auto invert = [&](integer threads) {
+            RESET_TEMSTATE();
+            LNVAM2 = persweep;
+            FWDTHREADS = threads;
+            const SOUNDING L = layered_inversion(k, dataframe, modelframe, ISTAT);
+            EXPECT_EQ(ISTAT, 0);
+            SOUNDING SM = k.S;
+            SM.M.LOCCAM = true;
+            STARTSMOOTH(SM, ITERSTOP, dataframe, modelframe, ISTAT);
+            EXPECT_EQ(ISTAT, 0);
+            smooth_passes(SM, k.fwd, dataframe, modelframe, ISTAT);
+            EXPECT_EQ(ISTAT, 0);
+            FWDTHREADS = 0;
+            return std::pair{L, SM};
+        };
+        const auto [layered, smooth] = invert(1);
+        const auto [layered4, smooth4] = invert(4);
+        EXPECT_TRUE(qvtest::same_sounding(layered4, layered, qvtest::exact));
+        EXPECT_TRUE(qvtest::same_sounding(smooth4, smooth, qvtest::exact));
     }
 }
 
