@@ -585,9 +585,15 @@ void CLEARVIEWFLAGSOFKIND(const SOUNDING& s) {
 }
 
 void RESCALEAFTERREAD() {
-    const GNFRAME& m = SHELL.MODELFRAME(1);
-    const GNFRAME& d = SHELL.DATAFRAME(1);
-    if (m.YLEN == 0 || m.XLEN == 0 || d.XLEN == 0 || d.YLEN == 0) {
+    // Every panel the sounding shows must have been laid out: a file may
+    // store only the first of two (a second panel never used when it was
+    // written), and a panel without lengths draws every point on its edge.
+    auto unlaid = [](const GNFRAME2& pair, integer panels) {
+        for (integer i = 1; i <= std::clamp<integer>(panels, 1, 2); ++i)
+            if (pair(i).XLEN == 0 || pair(i).YLEN == 0) return true;
+        return false;
+    };
+    if (unlaid(SHELL.DATAFRAME, S().NPANEL) || unlaid(SHELL.MODELFRAME, S().M.NPROP)) {
         SHIFTSEGMENTS();
         DATARESCALE();
         MODELRESCALE();

@@ -53,7 +53,8 @@ void CONDUCTIVITYSWITCH(const fstr<20>& PREVTYPE);
 // Clears the view flags a data kind does not support (after a file is read).
 void CLEARVIEWFLAGSOFKIND(const SOUNDING& S);
 
-// Rescale rule after a file is read: a frame with a zero axis length is
+// Rescale rule after a file is read: when a panel the sounding shows (the
+// data's NPANEL, the model's NPROP) has a zero axis length, both plots are
 // rescaled (after the segment bookkeeping); frames stored for the other
 // model-on-data layout are rescaled; otherwise the stored frames stay.
 void RESCALEAFTERREAD();

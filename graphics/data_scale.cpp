@@ -116,7 +116,11 @@ void SCALE_Y(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM, const intege
         ISTAT = 1;
         return;
     }
-    const bool linear = !LOGCOMPONENT(S, IFIRST);
+    // The lower of two panels (IP, MT phase) is laid out linear whatever
+    // its component's LOGDAT says: a logarithmic range there would give the
+    // linear panel no step, and every point would lie on its lower edge.
+    const bool lower = IFIRST == 2 && S.NPANEL == 2 && S.NPANEL == S.NCOMP;
+    const bool linear = lower || !LOGCOMPONENT(S, IFIRST);
     const bool mt = LISMTPLOT(S.STYPE);
     Range r{linear};
     if (linear && mt) r.lo = 0, r.hi = 90;

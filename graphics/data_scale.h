@@ -22,8 +22,9 @@ namespace qv {
 void SCALE_X(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM);
 
 // The y axis of one data panel, into FRAME, from components IFIRST, IFIRST +
-// ISTEP, .. ILAST: logarithmic or linear by component IFIRST's LOGDAT; the MT
-// phase axis is always 0 to 90 degrees in two divisions. Observed values,
+// ISTEP, .. ILAST: logarithmic or linear by component IFIRST's LOGDAT, except
+// that the lower of two panels is always linear (the page lays it out so); the
+// MT phase axis is always 0 to 90 degrees in two divisions. Observed values,
 // S's synthetics (when LSYNTH) and, with the model on the data, the model
 // values of S and SM count; values that are not drawn (above 1.0E10) do not.
 // ISTAT receives 0, or a non-zero status when the work storage could not be

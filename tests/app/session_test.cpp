@@ -13,6 +13,7 @@
 #include "resources/resources.h"
 #include "sounding/model_refit.h"
 #include "sounding/qvrfile.h"
+#include "tests/app/ip_sounding.h"
 #include "tests/app/session.h"
 
 namespace apptest {
@@ -619,6 +620,22 @@ TEST_F(Session, ReloadRescalesOnlyWhenItMust) {
     before = calls().datarescale;
     restart();
     EXPECT_EQ(calls().datarescale - before, 2);
+
+    // A resistivity/IP sounding whose file has its second data panel, or its
+    // IP model panel, never laid out: rescaled, else the IP readings would
+    // all be drawn on that panel's edge.
+    for (const bool data : {true, false}) {
+        SCOPED_TRACE(data ? "data panel" : "model panel");
+        MAKEIPSOUNDING(SHELL.S, SHELL.SM);
+        lay_out_frames();
+        (data ? SHELL.DATAFRAME : SHELL.MODELFRAME)(2) = GNFRAME();
+        pick(CMD::SAVE);
+        pick(CMD::EXIT);
+        before = calls().datarescale;
+        restart();
+        EXPECT_EQ(SHELL.S.NPANEL, 2);
+        EXPECT_EQ(calls().datarescale - before, 2);
+    }
 }
 
 }  // namespace

@@ -167,6 +167,36 @@ TEST_F(Layout, PageAreasOfEveryView) {
     }
 }
 
+// The IP panel is linear however the IP readings are fitted: with the IP
+// fitted as log ratios (LOGDAT true, as New and the flat-file readers leave
+// a DC/IP sounding) its axis still has a step, and every reading lies inside
+// the panel where its value puts it, not on the panel's lower edge.
+TEST_F(Layout, IpPanelIsLinearAndHoldsItsReadingsWhenTheIpIsFittedAsLogs) {
+    for (const bool logged : {false, true}) {
+        SCOPED_TRACE(logged ? "IP fitted as log ratios" : "IP fitted linearly");
+        SOUNDING S = dcip_sounding(), SM;
+        S.LOGDAT(2) = logged;
+        smooth_twin(SM, S);
+        DF = GNFRAME2{};
+        MF = GNFRAME2{};
+        DATARESCALE1D(S, SM, DF, MF);
+        GNFRAME G = DF(2);
+        EXPECT_FALSE(G.LLOGY);
+        EXPECT_GT(G.YSTEP, 0);
+        FINDAS(G);  // the transform, as drawing makes it
+        const real top = real(G.NDIVY) * G.YLEN;  // plot units above the panel's origin
+        real lo = 1e30f, hi = -1e30f;
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            const real py = PLOFY(S.VOLTS(i, 2), G);
+            EXPECT_GE(py, -1e-4f) << "reading " << i;
+            EXPECT_LE(py, top + 1e-4f) << "reading " << i;
+            lo = std::min(lo, py);
+            hi = std::max(hi, py);
+        }
+        EXPECT_GT(hi - lo, 0.25f * top) << "the readings spread over the panel";
+    }
+}
+
 TEST_F(Layout, ResistivityIpModelHasTwoPanelsSharingTheDepthAxis) {
     SOUNDING S = dcip_sounding(), SM;
     smooth_twin(SM, S);
