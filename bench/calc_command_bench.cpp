@@ -138,7 +138,7 @@ struct Program {
 };
 
 // Which sounding a command runs on, and what must have run before it.
-enum class Start { DEFAULT, INVERTED, IP, TEM };
+enum class Start { DEFAULT, INVERTED, IP, IPINVERTED, TEM, TEMINVERTED };
 
 // A central-loop TEM sounding (100 m loop, 20 gates from 10 us to 10 ms) of
 // 100 / 10 / 300 ohm-m at 30 and 40 m, its data the model's response.
@@ -186,7 +186,7 @@ void count_redraws() {
 void program_command(benchmark::State& state, integer id, Start start) {
     Program program;
     SHELL.ITERSTOP = ITERSTOP_DEFAULT;
-    if (start == Start::IP) {
+    if (start == Start::IP || start == Start::IPINVERTED) {
         MAKEIPSOUNDING(SHELL.S, SHELL.SM);
         SETMENU1D(SHELL.S, 0);
         SETMENUSTATES1D(SHELL.S, SHELL.SM);
@@ -194,7 +194,7 @@ void program_command(benchmark::State& state, integer id, Start start) {
         SHELLHOOKS.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME);
         Program::run();
     }
-    if (start == Start::TEM) {
+    if (start == Start::TEM || start == Start::TEMINVERTED) {
         SHELL.S = tem_sounding();
         COPYDATAPART(SHELL.SM, SHELL.S);
         SYNTHRESIZE(SHELL.SM, SHELL.S);
@@ -206,7 +206,8 @@ void program_command(benchmark::State& state, integer id, Start start) {
         SHELLHOOKS.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME);
         Program::run();
     }
-    if (start == Start::INVERTED && !Program::pick(CMD::MULTIPLE)) {
+    const bool inverted = start == Start::INVERTED || start == Start::IPINVERTED || start == Start::TEMINVERTED;
+    if (inverted && !Program::pick(CMD::MULTIPLE)) {
         state.SkipWithError("no Multiple Iterations in the menu");
         return;
     }
@@ -353,6 +354,16 @@ void BM_Program_EstimateLayeredModel(benchmark::State& s) { program_command(s, C
 void BM_Program_EstimateSmoothModel(benchmark::State& s) { program_command(s, CMD::ESTSMOOTH, Start::DEFAULT); }
 void BM_Program_EstimateSmoothModelIP(benchmark::State& s) { program_command(s, CMD::ESTSMOOTH, Start::IP); }
 void BM_Program_EstimateSmoothModelTEM(benchmark::State& s) { program_command(s, CMD::ESTSMOOTH, Start::TEM); }
+// The other commands on the resistivity/IP and the TEM sounding.
+void BM_Program_ForwardIP(benchmark::State& s) { program_command(s, CMD::FORWARD, Start::IP); }
+void BM_Program_OneIterationBoth(benchmark::State& s) { program_command(s, CMD::ITERATE, Start::IP); }
+void BM_Program_MultipleIterationsBoth(benchmark::State& s) { program_command(s, CMD::MULTIPLE, Start::IP); }
+void BM_Program_EquivalenceIP(benchmark::State& s) { program_command(s, CMD::ANALYZE, Start::IPINVERTED); }
+void BM_Program_EstimateLayeredModelIP(benchmark::State& s) { program_command(s, CMD::ESTLAYERED, Start::IP); }
+void BM_Program_ForwardTEM(benchmark::State& s) { program_command(s, CMD::FORWARD, Start::TEM); }
+void BM_Program_OneIterationTEM(benchmark::State& s) { program_command(s, CMD::ITERATE, Start::TEM); }
+void BM_Program_MultipleIterationsTEM(benchmark::State& s) { program_command(s, CMD::MULTIPLE, Start::TEM); }
+void BM_Program_EquivalenceTEM(benchmark::State& s) { program_command(s, CMD::ANALYZE, Start::TEMINVERTED); }
 void BM_Program_Occam(benchmark::State& s) { program_command(s, CMD::OCCAM, Start::DEFAULT); }
 void BM_Program_OneIterationRho(benchmark::State& s) { program_command(s, CMD::ITERATERHO, Start::IP); }
 void BM_Program_OneIterationIP(benchmark::State& s) { program_command(s, CMD::ITERATEIP, Start::IP); }
@@ -383,6 +394,15 @@ CALC_BENCHMARK(BM_Program_EstimateSmoothModel);
 CALC_BENCHMARK(BM_Program_EstimateSmoothModelIP);
 CALC_BENCHMARK(BM_Alone_EstimateSmoothModelTEM);
 CALC_BENCHMARK(BM_Program_EstimateSmoothModelTEM);
+CALC_BENCHMARK(BM_Program_ForwardIP);
+CALC_BENCHMARK(BM_Program_OneIterationBoth);
+CALC_BENCHMARK(BM_Program_MultipleIterationsBoth);
+CALC_BENCHMARK(BM_Program_EquivalenceIP);
+CALC_BENCHMARK(BM_Program_EstimateLayeredModelIP);
+CALC_BENCHMARK(BM_Program_ForwardTEM);
+CALC_BENCHMARK(BM_Program_OneIterationTEM);
+CALC_BENCHMARK(BM_Program_MultipleIterationsTEM);
+CALC_BENCHMARK(BM_Program_EquivalenceTEM);
 CALC_BENCHMARK(BM_Program_Occam);
 CALC_BENCHMARK(BM_Alone_OneIterationRho);
 CALC_BENCHMARK(BM_Program_OneIterationRho);

@@ -352,8 +352,10 @@ namespace {
 
 // One iteration; FRESH says that S holds the synthetics and misfits of its
 // model under FWD already (the iteration before ended with that run), so the
-// iteration need not begin with one.
-void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH) {
+// iteration need not begin with one. RUNSECONDS is the time of one derivative
+// run of the series' earlier iterations, or below 0 when none has been timed;
+// it is set when the iteration times one.
+void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, double& RUNSECONDS) {
     InversionWork& w = INVWORK;
     MODEL& M = S.M;
     S.LRESOLV = false;
@@ -433,19 +435,22 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH) {
     for (integer i = 1; i <= NPAR; ++i)
         if (!M.LFIX(i)) free.push_back(i);
     bool stopped = false;
-    // The first column is run here and timed: it tells whether the others
-    // are worth running side by side.
+    // Whether the runs are worth going side by side depends on how long one
+    // takes: unless an earlier iteration of the series has told, the first is
+    // run here and timed. (A run of the start model cannot tell: a smooth
+    // start of equal layers is computed as the half-space it is.)
     std::size_t first = 0;
-    if (!free.empty()) {
+    if (RUNSECONDS < 0 && !free.empty()) {
         const auto t0 = std::chrono::steady_clock::now();
         column(free[0], S);
-        w.RUNSECONDS = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        RUNSECONDS = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         first = 1;
         stopped = !finished();
     }
+    w.RUNSECONDS = RUNSECONDS;
     const integer rest = integer(free.size() - first);
     const bool together =
-        !stopped && threads > 1 && rest > 1 && SIDEBYSIDEWORTH(rest, w.RUNSECONDS) &&
+        !stopped && threads > 1 && rest > 1 && SIDEBYSIDEWORTH(rest, RUNSECONDS) &&
         RUNSIDEBYSIDE(
             S, rest, [&](integer k, SOUNDING& R) { column(free[first + std::size_t(k - 1)], R); },
             [&](integer) {
@@ -527,7 +532,8 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH) {
 }  // namespace
 
 void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
-    one_iteration(S, FWD, ISTAT, false);
+    double untimed = -1;
+    one_iteration(S, FWD, ISTAT, false, untimed);
     (void)IMODE;
 }
 
@@ -558,9 +564,10 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     // Each iteration ends with a run of its model, and the run above begins
     // the first: only a redraw in between could change what S holds.
     bool fresh = true;
+    double runseconds = -1;
     for (integer it = 1; it <= stop.MAXITER; ++it) {
         const real E1 = MISFIT(S);
-        one_iteration(S, FWD, ISTAT, fresh);
+        one_iteration(S, FWD, ISTAT, fresh, runseconds);
         const bool intr = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
         if (ISTAT != 0 || intr) break;
         show_error();

@@ -28,7 +28,7 @@ struct InversionWork {
     Array1<real> LAMTRY{4}, ERRTRY{4};  // SEARCH's trial damping values, largest first, and misfits
     Array1<real> ESX{3}, ESE{3};        // ESEARC's three points: parameter values and errors
     real TFIRST = 0;       // clock at the end of the first perturbed run or search
-    double RUNSECONDS = 0; // wall-clock seconds of the iteration's first perturbed run
+    double RUNSECONDS = 0; // wall-clock seconds of one derivative run of the iteration
     logical LWGTRUN;       // the last forward run through the inversion wrote RMSWGT
 };
 
