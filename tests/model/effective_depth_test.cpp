@@ -25,12 +25,11 @@ TEST(EffDepth, ReferenceIntegratesThePublishedSensitivity) {
 }
 
 // Coil spacings from half a metre to 100 m, instruments on the ground up to
-// four spacings above it.
+// eighty spacings above it (a short instrument carried high).
 TEST(EffDepth, IsWhereTheCumulativeResponseFallsToOneOverE) {
     int checked = 0;
     for (real s : {0.5f, 1.0f, 3.66f, 10.0f, 20.0f, 40.0f, 100.0f})
         for (real h : {0.0f, 0.1f, 0.5f, 1.0f, 2.0f, 5.0f, 10.0f, 20.0f, 40.0f}) {
-            if (h > 4 * s) continue;
             for (char d : {'V', 'H'}) {
                 const double want = emdepth::depth(s, h, d);
                 EXPECT_NEAR(EFFDEPTH(s, h, d), want, 2e-5 * want) << s << " " << h << " " << d;
