@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <string>
@@ -69,6 +70,7 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
     integer running = 0;
     std::atomic<integer> next{1};
     std::atomic<bool> stop{false};
+    std::exception_ptr failure;
     std::vector<std::vector<std::string>> held(static_cast<std::size_t>(nthreads));
 
     auto worker = [&](integer t) {
@@ -78,7 +80,15 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
                 if (stop.load()) break;
                 const integer k = next.fetch_add(1);
                 if (k > COUNT) break;
-                TASK(k, copies[std::size_t(t)]);
+                try {
+                    TASK(k, copies[std::size_t(t)]);
+                } catch (...) {
+                    // Handed to the calling thread, as a run there would throw.
+                    const std::lock_guard<std::mutex> lock(mu);
+                    if (!failure) failure = std::current_exception();
+                    stop.store(true);
+                    break;
+                }
                 const std::lock_guard<std::mutex> lock(mu);
                 finished.push_back(k);
                 wake.notify_one();
@@ -115,7 +125,16 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
         finished.pop_front();
         if (stop.load()) continue;
         lock.unlock();
-        const bool more = DONE(k);
+        bool more = false;
+        try {
+            more = DONE(k);
+        } catch (...) {
+            // The workers are stopped and joined before it goes on.
+            lock.lock();
+            if (!failure) failure = std::current_exception();
+            stop.store(true);
+            continue;
+        }
         lock.lock();
         if (!more) stop.store(true);
     }
@@ -125,6 +144,7 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
     std::vector<std::string> texts;
     for (const auto& h : held) texts.insert(texts.end(), h.begin(), h.end());
     SHOWHELD(texts);
+    if (failure) std::rethrow_exception(failure);
     return true;
 }
 

@@ -31,9 +31,11 @@ bool FWDREENTRANT(FWDROUTINE FWD);
 // copy of S (arrays a forward routine writes are its own too). The calling
 // thread calls DONE(k) for each finished task, in the order they finish, and
 // hands out no more tasks once DONE returns false; it returns when every
-// worker has stopped. Messages the tasks give are shown then, each once.
-// Returns false, having run nothing, when the runs cannot go side by side
-// (one thread, or no memory for the copies); the caller then runs them itself.
+// worker has stopped. Messages the tasks give are shown then, each once. An
+// exception a task or DONE throws stops the work and is thrown on from here,
+// once every worker has stopped. Returns false, having run nothing, when the
+// runs cannot go side by side (one thread, or no memory for the copies); the
+// caller then runs them itself.
 bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(integer, SOUNDING&)>& TASK,
                    const std::function<bool(integer)>& DONE);
 
