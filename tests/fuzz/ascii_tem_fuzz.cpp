@@ -4,10 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace fuzz;
-    begin_import();
-    SOUNDING S, SM;
-    default_pair(S, SM);
-    const std::string_view file(reinterpret_cast<const char*>(data), size);
-    import(S, SM, ASCIOTEM, "FUZZ.TEM", file, [] {}, "ASCIOTEM");
+    ImportRun r(data, size);
+    r.import(ASCIOTEM, "FUZZ.TEM", r.in.all(), [] {}, "ASCIOTEM");
     return 0;
 }

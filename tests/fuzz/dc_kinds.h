@@ -6,6 +6,7 @@
 #include "kit/kit_test.h"
 #include "resources/flat_dialog_ids.h"
 #include "sounding/sounding.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace fuzz {
 
@@ -14,6 +15,14 @@ inline const qv::fstr<20> DCKINDS[] = {qv::TYPENAMES::SCHLUMBERGER,  qv::TYPENAM
                                        qv::TYPENAMES::POLEPOLE,      qv::TYPENAMES::PERPENDICULAR,
                                        qv::TYPENAMES::POLARDIPOLE};
 inline constexpr int NDCKINDS = 7;
+
+// Makes S the DC kind the input's choice picks: the array, and whether
+// voltage and current are read.
+inline void pick_dc_kind(qv::SOUNDING& S, const Input& in) {
+    const int c = in.choice(2 * NDCKINDS);
+    S.STYPE = DCKINDS[c % NDCKINDS];
+    S.LVI = c >= NDCKINDS;
+}
 
 // The columns of the flat files the data writer writes (number, AB/2 or
 // spacing, MN, resistivity, then IP or voltage and current), as the DC

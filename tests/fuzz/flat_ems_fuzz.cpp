@@ -8,13 +8,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace fuzz;
-    begin_import();
-    const Input in{data, size};
-    SOUNDING S, SM;
-    default_pair(S, SM);
-    S.STYPE = TYPENAMES::EMCONDUCTIVITY;
-    const bool hmd = in.choice(2) == 1;
-    import(S, SM, FLATEMSIN, "FUZZ.DAT", in.file(), [hmd] {
+    ImportRun r(data, size);
+    r.S.STYPE = TYPENAMES::EMCONDUCTIVITY;
+    const bool hmd = r.in.choice(2) == 1;
+    r.import(FLATEMSIN, "FUZZ.DAT", r.in.file(), [hmd] {
         using kit::test::typed;
         columns(FLATDLG::EMS, {typed(FLATDLG::EMSFREQUENCY, "1"), typed(FLATDLG::EMSSPACING, "3"),
                                typed(FLATDLG::EMSHEIGHT, "4"), typed(FLATDLG::HMD, hmd ? "5" : "0"),

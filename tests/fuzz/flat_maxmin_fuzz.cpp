@@ -7,18 +7,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace fuzz;
-    begin_import();
-    const Input in{data, size};
-    SOUNDING S, SM;
-    default_pair(S, SM);
+    ImportRun r(data, size);
     static const fstr<20> coils[] = {TYPENAMES::HORIZCOPLANAR, TYPENAMES::VERTCOPLANAR, TYPENAMES::VERTCOAXIAL};
-    const int c = in.choice(9);
-    S.STYPE = coils[c % 3];
-    S.ISNDVAR = 1 + c / 3;
+    const int c = r.in.choice(9);
+    r.S.STYPE = coils[c % 3];
+    r.S.ISNDVAR = 1 + c / 3;
     MMFIXED.FREQUENCY = 1777;
     MMFIXED.SPACING = 100;
     MMFIXED.HEIGHT = 1;
-    import(S, SM, FLATIPQDIN, "FUZZ.DAT", in.file(), [] { columns(FLATDLG::MAXMIN); },
-           "FLATIPQDIN");
+    r.import(FLATIPQDIN, "FUZZ.DAT", r.in.file(), [] { columns(FLATDLG::MAXMIN); },
+             "FLATIPQDIN");
     return 0;
 }

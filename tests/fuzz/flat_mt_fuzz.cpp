@@ -8,13 +8,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace fuzz;
-    begin_import();
-    const Input in{data, size};
-    SOUNDING S, SM;
-    default_pair(S, SM);
-    S.STYPE = TYPENAMES::MAGNETOTELLURIC;
-    const bool period = in.choice(2) == 1;
-    import(S, SM, FLATMTIN, "FUZZ.DAT", in.file(), [period] {
+    ImportRun r(data, size);
+    r.S.STYPE = TYPENAMES::MAGNETOTELLURIC;
+    const bool period = r.in.choice(2) == 1;
+    r.import(FLATMTIN, "FUZZ.DAT", r.in.file(), [period] {
         using kit::test::typed;
         columns(FLATDLG::MT, {typed(FLATDLG::MTFREQUENCY, "2"), typed(FLATDLG::MTRESIST, "3"),
                               typed(FLATDLG::MTPHASE, "4"), typed(FLATDLG::RESERROR, "5"),

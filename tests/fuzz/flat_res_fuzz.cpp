@@ -9,13 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace fuzz;
-    begin_import();
-    const Input in{data, size};
-    SOUNDING S, SM;
-    default_pair(S, SM);
-    const int c = in.choice(2 * NDCKINDS);
-    S.STYPE = DCKINDS[c % NDCKINDS];
-    S.LVI = c >= NDCKINDS;
-    import(S, SM, FLATRESIN, "FUZZ.DAT", in.file(), [&S] { columns(FLATDLG::RES, dc_columns(S)); }, "FLATRESIN");
+    ImportRun r(data, size);
+    pick_dc_kind(r.S, r.in);
+    r.import(FLATRESIN, "FUZZ.DAT", r.in.file(), [&r] { columns(FLATDLG::RES, dc_columns(r.S)); },
+             "FLATRESIN");
     return 0;
 }

@@ -10,15 +10,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace fuzz;
-    begin_import();
-    const Input in{data, size};
-    SOUNDING S, SM;
-    default_pair(S, SM);
-    const int c = in.choice(2 * NDCKINDS);
-    S.STYPE = DCKINDS[c % NDCKINDS];
-    S.LVI = c >= NDCKINDS;
-    S.IPUNIT = UNITLABELS::PFE;
-    import(S, SM, FLATRESIPIN, "FUZZ.DAT", in.file(), [&S] { columns(FLATDLG::RESIP, dc_columns(S, true)); },
-           "FLATRESIPIN");
+    ImportRun r(data, size);
+    pick_dc_kind(r.S, r.in);
+    r.S.IPUNIT = UNITLABELS::PFE;
+    r.import(FLATRESIPIN, "FUZZ.DAT", r.in.file(), [&r] { columns(FLATDLG::RESIP, dc_columns(r.S, true)); },
+             "FLATRESIPIN");
     return 0;
 }

@@ -9,16 +9,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace fuzz;
-    begin_import();
-    const Input in{data, size};
-    SOUNDING S, SM;
-    default_pair(S, SM);
+    ImportRun r(data, size);
     static const fstr<20> loops[] = {TYPENAMES::CENTRALLOOP, TYPENAMES::FIXEDLOOP, TYPENAMES::COINCIDENTLOOP};
-    const int c = in.choice(9);
-    S.STYPE = loops[c % 3];
-    S.VUNIT = UNITLABELS::UVAMP;
+    const int c = r.in.choice(9);
+    r.S.STYPE = loops[c % 3];
+    r.S.VUNIT = UNITLABELS::UVAMP;
     TEMUNITS.ITEMTUNIT = 1 + c / 3;
-    import(S, SM, FLATTEMIN, "FUZZ.DAT", in.file(), [] {
+    r.import(FLATTEMIN, "FUZZ.DAT", r.in.file(), [] {
         columns(FLATDLG::TEM, {kit::test::typed(FLATDLG::TIME, "2"), kit::test::typed(FLATDLG::VOLTAGE, "3")});
     }, "FLATTEMIN");
     return 0;

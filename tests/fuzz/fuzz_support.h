@@ -40,6 +40,8 @@ struct Input {
     std::string_view file() const {
         return size > 1 ? std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string_view();
     }
+    // The whole input as the file, for a target with nothing to choose.
+    std::string_view all() const { return std::string_view(reinterpret_cast<const char*>(data), size); }
 };
 
 // Aborts, saying what differs, unless NOW is byte for byte the record

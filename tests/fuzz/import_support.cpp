@@ -62,4 +62,14 @@ void import(SOUNDING& S, SOUNDING& SM, READER reader, const std::string& name, s
     }
 }
 
+ImportRun::ImportRun(const uint8_t* data, std::size_t size) : in{data, size} {
+    begin_import();
+    default_pair(S, SM);
+}
+
+void ImportRun::import(READER reader, const std::string& name, std::string_view file,
+                        const std::function<void()>& answers, const char* who) {
+    fuzz::import(S, SM, reader, name, file, answers, who);
+}
+
 }  // namespace fuzz

@@ -37,4 +37,17 @@ void default_pair(SOUNDING& S, SOUNDING& SM);
 void import(SOUNDING& S, SOUNDING& SM, READER reader, const std::string& name, std::string_view file,
             const std::function<void()>& answers, const char* who);
 
+// One input of a target whose reader imports into the user's sounding as
+// the program starts with it: begin_import() done, S and SM the default
+// pair. The target makes S the kind it reads (from in's choice, if it has
+// one), then calls import().
+struct ImportRun {
+    ImportRun(const uint8_t* data, std::size_t size);
+    const Input in;
+    SOUNDING S, SM;
+    // import() of FILE, written as NAME, into S and SM.
+    void import(READER reader, const std::string& name, std::string_view file,
+                const std::function<void()>& answers, const char* who);
+};
+
 }  // namespace fuzz

@@ -13,12 +13,9 @@
 namespace fuzz {
 
 inline void mt_import(const uint8_t* data, std::size_t size, READER reader, const char* name, const char* who) {
-    begin_import();
-    const Input in{data, size};
-    SOUNDING S, SM;
-    default_pair(S, SM);
-    const int c = in.choice(4);
-    import(S, SM, reader, name, in.file(), [reader, c] {
+    ImportRun r(data, size);
+    const int c = r.in.choice(4);
+    r.import(reader, name, r.in.file(), [reader, c] {
         if (reader == EDIINP) columns(DLG::INTEGER);
         static const integer buttons[] = {MTDLG::XY, MTDLG::YX, MTDLG::INVARIANT, 0};
         const integer button = buttons[c];

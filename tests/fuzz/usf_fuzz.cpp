@@ -6,10 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace fuzz;
-    begin_import();
-    SOUNDING S, SM;
-    default_pair(S, SM);
-    const std::string_view file(reinterpret_cast<const char*>(data), size);
-    import(S, SM, USFIN, "FUZZ.USF", file, [] { columns(DLG::INTEGER); }, "USFIN");
+    ImportRun r(data, size);
+    r.import(USFIN, "FUZZ.USF", r.in.all(), [] { columns(DLG::INTEGER); }, "USFIN");
     return 0;
 }
