@@ -24,13 +24,6 @@
 namespace extest {
 namespace {
 
-using kit::test::answerDialog;
-using kit::test::answerFile;
-using kit::test::answerMessageBox;
-using kit::test::FieldEdit;
-using kit::test::ticked;
-using kit::test::typed;
-
 // One reader: its column dialog, the edits that read a line of the five
 // numbers "k 100 5 6 7" (k rising from line to line), a column every
 // reading needs (its spin and its setting), the head of its message when

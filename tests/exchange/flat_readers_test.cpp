@@ -22,12 +22,6 @@
 namespace extest {
 namespace {
 
-using kit::test::answerDialog;
-using kit::test::answerFile;
-using kit::test::answerMessageBox;
-using kit::test::FieldEdit;
-using kit::test::ticked;
-using kit::test::typed;
 using READER = void (*)(SOUNDING&, logical&);
 
 constexpr double PI = 3.14159265358979;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/kit_test.h"
 #include "lib/types.h"
 #include "sounding/sounding.h"
 #include "tests/kit/temp_folder.h"
@@ -23,6 +24,13 @@ namespace fs = std::filesystem;
 using qvtest::exact;
 using qvtest::same_sounding;
 using qvtest::snapshot;
+// What the tests answer a reader's or writer's prompts with.
+using kit::test::answerDialog;
+using kit::test::answerFile;
+using kit::test::answerMessageBox;
+using kit::test::FieldEdit;
+using kit::test::ticked;
+using kit::test::typed;
 
 struct Exchange : ::testing::Test {
     TempFolder tmp;

@@ -21,13 +21,6 @@
 namespace extest {
 namespace {
 
-using kit::test::answerDialog;
-using kit::test::answerFile;
-using kit::test::answerMessageBox;
-using kit::test::FieldEdit;
-using kit::test::ticked;
-using kit::test::typed;
-
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
