@@ -12,6 +12,7 @@
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "resources/grid_dialog_ids.h"
+#include "tests/app/grid_readings.h"
 #include "tests/app/session.h"
 
 namespace {
@@ -292,15 +293,7 @@ TEST_F(Editors, NewEmConductivitySoundingTypedIn) {
     start();
     kt::whenIdle({[&] {
         ASSERT_TRUE(kt::dialogShown(EMS));
-        const char* sp[] = {"10", "20", "40"};
-        const char* f[] = {"6400", "1600", "400"};
-        for (integer i = 1; i <= 3; ++i) {
-            kt::editCell(EMS, GRID_EMS, 2, i, f[i - 1]);
-            kt::editCell(EMS, GRID_EMS, 3, i, sp[i - 1]);
-            kt::editCell(EMS, GRID_EMS, 4, i, "1");
-            kt::editCell(EMS, GRID_EMS, 5, i, "20");
-            kt::editCell(EMS, GRID_EMS, 7, i, "25");
-        }
+        type_ems_readings();
         kt::pressButton(EMS, OK);
     }});
     pick(CMD::NEWEMC);

@@ -27,13 +27,8 @@
 namespace apptest {
 namespace {
 
-namespace kt = kit::test;
-using kt::answerDialog;
-using kt::answerFile;
-using kt::answerMessageBox;
 using kt::cancelFile;
 using kt::chosen;
-using kt::typed;
 
 std::string padded(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
 std::string titled(const std::string& name) { return "Tessaron 1-D Sounding Inversion [" + padded(name, 24) + "]"; }

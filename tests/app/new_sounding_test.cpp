@@ -18,6 +18,7 @@
 #include "resources/dialog_ids.h"
 #include "resources/flat_dialog_ids.h"
 #include "resources/grid_dialog_ids.h"
+#include "tests/app/grid_readings.h"
 #include "tests/app/kinds.h"
 #include "tests/app/session.h"
 
@@ -82,15 +83,7 @@ TEST_F(NewSounding, StartsFromItsKindsOwnHeader) {
         ASSERT_TRUE(kt::dialogShown(EMS));
         EXPECT_EQ(kt::fieldText(EMS, UNITS), "(meters)  ");
         for (integer f : {EASTING, NORTHING, ELEVATION, AZIMUTH}) EXPECT_EQ(kt::fieldText(EMS, f), "0.0") << f;
-        const char* sp[] = {"10", "20", "40"};
-        const char* f[] = {"6400", "1600", "400"};
-        for (integer i = 1; i <= 3; ++i) {
-            kt::editCell(EMS, GRID_EMS, 2, i, f[i - 1]);
-            kt::editCell(EMS, GRID_EMS, 3, i, sp[i - 1]);
-            kt::editCell(EMS, GRID_EMS, 4, i, "1");
-            kt::editCell(EMS, GRID_EMS, 5, i, "20");
-            kt::editCell(EMS, GRID_EMS, 7, i, "25");
-        }
+        type_ems_readings();
         kt::editField(EMS, AZIMUTH, "30");
         kt::editField(EMS, EASTING, "120.5");
         kt::pressButton(EMS, OK);

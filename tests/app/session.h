@@ -29,6 +29,13 @@ namespace apptest {
 
 using namespace qv;
 namespace fs = std::filesystem;
+// The kit's test hooks, and what a session answers the prompts of an
+// import or export with.
+namespace kt = kit::test;
+using kt::answerDialog;
+using kt::answerFile;
+using kt::answerMessageBox;
+using kt::typed;
 
 // What the fakes saw.
 struct Calls {

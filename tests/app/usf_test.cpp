@@ -27,14 +27,6 @@
 namespace apptest {
 namespace {
 
-namespace kt = kit::test;
-using kt::answerDialog;
-using kt::answerFile;
-using kt::answerMessageBox;
-using kt::typed;
-
-
-
 TEST_F(Session, UsfImportFromTheMenuAndTheImportDataButton) {
     install_fakes();
     start();
