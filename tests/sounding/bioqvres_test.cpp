@@ -35,11 +35,12 @@ protected:
         QVRFILE.reset();
     }
 
-    // Runs BIOQVRES on the plot with OK ready for the library's boxes.
-    void run(Plot& p, const char* mode) {
-        with_boxes([&] {
+    // Runs BIOQVRES on the plot with OK ready for the library's boxes; the
+    // prompts it showed.
+    std::vector<kit::test::Prompt> run(Plot& p, const char* mode) {
+        return with_boxes([&] {
             BIOQVRES(p.S, p.SM, p.DF, p.MF, p.STOP, fstr<10>(mode), p.MOD);
-            return 0;
+            return kit::test::prompts();
         });
     }
     // Saves P, which has no file yet, as NAME: Save asks for the file as Save
@@ -76,11 +77,9 @@ TEST_F(OpenSave, FirstSaveAsksWhereWithTheSoundingsNameThenWritesThatFile) {
     Plot p = default_dc();
     p.S.LSAVED = false;
     kit::test::answerFile("Default Data.QVR");
-    begin_boxes();
-    BIOQVRES(p.S, p.SM, p.DF, p.MF, p.STOP, fstr<10>("SAVE      "), p.MOD);
-    ASSERT_EQ(kit::test::prompts().size(), 1u);
-    const kit::test::Prompt sel = kit::test::prompts().front();
-    end_boxes();
+    const std::vector<kit::test::Prompt> shown = run(p, "SAVE      ");
+    ASSERT_EQ(shown.size(), 1u);
+    const kit::test::Prompt sel = shown.front();
     EXPECT_EQ(sel.kind, kit::test::Prompt::FileSelect);
     EXPECT_EQ(sel.buttons, kit::SelectSave);
     EXPECT_EQ(sel.start, "Default Data.QVR");
@@ -303,11 +302,9 @@ TEST_F(OpenSave, OpenShowsTheSelectorWithItsFilterTitleAndFlags) {
     ASSERT_TRUE(write_file(saved, here("a.QVR")));
     Plot p = default_dc();
     kit::test::answerFile("a.QVR");
-    begin_boxes();
-    BIOQVRES(p.S, p.SM, p.DF, p.MF, p.STOP, fstr<10>("OPEN      "), p.MOD);
-    ASSERT_FALSE(kit::test::prompts().empty());
-    const kit::test::Prompt sel = kit::test::prompts().front();
-    end_boxes();
+    const std::vector<kit::test::Prompt> shown = run(p, "OPEN      ");
+    ASSERT_FALSE(shown.empty());
+    const kit::test::Prompt sel = shown.front();
     EXPECT_EQ(sel.kind, kit::test::Prompt::FileSelect);
     EXPECT_EQ(sel.caption, "QVSN Binary File");
     EXPECT_EQ(sel.text, "QVSN Binary File|*.QVR|");
@@ -423,11 +420,9 @@ TEST_F(OpenSave, SaveOfASoundingWithABlankNameAsksForTheFile) {
     p.SM.SNAME = "";
     p.S.LSAVED = false;
     kit::test::cancelFile();
-    begin_boxes();
-    BIOQVRES(p.S, p.SM, p.DF, p.MF, p.STOP, fstr<10>("SAVE      "), p.MOD);
-    ASSERT_EQ(kit::test::prompts().size(), 1u);
-    const kit::test::Prompt sel = kit::test::prompts().front();
-    end_boxes();
+    const std::vector<kit::test::Prompt> shown = run(p, "SAVE      ");
+    ASSERT_EQ(shown.size(), 1u);
+    const kit::test::Prompt sel = shown.front();
     EXPECT_EQ(sel.kind, kit::test::Prompt::FileSelect);
     EXPECT_EQ(sel.caption, "QVSN Binary File");
     EXPECT_EQ(sel.buttons, 47);
