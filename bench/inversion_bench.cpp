@@ -7,69 +7,33 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/dc_soundings.h"
 #include "model/dc_forward.h"
 #include "model/equivalence.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
 #include "model/model_hooks.h"
 #include "model/random.h"
-#include "model/segment_shifts.h"
 #include "sounding/sounding.h"
 
 namespace {
 
 using namespace qv;
 
-// A Schlumberger sounding of the given spacings and apparent resistivities
-// with a free model of the given resistivities and thicknesses.
-SOUNDING schlumberger(const std::vector<real>& ab2, const std::vector<real>& mn, const std::vector<real>& rhoa,
-                      const std::vector<real>& rho, const std::vector<real>& thick) {
-    SOUNDING S;
-    const integer n = integer(ab2.size()), nl = integer(rho.size());
-    S.STYPE = TYPENAMES::SCHLUMBERGER;
-    S.NCOMP = 1;
-    S.NPTS = n;
-    S.NCOL = 2;
-    S.NSWEEP = 1;
-    S.LMASKON = true;
-    S.ISHIFTMATCH = 1;
-    S.ISHIFTMODE = 2;
-    S.TIME.allocate(n, 2);
-    S.VOLTS.allocate(n, 1);
-    S.UVOLTS.allocate(n, 1);
-    S.LMASK.allocate(n, 1);
+// S with what an inversion keeps beside its model: the log scale of its one
+// component, and the model's bounds, steps and holds.
+SOUNDING invertible(SOUNDING S) {
     S.LOGDAT.allocate(1, logical(true));
-    S.SVOLT.allocate(n, 1);
-    for (integer i = 1; i <= n; ++i) {
-        S.TIME(i, 1) = ab2[std::size_t(i - 1)];
-        S.TIME(i, 2) = mn[std::size_t(i - 1)];
-        S.VOLTS(i, 1) = rhoa[std::size_t(i - 1)];
-    }
     MODEL& M = S.M;
-    M.NLAYER = nl;
-    M.NPROP = 1;
-    M.NPAR = 2 * nl - 1;
-    M.PAR.allocate(M.NPAR);
     M.PARU.allocate(M.NPAR);
     M.PARD.allocate(M.NPAR);
     M.LFIX.allocate(M.NPAR);
     M.LMTP.allocate(M.NPAR);
-    for (integer j = 1; j <= nl; ++j) M.PAR(j) = rho[std::size_t(j - 1)];
-    for (integer j = 1; j < nl; ++j) M.PAR(nl + j) = thick[std::size_t(j - 1)];
-    SHIFTP(S);
     return S;
 }
 
 // The start-up sounding: every layer 15 ohm-m over thicknesses 1 .. 200.
-SOUNDING default_data() {
-    return schlumberger(
-        {4, 5, 7, 10, 10, 15, 20, 30, 40, 40, 50, 70, 100, 150, 200, 200, 300, 400, 500, 500, 700, 909},
-        {0.8f, 0.8f, 0.8f, 0.8f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 7.6f, 7.6f,
-         7.6f, 7.6f, 7.6f, 7.6f, 30.3f, 30.3f, 30.3f, 30.3f, 90.9f, 90.9f, 90.9f},
-        {159.9f, 84.5f, 68.5f, 61.6f, 58.0f, 74.4f, 73.2f, 98.7f, 100.5f, 81.9f, 85.6f,
-         89.0f, 94.1f, 69.7f, 49.6f, 48.7f, 36.7f, 26.2f, 20.9f, 25.4f, 27.6f, 37.0f},
-        {15, 15, 15, 15, 15, 15, 15}, {1, 3.5f, 5, 10, 75, 200});
-}
+SOUNDING default_data() { return invertible(qvbench::default_data({15, 15, 15, 15, 15, 15, 15})); }
 
 void quiet() {
     RESET_MODELHOOKS();
@@ -114,7 +78,8 @@ void BM_Parbnd_ThreeLayer(benchmark::State& state) {
         mn.push_back(0.0f);
         rhoa.push_back(100.0f);
     }
-    SOUNDING S = schlumberger(ab2, mn, rhoa, {100, 10, 300}, {5, 20});
+    SOUNDING S = invertible(qvbench::dc_sounding(TYPENAMES::SCHLUMBERGER, ab2, mn, rhoa,
+                                                 {100, 10, 300}, {}, {5, 20}));
     S.ISHIFTMATCH = 3;
     CALC_DC(S);
     RESET_RANDOMSTATE();
