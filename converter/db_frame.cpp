@@ -120,6 +120,19 @@ void UNSUPPORTED(SOUNDING& S, const fstr<4>& CODE, const fstr<8>& NAME) {
     S.NPTS = 0;
 }
 
+bool DATASETTAKEN(SOUNDING& S, bool BAD, integer NPTS, const fstr<8>& NAME) {
+    if (BAD) {
+        BADDATASET(S, NAME);
+        return false;
+    }
+    if (NPTS == 0) {
+        EMPTYDATASET(S, NAME);
+        return false;
+    }
+    S.SNAME = NAME.view();
+    return true;
+}
+
 real AZIMUTH(std::string_view TEXT) {
     fstr<10> word;
     integer pos = 1;

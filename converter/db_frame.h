@@ -152,6 +152,10 @@ void EMPTYDATASET(SOUNDING& S, const fstr<8>& NAME);
 // "ARRAY NOT SUPPORTED: " with the code, " FOR DATASET " and the name; S's
 // NPTS becomes 0.
 void UNSUPPORTED(SOUNDING& S, const fstr<4>& CODE, const fstr<8>& NAME);
+// Whether the data set NAME, which holds NPTS points, is read on: one whose
+// counts are BAD is BADDATASET, one of no points EMPTYDATASET; S takes the
+// name of one read on.
+bool DATASETTAKEN(SOUNDING& S, bool BAD, integer NPTS, const fstr<8>& NAME);
 
 // The azimuth of a text: its first blank-separated word (at most 10
 // characters) read as (BN,F10.0); 0 when it does not read as a number.

@@ -178,15 +178,9 @@ void LORQMTIN(SOUNDING& S, SOUNDING& SM, const integer& K) {
     // An odd count of at most 19 parameters: a 20th would be the slot that
     // holds the MT factor, and an even count describes no layered model.
     const integer npar = R.I2(L.PAR + 80);
-    if (npts < 0 || npts > (phases ? L.N / 2 : L.N) || !LAYEREDPARS(npar, 1, 20) || n < 0 || n > 20) {
-        BADDATASET(S, name);
-        return;
-    }
-    if (npts == 0) {
-        EMPTYDATASET(S, name);
-        return;
-    }
-    S.SNAME = name.view();
+    const bool bad =
+        npts < 0 || npts > (phases ? L.N / 2 : L.N) || !LAYEREDPARS(npar, 1, 20) || n < 0 || n > 20;
+    if (!DATASETTAKEN(S, bad, npts, name)) return;
     if (kind == "CSMT" || kind == "CSTM")
         WINMSG(std::string(name.view()) + " is of type CSMT. Will be treated as far zone MT.");
     else if (kind == "MTCE" || kind == "MTCM")

@@ -137,17 +137,9 @@ void zorva_in(SOUNDING& S, SOUNDING& SM, const integer& K, const DBSTATE& DB, co
     // The point arrays hold VALUES values: all of them for resistivity
     // points, half for points with an IP value too.
     const integer room = lip ? L.VALUES / 2 : L.VALUES;
-    if (c < 0 || c > 20 || !LAYEREDPARS(npar, nprop, L.MAXPAR) || check < 1 || check > L.VALUES || npts < 0 ||
-        npts > room) {
-        BADDATASET(S, name);
-        return;
-    }
-    if (npts == 0) {
-        EMPTYDATASET(S, name);
-        return;
-    }
-
-    S.SNAME = name.view();
+    const bool bad = c < 0 || c > 20 || !LAYEREDPARS(npar, nprop, L.MAXPAR) || check < 1 || check > L.VALUES ||
+                     npts < 0 || npts > room;
+    if (!DATASETTAKEN(S, bad, npts, name)) return;
     if (!type_of(code, S.STYPE)) {
         UNSUPPORTED(S, code, name);
         return;
