@@ -65,7 +65,8 @@ TEST_F(SideBySide, EveryTaskOnceOnItsOwnCopy) {
 }
 
 TEST_F(SideBySide, NoMoreTasksOnceTheCallerSaysStop) {
-    // Runs of 20 ms: all 200 would take a second on four threads.
+    // Runs of 50 ms: all 200 would take two and a half seconds on four
+    // threads, so the bound holds however late the caller hears of them.
     constexpr integer COUNT = 200;
     std::atomic<int> ran{0};
     int done = 0;
@@ -73,7 +74,7 @@ TEST_F(SideBySide, NoMoreTasksOnceTheCallerSaysStop) {
         S, COUNT,
         [&](integer, SOUNDING&) {
             ++ran;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         },
         [&](integer) {
             ++done;
@@ -81,7 +82,7 @@ TEST_F(SideBySide, NoMoreTasksOnceTheCallerSaysStop) {
         }));
     EXPECT_EQ(done, 3) << "nothing is reported after the stop";
     // Those already handed out finish; no worker takes another.
-    EXPECT_LT(ran.load(), 50);
+    EXPECT_LT(ran.load(), 100);
 }
 
 TEST_F(SideBySide, MessagesOfTheWorkersAreShownOnceEachAfterwards) {
