@@ -383,9 +383,11 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
     for (integer j = 1; j <= NCOMP; ++j)
         for (integer i = 1; i <= NPTS; ++i) w.RESID(integer((j - 1) * int64_t(NPTS) + i)) = residual(S, i, j);
 
-    integer NFREE = 0;
+    // The parameters the iteration moves, one derivative run each.
+    std::vector<integer> free;
     for (integer i = 1; i <= NPAR; ++i)
-        if (!M.LFIX(i)) ++NFREE;
+        if (!M.LFIX(i)) free.push_back(i);
+    const integer NFREE = integer(free.size());
     const real E0 = MISFIT(S);
     for (integer j = 1; j <= NCOMP; ++j)
         for (integer i = 1; i <= NPTS; ++i) w.SYN0(i, j) = S.SVOLT(i, j);
@@ -431,9 +433,6 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
         bar(done);
         return true;
     };
-    std::vector<integer> free;
-    for (integer i = 1; i <= NPAR; ++i)
-        if (!M.LFIX(i)) free.push_back(i);
     bool stopped = false;
     // Whether the runs are worth going side by side depends on how long one
     // takes: unless an earlier iteration of the series has told, the first is
