@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <new>
 #include <string>
-#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "lib/messages.h"
 #include "model/dc_forward.h"
@@ -32,11 +37,36 @@ constexpr integer MOSTTHREADS = 16;
 // of a millisecond; the runs together must take several times that.
 constexpr double WORTHSECONDS = 2e-3;
 
+std::thread STARTTHREAD(std::function<void()> BODY) { return std::thread(std::move(BODY)); }
+
 }  // namespace
+
+std::thread (*WORKERSTART)(std::function<void()> BODY) = STARTTHREAD;
+
+void RESET_WORKERSTART() { WORKERSTART = STARTTHREAD; }
+
+integer PROCESSORSALLOWED() {
+#if defined(__linux__)
+    // The mask is as wide as the machine's processor numbers; a set too small
+    // for them is refused, so a larger one is tried.
+    for (int ncpu = CPU_SETSIZE; ncpu <= (1 << 20); ncpu *= 2) {
+        cpu_set_t* set = CPU_ALLOC(ncpu);
+        if (!set) break;
+        const std::size_t size = CPU_ALLOC_SIZE(ncpu);
+        CPU_ZERO_S(size, set);
+        const bool got = sched_getaffinity(0, size, set) == 0;
+        const int n = got ? CPU_COUNT_S(size, set) : 0;
+        CPU_FREE(set);
+        if (n > 0) return integer(n);
+        if (got || errno != EINVAL) break;
+    }
+#endif
+    return integer(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 integer SIDEBYSIDETHREADS(integer COUNT) {
     integer n = FWDTHREADS;
-    if (n <= 0) n = integer(std::min<unsigned>(MOSTTHREADS, std::max(1u, std::thread::hardware_concurrency())));
+    if (n <= 0) n = std::min(MOSTTHREADS, PROCESSORSALLOWED());
     return std::max<integer>(1, std::min(n, COUNT));
 }
 
@@ -53,6 +83,8 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
     if (nthreads < 2) return false;
 
     std::vector<SOUNDING> copies;
+    std::vector<std::vector<std::string>> held;
+    std::vector<std::thread> pool;
     try {
         copies.reserve(std::size_t(nthreads));
         for (integer t = 0; t < nthreads; ++t) {
@@ -60,6 +92,8 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
             // The one shared array a forward routine writes.
             copies.back().LOGDAT.unshare();
         }
+        held.resize(std::size_t(nthreads));
+        pool.reserve(std::size_t(nthreads));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -71,7 +105,6 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
     std::atomic<integer> next{1};
     std::atomic<bool> stop{false};
     std::exception_ptr failure;
-    std::vector<std::vector<std::string>> held(static_cast<std::size_t>(nthreads));
 
     auto worker = [&](integer t) {
         {
@@ -100,16 +133,17 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
         wake.notify_one();
     };
 
-    std::vector<std::thread> pool;
-    pool.reserve(std::size_t(nthreads));
+    // A thread that cannot be started (no threads left, no memory for its
+    // stack, whatever the library throws) leaves the work to those that
+    // were; when none was, the caller runs it all in turn.
     for (integer t = 0; t < nthreads; ++t) {
+        {
+            const std::lock_guard<std::mutex> lock(mu);
+            ++running;
+        }
         try {
-            {
-                const std::lock_guard<std::mutex> lock(mu);
-                ++running;
-            }
-            pool.emplace_back(worker, t);
-        } catch (const std::system_error&) {
+            pool.push_back(WORKERSTART([&worker, t] { worker(t); }));
+        } catch (...) {
             const std::lock_guard<std::mutex> lock(mu);
             --running;
             break;

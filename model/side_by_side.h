@@ -4,15 +4,21 @@
 #pragma once
 
 #include <functional>
+#include <thread>
 
 #include "model/inversion.h"
 #include "sounding/sounding.h"
 
 namespace qv {
 
-// Threads for runs side by side: 0 (the default) gives one per processor, at
-// most 16; 1 runs everything on the calling thread.
+// Threads for runs side by side: 0 (the default) gives one per processor the
+// program may run on, at most 16; 1 runs everything on the calling thread.
 extern integer FWDTHREADS;
+
+// The processors the calling thread may run on (its affinity mask, which
+// taskset and a container's processor set narrow), at least 1; the machine's
+// count where the system cannot tell.
+integer PROCESSORSALLOWED();
 
 // The threads RUNSIDEBYSIDE would use for COUNT runs (1: it would not).
 integer SIDEBYSIDETHREADS(integer COUNT);
@@ -27,15 +33,22 @@ bool SIDEBYSIDEWORTH(integer COUNT, double SECONDS);
 // run writes alike. Any other routine (a test's, a wrapper) runs one at a time.
 bool FWDREENTRANT(FWDROUTINE FWD);
 
+// Starts a worker thread that runs BODY, or throws. Tests put a stand-in here
+// that fails as a system short of memory or threads does; RESET_WORKERSTART
+// puts the program's own back.
+extern std::thread (*WORKERSTART)(std::function<void()> BODY);
+void RESET_WORKERSTART();
+
 // Runs TASK(k, R) for k = 1..COUNT on worker threads, R being the worker's own
 // copy of S (arrays a forward routine writes are its own too). The calling
 // thread calls DONE(k) for each finished task, in the order they finish, and
 // hands out no more tasks once DONE returns false; it returns when every
 // worker has stopped. Messages the tasks give are shown then, each once. An
 // exception a task or DONE throws stops the work and is thrown on from here,
-// once every worker has stopped. Returns false, having run nothing, when the
-// runs cannot go side by side (one thread, or no memory for the copies); the
-// caller then runs them itself.
+// once every worker has stopped. A worker that cannot be started leaves the
+// work to those that were. Returns false, having run nothing, when the runs
+// cannot go side by side (one thread, no memory for the copies, no worker
+// started); the caller then runs them itself.
 bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(integer, SOUNDING&)>& TASK,
                    const std::function<bool(integer)>& DONE);
 

@@ -1,21 +1,30 @@
 // Runs side by side: every task once, each on a copy of the sounding that
 // leaves the caller's alone; the caller stops handing out work when told; the
 // workers' messages reach the user once each; an exception of a task reaches
-// the caller after every worker has stopped.
+// the caller after every worker has stopped; no more threads than the
+// processors the program may run on; workers that cannot be started leave
+// the work to the others, or to the caller in turn.
 #include "model/side_by_side.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <mutex>
+#include <new>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kit/kit_test.h"
 #include "lib/messages.h"
+#include "model/dc_forward.h"
 #include "model/inversion_state.h"
 #include "sounding/default_sounding.h"
 #include "tests/support/same.h"
@@ -33,10 +42,31 @@ protected:
         DEFAULTSOUNDING(S);
         before = S;
     }
-    void TearDown() override { RESET_INVERSIONSTATE(); }
+    void TearDown() override {
+        RESET_WORKERSTART();
+        RESET_INVERSIONSTATE();
+    }
 
     SOUNDING S, before;
 };
+
+// The distinct threads that ran COUNT tasks side by side (each long enough
+// that every worker started gets some); 0 when the runs did not go side by side.
+std::size_t threads_used(const SOUNDING& S, integer COUNT, std::vector<int>& ran) {
+    std::mutex mu;
+    std::set<std::thread::id> ids;
+    ran.assign(std::size_t(COUNT + 1), 0);
+    const bool together = RUNSIDEBYSIDE(
+        S, COUNT,
+        [&](integer k, SOUNDING&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const std::lock_guard<std::mutex> lock(mu);
+            ids.insert(std::this_thread::get_id());
+            ++ran[std::size_t(k)];
+        },
+        [](integer) { return true; });
+    return together ? ids.size() : 0;
+}
 
 TEST_F(SideBySide, EveryTaskOnceOnItsOwnCopy) {
     constexpr integer COUNT = 23;
@@ -136,6 +166,139 @@ TEST_F(SideBySide, OneThreadRunsNothingAndLeavesTheRunsToTheCaller) {
     FWDTHREADS = 4;
     EXPECT_EQ(SIDEBYSIDETHREADS(10), 4);
     EXPECT_EQ(SIDEBYSIDETHREADS(3), 3) << "no more threads than runs";
+}
+
+// The calling thread held to some of the processors, as taskset or a
+// container's processor set holds the program; the mask it had comes back
+// at the end of the scope.
+struct HeldTo {
+    cpu_set_t was;
+    bool ok = false;
+    explicit HeldTo(const std::vector<int>& cpus) {
+        CPU_ZERO(&was);
+        if (sched_getaffinity(0, sizeof was, &was) != 0) return;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (int c : cpus) CPU_SET(c, &set);
+        ok = sched_setaffinity(0, sizeof set, &set) == 0;
+    }
+    ~HeldTo() { sched_setaffinity(0, sizeof was, &was); }
+};
+
+// Without a thread count of its own the program starts one thread per
+// processor it may run on, not one per processor the machine has online.
+TEST_F(SideBySide, NoMoreThreadsThanTheProcessorsTheProgramMayRunOn) {
+    FWDTHREADS = 0;
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+    std::vector<int> allowed;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &mine)) allowed.push_back(c);
+    ASSERT_FALSE(allowed.empty());
+    EXPECT_EQ(PROCESSORSALLOWED(), integer(allowed.size()));
+
+    for (std::size_t held : {std::size_t(1), std::size_t(2), std::size_t(3)}) {
+        SCOPED_TRACE(held);
+        if (held > allowed.size()) continue;  // a machine with fewer processors than the case
+        const HeldTo scope(std::vector<int>(allowed.begin(), allowed.begin() + std::ptrdiff_t(held)));
+        ASSERT_TRUE(scope.ok);
+        EXPECT_EQ(PROCESSORSALLOWED(), integer(held));
+        EXPECT_EQ(SIDEBYSIDETHREADS(100), integer(held));
+        std::vector<int> ran;
+        const std::size_t used = threads_used(S, 40, ran);
+        // One processor: nothing goes side by side, the caller runs it all.
+        if (held == 1) {
+            EXPECT_EQ(used, 0u);
+            for (integer k = 1; k <= 40; ++k) EXPECT_EQ(ran[std::size_t(k)], 0) << k;
+        } else {
+            EXPECT_GE(used, 1u);
+            EXPECT_LE(used, held);
+            for (integer k = 1; k <= 40; ++k) EXPECT_EQ(ran[std::size_t(k)], 1) << k;
+        }
+    }
+    // A count of threads named by the user holds whatever the processors.
+    const HeldTo one({allowed.front()});
+    FWDTHREADS = 4;
+    EXPECT_EQ(SIDEBYSIDETHREADS(100), 4);
+}
+
+// Starting a worker can fail in more ways than the system's "no more
+// threads": no memory for its stack or its state, or anything the library
+// throws. A failure at the first start leaves every run to the caller;
+// one later on leaves the work to the workers already started.
+int STARTS = 0;
+int FAILFROM = 0;
+int FAILKIND = 0;
+std::thread failing_start(std::function<void()> BODY) {
+    ++STARTS;
+    if (FAILFROM > 0 && STARTS >= FAILFROM) {
+        switch (FAILKIND) {
+            case 0: throw std::bad_alloc();
+            case 1: throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            case 2: throw std::length_error("thread state");
+            default: throw 42;
+        }
+    }
+    return std::thread(std::move(BODY));
+}
+
+TEST_F(SideBySide, AWorkerThatCannotStartLeavesItsShareToTheOthers) {
+    struct Case {
+        const char* what;
+        int kind;
+        int from;  // the first start that fails
+    };
+    const Case cases[] = {
+        {"no memory at the first start", 0, 1},      {"no threads at the first start", 1, 1},
+        {"a library error at the first start", 2, 1}, {"something else thrown at the first start", 3, 1},
+        {"no memory at the third start", 0, 3},       {"no threads at the second start", 1, 2},
+    };
+    WORKERSTART = failing_start;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        STARTS = 0;
+        FAILFROM = c.from;
+        FAILKIND = c.kind;
+        std::vector<int> ran;
+        const std::size_t used = threads_used(S, 23, ran);
+        const int started = c.from - 1;
+        if (started == 0) {
+            EXPECT_EQ(used, 0u);
+            for (integer k = 1; k <= 23; ++k) EXPECT_EQ(ran[std::size_t(k)], 0) << k;
+        } else {
+            EXPECT_GE(used, 1u);
+            EXPECT_LE(used, std::size_t(started));
+            for (integer k = 1; k <= 23; ++k) EXPECT_EQ(ran[std::size_t(k)], 1) << k;
+        }
+        EXPECT_TRUE(qvtest::same_sounding(S, before, qvtest::exact));
+    }
+}
+
+// An iteration whose workers cannot start runs its forward runs in turn and
+// leaves what an iteration in turn leaves, bit for bit.
+TEST_F(SideBySide, AnIterationWhoseWorkersCannotStartRunsInTurn) {
+    auto iterate = [&](integer threads, int failkind) {
+        SOUNDING R;
+        DEFAULTSOUNDING(R);
+        FWDTHREADS = threads;
+        STARTS = 0;
+        FAILFROM = 1;
+        FAILKIND = failkind;
+        integer imode = 0, istat = 0;
+        ONE_ITER(R, CALC_DC, imode, istat);
+        EXPECT_EQ(istat, 0);
+        return R;
+    };
+    const SOUNDING inTurn = iterate(1, 0);
+    ASSERT_TRUE(inTurn.LRESOLV);
+    WORKERSTART = failing_start;
+    for (int kind : {0, 1, 2, 3}) {
+        SCOPED_TRACE(kind);
+        const SOUNDING failed = iterate(4, kind);
+        EXPECT_GT(STARTS, 0) << "the iteration tried to go side by side";
+        EXPECT_TRUE(qvtest::same_sounding(failed, inTurn, qvtest::exact));
+    }
 }
 
 }  // namespace
