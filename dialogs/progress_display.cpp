@@ -25,10 +25,29 @@ Display display(PROGRESSKIND KIND) {
     return {IDD_INVERSION_PROGRESS, IDF_INVERSION_TEXT};
 }
 
+// The holds alive, and the dialogs a hold keeps up (by kind: inversion, equivalence).
+integer HOLDS = 0;
+bool KEPT[2] = {false, false};
+
+bool& kept(PROGRESSKIND KIND) { return KEPT[KIND == PROGRESSKIND::EQUIVALENCE ? 1 : 0]; }
+
+// Selects the dialog; false when it is not loaded (the selection is then as it was).
+bool select(integer dialog) {
+    kit::WDialogSelect(dialog);
+    return kit::KitDialogCurrent() == dialog;
+}
+
 }  // namespace
 
 void PROGRESSSTART(PROGRESSKIND KIND, std::string_view TEXT, integer N) {
     const Display d = display(KIND);
+    // Kept up from an earlier stage of the command: it stays where it is.
+    if (kept(KIND) && select(d.dialog)) {
+        if (!TEXT.empty()) kit::WDialogPutString(d.text, TEXT);
+        kit::WDialogRangeProgressBar(IDF_PROGRESS_BAR, 1, N);
+        kit::WDialogPutProgressBar(IDF_PROGRESS_BAR, 0);
+        return;
+    }
     kit::WDialogLoad(d.dialog);
     if (!TEXT.empty()) kit::WDialogPutString(d.text, TEXT);
     if (KIND == PROGRESSKIND::INVERSION)
@@ -36,6 +55,7 @@ void PROGRESSSTART(PROGRESSKIND KIND, std::string_view TEXT, integer N) {
     else
         kit::WDialogShow(-1, -1, 0, kit::DlgModeless);
     kit::WDialogRangeProgressBar(IDF_PROGRESS_BAR, 1, N);
+    kept(KIND) = HOLDS > 0;
 }
 
 void PROGRESSSTAGE(PROGRESSKIND KIND, std::string_view TEXT, integer N) {
@@ -52,12 +72,25 @@ void PROGRESSVALUE(PROGRESSKIND KIND, integer VALUE) {
 }
 
 void PROGRESSEND(PROGRESSKIND KIND, logical COMPLETED) {
-    kit::WDialogSelect(display(KIND).dialog);
-    kit::WDialogHide();
+    if (!select(display(KIND).dialog)) return;
     if (KIND == PROGRESSKIND::INVERSION && COMPLETED) {
         PROGDLGPOS[0] = kit::KitDialogInfo(DIALOG_INFO_X);
         PROGDLGPOS[1] = kit::KitDialogInfo(DIALOG_INFO_Y);
     }
+    if (!kept(KIND)) kit::WDialogHide();
+}
+
+PROGRESSHOLD::PROGRESSHOLD() { ++HOLDS; }
+
+PROGRESSHOLD::~PROGRESSHOLD() {
+    if (--HOLDS > 0) return;
+    const integer current = kit::KitDialogCurrent();
+    for (PROGRESSKIND KIND : {PROGRESSKIND::INVERSION, PROGRESSKIND::EQUIVALENCE}) {
+        if (!kept(KIND)) continue;
+        kept(KIND) = false;
+        if (select(display(KIND).dialog)) kit::WDialogHide();
+    }
+    if (current != 0) kit::WDialogSelect(current);
 }
 
 }  // namespace qv

@@ -140,10 +140,21 @@ void KitDialog::closeEvent(QCloseEvent* e) {
 }
 
 // Escape. A modeless dialog takes it as its frame's close: the program's loop
-// gets the close request and decides.
+// gets the close request and decides. One with an escape button (the Cancel
+// of a progress dialog, which only a push button reaches) has it pressed.
 void KitDialog::reject() {
-    if (modalRun) done(2);
-    else close();
+    if (modalRun) {
+        done(2);
+        return;
+    }
+    if (inst && inst->escapeButton != 0) {
+        FieldRec* f = findField(*inst, inst->id, inst->escapeButton);
+        if (isButton(f) && f->state == FieldEnabled) {
+            static_cast<QPushButton*>(f->widget)->click();
+            return;
+        }
+    }
+    close();
 }
 
 void KitDialog::moveEvent(QMoveEvent* e) {
@@ -618,6 +629,7 @@ void WDialogLoad(int32_t id) {
     destroy(slot);
     slot = std::make_unique<DialogInst>();
     slot->id = id;
+    slot->escapeButton = it->second.escapeButton;
     buildDialog(*slot, it->second);
     g_res.current = id;
     g_res.currentPage = id;

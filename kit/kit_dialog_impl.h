@@ -26,7 +26,7 @@ struct DialogInst;
 
 // The window of a loaded resource dialog. Closing it by its frame or Escape
 // ends a modal run as Cancel; in a modeless dialog either becomes a close
-// request message.
+// request message, but Escape presses the dialog's escape button when it has one.
 class KitDialog : public QDialog {
 public:
     KitDialog(DialogInst* inst, QWidget* parent);
@@ -73,6 +73,7 @@ struct DialogInst {
     std::vector<std::unique_ptr<FieldRec>> fields;
     int32_t shownType = 0;       // 0 hidden, else the DialogShowType it was shown with
     int32_t currentField = 0;    // the field the user's input is in (0 none)
+    int32_t escapeButton = 0;    // shown modeless: the push button Escape presses (0 none)
 };
 
 // The registered descriptions, the loaded dialogs and the selection.

@@ -222,8 +222,9 @@ void WDialogShow(int32_t x, int32_t y, int32_t focusField, int32_t type) {
     // The offscreen window system has no stacking to change and says so.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
     // A dialog that waits for the user takes the keyboard, so that Escape and
-    // Enter reach it at once even where no window manager hands focus over.
-    if (d->shownType == DlgSemiModeless) w->activateWindow();
+    // Enter reach it at once even where no window manager hands focus over;
+    // so does one whose Escape presses a button.
+    if (d->shownType == DlgSemiModeless || d->escapeButton != 0) w->activateWindow();
     setDialogPos(w->x(), w->y());
 }
 

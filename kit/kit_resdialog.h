@@ -21,7 +21,9 @@
 //   by its frame, or Escape (when no cell edit takes it), queues a close
 //   request (type 9) whose window is minus the dialog's id, so it is never
 //   taken for a window. The dialog stays as it is:
-//   hiding it is the program's decision.
+//   hiding it is the program's decision. A dialog whose resource names an
+//   escape button (a progress dialog's Cancel) takes the keyboard when shown,
+//   and Escape presses that button instead, as a click on it does.
 // Putting values, selecting fields and cells from the program never queues a
 // message; only the user does.
 //
@@ -100,6 +102,7 @@ struct DialogResource {
     std::string caption;            // also the tab label when the dialog is a tab page
     int32_t width = 0, height = 0;  // client size in pixels; 0 = fit the controls
     std::vector<DialogControl> controls;
+    int32_t escapeButton = 0;       // modeless: the push button Escape presses (0: none)
 };
 
 // Registers (or replaces) a dialog description. Dialogs already loaded keep the

@@ -16,6 +16,8 @@ void register_dialog(integer id, const char* caption, integer text_id, const cha
     d.controls = {DLGCONTROL(text_id, kit::CtlLabel, text, 12, 12, 276, 20),
                   DLGCONTROL(IDF_PROGRESS_BAR, kit::CtlProgressBar, "", 12, 40, 276, 20),
                   DLGCONTROL(IDF_CANCEL, kit::CtlPushButton, "Cancel", 110, 72, 80, 26)};
+    // The computation hears only push buttons: Escape cancels as the button does.
+    d.escapeButton = IDF_CANCEL;
     kit::KitRegisterDialog(d);
 }
 

@@ -1,6 +1,7 @@
 // The progress dialogs as the long computations show them: real kit dialogs
-// whose text and bar follow the computation, whose Cancel stops the
-// iteration, and the inversion's comes back where the user left it.
+// whose text and bar follow the computation, whose Cancel (or Escape) stops
+// the iteration, the inversion's comes back where the user left it, and
+// during a whole command one dialog stays up where the user put it.
 #include "dialogs/progress_display.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,69 @@ TEST_F(ProgressDisplay, SlowIterationShowsTheDialogAndItsCancelStopsIt) {
     EXPECT_EQ(model_of(S), start);
     EXPECT_FALSE(dialogShown(IDD_INVERSION_PROGRESS));
     EXPECT_TRUE(LKILLFLAG);
+}
+
+// Escape typed in either dialog reaches the computation's interrupt poll as
+// a press of its Cancel does; the dialog stays until the computation ends it.
+TEST_F(ProgressDisplay, EscapeCancelsAsTheButtonDoes) {
+    struct Case {
+        PROGRESSKIND kind;
+        integer dialog;
+        bool escape;
+    };
+    for (const Case c : {Case{PROGRESSKIND::INVERSION, IDD_INVERSION_PROGRESS, false},
+                         Case{PROGRESSKIND::INVERSION, IDD_INVERSION_PROGRESS, true},
+                         Case{PROGRESSKIND::EQUIVALENCE, IDD_EQUIVALENCE_PROGRESS, true}}) {
+        SCOPED_TRACE(c.escape ? "Escape" : "Cancel");
+        SCOPED_TRACE(c.dialog);
+        LKILL(1);
+        PROGRESSSTART(c.kind, "", 5);
+        EXPECT_FALSE(LKILL(0));
+        ASSERT_TRUE(c.escape ? kit::test::pressKey(c.dialog, kit::test::KeyEscape)
+                             : kit::test::pressButton(c.dialog, IDF_CANCEL));
+        EXPECT_TRUE(LKILL(0));
+        EXPECT_TRUE(dialogShown(c.dialog));
+        PROGRESSEND(c.kind, false);
+        EXPECT_FALSE(dialogShown(c.dialog));
+        LKILL(1);
+    }
+}
+
+// Within one command the dialog of one iteration stays up for the next,
+// where the user moved it, and goes when the command does; the place of the
+// last iteration that ran to its end is kept for the next command.
+TEST_F(ProgressDisplay, OneDialogForAWholeCommand) {
+    int32_t lo = 0, hi = 0, value = 0;
+    {
+        const PROGRESSHOLD command;
+        PROGRESSSTART(PROGRESSKIND::INVERSION, "Calculating Partial Derivatives...", 5);
+        drag(IDD_INVERSION_PROGRESS, 310, 220);
+        PROGRESSSTAGE(PROGRESSKIND::INVERSION, "Solve and test...", 4);
+        PROGRESSVALUE(PROGRESSKIND::INVERSION, 4);
+        PROGRESSEND(PROGRESSKIND::INVERSION, true);
+        EXPECT_TRUE(dialogShown(IDD_INVERSION_PROGRESS));
+        EXPECT_EQ(PROGDLGPOS[0], 310);
+        EXPECT_EQ(PROGDLGPOS[1], 220);
+
+        // The next iteration: the same dialog, not moved, its text and bar anew.
+        drag(IDD_INVERSION_PROGRESS, 330, 240);
+        PROGRESSSTART(PROGRESSKIND::INVERSION, "Calculating Partial Derivatives...", 7);
+        EXPECT_EQ(shown_x(IDD_INVERSION_PROGRESS), 330);
+        EXPECT_EQ(fieldText(IDD_INVERSION_PROGRESS, IDF_INVERSION_TEXT), "Calculating Partial Derivatives...");
+        bar(IDD_INVERSION_PROGRESS, lo, hi, value);
+        EXPECT_EQ(hi, 7);
+        EXPECT_EQ(value, lo);
+        PROGRESSEND(PROGRESSKIND::INVERSION, false);
+        EXPECT_TRUE(dialogShown(IDD_INVERSION_PROGRESS));
+    }
+    EXPECT_FALSE(dialogShown(IDD_INVERSION_PROGRESS));
+    EXPECT_EQ(PROGDLGPOS[0], 310);
+    EXPECT_EQ(PROGDLGPOS[1], 220);
+    // Without a command around it, an iteration's dialog goes with it.
+    PROGRESSSTART(PROGRESSKIND::INVERSION, "Calculating Partial Derivatives...", 5);
+    EXPECT_EQ(shown_x(IDD_INVERSION_PROGRESS), 310);
+    PROGRESSEND(PROGRESSKIND::INVERSION, true);
+    EXPECT_FALSE(dialogShown(IDD_INVERSION_PROGRESS));
 }
 
 }  // namespace
