@@ -8,6 +8,7 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/shell.h"
+#include "dialogs/progress_display.h"
 #include "kit/kit_app.h"
 #include "kit/kit_menu.h"
 #include "kit/kit_resdialog.h"
@@ -123,6 +124,59 @@ struct Restriction {
     }
 };
 
+// ---- Cancel --------------------------------------------------------------------
+
+// What a Calculate command may change, kept so that a command the user
+// cancels (or one that ends without its result) leaves everything as it was:
+// both records' models, synthetics, fits, results and flags (the saved flag
+// among them), and the plots' frames, which a slow series rescales as it
+// goes. The data parts are not given back: no Calculate command changes them
+// (the restricted inversions and the smooth IP passes put back the masks
+// they override), and S and SM must go on sharing their arrays.
+struct Before {
+    SOUNDING S, SM;
+    GNFRAME2 DATAFRAME, MODELFRAME;
+
+    // False when there is no memory for the copies.
+    bool take() {
+        try {
+            S = SHELL.S;
+            SM = SHELL.SM;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        DATAFRAME = SHELL.DATAFRAME;
+        MODELFRAME = SHELL.MODELFRAME;
+        return true;
+    }
+    void giveback() {
+        giveback(SHELL.S, S);
+        giveback(SHELL.SM, SM);
+        SHELL.DATAFRAME = DATAFRAME;
+        SHELL.MODELFRAME = MODELFRAME;
+    }
+    static void giveback(SOUNDING& to, SOUNDING& from) {
+        const SNDDATA data = to.data();
+        to = std::move(from);
+        to.data() = data;
+    }
+};
+
+// Everything given back and drawn as it was before the command.
+void GIVENBACK(Before& before) {
+    before.giveback();
+    SHELL.IERR = true;
+    REDRAW(true);
+    MENUSTATES();
+    ARROW();
+}
+
+// A command that cannot keep what it would give back does not start.
+void NOROOM() {
+    DEBUGLOGERROR(ISTAT_NOMEM);
+    ARROW();
+}
+
 // The end of every layered inversion command: a failure is logged and leaves
 // the plots alone; a success shows the layered model on rescaled plots.
 void INVERSIONDONE(integer status, bool modelplot) {
@@ -153,6 +207,8 @@ void FORWARD() {
 void SINGLEITERATION(const Restriction* restricted) {
     SOUNDING& s = S();
     BUSY();
+    Before before;
+    if (!before.take()) return NOROOM();
     s.LBOUNDS = false;
     STARTTIMER();
     s.M.LOCCAM = false;
@@ -160,13 +216,18 @@ void SINGLEITERATION(const Restriction* restricted) {
     const FWDROUTINE fwd = restricted ? SHELLHOOKS.FORWARD(CALC_IP) : SHELLFORWARD(s);
     Restriction r;
     if (restricted) r = *restricted;
-    if (restricted && !r.apply(s)) {
+    const bool applied = restricted && r.apply(s);
+    if (restricted && !applied) {
         status = ISTAT_NOMEM;
     } else {
         ONE_ITER(s, fwd, counter, status);
-        if (restricted) r.restore(s);
+        if (applied) r.restore(s);
     }
+    // The iteration has stopped at a Cancel; the flag tells until it is cleared.
+    const bool cancelled = MODELSEAMS.LKILL(0);
     MODELSEAMS.LKILL(-1);
+    if (cancelled) return GIVENBACK(before);
+    SHELL.IERR = false;
     INVERSIONDONE(status, false);
 }
 
@@ -174,23 +235,28 @@ void SINGLEITERATION(const Restriction* restricted) {
 void MULTIPLEITERATIONS(const Restriction* restricted) {
     SOUNDING& s = S();
     BUSY();
+    Before before;
+    if (!before.take()) return NOROOM();
     s.LBOUNDS = false;
     s.M.LOCCAM = false;
     integer counter = 0, status = 0;
     logical IERR = false;
     Restriction r;
+    bool applied = false;
     if (restricted) {
         r = *restricted;
         STARTTIMER();
-        if (!r.apply(s)) status = ISTAT_NOMEM;
+        applied = r.apply(s);
+        if (!applied) status = ISTAT_NOMEM;
     }
+    const FWDROUTINE fwd = restricted ? SHELLHOOKS.FORWARD(CALC_IP) : SHELLFORWARD(s);
     if (status == 0) {
-        const FWDROUTINE fwd = restricted ? SHELLHOOKS.FORWARD(CALC_IP) : SHELLFORWARD(s);
         MORE_ITER(s, fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, counter, status, LAYEREDPART, IERR);
-        if (restricted) r.restore(s);
+        if (applied) r.restore(s);
     }
-    SHELL.IERR = IERR;
     if (restricted) MODELSEAMS.LKILL(-1);
+    if (IERR) return GIVENBACK(before);
+    SHELL.IERR = false;
     // The unrestricted series ends on the model plot whatever plot the model
     // is on: the driver has already rescaled the data plot after each step.
     INVERSIONDONE(status, !restricted);
@@ -203,7 +269,14 @@ void EQUIVALENCE() {
         return;
     }
     BUSY();
+    Before before;
+    if (!before.take()) return NOROOM();
     PARBND(s, SHELLFORWARD(s));
+    // An analysis that did not search every parameter (cancelled, or without
+    // memory for its results) leaves the bounds it had; one whose resolution
+    // matrix does not fit the model says so by dropping the matrix.
+    if (!s.LBOUNDS && s.LRESOLV) return GIVENBACK(before);
+    SHELL.IERR = false;
     ARROW();
     VIEW.LEQUIV = true;
     CHECK(CMD::EQUIVALENT, true);
@@ -252,21 +325,14 @@ bool SMOOTHIPPASSES(integer& status, logical& IERR) {
     MODEL& M = sm.M;
     const integer NL = M.NLAYER;
     const FWDROUTINE fwd = SHELLHOOKS.FORWARD(CALC_IP);
-    std::vector<logical> ipmasks;
-    try {
-        ipmasks.assign(std::size_t(std::max<integer>(sm.NPTS, 0)), false);
-    } catch (const std::bad_alloc&) {
+    Restriction rho{true, {}, {}};
+    if (!rho.apply(sm)) {
         status = ISTAT_NOMEM;
         return false;
     }
-    for (integer j = NL + 1; j <= M.NPROP * NL; ++j) M.LFIX(j) = true;
-    for (integer i = 1; i <= sm.NPTS; ++i) {
-        ipmasks[std::size_t(i - 1)] = sm.LMASK(i, 2);
-        sm.LMASK(i, 2) = true;
-    }
     SMOOTHPASS(fwd, SMOOTHSTOP, status, IERR);
+    rho.restore(sm);
     for (integer j = NL + 1; j <= M.NPROP * NL; ++j) M.LFIX(j) = false;
-    for (integer i = 1; i <= sm.NPTS; ++i) sm.LMASK(i, 2) = ipmasks[std::size_t(i - 1)];
     if (IERR || status != 0) return false;
 
     for (integer j = 1; j <= NL; ++j) M.LFIX(j) = true;
@@ -279,45 +345,42 @@ bool SMOOTHIPPASSES(integer& status, logical& IERR) {
     REDRAW(true);
     sm.LSYNTH = false;
     SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR);
-    return true;
+    return !IERR && status == 0;
 }
 
+// A smooth model is kept only when every step of it ended: a Cancel (in the
+// pre-fit or any pass) or a failure leaves the smooth model the sounding had.
 void SMOOTHESTIMATE() {
     SOUNDING& s = S();
     SOUNDING& sm = SM();
     BUSY();
+    Before before;
+    if (!before.take()) return NOROOM();
     sm.M.NPROP = s.M.NPROP;
     integer status = 0;
     SHELLHOOKS.STARTSMOOTH(sm, SHELL.ITERSTOP, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
-    if (status != 0) {
-        ARROW();
-        return;
-    }
+    if (status != 0) return GIVENBACK(before);
     kit::KitStatusBarText(SMOOTHLAYERSPART, fmt_i(sm.M.NLAYER, 3) + " Smooth Layers");
     logical IERR = false;
+    bool done;
     if (IPMODELANDDATA(sm)) {
-        const bool done = SMOOTHIPPASSES(status, IERR);
-        SHELL.IERR = IERR;
-        if (!done) {
-            DEBUGLOGERROR(status);
-            ARROW();
-            return;
-        }
+        done = SMOOTHIPPASSES(status, IERR);
     } else {
         SMOOTHPASS(SHELLFORWARD(sm), SHELL.ITERSTOP, status, IERR);
-        SHELL.IERR = IERR;
+        done = !IERR && status == 0;
     }
-    if (status != 0) {
+    if (!done) {
         DEBUGLOGERROR(status);
-    } else {
-        VIEW.LSMOOTH = true;
-        CHECK(CMD::SMOOTH, true);
-        s.LSAVED = false;
-        DATARESCALE();
-        MODELRESCALE();
-        MOUSE.BOXACTIVE = false;
-        REDRAW(true);
+        return GIVENBACK(before);
     }
+    SHELL.IERR = false;
+    VIEW.LSMOOTH = true;
+    CHECK(CMD::SMOOTH, true);
+    s.LSAVED = false;
+    DATARESCALE();
+    MODELRESCALE();
+    MOUSE.BOXACTIVE = false;
+    REDRAW(true);
     ARROW();
     MENUSTATES();
 }
@@ -370,6 +433,7 @@ bool CALCREADY(integer ID) {
 void CALCRUN(integer ID) {
     if (!CALCREADY(ID)) return;
     if (!CALCUSABLE(ID)) return;
+    const PROGRESSHOLD hold;
     switch (ID) {
         case CMD::FORWARD: FORWARD(); break;
         case CMD::ITERATE: SINGLEITERATION(nullptr); break;

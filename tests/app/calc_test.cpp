@@ -436,7 +436,8 @@ TEST_F(Calc, SmoothEstimateOfIpDataInThreePasses) {
     EXPECT_EQ(part(5), fmt_f(SHELL.SM.RMSPCT, 8, 2) + "% RMS");
 }
 
-// An interrupt in the first pass leaves the smooth view and the user's masks.
+// An interrupt in the first pass leaves the smooth view, the user's masks
+// and the smooth model as they were, drawn once more as they were.
 TEST_F(Calc, InterruptedSmoothEstimate) {
     SHELLHOOKS.STARTSMOOTH = fake_startsmooth;
     make_ip();
@@ -445,6 +446,7 @@ TEST_F(Calc, InterruptedSmoothEstimate) {
     const Array2<logical> masks = *S.LMASK;
     VIEW.LSMOOTH = false;
     const int redraws = calls().refresh;
+    const MODEL smooth = SHELL.SM.M;
     ASSERT_TRUE(kit::test::pickMenuItem(0, CMD::ESTSMOOTH));
     kit::Message button;
     button.value1 = IDF_CANCEL;
@@ -453,7 +455,8 @@ TEST_F(Calc, InterruptedSmoothEstimate) {
     EXPECT_TRUE(SHELL.IERR);
     EXPECT_FALSE(VIEW.LSMOOTH);
     EXPECT_TRUE(*S.LMASK == masks);
-    EXPECT_EQ(calls().refresh, redraws);
+    EXPECT_TRUE(qvtest::same_model(SHELL.SM.M, smooth, qvtest::exact));
+    EXPECT_EQ(calls().refresh, redraws + 1);
     EXPECT_EQ(kit::KitCursorShape(), 0);
     // A failed start ends the command at once.
     smooth_status = 1;

@@ -1,0 +1,298 @@
+// Long Calculate commands as the user stops them: Cancel pressed, or Escape
+// typed, in the progress dialog at any stage of any command leaves both
+// models, their fits and results, the saved flag and the plots as they were
+// before the command; the dialog stays up from its first showing until the
+// whole command ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/menus.h"
+#include "dialogs/progress_display.h"
+#include "kit/kit_app.h"
+#include "lib/fortran_format.h"
+#include "lib/messages.h"
+#include "model/inversion.h"
+#include "model/model_hooks.h"
+#include "model/tem_forward.h"
+#include "resources/command_ids.h"
+#include "resources/progress_dialogs.h"
+#include "sounding/default_sounding.h"
+#include "tests/app/ip_sounding.h"
+#include "tests/app/session.h"
+#include "tests/model/tem_forward_fixture.h"
+
+namespace apptest {
+namespace {
+
+using qvtest::Plot;
+
+// The user watching a progress dialog: once it is up and the moment has come
+// (READY), they press its Cancel or type Escape in it. They look whenever the
+// computation reads its clock or moves its bar.
+struct User {
+    integer dialog = 0;
+    bool escape = false;
+    std::function<bool()> ready;
+    bool pressed = false;
+    // Every look: whether the dialog was up, and whether it had ever been.
+    bool seen = false;
+    int hidden_after_seen = 0;
+};
+User USER;
+
+void look() {
+    User& u = USER;
+    if (u.dialog == 0) return;
+    const bool up = kit::test::dialogShown(u.dialog);
+    if (u.seen && !up) ++u.hidden_after_seen;
+    u.seen = u.seen || up;
+    if (!up || u.pressed || (u.ready && !u.ready())) return;
+    u.pressed = u.escape ? kit::test::pressKey(u.dialog, kit::test::KeyEscape)
+                         : kit::test::pressButton(u.dialog, IDF_CANCEL);
+}
+
+// Ten seconds a reading: every computation counts as slow and shows its dialog.
+real slow_clock() {
+    static real t = 0;
+    look();
+    return t += 10.0f;
+}
+void watched_value(PROGRESSKIND KIND, integer VALUE) {
+    PROGRESSVALUE(KIND, VALUE);
+    look();
+}
+void watched_redraw(SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&, integer& status) {
+    ++calls().refresh;
+    status = 0;
+    look();
+}
+
+// The passes of a smooth estimate of IP data, told apart by what they hold:
+// the IP values (1), the resistivities (2), nothing (3). A pass counts only
+// after the one before it, so the smooth model of an earlier estimate (which
+// holds nothing either) is not taken for the last pass.
+int PASS = 0;
+bool in_pass(int wanted) {
+    const MODEL& M = SHELL.SM.M;
+    const integer NL = M.NLAYER;
+    if (NL > 1 && M.NPROP == 2) {
+        const bool rho = M.LFIX(1), ip = M.LFIX(NL + 1);
+        if (PASS == 0 && ip && !rho) PASS = 1;
+        if (PASS == 1 && rho && !ip) PASS = 2;
+        if (PASS == 2 && !rho && !ip) PASS = 3;
+    }
+    return PASS == wanted;
+}
+
+// The default sounding made a resistivity/IP one, its menus to match.
+void fresh_ip() {
+    DEFAULTSOUNDING(SHELL.S);
+    COPYDATAPART(SHELL.SM, SHELL.S);
+    MAKEIPSOUNDING(SHELL.S, SHELL.SM);
+    SETMENU1D(SHELL.S, 0);
+    SETMENUSTATES1D(SHELL.S, SHELL.SM);
+}
+
+// The sounding, both models and the frames, with data arrays of their own.
+Plot now() {
+    Plot p;
+    p.S = SHELL.S;
+    p.SM = SHELL.SM;
+    p.DF = SHELL.DATAFRAME;
+    p.MF = SHELL.MODELFRAME;
+    p.STOP = SHELL.ITERSTOP;
+    p.MOD = VIEW.LMODONDAT;
+    p.unshare();
+    return p;
+}
+// Puts P back, S and SM sharing one copy of its data arrays.
+void put(const Plot& p) {
+    SHELL.S = p.S;
+    SHELL.S.unshare();
+    SHELL.SM = p.SM;
+    COPYDATAPART(SHELL.SM, SHELL.S);
+    SHELL.DATAFRAME = p.DF;
+    SHELL.MODELFRAME = p.MF;
+}
+
+struct Cancel : Session {
+    void SetUp() override {
+        Session::SetUp();
+        USER = User();
+        PASS = 0;
+        install_fakes(false);
+        start();
+        lay_out_frames();
+        run();
+    }
+    void TearDown() override {
+        RESET_MODELHOOKS();
+        RESET_MODELSEAMS();
+        RESET_PROGDLGPOS();
+        LKILL(1);
+        Session::TearDown();
+    }
+    // From here on every computation is slow and the user watches it.
+    void watch() {
+        MODELSEAMS.CLOCK = slow_clock;
+        MODELHOOKS.PROGRESSVALUE = watched_value;
+        SHELLHOOKS.REFRESH1D = watched_redraw;
+    }
+    std::string part(integer k) const { return kit::test::statusBarText(k); }
+    std::vector<std::string> parts() const {
+        std::vector<std::string> p;
+        for (integer k = 1; k <= 5; ++k) p.push_back(part(k));
+        return p;
+    }
+    // A resistivity/IP sounding with everything a user may have made of it:
+    // an inverted layered model with its resolution matrix and equivalence
+    // bounds, a smooth model with its fit, and all of it saved.
+    void worked_ip_sounding() {
+        fresh_ip();
+        pick(CMD::MULTIPLE);
+        pick(CMD::ANALYZE);
+        pick(CMD::ESTSMOOTH);
+        SOUNDING& S = SHELL.S;
+        ASSERT_TRUE(S.LSYNTH && S.LRESOLV && S.LBOUNDS);
+        ASSERT_TRUE(SHELL.SM.LSYNTH);
+        ASSERT_GT(SHELL.SM.M.NLAYER, 10);
+        S.LSAVED = true;
+        run();
+    }
+};
+
+// Each command that shows a progress dialog, stopped by Cancel or Escape at
+// an early and a late stage of its work: nothing the user had changes, not
+// even what the completed steps before the Cancel made.
+TEST_F(Cancel, EveryCommandCancelledLeavesEverythingAsItWas) {
+    worked_ip_sounding();
+    const Plot worked = now();
+    struct Case {
+        const char* what;
+        integer command;
+        integer dialog;
+        bool escape;
+        std::function<bool()> ready;  // none: as soon as the dialog is up
+        std::function<void()> setup;  // a start the command has work to do from
+    };
+    // A layered model off the data, so that a series runs several iterations.
+    auto off = [] {
+        MODEL& M = SHELL.S.M;
+        for (integer j = 1; j <= M.NLAYER; ++j) M.PAR(j) *= (j % 2 ? 3.0f : 0.4f);
+    };
+    // The layered model has moved: at least one iteration of the series is done.
+    auto later = [start = std::vector<real>()]() mutable {
+        const MODEL& M = SHELL.S.M;
+        std::vector<real> par(M.PAR.begin(), M.PAR.end());
+        if (start.empty()) start = par;
+        return par != start;
+    };
+    const Case cases[] = {
+        {"single iteration, Cancel", CMD::ITERATE, IDD_INVERSION_PROGRESS, false, {}, off},
+        {"single iteration, Escape", CMD::ITERATE, IDD_INVERSION_PROGRESS, true, {}, off},
+        {"resistivity only, Cancel", CMD::ITERATERHO, IDD_INVERSION_PROGRESS, false, {}, off},
+        {"IP only, Escape", CMD::ITERATEIP, IDD_INVERSION_PROGRESS, true, {}, off},
+        {"multiple iterations, Cancel in the first", CMD::MULTIPLE, IDD_INVERSION_PROGRESS, false, {}, off},
+        {"multiple iterations, Escape in a later one", CMD::MULTIPLE, IDD_INVERSION_PROGRESS, true, later, off},
+        {"multiple for resistivity only, Cancel in a later one", CMD::MULTIPLERHO, IDD_INVERSION_PROGRESS, false,
+         later, off},
+        {"multiple for IP only, Escape", CMD::MULTIPLEIP, IDD_INVERSION_PROGRESS, true, {}, off},
+        {"equivalence, Cancel", CMD::ANALYZE, IDD_EQUIVALENCE_PROGRESS, false, {}, {}},
+        {"equivalence, Escape", CMD::ANALYZE, IDD_EQUIVALENCE_PROGRESS, true, {}, {}},
+        {"smooth model, Cancel in the resistivity pass", CMD::ESTSMOOTH, IDD_INVERSION_PROGRESS, false,
+         [] { return in_pass(1); }, {}},
+        {"smooth model, Escape in the IP pass", CMD::ESTSMOOTH, IDD_INVERSION_PROGRESS, true,
+         [] { return in_pass(2); }, {}},
+        {"smooth model, Cancel in the last pass", CMD::ESTSMOOTH, IDD_INVERSION_PROGRESS, false,
+         [] { return in_pass(3); }, {}},
+    };
+    watch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(worked);
+        if (c.setup) c.setup();
+        run();
+        const Plot before = now();
+        const std::vector<std::string> shown = parts();
+        const bool layered = VIEW.LAYERED, smooth = VIEW.LSMOOTH, equiv = VIEW.LEQUIV;
+        USER = User();
+        USER.dialog = c.dialog;
+        USER.escape = c.escape;
+        USER.ready = c.ready;
+        PASS = 0;
+        const int redraws = calls().refresh;
+        pick(c.command);
+        ASSERT_TRUE(USER.pressed) << "the dialog never came up at that stage";
+        EXPECT_TRUE(SHELL.IERR);
+        EXPECT_TRUE(qvtest::same_plot(now(), before, qvtest::exact));
+        EXPECT_EQ(parts(), shown);
+        EXPECT_EQ(VIEW.LAYERED, layered);
+        EXPECT_EQ(VIEW.LSMOOTH, smooth);
+        EXPECT_EQ(VIEW.LEQUIV, equiv);
+        // Drawn at the end as it was, the dialog gone and the arrow back.
+        EXPECT_GT(calls().refresh, redraws);
+        EXPECT_FALSE(kit::test::dialogShown(c.dialog));
+        EXPECT_EQ(kit::KitCursorShape(), 0);
+    }
+}
+
+// Cancel while the smooth estimate of a TEM sounding fits its half-space:
+// the smooth model the sounding had stays.
+TEST_F(Cancel, SmoothEstimateCancelledInItsHalfSpaceFit) {
+    SOUNDING& S = SHELL.S;
+    S = temtest::central(100.0f, {100.0, 10.0, 300.0}, {20.0, 40.0});
+    SHELL.SM = S;
+    CALC_TEM(S);
+    // An earlier smooth model: five layers with their synthetics.
+    SOUNDING& SM = SHELL.SM;
+    ASSERT_TRUE(MODELRESIZE(SM.M, 5, 1));
+    const real par[] = {80, 40, 20, 60, 200, 5, 10, 20, 40};
+    for (integer j = 1; j <= 9; ++j) SM.M.PAR(j) = par[j - 1];
+    ASSERT_TRUE(SYNTHRESIZE(SM, S));
+    CALC_TEM(SM);
+    ASSERT_TRUE(SM.LSYNTH);
+    S.LSAVED = true;
+    SETMENU1D(S, 0);
+    run();
+    const Plot before = now();
+    const std::vector<std::string> shown = parts();
+    watch();
+    USER.dialog = IDD_INVERSION_PROGRESS;
+    USER.ready = [] { return SHELL.SM.M.NLAYER == 1; };
+    pick(CMD::ESTSMOOTH);
+    ASSERT_TRUE(USER.pressed);
+    EXPECT_TRUE(qvtest::same_plot(now(), before, qvtest::exact));
+    EXPECT_EQ(parts(), shown);
+    EXPECT_FALSE(kit::test::dialogShown(IDD_INVERSION_PROGRESS));
+}
+
+// A slow command shows its dialog once and keeps it up through every
+// iteration, every pass and the redraws between them, until it ends.
+TEST_F(Cancel, TheDialogStaysUpUntilTheWholeCommandEnds) {
+    fresh_ip();
+    watch();
+    struct Case {
+        const char* what;
+        integer command;
+    };
+    for (const Case c : {Case{"smooth model in three passes", CMD::ESTSMOOTH},
+                         Case{"multiple iterations", CMD::MULTIPLE}}) {
+        SCOPED_TRACE(c.what);
+        USER = User();
+        USER.dialog = IDD_INVERSION_PROGRESS;
+        USER.ready = [] { return false; };  // looks, never presses
+        pick(c.command);
+        EXPECT_FALSE(SHELL.IERR);
+        EXPECT_TRUE(USER.seen);
+        EXPECT_EQ(USER.hidden_after_seen, 0);
+        EXPECT_FALSE(kit::test::dialogShown(IDD_INVERSION_PROGRESS));
+    }
+    EXPECT_TRUE(VIEW.LSMOOTH);
+}
+
+}  // namespace
+}  // namespace apptest
