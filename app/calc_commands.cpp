@@ -89,10 +89,13 @@ bool IPMODELANDDATA(const SOUNDING& s) {
 // The fix flags and point masks a restricted inversion overrides, kept to be
 // put back: resistivity only holds the IP values and leaves the IP data out
 // of the misfit; IP only holds the resistivities and leaves out the
-// resistivity data. The thicknesses keep their own flags.
+// resistivity data. The thicknesses keep their own flags. With the masks not
+// in force (the user's choice in the data grid) the component is left out
+// all the same, and the user's own masks stay out of force meanwhile.
 struct Restriction {
     bool rhoonly = true;
     std::vector<logical> LFIXSAVE, LMASKSAVE;
+    logical LMASKONSAVE = false;
 
     integer firstfixed(const SOUNDING& s) const { return rhoonly ? s.M.NLAYER + 1 : 1; }
     integer component() const { return rhoonly ? 2 : 1; }
@@ -100,10 +103,10 @@ struct Restriction {
     // Saves and overrides; false, with nothing touched, when the save areas
     // cannot be had.
     bool apply(SOUNDING& s) {
-        const integer NL = s.M.NLAYER, first = firstfixed(s), c = component();
+        const integer NL = s.M.NLAYER, NP = std::max<integer>(s.NPTS, 0), first = firstfixed(s), c = component();
         try {
             LFIXSAVE.assign(std::size_t(NL), false);
-            LMASKSAVE.assign(std::size_t(std::max<integer>(s.NPTS, 0)), false);
+            LMASKSAVE.assign(std::size_t(NP) * 2, false);
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -111,16 +114,22 @@ struct Restriction {
             LFIXSAVE[std::size_t(k)] = s.M.LFIX(first + k);
             s.M.LFIX(first + k) = true;
         }
-        for (integer i = 1; i <= s.NPTS; ++i) {
-            LMASKSAVE[std::size_t(i - 1)] = s.LMASK(i, c);
-            s.LMASK(i, c) = true;
-        }
+        LMASKONSAVE = s.LMASKON;
+        for (integer j = 1; j <= 2; ++j)
+            for (integer i = 1; i <= NP; ++i) {
+                LMASKSAVE[std::size_t((j - 1) * NP + i - 1)] = s.LMASK(i, j);
+                if (!s.LMASKON) s.LMASK(i, j) = false;
+            }
+        s.LMASKON = true;
+        for (integer i = 1; i <= NP; ++i) s.LMASK(i, c) = true;
         return true;
     }
     void restore(SOUNDING& s) const {
-        const integer first = firstfixed(s), c = component();
+        const integer first = firstfixed(s), NP = integer(LMASKSAVE.size() / 2);
         for (std::size_t k = 0; k < LFIXSAVE.size(); ++k) s.M.LFIX(first + integer(k)) = LFIXSAVE[k];
-        for (std::size_t i = 0; i < LMASKSAVE.size(); ++i) s.LMASK(integer(i) + 1, c) = LMASKSAVE[i];
+        for (integer j = 1; j <= 2; ++j)
+            for (integer i = 1; i <= NP; ++i) s.LMASK(i, j) = LMASKSAVE[std::size_t((j - 1) * NP + i - 1)];
+        s.LMASKON = LMASKONSAVE;
     }
 };
 
@@ -202,6 +211,13 @@ void FORWARD() {
     MENUSTATES();
 }
 
+// After a restricted inversion the fit shown is that of the model to every
+// reading on the screen, as Forward gives it, not to the component the
+// inversion was restricted to.
+void FITALLREADINGS(SOUNDING& s, FWDROUTINE fwd) {
+    if (s.LSYNTH) fwd(s);
+}
+
 // One iteration on all parameters (restricted: with the IP routine, on the
 // resistivities or the IP values alone).
 void SINGLEITERATION(const Restriction* restricted) {
@@ -228,6 +244,7 @@ void SINGLEITERATION(const Restriction* restricted) {
     MODELSEAMS.LKILL(-1);
     if (cancelled) return GIVENBACK(before);
     SHELL.IERR = false;
+    if (applied) FITALLREADINGS(s, fwd);
     INVERSIONDONE(status, false);
 }
 
@@ -257,6 +274,7 @@ void MULTIPLEITERATIONS(const Restriction* restricted) {
     if (restricted) MODELSEAMS.LKILL(-1);
     if (IERR) return GIVENBACK(before);
     SHELL.IERR = false;
+    if (applied) FITALLREADINGS(s, fwd);
     // The unrestricted series ends on the model plot whatever plot the model
     // is on: the driver has already rescaled the data plot after each step.
     INVERSIONDONE(status, !restricted);

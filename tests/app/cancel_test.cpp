@@ -2,7 +2,9 @@
 // typed, in the progress dialog at any stage of any command leaves both
 // models, their fits and results, the saved flag and the plots as they were
 // before the command; the dialog stays up from its first showing until the
-// whole command ends.
+// whole command ends. And the fit the status bar shows after an inversion
+// restricted to the resistivities or the IP values: that of the model to
+// every reading on the screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -292,6 +294,80 @@ TEST_F(Cancel, TheDialogStaysUpUntilTheWholeCommandEnds) {
         EXPECT_FALSE(kit::test::dialogShown(IDD_INVERSION_PROGRESS));
     }
     EXPECT_TRUE(VIEW.LSMOOTH);
+}
+
+// ---- The fit after a restricted inversion -------------------------------------------
+
+// The fit of S's synthetics to every reading not masked, both components,
+// as a percentage: 100 (10^rms - 1) of the log ratios (positive IP values).
+double fit_to_every_reading(const SOUNDING& S, std::initializer_list<integer> components) {
+    double sum = 0;
+    int n = 0;
+    for (integer c : components)
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            if (S.LMASKON && S.LMASK(i, c)) continue;
+            const double r = std::log10(double(S.SVOLT(i, c)) / double(S.VOLTS(i, c)));
+            sum += r * r;
+            ++n;
+        }
+    return 100.0 * (std::pow(10.0, std::sqrt(sum / n)) - 1.0);
+}
+
+// After an inversion restricted to one block of the model, the status bar
+// shows how the model fits every reading on the screen, as Forward would,
+// not only the readings the inversion looked at.
+TEST_F(Cancel, RestrictedInversionShowsTheFitToEveryReading) {
+    for (integer id : {CMD::ITERATERHO, CMD::ITERATEIP, CMD::MULTIPLERHO, CMD::MULTIPLEIP}) {
+        SCOPED_TRACE(id);
+        fresh_ip();
+        SOUNDING& S = SHELL.S;
+        // The IP values well off their readings, the resistivities too.
+        for (integer j = 1; j <= S.M.NLAYER; ++j) {
+            S.M.PAR(j) *= 1.5f;
+            S.M.PAR(S.M.NLAYER + j) *= 0.3f;
+        }
+        S.LMASK(4, 1) = true;  // a reading the user left out stays out
+        pick(id);
+        ASSERT_TRUE(S.LSYNTH);
+        const double all = fit_to_every_reading(S, {1, 2});
+        const double rho = fit_to_every_reading(S, {1}), ip = fit_to_every_reading(S, {2});
+        // The figures differ enough for the status bar to tell them apart.
+        ASSERT_GT(std::fabs(all - rho), 0.1);
+        ASSERT_GT(std::fabs(all - ip), 0.1);
+        EXPECT_NEAR(S.RMSPCT, all, 1e-3 * all);
+        EXPECT_EQ(part(3), fmt_f(S.RMSPCT, 8, 2) + "% RMS");
+        // Forward on the same model shows the same.
+        const std::string shown = part(3);
+        pick(CMD::FORWARD);
+        EXPECT_EQ(part(3), shown);
+    }
+}
+
+// The data grid can switch the masks off (the user's masked points then
+// count). A restricted inversion still leaves the other component out, and
+// gives the switch and every mask back as they were: it inverts exactly as
+// it does on the same readings with the masks in force and none set.
+TEST_F(Cancel, RestrictedInversionWithTheMasksSwitchedOff) {
+    for (integer id : {CMD::ITERATERHO, CMD::ITERATEIP}) {
+        SCOPED_TRACE(id);
+        auto invert = [&](bool maskson) {
+            fresh_ip();
+            SOUNDING& S = SHELL.S;
+            S.LMASKON = maskson;
+            if (!maskson) {
+                S.LMASK(3, 1) = true;
+                S.LMASK(6, 2) = true;
+            }
+            SHELL.SM.LMASKON = maskson;
+            const Array2<logical> masks = *S.LMASK;
+            pick(id);
+            EXPECT_EQ(bool(S.LMASKON), maskson);
+            EXPECT_TRUE(*S.LMASK == masks);
+            return std::vector<real>(S.M.PAR.begin(), S.M.PAR.end());
+        };
+        const std::vector<real> on = invert(true), off = invert(false);
+        EXPECT_EQ(off, on);
+    }
 }
 
 }  // namespace
