@@ -5,15 +5,24 @@
 // and row i of them is the sweep's i-th gate. Point order in the sounding is
 // sweep by sweep: NSET(k) is the last point of sweep k.
 //
-// A timebase file holds one list of gate times, one per line in 14 columns
-// with six decimals, loaded into or saved from one sweep's time column.
+// The sounding keeps its gate times in milliseconds, as the forward routine
+// and the files take them; the grid shows and reads them in the time unit
+// last chosen in the TEM kind dialog, and its time columns say which.
+//
+// A timebase file holds one list of gate times in milliseconds, whatever
+// unit the grid shows, one per line in 14 columns with six decimals, loaded
+// into or saved from one sweep's time column.
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "dialogs/data_editors.h"
 #include "dialogs/grid_sounding.h"
+#include "dialogs/new_sounding.h"
 #include "dialogs/tem_sweep_check.h"
+#include "kit/kit_files.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
 #include "lib/messages.h"
@@ -31,7 +40,7 @@ constexpr integer NROWS = 200;  // rows of the time grid: gates per sweep
 constexpr integer MAXSWEEPS = 100;
 constexpr std::string_view TIMFILTER = "Tessaron Timebase Files|*.TIM|";
 constexpr std::string_view TIMTITLE = "Tessaron Timebase File";
-constexpr std::string_view TIMEFORMAT = "(F10.5)";
+constexpr integer TIMW = 14, TIMD = 6;  // a timebase line: (F14.6)
 
 // The three columns of sweep K in the time grid.
 integer TIMECOL(integer K) { return 3 * K - 1; }
@@ -43,6 +52,44 @@ integer COLROLE(integer C, integer NSW) {
     if (C < 2 || C > 1 + 3 * NSW) return -1;
     return (C - 1) % 3;
 }
+
+// Gate times between the sounding (milliseconds) and the grid (the unit last
+// chosen in the TEM kind dialog: TEMUNITS.ITEMTUNIT, 1 microseconds, 2
+// milliseconds, 3 seconds). A time that comes back from the grid as it was
+// shown is the time the sounding had, to the last bit: the conversion there
+// and back alone moves about one time in forty by a bit, and a gate whose
+// time moved would lose its error bar.
+class GATECLOCK {
+public:
+    GATECLOCK()
+        : UNIT(TEMUNITS.ITEMTUNIT == 1 || TEMUNITS.ITEMTUNIT == 3 ? TEMUNITS.ITEMTUNIT : 2),
+          PERMS(UNIT == 1 ? 1000.0 : UNIT == 3 ? 1.0e-3 : 1.0) {}
+    // The time shown for MS milliseconds of a gate the sounding holds.
+    real SHOWN(real MS) {
+        const real v = FROMMS(MS);
+        if (std::isfinite(v)) KEPT.emplace(v, MS);
+        return v;
+    }
+    // The milliseconds of a time read from the grid (or from a file for it).
+    real MS(real SHOWN) const {
+        const auto it = std::isfinite(SHOWN) ? KEPT.find(SHOWN) : KEPT.end();
+        return it != KEPT.end() ? it->second : real(double(SHOWN) / PERMS);
+    }
+    real FROMMS(real MS) const { return real(double(MS) * PERMS); }
+    bool SCALED() const { return UNIT != 2; }
+    // "T Sw 1 (us)": the unit in the heading of sweep K's time column.
+    std::string HEADER(integer K) const {
+        static constexpr std::string_view names[] = {"us", "ms", "s"};
+        return "T Sw " + std::to_string(K) + " (" + std::string(names[UNIT - 1]) + ")";
+    }
+    // Times are shown to 10 ns in every unit.
+    std::string_view FORMAT() const { return UNIT == 1 ? "(F10.2)" : UNIT == 3 ? "(F10.8)" : "(F10.5)"; }
+
+private:
+    integer UNIT;
+    double PERMS;  // the unit's count in one millisecond
+    std::map<real, real> KEPT;
+};
 
 // Element K of a per-sweep array, FILL where the array is too short.
 template <typename T>
@@ -69,16 +116,16 @@ void SWEEPRANGE(const SNDDATA& D, integer K, integer& P0, integer& C, bool& LONG
     C = std::min(C, NROWS);
 }
 
-// Fills the time grid from D; the sweeps that hold more points than it has
-// rows go to LONGSWEEPS.
-void FILLTIMEGRID(SNDDATA& D, integer NSW, std::vector<integer>& LONGSWEEPS) {
+// Fills the time grid from D, its times in CLOCK's unit; the sweeps that
+// hold more points than it has rows go to LONGSWEEPS.
+void FILLTIMEGRID(SNDDATA& D, integer NSW, GATECLOCK& CLOCK, std::vector<integer>& LONGSWEEPS) {
     std::vector<integer> templates{1};
     for (integer k = 1; k <= NSW; ++k) templates.insert(templates.end(), {2, 3, 4});
     kit::WGridColumns(GRID_TEM, templates);
     kit::WGridRows(GRID_TEM, NROWS);
     GRIDROWNUMBERS(GRID_TEM, NROWS);
     for (integer k = 1; k <= NSW; ++k) {
-        kit::WGridLabelColumn(GRID_TEM, TIMECOL(k), "T Sw " + std::to_string(k));
+        kit::WGridLabelColumn(GRID_TEM, TIMECOL(k), CLOCK.HEADER(k));
         kit::WGridLabelColumn(GRID_TEM, VOLTCOL(k), "V Sw " + std::to_string(k));
     }
     if (D.NPTS <= 0) return;
@@ -91,11 +138,13 @@ void FILLTIMEGRID(SNDDATA& D, integer NSW, std::vector<integer>& LONGSWEEPS) {
         if (toolong) LONGSWEEPS.push_back(k);
         if (c == 0) continue;
         Array1<logical> m(c);
+        Array1<real> t(c);
         for (integer i = 1; i <= c; ++i) {
             const integer p = p0 + i;
             m(i) = p <= D.LMASK->extent1() && D.LMASK->extent2() >= 1 && D.LMASK(p, 1);
+            t(i) = CLOCK.SHOWN(D.TIME(p, 1));
         }
-        GRIDPUTREALS(GRID_TEM, TIMECOL(k), column_view(D.TIME, 1).part(p0 + 1, c), TIMEFORMAT);
+        GRIDPUTREALS(GRID_TEM, TIMECOL(k), t, CLOCK.FORMAT());
         GRIDPUTREALS(GRID_TEM, VOLTCOL(k), column_view(D.VOLTS, 1).part(p0 + 1, c), vformat);
         GRIDPUTMASKS(GRID_TEM, MASKCOL(k), m);
     }
@@ -203,9 +252,9 @@ bool GETSETTINGS(SNDDATA& D, integer NSW) {
 }
 
 // Rows 1..LAST(k) of every sweep's columns into the points of D, sized anew:
-// one time column, one voltage component. False, with the points as they
-// were, when the arrays cannot be had.
-bool PUTPOINTS(SNDDATA& D, integer NSW, const Array1<integer>& LAST) {
+// one time column (in milliseconds), one voltage component. False, with the
+// points as they were, when the arrays cannot be had.
+bool PUTPOINTS(SNDDATA& D, integer NSW, const Array1<integer>& LAST, const GATECLOCK& CLOCK) {
     // Error bars are not shown: only the gates that come back unchanged keep theirs.
     const GRIDERRORS errors(D);
     if (!DATARESIZE(D, D.NPTS, 1, 1, false)) return false;
@@ -220,6 +269,7 @@ bool PUTPOINTS(SNDDATA& D, integer NSW, const Array1<integer>& LAST) {
             {TIMECOL(k), &SNDDATA::TIME, 1}, {VOLTCOL(k), &SNDDATA::VOLTS, 1}, {MASKCOL(k), nullptr, 1}};
         GRIDGETFIELDS(GRID_TEM, D, sweep, LAST(k), k > 1 ? D.NSET(k - 1) : 0);
     }
+    for (integer p = 1; p <= D.NPTS; ++p) D.TIME(p, 1) = CLOCK.MS(D.TIME(p, 1));
     errors.RESTORE(D);
     return true;
 }
@@ -244,7 +294,7 @@ bool NUMBERSTYPED(const SNDDATA& D, integer NSW, GRIDEDITOR& E) {
 }
 
 // OK: true when the editor may close.
-bool ACCEPTTEM(SNDDATA& D, integer NSW, GRIDEDITOR& E, logical& IERR) {
+bool ACCEPTTEM(SNDDATA& D, integer NSW, GRIDEDITOR& E, const GATECLOCK& CLOCK, logical& IERR) {
     IERR = false;
     if (!NUMBERSTYPED(D, NSW, E)) return false;
     Array1<integer> last(NSW);
@@ -268,7 +318,7 @@ bool ACCEPTTEM(SNDDATA& D, integer NSW, GRIDEDITOR& E, logical& IERR) {
     if (!GRIDGETHEADER(D)) return false;
     IERR = D.NPTS <= 0;
     if (IERR) return true;
-    if (!PUTPOINTS(D, NSW, last)) return false;
+    if (!PUTPOINTS(D, NSW, last, CLOCK)) return false;
     if (LFRQ_CHK(D)) return false;
     D.NCOMP = 1;
     D.NPANEL = 1;
@@ -291,26 +341,55 @@ GRIDSIDEFILE TIMEBASE(integer COL) {
     f.FILTER = TIMFILTER;
     f.TITLE = TIMTITLE;
     f.KIND = "timebase";
-    f.W = 14;
-    f.D = 6;
+    f.W = TIMW;
+    f.D = TIMD;
     f.FIELDS = {{COL}};
     f.CLEARBELOW = true;
     f.NONE = GRIDSIDEFILE::EMPTYFILE;
     return f;
 }
 
-void TIMEBASEBUTTON(integer ID, GRIDEDITOR& E, integer NSW) {
+// Open Timebase: the file's milliseconds go into time column COL in the
+// grid's unit.
+void OPENTIMEBASE(GRIDEDITOR& E, integer COL, const GATECLOCK& CLOCK) {
+    if (!E.SIDEFILEBUTTON(OPENFILE, TIMEBASE(COL)) || !CLOCK.SCALED()) return;
+    const std::vector<real> ms = GRIDGETREALS(GRID_TEM, COL, GRIDLASTVALID(GRID_TEM, COL, NROWS));
+    Array1<real> t(integer(ms.size()));
+    for (integer i = 1; i <= t.size(); ++i) t(i) = CLOCK.FROMMS(ms[std::size_t(i - 1)]);
+    GRIDPUTREALS(GRID_TEM, COL, t, E.FORMAT);
+}
+
+// Save Timebase (As): time column COL, down to its last time, written in
+// milliseconds; an empty cell among them is written as the -999 it reads as.
+// Nothing to write leaves a file already there as it was, a new one empty.
+void SAVETIMEBASE(integer ID, GRIDEDITOR& E, integer COL, const GATECLOCK& CLOCK) {
+    fstr<256>& name = E.KEEP->FILENAME;
+    if ((ID == SAVEFILEAS || name.blank()) && !SIDEFILENAME(TIMFILTER, TIMTITLE, true, name, E.DIALOG))
+        return;
+    const std::string file = name.trimmed();
+    const integer n = GRIDLASTVALID(GRID_TEM, COL, NROWS);
+    if (n <= 0) {
+        if (!kit::KitFileExists(file)) WRITESIDEFILE(file, TIMW, TIMD, {}, 0);
+        return;
+    }
+    const GRIDCELLS t = GRIDREADCELLS(GRID_TEM, COL, n);
+    Array1<real> ms(n);
+    for (integer i = 1; i <= n; ++i) ms(i) = t.has(i) ? CLOCK.MS(t.v(i)) : kit::KitUnsetReal;
+    WRITESIDEFILE(file, TIMW, TIMD, {ms}, n);
+}
+
+void TIMEBASEBUTTON(integer ID, GRIDEDITOR& E, integer NSW, const GATECLOCK& CLOCK) {
     const integer col = TIMEBASECOLUMN(E, NSW);
     if (ID == OPENFILE) {
         if (col == 0)
             WINMSG("Cannot load times unless cell in time column is selected");
         else
-            E.SIDEFILEBUTTON(ID, TIMEBASE(col));
+            OPENTIMEBASE(E, col, CLOCK);
     } else if (ID == SAVEFILE || ID == SAVEFILEAS) {
         if (col == 0)
             WINMSG("Cannot save times unless cell in time column is selected");
         else
-            E.SIDEFILEBUTTON(ID, TIMEBASE(col));
+            SAVETIMEBASE(ID, E, col, CLOCK);
     }
 }
 
@@ -330,8 +409,9 @@ void TEMEDIT(SNDDATA& D, logical& IERR) {
     PUTCOIL(D);
     kit::WDialogPutReal(TEM_LOOPX, D.LOOPX);
     kit::WDialogPutReal(TEM_LOOPY, D.LOOPY);
+    GATECLOCK clock;
     std::vector<integer> longsweeps;
-    FILLTIMEGRID(D, nsw, longsweeps);
+    FILLTIMEGRID(D, nsw, clock, longsweeps);
     FILLSWEEPGRID(D, nsw, D.STYPE == TYPENAMES::COINCIDENTLOOP);
     kit::WDialogShow(-1, -1, 0, kit::DlgSemiModeless);
     WARNLONGSWEEPS(longsweeps);
@@ -366,9 +446,9 @@ void TEMEDIT(SNDDATA& D, logical& IERR) {
     E.FIELDCHANGED = [&E](const kit::Message& m) {
         if (m.value2 == TEM_SWEEPS) E.CCOL = E.CROW = 0;
     };
-    E.BUTTON = [&E, nsw](integer id) { TIMEBASEBUTTON(id, E, nsw); };
+    E.BUTTON = [&E, nsw, &clock](integer id) { TIMEBASEBUTTON(id, E, nsw, clock); };
     // Each sweep's rows are checked on their own, in ACCEPTTEM.
-    E.ACCEPT = [&](integer) { return ACCEPTTEM(D, nsw, E, IERR); };
+    E.ACCEPT = [&](integer) { return ACCEPTTEM(D, nsw, E, clock, IERR); };
     E.STARTCELL(2, 7, D.NPTS);
     E.RUN(IERR);
     GRIDCLOSE(E);

@@ -2,6 +2,9 @@
 // from File > New, corrected with Edit > Data, and an edit thrown away.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+
 #include "app/commands.h"
 #include "app/services.h"
 #include "app/shell.h"
@@ -11,6 +14,7 @@
 #include "lib/fortran_format.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
+#include "resources/flat_dialog_ids.h"
 #include "resources/grid_dialog_ids.h"
 #include "tests/app/grid_readings.h"
 #include "tests/app/session.h"
@@ -32,6 +36,16 @@ struct Editors : Session {
         pick(CMD::SAVEAS);
         kt::answerFile(name + ".QVR");
         pick(CMD::OPEN);
+    }
+    // The TEM grid's loop (100 m square) and its one sweep's settings:
+    // repetition frequency FREQ Hz, a receiver coil of 100 m**2, 10 A, one turn.
+    static void type_tem_loop(const char* FREQ) {
+        kt::editField(TEM, TEM_LOOPX, "100");
+        kt::editField(TEM, TEM_LOOPY, "100");
+        kt::editCell(TEM, TEM_SWEEPS, 2, 1, FREQ);
+        kt::editCell(TEM, TEM_SWEEPS, 4, 1, "100");
+        kt::editCell(TEM, TEM_SWEEPS, 5, 1, "10");
+        kt::editCell(TEM, TEM_SWEEPS, 6, 1, "1");
     }
 };
 
@@ -286,6 +300,97 @@ TEST_F(Editors, NewTemSoundingTypedIn) {
     save_and_open("tem1");
     ASSERT_EQ(S.NPTS, 6);
     EXPECT_FLOAT_EQ(S.VOLTS(6, 1), 15.0f);
+}
+
+// The time unit chosen for a new TEM sounding is the unit its gates are
+// typed in: the sounding typed in microseconds, and the one typed in seconds,
+// hold the gates of the one typed in milliseconds, in milliseconds, and give
+// its synthetics. Edit > Data then shows the gates in the unit chosen last.
+TEST_F(Editors, NewTemSoundingTakesItsGatesInTheChosenTimeUnit) {
+    start();
+    struct Unit {
+        integer button;
+        const char* header;
+        std::vector<const char*> gates;
+    };
+    const Unit units[] = {
+        {DLG::MILLISEC, "T Sw 1 (ms)", {"0.1", "0.2", "0.4", "0.8", "1.6", "3.2"}},
+        {DLG::MICROSEC, "T Sw 1 (us)", {"100", "200", "400", "800", "1600", "3200"}},
+        {DLG::SECONDS, "T Sw 1 (s)", {"0.0001", "0.0002", "0.0004", "0.0008", "0.0016", "0.0032"}},
+    };
+    const real ms[] = {0.1f, 0.2f, 0.4f, 0.8f, 1.6f, 3.2f};
+    const char* v[] = {"50000", "12000", "2500", "500", "90", "15"};
+    const SOUNDING& S = SHELL.S;
+    std::vector<real> synthetics;  // of the sounding typed in milliseconds
+    Array1<real> model;
+    for (const Unit& u : units) {
+        SCOPED_TRACE(u.header);
+        if (!S.LSAVED) kt::answerDialog(DLG::SAVECHANGES, DLG::NO);
+        kt::answerDialog(DLG::TEMKIND, DLG::OK,
+                         {kt::chosen(DLG::CENTRALLOOP), kt::chosen(u.button), kt::typed(DLG::SWEEPS, "1")});
+        kt::whenIdle({[&] {
+            ASSERT_TRUE(kt::dialogShown(TEM));
+            EXPECT_EQ(kt::columnHeader(TEM, GRID_TEM, 2), u.header);
+            // Slow enough for gates taken a thousand times too late: a gate in
+            // the wrong unit shows in the times and synthetics, not in the
+            // sweep check.
+            type_tem_loop("0.05");
+            for (integer i = 1; i <= 6; ++i) {
+                kt::editCell(TEM, GRID_TEM, 2, i, u.gates[std::size_t(i - 1)]);
+                kt::editCell(TEM, GRID_TEM, 3, i, v[i - 1]);
+            }
+            kt::pressButton(TEM, OK);
+        }});
+        pick(CMD::NEWTEM);
+        ASSERT_EQ(S.NPTS, 6);
+        for (integer i = 1; i <= 6; ++i) EXPECT_FLOAT_EQ(S.TIME(i, 1), ms[i - 1]) << i;
+        // Every sounding is computed with the same model.
+        if (model.size() == 0) model = S.M.PAR;
+        EXPECT_EQ(S.M.PAR, model);
+        pick(CMD::FORWARD);
+        ASSERT_TRUE(S.LSYNTH);
+        if (synthetics.empty())
+            for (integer i = 1; i <= 6; ++i) synthetics.push_back(S.SVOLT(i, 1));
+        for (integer i = 1; i <= 6; ++i)
+            EXPECT_NEAR(S.SVOLT(i, 1), synthetics[std::size_t(i - 1)],
+                        1e-5f * std::fabs(synthetics[std::size_t(i - 1)]))
+                << i;
+    }
+
+    // Edit > Data of the sounding shown: its gates in seconds, the unit chosen
+    // last; OK without a change keeps every time as it was.
+    const Array2<real> times = *S.TIME;
+    kt::whenIdle({[&] {
+        ASSERT_TRUE(kt::dialogShown(TEM));
+        EXPECT_EQ(kt::columnHeader(TEM, GRID_TEM, 2), "T Sw 1 (s)");
+        EXPECT_EQ(kt::cellText(TEM, GRID_TEM, 2, 6), "0.00320000");
+        kt::pressButton(TEM, OK);
+    }});
+    pick(CMD::EDITDATA);
+    EXPECT_EQ(*S.TIME, times);
+}
+
+// A flat TEM file in microseconds: the grid the import opens shows the
+// gates as the file has them, and the sounding holds them in milliseconds.
+TEST_F(Editors, TemImportInMicrosecondsShowsTheFilesGates) {
+    start();
+    std::ofstream(data / "tem.DAT") << "100 50000\n200 12000\n400 2500\n800 500\n";
+    kt::answerDialog(DLG::TEMKIND, DLG::OK, {kt::chosen(DLG::CENTRALLOOP), kt::chosen(DLG::MICROSEC)});
+    kt::answerFile("tem.DAT");
+    kt::answerDialog(FLATDLG::TEM, 1, {kt::typed(FLATDLG::TIME, "1"), kt::typed(FLATDLG::VOLTAGE, "2")});
+    kt::whenIdle({[] {
+        EXPECT_EQ(kt::columnHeader(TEM, GRID_TEM, 2), "T Sw 1 (us)");
+        const char* shown[] = {"100.00", "200.00", "400.00", "800.00"};
+        for (integer i = 1; i <= 4; ++i) EXPECT_EQ(kt::cellText(TEM, GRID_TEM, 2, i), shown[i - 1]) << i;
+        type_tem_loop("25");
+        kt::pressButton(TEM, OK);
+    }});
+    if (!SHELL.S.LSAVED) kt::answerDialog(DLG::SAVECHANGES, DLG::NO);
+    pick(CMD::IMPORTTEM);
+    const SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.NPTS, 4);
+    const real ms[] = {0.1f, 0.2f, 0.4f, 0.8f};
+    for (integer i = 1; i <= 4; ++i) EXPECT_FLOAT_EQ(S.TIME(i, 1), ms[i - 1]) << i;
 }
 
 // An EM conductivity sounding of both dipoles typed in, saved and read back.

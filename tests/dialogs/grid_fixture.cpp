@@ -5,6 +5,7 @@
 
 #include "dialogs/dialog_settings.h"
 #include "dialogs/model_editor.h"
+#include "dialogs/new_sounding.h"
 #include "graphics/view_settings.h"
 #include "kit/draw.h"
 
@@ -18,6 +19,7 @@ void reset() {
     MODDLGPOS.reset();
     VIEW.reset();
     MMFIXED.reset();
+    TEMUNITS.reset();
 }
 
 }  // namespace

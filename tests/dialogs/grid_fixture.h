@@ -41,9 +41,9 @@ using qvtest::same_model;
 using qvtest::snapshot;
 
 // The editors' remembered places, values and files (GRIDEDITORS,
-// MODELEDITOR, MODDLGPOS, VIEW) as at the program's start, the MaxMin fixed
-// values of a sounding at 1760 Hz, 100 m and 2 m, and the screen drawn on a
-// recorder.
+// MODELEDITOR, MODDLGPOS, VIEW) and the TEM units as at the program's start,
+// the MaxMin fixed values of a sounding at 1760 Hz, 100 m and 2 m, and the
+// screen drawn on a recorder.
 struct GridTest : ::testing::Test {
     kit::Recorder screen;
     void SetUp() override;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/new_sounding.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
@@ -73,19 +74,24 @@ bool filled(integer col, integer row) {
 
 bool highlighted(integer col, integer row) { return gridtest::highlighted(TEM, TG, col, row); }
 
+// The time unit chosen as a user chooses it, in the TEM kind dialog (here
+// that of an import, which asks no sweeps).
+void choose_time_unit(integer button) {
+    SNDDATA D;
+    logical IERR = true;
+    answerDialog(DLG::TEMKIND, DLG::OK, {kt::chosen(button)});
+    GETTEMDATATYPE(D, false, IERR);
+    ASSERT_FALSE(IERR);
+}
+
 using TemGrid = GridTest;
 
 TEST_F(TemGrid, SweepsOpenSideBySideAndOkKeepsTheNumbers) {
-    // Voltages in V/Amp are shown with nine decimals, all others with one.
-    struct Case {
-        fstr<10> unit;
-        int decimals;
-    };
-    for (const Case& c : {Case{UNITLABELS::NVM2, 1}, Case{UNITLABELS::VAMP, 9}}) {
-        SCOPED_TRACE(c.unit.trimmed());
+    for (const fstr<10>& unit : {UNITLABELS::NVM2, UNITLABELS::VAMP}) {
+        SCOPED_TRACE(unit.trimmed());
         SOUNDING S = sounding({20, 15});
-        S.VUNIT = c.unit;
-        if (c.decimals == 9)
+        S.VUNIT = unit;
+        if (unit == UNITLABELS::VAMP)
             for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) *= 1e-7f;
         const SOUNDING before = snapshot(S);
         logical IERR = true;
@@ -96,10 +102,10 @@ TEST_F(TemGrid, SweepsOpenSideBySideAndOkKeepsTheNumbers) {
             EXPECT_EQ(kit::KitGridInfo(TG, 2), 7);
             EXPECT_EQ(kit::KitGridInfo(TG, 1), 200);
             EXPECT_EQ(kit::KitGridInfo(SG, 1), 2);
-            const char* heads[] = {"No.", "T Sw 1", "V Sw 1", "Mask", "T Sw 2", "V Sw 2", "Mask"};
+            // The time columns name the unit the times are shown in.
+            const char* heads[] = {"No.", "T Sw 1 (ms)", "V Sw 1", "Mask", "T Sw 2 (ms)", "V Sw 2", "Mask"};
             for (integer col = 1; col <= 7; ++col)
                 EXPECT_EQ(kit::test::columnHeader(TEM, TG, col), heads[col - 1]);
-            // Sweep 1 in columns 2-4 rows 1..20, sweep 2 in 5-7 rows 1..15.
             EXPECT_TRUE(filled(2, 20) && filled(3, 20) && !filled(2, 21) && !filled(3, 21));
             EXPECT_TRUE(filled(5, 15) && filled(6, 15) && !filled(5, 16) && !filled(6, 16));
             EXPECT_EQ(kit::test::cellText(TEM, TG, 5, 1), "0.01235");
@@ -142,6 +148,58 @@ TEST_F(TemGrid, SweepsOpenSideBySideAndOkKeepsTheNumbers) {
         EXPECT_EQ(S.RAMP(1), 12.0f);
         EXPECT_EQ(S.LOOPX, 100.0f);
         EXPECT_EQ(S.LOOPY, 50.0f);
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
+// The gates are shown and typed in the time unit chosen in the TEM kind
+// dialog and stored in milliseconds; the time columns say which unit. A gate
+// that comes back as it was shown keeps its time to the last bit, and with
+// it its error bar, also where the conversion there and back alone would
+// move it (gate 12 in microseconds, gate 13 in seconds).
+TEST_F(TemGrid, GatesAreShownAndTypedInTheChosenTimeUnit) {
+    struct Case {
+        integer button;
+        const char* unit;
+        const char* first;  // the first gate, 0.0123456 ms, as its cell holds it
+        const char* typed;  // a gate of 12 ms
+    };
+    const Case cases[] = {
+        {DLG::MICROSEC, "us", "12.35", "12000"},
+        {DLG::MILLISEC, "ms", "0.01235", "12"},
+        {DLG::SECONDS, "s", "0.00001235", "0.012"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        choose_time_unit(c.button);
+        SOUNDING S = sounding({20, 15});
+        // Slow enough for any gate typed here: a gate taken in the wrong unit
+        // shows in the times stored, not in the sweep check.
+        S.FREQ(1) = 0.01f;
+        S.TIME(12, 1) = 0x1.06252ap-1f;
+        S.TIME(13, 1) = 0x1.f40002p-1f;
+        const SOUNDING before = snapshot(S);
+        logical IERR = true;
+        kit::test::whenIdle({[&] {
+            EXPECT_EQ(kit::test::columnHeader(TEM, TG, 2), std::string("T Sw 1 (") + c.unit + ")");
+            EXPECT_EQ(kit::test::columnHeader(TEM, TG, 5), std::string("T Sw 2 (") + c.unit + ")");
+            EXPECT_EQ(kit::test::cellText(TEM, TG, 2, 1), c.first);
+            EXPECT_EQ(kit::test::cellText(TEM, TG, 5, 1), c.first);
+            kit::test::editCell(TEM, TG, 2, 21, c.typed);
+            kit::test::editCell(TEM, TG, 3, 21, "0.5");
+            pressButton(TEM, OK);
+        }});
+        TEMEDIT(S, IERR);
+        ASSERT_FALSE(IERR);
+        ASSERT_EQ(S.NSET(1), 21);
+        ASSERT_EQ(S.NPTS, 36);
+        EXPECT_FLOAT_EQ(S.TIME(21, 1), 12.0f);
+        EXPECT_EQ(S.UVOLTS(21, 1), 0.0f);
+        for (integer i = 1; i <= 35; ++i) {
+            const integer p = i <= 20 ? i : i + 1;
+            EXPECT_EQ(S.TIME(p, 1), before.TIME(i, 1)) << i;
+            EXPECT_EQ(S.UVOLTS(p, 1), 3.0f) << i;
+        }
         EXPECT_TRUE(messages().empty());
     }
 }
@@ -463,6 +521,52 @@ TEST_F(TemGrid, TimebaseFilesAreReadUpToTheFirstTimeNotAboveZero) {
     EXPECT_EQ(p[0].caption, "Tessaron Timebase File");
     EXPECT_EQ(p[0].text, "Tessaron Timebase Files|*.TIM|");
     EXPECT_EQ(p[0].buttons, kit::SelectOpen);
+}
+
+// A timebase file holds milliseconds whatever unit the grid shows, so that
+// a file saved from a grid in one unit gives the same gates in another.
+TEST_F(TemGrid, TimebaseFilesHoldMillisecondsInEveryUnit) {
+    TempFolder tmp;
+    tmp.touch("late.TIM", "      0.250000\n      1.500000\n      4.000000\n");
+    struct Case {
+        integer button;
+        const char* saved;
+        double perms;  // the unit's count in a millisecond
+    };
+    const Case cases[] = {
+        {DLG::MICROSEC, "us.TIM", 1000.0},
+        {DLG::MILLISEC, "ms.TIM", 1.0},
+        {DLG::SECONDS, "s.TIM", 0.001},
+    };
+    const real late[] = {0.25f, 1.5f, 4.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        choose_time_unit(c.button);
+        SOUNDING S = sounding({3});
+        S.TIME(1, 1) = 0.5f;
+        S.TIME(2, 1) = 1.0f;
+        S.TIME(3, 1) = 2.0f;
+        logical IERR = true;
+        kit::test::whenIdle({[&] {
+                                 kit::test::answerFile(c.saved);
+                                 pressButton(TEM, SAVEFILEAS);
+                             },
+                             [&] {
+                                 EXPECT_EQ(fileText(c.saved),
+                                           "      0.500000\n      1.000000\n      2.000000\n");
+                                 kit::test::answerFile("late.TIM");
+                                 pressButton(TEM, OPENFILE);
+                             },
+                             [&] {
+                                 for (integer i = 1; i <= 3; ++i)
+                                     EXPECT_FLOAT_EQ(cell(2, i), real(late[i - 1] * c.perms)) << i;
+                                 pressButton(TEM, OK);
+                             }});
+        TEMEDIT(S, IERR);
+        ASSERT_FALSE(IERR);
+        for (integer i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(S.TIME(i, 1), late[i - 1]) << i;
+        EXPECT_TRUE(messages().empty());
+    }
 }
 
 TEST_F(TemGrid, TimebaseWorksOnATimeColumnOnly) {
