@@ -41,6 +41,11 @@ constexpr integer MAXSWEEPS = 100;
 constexpr std::string_view TIMFILTER = "Tessaron Timebase Files|*.TIM|";
 constexpr std::string_view TIMTITLE = "Tessaron Timebase File";
 constexpr integer TIMW = 14, TIMD = 6;  // a timebase line: (F14.6)
+// Voltages show their significant digits, whatever their unit: a late gate
+// reads some thousandths of a microvolt per amp, and a layout of fixed
+// decimals would show it as 0.0, which a user who types over what is shown
+// would store.
+constexpr std::string_view VOLTFORMAT = "";
 
 // The three columns of sweep K in the time grid.
 integer TIMECOL(integer K) { return 3 * K - 1; }
@@ -130,7 +135,6 @@ void FILLTIMEGRID(SNDDATA& D, integer NSW, GATECLOCK& CLOCK, std::vector<integer
     }
     if (D.NPTS <= 0) return;
     D.ISNDVAR = 1;
-    const std::string_view vformat = D.VUNIT == UNITLABELS::VAMP ? "(F11.9)" : "(F10.1)";
     for (integer k = 1; k <= NSW; ++k) {
         integer p0 = 0, c = 0;
         bool toolong = false;
@@ -145,7 +149,7 @@ void FILLTIMEGRID(SNDDATA& D, integer NSW, GATECLOCK& CLOCK, std::vector<integer
             t(i) = CLOCK.SHOWN(D.TIME(p, 1));
         }
         GRIDPUTREALS(GRID_TEM, TIMECOL(k), t, CLOCK.FORMAT());
-        GRIDPUTREALS(GRID_TEM, VOLTCOL(k), column_view(D.VOLTS, 1).part(p0 + 1, c), vformat);
+        GRIDPUTREALS(GRID_TEM, VOLTCOL(k), column_view(D.VOLTS, 1).part(p0 + 1, c), VOLTFORMAT);
         GRIDPUTMASKS(GRID_TEM, MASKCOL(k), m);
     }
 }

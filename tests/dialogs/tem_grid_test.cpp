@@ -204,6 +204,47 @@ TEST_F(TemGrid, GatesAreShownAndTypedInTheChosenTimeUnit) {
     }
 }
 
+// The voltages show their significant digits in every unit, however small
+// (a late gate reads some thousandths of a microvolt per amp), and a user who
+// types over each reading what the grid shows keeps the reading.
+TEST_F(TemGrid, VoltagesShowTheirDigitsAndTypedAsShownKeepThem) {
+    struct Case {
+        fstr<10> unit;
+        std::vector<real> volts;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {UNITLABELS::UVAMP,
+         {0.143f, 0.0469f, 0.0186f, 0.00547f},
+         {"0.14300", "0.04690", "0.01860", "0.00547"}},
+        {UNITLABELS::NVAM2, {12.5f, 0.0469f, 0.0186f, 0.143f}, {"12.5000", "0.0469", "0.0186", "0.1430"}},
+        {UNITLABELS::NVM2,
+         {52000.0f, 1230.5f, 0.0469f, 0.00547f},
+         {"5.2000E+04", "1.2305E+03", "4.6900E-02", "5.4700E-03"}},
+        {UNITLABELS::VAMP,
+         {1.43e-7f, 4.69e-8f, 1.86e-8f, 5.47e-9f},
+         {"1.43E-07", "4.69E-08", "1.86E-08", "5.47E-09"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit.trimmed());
+        SOUNDING S = sounding({4});
+        S.VUNIT = c.unit;
+        for (integer i = 1; i <= 4; ++i) S.VOLTS(i, 1) = c.volts[std::size_t(i - 1)];
+        logical IERR = true;
+        kit::test::whenIdle({[&] {
+            for (integer i = 1; i <= 4; ++i) {
+                const std::string shown = kit::test::cellShown(TEM, TG, 3, i);
+                EXPECT_EQ(shown, c.shown[std::size_t(i - 1)]) << i;
+                kit::test::editCell(TEM, TG, 3, i, shown);
+            }
+            pressButton(TEM, OK);
+        }});
+        TEMEDIT(S, IERR);
+        ASSERT_FALSE(IERR);
+        for (integer i = 1; i <= 4; ++i) EXPECT_EQ(S.VOLTS(i, 1), c.volts[std::size_t(i - 1)]) << i;
+    }
+}
+
 TEST_F(TemGrid, EmptySweepAddsNoPointsButItsSettingsAreChecked) {
     SOUNDING S = sounding({10, 0, 10});
     S.FREQ(2) = 0;
