@@ -390,6 +390,14 @@ bool takesInput(const FieldRec& f, int32_t col) {
     return col >= 1 && col <= int32_t(f.columns.size()) && columnState(f, col) == FieldEnabled;
 }
 
+// A key that begins a number: a digit, a sign or a decimal point, typed
+// without Control, Alt or Meta.
+bool startsNumber(const QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString t = e->text();
+    return t.size() == 1 && (t[0].isDigit() || t[0] == u'.' || t[0] == u'-' || t[0] == u'+');
+}
+
 // The grid's table. Delete, and Backspace, on a cell that is not being
 // edited empty it (in a cell being edited they are the editor's).
 //
@@ -399,7 +407,9 @@ bool takesInput(const FieldRec& f, int32_t col) {
 // the user can only read, and a click into such a column puts the input in
 // the nearest cell of that row that takes it. Letters and digits typed where
 // no cell takes them do nothing (they would jump to a row whose number starts
-// with them).
+// with them). A number typed on a check box (the mask after a reading, where
+// Tab stops) is the next reading: it goes into the cell Tab leads to past the
+// boxes, rather than being lost.
 class KitTable : public QTableWidget {
 public:
     KitTable(FieldRec* f, QWidget* parent) : QTableWidget(parent), f_(f) {}
@@ -414,26 +424,31 @@ public:
         return {};
     }
 
+    // The cell Tab (STEP +1) or Shift and Tab (-1) leads to from CUR, past
+    // the check boxes too with TEXT; CUR itself when there is none further on.
+    QModelIndex tabFrom(const QModelIndex& cur, int step, bool text) const {
+        int r = cur.row(), c = cur.column();
+        for (;;) {
+            c += step;
+            if (c >= columnCount()) {
+                c = 0;
+                ++r;
+            } else if (c < 0) {
+                c = columnCount() - 1;
+                --r;
+            }
+            if (r < 0 || r >= rowCount()) return cur;
+            if (!isRowHidden(r) && !isColumnHidden(c) && takesInput(*f_, c + 1) &&
+                !(text && columnKind(*f_, c + 1) == CellCheckBox))
+                return model()->index(r, c);
+        }
+    }
+
 protected:
     QModelIndex moveCursor(CursorAction a, Qt::KeyboardModifiers m) override {
         const QModelIndex cur = currentIndex();
         if (!cur.isValid()) return QTableWidget::moveCursor(a, m);
-        if (a == MoveNext || a == MovePrevious) {
-            const int step = a == MoveNext ? 1 : -1;
-            int r = cur.row(), c = cur.column();
-            for (;;) {
-                c += step;
-                if (c >= columnCount()) {
-                    c = 0;
-                    ++r;
-                } else if (c < 0) {
-                    c = columnCount() - 1;
-                    --r;
-                }
-                if (r < 0 || r >= rowCount()) return cur;  // no cell further on: the input stays
-                if (!isRowHidden(r) && !isColumnHidden(c) && takesInput(*f_, c + 1)) return model()->index(r, c);
-            }
-        }
+        if (a == MoveNext || a == MovePrevious) return tabFrom(cur, a == MoveNext ? 1 : -1, false);
         QModelIndex to = QTableWidget::moveCursor(a, m);
         if (!to.isValid() || takesInput(*f_, to.column() + 1)) return to;
         const int step = to.column() < cur.column() ? -1 : 1;
@@ -467,6 +482,11 @@ protected:
             }
             e->accept();
             return;
+        }
+        const bool onbox = columnKind(*f_, currentColumn() + 1) == CellCheckBox;
+        if (onbox && state() != EditingState && startsNumber(e)) {
+            const QModelIndex to = tabFrom(currentIndex(), 1, true);
+            if (to != currentIndex()) setCurrentIndex(to);
         }
         QTableWidget::keyPressEvent(e);
     }

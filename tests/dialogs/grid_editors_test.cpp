@@ -449,6 +449,44 @@ TEST_P(GridEditors, TabFromTheEndOfARowGoesToTheNextRowsFirstReading) {
     EXPECT_TRUE(unchanged());
 }
 
+// Tab stops on a box (a mask, the model editor's Fix), where Space ticks it;
+// a number typed there is the next value, and goes into the cell that Tab
+// leads to rather than being lost.
+TEST_P(GridEditors, ANumberTypedOnABoxGoesOnToTheNextValue) {
+    make(3);
+    const integer box = E().boxcol;
+    integer col = 0, row = 0;
+    std::string was;
+    EXPECT_TRUE(run({pick(box, 1),
+                     [&] {
+                         was = kt::cellText(E().dialog, E().grid, box, 1);
+                         EXPECT_TRUE(kt::pressKey(E().dialog, kt::KeyTab));
+                     },
+                     [&] {
+                         kit::WDialogSelect(E().dialog);
+                         col = kit::KitGridInfo(E().grid, 4);
+                         row = kit::KitGridInfo(E().grid, 5);
+                         EXPECT_TRUE(kt::pickCell(E().dialog, E().grid, box, 1));
+                     },
+                     [&] { EXPECT_TRUE(kt::typeKeys(E().dialog, "7.5")); },
+                     [&] {
+                         EXPECT_TRUE(current(col, row));
+                         EXPECT_TRUE(kt::pressKey(E().dialog, kt::KeyTab));
+                     },
+                     [&] {
+                         const Shown typed = cell(col, row);
+                         EXPECT_TRUE(typed.number && typed.value == 7.5f) << typed.text;
+                         EXPECT_EQ(kt::cellText(E().dialog, E().grid, box, 1), was);
+                         EXPECT_TRUE(kt::pickCell(E().dialog, E().grid, box, 1));
+                     },
+                     [&] { EXPECT_TRUE(kt::typeKeys(E().dialog, " ")); },
+                     [&] {
+                         EXPECT_NE(kt::cellText(E().dialog, E().grid, box, 1), was);
+                         EXPECT_TRUE(current(box, 1));
+                         press(G::CANCEL)();
+                     }}));
+}
+
 // Insert Row repeats the current row in every column that moves with it,
 // masks included, and Delete Row takes a row out of all of them.
 TEST_P(GridEditors, InsertAndDeleteRowMoveEveryColumn) {

@@ -112,32 +112,49 @@ TEST_F(RhoaGrid, NewSoundingTypedIn) {
     EXPECT_TRUE(D.LMASKON);
 }
 
-// Readings typed at the keyboard with Tab between them, the mask passed
-// over with a second Tab, fill the rows in order: "1.5 Tab 0.5 Tab 98.2 Tab
-// Tab 2 Tab ...". Nothing reaches a row the user did not type in.
+// Readings typed at the keyboard with Tab between them fill the rows in
+// order: "1.5 Tab 0.5 Tab 98.2 Tab 2 Tab ...". Tab stops on the mask; the
+// next number typed goes on to the next row, and so does a second Tab.
+// Nothing reaches a row the user did not type in.
 TEST_F(RhoaGrid, ReadingsTypedWithTabFillTheRowsInOrder) {
-    SNDDATA D = sounding(TYPENAMES::SCHLUMBERGER, {}, 1, 2);
-    const std::vector<std::vector<const char*>> typed = {{"1.5", "0.5", "98.2"}, {"2", "0.5", "90.1"}, {"3", "0.5", "84"}};
-    kt::whenIdle({[&] {
-                      kt::pickCell(RHOA_SCHL, GRID_RHOA_SCHL, 2, 1);
-                      for (const auto& row : typed) {
-                          for (const char* v : row) {
-                              kt::typeKeys(RHOA_SCHL, v);
-                              kt::pressKey(RHOA_SCHL, kt::KeyTab);
+    const std::vector<std::vector<const char*>> typed = {
+        {"1.5", "0.5", "98.2"}, {"2", "0.5", "90.1"}, {"3", "0.5", "84"}};
+    for (const bool overmask : {true, false}) {
+        SCOPED_TRACE(overmask ? "a second Tab over the mask" : "straight on from the mask");
+        SNDDATA D = sounding(TYPENAMES::SCHLUMBERGER, {}, 1, 2);
+        kt::whenIdle({[&] {
+                          kt::pickCell(RHOA_SCHL, GRID_RHOA_SCHL, 2, 1);
+                          for (const auto& row : typed) {
+                              for (const char* v : row) {
+                                  kt::typeKeys(RHOA_SCHL, v);
+                                  kt::pressKey(RHOA_SCHL, kt::KeyTab);
+                              }
+                              if (overmask) kt::pressKey(RHOA_SCHL, kt::KeyTab);
                           }
-                          kt::pressKey(RHOA_SCHL, kt::KeyTab);   // over the mask
-                      }
-                  },
-                  [&] { kt::pressButton(RHOA_SCHL, OK); }});
-    logical IERR = true;
-    RHOAEDIT(D, IERR);
-    EXPECT_FALSE(IERR);
-    ASSERT_EQ(D.NPTS, 3);
-    for (integer i = 1; i <= 3; ++i) {
-        EXPECT_FLOAT_EQ(D.TIME(i, 1), std::stof(typed[std::size_t(i - 1)][0])) << i;
-        EXPECT_FLOAT_EQ(D.TIME(i, 2), 0.5f) << i;
-        EXPECT_FLOAT_EQ(D.VOLTS(i, 1), std::stof(typed[std::size_t(i - 1)][2])) << i;
-        EXPECT_FALSE(D.LMASK(i, 1)) << i;
+                      },
+                      [&] {
+                          bool inorder = true;
+                          for (integer i = 1; i <= 4; ++i)
+                              for (integer c = 2; c <= 4; ++c) {
+                                  const std::string want =
+                                      i <= 3 ? typed[std::size_t(i - 1)][std::size_t(c - 2)] : "";
+                                  const std::string has = kt::cellText(RHOA_SCHL, GRID_RHOA_SCHL, c, i);
+                                  EXPECT_EQ(has, want) << c << "," << i;
+                                  inorder = inorder && has == want;
+                              }
+                          // Rows out of order would keep the grid open at OK.
+                          kt::pressButton(RHOA_SCHL, inorder ? OK : CANCEL);
+                      }});
+        logical IERR = true;
+        RHOAEDIT(D, IERR);
+        EXPECT_FALSE(IERR);
+        ASSERT_EQ(D.NPTS, 3);
+        for (integer i = 1; i <= 3; ++i) {
+            EXPECT_FLOAT_EQ(D.TIME(i, 1), std::stof(typed[std::size_t(i - 1)][0])) << i;
+            EXPECT_FLOAT_EQ(D.TIME(i, 2), 0.5f) << i;
+            EXPECT_FLOAT_EQ(D.VOLTS(i, 1), std::stof(typed[std::size_t(i - 1)][2])) << i;
+            EXPECT_FALSE(D.LMASK(i, 1)) << i;
+        }
     }
 }
 
