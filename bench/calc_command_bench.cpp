@@ -150,7 +150,6 @@ SOUNDING tem_sounding() {
     S.RUNIT = UNITLABELS::OHMM;
     S.NPANEL = 1;
     temtest::set_model(S, {100, 10, 300}, {30, 40});
-    LNVAM2 = false;
     CALC_TEM(S);
     for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1);
     S.LSYNTH = false;

@@ -34,7 +34,7 @@ SOUNDING tem_sounding(const std::vector<SweepPlan>& sweeps, const std::vector<re
     S.NCOL = 2;
     S.NSWEEP = integer(sweeps.size());
     S.LOOPX = S.LOOPY = 100;
-    S.VUNIT = UNITLABELS::NVAM2;
+    S.VUNIT = UNITLABELS::NVM2;  // the plain receiver path
     S.LMASKON = true;
     integer npts = 0;
     for (const SweepPlan& s : sweeps) npts += s.n;
@@ -83,10 +83,9 @@ const std::vector<SweepPlan> THREE_SWEEPS = {
     {0.01f, 0.5f, 10, 5, 10, 25}, {0.1f, 4, 10, 10, 50, 12.5f}, {0.5f, 20, 10, 20, 100, 5}};
 
 void forward(benchmark::State& state, const std::vector<SweepPlan>& sweeps, bool persweep) {
-    RESET_TEMSTATE();
     SOUNDING S = tem_sounding(sweeps, FOUR_LAYERS);
+    if (persweep) S.VUNIT = UNITLABELS::NVAM2;
     for (auto _ : state) {
-        LNVAM2 = persweep;
         CALC_TEM(S);
         benchmark::DoNotOptimize(S.SVOLT(1, 1));
     }
@@ -102,20 +101,16 @@ void BM_CalcTemCentralThreeSweepsPerSweep(benchmark::State& state) { forward(sta
 // The half-space takes the closed form alone: the cost of everything but the
 // layers' transforms.
 void BM_CalcTemCentralHalfSpace(benchmark::State& state) {
-    RESET_TEMSTATE();
     SOUNDING S = tem_sounding(ONE_SWEEP, {100});
     for (auto _ : state) {
-        LNVAM2 = false;
         CALC_TEM(S);
         benchmark::DoNotOptimize(S.SVOLT(1, 1));
     }
 }
 
 void BM_TemInversionFourLayers(benchmark::State& state) {
-    RESET_TEMSTATE();
     RESET_MODELHOOKS();
     SOUNDING truth = tem_sounding(ONE_SWEEP, FOUR_LAYERS);
-    LNVAM2 = false;
     CALC_TEM(truth);
     const std::vector<real> start = {150, 35, 300, 6, 40, 25, 120};
     real misfit = 0;
@@ -128,7 +123,6 @@ void BM_TemInversionFourLayers(benchmark::State& state) {
         integer imode = 0, istat = 0;
         logical lintr = false;
         state.ResumeTiming();
-        LNVAM2 = false;
         MORE_ITER(S, CALC_TEM, dataframe, modelframe, ITERSTOP, imode, istat, 3, lintr);
         misfit = S.RMSPCT;
         ++runs;

@@ -187,7 +187,6 @@ void GETTEMDATATYPE(SNDDATA& D, const logical& LNEW, logical& IERR) {
     if (!IERR) {
         get_value(LOOPBUTTONS, LOOPS, D.STYPE);
         get_value(VUNITBUTTONS, VUNITS, D.VUNIT);
-        TEMUNITS.LNVAM2 = get_choice(DLG::UVAMP) == 3;
         const integer t = get_choice(DLG::MICROSEC);
         if (t >= 1 && t <= 3) TEMUNITS.ITEMTUNIT = t;
         if (LNEW) {

@@ -11,11 +11,10 @@
 
 namespace qv {
 
-// The TEM units chosen last: time unit 1 microseconds, 2 milliseconds, 3
-// seconds; LNVAM2 true when the voltages are in nV/Am**2.
+// The TEM time unit chosen last: 1 microseconds, 2 milliseconds, 3 seconds.
+// (The voltage unit is the sounding's own, VUNIT.)
 struct TEMUNITSETTINGS {
     integer ITEMTUNIT = 2;
-    logical LNVAM2 = false;
     void reset() { *this = TEMUNITSETTINGS(); }
 };
 extern TEMUNITSETTINGS TEMUNITS;

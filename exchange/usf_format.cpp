@@ -107,10 +107,10 @@ namespace {
 // Geonics receivers that record it (and of the TEM data dialog's "nV/m**2"),
 // so that such a sounding keeps its label and its numbers.
 const USFVOLTUNIT UNITS[] = {
-    {"V/AMP", fstr<10>("(uV/Amp)  "), 1e-6},
-    {"V/AM2", fstr<10>("(nV/A-m^2)"), 1e-9},
+    {"V/AMP", UNITLABELS::USFUVAMP, 1e-6},
+    {"V/AM2", UNITLABELS::USFNVAM2, 1e-9},
     {"V/M2", UNITLABELS::NVM2, 1e-9},
-    {"T/SEC", fstr<10>("(nT/sec)  "), 1e-9},
+    {"T/SEC", UNITLABELS::NTSEC, 1e-9},
 };
 
 // Other labels that name a unit of the file's table: the TEM data dialog's,
@@ -119,7 +119,7 @@ const USFVOLTUNIT OTHERLABELS[] = {
     {"V/AMP", UNITLABELS::UVAMP, 1e-6},
     {"V/AMP", UNITLABELS::VAMP, 1.0},
     {"V/AM2", UNITLABELS::NVAM2, 1e-9},
-    {"V/M2", fstr<10>("(uV/m^2)  "), 1e-6},
+    {"V/M2", UNITLABELS::UVM2, 1e-6},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "model/em_layered.h"
 #include "model/tem_loops.h"
 #include "model/tem_sweeps.h"
+#include "model/tem_units.h"
 
 namespace qv {
 
@@ -74,21 +75,23 @@ LateTime late_time_geometry(const SOUNDING& S, bool coincident_formula) {
 }
 
 // Every formula has the form RHO = (C / (s |V| + 1e-30 s))^p; C, s and p for
-// the point at time t (ms) with transmitter moment M.
-void formula_terms(const LateTime& g, real t, real M, real L, real& C, real& s, real& p) {
+// the point at time t (ms). The loop and magnetic-field formulas take V in nV
+// per m^2 of receiver per ampere-turn of transmitter, the coincident one in
+// uV of the loop's emf per ampere-turn.
+void formula_terms(const LateTime& g, real t, real L, real& C, real& s, real& p) {
     const real a = MU0 / (t * 0.001f);
     switch (g.formula) {
         case Formula::Radial:
-            C = a * a * a * g.Rd * g.A * M, s = HFIELD_V, p = 0.5f;
+            C = a * a * a * g.Rd * g.A, s = HFIELD_V, p = 0.5f;
             return;
         case Formula::Horizontal:
             if (g.outside)
-                C = a * a * a * g.Rd * g.A * M, s = HFIELD_V, p = 0.5f;
+                C = a * a * a * g.Rd * g.A, s = HFIELD_V, p = 0.5f;
             else
-                C = g.A * M * a * a, s = HFIELD_V, p = 1.0f;
+                C = g.A * a * a, s = HFIELD_V, p = 1.0f;
             return;
         case Formula::Loop:
-            C = (g.outside ? g.X * g.Y : g.Rd * g.A) * M * std::pow(a, 2.5f), s = LOOP_V, p = 2.0f / 3;
+            C = (g.outside ? g.X * g.Y : g.Rd * g.A) * std::pow(a, 2.5f), s = LOOP_V, p = 2.0f / 3;
             return;
         case Formula::Coincident: {
             const real R = std::sqrt(L * L / 3.14159265f);
@@ -98,34 +101,44 @@ void formula_terms(const LateTime& g, real t, real M, real L, real& C, real& s, 
     }
 }
 
+// A reading of sweep K in S's unit per unit of the voltage a formula takes:
+// nV per m^2 of receiver per ampere-turn, or for the coincident loop of side
+// L (m) uV of its emf per ampere-turn. 0 when the sweep's table cannot say.
+real formula_scale(const SOUNDING& S, integer K, bool coincident, real L) {
+    const real r = TEMREADINGSCALE(S, K);
+    return coincident ? (L > 0 ? r * 1e3f / (L * L) : 0.0f) : r;
+}
+
 // The late-time formulas over every point with T(i) > 0, from the voltages V
 // into RHO, or, with VOUT, solved for the voltage from RHO into VOUT; ZEROKEEP
-// gives 0 for an input of 0.
+// gives 0 for an input of 0. A sweep whose unit cannot be resolved (its
+// current, turns or receiver area not positive) leaves its points alone.
 void late_time(const real* T, const real* V, real* RHO, real* VOUT, real L, integer N, const SOUNDING& S,
                bool coincident_formula, bool zerokeep) {
     L *= METERSPERUNIT(S);
     const bool tovolt = VOUT != nullptr;
     const LateTime g = late_time_geometry(S, coincident_formula);
+    const bool coincident = g.formula == Formula::Coincident;
     for_sweep_points(S, N, [&](integer k, integer i) {
         const real t = T[i - 1];
-        if (!(t > 0)) return;
-        const real M = real(S.NTURNS(k)) * S.AMPS(k);
+        const real f = formula_scale(S, k, coincident, L);
+        if (!(t > 0) || !(f > 0)) return;
         real C = 0, s = 1, p = 1;
-        formula_terms(g, t, M, L, C, s, p);
+        formula_terms(g, t, L, C, s, p);
         if (!tovolt) {
             const real v = V[i - 1];
             if (zerokeep && v == 0) {
                 RHO[i - 1] = 0;
                 return;
             }
-            RHO[i - 1] = with_sign(std::pow(C / ((std::fabs(v) + TINY) * s), p), v);
+            RHO[i - 1] = with_sign(std::pow(C / ((std::fabs(v / f) + TINY) * s), p), v);
         } else {
             const real rho = RHO[i - 1];
             if (zerokeep && rho == 0) {
                 VOUT[i - 1] = 0;
                 return;
             }
-            const real v = C / std::pow(std::fabs(rho), 1 / p) / s;
+            const real v = f * C / std::pow(std::fabs(rho), 1 / p) / s;
             VOUT[i - 1] = rho < 0 ? -v : v;
         }
     });
@@ -135,7 +148,6 @@ void late_time(const real* T, const real* V, real* RHO, real* VOUT, real L, inte
 // the time for wide gates and for the Sirotem's ramp.
 void coincident_all_time(const real* T, const real* V, real* RHO, real L, integer N, const SOUNDING& S) {
     L *= METERSPERUNIT(S);
-    const real f = S.VUNIT == UNITLABELS::VAMP ? 1e6f : 1.0f;
     const bool widths = S.NCOL > 1 && S.TIME->extent2() >= 2;
     const bool sirotem = S.SINSTR == SIROTEM;
     for_sweep_points(S, N, [&](integer k, integer i) {
@@ -145,6 +157,8 @@ void coincident_all_time(const real* T, const real* V, real* RHO, real L, intege
             RHO[i - 1] = 0;
             return;
         }
+        const real f = formula_scale(S, k, true, L);
+        if (!(f > 0)) return;
         real t = T[i - 1];
         if (widths && i <= S.TIME->extent1()) {
             const real w = S.TIME(i, 2);
@@ -154,7 +168,7 @@ void coincident_all_time(const real* T, const real* V, real* RHO, real L, intege
         }
         // A gate at or before the turn-off has no apparent resistivity.
         if (!(t > 0)) return;
-        const real y = std::fabs(f * v) * t / (2513.2f * L);
+        const real y = std::fabs(v / f) * t / (2513.2f * L);
         const real x = XOYSPI(y);
         RHO[i - 1] = with_sign(1e-4f * L * L / (x * t), v);
     });

@@ -6,7 +6,10 @@
 //
 // Arrays are in the sounding's point order: T(1..N) gate times in ms, V the
 // voltages, RHO the result; L is the loop size LOOPX. Lengths are in the
-// sounding's unit (feet are converted).
+// sounding's unit (feet are converted). Voltages are read in the sounding's
+// unit, as the forward routine computes them (model/tem_units.h): each
+// sweep's turns, and its current and receiver area where the unit is not
+// divided by them, are taken out before a formula applies.
 #pragma once
 
 #include "sounding/sounding.h"
@@ -16,7 +19,9 @@ namespace qv {
 // Apparent resistivity of every point with T(i) > 0 by the method that suits
 // S: the wire factor for the instrument "LOTEM Generic       ", the all-time
 // relation for "Coincident Loop TEM ", the late-time formulas otherwise.
-// Points that the method cannot convert keep their RHO; S is not changed.
+// Points that the method cannot convert (also those of a sweep whose current,
+// turns or receiver area the unit needs and are not positive) keep their
+// RHO; S is not changed.
 void VTOPA_MAIN(const real* T, const real* V, real* RHO, real L, integer N, const SOUNDING& S);
 
 // x from the coincident loop's normalised voltage Y: the inverse series of the
@@ -25,6 +30,7 @@ real XOYSPI(real Y);
 
 // Voltages divided by the geometric factor of the loop's sides seen from the
 // receiver (of a short wire for "LOTEM Generic       "): RHO(i) for i = 1..N.
+// The voltages are taken as they are, whatever the unit.
 void VTOPE(const real* T, const real* V, real* RHO, real L, integer N, const SOUNDING& S);
 
 // The late-time formulas without the instrument test, in both directions.

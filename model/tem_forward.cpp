@@ -14,12 +14,12 @@
 #include "model/tem_loops.h"
 #include "model/tem_receiver.h"
 #include "model/tem_sweeps.h"
+#include "model/tem_units.h"
 #include "model/tem_waveform.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
 
-logical LNVAM2 = true;
 logical LSWEEPTOLD;
 
 namespace {
@@ -28,6 +28,8 @@ constexpr integer NGRID = 100;  // room of the time grid
 constexpr real MISFIT_FAILED = 1e10f;
 constexpr real SYNTH_FAILED = 1e20f;
 
+// The coincident loop's response times its radius and this factor is the
+// loop's emf in microvolts per ampere.
 constexpr real COINCIDENT_FACTOR = 2.5132f * 1.7724539f;
 // Earliest and latest times of the transform (seconds), from the gate range in
 // ms: five steps of the time grid below the first gate and three above the
@@ -170,10 +172,7 @@ void process_sweep(const SOUNDING& S, Work& w, integer N, integer K, real tbip, 
 
 void TEMCOMMANDSTART() { LSWEEPTOLD = false; }
 
-void RESET_TEMSTATE() {
-    LNVAM2 = true;
-    LSWEEPTOLD = false;
-}
+void RESET_TEMSTATE() { LSWEEPTOLD = false; }
 
 void CALC_TEM(SOUNDING& S) {
     // The table lookups of a run start afresh, so that its synthetics do not
@@ -213,6 +212,8 @@ void CALC_TEM(SOUNDING& S) {
     // Written only when it changes: the derivative runs of an inversion,
     // side by side on several threads, all pass here.
     if (LSWEEPTOLD) LSWEEPTOLD = false;
+    // The receiver path follows the sounding's own unit.
+    const bool persweep = TEMPERSWEEPPATH(S);
 
     // Work storage, sized by the sweeps that are modelled (at most one per
     // point, so a sweep count from a file cannot ask for more).
@@ -222,7 +223,7 @@ void CALC_TEM(SOUNDING& S) {
         owner = std::make_unique<Work>();
         owner->SWEEPEND.allocate(nv);
         owner->FIRSTGATE.allocate(nv);
-        owner->W2.allocate(LNVAM2 && S.STYPE != TYPENAMES::COINCIDENTLOOP ? NGRID : 0, nv);
+        owner->W2.allocate(persweep ? NGRID : 0, nv);
     } catch (const std::bad_alloc&) {
         mark_failed(S);
         return;
@@ -242,13 +243,11 @@ void CALC_TEM(SOUNDING& S) {
     } else if (S.STYPE == TYPENAMES::COINCIDENTLOOP) {
         kind = LoopKind::Coincident;
         RCOIN = std::sqrt(LX * LX / 3.14159265f);
-        if (LNVAM2) LNVAM2 = false;
     } else {
         kind = LoopKind::Fixed;
         S.STYPE = TYPENAMES::FIXEDLOOP;
         WIRENODES(LX, LY, CX, CY, wires);
     }
-    const bool persweep = LNVAM2;
 
     // First gate of each sweep (the first after the turn-off: a gate time
     // of 0 or worse is no gate), and whether any sweep repeats fast.
@@ -306,16 +305,13 @@ void CALC_TEM(SOUNDING& S) {
         for (integer k = 1; k <= nv; ++k) process_sweep(S, w, N, k, tbip, tlast);
     }
 
-    // Every gate, with its sweep's ramp, waveform and scale.
-    const bool vamp = S.VUNIT == UNITLABELS::VAMP;
-    auto scale = [&](integer k) -> real {
-        switch (kind) {
-            case LoopKind::Coincident: return RCOIN * COINCIDENT_FACTOR;
-            case LoopKind::Central:
-            case LoopKind::Fixed: return real(S.NTURNS(k)) * S.AMPS(k);
-        }
-        return 0.0f;
-    };
+    // Every gate, with its sweep's ramp, waveform and scale. The response
+    // of the central and fixed loops is already the emf per square metre of
+    // receiver per ampere-turn (nV); the coincident loop's becomes that
+    // over the loop's area.
+    real base = 1;
+    if (kind == LoopKind::Coincident) base = LX > 0 ? RCOIN * COINCIDENT_FACTOR * 1e3f / (LX * LX) : 0.0f;
+    auto scale = [&](integer k) -> real { return base * TEMREADINGSCALE(S, k); };
     integer k = 0;
     real factor = 0, rampk = 0;
     for (integer i = 1; i <= npts; ++i) {
@@ -342,7 +338,7 @@ void CALC_TEM(SOUNDING& S) {
             v = rampk > 0 ? TWINLOGINT(t, rampk) : SPLINU(t);
             if (S.FREQ(k) > 0 && tbip > 0) TBIPOLARSUM(t, v, tlast, S.FREQ(k), S.TIME(w.SWEEPEND(k), 1));
         }
-        S.SVOLT(i, 1) = vamp ? v * factor / 1e6f : v * factor;
+        S.SVOLT(i, 1) = v * factor;
     }
 
     // Fit error over the points that can be compared.

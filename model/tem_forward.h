@@ -8,8 +8,10 @@
 
 namespace qv {
 
-// Synthetics of S's model at every gate of S into SVOLT column 1, with
-// RMSLOG, RMSPCT, LSYNTH and LSAVED, under the forward-routine contract.
+// Synthetics of S's model at every gate of S into SVOLT column 1, in S's
+// voltage unit (model/tem_units.h), with RMSLOG, RMSPCT, LSYNTH and LSAVED,
+// under the forward-routine contract. The unit also chooses the receiver
+// path (TEMPERSWEEPPATH); nothing outside S enters the result.
 // Also writes LOGDAT (log residuals unless a receiver outside the loop sees a
 // sign change) and turns a type name that is none of the three loops into
 // "Fixed Loop TEM      ". Loop sizes, the receiver position and the model's
@@ -21,12 +23,6 @@ namespace qv {
 // of 1e10 and LSYNTH false, with a line to the diagnostic log.
 void CALC_TEM(SOUNDING& S);
 
-// Chooses the per-sweep receiver path (true: ramp, bipolar waveform, receiver
-// system response and gate width, per sweep) or the plain path. The TEM
-// data-type dialog sets it true exactly when "nV/Am**2  " is chosen; a
-// coincident-loop run clears it. Initially true; not stored in files.
-extern logical LNVAM2;
-
 // The sweep message has been shown since the last TEMCOMMANDSTART (or since a
 // run whose sweeps passed): an inversion runs the forward routine many times
 // within one command, and the user is told once.
@@ -35,7 +31,7 @@ extern logical LSWEEPTOLD;
 // reported once per command.
 void TEMCOMMANDSTART();
 
-// LNVAM2 true, LSWEEPTOLD false.
+// LSWEEPTOLD false.
 void RESET_TEMSTATE();
 
 }  // namespace qv

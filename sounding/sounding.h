@@ -302,6 +302,12 @@ inline const fstr<10> UVAMP("uV/Amp    ");
 inline const fstr<10> NVM2("nV/m**2   ");
 inline const fstr<10> NVAM2("nV/Am**2  ");
 inline const fstr<10> VAMP("V/Amp     ");
+// TEM voltage labels the USF reader gives (the file's "V/AMP", "V/AM2" and
+// "T/SEC"), and the older product's microvolts per square metre.
+inline const fstr<10> USFUVAMP("(uV/Amp)  ");
+inline const fstr<10> USFNVAM2("(nV/A-m^2)");
+inline const fstr<10> NTSEC("(nT/sec)  ");
+inline const fstr<10> UVM2("(uV/m^2)  ");
 }  // namespace UNITLABELS
 
 // The MaxMin fixed values of the current sounding: set by the file reader from

@@ -181,7 +181,7 @@ SOUNDING tem_sounding(const fstr<20>& type) {
     S.STYPE = type;
     S.SINSTR = "Receiver";
     S.LUNIT = UNITLABELS::METERS;
-    S.VUNIT = UNITLABELS::NVAM2;
+    S.VUNIT = UNITLABELS::NVM2;  // for the current of the sweep
     S.NPANEL = 1;
     S.LMASKON = true;
     S.LOOPX = S.LOOPY = 100;

@@ -117,8 +117,8 @@ inline void TEST_CALC_MT(SOUNDING& S) {
 
 // Late-time relation between voltage and apparent resistivity of a square
 // loop of side L with the receiver at its centre, at gate time t (ms):
-// V = C rho^-1.5 t^-2.5 in nV/(A m^2), C = L^2 M mu0^2.5 / (20 pi^1.5) for
-// the transmitter moment M (turns times amperes) in SI units. The fixture's
+// V = C rho^-1.5 t^-2.5 in nV/m^2, C = L^2 M mu0^2.5 / (20 pi^1.5) for the
+// transmitter moment M (turns times amperes) in SI units. The fixture's
 // current makes C a round TEMC.
 constexpr double TEMC = 1.0e6;
 inline double tem_late_time_constant(double L, double M) {

@@ -406,7 +406,6 @@ TEST_F(SmoothStart, TEMStartsFromTheHalfSpaceItsTransientShows) {
     // The program's own TEM response of a 100 ohm-m half-space under a 100 m
     // loop: the pre-fit finds the half-space. Laid out in feet, the same
     // loop and gates give the same depths in feet.
-    LNVAM2 = false;
     temtest::Sweep sweep;
     sweep.gates = temtest::log_gates(0.01, 10, 12);
     SOUNDING SM = temtest::make_tem(TYPENAMES::CENTRALLOOP, 100, 100, 0, 0, {sweep});
@@ -557,7 +556,6 @@ std::vector<SmoothKind> smooth_kinds() {
 }  // namespace
 
 TEST_F(SmoothStart, ASmoothInversionOfEveryKindEndsBelowItsStartingFit) {
-    LNVAM2 = false;
     for (SmoothKind& k : smooth_kinds()) {
         SCOPED_TRACE(k.what);
         const auto [E0, E] = smooth_estimate(k.sounding, k.fwd, dataframe, modelframe);
@@ -702,7 +700,6 @@ std::vector<Kind> kinds() {
                               Loop{"fixed loop", TYPENAMES::FIXEDLOOP, 20, 10}}) {
             SOUNDING S = temtest::make_tem(l.type, 100, 100, l.cx, l.cy, {sweep});
             temtest::set_model(S, {100, 10, 300}, {30, 40});
-            LNVAM2 = false;
             freqtest::observe(S, CALC_TEM);
             auto tem_seen = [](double rho) {
                 return Seen{std::sqrt(2 * 1e-5 * rho / MU0), std::sqrt(2 * 1e-2 * rho / MU0)};
@@ -764,7 +761,6 @@ TEST_F(SmoothStart, EveryKindFitsAboutAsWellAsALayeredInversion) {
     // the depths the readings see (the first no deeper than about three
     // times what the shallowest readings see, the last no shallower than
     // about a third of what the deepest see).
-    LNVAM2 = false;
     for (Kind& k : kinds()) {
         SCOPED_TRACE(k.what);
         add_noise(k.S, 7);
@@ -802,7 +798,7 @@ TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
         add_noise(k.S, 7);
         auto invert = [&](integer threads) {
             RESET_TEMSTATE();
-            LNVAM2 = persweep;
+            if (persweep) k.S.VUNIT = UNITLABELS::NVAM2;
             FWDTHREADS = threads;
             const SOUNDING L = layered_inversion(k, dataframe, modelframe, ISTAT);
             EXPECT_EQ(ISTAT, 0);
@@ -826,7 +822,6 @@ TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
 // smooth model of an EM conductivity sounding as the program does: no
 // message, a layer per reading and mode, and a fit far below the start.
 TEST_F(SmoothStart, TheModelLibraryAloneMakesTheSmoothModelOfConductivityData) {
-    LNVAM2 = false;
     SOUNDING SM = conductivity_meter();
     kit::test::clearPrompts();
     const auto [E0, E] = smooth_estimate(SM, CALC_EMS, dataframe, modelframe);

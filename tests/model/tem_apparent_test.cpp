@@ -231,6 +231,7 @@ TEST(TemApparent, CoincidentLateTimeEntryReturnsTheHalfSpaceLate) {
     Sweep s;
     s.gates = {2, 5, 10};
     SOUNDING S = temtest::make_tem(TYPENAMES::COINCIDENTLOOP, L, L, 0, 0, {s});
+    S.VUNIT = UNITLABELS::UVAMP;
     Curve c = curve_of(S);
     for (integer i = 0; i < 3; ++i) c.v[i] = real(temtest::coincident_volts_per_amp(1 / rho, a, c.t[i] * 1e-3) * 1e6);
     VTOPA(c.t.data(), c.v.data(), c.rho.data(), L, 3, S);

@@ -295,6 +295,21 @@ inline double layered_central_dbdt(const Earth& e, double I, double a, double t)
     return half - I * diff;
 }
 
+// dBz/dt at the centre of a square loop of side L on the layered earth, per
+// ampere: the sectors of its eight half-sides, each the angle integral of the
+// centred circle's response at the distance (L / 2) / cos phi (Gauss-Legendre
+// in phi), the circles from layered_central_dbdt.
+inline double layered_square_central_dbdt(const Earth& e, double L, double t) {
+    double s = 0;
+    const double hw = M_PI / 8;  // half of [0, pi / 4]
+    for (int k = 0; k < 16; ++k) {
+        const double g = k < 8 ? -GLX[k] : GLX[k - 8];
+        const double phi = hw + g * hw;
+        s += GLW[k % 8] * hw * layered_central_dbdt(e, 1, L / 2 / std::cos(phi), t);
+    }
+    return 8 * s / (2 * M_PI);
+}
+
 // Voltage per ampere of a circular coincident loop of radius A on the layered
 // earth at time T seconds: the half-space of layer 1 as a dipole sheet, the
 // rest by the flux transform carried to the time domain along the Talbot

@@ -21,11 +21,15 @@ std::vector<real> synthetics(const SOUNDING& S) {
     return v;
 }
 
+// The unit that puts a sounding on the per-sweep receiver path, or the plain
+// one.
+const fstr<10>& path_unit(bool persweep) { return persweep ? UNITLABELS::NVAM2 : UNITLABELS::NVM2; }
+
 // Synthetics of a sounding of the given sweeps over a 100 ohm-m half-space.
 std::vector<real> run(const std::vector<Sweep>& sweeps, bool persweep, const fstr<20>& type = TYPENAMES::CENTRALLOOP) {
     SOUNDING S = temtest::make_tem(type, 100, 100, 0, 0, sweeps);
     temtest::set_model(S, {100, 20}, {40});
-    LNVAM2 = persweep;
+    S.VUNIT = path_unit(persweep);
     CALC_TEM(S);
     return synthetics(S);
 }
@@ -71,7 +75,6 @@ TEST_F(TemForward, RampAveragesTheStepResponseOverTheTurnOff) {
     // A linear turn-off of r ms: the mean of the step response over [t, t + r].
     const double rho = 100, L = 100, r = 0.2;
     SOUNDING S = central(real(L), {rho}, {}, sweep_of(0.01, 5, 12, 1, 1, real(r * 1000), 0));
-    LNVAM2 = false;
     CALC_TEM(S);
     const temtest::SquareStep step(L, rho);
     for (integer i = 1; i <= S.NPTS; ++i) {
@@ -90,7 +93,6 @@ TEST_F(TemForward, BipolarWaveformAddsTheEarlierCurrentEdges) {
     const double rho = 100, L = 100, h = 50, o = 0.028;
     const temtest::SquareStep V(L, rho);
     SOUNDING S = central(real(L), {rho}, {}, sweep_of(0.01, 9, 12, 1, 1, 0, 5));
-    LNVAM2 = false;
     CALC_TEM(S);
     for (integer i = 1; i <= S.NPTS; ++i) {
         const double t = S.TIME(i, 1);
@@ -114,42 +116,7 @@ TEST_F(TemForward, ManySweepsOnThePerSweepPath) {
     }
 }
 
-TEST_F(TemForward, VoltsPerAmpereAreMicrovoltsOverAMillion) {
-    for (const fstr<20>& type : {TYPENAMES::CENTRALLOOP, TYPENAMES::COINCIDENTLOOP}) {
-        SOUNDING S = temtest::make_tem(type, 100, 100, 0, 0, {wide_sweep()});
-        temtest::set_model(S, {100}, {});
-        LNVAM2 = false;
-        CALC_TEM(S);
-        const std::vector<real> base = synthetics(S);
-        for (const fstr<10>& unit : {UNITLABELS::UVAMP, UNITLABELS::NVAM2, UNITLABELS::VAMP}) {
-            S.VUNIT = unit;
-            LNVAM2 = false;
-            CALC_TEM(S);
-            const double f = unit == UNITLABELS::VAMP ? 1e-6 : 1.0;
-            for (integer i = 1; i <= S.NPTS; ++i) EXPECT_NEAR(S.SVOLT(i, 1) / base[i - 1], f, 1e-6 * f);
-        }
-    }
-}
-
-TEST_F(TemForward, CoincidentRunTurnsThePerSweepPathOff) {
-    SOUNDING coin = temtest::make_tem(TYPENAMES::COINCIDENTLOOP, 100, 100, 0, 0, {wide_sweep()});
-    temtest::set_model(coin, {100}, {});
-    SOUNDING S = central(100, {100}, {});
-    ASSERT_TRUE(LNVAM2);
-    CALC_TEM(S);
-    const std::vector<real> persweep = synthetics(S);
-    CALC_TEM(coin);
-    EXPECT_FALSE(LNVAM2);
-    CALC_TEM(S);
-    const std::vector<real> plain = synthetics(S);
-    LNVAM2 = false;
-    CALC_TEM(S);
-    EXPECT_EQ(synthetics(S), plain);
-    EXPECT_NE(plain, persweep);
-}
-
 TEST_F(TemForward, FixedLoopWithTheReceiverAtTheCentreIsTheCentralLoop) {
-    LNVAM2 = false;
     Sweep s = wide_sweep();
     s.amps = 3;
     s.turns = 2;
@@ -192,7 +159,6 @@ TEST_F(TemForward, LengthsInFeetAreTheSameLoopsAndLayers) {
             }
             for (SOUNDING* s : {&M, &F}) {
                 for (integer i = 1; i <= s->NPTS; ++i) s->VOLTS(i, 1) = 1;
-                LNVAM2 = false;
                 CALC_TEM(*s);
                 ASSERT_TRUE(s->LSYNTH);
             }
@@ -207,7 +173,6 @@ TEST_F(TemForward, ReceiverOutsideTheLoop) {
     // negative and turns positive as the currents spread past it. The loop as
     // pieces is exact late and rough early against the loop as a sheet of
     // dipoles.
-    LNVAM2 = false;
     const double rho = 100;
     SOUNDING S = temtest::make_tem(TYPENAMES::FIXEDLOOP, 100, 100, 150, 0, {wide_sweep()});
     temtest::set_model(S, {rho}, {});
@@ -231,7 +196,6 @@ TEST_F(TemForward, ReceiverOutsideTheLoop) {
 }
 
 TEST_F(TemForward, SignChangingDataOutsideTheLoopAreFittedLinearly) {
-    LNVAM2 = false;
     SOUNDING S = temtest::make_tem(TYPENAMES::FIXEDLOOP, 100, 100, 150, 0, {wide_sweep()});
     temtest::set_model(S, {100}, {});
     for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = -1;
@@ -255,7 +219,6 @@ TEST_F(TemForward, SignChangingDataOutsideTheLoopAreFittedLinearly) {
 }
 
 TEST_F(TemForward, MisfitLeavesOutMaskedZeroAndMissingPoints) {
-    LNVAM2 = false;
     SOUNDING S = central(100, {100}, {});
     CALC_TEM(S);
     for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = 2 * S.SVOLT(i, 1);
@@ -275,7 +238,6 @@ TEST_F(TemForward, MisfitLeavesOutMaskedZeroAndMissingPoints) {
 }
 
 TEST_F(TemForward, NoUsablePointLeavesNoMisfitToInherit) {
-    LNVAM2 = false;
     SOUNDING S = central(100, {100}, {});
     CALC_TEM(S);
     ASSERT_TRUE(S.LSYNTH);
@@ -292,7 +254,6 @@ TEST_F(TemForward, NoUsablePointLeavesNoMisfitToInherit) {
 
 TEST_F(TemForward, ModelWithoutAResultGivesNoUsablePoint) {
     // A first thickness of 0 leaves the frequency table without samples.
-    LNVAM2 = false;
     SOUNDING S = central(100, {100, 10}, {0});
     CALC_TEM(S);
     EXPECT_EQ(S.RMSLOG, 1e10f);
@@ -306,7 +267,6 @@ TEST_F(TemForward, ModelWithoutAResultGivesNoUsablePoint) {
 }
 
 TEST_F(TemForward, DepthsOutOfOrderAreRefused) {
-    LNVAM2 = false;
     SOUNDING S = central(100, {100, 30, 300}, {20, 20}, wide_sweep());
     S.M.LDEPTH = true;
     S.LSAVED = true;
@@ -324,7 +284,6 @@ TEST_F(TemForward, DepthsOutOfOrderAreRefused) {
 }
 
 TEST_F(TemForward, OtherTypeNamesAreComputedAsAFixedLoop) {
-    LNVAM2 = false;
     SOUNDING S = temtest::make_tem("Marine TEM B-Side E ", 100, 100, 0, 0, {wide_sweep()});
     temtest::set_model(S, {100}, {});
     CALC_TEM(S);
@@ -357,7 +316,7 @@ TEST_F(TemForward, SweepTablesFromAFileNeverIndexOutside) {
             S.NSET(1) = c.nset[0];
             S.NSET(2) = c.nset[1];
             S.NSWEEP = c.nsweep;
-            LNVAM2 = persweep;
+            S.VUNIT = path_unit(persweep);
             CALC_TEM(S);
             integer got = 0;
             for (integer i = 1; i <= S.NPTS; ++i) got += S.SVOLT(i, 1) != 0;
@@ -370,13 +329,13 @@ TEST_F(TemForward, GateTimesAtOrBeforeTheTurnOff) {
     // A gate time of 0, a negative or an undefined one gets no synthetic and
     // does not disturb the others.
     for (bool persweep : {false, true}) {
-        LNVAM2 = persweep;
         SOUNDING clean = central(100, {100, 20}, {40});
+        clean.VUNIT = path_unit(persweep);
         CALC_TEM(clean);
         for (real bad : {0.0f, -0.5f, NAN, INFINITY}) {
             SOUNDING S = central(100, {100, 20}, {40});
+            S.VUNIT = clean.VUNIT;
             S.TIME(1, 1) = bad;
-            LNVAM2 = persweep;
             CALC_TEM(S);
             EXPECT_EQ(S.SVOLT(1, 1), 0.0f) << bad;
             for (integer i = 3; i <= S.NPTS; ++i) EXPECT_NEAR(S.SVOLT(i, 1) / clean.SVOLT(i, 1), 1.0, 0.02) << bad;

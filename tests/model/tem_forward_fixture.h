@@ -1,5 +1,6 @@
-// The fixture of the TEM forward-routine tests: program-wide TEM state reset
-// around each test, diagnostic lines collected, and soundings of one sweep.
+// The fixture of the TEM forward-routine tests: the TEM kernel state and the
+// spline reset before each test, diagnostic lines collected, and soundings of
+// one sweep.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -83,21 +84,6 @@ private:
     static constexpr double STEP = 0.02;
     std::vector<double> lnv_;
 };
-
-// dBz/dt at the centre of a square loop of side L on the layered earth, per
-// ampere: the sectors of its eight half-sides, each the angle integral of the
-// centred circle's response at the distance (L / 2) / cos phi (Gauss-Legendre
-// in phi), the circles from layered_central_dbdt.
-inline double layered_square_central_dbdt(const Earth& e, double L, double t) {
-    double s = 0;
-    const double hw = M_PI / 8;  // half of [0, pi / 4]
-    for (int k = 0; k < 16; ++k) {
-        const double g = k < 8 ? -GLX[k] : GLX[k - 8];
-        const double phi = hw + g * hw;
-        s += GLW[k % 8] * hw * layered_central_dbdt(e, 1, L / 2 / std::cos(phi), t);
-    }
-    return 8 * s / (2 * M_PI);
-}
 
 // The voltage in nV/m^2 per ampere at (CX, CY) from the centre of an X by Y
 // loop on a half-space of conductivity SIGMA, T seconds after the turn-off:

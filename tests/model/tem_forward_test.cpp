@@ -19,7 +19,6 @@ using temtest::wide_sweep;
 TEST_F(TemForward, CentralLoopIsTheSquareOnAHalfSpace) {
     // The square loop about the receiver against the same square as a sheet
     // of dipoles, from 10 us to 10 ms, with its current and turns.
-    LNVAM2 = false;
     const real L = 100;
     for (double rho : {10.0, 100.0, 1000.0}) {
         Sweep s = wide_sweep();
@@ -38,7 +37,6 @@ TEST_F(TemForward, CentralLoopIsTheSquareOnAHalfSpace) {
 
 TEST_F(TemForward, CentralLoopLateTimeAsymptote) {
     // Late in the transient only the loop's moment counts: L^2 I turns.
-    LNVAM2 = false;
     Sweep s;
     s.gates = temtest::log_gates(20, 100, 5);
     s.amps = 3;
@@ -52,7 +50,6 @@ TEST_F(TemForward, CentralLoopLateTimeAsymptote) {
 }
 
 TEST_F(TemForward, ApparentResistivityOfAHalfSpaceAtLateTimes) {
-    LNVAM2 = false;
     for (double rho : {20.0, 300.0}) {
         Sweep s;
         s.gates = temtest::log_gates(5, 50, 8);
@@ -71,7 +68,6 @@ TEST_F(TemForward, ApparentResistivityOfAHalfSpaceAtLateTimes) {
 TEST_F(TemForward, ThinTopLayerApproachesTheHalfSpaceBelow) {
     // To 100 ms, where the layers' part nearly cancels the half-space of the
     // resistive top layer.
-    LNVAM2 = false;
     struct Case {
         std::vector<double> rho, h;
         double below;
@@ -90,7 +86,6 @@ TEST_F(TemForward, ThinTopLayerApproachesTheHalfSpaceBelow) {
 }
 
 TEST_F(TemForward, EqualLayersActAsOne) {
-    LNVAM2 = false;
     SOUNDING three = central(100, {100, 100, 10}, {12, 18});
     SOUNDING two = central(100, {100, 10}, {30});
     CALC_TEM(three);
@@ -134,7 +129,6 @@ TEST_F(TemForward, LayeredCentralLoopAgainstAnIndependentTransform) {
     // double-precision recursion, a Gauss-Legendre wavenumber integral and
     // the Talbot inverse Laplace contour. From 8 us to 100 ms, over which the
     // response falls by up to ten decades.
-    LNVAM2 = false;
     for (const LayeredCase& c : LAYERED_CASES) {
         Sweep s;
         s.gates = decade_fifths();
@@ -150,16 +144,17 @@ TEST_F(TemForward, LayeredCentralLoopAgainstAnIndependentTransform) {
 }
 
 TEST_F(TemForward, CoincidentLoopHalfSpace) {
-    // Coincident loops give uV per ampere, whatever the current.
+    // In uV/Amp a coincident loop gives its emf per ampere, whatever the
+    // current.
     const real L = 100;
     const double a = L / std::sqrt(M_PI);
     for (double rho : {10.0, 1000.0}) {
         Sweep s = wide_sweep();
         s.amps = 7;
         SOUNDING S = temtest::make_tem(TYPENAMES::COINCIDENTLOOP, L, L, 0, 0, {s});
+        S.VUNIT = UNITLABELS::UVAMP;
         temtest::set_model(S, {rho}, {});
         CALC_TEM(S);
-        EXPECT_FALSE(LNVAM2);
         for (integer i = 1; i <= S.NPTS; ++i) {
             const double t = S.TIME(i, 1) * 1e-3;
             const double ref = temtest::coincident_volts_per_amp(1 / rho, a, t) * 1e6;
@@ -190,6 +185,7 @@ TEST_F(TemForward, LayeredCoincidentLoopAgainstAnIndependentTransform) {
         Sweep s;
         s.gates = temtest::log_gates(0.01, 100, 13);
         SOUNDING S = temtest::make_tem(TYPENAMES::COINCIDENTLOOP, L, L, 0, 0, {s});
+        S.VUNIT = UNITLABELS::UVAMP;
         temtest::set_model(S, e.rho, e.h);
         CALC_TEM(S);
         for (integer i = 1; i <= S.NPTS; ++i) {
@@ -245,7 +241,6 @@ double receiver_chain(F step, double t, double ramp, double dt, double w0, int n
 }  // namespace
 
 TEST_F(TemForward, PerSweepReceiverPathAgainstTheContinuousChain) {
-    ASSERT_TRUE(LNVAM2);
     const real L = 100;
     const double rho = 100;
     // The step response, held at its early-time limit at the turn-off.
@@ -264,7 +259,7 @@ TEST_F(TemForward, PerSweepReceiverPathAgainstTheContinuousChain) {
         s.ramp = c.ramp;
         s.area = c.area;
         SOUNDING S = central(L, {rho}, {}, s);
-        LNVAM2 = true;
+        S.VUNIT = UNITLABELS::NVAM2;  // the per-sweep path, per ampere and m^2
         CALC_TEM(S);
         RXSAMPLES rx;
         GENRXRESPONSE(real(c.dt), real(c.w0), rx);

@@ -26,12 +26,10 @@ TEST_F(TemForward, SyntheticSoundingInvertsBackToItsModel) {
         SOUNDING S = temtest::make_tem(type, 100, 100, 0, 0, {temtest::wide_sweep()});
         // A conductor of 4 S at 30 m between resistive layers.
         temtest::set_model(S, {100, 10, 300}, {30, 40});
-        LNVAM2 = false;
         CALC_TEM(S);
         for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1);
 
         set_parameters(S, {200, 25, 150, 20, 70});
-        LNVAM2 = false;
         CALC_TEM(S);
         const real start = S.RMSPCT;
         GNFRAME2 dataframe{}, modelframe{};

@@ -68,6 +68,7 @@ TEST_F(TemForward, CoincidentLoopAgainstTheReferenceTables) {
         if (c.kind != temref::Kind::Coincident) continue;
         const real L = real(c.a * std::sqrt(M_PI));
         SOUNDING S = temtest::make_tem(TYPENAMES::COINCIDENTLOOP, L, L, 0, 0, {table_gates()});
+        S.VUNIT = UNITLABELS::UVAMP;
         install_earth(S, temref::EARTHS[c.earth]);
         CALC_TEM(S);
         ASSERT_TRUE(S.LSYNTH) << name(c);
@@ -90,7 +91,6 @@ TEST_F(TemForward, CentralAndFixedLoopsAgainstTheReferenceTables) {
         SOUNDING S = temtest::make_tem(central ? TYPENAMES::CENTRALLOOP : TYPENAMES::FIXEDLOOP, real(c.x), real(c.y),
                                        real(c.cx), real(c.cy), {table_gates()});
         install_earth(S, temref::EARTHS[c.earth]);
-        LNVAM2 = false;  // the bare step response, no receiver
         CALC_TEM(S);
         ASSERT_TRUE(S.LSYNTH) << name(c);
         const double sign = RECEIVEROUTSIDE(real(c.x), real(c.y), real(c.cx), real(c.cy)) ? 1 : -1;

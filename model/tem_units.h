@@ -1,0 +1,50 @@
+// The voltage units of TEM soundings: what a reading in each unit label
+// carries. The TEM routines compute the response of an earth as the emf that
+// one square metre of receiver sees per ampere of transmitter current and per
+// transmitter turn (nV/(A m^2), the same number as dBz/dt in nT/s per
+// ampere-turn). A reading in the sounding's unit is that times the
+// transmitter's turns (always), the current (unless the unit is per ampere),
+// the receiver's area (unless the unit is per square metre) and the size of
+// the unit. The forward routine and the apparent-resistivity conversion of
+// the readings both go through here, so that a sounding's synthetics and its
+// readings mean the same thing.
+#pragma once
+
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// What one unit label carries.
+struct TEMUNIT {
+    bool PERAMP;   // divided by the transmitter current
+    bool PERAREA;  // divided by the receiver's area
+    real NANO;     // nanovolts in one of the unit
+};
+
+// The unit of a label: "uV/Amp    " and "(uV/Amp)  " the receiver's emf in
+// microvolts per ampere, "V/Amp     " in volts per ampere; "nV/Am**2  " and
+// "(nV/A-m^2)" nanovolts per ampere and square metre of receiver; "nV/m**2   "
+// and "(nT/sec)  " nanovolts per square metre of receiver for the current
+// that flowed, "(uV/m^2)  " microvolts. Any other label reads as "nV/m**2   ",
+// which is how the TEM data-type dialog shows it.
+TEMUNIT TEMUNITOF(const fstr<10>& VUNIT);
+
+// The receiver's area (m^2) for sweep K: the coil area of the sweep table;
+// for a coincident loop the loop itself receives, one turn of its area.
+real TEMRECEIVERAREA(const SOUNDING& S, integer K);
+
+// A reading of sweep K in S's unit per nV/(A m^2) of response: the
+// transmitter's turns, times the current and the receiver's area where the
+// unit is not already divided by them, times the size of the unit. 0 when a
+// factor the unit needs is not a positive number (a sweep table from a
+// file), so that such a sweep has no synthetics and no apparent resistivity.
+real TEMREADINGSCALE(const SOUNDING& S, integer K);
+
+// Whether S is computed on the per-sweep receiver path (besides the ramp and
+// the bipolar waveform, the receiver's response with its delay, and the
+// gate's width): for readings in "nV/Am**2  " of a central or fixed loop.
+// Every other sounding takes the plain path (the ramp and the bipolar
+// waveform at the gate time).
+bool TEMPERSWEEPPATH(const SOUNDING& S);
+
+}  // namespace qv

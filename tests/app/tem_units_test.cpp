@@ -1,0 +1,119 @@
+// A TEM sounding made with File > New > TEM as a user makes it: the voltage
+// unit chosen in the data-type dialog is what the synthetics come in, on the
+// receiver path the unit asks for, the same after Save As and Open.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "dialogs/data_editors.h"
+#include "kit/kit_test.h"
+#include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
+#include "resources/grid_dialog_ids.h"
+#include "tests/app/session.h"
+#include "tests/model/tem_fixture.h"
+
+namespace {
+
+using namespace apptest;
+using namespace qv::GRIDDLG;
+namespace kt = kit::test;
+
+std::string text(double v, const char* format) {
+    char b[64];
+    std::snprintf(b, sizeof b, format, v);
+    return b;
+}
+
+// The earth of the readings: 200 / 20 / 1000 ohm-m at 30 and 60 m.
+const temtest::Earth EARTH{{200, 20, 1000}, {30, 60}};
+constexpr double LOOP = 50, COIL = 100;
+
+// dBz/dt at the centre of the 50 m loop, nV per m^2 per ampere, at T ms: the
+// square's half-sides as angle integrals of circles by quadrature and Talbot's
+// contour, none of the program's routines.
+double step(double t) { return -temtest::layered_square_central_dbdt(EARTH, LOOP, t * 1e-3) * 1e9; }
+
+struct TemUnits : Session {
+    void SetUp() override {
+        Session::SetUp();
+        GRIDEDITORS.reset();
+    }
+
+    // File > New > TEM: a central loop of one sweep in the unit chosen by
+    // button UNIT, milliseconds and meters; the 50 m loop, 1 Hz, no ramp,
+    // coil area 100, 1 A, 1 turn; 31 gates from 0.01 to 10 ms, the readings
+    // the earth's step response in the unit (as a receiver of that unit
+    // records it). Then the model and Calculate > Forward.
+    void new_sounding(integer unit, double per_nvm2) {
+        kt::answerDialog(DLG::TEMKIND, DLG::OK,
+                         {kt::chosen(DLG::CENTRALLOOP), kt::chosen(unit), kt::chosen(DLG::MILLISEC),
+                          kt::chosen(DLG::METERS), kt::typed(DLG::SWEEPS, "1")});
+        const std::vector<double> gates = temtest::log_gates(0.01, 10, 31);
+        kt::whenIdle({[&] {
+            ASSERT_TRUE(kt::dialogShown(TEM));
+            kt::editField(TEM, TEM_LOOPX, "50");
+            kt::editField(TEM, TEM_LOOPY, "50");
+            kt::editCell(TEM, TEM_SWEEPS, 2, 1, "1");
+            kt::editCell(TEM, TEM_SWEEPS, 3, 1, "0");
+            kt::editCell(TEM, TEM_SWEEPS, 4, 1, "100");
+            kt::editCell(TEM, TEM_SWEEPS, 5, 1, "1");
+            kt::editCell(TEM, TEM_SWEEPS, 6, 1, "1");
+            for (integer i = 1; i <= 31; ++i) {
+                const double t = gates[std::size_t(i - 1)];
+                kt::editCell(TEM, GRID_TEM, 2, i, text(t, "%.5f"));
+                kt::editCell(TEM, GRID_TEM, 3, i, text(step(t) * per_nvm2, "%.9g"));
+            }
+            kt::pressButton(TEM, OK);
+        }});
+        pick(CMD::NEWTEM);
+        ASSERT_EQ(SHELL.S.NPTS, 31);
+        temtest::set_model(SHELL.S, EARTH.rho, EARTH.h);
+        pick(CMD::FORWARD);
+        ASSERT_TRUE(SHELL.S.LSYNTH);
+    }
+
+    std::vector<real> synthetics() const {
+        std::vector<real> v;
+        for (integer i = 1; i <= SHELL.S.NPTS; ++i) v.push_back(SHELL.S.SVOLT(i, 1));
+        return v;
+    }
+};
+
+TEST_F(TemUnits, TheUnitChosenForANewSoundingReachesItsSynthetics) {
+    // In "nV/m**2" the synthetics are the step response for the current
+    // typed, within 1 % from 0.01 to 10 ms: 4.72e4 at 0.01 ms, where they
+    // had been 24 times that on the receiver path of "nV/Am**2".
+    start();
+    new_sounding(DLG::NVM2, 1.0);
+    const SOUNDING& S = SHELL.S;
+    EXPECT_EQ(S.VUNIT, UNITLABELS::NVM2);
+    for (integer i = 1; i <= S.NPTS; ++i)
+        EXPECT_NEAR(S.SVOLT(i, 1) / step(S.TIME(i, 1)), 1.0, 0.01) << "t " << S.TIME(i, 1);
+    EXPECT_NEAR(S.SVOLT(1, 1), 4.72e4f, 0.01e4f);
+
+    // Saved and opened again it computes the same.
+    const std::vector<real> before = synthetics();
+    kt::answerFile("units");
+    pick(CMD::SAVEAS);
+    kt::answerFile("units.QVR");
+    pick(CMD::OPEN);
+    ASSERT_EQ(SHELL.S.NPTS, 31);
+    pick(CMD::FORWARD);
+    EXPECT_EQ(synthetics(), before);
+
+    // In "micro Volts per Amp" they are the coil's emf per ampere: times the
+    // coil's 100 m^2, in microvolts.
+    kt::answerDialog(DLG::SAVECHANGES, 7);
+    new_sounding(DLG::UVAMP, COIL * 1e-3);
+    EXPECT_EQ(SHELL.S.VUNIT, UNITLABELS::UVAMP);
+    for (integer i = 1; i <= SHELL.S.NPTS; ++i)
+        EXPECT_NEAR(SHELL.S.SVOLT(i, 1) / (step(SHELL.S.TIME(i, 1)) * COIL * 1e-3), 1.0, 0.01)
+            << "t " << SHELL.S.TIME(i, 1);
+}
+
+}  // namespace
