@@ -1,7 +1,5 @@
 #include "app/commands.h"
 
-#include "model/tem_forward.h"
-
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "dialogs/cursor_readout.h"
 #include "dialogs/new_sounding.h"
 #include "dialogs/prompts.h"
+#include "dialogs/tem_sweep_check.h"
 #include "kit/draw.h"
 #include "kit/kit_app.h"
 #include "kit/kit_menu.h"
@@ -25,7 +24,6 @@
 #include "lib/plotter.h"
 #include "lib/strings.h"
 #include "model/segment_shifts.h"
-#include "model/tem_forward.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "sounding/qvrfile.h"
@@ -489,6 +487,19 @@ const Command* find(integer id) {
     return nullptr;
 }
 
+// The commands that run the forward routine: the Calculate commands (the
+// smooth-model switch aside), the model editor and the layer popups.
+bool computes(integer id) {
+    switch (id) {
+        case CMD::EDITMODEL:
+        case CMD::NEWMODEL:
+        case CMD::DELETELAYER:
+        case CMD::SPLITLAYER: return true;
+        case CMD::OCCAM: return false;
+        default: return !find(id) && CALCREADY(id);
+    }
+}
+
 }  // namespace
 
 bool COMMANDREADY(integer ID) {
@@ -496,9 +507,12 @@ bool COMMANDREADY(integer ID) {
     return c ? c->ready() : CALCREADY(ID);
 }
 
+void TEMSWEEPCHECK() {
+    if (LISLOOPTEM(S().STYPE)) (void)LFRQ_CHK(S().data());
+}
+
 void DOCOMMAND(integer ID) {
-    // The TEM sweep warning is shown once per command.
-    TEMCOMMANDSTART();
+    if (computes(ID)) TEMSWEEPCHECK();
     const Command* c = find(ID);
     if (c && c->ready()) c->run();
     if (!c) CALCRUN(ID);

@@ -16,6 +16,12 @@ bool COMMANDREADY(integer ID);
 // without a ready handler does nothing.
 void DOCOMMAND(integer ID);
 
+// A TEM sweep that repeats too fast for its last gate leaves the sounding
+// without synthetics; LFRQ_CHK tells the user so as an action that computes
+// begins (a command that runs the forward routine, a model dragged on the
+// plot, the model dialog's Forward), once however many runs it makes.
+void TEMSWEEPCHECK();
+
 // Sets the enabled state of a command in the main window's menu and toolbar;
 // a command that is not ready stays disabled whatever is asked.
 void SETCOMMANDENABLED(integer ID, bool ON);

@@ -245,6 +245,7 @@ void MOUSEUP(const kit::Message& M) {
         S.LRESOLV = S.LBOUNDS = false;
         // The model was edited on the plot.
         S.LSAVED = false;
+        TEMSWEEPCHECK();
         SHELLFORWARD1D(S);
         REFRESHLOGGED();
         m.DRAGGING = false;
@@ -292,6 +293,7 @@ void MODELDIALOGFORWARD() {
     if (IERR) return;
     S.LBOUNDS = S.LRESOLV = false;
     S.LSAVED = false;
+    TEMSWEEPCHECK();
     SHELLFORWARD1D(S);
     REFRESHLOGGED();
 }

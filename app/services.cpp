@@ -4,7 +4,6 @@
 #include "dialogs/model_editor.h"
 #include "dialogs/plot_points.h"
 #include "dialogs/progress_display.h"
-#include "dialogs/tem_sweep_check.h"
 #include "dialogs/view_properties.h"
 #include "graphics/data_panels.h"
 #include "graphics/model_edit.h"
@@ -70,7 +69,6 @@ void INSTALLHOOKS() {
     h.PROGRESSSTAGE = PROGRESSSTAGE;
     h.PROGRESSVALUE = PROGRESSVALUE;
     h.PROGRESSEND = PROGRESSEND;
-    h.LFRQ_CHK = LFRQ_CHK;
 }
 
 }  // namespace qv

@@ -76,8 +76,7 @@ void SHELLFORWARD1D(SOUNDING& S);
 
 // Fills the table through which the modelling routines call up (MODELHOOKS,
 // model/model_hooks.h), once at start-up: the plots (the data plot's rescale
-// through this table), the model-on-data flag, the progress dialogs and the
-// sweep message.
+// through this table), the model-on-data flag and the progress dialogs.
 void INSTALLHOOKS();
 
 }  // namespace qv

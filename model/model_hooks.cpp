@@ -5,7 +5,6 @@
 #include "lib/messages.h"
 #include "model/maxmin_forward.h"
 #include "model/tem_forward.h"
-#include "model/tem_sweeps.h"
 
 namespace qv {
 
@@ -14,13 +13,6 @@ namespace {
 // The kit's clock counts from the start of the run, so a REAL keeps
 // millisecond resolution for days.
 real kit_seconds() { return real(kit::KitTimerSeconds()); }
-
-// The sweep check without a message.
-bool quiet_sweep_check(SNDDATA& SD) {
-    integer k = 0;
-    real fmax = 0;
-    return TEMSWEEPFAULT(SD, k, fmax);
-}
 
 ModelHooks hooks() {
     ModelHooks h;
@@ -36,7 +28,6 @@ ModelHooks hooks() {
     h.PROGRESSSTAGE = [](PROGRESSKIND, std::string_view, integer) {};
     h.PROGRESSVALUE = [](PROGRESSKIND, integer) {};
     h.PROGRESSEND = [](PROGRESSKIND, logical) {};
-    h.LFRQ_CHK = quiet_sweep_check;
     return h;
 }
 

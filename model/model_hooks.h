@@ -1,11 +1,10 @@
 // The routines the modelling routines call but do not own. The hook table
 // (MODELHOOKS) holds what the shell above provides: the iteration driver
 // rescales and redraws the sounding plots after each step (the graphics'),
-// the long computations show their progress and the TEM forward routine
-// tells the user of a bad sweep (the dialogs'). The shell fills it once at
-// start-up (INSTALLHOOKS); until then the plots and the progress display do
-// nothing and the sweep check says nothing, so the numerics run and test
-// without a window.
+// and the long computations show their progress (the dialogs'). The shell
+// fills it once at start-up (INSTALLHOOKS); until then the plots and the
+// progress display do nothing, so the numerics run and test without a
+// window.
 //
 // The seams (MODELSEAMS) hold routines the modelling routines have of their
 // own, the kit's clock and status bar, the library's interrupt poll and the
@@ -58,11 +57,6 @@ struct ModelHooks {
     // The display goes away; COMPLETED is false when the user interrupted the
     // computation.
     void (*PROGRESSEND)(PROGRESSKIND KIND, logical COMPLETED);
-
-    // ---- The TEM sweep check ----
-    // Tells the user of the first sweep whose repetition leaves no room for
-    // its last gate; true when a sweep fails.
-    bool (*LFRQ_CHK)(SNDDATA& SD);
 };
 
 extern ModelHooks MODELHOOKS;

@@ -9,7 +9,6 @@
 #include "lib/numerics.h"
 #include "lib/spline.h"
 #include "model/em_layered.h"
-#include "model/model_hooks.h"
 #include "model/tem_field.h"
 #include "model/tem_loops.h"
 #include "model/tem_receiver.h"
@@ -19,8 +18,6 @@
 #include "sounding/record_shape.h"
 
 namespace qv {
-
-logical LSWEEPTOLD;
 
 namespace {
 
@@ -170,10 +167,6 @@ void process_sweep(const SOUNDING& S, Work& w, integer N, integer K, real tbip, 
 
 }  // namespace
 
-void TEMCOMMANDSTART() { LSWEEPTOLD = false; }
-
-void RESET_TEMSTATE() { LSWEEPTOLD = false; }
-
 void CALC_TEM(SOUNDING& S) {
     // The table lookups of a run start afresh, so that its synthetics do not
     // depend on the runs before it (an inversion's derivative runs go side by
@@ -200,18 +193,14 @@ void CALC_TEM(SOUNDING& S) {
         return;
     }
 
-    // Sweep check; the user hears of a fault once per command.
+    // A sweep that repeats too fast for its last gate. The command that
+    // starts a series of runs tells the user, once.
     integer kbad = 0;
     real fmax = 0;
     if (TEMSWEEPFAULT(S, kbad, fmax)) {
-        if (!LSWEEPTOLD) (void)MODELHOOKS.LFRQ_CHK(S);
-        LSWEEPTOLD = true;
         mark_failed(S);
         return;
     }
-    // Written only when it changes: the derivative runs of an inversion,
-    // side by side on several threads, all pass here.
-    if (LSWEEPTOLD) LSWEEPTOLD = false;
     // The receiver path follows the sounding's own unit.
     const bool persweep = TEMPERSWEEPPATH(S);
 

@@ -18,20 +18,11 @@ namespace qv {
 // thicknesses are in the sounding's length unit (feet are converted). A model
 // or sweep table that cannot be evaluated (depths out of order, a sweep
 // repeating faster than its last gate allows, a model or record whose arrays
-// do not hold their counts) gives synthetics of 1e20 and fit errors of 1e10;
+// do not hold their counts) gives synthetics of 1e20 and fit errors of 1e10,
+// without a word: the command that starts a series of runs tells the user of
+// a bad sweep (LFRQ_CHK), once;
 // a run in which no point can be compared gives synthetics of 0, fit errors
 // of 1e10 and LSYNTH false, with a line to the diagnostic log.
 void CALC_TEM(SOUNDING& S);
-
-// The sweep message has been shown since the last TEMCOMMANDSTART (or since a
-// run whose sweeps passed): an inversion runs the forward routine many times
-// within one command, and the user is told once.
-extern logical LSWEEPTOLD;
-// The shell calls this at the start of each command, so that a sweep fault is
-// reported once per command.
-void TEMCOMMANDSTART();
-
-// LSWEEPTOLD false.
-void RESET_TEMSTATE();
 
 }  // namespace qv

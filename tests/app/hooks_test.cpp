@@ -1,9 +1,8 @@
 // What the layers below the shell call up to, seen through whole commands
 // with the wiring the program starts with: a slow inversion redraws the plots
-// as it goes on the plot the model is on, and a TEM forward run tells
-// the user of a sweep without room for its last gate. In the first test the
-// shell's own rescales and redraw are recording fakes, so what is laid out
-// and drawn there came through the modelling routines' hooks.
+// as it goes on the plot the model is on. The shell's own rescales and redraw
+// are recording fakes, so what is laid out and drawn came through the
+// modelling routines' hooks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,20 +62,6 @@ TEST_F(Session, ASlowInversionRedrawsThePlotsAsItGoes) {
     EXPECT_TRUE(drawn(screen, "Default Data"));
     EXPECT_FALSE(drawn(screen, "Depth (m)"));
     kit::DrawScreenDevice(nullptr);
-}
-
-TEST_F(Session, ATemForwardRunTellsOfASweepWithoutRoomForItsLastGate) {
-    install_fakes(false);
-    start();
-    install(kind("CentralLoopTEM"));
-    // The first sweep's last gate is at 0.3 ms: 833 Hz at most.
-    SHELL.S.FREQ(1) = 1000;
-    kt::clearPrompts();
-    kt::answerMessageBox(1);
-    pick(CMD::FORWARD);
-    const std::vector<std::string> told = messages();
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].substr(0, 48), "FOR SWEEP     1, REPETITION FREQUENCY   1000.000");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A TEM sounding made with File > New > TEM as a user makes it: the voltage
 // unit chosen in the data-type dialog is what the synthetics come in, on the
-// receiver path the unit asks for, the same after Save As and Open.
+// receiver path the unit asks for, the same after Save As and Open; and a
+// sweep without room for its last gate is told once per command.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "resources/grid_dialog_ids.h"
+#include "tests/app/kinds.h"
 #include "tests/app/session.h"
 #include "tests/model/tem_fixture.h"
 
@@ -114,6 +116,28 @@ TEST_F(TemUnits, TheUnitChosenForANewSoundingReachesItsSynthetics) {
     for (integer i = 1; i <= SHELL.S.NPTS; ++i)
         EXPECT_NEAR(SHELL.S.SVOLT(i, 1) / (step(SHELL.S.TIME(i, 1)) * COIL * 1e-3), 1.0, 0.01)
             << "t " << SHELL.S.TIME(i, 1);
+}
+
+TEST_F(TemUnits, ASweepWithoutRoomForItsLastGateIsToldOncePerCommand) {
+    install_fakes(false);
+    start();
+    install(kind("CentralLoopTEM"));
+    // The first sweep's last gate is at 0.3 ms: 833 Hz at most.
+    SHELL.S.FREQ(1) = 1000;
+    kt::clearPrompts();
+    // A series of runs, and the runs of one Forward: one message each.
+    for (integer command : {CMD::MULTIPLE, CMD::FORWARD}) {
+        kt::answerMessageBox(1);
+        pick(command);
+        EXPECT_EQ(SHELL.S.RMSLOG, 1e10f);
+    }
+    const std::vector<std::string> told = messages();
+    ASSERT_EQ(told.size(), 2u);
+    for (const std::string& m : told)
+        EXPECT_EQ(m.substr(0, 48), "FOR SWEEP     1, REPETITION FREQUENCY   1000.000");
+    // A command that computes nothing says nothing.
+    pick(CMD::LAYERED);
+    EXPECT_EQ(messages().size(), 2u);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 
 #include "kit/kit_dialogs.h"
 #include "kit/kit_test.h"
-#include "model/model_hooks.h"
-#include "model/tem_forward.h"
 #include "tests/model/tem_fixture.h"
 
 using namespace qv;
@@ -66,34 +64,4 @@ TEST(TemSweepCheck, ChangesNothingInTheSounding) {
     EXPECT_TRUE(*S.FREQ == *before.FREQ);
     EXPECT_TRUE(*S.NSET == *before.NSET);
     EXPECT_EQ(S.NSWEEP, before.NSWEEP);
-}
-
-TEST(TemSweepCheck, ForwardRunTellsTheUserOncePerCommand) {
-    RESET_TEMSTATE();
-    MODELHOOKS.LFRQ_CHK = LFRQ_CHK;  // as the shell installs it
-    SOUNDING S = sweeps({10}, {100});
-    temtest::set_model(S, {100}, {});
-    kit::test::answerMessageBox(1);
-    // An inversion runs the forward routine many times within one command.
-    for (int run = 0; run < 5; ++run) {
-        CALC_TEM(S);
-        EXPECT_EQ(S.RMSLOG, 1e10f);
-        EXPECT_EQ(S.SVOLT(1, 1), 1e20f);
-    }
-    EXPECT_EQ(kit::test::prompts().size(), 1u);
-    // The next command tells again.
-    TEMCOMMANDSTART();
-    kit::test::answerMessageBox(1);
-    CALC_TEM(S);
-    EXPECT_EQ(kit::test::prompts().size(), 2u);
-    // Mended data run normally, and a new fault is told at once.
-    S.FREQ(1) = 20;
-    CALC_TEM(S);
-    EXPECT_TRUE(S.LSYNTH);
-    S.FREQ(1) = 30;
-    kit::test::answerMessageBox(1);
-    CALC_TEM(S);
-    EXPECT_EQ(kit::test::prompts().size(), 3u);
-    RESET_TEMSTATE();
-    RESET_MODELHOOKS();
 }

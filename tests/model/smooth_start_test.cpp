@@ -88,7 +88,6 @@ protected:
         RESET_MODELHOOKS();
         RESET_MODELSEAMS();
         RESET_ITERSTOP();
-        RESET_TEMSTATE();
         RESET_TEMKERNEL();
         RESET_SPLINESTATE();
         reset_messages();
@@ -797,7 +796,6 @@ TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
         const bool persweep = k.what.find("per-sweep") != std::string::npos;
         add_noise(k.S, 7);
         auto invert = [&](integer threads) {
-            RESET_TEMSTATE();
             if (persweep) k.S.VUNIT = UNITLABELS::NVAM2;
             FWDTHREADS = threads;
             const SOUNDING L = layered_inversion(k, dataframe, modelframe, ISTAT);

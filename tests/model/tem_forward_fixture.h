@@ -19,12 +19,9 @@
 class TemForward : public ::testing::Test {
 protected:
     void SetUp() override {
-        qv::RESET_TEMSTATE();
         qv::RESET_TEMKERNEL();
         qv::RESET_SPLINESTATE();
     }
-    void TearDown() override { qv::RESET_TEMSTATE(); }
-
     // Lines written to the diagnostic log during the test.
     std::vector<std::string> diag() const { return log.lines(); }
     LogCapture log;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/kit_test.h"
 #include "model/inversion.h"
 #include "model/tem_apparent.h"
 #include "model/tem_forward.h"
@@ -318,6 +319,25 @@ TEST_F(TemForward, ReceiverPathFollowsTheSoundingWhateverRanBefore) {
         CALC_TEM(again);
         for (integer i = 1; i <= again.NPTS; ++i) EXPECT_EQ(again.SVOLT(i, 1), first[std::size_t(i - 1)]);
     }
+}
+
+TEST_F(TemForward, ASweepWithoutRoomForItsLastGateFailsWithoutAWord) {
+    // 100 Hz leaves 2.5 ms for gates out to 10 ms. The command that starts
+    // the runs tells the user; a run itself shows nothing (it may run on a
+    // worker thread) and leaves nothing behind.
+    Sweep s = temtest::wide_sweep();
+    s.freq = 100;
+    SOUNDING S = temtest::central(100, {100}, {}, s);
+    kit::test::clearPrompts();
+    for (int run = 0; run < 3; ++run) {
+        CALC_TEM(S);
+        EXPECT_EQ(S.RMSLOG, 1e10f);
+        EXPECT_EQ(S.SVOLT(1, 1), 1e20f);
+    }
+    EXPECT_TRUE(kit::test::prompts().empty());
+    S.FREQ(1) = 25;
+    CALC_TEM(S);
+    EXPECT_TRUE(S.LSYNTH);
 }
 
 TEST_F(TemForward, CoincidentReadingsInvertToTheirEarth) {
