@@ -39,8 +39,8 @@
 #include "resources/command_ids.h"
 #include "sounding/default_sounding.h"
 #include "sounding/record_shape.h"
-#include "tests/app/ip_sounding.h"
 #include "tests/model/tem_fixture.h"
+#include "tests/support/ip_sounding.h"
 
 namespace {
 

@@ -79,11 +79,13 @@ struct Box {
 Box BOXOF(const kit::KitRect& r) { return {r.x, r.y, long(r.x) + r.width, long(r.y) + r.height}; }
 
 // Where the editor shows (its frame's top left corner): where it covers
-// neither the model plot nor a data point, as the screen allows. The place
-// it stood last holds when it covers neither; else the first such place of:
-// beside the main window (right, then left), against a screen edge, over a
-// corner of the data plot; else wherever it covers least of the model plot,
-// then of the data points. The kit keeps it on the screen.
+// neither the plots the user follows while editing nor a data point, as the
+// screen allows. Those plots are the model plot and a lower data panel (the
+// IP readings, the MT phases): a Forward or an iteration redraws both. The
+// place it stood last holds when it covers neither; else the first such
+// place of: beside the main window (right, then left), against a screen
+// edge, over a corner of the data plot; else wherever it covers least of
+// those plots, then of the data points. The kit keeps it on the screen.
 void EDITORPLACE(const SOUNDING& S, const GNFRAME2& DF, integer& X, integer& Y) {
     X = MODDLGPOS.X;
     Y = MODDLGPOS.Y;
@@ -99,6 +101,11 @@ void EDITORPLACE(const SOUNDING& S, const GNFRAME2& DF, integer& X, integer& Y) 
     const bool beside = !VIEW.LMODONDAT;
     const Box model = beside ? Box{sx(6.6f), sy(7.9f), sx(9.85f), sy(0.3f)} : Box{};
     const Box data = {sx(0.2f), sy(7.9f), sx(beside ? 6.5f : 9.85f), sy(0.3f)};
+    // The lower panel up to the foot of the upper one.
+    const GNFRAME& F2 = DF(2);
+    const real split = F2.YORG + real(F2.NDIVY) * std::fabs(F2.YLEN);
+    const Box lower = S.NPANEL >= 2 ? Box{data.x0, sy(split), data.x1, data.y1} : Box{};
+    auto hides = [&](const Box& b) { return b.overlap(model) + b.overlap(lower); };
     std::vector<std::pair<long, long>> points;
     PLOTPOINTS1D(S, DF, [&](integer, integer, real px, real py) { points.emplace_back(sx(px), sy(py)); });
     auto covered = [&](const Box& b) {
@@ -115,7 +122,7 @@ void EDITORPLACE(const SOUNDING& S, const GNFRAME2& DF, integer& X, integer& Y) 
     for (long y : ys)
         for (long x : xs) tried.push_back(at(x, y));
     for (const Box& b : tried)
-        if (b.inside(screen) && b.overlap(model) == 0 && covered(b) == 0) {
+        if (b.inside(screen) && hides(b) == 0 && covered(b) == 0) {
             X = integer(b.x0);
             Y = integer(b.y0);
             return;
@@ -123,7 +130,7 @@ void EDITORPLACE(const SOUNDING& S, const GNFRAME2& DF, integer& X, integer& Y) 
     // None is clear: the one on the screen that hides least.
     const Box* best = nullptr;
     auto worse = [&](const Box& a, const Box& b) {
-        return std::make_pair(a.overlap(model), covered(a)) > std::make_pair(b.overlap(model), covered(b));
+        return std::make_pair(hides(a), covered(a)) > std::make_pair(hides(b), covered(b));
     };
     for (const Box& b : tried)
         if (b.inside(screen) && (!best || worse(*best, b))) best = &b;

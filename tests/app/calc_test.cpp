@@ -28,8 +28,8 @@
 #include "resources/command_ids.h"
 #include "resources/progress_dialogs.h"
 #include "resources/resources.h"
-#include "tests/app/ip_sounding.h"
 #include "tests/app/session.h"
+#include "tests/support/ip_sounding.h"
 
 namespace apptest {
 namespace {

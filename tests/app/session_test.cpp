@@ -13,8 +13,8 @@
 #include "resources/resources.h"
 #include "sounding/model_refit.h"
 #include "sounding/qvrfile.h"
-#include "tests/app/ip_sounding.h"
 #include "tests/app/session.h"
+#include "tests/support/ip_sounding.h"
 
 namespace apptest {
 namespace {

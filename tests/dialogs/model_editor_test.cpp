@@ -12,6 +12,7 @@
 
 #include "dialogs/dialog_settings.h"
 #include "dialogs/model_editor.h"
+#include "dialogs/plot_points.h"
 #include "graphics/page_layout.h"
 #include "graphics/view_settings.h"
 #include "kit/draw.h"
@@ -30,6 +31,7 @@
 #include "sounding/record_shape.h"
 #include "tests/dialogs/grid_fixture.h"
 #include "tests/graphics/soundings.h"
+#include "tests/support/ip_sounding.h"
 
 namespace {
 
@@ -98,6 +100,39 @@ struct ModelEditorTest : gridtest::GridTest {
         EXPECT_FALSE(kt::dialogLoaded(MODELDLG::RES));
         EXPECT_FALSE(kt::dialogLoaded(MODELDLG::RESIP));
         return IERR;
+    }
+
+    // Where the editor opened on S, shown beside a main window of MAINW by
+    // MAINH pixels at the screen's corner after it last stood at (STOREDX,
+    // STOREDY): the editor's frame, the main window's drawing area and frame.
+    struct Placed {
+        kit::KitRect editor, area, main;
+    };
+    Placed place(const Where& w, int MAINW, int MAINH, integer STOREDX, integer STOREDY) {
+        const kit::KitRect scr = kit::KitScreenArea();
+        kit::WindowStyle style;
+        style.x = scr.x;
+        style.y = scr.y;
+        style.width = MAINW;
+        style.height = MAINH;
+        style.title = "Main";
+        kit::WindowOpen(style);
+        DATARESCALE1D(S, SM, DF, MF);
+        MODELRESCALE1D(S, SM, DF, MF);
+        MODDLGPOS.X = STOREDX;
+        MODDLGPOS.Y = STOREDY;
+        Placed p;
+        edit({[&] {
+            kit::WDialogSelect(w.dialog);
+            p.editor = kit::KitDialogFrame();
+            p.editor.x = kit::KitDialogInfo(6);
+            p.editor.y = kit::KitDialogInfo(7);
+            p.area = kit::KitWindowDrawingArea(0);
+            p.main = kit::KitWindowFrame(0);
+            ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::CANCEL));
+        }});
+        kit::WindowClose();
+        return p;
     }
 
     // The user types into a cell and moves on to the next column.
@@ -906,31 +941,11 @@ TEST_F(ModelEditorTest, StandsWhereItCoversNeitherPlot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        kit::WindowStyle style;
-        style.x = scr.x;
-        style.y = scr.y;
-        style.width = c.mainw;
-        style.height = c.mainh;
-        style.title = "Main";
-        kit::WindowOpen(style);
         S = gt::default_sounding();
         if (c.ip) gt::set_layers(S.M, 2, {100, 20, 300, 5, 10, 2}, {10, 20});
         SM = S;
-        DATARESCALE1D(S, SM, DF, MF);
-        MODELRESCALE1D(S, SM, DF, MF);
-        MODDLGPOS.X = c.storedx;
-        MODDLGPOS.Y = c.storedy;
-        const Where w = c.ip ? RESIP : RES;
-        kit::KitRect editor, area, main;
-        edit({[&] {
-            kit::WDialogSelect(w.dialog);
-            editor = kit::KitDialogFrame();
-            editor.x = kit::KitDialogInfo(6);
-            editor.y = kit::KitDialogInfo(7);
-            area = kit::KitWindowDrawingArea(0);
-            main = kit::KitWindowFrame(0);
-            ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::CANCEL));
-        }});
+        const Placed p = place(c.ip ? RESIP : RES, c.mainw, c.mainh, c.storedx, c.storedy);
+        const kit::KitRect &editor = p.editor, &area = p.area, &main = p.main;
         // A dialog wider than the screen shows from its left edge.
         EXPECT_GE(editor.x, scr.x);
         EXPECT_GE(editor.y, scr.y);
@@ -951,8 +966,41 @@ TEST_F(ModelEditorTest, StandsWhereItCoversNeitherPlot) {
             EXPECT_FALSE(ox > 0 && oy > 0) << "editor " << editor.x << "," << editor.y << " " << editor.width << "x"
                                            << editor.height << " model plot from x " << mx0;
         }
-        kit::WindowClose();
     }
+}
+
+// Readings on a lower data panel (IP values, MT phases) are a plot the
+// editor must not cover either: with a main window that leaves no room
+// beside it but a place over the upper data panel that covers neither the
+// model plot nor the lower panel, the editor stands there, and no reading of
+// the lower panel is hidden. The main window is larger than the screen, so
+// that the tall IP editor fits over the upper panel alone.
+TEST_F(ModelEditorTest, KeepsTheLowerDataPanelInView) {
+    const kit::KitRect scr = kit::KitScreenArea();
+    ASSERT_GT(scr.width, 0);
+    S = gt::default_sounding();
+    MAKEIPSOUNDING(S, SM);
+    S.LOGDAT(2) = false;
+    // The place it stood last lies over the lower panel.
+    const Placed p = place(RESIP, scr.width * 3 / 2, scr.height * 5 / 4, scr.x, scr.y + scr.height / 4);
+    const kit::KitRect &editor = p.editor, &area = p.area;
+    // Page units (10 by 8, y upwards) on the screen.
+    auto sx = [&](real x) { return area.x + std::lround(x / 10 * area.width); };
+    auto sy = [&](real y) { return area.y + std::lround((8 - y) / 8 * area.height); };
+    const long top = sy(DF(2).YORG + real(DF(2).NDIVY) * std::fabs(DF(2).YLEN));
+    ASSERT_GT(top - sy(7.9f), editor.height) << "the upper panel has room for the editor";
+    ASSERT_LT(editor.width, sx(6.6f) - area.x) << "the data plot has room for the editor";
+    EXPECT_LE(editor.y + editor.height, top) << "over the lower panel";
+    EXPECT_LE(editor.x + editor.width, sx(6.6f)) << "over the model plot";
+    integer hidden = 0, readings = 0;
+    PLOTPOINTS1D(S, DF, [&](integer, integer c, real px, real py) {
+        if (c != 2) return;
+        ++readings;
+        const long x = sx(px), y = sy(py);
+        hidden += x >= editor.x && x < editor.x + editor.width && y >= editor.y && y < editor.y + editor.height;
+    });
+    EXPECT_EQ(readings, S.NPTS);
+    EXPECT_EQ(hidden, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The default sounding turned into a resistivity/IP one, for the tests and
-// benchmarks of the restricted inversions and the smooth IP passes.
+// benchmarks of the restricted inversions and the smooth IP passes, and for
+// the model editor's place beside the IP panel.
 #pragma once
 
 #include <cmath>
