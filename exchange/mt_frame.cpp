@@ -170,8 +170,8 @@ integer SELECTED() {
     return c;
 }
 
-// Which symbol stands for which curve, in the page's right margin beside the
-// resistivity panel.
+// Which symbol and pen stand for which curve, in the page's right margin
+// beside the resistivity panel: each name in its curve's pen.
 void PREVIEWKEY(MTCHOICE& C) {
     constexpr const char* NAMES[3] = {"xy", "yx", "inv"};
     GNFRAME G = C.FRAME(1);
@@ -180,11 +180,11 @@ void PREVIEWKEY(MTCHOICE& C) {
     for (integer c = 1; c <= 3; ++c) {
         const real y = 7.0f - 0.3f * real(c - 1);
         G.ISYMBOL = c;
-        SETPEN(SWEEPPEN(C.S, 1));
+        SETPEN(PLOTPENS.MTCURVES[std::size_t(c - 1)]);
         BOX(9.48f, y, 0.03f, 0.03f, false, G);
-        SETPEN(PLOTPENS.FRAME);
         SYMBOL(9.6f, y - 0.5f * h, h, NAMES[c - 1], 0, integer(std::char_traits<char>::length(NAMES[c - 1])));
     }
+    SETPEN(PLOTPENS.FRAME);
     PLOTXY(0, 0, 3);
 }
 

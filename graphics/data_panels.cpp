@@ -139,9 +139,14 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
             if (emc) EFFDEPTHS(S, K, xs.data());
             else
                 for (integer i = 1; i <= n; ++i) xs[std::size_t(i - 1)] = VALUEAT(*S.TIME, i, col);
-            auto pen = [&](integer J) { return emc ? DIPOLEPEN(S, K) : SWEEPPEN(S, J); };
+            // Each curve of an MT file's preview in a pen of its own.
+            const bool preview = S.STYPE == TYPENAMES::MTPREVIEW;
+            auto pen = [&](integer J) {
+                if (preview) return PLOTPENS.MTCURVES[std::size_t((K - 1) / 2 % 3)];
+                return emc ? DIPOLEPEN(S, K) : SWEEPPEN(S, J);
+            };
 
-            if (S.STYPE == TYPENAMES::MTPREVIEW) G.ISYMBOL = (K + 1) / 2;
+            if (preview) G.ISYMBOL = (K + 1) / 2;
             integer i1, i2;
             for (integer J = 1; J <= SWEEPCOUNT(S); ++J) {
                 if (!SWEEPRANGE(S, J, i1, i2)) continue;

@@ -5,6 +5,8 @@
 // the run.
 #pragma once
 
+#include <array>
+
 #include "lib/types.h"
 
 namespace qv {
@@ -156,6 +158,9 @@ struct PLOTPENSET {
     integer NIBLETT = 7;     // MT Niblett curve
     integer MINORGRID = 13;  // minor grid lines and the zoom box
     integer REDLINE = 11;    // MT reference lines
+    // The xy, yx and invariant curves of an MT file, told apart in the
+    // preview of the curve choice.
+    std::array<integer, 3> MTCURVES = {2, 8, 5};
     void reset() { *this = PLOTPENSET(); }
 };
 extern PLOTPENSET PLOTPENS;

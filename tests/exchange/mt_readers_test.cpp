@@ -6,6 +6,7 @@
 // sounding as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include "exchange/mt_readers.h"
 #include "graphics/panel_values.h"
+#include "graphics/view_settings.h"
 #include "kit/draw_device.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
@@ -775,6 +777,42 @@ TEST_F(MTReaders, ThePreviewShowsTheThreeCurvesAndWhichIsWhich) {
     // The points of the three curves in both panels: 6 x 3 x 2 symbols at
     // least, of three kinds.
     EXPECT_GT(rec.lines().size(), 6u * 3u * 2u * 3u);
+
+    // Each curve in a pen of its own. At every frequency the xy resistivity
+    // (100 + k) lies above the invariant, which lies above the yx one
+    // (50 + k): the pens of the resistivity panel's points, ordered by the
+    // mean height of what each draws there, are the pens of xy,
+    // invariant and yx.
+    const integer frame = PLOTPENS.FRAME;
+    std::map<int, std::pair<double, int>> heights;  // pen: sum of y, count
+    for (const kit::DrawPrim& l : rec.lines()) {
+        const float x = 0.5f * (l.x1 + l.x2), y = 0.5f * (l.y1 + l.y2);
+        if (l.pen.colour == frame || x > 9.25f || y < 3.25f || y > 6.25f) continue;
+        heights[l.pen.colour].first += y;
+        ++heights[l.pen.colour].second;
+    }
+    ASSERT_EQ(heights.size(), 3u) << "three pens for three curves";
+    std::vector<std::pair<double, int>> order;  // mean height, pen
+    for (const auto& [pen, h] : heights) order.push_back({h.first / h.second, pen});
+    std::sort(order.rbegin(), order.rend());
+    // The key beside the plot shows each name beside a symbol in its curve's
+    // pen.
+    const char* names[] = {"xy", "inv", "yx"};
+    const std::vector<kit::DrawPrim> key = rec.texts();
+    for (std::size_t c = 0; c < 3; ++c) {
+        SCOPED_TRACE(names[c]);
+        const auto text =
+            std::find_if(key.begin(), key.end(), [&](const kit::DrawPrim& t) { return t.text == names[c]; });
+        ASSERT_NE(text, key.end());
+        EXPECT_EQ(text->pen.colour, order[c].second) << "the name is written in its curve's pen";
+        int beside = 0;
+        for (const kit::DrawPrim& l : rec.lines())
+            if (l.x1 > 9.25f && l.x1 < text->x1 && std::fabs(l.y1 - text->y1) < 0.15f) {
+                EXPECT_EQ(l.pen.colour, order[c].second);
+                ++beside;
+            }
+        EXPECT_GT(beside, 0) << "a symbol beside the name";
+    }
 }
 
 TEST_F(MTReaders, NamesTakeTheCurvesSuffixWhenItFits) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -326,7 +327,10 @@ TEST_F(DataPanels, MtPreviewCurves) {
     DF(2).YORG = 1.25f, DF(2).YLEN = 2.0f / DF(2).NDIVY, DF(2).LLOGY = false, DF(2).LXAXIS = true;
     rec.reset();
     PLOT_RHO(DF, S, SM, 2, istat, false, false, false);
-    for (int kind = 1; kind <= 3; ++kind) EXPECT_EQ(count(kind, 8), 12) << kind;
+    // Each curve in its own pen and symbol, whatever the sweep pen.
+    const std::array<integer, 3>& pens = PLOTPENS.MTCURVES;
+    EXPECT_TRUE(pens[0] != pens[1] && pens[1] != pens[2] && pens[0] != pens[2]);
+    for (int kind = 1; kind <= 3; ++kind) EXPECT_EQ(count(kind, pens[std::size_t(kind - 1)]), 12) << kind;
     EXPECT_TRUE(symbol_at(2, at(1, S.TIME(4, 1), S.VOLTS(4, 3))));
     EXPECT_TRUE(symbol_at(3, at(2, S.TIME(4, 1), S.VOLTS(4, 6))));
     EXPECT_NE(text_prim(rec, "Phase (deg)"), nullptr);
