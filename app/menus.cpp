@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "kit/kit_app.h"
 #include "kit/kit_menu.h"
+#include "model/layered_estimate.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "sounding/record_shape.h"
@@ -43,9 +44,7 @@ void SETMENU1D(const SOUNDING& S, integer WIN) {
         deleted = {CMD::SHIFTDATA, CMD::MODELONDATA, CMD::ESTLAYERED, CMD::VOLTAGE, CMD::LINEARTIME};
         deleted.insert(deleted.end(), restricted.begin(), restricted.end());
     } else if (LISEMC(t)) {
-        // The layered estimate works from resistivity curves only.
-        deleted = {CMD::SHIFTDATA,  CMD::BOSTICK, CMD::NIBLETT,    CMD::REDLINE,
-                   CMD::ESTLAYERED, CMD::VOLTAGE, CMD::LINEARTIME};
+        deleted = {CMD::SHIFTDATA, CMD::BOSTICK, CMD::NIBLETT, CMD::REDLINE, CMD::VOLTAGE, CMD::LINEARTIME};
         deleted.insert(deleted.end(), restricted.begin(), restricted.end());
     } else if (LISLOOPTEM(t)) {
         deleted = {CMD::SHIFTDATA,   CMD::BOSTICK, CMD::NIBLETT,
@@ -91,7 +90,13 @@ void SETMENUSTATES1D(const SOUNDING& S, const SOUNDING& SM) {
         check(CMD::VOLTAGE, V.LVOLTVIEW);
         check(CMD::LINEARTIME, V.LLINTIME);
     }
-    if (!LISLOOPTEM(t) && !LISLANDMT(t) && !LISMAXMIN(t)) check(CMD::MODELONDATA, V.LMODONDAT);
+    if (!LISLOOPTEM(t) && !LISLANDMT(t) && !LISMAXMIN(t)) {
+        check(CMD::MODELONDATA, V.LMODONDAT);
+        // The layered estimate works from a resistivity curve only: EM
+        // conductivity readings keep the item, greyed.
+        real factor = 0;
+        SETCOMMANDENABLED(CMD::ESTLAYERED, ESTFACTOR(S, factor));
+    }
     // A minor grid is drawn between major grid lines.
     if (V.LGRIDND) V.LGRIDJD = true;
     check(CMD::MINORDATA, V.LGRIDND);

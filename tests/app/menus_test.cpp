@@ -106,8 +106,7 @@ TEST_F(Menus, ItemsByKind) {
           CMD::MULTIPLEIP},
          RES::TOOLBAR_RES},
         {TYPENAMES::MAGNETOTELLURIC, 1, {CMD::BOSTICK, CMD::NIBLETT, CMD::REDLINE}, RES::TOOLBAR_MT},
-        // The layered estimate works from a resistivity curve only.
-        {TYPENAMES::EMCONDUCTIVITY, 1, {CMD::MODELONDATA}, RES::TOOLBAR_EMC},
+        {TYPENAMES::EMCONDUCTIVITY, 1, {CMD::MODELONDATA, CMD::ESTLAYERED}, RES::TOOLBAR_EMC},
         {TYPENAMES::CENTRALLOOP, 1, {CMD::VOLTAGE, CMD::LINEARTIME}, RES::TOOLBAR_TEM},
         {TYPENAMES::COINCIDENTLOOP, 1, {CMD::VOLTAGE, CMD::LINEARTIME}, RES::TOOLBAR_TEM},
         {TYPENAMES::HORIZCOPLANAR, 2, {}, RES::TOOLBAR_MAXMIN},
@@ -116,6 +115,10 @@ TEST_F(Menus, ItemsByKind) {
         SCOPED_TRACE(std::string(c.type.view()) + " " + std::to_string(c.ncomp));
         become(c.type, c.ncomp);
         for (integer id : items) EXPECT_EQ(present(id), c.kept.count(id) == 1) << id;
+        // The layered estimate works from a resistivity curve only: EM
+        // conductivity readings keep the item greyed.
+        if (present(CMD::ESTLAYERED))
+            EXPECT_EQ(kit::test::menuItem(0, CMD::ESTLAYERED).enabled, !(c.type == TYPENAMES::EMCONDUCTIVITY));
         EXPECT_EQ(kit::test::toolbarCommands(0), TOOLBARCOMMANDS(c.toolbar));
         EXPECT_EQ(TOOLBAROF(c.type), c.toolbar);
     }

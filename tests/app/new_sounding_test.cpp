@@ -108,9 +108,9 @@ TEST_F(NewSounding, StartsFromItsKindsOwnHeader) {
         << usf;
 }
 
-// Commands the new sounding cannot run are not offered: no equivalence
-// analysis before it is inverted, no layered estimate for EM conductivity
-// readings (they are not a resistivity curve).
+// Commands the new sounding cannot run are greyed: no equivalence analysis
+// before it is inverted, no layered estimate for EM conductivity readings
+// (they are not a resistivity curve), which keep the item.
 TEST_F(NewSounding, OffersOnlyWhatCanRunOnIt) {
     start();
     somewhere_in_feet();
@@ -132,7 +132,8 @@ TEST_F(NewSounding, OffersOnlyWhatCanRunOnIt) {
     EXPECT_FALSE(kt::toolbarButton(0, CMD::ANALYZE).enabled);
 
     install(kind("EMConductivity"));
-    EXPECT_FALSE(kt::menuItem(0, CMD::ESTLAYERED).present);
+    EXPECT_TRUE(kt::menuItem(0, CMD::ESTLAYERED).present);
+    EXPECT_FALSE(kt::menuItem(0, CMD::ESTLAYERED).enabled);
     EXPECT_FALSE(kt::toolbarButton(0, CMD::ESTLAYERED).present);
     install(kind("Schlumberger"));
     EXPECT_TRUE(kt::menuItem(0, CMD::ESTLAYERED).enabled);
