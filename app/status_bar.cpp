@@ -26,7 +26,8 @@ std::string rms(real pct) {
 void SOUNDINGSTATUSBAR(const SOUNDING& S, const SOUNDING& SM) {
     const int32_t current = kit::KitWindowCurrent();
     kit::KitWindowSelect(0);
-    kit::WindowTitle("Tessaron 1-D Sounding Inversion [" + std::string(S.SNAME.view()) + "]");
+    // The name without the blanks that pad it to its 24 characters.
+    kit::WindowTitle("Tessaron 1-D Sounding Inversion [" + S.SNAME.trimmed() + "]");
     kit::KitWindowSelect(current);
     kit::KitStatusBarText(1, whole(fmt_i(S.NPTS, 4), std::to_string(S.NPTS)) + " Points");
     kit::KitStatusBarText(2, fmt_i(S.M.NLAYER, 3) + " Layers");

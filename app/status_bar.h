@@ -5,7 +5,7 @@
 
 namespace qv {
 
-// Title "Tessaron 1-D Sounding Inversion [" + SNAME (24 characters) + "]" and
+// Title "Tessaron 1-D Sounding Inversion [" + SNAME (trailing blanks dropped) + "]" and
 // status-bar parts 1-5: points, layers and fit of S, smooth layers and fit of
 // SM (a fit only when its synthetics are valid, the smooth figures only when
 // SM has synthetics).

@@ -30,8 +30,6 @@ namespace {
 using kt::cancelFile;
 using kt::chosen;
 
-std::string padded(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
-std::string titled(const std::string& name) { return "Tessaron 1-D Sounding Inversion [" + padded(name, 24) + "]"; }
 
 // The default sounding's 22 readings (AB/2, MN, apparent resistivity), as
 // a user types them into a spreadsheet, with AB/2 multiplied by SCALE.

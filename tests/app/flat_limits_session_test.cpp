@@ -76,7 +76,7 @@ TEST_F(Session, FlatFilesThatHoldMoreThanASoundingAreRefusedAndSaid) {
     EXPECT_EQ(SHELL.S.NPTS, MAXPOINTS);
     EXPECT_EQ(SHELL.SM.NPTS, MAXPOINTS);
     EXPECT_FLOAT_EQ(SHELL.S.TIME(MAXPOINTS, 1), real(MAXPOINTS));
-    EXPECT_EQ(title().substr(0, 37), "Tessaron 1-D Sounding Inversion [big ");
+    EXPECT_EQ(title(), titled("big"));
     EXPECT_EQ(kit::test::statusBarText(1), "100000 Points");
 }
 

@@ -32,8 +32,6 @@ namespace kt = kit::test;
 
 const fs::path EDIDATA = fs::path(QV_TEST_DATA) / "edi";
 
-std::string padded(const std::string& s) { return s + std::string(24 - s.size(), ' '); }
-std::string titled(const std::string& name) { return "Tessaron 1-D Sounding Inversion [" + padded(name) + "]"; }
 
 // The user's choice in "Choose MT Rotation": the curve's button, then OK
 // (1) or Cancel (2).

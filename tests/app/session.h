@@ -117,6 +117,10 @@ struct Session : ::testing::Test {
     void restart();
 
     std::string title() const { return kit::test::windowTitle(0); }
+    // The title the main window shows for a sounding of that name.
+    static std::string titled(const std::string& name) {
+        return "Tessaron 1-D Sounding Inversion [" + name + "]";
+    }
     std::string dbg() const { return slurp(data / "QVSN.dbg"); }
 };
 

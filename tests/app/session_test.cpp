@@ -24,7 +24,6 @@ using kit::test::answerFile;
 using kit::test::chosen;
 
 std::string padded(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
-std::string titled(const std::string& name) { return "Tessaron 1-D Sounding Inversion [" + padded(name, 24) + "]"; }
 
 TEST_F(Session, StartsOnTheDefaultSoundingWithoutASettingsFile) {
     start();

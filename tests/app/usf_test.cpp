@@ -43,7 +43,7 @@ TEST_F(Session, UsfImportFromTheMenuAndTheImportDataButton) {
     EXPECT_EQ(S.STYPE, TYPENAMES::FIXEDLOOP);
     EXPECT_EQ(S.NPTS, 53);
     EXPECT_EQ(S.NSWEEP, 3);
-    EXPECT_EQ(title(), "Tessaron 1-D Sounding Inversion [Ridge 7                 ]");
+    EXPECT_EQ(title(), titled("Ridge 7"));
     EXPECT_EQ(kt::toolbarCommands(0), TOOLBARCOMMANDS(RES::TOOLBAR_TEM));
     EXPECT_FALSE(S.LSAVED);
     EXPECT_FALSE(S.LSYNTH);
@@ -72,7 +72,7 @@ TEST_F(Session, UsfImportFromTheMenuAndTheImportDataButton) {
     EXPECT_EQ(S.NPTS, 2);
     EXPECT_EQ(S.ISNDVAR, 1);
     EXPECT_EQ(kt::toolbarCommands(0), TOOLBARCOMMANDS(RES::TOOLBAR_EMC));
-    EXPECT_EQ(title(), "Tessaron 1-D Sounding Inversion [EM 3                    ]");
+    EXPECT_EQ(title(), titled("EM 3"));
 }
 
 TEST_F(Session, UsfExportFromTheMenu) {
@@ -294,7 +294,7 @@ TEST_F(Session, VokraTemFileFromTheMenu) {
     EXPECT_EQ(S.STYPE, TYPENAMES::CENTRALLOOP);
     EXPECT_EQ(S.SINSTR, fstr<20>("Geonics"));
     EXPECT_EQ(S.NPTS, 8);
-    EXPECT_EQ(title(), "Tessaron 1-D Sounding Inversion [RIDGE12                 ]");
+    EXPECT_EQ(title(), titled("RIDGE12"));
     EXPECT_EQ(kt::toolbarCommands(0), TOOLBARCOMMANDS(RES::TOOLBAR_TEM));
     EXPECT_FALSE(VIEW.LMODONDAT);
     EXPECT_FALSE(S.LSAVED);
