@@ -17,6 +17,7 @@
 #include "lib/plotter.h"
 #include "lib/strings.h"
 #include "resources/dialog_ids.h"
+#include "sounding/qvrfile.h"
 
 namespace qv {
 
@@ -81,12 +82,13 @@ struct ExportKind {
     int driver;
     const char* filter;
     const char* title;
+    const char* ext;
 };
 
 constexpr ExportKind EXPORTS[] = {
-    {kit::HardcopyDxf, "DXF graphics file|*.DXF|", "DXF graphics file"},
-    {kit::HardcopyCgm, "CGM graphics file|*.CGM|", "CGM graphics file"},
-    {kit::HardcopyWmf, "WMF graphics file|*.WMF|", "WMF graphics file"},
+    {kit::HardcopyDxf, "DXF graphics file|*.DXF|", "DXF graphics file", ".DXF"},
+    {kit::HardcopyCgm, "CGM graphics file|*.CGM|", "CGM graphics file", ".CGM"},
+    {kit::HardcopyWmf, "WMF graphics file|*.WMF|", "WMF graphics file", ".WMF"},
 };
 
 }  // namespace
@@ -102,8 +104,10 @@ void GRAPHICSEXPORT(int DRIVER) {
     for (const ExportKind& e : EXPORTS)
         if (e.driver == DRIVER) kind = &e;
     if (!kind) return;
-    // No name is offered.
-    std::string name;
+    // The name of what the picture shows is offered, as a file of the folder
+    // shown: the sounding's, or the well log's from its window.
+    std::string name = QVRSTEM(FROMWELLLOG() ? SHELL.WELLLOG.WLNAME : SHELL.S.SNAME);
+    if (!name.empty()) name += kind->ext;
     kit::WSelectFile(kind->filter, kit::SelectSave, name, kind->title);
     if (kit::KitDialogInfo(4) != 1 || INDSTR(name.data(), integer(name.size())) == 0) return;
     // The old file stays until the new one is complete: the kit writes the

@@ -436,6 +436,28 @@ TEST_F(Printing, ExportsAskForAFileAndWriteTheWholePlot) {
         EXPECT_NE(r.find("text " + t + "\n"), std::string::npos) << t << "\n" << r;
 }
 
+// The selector offers the sounding's name for the picture, made a name of
+// one file in the folder shown (no folder separator in it); a blank name
+// offers none.
+TEST_F(Printing, ExportsOfferTheSoundingsName) {
+    const struct {
+        const char* name;
+        std::string offered;  // without the extension
+    } cases[] = {{"Default Data", "Default Data"}, {"Line 4/St 20\\A", "Line 4_St 20_A"}, {"", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SHELL.S.SNAME = c.name;
+        for (const auto& [id, ext] : {std::pair{CMD::EXPORTDXF, ".DXF"}, std::pair{CMD::EXPORTCGM, ".CGM"},
+                                      std::pair{CMD::EXPORTWMF, ".WMF"}}) {
+            kit::test::clearPrompts();
+            kit::test::cancelFile();
+            pick(id);
+            ASSERT_EQ(kit::test::prompts().size(), 1u);
+            EXPECT_EQ(kit::test::prompts()[0].start, c.offered.empty() ? "" : c.offered + ext);
+        }
+    }
+}
+
 TEST_F(Printing, ExportCancelOrABlankNameWritesNothing) {
     for (const bool blank : {false, true}) {
         SCOPED_TRACE(blank ? "blank name" : "cancel");

@@ -377,15 +377,18 @@ TEST_F(WellLogWindow, PrintAndTheGraphicsExportsFromTheWindowAreTheLogs) {
     EXPECT_EQ(kit::KitCursorShape(), 0);
 
     // The CGM file of the log window holds its texts, not the sounding's;
-    // that of the main window the sounding's.
+    // that of the main window the sounding's. Each selector offers the name
+    // of what it exports.
     kt::answerFile("log");
     log_pick(CMD::EXPORTCGM);
+    EXPECT_EQ(kt::prompts().back().start, "bh7.CGM");
     const cgm::Metafile m = cgm::read(slurp(data / "log.CGM"));
     EXPECT_TRUE(m.faults.empty()) << cgm::describe(m);
     EXPECT_NE(std::find(m.texts.begin(), m.texts.end(), "bh7"), m.texts.end());
     EXPECT_EQ(std::find(m.texts.begin(), m.texts.end(), "Default Data"), m.texts.end());
     kt::answerFile("sounding");
     pick(CMD::EXPORTCGM);
+    EXPECT_EQ(kt::prompts().back().start, "Default Data.CGM");
     const cgm::Metafile s = cgm::read(slurp(data / "sounding.CGM"));
     EXPECT_NE(std::find(s.texts.begin(), s.texts.end(), "Default Data"), s.texts.end());
     EXPECT_EQ(std::find(s.texts.begin(), s.texts.end(), "bh7"), s.texts.end());
