@@ -156,12 +156,16 @@ void NEWSOUNDING(NewKind kind) {
     SHELL.PREVTYPE = s.STYPE;
     if (!SAVECHANGES()) return;
 
-    // The whole data part, arrays included, to put back on a Cancel.
+    // The whole data part, arrays included, to put back on a Cancel, and the
+    // MaxMin fixed values, which the kind dialog's OK writes before the grid
+    // opens.
     SNDDATA before = s.data();
     before.unshare();
+    const MMFIXEDVALUES fixed = MMFIXED;
     auto put_back = [&] {
         s.data() = before;
         COPYDATAPART(sm, s);
+        MMFIXED = fixed;
     };
     SHELL.PREVNPTS = s.NPTS;
     SNDDATA& D = s.data();

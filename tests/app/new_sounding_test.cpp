@@ -21,6 +21,7 @@
 #include "tests/app/grid_readings.h"
 #include "tests/app/kinds.h"
 #include "tests/app/session.h"
+#include "tests/support/same.h"
 
 namespace apptest {
 namespace {
@@ -137,6 +138,67 @@ TEST_F(NewSounding, OffersOnlyWhatCanRunOnIt) {
     EXPECT_FALSE(kt::toolbarButton(0, CMD::ESTLAYERED).present);
     install(kind("Schlumberger"));
     EXPECT_TRUE(kt::menuItem(0, CMD::ESTLAYERED).enabled);
+}
+
+// File > New > MaxMin cancelled in its grid leaves the fixed coil spacing
+// and height of the sounding shown as they were, though its kind dialog
+// was left with OK and other values: Edit > Data then shows and keeps the
+// sounding's own, and its synthetics do not change.
+TEST_F(NewSounding, AMaxMinCancelledInItsGridLeavesTheFixedValuesAsTheyWere) {
+    start();
+    // A frequency sounding at 100 m spacing and 1 m height, typed in.
+    kt::whenIdle({[&] {
+                      ASSERT_TRUE(kt::dialogShown(DLG::MAXMINKIND));
+                      kt::editField(DLG::MAXMINKIND, DLG::FIXED1, "100");  // spacing
+                      kt::editField(DLG::MAXMINKIND, DLG::FIXED2, "1");    // height
+                      kt::pressButton(DLG::MAXMINKIND, DLG::OK);
+                  },
+                  [&] {
+                      const char* f[] = {"444", "888", "1777", "3555"};
+                      const char* inphase[] = {"-1.5", "-4.2", "-9.8", "-16"};
+                      for (integer i = 1; i <= 4; ++i) {
+                          kt::editCell(MAXMIN, GRID_MAXMIN, 2, i, f[i - 1]);
+                          kt::editCell(MAXMIN, GRID_MAXMIN, 3, i, inphase[i - 1]);
+                          kt::editCell(MAXMIN, GRID_MAXMIN, 5, i, "4.1");
+                      }
+                      kt::pressButton(MAXMIN, OK);
+                  }});
+    pick(CMD::NEWMAXMIN);
+    const SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.NPTS, 4);
+    pick(CMD::FORWARD);
+    ASSERT_TRUE(S.LSYNTH);
+    const SOUNDING before = qvtest::snapshot(S);
+
+    // New > MaxMin again: 50 m and 3 m, OK, then Cancel in the grid.
+    kt::answerDialog(DLG::SAVECHANGES, DLG::NO);
+    kt::whenIdle({[&] {
+                      kt::editField(DLG::MAXMINKIND, DLG::FIXED1, "50");
+                      kt::editField(DLG::MAXMINKIND, DLG::FIXED2, "3");
+                      kt::pressButton(DLG::MAXMINKIND, DLG::OK);
+                  },
+                  [&] {
+                      ASSERT_TRUE(kt::dialogShown(MAXMIN));
+                      EXPECT_EQ(kt::fieldText(MAXMIN, FIXED1), "50.0");
+                      kt::pressButton(MAXMIN, CANCEL);
+                  }});
+    pick(CMD::NEWMAXMIN);
+    EXPECT_TRUE(qvtest::same_sounding(S, before, qvtest::exact));
+
+    // Edit > Data and OK without a change.
+    kt::whenIdle({[&] {
+        ASSERT_TRUE(kt::dialogShown(MAXMIN));
+        EXPECT_EQ(kt::fieldText(MAXMIN, FIXED1), "100.0");
+        EXPECT_EQ(kt::fieldText(MAXMIN, FIXED2), "1.0");
+        kt::pressButton(MAXMIN, OK);
+    }});
+    pick(CMD::EDITDATA);
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        EXPECT_FLOAT_EQ(S.TIME(i, 2), 100.0f) << i;
+        EXPECT_FLOAT_EQ(S.TIME(i, 3), 1.0f) << i;
+    }
+    pick(CMD::FORWARD);
+    EXPECT_TRUE(qvtest::same_sounding(S, before, qvtest::exact));
 }
 
 // The voltage view of a TEM sounding is not applied to a DC sounding
