@@ -14,6 +14,7 @@
 #include "lib/graph_frame.h"
 #include "lib/plotter.h"
 #include "lib/strings.h"
+#include "model/forward_check.h"
 
 namespace qv {
 
@@ -57,7 +58,7 @@ integer xcaption(const SOUNDING& S) {
     }
     if (LISEMC(S.STYPE)) return AXISCAPTIONS::EFFDEPTH;
     if (LISLOOPTEM(S.STYPE)) return AXISCAPTIONS::CLTIME;
-    if (S.STYPE == TYPENAMES::DIPOLEDIPOLE || S.STYPE == TYPENAMES::POLEDIPOLE) return AXISCAPTIONS::CLNSPC;
+    if (LDIPOLEARRAY(S.STYPE)) return AXISCAPTIONS::CLNSPC;
     return AXISCAPTIONS::CLSPACE;
 }
 

@@ -10,6 +10,7 @@
 #include "lib/fortran_format.h"
 #include "lib/page_text.h"
 #include "lib/plotter.h"
+#include "model/forward_check.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
@@ -52,8 +53,7 @@ std::string ACQUISITIONLINE(const SOUNDING& S) {
             return "Frequency (Hz): " + fmt_f(F.FREQUENCY, 8, 1) + " Instrument Height: " + fmt_f(F.HEIGHT, 8, 1);
         return "Coil Spacing: " + fmt_f(F.SPACING, 8, 1) + " Instrument Height: " + fmt_f(F.HEIGHT, 8, 1);
     }
-    if (S.STYPE == TYPENAMES::DIPOLEDIPOLE || S.STYPE == TYPENAMES::POLEDIPOLE)
-        return "Dipole length: " + fmt_f(S.DIPLEN, 8, 1);
+    if (LDIPOLEARRAY(S.STYPE)) return "Dipole length: " + fmt_f(S.DIPLEN, 8, 1);
     return {};
 }
 

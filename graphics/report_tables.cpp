@@ -15,6 +15,7 @@
 #include "lib/fortran_format.h"
 #include "lib/page_text.h"
 #include "lib/strings.h"
+#include "model/forward_check.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
@@ -56,6 +57,17 @@ std::string UNIT(const fstr<10>& U) {
     fstr<10> shown = U;
     CHR_CHK(shown.c, 10);
     return shown.trimmed();
+}
+
+// The head of the spacing column of an array other than Schlumberger, over
+// its unit. A dipole array's column holds n, the separation in dipole
+// lengths: it is headed as the data plot's axis names it, with no unit.
+struct SPACINGHEAD {
+    std::string text, unit;
+};
+SPACINGHEAD SPACINGOF(const SOUNDING& S) {
+    if (LDIPOLEARRAY(S.STYPE)) return {CAPTIONFOR(AXISCAPTIONS::CLNSPC, S).trimmed(), ""};
+    return {"Spacing", UNIT(S.LUNIT)};
 }
 
 std::string TRIMMED(const std::string& T) {
@@ -329,13 +341,14 @@ void KEEPTOGETHER(real& Y, real LINES) {
 void WORKHEAD(SOUNDING& S, integer& PAGE, real& Y) {
     HEADROOM(Y, 3 + 1.5f + FIRSTROWROOM);
     const bool schl = S.STYPE == TYPENAMES::SCHLUMBERGER;
+    const SPACINGHEAD spacing = SPACINGOF(S);
     Items l1 = {{6.9f, "Apparent"}};
     if (schl) l1.push_back({1.25f, "Spacing"});
-    const Items l2 = {{0.3f, "No."},     {1.25f, schl ? UNIT(S.LUNIT) : "Spacing"},
+    const Items l2 = {{0.3f, "No."},     {1.25f, schl ? UNIT(S.LUNIT) : spacing.text},
                       {2.5f, "Voltage"}, {3.5f, "Current"},
                       {4.6f, "V/I"},     {5.8f, "2piV/I"},
                       {6.9f, "Resistivity"}};
-    Items l3 = schl ? Items{{0.95f, "AB/2"}, {1.65f, "MN"}} : Items{{1.25f, UNIT(S.LUNIT)}};
+    Items l3 = schl ? Items{{0.95f, "AB/2"}, {1.65f, "MN"}} : Items{{1.25f, spacing.unit}};
     l3.insert(l3.end(), {{2.5f, "(mV)"}, {3.5f, "(ma)"}, {4.6f, "(ohm)"}, {5.8f, "(ohm)"}, {6.9f, UNIT(S.RUNIT)}});
     for (const Items& line : {l1, l2, l3}) {
         ADVANCE(S, PAGE, Y);
@@ -388,6 +401,7 @@ void DAHEAD(SOUNDING& S, integer& PAGE, real& Y) {
     HEADROOM(Y, 4 + 1.5f + FIRSTROWROOM);
     const Layout k = LAYOUTOF(S);
     const std::string lunit = UNIT(S.LUNIT), runit = UNIT(S.RUNIT);
+    const SPACINGHEAD spacing = SPACINGOF(S);
     // The texts of the four lines, each centred at its x.
     Items l2 = {{5.8f, "Synthetic"}}, l3 = {{0.3f, "No."}}, l4;
     auto pairs = [](Items& line, const std::string& first, const std::string& second) {
@@ -402,7 +416,7 @@ void DAHEAD(SOUNDING& S, integer& PAGE, real& Y) {
     // The two-component headings go with the two-component columns, whatever
     // the array.
     if (k.mt || k.coils() || k.two) {
-        if (!k.mt && !k.coils()) l2.push_back({1.25f, "Spacing"});
+        if (!k.mt && !k.coils()) l2.push_back({1.25f, k.schl ? "Spacing" : spacing.text});
         l2.push_back({2.2f, "Data"});
         l2.push_back({k.coils() ? 4.6f : 4.55f, "DIFFERENCE"});
         l2.push_back({k.coils() ? 6.9f : 6.85f, "DIFFERENCE"});
@@ -430,13 +444,13 @@ void DAHEAD(SOUNDING& S, integer& PAGE, real& Y) {
         else l4.push_back({0.85f, "   (Hz)  "});
         units(l4, std::vector<std::string>(10, "(%)"));
     } else if (k.two) {
-        l3.push_back({1.25f, lunit});
+        l3.push_back({1.25f, k.schl ? lunit : spacing.unit});
         pairs(l3, "RHO-A", "IP DATA");
         if (k.schl) l4.insert(l4.end(), {{0.95f, "AB/2"}, {1.45f, "MN"}});
         const std::string ip = UNIT(S.IPUNIT);
         units(l4, {"(Ohm-m)", ip, "(Ohm-m)", ip, "(%)", ip, "(Ohm-m)", ip, "(%)", ip});
     } else {
-        l3.insert(l3.end(), {{1.25f, k.schl ? lunit : "Spacing"},
+        l3.insert(l3.end(), {{1.25f, k.schl ? lunit : spacing.text},
                              {2.5f, "Resistivity"},
                              {3.5f, "Resistivity"},
                              {4.6f, "DIFFERENCE"},
@@ -445,7 +459,7 @@ void DAHEAD(SOUNDING& S, integer& PAGE, real& Y) {
         if (k.schl)
             l4.insert(l4.end(), {{1.05f, "AB/2"}, {1.75f, "MN"}});
         else
-            l4.insert(l4.end(), {{1.25f, lunit},
+            l4.insert(l4.end(), {{1.25f, spacing.unit},
                                  {2.5f, runit},
                                  {3.5f, runit},
                                  {4.6f, "(percent)"},

@@ -979,6 +979,54 @@ TEST_F(Report, TwoComponentArraysGetHeadingsThatMatchTheirColumns) {
     }
 }
 
+// The spacing column of a dipole array holds n, the separation in dipole
+// lengths: the data table, one- or two-component, and the field readings
+// head it as the data plot's axis does, without a length unit under it.
+// Other arrays keep "Spacing" over the length unit.
+TEST_F(Report, TheSpacingColumnIsHeadedAsThePlotsAxis) {
+    struct Table {
+        const char* what;
+        SOUNDING (*make)();
+        logical PRINTSELECTION::*on;
+        int head, unit;  // lines below "No." of the column's head and unit
+    };
+    const Table tables[] = {
+        {"data", default_sounding, &PRINTSELECTION::LPDATA, 0, 1},
+        {"two-component data", dcip_sounding, &PRINTSELECTION::LPDATA, -1, 0},
+        {"field readings", default_sounding, &PRINTSELECTION::LPWORK, 0, 1},
+    };
+    struct Array {
+        fstr<20> type;
+        const char* caption;  // the user's axis caption of n, or none
+        std::string head, unit;
+    };
+    const Array arrays[] = {
+        {TYPENAMES::WENNER, nullptr, "Spacing", "(meters)"},
+        {TYPENAMES::POLEPOLE, nullptr, "Spacing", "(meters)"},
+        {TYPENAMES::DIPOLEDIPOLE, nullptr, "n-Spacing", ""},
+        {TYPENAMES::POLEDIPOLE, nullptr, "n-Spacing", ""},
+        {TYPENAMES::DIPOLEDIPOLE, "Separation n", "Separation n", ""},
+    };
+    for (const Table& t : tables) {
+        for (const Array& a : arrays) {
+            SCOPED_TRACE(std::string(t.what) + ", " + a.type.trimmed() + (a.caption ? ", caption set" : ""));
+            AXIS_CAPTIONS.reset();
+            if (a.caption) AXIS_CAPTIONS(AXISCAPTIONS::CLNSPC) = a.caption;
+            SOUNDING S = t.make(), SM;
+            S.STYPE = a.type;
+            S.LSYNTH = false;
+            only({t.on});
+            const Page& p = print(S, SM)[0];
+            const DrawPrim* no = find_text(p, "No.");
+            ASSERT_NE(no, nullptr);
+            const real h = spacing(0.55f);
+            EXPECT_EQ(at(p, no->y1 - real(t.head) * h, 1.25f), a.head);
+            EXPECT_EQ(at(p, no->y1 - real(t.unit) * h, 1.25f), a.unit);
+        }
+    }
+    AXIS_CAPTIONS.reset();
+}
+
 TEST_F(Report, ResultsThatNoLongerBelongToTheModelAreNotPrinted) {
     struct Case {
         const char* what;
