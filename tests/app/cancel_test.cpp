@@ -23,7 +23,7 @@
 #include "resources/command_ids.h"
 #include "resources/progress_dialogs.h"
 #include "sounding/default_sounding.h"
-#include "tests/app/ip_sounding.h"
+#include "tests/support/ip_sounding.h"
 #include "tests/app/session.h"
 #include "tests/model/tem_forward_fixture.h"
 
