@@ -8,6 +8,14 @@
 // (about ten minutes on four threads; THREADS=n sets the number of threads,
 // ONLY=name computes only the loops whose name begins so, for trying a case).
 //
+// One rectangle on one earth at times of one's own, for a test that needs
+// them (the values are printed, nothing else is written; a few seconds):
+//
+//   ONE="X Y CX CY | rho1 rho2 ... | h1 h2 ... | T0 T1 N" ./tem_reference
+//
+// gives dBz/dt (T/s per A) at N times from T0 to T1 seconds, evenly spaced
+// in log time, with the spread against the finer run.
+//
 // Everything is in long double. The time-domain response of a loop is split
 // into what the half-space of layer 1 gives and what the layers below add:
 //
@@ -456,7 +464,52 @@ std::string num(ld v) {
 
 }  // namespace
 
+// The ONE case: a rectangle, an earth and times from the text (see the head
+// of this file); false when the text does not read so.
+bool one_case(const char* text) {
+    std::vector<std::vector<ld>> parts(1);
+    for (const char* p = text; *p;) {
+        if (*p == '|') {
+            parts.emplace_back();
+            ++p;
+            continue;
+        }
+        char* end = nullptr;
+        const ld v = std::strtold(p, &end);
+        if (end == p) {
+            ++p;
+            continue;
+        }
+        parts.back().push_back(v);
+        p = end;
+    }
+    if (parts.size() != 4 || parts[0].size() != 4 || parts[1].empty() ||
+        parts[2].size() + 1 != parts[1].size() || parts[3].size() != 3 || !(parts[3][2] >= 2))
+        return false;
+    static const std::string name = "one";
+    const Loop L{name.c_str(), Kind::Rectangle, parts[0][0], parts[0][1], parts[0][2], parts[0][3], 0};
+    const Earth E{name.c_str(), parts[1], parts[2]};
+    std::vector<ld> times;
+    const int n = int(parts[3][2]);
+    for (int i = 0; i < n; ++i)
+        times.push_back(parts[3][0] * std::pow(parts[3][1] / parts[3][0], ld(i) / (n - 1)));
+    const Accuracy normal{1, 24, 0.25L}, fine{2, 28, 0.125L};
+    const std::vector<ld> v = reference(L, E, times, normal), v2 = reference(L, E, times, fine);
+    ld spread = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) spread = std::max(spread, std::fabs(v2[i] / v[i] - 1));
+    std::printf("// dBz/dt (T/s per A); agrees with a run of twice the quadrature to %.1Le.\n{", spread);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        std::printf("%s%s", i ? (i % 4 ? ", " : ",\n ") : "", num(v[i]).c_str());
+    std::printf("}\n");
+    return true;
+}
+
 int main() {
+    if (const char* one = std::getenv("ONE")) {
+        if (one_case(one)) return 0;
+        std::fprintf(stderr, "ONE=\"X Y CX CY | rho1 rho2 ... | h1 h2 ... | T0 T1 N\"\n");
+        return 2;
+    }
     self_checks();
     const std::vector<ld> times = TIMES();
     const Accuracy normal{1, 24, 0.25L}, fine{2, 28, 0.125L};

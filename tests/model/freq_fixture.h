@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <string>
 #include <vector>
 
 #include "sounding/sounding.h"
@@ -143,6 +144,18 @@ inline dc coupling(const Earth& e, double s, double h, double w, bool horizontal
     dc v = integrate(f, upto, std::min(1.0 / s, upto / 200));
     if (ground) v += horizontal ? hcp_halfspace(e.sigma[0], s, w) : vcp_halfspace(e.sigma[0], s, w);
     return v;
+}
+
+// The in-phase and quadrature reading in percent of the primary field of a
+// MaxMin sounding of type TYPE ("Horizontal Coplanar ", "Vertical Coplanar   "
+// or "Vertical Coaxial    ") at frequency F, spacing S and height H (the
+// vertical coils on the ground whatever H): the coupling above, the coaxial
+// coils' as half the difference of the coplanar ones on the ground.
+inline dc maxmin_percent(const std::string& type, const Earth& e, double f, double s, double h) {
+    const double w = 2 * M_PI * f;
+    if (type == "Horizontal Coplanar ") return 100.0 * coupling(e, s, h, w, true);
+    if (type == "Vertical Coplanar   ") return 100.0 * coupling(e, s, 0, w, false);
+    return 100.0 * (coupling(e, s, 0, w, false) - coupling(e, s, 0, w, true)) / 2.0;
 }
 
 // McNeill's low-induction-number apparent conductivity of layers sigma with

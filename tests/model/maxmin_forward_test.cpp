@@ -27,14 +27,6 @@ SOUNDING maxmin(const char* type, const std::vector<std::vector<real>>& readings
     return make_sounding(type, readings, 2, rho, thick);
 }
 
-// The coupling in percent that a reading should show, from the references.
-dc expected(const char* type, const Earth& e, double f, double s, double h) {
-    const double w = 2 * M_PI * f;
-    if (std::string(type) == HCP) return 100.0 * coupling(e, s, h, w, true);
-    if (std::string(type) == VCP) return 100.0 * coupling(e, s, 0, w, false);
-    return 100.0 * (coupling(e, s, 0, w, false) - coupling(e, s, 0, w, true)) / 2.0;
-}
-
 TEST(CalcMaxmin, HalfSpaceWorkedExample) {
     // 100 ohm-m, 1777 Hz, spacing 100 m (x = 0.70153).
     struct Case {
@@ -86,7 +78,7 @@ TEST(CalcMaxmin, LayeredReadingsAgreeWithSommerfeldIntegrals) {
         for (double f : {220.0, 1777.0, 14080.0}) {
             SOUNDING S = maxmin(type, {{real(f), 100, 0}}, {200, 5, 1000}, {15, 30});
             CALC_MAXMIN(S);
-            const dc ref = expected(type, e, f, 100, 0);
+            const dc ref = maxmin_percent(type, e, f, 100, 0);
             EXPECT_NEAR(S.SVOLT(1, 1), ref.real(), 0.02 + 2e-3 * std::abs(ref)) << type << " " << f;
             EXPECT_NEAR(S.SVOLT(1, 2), ref.imag(), 0.02 + 2e-3 * std::abs(ref)) << type << " " << f;
         }
@@ -102,7 +94,7 @@ TEST(CalcMaxmin, HorizontalCoplanarAboveTheGround) {
         for (double h : {1.0, 10.0, 30.0}) {
             SOUNDING S = maxmin(HCP, {{3520, 100, real(h)}}, rho, thick);
             CALC_MAXMIN(S);
-            const dc ref = expected(HCP, e, 3520, 100, h);
+            const dc ref = maxmin_percent(HCP, e, 3520, 100, h);
             EXPECT_NEAR(S.SVOLT(1, 1), ref.real(), 0.02 + 2e-3 * std::abs(ref)) << rho.size() << " h " << h;
             EXPECT_NEAR(S.SVOLT(1, 2), ref.imag(), 0.02 + 2e-3 * std::abs(ref)) << rho.size() << " h " << h;
         }
