@@ -776,11 +776,15 @@ void PARBOUNDOUT(SOUNDING& R, integer& PAGE, real& Y) {
             if (brk) head();
         }
         first = false;
-        if (label) LEFT(Y, end(7), label);
-        RIGHT(Y, end(16), fmt_i(layer, 2));
-        RIGHT(Y, end(28), fmt_f(AT(R.PARMIN, n), 12, 2));
-        RIGHT(Y, end(40), fmt_f(AT(M.PAR, n), 12, 2));
-        RIGHT(Y, end(52), fmt_f(AT(R.PARMAX, n), 12, 2));
+        // A bound of a poorly resolved parameter can fill its field: the row
+        // keeps its items apart as the other tables do.
+        ROW line;
+        if (label) line.left(end(7), label);
+        line.right(end(16), fmt_i(layer, 2));
+        line.right(end(28), fmt_f(AT(R.PARMIN, n), 12, 2));
+        line.right(end(40), fmt_f(AT(M.PAR, n), 12, 2));
+        line.right(end(52), fmt_f(AT(R.PARMAX, n), 12, 2));
+        line.draw(Y);
     };
     STARTRULE(Y, 5);
     // The title, the heading, a line a parameter with a blank line between
