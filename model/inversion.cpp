@@ -48,6 +48,7 @@ void release_work() {
     InversionWork& w = INVWORK;
     w.RESID.deallocate();
     w.SENS.deallocate();
+    w.SENSOBS.deallocate();
     w.SYN0.deallocate();
     w.ATR.deallocate();
     w.ATA.deallocate();
@@ -55,12 +56,13 @@ void release_work() {
     w.BESTPAR.deallocate();
 }
 
-integer allocate_work(integer NPTS, integer NCOMP, integer NPAR) {
+integer allocate_work(integer NPTS, integer NCOMP, integer NPAR, bool LINEAR) {
     InversionWork& w = INVWORK;
     const int64_t ndata = int64_t(NPTS) * NCOMP, npar = NPAR;
     integer st = 0;
     if (st == 0) st = ALLOCWORK(w.RESID, ndata);
     if (st == 0) st = ALLOCWORK(w.SENS, std::max(ndata * npar, npar * npar));
+    if (st == 0 && LINEAR) st = ALLOCWORK(w.SENSOBS, std::max(ndata * npar, npar * npar));
     if (st == 0) st = ALLOCWORK(w.SYN0, NPTS, NCOMP);
     if (st == 0) st = ALLOCWORK(w.ATR, npar);
     if (st == 0) st = ALLOCWORK(w.ATA, npar * npar);
@@ -70,22 +72,50 @@ integer allocate_work(integer NPTS, integer NCOMP, integer NPAR) {
     return st;
 }
 
-// Residual of one data value: log ratio or relative difference, 0 where the
-// point does not count, weighted by its error bar when LERRBAR is set.
+// MaxMin readings are percentages of the primary field that pass through 0
+// as the frequency rises, and CALC_MAXMIN's misfit is their plain difference.
+// Weighted by 1/|o| (residuals) and 1/|s| (sensitivities), as the other
+// linear data are, a reading near a zero crossing outweighed the rest a
+// hundredfold, each in a different way: the step aimed at a fit the misfit
+// does not measure, and from a uniform start no damping value improved it.
+// So they are compared as the misfit compares them, whatever LOGDAT says
+// (LOGDAT still decides the axis they are drawn on).
+bool plain_difference(const SOUNDING& S) { return LISMAXMIN(S.STYPE); }
+
+// Residual of one data value: log ratio, relative or plain difference, 0
+// where the point does not count, weighted by its error bar when LERRBAR is
+// set.
 real residual(const SOUNDING& S, integer i, integer j) {
     const real o = S.VOLTS(i, j), s = S.SVOLT(i, j);
-    if ((S.LMASKON && S.LMASK(i, j)) || o >= 1e10f || o == 0 || s == 0) return 0;
-    real r = S.LOGDAT(j) ? std::log10(std::fabs(o / s)) : (o - s) / std::fabs(o);
+    const bool plain = plain_difference(S);
+    // A synthetic that could not be computed (1e20) is left out of the
+    // misfit; an observed or synthetic 0 is a reading only where the
+    // difference is plain.
+    if ((S.LMASKON && S.LMASK(i, j)) || o >= 1e10f || (plain ? std::fabs(s) >= 1e10f : o == 0 || s == 0))
+        return 0;
+    real r = plain ? o - s : S.LOGDAT(j) ? std::log10(std::fabs(o / s)) : (o - s) / std::fabs(o);
     if (LEQNAN(r)) r = 0;
     if (S.LERRBAR && S.UVOLTS(i, j) > 0) r /= std::sqrt(S.UVOLTS(i, j));
     return r;
 }
 
+// Whether component j is fitted as differences relative to the observed
+// values (linear, and not MaxMin's plain differences).
+bool relative_difference(const SOUNDING& S, integer j) { return !plain_difference(S) && !S.LOGDAT(j); }
+
 // Sensitivity of one data value to log10 of parameter ip (value p before
 // the step), from the stepped run's value y and the start value y0.
-real sensitivity(const SOUNDING& S, integer i, integer j, integer ip, real p, real y0, real y, real SCALE) {
+// OBSERVED: a relative difference is taken relative to the observed value,
+// as its residual is, rather than to the synthetics.
+real sensitivity(const SOUNDING& S, integer i, integer j, integer ip, real p, real y0, real y, real SCALE,
+                 bool OBSERVED) {
     real d;
-    if (S.LOGDAT(j)) {
+    if (OBSERVED && relative_difference(S, j)) {
+        const real o = S.VOLTS(i, j);
+        d = o == 0 || o >= 1e10f ? 0.0f : (y - y0) * SCALE / std::fabs(o);
+    } else if (plain_difference(S)) {
+        d = std::fabs(y) >= 1e10f || std::fabs(y0) >= 1e10f ? 0.0f : (y - y0) * SCALE;
+    } else if (S.LOGDAT(j)) {
         // A zero on either side has no logarithm; such a point's residual is
         // 0 as well, so it gets no sensitivity either.
         d = (y == 0 || y0 == 0) ? 0.0f : std::log10(std::fabs(y / y0)) * SCALE;
@@ -256,6 +286,82 @@ real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
     return E;
 }
 
+namespace {
+
+// Trials below the smallest damping of the first four, each F (a tenth)
+// times the one before, down to TRACE 1e-7: below that a damping no longer
+// changes the single-precision equations.
+constexpr integer STEPSBELOW = 4;
+
+// The smallest damping of the first trials fits best. A parameter the data
+// resolve poorly (a deep basement) has an eigenvalue of the normal equations
+// far below TRACE/1000 and moves only a little at that damping, so every
+// iteration of a series gained under 2 % and the series stopped with it far
+// from its best value. Smaller values are tried while they keep improving
+// the fit; LAMTRY and ERRTRY end with the best of them in entry 4. The
+// damping the resolution matrix is computed with stays at the bottom of the
+// range: with a damping near 0 every parameter would show as resolved, and
+// the equivalence analysis could move none of them.
+void below_range(real F, SOUNDING& S, FWDROUTINE FWD) {
+    InversionWork& w = INVWORK;
+    Array1<real>& L = w.LAMTRY;
+    Array1<real>& E = w.ERRTRY;
+    auto take = [&](real lambda, real e) {
+        for (integer n = 1; n <= 3; ++n) L(n) = L(n + 1), E(n) = E(n + 1);
+        L(4) = lambda;
+        E(4) = e;
+    };
+    for (integer k = 0; k < STEPSBELOW; ++k) {
+        real lambda = L(4) * F;
+        const real e = ERMS(lambda, S, FWD);
+        if (interrupted()) return;
+        if (!(e < E(4))) {
+            // The best value lies between: one more trial half-way (in log).
+            real mid = std::sqrt(L(4) * lambda);
+            const real em = ERMS(mid, S, FWD);
+            if (!interrupted() && em < E(4)) take(mid, em);
+            return;
+        }
+        take(lambda, e);
+    }
+}
+
+// Cuts of the step tried when no damping value improved the fit: a half,
+// a quarter, an eighth, a sixteenth.
+constexpr integer STEPCUTS = 4;
+
+// No damping value improved the fit. Under Occam's roughness a large damping
+// does not shorten the step but flattens the model, and where the response is
+// far from linear a small one overshoots, so a smooth model could end where
+// it began (a transient that changes sign, from its half-space). The step of
+// the trial that came nearest is cut, in log10 of the parameters, until it
+// improves the fit. The damping the search chose stays for the resolution
+// matrix.
+void shorter_steps(SOUNDING& S, FWDROUTINE FWD) {
+    InversionWork& w = INVWORK;
+    const real E0 = w.BESTERR;
+    integer m = 1;
+    for (integer k = 2; k <= 4; ++k)
+        if (w.ERRTRY(k) < w.ERRTRY(m)) m = k;
+    MODEL& M = S.M;
+    const Array1<real> start = M.PAR;
+    const Array1<real> full = damped_step(w.LAMTRY(m), S);
+    real part = 1;
+    for (integer k = 0; k < STEPCUTS; ++k) {
+        part /= 2;
+        for (integer i = 1; i <= M.NPAR; ++i)
+            if (full(i) != start(i) && start(i) > 0) M.PAR(i) = start(i) * std::pow(full(i) / start(i), part);
+        RUNFWD(S, FWD);
+        if (interrupted()) return;
+        const real e = MISFIT(S);
+        keep_if_best(e, M.PAR);
+        M.PAR = start;
+        if (e < E0) return;
+    }
+}
+
+}  // namespace
+
 void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
     InversionWork& w = INVWORK;
     Array1<real>& L = w.LAMTRY;
@@ -284,6 +390,7 @@ void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
     if (interrupted()) return;
     if (E(4) < E0 && E(4) < E(3)) {
         LAMBDA = L(4);
+        below_range(F, S, FWD);
         return;
     }
     E(2) = trial(2);
@@ -376,7 +483,9 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
     if (!S.LSYNTH || interrupted()) return;
 
     const integer NPTS = S.NPTS, NCOMP = S.NCOMP, NPAR = M.NPAR;
-    ISTAT = allocate_work(NPTS, NCOMP, NPAR);
+    bool linear = false;
+    for (integer j = 1; j <= NCOMP; ++j) linear = linear || relative_difference(S, j);
+    ISTAT = allocate_work(NPTS, NCOMP, NPAR, linear);
     if (ISTAT != 0) return;
     const int64_t ndata = int64_t(NPTS) * NCOMP;
 
@@ -417,7 +526,12 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
         const View2<real> col(View2<real>(w.SENS, integer(ndata), NPAR).column(i), NPTS, NCOMP);
         for (integer j = 1; j <= NCOMP; ++j)
             for (integer i2 = 1; i2 <= NPTS; ++i2)
-                col(i2, j) = sensitivity(R, i2, j, i, p, w.SYN0(i2, j), R.SVOLT(i2, j), SCALE);
+                col(i2, j) = sensitivity(R, i2, j, i, p, w.SYN0(i2, j), R.SVOLT(i2, j), SCALE, false);
+        if (!linear) return;
+        const View2<real> obs(View2<real>(w.SENSOBS, integer(ndata), NPAR).column(i), NPTS, NCOMP);
+        for (integer j = 1; j <= NCOMP; ++j)
+            for (integer i2 = 1; i2 <= NPTS; ++i2)
+                obs(i2, j) = sensitivity(R, i2, j, i, p, w.SYN0(i2, j), R.SVOLT(i2, j), SCALE, true);
     };
     const integer threads = FWDREENTRANT(FWD) ? SIDEBYSIDETHREADS(NFREE) : 1;
     integer done = 0;
@@ -463,10 +577,11 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
         }
     }
 
-    if (!stopped) {
-        TSTART = MODELSEAMS.CLOCK();
+    // The normal equations of the sensitivities in SENS, and their trace.
+    auto normal_equations = [&] {
         const View2<const real> sens(View1<const real>(w.SENS), integer(ndata), NPAR);
         const View2<real> ata(w.ATA, NPAR, NPAR);
+        real TRACE = 0;
         for (integer i = 1; i <= NPAR; ++i) {
             const View1<const real> ci = sens.column(i);
             w.ATR(i) = XTY(ci.data(), 1, w.RESID.data(), 1, ci.size());
@@ -475,15 +590,52 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
                 ata(i, m) = v;
                 ata(m, i) = v;
             }
+            TRACE += ata(i, i);
         }
+        return TRACE;
+    };
+    if (!stopped) {
+        TSTART = MODELSEAMS.CLOCK();
+        real TRACE = normal_equations();
         w.BESTERR = E0;
         w.BESTPAR = M.PAR;
-        real TRACE = 0;
-        for (integer i = 1; i <= NPAR; ++i) TRACE += ata(i, i);
         if (LPROGRESS) MODELHOOKS.PROGRESSSTAGE(PROGRESSKIND::INVERSION, "Solve and test...", 4);
         real LO = TRACE / 1000, HI = TRACE;
         SEARCH(LO, HI, w.DAMPING, S, FWD);
         stopped = interrupted();
+        // When no damping value improved the fit, two more tries. Linear
+        // data are fitted relative to the observed values but their
+        // sensitivities are taken relative to the synthetics, which keeps a
+        // layered fit of a transient that changes sign away from the models
+        // whose response vanishes (on that misfit they beat any response
+        // whose sign changes at the wrong time). Those are not the
+        // derivatives of the misfit, though, and from a smooth start they
+        // can point where no damping improves it: the exact ones get a
+        // search of their own. Then the nearest trial's step is cut.
+        const bool retry = !stopped && LO < HI && !(w.BESTERR < E0);
+        const real damping = w.DAMPING;
+        bool searched = LO < HI;
+        if (retry && linear) {
+            std::swap(w.SENS, w.SENSOBS);
+            const real trace = normal_equations();
+            real lo = trace / 1000, hi = trace;
+            SEARCH(lo, hi, w.DAMPING, S, FWD);
+            stopped = interrupted();
+            searched = lo < hi;
+        }
+        if (retry && !stopped && searched && !(w.BESTERR < E0)) {
+            shorter_steps(S, FWD);
+            stopped = interrupted();
+        }
+        // A model nothing improves (the end of a series) keeps the first
+        // search's damping and normal equations for its resolution matrix.
+        if (retry && !stopped && !(w.BESTERR < E0)) {
+            if (linear) {
+                std::swap(w.SENS, w.SENSOBS);
+                normal_equations();
+            }
+            w.DAMPING = damping;
+        }
     }
     if (!stopped) {
         M.PAR = w.BESTPAR;
@@ -536,6 +688,28 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
     (void)IMODE;
 }
 
+namespace {
+
+// An iteration that gains little has not converged when it moved a free
+// parameter by more than the derivative step (10 %): where the response is
+// far from linear in the parameters, a well-chosen step can gain under 2 %
+// and the iterations after it gain far more (the smooth model of a transient
+// that changes sign went on from 53 % to 3 %, a dipole-dipole model from a
+// poor start from 23 % to 2.4 %). A move smaller than the step is as far as
+// the sensitivities can see, and an iteration that moved nothing would only
+// repeat itself.
+bool moved_far(const Array1<real>& before, const MODEL& M) {
+    if (before.size() != M.NPAR || M.LFIX.size() < M.NPAR) return false;
+    for (integer i = 1; i <= M.NPAR; ++i) {
+        if (M.LFIX(i) || !(before(i) > 0) || !(M.PAR(i) > 0)) continue;
+        const real ratio = M.PAR(i) / before(i);
+        if (ratio > 1.1f || ratio < 1 / 1.1f) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 fstr<20> RMSTEXT(real RMSPCT) {
     char num[64];
     const int n = std::snprintf(num, sizeof num, "%8.2f", double(RMSPCT));
@@ -566,6 +740,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     double runseconds = -1;
     for (integer it = 1; it <= stop.MAXITER; ++it) {
         const real E1 = MISFIT(S);
+        const Array1<real> before = S.M.PAR;
         one_iteration(S, FWD, ISTAT, fresh, runseconds);
         const bool intr = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
         if (ISTAT != 0 || intr) break;
@@ -583,7 +758,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
             fresh = false;
         }
         const real E2 = MISFIT(S);
-        if (stop.FIMPROVE * E1 < E2 || S.RMSPCT < stop.ERRMIN) break;
+        if ((stop.FIMPROVE * E1 < E2 && !moved_far(before, S.M)) || S.RMSPCT < stop.ERRMIN) break;
     }
     (void)IMODE;
     LINTR = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);

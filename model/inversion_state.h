@@ -17,6 +17,7 @@ constexpr integer ISTAT_NOMEM = 1;
 struct InversionWork {
     Array1<real> RESID;    // weighted residual of every data value, k = (j-1)*NPTS + i
     Array1<real> SENS;     // NDATA by NPAR sensitivities, column c from (c-1)*NDATA + 1
+    Array1<real> SENSOBS;  // the same, linear data relative to the observed values (only with such data)
     Array2<real> SYN0;     // synthetics at the start of the iteration
     Array1<real> ATR;      // SENS^T RESID
     Array1<real> ATA;      // SENS^T SENS (NPAR by NPAR); later the packed resolution matrix

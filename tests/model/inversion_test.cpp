@@ -217,10 +217,13 @@ TEST_F(Inversion, RestrictedToOneBlock) {
 }
 
 // A half-space has one sensitivity of 1 at every point (log10 of a 10 % step,
-// scaled by 1/log10(1.1)), so the normal equations are N d = N r and the
-// search stops at its smallest damping TRACE/1000 after two trials: the step
-// is r / 1.001, the run count 1 + 1 + 2 + 1. Roughness damping has no
-// neighbours to couple with one layer and changes nothing.
+// scaled by 1/log10(1.1)), so the normal equations are N d = N r and a
+// damping D takes the step r / (1 + D/N). The smallest of the first two
+// trials, N/1000, fits better; each of the four trials below it, down to
+// N 1e-7, fits better still: the step is r / (1 + 1e-7), the run count
+// 1 + 1 + 2 + 4 + 1. The resolution matrix keeps the damping N/1000.
+// Roughness damping has no neighbours to couple with one layer and changes
+// nothing.
 TEST_F(Inversion, HalfSpaceStepAndRunCount) {
     for (bool occam : {false, true}) {
         SCOPED_TRACE(occam);
@@ -232,8 +235,8 @@ TEST_F(Inversion, HalfSpaceStepAndRunCount) {
         FWDCALLS = 0;
         ASSERT_EQ(one(S, ANALYTIC_DC), 0);
         const double r = std::log10(250.0 / 40.0);
-        EXPECT_NEAR(S.M.PAR(1), 40 * std::pow(10.0, r / 1.001), 40 * 2e-4 * r);
-        EXPECT_EQ(FWDCALLS, 5);
+        EXPECT_NEAR(S.M.PAR(1), 40 * std::pow(10.0, r / (1 + 1e-7)), 40 * 2e-4 * r);
+        EXPECT_EQ(FWDCALLS, 9);
         EXPECT_NEAR(INVWORK.DAMPING, S.NPTS / 1000.0, 1e-5);
         ASSERT_EQ(S.RESOLV.size(), 1);
         EXPECT_NEAR(S.RESOLV(1), 1 / 1.001, 1e-5);

@@ -1,0 +1,318 @@
+// Inversions that go as far as the readings allow: a smooth model that leaves
+// its uniform start, and a series of iterations that does not stop while it
+// is still getting somewhere. The readings come from outside the program's forward
+// routines: MaxMin readings computed by an independent program (and the
+// double-precision Sommerfeld integrals of freq_fixture.h), TEM transients of
+// tools/tem_reference.cpp, and DC apparent resistivities by long-double
+// quadrature of the Hankel integral (dc_hankel_reference.h).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kit/kit_dialogs.h"
+#include "kit/kit_test.h"
+#include "lib/messages.h"
+#include "model/dc_forward.h"
+#include "model/inversion.h"
+#include "model/inversion_state.h"
+#include "model/layered_estimate.h"
+#include "model/maxmin_forward.h"
+#include "model/model_hooks.h"
+#include "model/random.h"
+#include "model/smooth_start.h"
+#include "model/tem_forward.h"
+#include "tests/model/dc_hankel_reference.h"
+#include "tests/model/dc_sounding.h"
+#include "tests/model/freq_fixture.h"
+#include "tests/model/inversion_fixture.h"
+#include "tests/model/tem_fixture.h"
+
+using namespace qv;
+
+namespace {
+
+// Iterations of the series under way: MORE_ITER writes the fit into its
+// status-bar part once before the first iteration and once after each.
+int FITS_SHOWN = 0;
+void count_fits(integer, std::string_view) { ++FITS_SHOWN; }
+
+class Convergence : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset() {
+        qvtest::reset_program_state();
+        RESET_SMOOTHSTATE();
+        RESET_TEMSTATE();
+        RESET_RANDOMSTATE();
+        reset_messages();
+        MODELSEAMS.STATUSBARTEXT = count_fits;
+    }
+
+    GNFRAME2 dataframe{}, modelframe{};
+
+    // One series as Multiple Iterations runs it; returns the iterations made.
+    int series(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP) {
+        integer imode = 0, istat = 0;
+        logical lintr = false;
+        FITS_SHOWN = 0;
+        MORE_ITER(S, fwd, dataframe, modelframe, stop, imode, istat, 3, lintr);
+        EXPECT_EQ(istat, 0);
+        EXPECT_FALSE(bool(lintr));
+        return FITS_SHOWN - 1;
+    }
+};
+
+// Every observed value times 1 + 0.025 g, g Gaussian deviates from SEED.
+void add_noise(SOUNDING& S, int seed) {
+    RESET_RANDOMSTATE();
+    int16_t idum = int16_t(-seed);
+    for (integer c = 1; c <= S.NCOMP; ++c)
+        for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) *= 1 + 0.025f * GAUSSDEV(idum);
+}
+
+// Free parameters, no limits.
+void free_model(SOUNDING& S) {
+    MODEL& M = S.M;
+    M.PARU.allocate(M.NPAR, 0.0f);
+    M.PARD.allocate(M.NPAR, 0.0f);
+    M.LFIX.allocate(M.NPAR, logical(false));
+    M.LMTP.allocate(M.NPAR, logical(false));
+}
+
+}  // namespace
+
+// ---- Smooth models that leave their start ------------------------------------
+
+namespace {
+
+// The readings of a 300 / 30 / 1000 ohm-m earth (10 and 40 m thick) with
+// 2.5 % noise that an independent program computed for horizontal coplanar
+// coils 100 m apart, 1 m above the ground, at 25 frequencies from 110 to
+// 56320 Hz: in-phase and quadrature in percent of the primary field. Both
+// pass through 0.
+const double MAXMIN25[25][2] = {
+    {0.305273, 2.09589},  {0.470247, 2.61503},   {0.748397, 3.26203},  {1.14779, 4.15408},
+    {1.97262, 5.30168},   {2.8918, 6.22198},     {4.39993, 7.81426},   {6.06278, 8.95434},
+    {9.29731, 9.43358},   {14.0544, 9.67047},    {17.2837, 8.36662},   {22.7809, 4.92896},
+    {25.3327, -1.039},    {29.6358, -10.0456},   {29.3233, -21.5308},  {23.9387, -34.7825},
+    {14.0515, -45.5209},  {-0.391391, -51.1863}, {-16.8705, -55.4585}, {-32.4296, -52.8359},
+    {-45.8409, -49.1916}, {-55.2587, -41.693},   {-59.4108, -37.4703}, {-66.004, -30.4598},
+    {-68.236, -26.7771}};
+
+std::vector<std::vector<real>> maxmin_grid(int n, double lo, double hi, real spacing, real height) {
+    std::vector<std::vector<real>> g;
+    for (int i = 0; i < n; ++i)
+        g.push_back({real(lo * std::pow(hi / lo, double(i) / (n - 1))), spacing, height});
+    return g;
+}
+
+SOUNDING maxmin_sounding(const char* type, const std::vector<std::vector<real>>& grid) {
+    SOUNDING S = freqtest::make_sounding(type, grid, 2, {300, 30, 1000}, {10, 40});
+    S.LOGDAT->fill(logical(false));
+    free_model(S);
+    return S;
+}
+
+// The smooth estimate as the shell runs it for a kind with one property:
+// the start, then one series with Occam's roughness.
+void smooth_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& modelframe) {
+    SM.M.LOCCAM = true;
+    integer istat = 0, imode = 0;
+    logical lintr = false;
+    STARTSMOOTH(SM, ITERSTOP, dataframe, modelframe, istat);
+    ASSERT_EQ(istat, 0);
+    MORE_ITER(SM, fwd, dataframe, modelframe, ITERSTOP, imode, istat, 5, lintr);
+    ASSERT_EQ(istat, 0);
+}
+
+// The resistivity of the smooth model's layer at depth Z (depth mode).
+real rho_at(const MODEL& M, double z) {
+    const integer NL = M.NLAYER;
+    integer j = 1;
+    while (j < NL && M.PAR(M.NPROP * NL + j) < z) ++j;
+    return M.PAR(j);
+}
+
+// The earth of the MaxMin readings: conductivities (S/m) and thicknesses.
+const freqtest::Earth MAXMINEARTH{{1 / 300.0, 1 / 30.0, 1 / 1000.0}, {10, 40}};
+
+// The RMS difference, in percent of the primary field, between S's
+// readings and the Sommerfeld integrals of the earth they were made from.
+double maxmin_noise(const SOUNDING& S) {
+    double sum = 0;
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        const freqtest::dc v = freqtest::maxmin_percent(std::string(S.STYPE.view()), MAXMINEARTH,
+                                                        S.TIME(i, 1), S.TIME(i, 2), S.TIME(i, 3));
+        sum += std::pow(S.VOLTS(i, 1) - v.real(), 2) + std::pow(S.VOLTS(i, 2) - v.imag(), 2);
+    }
+    return std::sqrt(sum / (2 * S.NPTS));
+}
+
+}  // namespace
+
+// The smooth model of MaxMin readings that pass through 0 fits them about as
+// well as their noise allows and shows the 30 ohm-m layer under 300 ohm-m. The
+// residuals of such readings were weighted by 1/|observed| and their
+// sensitivities by 1/|synthetic|, where the misfit is their plain difference:
+// from the uniform start no damping value improved the fit, and the
+// readings of the issue ended as 50 layers of the 53.88 ohm-m start at
+// 11.5 % RMS. The other shapes: more and fewer frequencies, all three coil
+// arrangements, the horizontal coils on the ground and above it.
+TEST_F(Convergence, ASmoothMaxMinModelFitsReadingsThatPassThroughZero) {
+    struct Case {
+        const char* type;
+        int frequencies;
+        real height;
+    };
+    const Case cases[] = {
+        {"Horizontal Coplanar ", 25, 1},  // the readings of the independent program
+        {"Horizontal Coplanar ", 40, 0}, {"Horizontal Coplanar ", 6, 1},  {"Vertical Coplanar   ", 25, 0},
+        {"Vertical Coaxial    ", 40, 0}, {"Vertical Coaxial    ", 12, 0},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << c.frequencies << " frequencies at " << c.height << " m");
+        SOUNDING S = maxmin_sounding(c.type, maxmin_grid(c.frequencies, 110, 56320, 100, c.height));
+        RESET_RANDOMSTATE();
+        int16_t idum = -3;
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            const freqtest::dc v =
+                freqtest::maxmin_percent(c.type, MAXMINEARTH, S.TIME(i, 1), S.TIME(i, 2), S.TIME(i, 3));
+            S.VOLTS(i, 1) = first ? real(MAXMIN25[i - 1][0]) : real(v.real() * (1 + 0.025 * GAUSSDEV(idum)));
+            S.VOLTS(i, 2) = first ? real(MAXMIN25[i - 1][1]) : real(v.imag() * (1 + 0.025 * GAUSSDEV(idum)));
+        }
+        first = false;
+        const double noise = maxmin_noise(S);
+        kit::test::clearPrompts();
+        smooth_estimate(S, CALC_MAXMIN, dataframe, modelframe);
+        EXPECT_LT(S.RMSPCT, 1.5 * noise) << "the readings' noise is " << noise << " %";
+        EXPECT_GT(rho_at(S.M, 2), 150.0f);
+        EXPECT_LT(rho_at(S.M, 20), 60.0f);
+        EXPECT_TRUE(kit::test::prompts().empty());
+    }
+}
+
+namespace {
+
+// dBz/dt (T/s per A) 150 m from the centre of a 100 m square loop, outside
+// it, over 200 / 20 / 1000 ohm-m (30 and 60 m thick), at gates from 10 us to
+// 10 ms evenly spaced in log time, from tools/tem_reference.cpp (ONE="100
+// 100 150 0 | 200 20 1000 | 30 60 | 1e-5 1e-2 N"; each value agrees with a
+// run of twice the quadrature to 1.4e-10). The field turns over between
+// 0.1 and 0.126 ms.
+const std::vector<double> OUTSIDE31 = {
+    7.7829818557e-06,  5.8403287980e-06,  4.5000879797e-06,  3.4797185216e-06,  2.6562592099e-06,
+    1.9755375117e-06,  1.4129069782e-06,  9.5570257067e-07,  5.9094236904e-07,  3.0235248794e-07,
+    7.8595763561e-08,  -8.1152674848e-08, -1.7428092447e-07, -2.0604319099e-07, -1.9258859782e-07,
+    -1.5494145181e-07, -1.1128263954e-07, -7.2878979287e-08, -4.4172098710e-08, -2.5071847668e-08,
+    -1.3460969051e-08, -6.8971252043e-09, -3.3995685871e-09, -1.6236062213e-09, -7.5629149064e-10,
+    -3.4565298895e-10, -1.5584350728e-10, -6.9658334360e-11, -3.1005046666e-11, -1.3797994925e-11,
+    -6.1614887393e-12};
+const std::vector<double> OUTSIDE12 = {7.7829818557e-06,  3.7350589283e-06,  1.7060356093e-06,
+                                       5.3326636200e-07,  -6.9373042437e-08, -2.0139324933e-07,
+                                       -9.6347710648e-08, -2.3744757208e-08, -3.8760846435e-09,
+                                       -4.9439723637e-10, -5.5873046479e-11, -6.1614887393e-12};
+
+// A fixed loop X by Y with the receiver at (CX, CY) and gates at GATES (ms)
+// in "uV/Amp    " with one turn, 1 A and a receiver of 1000 m^2: a step
+// response, 1e9 dBz/dt uV per ampere, of readings DBDT (T/s per A).
+SOUNDING outside_loop(real x, real y, real cx, real cy, const std::vector<double>& gates,
+                      const std::vector<double>& dbdt) {
+    temtest::Sweep sweep;
+    sweep.gates = gates;
+    sweep.area = 1000;
+    SOUNDING S = temtest::make_tem(TYPENAMES::FIXEDLOOP, x, y, cx, cy, {sweep});
+    S.VUNIT = UNITLABELS::UVAMP;
+    temtest::set_model(S, {200, 20, 1000}, {30, 60});
+    free_model(S);
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = real(1e9 * dbdt[std::size_t(i - 1)]);
+    // The program's plain step response, not the receiver chain of one sweep.
+    LNVAM2 = false;
+    return S;
+}
+
+}  // namespace
+
+// ---- A series that stops only where it has arrived ---------------------------
+
+namespace {
+
+// A dipole-dipole sounding with 10 m dipoles at separations 1 to 26 over
+// 100 / 10 / 500 ohm-m, 5 and 20 m thick, from the quadrature reference.
+SOUNDING dipole_dipole_readings() {
+    std::vector<double> n;
+    for (int k = 1; k <= 26; ++k) n.push_back(k);
+    static const std::vector<double> rho = dcref::dipole_dipole({{100, 10, 500}, {5, 20}}, n, 10);
+    SOUNDING S = test::dc_sounding(TYPENAMES::DIPOLEDIPOLE, std::vector<real>(n.begin(), n.end()),
+                                   {100, 10, 500}, {5, 20});
+    S.DIPLEN = 10;
+    S.NCOL = 1;
+    free_model(S);
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = real(rho[std::size_t(i - 1)]);
+    return S;
+}
+
+}  // namespace
+
+TEST_F(Convergence, TheDipoleDipoleReferenceAgreesWithTheImagesOfTwoLayers) {
+    // The quadrature against the image series of a two-layer earth, the
+    // separations the tests use, to the digits the tests need.
+    const test::TwoLayer two{100, 10, 5};
+    const std::vector<double> n = {1, 3, 8, 26};
+    const std::vector<double> quad = dcref::dipole_dipole({{100, 10}, {5}}, n, 10);
+    for (std::size_t k = 0; k < n.size(); ++k)
+        EXPECT_NEAR(quad[k] / two.dipole_dipole(n[k], 10), 1.0, 1e-9) << "n = " << n[k];
+}
+
+// A series of iterations that ends before its nine are up says the fit will
+// get no better: a long series from where it ended must find no more than
+// 2 % to gain (the stop record's own measure). Multiple Iterations from the
+// layered estimate of a dipole-dipole sounding, on twelve noise draws: one
+// stopped at 2.79 % with the basement at 1150 ohm-m where the iterations go
+// on to 2.43 % and 380 ohm-m (the damping search never went below its range,
+// which the poorly resolved basement needed, and each iteration gained under
+// 2 %). And a transient that changes sign fitted from a start far off: an
+// iteration that moves the model far for little gain is followed by others
+// that gain much (ending at 115 % where the iterations go on to 87 %).
+TEST_F(Convergence, ASeriesEndsOnlyWhereFurtherIterationsGainNothing) {
+    struct Case {
+        std::string what;
+        SOUNDING S;
+        FWDROUTINE fwd;
+    };
+    std::vector<Case> cases;
+    for (int seed = 1; seed <= 12; ++seed) {
+        SOUNDING S = dipole_dipole_readings();
+        add_noise(S, seed);
+        logical IERR = false;
+        ESTLAYMOD(S, IERR);
+        EXPECT_FALSE(bool(IERR));
+        cases.push_back({"dipole-dipole, draw " + std::to_string(seed), S, CALC_DC});
+    }
+    for (int seed = 1; seed <= 3; ++seed) {
+        SOUNDING S = outside_loop(100, 100, 150, 0, temtest::log_gates(0.01, 10, 12), OUTSIDE12);
+        add_noise(S, seed);
+        const real start[5] = {60, 6, 3000, 30, 180};
+        for (integer p = 1; p <= 5; ++p) S.M.PAR(p) = start[p - 1];
+        cases.push_back({"12-gate transient, draw " + std::to_string(seed), S, CALC_TEM});
+    }
+    int early = 0;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SOUNDING& S = c.S;
+        if (series(S, c.fwd) >= ITERSTOP.MAXITER) continue;
+        ++early;
+        const real ended = S.RMSPCT;
+        if (c.fwd == CALC_DC && S.M.NLAYER == 3) {
+            EXPECT_GT(S.M.PAR(3), 250.0f) << "basement";
+            EXPECT_LT(S.M.PAR(3), 1000.0f) << "basement";
+        }
+        series(S, c.fwd, STOPREC{0.9999f, 0.0f, 60});
+        EXPECT_LE(ended, 1.02f * S.RMSPCT)
+            << "ended at " << ended << " %, the iterations reach " << S.RMSPCT << " %";
+    }
+    EXPECT_GE(early, 8) << "most series end on their stop test";
+}

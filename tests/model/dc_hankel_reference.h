@@ -1,0 +1,73 @@
+// Apparent resistivities of a layered earth by quadrature of the Hankel
+// integral of its resistivity transform, in long double, without any of the
+// program's filters or kernels: the potential of a current pole on the
+// surface is (I / 2 pi) int T(lambda) J0(lambda r) dlambda, T the layer
+// recursion T_j = (T_j+1 + rho_j tanh(lambda h_j)) / (1 + T_j+1 tanh(lambda h_j)
+// / rho_j) from the basement up. The top layer's part rho1 / r is taken out
+// in closed form; what the layers below add falls as e^(-2 lambda h1), so its
+// integral ends where that is below 1e-22, in 16-point Gauss-Legendre panels
+// no wider than a quarter of a period of J0 or a twentieth of 1 / h1 (J0 in
+// double precision, good to 1e-15, as are the nodes).
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "tests/model/support.h"
+
+namespace dcref {
+
+using ld = long double;
+
+struct Earth {
+    std::vector<ld> rho, h;  // resistivities (ohm-m), thicknesses (m) of all but the basement
+};
+
+inline ld transform(const Earth& e, ld lambda) {
+    ld T = e.rho.back();
+    for (std::size_t j = e.h.size(); j-- > 0;) {
+        const ld t = std::tanh(lambda * e.h[j]);
+        T = (T + e.rho[j] * t) / (1 + T * t / e.rho[j]);
+    }
+    return T;
+}
+
+// Pole-pole apparent resistivity 2 pi r V / I at distance R (m).
+inline ld pole_pole(const Earth& e, ld r) {
+    const ld rho1 = e.rho.front();
+    if (e.h.empty()) return rho1;
+    const ld h1 = e.h.front(), top = 25.6L / h1;
+    const ld width = std::min(3.14159265358979323846L / (2 * r), 0.05L / h1);
+    const int panels = int(std::ceil(top / width));
+    const ld step = top / panels;
+    auto f = [&](ld lambda) { return (transform(e, lambda) - rho1) * std::cyl_bessel_j(0.0, double(lambda * r)); };
+    ld sum = 0;
+    for (int p = 0; p < panels; ++p) {
+        const ld mid = (p + 0.5L) * step, half = step / 2;
+        for (int k = 0; k < 8; ++k)
+            sum += qv::test::GLW[k] * half * (f(mid - half * qv::test::GLX[k]) + f(mid + half * qv::test::GLX[k]));
+    }
+    return rho1 + r * sum;
+}
+
+// Dipole-dipole apparent resistivities at the separation factors N with
+// dipoles of length A: the inner electrodes n A apart. Each distance is
+// integrated once.
+inline std::vector<double> dipole_dipole(const Earth& e, const std::vector<double>& n, ld a) {
+    std::map<ld, ld> pp;
+    auto at = [&](ld r) {
+        auto it = pp.find(r);
+        return it != pp.end() ? it->second : pp[r] = pole_pole(e, r);
+    };
+    std::vector<double> rho;
+    for (double v : n) {
+        const ld k = v;
+        rho.push_back(double(k * (k + 1) * (k + 2) / 2 *
+                             (at(k * a) / k - 2 * at((k + 1) * a) / (k + 1) + at((k + 2) * a) / (k + 2))));
+    }
+    return rho;
+}
+
+}  // namespace dcref
