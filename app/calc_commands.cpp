@@ -23,6 +23,7 @@
 #include "model/ip_forward.h"
 #include "model/model_hooks.h"
 #include "model/segment_shifts.h"
+#include "model/smooth_start.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "resources/model_dialog_ids.h"
@@ -399,6 +400,8 @@ void SMOOTHESTIMATE() {
     MODELRESCALE();
     MOUSE.BOXACTIVE = false;
     REDRAW(true);
+    // A smooth model still at its uniform start is no result: say so.
+    SMOOTHNOTIMPROVED(sm, SHELL.ITERSTOP);
     ARROW();
     MENUSTATES();
 }

@@ -53,6 +53,38 @@ void show_layers(integer NLAYER) {
     MODELSEAMS.STATUSBARTEXT(SBLAYERS, SMOOTHSTATE.STATUSTEXT.view());
 }
 
+// The TEM half-space of the pre-fit is fitted to the logarithm of the
+// voltages' magnitudes. A transient that changes sign (a receiver outside
+// the loop) is compared linearly, relative to each reading, and on that
+// measure no half-space (whose own sign change falls elsewhere) beats the
+// 100 % of a response too small to see: the pre-fit ran to 1e5 ohm-m, where
+// no step of the smooth model changes the fit. On magnitudes a vanishing
+// response fits worst, and the half-space found is the level of the
+// transient. A transient that keeps its sign is compared so anyway.
+void TEM_MAGNITUDES(SOUNDING& S) {
+    MODELSEAMS.PREFITTEM(S);
+    if (!S.LSYNTH) return;
+    const integer NC = std::min(S.NCOMP, S.LOGDAT->size());
+    bool logged = true;
+    for (integer c = 1; c <= NC; ++c) logged = logged && S.LOGDAT(c);
+    if (logged) return;
+    double sum = 0;
+    integer n = 0;
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        const double o = S.VOLTS(i, 1), syn = S.SVOLT(i, 1);
+        if ((S.LMASKON && S.LMASK(i, 1)) || o == 0 || !(std::fabs(o) < 1e10) || syn == 0 ||
+            !std::isfinite(syn))
+            continue;
+        const double r = std::log10(std::fabs(syn / o));
+        sum += r * r;
+        ++n;
+    }
+    if (n < 1) return;
+    S.RMSLOG = real(std::sqrt(sum / n));
+    S.RMSPCT = std::fabs(S.RMSLOG) < 30 ? real(100 * (std::pow(10.0, double(S.RMSLOG)) - 1)) : 1e10f;
+    for (integer c = 1; c <= NC; ++c) S.LOGDAT(c) = true;
+}
+
 // The half-space pre-fit: one-layer inversions from six start values; R
 // receives the resistivity of the best fit, and keeps its value when no run
 // gave one. The model's counts are the caller's to put back.
@@ -84,6 +116,23 @@ void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRA
 
 SmoothStartState SMOOTHSTATE;
 void RESET_SMOOTHSTATE() { SMOOTHSTATE = SmoothStartState(); }
+
+bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP) {
+    const MODEL& M = SM.M;
+    const integer NL = M.NLAYER;
+    if (NL < 1 || NL != SMOOTHSTATE.NSTART || !MODELSHAPEOK(M) || !SM.LSYNTH || SM.RMSPCT < STOP.ERRMIN)
+        return false;
+    for (integer j = 1; j <= NL; ++j) {
+        if (M.PAR(j) != SMOOTHSTATE.RHOSTART) return false;
+        if (M.NPROP >= 2 && M.PAR(NL + j) != SMOOTHSTATE.IPSTART) return false;
+    }
+    std::string fit = RMSTEXT(SM.RMSPCT).trimmed();
+    fit.erase(0, fit.find_first_not_of(' '));
+    WINMSG("The smooth model could not improve on its uniform start (" + fit +
+           "): no iteration fitted the data better. Check the readings and their masks, or invert a layered "
+           "model.");
+    return true;
+}
 
 fstr<20> SMOOTHTEXT(integer NLAYER) {
     fstr<20> text;
@@ -171,8 +220,14 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
     bool cancelled = false;
     if (LISMAXMIN(STYPE) || LISLOOPTEM(STYPE)) {
         real& R = SMOOTHSTATE.RHALF;
-        prefit(SM, LISMAXMIN(STYPE) ? MODELSEAMS.PREFITMAXMIN : MODELSEAMS.PREFITTEM, STOP, DATAFRAME,
-               MODELFRAME, ISTAT, R);
+        // The log flags are the data's (and the plots'): the TEM pre-fit
+        // sets them for its own comparison, and they are put back.
+        const Array1<logical> logdat = *SM.LOGDAT;
+        const FWDROUTINE fit = LISMAXMIN(STYPE)       ? MODELSEAMS.PREFITMAXMIN
+                               : MODELSEAMS.PREFITTEM ? TEM_MAGNITUDES
+                                                      : nullptr;
+        prefit(SM, fit, STOP, DATAFRAME, MODELFRAME, ISTAT, R);
+        *SM.LOGDAT = logdat;
         M.NLAYER = NLAYER;
         M.NPROP = NPROP;
         M.NPAR = NPAR;
@@ -249,6 +304,8 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
     }
 
     show_layers(NLAYER);
+    SMOOTHSTATE.RHOSTART = RHO0;
+    SMOOTHSTATE.NSTART = NLAYER;
     for (integer j = 1; j <= NLAYER; ++j) M.PAR(j) = RHO0;
     if (NPROP >= 2)
         for (integer j = NLAYER + 1; j <= 2 * NLAYER; ++j) M.PAR(j) = SMOOTHSTATE.IPSTART;

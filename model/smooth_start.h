@@ -16,6 +16,8 @@ namespace qv {
 struct SmoothStartState {
     real RHALF = 0;     // half-space resistivity of the last pre-fit
     real IPSTART = 0;   // IP starting value of the last resistivity/IP sounding
+    real RHOSTART = 0;  // the resistivity (conductivity) every layer of the last smooth model started at
+    integer NSTART = 0;  // the layer count of the last smooth model
     logical LINTR;      // the last pre-fit was interrupted
     integer IMODE = 0;  // passed to the iteration driver
     fstr<20> STATUSTEXT;  // the layer count shown in status-bar part 4
@@ -40,6 +42,13 @@ constexpr integer ISTAT_CANCELLED = -1;
 // model is built from the best fit found, or left out when there is none);
 // or the status the pre-fit's iterations left.
 void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& ISTAT);
+
+// After the smooth passes with the stop record STOP: when every property of
+// SM's model still holds the value the last STARTSMOOTH gave it (no
+// iteration improved on the uniform start) and that start does not fit
+// within STOP's smallest error, the library's information box says so, with
+// the fit, and the result is true. Shown from the window's thread only.
+bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP);
 
 // The 20-character status text of a smooth model of NLAYER layers: the
 // count in 3 columns, then " Smooth Layers".

@@ -1,6 +1,7 @@
 // Inversions that go as far as the readings allow: a smooth model that leaves
-// its uniform start, and a series of iterations that does not stop while it
-// is still getting somewhere. The readings come from outside the program's forward
+// its uniform start, a series of iterations that does not stop while it is
+// still getting somewhere, and a word to the user when a smooth model cannot
+// improve on its start. The readings come from outside the program's forward
 // routines: MaxMin readings computed by an independent program (and the
 // double-precision Sommerfeld integrals of freq_fixture.h), TEM transients of
 // tools/tem_reference.cpp, and DC apparent resistivities by long-double
@@ -25,9 +26,11 @@
 #include "model/tem_forward.h"
 #include "tests/model/dc_hankel_reference.h"
 #include "tests/model/dc_sounding.h"
+#include "tests/model/estimate_support.h"
 #include "tests/model/freq_fixture.h"
 #include "tests/model/inversion_fixture.h"
 #include "tests/model/tem_fixture.h"
+#include "tests/model/tem_reference_tables.h"
 
 using namespace qv;
 
@@ -191,6 +194,7 @@ TEST_F(Convergence, ASmoothMaxMinModelFitsReadingsThatPassThroughZero) {
         EXPECT_LT(S.RMSPCT, 1.5 * noise) << "the readings' noise is " << noise << " %";
         EXPECT_GT(rho_at(S.M, 2), 150.0f);
         EXPECT_LT(rho_at(S.M, 20), 60.0f);
+        EXPECT_FALSE(SMOOTHNOTIMPROVED(S, ITERSTOP));
         EXPECT_TRUE(kit::test::prompts().empty());
     }
 }
@@ -234,7 +238,109 @@ SOUNDING outside_loop(real x, real y, real cx, real cy, const std::vector<double
     return S;
 }
 
+// The transient of the reference tables' 300 m loop with the receiver 250 m
+// and 40 m off its centre, over the table earth NAME, at the table's times.
+SOUNDING table_loop(const std::string& earth) {
+    std::vector<double> gates, dbdt;
+    for (double t : temref::TIMES) gates.push_back(t * 1e3);
+    for (const temref::Case& c : temref::CASES)
+        if (std::string(c.loop) == "fixed300outside" && temref::EARTHS[c.earth].name == earth)
+            dbdt.assign(c.value, c.value + temref::NTIMES);
+    EXPECT_EQ(dbdt.size(), gates.size()) << earth;
+    return outside_loop(300, 300, 250, 40, gates, dbdt);
+}
+
 }  // namespace
+
+// The smooth model of a transient that changes sign (a receiver outside the
+// loop) fits it about as well as its noise allows, and for the readings of
+// the 100 m loop shows the 20 ohm-m conductor. Such a transient is compared
+// linearly, relative to each reading, and on that measure no half-space
+// beats a response too small to see: the half-space pre-fit ran to 1e5
+// ohm-m and the smooth model ended at 1e4 to 5e5 ohm-m with a 99.8 % misfit.
+// From the half-space of the transient's level the series also needs the
+// exact derivatives of that misfit and shorter steps where no damping helps.
+TEST_F(Convergence, ASmoothModelFitsATransientThatChangesSign) {
+    struct Case {
+        std::string what;
+        SOUNDING S;
+        bool conductor;  // the readings of 200 / 20 / 1000 ohm-m under the 100 m loop
+    };
+    std::vector<Case> cases;
+    for (const std::vector<double>* ref : {&OUTSIDE31, &OUTSIDE12})
+        cases.push_back({std::to_string(ref->size()) + " gates, 100 m loop",
+                         outside_loop(100, 100, 150, 0, temtest::log_gates(0.01, 10, int(ref->size())), *ref),
+                         true});
+    for (const char* earth : {"halfspace100", "resistor", "thinresistor"})
+        cases.push_back({std::string(earth) + ", 300 m loop", table_loop(earth), false});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SOUNDING& S = c.S;
+        std::vector<real> clean;
+        for (integer i = 1; i <= S.NPTS; ++i) clean.push_back(S.VOLTS(i, 1));
+        add_noise(S, 11);
+        double noise = 0;
+        for (integer i = 1; i <= S.NPTS; ++i)
+            noise += std::pow(S.VOLTS(i, 1) / clean[std::size_t(i - 1)] - 1, 2);
+        noise = 100 * std::sqrt(noise / S.NPTS);
+        kit::test::clearPrompts();
+        smooth_estimate(S, CALC_TEM, dataframe, modelframe);
+        EXPECT_FALSE(bool(S.LOGDAT(1))) << "the readings change sign";
+        EXPECT_LT(SMOOTHSTATE.RHALF, 3000.0f) << "the pre-fit's half-space";
+        EXPECT_LT(S.RMSPCT, 2 * noise) << "the readings' noise is " << noise << " %";
+        if (c.conductor) {
+            EXPECT_GT(SMOOTHSTATE.RHALF, 20.0f);
+            EXPECT_GT(rho_at(S.M, 10), 100.0f);
+            EXPECT_LT(rho_at(S.M, 50), 40.0f);
+            EXPECT_GT(rho_at(S.M, 200), 300.0f);
+        }
+        EXPECT_TRUE(kit::test::prompts().empty());
+    }
+}
+
+// ---- A word when a smooth model cannot improve on its start -------------------
+
+namespace {
+
+// A forward routine on which the model has no effect: every synthetic 20 %
+// above its reading, or 0.5 % with CLOSE.
+bool CLOSE = false;
+void UNMOVABLE(SOUNDING& S) {
+    const real f = CLOSE ? 1.005f : 1.2f;
+    for (integer i = 1; i <= S.NPTS; ++i) S.SVOLT(i, 1) = f * S.VOLTS(i, 1);
+    S.RMSLOG = std::log10(f);
+    S.RMSPCT = 100 * (f - 1);
+    S.LSYNTH = true;
+    S.LSAVED = false;
+}
+
+}  // namespace
+
+TEST_F(Convergence, ASmoothModelLeftAtItsStartIsReportedOnce) {
+    for (bool close : {false, true}) {
+        SCOPED_TRACE(close);
+        CLOSE = close;
+        std::vector<real> x;
+        for (integer i = 0; i < 12; ++i) x.push_back(real(2 * std::pow(100.0, i / 11.0)));
+        SOUNDING SM = test::synthetic_dc(TYPENAMES::SCHLUMBERGER, x, {100, 10, 300}, {5, 20});
+        kit::test::clearPrompts();
+        if (!close) kit::test::answerMessageBox(1);
+        smooth_estimate(SM, UNMOVABLE, dataframe, modelframe);
+        for (integer j = 1; j <= SM.M.NLAYER; ++j) ASSERT_EQ(SM.M.PAR(j), SMOOTHSTATE.RHOSTART);
+        EXPECT_NE(SMOOTHNOTIMPROVED(SM, ITERSTOP), close);
+        if (close) {
+            // A uniform model that fits within the stop record's error is a result.
+            EXPECT_TRUE(kit::test::prompts().empty());
+            kit::test::clearPrompts();
+        } else {
+            test::expect_one_box(
+                "The smooth model could not improve on its uniform start (20.00% RMS): no iteration "
+                "fitted the data better. Check the readings and their masks, or invert a layered "
+                "model.",
+                kit::IconInformation);
+        }
+    }
+}
 
 // ---- A series that stops only where it has arrived ---------------------------
 
