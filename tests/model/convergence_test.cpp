@@ -48,7 +48,6 @@ protected:
     static void reset() {
         qvtest::reset_program_state();
         RESET_SMOOTHSTATE();
-        RESET_TEMSTATE();
         RESET_RANDOMSTATE();
         reset_messages();
         MODELSEAMS.STATUSBARTEXT = count_fits;
@@ -233,8 +232,6 @@ SOUNDING outside_loop(real x, real y, real cx, real cy, const std::vector<double
     temtest::set_model(S, {200, 20, 1000}, {30, 60});
     free_model(S);
     for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = real(1e9 * dbdt[std::size_t(i - 1)]);
-    // The program's plain step response, not the receiver chain of one sweep.
-    LNVAM2 = false;
     return S;
 }
 
