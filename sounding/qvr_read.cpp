@@ -261,8 +261,10 @@ Reader::Step Reader::model_head(SOUNDING& R, bool is_s) {
     if (M.NLAYER > fit) M.NLAYER = fit;
     // The layered parameters, and those the data's kind keeps after them (the
     // layered estimate writes a Grounding Impedance model with its maximum).
+    // No parameters is no model: then there are no layers either.
     const integer layered = NPAROF(M.NLAYER, M.NPROP);
-    if (M.NPAR >= 1 && (layered < 1 || (M.NPAR != layered && M.NPAR != layered + NEXTRAPAR(NS.STYPE))))
+    if (M.NPAR == 0 ? M.NLAYER != 0
+                    : layered < 1 || (M.NPAR != layered && M.NPAR != layered + NEXTRAPAR(NS.STYPE)))
         return unlayered();
     // The five parameter records follow whenever there are parameters.
     if (Step s = sizes(int64_t(M.NPAR) * 5, M.NPAR); s != Step::done) return s;

@@ -286,6 +286,23 @@ TEST_F(QvrHostile, EachDamageHasItsOwnMessage) {
              return damaged(head_of(b, "MODLHEAD"), "MODLHEAD",
                             "ITS COUNTS (NLAYER 7, NPROP 3, NPAR 13) DO NOT DESCRIBE A LAYERED MODEL");
          }},
+        // A model header whose layers have no parameters, for either sounding.
+        {"layers without parameters", [](std::string& b) {
+             patch_i(b, "MODLHEAD", 4, 0);
+             patch_i(b, "MODLHEAD", 8, 0);
+         },
+         [](const std::string& b) {
+             return damaged(head_of(b, "MODLHEAD"), "MODLHEAD",
+                            "ITS COUNTS (NLAYER 7, NPROP 0, NPAR 0) DO NOT DESCRIBE A LAYERED MODEL");
+         }},
+        {"smooth layers without parameters", [](std::string& b) {
+             patch_i(b, "SMOOMODL", 4, 0);
+             patch_i(b, "SMOOMODL", 8, 0);
+         },
+         [](const std::string& b) {
+             return damaged(head_of(b, "SMOOMODL"), "SMOOMODL",
+                            "ITS COUNTS (NLAYER 12, NPROP 0, NPAR 0) DO NOT DESCRIBE A LAYERED MODEL");
+         }},
         {"negative record length", [](std::string& b) { patch_len(b, "VOLTS   ", -4); },
          [](const std::string& b) { return damaged(head_of(b, "VOLTS   "), "VOLTS   ", "ITS LENGTH IS -4 BYTES"); }},
         {"sweep ending past the points", [](std::string& b) { patch_i(b, "NSET    ", 0, 23); },
