@@ -166,6 +166,9 @@ std::string QVRSTEM(const fstr<24>& SNAME) {
         auto u = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\' || u < 32 || u == 127) c = '_';
     }
+    // A name that begins with "." is a hidden file that selectors do not list
+    // (".." would save as "...QVR"), so leading dots become "_" too.
+    for (std::size_t i = 0; i < s.size() && s[i] == '.'; ++i) s[i] = '_';
     return s;
 }
 

@@ -75,7 +75,8 @@ extern QVRFILESTATE QVRFILE;
 
 // The bare file name (without ".QVR") that a sounding name gives: its
 // trailing blanks dropped and every folder separator or control character
-// made "_", so that a name never leads out of the folder it is saved in.
+// made "_", so that a name never leads out of the folder it is saved in, and
+// every "." it begins with made "_", so that it is never a hidden file.
 // Empty for a blank name.
 std::string QVRSTEM(const fstr<24>& SNAME);
 

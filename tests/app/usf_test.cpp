@@ -316,16 +316,16 @@ TEST_F(Session, ANameFromAFileCannotChooseWhatSaveReplaces) {
     answerFile("inner/evil.USF");
     answerDialog(DLG::INTEGER, DLG::OK);
     pick(CMD::IMPORTUSF);
-    ASSERT_EQ(SHELL.S.SNAME, fstr<24>(".._victim"));
+    ASSERT_EQ(SHELL.S.SNAME, fstr<24>("___victim"));
     // An imported sounding has no file yet: Save asks, offering the name made
     // safe in the folder the import's selector made current.
     kt::clearPrompts();
-    answerFile(".._victim.QVR");
+    answerFile("___victim.QVR");
     pick(CMD::SAVE);
     ASSERT_FALSE(kt::prompts().empty());
-    EXPECT_EQ(kt::prompts().front().start, ".._victim.QVR");
+    EXPECT_EQ(kt::prompts().front().start, "___victim.QVR");
     EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
-    EXPECT_TRUE(fs::exists(data / "inner" / ".._victim.QVR"));
+    EXPECT_TRUE(fs::exists(data / "inner" / "___victim.QVR"));
     EXPECT_EQ(slurp(data / "victim.QVR"), "the user's own file\n");
     EXPECT_TRUE(SHELL.S.LSAVED);
 }

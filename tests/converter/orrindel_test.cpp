@@ -224,9 +224,9 @@ TEST(Orrindel, NamesFromTheDatabaseNeverLeadOutOfItsFolderAndNeverMeetTwice) {
     ASSERT_EQ(shown.size(), 1u) << texts(shown);
     EXPECT_EQ(shown[0].text, summary(8, 0));
     const std::vector<std::string> made = {"DB.QVR",   "DB_2.QVR",  "TWIN.QVR",   "TWIN_2.QVR", "UNNAMED.QVR",
-                                           "_tmp_Y.QVR", ".._.._X.QVR", "..\\Z.QVR"};
+                                           "_tmp_Y.QVR", "___.._X.QVR", "..\\Z.QVR"};
     std::vector<std::string> want = made;
-    std::replace(want.begin(), want.end(), std::string("..\\Z.QVR"), std::string(".._Z.QVR"));
+    std::replace(want.begin(), want.end(), std::string("..\\Z.QVR"), std::string("___Z.QVR"));
     want.push_back("twin_3.QVR");
     std::sort(want.begin(), want.end());
     EXPECT_EQ(files_in(data), want);

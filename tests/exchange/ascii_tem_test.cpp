@@ -393,7 +393,7 @@ TEST_F(AsciiTem, InstrumentCodesOfTheGenericLayout) {
 
 TEST_F(AsciiTem, NamesFromTheFileStayInTheFolder) {
     EXPECT_FALSE(import("name.TEM", generic_header("../a/b") + gate(1) + "\n"));
-    EXPECT_EQ(S.SNAME, fstr<24>(".._A_B"));
+    EXPECT_EQ(S.SNAME, fstr<24>("___A_B"));
     EXPECT_FALSE(import("name.TEM", generic_header("c:\\x") + gate(1) + "\n"));
     EXPECT_EQ(S.SNAME, fstr<24>("C:_X"));
 }

@@ -458,9 +458,9 @@ TEST_F(UsfReaders, NamesFromFilesNeverLeadOutOfTheFolder) {
         const char* line;
         const char* name;
     } cases[] = {
-        {"/SOUNDING_NAME: \"../../etc/passwd\"", ".._.._etc_passwd"},
+        {"/SOUNDING_NAME: \"../../etc/passwd\"", "___.._etc_passwd"},
         {"/SOUNDING_NAME: \"C:\\Data\\x\"", "C:_Data_x"},
-        {"/SOUNDING_NAME: \"..\"", ".."},
+        {"/SOUNDING_NAME: \"..\"", "__"},
         {"/SOUNDING_NAME: \"\"", ""},
         {"/SOUNDING_NAME: \"a name longer than twenty-four characters\"", "a name longer than twent"},
     };

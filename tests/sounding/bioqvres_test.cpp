@@ -221,7 +221,7 @@ TEST_F(OpenSave, ASoundingsNameNeverLeavesTheFolderNorItsEncoding) {
     save_new(p, "inner/first.QVR");
     p.S.SNAME = "../../evil\\x";
     run(p, "SAVE      ");
-    EXPECT_EQ(files(), std::vector<std::string>({"inner", "inner/.._.._evil_x.QVR", "inner/first.QVR"}));
+    EXPECT_EQ(files(), std::vector<std::string>({"inner", "inner/___.._evil_x.QVR", "inner/first.QVR"}));
 
     // A name in a DOS or Windows code page: its letters become "_", and a file
     // of that name is not replaced without a question, however the file
