@@ -211,11 +211,24 @@ bool read_value(const Key& k, std::string_view rest) {
     return false;
 }
 
+// A value too wide for its field would be written as asterisks, and read back
+// as no value at all: it is written whole instead, in as many columns as it
+// needs (a real in exponent form, with the digits that give it back exactly).
+std::string whole(std::string field, const std::string& wide) {
+    return field.find('*') == std::string::npos ? field : wide;
+}
+
 std::string written_value(const Key& k) {
     switch (k.kind) {
-        case Kind::INT: return fmt_i(*static_cast<const integer*>(k.value), 5);
+        case Kind::INT: {
+            const integer v = *static_cast<const integer*>(k.value);
+            return whole(fmt_i(v, 5), fmt_i(v, 0));
+        }
         case Kind::LOG: return *static_cast<const logical*>(k.value) ? "T" : "F";
-        case Kind::REALF: return fmt_f(*static_cast<const real*>(k.value), 10, 4);
+        case Kind::REALF: {
+            const real v = *static_cast<const real*>(k.value);
+            return whole(fmt_f(v, 10, 4), fmt_e(v, 0, 8, 0, 1));
+        }
         case Kind::REALE:
         case Kind::FONTSIZE: return fmt_e(*static_cast<const real*>(k.value), 13, 4, 0, 1);
         case Kind::CAPTION: return std::string(static_cast<const fstr<40>*>(k.value)->view());
@@ -373,6 +386,9 @@ void LASTDIR(std::string_view LASTFILE) {
     if (name.size() > 4 && (name.compare(name.size() - 4, 4, ".QVR") == 0 || name.compare(name.size() - 4, 4, ".qvr") == 0))
         name.resize(name.size() - 4);
     // Padded as the file has always held it; a longer name is written whole.
+    // Trailing blanks do not read back (the reader drops them), so a longer
+    // name is written without them.
+    name = trim_right(name);
     if (name.size() < 24) name.resize(24, ' ');
     put("[Directories]");
     if (!trim_right(here).empty()) put("LastDir=" + here);

@@ -172,6 +172,39 @@ TEST_F(Settings, EverySettingSurvivesARestart) {
     EXPECT_FLOAT_EQ(PRINTFONT.FHEIGHT, 0.0375f);
 }
 
+// A value too wide for its field (I5, F10.4) is written whole, not as
+// asterisks that read back as no value: it comes back as it was, and the
+// file written again is the same. So does a last file of more than 24
+// characters whose name ends in blanks (which reading drops).
+TEST_F(Settings, ValuesTooWideForTheirFieldsAreWrittenWhole) {
+    MODDLGPOS.X = 123456;
+    WINGEOM.MAIN.Y = -10000;
+    FLATCOLS.SPACING = 2147483647;
+    PLOTSET.LINEWIDTH = -99999;
+    PLOTSET.HICNAME = 123456.7f;
+    PLOTSET.OFFDATV = -12345.25f;
+    PLOTSET.HIMODH = 3.0e20f;
+    PLOTSET.OFFMODV = -1.0e-3f;  // fits: written as before
+    const std::string last = "A name of more than 24 characters  ";
+    LASTDIR((tmp.path / (last + ".QVR")).string());
+    const std::string once = slurp(program / "QVSN.INI");
+    EXPECT_EQ(once.find("=*"), std::string::npos) << once;
+    EXPECT_NE(once.find("OFFMODV=   -0.0010\n"), std::string::npos) << once;
+
+    RESET_SETTINGS();
+    SETTINGSPLACE.PROGRAMDIR = program.string();
+    EXPECT_EQ(read_back(), "A name of more than 24 characters");
+    EXPECT_EQ(MODDLGPOS.X, 123456);
+    EXPECT_EQ(WINGEOM.MAIN.Y, -10000);
+    EXPECT_EQ(FLATCOLS.SPACING, 2147483647);
+    EXPECT_EQ(PLOTSET.LINEWIDTH, -99999);
+    EXPECT_EQ(PLOTSET.HICNAME, 123456.7f);
+    EXPECT_EQ(PLOTSET.OFFDATV, -12345.25f);
+    EXPECT_EQ(PLOTSET.HIMODH, 3.0e20f);
+    LASTDIR((tmp.path / "A name of more than 24 characters.QVR").string());
+    EXPECT_EQ(slurp(program / "QVSN.INI"), once);
+}
+
 TEST_F(Settings, WithoutAFileEverythingKeepsItsValue) {
     MODDLGPOS.X = 555;
     EXPECT_EQ(read_back(), "unchanged");

@@ -130,6 +130,12 @@ void settings_files() {
     WINGEOM.MAIN = {10, 20, 800, 600, 1};
     LASTDIR((g_scratch / "Site 12.QVR").string());
     seed("settings", "changed", -1, slurp(g_scratch / "QVSN.INI"));
+    // Values too wide for the columns they are written in.
+    MODDLGPOS.X = 123456;
+    PLOTSET.HICNAME = 123456.7f;
+    PLOTSET.OFFDATV = -12345.25f;
+    LASTDIR((g_scratch / "Site 12.QVR").string());
+    seed("settings", "wide", -1, slurp(g_scratch / "QVSN.INI"));
     RESET_SETTINGS();
 }
 

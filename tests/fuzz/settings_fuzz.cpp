@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/settings.h"
+#include "kit/kit_files.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -21,6 +22,16 @@ void fresh() {
     qv::SETTINGSPLACE.CONFIGDIR = fuzz::folder() + "/config";
 }
 
+// What the program hands the settings at exit after a start that read LAST:
+// the path of the file it reopened from the current folder (LAST.QVR), the
+// last it read or wrote. A name with a folder in it names a file in a
+// folder the fuzz folder does not have, which the start cannot reopen:
+// nothing then.
+std::string exit_name(const std::string& LAST) {
+    if (LAST.empty() || LAST.find('/') != std::string::npos) return {};
+    return kit::IOsDirName() + "/" + LAST + ".QVR";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -30,12 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fresh();
     std::string last = "UNTOUCHED";
     INIIN(last);
-    LASTDIR(last);
+    LASTDIR(exit_name(last));
     const std::string once = reread(file);
     fresh();
     std::string again;
     INIIN(again);
-    LASTDIR(again);
+    LASTDIR(exit_name(again));
     expect(reread(file) == once, "settings written, read and written again changed");
     qv::RESET_SETTINGS();
     return 0;
