@@ -336,60 +336,65 @@ bool sync_folder(const std::string& folder) {
 namespace {
 
 // One save under way: its target and folder, the fault a test set for it,
-// and its side file with the handle it is written through.
+// and its side file with the handle (and the descriptor behind it) it is
+// written through. However the save ends, a failure or an exception of its
+// content, the side file is closed and removed when this goes, unless it was
+// put in place or handed on (kept).
 struct SideSave {
     std::string target, folder;
     SaveFault fault;
     std::string side;
     int32_t handle = -1;
+    int fd = -1;
+
+    SideSave() = default;
+    SideSave(const SideSave&) = delete;
+    SideSave& operator=(const SideSave&) = delete;
+    ~SideSave() {
+        close();
+        if (!side.empty()) ::unlink(side.c_str());
+    }
+    // Closes the side file, if the handle is still its own (the content may
+    // have closed it, and another file taken its number); true when it was and
+    // the close succeeded.
+    bool close() {
+        const Slot* slot = slot_of(handle);
+        const bool own = slot && slot->fd == fd;
+        const bool closed = own && KitFileClose(handle);
+        handle = -1;
+        return closed;
+    }
+    // The side file is no longer this save's to remove.
+    void keep() { side.clear(); }
 };
 
 // The first half of every save: makes TARGET's side file and writes CONTENT
-// into it, every write checked. Saved leaves it open in W; any other result
-// has removed it.
+// into it, every write checked. Saved leaves it open in W.
 SaveResult write_side(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT, SideSave& W) {
     using test::SaveStep;
     W.target = trimmed_name(TARGET);
     W.fault = take_fault(W.target);
     W.folder = folder_of(W.target);
     if (W.target.empty() || W.fault.step == SaveStep::Create) return SaveResult::NotCreated;
-    const int fd = create_side(W.target, W.folder, W.side);
-    if (fd < 0) return SaveResult::NotCreated;
+    W.fd = create_side(W.target, W.folder, W.side);
+    if (W.fd < 0) return SaveResult::NotCreated;
 
-    W.handle = adopt(fd);
+    W.handle = adopt(W.fd);
     Slot* slot = slot_of(W.handle);
     if (W.fault.step == SaveStep::Write) slot->failwrite = std::max<int32_t>(W.fault.nth, 1);
     if (W.fault.step == SaveStep::Close) slot->failclose = true;
 
     const bool written = CONTENT(W.handle, CONTEXT);
     slot = slot_of(W.handle);  // the content may have opened other files
-    if (!slot || slot->fd != fd) {
-        // The content closed the handle it was lent: what it wrote is not known.
-        ::unlink(W.side.c_str());
-        return SaveResult::NotWritten;
-    }
-    if (!written || slot->lost) {
-        KitFileClose(W.handle);
-        ::unlink(W.side.c_str());
-        return SaveResult::NotWritten;
-    }
+    // The content closed the handle it was lent: what it wrote is not known.
+    if (!slot || slot->fd != W.fd) return SaveResult::NotWritten;
+    if (!written || slot->lost) return SaveResult::NotWritten;
     return SaveResult::Saved;
 }
 
-// Flushes the side file to the disk; false (and the side file closed and
-// removed) when that fails.
+// Flushes the side file to the disk; false when that fails.
 bool flush_side(const SideSave& W) {
-    if (::fsync(fd_of(W.handle)) == 0 && W.fault.step != test::SaveStep::Sync) return true;
-    KitFileClose(W.handle);
-    ::unlink(W.side.c_str());
-    return false;
-}
-
-// Closes the side file; false (and the side file removed) when the close fails.
-bool close_side(const SideSave& W) {
-    if (KitFileClose(W.handle)) return true;
-    ::unlink(W.side.c_str());
-    return false;
+    return ::fsync(fd_of(W.handle)) == 0 && W.fault.step != test::SaveStep::Sync;
 }
 
 }  // namespace
@@ -399,11 +404,10 @@ SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTE
     SideSave w;
     const SaveResult written = write_side(TARGET, CONTENT, CONTEXT, w);
     if (written != SaveResult::Saved) return written;
-    if (!flush_side(w) || !close_side(w)) return SaveResult::NotFinished;
-    if (w.fault.step == SaveStep::Rename || ::rename(w.side.c_str(), w.target.c_str()) != 0) {
-        ::unlink(w.side.c_str());
+    if (!flush_side(w) || !w.close()) return SaveResult::NotFinished;
+    if (w.fault.step == SaveStep::Rename || ::rename(w.side.c_str(), w.target.c_str()) != 0)
         return SaveResult::NotFinished;
-    }
+    w.keep();
     if (!sync_folder(w.folder) || w.fault.step == SaveStep::FolderSync) return SaveResult::NotFinished;
     return SaveResult::Saved;
 }
@@ -426,20 +430,19 @@ SaveResult SaveBatch::add(std::string_view TARGET, SaveContent CONTENT, void* CO
     const SaveResult written = write_side(TARGET, CONTENT, CONTEXT, w);
     if (written != SaveResult::Saved) return written;
 
-    const int fd = fd_of(w.handle);
     std::size_t k = 0;
     while (k < folders_.size() && folders_[k].path != w.folder) ++k;
-    if (k == folders_.size()) folders_.push_back(Folder{w.folder, -1, flushed_together(fd)});
+    if (k == folders_.size()) folders_.push_back(Folder{w.folder, -1, flushed_together(w.fd)});
     // Where one flush cannot take every file, each is flushed as KitSaveFile does.
     if (!folders_[k].together && !flush_side(w)) return SaveResult::NotFinished;
     // The folder's first file keeps a descriptor open for the flush: it was
     // opened before any of the batch's data went to that file system.
     bool anchored = false;
     if (folders_[k].together && folders_[k].anchor < 0) {
-        folders_[k].anchor = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        folders_[k].anchor = ::fcntl(w.fd, F_DUPFD_CLOEXEC, 0);
         anchored = folders_[k].anchor >= 0;
     }
-    if (!close_side(w)) {
+    if (!w.close()) {
         if (anchored) {
             ::close(folders_[k].anchor);
             folders_[k].anchor = -1;
@@ -449,6 +452,7 @@ SaveResult SaveBatch::add(std::string_view TARGET, SaveContent CONTENT, void* CO
     const SaveStep step = w.fault.step;
     files_.push_back(File{w.target, w.side, k, step == SaveStep::Sync, step == SaveStep::Rename,
                           step == SaveStep::FolderSync});
+    w.keep();
     return SaveResult::Saved;
 }
 

@@ -79,8 +79,10 @@ using SaveContent = bool (*)(int32_t HANDLE, void* CONTEXT);
 // written through; it stays within the 255 bytes a name may have. A write
 // that fails or moves less than asked fails the save even when CONTENT does
 // not notice. A replaced file's permissions carry over to the new one; a link
-// of the target's name is replaced, not followed. A side file is left behind
-// only when the program is stopped in the middle of a save.
+// of the target's name is replaced, not followed. The side file and its
+// descriptor go on every way out, an exception thrown by CONTENT included (it
+// then reaches the caller); a side file is left behind only when the program
+// is stopped in the middle of a save.
 SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT);
 
 // A callable bool(int32_t HANDLE) as SaveContent: call_content<C> with the

@@ -115,20 +115,12 @@ void read_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFR
 
 void write_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
                 logical& LMODONDAT, const std::string& file, bool rename_first) {
-    const fstr<24> oldname = S.SNAME, oldtwin = SM.SNAME, oldsaved = SAVEDNAME;
-    const logical oldflag = S.LSAVED;
-    auto undo = [&] {
-        S.SNAME = oldname;
-        SM.SNAME = oldtwin;
-        SAVEDNAME = oldsaved;
-        S.LSAVED = oldflag;
-    };
+    const fstr<24> oldname = S.SNAME, oldtwin = SM.SNAME;
     // The stored data header carries the new name.
     if (rename_first) name_after_file(S, SM, file);
-
-    // The sounding counts as saved only once the new file is on the disk.
     if (!SAVEQVR(file, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT)) {
-        undo();
+        S.SNAME = oldname;
+        SM.SNAME = oldtwin;
         return;
     }
     remember_file(S, SM, file);
@@ -179,15 +171,22 @@ bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNF
     const fstr<256> path(FILE);
     bool wrote = false;
     auto content = [&](int32_t h) {
-        wrote = WRITEQVR(h, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, path, SAVEDNAME);
+        wrote = WRITEQVR(h, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, path);
         return wrote;
     };
     const kit::SaveResult saved = BATCH ? BATCH->add(FILE, content) : kit::KitSaveFile(FILE, content);
     if (RESULT) *RESULT = saved;
-    if (saved == kit::SaveResult::Saved) return true;
-    // A writer that failed has said why; every other failure is said here.
-    if (wrote || saved == kit::SaveResult::NotCreated) WINMSG(SAVEFAILURE(saved, FILE));
-    return false;
+    if (saved != kit::SaveResult::Saved) {
+        // A writer that failed has said why; every other failure is said here.
+        if (wrote || saved == kit::SaveResult::NotCreated) WINMSG(SAVEFAILURE(saved, FILE));
+        return false;
+    }
+    // The sounding counts as saved only once its file is in place.
+    if (!BATCH) {
+        S.LSAVED = true;
+        SAVEDNAME = S.SNAME;
+    }
+    return true;
 }
 
 void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,

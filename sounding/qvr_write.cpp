@@ -2,6 +2,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -147,45 +148,49 @@ void report_write_error(const integer& IHANDLE, const fstr<256>& PATH, const std
 
 }  // namespace
 
-bool WRITEQVR(const integer& IHANDLE, SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
+bool WRITEQVR(const integer& IHANDLE, const SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
               const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT,
-              const fstr<256>& PATH, fstr<24>& SAVEDNAME) {
-    const std::vector<Record> recs = records(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT);
+              const fstr<256>& PATH) {
+    try {
+        const std::vector<Record> recs = records(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT);
 
-    // Every array must hold what its counts say before anything is written, so
-    // a sounding that breaks this never leaves a file that reads back wrong.
-    int64_t size = 8;
-    for (const Record& r : recs) {
-        if (!fits(r.a) || !fits(r.b) || r.a.need + r.b.need > INT32_MAX) {
-            WINMSG(std::string("CANNOT WRITE RECORD ") + r.tag + ": ITS ARRAY DOES NOT MATCH THE COUNTS");
+        // Every array must hold what its counts say before anything is written, so
+        // a sounding that breaks this never leaves a file that reads back wrong.
+        int64_t size = 8;
+        for (const Record& r : recs) {
+            if (!fits(r.a) || !fits(r.b) || r.a.need + r.b.need > INT32_MAX) {
+                WINMSG(std::string("CANNOT WRITE RECORD ") + r.tag + ": ITS ARRAY DOES NOT MATCH THE COUNTS");
+                return false;
+            }
+            size += 20 + r.a.need + r.b.need;
+        }
+        if (size > INT32_MAX) {
+            WINMSG("CANNOT WRITE A FILE OF " + std::to_string(size) + " BYTES");
             return false;
         }
-        size += 20 + r.a.need + r.b.need;
-    }
-    if (size > INT32_MAX) {
-        WINMSG("CANNOT WRITE A FILE OF " + std::to_string(size) + " BYTES");
-        return false;
-    }
 
-    // The file is assembled in memory and handed over in one write: a .QVR
-    // is kilobytes, and a write call per record and array made saving many
-    // files slow.
-    std::string file;
-    file.reserve(std::size_t(size));
-    file.append(qvr::FILETAG, 8);
-    for (const Record& r : recs) {
-        const std::array<char, 20> head = RECHEAD(r.tag, r.version, 0, integer(r.a.need + r.b.need));
-        file.append(head.data(), head.size());
-        if (r.a.need > 0) file.append(static_cast<const char*>(r.a.p), std::size_t(r.a.need));
-        if (r.b.need > 0) file.append(static_cast<const char*>(r.b.p), std::size_t(r.b.need));
-    }
-    if (JRITFIL(IHANDLE, file.data(), integer(file.size())) != 0) {
-        report_write_error(IHANDLE, PATH, recs);
+        // The file is assembled in memory and handed over in one write: a .QVR
+        // is kilobytes, and a write call per record and array made saving many
+        // files slow.
+        std::string file;
+        file.reserve(std::size_t(size));
+        file.append(qvr::FILETAG, 8);
+        for (const Record& r : recs) {
+            const std::array<char, 20> head = RECHEAD(r.tag, r.version, 0, integer(r.a.need + r.b.need));
+            file.append(head.data(), head.size());
+            if (r.a.need > 0) file.append(static_cast<const char*>(r.a.p), std::size_t(r.a.need));
+            if (r.b.need > 0) file.append(static_cast<const char*>(r.b.p), std::size_t(r.b.need));
+        }
+        if (JRITFIL(IHANDLE, file.data(), integer(file.size())) != 0) {
+            report_write_error(IHANDLE, PATH, recs);
+            return false;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        // A sounding of many points next to a program short of memory.
+        WINMSG("CANNOT WRITE THE FILE: NOT ENOUGH MEMORY TO ASSEMBLE IT");
         return false;
     }
-    S.LSAVED = true;
-    SAVEDNAME = S.SNAME;
-    return true;
 }
 
 }  // namespace qv

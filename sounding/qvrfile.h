@@ -25,17 +25,17 @@ extern QVRBUILDSTATE QVRBUILD;
 
 // Writes S, SM, the frames, the stop record and LMODONDAT to the file on
 // IHANDLE (just created, positioned at 0), every record in the file's order,
-// assembled in memory and written in one write. On success sets S's LSAVED
-// true and SAVEDNAME to S's SNAME; on a failed write shows "WRITE ERROR AT
-// BYTE " with the position reached (and the number of the record it lies in)
-// and leaves both unchanged. A
-// sounding whose arrays hold fewer values than its counts say is not written:
-// the message names the first such record and nothing reaches the file.
-// PATH names the file in the converter's message only. Returns true when the
-// whole file, "ENDFILE " included, was written.
-bool WRITEQVR(const integer& IHANDLE, SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
+// assembled in memory and written in one write; S's LSAVED is stored as it
+// is. On a failed write shows "WRITE ERROR AT BYTE " with the position
+// reached (and the number of the record it lies in). A sounding whose arrays
+// hold fewer values than its counts say, or a file too large to assemble, is
+// not written: the message says why and nothing reaches the file. PATH names
+// the file in the converter's message only. Returns true when the whole file,
+// "ENDFILE " included, was written. The sounding is not marked saved here: the
+// file is not in its place until the save routine has put it there (SAVEQVR).
+bool WRITEQVR(const integer& IHANDLE, const SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
               const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT,
-              const fstr<256>& PATH, fstr<24>& SAVEDNAME);
+              const fstr<256>& PATH);
 
 // Reads the file on IHANDLE (positioned at 0) into S, SM, the frames, the stop
 // record and LMODONDAT. Records are found by their tags; the older file tag
@@ -82,14 +82,16 @@ std::string QVRSTEM(const fstr<24>& SNAME);
 
 // Writes S, SM, the frames, the stop record and LMODONDAT as the .QVR file
 // FILE through the kit's save routine (KitSaveFile): an old file of that name
-// is replaced only by a complete new one that has reached the disk. A failure
-// is said once (the writer's message, or "CANNOT OPEN FILE: " or "CANNOT
-// WRITE FILE: " with the name) and leaves an old file as it was. True when
-// the file was saved. RESULT, when given, receives the save routine's
-// result (NotCreated: the folder took no new file). With BATCH the file is
-// written beside FILE and joins the batch: true then means that it waits for
-// the batch's finish, which puts it in place (failures of that step are the
-// caller's to say).
+// is replaced only by a complete new one that has reached the disk. Only
+// once the new file is in place is S marked saved (LSAVED true, SAVEDNAME its
+// name). A failure is said once (the writer's message, or "CANNOT OPEN FILE:
+// " or "CANNOT WRITE FILE: " with the name) and leaves S, SAVEDNAME and an
+// old file as they were; nothing is left beside it. True when the file was
+// saved. RESULT, when given, receives the save routine's result (NotCreated:
+// the folder took no new file). With BATCH the file is written beside FILE
+// and joins the batch: true then means that it waits for the batch's finish,
+// which puts it in place; S is not marked saved, and the failures of that
+// step are the caller's to say.
 bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
              const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT,
              kit::SaveResult* RESULT = nullptr, kit::SaveBatch* BATCH = nullptr);

@@ -20,7 +20,7 @@ struct Record : qvtest::Plot {
 bool read(Record& R, const std::string& path) { return qvtest::read_qvr(R, path, R.SAVED); }
 
 std::string written(Record& R, const std::string& path) {
-    fuzz::expect(qvtest::write_qvr(R, path, R.SAVED), "a sounding read from a .QVR file could not be written");
+    fuzz::expect(qvtest::write_qvr(R, path), "a sounding read from a .QVR file could not be written");
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

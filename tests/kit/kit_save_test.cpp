@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -277,6 +278,34 @@ TEST_F(Save, RealFailuresKeepTheOldFile) {
     EXPECT_EQ(careless, SaveResult::NotWritten);
     EXPECT_EQ(slurp(target), old);
     EXPECT_EQ(names_in(tmp.path), (std::vector<std::string>{"site.QVR", "taken.QVR"}));
+}
+
+// Content that stops with an exception (memory it could not have): the
+// exception reaches the caller, and the save leaves nothing behind: the old
+// file as it was, no side file, no descriptor open. A batch keeps the files
+// added before and puts them in place.
+TEST_F(Save, AnExceptionOfTheContentLeavesNothingBehind) {
+    const std::string old = slurp(target);
+    const int before = open_descriptors();
+    auto throwing = [](int32_t h) -> bool {
+        int32_t moved = 0;
+        kit::IFileWriteChar(h, "half", 4, moved);
+        throw std::bad_alloc();
+    };
+    EXPECT_THROW(kit::KitSaveFile(target.string(), throwing), std::bad_alloc);
+    EXPECT_EQ(slurp(target), old);
+    EXPECT_EQ(names_in(tmp.path), std::vector<std::string>{"site.QVR"});
+    EXPECT_EQ(open_descriptors(), before);
+
+    kit::SaveBatch batch;
+    EXPECT_EQ(batch.add((tmp.path / "a.QVR").string(), Pieces{"new a"}), SaveResult::Saved);
+    EXPECT_THROW(batch.add(target.string(), throwing), std::bad_alloc);
+    EXPECT_EQ(batch.waiting(), 1u);
+    EXPECT_EQ(batch.finish(), std::vector<SaveResult>{SaveResult::Saved});
+    EXPECT_EQ(slurp(tmp.path / "a.QVR"), "new a");
+    EXPECT_EQ(slurp(target), old);
+    EXPECT_EQ(names_in(tmp.path), (std::vector<std::string>{"a.QVR", "site.QVR"}));
+    EXPECT_EQ(open_descriptors(), before);
 }
 
 // ---- Saving many files together -----------------------------------------------

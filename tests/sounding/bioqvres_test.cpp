@@ -545,6 +545,50 @@ TEST_F(OpenSave, ASaveThatFailsAtAnyStepKeepsTheOldFileAndSaysSoOnce) {
     EXPECT_FALSE(bool(p.S.LSAVED));
 }
 
+// The sounding counts as saved only once its file is in place: a save that
+// fails at any step says so once and leaves the saved flag, the saved name
+// and the folder as they were.
+TEST_F(OpenSave, OnlyAFileInPlaceMarksTheSoundingSaved) {
+    using kit::test::SaveStep;
+    const std::string file = here("site.QVR");
+    const std::string cannot = "CANNOT WRITE FILE: " + file;
+    struct Case {
+        SaveStep step;
+        bool saved;
+        std::string message;
+    };
+    const Case cases[] = {
+        {SaveStep::None, true, ""},
+        {SaveStep::Create, false, "CANNOT OPEN FILE: " + file},
+        {SaveStep::Write, false, "WRITE ERROR AT BYTE        0:        0"},
+        {SaveStep::Sync, false, cannot},
+        {SaveStep::Close, false, cannot},
+        {SaveStep::Rename, false, cannot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.step));
+        clear_messages();
+        write_bytes(file, "the old file");
+        Plot p = default_dc();
+        p.S.LSAVED = false;
+        SAVEDNAME = "before";
+        kit::test::failSave(c.step);
+        const bool saved =
+            with_boxes([&] { return SAVEQVR(file, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD); });
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(bool(p.S.LSAVED), c.saved);
+        EXPECT_EQ(SAVEDNAME, fstr<24>(c.saved ? "Default Data" : "before"));
+        EXPECT_EQ(read_bytes(file) != "the old file", c.saved);
+        EXPECT_EQ(files(), std::vector<std::string>{"site.QVR"});
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages().empty()) << all_messages();
+        } else {
+            ASSERT_EQ(messages().size(), 1u) << all_messages();
+            EXPECT_EQ(messages()[0].text, c.message);
+        }
+    }
+}
+
 TEST_F(OpenSave, ConverterSaveReplacesWithoutAskingAndWritesTheShortHeader) {
     QVRBUILD.ORRINDEL = true;
     write_bytes(here("Default Data.QVR"), "older conversion");

@@ -100,8 +100,7 @@ TEST(DefaultSounding, StoredTextsAreItsLabelsAndZerosWhereItHasNone) {
     GNFRAME2 dataframe, modelframe;
     STOPREC stop;
     logical modondat;
-    fstr<24> savedname;
-    const bool written = WRITEQVR(h, S, SM, dataframe, modelframe, stop, modondat, path, savedname);
+    const bool written = WRITEQVR(h, S, SM, dataframe, modelframe, stop, modondat, path);
     ICLSFIL(h);
     ASSERT_TRUE(written);
     std::ifstream in(path.trimmed(), std::ios::binary);

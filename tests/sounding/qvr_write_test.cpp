@@ -158,12 +158,15 @@ TEST_F(QvrWrite, OptionalRecordsFollowTheirConditions) {
     EXPECT_EQ(*(at + 3), "LMASK   ");
 }
 
-TEST_F(QvrWrite, StoresTheSavedFlagAsItWasAndSetsItAfterwards) {
+// The writer stores the flag as it is and leaves it: the file it writes is
+// not in its place yet (the save marks the sounding saved once it is).
+TEST_F(QvrWrite, StoresTheSavedFlagAsItIsAndLeavesIt) {
     Plot p = default_dc();
     p.S.LSAVED = false;
+    SAVEDNAME = "before";
     std::string b = written_bytes(p);
-    EXPECT_TRUE(bool(p.S.LSAVED));
-    EXPECT_EQ(SAVEDNAME, fstr<24>("Default Data"));
+    EXPECT_FALSE(bool(p.S.LSAVED));
+    EXPECT_EQ(SAVEDNAME, fstr<24>("before"));
     const std::vector<Rec> recs = list_records(b);
     const Rec* r = find(recs, "LAYRHEAD");
     ASSERT_NE(r, nullptr);
@@ -181,7 +184,7 @@ TEST_F(QvrWrite, FailedWriteShowsThePositionAndLeavesTheSoundingUnsaved) {
     integer h = IOPNRLY(dir.path("ro.qvr"));  // a handle that cannot be written
     ASSERT_GE(h, 0);
     EXPECT_FALSE(with_boxes(
-        [&] { return WRITEQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, fstr<256>("ro.qvr"), SAVEDNAME); }));
+        [&] { return WRITEQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, fstr<256>("ro.qvr")); }));
     ICLSFIL(h);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "WRITE ERROR AT BYTE        0:        0");
@@ -228,7 +231,7 @@ TEST_F(QvrWrite, TheWholeFileGoesOutInOneWrite) {
         {
             FileSizeLimit limit(c.limit);
             wrote = with_boxes(
-                [&] { return WRITEQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, fstr<256>("part.QVR"), SAVEDNAME); });
+                [&] { return WRITEQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, fstr<256>("part.QVR")); });
         }
         ICLSFIL(h);
         EXPECT_FALSE(wrote);
@@ -280,7 +283,7 @@ TEST_F(QvrWrite, ConverterWritesTheShorterDataHeader) {
     integer h = IOPNRLY(dir.path("x.QVR"));
     ASSERT_GE(h, 0);
     clear_messages();
-    with_boxes([&] { return WRITEQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, fstr<256>("C:/data/x.QVR"), SAVEDNAME); });
+    with_boxes([&] { return WRITEQVR(h, p.S, p.SM, p.DF, p.MF, p.STOP, p.MOD, fstr<256>("C:/data/x.QVR")); });
     ICLSFIL(h);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "WRITE ERROR IN FILE C:/data/x.QVR AT BYTE        0");

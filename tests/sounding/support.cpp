@@ -322,7 +322,7 @@ void add_results(Plot& p) {
 }
 
 bool write_file(Plot& p, const std::string& path) {
-    return with_boxes([&] { return write_qvr(p, path, SAVEDNAME); });
+    return with_boxes([&] { return write_qvr(p, path); });
 }
 
 std::string written_bytes(Plot& p) {

@@ -16,10 +16,10 @@ bool read_qvr(Plot& P, const std::string& PATH, fstr<24>& SAVED) {
     return ok;
 }
 
-bool write_qvr(Plot& P, const std::string& PATH, fstr<24>& SAVED) {
+bool write_qvr(const Plot& P, const std::string& PATH) {
     const integer h = MAKEFIL(PATH);
     if (h < 0) return false;
-    const bool ok = WRITEQVR(h, P.S, P.SM, P.DF, P.MF, P.STOP, P.MOD, fstr<256>(PATH), SAVED);
+    const bool ok = WRITEQVR(h, P.S, P.SM, P.DF, P.MF, P.STOP, P.MOD, fstr<256>(PATH));
     ICLSFIL(h);
     return ok;
 }

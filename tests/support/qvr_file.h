@@ -27,7 +27,7 @@ struct Plot {
 // the name the file was saved under. True when the reader took the file.
 bool read_qvr(Plot& P, const std::string& PATH, fstr<24>& SAVED);
 // WRITEQVR of P into a new file at PATH; true when the writer wrote it.
-bool write_qvr(Plot& P, const std::string& PATH, fstr<24>& SAVED);
+bool write_qvr(const Plot& P, const std::string& PATH);
 
 // What differs between GOT and WANT: both soundings (each line begins "S:"
 // or "SM:"), the data and model frames (byte for byte), the stop record and
