@@ -116,7 +116,7 @@ CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& 
     // in place together at the end, with a handful of flushes for the whole
     // database rather than two for every file.
     kit::SaveBatch batch;
-    std::vector<std::string> waiting;
+    std::vector<std::string> waiting, failed;
     for (integer k = 1; k <= c.NCAT; ++k) {
         kind->READ(S, SM, k);
         if (S.NPTS < 1) {
@@ -134,11 +134,26 @@ CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& 
         if (existing == KEEP)
             while (kit::KitFileExists(file)) file = QVROUTFILE(folder, S.SNAME, used);
         kit::SaveResult saved = kit::SaveResult::Saved;
-        if (SAVEQVR(file, S, SM, frames, frames, stop, modondat, &saved, &batch)) {
+        std::vector<std::string> said;
+        bool added;
+        {
+            // What the save has to say waits until it is known how it failed.
+            MESSAGEHOLD hold;
+            added = SAVEQVR(file, S, SM, frames, frames, stop, modondat, &saved, &batch);
+            said = hold.TEXTS;
+        }
+        if (added) {
             waiting.push_back(file);
             continue;
         }
         ++c.FAILED;
+        // The user's read-only files are said together with the failures of the
+        // end, not in a box each.
+        if (saved == kit::SaveResult::ReadOnly) {
+            failed.insert(failed.end(), said.begin(), said.end());
+            continue;
+        }
+        SHOWHELD(said);
         // A folder that takes no new file (read-only, a CD) would fail every
         // data set alike, each with its own message: the first one says it.
         if (saved == kit::SaveResult::NotCreated) {
@@ -148,7 +163,6 @@ CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& 
     }
     // A data set counts as written only once its file is in place on the disk.
     const std::vector<kit::SaveResult> done = batch.finish();
-    std::vector<std::string> failed;
     for (std::size_t i = 0; i < done.size(); ++i) {
         if (done[i] == kit::SaveResult::Saved) {
             ++c.WRITTEN;

@@ -298,6 +298,19 @@ int create_side(const std::string& target, const std::string& folder, std::strin
     return -1;
 }
 
+// Whether the user may replace TARGET. A file of that name that the user may
+// not write was made read-only to protect it, and a rename would replace it
+// all the same (it asks only the folder): it stays. The system answers as open
+// would for this process, so the superuser may replace any file. A link of
+// the target's name is replaced, not followed, so only a file of its own name
+// counts; a file system mounted read-only fails the save with its own reason.
+bool may_replace(const std::string& target, const SaveFault& fault) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+    if (fault.step == test::SaveStep::Permission) return false;
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
+}
+
 // Whether one flush of the file system that holds FD (syncfs) puts every file
 // written there on the disk, data and names alike, as a flush of each file
 // would. True for the local disk file systems and NFS (whose flush commits
@@ -375,7 +388,9 @@ SaveResult write_side(std::string_view TARGET, SaveContent CONTENT, void* CONTEX
     W.target = trimmed_name(TARGET);
     W.fault = take_fault(W.target);
     W.folder = folder_of(W.target);
-    if (W.target.empty() || W.fault.step == SaveStep::Create) return SaveResult::NotCreated;
+    if (W.target.empty()) return SaveResult::NotCreated;
+    if (!may_replace(W.target, W.fault)) return SaveResult::ReadOnly;
+    if (W.fault.step == SaveStep::Create) return SaveResult::NotCreated;
     W.fd = create_side(W.target, W.folder, W.side);
     if (W.fd < 0) return SaveResult::NotCreated;
 
@@ -405,6 +420,8 @@ SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTE
     const SaveResult written = write_side(TARGET, CONTENT, CONTEXT, w);
     if (written != SaveResult::Saved) return written;
     if (!flush_side(w) || !w.close()) return SaveResult::NotFinished;
+    // The target may have been made read-only while the new file was written.
+    if (!may_replace(w.target, SaveFault{})) return SaveResult::ReadOnly;
     if (w.fault.step == SaveStep::Rename || ::rename(w.side.c_str(), w.target.c_str()) != 0)
         return SaveResult::NotFinished;
     w.keep();
@@ -485,9 +502,11 @@ std::vector<SaveResult> SaveBatch::finish() {
     for (std::size_t i = 0; i < files_.size(); ++i) {
         if (result[i] != SaveResult::Saved) continue;
         const File& f = files_[i];
-        if (f.failrename || ::rename(f.side.c_str(), f.target.c_str()) != 0) {
+        // The target may have been made read-only since its file was added.
+        if (!may_replace(f.target, SaveFault{})) result[i] = SaveResult::ReadOnly;
+        else if (f.failrename || ::rename(f.side.c_str(), f.target.c_str()) != 0) result[i] = SaveResult::NotFinished;
+        if (result[i] != SaveResult::Saved) {
             ::unlink(f.side.c_str());
-            result[i] = SaveResult::NotFinished;
             continue;
         }
         renamed[i] = true;

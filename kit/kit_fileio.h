@@ -55,8 +55,10 @@ void IFileSize(int32_t HANDLE, int32_t& SIZE);
 // checked, the file is flushed to the disk, renamed into the target's place and
 // the folder flushed after it. Until the rename the old file is untouched; on
 // any failure the temporary file is removed and the caller is told, never the
-// user (the caller chooses the message). The diagnostic log, kept open for the
-// whole run, is the one file written otherwise.
+// user (the caller chooses the message). A file of the target's name that the
+// user may not write (one made read-only to protect it) is never replaced. The
+// diagnostic log, kept open for the whole run, is the one file written
+// otherwise.
 
 enum class SaveResult {
     Saved,        // the new file is in place and on the disk
@@ -65,6 +67,7 @@ enum class SaveResult {
     NotFinished,  // flushing, closing or renaming failed: the old file stays; or
                   // flushing the folder failed after the rename, and the new
                   // file is in place but may not survive a crash
+    ReadOnly,     // the target is a file the user may not write: nothing changed
 };
 
 // Writes the content through HANDLE (the kit's file handles, IFileWrite and
@@ -79,7 +82,10 @@ using SaveContent = bool (*)(int32_t HANDLE, void* CONTEXT);
 // written through; it stays within the 255 bytes a name may have. A write
 // that fails or moves less than asked fails the save even when CONTENT does
 // not notice. A replaced file's permissions carry over to the new one; a link
-// of the target's name is replaced, not followed. The side file and its
+// of the target's name is replaced, not followed. Whether the user may write
+// the target is asked of the system (as open would ask it for this process:
+// the superuser may write any file) before anything is written and again
+// just before the rename. The side file and its
 // descriptor go on every way out, an exception thrown by CONTENT included (it
 // then reaches the caller); a side file is left behind only when the program
 // is stopped in the middle of a save.
@@ -128,9 +134,9 @@ public:
     SaveBatch& operator=(const SaveBatch&) = delete;
 
     // Writes TARGET's new content beside it as KitSaveFile does. Saved: the
-    // file is written and waits for finish(); NotCreated or NotWritten as for
-    // KitSaveFile, and NotFinished when the close (or a flush of the file
-    // itself) failed: nothing changed.
+    // file is written and waits for finish(); NotCreated, NotWritten or
+    // ReadOnly as for KitSaveFile, and NotFinished when the close (or a flush
+    // of the file itself) failed: nothing changed.
     SaveResult add(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT);
     template <typename F>
     SaveResult add(std::string_view TARGET, F&& CONTENT) {
@@ -146,7 +152,8 @@ public:
     // of its file system or its rename failed, and its old file stays (a
     // failed flush fails every file of its folder, as the system does not say
     // whose data it lost); or the flush of its folder failed after the rename,
-    // and the new file is in place but may not survive a crash. The batch is
+    // and the new file is in place but may not survive a crash. ReadOnly: its
+    // target was made read-only since it was added, and stays. The batch is
     // empty afterwards and may be used again.
     std::vector<SaveResult> finish();
 

@@ -240,8 +240,10 @@ std::string toolbarTooltip(int32_t win, int32_t id);
 // nothing), flushing it, closing it, renaming it into place, or flushing the
 // folder after the rename. A file of a SaveBatch is a save of its own: its
 // Sync fault fails the flush of its batch's folder, its FolderSync fault the
-// flush of that folder after the renames.
-enum class SaveStep { None, Create, Write, Sync, Close, Rename, FolderSync };
+// flush of that folder after the renames. Permission makes the check of
+// whether the user may write the target find an existing target read-only,
+// as it does for a user without privileges (the superuser passes it).
+enum class SaveStep { None, Create, Write, Sync, Close, Rename, FolderSync, Permission };
 // Makes the next save fail at STEP (for Write: at its Nth write, counted from
 // 1); the fault is used up by that save. With FILE, the fault waits for the
 // save of a target of that name (without its folder). None, or reset(),

@@ -100,6 +100,7 @@ std::string SAVEFAILURE(kit::SaveResult R, std::string_view NAME) {
     switch (R) {
         case kit::SaveResult::Saved: return {};
         case kit::SaveResult::NotCreated: return "CANNOT OPEN FILE: " + std::string(NAME);
+        case kit::SaveResult::ReadOnly: return "CANNOT WRITE FILE: " + std::string(NAME) + "\r\nFILE IS READ-ONLY!";
         default: return "CANNOT WRITE FILE: " + std::string(NAME);
     }
 }

@@ -113,17 +113,20 @@ void read_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFR
     S.LSAVED = true;
 }
 
-void write_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
-                logical& LMODONDAT, const std::string& file, bool rename_first) {
+// Writes the file (Save As: naming the sounding after it first, so that the
+// stored data header carries the new name); the save routine's result.
+kit::SaveResult write_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
+                           STOPREC& ITERSTOP, logical& LMODONDAT, const std::string& file, bool rename_first) {
     const fstr<24> oldname = S.SNAME, oldtwin = SM.SNAME;
-    // The stored data header carries the new name.
     if (rename_first) name_after_file(S, SM, file);
-    if (!SAVEQVR(file, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT)) {
+    kit::SaveResult saved = kit::SaveResult::Saved;
+    if (!SAVEQVR(file, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, &saved)) {
         S.SNAME = oldname;
         SM.SNAME = oldtwin;
-        return;
+        return saved;
     }
     remember_file(S, SM, file);
+    return saved;
 }
 
 // The file Save writes: the file the sounding was read from or last written
@@ -169,16 +172,17 @@ bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNF
              kit::SaveResult* RESULT, kit::SaveBatch* BATCH) {
     // The old file stays whole until the new one is complete beside it.
     const fstr<256> path(FILE);
-    bool wrote = false;
+    bool wrote = false, called = false;
     auto content = [&](int32_t h) {
+        called = true;
         wrote = WRITEQVR(h, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, path);
         return wrote;
     };
     const kit::SaveResult saved = BATCH ? BATCH->add(FILE, content) : kit::KitSaveFile(FILE, content);
     if (RESULT) *RESULT = saved;
+    // A writer that failed has said why; every other failure is said here.
     if (saved != kit::SaveResult::Saved) {
-        // A writer that failed has said why; every other failure is said here.
-        if (wrote || saved == kit::SaveResult::NotCreated) WINMSG(SAVEFAILURE(saved, FILE));
+        if (wrote || !called) WINMSG(SAVEFAILURE(saved, FILE));
         return false;
     }
     // The sounding counts as saved only once its file is in place.
@@ -201,7 +205,25 @@ void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRA
         if (file.empty() || QVRSTEM(S.SNAME).empty()) mode = Mode::SAVEAS;
     }
 
-    if (mode == Mode::OPEN || mode == Mode::SAVEAS) {
+    if (mode == Mode::RELOAD) {
+        const std::string stem = RELOADNAME.empty() ? QVRSTEM(S.SNAME) : RELOADNAME;
+        if (stem.empty()) return;
+        read_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, full_path(reload_target(stem)));
+        return;
+    }
+    if (mode == Mode::SAVE) {
+        // A file this sounding did not come from is replaced only when the user says so.
+        if (!QVRBUILD.ORRINDEL && file != QVRFILE.NAME && kit::KitFileExists(file)) {
+            logical replace = false;
+            WINQUE("FILE EXISTS: " + file + "\r\nREPLACE IT?", replace);
+            if (!replace) return;
+        }
+        write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, false);
+        return;
+    }
+    // Open and Save As: the file the user chooses. A file the user may not
+    // write is kept, and Save As asks for another name.
+    for (;;) {
         // The selector offers the sounding's own name for a new file.
         std::string chosen = mode == Mode::SAVEAS ? QVRSTEM(S.SNAME) : std::string();
         if (!chosen.empty()) chosen += ".QVR";
@@ -210,27 +232,12 @@ void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRA
         const std::string bare = bare_name(chosen);
         if (bare.empty() || bare == "." || bare == "..") return;
         file = full_path(trim_right(chosen));
-    } else if (mode == Mode::RELOAD) {
-        const std::string stem = RELOADNAME.empty() ? QVRSTEM(S.SNAME) : RELOADNAME;
-        if (stem.empty()) return;
-        file = full_path(reload_target(stem));
-    }
-    if (file.empty()) return;
-
-    switch (mode) {
-        case Mode::OPEN:
-        case Mode::RELOAD: read_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file); break;
-        case Mode::SAVE:
-            // A file this sounding did not come from is replaced only when the user says so.
-            if (!QVRBUILD.ORRINDEL && file != QVRFILE.NAME && kit::KitFileExists(file)) {
-                logical replace = false;
-                WINQUE("FILE EXISTS: " + file + "\r\nREPLACE IT?", replace);
-                if (!replace) return;
-            }
-            write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, false);
-            break;
-        case Mode::SAVEAS: write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, true); break;
-        case Mode::NONE: break;
+        if (mode == Mode::OPEN) {
+            read_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file);
+            return;
+        }
+        if (write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, true) != kit::SaveResult::ReadOnly)
+            return;
     }
 }
 

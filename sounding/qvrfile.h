@@ -82,16 +82,17 @@ std::string QVRSTEM(const fstr<24>& SNAME);
 
 // Writes S, SM, the frames, the stop record and LMODONDAT as the .QVR file
 // FILE through the kit's save routine (KitSaveFile): an old file of that name
-// is replaced only by a complete new one that has reached the disk. Only
-// once the new file is in place is S marked saved (LSAVED true, SAVEDNAME its
-// name). A failure is said once (the writer's message, or "CANNOT OPEN FILE:
-// " or "CANNOT WRITE FILE: " with the name) and leaves S, SAVEDNAME and an
-// old file as they were; nothing is left beside it. True when the file was
-// saved. RESULT, when given, receives the save routine's result (NotCreated:
-// the folder took no new file). With BATCH the file is written beside FILE
-// and joins the batch: true then means that it waits for the batch's finish,
-// which puts it in place; S is not marked saved, and the failures of that
-// step are the caller's to say.
+// is replaced only by a complete new one that has reached the disk, and never
+// when the user may not write it. Only once the new file is in place is S
+// marked saved (LSAVED true, SAVEDNAME its name). A failure is said once (the
+// writer's message, or SAVEFAILURE's with the name) and leaves S, SAVEDNAME
+// and an old file as they were; nothing is left beside it. True when the file
+// was saved. RESULT, when given, receives the
+// save routine's result (NotCreated: the folder took no new file; ReadOnly:
+// the file is one the user may not write). With BATCH the file is written
+// beside FILE and joins the batch: true then means that it waits for the
+// batch's finish, which puts it in place; S is not marked saved, and the
+// failures of that step are the caller's to say.
 bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
              const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT,
              kit::SaveResult* RESULT = nullptr, kit::SaveBatch* BATCH = nullptr);
@@ -113,11 +114,13 @@ bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNF
 // was. Save and Save As write LMODONDAT with the sounding through the kit's
 // save routine (KitSaveFile): the old file is replaced only by a complete new
 // one that has reached the disk; Save asks before it replaces a file the
-// sounding did not come from. Failures show one message naming the file with
-// its folder ("CANNOT FIND FILE: ", "CANNOT OPEN FILE: ", "FILE IS
-// READ-ONLY!", "CANNOT WRITE FILE: " when the new file could not be flushed,
-// closed or put in place, or the reader's and writer's) and leave the
-// sounding as it was, LSAVED included.
+// sounding did not come from, and a file the user may not write (made
+// read-only) is never replaced: Save refuses it, Save As refuses it and asks
+// for another name. Failures show one message naming the file with its
+// folder ("CANNOT FIND FILE: ", "CANNOT OPEN FILE: ", "FILE IS READ-ONLY!",
+// "CANNOT WRITE FILE: " when the new file could not be flushed, closed or put
+// in place, or the reader's and writer's) and leave the sounding as it was,
+// LSAVED included.
 void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
               const fstr<10>& MODE, logical& LMODONDAT, const std::string& RELOADNAME = {});
 

@@ -1,11 +1,48 @@
-// Files the user may lose to a save: exports whose folder was removed from
-// under the program.
+// Files the user may lose to a save: one made read-only to protect it, and
+// exports whose folder was removed from under the program.
 #include "tests/app/session.h"
 
+#include "kit/kit_dialogs.h"
 #include "resources/command_ids.h"
 
 namespace apptest {
 namespace {
+
+// A sounding file the user made read-only is never replaced: File > Save
+// says so and the sounding stays unsaved, File > Save As asks for another
+// name after saying so.
+TEST_F(Session, SaveNeverReplacesAReadOnlyFile) {
+    install_fakes();
+    start();
+    run();
+    answerFile("X.QVR");
+    pick(CMD::SAVEAS);
+    ASSERT_TRUE(SHELL.S.LSAVED);
+    const std::string old = slurp(data / "X.QVR");
+    pick(CMD::FORWARD);
+    ASSERT_FALSE(SHELL.S.LSAVED);
+
+    kt::clearPrompts();
+    kt::failSave(kt::SaveStep::Permission, 1, "X.QVR");
+    answerMessageBox(1);
+    pick(CMD::SAVE);
+    EXPECT_EQ(messages(), std::vector<std::string>{"CANNOT WRITE FILE: " + (data / "X.QVR").string() +
+                                                   "\r\nFILE IS READ-ONLY!"});
+    EXPECT_EQ(slurp(data / "X.QVR"), old);
+    EXPECT_FALSE(SHELL.S.LSAVED);
+
+    kt::clearPrompts();
+    kt::failSave(kt::SaveStep::Permission, 1, "X.QVR");
+    answerFile("X.QVR");
+    answerMessageBox(kit::ExitYes);  // replace it?
+    answerMessageBox(1);             // it is read-only
+    answerFile("Y.QVR");
+    pick(CMD::SAVEAS);
+    EXPECT_EQ(slurp(data / "X.QVR"), old);
+    EXPECT_TRUE(fs::exists(data / "Y.QVR"));
+    EXPECT_TRUE(SHELL.S.LSAVED);
+    EXPECT_EQ(SHELL.S.SNAME, fstr<24>("Y"));
+}
 
 // With the current folder removed while the program runs, a bare name typed
 // in an export's file selector has no folder to go into (it went to the root

@@ -205,6 +205,20 @@ TEST_F(Settings, ValuesTooWideForTheirFieldsAreWrittenWhole) {
     EXPECT_EQ(slurp(program / "QVSN.INI"), once);
 }
 
+// A settings file the user made read-only is kept as it is, and the user is
+// told so once, when the program ends.
+TEST_F(Settings, AReadOnlyFileIsKeptAndSaidOnce) {
+    write_ini("LSMOOTH=T\n");
+    kit::test::failSave(kit::test::SaveStep::Permission, 1, "QVSN.INI");
+    kit::test::answerMessageBox(kit::ExitOk);
+    LASTDIR("x");
+    EXPECT_EQ(slurp(program / "QVSN.INI"), "LSMOOTH=T\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(program), fs::directory_iterator()), 1);
+    ASSERT_EQ(kit::test::prompts().size(), 1u);
+    EXPECT_EQ(kit::test::prompts()[0].text,
+              "CANNOT WRITE FILE: " + (program / "QVSN.INI").string() + "\r\nFILE IS READ-ONLY!");
+}
+
 TEST_F(Settings, WithoutAFileEverythingKeepsItsValue) {
     MODDLGPOS.X = 555;
     EXPECT_EQ(read_back(), "unchanged");

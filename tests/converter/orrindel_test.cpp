@@ -425,6 +425,28 @@ TEST(Orrindel, AFolderThatTakesNoNewFileIsSaidOnceAndEndsTheConversion) {
     }
 }
 
+// A file the user made read-only among the targets is kept, also when the
+// user says that the files that exist are replaced: its data set counts as
+// not saved, the others are converted, and the message of the end names it.
+TEST(Orrindel, AReadOnlyFileAmongTheTargetsIsKept) {
+    TempFolder dir;
+    const std::string file =
+        put(dir, "DB.DMQ",
+            fx::zorva_file({fx::res_set("LINE1", "SCHL", 0), fx::res_set("LINE2", "WENN", 1), fx::res_set("LINE3", "DIPO", 2)},
+                           false));
+    put(dir, "LINE1.QVR", "the user's protected file");
+    put(dir, "LINE2.QVR", "old LINE2");
+    kit::test::failSave(kit::test::SaveStep::Permission, 1, "LINE1.QVR");
+    const auto shown = run({{file, 3}, {}});
+    ASSERT_EQ(shown.size(), 3u) << texts(shown);
+    EXPECT_EQ(shown[0].text.rfind("FILE EXISTS: " + (dir.path / "LINE1.QVR").string(), 0), 0u) << shown[0].text;
+    EXPECT_EQ(shown[1].text, "CANNOT WRITE FILE: " + (dir.path / "LINE1.QVR").string() + "\r\nFILE IS READ-ONLY!");
+    EXPECT_EQ(shown[2].text, summary(2, 0) + "\r\n    1 Datasets Could Not Be Saved");
+    EXPECT_EQ(bytes_of((dir.path / "LINE1.QVR").string()), "the user's protected file");
+    EXPECT_EQ(reread((dir.path / "LINE2.QVR").string()).S.STYPE, TYPENAMES::WENNER);
+    EXPECT_EQ(reread((dir.path / "LINE3.QVR").string()).S.STYPE, TYPENAMES::DIPOLEDIPOLE);
+}
+
 TEST(Orrindel, ADatabaseDeepInFoldersConvertsBesideItself) {
     TempFolder dir;
     // A path of more than 256 characters, as deep project folders give.

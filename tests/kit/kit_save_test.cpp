@@ -3,7 +3,11 @@
 // and no descriptor open, and tells the caller.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -200,7 +204,8 @@ TEST_F(Save, NamesUpToTheLongestTheSystemTakesCanBeSaved) {
 
 // Each step made to fail as a broken disk would: the caller hears which kind
 // of failure it was, the old file is unchanged, nothing is left behind and
-// no descriptor stays open.
+// no descriptor stays open. A target the user may not write is refused
+// before anything is written.
 TEST_F(Save, AFailureAtAnyStepKeepsTheOldFile) {
     struct Case {
         SaveStep step;
@@ -217,6 +222,7 @@ TEST_F(Save, AFailureAtAnyStepKeepsTheOldFile) {
         {SaveStep::Sync, 1, false, SaveResult::NotFinished},
         {SaveStep::Close, 1, false, SaveResult::NotFinished},
         {SaveStep::Rename, 1, false, SaveResult::NotFinished},
+        {SaveStep::Permission, 1, false, SaveResult::ReadOnly},
     };
     const std::string old = slurp(target);
     for (const Case& c : cases) {
@@ -228,7 +234,7 @@ TEST_F(Save, AFailureAtAnyStepKeepsTheOldFile) {
         if (c.step == SaveStep::Write && !c.careless) {
             EXPECT_EQ(content.writes, c.nth);
         }
-        if (c.step == SaveStep::Create) {
+        if (c.step == SaveStep::Create || c.step == SaveStep::Permission) {
             EXPECT_EQ(content.writes, 0);
         }
         EXPECT_EQ(slurp(target), old);
@@ -308,6 +314,80 @@ TEST_F(Save, AnExceptionOfTheContentLeavesNothingBehind) {
     EXPECT_EQ(open_descriptors(), before);
 }
 
+// The permission check as the system makes it for a user without privileges,
+// in a child process that is one (the superuser, whom the system lets write
+// any file, becomes "nobody" there). A file its user made read-only is never
+// replaced, also when it is made read-only while the new content is being
+// written, or before a batch puts it in place; one its user may write is.
+TEST(SaveAsAUser, AFileTheUserMayNotWriteIsKept) {
+    const struct passwd* pw = ::getpwnam("nobody");
+    const uid_t uid = pw ? pw->pw_uid : 65534;
+    const gid_t gid = pw ? pw->pw_gid : 65534;
+    // A folder anyone may write in, for the child's user.
+    std::string made = (fs::temp_directory_path() / "qvsn-user-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(made.data()), nullptr);
+    const fs::path dir = made;
+    fs::permissions(dir, fs::perms::all);
+    const fs::path file = dir / "site.QVR";
+
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool chmod_while_written;
+        bool batch;
+        SaveResult result;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"read-only", 0444, false, false, SaveResult::ReadOnly, "old"},
+        {"writable", 0644, false, false, SaveResult::Saved, "new"},
+        {"made read-only while written", 0644, true, false, SaveResult::ReadOnly, "old"},
+        {"read-only, in a batch", 0444, false, true, SaveResult::ReadOnly, "old"},
+        {"made read-only before the batch ends", 0644, true, true, SaveResult::ReadOnly, "old"},
+    };
+    constexpr int NOUSER = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
+                ::_exit(NOUSER);
+            // The file is the child's user's own, as the user's files are.
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            if (fd < 0 || ::write(fd, "old", 3) != 3 || ::close(fd) != 0 || ::chmod(file.c_str(), c.mode) != 0)
+                ::_exit(NOUSER + 1);
+            auto content = [&](int32_t h) {
+                if (c.chmod_while_written) ::chmod(file.c_str(), 0444);
+                int32_t moved = 0;
+                kit::IFileWriteChar(h, "new", 3, moved);
+                return moved == 3;
+            };
+            SaveResult r = SaveResult::Saved;
+            if (c.batch) {
+                kit::SaveBatch batch;
+                r = batch.add(file.string(), content);
+                if (r == SaveResult::Saved) r = batch.finish().at(0);
+            } else {
+                r = kit::KitSaveFile(file.string(), content);
+            }
+            ::_exit(int(r));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) >= NOUSER) {
+            fs::remove_all(dir);
+            GTEST_SKIP() << "no user without privileges to become (" << WEXITSTATUS(status) << ")";
+        }
+        EXPECT_EQ(WEXITSTATUS(status), int(c.result));
+        EXPECT_EQ(slurp(file), c.after);
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"site.QVR"});
+    }
+    fs::remove_all(dir);
+}
+
 // ---- Saving many files together -----------------------------------------------
 
 struct Batch : Save {
@@ -362,7 +442,8 @@ TEST_F(Batch, WritesEachFileBesideItsTargetAndPutsThemAllInPlaceAtTheEnd) {
 // and costs the others nothing; a failed flush of the folder's file system
 // keeps every old file of the folder (the system does not say whose data it
 // lost); a failed flush of the folder after the renames is said for each
-// file renamed. Nothing is left behind and no descriptor stays open.
+// file renamed; a file the user may not write is kept and costs the others
+// nothing. Nothing is left behind and no descriptor stays open.
 TEST_F(Batch, AFailureAtAnyStepKeepsTheOldFilesItConcerns) {
     struct Case {
         SaveStep step;
@@ -378,6 +459,7 @@ TEST_F(Batch, AFailureAtAnyStepKeepsTheOldFilesItConcerns) {
         {SaveStep::Sync, S, {F, F, F}, "old a", "old b", nullptr},
         {SaveStep::Rename, S, {S, F, S}, "new a", "old b", "new c"},
         {SaveStep::FolderSync, S, {F, F, F}, "new a", "new b", "new c"},
+        {SaveStep::Permission, SaveResult::ReadOnly, {S, S}, "new a", "old b", "new c"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.step));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "kit/kit_dialogs.h"
@@ -546,8 +547,8 @@ TEST_F(OpenSave, ASaveThatFailsAtAnyStepKeepsTheOldFileAndSaysSoOnce) {
 }
 
 // The sounding counts as saved only once its file is in place: a save that
-// fails at any step says so once and leaves the saved flag, the saved name
-// and the folder as they were.
+// fails at any step, the user's read-only file among them, says so once and
+// leaves the saved flag, the saved name and the folder as they were.
 TEST_F(OpenSave, OnlyAFileInPlaceMarksTheSoundingSaved) {
     using kit::test::SaveStep;
     const std::string file = here("site.QVR");
@@ -564,6 +565,7 @@ TEST_F(OpenSave, OnlyAFileInPlaceMarksTheSoundingSaved) {
         {SaveStep::Sync, false, cannot},
         {SaveStep::Close, false, cannot},
         {SaveStep::Rename, false, cannot},
+        {SaveStep::Permission, false, cannot + "\r\nFILE IS READ-ONLY!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.step));
@@ -587,6 +589,43 @@ TEST_F(OpenSave, OnlyAFileInPlaceMarksTheSoundingSaved) {
             EXPECT_EQ(messages()[0].text, c.message);
         }
     }
+}
+
+// A file the user made read-only is never replaced: Save refuses it and
+// leaves the sounding unsaved; Save As, after the selector's replace
+// question, refuses it too and asks for another name.
+TEST_F(OpenSave, AReadOnlyFileIsNeverReplaced) {
+    using kit::test::SaveStep;
+    Plot p = default_dc();
+    save_new(p, "X.QVR");
+    const std::string old = read_bytes(here("X.QVR"));
+    p.S.VOLTS(1, 1) = -9.0f;
+    p.S.LSAVED = false;
+    clear_messages();
+    kit::test::failSave(SaveStep::Permission, 1, "X.QVR");
+    run(p, "SAVE      ");
+    ASSERT_EQ(messages().size(), 1u) << all_messages();
+    EXPECT_EQ(messages()[0].text, "CANNOT WRITE FILE: " + full("X.QVR") + "\r\nFILE IS READ-ONLY!");
+    EXPECT_EQ(read_bytes(here("X.QVR")), old);
+    EXPECT_FALSE(bool(p.S.LSAVED));
+
+    write_bytes(here("other.QVR"), "the user's protected file");
+    clear_messages();
+    kit::test::failSave(SaveStep::Permission, 1, "other.QVR");
+    kit::test::answerFile("other.QVR");
+    kit::test::answerMessageBox(kit::ExitYes);  // the selector's replace question
+    kit::test::answerMessageBox(1);             // the file is read-only
+    kit::test::answerFile("third.QVR");
+    const std::vector<kit::test::Prompt> shown = run(p, "SAVEAS    ");
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const kit::test::Prompt& q) { return q.kind == kit::test::Prompt::FileSelect; }),
+              2);
+    ASSERT_EQ(messages().size(), 2u) << all_messages();
+    EXPECT_EQ(messages()[1].text, "CANNOT WRITE FILE: " + full("other.QVR") + "\r\nFILE IS READ-ONLY!");
+    EXPECT_EQ(read_bytes(here("other.QVR")), "the user's protected file");
+    EXPECT_EQ(files(), (std::vector<std::string>{"X.QVR", "other.QVR", "third.QVR"}));
+    EXPECT_EQ(p.S.SNAME, fstr<24>("third"));
+    EXPECT_TRUE(bool(p.S.LSAVED));
 }
 
 TEST_F(OpenSave, ConverterSaveReplacesWithoutAskingAndWritesTheShortHeader) {
