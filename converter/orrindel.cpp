@@ -161,17 +161,23 @@ CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& 
             break;
         }
     }
-    // A data set counts as written only once its file is in place on the disk.
+    // A data set counts as written once its file is in place, also when the
+    // disk did not confirm its folder (said once for them all).
     const std::vector<kit::SaveResult> done = batch.finish();
+    integer unconfirmed = 0;
     for (std::size_t i = 0; i < done.size(); ++i) {
-        if (done[i] == kit::SaveResult::Saved) {
+        if (done[i] == kit::SaveResult::Saved || done[i] == kit::SaveResult::NotFlushed) {
             ++c.WRITTEN;
+            if (done[i] == kit::SaveResult::NotFlushed) ++unconfirmed;
             continue;
         }
         ++c.FAILED;
         failed.push_back(SAVEFAILURE(done[i], waiting[i]));
     }
     if (!failed.empty()) WINMSG(failure_list(failed));
+    if (unconfirmed > 0)
+        WINMSG(std::to_string(unconfirmed) + " FILES SAVED IN " + (folder.empty() ? kit::IOsDirName() : folder) +
+               "\r\nBUT THE DISK DID NOT CONFIRM THEM: THEY MAY NOT SURVIVE A POWER CUT");
     DBCLOSE(*kind->DB);
     return c;
 }

@@ -38,9 +38,10 @@ std::string QVROUTFILE(const std::string& FOLDER, const fstr<24>& SNAME, std::se
 // defaults; closes the database afterwards. The files are saved as one batch
 // (kit::SaveBatch): each is written beside its target as it is read, and all
 // are flushed and put in place together at the end; a data set counts as
-// written only then, and the files that could not be put in place are said
-// in one message, with the files the user may not write (read-only), which
-// are kept. At the first file that exists
+// written only then (also when the disk did not confirm the folder, which is
+// said once), and the files that could not be put in place are said in one
+// message, with the files the user may not write (read-only), which are
+// kept. At the first file that exists
 // already the user is asked, once, whether existing files are replaced; if
 // not, the new files take the next free names ("_2", "_3", ...). A save that
 // cannot create its file in the folder ends the conversion (its message said

@@ -425,7 +425,7 @@ SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTE
     if (w.fault.step == SaveStep::Rename || ::rename(w.side.c_str(), w.target.c_str()) != 0)
         return SaveResult::NotFinished;
     w.keep();
-    if (!sync_folder(w.folder) || w.fault.step == SaveStep::FolderSync) return SaveResult::NotFinished;
+    if (!sync_folder(w.folder) || w.fault.step == SaveStep::FolderSync) return SaveResult::NotFlushed;
     return SaveResult::Saved;
 }
 
@@ -520,7 +520,7 @@ std::vector<SaveResult> SaveBatch::finish() {
         }
         if (!any || (sync_folder(folders_[k].path) && !faulted)) continue;
         for (std::size_t i = 0; i < files_.size(); ++i)
-            if (files_[i].folder == k && renamed[i]) result[i] = SaveResult::NotFinished;
+            if (files_[i].folder == k && renamed[i]) result[i] = SaveResult::NotFlushed;
     }
     // Every side file is renamed or removed: nothing is left to abandon.
     files_.clear();

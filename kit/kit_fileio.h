@@ -64,10 +64,10 @@ enum class SaveResult {
     Saved,        // the new file is in place and on the disk
     NotCreated,   // the temporary file could not be made: nothing changed
     NotWritten,   // the content did not reach the temporary file: nothing changed
-    NotFinished,  // flushing, closing or renaming failed: the old file stays; or
-                  // flushing the folder failed after the rename, and the new
-                  // file is in place but may not survive a crash
+    NotFinished,  // flushing, closing or renaming failed: the old file stays
     ReadOnly,     // the target is a file the user may not write: nothing changed
+    NotFlushed,   // the new file is in place, but the folder could not be
+                  // flushed after the rename: it may not survive a power cut
 };
 
 // Writes the content through HANDLE (the kit's file handles, IFileWrite and
@@ -151,10 +151,10 @@ public:
     // they were added. Saved: in place and on the disk. NotFinished: the flush
     // of its file system or its rename failed, and its old file stays (a
     // failed flush fails every file of its folder, as the system does not say
-    // whose data it lost); or the flush of its folder failed after the rename,
-    // and the new file is in place but may not survive a crash. ReadOnly: its
-    // target was made read-only since it was added, and stays. The batch is
-    // empty afterwards and may be used again.
+    // whose data it lost). ReadOnly: its target was made read-only since it
+    // was added, and stays. NotFlushed: the flush of its folder failed after
+    // the rename, and the new file is in place but may not survive a power
+    // cut. The batch is empty afterwards and may be used again.
     std::vector<SaveResult> finish();
 
 private:

@@ -101,6 +101,8 @@ std::string SAVEFAILURE(kit::SaveResult R, std::string_view NAME) {
         case kit::SaveResult::Saved: return {};
         case kit::SaveResult::NotCreated: return "CANNOT OPEN FILE: " + std::string(NAME);
         case kit::SaveResult::ReadOnly: return "CANNOT WRITE FILE: " + std::string(NAME) + "\r\nFILE IS READ-ONLY!";
+        case kit::SaveResult::NotFlushed:
+            return "FILE SAVED: " + std::string(NAME) + "\r\nBUT THE DISK DID NOT CONFIRM IT: IT MAY NOT SURVIVE A POWER CUT";
         default: return "CANNOT WRITE FILE: " + std::string(NAME);
     }
 }

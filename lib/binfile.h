@@ -79,8 +79,10 @@ std::array<char, 20> RECHEAD(std::string_view TAG, const integer& I1, const inte
 // The message for a save of NAME that ended with R (kit::KitSaveFile): "CANNOT
 // OPEN FILE: " and the name when the new file could not be made; "CANNOT WRITE
 // FILE: " and the name, then "FILE IS READ-ONLY!" on a line of its own, for a
-// file the user may not write; "CANNOT WRITE FILE: " and the name for every
-// other failure; empty when it was saved.
+// file the user may not write; "FILE SAVED: " and the name, then that it may
+// not survive a power cut, when the folder could not be flushed after the new
+// file was put in place; "CANNOT WRITE FILE: " and the name for every other
+// failure; empty when it was saved.
 std::string SAVEFAILURE(kit::SaveResult R, std::string_view NAME);
 
 // Reverses the byte order of each of N 4-byte values in place.

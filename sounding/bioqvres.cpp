@@ -181,10 +181,8 @@ bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNF
     const kit::SaveResult saved = BATCH ? BATCH->add(FILE, content) : kit::KitSaveFile(FILE, content);
     if (RESULT) *RESULT = saved;
     // A writer that failed has said why; every other failure is said here.
-    if (saved != kit::SaveResult::Saved) {
-        if (wrote || !called) WINMSG(SAVEFAILURE(saved, FILE));
-        return false;
-    }
+    if (saved != kit::SaveResult::Saved && (wrote || !called)) WINMSG(SAVEFAILURE(saved, FILE));
+    if (saved != kit::SaveResult::Saved && saved != kit::SaveResult::NotFlushed) return false;
     // The sounding counts as saved only once its file is in place.
     if (!BATCH) {
         S.LSAVED = true;

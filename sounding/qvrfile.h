@@ -87,7 +87,8 @@ std::string QVRSTEM(const fstr<24>& SNAME);
 // marked saved (LSAVED true, SAVEDNAME its name). A failure is said once (the
 // writer's message, or SAVEFAILURE's with the name) and leaves S, SAVEDNAME
 // and an old file as they were; nothing is left beside it. True when the file
-// was saved. RESULT, when given, receives the
+// was saved; also when it is in place but its folder could not be flushed
+// (said: it may not survive a power cut). RESULT, when given, receives the
 // save routine's result (NotCreated: the folder took no new file; ReadOnly:
 // the file is one the user may not write). With BATCH the file is written
 // beside FILE and joins the batch: true then means that it waits for the
@@ -120,7 +121,8 @@ bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNF
 // folder ("CANNOT FIND FILE: ", "CANNOT OPEN FILE: ", "FILE IS READ-ONLY!",
 // "CANNOT WRITE FILE: " when the new file could not be flushed, closed or put
 // in place, or the reader's and writer's) and leave the sounding as it was,
-// LSAVED included.
+// LSAVED included. A file put in place whose folder the disk did not confirm
+// is saved, and said so.
 void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
               const fstr<10>& MODE, logical& LMODONDAT, const std::string& RELOADNAME = {});
 

@@ -331,10 +331,10 @@ TEST(Orrindel, ADatabaseIsPutInPlaceTogetherAndEveryFailureIsCountedAndSaid) {
          {"CANNOT WRITE FILE: @FIRST\r\nCANNOT WRITE FILE: @SECOND\r\nCANNOT WRITE FILE: @THIRD"},
          0, 3, 0, {false, false}, false},
         {SaveStep::Rename, {"CANNOT WRITE FILE: @SECOND"}, 2, 1, 0, {true, false}, true},
-        // Renamed, but the folder's names may not survive a crash.
+        // Renamed, but the folder's names may not survive a power cut: written, and said so.
         {SaveStep::FolderSync,
-         {"CANNOT WRITE FILE: @FIRST\r\nCANNOT WRITE FILE: @SECOND\r\nCANNOT WRITE FILE: @THIRD"},
-         0, 3, 0, {true, true}, true},
+         {"3 FILES SAVED IN @/\r\nBUT THE DISK DID NOT CONFIRM THEM: THEY MAY NOT SURVIVE A POWER CUT"},
+         3, 0, 0, {true, true}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.step));
@@ -351,14 +351,16 @@ TEST(Orrindel, ADatabaseIsPutInPlaceTogetherAndEveryFailureIsCountedAndSaid) {
             for (std::size_t at; (at = t.find('@')) != std::string::npos;) {
                 const std::size_t end = t.find_first_of(" \r", at);
                 const std::string name = t.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
-                t.replace(at, name.size() + 1, (dir.path / (name + ".QVR")).string());
+                t.replace(at, name.size() + 1,
+                          name == "/" ? dir.path.string() + "/" : (dir.path / (name + ".QVR")).string());
             }
             return t;
         };
         std::vector<std::string> want = {"FILE EXISTS: " + (dir.path / "FIRST.QVR").string() +
                                          "\r\nREPLACE THE .QVR FILES THAT EXIST?\r\n(NO KEEPS THEM AND GIVES THE NEW FILES NEW NAMES)"};
         for (const std::string& m : c.said) want.push_back(full(m));
-        std::string summ = summary(c.written, 0) + "\r\n    " + std::to_string(c.failed) + " Datasets Could Not Be Saved";
+        std::string summ = summary(c.written, 0);
+        if (c.failed) summ += "\r\n    " + std::to_string(c.failed) + " Datasets Could Not Be Saved";
         if (c.left) summ += "\r\n    " + std::to_string(c.left) + " Datasets Not Converted";
         want.push_back(summ);
         EXPECT_EQ(texts(shown), texts([&] {

@@ -251,10 +251,11 @@ TEST_F(Save, AFailureAtAnyStepKeepsTheOldFile) {
 }
 
 // When the folder cannot be flushed after the rename the new file is in
-// place, but the save is not known to be on the disk: the caller is told.
+// place, but may not survive a power cut: the caller is told so, apart from
+// the failures that left the old file.
 TEST_F(Save, AFolderThatCannotBeFlushedIsReported) {
     kit::test::failSave(SaveStep::FolderSync);
-    EXPECT_EQ(kit::KitSaveBytes(target.string(), "new"), SaveResult::NotFinished);
+    EXPECT_EQ(kit::KitSaveBytes(target.string(), "new"), SaveResult::NotFlushed);
     EXPECT_EQ(slurp(target), "new");
     EXPECT_EQ(names_in(tmp.path), std::vector<std::string>{"site.QVR"});
 }
@@ -458,7 +459,8 @@ TEST_F(Batch, AFailureAtAnyStepKeepsTheOldFilesItConcerns) {
         {SaveStep::Close, F, {S, S}, "new a", "old b", "new c"},
         {SaveStep::Sync, S, {F, F, F}, "old a", "old b", nullptr},
         {SaveStep::Rename, S, {S, F, S}, "new a", "old b", "new c"},
-        {SaveStep::FolderSync, S, {F, F, F}, "new a", "new b", "new c"},
+        {SaveStep::FolderSync, S, {SaveResult::NotFlushed, SaveResult::NotFlushed, SaveResult::NotFlushed},
+         "new a", "new b", "new c"},
         {SaveStep::Permission, SaveResult::ReadOnly, {S, S}, "new a", "old b", "new c"},
     };
     for (const Case& c : cases) {

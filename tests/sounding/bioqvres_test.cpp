@@ -548,7 +548,8 @@ TEST_F(OpenSave, ASaveThatFailsAtAnyStepKeepsTheOldFileAndSaysSoOnce) {
 
 // The sounding counts as saved only once its file is in place: a save that
 // fails at any step, the user's read-only file among them, says so once and
-// leaves the saved flag, the saved name and the folder as they were.
+// leaves the saved flag, the saved name and the folder as they were. A file
+// put in place whose folder the disk did not confirm is saved, and said so.
 TEST_F(OpenSave, OnlyAFileInPlaceMarksTheSoundingSaved) {
     using kit::test::SaveStep;
     const std::string file = here("site.QVR");
@@ -566,6 +567,8 @@ TEST_F(OpenSave, OnlyAFileInPlaceMarksTheSoundingSaved) {
         {SaveStep::Close, false, cannot},
         {SaveStep::Rename, false, cannot},
         {SaveStep::Permission, false, cannot + "\r\nFILE IS READ-ONLY!"},
+        {SaveStep::FolderSync, true,
+         "FILE SAVED: " + file + "\r\nBUT THE DISK DID NOT CONFIRM IT: IT MAY NOT SURVIVE A POWER CUT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.step));
