@@ -1,5 +1,6 @@
 #include "converter/orrindel.h"
 
+#include <cerrno>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "converter/vokra.h"
 #include "converter/zorva.h"
 #include "kit/kit_dialogs.h"
+#include "kit/kit_fileio.h"
 #include "kit/kit_files.h"
 #include "lib/binfile.h"
 #include "lib/debug_log.h"
@@ -67,6 +69,25 @@ bool is_da34(std::string_view path) {
 std::string shown(fstr<4> t) {
     NCHRCK(t.data(), 4);
     return std::string(t.view());
+}
+
+// Why a save failed, when the reason will not go away by itself: every
+// further file of the database would fail alike. Empty for any other reason.
+std::string lasting_failure(int32_t error) {
+    switch (error) {
+        case ENOSPC: return "THE DISK IS FULL";
+        case EDQUOT: return "THE DISK QUOTA IS USED UP";
+        case EROFS: return "THE DISK IS MOUNTED READ-ONLY";
+        case EIO: return "THE DISK REPORTS AN INPUT/OUTPUT ERROR";
+        default: return {};
+    }
+}
+
+// The texts of several messages as one.
+std::string joined(const std::vector<std::string>& texts) {
+    std::string text;
+    for (const std::string& t : texts) text += (text.empty() ? "" : "\r\n") + t;
+    return text;
 }
 
 // The failures of one database's files, one a line: at most ten named (a
@@ -153,9 +174,18 @@ CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& 
             failed.insert(failed.end(), said.begin(), said.end());
             continue;
         }
+        // A disk that is full, or failing, would fail every data set after
+        // this one alike, each with its own message; and a folder that takes
+        // no new file (read-only, a CD) too. The first one says so, and the
+        // conversion of the database ends there.
+        const std::string lasting = lasting_failure(kit::KitSaveError());
+        if (!lasting.empty()) {
+            c.LEFT = c.NCAT - k;
+            WINMSG(joined(said) + "\r\n" + lasting + ": THE CONVERSION STOPS HERE\r\n" + std::to_string(c.LEFT) +
+                   " DATASETS NOT CONVERTED");
+            break;
+        }
         SHOWHELD(said);
-        // A folder that takes no new file (read-only, a CD) would fail every
-        // data set alike, each with its own message: the first one says it.
         if (saved == kit::SaveResult::NotCreated) {
             c.LEFT = c.NCAT - k;
             break;

@@ -41,11 +41,15 @@ std::string QVROUTFILE(const std::string& FOLDER, const fstr<24>& SNAME, std::se
 // written only then (also when the disk did not confirm the folder, which is
 // said once), and the files that could not be put in place are said in one
 // message, with the files the user may not write (read-only), which are
-// kept. At the first file that exists
-// already the user is asked, once, whether existing files are replaced; if
-// not, the new files take the next free names ("_2", "_3", ...). A save that
-// cannot create its file in the folder ends the conversion (its message said
-// why): the data sets after it are left. A tag of no kind converts nothing.
+// kept. At the first file that exists already the user is asked, once,
+// whether existing files are replaced; if not, the new files take the next
+// free names ("_2", "_3", ...). A save that cannot create its file in the
+// folder ends the conversion (its message said why), and so does one that
+// fails for a reason that will not go away by itself (a full disk, a quota
+// used up, a file system mounted read-only, an input/output error), with one
+// message that says why and how many data sets are left: the data sets after
+// it are left, and the files saved before it are put in place. A tag of no
+// kind converts nothing.
 CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& S, SOUNDING& SM);
 
 // The summary of a conversion: "nnnnn Datasets Written to QVR files, nnnnn

@@ -22,12 +22,15 @@ namespace kit {
 namespace {
 
 // An open file: its descriptor (-1 for a free slot), whether a write to it has
-// failed or come up short, and for a save under test, the write that is made
-// to fail (0 none) and whether the close is made to fail.
+// failed or come up short and the system's reason (errno) when it said one,
+// and for a save under test, the write that is made to fail (0 none) with the
+// reason it gives, and whether the close is made to fail.
 struct Slot {
     int fd = -1;
     bool lost = false;
+    int error = 0;
     int32_t writes = 0, failwrite = 0;
+    int failerror = 0;
     bool failclose = false;
 };
 
@@ -83,8 +86,9 @@ void transfer(int32_t handle, void* buf, int32_t count, int32_t& moved, bool wri
     auto* p = static_cast<char*>(buf);
     int32_t done = 0;
     bool failed = false;
+    int error = 0;
     if (writing && slot->failwrite > 0 && ++slot->writes == slot->failwrite) {
-        errno = EIO;
+        error = slot->failerror;
         failed = true;
     }
     while (!failed && done < count) {
@@ -92,6 +96,7 @@ void transfer(int32_t handle, void* buf, int32_t count, int32_t& moved, bool wri
                             : ::read(fd, p + done, std::size_t(count - done));
         if (r < 0) {
             if (errno == EINTR) continue;
+            error = errno;
             failed = true;
             break;
         }
@@ -99,7 +104,10 @@ void transfer(int32_t handle, void* buf, int32_t count, int32_t& moved, bool wri
         done += int32_t(r);
     }
     moved = (failed && done == 0) ? -1 : done;
-    if (writing && done < count) slot->lost = true;
+    if (writing && done < count) {
+        slot->lost = true;
+        if (slot->error == 0) slot->error = error;
+    }
 }
 
 }  // namespace
@@ -234,9 +242,19 @@ struct SaveFault {
     test::SaveStep step = test::SaveStep::None;
     int32_t nth = 1;
     std::string file;  // only a save of a target of this name takes it
+    int error = 0;     // the reason the system gives for it
 };
 SaveFault g_fault;
 bool g_flush_each = false;  // a test's stand-in for a file system not flushed together
+
+// Why the last save of this thread failed (KitSaveError).
+thread_local int g_save_error = 0;
+
+// A failed save's result, keeping the system's reason for it.
+SaveResult failed(SaveResult result, int error) {
+    g_save_error = error;
+    return result;
+}
 
 // The fault a test set for the save of TARGET, used up by taking it.
 SaveFault take_fault(const std::string& target) {
@@ -280,10 +298,14 @@ std::string side_name(const std::string& base) {
 
 // Creates a side file for TARGET in its folder, made exclusively (so never a
 // file or link that is there already) with the permissions a new file gets,
-// or those of the file it is to replace. The descriptor, or -1.
+// or those of the file it is to replace. The descriptor, or -1 with errno
+// telling why.
 int create_side(const std::string& target, const std::string& folder, std::string& path) {
     const std::string base = base_of(target);
-    if (base.empty() || base.size() > NAME_MAX) return -1;
+    if (base.empty() || base.size() > NAME_MAX) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         path = folder == "." ? side_name(base) : (folder == "/" ? "/" : folder + "/") + side_name(base);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -294,7 +316,9 @@ int create_side(const std::string& target, const std::string& folder, std::strin
         }
         if (errno != EEXIST) break;
     }
+    const int error = errno;
     path.clear();
+    errno = error;
     return -1;
 }
 
@@ -344,10 +368,6 @@ bool sync_folder(const std::string& folder) {
     return ok;
 }
 
-}  // namespace
-
-namespace {
-
 // One save under way: its target and folder, the fault a test set for it,
 // and its side file with the handle (and the descriptor behind it) it is
 // written through. However the save ends, a failure or an exception of its
@@ -385,47 +405,68 @@ struct SideSave {
 // into it, every write checked. Saved leaves it open in W.
 SaveResult write_side(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT, SideSave& W) {
     using test::SaveStep;
+    g_save_error = 0;
     W.target = trimmed_name(TARGET);
     W.fault = take_fault(W.target);
     W.folder = folder_of(W.target);
     if (W.target.empty()) return SaveResult::NotCreated;
-    if (!may_replace(W.target, W.fault)) return SaveResult::ReadOnly;
-    if (W.fault.step == SaveStep::Create) return SaveResult::NotCreated;
+    if (!may_replace(W.target, W.fault)) return failed(SaveResult::ReadOnly, EACCES);
+    if (W.fault.step == SaveStep::Create) return failed(SaveResult::NotCreated, W.fault.error);
     W.fd = create_side(W.target, W.folder, W.side);
-    if (W.fd < 0) return SaveResult::NotCreated;
+    if (W.fd < 0) return failed(SaveResult::NotCreated, errno);
 
     W.handle = adopt(W.fd);
     Slot* slot = slot_of(W.handle);
-    if (W.fault.step == SaveStep::Write) slot->failwrite = std::max<int32_t>(W.fault.nth, 1);
+    if (W.fault.step == SaveStep::Write) {
+        slot->failwrite = std::max<int32_t>(W.fault.nth, 1);
+        slot->failerror = W.fault.error;
+    }
     if (W.fault.step == SaveStep::Close) slot->failclose = true;
 
     const bool written = CONTENT(W.handle, CONTEXT);
     slot = slot_of(W.handle);  // the content may have opened other files
     // The content closed the handle it was lent: what it wrote is not known.
     if (!slot || slot->fd != W.fd) return SaveResult::NotWritten;
-    if (!written || slot->lost) return SaveResult::NotWritten;
+    if (!written || slot->lost) return failed(SaveResult::NotWritten, slot->error);
     return SaveResult::Saved;
 }
 
 // Flushes the side file to the disk; false when that fails.
 bool flush_side(const SideSave& W) {
-    return ::fsync(fd_of(W.handle)) == 0 && W.fault.step != test::SaveStep::Sync;
+    if (W.fault.step == test::SaveStep::Sync) {
+        g_save_error = W.fault.error;
+        return false;
+    }
+    if (::fsync(fd_of(W.handle)) == 0) return true;
+    g_save_error = errno;
+    return false;
+}
+
+// Closes the side file; false when the close fails.
+bool close_side(SideSave& W) {
+    errno = 0;
+    if (W.close()) return true;
+    g_save_error = W.fault.step == test::SaveStep::Close ? W.fault.error : errno;
+    return false;
 }
 
 }  // namespace
+
+int32_t KitSaveError() { return g_save_error; }
 
 SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT) {
     using test::SaveStep;
     SideSave w;
     const SaveResult written = write_side(TARGET, CONTENT, CONTEXT, w);
     if (written != SaveResult::Saved) return written;
-    if (!flush_side(w) || !w.close()) return SaveResult::NotFinished;
+    if (!flush_side(w) || !close_side(w)) return SaveResult::NotFinished;
     // The target may have been made read-only while the new file was written.
-    if (!may_replace(w.target, SaveFault{})) return SaveResult::ReadOnly;
-    if (w.fault.step == SaveStep::Rename || ::rename(w.side.c_str(), w.target.c_str()) != 0)
-        return SaveResult::NotFinished;
+    if (!may_replace(w.target, SaveFault{})) return failed(SaveResult::ReadOnly, EACCES);
+    if (w.fault.step == SaveStep::Rename) return failed(SaveResult::NotFinished, w.fault.error);
+    if (::rename(w.side.c_str(), w.target.c_str()) != 0) return failed(SaveResult::NotFinished, errno);
     w.keep();
-    if (!sync_folder(w.folder) || w.fault.step == SaveStep::FolderSync) return SaveResult::NotFlushed;
+    if (w.fault.step == SaveStep::FolderSync || !sync_folder(w.folder))
+        return failed(SaveResult::NotFlushed, w.fault.step == SaveStep::FolderSync ? w.fault.error : errno);
     return SaveResult::Saved;
 }
 
@@ -459,7 +500,7 @@ SaveResult SaveBatch::add(std::string_view TARGET, SaveContent CONTENT, void* CO
         folders_[k].anchor = ::fcntl(w.fd, F_DUPFD_CLOEXEC, 0);
         anchored = folders_[k].anchor >= 0;
     }
-    if (!w.close()) {
+    if (!close_side(w)) {
         if (anchored) {
             ::close(folders_[k].anchor);
             folders_[k].anchor = -1;
@@ -545,7 +586,9 @@ SaveResult KitSaveBytes(std::string_view TARGET, std::string_view BYTES) {
 }
 
 namespace test {
-void failSave(SaveStep step, int32_t nth, std::string_view file) { g_fault = SaveFault{step, nth, std::string(file)}; }
+void failSave(SaveStep step, int32_t nth, std::string_view file, int32_t error) {
+    g_fault = SaveFault{step, nth, std::string(file), error};
+}
 void flushBatchFilesEach(bool on) { g_flush_each = on; }
 }  // namespace test
 

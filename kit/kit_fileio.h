@@ -70,6 +70,12 @@ enum class SaveResult {
                   // flushed after the rename: it may not survive a power cut
 };
 
+// The system's reason for the last save of this thread that failed (KitSaveFile,
+// SaveBatch::add), as an errno value: ENOSPC (the disk is full), EDQUOT, EROFS,
+// EIO, EFBIG, EACCES (a read-only target or folder), ...; 0 when that save
+// did not fail, or failed for no reason of the system's (its content gave up).
+int32_t KitSaveError();
+
 // Writes the content through HANDLE (the kit's file handles, IFileWrite and
 // IFileWriteChar, positioned at 0 of an empty file) and returns false when it
 // could not write all of it. It must not close the handle.
@@ -85,10 +91,10 @@ using SaveContent = bool (*)(int32_t HANDLE, void* CONTEXT);
 // of the target's name is replaced, not followed. Whether the user may write
 // the target is asked of the system (as open would ask it for this process:
 // the superuser may write any file) before anything is written and again
-// just before the rename. The side file and its
-// descriptor go on every way out, an exception thrown by CONTENT included (it
-// then reaches the caller); a side file is left behind only when the program
-// is stopped in the middle of a save.
+// just before the rename. The side file and its descriptor go on every way
+// out, an exception thrown by CONTENT included (it then reaches the caller);
+// a side file is left behind only when the program is stopped in the middle
+// of a save.
 SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT);
 
 // A callable bool(int32_t HANDLE) as SaveContent: call_content<C> with the

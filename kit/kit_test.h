@@ -246,9 +246,10 @@ std::string toolbarTooltip(int32_t win, int32_t id);
 enum class SaveStep { None, Create, Write, Sync, Close, Rename, FolderSync, Permission };
 // Makes the next save fail at STEP (for Write: at its Nth write, counted from
 // 1); the fault is used up by that save. With FILE, the fault waits for the
-// save of a target of that name (without its folder). None, or reset(),
-// clears it.
-void failSave(SaveStep step, int32_t nth = 1, std::string_view file = {});
+// save of a target of that name (without its folder). ERROR is the reason the
+// system gives for it (an errno value, as KitSaveError reports it; 0: none).
+// None, or reset(), clears it.
+void failSave(SaveStep step, int32_t nth = 1, std::string_view file = {}, int32_t error = 0);
 // Makes batches of saves (SaveBatch) flush each file as it is written, as they
 // do on a file system whose one flush cannot be trusted to take every file;
 // reset() turns it off.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -424,6 +425,55 @@ TEST(Orrindel, AFolderThatTakesNoNewFileIsSaidOnceAndEndsTheConversion) {
         EXPECT_EQ(shown[1].text,
                   summary(0, 0) + "\r\n    1 Datasets Could Not Be Saved\r\n    3 Datasets Not Converted");
         for (const char* name : {"A.QVR", "B.QVR", "C.QVR", "D.QVR"}) EXPECT_FALSE(fs::exists(dir.path / "cd" / name));
+    }
+}
+
+// A disk that fills (or a quota used up, a file system mounted read-only, a
+// failing disk) would fail every data set after the first that meets it:
+// the conversion of the database stops there with one message that says why
+// and how many data sets are left, then the summary, and the files saved
+// before are put in place. A failure of one file alone (one too large for
+// the disk) costs only that data set.
+TEST(Orrindel, ADiskThatFillsStopsTheDatabaseWithOneMessage) {
+    using kit::test::SaveStep;
+    struct Case {
+        SaveStep step;
+        int32_t error;
+        std::string said;  // "@" stands for the full path of L3.QVR
+        int written, left;
+    };
+    const std::string stops = ": THE CONVERSION STOPS HERE\r\n2 DATASETS NOT CONVERTED";
+    const std::string write_error = "WRITE ERROR IN FILE @ AT BYTE        0";
+    const Case cases[] = {
+        {SaveStep::Write, ENOSPC, write_error + "\r\nTHE DISK IS FULL" + stops, 2, 2},
+        {SaveStep::Write, EDQUOT, write_error + "\r\nTHE DISK QUOTA IS USED UP" + stops, 2, 2},
+        {SaveStep::Write, EIO, write_error + "\r\nTHE DISK REPORTS AN INPUT/OUTPUT ERROR" + stops, 2, 2},
+        {SaveStep::Create, EROFS, "CANNOT OPEN FILE: @\r\nTHE DISK IS MOUNTED READ-ONLY" + stops, 2, 2},
+        // A network disk may tell of a quota only when the file is closed.
+        {SaveStep::Close, EDQUOT, "CANNOT WRITE FILE: @\r\nTHE DISK QUOTA IS USED UP" + stops, 2, 2},
+        {SaveStep::Write, EFBIG, write_error, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.step)) + "/" + std::to_string(c.error));
+        TempFolder dir;
+        std::vector<fx::ResSet> sets;
+        for (int k = 1; k <= 5; ++k) sets.push_back(fx::res_set("L" + std::to_string(k), "SCHL", float(k)));
+        const std::string file = put(dir, "DB.DMQ", fx::zorva_file(sets, false));
+        kit::test::failSave(c.step, 1, "L3.QVR", c.error);
+        const auto shown = run({{file, 2}, {}});
+        kit::test::failSave(SaveStep::None);
+        std::string said = c.said;
+        said.replace(said.find('@'), 1, (dir.path / "L3.QVR").string());
+        std::string summ = summary(c.written, 0) + "\r\n    1 Datasets Could Not Be Saved";
+        if (c.left) summ += "\r\n    " + std::to_string(c.left) + " Datasets Not Converted";
+        ASSERT_EQ(shown.size(), 2u) << texts(shown);
+        EXPECT_EQ(shown[0].text, said);
+        EXPECT_EQ(shown[1].text, summ);
+        std::vector<std::string> names = {"DB.DMQ", "L1.QVR", "L2.QVR"};
+        if (!c.left) names.insert(names.end(), {"L4.QVR", "L5.QVR"});
+        names.push_back("Orrindel.dbg");
+        EXPECT_EQ(files_in(dir.path), names);
+        reread((dir.path / "L2.QVR").string());
     }
 }
 

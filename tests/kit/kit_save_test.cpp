@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -203,34 +204,37 @@ TEST_F(Save, NamesUpToTheLongestTheSystemTakesCanBeSaved) {
 }
 
 // Each step made to fail as a broken disk would: the caller hears which kind
-// of failure it was, the old file is unchanged, nothing is left behind and
-// no descriptor stays open. A target the user may not write is refused
-// before anything is written.
+// of failure it was and the system's reason for it, the old file is
+// unchanged, nothing is left behind and no descriptor stays open. A target
+// the user may not write is refused before anything is written.
 TEST_F(Save, AFailureAtAnyStepKeepsTheOldFile) {
     struct Case {
         SaveStep step;
         int32_t nth;
         bool careless;
         SaveResult result;
+        int32_t error;   // the reason the failing step gives
+        int32_t reason;  // what KitSaveError says afterwards
     };
     const Case cases[] = {
-        {SaveStep::Create, 1, false, SaveResult::NotCreated},
-        {SaveStep::Write, 1, false, SaveResult::NotWritten},
-        {SaveStep::Write, 3, false, SaveResult::NotWritten},
+        {SaveStep::Create, 1, false, SaveResult::NotCreated, ENOSPC, ENOSPC},
+        {SaveStep::Write, 1, false, SaveResult::NotWritten, EIO, EIO},
+        {SaveStep::Write, 3, false, SaveResult::NotWritten, ENOSPC, ENOSPC},
         // A writer that does not look at what its writes say still fails the save.
-        {SaveStep::Write, 2, true, SaveResult::NotWritten},
-        {SaveStep::Sync, 1, false, SaveResult::NotFinished},
-        {SaveStep::Close, 1, false, SaveResult::NotFinished},
-        {SaveStep::Rename, 1, false, SaveResult::NotFinished},
-        {SaveStep::Permission, 1, false, SaveResult::ReadOnly},
+        {SaveStep::Write, 2, true, SaveResult::NotWritten, EDQUOT, EDQUOT},
+        {SaveStep::Sync, 1, false, SaveResult::NotFinished, EIO, EIO},
+        {SaveStep::Close, 1, false, SaveResult::NotFinished, EDQUOT, EDQUOT},
+        {SaveStep::Rename, 1, false, SaveResult::NotFinished, EXDEV, EXDEV},
+        {SaveStep::Permission, 1, false, SaveResult::ReadOnly, 0, EACCES},
     };
     const std::string old = slurp(target);
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.step) * 100 + c.nth);
         const int before = open_descriptors();
         Pieces content{"a new file of several pieces", !c.careless};
-        kit::test::failSave(c.step, c.nth);
+        kit::test::failSave(c.step, c.nth, {}, c.error);
         EXPECT_EQ(kit::KitSaveFile(target.string(), content), c.result);
+        EXPECT_EQ(kit::KitSaveError(), c.reason);
         if (c.step == SaveStep::Write && !c.careless) {
             EXPECT_EQ(content.writes, c.nth);
         }
@@ -242,6 +246,7 @@ TEST_F(Save, AFailureAtAnyStepKeepsTheOldFile) {
         EXPECT_EQ(open_descriptors(), before);
         // The fault was used up: the next save goes through.
         EXPECT_EQ(kit::KitSaveBytes((tmp.path / "other.GEO").string(), "x"), SaveResult::Saved);
+        EXPECT_EQ(kit::KitSaveError(), 0);
         fs::remove(tmp.path / "other.GEO");
     }
     // A writer that gives up on its own.
@@ -265,24 +270,32 @@ TEST_F(Save, RealFailuresKeepTheOldFile) {
     const std::string old = slurp(target);
     // No such folder: nothing can be made.
     EXPECT_EQ(kit::KitSaveBytes((tmp.path / "no" / "such.QVR").string(), "x"), SaveResult::NotCreated);
+    EXPECT_EQ(kit::KitSaveError(), ENOENT);
     EXPECT_EQ(kit::KitSaveBytes("", "x"), SaveResult::NotCreated);
 
     // A folder where the file should go: the rename fails.
     fs::create_directory(tmp.path / "taken.QVR");
     EXPECT_EQ(kit::KitSaveBytes((tmp.path / "taken.QVR").string(), "x"), SaveResult::NotFinished);
+    EXPECT_EQ(kit::KitSaveError(), EISDIR);
     EXPECT_TRUE(fs::is_directory(tmp.path / "taken.QVR"));
     EXPECT_EQ(names_in(tmp.path), (std::vector<std::string>{"site.QVR", "taken.QVR"}));
 
     // The disk takes no more than 10 bytes of a file (as a full disk would
-    // stop the writes, with the process's file size limit).
+    // stop the writes, with the process's file size limit): the system says
+    // the file is too large, a reason of this file alone.
     SaveResult careful, careless;
+    int32_t careful_reason, careless_reason;
     {
         FileSizeLimit limit(10);
         careful = kit::KitSaveFile(target.string(), Pieces{"longer than ten bytes"});
+        careful_reason = kit::KitSaveError();
         careless = kit::KitSaveFile(target.string(), Pieces{"longer than ten bytes", false});
+        careless_reason = kit::KitSaveError();
     }
     EXPECT_EQ(careful, SaveResult::NotWritten);
     EXPECT_EQ(careless, SaveResult::NotWritten);
+    EXPECT_EQ(careful_reason, EFBIG);
+    EXPECT_EQ(careless_reason, EFBIG);
     EXPECT_EQ(slurp(target), old);
     EXPECT_EQ(names_in(tmp.path), (std::vector<std::string>{"site.QVR", "taken.QVR"}));
 }
