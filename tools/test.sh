@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests twice: a normal build, then a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Then the tests that run
+# forward routines side by side once more, with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -15,3 +16,14 @@ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_
 cmake --build build-san -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-san -j "$jobs" --output-on-failure --timeout 600
+
+# Only the test programs with runs side by side are built (QV_TSAN registers
+# only their tests). The sanitizer of GCC 12 cannot lay out its shadow memory
+# where the kernel randomises addresses with more bits than it knows ("FATAL:
+# ThreadSanitizer: unexpected memory mapping"), so the tests run without that
+# randomisation wherever the machine lets us turn it off.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON -DQV_BUILD_BENCH=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target test_model test_app
+fixed=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then fixed=(setarch "$(uname -m)" -R); fi
+"${fixed[@]}" ctest --test-dir build-tsan -j "$jobs" --output-on-failure --timeout 900
