@@ -207,6 +207,10 @@ void ResetPrinterSetup() {
 }
 
 void WHardcopyOptions() {
+    if (!detail::onWindowThread("the print dialog")) {
+        detail::setCommonExit(2);
+        return;
+    }
     drawtext::ensure_gui_app();
     QPrinter& printer = g_setup.get();
     int32_t code = 2;

@@ -20,8 +20,11 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <atomic>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 #include "kit/draw_canvas.h"
@@ -322,6 +325,25 @@ std::string promptOver() {
 
 bool haveGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
+namespace {
+// The thread that started the kit; before KitInit, the one that started the
+// program (static initialisation runs on it).
+std::atomic<std::thread::id> g_windowThread{std::this_thread::get_id()};
+}  // namespace
+
+bool onWindowThread(std::string_view prompt) {
+    if (std::this_thread::get_id() == g_windowThread.load(std::memory_order_relaxed)) return true;
+    const std::string what = std::string(prompt) + " asked for off the window's thread";
+#ifdef NDEBUG
+    if (!test::enabled()) {
+        std::fprintf(stderr, "%s: not shown\n", what.c_str());
+        return false;
+    }
+#endif
+    fail(what);
+    return false;
+}
+
 void closeAllWindows() {
     closeHelpWindow();
     unloadAllDialogs();
@@ -349,6 +371,7 @@ void KitInit(std::string_view) {
     QFont f(QStringLiteral("DejaVu Sans"), 9);
     QApplication::setFont(f);
     QApplication::setQuitOnLastWindowClosed(false);
+    detail::g_windowThread.store(std::this_thread::get_id());
     g_app.running = true;
 }
 

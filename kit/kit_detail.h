@@ -66,6 +66,14 @@ std::string promptOver();
 int captionWidth(const QString& caption);
 // True when Qt widgets can be created (the kit runs).
 bool haveGui();
+// True on the window's thread (the one that started the kit). Every modal
+// prompt asks first: one shown from another thread would work on windows
+// that the window's thread runs, and no one could answer it in the order
+// the program expects. Elsewhere it names the prompt and fails loudly in
+// test mode and in builds with assertions (the failure handler, or a stop
+// when there is none), else writes a line to standard error; the caller then
+// ends the prompt as cancelled without touching any window.
+bool onWindowThread(std::string_view prompt);
 
 // Dialog exit codes and position read by KitDialogInfo.
 void setCommonExit(int32_t code);

@@ -187,6 +187,10 @@ KitRect KitDialogFrame() {
 
 
 void WDialogShow(int32_t x, int32_t y, int32_t focusField, int32_t type) {
+    if (!onWindowThread("a resource dialog")) {
+        if (type == DlgModal) setDialogExit(2);
+        return;
+    }
     DialogInst* d = current();
     if (!d || !d->dlg) {
         misuse("WDialogShow: no dialog is loaded and selected");

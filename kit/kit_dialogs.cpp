@@ -19,13 +19,18 @@
 namespace kit {
 namespace {
 
-// How the last dialogs ended, for KitDialogInfo.
+// How the last dialogs ended, for KitDialogInfo. One per thread: a prompt
+// refused off the window's thread ends as cancelled on that thread alone.
 struct DialogState {
     int32_t commonExit = 0;
     int32_t dialogExit = 0;
     int32_t dialogX = 0, dialogY = 0;
 };
-DialogState g_dialogs;
+thread_local DialogState g_dialogs;
+
+std::string quoted(std::string_view kind, std::string_view caption) {
+    return std::string(kind) + " \"" + std::string(detail::trimRight(caption)) + "\"";
+}
 
 struct ButtonSet {
     std::vector<QMessageBox::StandardButton> buttons;
@@ -265,6 +270,10 @@ bool askName(const std::vector<FilterItem>& filters, int32_t flags, const QStrin
 
 void WMessageBox(int32_t buttons, int32_t icon, int32_t defaultButton, std::string_view text,
                  std::string_view caption) {
+    if (!detail::onWindowThread(quoted("the message box", caption))) {
+        g_dialogs.commonExit = ExitNotShown;
+        return;
+    }
     ButtonSet set = buttonSet(buttons);
     int32_t code = ExitNotShown;
     if (test::enabled()) {
@@ -297,6 +306,10 @@ void WMessageBox(int32_t buttons, int32_t icon, int32_t defaultButton, std::stri
 }
 
 void WSelectFile(std::string_view filter, int32_t flags, std::string& name, std::string_view title) {
+    if (!detail::onWindowThread(quoted("the file selector", title))) {
+        g_dialogs.commonExit = 2;
+        return;
+    }
     std::vector<FilterItem> filters = parseFilter(filter);
     bool save = flags & SaveDialog;
     QString folder, file;

@@ -337,6 +337,7 @@ void WMenuItemDelete(int32_t id) {
 }
 
 void WMenuFloating(int32_t menu, int32_t x, int32_t y) {
+    if (!onWindowThread("floating menu " + std::to_string(menu))) return;
     auto it = g_menu.menus.find(menu);
     if (it == g_menu.menus.end()) {
         misuse("WMenuFloating: menu " + std::to_string(menu) + " is not registered");

@@ -26,6 +26,11 @@ struct MESSAGEHOLD {
 };
 // Shows each distinct text of TEXTS once, in order, as WINMSG does.
 void SHOWHELD(const std::vector<std::string>& TEXTS);
+// The questions below wait for an answer, so only the window's thread may ask
+// them (and WINMSG and WINWRN outside a hold): the kit refuses a prompt from
+// any other thread, loudly in tests and debug builds, and the question then
+// gets the cautious answer (Cancel, No).
+
 // OK/Cancel box (information icon); OK true when the user chose OK.
 void WINMSGC(std::string_view TEXT, logical& OK);
 // Yes/No question; the default button is Yes when ANSWER is true on entry, else

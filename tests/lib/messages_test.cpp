@@ -4,7 +4,11 @@
 #include "kit/kit_queue.h"
 #include "kit/kit_test.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
 
 using namespace qv;
 
@@ -127,6 +131,52 @@ TEST_F(Messages, SaveQuestionYesNoCancel) {
     }
     EXPECT_EQ(lastPrompt().buttons, kit::MbYesNoCancel);
     EXPECT_EQ(lastPrompt().text, "Save Changes To Default Data");
+}
+
+// A question waits for the user's answer, so only the window's thread may ask
+// it; asked on another thread it fails and answers as the cautious choice
+// (Cancel, No, nothing saved) without taking the answer queued for the window.
+TEST_F(Messages, QuestionsOffTheWindowsThreadFailAndAnswerCancelOrNo) {
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+        std::function<bool()> cautious;
+    };
+    logical ok = true, answer = true, save = true, cancel = false;
+    const Case cases[] = {
+        {"WINMSGC", [&] { WINMSGC("Iterate again?", ok); }, [&] { return !ok; }},
+        {"WINQUE", [&] { WINQUE("Overwrite the model?", answer); }, [&] { return !answer; }},
+        {"WINANS", [&] { WINANS("Discard the smooth model?", answer); }, [&] { return !answer; }},
+        {"SAVEFILEDLG", [&] { SAVEFILEDLG("Save changes to SITE7?", save, cancel); },
+         [&] { return cancel && save; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ok = answer = save = true;
+        cancel = false;
+        kit::test::answerMessageBox(1);
+        EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(std::thread(c.ask).join(), "off the window's thread");
+        EXPECT_TRUE(c.cautious());
+        EXPECT_EQ(kit::test::pendingAnswers(), 1u);
+        kit::test::reset();
+    }
+}
+
+// A box that only informs can wait: under a MESSAGEHOLD its text is kept for
+// the window's thread; without one it fails as a question does.
+TEST_F(Messages, InformationOffTheWindowsThreadIsHeldOrFails) {
+    std::vector<std::string> held;
+    std::thread([&] {
+        MESSAGEHOLD hold;
+        WINMSG("POINT 3 CANNOT BE COMPUTED");
+        WINWRN("POINT 3 CANNOT BE COMPUTED");
+        held = hold.TEXTS;
+    }).join();
+    EXPECT_EQ(held, std::vector<std::string>(2, "POINT 3 CANNOT BE COMPUTED"));
+    EXPECT_TRUE(kit::test::prompts().empty());
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(std::thread([] { WINWRN("POINT 3 CANNOT BE COMPUTED"); }).join(),
+                                           "off the window's thread");
+    EXPECT_TRUE(kit::test::prompts().empty());
 }
 
 TEST_F(Messages, ResetClearsTheFlagAndLeavesThePushButtonQueued) {
