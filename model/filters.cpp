@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "lib/debug_log.h"
 #include "lib/fortran_format.h"
 #include "model/filter_tables.h"
 
@@ -24,7 +25,6 @@ void console_line(const std::string& line) {
     std::fflush(stdout);
 }
 
-void off_edge_line(real G) { console_line(" STARTING VALUE G = " + fmt_e(G, 11, 2) + " IS OFF FILTER EDGE"); }
 
 // A weight table, optionally with a kernel cache addressed by index minus lag.
 struct Filter {
@@ -77,7 +77,7 @@ real plain_transform(const Filter& f, real G, KernelFn K, real R, real TOL) {
     real result = 0.0f;
     switch (adaptive_sum(f, G, K, R, TOL, result)) {
         case FILTERWALKEND::DONE: return result;
-        case FILTERWALKEND::OFFTABLE: off_edge_line(G); return 0.0f;
+        case FILTERWALKEND::OFFTABLE: OFFEDGE(G); return 0.0f;
         case FILTERWALKEND::VANISHED: return 0.0f;
     }
     return 0.0f;
@@ -110,17 +110,19 @@ real HANKEL_LAGGED(real& G, KernelFn KERNEL, const real& R, const real& TOL, con
     real result = 0.0f;
     FILTERWALKEND o = adaptive_sum(f, G, KERNEL, R, TOL, result);
     if (o == FILTERWALKEND::DONE) return result;
-    if (o == FILTERWALKEND::OFFTABLE) off_edge_line(G);
+    if (o == FILTERWALKEND::OFFTABLE) OFFEDGE(G);
     real start = 0.0f;
     if (!search_start(f, KERNEL, R, start)) return 0.0f;
     G = start;
     o = adaptive_sum(f, G, KERNEL, R, TOL, result);
     if (o == FILTERWALKEND::DONE) return result;
-    if (o == FILTERWALKEND::OFFTABLE) off_edge_line(G);
+    if (o == FILTERWALKEND::OFFTABLE) OFFEDGE(G);
     return 0.0f;
 }
 
 void HANKEL_CLEAR() { HANKELCACHE.fill(0.0f); }
+
+void OFFEDGE(real G) { DEBUGLOG(" STARTING VALUE G = " + fmt_e(G, 11, 2) + " IS OFF FILTER EDGE"); }
 
 real FILTER441(const real& G, KernelFn KERNEL, const real& R, real& TOL) {
     if (TOL <= 1e-8f) TOL = 1e-7f;

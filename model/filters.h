@@ -2,8 +2,9 @@
 // at abscissas 0.2 apart in the natural logarithm and summed with a fixed weight
 // table, becomes a field value at a distance or a time. Each sum starts near a
 // suggested abscissa and walks outwards both ways until the terms no longer
-// matter. A result of 0 is the only failure signal; the cases that give it also
-// write one line to standard output.
+// matter. A result of 0 is the only failure signal; a start off the table
+// writes one line to the diagnostic log (OFFEDGE), an order or lag that no
+// table has one line to standard output.
 #pragma once
 
 #include <cmath>
@@ -39,6 +40,11 @@ real HANKEL_ADAPT(const real& G, KernelFn KERNEL, const real& R, real& TOL, cons
 real HANKEL_LAGGED(real& G, KernelFn KERNEL, const real& R, const real& TOL, const integer& ISHIFT);
 // Empties HANKELCACHE.
 void HANKEL_CLEAR();
+
+// Writes the line of a transform whose start G lies off its table to the
+// diagnostic log, where the remarks of every forward routine go, on whatever
+// thread it runs.
+void OFFEDGE(real G);
 
 // Integral of kernel(lambda) J1(lambda R)^2 dlambda (the coincident-loop
 // transform) with the 441-point table; G and TOL as in HANKEL_ADAPT.

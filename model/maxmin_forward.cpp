@@ -21,7 +21,6 @@ void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const re
         DEBUGLOG(" " + fmt_i(NORDER, 5) + " HANKEL TRANSFORM NOT AVAILABLE- USE 0 OR 1");
         return;
     }
-    const auto off_edge = [&] { DEBUGLOG(" STARTING VALUE G = " + fmt_e(G, 11, 2) + " IS OFF FILTER EDGE"); };
     // Running off the upper end ends the transform with the sum so far.
     const auto edge = [&](bool top) {
         if (!top) {
@@ -29,7 +28,7 @@ void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const re
             return false;
         }
         DEBUGLOG(" LOW EDGE OF FILTER (QHANKL)");
-        off_edge();
+        OFFEDGE(G);
         return true;
     };
     const auto kernel = [KERNEL, r = R](integer, real lambda) {
@@ -37,7 +36,7 @@ void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const re
         KERNEL(v, lambda, r);
         return v;
     };
-    if (FILTERWALK(HANKELTABLE(NORDER), G, R, TOL, kernel, edge, C) == FILTERWALKEND::OFFTABLE) off_edge();
+    if (FILTERWALK(HANKELTABLE(NORDER), G, R, TOL, kernel, edge, C) == FILTERWALKEND::OFFTABLE) OFFEDGE(G);
 }
 
 void QHLOOP(complex& C, const real& x) {

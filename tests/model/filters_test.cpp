@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/filter_tables.h"
+#include "tests/lib/log_capture.h"
 #include "tests/model/support.h"
 
 namespace qv {
@@ -325,36 +326,36 @@ TEST_F(Filters, IllegalLag) {
     EXPECT_NE(FOURT(1.0f, lorentz, 1.0f, 1e-4f, -200), 0.0f);
 }
 
-// Starts off the table: the plain transforms give 0 with a line; a start that
-// is not a finite number is off the table as well.
+// Starts off the table: the plain transforms give 0 with a line in the
+// diagnostic log, none on the console; a start that is not a finite number is
+// off the table as well.
 TEST_F(Filters, StartOffTheTable) {
     struct Case {
         real G;
         const char* line;
     } cases[] = {
-        {1e20f, " STARTING VALUE G =    0.10E+21 IS OFF FILTER EDGE\n"},
+        {1e20f, " STARTING VALUE G =    0.10E+21 IS OFF FILTER EDGE"},
         {-0.0f, nullptr},  // 0 means the middle of the table
-        {1e-30f, " STARTING VALUE G =    0.10E-29 IS OFF FILTER EDGE\n"},
-        {INFINITY, " STARTING VALUE G =    Infinity IS OFF FILTER EDGE\n"},
-        {NAN, " STARTING VALUE G =         NaN IS OFF FILTER EDGE\n"},
+        {1e-30f, " STARTING VALUE G =    0.10E-29 IS OFF FILTER EDGE"},
+        {INFINITY, " STARTING VALUE G =    Infinity IS OFF FILTER EDGE"},
+        {NAN, " STARTING VALUE G =         NaN IS OFF FILTER EDGE"},
     };
+    LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.G);
         real tol = 1e-4f;
+        log.clear();
         CaptureStdout();
         real a = HANKEL_ADAPT(c.G, exp2, 1.0f, tol, 0);
-        std::string out = GetCapturedStdout();
-        CaptureStdout();
         real f = FILTER441(c.G, exp_p, 1.0f, tol);
-        std::string out441 = GetCapturedStdout();
+        EXPECT_EQ(GetCapturedStdout(), "");
         if (c.line) {
             EXPECT_EQ(a, 0.0f);
             EXPECT_EQ(f, 0.0f);
-            EXPECT_EQ(out, c.line);
-            EXPECT_EQ(out441, c.line);
+            EXPECT_EQ(log.lines(), std::vector<std::string>(2, c.line));
         } else {
             EXPECT_NEAR(a, 1 / std::sqrt(5.0), 1e-4);
-            EXPECT_EQ(out, "");
+            EXPECT_TRUE(log.lines().empty());
         }
     }
 }
@@ -363,9 +364,9 @@ TEST_F(Filters, StartOffTheTable) {
 // best one and hands that start back.
 TEST_F(Filters, LaggedSearchesForAStart) {
     real g = 1e20f;
-    CaptureStdout();
+    LogCapture log;
     real v = HANKEL_LAGGED(g, exp2, 1.0f, 1e-6f, 0);
-    EXPECT_EQ(GetCapturedStdout(), " STARTING VALUE G =    0.10E+21 IS OFF FILTER EDGE\n");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{" STARTING VALUE G =    0.10E+21 IS OFF FILTER EDGE"});
     EXPECT_NEAR(v, 1 / std::sqrt(5.0), 1e-5);
     // The winner is one of the candidates 1, 29, ..., 253.
     double i = index_of(g, 1.0f, HANKEL_ORIGIN);
