@@ -123,7 +123,7 @@ void BM_TemInversionFourLayers(benchmark::State& state) {
         integer imode = 0, istat = 0;
         logical lintr = false;
         state.ResumeTiming();
-        MORE_ITER(S, CALC_TEM, dataframe, modelframe, ITERSTOP, imode, istat, 3, lintr);
+        MORE_ITER(S, CALC_TEM, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
         misfit = S.RMSPCT;
         ++runs;
     }

@@ -16,10 +16,6 @@
 
 namespace qv {
 
-STOPREC ITERSTOP = ITERSTOP_DEFAULT;
-
-void RESET_ITERSTOP() { ITERSTOP = ITERSTOP_DEFAULT; }
-
 namespace {
 
 // A value no forward routine writes as an RMS error, set before each run to

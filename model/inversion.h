@@ -16,10 +16,6 @@ using FWDROUTINE = void (*)(SOUNDING& S);
 
 constexpr STOPREC SMOOTHSTOP{0.98f, 1.0f, 3};
 
-// The stop record of the inversion commands; stored in every sounding file.
-extern STOPREC ITERSTOP;
-void RESET_ITERSTOP();
-
 // The misfit that the inversion compares: RMSWGT when LERRBAR is set and the
 // last forward run through the inversion wrote one, RMSLOG otherwise.
 real MISFIT(const SOUNDING& S);

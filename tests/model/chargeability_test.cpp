@@ -70,7 +70,6 @@ protected:
     void SetUp() override {
         RESET_INVERSIONSTATE();
         RESET_MODELHOOKS();
-        RESET_ITERSTOP();
         RESET_SMOOTHSTATE();
     }
     void estimate(SOUNDING& S) {
@@ -82,7 +81,7 @@ protected:
     }
     void invert(SOUNDING& S) {
         logical LINTR = false;
-        MORE_ITER(S, CALC_IP, dataframe, modelframe, ITERSTOP, IMODE, ISTAT, 3, LINTR);
+        MORE_ITER(S, CALC_IP, dataframe, modelframe, ITERSTOP_DEFAULT, IMODE, ISTAT, 3, LINTR);
         ASSERT_EQ(ISTAT, 0);
     }
     GNFRAME2 dataframe, modelframe;
@@ -199,7 +198,7 @@ TEST_F(Chargeability, TheSmoothStartFromReadingsAtOrBelowZeroIsAboveZero) {
         SM.IPUNIT = UNITLABELS::MSEC;
         real mean = 0;
         for (integer i = 1; i <= 5; ++i) mean += (SM.VOLTS(i, 2) = c.ip[std::size_t(i - 1)]) / 5;
-        STARTSMOOTH(SM, ITERSTOP, dataframe, modelframe, ISTAT);
+        STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT);
         ASSERT_EQ(ISTAT, 0);
         ASSERT_EQ(SM.M.NLAYER, 5);
         for (integer j = 1; j <= 5; ++j) {

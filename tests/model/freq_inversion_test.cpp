@@ -91,7 +91,6 @@ protected:
     static void reset() {
         RESET_INVERSIONSTATE();
         RESET_MODELHOOKS();
-        RESET_ITERSTOP();
     }
 };
 

@@ -256,14 +256,14 @@ TEST_F(Driver, ASeriesLeavesWhatItsIterationsOneByOneLeave) {
         SOUNDING inTurn = S;
         integer imode = 0, istat = 0;
         logical lintr = false;
-        MORE_ITER(S, fwd, dataframe, modelframe, ITERSTOP, imode, istat, 3, lintr);
+        MORE_ITER(S, fwd, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
         ASSERT_EQ(istat, 0);
         fwd(inTurn);
-        for (integer it = 1; it <= ITERSTOP.MAXITER; ++it) {
+        for (integer it = 1; it <= ITERSTOP_DEFAULT.MAXITER; ++it) {
             const real E1 = MISFIT(inTurn);
             ONE_ITER(inTurn, fwd, imode, istat);
             const real E2 = MISFIT(inTurn);
-            if (ITERSTOP.FIMPROVE * E1 < E2 || inTurn.RMSPCT < ITERSTOP.ERRMIN) break;
+            if (ITERSTOP_DEFAULT.FIMPROVE * E1 < E2 || inTurn.RMSPCT < ITERSTOP_DEFAULT.ERRMIN) break;
         }
         EXPECT_TRUE(qvtest::same_sounding(S, inTurn, qvtest::exact));
     }
@@ -287,7 +287,7 @@ TEST_F(Driver, RedrawAfterEachSlowIteration) {
             SOUNDING S = three_layer();
             integer imode = 0, istat = 0;
             logical lintr = true;
-            MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP, imode, istat, 3, lintr);
+            MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
             EXPECT_FALSE(lintr);
             EXPECT_EQ(istat, 0);
             EXPECT_TRUE(with_prefix("start").empty()) << "no progress display";
@@ -336,7 +336,7 @@ TEST_F(Driver, StopRules) {
     set_model(S, {101, 10, 300, 5, 20});
     integer imode = 0, istat = 0;
     logical lintr = false;
-    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP, imode, istat, 3, lintr);
+    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
     EXPECT_EQ(with_prefix("status").size(), 2u) << "the first error and one iteration's";
 
     // With every parameter held no iteration can improve: one iteration, then stop.
@@ -363,7 +363,7 @@ TEST_F(Driver, CancelDuringTheSecondIteration) {
     LOG.clear();
     slow_iterations();
     logical lintr = false;
-    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP, imode, istat, 3, lintr);
+    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
     EXPECT_TRUE(lintr);
     EXPECT_FALSE(KILLFLAG);  // cleared at the end of the series
     EXPECT_EQ(with_prefix("plot_rho").size(), 1u);
@@ -392,7 +392,10 @@ TEST_F(Driver, DrawingStatusReachesTheCaller) {
 
 TEST_F(Driver, StopRecordLayoutAndDefaults) {
     const unsigned char bytes[12] = {0x48, 0xE1, 0x7A, 0x3F, 0x00, 0x00, 0x80, 0x3F, 0x09, 0x00, 0x00, 0x00};
-    EXPECT_EQ(std::memcmp(&ITERSTOP, bytes, 12), 0);
+    EXPECT_EQ(std::memcmp(&ITERSTOP_DEFAULT, bytes, 12), 0);
+    // The shell's stop record starts as a fresh one.
+    const STOPREC fresh;
+    EXPECT_EQ(std::memcmp(&fresh, bytes, 12), 0);
     EXPECT_EQ(SMOOTHSTOP.MAXITER, 3);
     EXPECT_EQ(SMOOTHSTOP.FIMPROVE, 0.98f);
     EXPECT_EQ(SMOOTHSTOP.ERRMIN, 1.0f);

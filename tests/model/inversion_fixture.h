@@ -125,7 +125,6 @@ inline void reset_program_state() {
     RESET_INVERSIONSTATE();
     RESET_MODELHOOKS();
     RESET_MODELSEAMS();
-    RESET_ITERSTOP();
     FWDCALLS = 0;
     FWDSPY = nullptr;
     POLLS = 0;

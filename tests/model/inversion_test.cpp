@@ -30,7 +30,7 @@ protected:
     }
 
     // Runs the multiple-iteration driver as the shell does.
-    void more(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP) {
+    void more(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP_DEFAULT) {
         integer imode = 0, istat = 0;
         logical lintr = false;
         TSTART = MODELSEAMS.CLOCK();
@@ -417,7 +417,7 @@ TEST_F(Inversion, CancelButtonPressedDuringTheIteration) {
     press_on(1 + 9 + 3);
     logical lintr = false;
     GNFRAME2 df{}, mf{};
-    MORE_ITER(T, ANALYTIC_DC, df, mf, ITERSTOP, imode, istat, 3, lintr);
+    MORE_ITER(T, ANALYTIC_DC, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
     EXPECT_TRUE(lintr);
     EXPECT_FALSE(LKILLFLAG);
     EXPECT_EQ(model_of(T), model_of(first));

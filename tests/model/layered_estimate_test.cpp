@@ -27,7 +27,6 @@ protected:
         RESET_SPLINESTATE();
         RESET_INVERSIONSTATE();
         RESET_MODELHOOKS();
-        RESET_ITERSTOP();
         reset_messages();
     }
 };
@@ -36,7 +35,7 @@ protected:
 std::vector<real> params(const SOUNDING& S) { return std::vector<real>(S.M.PAR.begin(), S.M.PAR.end()); }
 
 // Iterations from S's model until the stop record holds.
-void invert(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP) {
+void invert(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP_DEFAULT) {
     GNFRAME2 data, model;
     integer IMODE = 0, ISTAT = 0;
     logical LINTR;

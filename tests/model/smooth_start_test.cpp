@@ -87,7 +87,6 @@ protected:
         RESET_INVERSIONSTATE();
         RESET_MODELHOOKS();
         RESET_MODELSEAMS();
-        RESET_ITERSTOP();
         RESET_TEMKERNEL();
         RESET_SPLINESTATE();
         reset_messages();
@@ -100,7 +99,7 @@ protected:
     GNFRAME2 dataframe, modelframe;
     integer ISTAT = -99;
 
-    void start(SOUNDING& SM, const STOPREC& stop = ITERSTOP) { STARTSMOOTH(SM, stop, dataframe, modelframe, ISTAT); }
+    void start(SOUNDING& SM, const STOPREC& stop = ITERSTOP_DEFAULT) { STARTSMOOTH(SM, stop, dataframe, modelframe, ISTAT); }
 
     // The smooth start refuses SM with its message and leaves it without a
     // model (and without a layer count for arrays it does not have).
@@ -493,7 +492,7 @@ SOUNDING conductivity_meter() {
 std::pair<real, real> smooth_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& modelframe) {
     integer ISTAT = -99;
     SM.M.LOCCAM = true;
-    STARTSMOOTH(SM, ITERSTOP, dataframe, modelframe, ISTAT);
+    STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT);
     EXPECT_EQ(ISTAT, 0);
     if (ISTAT != 0) return {0, 0};
     fwd(SM);
@@ -502,7 +501,7 @@ std::pair<real, real> smooth_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& da
     integer IMODE = 0;
     logical LINTR;
     const std::vector<real> depths(SM.M.PAR.begin() + SM.M.NPROP * SM.M.NLAYER, SM.M.PAR.end());
-    for (const STOPREC* stop : std::initializer_list<const STOPREC*>{&SMOOTHSTOP, &ITERSTOP}) {
+    for (const STOPREC* stop : std::initializer_list<const STOPREC*>{&SMOOTHSTOP, &ITERSTOP_DEFAULT}) {
         SM.LSYNTH = false;
         MORE_ITER(SM, fwd, dataframe, modelframe, *stop, IMODE, ISTAT, 5, LINTR);
         EXPECT_EQ(ISTAT, 0);
@@ -729,7 +728,7 @@ void smooth_passes(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& 
         for (integer j = 1; j <= NL; ++j) SM.M.LFIX(j) = false;
         SM.LSYNTH = false;
     }
-    MORE_ITER(SM, fwd, dataframe, modelframe, ITERSTOP, IMODE, ISTAT, 5, LINTR);
+    MORE_ITER(SM, fwd, dataframe, modelframe, ITERSTOP_DEFAULT, IMODE, ISTAT, 5, LINTR);
 }
 
 // The layered inversion of K's data from K's start.
@@ -739,7 +738,7 @@ SOUNDING layered_inversion(const Kind& k, GNFRAME2& dataframe, GNFRAME2& modelfr
     L.M.LOCCAM = false;
     integer IMODE = 0;
     logical LINTR = false;
-    MORE_ITER(L, k.fwd, dataframe, modelframe, ITERSTOP, IMODE, ISTAT, 3, LINTR);
+    MORE_ITER(L, k.fwd, dataframe, modelframe, ITERSTOP_DEFAULT, IMODE, ISTAT, 3, LINTR);
     return L;
 }
 
@@ -770,7 +769,7 @@ TEST_F(SmoothStart, EveryKindFitsAboutAsWellAsALayeredInversion) {
         // The smooth estimate as the shell runs it.
         SOUNDING SM = k.S;
         SM.M.LOCCAM = true;
-        STARTSMOOTH(SM, ITERSTOP, dataframe, modelframe, ISTAT);
+        STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT);
         ASSERT_EQ(ISTAT, 0);
         const std::vector<double> z = depths_of(SM.M);
         const Seen d = k.seen(SMOOTHSTATE.RHALF);
@@ -802,7 +801,7 @@ TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
             EXPECT_EQ(ISTAT, 0);
             SOUNDING SM = k.S;
             SM.M.LOCCAM = true;
-            STARTSMOOTH(SM, ITERSTOP, dataframe, modelframe, ISTAT);
+            STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT);
             EXPECT_EQ(ISTAT, 0);
             smooth_passes(SM, k.fwd, dataframe, modelframe, ISTAT);
             EXPECT_EQ(ISTAT, 0);
