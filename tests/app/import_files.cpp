@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "exchange/test_soundings.h"
+#include "tests/exchange/test_soundings.h"
 #include "exchange/usf_writers.h"
 #include "lib/fortran_format.h"
 #include "sounding/sounding.h"

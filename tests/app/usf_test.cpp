@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "app/shell.h"
-#include "exchange/test_soundings.h"
+#include "tests/exchange/test_soundings.h"
 #include "exchange/usf_format.h"
 #include "exchange/usf_lines.h"
 #include "exchange/usf_readers.h"

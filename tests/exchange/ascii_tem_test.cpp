@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "exchange/test_soundings.h"
+#include "tests/exchange/test_soundings.h"
 #include "kit/kit_test.h"
 #include "lib/fortran_format.h"
 #include "lib/line_reader.h"

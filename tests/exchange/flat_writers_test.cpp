@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "exchange/flat_writers.h"
-#include "exchange/test_soundings.h"
+#include "tests/exchange/test_soundings.h"
 #include "kit/kit_test.h"
 #include "sounding/record_shape.h"
 #include "tests/exchange/support.h"

@@ -11,7 +11,7 @@
 #include "exchange/flat_data_readers.h"
 #include "exchange/flat_model.h"
 #include "exchange/flat_writers.h"
-#include "exchange/test_soundings.h"
+#include "tests/exchange/test_soundings.h"
 #include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
 #include "resources/flat_dialog_ids.h"

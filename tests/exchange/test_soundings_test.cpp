@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "exchange/test_soundings.h"
+#include "tests/exchange/test_soundings.h"
 #include "sounding/record_shape.h"
 #include "tests/exchange/support.h"
 

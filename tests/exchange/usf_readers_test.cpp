@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "exchange/test_soundings.h"
+#include "tests/exchange/test_soundings.h"
 #include "exchange/usf_format.h"
 #include "exchange/usf_lines.h"
 #include "exchange/usf_writers.h"

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "exchange/test_soundings.h"
+#include "tests/exchange/test_soundings.h"
 #include "exchange/usf_format.h"
 #include "exchange/usf_lines.h"
 #include "kit/kit_test.h"

@@ -14,7 +14,7 @@
 #include "app/settings.h"
 #include "dialogs/grid_frame.h"
 #include "exchange/flat_writers.h"
-#include "exchange/test_soundings.h"
+#include "tests/exchange/test_soundings.h"
 #include "exchange/usf_writers.h"
 #include "kit/kit_app.h"
 #include "kit/kit_test.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "exchange/test_soundings.h"
+#include "tests/exchange/test_soundings.h"
 #include "tests/fuzz/import_support.h"
 
 namespace {

@@ -1,8 +1,9 @@
-// Built-in test soundings: fixed, known data that the exchange files' tests
-// write and read back. No menu command uses them. Each fills S with its
-// sounding (every array sized by its counts, limits cleared, nothing fixed
-// or masked, no results), does its segment bookkeeping and gives SM S's data
-// part with SM's own synthetics sized to it and SM's results cleared.
+// Test soundings: fixed, known data that the tests of the exchange files,
+// the session tests and the fuzz targets write and read back. Each fills S
+// with its sounding (every array sized by its counts, limits cleared,
+// nothing fixed or masked, no results), does its segment bookkeeping and
+// gives SM S's data part with SM's own synthetics sized to it and SM's
+// results cleared.
 #pragma once
 
 #include "sounding/sounding.h"

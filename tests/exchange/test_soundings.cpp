@@ -1,4 +1,4 @@
-#include "exchange/test_soundings.h"
+#include "tests/exchange/test_soundings.h"
 
 #include <cmath>
 #include <cstdlib>
