@@ -41,10 +41,6 @@ bool GRIDDCGEOMETRY(GRIDEDITOR& E, const SNDDATA& D, integer N);
 void GRIDSHOW(GRIDEDITOR& E, integer FIRSTCOL, integer LASTCOL, integer NPTS);
 // Hides and unloads the dialog after the loop.
 void GRIDCLOSE(const GRIDEDITOR& E);
-// The first check of OK: N becomes the last row holding a value in any of
-// COLS, and every cell of COLS in rows 1..N must hold one. False after
-// "Not all cells contain valid values", with the first empty cell current.
-bool GRIDROWSCOMPLETE(GRIDEDITOR& E, const std::vector<integer>& COLS, integer& N);
 // Where a grid column lives in the data part: number column COL holds
 // component J of ARRAY (TIME, VOLTS or UVOLTS); without an ARRAY, COL is a
 // check-box column holding component J of LMASK.

@@ -195,8 +195,6 @@ void DrawScreenDevice(DrawDevice* dev) {
     st().pushed = nullptr;
 }
 
-DrawDevice& DrawCurrentDevice() { return cur(); }
-
 void DrawSelectWindow(int win) { st().window = win; }
 int DrawSelectedWindow() { return st().window; }
 
@@ -470,11 +468,6 @@ void KitLineTo(float x, float y) {
     s.cy = y;
 }
 
-void KitCurrentPoint(float& x, float& y) {
-    x = st().cx;
-    y = st().cy;
-}
-
 void KitRectangleOp(int op) {
     if (op == -1) cur().clear(kBackground);
 }
@@ -509,11 +502,6 @@ void KitPolygonFill(const float* x, const float* y, int n) {
 void KitTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
     const float x[3] = {x1, x2, x3}, y[3] = {y1, y2, y3};
     KitPolygonFill(x, y, 3);
-}
-
-void KitTrapezium(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
-    const float x[4] = {x1, x2, x3, x4}, y[4] = {y1, y2, y3, y4};
-    KitPolygonFill(x, y, 4);
 }
 
 void KitTextOut(float x, float y, std::string_view text) {

@@ -88,8 +88,6 @@ void KitLineStyle(int screen_width, int hardcopy_width = 0, int style = 0);
 
 void KitMoveTo(float x, float y);
 void KitLineTo(float x, float y);
-// The kit's current point.
-void KitCurrentPoint(float& x, float& y);
 
 // With op -1 clears the whole drawing area to the background (white).
 void KitRectangleOp(int op);
@@ -100,8 +98,6 @@ void KitFillStyle(int style);
 // Polygon of n points in the current fill style and colour.
 void KitPolygonFill(const float* x, const float* y, int n);
 void KitTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
-// Quadrilateral with the corners in order.
-void KitTrapezium(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
 
 // Justification (TextJustify) and angle in degrees anticlockwise for the
 // following texts.

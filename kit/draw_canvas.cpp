@@ -1,6 +1,5 @@
 #include "kit/draw_canvas.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -264,20 +263,5 @@ void Canvas::text(float x, float y, std::string_view s, const DrawFont& font, co
     }
     touched();
 }
-
-CanvasView::CanvasView(int win, QWidget* parent) : QWidget(parent), win_(win) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    WindowCanvas(win_).set_repaint([this] { update(); });
-}
-
-CanvasView::~CanvasView() { WindowCanvas(win_).set_repaint(nullptr); }
-
-void CanvasView::paintEvent(QPaintEvent* e) {
-    QPainter p(this);
-    const QImage& img = WindowCanvas(win_).image();
-    p.drawImage(e->rect(), img, e->rect());
-}
-
-void CanvasView::resizeEvent(QResizeEvent*) { WindowCanvas(win_).resize(width(), height()); }
 
 }  // namespace kit

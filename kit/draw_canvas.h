@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QLineF>
 #include <QRectF>
-#include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -64,23 +63,6 @@ private:
     DrawPen lines_pen_;
     std::function<void()> repaint_;
     double ax_ = 0, bx_ = 1, ay_ = 0, by_ = -1;
-};
-
-// A widget that shows the canvas of a window and keeps the canvas the size of
-// the widget. The kit's window can use it as its drawing area, or blit
-// WindowCanvas(win).image() in its own paint handler.
-class CanvasView : public QWidget {
-public:
-    explicit CanvasView(int win, QWidget* parent = nullptr);
-    ~CanvasView() override;
-    int window_number() const { return win_; }
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
-    int win_;
 };
 
 // The canvas of window win (0 the main window), made at 1000 by 800 pixels the

@@ -113,8 +113,6 @@ private:
 // The device that stands for the screen, in place of the selected window's
 // canvas; nullptr goes back to the canvas. Tests put a Recorder here.
 void DrawScreenDevice(DrawDevice* dev);
-// The device drawing goes to now: an open hard-copy page, else the screen.
-DrawDevice& DrawCurrentDevice();
 // Drawing goes to the canvas of window win (0 the main window) from now on.
 // The kit's window selection calls this.
 void DrawSelectWindow(int win);

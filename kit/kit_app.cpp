@@ -102,7 +102,6 @@ struct WindowRec {
     std::vector<QLabel*> parts;
     std::vector<std::string> partTexts;
     std::string title;
-    int32_t menu = 0;
 };
 
 // Everything the kit holds for the run.
@@ -182,7 +181,6 @@ int32_t openWindow(int32_t win, const WindowStyle& style, QWidget* parent) {
         r.w->setCentralWidget(r.canvas);
         r.canvas->setCursor(cursorOf(g_app.cursor));
     }
-    r.menu = style.menu;
     r.title = style.title;
     r.w->setWindowTitle(detail::toQ(detail::trimRight(style.title)));
     // The menu bar is in place before the window is sized around its client area.
@@ -290,11 +288,6 @@ WindowArea* canvas(int32_t win) {
     return r ? r->canvas : nullptr;
 }
 
-int32_t windowMenu(int32_t win) {
-    WindowRec* r = rec(win);
-    return r ? r->menu : 0;
-}
-
 QWidget* promptParent() {
     // The window the user is working in, a modeless dialog too: the prompt
     // stands over it, and the input goes back to it when the prompt closes.
@@ -382,8 +375,6 @@ void KitShutdown() {
     g_app.app.reset();
     g_app.running = false;
 }
-
-bool KitRunning() { return g_app.running; }
 
 int32_t KitScreenInfo(int32_t code) {
     if (!detail::haveGui()) return 0;

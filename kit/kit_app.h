@@ -15,7 +15,6 @@ namespace kit {
 void KitInit(std::string_view settingsName = "");
 // Closes every window and ends the kit. Safe to call when it never started.
 void KitShutdown();
-bool KitRunning();
 
 // Screen facts in pixels: 1 width, 2 height of the primary screen (0 when no
 // screen is known).

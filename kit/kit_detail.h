@@ -55,8 +55,6 @@ private:
 // The top-level window of handle `win`, or nullptr when it is not open.
 QMainWindow* window(int32_t win);
 WindowArea* canvas(int32_t win);
-// The menu id the window was opened with (0 none).
-int32_t windowMenu(int32_t win);
 // Parent for modal prompts: the active window (the one the user works in),
 // else the current window when one is open.
 QWidget* promptParent();

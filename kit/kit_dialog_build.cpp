@@ -614,8 +614,6 @@ using namespace detail;
 
 void KitRegisterDialog(const DialogResource& dialog) { g_res.registry[dialog.id] = dialog; }
 
-bool KitDialogRegistered(int32_t id) { return g_res.registry.count(id) != 0; }
-
 // ---- loading and unloading -------------------------------------------------------------------
 
 void WDialogLoad(int32_t id) {

@@ -768,13 +768,6 @@ void WGridPutCellReal(int32_t grid, int32_t column, int32_t row, float value, st
     setReal(*f, column, row, value, toQ(formatReal(value, format)));
 }
 
-void WGridPutCellInteger(int32_t grid, int32_t column, int32_t row, int32_t value) {
-    FieldRec* f = gridField(grid, "WGridPutCellInteger");
-    if (!f) return;
-    Quiet q;
-    setText(*f, column, row, QString::number(value));
-}
-
 void WGridPutCellCheckBox(int32_t grid, int32_t column, int32_t row, int32_t state) {
     FieldRec* f = gridField(grid, "WGridPutCellCheckBox");
     if (!f) return;

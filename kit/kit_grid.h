@@ -49,7 +49,6 @@ void WGridPutInteger(int32_t grid, int32_t column, const int32_t* values, int32_
 void WGridPutCheckBox(int32_t grid, int32_t column, const int32_t* values, int32_t count);
 
 void WGridPutCellReal(int32_t grid, int32_t column, int32_t row, float value, std::string_view format = "");
-void WGridPutCellInteger(int32_t grid, int32_t column, int32_t row, int32_t value);
 void WGridPutCellCheckBox(int32_t grid, int32_t column, int32_t row, int32_t state);
 void WGridPutCellString(int32_t grid, int32_t column, int32_t row, std::string_view text);
 void WGridGetCellReal(int32_t grid, int32_t column, int32_t row, float& value);

@@ -243,8 +243,6 @@ void KitRegisterMenu(const MenuResource& menu) { g_menu.menus[menu.id] = menu; }
 
 void KitRegisterToolbar(const ToolbarResource& toolbar) { g_menu.toolbars[toolbar.id] = toolbar; }
 
-bool KitMenuRegistered(int32_t id) { return g_menu.menus.count(id) != 0; }
-
 void WMenu(int32_t menu, int32_t win) {
     auto it = g_menu.menus.find(menu);
     if (it == g_menu.menus.end()) {

@@ -56,7 +56,6 @@ struct ToolbarResource {
 
 void KitRegisterMenu(const MenuResource& menu);
 void KitRegisterToolbar(const ToolbarResource& toolbar);
-bool KitMenuRegistered(int32_t id);
 
 // Installs a registered menu as the menu bar of a window (replacing its menu
 // and every state, insertion and deletion made in it) with the states the

@@ -108,7 +108,6 @@ struct DialogResource {
 // Registers (or replaces) a dialog description. Dialogs already loaded keep the
 // description they were built from.
 void KitRegisterDialog(const DialogResource& dialog);
-bool KitDialogRegistered(int32_t id);
 
 enum DialogShowType : int32_t { DlgModal = 1, DlgModeless = 2, DlgSemiModeless = 3 };
 
