@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -154,25 +155,40 @@ TEST_F(BinFile, RecordHeadIsTagThenThreeLittleEndianIntegers) {
     EXPECT_EQ(get("h.bin"), std::string(reinterpret_cast<const char*>(want), sizeof want));
 }
 
+// Every entry point of the raw transfers moves the bytes of any storage, in
+// turn, each one picking up where the one before left off.
 TEST_F(BinFile, RawTransfersRoundTripAnyStorage) {
     std::vector<real> v = {1.5f, -2.0f, 3.25f};
     integer n = 7;
+    int16_t k[2] = {-3, 300};
+    logical l = true;
     integer h = MAKEFIL(path("raw.bin"));
     ASSERT_GE(h, 0);
     EXPECT_EQ(JRITFIL(h, v.data(), 12), 0);
     EXPECT_EQ(JRITFIL2(h, &n, 4), 0);
+    EXPECT_EQ(JRITFIL3(h, k, 4), 0);
+    EXPECT_EQ(JRITFIL4(h, &l, 4), 0);
     ICLSFIL(h);
-    EXPECT_EQ(get("raw.bin").size(), 16u);
+    EXPECT_EQ(get("raw.bin").size(), 24u);
+    EXPECT_EQ(get("raw.bin").substr(16), std::string("\xFD\xFF\x2C\x01\xFF\xFF\xFF\xFF", 8));
 
     std::vector<real> w(3);
     integer m = 0;
+    int16_t j[2] = {0, 0};
+    logical q = false;
     h = IOPNFIL(path("raw.bin"));
     ASSERT_GE(h, 0);
-    EXPECT_EQ(JREDFIL3(h, w.data(), 12), 0);
-    EXPECT_EQ(JREDFIL4(h, &m, 4), 0);
+    EXPECT_EQ(JREDFIL(h, w.data(), 12), 0);
+    EXPECT_EQ(JREDFIL2(h, &m, 4), 0);
+    EXPECT_EQ(JREDFIL3(h, j, 4), 0);
+    EXPECT_EQ(JREDFIL4(h, &q, 4), 0);
+    EXPECT_EQ(JREDFIL4(h, &q, 4), 4) << "nothing left to read";
     ICLSFIL(h);
     EXPECT_EQ(w, v);
     EXPECT_EQ(m, 7);
+    EXPECT_EQ(j[0], -3);
+    EXPECT_EQ(j[1], 300);
+    EXPECT_TRUE(q);
 }
 
 TEST(BinFileBytes, SwapsReverseEachValueInPlace) {

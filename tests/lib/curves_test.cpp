@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -285,6 +286,342 @@ TEST_F(Curves, DsplotDashesEachMonotoneRunOnItsOwn) {
     for (const auto& p : pl)
         if (std::fabs(p.front().x - 3) < 1e-5f && std::fabs(p.front().y - 1) < 1e-5f) starts_at_turn = true;
     EXPECT_TRUE(starts_at_turn);
+}
+
+// ---- the entry points that no command of the program uses ------------------------------
+
+// The strokes of the recording, for comparing two ways of drawing the same.
+std::vector<std::array<float, 5>> strokes(const kit::Recorder& r) {
+    std::vector<std::array<float, 5>> out;
+    for (const kit::DrawPrim& p : r.prims)
+        if (p.kind == kit::DrawPrim::Move || p.kind == kit::DrawPrim::Line)
+            out.push_back({float(p.kind), p.x1, p.y1, p.x2, p.y2});
+    return out;
+}
+
+// A frame whose y runs at half scale: world (x, y) is plot (x, y / 2), the
+// clip window 8 by 3.
+GNFRAME half_frame() { return testing::make_frame(1, 8, 0, 1, 5, 0.5f, 6, 0, 1, 5); }
+
+TEST_F(Curves, ShortEntriesDrawAsGnplotDoes) {
+    GNFRAME G = half_frame();
+    G.ISYMBOL = 2;
+    const real x[] = {2, 3}, y[] = {1, 4};
+    GNPLOT(x, y, 2, true, G);
+    const auto want = strokes(rec);
+    ASSERT_FALSE(want.empty());
+    rec.reset();
+    GN_SYMB(x, y, 2, G);
+    EXPECT_EQ(strokes(rec), want) << "GN_SYMB";
+    rec.reset();
+    GN_BOX(x[0], y[0], G);
+    GN_BOX(x[1], y[1], G);
+    EXPECT_EQ(strokes(rec), want) << "GN_BOX";
+    // A move and a draw to world points, unclipped: x = 9 lies beyond the
+    // clip window.
+    rec.reset();
+    GN_MOVE(2, 1, G);
+    GN_DRAW(9, 1, G);
+    auto pl = polylines();
+    ASSERT_EQ(pl.size(), 1u);
+    expect_polyline(pl[0], {{2, 0.5f}, {9, 0.5f}});
+}
+
+// The unclipped entry draws only between points inside the window and lifts
+// the pen at one outside, where GNPLOT draws up to the window's edge; with
+// symbols it keeps the clip rectangle already set.
+TEST_F(Curves, GnplotNoclipLiftsThePenOutsideTheWindow) {
+    GNFRAME G = testing::unit_frame();
+    const real x[] = {1, 2, 9, 3, 4}, y[] = {1, 1, 1, 1, 1};
+    GNPLOT(x, y, 5, false, G);
+    auto pl = polylines();
+    ASSERT_EQ(pl.size(), 2u);
+    expect_polyline(pl[0], {{1, 1}, {2, 1}, {G.XCLIPHI, 1}});
+    rec.reset();
+    GNPLOT_NOCLIP(x, y, 5, false, G);
+    pl = polylines();
+    ASSERT_EQ(pl.size(), 2u);
+    expect_polyline(pl[0], {{1, 1}, {2, 1}});
+    expect_polyline(pl[1], {{3, 1}, {4, 1}});
+
+    PCLIP(0, 1, 0, 1);
+    GNPLOT_NOCLIP(x, y, 5, true, G);
+    EXPECT_FLOAT_EQ(CLIPSTATE.XHI, 1);
+    GNPLOT(x, y, 5, true, G);
+    EXPECT_FLOAT_EQ(CLIPSTATE.XHI, G.XCLIPHI);
+}
+
+// No pen lifts where x turns back or repeats, hence no pen alternation
+// either; the pen is the same at the end.
+TEST_F(Curves, GnplotJoinDrawsOneLine) {
+    GNFRAME G = testing::unit_frame();
+    SETPEN(5);
+    XORON();
+    const real x[] = {1, 2, 3, 2, 2, 4}, y[] = {1, 2, 3, 4, 5, 5.5f};
+    GNPLOT_JOIN(x, y, 6, false, G);
+    auto pl = polylines();
+    ASSERT_EQ(pl.size(), 1u);
+    expect_polyline(pl[0], {{1, 1}, {2, 2}, {3, 3}, {2, 4}, {2, 5}, {4, 5.5f}});
+    for (const auto& l : lines()) EXPECT_EQ(l.pen.colour, 5);
+    integer pen;
+    GETPEN(pen);
+    EXPECT_EQ(pen, 5);
+}
+
+// In exclusive-or mode each sweep after a turn is drawn one pixel higher in
+// the neighbouring pen, then the next back in the pen; outside that mode the
+// entry draws as GNPLOT.
+TEST_F(Curves, GnplotAltAlternatesThePenAtTheTurnsInExclusiveOr) {
+    GNFRAME G = testing::unit_frame();
+    const real x[] = {1, 2, 3, 2, 3, 4, 3, 2}, y[] = {1, 1, 1, 2, 2, 2, 3, 3};
+    SETPEN(11);
+    GNPLOT(x, y, 8, false, G);
+    const auto plain = strokes(rec);
+    rec.reset();
+    GNPLOT_ALT(x, y, 8, false, G);
+    EXPECT_EQ(strokes(rec), plain);
+
+    rec.reset();
+    XORON();
+    GNPLOT_ALT(x, y, 8, false, G);
+    const real pixel = 8.0f / 800;  // the recorder's page is 800 pixels high
+    auto pl = polylines();
+    ASSERT_EQ(pl.size(), 3u);
+    expect_polyline(pl[0], {{1, 1}, {2, 1}, {3, 1}});
+    expect_polyline(pl[1], {{2, 2 + pixel}, {3, 2 + pixel}, {4, 2 + pixel}});
+    expect_polyline(pl[2], {{3, 3}, {2, 3}});
+    std::vector<int> pens;
+    for (const auto& l : lines()) pens.push_back(l.pen.colour);
+    EXPECT_EQ(pens, (std::vector<int>{11, 11, 10, 10, 11}));  // pen 11's neighbour is 10
+    integer pen;
+    GETPEN(pen);
+    EXPECT_EQ(pen, 11);
+}
+
+// Negative values in the neighbouring pen, lines and symbols alike.
+TEST_F(Curves, GnplotSignDrawsNegativeValuesInTheNeighbouringPen) {
+    GNFRAME G = testing::make_frame(1, 8, 0, 1, 5, 1, 6, -3, 1, 5);  // y from -3
+    G.ISYMBOL = 1;
+    SETPEN(5);
+    const real x[] = {1, 2, 3}, y[] = {1, -1, 1};
+    GNPLOT_SIGN(x, y, 3, false, G);
+    std::vector<int> pens;
+    for (const auto& l : lines()) pens.push_back(l.pen.colour);
+    EXPECT_EQ(pens, (std::vector<int>{6, 5}));  // each stroke in the pen of its end
+    rec.reset();
+    GNPLOT_SIGN(x, y, 3, true, G);
+    const auto ls = lines();
+    ASSERT_EQ(ls.size(), 12u);  // three squares
+    for (std::size_t k = 0; k < ls.size(); ++k) EXPECT_EQ(ls[k].pen.colour, k / 4 == 1 ? 6 : 5) << k;
+    integer pen;
+    GETPEN(pen);
+    EXPECT_EQ(pen, 5);
+}
+
+// BOX_CP draws BOX's shapes through the clipped stroke; BOX_CP2 sets the kind.
+TEST_F(Curves, BoxCpClipsTheSymbolToTheClipRectangle) {
+    GNFRAME G;
+    BOX_CP2(7, G);
+    EXPECT_EQ(G.ISYMBOL, 7);
+    BOX_CP2(1, G);
+    PCLIP(0, 5.5f, 0, 10);
+    BOX_CP(5, 4, 1, 1, false, G);
+    auto pl = polylines();
+    ASSERT_EQ(pl.size(), 2u);
+    expect_polyline(pl[0], {{4, 3}, {5.5f, 3}});
+    expect_polyline(pl[1], {{5.5f, 5}, {4, 5}, {4, 3}});
+    // Unclipped, the same call draws the whole square.
+    rec.reset();
+    BOX(5, 4, 1, 1, false, G);
+    pl = polylines();
+    ASSERT_EQ(pl.size(), 1u);
+    expect_polyline(pl[0], {{4, 3}, {6, 3}, {6, 5}, {4, 5}, {4, 3}});
+}
+
+// The symbol size factor is GNPLOT's: set, read back and used.
+TEST_F(Curves, SymbolSizeFactorSetsTheSymbolSize) {
+    SET_BOX(0.002f);
+    EXPECT_FLOAT_EQ(GET_BOX(), 0.002f);
+    GNFRAME G = half_frame();
+    G.ISYMBOL = 1;
+    const real x = 2, y = 2;
+    GNPLOT(&x, &y, 1, true, G);
+    auto pl = polylines();
+    ASSERT_EQ(pl.size(), 1u);
+    EXPECT_NEAR(pl[0][1].x - pl[0][0].x, 2 * 0.002f * std::sqrt(24.0f), 1e-5f);
+}
+
+// The symbol entries: squares, or crosses where masked, inside the window
+// only; GNPLTS takes the half height from E where it has one.
+TEST_F(Curves, SymbolEntriesMarkMaskedPointsWithCrosses) {
+    GNFRAME G = half_frame();  // symbols of half-size 0.03
+    G.ISYMBOL = 1;
+    const real x[] = {2, 4, 20}, y[] = {2, 4, 2};
+    const logical mask[] = {false, true, false};
+    const real s = 0.03f;
+    const std::vector<Polyline> square_then_cross = {{{2 - s, 1 - s}, {2 + s, 1 - s}, {2 + s, 1 + s}, {2 - s, 1 + s},
+                                                      {2 - s, 1 - s}},
+                                                     {{4 - s, 2 - s}, {4 + s, 2 + s}},
+                                                     {{4 - s, 2 + s}, {4 + s, 2 - s}}};
+    GNPLTM(x, y, 3, mask, G);
+    auto pl = polylines();
+    ASSERT_EQ(pl.size(), square_then_cross.size());
+    for (std::size_t k = 0; k < pl.size(); ++k) expect_polyline(pl[k], square_then_cross[k]);
+
+    rec.reset();
+    const real e[] = {0.2f, 0, 0.2f};
+    GNPLTS(x, y, e, 3, mask, G);
+    pl = polylines();
+    ASSERT_EQ(pl.size(), 3u);
+    expect_polyline(pl[0], {{2 - s, 0.8f}, {2 + s, 0.8f}, {2 + s, 1.2f}, {2 - s, 1.2f}, {2 - s, 0.8f}});
+    expect_polyline(pl[1], square_then_cross[1]);
+    EXPECT_EQ(G.ISYMBOL, 1) << "the frame keeps its own kind";
+}
+
+// Each point in a pen of its own from PENS, starting at entry IPEN: five pens
+// cycling for GNPLTL, fifteen for GNPLTLM; the pen is given back afterwards.
+TEST_F(Curves, PenListEntriesCycleThroughTheirPens) {
+    GNFRAME G = testing::unit_frame();
+    SETPEN(15);
+    const real x[] = {1, 2, 3, 4, 5, 6}, y[] = {1, 1, 1, 1, 1, 1};
+    const integer five[] = {1, 2, 3, 4, 5};
+    GNPLTL(x, y, 6, 2, five, false, G);
+    std::vector<int> pens;
+    for (const auto& l : lines()) pens.push_back(l.pen.colour);
+    EXPECT_EQ(pens, (std::vector<int>{3, 4, 5, 1, 2}));  // points 2..6 in pens 3, 4, 5, 1, 2
+    ASSERT_EQ(polylines().size(), 1u);
+
+    rec.reset();
+    G.ISYMBOL = 1;
+    GNPLTL(x, y, 2, 5, five, true, G);
+    const auto squares = lines();
+    ASSERT_EQ(squares.size(), 8u);
+    EXPECT_EQ(squares[0].pen.colour, 5);
+    EXPECT_EQ(squares[4].pen.colour, 1);
+
+    rec.reset();
+    integer fifteen[15];
+    for (integer k = 0; k < 15; ++k) fifteen[k] = k;
+    const logical mask[] = {false, true, false, false, false, false};
+    GNPLTLM(x, y, 2, 15, fifteen, mask, G);
+    const auto marks = lines();
+    ASSERT_EQ(marks.size(), 6u);  // a square, then a cross
+    EXPECT_EQ(marks[0].pen.colour, 14);
+    EXPECT_EQ(marks[4].pen.colour, 0);
+    EXPECT_NE(marks[4].y1, marks[4].y2) << "a diagonal";
+    integer pen;
+    GETPEN(pen);
+    EXPECT_EQ(pen, 15);
+}
+
+// The dashed line of points already in plot units is the one of their world
+// values.
+TEST_F(Curves, DsPlotPlDashesPlotPointsAsDsPlotDashesWorldPoints) {
+    GNFRAME G = half_frame();
+    const real x[] = {1, 3, 3, 6}, y[] = {1, 1, 5, 2};
+    real px[4], py[4];
+    for (int i = 0; i < 4; ++i) px[i] = PLOFX(x[i], G), py[i] = PLOFY(y[i], G);
+    DS_PLOT(x, y, 4, 0.3f, 0.1f, G);
+    const auto want = strokes(rec);
+    ASSERT_GT(want.size(), 10u);
+    rec.reset();
+    DS_PLOT_PL(px, py, 4, 0.3f, 0.1f, G);
+    EXPECT_EQ(strokes(rec), want);
+}
+
+// Fills: a rectangle cut to the clip window (W its width), the whole page
+// whatever the origin, a polygon with its points pulled into the window.
+TEST_F(Curves, FillsKeepToTheirWindow) {
+    GNFRAME G = half_frame();
+    real w = 0;
+    GNFILL(2, 2, 12, -4, w, 4, G);
+    auto f = rec.of(kit::DrawPrim::Fill);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_FLOAT_EQ(w, G.XCLIPHI - 2);
+    EXPECT_FLOAT_EQ(f[0].pts[0].x, 2);
+    EXPECT_FLOAT_EQ(f[0].pts[0].y, G.YCLIPLO);
+    EXPECT_FLOAT_EQ(f[0].pts[2].x, G.XCLIPHI);
+    EXPECT_FLOAT_EQ(f[0].pts[2].y, 1);
+    EXPECT_EQ(f[0].pen.rgb, 0xFF0000u);
+    GNFILL(20, 2, 30, 4, w, 4, G);  // wholly outside
+    EXPECT_EQ(rec.of(kit::DrawPrim::Fill).size(), 1u);
+
+    rec.reset();
+    PLOTXY(1.0f, 1.5f, -3);
+    PAGECLEAR();
+    f = rec.of(kit::DrawPrim::Fill);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_FLOAT_EQ(f[0].pts[2].x, 10);
+    EXPECT_FLOAT_EQ(f[0].pts[2].y, 8);
+    EXPECT_FLOAT_EQ(f[0].pts[0].x, 0);
+    EXPECT_EQ(f[0].pen.rgb, 0xFFFFFFu);
+    EXPECT_FLOAT_EQ(PLOTSTATE.XORIGIN, 1);
+    EXPECT_FLOAT_EQ(PLOTSTATE.YORIGIN, 1.5f);
+
+    rec.reset();
+    PLOTXY(0.0f, 0.0f, -3);
+    const real x[] = {1, 20, 1}, y[] = {1, 2, -10};
+    GNPOLYFILL(x, y, 3, 11, G);
+    GNPOLYFILL(x, y, 2, 11, G);  // no area
+    f = rec.of(kit::DrawPrim::Fill);
+    ASSERT_EQ(f.size(), 1u);
+    ASSERT_EQ(f[0].pts.size(), 3u);
+    EXPECT_FLOAT_EQ(f[0].pts[1].x, G.XCLIPHI);
+    EXPECT_FLOAT_EQ(f[0].pts[1].y, 1);
+    EXPECT_FLOAT_EQ(f[0].pts[2].y, G.YCLIPLO);
+}
+
+// A line of the slope through the origin across a frame with linear axes,
+// clipped; with a log axis there is no such line.
+TEST_F(Curves, DrawanglineCrossesALinearFrame) {
+    GNFRAME G = testing::unit_frame();
+    DRAWANGLINE(G, 0.5f);
+    auto pl = polylines();
+    ASSERT_EQ(pl.size(), 1u);
+    expect_polyline(pl[0], {{0, 0}, {8, 4}});
+    rec.reset();
+    DRAWANGLINE(G, 1.0f);
+    pl = polylines();
+    ASSERT_EQ(pl.size(), 1u);
+    expect_polyline(pl[0], {{0, 0}, {G.YCLIPHI, G.YCLIPHI}});
+    rec.reset();
+    GNFRAME L = testing::make_frame(1, 4, 0, 1, 5, 1, 4, 0, 0, -1);
+    DRAWANGLINE(L, 1.0f);
+    EXPECT_TRUE(rec.prims.empty());
+}
+
+// The cross-hair: exclusive-or strokes about the point in the cursor colour,
+// of the set half-length; pen and mode as they were afterwards, and drawn
+// twice on a canvas it leaves the picture as it was.
+TEST_F(Curves, CrossHairIsDrawnInExclusiveOrAndRestoresThePen) {
+    GNFRAME G = half_frame();
+    SETPEN(3);
+    GRFCUR(2, 2, G);
+    auto ls = lines();
+    ASSERT_EQ(ls.size(), 2u);
+    EXPECT_FLOAT_EQ(ls[0].x1, 1.7f);
+    EXPECT_FLOAT_EQ(ls[0].x2, 2.3f);
+    EXPECT_FLOAT_EQ(ls[1].y1, 0.7f);
+    EXPECT_FLOAT_EQ(ls[1].y2, 1.3f);
+    for (const auto& l : ls) {
+        EXPECT_TRUE(l.pen.xor_mode);
+        EXPECT_EQ(l.pen.colour, 13);
+    }
+    EXPECT_FALSE(L_XOR());
+    integer pen;
+    GETPEN(pen);
+    EXPECT_EQ(pen, 3);
+
+    rec.reset();
+    GRFCUR2(9);
+    GRFCUR3(0.5f);
+    XORON();
+    GRFCUR(2, 2, G);
+    ls = lines();
+    ASSERT_EQ(ls.size(), 2u);
+    EXPECT_FLOAT_EQ(ls[0].x1, 1.5f);
+    EXPECT_EQ(ls[0].pen.colour, 9);
+    EXPECT_TRUE(L_XOR()) << "exclusive-or stays on when it was on";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <cstring>
+
 #include "draw_recording.h"
 #include "kit/draw_canvas.h"
 #include "text_boxes.h"
@@ -305,6 +307,14 @@ TEST_F(Plotter, PixelConversionsGoThroughOriginAndScale) {
     SET_SCL(2.0f, 0.0f);  // not in force unless both are positive
     IPIXXY(1.0f, 1.0f, kx, ky);
     EXPECT_NEAR(kx, 200, 1);
+    // The second entry point is the same conversion.
+    integer kx2, ky2;
+    for (real x : {-1.0f, 0.0f, 2.5f, 9.0f}) {
+        IPIXXY(x, 7 - x, kx, ky);
+        IPIXXY2(x, 7 - x, kx2, ky2);
+        EXPECT_EQ(kx2, kx) << x;
+        EXPECT_EQ(ky2, ky) << x;
+    }
 }
 
 TEST_F(Plotter, FillsUseTheirColourAndGiveThePenBack) {
@@ -324,6 +334,51 @@ TEST_F(Plotter, FillsUseTheirColourAndGiveThePenBack) {
     EXPECT_FLOAT_EQ(f[2].pts[0].x, 0);  // unscaled
     PLOTXY(2.0f, 2.0f, 2);
     EXPECT_EQ(rec.prims.back().pen.rgb, 0x0000FFu);
+
+    // A triangle through the origin, and a screen rectangle given in pixels
+    // (1000 by 800 of them on the 10 by 8 page, y downward) in exclusive-or.
+    rec.reset();
+    FILLTRI(0, 0, 1, 0, 0, 2, 11);
+    FILSCR(100, 700, 300, 500, 4, true);
+    PLOTXY(3.0f, 3.0f, 2);
+    f = rec.of(kit::DrawPrim::Fill);
+    ASSERT_EQ(f.size(), 2u);
+    ASSERT_EQ(f[0].pts.size(), 3u);
+    EXPECT_FLOAT_EQ(f[0].pts[0].x, 1);
+    EXPECT_FLOAT_EQ(f[0].pts[1].x, 2);
+    EXPECT_FLOAT_EQ(f[0].pts[2].y, 3);
+    EXPECT_EQ(f[0].pen.rgb, 0x00FF00u);
+    EXPECT_FALSE(f[0].pen.xor_mode);
+    ASSERT_EQ(f[1].pts.size(), 4u);
+    EXPECT_NEAR(f[1].pts[0].x, 1, 0.01f);  // within a pixel
+    EXPECT_NEAR(f[1].pts[0].y, 1, 0.01f);
+    EXPECT_NEAR(f[1].pts[2].x, 3, 0.01f);
+    EXPECT_NEAR(f[1].pts[2].y, 3, 0.01f);
+    EXPECT_EQ(f[1].pen.rgb, 0xFF0000u);
+    EXPECT_TRUE(f[1].pen.xor_mode);
+    EXPECT_FALSE(rec.prims.back().pen.xor_mode) << "the plot mode is back to normal";
+    EXPECT_EQ(rec.prims.back().pen.rgb, 0x0000FFu) << "and the pen to pen 8";
+}
+
+// The entry points that have nothing of their own to do: the pen widths that
+// nothing sets, the raster and kit queries that always say no, and the two
+// that do nothing.
+TEST_F(Plotter, EntriesWithoutEffectsLeaveEverythingAsItWas) {
+    SETPEN(8);
+    PLOTXY(1.0f, 2.0f, -3);
+    XORON();
+    rec.reset();
+    const PlotState before = PLOTSTATE;
+    EXPECT_EQ(PENWTH(), 0.0f);
+    EXPECT_FALSE(LRASTR());
+    EXPECT_FALSE(LINTERACTER());
+    PLOTNOP1();
+    PLOTNOP2();
+    EXPECT_TRUE(rec.prims.empty());
+    EXPECT_EQ(std::memcmp(&PLOTSTATE, &before, sizeof before), 0);
+    PLOTSTATE.PENW1 = 0.3f;
+    PLOTSTATE.PENW2 = 0.2f;
+    EXPECT_FLOAT_EQ(PENWTH(), 0.2f);
 }
 
 }  // namespace

@@ -151,3 +151,27 @@ TEST(Regression, LeastSquaresLines) {
     EXPECT_EQ(FITCHK(x3, ynan, 3, 0, 1), 9999.0f);
     EXPECT_EQ(FITCHK(x3, y3, 0, 0, 1), 0.0f);
 }
+
+// The line through the origin: B = sum(x y) / sum(x^2) and a fit of 100 times
+// the root mean square of half the relative misfit (y - B x) / (y + B x).
+TEST(Regression, LeastSquaresLineThroughTheOrigin) {
+    real B = -1, FIT = -1;
+    const real x[] = {1, 2, 3}, y[] = {2, 4, 6};
+    RGRES0(x, y, 3, B, FIT);
+    EXPECT_FLOAT_EQ(B, 2);
+    EXPECT_EQ(FIT, 0);
+    // Hand-computed: B = 7 / 5 = 1.4; the half misfits are -0.4 / 4.8 and
+    // 0.2 / 11.6, so the fit is 100 sqrt((1/144 + 1/3364) / 2) = 6.017...
+    const real x2[] = {1, 2}, y2[] = {1, 3};
+    RGRES0(x2, y2, 2, B, FIT);
+    EXPECT_FLOAT_EQ(B, 1.4f);
+    EXPECT_NEAR(FIT, 100 * std::sqrt((1.0 / 144 + 1.0 / 3364) / 2), 1e-4);
+    // Nothing to fit, or only x = 0: B and FIT are 0.
+    const real zeros[] = {0, 0};
+    for (integer n : {0, 2}) {
+        B = FIT = -1;
+        RGRES0(n ? zeros : x, y, n, B, FIT);
+        EXPECT_EQ(B, 0) << n;
+        EXPECT_EQ(FIT, 0) << n;
+    }
+}

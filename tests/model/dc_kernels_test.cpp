@@ -135,6 +135,7 @@ TEST_F(DcKernels, HankelArraysMatchTheImageSeries) {
         two_layer(m);
         for (double s : spaced(0.1 * m.h, 100 * m.h, 8)) {
             EXPECT_NEAR(hankel_array(RHOAP, s), m.pole_pole(s), 6e-4 * m.pole_pole(s)) << "pole-pole " << s;
+            EXPECT_NEAR(hankel_array(ZMPKNL, s), m.pole_pole(s), 6e-4 * m.pole_pole(s)) << "T itself " << s;
             EXPECT_NEAR(hankel_array(WENKNL, s), m.wenner(s), 6e-4 * m.wenner(s)) << "Wenner " << s;
             for (double frac : {0.05, 0.2}) {
                 double b = frac * s;

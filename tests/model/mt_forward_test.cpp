@@ -42,6 +42,24 @@ TEST(CalcMt, LayeredSyntheticsAgreeWithDoublePrecisionReference) {
     }
 }
 
+// The response of a model at one period, without a sounding: the same
+// reference over periods from a tenth of a millisecond to an hour, and the
+// non-positive values of the model repaired as the forward routine repairs
+// them.
+TEST(CalcMt, ResponseOfAModelAtAPeriod) {
+    const std::vector<double> rho{300, 10, 2000, 50, 500}, t{150, 600, 2500, 8000};
+    SOUNDING S = mt_sounding({300, 10, 2000, 50, 500}, {150, 600, 2500, 8000}, 1);
+    for (double T : {1e-4, 3e-3, 0.1, 2.0, 60.0, 3600.0}) {
+        const dc z = mt_impedance(rho, t, 1 / T, 1.2566e-6);
+        EXPECT_NEAR(PAMT(real(T), S.M) / (std::norm(z) * T / (2 * M_PI * MU0)), 1.0, 2e-4) << T;
+        EXPECT_NEAR(PHMT(real(T), S.M), std::arg(z) * 180 / M_PI, 0.01) << T;
+    }
+    SOUNDING H = mt_sounding({-5, 100}, {0}, 1), R = mt_sounding({10, 100}, {10}, 1);
+    EXPECT_EQ(PAMT(1.0f, H.M), PAMT(1.0f, R.M));
+    EXPECT_EQ(H.M.PAR(1), 10.0f);
+    EXPECT_EQ(H.M.PAR(3), 10.0f);
+}
+
 TEST(CalcMt, MisfitIsLogRmsWithTheShiftedPhase) {
     SOUNDING S = mt_sounding({100}, {}, 2);
     S.VOLTS(1, 1) = 200;  // log10(~0.5)
