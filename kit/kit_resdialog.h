@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -96,6 +97,21 @@ struct DialogControl {
     int32_t state = FieldEnabled;     // initial state
     bool checked = false;             // check box or radio button initially set
 };
+
+// One control of a dialog description, at a fixed place (-1: the kit places
+// it) and of a fixed size (0: its natural size); the rest as a fresh control.
+inline DialogControl KitControl(int32_t id, int32_t kind, std::string label, int32_t x = -1, int32_t y = -1,
+                                int32_t width = 0, int32_t height = 0) {
+    DialogControl c;
+    c.id = id;
+    c.kind = kind;
+    c.label = std::move(label);
+    c.x = x;
+    c.y = y;
+    c.width = width;
+    c.height = height;
+    return c;
+}
 
 struct DialogResource {
     int32_t id = 0;

@@ -12,15 +12,7 @@ namespace qv {
 // One control of a dialog description, at a fixed place (-1: the kit places it).
 inline kit::DialogControl DLGCONTROL(integer id, integer kind, std::string label, integer x, integer y,
                                      integer w = 0, integer h = 0) {
-    kit::DialogControl c;
-    c.id = id;
-    c.kind = kind;
-    c.label = std::move(label);
-    c.x = x;
-    c.y = y;
-    c.width = w;
-    c.height = h;
-    return c;
+    return kit::KitControl(id, kind, std::move(label), x, y, w, h);
 }
 
 void REGISTERMENUS();

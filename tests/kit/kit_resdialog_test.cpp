@@ -83,9 +83,9 @@ TEST_P(KitModalDialog, AnyPushButtonEndsTheDialogWithItsId) {
     DialogResource d;
     d.id = 127;
     d.caption = "Save Changes Dialog";
-    d.controls = {ctl(0, CtlLabel, "Save Changes To", 10, 10), ctl(1002, CtlString, "", 10, 34, 300),
-                  ctl(6, CtlPushButton, "&Yes", 10, 70), ctl(7, CtlPushButton, "&No", 110, 70),
-                  ctl(2, CtlPushButton, "&Cancel", 210, 70)};
+    d.controls = {KitControl(0, CtlLabel, "Save Changes To", 10, 10), KitControl(1002, CtlString, "", 10, 34, 300),
+                  KitControl(6, CtlPushButton, "&Yes", 10, 70), KitControl(7, CtlPushButton, "&No", 110, 70),
+                  KitControl(2, CtlPushButton, "&Cancel", 210, 70)};
     KitRegisterDialog(d);
     WDialogLoad(127);
     WDialogPutString(1002, "Default Data");
@@ -550,9 +550,9 @@ TEST(KitDialog, MultiLineTextShowsTheFileItWasGiven) {
     DialogResource d;
     d.id = 131;
     d.caption = "Column Settings";
-    DialogControl view = ctl(1043, CtlText, "", 10, 10, 400, 120);
+    DialogControl view = KitControl(1043, CtlText, "", 10, 10, 400, 120);
     view.state = FieldReadOnly;
-    d.controls = {view, ctl(1, CtlPushButton, "OK"), ctl(2, CtlPushButton, "Cancel")};
+    d.controls = {view, KitControl(1, CtlPushButton, "OK"), KitControl(2, CtlPushButton, "Cancel")};
     KitRegisterDialog(d);
     WDialogLoad(131);
     WDialogPutString(1043, "AB/2  RHO\r\n1.0   100\r\n2.0   \xb5\r\n");
@@ -604,8 +604,8 @@ TEST(KitDialog, SampleLayoutsAreCleanAndFaultsAreFound) {
     bad.caption = "Crowded";
     bad.width = 200;
     bad.height = 100;
-    bad.controls = {ctl(10, CtlLabel, "A long caption that runs on", 10, 10), ctl(11, CtlReal, "1.0", 60, 8, 80),
-                    ctl(1, CtlPushButton, "OK", 150, 80)};
+    bad.controls = {KitControl(10, CtlLabel, "A long caption that runs on", 10, 10), KitControl(11, CtlReal, "1.0", 60, 8, 80),
+                    KitControl(1, CtlPushButton, "OK", 150, 80)};
     KitRegisterDialog(bad);
     WDialogLoad(901);
     std::vector<std::string> problems = test::layoutProblems(901);
@@ -620,11 +620,11 @@ TEST(KitDialog, ControlsWithoutPositionsAreLaidOutByTheKit) {
     DialogResource d;
     d.id = 902;
     d.caption = "Get Integer";
-    DialogControl spin = ctl(1167, CtlInteger, "0");
+    DialogControl spin = KitControl(1167, CtlInteger, "0");
     spin.min = 0;
     spin.max = 9999;
-    d.controls = {ctl(1117, CtlLabel, "Which data section?"), spin, ctl(1, CtlPushButton, "OK"),
-                  ctl(2, CtlPushButton, "Cancel")};
+    d.controls = {KitControl(1117, CtlLabel, "Which data section?"), spin, KitControl(1, CtlPushButton, "OK"),
+                  KitControl(2, CtlPushButton, "Cancel")};
     KitRegisterDialog(d);
     WDialogLoad(902);
     EXPECT_EQ(test::layoutProblems(902), std::vector<std::string>{});
@@ -641,8 +641,8 @@ TEST(KitDialogKeys, EnterIsYesWhereThereIsNoOk) {
     DialogResource d;
     d.id = 127;
     d.caption = "Save Changes Dialog";
-    d.controls = {samples::ctl(0, CtlLabel, "Save Changes To", 12, 12), samples::ctl(6, CtlPushButton, "&Yes", 12, 76),
-                  samples::ctl(7, CtlPushButton, "&No", 112, 76), samples::ctl(2, CtlPushButton, "&Cancel", 212, 76)};
+    d.controls = {KitControl(0, CtlLabel, "Save Changes To", 12, 12), KitControl(6, CtlPushButton, "&Yes", 12, 76),
+                  KitControl(7, CtlPushButton, "&No", 112, 76), KitControl(2, CtlPushButton, "&Cancel", 212, 76)};
     KitRegisterDialog(d);
     KitMessageEnable(MsgPushButton, true);
     WDialogLoad(127);

@@ -13,21 +13,8 @@ namespace samples {
 
 using namespace kit;
 
-inline DialogControl ctl(int32_t id, int32_t kind, std::string label, int32_t x = -1, int32_t y = -1,
-                         int32_t w = 0, int32_t h = 0) {
-    DialogControl c;
-    c.id = id;
-    c.kind = kind;
-    c.label = std::move(label);
-    c.x = x;
-    c.y = y;
-    c.width = w;
-    c.height = h;
-    return c;
-}
-
 inline DialogControl radio(int32_t id, std::string label, int32_t group, int32_t x, int32_t y, bool on = false) {
-    DialogControl c = ctl(id, CtlRadio, std::move(label), x, y);
+    DialogControl c = KitControl(id, CtlRadio, std::move(label), x, y);
     c.group = group;
     c.checked = on;
     return c;
@@ -48,8 +35,8 @@ inline void registerNumberPrompt() {
     DialogResource d;
     d.id = kNumber;
     d.caption = "Get Floating Point Number";
-    d.controls = {ctl(1117, CtlLabel, "Value:", 10, 10, 260, 20), ctl(1062, CtlReal, "0.0000", 10, 36, 140),
-                  ctl(1, CtlPushButton, "OK", 10, 70), ctl(2, CtlPushButton, "Cancel", 110, 70)};
+    d.controls = {KitControl(1117, CtlLabel, "Value:", 10, 10, 260, 20), KitControl(1062, CtlReal, "0.0000", 10, 36, 140),
+                  KitControl(1, CtlPushButton, "OK", 10, 70), KitControl(2, CtlPushButton, "Cancel", 110, 70)};
     KitRegisterDialog(d);
 }
 
@@ -59,19 +46,19 @@ inline void registerArrayDialog() {
     DialogResource d;
     d.id = kArrays;
     d.caption = "New Sounding Parameters";
-    d.controls = {ctl(0, CtlGroupBox, "Array Type", 8, 4, 220, 150),
+    d.controls = {KitControl(0, CtlGroupBox, "Array Type", 8, 4, 220, 150),
                   radio(1008, "Wenner Array", 1, 18, 24, true),
                   radio(1009, "Schlumberger Array", 1, 18, 48),
                   radio(1010, "Dipole-Dipole Array", 1, 18, 72),
                   radio(1011, "Pole-Dipole Array", 1, 18, 96),
                   radio(1012, "Pole-Pole Array", 1, 18, 120),
-                  ctl(0, CtlGroupBox, "Type of Data", 236, 4, 220, 80),
+                  KitControl(0, CtlGroupBox, "Type of Data", 236, 4, 220, 80),
                   radio(1022, "Apparent Resistivity Only", 2, 246, 24, true),
                   radio(1023, "Voltage and Current Data", 2, 246, 48),
                   radio(1030, "Loose A", 3, 246, 100),
                   radio(1031, "Loose B", 3, 246, 124),
-                  ctl(1, CtlPushButton, "OK", 246, 160),
-                  ctl(2, CtlPushButton, "Cancel", 346, 160)};
+                  KitControl(1, CtlPushButton, "OK", 246, 160),
+                  KitControl(2, CtlPushButton, "Cancel", 346, 160)};
     KitRegisterDialog(d);
 }
 
@@ -81,9 +68,9 @@ inline void registerProgressDialog() {
     DialogResource d;
     d.id = kProgress;
     d.caption = "Inversion Progress";
-    DialogControl bar = ctl(1050, CtlProgressBar, "", 10, 40, 260, 22);
-    d.controls = {ctl(1071, CtlLabel, "Calculating Partial Derivatives...", 10, 10, 260, 20), bar,
-                  ctl(2, CtlPushButton, "Cancel", 100, 74)};
+    DialogControl bar = KitControl(1050, CtlProgressBar, "", 10, 40, 260, 22);
+    d.controls = {KitControl(1071, CtlLabel, "Calculating Partial Derivatives...", 10, 10, 260, 20), bar,
+                  KitControl(2, CtlPushButton, "Cancel", 100, 74)};
     KitRegisterDialog(d);
 }
 
@@ -95,33 +82,33 @@ inline void registerModelDialog() {
     DialogResource d;
     d.id = kModel;
     d.caption = "Resistivty Model";
-    DialogControl grid = ctl(kModelGrid, CtlGrid, "", 10, 10, 470, 300);
+    DialogControl grid = KitControl(kModelGrid, CtlGrid, "", 10, 10, 470, 300);
     grid.rows = 1000;
     grid.columns = {col("#", CellInteger),  col("Rho", CellReal),   col("Fix?", CellCheckBox),
                     col("Thick", CellReal), col("Depth", CellReal), col("Elev", CellReal),
                     col("Fix?", CellCheckBox)};
-    DialogControl elev = ctl(1032, CtlReal, "0.0", 600, 10, 90);
+    DialogControl elev = KitControl(1032, CtlReal, "0.0", 600, 10, 90);
     elev.format = "(F10.1)";
-    DialogControl cancel = ctl(2, CtlPushButton, "Cancel", 600, 282);
+    DialogControl cancel = KitControl(2, CtlPushButton, "Cancel", 600, 282);
     d.controls = {grid,
-                  ctl(0, CtlLabel, "Surface Elevation:", 490, 14),
+                  KitControl(0, CtlLabel, "Surface Elevation:", 490, 14),
                   elev,
-                  ctl(0, CtlLabel, "Fitting Error:", 490, 44),
-                  ctl(1042, CtlReal, "0.0", 600, 40, 90),
-                  ctl(0, CtlLabel, "Units:", 490, 74),
-                  ctl(1255, CtlLabel, "", 600, 74, 90),
-                  ctl(1072, CtlCheckBox, "Use Depth Instead of Thickness", 490, 100),
-                  ctl(0, CtlLabel, "Column Math:", 490, 132),
-                  ctl(1019, CtlPushButton, "Add To", 490, 152),
-                  ctl(1020, CtlPushButton, "Multiply By", 600, 152),
-                  ctl(1037, CtlPushButton, "Insert Cell", 490, 186),
-                  ctl(1038, CtlPushButton, "Delete Cell", 600, 186),
-                  ctl(1039, CtlPushButton, "Insert Row", 490, 216),
-                  ctl(1040, CtlPushButton, "Delete Row", 600, 216),
-                  ctl(40005, CtlPushButton, "Forward", 10, 320),
-                  ctl(40010, CtlPushButton, "One Iteration", 110, 320),
-                  ctl(40011, CtlPushButton, "More Iterations", 230, 320),
-                  ctl(1, CtlPushButton, "OK", 490, 282),
+                  KitControl(0, CtlLabel, "Fitting Error:", 490, 44),
+                  KitControl(1042, CtlReal, "0.0", 600, 40, 90),
+                  KitControl(0, CtlLabel, "Units:", 490, 74),
+                  KitControl(1255, CtlLabel, "", 600, 74, 90),
+                  KitControl(1072, CtlCheckBox, "Use Depth Instead of Thickness", 490, 100),
+                  KitControl(0, CtlLabel, "Column Math:", 490, 132),
+                  KitControl(1019, CtlPushButton, "Add To", 490, 152),
+                  KitControl(1020, CtlPushButton, "Multiply By", 600, 152),
+                  KitControl(1037, CtlPushButton, "Insert Cell", 490, 186),
+                  KitControl(1038, CtlPushButton, "Delete Cell", 600, 186),
+                  KitControl(1039, CtlPushButton, "Insert Row", 490, 216),
+                  KitControl(1040, CtlPushButton, "Delete Row", 600, 216),
+                  KitControl(40005, CtlPushButton, "Forward", 10, 320),
+                  KitControl(40010, CtlPushButton, "One Iteration", 110, 320),
+                  KitControl(40011, CtlPushButton, "More Iterations", 230, 320),
+                  KitControl(1, CtlPushButton, "OK", 490, 282),
                   cancel};
     KitRegisterDialog(d);
 }
@@ -134,11 +121,11 @@ inline void registerTimeDialog() {
     DialogResource d;
     d.id = kTimes;
     d.caption = "TEM Time/Voltage Entry/Edit";
-    DialogControl grid = ctl(kTimeGrid, CtlGrid, "", 10, 10, 400, 240);
+    DialogControl grid = KitControl(kTimeGrid, CtlGrid, "", 10, 10, 400, 240);
     grid.rows = 200;
     grid.columns = {col("No.", CellInteger), col("T Sw 1", CellReal), col("V Sw 1", CellReal, 1.0e-4, 1.0e7),
                     col("Mask", CellCheckBox)};
-    d.controls = {grid, ctl(1, CtlPushButton, "OK", 10, 260), ctl(2, CtlPushButton, "Cancel", 110, 260)};
+    d.controls = {grid, KitControl(1, CtlPushButton, "OK", 10, 260), KitControl(2, CtlPushButton, "Cancel", 110, 260)};
     KitRegisterDialog(d);
 }
 
@@ -148,31 +135,31 @@ inline void registerTabbedDialog() {
     DialogResource depth;
     depth.id = 166;
     depth.caption = "Depth";
-    DialogControl divisions = ctl(1204, CtlInteger, "1", 120, 40, 70);
+    DialogControl divisions = KitControl(1204, CtlInteger, "1", 120, 40, 70);
     divisions.min = 1;
     divisions.max = 500;
-    depth.controls = {ctl(0, CtlLabel, "Depth Axis Label (40 chars):", 10, 10),
-                      ctl(1087, CtlString, "Depth (m)", 200, 8, 200), ctl(0, CtlLabel, "Axis has", 10, 42),
-                      divisions, ctl(1163, CtlString, "depth minor", 10, 74, 120)};
+    depth.controls = {KitControl(0, CtlLabel, "Depth Axis Label (40 chars):", 10, 10),
+                      KitControl(1087, CtlString, "Depth (m)", 200, 8, 200), KitControl(0, CtlLabel, "Axis has", 10, 42),
+                      divisions, KitControl(1163, CtlString, "depth minor", 10, 74, 120)};
     KitRegisterDialog(depth);
     DialogResource rho;
     rho.id = 124;
     rho.caption = "Resistivity";
-    rho.controls = {ctl(1088, CtlString, "Resistivity (ohm-m)", 10, 8, 200),
-                    ctl(1163, CtlString, "rho minor", 10, 40, 120)};
+    rho.controls = {KitControl(1088, CtlString, "Resistivity (ohm-m)", 10, 8, 200),
+                    KitControl(1163, CtlString, "rho minor", 10, 40, 120)};
     KitRegisterDialog(rho);
     DialogResource d;
     d.id = kTabbed;
     d.caption = "View Properties";
-    DialogControl tabs = ctl(1208, CtlTab, "", 10, 10);
+    DialogControl tabs = KitControl(1208, CtlTab, "", 10, 10);
     tabs.pages = {166, 124};
     d.controls = {tabs,
                   radio(1116, "Inches", 1, 10, 200),
                   radio(1118, "cm", 1, 100, 200, true),
-                  ctl(1114, CtlReal, "0.15", 200, 198, 80),
-                  ctl(1, CtlPushButton, "OK", 10, 240),
-                  ctl(2, CtlPushButton, "Cancel", 110, 240),
-                  ctl(1090, CtlPushButton, "Apply", 210, 240)};
+                  KitControl(1114, CtlReal, "0.15", 200, 198, 80),
+                  KitControl(1, CtlPushButton, "OK", 10, 240),
+                  KitControl(2, CtlPushButton, "Cancel", 110, 240),
+                  KitControl(1090, CtlPushButton, "Apply", 210, 240)};
     KitRegisterDialog(d);
 }
 
