@@ -1,0 +1,437 @@
+#!/usr/bin/env python3
+"""Writes docs/NAMES.md: every name the program's headers declare (routines,
+records and their fields, flags, program-wide state and constants, types),
+with its header and what its comment says first, grouped by folder.
+
+    tools/gen_names.py            write docs/NAMES.md again
+    tools/gen_names.py --check    fail, saying how to write it again, when
+                                  docs/NAMES.md is not what the headers give
+
+The headers are read as this code base writes them: the // lines right above
+a declaration, or else the remark at the end of its line, are its comment,
+and the index gives the comment's first sentence. Names in anonymous
+namespaces and in the private parts of classes are left out; constructors,
+destructors and operators are not names of their own. Only the standard
+library of Python 3 is needed.
+"""
+
+import argparse
+import difflib
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join("docs", "NAMES.md")
+# The folders in the order the layers build on each other (docs/DEVELOPING.md).
+FOLDERS = ["kit", "lib", "sounding", "model", "resources", "graphics", "dialogs", "exchange", "app", "converter"]
+REGENERATE = "tools/gen_names.py"
+
+KEYWORDS = {
+    "alignas", "alignof", "decltype", "noexcept", "sizeof", "static_assert", "return", "if", "while",
+    "for", "switch", "void", "const", "constexpr", "inline", "static", "extern", "explicit", "virtual",
+    "override", "final", "typename", "template", "operator", "thread_local", "mutable", "friend",
+    "unsigned", "signed", "int", "char", "bool", "float", "double", "long", "short", "auto",
+}
+
+
+class Name:
+    def __init__(self, name, kind, comment, owner=None):
+        self.name = name
+        self.kind = kind
+        self.comment = comment
+        self.owner = owner
+
+
+def first_line(lines):
+    """What a comment says first: its first sentence, past section rules
+    (// ---- x ----). A sentence runs over the comment's lines until a full
+    stop or the end of the paragraph."""
+    words = []
+    for line in lines:
+        text = line.strip()
+        if re.match(r"[-=]{3,}", text):
+            continue
+        if not text:
+            if words:
+                break
+            continue
+        words.append(text)
+        m = re.search(r"\.(\s|$)", text)
+        if m:
+            break
+    sentence = " ".join(words)
+    m = re.search(r"\.(\s|$)", sentence)
+    return sentence[:m.start() + 1] if m else sentence
+
+
+def strip_templates(text):
+    """Drops a leading template <...> clause."""
+    text = text.strip()
+    while text.startswith("template") and "<" in text:
+        depth = 0
+        for j in range(text.index("<"), len(text)):
+            if text[j] == "<":
+                depth += 1
+            elif text[j] == ">":
+                depth -= 1
+                if depth == 0:
+                    break
+        text = text[j + 1:].strip()
+    return text
+
+
+def split_top(text):
+    """Splits at commas outside brackets of every kind."""
+    parts, depth, cur = [], 0, ""
+    for c in text:
+        if c in "([{<":
+            depth += 1
+        elif c in ")]}>":
+            depth -= 1
+        if c == "," and depth == 0:
+            parts.append(cur)
+            cur = ""
+        else:
+            cur += c
+    parts.append(cur)
+    return parts
+
+
+def declarator_name(text):
+    """The name a variable, field or flag declarator declares."""
+    text = re.split(r"=|\{", text, maxsplit=1)[0]
+    text = re.sub(r"\[.*$", "", text)
+    text = re.sub(r":\s*\d+\s*$", "", text)  # a bit field's width
+    m = re.search(r"([A-Za-z_]\w*)\s*$", text)
+    return m.group(1) if m and m.group(1) not in KEYWORDS else None
+
+
+def function_name(text):
+    """The routine a declaration names, or None when it is no routine."""
+    depth = 0
+    for i, c in enumerate(text):
+        if c == "<":
+            depth += 1
+        elif c == ">":
+            depth -= 1
+        elif c == "(" and depth == 0:
+            if re.search(r"\boperator\b", text[:i]):
+                return None
+            m = re.search(r"(~?[A-Za-z_]\w*)\s*$", text[:i])
+            return m.group(1) if m and m.group(1) not in KEYWORDS else None
+    return None
+
+
+class Scope:
+    def __init__(self, kind, name="", public=True, function=False):
+        self.kind = kind          # namespace, record, enum or body
+        self.name = name
+        self.public = public
+        self.function = function  # a body: a routine's (else an initializer's)
+
+
+def drop_constraints(text):
+    """Removes the requires-clauses of templates, which declare nothing."""
+    out, i = "", 0
+    for m in re.finditer(r"\brequires\b", text):
+        if m.start() < i:
+            continue
+        out += text[i:m.start()]
+        j = m.end()
+        rest = text[j:]
+        if re.match(r"\s*requires\b", rest) or re.match(r"\s*\(", rest):
+            # requires requires(...) { ... }, or requires (...)
+            j = text.index("(", j)
+            for close in (")", "}"):
+                depth = 0
+                while j < len(text):
+                    if text[j] in "({":
+                        depth += 1
+                    elif text[j] in ")}":
+                        depth -= 1
+                        if depth == 0:
+                            j += 1
+                            break
+                    j += 1
+                if close == ")" and not re.match(r"\s*\{", text[j:]):
+                    break
+                j = text.index("{", j) if close == ")" else j
+        else:
+            end = text.find("\n", j)
+            j = len(text) if end < 0 else end
+        i = j
+    return out + text[i:]
+
+
+def is_routine_body(head):
+    """Whether a brace after HEAD opens a routine's body (not an initializer)."""
+    return bool(re.search(r"\)\s*(?:const\b|noexcept\b|override\b|final\b|&+|->[^{=]*|\s)*$", head)) and \
+        not head.rstrip().endswith("=")
+
+
+class Header:
+    """The names one header declares, in the order it declares them."""
+
+    def __init__(self, text):
+        text = drop_constraints(text)
+        self.text = text
+        self.names = []
+        self.comment = []
+        self.scopes = [Scope("namespace")]
+        self.stmt = ""             # code of the statement being read
+        self.lead = []             # the comment right above it
+        self.pending = []          # comment lines read since the last code
+        self.done = False          # the statement has given its names
+        for line in text.split("\n"):
+            s = line.strip()
+            if s.startswith("//"):
+                self.comment.append(s[2:].strip())
+            elif self.comment or s:
+                break
+        self.parse()
+
+    # ---- what is declared where
+
+    def visible(self):
+        return all(s.public for s in self.scopes)
+
+    def owner(self):
+        for s in reversed(self.scopes):
+            if s.kind in ("record", "enum"):
+                return s.name
+        return None
+
+    def trailing(self, pos):
+        """The // comment on the rest of the line from POS."""
+        end = self.text.find("\n", pos)
+        m = re.match(r"[ \t]*//(.*)", self.text[pos:end if end >= 0 else len(self.text)])
+        return [m.group(1)] if m else []
+
+    def comment_for(self, pos):
+        """The comment of the declaration ending at POS: the one right above
+        it, else the one at the end of its line."""
+        return first_line(self.lead or self.trailing(pos))
+
+    def emit(self, name, kind, comment):
+        if not name or not self.visible():
+            return
+        n = Name(name, kind, comment, self.owner())
+        # Overloads that share a comment are one entry.
+        if not any(vars(o) == vars(n) for o in self.names):
+            self.names.append(n)
+
+    def declaration(self, pos):
+        """Names the statement read so far declares; POS is just past its end."""
+        code = strip_templates(" ".join(self.stmt.split()))
+        if not code or self.done:
+            return
+        self.done = True
+        scope = self.scopes[-1].kind
+        if scope == "enum":
+            for part in split_top(code):
+                self.emit(declarator_name(part), "flag", first_line(self.lead or self.trailing(pos)))
+            return
+        if re.match(r"(static_assert|friend|namespace|using\s+namespace)\b", code):
+            return
+        m = re.match(r"using\s+(\w+)\s*=", code) or re.match(r"typedef\b.*?(\w+)\s*$", code)
+        if m:
+            self.emit(m.group(1), "type", self.comment_for(pos))
+            return
+        if re.match(r"(using|enum|struct|class|union)\b", code):
+            return  # a using-declaration, or a record declared here and defined elsewhere
+        held = "field" if self.owner() else "constant" if re.search(r"\b(constexpr|const)\b", code.split("=")[0]) \
+            and "thread_local" not in code else "state"
+        pointer = re.search(r"\(\s*\*\s*(\w+)\s*\)\s*\(", code)
+        if pointer:
+            self.emit(pointer.group(1), held, self.comment_for(pos))
+            return
+        fn = function_name(code)
+        if fn:
+            comment = self.comment_for(pos)
+            rec = self.owner()
+            if not fn.startswith("~") and fn != rec:
+                self.emit(fn, "routine", comment)
+            return
+        comment = self.comment_for(pos)
+        for part in split_top(code):
+            self.emit(declarator_name(part), held, comment)
+
+    def end_statement(self):
+        self.stmt = ""
+        self.lead = []
+        self.done = False
+
+    # ---- reading
+
+    def parse(self):
+        text, n, i = self.text, len(self.text), 0
+        skip = 0  # depth inside a body that declares nothing
+        while i < n:
+            c = text[i]
+            if text.startswith("//", i):
+                end = text.find("\n", i)
+                end = n if end < 0 else end
+                own_line = not text[text.rfind("\n", 0, i) + 1:i].strip()
+                if skip == 0 and own_line and not self.stmt.strip():
+                    self.pending.append(text[i + 2:end])
+                i = end
+                continue
+            if text.startswith("/*", i):
+                end = text.find("*/", i + 2)
+                i = n if end < 0 else end + 2
+                continue
+            if c == "\n":
+                end = text.find("\n", i + 1)
+                if not text[i + 1:end if end >= 0 else n].strip() and not self.stmt.strip():
+                    self.pending = []
+                self.stmt += " " if self.stmt.strip() else ""
+                i += 1
+                continue
+            if c == "#" and not self.stmt.strip():
+                end = text.find("\n", i)
+                while end > 0 and text[end - 1] == "\\":
+                    end = text.find("\n", end + 1)
+                i = n if end < 0 else end
+                self.pending = []
+                continue
+            if c in "\"'":
+                j = i + 1
+                while j < n and text[j] != c:
+                    j += 2 if text[j] == "\\" else 1
+                if skip == 0:
+                    self.stmt += c + c  # what a literal says declares nothing
+                i = j + 1
+                continue
+            if skip:
+                if c == "{":
+                    skip += 1
+                elif c == "}":
+                    skip -= 1
+                    if skip == 0:
+                        body = self.scopes.pop()
+                        if body.function:  # a routine's body ends its statement
+                            self.end_statement()
+                i += 1
+                continue
+            if not self.stmt.strip() and not c.isspace():
+                self.lead = self.pending
+                self.pending = []
+            if c == "{":
+                self.open_brace(i)
+                skip = 1 if self.scopes[-1].kind == "body" else 0
+            elif c == "}":
+                if self.scopes[-1].kind == "enum":
+                    self.declaration(i)
+                self.scopes.pop()
+                self.end_statement()
+                self.pending = []
+            elif c == ";":
+                self.declaration(i + 1)
+                self.end_statement()
+            elif c == "," and self.scopes[-1].kind == "enum":
+                self.declaration(i + 1)
+                self.end_statement()
+            elif c == ":" and self.scopes[-1].kind == "record" and \
+                    self.stmt.strip() in ("public", "private", "protected") and not text.startswith("::", i):
+                self.scopes[-1].public = self.stmt.strip() == "public"
+                self.end_statement()
+            else:
+                self.stmt += c
+            i += 1
+
+    def open_brace(self, pos):
+        head = strip_templates(" ".join(self.stmt.split()))
+        ns = re.match(r"(?:inline\s+)?namespace\s*([\w:]*)\s*$", head)
+        rec = re.match(r"(struct|class|union)\s+(?:alignas\([^)]*\)\s*)?(\w+)\s*(?:final\s*)?(?::[^(]*)?$", head)
+        enum = re.match(r"enum\s+(?:class\s+|struct\s+)?(\w+)\s*(?::[\w\s:]*)?$", head)
+        if ns:
+            self.scopes.append(Scope("namespace", ns.group(1), ns.group(1) != ""))
+        elif re.match(r'extern\s+"C"', head):
+            self.scopes.append(Scope("namespace"))
+        elif enum or rec:
+            name = (enum or rec).group(1 if enum else 2)
+            self.emit(name, "record", self.comment_for(pos))
+            self.scopes.append(Scope("enum" if enum else "record", name, not rec or rec.group(1) != "class"))
+        else:
+            # A routine's body, or the braces of an initializer, which go on
+            # to the semicolon.
+            function = is_routine_body(head)
+            self.declaration(pos + 1)
+            self.scopes.append(Scope("body", function=function))
+            return
+        self.end_statement()
+
+
+def cell(text):
+    return text.replace("|", "\\|").replace("<", "&lt;")
+
+
+def render():
+    out = []
+    out.append("# Names")
+    out.append("")
+    out.append("Every name the headers of QVSN and Orrindel declare: routines, records and")
+    out.append("their fields, flags, program-wide state and constants, and types, each with")
+    out.append("the first sentence of its comment, by folder and header. Written from the")
+    out.append("headers by `%s`; do not edit it by hand (the `names` test fails" % REGENERATE)
+    out.append("when it is out of date). How the folders fit together:")
+    out.append("[DEVELOPING.md](DEVELOPING.md).")
+    out.append("")
+    for folder in FOLDERS:
+        headers = sorted(f for f in os.listdir(os.path.join(ROOT, folder)) if f.endswith(".h"))
+        if not headers:
+            continue
+        out.append("## %s/" % folder)
+        out.append("")
+        for h in headers:
+            rel = "%s/%s" % (folder, h)
+            with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+                p = Header(f.read())
+            out.append("### %s" % rel)
+            out.append("")
+            if p.comment:
+                out.append(cell(first_line(p.comment)))
+                out.append("")
+            if not p.names:
+                continue
+            out.append("| name | kind | what it is |")
+            out.append("|---|---|---|")
+            for nm in p.names:
+                kind = nm.kind
+                shown = nm.name
+                if nm.owner:
+                    kind = "%s of `%s`" % (nm.kind, nm.owner)
+                    if nm.kind != "flag":
+                        shown = "%s.%s" % (nm.owner, nm.name)
+                out.append("| `%s` | %s | %s |" % (shown, kind, cell(nm.comment)))
+            out.append("")
+    return "\n".join(out).rstrip("\n") + "\n"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--check", action="store_true", help="compare with docs/NAMES.md instead of writing it")
+    args = ap.parse_args()
+    text = render()
+    path = os.path.join(ROOT, OUT)
+    if args.check:
+        try:
+            with open(path, encoding="utf-8") as f:
+                old = f.read()
+        except OSError:
+            old = None
+        if old != text:
+            diff = list(difflib.unified_diff((old or "").splitlines(), text.splitlines(), OUT, "the headers",
+                                             n=0, lineterm=""))
+            sys.stderr.write("\n".join(diff[:40]) + ("\n..." if len(diff) > 40 else "") + "\n")
+            sys.stderr.write("%s is out of date with the headers; write it again with:\n    %s\n" % (OUT, REGENERATE))
+            return 1
+        return 0
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
