@@ -18,10 +18,10 @@
 #include <QToolBar>
 
 #include <algorithm>
-#include <cmath>
-#include <fstream>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <thread>

@@ -25,7 +25,6 @@ void console_line(const std::string& line) {
     std::fflush(stdout);
 }
 
-
 // A weight table, optionally with a kernel cache addressed by index minus lag.
 struct Filter {
     FILTERTABLE table;

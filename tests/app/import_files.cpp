@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "tests/exchange/test_soundings.h"
 #include "exchange/usf_writers.h"
 #include "lib/fortran_format.h"
 #include "sounding/sounding.h"
+#include "tests/exchange/test_soundings.h"
 
 namespace apptest {
 

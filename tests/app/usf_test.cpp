@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "app/shell.h"
-#include "tests/exchange/test_soundings.h"
 #include "exchange/usf_format.h"
 #include "exchange/usf_lines.h"
 #include "exchange/usf_readers.h"
@@ -23,6 +22,7 @@
 #include "sounding/record_shape.h"
 #include "tests/app/import_files.h"
 #include "tests/app/session.h"
+#include "tests/exchange/test_soundings.h"
 
 namespace apptest {
 namespace {

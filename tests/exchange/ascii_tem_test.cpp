@@ -8,12 +8,12 @@
 
 #include <algorithm>
 
-#include "tests/exchange/test_soundings.h"
 #include "kit/kit_test.h"
 #include "lib/fortran_format.h"
 #include "lib/line_reader.h"
 #include "sounding/record_shape.h"
 #include "tests/exchange/support.h"
+#include "tests/exchange/test_soundings.h"
 
 namespace extest {
 namespace {

@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "exchange/flat_writers.h"
-#include "tests/exchange/test_soundings.h"
 #include "kit/kit_test.h"
 #include "sounding/record_shape.h"
 #include "tests/exchange/support.h"
+#include "tests/exchange/test_soundings.h"
 
 namespace extest {
 namespace {

@@ -11,12 +11,12 @@
 #include "exchange/flat_data_readers.h"
 #include "exchange/flat_model.h"
 #include "exchange/flat_writers.h"
-#include "tests/exchange/test_soundings.h"
 #include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
 #include "resources/flat_dialog_ids.h"
 #include "sounding/record_shape.h"
 #include "tests/exchange/support.h"
+#include "tests/exchange/test_soundings.h"
 
 namespace extest {
 namespace {

@@ -8,7 +8,6 @@
 
 #include <cmath>
 
-#include "tests/exchange/test_soundings.h"
 #include "exchange/usf_format.h"
 #include "exchange/usf_lines.h"
 #include "exchange/usf_writers.h"
@@ -17,6 +16,7 @@
 #include "resources/dialog_ids.h"
 #include "sounding/record_shape.h"
 #include "tests/exchange/support.h"
+#include "tests/exchange/test_soundings.h"
 
 namespace extest {
 namespace {

@@ -8,12 +8,12 @@
 
 #include <algorithm>
 
-#include "tests/exchange/test_soundings.h"
 #include "exchange/usf_format.h"
 #include "exchange/usf_lines.h"
 #include "kit/kit_test.h"
 #include "sounding/record_shape.h"
 #include "tests/exchange/support.h"
+#include "tests/exchange/test_soundings.h"
 
 namespace extest {
 namespace {

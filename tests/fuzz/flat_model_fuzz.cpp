@@ -3,9 +3,9 @@
 // distances are depths; the column dialog is answered with the model
 // writer's columns.
 #include "exchange/flat_model.h"
-#include "tests/exchange/test_soundings.h"
 #include "kit/kit_test.h"
 #include "resources/flat_dialog_ids.h"
+#include "tests/exchange/test_soundings.h"
 #include "tests/fuzz/import_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

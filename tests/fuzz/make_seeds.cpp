@@ -14,7 +14,6 @@
 #include "app/settings.h"
 #include "dialogs/grid_frame.h"
 #include "exchange/flat_writers.h"
-#include "tests/exchange/test_soundings.h"
 #include "exchange/usf_writers.h"
 #include "kit/kit_app.h"
 #include "kit/kit_test.h"
@@ -22,6 +21,7 @@
 #include "sounding/default_sounding.h"
 #include "sounding/qvrfile.h"
 #include "tests/converter/fixtures.h"
+#include "tests/exchange/test_soundings.h"
 
 namespace fs = std::filesystem;
 using namespace qv;

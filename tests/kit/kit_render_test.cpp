@@ -115,7 +115,8 @@ TEST(KitRender, DrawingAreaOfADialogTakesTheDrawingMeantForIt) {
     DialogResource d;
     d.id = 903;
     d.caption = "Choose MT Rotation";
-    d.controls = {KitControl(1147, CtlDrawing, "", 10, 10, 200, 160), KitControl(1144, CtlRadio, "xy Rotation", 220, 10),
+    d.controls = {KitControl(1147, CtlDrawing, "", 10, 10, 200, 160),
+                  KitControl(1144, CtlRadio, "xy Rotation", 220, 10),
                   KitControl(1, CtlPushButton, "OK", 220, 150)};
     KitRegisterDialog(d);
     WDialogLoad(903);

@@ -83,8 +83,9 @@ TEST_P(KitModalDialog, AnyPushButtonEndsTheDialogWithItsId) {
     DialogResource d;
     d.id = 127;
     d.caption = "Save Changes Dialog";
-    d.controls = {KitControl(0, CtlLabel, "Save Changes To", 10, 10), KitControl(1002, CtlString, "", 10, 34, 300),
-                  KitControl(6, CtlPushButton, "&Yes", 10, 70), KitControl(7, CtlPushButton, "&No", 110, 70),
+    d.controls = {KitControl(0, CtlLabel, "Save Changes To", 10, 10),
+                  KitControl(1002, CtlString, "", 10, 34, 300), KitControl(6, CtlPushButton, "&Yes", 10, 70),
+                  KitControl(7, CtlPushButton, "&No", 110, 70),
                   KitControl(2, CtlPushButton, "&Cancel", 210, 70)};
     KitRegisterDialog(d);
     WDialogLoad(127);
@@ -604,8 +605,8 @@ TEST(KitDialog, SampleLayoutsAreCleanAndFaultsAreFound) {
     bad.caption = "Crowded";
     bad.width = 200;
     bad.height = 100;
-    bad.controls = {KitControl(10, CtlLabel, "A long caption that runs on", 10, 10), KitControl(11, CtlReal, "1.0", 60, 8, 80),
-                    KitControl(1, CtlPushButton, "OK", 150, 80)};
+    bad.controls = {KitControl(10, CtlLabel, "A long caption that runs on", 10, 10),
+                    KitControl(11, CtlReal, "1.0", 60, 8, 80), KitControl(1, CtlPushButton, "OK", 150, 80)};
     KitRegisterDialog(bad);
     WDialogLoad(901);
     std::vector<std::string> problems = test::layoutProblems(901);
@@ -641,8 +642,9 @@ TEST(KitDialogKeys, EnterIsYesWhereThereIsNoOk) {
     DialogResource d;
     d.id = 127;
     d.caption = "Save Changes Dialog";
-    d.controls = {KitControl(0, CtlLabel, "Save Changes To", 12, 12), KitControl(6, CtlPushButton, "&Yes", 12, 76),
-                  KitControl(7, CtlPushButton, "&No", 112, 76), KitControl(2, CtlPushButton, "&Cancel", 212, 76)};
+    d.controls = {KitControl(0, CtlLabel, "Save Changes To", 12, 12),
+                  KitControl(6, CtlPushButton, "&Yes", 12, 76), KitControl(7, CtlPushButton, "&No", 112, 76),
+                  KitControl(2, CtlPushButton, "&Cancel", 212, 76)};
     KitRegisterDialog(d);
     KitMessageEnable(MsgPushButton, true);
     WDialogLoad(127);

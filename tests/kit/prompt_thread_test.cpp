@@ -26,11 +26,11 @@ namespace {
 
 struct OffThreadCase {
     const char* prompt;
-    std::function<void()> setUp;      // on the window's thread, before the answer is queued
-    std::function<void()> queue;      // an answer that ends the prompt without changing anything
+    std::function<void()> setUp;  // on the window's thread, before the answer is queued
+    std::function<void()> queue;  // an answer that ends the prompt without changing anything
     std::function<void()> ask;
-    int32_t infoCode;                 // the KitDialogInfo code that says how it ended
-    int32_t cancelled;                // and what it says on the thread that was refused (-1: nothing)
+    int32_t infoCode;   // the KitDialogInfo code that says how it ended
+    int32_t cancelled;  // and what it says on the thread that was refused (-1: nothing)
 };
 
 std::string g_name;  // the file selector's name, which a refused selector leaves as it was
@@ -82,7 +82,8 @@ TEST_P(PromptOffTheWindowsThread, FailsShowsNothingAndEndsAsCancelledThere) {
         });
         t.join();
     };
-    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(askElsewhere(), std::string(c.prompt) + " asked for off the window's thread");
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(askElsewhere(),
+                                           std::string(c.prompt) + " asked for off the window's thread");
 
     EXPECT_TRUE(test::prompts().empty()) << "nothing is shown";
     EXPECT_EQ(test::pendingAnswers(), 1u) << "the answer stays for the window's thread";

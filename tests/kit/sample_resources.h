@@ -35,8 +35,10 @@ inline void registerNumberPrompt() {
     DialogResource d;
     d.id = kNumber;
     d.caption = "Get Floating Point Number";
-    d.controls = {KitControl(1117, CtlLabel, "Value:", 10, 10, 260, 20), KitControl(1062, CtlReal, "0.0000", 10, 36, 140),
-                  KitControl(1, CtlPushButton, "OK", 10, 70), KitControl(2, CtlPushButton, "Cancel", 110, 70)};
+    d.controls = {KitControl(1117, CtlLabel, "Value:", 10, 10, 260, 20),
+                  KitControl(1062, CtlReal, "0.0000", 10, 36, 140),
+                  KitControl(1, CtlPushButton, "OK", 10, 70),
+                  KitControl(2, CtlPushButton, "Cancel", 110, 70)};
     KitRegisterDialog(d);
 }
 
@@ -125,7 +127,8 @@ inline void registerTimeDialog() {
     grid.rows = 200;
     grid.columns = {col("No.", CellInteger), col("T Sw 1", CellReal), col("V Sw 1", CellReal, 1.0e-4, 1.0e7),
                     col("Mask", CellCheckBox)};
-    d.controls = {grid, KitControl(1, CtlPushButton, "OK", 10, 260), KitControl(2, CtlPushButton, "Cancel", 110, 260)};
+    d.controls = {grid, KitControl(1, CtlPushButton, "OK", 10, 260),
+                  KitControl(2, CtlPushButton, "Cancel", 110, 260)};
     KitRegisterDialog(d);
 }
 
@@ -139,8 +142,9 @@ inline void registerTabbedDialog() {
     divisions.min = 1;
     divisions.max = 500;
     depth.controls = {KitControl(0, CtlLabel, "Depth Axis Label (40 chars):", 10, 10),
-                      KitControl(1087, CtlString, "Depth (m)", 200, 8, 200), KitControl(0, CtlLabel, "Axis has", 10, 42),
-                      divisions, KitControl(1163, CtlString, "depth minor", 10, 74, 120)};
+                      KitControl(1087, CtlString, "Depth (m)", 200, 8, 200),
+                      KitControl(0, CtlLabel, "Axis has", 10, 42), divisions,
+                      KitControl(1163, CtlString, "depth minor", 10, 74, 120)};
     KitRegisterDialog(depth);
     DialogResource rho;
     rho.id = 124;

@@ -459,10 +459,10 @@ TEST_F(Curves, SymbolEntriesMarkMaskedPointsWithCrosses) {
     const real x[] = {2, 4, 20}, y[] = {2, 4, 2};
     const logical mask[] = {false, true, false};
     const real s = 0.03f;
-    const std::vector<Polyline> square_then_cross = {{{2 - s, 1 - s}, {2 + s, 1 - s}, {2 + s, 1 + s}, {2 - s, 1 + s},
-                                                      {2 - s, 1 - s}},
-                                                     {{4 - s, 2 - s}, {4 + s, 2 + s}},
-                                                     {{4 - s, 2 + s}, {4 + s, 2 - s}}};
+    const std::vector<Polyline> square_then_cross = {
+        {{2 - s, 1 - s}, {2 + s, 1 - s}, {2 + s, 1 + s}, {2 - s, 1 + s}, {2 - s, 1 - s}},
+        {{4 - s, 2 - s}, {4 + s, 2 + s}},
+        {{4 - s, 2 + s}, {4 + s, 2 - s}}};
     GNPLTM(x, y, 3, mask, G);
     auto pl = polylines();
     ASSERT_EQ(pl.size(), square_then_cross.size());

@@ -99,7 +99,9 @@ protected:
     GNFRAME2 dataframe, modelframe;
     integer ISTAT = -99;
 
-    void start(SOUNDING& SM, const STOPREC& stop = ITERSTOP_DEFAULT) { STARTSMOOTH(SM, stop, dataframe, modelframe, ISTAT); }
+    void start(SOUNDING& SM, const STOPREC& stop = ITERSTOP_DEFAULT) {
+        STARTSMOOTH(SM, stop, dataframe, modelframe, ISTAT);
+    }
 
     // The smooth start refuses SM with its message and leaves it without a
     // model (and without a layer count for arrays it does not have).
