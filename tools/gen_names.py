@@ -36,11 +36,12 @@ KEYWORDS = {
 
 
 class Name:
-    def __init__(self, name, kind, comment, owner=None):
+    def __init__(self, name, kind, comment, owner=None, space=""):
         self.name = name
         self.kind = kind
         self.comment = comment
         self.owner = owner
+        self.space = space  # the namespace within the folder's own (qv, kit), e.g. "test::"
 
 
 def first_line(lines):
@@ -216,7 +217,9 @@ class Header:
     def emit(self, name, kind, comment):
         if not name or not self.visible():
             return
-        n = Name(name, kind, comment, self.owner())
+        parts = [p for s in self.scopes if s.kind == "namespace" for p in s.name.split("::") if p]
+        space = "".join(p + "::" for p in parts if p not in ("qv", "kit"))
+        n = Name(name, kind, comment, self.owner(), space)
         # Overloads that share a comment are one entry.
         if not any(vars(o) == vars(n) for o in self.names):
             self.names.append(n)
@@ -399,11 +402,11 @@ def render():
             out.append("|---|---|---|")
             for nm in p.names:
                 kind = nm.kind
-                shown = nm.name
+                shown = nm.space + nm.name
                 if nm.owner:
-                    kind = "%s of `%s`" % (nm.kind, nm.owner)
+                    kind = "%s of `%s`" % (nm.kind, nm.space + nm.owner)
                     if nm.kind != "flag":
-                        shown = "%s.%s" % (nm.owner, nm.name)
+                        shown = "%s%s.%s" % (nm.space, nm.owner, nm.name)
                 out.append("| `%s` | %s | %s |" % (shown, kind, cell(nm.comment)))
             out.append("")
     return "\n".join(out).rstrip("\n") + "\n"
