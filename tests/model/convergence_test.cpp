@@ -56,7 +56,7 @@ protected:
     GNFRAME2 dataframe{}, modelframe{};
 
     // One series as Multiple Iterations runs it; returns the iterations made.
-    int series(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP) {
+    int series(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP_DEFAULT) {
         integer imode = 0, istat = 0;
         logical lintr = false;
         FITS_SHOWN = 0;
@@ -124,9 +124,9 @@ void smooth_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2
     SM.M.LOCCAM = true;
     integer istat = 0, imode = 0;
     logical lintr = false;
-    STARTSMOOTH(SM, ITERSTOP, dataframe, modelframe, istat);
+    STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, istat);
     ASSERT_EQ(istat, 0);
-    MORE_ITER(SM, fwd, dataframe, modelframe, ITERSTOP, imode, istat, 5, lintr);
+    MORE_ITER(SM, fwd, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 5, lintr);
     ASSERT_EQ(istat, 0);
 }
 
@@ -193,7 +193,7 @@ TEST_F(Convergence, ASmoothMaxMinModelFitsReadingsThatPassThroughZero) {
         EXPECT_LT(S.RMSPCT, 1.5 * noise) << "the readings' noise is " << noise << " %";
         EXPECT_GT(rho_at(S.M, 2), 150.0f);
         EXPECT_LT(rho_at(S.M, 20), 60.0f);
-        EXPECT_FALSE(SMOOTHNOTIMPROVED(S, ITERSTOP));
+        EXPECT_FALSE(SMOOTHNOTIMPROVED(S, ITERSTOP_DEFAULT));
         EXPECT_TRUE(kit::test::prompts().empty());
     }
 }
@@ -324,7 +324,7 @@ TEST_F(Convergence, ASmoothModelLeftAtItsStartIsReportedOnce) {
         if (!close) kit::test::answerMessageBox(1);
         smooth_estimate(SM, UNMOVABLE, dataframe, modelframe);
         for (integer j = 1; j <= SM.M.NLAYER; ++j) ASSERT_EQ(SM.M.PAR(j), SMOOTHSTATE.RHOSTART);
-        EXPECT_NE(SMOOTHNOTIMPROVED(SM, ITERSTOP), close);
+        EXPECT_NE(SMOOTHNOTIMPROVED(SM, ITERSTOP_DEFAULT), close);
         if (close) {
             // A uniform model that fits within the stop record's error is a result.
             EXPECT_TRUE(kit::test::prompts().empty());
@@ -406,7 +406,7 @@ TEST_F(Convergence, ASeriesEndsOnlyWhereFurtherIterationsGainNothing) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         SOUNDING& S = c.S;
-        if (series(S, c.fwd) >= ITERSTOP.MAXITER) continue;
+        if (series(S, c.fwd) >= ITERSTOP_DEFAULT.MAXITER) continue;
         ++early;
         const real ended = S.RMSPCT;
         if (c.fwd == CALC_DC && S.M.NLAYER == 3) {
