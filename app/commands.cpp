@@ -157,15 +157,14 @@ void NEWSOUNDING(NewKind kind) {
     if (!SAVECHANGES()) return;
 
     // The whole data part, arrays included, to put back on a Cancel, and the
-    // MaxMin fixed values, which the kind dialog's OK writes before the grid
-    // opens.
+    // settings the kind dialog's OK writes before the grid opens.
     SNDDATA before = s.data();
     before.unshare();
-    const MMFIXEDVALUES fixed = MMFIXED;
+    const KINDSETTINGS settings;
     auto put_back = [&] {
         s.data() = before;
         COPYDATAPART(sm, s);
-        MMFIXED = fixed;
+        settings.putback();
     };
     SHELL.PREVNPTS = s.NPTS;
     SNDDATA& D = s.data();

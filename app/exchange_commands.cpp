@@ -87,18 +87,19 @@ void DATAIMPORT(integer ID) {
     SHELL.PREVNPTS = s.NPTS;
     if (!SAVECHANGES()) return;
 
-    // The kind dialogs write into S's data part; the readers change S only
-    // when they have read the whole file. A Cancel or a failed read puts the
-    // kind back, so the sounding is as it was.
+    // The kind dialogs write into S's data part and into the settings of
+    // their kind; the readers change S only when they have read the whole
+    // file. A Cancel or a failed read puts both back, so the sounding and
+    // the settings are as they were.
     const DATAHEAD head = s.head();
-    const MMFIXEDVALUES fixed = MMFIXED;
+    const KINDSETTINGS settings;
     READER reader = nullptr;
     logical IERR = !KINDFOR(ID, s.data(), reader);
     if (!IERR) reader(s, IERR);
     SHELL.IERR = IERR;
     if (IERR) {
         s.head() = head;
-        MMFIXED = fixed;
+        settings.putback();
         return;
     }
 

@@ -1,11 +1,14 @@
 // A TEM sounding made with File > New > TEM as a user makes it: the voltage
 // unit chosen in the data-type dialog is what the synthetics come in, on the
-// receiver path the unit asks for, the same after Save As and Open; and a
-// sweep without room for its last gate is told once per command.
+// receiver path the unit asks for, the same after Save As and Open; the time
+// unit chosen stays as it was when the command is cancelled; and a sweep
+// without room for its last gate is told once per command.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,10 +17,12 @@
 #include "kit/kit_test.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
+#include "resources/flat_dialog_ids.h"
 #include "resources/grid_dialog_ids.h"
 #include "tests/app/kinds.h"
 #include "tests/app/session.h"
 #include "tests/model/tem_fixture.h"
+#include "tests/support/same.h"
 
 namespace {
 
@@ -116,6 +121,73 @@ TEST_F(TemUnits, TheUnitChosenForANewSoundingReachesItsSynthetics) {
     for (integer i = 1; i <= SHELL.S.NPTS; ++i)
         EXPECT_NEAR(SHELL.S.SVOLT(i, 1) / (step(SHELL.S.TIME(i, 1)) * COIL * 1e-3), 1.0, 0.01)
             << "t " << SHELL.S.TIME(i, 1);
+}
+
+// The TEM grid shows and reads the gates in the time unit chosen last in the
+// kind dialog. A New or an import of TEM data cancelled after that dialog's
+// OK (in the grid, the file selector, the column dialog, or on a file that
+// does not read) leaves the unit as it was: the sounding shown keeps its
+// gates in milliseconds in Edit > Data.
+TEST_F(TemUnits, ACancelledNewOrImportLeavesTheTimeUnitAsItWas) {
+    start();
+    new_sounding(DLG::NVM2, 1.0);
+    std::ofstream(data / "tem.DAT") << "100 50000\n200 12000\n400 2500\n";
+    std::ofstream(data / "words.DAT") << "only words\nin this file\n";
+    const SOUNDING& S = SHELL.S;
+    const SOUNDING before = qvtest::snapshot(S);
+    auto kind = [](integer unit) {
+        kt::answerDialog(DLG::SAVECHANGES, DLG::NO);
+        kt::answerDialog(DLG::TEMKIND, DLG::OK, {kt::chosen(DLG::CENTRALLOOP), kt::chosen(unit)});
+    };
+    auto columns = [] {
+        kt::answerDialog(FLATDLG::TEM, 1, {kt::typed(FLATDLG::TIME, "1"), kt::typed(FLATDLG::VOLTAGE, "2")});
+    };
+    const struct {
+        const char* what;
+        integer command;
+        std::function<void()> answers;
+    } cases[] = {
+        {"New, Cancel in the grid", CMD::NEWTEM,
+         [&] {
+             kind(DLG::MICROSEC);
+             kt::whenIdle({[] {
+                 // The grid took the unit chosen: the Cancel is of a real choice.
+                 EXPECT_EQ(kt::columnHeader(TEM, GRID_TEM, 2), "T Sw 1 (us)");
+                 kt::pressButton(TEM, CANCEL);
+             }});
+         }},
+        {"import, file selector cancelled", CMD::IMPORTTEM,
+         [&] {
+             kind(DLG::SECONDS);
+             kt::cancelFile();
+         }},
+        {"import, column dialog cancelled", CMD::IMPORTTEM,
+         [&] {
+             kind(DLG::MICROSEC);
+             kt::answerFile("tem.DAT");
+             kt::answerDialog(FLATDLG::TEM, DLG::CANCEL);
+         }},
+        {"import, a file without readings", CMD::IMPORTTEM,
+         [&] {
+             kind(DLG::SECONDS);
+             kt::answerFile("words.DAT");
+             columns();
+             kt::answerMessageBox(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.answers();
+        pick(c.command);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        EXPECT_TRUE(qvtest::same_sounding(S, before, qvtest::exact));
+        kt::whenIdle({[] {
+            EXPECT_EQ(kt::columnHeader(TEM, GRID_TEM, 2), "T Sw 1 (ms)");
+            EXPECT_EQ(kt::cellText(TEM, GRID_TEM, 2, 1), "0.01000");
+            kt::pressButton(TEM, CANCEL);
+        }});
+        pick(CMD::EDITDATA);
+    }
 }
 
 TEST_F(TemUnits, ASweepWithoutRoomForItsLastGateIsToldOncePerCommand) {
