@@ -107,6 +107,9 @@ void unloadAllDialogs();
 void resetQueue();
 // Test mode: runs the next scripted user step; false when none is left.
 bool runIdleStep();
+// The dialog whose loop waits for the user: the semi-modeless dialog shown
+// last that is still shown (0 none).
+int32_t waitingDialog();
 void resetDialogs();
 
 // Qt's drawing and blending code leaves the upper halves of the wide vector

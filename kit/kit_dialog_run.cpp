@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "kit/kit_app.h"
 #include "kit/kit_detail.h"
@@ -26,6 +27,11 @@ namespace detail {
 bool isButton(const FieldRec* f) { return f && f->desc.kind == CtlPushButton; }
 
 namespace {
+
+// When each dialog was last shown semi-modeless (a count of such showings):
+// the one shown last is the one whose loop runs innermost.
+uint64_t g_semiShown = 0;
+std::map<int32_t, uint64_t> g_semiShownAt;
 
 QRect screenArea() {
     QScreen* s = QGuiApplication::primaryScreen();
@@ -145,6 +151,22 @@ int32_t runModal(DialogInst& d) {
 }
 
 }  // namespace
+
+int32_t waitingDialog() {
+    int32_t dialog = 0;
+    uint64_t last = 0;
+    for (const auto& [id, d] : g_res.loaded) {
+        if (d->shownType != DlgSemiModeless || !d->dlg || !d->dlg->isVisible()) continue;
+        const auto at = g_semiShownAt.find(id);
+        const uint64_t shown = at != g_semiShownAt.end() ? at->second : 0;
+        if (dialog == 0 || shown > last) {
+            dialog = id;
+            last = shown;
+        }
+    }
+    return dialog;
+}
+
 }  // namespace detail
 
 using namespace detail;
@@ -222,6 +244,7 @@ void WDialogShow(int32_t x, int32_t y, int32_t focusField, int32_t type) {
     }
     Quiet q;
     d->shownType = type == DlgSemiModeless ? DlgSemiModeless : DlgModeless;
+    if (type == DlgSemiModeless) g_semiShownAt[d->id] = ++g_semiShown;
     w->show();
     // The offscreen window system has no stacking to change and says so.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();

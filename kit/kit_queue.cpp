@@ -4,7 +4,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <string>
 
 #include "kit/kit_detail.h"
 #include "kit/kit_test.h"
@@ -23,6 +26,8 @@ struct QueueState {
     std::deque<Queued> queue;
     bool enabled[16] = {};
     int64_t processed = -1;
+    // Test mode: the waits in a row that nothing could answer.
+    int stranded = 0;
     QueueState() { setDefaults(); }
     void setDefaults() {
         for (bool& e : enabled) e = true;
@@ -30,6 +35,7 @@ struct QueueState {
         enabled[MsgMouseMove] = false;
         enabled[MsgFieldChanged] = false;
         processed = -1;
+        stranded = 0;
     }
 };
 
@@ -90,25 +96,61 @@ void noteEventsProcessed() { state().processed = KitTimerMs(); }
 
 namespace {
 
+// A loop that still waits after this many Cancels in a row ignores them.
+constexpr int MAXCANCELS = 100;
+
+// Test mode: a wait that no message and no scripted step can answer. The
+// test has failed (said once for each such run of waits), and it must not
+// hang: its loop is ended as a user gives up, with the Cancel (button 2) of
+// the dialog that waits. Without a dialog, the main window gets a close
+// request. A loop that waits on after many of these would never end: the
+// test program stops there.
+void giveUp(int32_t& ITYPE, Message& MESSAGE) {
+    const int32_t dialog = detail::waitingDialog();
+    std::string what = "KitMessageWait: no message is queued and none can arrive";
+    if (dialog != 0) what += "; dialog " + std::to_string(dialog) + " is cancelled to end its loop";
+    if (state().stranded++ == 0) detail::fail(what);
+    if (state().stranded > MAXCANCELS) {
+        std::fprintf(stderr, "kit test failure: %s; its loop waits on after %d Cancels, stopping\n", what.c_str(),
+                     MAXCANCELS);
+        std::abort();
+    }
+    MESSAGE = Message{};
+    MESSAGE.time = int32_t(KitTimerMs());
+    if (dialog != 0) {
+        ITYPE = MsgPushButton;
+        MESSAGE.value1 = 2;
+        MESSAGE.value3 = dialog;
+    } else {
+        ITYPE = MsgCloseRequest;
+    }
+}
+
+bool takeAnswered(int32_t& ITYPE, Message& MESSAGE) {
+    if (!takeOne(ITYPE, MESSAGE)) return false;
+    state().stranded = 0;
+    return true;
+}
+
 void waitOne(int32_t& ITYPE, Message& MESSAGE) {
-    if (takeOne(ITYPE, MESSAGE)) return;
+    if (takeAnswered(ITYPE, MESSAGE)) return;
     if (test::enabled() || !detail::haveGui()) {
         // Nothing can arrive but what the event loop still holds: handle it, and
-        // when still nothing is queued, end the caller's loop as a close request
-        // would rather than wait for ever.
+        // when still nothing is queued, end the caller's loop rather than wait
+        // for ever.
         for (;;) {
             for (int pass = 0; pass < 3 && detail::haveGui(); ++pass) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
                 detail::noteEventsProcessed();
-                if (takeOne(ITYPE, MESSAGE)) return;
+                if (takeAnswered(ITYPE, MESSAGE)) return;
             }
             // A scripted user acts now; a step that queues nothing is followed
             // by the next one.
             if (!test::enabled() || !detail::runIdleStep()) break;
-            if (takeOne(ITYPE, MESSAGE)) return;
+            state().stranded = 0;
+            if (takeAnswered(ITYPE, MESSAGE)) return;
         }
-        if (test::enabled())
-            detail::fail("KitMessageWait: no message is queued and none can arrive");
+        if (test::enabled()) return giveUp(ITYPE, MESSAGE);
         ITYPE = MsgCloseRequest;
         MESSAGE = Message{};
         MESSAGE.time = int32_t(KitTimerMs());

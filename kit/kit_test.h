@@ -102,7 +102,10 @@ std::string statusBarMessage();
 // wait finds no message queued, and does what the user does next in the shown
 // windows and dialogs (pressButton, editCell, sendMouse, ...). Steps run in the
 // order given, one per empty wait; a wait that finds neither a message nor a
-// step left fails the test. reset() drops the steps not yet run.
+// step left fails the test, and so that the test ends rather than hangs, it
+// returns the Cancel (button 2) of the dialog whose loop waits (the
+// semi-modeless one shown last; without one, a close request of the main
+// window). reset() drops the steps not yet run.
 using Step = std::function<void()>;
 void whenIdle(std::vector<Step> steps);
 std::size_t pendingSteps();

@@ -2,6 +2,7 @@
 // scripted user: an empty grid's OK, Cancel and the close box, rows moving
 // with every column, and column arithmetic over empty cells. Each editor's
 // own tests keep what is its alone.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -617,6 +618,29 @@ TEST_P(GridEditors, TextInANumberCellIsRefusedNamingIt) {
         EXPECT_FALSE(IERR);
         EXPECT_EQ(messages().size(), 1u);
     }
+}
+
+// A test that fails in an editor and has nothing left to do there (here OK
+// refused with a message for which no answer was queued) fails, and never
+// hangs: the editor's loop ends as on Cancel, the sounding as it was.
+TEST_P(GridEditors, AFailedTestEndsTheEditorsLoop) {
+    make(3);
+    ::testing::TestPartResultArray failures;
+    logical IERR = false;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter intercept(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        IERR = run({edit(E().valuecol, 2, " 12 m"), press(G::OK)});
+    }
+    EXPECT_TRUE(IERR);
+    EXPECT_TRUE(unchanged());
+    std::vector<std::string> said;
+    for (int i = 0; i < failures.size(); ++i) said.push_back(failures.GetTestPartResult(i).message());
+    ASSERT_EQ(said.size(), 2u) << ::testing::PrintToString(said);
+    EXPECT_NE(said[0].find("no answer queued for message box"), std::string::npos) << said[0];
+    EXPECT_NE(said[1].find("none can arrive; dialog " + std::to_string(E().dialog) + " is cancelled"),
+              std::string::npos)
+        << said[1];
 }
 
 // Insert and Delete Cell and Row move text that is not a number with its

@@ -1,11 +1,17 @@
 #include "kit/kit_app.h"
 #include "kit/kit_queue.h"
+#include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
 
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "tests/kit/sample_resources.h"
 
 using namespace kit;
 
@@ -117,6 +123,56 @@ TEST(KitQueue, WaitWithNothingToWaitForFailsInsteadOfHanging) {
     // The caller's loop is ended as by a close request.
     EXPECT_EQ(type, MsgCloseRequest);
     EXPECT_EQ(m.win, 0);
+}
+
+namespace {
+
+// The loop of a dialog shown semi-modeless, as the program runs one: it ends
+// on the dialog's Cancel (button 2) and on nothing else, not even a close
+// request. INNER runs before its first wait, as a dialog opened from it runs
+// its own loop. The waits it took; at most 20, where the loop would never end.
+int dialogLoop(int32_t dialog, const std::function<void()>& INNER, std::vector<int32_t>& ended) {
+    WDialogSelect(dialog);
+    WDialogShow(-1, -1, 0, DlgSemiModeless);
+    if (INNER) INNER();
+    int waits = 0;
+    while (waits < 20) {
+        Taken t = waitOne();
+        ++waits;
+        if (t.type == MsgPushButton && t.msg.value1 == 2 && t.msg.value3 == dialog) break;
+    }
+    WDialogSelect(dialog);
+    WDialogHide();
+    ended.push_back(dialog);
+    return waits;
+}
+
+}  // namespace
+
+// A test that leaves a dialog's loop waiting for what no message and no
+// scripted step can give fails, and must not hang: the first such wait fails
+// the test once and cancels the dialog that waits, the one shown last; the
+// loop of the dialog it was opened from ends on its next wait, without a
+// second failure.
+TEST(KitQueue, AFailedTestEndsTheLoopsOfTheDialogsThatWait) {
+    samples::registerNumberPrompt();
+    samples::registerProgressDialog();
+    WDialogLoad(samples::kNumber);
+    WDialogLoad(samples::kProgress);
+    std::vector<int32_t> ended;
+    int outer = 0, inner = 0;
+    EXPECT_NONFATAL_FAILURE(
+        outer = dialogLoop(samples::kNumber, [&] { inner = dialogLoop(samples::kProgress, {}, ended); }, ended),
+        "none can arrive; dialog " + std::to_string(samples::kProgress) + " is cancelled");
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(outer, 1);
+    EXPECT_EQ(ended, (std::vector<int32_t>{samples::kProgress, samples::kNumber}));
+
+    // A later stretch of waits that nothing answers, after the user acted
+    // again, is a failure of its own.
+    test::whenIdle({[] {}});
+    EXPECT_NONFATAL_FAILURE(outer = dialogLoop(samples::kNumber, {}, ended), "none can arrive");
+    EXPECT_EQ(outer, 1);
 }
 
 TEST(KitQueue, ConsecutiveMovesOfOneWindowCollapseToTheLatest) {
