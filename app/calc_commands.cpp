@@ -64,13 +64,6 @@ void CHECK(integer id, bool on) {
     kit::WMenuSetState(id, kit::MenuChecked, on ? 1 : 0);
 }
 
-// The timer, the progress dialog's flag and the interrupt flag start afresh.
-void STARTTIMER() {
-    TSTART = MODELSEAMS.CLOCK();
-    LPROGRESS = false;
-    MODELSEAMS.LKILL(1);
-}
-
 // Resistivity data: every kind whose forward routine is the DC or IP one.
 bool RESISTIVITY(const SOUNDING& s) {
     const fstr<20>& t = s.STYPE;
@@ -136,45 +129,15 @@ struct Restriction {
 
 // ---- Cancel --------------------------------------------------------------------
 
-// What a Calculate command may change, kept so that a command the user
-// cancels (or one that ends without its result) leaves everything as it was:
-// both records' models, synthetics, fits, results and flags (the saved flag
-// among them), and the plots' frames, which a slow series rescales as it
-// goes. The data parts are not given back: no Calculate command changes them
-// (the restricted inversions and the smooth IP passes put back the masks
-// they override), and S and SM must go on sharing their arrays.
-struct Before {
-    SOUNDING S, SM;
-    GNFRAME2 DATAFRAME, MODELFRAME;
-
-    // False when there is no memory for the copies.
-    bool take() {
-        try {
-            S = SHELL.S;
-            SM = SHELL.SM;
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        DATAFRAME = SHELL.DATAFRAME;
-        MODELFRAME = SHELL.MODELFRAME;
-        return true;
-    }
-    void giveback() {
-        giveback(SHELL.S, S);
-        giveback(SHELL.SM, SM);
-        SHELL.DATAFRAME = DATAFRAME;
-        SHELL.MODELFRAME = MODELFRAME;
-    }
-    static void giveback(SOUNDING& to, SOUNDING& from) {
-        const SNDDATA data = to.data();
-        to = std::move(from);
-        to.data() = data;
-    }
-};
+// What a Calculate command may change, kept from its start (CALCBEFORE);
+// false when there is no memory for it.
+bool TAKEBEFORE(CALCBEFORE& before) {
+    return before.take(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME);
+}
 
 // Everything given back and drawn as it was before the command.
-void GIVENBACK(Before& before) {
-    before.giveback();
+void GIVENBACK(CALCBEFORE& before) {
+    before.giveback(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME);
     SHELL.IERR = true;
     REDRAW(true);
     MENUSTATES();
@@ -224,25 +187,22 @@ void FITALLREADINGS(SOUNDING& s, FWDROUTINE fwd) {
 void SINGLEITERATION(const Restriction* restricted) {
     SOUNDING& s = S();
     BUSY();
-    Before before;
-    if (!before.take()) return NOROOM();
+    CALCBEFORE before;
+    if (!TAKEBEFORE(before)) return NOROOM();
     s.LBOUNDS = false;
-    STARTTIMER();
     s.M.LOCCAM = false;
     integer counter = 0, status = 0;
     const FWDROUTINE fwd = restricted ? SHELLHOOKS.FORWARD(CALC_IP) : SHELLFORWARD(s);
     Restriction r;
     if (restricted) r = *restricted;
     const bool applied = restricted && r.apply(s);
+    bool cancelled = false;
     if (restricted && !applied) {
         status = ISTAT_NOMEM;
     } else {
-        ONE_ITER(s, fwd, counter, status);
+        cancelled = ITERATEONCE(s, fwd, counter, status);
         if (applied) r.restore(s);
     }
-    // The iteration has stopped at a Cancel; the flag tells until it is cleared.
-    const bool cancelled = MODELSEAMS.LKILL(0);
-    MODELSEAMS.LKILL(-1);
     if (cancelled) return GIVENBACK(before);
     SHELL.IERR = false;
     if (applied) FITALLREADINGS(s, fwd);
@@ -253,8 +213,8 @@ void SINGLEITERATION(const Restriction* restricted) {
 void MULTIPLEITERATIONS(const Restriction* restricted) {
     SOUNDING& s = S();
     BUSY();
-    Before before;
-    if (!before.take()) return NOROOM();
+    CALCBEFORE before;
+    if (!TAKEBEFORE(before)) return NOROOM();
     s.LBOUNDS = false;
     s.M.LOCCAM = false;
     integer counter = 0, status = 0;
@@ -263,7 +223,7 @@ void MULTIPLEITERATIONS(const Restriction* restricted) {
     bool applied = false;
     if (restricted) {
         r = *restricted;
-        STARTTIMER();
+        INVERSIONSTART();
         applied = r.apply(s);
         if (!applied) status = ISTAT_NOMEM;
     }
@@ -288,8 +248,8 @@ void EQUIVALENCE() {
         return;
     }
     BUSY();
-    Before before;
-    if (!before.take()) return NOROOM();
+    CALCBEFORE before;
+    if (!TAKEBEFORE(before)) return NOROOM();
     PARBND(s, SHELLFORWARD(s));
     // An analysis that did not search every parameter (cancelled, or without
     // memory for its results) leaves the bounds it had; one whose resolution
@@ -373,8 +333,8 @@ void SMOOTHESTIMATE() {
     SOUNDING& s = S();
     SOUNDING& sm = SM();
     BUSY();
-    Before before;
-    if (!before.take()) return NOROOM();
+    CALCBEFORE before;
+    if (!TAKEBEFORE(before)) return NOROOM();
     sm.M.NPROP = s.M.NPROP;
     integer status = 0;
     SHELLHOOKS.STARTSMOOTH(sm, SHELL.ITERSTOP, SHELL.DATAFRAME, SHELL.MODELFRAME, status);

@@ -9,6 +9,7 @@
 #include "dialogs/grid_frame.h"
 #include "dialogs/grid_sounding.h"
 #include "dialogs/plot_points.h"
+#include "dialogs/progress_display.h"
 #include "dialogs/prompts.h"
 #include "graphics/data_panels.h"
 #include "graphics/model_panels.h"
@@ -28,6 +29,7 @@
 #include "model/forward_check.h"
 #include "model/forward_kind.h"
 #include "model/inversion.h"
+#include "model/inversion_state.h"
 #include "resources/model_dialog_ids.h"
 #include "sounding/record_shape.h"
 
@@ -420,6 +422,8 @@ private:
     // The grid as it stood when S's synthetics were last made (or when the
     // editor opened): a model read back different from it has none.
     GRIDMODEL FITTED;
+    // The Cancel button is offered: S holds the model the editor opened with.
+    bool CANCELSHOWN = true;
     // The grid frame's buttons and its watch on the current cell, with the
     // Add To and Multiply By numbers handed to it.
     GRIDKEEP KEEP;
@@ -434,6 +438,7 @@ private:
     void ITERATE(bool MORE);
     void SHOWFIT();
     void REDRAW();
+    void SHOWCANCEL(bool ON);
     GRIDMODEL GRIDNOW() const;
     void MODELCHANGED();
 };
@@ -613,7 +618,7 @@ bool Editor::READFORCALC() {
     }
     IERR = false;
     // S no longer holds the model the editor started from.
-    kit::WDialogFieldState(CANCEL, kit::FieldHidden);
+    SHOWCANCEL(false);
     return true;
 }
 
@@ -625,17 +630,42 @@ void Editor::FORWARDRUN() {
     SHOWFIT();
 }
 
+// One Iteration and More Iterations run as the Calculate menu's commands do:
+// the progress dialog, once shown, stays up until the button's work ends,
+// and a Cancel (or Escape) in it undoes the button: the model, its fit and
+// results, the saved flag, the smooth model and the plots are as they were
+// before it was pressed (the surface elevation, the data's, stays as typed).
+// The grid is not written: it shows what it showed then, the model given
+// back, with anything the user had typed into it and not yet used.
 void Editor::ITERATE(bool MORE) {
+    CALCBEFORE before;
+    if (!before.take(S, SM, DF, MF)) {
+        DEBUGLOGERROR(ISTAT_NOMEM);
+        return;
+    }
+    const bool cancelshown = CANCELSHOWN;
     if (!READFORCALC()) return;
+    const PROGRESSHOLD hold;
     MODELEDITSTATE& E = MODELEDITOR;
     kit::WCursorShape(1);
     S.LBOUNDS = false;
     integer status = 0;
-    if (MORE)
+    bool cancelled = false;
+    if (MORE) {
         MORE_ITER(S, FORWARDOF(S), DF, MF, STOP, E.ITERSTATE, status, FITPART, IERR);
-    else
-        ONE_ITER(S, FORWARDOF(S), E.ITERSTATE, status);
+        cancelled = IERR;
+    } else {
+        cancelled = ITERATEONCE(S, FORWARDOF(S), E.ITERSTATE, status);
+    }
     kit::WDialogSelect(L.dialog);
+    if (cancelled) {
+        before.giveback(S, SM, DF, MF);
+        IERR = true;
+        if (cancelshown) SHOWCANCEL(true);
+        REDRAW();
+        kit::WCursorShape(0);
+        return;
+    }
     // New model-axis ranges from S's model, widened to take SM's in too.
     if (MORE || status == 0) {
         SCALE_MDL(MF, S, false, true);
@@ -665,6 +695,12 @@ void Editor::SHOWFIT() {
     DEBUGLOGERROR(status);
     // The page was drawn anew: no outline is left on it.
     MODELEDITOR.DRAWN = false;
+}
+
+void Editor::SHOWCANCEL(bool ON) {
+    kit::WDialogSelect(L.dialog);
+    kit::WDialogFieldState(CANCEL, ON ? kit::FieldEnabled : kit::FieldHidden);
+    CANCELSHOWN = ON;
 }
 
 void Editor::REDRAW() {

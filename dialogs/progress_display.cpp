@@ -1,7 +1,12 @@
 #include "dialogs/progress_display.h"
 
+#include <new>
+#include <utility>
+
 #include "kit/kit_dialogs.h"
 #include "kit/kit_resdialog.h"
+#include "model/inversion.h"
+#include "model/inversion_state.h"
 #include "resources/progress_dialogs.h"
 
 namespace qv {
@@ -91,6 +96,43 @@ PROGRESSHOLD::~PROGRESSHOLD() {
         if (select(display(KIND).dialog)) kit::WDialogHide();
     }
     if (current != 0) kit::WDialogSelect(current);
+}
+
+bool CALCBEFORE::take(const SOUNDING& s, const SOUNDING& sm, const GNFRAME2& df, const GNFRAME2& mf) {
+    try {
+        S = s;
+        SM = sm;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    DATAFRAME = df;
+    MODELFRAME = mf;
+    return true;
+}
+
+void CALCBEFORE::giveback(SOUNDING& s, SOUNDING& sm, GNFRAME2& df, GNFRAME2& mf) {
+    for (auto [to, from] : {std::pair{&s, &S}, std::pair{&sm, &SM}}) {
+        const SNDDATA data = to->data();
+        *to = std::move(*from);
+        to->data() = data;
+    }
+    df = DATAFRAME;
+    mf = MODELFRAME;
+}
+
+void INVERSIONSTART() {
+    TSTART = MODELSEAMS.CLOCK();
+    LPROGRESS = false;
+    MODELSEAMS.LKILL(1);
+}
+
+bool ITERATEONCE(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
+    INVERSIONSTART();
+    ONE_ITER(S, FWD, IMODE, ISTAT);
+    // The iteration has stopped at a Cancel; the flag tells until it is cleared.
+    const bool cancelled = MODELSEAMS.LKILL(0);
+    MODELSEAMS.LKILL(-1);
+    return cancelled;
 }
 
 }  // namespace qv

@@ -13,14 +13,17 @@
 #include <vector>
 
 #include "app/menus.h"
+#include "dialogs/model_editor.h"
 #include "dialogs/progress_display.h"
 #include "kit/kit_app.h"
+#include "kit/kit_resdialog.h"
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "model/inversion.h"
 #include "model/model_hooks.h"
 #include "model/tem_forward.h"
 #include "resources/command_ids.h"
+#include "resources/model_dialog_ids.h"
 #include "resources/progress_dialogs.h"
 #include "sounding/default_sounding.h"
 #include "tests/support/ip_sounding.h"
@@ -294,6 +297,125 @@ TEST_F(Cancel, TheDialogStaysUpUntilTheWholeCommandEnds) {
         EXPECT_FALSE(kit::test::dialogShown(IDD_INVERSION_PROGRESS));
     }
     EXPECT_TRUE(VIEW.LSMOOTH);
+}
+
+// ---- The model editor's iterations ---------------------------------------------------
+
+// One Iteration and More Iterations of the model editor (Edit > Model), run
+// and stopped as the Calculate commands are: Cancel or Escape in the progress
+// dialog gives back the model, its fit and results, the smooth model, the
+// saved flag and the plots as they were before the button was pressed, and
+// the grid shows that model still (with what the user had typed and not yet
+// used); the dialog stays up until the button's work ends.
+TEST_F(Cancel, TheModelEditorsIterationsStopAsTheCalculateCommandsDo) {
+    SHELLHOOKS.MODELEDIT = MODELEDIT;
+    worked_ip_sounding();
+    const Plot worked = now();
+    constexpr integer DIALOG = MODELDLG::RESIP, GRID = MODELDLG::GRID_RESIP;
+    enum Press { NEVER, AT_ONCE, LATER };
+    struct Case {
+        const char* what;
+        integer button;
+        Press press;
+        bool escape;
+        bool iterated;  // One Iteration ran to its end in the editor first
+        bool typed;     // a resistivity typed into the grid, not yet used
+    };
+    const Case cases[] = {
+        {"One Iteration, Cancel", MODELDLG::ONEITERATION, AT_ONCE, false, false, false},
+        {"One Iteration, Escape, after a typed value", MODELDLG::ONEITERATION, AT_ONCE, true, false, true},
+        {"More Iterations, Cancel in the first", MODELDLG::MOREITERATIONS, AT_ONCE, false, false, false},
+        {"More Iterations, Escape in a later one", MODELDLG::MOREITERATIONS, LATER, true, false, false},
+        {"More Iterations after an iteration, Cancel in a later one", MODELDLG::MOREITERATIONS, LATER, false, true,
+         false},
+        {"More Iterations to its end", MODELDLG::MOREITERATIONS, NEVER, false, false, false},
+    };
+    // The values the grid shows, every layer's.
+    auto grid = [] {
+        std::vector<std::string> v;
+        for (integer col : {2, 4, 6, 7, 8})
+            for (integer row = 1; row <= SHELL.S.M.NLAYER; ++row) v.push_back(kt::cellText(DIALOG, GRID, col, row));
+        return v;
+    };
+    // The grid shows the model S holds: resistivities, IP values, thicknesses;
+    // FROM the first layer looked at.
+    auto shows_model = [](integer from) {
+        const MODEL& M = SHELL.S.M;
+        const integer n = M.NLAYER;
+        for (integer row = from; row <= n; ++row)
+            for (integer p = 0; p < 3; ++p) {
+                if (p == 2 && row == n) continue;
+                float v = 0;
+                EXPECT_TRUE(kt::cellNumber(DIALOG, GRID, 2 * p + 2, row, v)) << "row " << row;
+                EXPECT_NEAR(v, M.PAR(p * n + row), 1e-5f * M.PAR(p * n + row)) << "row " << row << ", " << p;
+            }
+    };
+    watch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(worked);
+        // A layered model off the data, so that a series runs several iterations.
+        MODEL& M = SHELL.S.M;
+        for (integer j = 1; j <= M.NLAYER; ++j) M.PAR(j) *= (j % 2 ? 3.0f : 0.4f);
+        run();
+        USER = User();
+        Plot before;
+        std::vector<std::string> shown, gridbefore;
+        bool cancelshown = false;
+        std::vector<kt::Step> steps;
+        if (c.iterated) steps.push_back([] { ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::ONEITERATION)); });
+        steps.push_back([&] {
+            if (c.typed) {
+                ASSERT_TRUE(kt::editCell(DIALOG, GRID, 2, 1, "77"));
+                ASSERT_TRUE(kt::pickCell(DIALOG, GRID, 3, 1));
+            }
+            before = now();
+            shown = parts();
+            gridbefore = grid();
+            cancelshown = kt::fieldState(DIALOG, MODELDLG::CANCEL) != kit::FieldHidden;
+            USER.dialog = IDD_INVERSION_PROGRESS;
+            USER.escape = c.escape;
+            USER.ready = [c, start = std::vector<real>()]() mutable {
+                if (c.press == NEVER) return false;
+                if (c.press == AT_ONCE) return true;
+                const MODEL& M = SHELL.S.M;
+                std::vector<real> par(M.PAR.begin(), M.PAR.end());
+                if (start.empty()) start = par;
+                return par != start;
+            };
+            ASSERT_TRUE(kt::pressButton(DIALOG, c.button));
+        });
+        steps.push_back([&] {
+            EXPECT_TRUE(USER.seen);
+            EXPECT_EQ(USER.hidden_after_seen, 0);
+            EXPECT_FALSE(kt::dialogShown(IDD_INVERSION_PROGRESS));
+            EXPECT_EQ(kit::KitCursorShape(), 0);
+            const SOUNDING& S = SHELL.S;
+            if (c.press == NEVER) {
+                EXPECT_FALSE(USER.pressed);
+                EXPECT_TRUE(S.LSYNTH);
+                EXPECT_NE(std::vector<real>(S.M.PAR.begin(), S.M.PAR.end()),
+                          std::vector<real>(before.S.M.PAR.begin(), before.S.M.PAR.end()));
+                EXPECT_EQ(part(3), std::string(RMSTEXT(S.RMSPCT).view()));
+                shows_model(1);
+                return;
+            }
+            ASSERT_TRUE(USER.pressed) << "the dialog never came up at that stage";
+            EXPECT_TRUE(qvtest::same_plot(now(), before, qvtest::exact));
+            EXPECT_EQ(parts(), shown);
+            EXPECT_EQ(grid(), gridbefore);
+            shows_model(c.typed ? 2 : 1);
+            if (c.typed) {
+                EXPECT_EQ(kt::cellText(DIALOG, GRID, 2, 1), "77");
+                EXPECT_NE(S.M.PAR(1), 77.0f);
+            }
+            EXPECT_EQ(kt::fieldState(DIALOG, MODELDLG::CANCEL) != kit::FieldHidden, cancelshown);
+        });
+        steps.push_back([] { ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::OK)); });
+        kt::whenIdle(steps);
+        pick(CMD::EDITMODEL);
+        EXPECT_EQ(kt::pendingSteps(), 0u);
+    }
 }
 
 // ---- The fit after a restricted inversion -------------------------------------------
