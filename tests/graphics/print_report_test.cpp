@@ -1263,8 +1263,12 @@ TEST_F(Report, ATableThatFitsOnAPageIsNeverParted) {
             const bool layered = find_text(p, "Layered Model") != nullptr;
             const bool smooth = find_text(p, "Smooth Model: Occam's Inversion") != nullptr;
             tables += layered + smooth;
-            if (layered) EXPECT_NE(find_text(p, fmt_i(S.M.NLAYER, 3)), nullptr) << points << " points";
-            if (layered || smooth) EXPECT_NE(find_text(p, "ALL PARAMETERS ARE FREE"), nullptr) << points << " points";
+            if (layered) {
+                EXPECT_NE(find_text(p, fmt_i(S.M.NLAYER, 3)), nullptr) << points << " points";
+            }
+            if (layered || smooth) {
+                EXPECT_NE(find_text(p, "ALL PARAMETERS ARE FREE"), nullptr) << points << " points";
+            }
         }
     }
     EXPECT_EQ(tables, 2 * 33);

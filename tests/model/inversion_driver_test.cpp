@@ -302,8 +302,9 @@ TEST_F(Driver, RedrawAfterEachSlowIteration) {
             ASSERT_EQ(LOG.size(), 1 + iterations * each);
             for (std::size_t it = 0; it < iterations; ++it) {
                 EXPECT_EQ(LOG[1 + it * each].rfind("status 3 [", 0), 0u);
-                if (slow)
+                if (slow) {
                     for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(LOG[2 + it * each + k], redraw[k]);
+                }
             }
             EXPECT_EQ(PLTFRAME, !slow ? nullptr : ondata ? &dataframe : &modelframe);
             EXPECT_EQ(status.back(), "status 3 [" + std::string(RMSTEXT(S.RMSPCT).view()) + "]");

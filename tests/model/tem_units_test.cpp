@@ -121,8 +121,9 @@ TEST_F(TemForward, LateTimeCentralLoopInEveryUnit) {
         }
         // The textbook's number: 0.00144 uV/A at 5 ms (the third gate) with
         // a 100 m^2 coil (the second rig).
-        if (unit.label == UNITLABELS::UVAMP)
+        if (unit.label == UNITLABELS::UVAMP) {
             EXPECT_NEAR(S.SVOLT(integer(gates.size()) + 3, 1), 0.00144, 0.00001);
+        }
     }
 }
 
