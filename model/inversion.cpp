@@ -234,25 +234,34 @@ void keep_if_best(real E, const Array1<real>& par) {
 
 // The four first trials of SEARCH, run side by side when FWD allows it.
 struct FIRSTTRIALS {
+    // What one trial run gives back.
+    struct RUN {
+        real misfit = 0;
+        bool weighted = false;
+    };
     bool ran = false;
     Array1<real> par[4];
-    real misfit[4] = {};
-    bool weighted[4] = {};
+    RUN runs[4];
 
     FIRSTTRIALS(const Array1<real>& L, const SOUNDING& S, FWDROUTINE FWD) {
         if (!FWDREENTRANT(FWD) || SIDEBYSIDETHREADS(4) < 2 || !SIDEBYSIDEWORTH(4, INVWORK.RUNSECONDS)) return;
         for (integer k = 1; k <= 4; ++k) par[k - 1] = damped_step(L(k), S);
-        ran = RUNSIDEBYSIDE(
+        const Array1<real>* models = par;
+        ran = RUNSIDEBYSIDEINTURN(
             S, 4,
-            [&](integer k, SOUNDING& R) {
-                const std::size_t t = std::size_t(k - 1);
-                Array1<real> kept = par[t];
+            [models, FWD](integer k, SOUNDING& R) {
+                Array1<real> kept = models[k - 1];
                 std::swap(kept, R.M.PAR);
-                weighted[t] = run_forward(R, FWD);
-                misfit[t] = R.LERRBAR && weighted[t] ? R.RMSWGT : R.RMSLOG;
+                RUN run;
+                run.weighted = run_forward(R, FWD);
+                run.misfit = R.LERRBAR && run.weighted ? R.RMSWGT : R.RMSLOG;
                 R.M.PAR = kept;
+                return run;
             },
-            [](integer) { return true; });
+            [this](integer k, RUN& run) {
+                runs[k - 1] = run;
+                return true;
+            });
     }
 
     // Trial k's misfit, its model kept and the interrupt polled as ERMS
@@ -260,10 +269,10 @@ struct FIRSTTRIALS {
     // trials.
     real take(integer k) {
         const std::size_t t = std::size_t(k - 1);
-        INVWORK.LWGTRUN = weighted[t];
-        if (interrupted()) return misfit[t];
-        keep_if_best(misfit[t], par[t]);
-        return misfit[t];
+        INVWORK.LWGTRUN = runs[t].weighted;
+        if (interrupted()) return runs[t].misfit;
+        keep_if_best(runs[t].misfit, par[t]);
+        return runs[t].misfit;
     }
 };
 
@@ -512,22 +521,37 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
         }
     }
 
-    // Column i of the sensitivities, from a run of R (S or a copy of it) with
-    // parameter i stepped; R's model is as before afterwards.
-    auto column = [&](integer i, SOUNDING& R) {
+    // Column i of the sensitivities (and, with linear data, of those
+    // relative to the observed values), from a run of R (S or a copy of it)
+    // with parameter i stepped; R's model is as before afterwards. The runs
+    // side by side give their columns back, and only the calling thread
+    // writes them into SENS and SENSOBS.
+    struct COLUMN {
+        Array1<real> SENS, OBS;
+    };
+    const Array2<real> syn0 = w.SYN0;
+    auto column = [&syn0, FWD, linear, NPTS, NCOMP](integer i, SOUNDING& R) {
         const real p = R.M.PAR(i);
         const real SCALE = step_parameter(R.M, i, p);
         (void)run_forward(R, FWD);
         R.M.PAR(i) = p;
-        const View2<real> col(View2<real>(w.SENS, integer(ndata), NPAR).column(i), NPTS, NCOMP);
+        COLUMN c;
+        c.SENS.allocate(NPTS * NCOMP);
+        if (linear) c.OBS.allocate(NPTS * NCOMP);
         for (integer j = 1; j <= NCOMP; ++j)
-            for (integer i2 = 1; i2 <= NPTS; ++i2)
-                col(i2, j) = sensitivity(R, i2, j, i, p, w.SYN0(i2, j), R.SVOLT(i2, j), SCALE, false);
+            for (integer i2 = 1; i2 <= NPTS; ++i2) {
+                const integer k = (j - 1) * NPTS + i2;
+                c.SENS(k) = sensitivity(R, i2, j, i, p, syn0(i2, j), R.SVOLT(i2, j), SCALE, false);
+                if (linear) c.OBS(k) = sensitivity(R, i2, j, i, p, syn0(i2, j), R.SVOLT(i2, j), SCALE, true);
+            }
+        return c;
+    };
+    auto store = [&](integer i, const COLUMN& c) {
+        const View1<real> sens = View2<real>(w.SENS, integer(ndata), NPAR).column(i);
+        std::copy(c.SENS.data(), c.SENS.data() + ndata, sens.data());
         if (!linear) return;
-        const View2<real> obs(View2<real>(w.SENSOBS, integer(ndata), NPAR).column(i), NPTS, NCOMP);
-        for (integer j = 1; j <= NCOMP; ++j)
-            for (integer i2 = 1; i2 <= NPTS; ++i2)
-                obs(i2, j) = sensitivity(R, i2, j, i, p, w.SYN0(i2, j), R.SVOLT(i2, j), SCALE, true);
+        const View1<real> obs = View2<real>(w.SENSOBS, integer(ndata), NPAR).column(i);
+        std::copy(c.OBS.data(), c.OBS.data() + ndata, obs.data());
     };
     const integer threads = FWDREENTRANT(FWD) ? SIDEBYSIDETHREADS(NFREE) : 1;
     integer done = 0;
@@ -551,24 +575,27 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
     std::size_t first = 0;
     if (RUNSECONDS < 0 && !free.empty()) {
         const auto t0 = std::chrono::steady_clock::now();
-        column(free[0], S);
+        store(free[0], column(free[0], S));
         RUNSECONDS = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         first = 1;
         stopped = !finished();
     }
     w.RUNSECONDS = RUNSECONDS;
     const integer rest = integer(free.size() - first);
-    const bool together =
-        !stopped && threads > 1 && rest > 1 && SIDEBYSIDEWORTH(rest, RUNSECONDS) &&
-        RUNSIDEBYSIDE(
-            S, rest, [&](integer k, SOUNDING& R) { column(free[first + std::size_t(k - 1)], R); },
-            [&](integer) {
-                if (!finished()) stopped = true;
-                return !stopped;
-            });
+    const bool together = !stopped && threads > 1 && rest > 1 && SIDEBYSIDEWORTH(rest, RUNSECONDS) &&
+                          RUNSIDEBYSIDEINTURN(
+                              S, rest,
+                              [&free, first, &column](integer k, SOUNDING& R) {
+                                  return column(free[first + std::size_t(k - 1)], R);
+                              },
+                              [&](integer k, const COLUMN& c) {
+                                  store(free[first + std::size_t(k - 1)], c);
+                                  if (!finished()) stopped = true;
+                                  return !stopped;
+                              });
     if (!together) {
         for (std::size_t k = first; k < free.size() && !stopped; ++k) {
-            column(free[k], S);
+            store(free[k], column(free[k], S));
             stopped = !finished();
         }
     }

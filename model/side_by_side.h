@@ -3,8 +3,13 @@
 // model, and each costs as much as the whole rest of the iteration.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <new>
+#include <optional>
 #include <thread>
+#include <type_traits>
+#include <vector>
 
 #include "model/inversion.h"
 #include "sounding/sounding.h"
@@ -51,5 +56,40 @@ void RESET_WORKERSTART();
 // started); the caller then runs them itself.
 bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(integer, SOUNDING&)>& TASK,
                    const std::function<bool(integer)>& DONE);
+
+// As RUNSIDEBYSIDE for tasks that give back what they produced (TASK(k, R)
+// returns it; a task writes nothing but its copy R): the calling thread hands
+// each result to TAKE(k, result) in the order k = 1, 2, ..., as runs in turn
+// would produce them, however the tasks finish, and hands out no more tasks
+// once TAKE returns false (the results still to come are dropped). So what
+// the caller keeps of the runs, and when it polls and counts, is as in turn.
+template <typename TASKFN, typename TAKEFN>
+bool RUNSIDEBYSIDEINTURN(const SOUNDING& S, integer COUNT, TASKFN&& TASK, TAKEFN&& TAKE) {
+    using RESULT = std::invoke_result_t<TASKFN&, integer, SOUNDING&>;
+    if (COUNT < 1) return false;
+    // Slot k-1 is written by the worker that ran task k and read here only
+    // after DONE(k) said it is there.
+    std::vector<std::optional<RESULT>> results;
+    std::vector<char> arrived;
+    try {
+        results.resize(std::size_t(COUNT));
+        arrived.assign(std::size_t(COUNT), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    integer next = 1;
+    return RUNSIDEBYSIDE(
+        S, COUNT, [&](integer k, SOUNDING& R) { results[std::size_t(k - 1)].emplace(TASK(k, R)); },
+        [&](integer k) {
+            arrived[std::size_t(k - 1)] = 1;
+            while (next <= COUNT && arrived[std::size_t(next - 1)]) {
+                std::optional<RESULT>& slot = results[std::size_t(next - 1)];
+                RESULT result = std::move(*slot);
+                slot.reset();
+                if (!TAKE(next++, result)) return false;
+            }
+            return true;
+        });
+}
 
 }  // namespace qv

@@ -94,6 +94,40 @@ TEST_F(SideBySide, EveryTaskOnceOnItsOwnCopy) {
     EXPECT_TRUE(qvtest::same_sounding(S, before, qvtest::exact)) << "the caller's sounding is left alone";
 }
 
+// Tasks that give back what they made: the caller takes every result once,
+// in the order of the tasks however they finish (the later tasks here
+// finish first), each as its own worker made it; told to stop, it takes no
+// more (that no more are handed out either is the plain runs' test below).
+TEST_F(SideBySide, ResultsAreTakenInTheOrderOfTheTasks) {
+    for (const integer stopAt : {0, 5}) {
+        SCOPED_TRACE(stopAt);
+        constexpr integer COUNT = 16;
+        std::atomic<int> ran{0};
+        std::vector<std::pair<integer, real>> taken;
+        ASSERT_TRUE(RUNSIDEBYSIDEINTURN(
+            S, COUNT,
+            [&](integer k, SOUNDING& R) {
+                ++ran;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2 * (COUNT - k)));
+                R.M.PAR(1) = real(k);
+                return std::vector<real>{real(k), R.M.PAR(1) * 10};
+            },
+            [&](integer k, std::vector<real>& made) {
+                taken.emplace_back(k, made.at(1));
+                EXPECT_EQ(made.at(0), real(k));
+                return k != stopAt;
+            }));
+        const integer expected = stopAt ? stopAt : COUNT;
+        ASSERT_EQ(taken.size(), std::size_t(expected));
+        for (integer k = 1; k <= expected; ++k) {
+            EXPECT_EQ(taken[std::size_t(k - 1)].first, k);
+            EXPECT_EQ(taken[std::size_t(k - 1)].second, real(10 * k));
+        }
+        EXPECT_GE(ran.load(), expected);
+        EXPECT_TRUE(qvtest::same_sounding(S, before, qvtest::exact));
+    }
+}
+
 TEST_F(SideBySide, NoMoreTasksOnceTheCallerSaysStop) {
     // Runs of 50 ms: all 200 would take two and a half seconds on four
     // threads, so the bound holds however late the caller hears of them.
