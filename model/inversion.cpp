@@ -12,6 +12,7 @@
 #include "model/model_hooks.h"
 #include "model/resolution.h"
 #include "model/side_by_side.h"
+#include "model/tem_forward.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
@@ -78,10 +79,31 @@ integer allocate_work(integer NPTS, integer NCOMP, integer NPAR, bool LINEAR) {
 // (LOGDAT still decides the axis they are drawn on).
 bool plain_difference(const SOUNDING& S) { return LISMAXMIN(S.STYPE); }
 
+// A transient that changes sign is fitted relative to each reading, and
+// each reading's magnitude has a floor there (TEMFLOORS), as in the misfit
+// CALC_TEM measures. FLOOR receives it for every data value (element
+// (j-1)*NPTS + i), 0 where there is none.
+void reading_floors(const SOUNDING& S, Array1<real>& FLOOR) {
+    FLOOR.allocate(S.NPTS * S.NCOMP, 0.0f);
+    if (!LISLOOPTEM(S.STYPE) || S.LOGDAT(1)) return;
+    Array1<real> tem;
+    TEMFLOORS(S, tem);
+    for (integer i = 1; i <= std::min(tem.size(), S.NPTS); ++i) FLOOR(i) = tem(i);
+}
+
+// On the relative misfit of a transient that changes sign, a long step of
+// the resistivities could land on a model whose late response vanishes (a
+// deep layer of 1e-6 ohm-m): each late reading is then missed by 100 %
+// whatever a small change does, no step finds its way back, and smooth
+// models ended at 85-135 %. Its resistivities move by at most half a decade
+// in one step.
+real property_step_limit(const SOUNDING& S) { return LISLOOPTEM(S.STYPE) && !S.LOGDAT(1) ? 0.5f : 3.0f; }
+
 // Residual of one data value: log ratio, relative or plain difference, 0
 // where the point does not count, weighted by its error bar when LERRBAR is
-// set.
-real residual(const SOUNDING& S, integer i, integer j) {
+// set. A relative difference is relative to the larger of the reading's
+// magnitude and FLOOR.
+real residual(const SOUNDING& S, integer i, integer j, real FLOOR) {
     const real o = S.VOLTS(i, j), s = S.SVOLT(i, j);
     const bool plain = plain_difference(S);
     // A synthetic that could not be computed (1e20) is left out of the
@@ -89,7 +111,9 @@ real residual(const SOUNDING& S, integer i, integer j) {
     // difference is plain.
     if ((S.LMASKON && S.LMASK(i, j)) || o >= 1e10f || (plain ? std::fabs(s) >= 1e10f : o == 0 || s == 0))
         return 0;
-    real r = plain ? o - s : S.LOGDAT(j) ? std::log10(std::fabs(o / s)) : (o - s) / std::fabs(o);
+    real r = plain         ? o - s
+             : S.LOGDAT(j) ? std::log10(std::fabs(o / s))
+                           : (o - s) / std::max(std::fabs(o), FLOOR);
     if (LEQNAN(r)) r = 0;
     if (S.LERRBAR && S.UVOLTS(i, j) > 0) r /= std::sqrt(S.UVOLTS(i, j));
     return r;
@@ -102,13 +126,14 @@ bool relative_difference(const SOUNDING& S, integer j) { return !plain_differenc
 // Sensitivity of one data value to log10 of parameter ip (value p before
 // the step), from the stepped run's value y and the start value y0.
 // OBSERVED: a relative difference is taken relative to the observed value,
-// as its residual is, rather than to the synthetics.
+// as its residual is, rather than to the synthetics. Either way the value
+// it is relative to is at least the reading's FLOOR.
 real sensitivity(const SOUNDING& S, integer i, integer j, integer ip, real p, real y0, real y, real SCALE,
-                 bool OBSERVED) {
+                 bool OBSERVED, real FLOOR) {
     real d;
     if (OBSERVED && relative_difference(S, j)) {
         const real o = S.VOLTS(i, j);
-        d = o == 0 || o >= 1e10f ? 0.0f : (y - y0) * SCALE / std::fabs(o);
+        d = o == 0 || o >= 1e10f ? 0.0f : (y - y0) * SCALE / std::max(std::fabs(o), FLOOR);
     } else if (plain_difference(S)) {
         d = std::fabs(y) >= 1e10f || std::fabs(y0) >= 1e10f ? 0.0f : (y - y0) * SCALE;
     } else if (S.LOGDAT(j)) {
@@ -116,7 +141,7 @@ real sensitivity(const SOUNDING& S, integer i, integer j, integer ip, real p, re
         // 0 as well, so it gets no sensitivity either.
         d = (y == 0 || y0 == 0) ? 0.0f : std::log10(std::fabs(y / y0)) * SCALE;
     } else {
-        d = 2 * (y - y0) * SCALE / (std::fabs(y) + std::fabs(y0) + 1e-20f);
+        d = 2 * (y - y0) * SCALE / std::max(std::fabs(y) + std::fabs(y0) + 1e-20f, 2 * FLOOR);
     }
     if (!std::isfinite(d)) d = 0;
     const MODEL& M = S.M;
@@ -206,10 +231,11 @@ Array1<real> damped_step(real LAMBDA, const SOUNDING& S) {
     SOLVE(w.AUG.data(), NPAR, 1);
 
     Array1<real> par = M.PAR;
+    const real plim = property_step_limit(S);
     for (integer i = 1; i <= NPAR; ++i) {
         real D = B(i);
         if (LEQNAN(D)) D = 3.0f;
-        const real lim = i > NPL ? 0.3f : 3.0f;
+        const real lim = i > NPL ? 0.3f : plim;
         D = std::clamp(D, -lim, lim);
         // A held parameter never moves: the roughness rows of its neighbours,
         // or a solve that broke down, would otherwise give it a step.
@@ -494,8 +520,13 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
     if (ISTAT != 0) return;
     const int64_t ndata = int64_t(NPTS) * NCOMP;
 
+    Array1<real> floor;
+    reading_floors(S, floor);
     for (integer j = 1; j <= NCOMP; ++j)
-        for (integer i = 1; i <= NPTS; ++i) w.RESID(integer((j - 1) * int64_t(NPTS) + i)) = residual(S, i, j);
+        for (integer i = 1; i <= NPTS; ++i) {
+            const integer k = integer((j - 1) * int64_t(NPTS) + i);
+            w.RESID(k) = residual(S, i, j, floor(k));
+        }
 
     // The parameters the iteration moves, one derivative run each.
     std::vector<integer> free;
@@ -530,7 +561,7 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
         Array1<real> SENS, OBS;
     };
     const Array2<real> syn0 = w.SYN0;
-    auto column = [&syn0, FWD, linear, NPTS, NCOMP](integer i, SOUNDING& R) {
+    auto column = [&syn0, &floor, FWD, linear, NPTS, NCOMP](integer i, SOUNDING& R) {
         const real p = R.M.PAR(i);
         const real SCALE = step_parameter(R.M, i, p);
         (void)run_forward(R, FWD);
@@ -541,8 +572,9 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
         for (integer j = 1; j <= NCOMP; ++j)
             for (integer i2 = 1; i2 <= NPTS; ++i2) {
                 const integer k = (j - 1) * NPTS + i2;
-                c.SENS(k) = sensitivity(R, i2, j, i, p, syn0(i2, j), R.SVOLT(i2, j), SCALE, false);
-                if (linear) c.OBS(k) = sensitivity(R, i2, j, i, p, syn0(i2, j), R.SVOLT(i2, j), SCALE, true);
+                const real y0 = syn0(i2, j), y = R.SVOLT(i2, j);
+                c.SENS(k) = sensitivity(R, i2, j, i, p, y0, y, SCALE, false, floor(k));
+                if (linear) c.OBS(k) = sensitivity(R, i2, j, i, p, y0, y, SCALE, true, floor(k));
             }
         return c;
     };

@@ -257,8 +257,14 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
             // The transient has diffused to sqrt(2 t rho / mu0) by gate time
             // t (ms here): from half that at the first gate to the depth of
             // the last. (The frequency rule sqrt(rho / f) put to gate times
-            // made the early gates the deep end.)
-            ZLO = real(0.5 * std::sqrt(2e-3 * XMIN * R / MU0) / unit);
+            // made the early gates the deep end.) The half-space of a
+            // transient that changes sign comes out resistive (250 ohm-m
+            // for 50 ohm-m over a conductor at 5 to 15 m), so its top
+            // starts at a fifth of that depth, not half: the first layer
+            // held the conductor, and the smooth model could not fit the
+            // early gates.
+            const double top = TEMCHANGESSIGN(SM) ? 0.2 : 0.5;
+            ZLO = real(top * std::sqrt(2e-3 * XMIN * R / MU0) / unit);
             ZHI = real(std::sqrt(2e-3 * XMAX * R / MU0) / unit);
         }
     } else if (LISLANDMT(STYPE)) {

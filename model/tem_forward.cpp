@@ -100,6 +100,18 @@ bool log_residuals(const SOUNDING& S, bool outside) {
     return S.VOLTS(ifirst, 1) / S.VOLTS(ilast, 1) > 0;
 }
 
+// Whether the receiver lies outside the loop, in meters.
+bool receiver_outside(const SOUNDING& S) {
+    const real unit = METERSPERUNIT(S);
+    return RECEIVEROUTSIDE(unit * S.LOOPX, unit * S.LOOPY, unit * S.COILX, unit * S.COILY);
+}
+
+// Whether reading I counts in the fit of a transient, whatever the model.
+bool counts(const SOUNDING& S, integer I) {
+    const real o = S.VOLTS(I, 1);
+    return !S.LMASK(I, 1) && o != 0 && std::fabs(o) < 1e10f;
+}
+
 // Latest time that the earlier edges of a bipolar waveform reach back to, in
 // seconds: (2 BIPCOUNT1 - 1) or (2 BIPCOUNT2 - 2) quarter periods, over every
 // sweep with points and a repetition frequency.
@@ -122,6 +134,7 @@ real bipolar_extent(const SOUNDING& S) {
 struct Work {
     real T[NGRID] = {}, Y[NGRID] = {};
     real BASEY[NGRID] = {};   // the step response at the knots
+    Array1<real> FLOOR;       // floors of the readings' magnitudes (sign change only)
     Array2<real> W2;          // processed response at the knots, per sweep
     Array1<real> FIRSTGATE;   // time of each sweep's first gate
     Array1<integer> SWEEPEND; // last point of each sweep
@@ -167,6 +180,35 @@ void process_sweep(const SOUNDING& S, Work& w, integer N, integer K, real tbip, 
 
 }  // namespace
 
+bool TEMCHANGESSIGN(const SOUNDING& S) {
+    if (S.NPTS < 1 || TEMPOINTS(S) != S.NPTS) return false;
+    return !log_residuals(S, receiver_outside(S));
+}
+
+void TEMFLOORS(const SOUNDING& S, Array1<real>& FLOOR) {
+    const integer npts = std::max<integer>(TEMPOINTS(S), 0);
+    FLOOR.allocate(npts, 0.0f);
+    Array1<integer> before(npts, 0);  // the nearest reading before each that counts
+    const integer nv = TEMVALIDSWEEPS(S);
+    integer lo = 1;
+    for (integer k = 1; k <= nv; ++k) {
+        const integer hi = std::min(TEMSWEEPEND(S, k), npts);
+        integer last = 0;
+        for (integer i = lo; i <= hi; ++i) {
+            before(i) = last;
+            if (counts(S, i)) last = i;
+        }
+        integer after = 0;
+        for (integer i = hi; i >= lo; --i) {
+            if (before(i) > 0 && after > 0)
+                FLOOR(i) = real(std::sqrt(std::fabs(double(S.VOLTS(before(i), 1))) *
+                                          std::fabs(double(S.VOLTS(after, 1)))));
+            if (counts(S, i)) after = i;
+        }
+        lo = hi + 1;
+    }
+}
+
 void CALC_TEM(SOUNDING& S) {
     // The table lookups of a run start afresh, so that its synthetics do not
     // depend on the runs before it (an inversion's derivative runs go side by
@@ -183,7 +225,7 @@ void CALC_TEM(SOUNDING& S) {
     const real LX = unit * S.LOOPX, LY = unit * S.LOOPY, CX = unit * S.COILX, CY = unit * S.COILY;
 
     // Receiver position; log residuals unless the observed curve changes sign.
-    const bool outside = RECEIVEROUTSIDE(LX, LY, CX, CY);
+    const bool outside = receiver_outside(S);
     const bool logdat = log_residuals(S, outside);
     for (integer c = 1; c <= std::min(S.NCOMP, S.LOGDAT->size()); ++c) S.LOGDAT(c) = logdat;
 
@@ -213,6 +255,7 @@ void CALC_TEM(SOUNDING& S) {
         owner->SWEEPEND.allocate(nv);
         owner->FIRSTGATE.allocate(nv);
         owner->W2.allocate(persweep ? NGRID : 0, nv);
+        if (!logdat) TEMFLOORS(S, owner->FLOOR);
     } catch (const std::bad_alloc&) {
         mark_failed(S);
         return;
@@ -330,7 +373,9 @@ void CALC_TEM(SOUNDING& S) {
         S.SVOLT(i, 1) = v * factor;
     }
 
-    // Fit error over the points that can be compared.
+    // Fit error over the points that can be compared. A transient that
+    // changes sign is compared relative to each reading, or to its floor
+    // where the reading is smaller.
     integer n = npts;
     double sum = 0;
     for (integer i = 1; i <= npts; ++i) {
@@ -339,7 +384,8 @@ void CALC_TEM(SOUNDING& S) {
             --n;
             continue;
         }
-        const double r = logdat ? std::log10(std::fabs(double(syn) / double(obs)) + 1e-30) : (double(obs) - syn) / obs;
+        const double r = logdat ? std::log10(std::fabs(double(syn) / double(obs)) + 1e-30)
+                                : (double(obs) - syn) / std::max(std::fabs(double(obs)), double(w.FLOOR(i)));
         sum += r * r;
     }
     if (n >= 1) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,77 @@ SOUNDING table_loop(const std::string& earth) {
     return outside_loop(300, 300, 250, 40, gates, dbdt);
 }
 
+// dBz/dt (T/s per A) 100 m and 160 m off the centre of a 400 x 200 m loop
+// (60 m beyond its long side), over the reference tables' earths, at 18 gates
+// from 0.02 to 20 ms evenly spaced in log time, from tools/tem_reference.cpp
+// (ONE="400 200 100 160 | rho | h | 2e-5 2e-2 18"; each agrees with a run of
+// twice the quadrature to 2e-10 or better).
+struct Transient {
+    const char* earth;
+    std::vector<double> dbdt;
+};
+const std::vector<Transient> BESIDE400 = {
+    {"halfspace10",
+     {2.7103556446e-05, 2.4540651981e-05, 1.9376751814e-05, 1.2997649907e-05,
+      7.4008657830e-06, 3.5749715145e-06, 1.4199582473e-06, 3.8523137085e-07,
+      -3.3610965613e-08, -1.4999097873e-07, -1.3754386722e-07, -9.0015783163e-08,
+      -4.8741310025e-08, -2.3251597889e-08, -1.0161208725e-08, -4.1796105237e-09,
+      -1.6493036809e-09, -6.3271901616e-10}},
+    {"basement",
+     {4.4707204076e-05, 2.6997591824e-05, 1.4114115762e-05, 5.9945491957e-06,
+      1.4319651443e-06, -5.7695400763e-07, -9.5857889129e-07, -6.4413790004e-07,
+      -2.9048894375e-07, -1.0016838463e-07, -2.8708750085e-08, -7.2900272190e-09,
+      -1.7210772874e-09, -3.9133314702e-10, -8.7946642403e-11, -1.9925171468e-11,
+      -4.6228299499e-12, -1.1119497692e-12}},
+    {"resistor",
+     {5.9407764114e-05, 3.2598613745e-05, 1.2664594420e-05, 3.4596595684e-06,
+      6.6937392262e-07, 1.1472709280e-07, -1.9628164398e-09, -6.2396723952e-08,
+      -9.0210321085e-08, -9.1815039904e-08, -7.7782803701e-08, -5.7407114073e-08,
+      -3.7516615648e-08, -2.1943184145e-08, -1.1630360505e-08, -5.6693441163e-09,
+      -2.5812211451e-09, -1.1135207814e-09}},
+    {"thinconductor",
+     {7.9560712321e-06, 4.0398185473e-06, 9.2036684434e-07, -9.6308888233e-07,
+      -1.5213745039e-06, -1.2063551657e-06, -6.6201467890e-07, -2.7834610019e-07,
+      -9.7452347132e-08, -3.0630981736e-08, -9.1666545716e-09, -2.7163292857e-09,
+      -8.1501451711e-10, -2.5013390084e-10, -7.8734061239e-11, -2.5385371502e-11,
+      -8.3591794467e-12, -2.8019387728e-12}},
+    {"thinresistor",
+     {3.6415898110e-05, 2.0835899951e-05, 1.1567223837e-05, 6.2643886095e-06,
+      3.1703151319e-06, 1.4044750884e-06, 4.6855303218e-07, 2.9602159413e-08,
+      -1.3287712727e-07, -1.5537717290e-07, -1.2056860271e-07, -7.5556606222e-08,
+      -4.0799523227e-08, -1.9730001957e-08, -8.7933767714e-09, -3.6928292145e-09,
+      -1.4859823948e-09, -5.8006871475e-10}},
+    {"shallowconductor",
+     {2.6722182008e-05, 2.7360240932e-05, 2.3535555430e-05, 1.5513441647e-05,
+      7.2210882206e-06, 1.8884913701e-06, -3.0552132350e-07, -6.6745478168e-07,
+      -4.0793164450e-07, -1.6117740909e-07, -4.9403879542e-08, -1.3222187253e-08,
+      -3.3519156995e-09, -8.4681208819e-10, -2.1941166308e-10, -5.9131863714e-11,
+      -1.6651267528e-11, -4.8928204764e-12}},
+};
+
+// The transient beside the 400 x 200 m loop over the table earth NAME.
+SOUNDING beside_loop(const std::string& earth) {
+    for (const Transient& t : BESIDE400)
+        if (earth == t.earth) return outside_loop(400, 200, 100, 160, temtest::log_gates(0.02, 20, 18), t.dbdt);
+    ADD_FAILURE() << earth;
+    return SOUNDING();
+}
+
+// The reference tables' earth NAME.
+const temref::Earth& table_earth(const std::string& name) {
+    for (const temref::Earth& e : temref::EARTHS)
+        if (name == e.name) return e;
+    ADD_FAILURE() << name;
+    return temref::EARTHS[0];
+}
+
+// The RMS relative difference, in percent, between S's readings and CLEAN.
+double relative_noise(const SOUNDING& S, const std::vector<real>& clean) {
+    double noise = 0;
+    for (integer i = 1; i <= S.NPTS; ++i) noise += std::pow(S.VOLTS(i, 1) / clean[std::size_t(i - 1)] - 1, 2);
+    return 100 * std::sqrt(noise / S.NPTS);
+}
+
 }  // namespace
 
 // The smooth model of a transient that changes sign (a receiver outside the
@@ -257,41 +329,126 @@ SOUNDING table_loop(const std::string& earth) {
 // ohm-m and the smooth model ended at 1e4 to 5e5 ohm-m with a 99.8 % misfit.
 // From the half-space of the transient's level the series also needs the
 // exact derivatives of that misfit and shorter steps where no damping helps.
+// Over the conductor, the basement and the thin conductor (the 300 m loop)
+// and beside the 400 x 200 m loop, a reading at the sign change outweighed
+// all others (11 of some 3000 uV/A, missed by 250 %), long steps left late
+// responses that vanish (deep layers of 1e-6 ohm-m) and the shallowest layer
+// was too thick: they ended at 15 to 220 %.
 TEST_F(Convergence, ASmoothModelFitsATransientThatChangesSign) {
+    // The smooth model's resistivity at depth Z lies between LO and HI.
+    struct Probe {
+        double z;
+        real lo, hi;
+    };
     struct Case {
         std::string what;
         SOUNDING S;
-        bool conductor;  // the readings of 200 / 20 / 1000 ohm-m under the 100 m loop
+        std::vector<Probe> probes;
+        bool prefit = false;  // the pre-fit's half-space is above 20 ohm-m (every one is below 3000)
     };
+    // 200 / 20 / 1000 ohm-m, 30 and 60 m thick.
+    const std::vector<Probe> conductor100{{10, 100, 1e9f}, {50, 0, 40}, {200, 300, 1e9f}};
     std::vector<Case> cases;
     for (const std::vector<double>* ref : {&OUTSIDE31, &OUTSIDE12})
         cases.push_back({std::to_string(ref->size()) + " gates, 100 m loop",
                          outside_loop(100, 100, 150, 0, temtest::log_gates(0.01, 10, int(ref->size())), *ref),
-                         true});
+                         conductor100, true});
     for (const char* earth : {"halfspace100", "resistor", "thinresistor"})
-        cases.push_back({std::string(earth) + ", 300 m loop", table_loop(earth), false});
+        cases.push_back({std::string(earth) + ", 300 m loop", table_loop(earth), {}});
+    // 100 / 10 / 300 ohm-m, 20 and 40 m thick; 30 / 3000 ohm-m, 60 m; 200 / 3
+    // / 500 ohm-m, 50 and 2 m (a smooth model spreads the 6 S of the thin
+    // layer); 20 / 500 / 5 ohm-m, 15 and 40 m.
+    const std::vector<Probe> basement{{20, 15, 60}, {200, 1000, 1e9f}};
+    const std::vector<Probe> thin{{10, 100, 1e9f}, {45, 0, 80}, {150, 300, 1e9f}};
+    cases.push_back({"conductor, 300 m loop", table_loop("conductor"), {{10, 50, 1e9f}, {35, 0, 20}, {120, 150, 1e9f}}});
+    cases.push_back({"basement, 300 m loop", table_loop("basement"), basement});
+    cases.push_back({"thinconductor, 300 m loop", table_loop("thinconductor"), thin});
+    cases.push_back({"basement, beside the 400 m loop", beside_loop("basement"), basement});
+    cases.push_back({"resistor, beside the 400 m loop", beside_loop("resistor"), {{5, 0, 40}, {25, 80, 1e9f}, {100, 0, 10}}});
+    cases.push_back({"thinconductor, beside the 400 m loop", beside_loop("thinconductor"), thin});
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         SOUNDING& S = c.S;
         std::vector<real> clean;
         for (integer i = 1; i <= S.NPTS; ++i) clean.push_back(S.VOLTS(i, 1));
         add_noise(S, 11);
-        double noise = 0;
-        for (integer i = 1; i <= S.NPTS; ++i)
-            noise += std::pow(S.VOLTS(i, 1) / clean[std::size_t(i - 1)] - 1, 2);
-        noise = 100 * std::sqrt(noise / S.NPTS);
+        const double noise = relative_noise(S, clean);
         kit::test::clearPrompts();
         smooth_estimate(S, CALC_TEM, dataframe, modelframe);
         EXPECT_FALSE(bool(S.LOGDAT(1))) << "the readings change sign";
         EXPECT_LT(SMOOTHSTATE.RHALF, 3000.0f) << "the pre-fit's half-space";
         EXPECT_LT(S.RMSPCT, 2 * noise) << "the readings' noise is " << noise << " %";
-        if (c.conductor) {
-            EXPECT_GT(SMOOTHSTATE.RHALF, 20.0f);
-            EXPECT_GT(rho_at(S.M, 10), 100.0f);
-            EXPECT_LT(rho_at(S.M, 50), 40.0f);
-            EXPECT_GT(rho_at(S.M, 200), 300.0f);
+        if (c.prefit) EXPECT_GT(SMOOTHSTATE.RHALF, 20.0f);
+        for (const Probe& p : c.probes) {
+            EXPECT_GE(rho_at(S.M, p.z), p.lo) << "at " << p.z << " m";
+            EXPECT_LE(rho_at(S.M, p.z), p.hi) << "at " << p.z << " m";
         }
         EXPECT_TRUE(kit::test::prompts().empty());
+    }
+}
+
+// A layered model of a transient that changes sign, iterated from a start
+// within a factor of two or three of the earth, fits it as well as its noise
+// allows and finds what such a transient resolves: the conductor of 10
+// ohm-m, the conductance of a thin one, the basement. Fitted relative to
+// each reading, the reading at the sign change outweighed the rest (the
+// conductor ended at 108 %), and long steps of the resistivities landed on
+// responses that vanish late or change sign at the wrong time, where the
+// series stopped (87 %, 104 % for the half-space, 5 to 12 % elsewhere).
+TEST_F(Convergence, ALayeredModelFitsATransientThatChangesSign) {
+    struct Case {
+        std::string what;
+        SOUNDING S;
+        std::string earth;
+        double factor;  // the start: the resistivities alternately divided and multiplied by it
+        bool up;        // ... the first multiplied; the thicknesses multiplied by 1.5 (else divided)
+        std::function<void(const MODEL&)> resolved;
+    };
+    auto near = [](real value, double want, double tol, const char* what) {
+        EXPECT_NEAR(value / want, 1.0, tol) << what << " " << value;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"conductor, 300 m loop", table_loop("conductor"), "conductor", 2, false, [&](const MODEL& M) {
+                         near(M.PAR(2), 10, 0.1, "conductor");
+                         near(M.PAR(4), 20, 0.1, "its top");
+                         near(M.PAR(5), 40, 0.1, "its thickness");
+                     }});
+    cases.push_back({"shallow conductor, 300 m loop", table_loop("shallowconductor"), "shallowconductor", 3, false,
+                     [&](const MODEL& M) {
+                         near(M.PAR(5) / M.PAR(2), 2, 0.1, "conductance");
+                         near(M.PAR(3), 500, 0.1, "basement");
+                     }});
+    cases.push_back({"resistor, beside the 400 m loop", beside_loop("resistor"), "resistor", 2, false,
+                     [&](const MODEL& M) { near(M.PAR(3), 5, 0.1, "basement"); }});
+    cases.push_back({"thin resistor, beside the 400 m loop", beside_loop("thinresistor"), "thinresistor", 2, false,
+                     [&](const MODEL& M) {
+                         near(M.PAR(1), 30, 0.1, "cover");
+                         near(M.PAR(3), 10, 0.1, "basement");
+                     }});
+    cases.push_back({"half-space, beside the 400 m loop", beside_loop("halfspace10"), "halfspace10", 3, true,
+                     [&](const MODEL& M) { near(M.PAR(1), 10, 0.03, "half-space"); }});
+    cases.push_back({"shallow conductor, beside the 400 m loop", beside_loop("shallowconductor"),
+                     "shallowconductor", 3, false, [&](const MODEL& M) {
+                         near(M.PAR(5) / M.PAR(2), 2, 0.1, "conductance");
+                         near(M.PAR(3), 500, 0.1, "basement");
+                     }});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SOUNDING& S = c.S;
+        std::vector<real> clean;
+        for (integer i = 1; i <= S.NPTS; ++i) clean.push_back(S.VOLTS(i, 1));
+        add_noise(S, 11);
+        const double noise = relative_noise(S, clean);
+        const temref::Earth& e = table_earth(c.earth);
+        std::vector<double> rho(e.rho, e.rho + e.nlayer), h(e.h, e.h + e.nlayer - 1);
+        for (std::size_t k = 0; k < rho.size(); ++k) rho[k] *= (k % 2 == 0) == c.up ? c.factor : 1 / c.factor;
+        for (double& t : h) t *= c.up ? 1.5 : 1 / 1.5;
+        temtest::set_model(S, rho, h);
+        free_model(S);
+        series(S, CALC_TEM);
+        EXPECT_FALSE(bool(S.LOGDAT(1))) << "the readings change sign";
+        EXPECT_LT(S.RMSPCT, 1.5 * noise) << "the readings' noise is " << noise << " %";
+        c.resolved(S.M);
     }
 }
 

@@ -195,6 +195,11 @@ TEST_F(TemForward, ReceiverOutsideTheLoop) {
     for (integer i = 1; i <= S.NPTS; ++i) EXPECT_EQ(S.SVOLT(i, 1), -as_is[std::size_t(i - 1)]);
 }
 
+// Each reading of a transient that changes sign is compared relative to
+// itself, or to the level of the transient around it (the geometric mean of
+// its neighbours' magnitudes) where the reading is smaller: near the sign
+// change. With every reading 1.1 times its synthetic, those away from the
+// sign change are missed by 1/11 of themselves.
 TEST_F(TemForward, SignChangingDataOutsideTheLoopAreFittedLinearly) {
     SOUNDING S = temtest::make_tem(TYPENAMES::FIXEDLOOP, 100, 100, 150, 0, {wide_sweep()});
     temtest::set_model(S, {100}, {});
@@ -204,7 +209,19 @@ TEST_F(TemForward, SignChangingDataOutsideTheLoopAreFittedLinearly) {
     for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = 1.1f * S.SVOLT(i, 1);
     CALC_TEM(S);
     EXPECT_FALSE(S.LOGDAT(1));
-    const double r = 0.1 / 1.1;
+    double sum = 0;
+    int floored = 0;
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        const double o = S.VOLTS(i, 1);
+        double level = 0;
+        if (i > 1 && i < S.NPTS) level = std::sqrt(std::fabs(S.VOLTS(i - 1, 1) * S.VOLTS(i + 1, 1)));
+        floored += level > std::fabs(o);
+        sum += std::pow((o - o / 1.1) / std::max(std::fabs(o), level), 2);
+    }
+    EXPECT_GE(floored, 1) << "a reading near the sign change";
+    EXPECT_LE(floored, 3);
+    const double r = std::sqrt(sum / S.NPTS);
+    EXPECT_LT(r, 0.1 / 1.1);
     EXPECT_NEAR(S.RMSLOG, r, 1e-5);
     EXPECT_NEAR(S.RMSPCT, 100 * r, 1e-3);
     // Inside the loop the residuals are log ratios.
@@ -216,6 +233,41 @@ TEST_F(TemForward, SignChangingDataOutsideTheLoopAreFittedLinearly) {
     EXPECT_TRUE(S.LOGDAT(1));
     EXPECT_NEAR(S.RMSLOG, std::log10(1.1), 1e-5);
     EXPECT_NEAR(S.RMSPCT, 10.0, 1e-3);
+}
+
+// The floor of each reading is the geometric mean of the magnitudes of the
+// nearest readings on either side that count in the fit, within its own
+// sweep; the first and last reading of a sweep have none.
+TEST_F(TemForward, FloorsOfTheReadingsOfATransientThatChangesSign) {
+    struct Case {
+        const char* what;
+        integer masked, missing;  // a masked reading and one of 1e20 (0: none)
+        std::vector<double> floor;
+    };
+    const double x = 0;  // the value does not matter: the reading is not compared
+    const Case cases[] = {
+        {"every reading counts", 0, 0,
+         {0, std::sqrt(200.0), std::sqrt(1500.0), std::sqrt(20.0), 0, 0, 4, 2, 0}},
+        {"reading 2 masked", 2, 0, {0, x, std::sqrt(3000.0), std::sqrt(20.0), 0, 0, 4, 2, 0}},
+        {"reading 4 missing", 0, 4, {0, std::sqrt(200.0), std::sqrt(500.0), x, 0, 0, 4, 2, 0}},
+    };
+    // Two sweeps; the 0 of the second is no reading either.
+    temtest::Sweep a, b;
+    a.gates = temtest::log_gates(0.01, 1, 5);
+    b.gates = temtest::log_gates(0.1, 10, 4);
+    const real readings[] = {100, 50, 2, -30, -10, -8, 0, -2, -0.5f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SOUNDING S = temtest::make_tem(TYPENAMES::FIXEDLOOP, 100, 100, 150, 0, {a, b});
+        for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = readings[i - 1];
+        if (c.masked) S.LMASK(c.masked, 1) = true;
+        if (c.missing) S.VOLTS(c.missing, 1) = 1e20f;
+        Array1<real> floor;
+        TEMFLOORS(S, floor);
+        ASSERT_EQ(floor.size(), S.NPTS);
+        for (integer i = 1; i <= S.NPTS; ++i)
+            if (i != c.masked && i != c.missing) EXPECT_NEAR(floor(i), c.floor[std::size_t(i - 1)], 1e-5) << i;
+    }
 }
 
 TEST_F(TemForward, MisfitLeavesOutMaskedZeroAndMissingPoints) {
