@@ -29,12 +29,14 @@ void REFRESH() {
     SHELLHOOKS.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
 }
 
-// Says so when the hard copy just finished did not reach its file or printer.
+// Says what became of the hard copy just finished: of a file (a graphics
+// export, a job printed into a PDF) what its save did, as every writer says
+// it; of a printer, only that it did not take the job.
 void HARDCOPYRESULT() {
-    if (!kit::DrawHardcopyFailed()) return;
+    const kit::SaveResult result = kit::DrawHardcopyResult();
     const std::string file = kit::DrawHardcopyTarget();
-    WINMSG(file.empty() ? std::string("CANNOT PRINT: THE PRINTER DID NOT TAKE THE JOB")
-                        : SAVEFAILURE(kit::SaveResult::NotWritten, file));
+    if (!file.empty()) SAVEREPORT(result, file);
+    else if (result != kit::SaveResult::Saved) WINMSG("CANNOT PRINT: THE PRINTER DID NOT TAKE THE JOB");
 }
 
 // The main window printed: its picture and the report pages the user picks.

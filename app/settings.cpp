@@ -406,8 +406,7 @@ void LASTDIR(std::string_view LASTFILE) {
     put(" ");
     put_section("[Font]", font_keys());
 
-    const kit::SaveResult saved = kit::KitSaveBytes(target, text);
-    if (saved != kit::SaveResult::Saved) WINMSG(SAVEFAILURE(saved, target));
+    SAVEREPORT(kit::KitSaveBytes(target, text), target);
 }
 
 }  // namespace qv

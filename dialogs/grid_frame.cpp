@@ -266,9 +266,7 @@ bool WRITESIDEFILE(const std::string& NAME, integer W, integer D, const std::vec
             text += fmt_f(i <= col.size() ? col(i) : kit::KitUnsetReal, W, D);
         text += '\n';
     }
-    const kit::SaveResult saved = kit::KitSaveBytes(NAME, text);
-    if (saved != kit::SaveResult::Saved) WINMSG(SAVEFAILURE(saved, NAME));
-    return saved == kit::SaveResult::Saved;
+    return SAVEREPORT(kit::KitSaveBytes(NAME, text), NAME);
 }
 
 bool SIDEFILENAME(std::string_view FILTER, std::string_view TITLE, bool SAVE, fstr<256>& NAME, integer DIALOG) {

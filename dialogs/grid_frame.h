@@ -128,8 +128,9 @@ bool READSIDEFILE(const std::string& NAME, integer NF, integer W, integer D, int
 // Writes rows 1..N of the lists COLS, one field per list, each value
 // right-aligned in W characters with D decimals (W asterisks when it does not
 // fit), through the kit's save routine: a file already there is replaced only
-// by a complete new one. When the file cannot be written the user is told
-// ("CANNOT WRITE FILE: " and the name) and the result is false.
+// by a complete new one. The user is told what the save did as every writer
+// tells it (SAVEREPORT: a file that cannot be written, one made read-only, one
+// in place that may not survive a power cut); true when the file is in place.
 bool WRITESIDEFILE(const std::string& NAME, integer W, integer D, const std::vector<Array1<real>>& COLS,
                    integer N);
 // The editor's file dialog for its side file: SAVE chooses a file to write.

@@ -19,10 +19,7 @@ FLATWRITERSTATE FLATWRITER;
 
 namespace {
 
-void SAVETEXT(const std::string& NAME, const std::string& TEXT) {
-    const kit::SaveResult saved = kit::KitSaveBytes(NAME, TEXT);
-    if (saved != kit::SaveResult::Saved) WINMSG(SAVEFAILURE(saved, NAME));
-}
+void SAVETEXT(const std::string& NAME, const std::string& TEXT) { SAVEREPORT(kit::KitSaveBytes(NAME, TEXT), NAME); }
 
 const std::string INDENT(8, ' ');
 

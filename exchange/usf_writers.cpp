@@ -284,11 +284,13 @@ void USFOUT(const SOUNDING& S) {
     else
         USFWRITEDC(S, text);
 
+    // A file that cannot be made is said in the USF box with the export's
+    // own text; the rest as every writer says it, failures in the USF box.
     const kit::SaveResult saved = kit::KitSaveBytes(name, text);
     if (saved == kit::SaveResult::NotCreated)
         REPORTERROR(0, "CANNOT OPEN FILE :" + name);
-    else if (saved != kit::SaveResult::Saved)
-        REPORTERROR(0, SAVEFAILURE(saved, name));
+    else
+        SAVEREPORT(saved, name, [](const std::string& failure) { REPORTERROR(0, failure); });
 }
 
 }  // namespace qv

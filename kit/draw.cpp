@@ -53,7 +53,7 @@ struct DrawState {
     std::map<int, std::unique_ptr<Canvas>> canvases;
     std::unique_ptr<DrawDevice> hc;
     bool hc_page = false;
-    bool hc_failed = false;
+    SaveResult hc_result = SaveResult::Saved;
     std::string hc_target;
     std::string pdf_path = "QVSN.pdf";
     bool pdf_force = false;
@@ -115,7 +115,7 @@ void finish_hardcopy() {
     DrawState& s = st();
     if (!s.hc) return;
     if (s.hc_page) s.hc->end_page();
-    s.hc_failed = !s.hc->finish();
+    s.hc_result = s.hc->finish();
     s.hc_target = s.hc->target();
     if (s.pushed == s.hc.get()) s.pushed = nullptr;
     s.hc.reset();
@@ -143,7 +143,7 @@ public:
     int height_px() const override { return d_.height_px(); }
     void begin_page(bool portrait) override { d_.begin_page(portrait); }
     void end_page() override { d_.end_page(); }
-    bool finish() override { return d_.finish(); }
+    SaveResult finish() override { return d_.finish(); }
     std::string target() const override { return d_.target(); }
 
 private:
@@ -205,7 +205,7 @@ void DrawPrinterToPdf(const std::string& path, bool to_file) {
 
 void DrawShutdown() { finish_hardcopy(); }
 
-bool DrawHardcopyFailed() { return st().hc_failed; }
+SaveResult DrawHardcopyResult() { return st().hc_result; }
 
 std::string DrawHardcopyTarget() { return st().hc_target; }
 

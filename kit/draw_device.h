@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/kit_fileio.h"
+
 namespace kit {
 
 struct PlotPoint {
@@ -60,9 +62,10 @@ public:
     // A hard-copy page begins or ends; portrait is the orientation asked for.
     virtual void begin_page(bool portrait) {}
     virtual void end_page() {}
-    // Everything drawn is complete: files are written, jobs sent. Returns
-    // false when the output could not be written.
-    virtual bool finish() { return true; }
+    // Everything drawn is complete: files are written, jobs sent. Returns how
+    // the output ended: for a file, what the save routine says of it; for a
+    // printer, Saved when it took the job and NotWritten when it did not.
+    virtual SaveResult finish() { return SaveResult::Saved; }
     // The file the output goes to; empty for a printer.
     virtual std::string target() const { return {}; }
 
@@ -123,8 +126,9 @@ void DrawPrinterToPdf(const std::string& path, bool to_file);
 // Ends any open hard copy (writes files, sends printer jobs). The kit calls it
 // at shutdown.
 void DrawShutdown();
-// True when the last hard-copy output could not be written.
-bool DrawHardcopyFailed();
+// How the last hard-copy output ended (DrawDevice::finish): a file not in
+// place (SaveInPlace false) or a job the printer did not take failed.
+SaveResult DrawHardcopyResult();
 // The file the last hard-copy output went to (a graphics file, or the PDF of
 // a printer job printed into a file); empty when it went to a printer.
 std::string DrawHardcopyTarget();

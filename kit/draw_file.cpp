@@ -7,10 +7,10 @@
 
 namespace kit {
 
-bool FileDevice::finish() {
-    if (done_) return ok_;
+SaveResult FileDevice::finish() {
+    if (done_) return result_;
     done_ = true;
-    return ok_ = KitSaveBytes(path_, render()) == SaveResult::Saved;
+    return result_ = KitSaveBytes(path_, render());
 }
 
 FileDevice::Run FileDevice::take_run(std::size_t& i) const {

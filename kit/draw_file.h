@@ -16,9 +16,9 @@ public:
     explicit FileDevice(std::string path) : Recorder(10000, 8000), path_(std::move(path)) {}
     // Clearing the area starts the picture afresh.
     void clear(uint32_t) override { prims.clear(); }
-    // Renders the picture and writes it beside the target, then renames it
-    // into place, so an old file is only replaced by a complete new one.
-    bool finish() override;
+    // Renders the picture and saves it through the one save routine (an old
+    // file is only replaced by a complete new one); its result.
+    SaveResult finish() override;
     std::string target() const override { return path_; }
 
     // A polyline of connected strokes drawn with one pen.
@@ -33,7 +33,8 @@ public:
 protected:
     virtual std::string render() = 0;
     std::string path_;
-    bool done_ = false, ok_ = true;
+    bool done_ = false;
+    SaveResult result_ = SaveResult::Saved;
 };
 
 // Cuts a simple polygon into triangles (ear clipping; a fan when the outline

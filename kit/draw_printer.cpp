@@ -92,16 +92,17 @@ public:
         clear(0xFFFFFF);
     }
 
-    bool finish() override {
-        if (finished_) return !failed_;
+    SaveResult finish() override {
+        if (finished_) return result_;
         finished_ = true;
         if (started_ && p_.isActive() && !p_.end()) failed_ = true;
-        if (writer_ && started_ && !failed_) {
+        if (failed_) {
+            result_ = SaveResult::NotWritten;
+        } else if (writer_ && started_) {
             const QByteArray& pdf = bytes_.data();
-            failed_ = KitSaveBytes(pdf_, std::string_view(pdf.constData(), std::size_t(pdf.size()))) !=
-                      SaveResult::Saved;
+            result_ = KitSaveBytes(pdf_, std::string_view(pdf.constData(), std::size_t(pdf.size())));
         }
-        return !failed_;
+        return result_;
     }
 
     std::string target() const override { return writer_ ? pdf_ : std::string(); }
@@ -177,6 +178,7 @@ private:
     QRectF page_;
     std::string pdf_;
     bool started_ = false, failed_ = false, finished_ = false;
+    SaveResult result_ = SaveResult::Saved;
     double ax_ = 0, bx_ = 1, ay_ = 0, by_ = -1;
 };
 

@@ -70,6 +70,11 @@ enum class SaveResult {
                   // flushed after the rename: it may not survive a power cut
 };
 
+// Whether a save that ended with R put the new file in place: saved, or in
+// place with its folder not confirmed by the disk (NotFlushed). Such a file
+// counts as saved; the user is told it may not survive a power cut.
+constexpr bool SaveInPlace(SaveResult R) { return R == SaveResult::Saved || R == SaveResult::NotFlushed; }
+
 // The system's reason for the last save of this thread that failed (KitSaveFile,
 // SaveBatch::add), as an errno value: ENOSPC (the disk is full), EDQUOT, EROFS,
 // EIO, EFBIG, EACCES (a read-only target or folder), ...; 0 when that save

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "kit/kit_fileio.h"
+#include "lib/messages.h"
 
 namespace qv {
 
@@ -105,6 +106,16 @@ std::string SAVEFAILURE(kit::SaveResult R, std::string_view NAME) {
             return "FILE SAVED: " + std::string(NAME) + "\r\nBUT THE DISK DID NOT CONFIRM IT: IT MAY NOT SURVIVE A POWER CUT";
         default: return "CANNOT WRITE FILE: " + std::string(NAME);
     }
+}
+
+bool SAVEREPORT(kit::SaveResult R, std::string_view NAME, SAVESAY FAILED) {
+    const std::string text = SAVEFAILURE(R, NAME);
+    const bool inplace = kit::SaveInPlace(R);
+    if (!text.empty()) {
+        if (inplace || !FAILED) WINMSG(text);
+        else FAILED(text);
+    }
+    return inplace;
 }
 
 void F4SWAP(void* A, const integer& N) {

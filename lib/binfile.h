@@ -85,6 +85,17 @@ std::array<char, 20> RECHEAD(std::string_view TAG, const integer& I1, const inte
 // failure; empty when it was saved.
 std::string SAVEFAILURE(kit::SaveResult R, std::string_view NAME);
 
+// A box that shows a text to the user.
+using SAVESAY = void (*)(const std::string& TEXT);
+
+// Tells the user what a save of NAME that ended with R did, every writer
+// alike: SAVEFAILURE's text in the library's information box (WINMSG), or
+// nothing when it was saved. A failure goes to FAILED instead when one is
+// given (the USF export's own error box); a file in place whose folder the
+// disk did not confirm is no failure and is always said in the library's box.
+// True when the new file is in place (kit::SaveInPlace), which counts as saved.
+bool SAVEREPORT(kit::SaveResult R, std::string_view NAME, SAVESAY FAILED = nullptr);
+
 // Reverses the byte order of each of N 4-byte values in place.
 void F4SWAP(void* A, const integer& N);
 // Swaps the two bytes of each of N 2-byte values in place.

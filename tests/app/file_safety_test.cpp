@@ -1,9 +1,12 @@
-// Files the user may lose to a save: one made read-only to protect it, and
-// exports whose folder was removed from under the program.
+// Files the user may lose to a save: one made read-only to protect it, a
+// save the disk did not confirm, and files chosen after their folder was
+// removed from under the program.
 #include "tests/app/session.h"
 
 #include "kit/kit_dialogs.h"
+#include "lib/binfile.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace apptest {
 namespace {
@@ -42,6 +45,85 @@ TEST_F(Session, SaveNeverReplacesAReadOnlyFile) {
     EXPECT_TRUE(fs::exists(data / "Y.QVR"));
     EXPECT_TRUE(SHELL.S.LSAVED);
     EXPECT_EQ(SHELL.S.SNAME, fstr<24>("Y"));
+}
+
+// Every file the user saves from a command says what its save did, in the
+// words File > Save uses for a .QVR file: a file made read-only is kept and
+// said to be read-only; one put in place whose folder the disk did not
+// confirm is saved and said to be at risk; one that cannot be written or
+// made is kept and said so. The USF export says its failures in its own box.
+TEST_F(Session, EveryWriterSaysWhatItsSaveDid) {
+    install_fakes(false);
+    start();
+    run();
+    pick(CMD::FORWARD);
+    ASSERT_TRUE(SHELL.S.LSYNTH);
+    struct Writer {
+        const char* what;
+        integer command;
+        const char* file;
+        // The answers of the prompts before the file is written, the file's
+        // own name chosen in its selector (which asks before replacing it).
+        std::function<void(const std::string& file)> ask;
+        bool usfbox = false;
+    };
+    const auto chooses = [](const std::string& file) {
+        answerFile(file);
+        answerMessageBox(kit::ExitYes);  // replace it?
+    };
+    const Writer writers[] = {
+        {"data", CMD::EXPORTDATA, "w.DAT", chooses},
+        {"synthetics", CMD::EXPORTSYNTH, "s.DAT",
+         [&](const std::string& file) {
+             answerDialog(DLG::NUMBER, DLG::OK, {typed(DLG::REALVALUE, "0")});
+             chooses(file);
+         }},
+        {"model", CMD::EXPORTMODEL, "w.MDL", chooses},
+        {"USF", CMD::EXPORTUSF, "w.USF", chooses, true},
+        {"DXF", CMD::EXPORTDXF, "w.DXF", chooses},
+        {"CGM", CMD::EXPORTCGM, "w.CGM", chooses},
+        {"WMF", CMD::EXPORTWMF, "w.WMF", chooses},
+        {"print into a PDF", CMD::PRINT, "w.pdf",
+         [](const std::string& file) {
+             answerDialog(DLG::PRINT, DLG::OK,
+                          {kt::ticked(DLG::PRINTGRAPH, true), kt::ticked(DLG::PRINTDATA, false),
+                           kt::ticked(DLG::PRINTMODEL, false), kt::ticked(DLG::PRINTBOUND, false),
+                           kt::ticked(DLG::PRINTRESOLV, false), kt::ticked(DLG::PRINTMODELS, false)});
+             kt::answerPrinter(file);
+         }},
+    };
+    struct Fault {
+        kt::SaveStep step;
+        kit::SaveResult result;
+        bool replaced;
+    };
+    const Fault faults[] = {
+        {kt::SaveStep::Permission, kit::SaveResult::ReadOnly, false},
+        {kt::SaveStep::FolderSync, kit::SaveResult::NotFlushed, true},
+        {kt::SaveStep::Write, kit::SaveResult::NotWritten, false},
+        {kt::SaveStep::Create, kit::SaveResult::NotCreated, false},
+    };
+    for (const Writer& w : writers)
+        for (const Fault& f : faults) {
+            SCOPED_TRACE(std::string(w.what) + ", fault " + std::to_string(int(f.step)));
+            const fs::path file = data / w.file;
+            std::ofstream(file) << "the user's old file";
+            kt::clearPrompts();
+            kt::failSave(f.step, 1, w.file);
+            w.ask(w.file);
+            answerMessageBox(1);  // what the save did
+            pick(w.command);
+            EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+            std::string said = SAVEFAILURE(f.result, file.string());
+            if (w.usfbox && f.result == kit::SaveResult::NotCreated) said = "CANNOT OPEN FILE :" + file.string();
+            ASSERT_FALSE(kt::prompts().empty());
+            const kt::Prompt& box = kt::prompts().back();
+            EXPECT_EQ(box.text, said);
+            const bool failed = !kit::SaveInPlace(f.result);
+            EXPECT_EQ(box.caption, w.usfbox && failed ? "USF File Error" : "Tessaron Library Message");
+            EXPECT_EQ(slurp(file) != "the user's old file", f.replaced);
+            kt::failSave(kt::SaveStep::None);
+        }
 }
 
 // With the current folder removed while the program runs, a bare name typed

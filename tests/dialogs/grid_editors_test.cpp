@@ -16,6 +16,7 @@
 #include "dialogs/model_editor.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_grid.h"
+#include "lib/binfile.h"
 #include "resources/model_dialog_ids.h"
 #include "tests/dialogs/grid_fixture.h"
 #include "tests/kit/temp_folder.h"
@@ -862,6 +863,45 @@ TEST_P(DataGrids, AFileThatIsNotASideFileIsRefused) {
     std::vector<std::string> told;
     for (const std::string& f : files) told.push_back(f + " is not a " + E().sidefile + " file.");
     EXPECT_EQ(messages(), told);
+}
+
+// A side file saved over one the user has says what its save did, as every
+// writer of the program says it: one made read-only stays, and is said to
+// be; one put in place whose folder the disk did not confirm is saved, and
+// said to be at risk; one that cannot be written stays.
+TEST_P(DataGrids, SavingASideFileSaysWhatItsSaveDid) {
+    TempFolder dir;
+    const std::string name = std::string("side") + (std::string(E().sidefile) == "timebase" ? ".TIM" : ".GEO");
+    const struct {
+        kt::SaveStep step;
+        kit::SaveResult result;
+        bool replaced;
+    } faults[] = {
+        {kt::SaveStep::Permission, kit::SaveResult::ReadOnly, false},
+        {kt::SaveStep::FolderSync, kit::SaveResult::NotFlushed, true},
+        {kt::SaveStep::Rename, kit::SaveResult::NotFinished, false},
+    };
+    make(3);
+    std::vector<Step> steps;
+    std::vector<std::string> said;
+    for (const auto& f : faults) {
+        const std::string file = dir.touch(name, "the user's old file\n");
+        kt::answerFile(file);
+        kt::answerMessageBox(kit::ExitYes);  // replace it?
+        kt::answerMessageBox(kit::ExitOk);
+        steps.push_back([&, f] { kt::failSave(f.step); });
+        steps.push_back(press(G::SAVEFILEAS));
+        steps.push_back([&, f, file] {
+            EXPECT_EQ(dir.read(file) != "the user's old file\n", f.replaced) << int(f.step);
+            std::filesystem::remove(file);
+            dir.touch(name, "the user's old file\n");
+        });
+        said.push_back(file + " already exists.\r\nDo you want to replace it?");
+        said.push_back(SAVEFAILURE(f.result, file));
+    }
+    steps.push_back(press(G::CANCEL));
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(messages(), said);
 }
 
 std::string nameOf(const ::testing::TestParamInfo<Editor>& info) { return info.param.name; }

@@ -140,7 +140,7 @@ protected:
         EXPECT_EQ(istat, 0);
         kit::KitHardcopy("S");
         kit::KitGraphicsInit("C");
-        EXPECT_FALSE(kit::DrawHardcopyFailed());
+        EXPECT_EQ(kit::DrawHardcopyResult(), kit::SaveResult::Saved);
     }
     fs::path dir;
     SOUNDING S, SM;

@@ -103,7 +103,7 @@ TEST_F(DrawExport, DxfOpensInEzdxfWithLinesTextsColoursAndFills) {
     fs::path f = dir / "PLOT.DXF";
     export_to(kit::HardcopyDxf, f);
     ASSERT_TRUE(fs::exists(f));
-    EXPECT_FALSE(kit::DrawHardcopyFailed());
+    EXPECT_EQ(kit::DrawHardcopyResult(), kit::SaveResult::Saved);
     std::string dxf = slurp(f);
     EXPECT_NE(dxf.find("AC1009"), std::string::npos);
     EXPECT_EQ(dxf.substr(dxf.size() - 6), "0\nEOF\n");
@@ -235,7 +235,7 @@ TEST_F(DrawExport, PrinterPagesGoToOnePdfJob) {
     EXPECT_FALSE(fs::exists(f)) << "the job is sent when graphics return to the screen";
     kit::KitGraphicsInit(" ");
     ASSERT_TRUE(fs::exists(f));
-    EXPECT_FALSE(kit::DrawHardcopyFailed());
+    EXPECT_EQ(kit::DrawHardcopyResult(), kit::SaveResult::Saved);
     std::string pdf = slurp(f);
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     if (run("command -v pdfinfo")) {
@@ -285,7 +285,7 @@ TEST_F(DrawExport, PrinterSetUpChoosesWhereTheJobsGo) {
 TEST_F(DrawExport, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
     fs::path f = dir / "no_such_folder" / "PLOT.DXF";
     export_to(kit::HardcopyDxf, f);
-    EXPECT_TRUE(kit::DrawHardcopyFailed());
+    EXPECT_EQ(kit::DrawHardcopyResult(), kit::SaveResult::NotCreated);
     EXPECT_FALSE(fs::exists(f));
     // Drawing is back on the screen afterwards.
     kit::Recorder rec;
@@ -296,30 +296,42 @@ TEST_F(DrawExport, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
     kit::DrawScreenDevice(nullptr);
 }
 
-// A graphics file or PDF whose save fails (the disk reports lost data at the
-// close): the caller is told, and a file of that name stays as it was.
-TEST_F(DrawExport, AnExportThatCannotBeSavedKeepsTheOldFile) {
-    struct Case {
+// A graphics file or PDF whose save fails, at the close (the disk reports
+// lost data) or because the user made the old file read-only: the caller is
+// told what the save routine said, and a file of that name stays as it was.
+// One whose folder the disk did not confirm is in place, and the caller is
+// told that too.
+TEST_F(DrawExport, AnExportTellsWhatItsSaveDid) {
+    struct Driver {
         int driver;
         const char* name;
     };
-    for (const Case& c : {Case{kit::HardcopyDxf, "PLOT.DXF"}, Case{kit::HardcopyCgm, "PLOT.CGM"},
-                          Case{kit::HardcopyWmf, "PLOT.WMF"}, Case{kit::HardcopyPrinter, "PLOT.PDF"}}) {
-        SCOPED_TRACE(c.name);
-        const fs::path f = dir / c.name;
-        std::ofstream(f, std::ios::binary) << "the old picture";
-        kit::test::failSave(kit::test::SaveStep::Close);
-        if (c.driver == kit::HardcopyPrinter) {
-            kit::DrawPrinterToPdf(f.string(), true);
-            print_job();
-        } else {
-            export_to(c.driver, f);
+    struct Fault {
+        kit::test::SaveStep step;
+        kit::SaveResult result;
+        bool replaced;
+    };
+    for (const Driver& d : {Driver{kit::HardcopyDxf, "PLOT.DXF"}, Driver{kit::HardcopyCgm, "PLOT.CGM"},
+                            Driver{kit::HardcopyWmf, "PLOT.WMF"}, Driver{kit::HardcopyPrinter, "PLOT.PDF"}})
+        for (const Fault& f : {Fault{kit::test::SaveStep::Close, kit::SaveResult::NotFinished, false},
+                               Fault{kit::test::SaveStep::Permission, kit::SaveResult::ReadOnly, false},
+                               Fault{kit::test::SaveStep::FolderSync, kit::SaveResult::NotFlushed, true}}) {
+            SCOPED_TRACE(std::string(d.name) + " fault " + std::to_string(int(f.step)));
+            const fs::path file = dir / d.name;
+            std::ofstream(file, std::ios::binary) << "the old picture";
+            kit::test::failSave(f.step);
+            if (d.driver == kit::HardcopyPrinter) {
+                kit::DrawPrinterToPdf(file.string(), true);
+                print_job();
+            } else {
+                export_to(d.driver, file);
+            }
+            EXPECT_EQ(kit::DrawHardcopyResult(), f.result);
+            EXPECT_EQ(kit::DrawHardcopyTarget(), file.string());
+            EXPECT_EQ(slurp(file) != "the old picture", f.replaced);
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+            fs::remove(file);
         }
-        EXPECT_TRUE(kit::DrawHardcopyFailed());
-        EXPECT_EQ(slurp(f), "the old picture");
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-        fs::remove(f);
-    }
 }
 
 }  // namespace
