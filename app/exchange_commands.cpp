@@ -16,7 +16,6 @@
 #include "exchange/usf_readers.h"
 #include "exchange/usf_writers.h"
 #include "graphics/view_settings.h"
-#include "kit/kit_files.h"
 #include "lib/messages.h"
 #include "resources/command_ids.h"
 #include "sounding/qvrfile.h"
@@ -164,14 +163,7 @@ void MODELIMPORT() {
     REFRESH();
 }
 
-bool EXPORTFOLDERTHERE() {
-    if (kit::KitCurrentFolderExists()) return true;
-    WINMSG("CANNOT EXPORT: THE CURRENT FOLDER NO LONGER EXISTS\r\nOPEN OR IMPORT A FILE OF ANOTHER FOLDER FIRST");
-    return false;
-}
-
 void DATAEXPORT(integer ID) {
-    if (!EXPORTFOLDERTHERE()) return;
     if (ID == CMD::EXPORTUSF) {
         USFOUT(SHELL.S);
         return;
@@ -194,7 +186,6 @@ void DATAEXPORT(integer ID) {
 }
 
 void MODELEXPORT(integer ID) {
-    if (!EXPORTFOLDERTHERE()) return;
     // The well-log window's command of the same id is the well log's.
     const bool main = SHELL.MESSAGE.win == 0;
     const SOUNDING& s = SHELL.S;

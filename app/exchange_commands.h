@@ -24,11 +24,6 @@ void DATAIMPORT(integer ID);
 // file; the data, SM and the menus stay.
 void MODELIMPORT();
 
-// Whether an export may ask for its file: false, after saying so, when the
-// current folder was removed while the program ran, since a bare name typed
-// in the file selector would then have no folder to go into.
-bool EXPORTFOLDERTHERE();
-
 // File > Export > ASCII Data File (the observed data of S), ASCII Synthetics
 // File and ASCII Smooth Synthetics File (S's or SM's synthetics, after the
 // noise prompt), and USF Data File (S as a USF file).

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/exchange_commands.h"
 #include "app/services.h"
 #include "app/shell.h"
 #include "app/well_log_window.h"
@@ -106,7 +105,7 @@ void GRAPHICSEXPORT(int DRIVER) {
     const ExportKind* kind = nullptr;
     for (const ExportKind& e : EXPORTS)
         if (e.driver == DRIVER) kind = &e;
-    if (!kind || !EXPORTFOLDERTHERE()) return;
+    if (!kind) return;
     // The name of what the picture shows is offered, as a file of the folder
     // shown: the sounding's, or the well log's from its window.
     std::string name = QVRSTEM(FROMWELLLOG() ? SHELL.WELLLOG.WLNAME : SHELL.S.SNAME);

@@ -10,8 +10,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <climits>
 #include <cstdio>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "kit/kit_detail.h"
 #include "kit/kit_test.h"
@@ -165,19 +169,56 @@ QString withExtension(const QString& path, const FilterItem* filter, bool save) 
     return path + QString::fromLatin1(ext.data(), qsizetype(ext.size()));
 }
 
-// Splits a starting name at its last folder separator ("/" or "\").
+// The folder the program stands in, also when it was removed from under the
+// program: the system then names it no longer (getcwd fails), and the name
+// it had is read from the system's own record of it, less the " (deleted)"
+// the system adds. Empty when neither tells.
+QString currentFolder() {
+    const QString here = QDir::currentPath();
+    if (!here.isEmpty()) return here;
+    std::vector<char> link(PATH_MAX + 1);
+    const ssize_t n = ::readlink("/proc/self/cwd", link.data(), link.size());
+    if (n <= 0 || std::size_t(n) >= link.size()) return {};
+    std::string path(link.data(), std::size_t(n));
+    constexpr std::string_view gone = " (deleted)";
+    if (path.size() > gone.size() && path.compare(path.size() - gone.size(), gone.size(), gone) == 0)
+        path.resize(path.size() - gone.size());
+    return path.empty() || path[0] != '/' ? QString() : detail::pathToQ(path);
+}
+
+// FOLDER when it exists, else the nearest folder above it that does (the
+// home folder when FOLDER is not known): the selector shows a folder that is
+// there, and a name typed in it goes into the folder shown, never into one
+// removed from under the program (a bare name joined to no folder at all
+// would go into the root of the file system).
+QString existingFolder(QString folder) {
+    folder = QDir::cleanPath(folder);
+    while (folder.startsWith('/')) {
+        if (QFileInfo(folder).isDir()) return folder;
+        if (folder == QStringLiteral("/")) break;
+        const qsizetype cut = folder.lastIndexOf('/');
+        folder = cut <= 0 ? QStringLiteral("/") : folder.left(cut);
+    }
+    const QString home = QDir::homePath();
+    return QFileInfo(home).isDir() ? home : QDir::rootPath();
+}
+
+// Splits a starting name at its last folder separator ("/" or "\"): the
+// folder the selector starts in (the current folder, or the name's folder
+// part taken from there; a folder that is gone gives the nearest one that is
+// not) and the file name it offers.
 void splitStart(std::string_view name, QString& folder, QString& file) {
     std::string_view n = detail::trimRight(name);
     std::size_t cut = n.find_last_of("/\\");
-    QString base = QDir::currentPath();
+    const QString base = currentFolder();
     if (cut == std::string_view::npos) {
-        folder = base;
+        folder = existingFolder(base);
         file = detail::pathToQ(n);
         return;
     }
     QString part = detail::pathToQ(n.substr(0, cut + 1));
     part.replace(QChar('\\'), QChar('/'));
-    folder = QDir::cleanPath(QDir(base).absoluteFilePath(part));
+    folder = existingFolder(QDir::isAbsolutePath(part) ? part : base.isEmpty() ? QString() : base + QChar('/') + part);
     file = detail::pathToQ(n.substr(cut + 1));
 }
 

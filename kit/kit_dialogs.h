@@ -69,7 +69,10 @@ constexpr int32_t SelectSave = SaveDialog | PromptOn | HideReadOnly | DirChange 
 // without regard to case. `name` holds the starting name on entry (trailing
 // blanks ignored; a folder part names the starting folder, otherwise the dialog
 // starts in the current folder) and the chosen file's full path on exit with OK;
-// on Cancel it is left unchanged. KitDialogInfo(4) is 1 for OK and 2 for Cancel.
+// on Cancel it is left unchanged. A starting folder that is no longer there (the
+// current folder removed from under the program) gives the nearest folder above
+// it that is, so a chosen name always goes into the folder the selector shows.
+// KitDialogInfo(4) is 1 for OK and 2 for Cancel.
 void WSelectFile(std::string_view filter, int32_t flags, std::string& name,
                  std::string_view title);
 

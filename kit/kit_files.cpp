@@ -5,14 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <climits>
 #include <limits>
 #include <string>
-#include <vector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "kit/kit_detail.h"
 
@@ -55,17 +51,6 @@ bool IOsRenameFile(std::string_view oldName, std::string_view newName) {
 }
 
 std::string IOsDirName() { return detail::pathFromQ(QDir::currentPath()); }
-
-bool KitCurrentFolderExists() {
-    // The system names a removed current folder no longer (ENOENT).
-    std::vector<char> name(PATH_MAX);
-    while (::getcwd(name.data(), name.size()) == nullptr) {
-        if (errno != ERANGE) return false;
-        name.resize(name.size() * 2);
-    }
-    struct stat st;
-    return ::stat(name.data(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 bool IOsDirChange(std::string_view folder) {
     QString f = nameOf(folder);

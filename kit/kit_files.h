@@ -18,9 +18,6 @@ bool IOsDeleteFile(std::string_view name);
 bool IOsRenameFile(std::string_view oldName, std::string_view newName);
 // The current folder, as a full path.
 std::string IOsDirName();
-// Whether the current folder still exists: false once it was removed while
-// it was current, when a bare name has no folder to go into.
-bool KitCurrentFolderExists();
 // Changes the current folder; on failure the current folder stays and the kit
 // records the error (KitInfoError). True on success.
 bool IOsDirChange(std::string_view folder);

@@ -7,6 +7,7 @@
 #include "lib/binfile.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
+#include "resources/flat_dialog_ids.h"
 
 namespace apptest {
 namespace {
@@ -126,26 +127,42 @@ TEST_F(Session, EveryWriterSaysWhatItsSaveDid) {
         }
 }
 
-// With the current folder removed while the program runs, a bare name typed
-// in an export's file selector has no folder to go into (it went to the root
-// of the file system): every export says so before it asks for a file.
-TEST_F(Session, AnExportWhoseFolderIsGoneIsRefused) {
+// With the current folder removed while the program runs, a file selector
+// starts in the nearest folder above it that is still there, and a bare
+// name goes into that folder, the one the user sees (it went into the root
+// of the file system): Save As, the exports and the imports alike.
+TEST_F(Session, AFileChosenAfterItsFolderIsGoneGoesIntoTheFolderShown) {
     install_fakes();
     start();
     run();
-    pick(CMD::FORWARD);
-    const std::string said =
-        "CANNOT EXPORT: THE CURRENT FOLDER NO LONGER EXISTS\r\nOPEN OR IMPORT A FILE OF ANOTHER FOLDER FIRST";
     fs::remove_all(data);
-    for (const integer command :
-         {CMD::EXPORTDATA, CMD::EXPORTSYNTH, CMD::EXPORTMODEL, CMD::EXPORTUSF, CMD::EXPORTDXF, CMD::EXPORTWMF}) {
-        SCOPED_TRACE(command);
-        kt::clearPrompts();
-        answerMessageBox(1);
-        pick(command);
-        // No file selector was shown: it would have found no answer.
-        EXPECT_EQ(messages(), std::vector<std::string>{said});
+    const fs::path shown = tmp.path;
+    answerFile("kept");
+    pick(CMD::SAVEAS);
+    EXPECT_TRUE(fs::exists(shown / "kept.QVR"));
+    EXPECT_TRUE(SHELL.S.LSAVED);
+    const struct {
+        integer command;
+        const char* name;
+    } exports[] = {
+        {CMD::EXPORTDATA, "w.DAT"}, {CMD::EXPORTMODEL, "w.MDL"}, {CMD::EXPORTUSF, "w.USF"},
+        {CMD::EXPORTDXF, "w.DXF"},  {CMD::EXPORTWMF, "w.WMF"},
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.name);
+        answerFile(e.name);
+        pick(e.command);
+        EXPECT_TRUE(fs::exists(shown / e.name));
     }
+    std::ofstream(shown / "site7.DAT") << "1.5 0.5 98\n2 0.5 96\n3 0.5 92\n";
+    answerDialog(DLG::DCKIND, DLG::OK, {kt::chosen(DLG::SCHLUMBERGER), kt::chosen(DLG::RHOAONLY)});
+    answerFile("site7.DAT");
+    answerDialog(FLATDLG::RES, 1,
+                 {typed(FLATDLG::SPACING, "1"), typed(FLATDLG::MN, "2"), typed(FLATDLG::RESIST, "3")});
+    pick(CMD::IMPORTDC);
+    EXPECT_EQ(SHELL.S.NPTS, 3);
+    EXPECT_TRUE(messages().empty()) << messages().front();
+    EXPECT_FALSE(fs::exists("/kept.QVR") || fs::exists("/w.DAT") || fs::exists("/w.USF"));
 }
 
 }  // namespace

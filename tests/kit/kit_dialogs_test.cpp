@@ -6,6 +6,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <unistd.h>
+
 using namespace kit;
 namespace fs = std::filesystem;
 
@@ -14,6 +17,13 @@ namespace {
 const char* kQvrFilter = "QVSN Binary File|*.QVR|";
 constexpr int32_t kOpen = 42;  // open, may name a new file, folder made current, extension appended
 constexpr int32_t kSave = 47;  // save, ask before replacing, folder made current, extension appended
+
+// Whether the current folder is there: the system names a removed one no
+// longer.
+bool here() {
+    char name[PATH_MAX];
+    return ::getcwd(name, sizeof name) != nullptr;
+}
 
 std::string select(const char* filter, int32_t flags, std::string start = "", const char* title = "QVSN Binary File") {
     WSelectFile(filter, flags, start, title);
@@ -229,6 +239,45 @@ TEST_P(KitSelectFile, WithoutFolderChangeTheCurrentFolderStays) {
     test::answerFile("sub/a.QVR");
     EXPECT_EQ(select(kQvrFilter, AppendExt), file);
     EXPECT_EQ(fs::path(IOsDirName()), tmp.path);
+}
+
+// A current folder removed from under the program: the selector starts in
+// the nearest folder above it that is still there, a name typed goes into
+// that folder, the one shown (joined to the folder that is gone it went into
+// the root of the file system), and that folder becomes current.
+TEST_P(KitSelectFile, AFolderRemovedFromUnderTheProgramGivesTheNearestOneThere) {
+    TempFolder tmp;
+    struct Case {
+        const char* current;  // made current, then removed from REMOVED on
+        const char* removed;
+        const char* start;    // the selector's starting name
+        int32_t flags;
+        const char* typed;
+        const char* chosen;   // what it gives, in the temporary folder
+    };
+    const Case cases[] = {
+        {"survey", "survey", "", kSave, "site4", "site4.QVR"},
+        {"a/b/survey", "a/b/survey", "", kSave, "site4", "a/b/site4.QVR"},
+        {"a/b/survey", "a", "", kSave, "site4", "site4.QVR"},
+        {"survey", "survey", "LINE1.QVR", kSave, "LINE1", "LINE1.QVR"},
+        {"survey", "survey", "run2/LINE1.QVR", kSave, "site4", "site4.QVR"},
+        {"survey", "survey", "", kOpen, "there", "there.QVR"},
+    };
+    tmp.touch("there.QVR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.current) + " less " + c.removed + ", starting with \"" + c.start + "\"");
+        fs::current_path(tmp.path);
+        fs::create_directories(tmp.path / c.current);
+        fs::current_path(tmp.path / c.current);
+        fs::remove_all(tmp.path / c.removed);
+        ASSERT_FALSE(here());
+        test::answerFile(c.typed);
+        EXPECT_EQ(select(kQvrFilter, c.flags, c.start), (tmp.path / c.chosen).string());
+        EXPECT_EQ(KitDialogInfo(4), 1);
+        EXPECT_TRUE(here());
+        EXPECT_EQ(fs::path(IOsDirName()), (tmp.path / c.chosen).parent_path());
+        EXPECT_EQ(test::pendingAnswers(), 0u) << test::describePendingAnswers();
+    }
 }
 
 TEST(KitDialogInfo, UnknownCodesGiveZero) {
