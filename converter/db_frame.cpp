@@ -19,10 +19,10 @@ void DBSTATE::reset() {
 
 void DBCLOSE(DBSTATE& DB) { DB.reset(); }
 
-integer DBLOOKUP(const DBSTATE& DB, const fstr<8>& NAME) {
-    if (!DB.LOPEN) return 0;
-    for (integer i = 1; i <= DB.NCAT(); ++i)
-        if (DB.NAMES[std::size_t(i - 1)] == NAME) return i;
+integer DBSTATE::find(const fstr<8>& NAME) const {
+    if (!LOPEN) return 0;
+    for (integer i = 1; i <= NCAT(); ++i)
+        if (NAMES[std::size_t(i - 1)] == NAME) return i;
     return 0;
 }
 

@@ -83,16 +83,17 @@ struct DBSTATE {
     integer BLOCK = 0;  // bytes of one data-set block
 
     integer NCAT() const { return integer(NAMES.size()); }
+    // The 1-based position of NAME in the catalogue, all 8 characters
+    // compared exactly, the first match winning; 0 when absent or when
+    // nothing is open. Each kind's look-up (I_CAT, I_CATIP, I_CAT_LQB,
+    // I_CATKRA) is this on its own catalogue.
+    integer find(const fstr<8>& NAME) const;
     // Closes the file and forgets the catalogue.
     void reset();
 };
 
 // Closes the kind's file when one is open.
 void DBCLOSE(DBSTATE& DB);
-
-// The 1-based position of NAME in the catalogue, all 8 characters compared
-// exactly, the first match winning; 0 when absent or when nothing is open.
-integer DBLOOKUP(const DBSTATE& DB, const fstr<8>& NAME);
 
 // True when PATH holds "A:" or "B:" (exact, anywhere): the opener's notice to
 // close the file before diskettes are changed.

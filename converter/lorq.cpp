@@ -125,7 +125,7 @@ void OPN_LQB(const fstr<256>& PATH) {
     LORQDB.LOPEN = true;
 }
 
-integer I_CAT_LQB(const fstr<8>& NAME) { return DBLOOKUP(LORQDB, NAME); }
+integer I_CAT_LQB(const fstr<8>& NAME) { return LORQDB.find(NAME); }
 
 void LORQMTIN(SOUNDING& S, SOUNDING& SM, const integer& K) {
     NEWDATASET(S, SM);

@@ -172,7 +172,7 @@ void OPN_KRA(const fstr<256>& PATH) {
     VOKRADB.LOPEN = true;
 }
 
-integer I_CATKRA(const fstr<8>& NAME) { return DBLOOKUP(VOKRADB, NAME); }
+integer I_CATKRA(const fstr<8>& NAME) { return VOKRADB.find(NAME); }
 
 void CLS_KRA() { DBCLOSE(VOKRADB); }
 

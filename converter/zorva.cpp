@@ -212,8 +212,8 @@ void zorva_in(SOUNDING& S, SOUNDING& SM, const integer& K, const DBSTATE& DB, co
 void OPN_RFL(const fstr<256>& PATH) { zorva_open(ZORVADB, PATH, PLUS, false); }
 void OPN_DQL(const fstr<256>& PATH) { zorva_open(ZORVAIPDB, PATH, IP, true); }
 
-integer I_CAT(const fstr<8>& NAME) { return DBLOOKUP(ZORVADB, NAME); }
-integer I_CATIP(const fstr<8>& NAME) { return DBLOOKUP(ZORVAIPDB, NAME); }
+integer I_CAT(const fstr<8>& NAME) { return ZORVADB.find(NAME); }
+integer I_CATIP(const fstr<8>& NAME) { return ZORVAIPDB.find(NAME); }
 
 void CLS_RFL() { DBCLOSE(ZORVADB); }
 void CLS_DQL() { DBCLOSE(ZORVAIPDB); }

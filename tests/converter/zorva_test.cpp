@@ -144,19 +144,38 @@ TEST(ZorvaPlus, CatalogueEndsAtNoneAtTwoHundredAndAtAnUnreadableGeometryPart) {
     EXPECT_EQ(I_CAT(fstr<8>("A")), 0);
 }
 
-TEST(ZorvaPlus, ACatalogueLookUpFindsTheFirstOfTwoEqualNamesExactly) {
-    TempFolder dir;
-    const std::string file =
-        put(dir, "DUP.DMQ", fx::zorva_file({fx::res_set("TWIN", "SCHL", 0), fx::res_set("TWIN", "WENN", 1), fx::res_set("Low", "SCHL", 2)}, false));
-    boxes([&] { OPN_RFL(path256(file)); });
-    EXPECT_EQ(I_CAT(fstr<8>("TWIN")), 1);
-    EXPECT_EQ(I_CAT(fstr<8>("Low")), 3);
-    EXPECT_EQ(I_CAT(fstr<8>("LOW")), 0);
-    // By position the second of the twins is read, not the first again.
-    SOUNDING S, SM;
-    ZORVAIN(S, SM, 2);
-    EXPECT_EQ(S.STYPE, TYPENAMES::WENNER);
-    CLS_RFL();
+// Either edition's look-up finds a name by all eight characters, case and
+// all, the first of two equal names winning; nothing once the file is closed.
+TEST(Zorva, ACatalogueLookUpFindsTheFirstOfTwoEqualNamesExactly) {
+    const struct {
+        const char* edition;
+        bool ip;
+        void (*open)(const fstr<256>&);
+        integer (*lookup)(const fstr<8>&);
+        void (*read)(SOUNDING&, SOUNDING&, const integer&);
+        void (*close)();
+    } editions[] = {{"ZORVA PLUS", false, OPN_RFL, I_CAT, ZORVAIN, CLS_RFL},
+                    {"ZORVA IP", true, OPN_DQL, I_CATIP, ZORVAIPIN, CLS_DQL}};
+    for (const auto& e : editions) {
+        SCOPED_TRACE(e.edition);
+        TempFolder dir;
+        const std::string file = put(dir, "DUP.DMQ",
+                                     fx::zorva_file({fx::res_set("TWIN", "SCHL", 0), fx::res_set("TWIN", "WENN", 1),
+                                                     fx::res_set("Low", "SCHL", 2)},
+                                                    e.ip));
+        EXPECT_EQ(e.lookup(fstr<8>("TWIN")), 0) << "nothing open";
+        boxes([&] { e.open(path256(file)); });
+        EXPECT_EQ(e.lookup(fstr<8>("TWIN")), 1);
+        EXPECT_EQ(e.lookup(fstr<8>("Low")), 3);
+        EXPECT_EQ(e.lookup(fstr<8>("LOW")), 0);
+        EXPECT_EQ(e.lookup(fstr<8>("Lo")), 0);
+        // By position the second of the twins is read, not the first again.
+        SOUNDING S, SM;
+        e.read(S, SM, 2);
+        EXPECT_EQ(S.STYPE, TYPENAMES::WENNER);
+        e.close();
+        EXPECT_EQ(e.lookup(fstr<8>("TWIN")), 0) << "closed";
+    }
 }
 
 TEST(ZorvaIp, IpKindsModelsAndSmoothModelsConvertFieldByField) {

@@ -97,3 +97,74 @@ TEST_F(TemForward, LayersFieldAgainstADirectWavenumberIntegral) {
         }
     }
 }
+
+namespace {
+
+using lcplx = std::complex<long double>;
+
+// What the layer below the half-space of layer 1 does at the surface of a
+// two-layer earth, in the kernels' units (wavenumbers in inverse skin depths
+// of layer 1, T the first layer's thickness in them, S2 the second layer's
+// conductivity over the first's): the vertical wavenumbers u1, u2 and the
+// surface wavenumber Y = u1 (1 - r E) / (1 + r E) of the reflection factor
+// r = (u1 - u2) / (u1 + u2) and E = exp(-2 u1 T). The difference the kernels
+// carry, 1/(lambda + u1) - 1/(lambda + Y), is formed as
+// -2 u1 r E / ((1 + r E)(lambda + u1)(lambda + Y)), free of cancellation.
+struct TwoLayer {
+    lcplx u1, Y, A, diff;
+    TwoLayer(long double lambda, long double S2, long double T) {
+        u1 = std::sqrt(lcplx(lambda * lambda, 2.0L));
+        const lcplx u2 = std::sqrt(lcplx(lambda * lambda, 2.0L * S2));
+        const lcplx rE = (u1 - u2) / (u1 + u2) * std::exp(-2.0L * u1 * T);
+        A = (1.0L - rE) / (1.0L + rE);
+        Y = u1 * A;
+        diff = -2.0L * u1 * rE / ((1.0L + rE) * (lambda + u1) * (lambda + Y));
+    }
+};
+
+}  // namespace
+
+TEST_F(TemForward, WavenumberKernelsAgainstTheTwoLayerReflectionFactor) {
+    // The wavenumber kernels of the two fields (lambda^2 and lambda times the
+    // difference the layers make) and the recursion under them, at the
+    // frequency the kernels were last evaluated at, against the closed form
+    // of a two-layer earth: conductive and resistive basements, a layer thin
+    // and one so thick that it hides the basement, over the wavenumbers that
+    // carry the transforms. The tolerance holds the kernels' single precision
+    // and, against the size of the terms whose difference they are, the
+    // e^-21 below which the recursion lets a layer hide the ones beneath it.
+    struct Case {
+        double rho1, rho2, h, R;
+    };
+    const Case cases[] = {{10, 1000, 20, 50}, {1000, 1, 20, 50}, {100, 120, 30, 50}, {100, 10, 1, 50},
+                          {5, 500, 40, 10}};
+    for (const Case& c : cases) {
+        SOUNDING S = temtest::central(2 * c.R, {c.rho1, c.rho2}, {c.h});
+        real T[100] = {1e-5f, 0.1f}, Y[100];
+        integer N = 100;
+        TEMFRW(T, Y, N, real(c.R), S);
+        ASSERT_GT(N, 0);
+        for (double U : {0.05, 3.0, 200.0}) {
+            if (U < TEMKERNEL.UMIN || U > TEMKERNEL.UMAX) continue;
+            // The field at U leaves the layers in skin depths of that frequency.
+            HZWIRE(real(U));
+            const long double thick = c.h * std::sqrt(U) / c.R;
+            for (double lambda = 0.01; lambda <= 100.0; lambda *= std::sqrt(10.0)) {
+                SCOPED_TRACE(testing::Message() << c.rho1 << " over " << c.rho2 << " below " << c.h << " m, u "
+                                                << U << ", lambda " << lambda << ", layer " << double(thick));
+                const TwoLayer ref(lambda, c.rho1 / c.rho2, thick);
+                const double d = double(ref.diff.real());
+                const double terms = 1 / double(std::abs((long double)lambda + ref.u1));
+                EXPECT_NEAR(FGC(real(lambda)), lambda * d, lambda * (2e-6 * std::fabs(d) + 1e-8 * terms));
+                EXPECT_NEAR(FG(real(lambda)), lambda * lambda * d,
+                            lambda * lambda * (2e-6 * std::fabs(d) + 1e-8 * terms));
+                std::complex<real> B, A;
+                TRECUR1(real(lambda * lambda), B, A);
+                EXPECT_NEAR(B.real(), double(ref.u1.real()), 1e-6 * double(std::abs(ref.u1)));
+                EXPECT_NEAR(B.imag(), double(ref.u1.imag()), 1e-6 * double(std::abs(ref.u1)));
+                EXPECT_NEAR(A.real(), double(ref.A.real()), 1e-6 * double(std::abs(ref.A)));
+                EXPECT_NEAR(A.imag(), double(ref.A.imag()), 1e-6 * double(std::abs(ref.A)));
+            }
+        }
+    }
+}
