@@ -29,7 +29,8 @@ struct USFSOURCE {
 
     // Reads the file PATH; false when it cannot be opened.
     bool load(const std::string& PATH);
-    // Reads TEXT.
+    // Reads TEXT. The program reads files (load); tests hand the readers a
+    // file's text through this.
     void take(std::string_view TEXT);
     // The next line, cleaned: every character that cannot be shown (tabs
     // among them) becomes a blank, and a byte-order mark at the start of the

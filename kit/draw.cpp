@@ -499,11 +499,6 @@ void KitPolygonFill(const float* x, const float* y, int n) {
     cur().fill(pts, s.pen);
 }
 
-void KitTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
-    const float x[3] = {x1, x2, x3}, y[3] = {y1, y2, y3};
-    KitPolygonFill(x, y, 3);
-}
-
 void KitTextOut(float x, float y, std::string_view text) {
     if (text.empty()) return;
     cur().text(x, y, text, current_font(), st().pen);

@@ -75,8 +75,10 @@ void KitColourN(int index);
 // Selects a colour by name: "BLACK", "WHITE", "RED", "GREEN", "BLUE", "CYAN",
 // "MAGENTA", "YELLOW", "GREY"/"GRAY"; an unknown name changes nothing.
 void KitColourName(std::string_view name);
-// Red-green-blue value as a colour code for KitColourRGB.
+// Red-green-blue value as a colour code (for grid cells, and KitColourRGB).
 int KitRGB(int red, int green, int blue);
+// Selects a colour by its red-green-blue value. The program draws in colour
+// numbers; tests draw in exact colours through this to find them in pictures.
 void KitColourRGB(int rgb);
 
 // Plot mode: "N" normal, "E" exclusive-or (drawing a figure twice removes it).
@@ -97,7 +99,6 @@ void KitRectangleOp(float x1, float y1, float x2, float y2, int op);
 void KitFillStyle(int style);
 // Polygon of n points in the current fill style and colour.
 void KitPolygonFill(const float* x, const float* y, int n);
-void KitTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
 
 // Justification (TextJustify) and angle in degrees anticlockwise for the
 // following texts.

@@ -114,14 +114,17 @@ private:
 };
 
 // The device that stands for the screen, in place of the selected window's
-// canvas; nullptr goes back to the canvas. Tests put a Recorder here.
+// canvas; nullptr goes back to the canvas. The program never sets it: it is
+// for tests and benchmarks, which put a Recorder or a canvas of their own
+// here to read back what the program drew.
 void DrawScreenDevice(DrawDevice* dev);
 // Drawing goes to the canvas of window win (0 the main window) from now on.
 // The kit's window selection calls this.
 void DrawSelectWindow(int win);
 int DrawSelectedWindow();
 // Where printer output goes when no printer is set up, or always when
-// to_file is true (tests): a PDF file.
+// to_file is true: a PDF file ("QVSN.pdf" unless set). The program never
+// sets it: tests send print jobs into a file of their own to read them back.
 void DrawPrinterToPdf(const std::string& path, bool to_file);
 // Ends any open hard copy (writes files, sends printer jobs). The kit calls it
 // at shutdown.

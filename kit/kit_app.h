@@ -40,7 +40,8 @@ void WindowOpen(const WindowStyle& style);
 int32_t WindowOpenChild(const WindowStyle& style);
 // Closes a child window; the main window becomes current when it was selected.
 void WindowCloseChild(int32_t win);
-// Closes the main window (and with it every child window).
+// Closes the main window (and with it every child window). The program ends
+// through KitShutdown; tests close the main window they opened with this.
 void WindowClose();
 bool KitWindowOpenNow(int32_t win);
 
@@ -73,6 +74,8 @@ void KitStatusBarText(int32_t part, std::string_view text);
 // Mouse cursor over the windows: 0 arrow, 1 busy, 3 cross-hair, 7 up-down,
 // 8 left-right arrows; other codes give the arrow.
 void KitCursor(int32_t shape);
+// The cursor shape last set. The program never asks: tests read back the
+// cursor a command left.
 int32_t KitCursorShape();
 // The same, under the name the program's routines use.
 inline void WCursorShape(int32_t shape) { KitCursor(shape); }

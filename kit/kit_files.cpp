@@ -15,8 +15,6 @@
 namespace kit {
 namespace {
 
-int32_t g_lastError = 0;
-
 QString nameOf(std::string_view name) { return detail::pathToQ(detail::trimRight(name)); }
 
 }  // namespace
@@ -34,31 +32,19 @@ bool IOsDeleteFile(std::string_view name) {
     if (n.isEmpty()) return false;
     QFileInfo fi(n);
     if (!fi.exists() && !fi.isSymLink()) return true;
-    if (fi.isDir() || !QFile::remove(n)) {
-        g_lastError = 2;
-        return false;
-    }
-    return true;
+    return !fi.isDir() && QFile::remove(n);
 }
 
 bool IOsRenameFile(std::string_view oldName, std::string_view newName) {
     QString from = nameOf(oldName), to = nameOf(newName);
-    if (from.isEmpty() || to.isEmpty() || !QFile::rename(from, to)) {
-        g_lastError = 3;
-        return false;
-    }
-    return true;
+    return !from.isEmpty() && !to.isEmpty() && QFile::rename(from, to);
 }
 
 std::string IOsDirName() { return detail::pathFromQ(QDir::currentPath()); }
 
 bool IOsDirChange(std::string_view folder) {
     QString f = nameOf(folder);
-    if (f.isEmpty() || !QDir::setCurrent(f)) {
-        g_lastError = 1;
-        return false;
-    }
-    return true;
+    return !f.isEmpty() && QDir::setCurrent(f);
 }
 
 void KitFileInfo(std::string_view name, std::array<int32_t, 3>& info) {
@@ -72,12 +58,6 @@ void KitFileInfo(std::string_view name, std::array<int32_t, 3>& info) {
     QTime tm = t.time();
     info[1] = d.year() * 10000 + d.month() * 100 + d.day();
     info[2] = tm.hour() * 10000 + tm.minute() * 100 + tm.second();
-}
-
-int32_t KitInfoError() {
-    int32_t e = g_lastError;
-    g_lastError = 0;
-    return e;
 }
 
 }  // namespace kit

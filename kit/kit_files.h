@@ -18,15 +18,11 @@ bool IOsDeleteFile(std::string_view name);
 bool IOsRenameFile(std::string_view oldName, std::string_view newName);
 // The current folder, as a full path.
 std::string IOsDirName();
-// Changes the current folder; on failure the current folder stays and the kit
-// records the error (KitInfoError). True on success.
+// Changes the current folder; on failure the current folder stays. True on
+// success.
 bool IOsDirChange(std::string_view folder);
 // File facts: info[0] size in bytes (-1 when the file does not exist, capped at
 // the largest 32-bit value), info[1] modification date yyyymmdd, info[2] time hhmmss.
 void KitFileInfo(std::string_view name, std::array<int32_t, 3>& info);
-
-// The last error the file operations recorded (0 none, 1 folder change failed,
-// 2 delete failed, 3 rename failed), cleared by reading it.
-int32_t KitInfoError();
 
 }  // namespace kit

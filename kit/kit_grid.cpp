@@ -768,13 +768,6 @@ void WGridPutCellReal(int32_t grid, int32_t column, int32_t row, float value, st
     setReal(*f, column, row, value, toQ(formatReal(value, format)));
 }
 
-void WGridPutCellCheckBox(int32_t grid, int32_t column, int32_t row, int32_t state) {
-    FieldRec* f = gridField(grid, "WGridPutCellCheckBox");
-    if (!f) return;
-    Quiet q;
-    if (columnKind(*f, column) == CellCheckBox) setBox(*f, column, row, state != 0);
-}
-
 void WGridPutCellString(int32_t grid, int32_t column, int32_t row, std::string_view text) {
     FieldRec* f = gridField(grid, "WGridPutCellString");
     if (!f) return;
@@ -785,11 +778,6 @@ void WGridPutCellString(int32_t grid, int32_t column, int32_t row, std::string_v
 void WGridGetCellReal(int32_t grid, int32_t column, int32_t row, float& value) {
     FieldRec* f = gridField(grid, "WGridGetCellReal");
     value = f ? realOf(*f, column, row) : KitUnsetReal;
-}
-
-void WGridGetCellInteger(int32_t grid, int32_t column, int32_t row, int32_t& value) {
-    FieldRec* f = gridField(grid, "WGridGetCellInteger");
-    value = f ? integerOf(*f, column, row) : KitUnsetInteger;
 }
 
 void WGridGetCellCheckBox(int32_t grid, int32_t column, int32_t row, int32_t& state) {

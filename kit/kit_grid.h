@@ -49,10 +49,10 @@ void WGridPutInteger(int32_t grid, int32_t column, const int32_t* values, int32_
 void WGridPutCheckBox(int32_t grid, int32_t column, const int32_t* values, int32_t count);
 
 void WGridPutCellReal(int32_t grid, int32_t column, int32_t row, float value, std::string_view format = "");
-void WGridPutCellCheckBox(int32_t grid, int32_t column, int32_t row, int32_t state);
 void WGridPutCellString(int32_t grid, int32_t column, int32_t row, std::string_view text);
 void WGridGetCellReal(int32_t grid, int32_t column, int32_t row, float& value);
-void WGridGetCellInteger(int32_t grid, int32_t column, int32_t row, int32_t& value);
+// Whether a check-box cell is ticked (1) or not (0). The program reads whole
+// columns (KitGridGetCheckColumn); tests read single boxes back through this.
 void WGridGetCellCheckBox(int32_t grid, int32_t column, int32_t row, int32_t& state);
 void WGridGetCellString(int32_t grid, int32_t column, int32_t row, std::string& text);
 // Empties a cell (unticks a check-box cell).

@@ -21,7 +21,8 @@ namespace qv {
 void DEBUGLOGOPEN(std::string_view NAME = "QVSN.dbg", bool KEEP = false);
 // Closes the log (the program's end, and tests).
 void DEBUGLOGCLOSE();
-// True while the log is open.
+// True while the log is open. The program never asks: tests read back
+// whether a log was opened.
 bool DEBUGLOGOPENED();
 
 // One line of text.

@@ -55,17 +55,6 @@ std::string text(real v, int w, int d) {
 
 std::string GRIDCELLLAYOUT(const real& VALUE) { return layout(8, cell_decimals(VALUE)); }
 
-std::string DIALOGFIELDLAYOUT(const real& VALUE) {
-    int w, d;
-    field_layout(VALUE, w, d);
-    return layout(w, d);
-}
-
-std::string GRIDCELLTEXT(const real& VALUE) {
-    if (VALUE > kMissing) return std::string();
-    return text(VALUE, 8, cell_decimals(VALUE));
-}
-
 std::string DIALOGFIELDTEXT(const real& VALUE) {
     if (VALUE > kMissing) return "Unknown";
     int w, d;

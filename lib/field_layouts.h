@@ -15,15 +15,10 @@ namespace qv {
 // decimal for each lower decade (magnitudes compared strictly), down to
 // "(F8.5)" above 0.1, else "(1PE8.1)".
 std::string GRIDCELLLAYOUT(const real& VALUE);
-// The layout of a dialog field (magnitudes compared inclusively): "(F9.0)"
-// from 100000 or for 0, "(F8.0)" from 10000, "(F8.1)" from 1000 ... "(F8.5)"
-// from 0.1, else "(1PE8.1)".
-std::string DIALOGFIELDLAYOUT(const real& VALUE);
-// The text a grid cell shows: empty for a missing value, else VALUE in its
-// cell layout.
-std::string GRIDCELLTEXT(const real& VALUE);
 // The text a dialog field shows: "Unknown" for a missing value, else VALUE in
-// its field layout.
+// its field layout (magnitudes compared inclusively): "(F9.0)" from 100000 or
+// for 0, "(F8.0)" from 10000, "(F8.1)" from 1000 ... "(F8.5)" from 0.1, else
+// "(1PE8.1)"; a number too wide for its fixed layout in the exponent form.
 std::string DIALOGFIELDTEXT(const real& VALUE);
 
 }  // namespace qv

@@ -130,22 +130,6 @@ std::string fmt_e(double value, int w, int d, int e, int k) {
     return justify(s, w);
 }
 
-std::string fmt_g(double value, int w, int d, int e) {
-    if (!std::isfinite(value)) return non_finite(value, w);
-    if (d <= 0) return fmt_e(value, w, 1, e, 0);
-    if (d > kMaxDigits) return stars(w);
-    int n = e > 0 ? e + 2 : 4;
-    int wf = w > 0 ? std::max(w - n, 1) : 0;
-    std::string tail = w > 0 ? std::string(std::size_t(n), ' ') : std::string();
-    if (value == 0) return fmt_f(value, wf, d - 1) + tail;
-    std::string digits;
-    int x10 = 0;
-    sig_digits(std::fabs(value), d, digits, x10);
-    int k = x10 + 1;  // 10**(k-1) <= rounded magnitude < 10**k
-    if (k >= 0 && k <= d) return fmt_f(value, wf, d - k) + tail;
-    return fmt_e(value, w, d, e, 0);
-}
-
 void put_field(char* DST, integer LEN, integer POS, std::string_view S) {
     if (POS < 1) return;
     for (std::size_t i = 0; i < S.size() && POS + integer(i) <= LEN; ++i) DST[POS - 1 + integer(i)] = S[i];
@@ -320,16 +304,6 @@ bool next_item(std::string_view text, std::size_t& pos, std::string_view& item) 
     return true;
 }
 
-template <typename T>
-ReadStatus list_read_real(std::string_view text, std::size_t& pos, T& value) {
-    std::string_view item;
-    if (!next_item(text, pos, item)) return ReadStatus::blank;
-    RealText t;
-    if (!parse_real(item, t) || t.sign_only || t.point_only) return ReadStatus::bad;
-    value = real_value<T>(t, 0);
-    return ReadStatus::ok;
-}
-
 }  // namespace
 
 ReadStatus read_f(std::string_view field, int d, real& value) { return read_f_impl(field, d, value); }
@@ -347,10 +321,12 @@ ReadStatus read_i(std::string_view field, integer& value) {
 }
 
 ReadStatus list_read(std::string_view text, std::size_t& pos, real& value) {
-    return list_read_real(text, pos, value);
-}
-ReadStatus list_read(std::string_view text, std::size_t& pos, double& value) {
-    return list_read_real(text, pos, value);
+    std::string_view item;
+    if (!next_item(text, pos, item)) return ReadStatus::blank;
+    RealText t;
+    if (!parse_real(item, t) || t.sign_only || t.point_only) return ReadStatus::bad;
+    value = real_value<real>(t, 0);
+    return ReadStatus::ok;
 }
 
 ReadStatus list_read(std::string_view text, std::size_t& pos, integer& value) {

@@ -1,5 +1,5 @@
 // Fortran-style number editing: the one place where the program writes numbers
-// in fixed columns (Iw, Fw.d, Ew.d, kPEw.d, Gw.d) and reads them back from
+// in fixed columns (Iw, Fw.d, Ew.d, kPEw.d) and reads them back from
 // fixed fields (Iw, Fw.d with implied decimals) or from free, list-directed
 // text. Reports, exports, the settings file, the exchange readers and the grids
 // all go through these routines, so a number looks and reads the same
@@ -35,11 +35,6 @@ std::string fmt_f(double value, int w, int d);
 // point). e = 0 writes "E+nn" for exponents up to 99 and "+nnn" up to 999;
 // e > 0 writes exactly e exponent digits after "E".
 std::string fmt_e(double value, int w, int d, int e = 0, int k = 0);
-
-// Gw.dEe: fixed point with d significant digits followed by e + 2 blanks
-// (4 when e = 0) when the rounded magnitude lies in 0.1 .. 10**d, otherwise
-// the Ew.dEe form.
-std::string fmt_g(double value, int w, int d, int e = 0);
 
 // Copies S into the text DST of length LEN at the 1-based position POS,
 // cutting what would run past the end. A convenience for building fixed lines.
@@ -77,7 +72,6 @@ ReadStatus read_i(std::string_view field, integer& value);
 // no point or exponent; logicals take an optional point, then T or F with any
 // letters after them (".TRUE.", "t", "False").
 ReadStatus list_read(std::string_view text, std::size_t& pos, real& value);
-ReadStatus list_read(std::string_view text, std::size_t& pos, double& value);
 ReadStatus list_read(std::string_view text, std::size_t& pos, integer& value);
 ReadStatus list_read(std::string_view text, std::size_t& pos, logical& value);
 

@@ -33,7 +33,9 @@ void REGISTERRESOURCES();
 // menu order.
 std::vector<integer> MENUCOMMANDS(integer MENU);
 // The captions of a menu's entries, submenus included and separators left
-// out, in menu order, as the resource writes them ("&" marks included).
+// out, in menu order, as the resource writes them ("&" marks included). The
+// program never asks: tests read the menus' captions back through this (the
+// manual must name every entry).
 std::vector<std::string> MENUCAPTIONS(integer MENU);
 // The command ids of a toolbar, separators as 0, in button order.
 std::vector<integer> TOOLBARCOMMANDS(integer TOOLBAR);

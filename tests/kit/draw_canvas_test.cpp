@@ -165,10 +165,11 @@ TEST(DrawRecorder, KeepsPenModeTextAndFills) {
     kit::WGrTextFont(102, 1, 0.01f, 0.03f);
     kit::KitTextOptions(kit::JustifyRight, 90);
     kit::KitTextOut(5, 6, "rho");
+    const float tx[] = {0, 1, 0}, ty[] = {0, 0, 1};
     kit::KitFillStyle(kit::FillSolid);
-    kit::KitTriangle(0, 0, 1, 0, 0, 1);
+    kit::KitPolygonFill(tx, ty, 3);
     kit::KitFillStyle(kit::FillOutline);
-    kit::KitTriangle(0, 0, 1, 0, 0, 1);
+    kit::KitPolygonFill(tx, ty, 3);
     ASSERT_EQ(rec.prims.size(), 7u);  // move, line, text, fill, three outline strokes
     const kit::DrawPrim& l = rec.prims[1];
     EXPECT_EQ(l.kind, kit::DrawPrim::Line);

@@ -67,7 +67,8 @@ protected:
         for (int i = 1; i <= 10; ++i) kit::KitLineTo(1.5f + 0.7f * i, 2 + 0.4f * i);
         kit::KitColourN(11);
         kit::KitFillStyle(kit::FillSolid);
-        kit::KitTriangle(6, 2, 8, 2, 7, 3.5f);
+        const float tx[] = {6, 8, 7}, ty[] = {2, 2, 3.5f};
+        kit::KitPolygonFill(tx, ty, 3);
         kit::KitColourN(4);
         kit::WGrTextFont(102, 1, 0.012f, 0.032f);
         kit::KitTextOptions(kit::JustifyCentre, 0);

@@ -21,8 +21,6 @@ TEST(KitFiles, ExistsDeleteAndRename) {
     EXPECT_TRUE(KitFileExists("B.QVR"));
     tmp.touch("C.QVR");
     EXPECT_FALSE(IOsRenameFile("B.QVR", "C.QVR")) << "an existing file is not replaced";
-    EXPECT_EQ(KitInfoError(), 3);
-    EXPECT_EQ(KitInfoError(), 0);
 
     EXPECT_TRUE(IOsDeleteFile("B.QVR"));
     EXPECT_FALSE(KitFileExists("B.QVR"));
@@ -38,7 +36,6 @@ TEST(KitFiles, FolderChangeAndFailure) {
     EXPECT_TRUE(IOsDirChange("deeper   "));
     EXPECT_EQ(fs::path(IOsDirName()), tmp.path / "deeper");
     EXPECT_FALSE(IOsDirChange("no such folder"));
-    EXPECT_EQ(KitInfoError(), 1);
     EXPECT_EQ(fs::path(IOsDirName()), tmp.path / "deeper");
 }
 

@@ -92,9 +92,9 @@ TEST(KitGrid, ColumnsRoundTripInTheirFormatAndShorterWritesEmptyTheRest) {
     std::vector<int32_t> nums(3);
     KitGridGetIntegerColumn(G, 1, nums.data(), 3);
     EXPECT_EQ(nums, (std::vector<int32_t>{1, 2, 3}));
-    int32_t last = 0;
-    WGridGetCellInteger(G, 1, 1000, last);
-    EXPECT_EQ(last, 1000);
+    std::vector<int32_t> all(1000);
+    KitGridGetIntegerColumn(G, 1, all.data(), 1000);
+    EXPECT_EQ(all.back(), 1000);
     EXPECT_EQ(WInfoGridCell(G, 1, 1001, 1), 0) << "outside the grid";
     EXPECT_EQ(WInfoGridCell(G, 2, 1, 2), 0) << "other codes";
 }
@@ -129,12 +129,9 @@ TEST(KitGrid, CheckBoxCellsAreValidOnlyWhenTicked) {
     EXPECT_EQ(back, (std::vector<int32_t>{1, 0, 1, 0, 0}));
     EXPECT_EQ(WInfoGridCell(G, 3, 1, 1), 1);
     EXPECT_EQ(WInfoGridCell(G, 3, 2, 1), 0);
-    WGridPutCellCheckBox(G, 3, 2, 1);
-    int32_t s = 0;
-    WGridGetCellCheckBox(G, 3, 2, s);
-    EXPECT_EQ(s, 1);
-    WGridClearCell(G, 3, 2);
-    WGridGetCellCheckBox(G, 3, 2, s);
+    WGridClearCell(G, 3, 1);
+    int32_t s = 1;
+    WGridGetCellCheckBox(G, 3, 1, s);
     EXPECT_EQ(s, 0);
     // A shorter write unticks the rest.
     WGridPutCheckBox(G, 3, fix, 1);
@@ -151,10 +148,10 @@ TEST(KitGrid, TextCellsAreValidWhenNotBlankAndNumbersMustBeWhole) {
     WGridPutCellString(G, 1, 1, "2.5");
     EXPECT_EQ(WInfoGridCell(G, 1, 1, 1), 0) << "an integer column takes whole numbers";
     int32_t n = 0;
-    WGridGetCellInteger(G, 1, 1, n);
+    KitGridGetIntegerColumn(G, 1, &n, 1);
     EXPECT_EQ(n, KitUnsetInteger);
     WGridPutCellString(G, 1, 1, "7");
-    WGridGetCellInteger(G, 1, 1, n);
+    KitGridGetIntegerColumn(G, 1, &n, 1);
     EXPECT_EQ(n, 7);
     std::string s;
     WGridGetCellString(G, 2, 1, s);
