@@ -6,6 +6,7 @@
 #include "app/shell.h"
 #include "app/well_log_window.h"
 #include "dialogs/prompts.h"
+#include "exchange/flat_frame.h"
 #include "graphics/print_report.h"
 #include "graphics/well_log_plot.h"
 #include "kit/draw.h"
@@ -17,7 +18,6 @@
 #include "lib/plotter.h"
 #include "lib/strings.h"
 #include "resources/dialog_ids.h"
-#include "sounding/qvrfile.h"
 
 namespace qv {
 
@@ -84,13 +84,12 @@ struct ExportKind {
     int driver;
     const char* filter;
     const char* title;
-    const char* ext;
 };
 
 constexpr ExportKind EXPORTS[] = {
-    {kit::HardcopyDxf, "DXF graphics file|*.DXF|", "DXF graphics file", ".DXF"},
-    {kit::HardcopyCgm, "CGM graphics file|*.CGM|", "CGM graphics file", ".CGM"},
-    {kit::HardcopyWmf, "WMF graphics file|*.WMF|", "WMF graphics file", ".WMF"},
+    {kit::HardcopyDxf, "DXF graphics file|*.DXF|", "DXF graphics file"},
+    {kit::HardcopyCgm, "CGM graphics file|*.CGM|", "CGM graphics file"},
+    {kit::HardcopyWmf, "WMF graphics file|*.WMF|", "WMF graphics file"},
 };
 
 }  // namespace
@@ -106,12 +105,11 @@ void GRAPHICSEXPORT(int DRIVER) {
     for (const ExportKind& e : EXPORTS)
         if (e.driver == DRIVER) kind = &e;
     if (!kind) return;
-    // The name of what the picture shows is offered, as a file of the folder
-    // shown: the sounding's, or the well log's from its window.
-    std::string name = QVRSTEM(FROMWELLLOG() ? SHELL.WELLLOG.WLNAME : SHELL.S.SNAME);
-    if (!name.empty()) name += kind->ext;
-    kit::WSelectFile(kind->filter, kit::SelectSave, name, kind->title);
-    if (kit::KitDialogInfo(4) != 1 || INDSTR(name.data(), integer(name.size())) == 0) return;
+    // The name of what the picture shows is offered: the sounding's, or the
+    // well log's from its window.
+    const std::string name =
+        EXPORTCHOOSE(kind->filter, kind->title, FROMWELLLOG() ? SHELL.WELLLOG.WLNAME : SHELL.S.SNAME);
+    if (name.empty()) return;
     // The old file stays until the new one is complete: the kit writes the
     // picture beside it and renames it into place.
     MOUSE.BOXACTIVE = false;

@@ -16,6 +16,7 @@
 #include "lib/messages.h"
 #include "lib/strings.h"
 #include "resources/flat_dialog_ids.h"
+#include "sounding/qvrfile.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
@@ -60,8 +61,15 @@ fstr<24> FLATSNAME(const fstr<256>& NAME) {
     return name;
 }
 
-std::string EXPORTCHOOSE(std::string_view FILTER, std::string_view TITLE) {
-    std::string name;
+std::string EXPORTCHOOSE(std::string_view FILTER, std::string_view TITLE, const fstr<24>& SNAME) {
+    // The name offered is the sounding's own, made one file's name of the
+    // folder shown, with the extension of the filter's first kind of file.
+    std::string name = QVRSTEM(SNAME);
+    const std::size_t star = FILTER.find("|*.");
+    if (!name.empty() && star != std::string_view::npos) {
+        const std::string_view ext = FILTER.substr(star + 2);
+        name += ext.substr(0, ext.find_first_of("|;"));
+    }
     kit::WSelectFile(FILTER, kit::SelectSave, name, TITLE);
     if (kit::KitDialogInfo(4) != 1 || INDSTR(name.data(), integer(name.size())) <= 0) return {};
     return name;

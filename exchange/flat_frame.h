@@ -44,9 +44,11 @@ fstr<24> FLATSNAME(const fstr<256>& NAME);
 
 // Shows the file selector in save form with FILTER and TITLE (it asks before
 // an existing file is replaced, makes the chosen folder current and appends
-// the filter's extension) and returns the chosen file's path; empty when the
-// selector was cancelled or the name is blank. Every export asks so.
-std::string EXPORTCHOOSE(std::string_view FILTER, std::string_view TITLE);
+// the filter's extension), offering the name of what is exported (SNAME, a
+// sounding's or a well log's; none when blank), and returns the chosen file's
+// path; empty when the selector was cancelled or the name is blank. Every
+// export asks so.
+std::string EXPORTCHOOSE(std::string_view FILTER, std::string_view TITLE, const fstr<24>& SNAME);
 
 // ---- Column dialogs --------------------------------------------------------------
 

@@ -108,7 +108,7 @@ DATALAYOUT LAYOUTOF(const SOUNDING& SND, bool LSYN) {
 
 void DATRIT(const SOUNDING& SND, const real& PCT, const logical& LSYN) {
     const std::string name =
-        EXPORTCHOOSE("Flat ASCII Resistivity Data File|*.DAT|", "Flat ASCII Resistivity Data File");
+        EXPORTCHOOSE("Flat ASCII Resistivity Data File|*.DAT|", "Flat ASCII Resistivity Data File", SND.SNAME);
     if (name.empty()) return;
 
     const DATALAYOUT L = LAYOUTOF(SND, LSYN);
@@ -159,8 +159,9 @@ bool CONDUCTIVITY(const SOUNDING& SND) { return LISEMC(SND.STYPE); }
 
 std::string MODELNAME(const SOUNDING& SND) {
     if (CONDUCTIVITY(SND))
-        return EXPORTCHOOSE("Flat ASCII Conductivity Model File|*.MDL|", "Flat ASCII Conductivity Model File");
-    return EXPORTCHOOSE("Flat ASCII Resistivity Model File|*.MDL|", "Flat ASCII Resistivity Model File");
+        return EXPORTCHOOSE("Flat ASCII Conductivity Model File|*.MDL|", "Flat ASCII Conductivity Model File",
+                            SND.SNAME);
+    return EXPORTCHOOSE("Flat ASCII Resistivity Model File|*.MDL|", "Flat ASCII Resistivity Model File", SND.SNAME);
 }
 
 std::string HEADING(const SOUNDING& SND) {
@@ -269,7 +270,7 @@ void LOGMODRIT(const WELLLOGREC& W) {
         return;
     }
     const std::string name =
-        EXPORTCHOOSE("Flat ASCII Resistivity Model File|*.MDL|", "Flat ASCII Resistivity Model File");
+        EXPORTCHOOSE("Flat ASCII Resistivity Model File|*.MDL|", "Flat ASCII Resistivity Model File", W.WLNAME);
     if (name.empty()) return;
     std::string text = INDENT + "DATASET: " + std::string(W.WLNAME.view()) + "\n" + INDENT +
                        "LAYER  RESISTIVITY    THICKNESS        DEPTH\n";

@@ -270,7 +270,7 @@ void USFOUT(const SOUNDING& S) {
         return;
     }
     const std::string name =
-        EXPORTCHOOSE("Universal Sounding Format File|*.USF|", "Universal Sounding Format File");
+        EXPORTCHOOSE("Universal Sounding Format File|*.USF|", "Universal Sounding Format File", S.SNAME);
     if (name.empty()) return;
 
     std::string text;

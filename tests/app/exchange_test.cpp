@@ -341,5 +341,42 @@ TEST_F(Session, ExportsFromTheMenu) {
     EXPECT_EQ(messages().back(), "Equivalent models not available");
 }
 
+// Each export offers the name of the sounding it writes, as one file of the
+// folder shown with the kind's extension; a blank name offers none.
+TEST_F(Session, ExportsOfferTheSoundingsName) {
+    install_fakes();
+    start();
+    run();
+    pick(CMD::FORWARD);
+    ASSERT_TRUE(SHELL.S.LSYNTH);
+    const struct {
+        const char* name;
+        std::string offered;  // without the extension
+    } names[] = {{"Default Data", "Default Data"}, {"Line 4/St 20", "Line 4_St 20"}, {"", ""}};
+    const struct {
+        integer id;
+        const char* ext;
+        bool noise;  // the noise percentage is asked first
+    } exports[] = {{CMD::EXPORTDATA, ".DAT", false},
+                   {CMD::EXPORTSYNTH, ".DAT", true},
+                   {CMD::EXPORTMODEL, ".MDL", false},
+                   {CMD::EXPORTUSF, ".USF", false}};
+    for (const auto& n : names) {
+        SHELL.S.SNAME = n.name;
+        for (const auto& e : exports) {
+            SCOPED_TRACE(std::string(n.name) + e.ext);
+            kt::clearPrompts();
+            if (e.noise) answerDialog(DLG::NUMBER, DLG::OK);
+            cancelFile();
+            pick(e.id);
+            EXPECT_EQ(kt::pendingAnswers(), 0u);
+            ASSERT_FALSE(kt::prompts().empty());
+            const kt::Prompt& p = kt::prompts().back();
+            EXPECT_EQ(p.kind, kt::Prompt::FileSelect);
+            EXPECT_EQ(p.start, n.offered.empty() ? "" : n.offered + e.ext);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace apptest
