@@ -17,6 +17,7 @@
 #include <sched.h>
 #endif
 
+#include "lib/cpu_quota.h"
 #include "lib/messages.h"
 #include "model/dc_forward.h"
 #include "model/ems_forward.h"
@@ -46,6 +47,15 @@ std::thread (*WORKERSTART)(std::function<void()> BODY) = STARTTHREAD;
 void RESET_WORKERSTART() { WORKERSTART = STARTTHREAD; }
 
 integer PROCESSORSALLOWED() {
+    // A quota of processor time (a container's processor limit) allows no
+    // more threads than it grants processors, whatever the mask allows; read
+    // once, as the mask is not.
+    static const integer quota = CGROUPPROCESSORS();
+    const integer mask = PROCESSORSMASK();
+    return quota > 0 ? std::min(mask, quota) : mask;
+}
+
+integer PROCESSORSMASK() {
 #if defined(__linux__)
     // The mask is as wide as the machine's processor numbers; a set too small
     // for them is refused, so a larger one is tried.

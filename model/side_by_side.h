@@ -20,10 +20,13 @@ namespace qv {
 // program may run on, at most 16; 1 runs everything on the calling thread.
 extern integer FWDTHREADS;
 
-// The processors the calling thread may run on (its affinity mask, which
-// taskset and a container's processor set narrow), at least 1; the machine's
-// count where the system cannot tell.
+// The processors the calling thread may run on: its affinity mask, which
+// taskset and a container's processor set narrow, and no more than a quota
+// of processor time allows (a container's processor limit); at least 1.
 integer PROCESSORSALLOWED();
+// The affinity mask's processors alone, at least 1; the machine's count
+// where the system cannot tell.
+integer PROCESSORSMASK();
 
 // The threads RUNSIDEBYSIDE would use for COUNT runs (1: it would not).
 integer SIDEBYSIDETHREADS(integer COUNT);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "kit/kit_test.h"
+#include "lib/cpu_quota.h"
 #include "lib/messages.h"
 #include "model/dc_forward.h"
 #include "model/inversion_state.h"
@@ -230,24 +231,30 @@ TEST_F(SideBySide, NoMoreThreadsThanTheProcessorsTheProgramMayRunOn) {
     for (int c = 0; c < CPU_SETSIZE; ++c)
         if (CPU_ISSET(c, &mine)) allowed.push_back(c);
     ASSERT_FALSE(allowed.empty());
-    EXPECT_EQ(PROCESSORSALLOWED(), integer(allowed.size()));
+    // A machine whose container has a processor quota counts no more than it.
+    const integer quota = CGROUPPROCESSORS();
+    const auto limited = [quota](std::size_t n) { return quota > 0 ? std::min(integer(n), quota) : integer(n); };
+    EXPECT_EQ(PROCESSORSMASK(), integer(allowed.size()));
+    EXPECT_EQ(PROCESSORSALLOWED(), limited(allowed.size()));
 
     for (std::size_t held : {std::size_t(1), std::size_t(2), std::size_t(3)}) {
         SCOPED_TRACE(held);
         if (held > allowed.size()) continue;  // a machine with fewer processors than the case
         const HeldTo scope(std::vector<int>(allowed.begin(), allowed.begin() + std::ptrdiff_t(held)));
         ASSERT_TRUE(scope.ok);
-        EXPECT_EQ(PROCESSORSALLOWED(), integer(held));
-        EXPECT_EQ(SIDEBYSIDETHREADS(100), integer(held));
+        EXPECT_EQ(PROCESSORSMASK(), integer(held));
+        const integer may = limited(held);
+        EXPECT_EQ(PROCESSORSALLOWED(), may);
+        EXPECT_EQ(SIDEBYSIDETHREADS(100), may);
         std::vector<int> ran;
         const std::size_t used = threads_used(S, 40, ran);
         // One processor: nothing goes side by side, the caller runs it all.
-        if (held == 1) {
+        if (may == 1) {
             EXPECT_EQ(used, 0u);
             for (integer k = 1; k <= 40; ++k) EXPECT_EQ(ran[std::size_t(k)], 0) << k;
         } else {
             EXPECT_GE(used, 1u);
-            EXPECT_LE(used, held);
+            EXPECT_LE(used, std::size_t(may));
             for (integer k = 1; k <= 40; ++k) EXPECT_EQ(ran[std::size_t(k)], 1) << k;
         }
     }
