@@ -281,14 +281,18 @@ bool SIDEFILENAME(std::string_view FILTER, std::string_view TITLE, bool SAVE, fs
 
 bool GRIDEDITOR::SIDEFILEBUTTON(integer ID, const GRIDSIDEFILE& F) {
     using namespace GRIDDLG;
+    // The file chosen becomes the editor's own (what Save writes without
+    // asking) only once it was read or written: a name whose read or save
+    // failed is not kept.
     fstr<256>& name = KEEP->FILENAME;
+    fstr<256> chosen = name;
     std::vector<integer> used;
     for (const GRIDSIDEFILE::FIELD& f : F.FIELDS)
         if (f.COL > 0) used.push_back(f.COL);
     if (ID == OPENFILE) {
         std::vector<Array1<real>> cols;
-        if (!SIDEFILENAME(F.FILTER, F.TITLE, false, name, DIALOG) ||
-            !READSIDEFILE(name.trimmed(), F.NF, F.W, F.D, NROWS, cols))
+        if (!SIDEFILENAME(F.FILTER, F.TITLE, false, chosen, DIALOG) ||
+            !READSIDEFILE(chosen.trimmed(), F.NF, F.W, F.D, NROWS, cols))
             return false;
         // The list ends at the first line that does not give every column
         // a value; the last row of the grid stays free.
@@ -300,7 +304,7 @@ bool GRIDEDITOR::SIDEFILEBUTTON(integer ID, const GRIDSIDEFILE& F) {
         // A file without one line the grid can take is some other file: the
         // columns stay as they were.
         if (n <= 0) {
-            WINMSG(name.trimmed() + " is not a " + std::string(F.KIND) + " file.");
+            WINMSG(chosen.trimmed() + " is not a " + std::string(F.KIND) + " file.");
             return false;
         }
         for (std::size_t k = 0; k < F.FIELDS.size(); ++k) {
@@ -312,19 +316,24 @@ bool GRIDEDITOR::SIDEFILEBUTTON(integer ID, const GRIDSIDEFILE& F) {
             else
                 for (integer i = 1; i <= n; ++i) kit::WGridPutCellReal(GRID, c, i, v(i), FORMAT);
         }
+        name = chosen;
         return true;
     }
     if (ID != SAVEFILE && ID != SAVEFILEAS) return false;
-    if ((ID == SAVEFILEAS || name.blank()) && !SIDEFILENAME(F.FILTER, F.TITLE, true, name, DIALOG))
+    if ((ID == SAVEFILEAS || chosen.blank()) && !SIDEFILENAME(F.FILTER, F.TITLE, true, chosen, DIALOG))
         return false;
-    const std::string file = name.trimmed();
+    const std::string file = chosen.trimmed();
     const integer n = F.LASTOFANY ? GRIDLASTVALIDANY(GRID, used, NROWS)
                                   : GRIDLASTVALID(GRID, used.empty() ? 0 : used.front(), NROWS);
     if (n <= 0) {
         // Nothing to write: a file already there keeps what it holds.
-        if (F.NONE == GRIDSIDEFILE::EMPTYFILE && !kit::KitFileExists(file))
-            WRITESIDEFILE(file, F.W, F.D, {}, 0);
-        if (F.NONE == GRIDSIDEFILE::TELL) WINMSG("No " + std::string(F.KIND) + " values to save!");
+        if (F.NONE == GRIDSIDEFILE::TELL) {
+            WINMSG("No " + std::string(F.KIND) + " values to save!");
+            return false;
+        }
+        if (F.NONE == GRIDSIDEFILE::EMPTYFILE && !kit::KitFileExists(file) && !WRITESIDEFILE(file, F.W, F.D, {}, 0))
+            return false;
+        name = chosen;
         return false;
     }
     std::vector<Array1<real>> cols;
@@ -332,7 +341,7 @@ bool GRIDEDITOR::SIDEFILEBUTTON(integer ID, const GRIDSIDEFILE& F) {
         cols.emplace_back(n);
         GRIDGETCOLUMN(GRID, c, cols.back());
     }
-    WRITESIDEFILE(file, F.W, F.D, cols, n);
+    if (WRITESIDEFILE(file, F.W, F.D, cols, n)) name = chosen;
     return false;
 }
 

@@ -367,19 +367,21 @@ void OPENTIMEBASE(GRIDEDITOR& E, integer COL, const GATECLOCK& CLOCK) {
 // milliseconds; an empty cell among them is written as the -999 it reads as.
 // Nothing to write leaves a file already there as it was, a new one empty.
 void SAVETIMEBASE(integer ID, GRIDEDITOR& E, integer COL, const GATECLOCK& CLOCK) {
+    // The name chosen is kept for Save only once its file is written.
     fstr<256>& name = E.KEEP->FILENAME;
-    if ((ID == SAVEFILEAS || name.blank()) && !SIDEFILENAME(TIMFILTER, TIMTITLE, true, name, E.DIALOG))
+    fstr<256> chosen = name;
+    if ((ID == SAVEFILEAS || chosen.blank()) && !SIDEFILENAME(TIMFILTER, TIMTITLE, true, chosen, E.DIALOG))
         return;
-    const std::string file = name.trimmed();
+    const std::string file = chosen.trimmed();
     const integer n = GRIDLASTVALID(GRID_TEM, COL, NROWS);
     if (n <= 0) {
-        if (!kit::KitFileExists(file)) WRITESIDEFILE(file, TIMW, TIMD, {}, 0);
+        if (kit::KitFileExists(file) || WRITESIDEFILE(file, TIMW, TIMD, {}, 0)) name = chosen;
         return;
     }
     const GRIDCELLS t = GRIDREADCELLS(GRID_TEM, COL, n);
     Array1<real> ms(n);
     for (integer i = 1; i <= n; ++i) ms(i) = t.has(i) ? CLOCK.MS(t.v(i)) : kit::KitUnsetReal;
-    WRITESIDEFILE(file, TIMW, TIMD, {ms}, n);
+    if (WRITESIDEFILE(file, TIMW, TIMD, {ms}, n)) name = chosen;
 }
 
 void TIMEBASEBUTTON(integer ID, GRIDEDITOR& E, integer NSW, const GATECLOCK& CLOCK) {

@@ -904,6 +904,36 @@ TEST_P(DataGrids, SavingASideFileSaysWhatItsSaveDid) {
     EXPECT_EQ(messages(), said);
 }
 
+// The side file a failed Save As chose does not become the editor's own:
+// Save then writes the file saved before, without asking, and never the one
+// whose save failed.
+TEST_P(DataGrids, ASideFileWhoseSaveFailedIsNotTheOneSaveWrites) {
+    TempFolder dir;
+    const std::string ext = std::string(E().sidefile) == "timebase" ? ".TIM" : ".GEO";
+    const std::string first = (dir.path / ("first" + ext)).string();
+    const std::string failed = (dir.path / ("failed" + ext)).string();
+    make(3);
+    kt::answerFile(first);
+    kt::answerFile(failed);
+    kt::answerMessageBox(kit::ExitOk);  // the failed save's message
+    const std::vector<Step> steps = {
+        press(G::SAVEFILEAS),
+        [&] {
+            ASSERT_TRUE(std::filesystem::exists(first));
+            std::filesystem::remove(first);
+            kt::failSave(kt::SaveStep::Rename);
+        },
+        press(G::SAVEFILEAS),
+        press(G::SAVEFILE),
+        press(G::CANCEL),
+    };
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(kt::pendingAnswers(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(first)) << "Save writes the file saved before";
+    EXPECT_FALSE(std::filesystem::exists(failed));
+    EXPECT_EQ(messages(), std::vector<std::string>{SAVEFAILURE(kit::SaveResult::NotFinished, failed)});
+}
+
 std::string nameOf(const ::testing::TestParamInfo<Editor>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Each, GridEditors, ::testing::ValuesIn(EDITORS), nameOf);
