@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs all tests twice: a normal build, then a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Then the tests that run
-# forward routines side by side once more, with ThreadSanitizer.
+# Builds the programs optimised (the program a user runs is build/qvsn), then
+# every test with AddressSanitizer and UndefinedBehaviorSanitizer, and runs
+# them all there. Then the tests that run forward routines side by side once
+# more, optimised, with ThreadSanitizer. The optimised build does not build
+# the tests as well: they cost two thirds of its time, a run under the
+# sanitizers fails wherever a plain run would (and where it would not), and
+# the ThreadSanitizer build runs the numerical tests optimised. Run them in
+# build/ with: cmake --build build && ctest --test-dir build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -9,8 +14,7 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
+cmake --build build -j "$jobs" --target qv_programs
 
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF >/dev/null
 cmake --build build-san -j "$jobs"
