@@ -345,8 +345,12 @@ void SMOOTHESTIMATE() {
     if (IPMODELANDDATA(sm)) {
         done = SMOOTHIPPASSES(status, IERR);
     } else {
-        SMOOTHPASS(SHELLFORWARD(sm), SHELL.ITERSTOP, status, IERR);
-        done = !IERR && status == 0;
+        const FWDROUTINE fwd = SHELLFORWARD(sm);
+        const auto series = [&] {
+            SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR);
+            return !IERR && status == 0;
+        };
+        done = series() && SMOOTHOTHERSTARTS(sm, series);
     }
     if (!done) {
         DEBUGLOGERROR(status);

@@ -134,6 +134,32 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP) {
     return true;
 }
 
+bool SMOOTHOTHERSTARTS(SOUNDING& SM, const std::function<bool()>& SERIES) {
+    MODEL& M = SM.M;
+    const integer NL = M.NLAYER;
+    if (!LISLOOPTEM(SM.STYPE) || !SM.LSYNTH || NL < 1 || NL != SMOOTHSTATE.NSTART || !(SMOOTHSTATE.RHALF > 0) ||
+        !TEMCHANGESSIGN(SM))
+        return true;
+    SOUNDING best = SM;
+    // The pre-fit's half-space lies between the conductor and the resistive
+    // ground below it; from a start as far below it as the conductor the
+    // early gates pull the top layers down first. Which start leads there
+    // differs from one set of readings of the same earth to the next (a
+    // tenth, a twentieth or a thirtieth; a third never did), so the series
+    // runs from each and the best fit is kept. Measured on transients of
+    // eight earths outside and beside loops of 100 to 400 m, four noise
+    // draws of the shallow conductor among them.
+    for (const real part : {0.1f, 0.05f, 0.03f}) {
+        SM.M = best.M;
+        for (integer j = 1; j <= NL; ++j) M.PAR(j) = part * SMOOTHSTATE.RHALF;
+        SM.LSYNTH = false;
+        if (!SERIES()) return false;
+        if (SM.LSYNTH && SM.RMSPCT < best.RMSPCT) best = SM;
+    }
+    SM = best;
+    return true;
+}
+
 fstr<20> SMOOTHTEXT(integer NLAYER) {
     fstr<20> text;
     put_field(text.data(), 20, 1, fmt_i(NLAYER, 3));

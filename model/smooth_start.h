@@ -5,6 +5,8 @@
 // fit, the other kinds from the mean of their data.
 #pragma once
 
+#include <functional>
+
 #include "lib/gnframe.h"
 #include "lib/types.h"
 #include "model/inversion.h"
@@ -49,6 +51,17 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
 // within STOP's smallest error, the library's information box says so, with
 // the fit, and the result is true. Shown from the window's thread only.
 bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP);
+
+// A loop TEM transient that changes sign can lead the smooth series from
+// its uniform start to a model that fits the late readings only: a
+// conductor near the surface, seen from outside the loop, answers early in a
+// way that no step from a start near the pre-fit's half-space finds. For such
+// a sounding SERIES (the smooth passes, on SM) is run again from uniform
+// starts at a tenth, a twentieth and a thirtieth of the pre-fit's
+// half-space, and the smooth model that fits best, the first included, is
+// kept; other soundings are left as they are. False when one of those series
+// was interrupted or failed (SM then as SERIES left it).
+bool SMOOTHOTHERSTARTS(SOUNDING& SM, const std::function<bool()>& SERIES);
 
 // The 20-character status text of a smooth model of NLAYER layers: the
 // count in 3 columns, then " Smooth Layers".

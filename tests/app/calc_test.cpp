@@ -6,6 +6,7 @@
 
 #include "model/tem_forward.h"
 #include "tests/model/tem_forward_fixture.h"
+#include "tests/model/tem_reference_tables.h"
 
 #include <cmath>
 #include <vector>
@@ -581,6 +582,41 @@ TEST_F(Calc, ForwardOnACentralLoopSounding) {
     ASSERT_TRUE(S.LSYNTH);
     for (integer i = 1; i <= S.NPTS; ++i) EXPECT_EQ(S.SVOLT(i, 1), alone.SVOLT(i, 1)) << i;
     EXPECT_FALSE(S.LSAVED);
+}
+
+// Estimate Smooth Model of a transient that changes sign keeps the better of
+// two smooth models: the one from the pre-fit's half-space and one from a
+// start a tenth of it. The step-off transient of 50 / 5 / 500 ohm-m (5 and
+// 10 m thick) 250 m and 40 m off the centre of a 300 m loop, from
+// tools/tem_reference.cpp: from the half-space alone the smooth model put the
+// conductor at 80 m and missed the early gates (46 % RMS).
+TEST_F(Calc, SmoothEstimateOfATransientThatChangesSignFindsTheShallowConductor) {
+    temtest::Sweep sweep;
+    for (double t : temref::TIMES) sweep.gates.push_back(t * 1e3);
+    sweep.area = 1000;
+    SOUNDING& S = SHELL.S;
+    S = temtest::make_tem(TYPENAMES::FIXEDLOOP, 300, 300, 250, 40, {sweep});
+    S.VUNIT = UNITLABELS::UVAMP;
+    temtest::set_model(S, {100}, {});
+    const double* dbdt = nullptr;
+    for (const temref::Case& c : temref::CASES)
+        if (std::string(c.loop) == "fixed300outside" && std::string(temref::EARTHS[c.earth].name) == "shallowconductor")
+            dbdt = c.value;
+    ASSERT_NE(dbdt, nullptr);
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = real(1e9 * dbdt[i - 1]);
+    SHELL.SM = S;
+    SHELL.SM.M.LOCCAM = true;  // Occam's Inversion, as the program starts
+    SETMENU1D(S, 0);
+    ASSERT_TRUE(COMMANDREADY(CMD::ESTSMOOTH));
+    pick(CMD::ESTSMOOTH);
+    const SOUNDING& SM = SHELL.SM;
+    ASSERT_TRUE(SM.LSYNTH);
+    EXPECT_LT(SM.RMSPCT, 5.0f);
+    // The smooth model's resistivity 10 m down, in the conductor.
+    integer j = 1;
+    while (j < SM.M.NLAYER && SM.M.PAR(SM.M.NLAYER + j) < 10) ++j;
+    EXPECT_LT(SM.M.PAR(j), 30.0f);
+    EXPECT_EQ(part(5), fmt_f(SM.RMSPCT, 8, 2) + "% RMS");
 }
 
 // ---- The plot under the mouse -------------------------------------------------------

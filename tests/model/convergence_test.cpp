@@ -127,8 +127,12 @@ void smooth_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2
     logical lintr = false;
     STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, istat);
     ASSERT_EQ(istat, 0);
-    MORE_ITER(SM, fwd, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 5, lintr);
-    ASSERT_EQ(istat, 0);
+    const auto series = [&] {
+        MORE_ITER(SM, fwd, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 5, lintr);
+        return istat == 0;
+    };
+    ASSERT_TRUE(series());
+    ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, series));
 }
 
 // The resistivity of the smooth model's layer at depth Z (depth mode).
@@ -312,8 +316,12 @@ const temref::Earth& table_earth(const std::string& name) {
     return temref::EARTHS[0];
 }
 
-// The RMS relative difference, in percent, between S's readings and CLEAN.
-double relative_noise(const SOUNDING& S, const std::vector<real>& clean) {
+// Adds the noise of SEED to S's first component (add_noise); the RMS
+// relative difference it made, in percent.
+double add_measured_noise(SOUNDING& S, int seed) {
+    std::vector<real> clean;
+    for (integer i = 1; i <= S.NPTS; ++i) clean.push_back(S.VOLTS(i, 1));
+    add_noise(S, seed);
     double noise = 0;
     for (integer i = 1; i <= S.NPTS; ++i) noise += std::pow(S.VOLTS(i, 1) / clean[std::size_t(i - 1)] - 1, 2);
     return 100 * std::sqrt(noise / S.NPTS);
@@ -334,21 +342,24 @@ double relative_noise(const SOUNDING& S, const std::vector<real>& clean) {
 // all others (11 of some 3000 uV/A, missed by 250 %), long steps left late
 // responses that vanish (deep layers of 1e-6 ohm-m) and the shallowest layer
 // was too thick: they ended at 15 to 220 %.
-TEST_F(Convergence, ASmoothModelFitsATransientThatChangesSign) {
-    // The smooth model's resistivity at depth Z lies between LO and HI.
-    struct Probe {
-        double z;
-        real lo, hi;
-    };
-    struct Case {
-        std::string what;
-        SOUNDING S;
-        std::vector<Probe> probes;
-        bool prefit = false;  // the pre-fit's half-space is above 20 ohm-m (every one is below 3000)
-    };
+namespace {
+
+// The smooth model's resistivity at depth Z lies between LO and HI.
+struct Probe {
+    double z;
+    real lo, hi;
+};
+struct SignCase {
+    std::string what;
+    SOUNDING S;
+    std::vector<Probe> probes;
+    bool prefit = false;  // the pre-fit's half-space is above 20 ohm-m (every one is below 3000)
+};
+
+std::vector<SignCase> sign_cases() {
     // 200 / 20 / 1000 ohm-m, 30 and 60 m thick.
     const std::vector<Probe> conductor100{{10, 100, 1e9f}, {50, 0, 40}, {200, 300, 1e9f}};
-    std::vector<Case> cases;
+    std::vector<SignCase> cases;
     for (const std::vector<double>* ref : {&OUTSIDE31, &OUTSIDE12})
         cases.push_back({std::to_string(ref->size()) + " gates, 100 m loop",
                          outside_loop(100, 100, 150, 0, temtest::log_gates(0.01, 10, int(ref->size())), *ref),
@@ -363,29 +374,45 @@ TEST_F(Convergence, ASmoothModelFitsATransientThatChangesSign) {
     cases.push_back({"conductor, 300 m loop", table_loop("conductor"), {{10, 50, 1e9f}, {35, 0, 20}, {120, 150, 1e9f}}});
     cases.push_back({"basement, 300 m loop", table_loop("basement"), basement});
     cases.push_back({"thinconductor, 300 m loop", table_loop("thinconductor"), thin});
+    // 50 / 5 / 500 ohm-m, 5 and 10 m: from the pre-fit's half-space alone the
+    // smooth model put the conductor at 80 m and fitted only the late gates
+    // (46 % under the 300 m loop, 5.8 % beside the 400 m one).
+    const std::vector<Probe> shallow{{10, 0, 30}, {150, 100, 1e9f}};
+    cases.push_back({"shallowconductor, 300 m loop", table_loop("shallowconductor"), shallow});
+    cases.push_back({"shallowconductor, beside the 400 m loop", beside_loop("shallowconductor"), shallow});
     cases.push_back({"basement, beside the 400 m loop", beside_loop("basement"), basement});
     cases.push_back({"resistor, beside the 400 m loop", beside_loop("resistor"), {{5, 0, 40}, {25, 80, 1e9f}, {100, 0, 10}}});
     cases.push_back({"thinconductor, beside the 400 m loop", beside_loop("thinconductor"), thin});
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SOUNDING& S = c.S;
-        std::vector<real> clean;
-        for (integer i = 1; i <= S.NPTS; ++i) clean.push_back(S.VOLTS(i, 1));
-        add_noise(S, 11);
-        const double noise = relative_noise(S, clean);
-        kit::test::clearPrompts();
-        smooth_estimate(S, CALC_TEM, dataframe, modelframe);
-        EXPECT_FALSE(bool(S.LOGDAT(1))) << "the readings change sign";
-        EXPECT_LT(SMOOTHSTATE.RHALF, 3000.0f) << "the pre-fit's half-space";
-        EXPECT_LT(S.RMSPCT, 2 * noise) << "the readings' noise is " << noise << " %";
-        if (c.prefit) EXPECT_GT(SMOOTHSTATE.RHALF, 20.0f);
-        for (const Probe& p : c.probes) {
-            EXPECT_GE(rho_at(S.M, p.z), p.lo) << "at " << p.z << " m";
-            EXPECT_LE(rho_at(S.M, p.z), p.hi) << "at " << p.z << " m";
-        }
-        EXPECT_TRUE(kit::test::prompts().empty());
-    }
+    return cases;
 }
+constexpr int NSIGNCASES = 13;
+
+// One case each, so that the test programs' shards share them out.
+class SmoothSignChange : public Convergence, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+TEST_P(SmoothSignChange, ASmoothModelFitsATransientThatChangesSign) {
+    std::vector<SignCase> cases = sign_cases();
+    ASSERT_EQ(int(cases.size()), NSIGNCASES);
+    SignCase& c = cases[std::size_t(GetParam())];
+    SCOPED_TRACE(c.what);
+    SOUNDING& S = c.S;
+    const double noise = add_measured_noise(S, 11);
+    kit::test::clearPrompts();
+    smooth_estimate(S, CALC_TEM, dataframe, modelframe);
+    EXPECT_FALSE(bool(S.LOGDAT(1))) << "the readings change sign";
+    EXPECT_LT(SMOOTHSTATE.RHALF, 3000.0f) << "the pre-fit's half-space";
+    EXPECT_LT(S.RMSPCT, 2 * noise) << "the readings' noise is " << noise << " %";
+    if (c.prefit) EXPECT_GT(SMOOTHSTATE.RHALF, 20.0f);
+    for (const Probe& p : c.probes) {
+        EXPECT_GE(rho_at(S.M, p.z), p.lo) << "at " << p.z << " m";
+        EXPECT_LE(rho_at(S.M, p.z), p.hi) << "at " << p.z << " m";
+    }
+    EXPECT_TRUE(kit::test::prompts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEarth, SmoothSignChange, ::testing::Range(0, NSIGNCASES));
 
 // A layered model of a transient that changes sign, iterated from a start
 // within a factor of two or three of the earth, fits it as well as its noise
@@ -435,10 +462,7 @@ TEST_F(Convergence, ALayeredModelFitsATransientThatChangesSign) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         SOUNDING& S = c.S;
-        std::vector<real> clean;
-        for (integer i = 1; i <= S.NPTS; ++i) clean.push_back(S.VOLTS(i, 1));
-        add_noise(S, 11);
-        const double noise = relative_noise(S, clean);
+        const double noise = add_measured_noise(S, 11);
         const temref::Earth& e = table_earth(c.earth);
         std::vector<double> rho(e.rho, e.rho + e.nlayer), h(e.h, e.h + e.nlayer - 1);
         for (std::size_t k = 0; k < rho.size(); ++k) rho[k] *= (k % 2 == 0) == c.up ? c.factor : 1 / c.factor;
