@@ -6,7 +6,6 @@
 
 #include "model/tem_forward.h"
 #include "tests/model/tem_forward_fixture.h"
-#include "tests/model/tem_reference_tables.h"
 
 #include <cmath>
 #include <vector>
@@ -591,19 +590,8 @@ TEST_F(Calc, ForwardOnACentralLoopSounding) {
 // tools/tem_reference.cpp: from the half-space alone the smooth model put the
 // conductor at 80 m and missed the early gates (46 % RMS).
 TEST_F(Calc, SmoothEstimateOfATransientThatChangesSignFindsTheShallowConductor) {
-    temtest::Sweep sweep;
-    for (double t : temref::TIMES) sweep.gates.push_back(t * 1e3);
-    sweep.area = 1000;
     SOUNDING& S = SHELL.S;
-    S = temtest::make_tem(TYPENAMES::FIXEDLOOP, 300, 300, 250, 40, {sweep});
-    S.VUNIT = UNITLABELS::UVAMP;
-    temtest::set_model(S, {100}, {});
-    const double* dbdt = nullptr;
-    for (const temref::Case& c : temref::CASES)
-        if (std::string(c.loop) == "fixed300outside" && std::string(temref::EARTHS[c.earth].name) == "shallowconductor")
-            dbdt = c.value;
-    ASSERT_NE(dbdt, nullptr);
-    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = real(1e9 * dbdt[i - 1]);
+    S = temtest::outside300("shallowconductor");
     SHELL.SM = S;
     SHELL.SM.M.LOCCAM = true;  // Occam's Inversion, as the program starts
     SETMENU1D(S, 0);

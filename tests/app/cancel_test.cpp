@@ -21,6 +21,7 @@
 #include "lib/messages.h"
 #include "model/inversion.h"
 #include "model/model_hooks.h"
+#include "model/smooth_start.h"
 #include "model/tem_forward.h"
 #include "resources/command_ids.h"
 #include "resources/model_dialog_ids.h"
@@ -153,6 +154,25 @@ struct Cancel : Session {
         for (integer k = 1; k <= 5; ++k) p.push_back(part(k));
         return p;
     }
+    // The sounding saved, Estimate Smooth Model, and Cancel once READY: the
+    // sounding, both models, the plots and the status bar stay as they were.
+    void cancel_smooth_estimate(std::function<bool()> ready) {
+        SHELL.S.LSAVED = true;
+        SETMENU1D(SHELL.S, 0);
+        run();
+        const Plot before = now();
+        const std::vector<std::string> shown = parts();
+        watch();
+        USER.dialog = IDD_INVERSION_PROGRESS;
+        USER.ready = std::move(ready);
+        pick(CMD::ESTSMOOTH);
+        ASSERT_TRUE(USER.pressed) << "the command never came to that stage";
+        EXPECT_TRUE(SHELL.IERR);
+        EXPECT_TRUE(qvtest::same_plot(now(), before, qvtest::exact));
+        EXPECT_EQ(parts(), shown);
+        EXPECT_TRUE(SHELL.S.LSAVED);
+        EXPECT_FALSE(kit::test::dialogShown(IDD_INVERSION_PROGRESS));
+    }
     // A resistivity/IP sounding with everything a user may have made of it:
     // an inverted layered model with its resolution matrix and equivalence
     // bounds, a smooth model with its fit, and all of it saved.
@@ -260,19 +280,25 @@ TEST_F(Cancel, SmoothEstimateCancelledInItsHalfSpaceFit) {
     ASSERT_TRUE(SYNTHRESIZE(SM, S));
     CALC_TEM(SM);
     ASSERT_TRUE(SM.LSYNTH);
-    S.LSAVED = true;
-    SETMENU1D(S, 0);
-    run();
-    const Plot before = now();
-    const std::vector<std::string> shown = parts();
-    watch();
-    USER.dialog = IDD_INVERSION_PROGRESS;
-    USER.ready = [] { return SHELL.SM.M.NLAYER == 1; };
-    pick(CMD::ESTSMOOTH);
-    ASSERT_TRUE(USER.pressed);
-    EXPECT_TRUE(qvtest::same_plot(now(), before, qvtest::exact));
-    EXPECT_EQ(parts(), shown);
-    EXPECT_FALSE(kit::test::dialogShown(IDD_INVERSION_PROGRESS));
+    cancel_smooth_estimate([] { return SHELL.SM.M.NLAYER == 1; });
+}
+
+// Cancel while the smooth estimate of a TEM transient that changes sign runs
+// its series again from a lower start: the smooth model the sounding had
+// stays, and nothing the first series made is kept.
+TEST_F(Cancel, SmoothEstimateCancelledInALaterStart) {
+    SOUNDING& S = SHELL.S;
+    S = temtest::outside300("shallowconductor");
+    SHELL.SM = S;
+    SHELL.SM.M.LOCCAM = true;
+    CALC_TEM(S);
+    ASSERT_TRUE(S.LSYNTH);
+    // The smooth model uniform at a tenth of the half-space its pre-fit found.
+    cancel_smooth_estimate([] {
+        const MODEL& M = SHELL.SM.M;
+        return M.NLAYER > 1 && SMOOTHSTATE.RHALF > 0 && M.PAR(1) == 0.1f * SMOOTHSTATE.RHALF &&
+               M.PAR(M.NLAYER) == M.PAR(1);
+    });
 }
 
 // A slow command shows its dialog once and keeps it up through every

@@ -243,13 +243,10 @@ SOUNDING outside_loop(real x, real y, real cx, real cy, const std::vector<double
 // The transient of the reference tables' 300 m loop with the receiver 250 m
 // and 40 m off its centre, over the table earth NAME, at the table's times.
 SOUNDING table_loop(const std::string& earth) {
-    std::vector<double> gates, dbdt;
-    for (double t : temref::TIMES) gates.push_back(t * 1e3);
-    for (const temref::Case& c : temref::CASES)
-        if (std::string(c.loop) == "fixed300outside" && temref::EARTHS[c.earth].name == earth)
-            dbdt.assign(c.value, c.value + temref::NTIMES);
-    EXPECT_EQ(dbdt.size(), gates.size()) << earth;
-    return outside_loop(300, 300, 250, 40, gates, dbdt);
+    SOUNDING S = temtest::outside300(earth);
+    temtest::set_model(S, {200, 20, 1000}, {30, 60});
+    free_model(S);
+    return S;
 }
 
 // dBz/dt (T/s per A) 100 m and 160 m off the centre of a 400 x 200 m loop

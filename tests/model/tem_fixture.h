@@ -2,16 +2,20 @@
 // they are checked against.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "lib/spline.h"
 
 #include "sounding/sounding.h"
 #include "tests/model/support.h"
+#include "tests/model/tem_reference_tables.h"
 #include "tests/support/records.h"
 
 namespace temtest {
@@ -315,6 +319,25 @@ inline double layered_square_central_dbdt(const Earth& e, double L, double t) {
 inline double layered_coincident_volts_per_amp(const Earth& e, double a, double t) {
     const double half = coincident_volts_per_amp(1 / e.rho[0], a, t);
     return half + talbot([&](std::complex<double> s) { return coincident_difference_laplace(e, a, s); }, t);
+}
+
+// The step-off transient of the reference tables' 300 m loop with the
+// receiver 250 m and 40 m off its centre ("fixed300outside") over the table
+// earth EARTH, at the tables' times: a fixed-loop sounding in uV/Amp with a
+// receiver of 1000 m^2, 1 A and one turn, its model a 100 ohm-m half-space.
+inline qv::SOUNDING outside300(const std::string& earth) {
+    Sweep sweep;
+    for (double t : temref::TIMES) sweep.gates.push_back(t * 1e3);
+    sweep.area = 1000;
+    qv::SOUNDING S = make_tem(qv::TYPENAMES::FIXEDLOOP, 300, 300, 250, 40, {sweep});
+    S.VUNIT = qv::UNITLABELS::UVAMP;
+    set_model(S, {100}, {});
+    const double* dbdt = nullptr;
+    for (const temref::Case& c : temref::CASES)
+        if (std::string(c.loop) == "fixed300outside" && temref::EARTHS[c.earth].name == earth) dbdt = c.value;
+    EXPECT_NE(dbdt, nullptr) << earth;
+    for (qv::integer i = 1; dbdt && i <= S.NPTS; ++i) S.VOLTS(i, 1) = qv::real(1e9 * dbdt[i - 1]);
+    return S;
 }
 
 }  // namespace temtest
