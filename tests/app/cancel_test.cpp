@@ -390,6 +390,10 @@ TEST_F(Cancel, TheModelEditorsIterationsStopAsTheCalculateCommandsDo) {
         bool cancelshown = false;
         std::vector<kt::Step> steps;
         if (c.iterated) steps.push_back([] { ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::ONEITERATION)); });
+        // The main window drawn once more, as the system asks for it when a
+        // dialog comes and goes: the frames as drawing leaves them, before
+        // and after, whenever the system's requests arrive.
+        steps.push_back([] { kt::postMessage(kit::MsgExpose, kit::Message()); });
         steps.push_back([&] {
             if (c.typed) {
                 ASSERT_TRUE(kt::editCell(DIALOG, GRID, 2, 1, "77"));
