@@ -401,7 +401,9 @@ TEST_P(SmoothSignChange, ASmoothModelFitsATransientThatChangesSign) {
     EXPECT_FALSE(bool(S.LOGDAT(1))) << "the readings change sign";
     EXPECT_LT(SMOOTHSTATE.RHALF, 3000.0f) << "the pre-fit's half-space";
     EXPECT_LT(S.RMSPCT, 2 * noise) << "the readings' noise is " << noise << " %";
-    if (c.prefit) EXPECT_GT(SMOOTHSTATE.RHALF, 20.0f);
+    if (c.prefit) {
+        EXPECT_GT(SMOOTHSTATE.RHALF, 20.0f);
+    }
     for (const Probe& p : c.probes) {
         EXPECT_GE(rho_at(S.M, p.z), p.lo) << "at " << p.z << " m";
         EXPECT_LE(rho_at(S.M, p.z), p.hi) << "at " << p.z << " m";

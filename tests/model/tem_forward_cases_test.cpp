@@ -265,8 +265,11 @@ TEST_F(TemForward, FloorsOfTheReadingsOfATransientThatChangesSign) {
         Array1<real> floor;
         TEMFLOORS(S, floor);
         ASSERT_EQ(floor.size(), S.NPTS);
-        for (integer i = 1; i <= S.NPTS; ++i)
-            if (i != c.masked && i != c.missing) EXPECT_NEAR(floor(i), c.floor[std::size_t(i - 1)], 1e-5) << i;
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            if (i != c.masked && i != c.missing) {
+                EXPECT_NEAR(floor(i), c.floor[std::size_t(i - 1)], 1e-5) << i;
+            }
+        }
     }
 }
 
