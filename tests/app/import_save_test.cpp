@@ -244,7 +244,9 @@ TEST_F(Session, EveryImportSavedOpensAgainWithNothingOfTheSoundingBefore) {
         for (integer i = 1; i <= S.NPTS; ++i)
             for (integer j = 1; j <= S.NCOMP; ++j)
                 EXPECT_EQ(bool(S.LMASK(i, j)), c.command == CMD::IMPORTEMI && i == 4) << i << "," << j;
-        if (c.type != TYPENAMES::SCHLUMBERGER) EXPECT_EQ(S.NSHIFT, 0);
+        if (c.type != TYPENAMES::SCHLUMBERGER) {
+            EXPECT_EQ(S.NSHIFT, 0);
+        }
         const SOUNDING imported = S;
 
         const std::string name = "imported" + std::to_string(++n);

@@ -117,8 +117,9 @@ TEST_F(Menus, ItemsByKind) {
         for (integer id : items) EXPECT_EQ(present(id), c.kept.count(id) == 1) << id;
         // The layered estimate works from a resistivity curve only: EM
         // conductivity readings keep the item greyed.
-        if (present(CMD::ESTLAYERED))
+        if (present(CMD::ESTLAYERED)) {
             EXPECT_EQ(kit::test::menuItem(0, CMD::ESTLAYERED).enabled, !(c.type == TYPENAMES::EMCONDUCTIVITY));
+        }
         EXPECT_EQ(kit::test::toolbarCommands(0), TOOLBARCOMMANDS(c.toolbar));
         EXPECT_EQ(TOOLBAROF(c.type), c.toolbar);
     }
