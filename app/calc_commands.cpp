@@ -346,11 +346,12 @@ void SMOOTHESTIMATE() {
         done = SMOOTHIPPASSES(status, IERR);
     } else {
         const FWDROUTINE fwd = SHELLFORWARD(sm);
-        const auto series = [&] {
-            SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR);
-            return !IERR && status == 0;
-        };
-        done = series() && SMOOTHOTHERSTARTS(sm, series);
+        SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR);
+        done = !IERR && status == 0 && SMOOTHOTHERSTARTS(sm, [&]() -> integer {
+                   integer again = 0;
+                   SMOOTHPASS(fwd, SHELL.ITERSTOP, again, IERR);
+                   return IERR ? ISTAT_CANCELLED : again;
+               });
     }
     if (!done) {
         DEBUGLOGERROR(status);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "lib/debug_log.h"
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "lib/numerics.h"
@@ -134,7 +135,7 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP) {
     return true;
 }
 
-bool SMOOTHOTHERSTARTS(SOUNDING& SM, const std::function<bool()>& SERIES) {
+bool SMOOTHOTHERSTARTS(SOUNDING& SM, const std::function<integer()>& SERIES) {
     MODEL& M = SM.M;
     const integer NL = M.NLAYER;
     if (!LISLOOPTEM(SM.STYPE) || !SM.LSYNTH || NL < 1 || NL != SMOOTHSTATE.NSTART || !(SMOOTHSTATE.RHALF > 0) ||
@@ -153,8 +154,10 @@ bool SMOOTHOTHERSTARTS(SOUNDING& SM, const std::function<bool()>& SERIES) {
         SM.M = best.M;
         for (integer j = 1; j <= NL; ++j) M.PAR(j) = part * SMOOTHSTATE.RHALF;
         SM.LSYNTH = false;
-        if (!SERIES()) return false;
-        if (SM.LSYNTH && SM.RMSPCT < best.RMSPCT) best = SM;
+        const integer status = SERIES();
+        if (status == ISTAT_CANCELLED) return false;
+        if (status != 0) DEBUGLOGERROR(status);
+        else if (SM.LSYNTH && SM.RMSPCT < best.RMSPCT) best = SM;
     }
     SM = best;
     return true;

@@ -59,9 +59,12 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP);
 // a sounding SERIES (the smooth passes, on SM) is run again from uniform
 // starts at a tenth, a twentieth and a thirtieth of the pre-fit's
 // half-space, and the smooth model that fits best, the first included, is
-// kept; other soundings are left as they are. False when one of those series
-// was interrupted or failed (SM then as SERIES left it).
-bool SMOOTHOTHERSTARTS(SOUNDING& SM, const std::function<bool()>& SERIES);
+// kept; other soundings are left as they are. SERIES returns 0 when it ran
+// to its end, ISTAT_CANCELLED when the user interrupted it, or the status of
+// its failure: a start whose series failed is passed over (its status goes
+// to the diagnostic log). False when the user interrupted one of them (SM
+// then as SERIES left it).
+bool SMOOTHOTHERSTARTS(SOUNDING& SM, const std::function<integer()>& SERIES);
 
 // The 20-character status text of a smooth model of NLAYER layers: the
 // count in 3 columns, then " Smooth Layers".

@@ -127,11 +127,11 @@ void smooth_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2
     logical lintr = false;
     STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, istat);
     ASSERT_EQ(istat, 0);
-    const auto series = [&] {
+    const auto series = [&]() -> integer {
         MORE_ITER(SM, fwd, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 5, lintr);
-        return istat == 0;
+        return lintr ? ISTAT_CANCELLED : istat;
     };
-    ASSERT_TRUE(series());
+    ASSERT_EQ(series(), 0);
     ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, series));
 }
 

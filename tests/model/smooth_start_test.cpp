@@ -26,7 +26,7 @@
 #include "tests/model/effective_depth_reference.h"
 #include "tests/model/estimate_support.h"
 #include "tests/model/freq_fixture.h"
-#include "tests/model/tem_fixture.h"
+#include "tests/model/tem_forward_fixture.h"
 #include "tests/support/same.h"
 
 using namespace qv;
@@ -828,4 +828,63 @@ TEST_F(SmoothStart, TheModelLibraryAloneMakesTheSmoothModelOfConductivityData) {
     EXPECT_EQ(SM.M.NLAYER, 12);
     ASSERT_GT(E0, 0);
     EXPECT_LT(E, 0.1f * E0);
+}
+
+// The smooth series of a transient that changes sign runs again from three
+// lower uniform starts, and the best fit is kept, the first included; a start
+// whose series failed is passed over, an interrupt ends it all. The series
+// here stands in for the passes: it tells its start and gives a fit chosen by
+// the case. A transient that keeps its sign is left alone.
+TEST_F(SmoothStart, ATransientThatChangesSignStartsAgainLowerAndKeepsTheBestFit) {
+    struct Case {
+        const char* what;
+        std::vector<integer> status;  // of each later start's series
+        std::vector<real> fit;        // the RMS each series ends with
+        bool result;
+        real kept;  // the fit SM holds at the end
+        std::size_t runs;
+    };
+    const real first = 40;
+    const Case cases[] = {
+        {"the best of all", {0, 0, 0}, {30, 10, 20}, true, 10, 3},
+        {"the first is best", {0, 0, 0}, {50, 45, 41}, true, first, 3},
+        {"a failed series is passed over", {7, 0, 0}, {5, 50, 35}, true, 35, 3},
+        {"an interrupt ends it", {0, ISTAT_CANCELLED}, {10, 5}, false, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        SOUNDING SM = temtest::outside300("shallowconductor");
+        start(SM);
+        ASSERT_EQ(ISTAT, 0);
+        ASSERT_TRUE(TEMCHANGESSIGN(SM));
+        const real half = SMOOTHSTATE.RHALF;
+        ASSERT_GT(half, 0);
+        SM.LSYNTH = true;
+        SM.RMSPCT = first;
+        std::vector<real> starts;
+        const integer got = SMOOTHOTHERSTARTS(SM, [&]() -> integer {
+            const std::size_t k = starts.size();
+            starts.push_back(SM.M.PAR(1));
+            EXPECT_EQ(SM.M.PAR(SM.M.NLAYER), SM.M.PAR(1)) << "a uniform start";
+            EXPECT_FALSE(bool(SM.LSYNTH));
+            SM.LSYNTH = true;
+            SM.RMSPCT = c.fit[k];
+            return c.status[k];
+        });
+        EXPECT_EQ(bool(got), c.result);
+        ASSERT_EQ(starts.size(), c.runs);
+        const real parts[] = {0.1f, 0.05f, 0.03f};
+        for (std::size_t k = 0; k < starts.size(); ++k) EXPECT_FLOAT_EQ(starts[k], parts[k] * half) << k;
+        EXPECT_EQ(SM.RMSPCT, c.kept);
+    }
+    // A central loop's transient keeps its sign: no other start.
+    SOUNDING SM = temtest::central(100.0f, {100.0, 10.0, 300.0}, {20.0, 40.0});
+    reset();
+    start(SM);
+    ASSERT_EQ(ISTAT, 0);
+    SM.LSYNTH = true;
+    int runs = 0;
+    EXPECT_TRUE(SMOOTHOTHERSTARTS(SM, [&]() -> integer { return ++runs, 0; }));
+    EXPECT_EQ(runs, 0);
 }
