@@ -48,7 +48,8 @@ real TEMREADINGSCALE(const SOUNDING& S, integer K) {
 }
 
 bool TEMPERSWEEPPATH(const SOUNDING& S) {
-    return S.VUNIT == UNITLABELS::NVAM2 && S.STYPE != TYPENAMES::COINCIDENTLOOP;
+    const TEMUNIT u = TEMUNITOF(S.VUNIT);
+    return u.PERAMP && u.PERAREA && S.STYPE != TYPENAMES::COINCIDENTLOOP;
 }
 
 }  // namespace qv

@@ -41,10 +41,15 @@ real TEMRECEIVERAREA(const SOUNDING& S, integer K);
 real TEMREADINGSCALE(const SOUNDING& S, integer K);
 
 // Whether S is computed on the per-sweep receiver path (besides the ramp and
-// the bipolar waveform, the receiver's response with its delay, and the
-// gate's width): for readings in "nV/Am**2  " of a central or fixed loop.
-// Every other sounding takes the plain path (the ramp and the bipolar
-// waveform at the gate time).
+// the bipolar waveform, the receiver coil's response, the instrument's own
+// response after the sweep's delay, and the gate's width): a central or
+// fixed loop whose readings are per ampere and per square metre of receiver,
+// the unit of that receiver, whichever label names it ("nV/Am**2  " of the
+// TEM data-type dialog, "(nV/A-m^2)" of a USF file). The unit decides, not
+// its label, so that a sounding computes the same after a USF file or a flat
+// file has given it the other label. Every other sounding, and every
+// coincident loop, takes the plain path (the ramp and the bipolar waveform
+// at the gate time).
 bool TEMPERSWEEPPATH(const SOUNDING& S);
 
 }  // namespace qv

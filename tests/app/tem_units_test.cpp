@@ -1,8 +1,10 @@
 // A TEM sounding made with File > New > TEM as a user makes it: the voltage
 // unit chosen in the data-type dialog is what the synthetics come in, on the
 // receiver path the unit asks for, the same after Save As and Open; the time
-// unit chosen stays as it was when the command is cancelled; and a sweep
-// without room for its last gate is told once per command.
+// unit chosen stays as it was when the command is cancelled; a sweep
+// without room for its last gate is told once per command; and a sounding
+// computes the same after every round trip through a file (USF, .QVR, flat
+// file).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -210,6 +212,93 @@ TEST_F(TemUnits, ASweepWithoutRoomForItsLastGateIsToldOncePerCommand) {
     // A command that computes nothing says nothing.
     pick(CMD::LAYERED);
     EXPECT_EQ(messages().size(), 2u);
+}
+
+// ---- Round trips ----------------------------------------------------------------------
+
+// A sounding in nV/Am**2 (the per-sweep receiver path) of two sweeps over
+// 200 / 20 / 1000 ohm-m: a 100 m central loop, or a fixed loop of 100 by
+// 80 m with the receiver off its centre; each sweep with its ramp, repetition
+// frequency and delay, one coil above 50 m^2 and one below. Gate times with
+// few figures, so that every file holds them whole.
+SOUNDING nvam2_sounding(const fstr<20>& type) {
+    // Gates (ms), current (A), ramp (us), repetition frequency (Hz), coil
+    // area (m^2), delay (ms), turns.
+    const temtest::Sweep a{{0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1}, 4, 20, 30, 100, 0.005f, 1};
+    const temtest::Sweep b{{0.1, 0.2, 0.5, 1, 2, 5, 10}, 10, 80, 3, 10, 0, 2};
+    const bool fixed = type == TYPENAMES::FIXEDLOOP;
+    SOUNDING S = temtest::make_tem(type, 100, fixed ? 80.0f : 100.0f, fixed ? 20.0f : 0.0f, fixed ? 10.0f : 0.0f,
+                                   {a, b});
+    S.VUNIT = UNITLABELS::NVAM2;
+    S.SNAME = "Loop 9";
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = real(1e4 * std::pow(S.TIME(i, 1), -2.5));
+    temtest::set_model(S, EARTH.rho, EARTH.h);
+    return S;
+}
+
+TEST_F(TemUnits, AnNvAm2SoundingComputesTheSameAfterEveryRoundTrip) {
+    // File > Export > USF writes nV/Am**2 as "V/AM2", which reads back as
+    // "(nV/A-m^2)", the same unit: the synthetics of the same model come
+    // back (within the seven figures of the file's times and delays), where
+    // they had been up to 85 % (fixed loop 74 %) off early on the plain
+    // path. Then Save As and Open give them back exactly, and the flat data
+    // file, read again as nV/Am**2 (the TEM data dialog's label of the unit)
+    // with the sweeps the grid keeps, gives them back too.
+    start();
+    for (const fstr<20>& type : {TYPENAMES::CENTRALLOOP, TYPENAMES::FIXEDLOOP}) {
+        SCOPED_TRACE(type.trimmed());
+        install(nvam2_sounding(type));
+        SOUNDING& S = SHELL.S;
+        const std::string name = type == TYPENAMES::FIXEDLOOP ? "fixed" : "central";
+        const MODEL model = S.M;
+        kt::clearPrompts();
+        pick(CMD::FORWARD);
+        ASSERT_TRUE(S.LSYNTH);
+        const std::vector<real> before = synthetics();
+        const auto same = [&](const char* trip, double tol) {
+            SCOPED_TRACE(trip);
+            ASSERT_EQ(S.NPTS, integer(before.size()));
+            EXPECT_TRUE(qvtest::same_model(S.M, model, qvtest::exact));
+            pick(CMD::FORWARD);
+            EXPECT_TRUE(messages().empty());
+            ASSERT_TRUE(S.LSYNTH);
+            for (integer i = 1; i <= S.NPTS; ++i)
+                EXPECT_NEAR(S.SVOLT(i, 1) / before[std::size_t(i - 1)], 1.0, tol) << "t " << S.TIME(i, 1);
+        };
+
+        kt::answerFile(name);
+        pick(CMD::EXPORTUSF);
+        S.LSAVED = true;
+        kt::answerFile(name + ".USF");
+        kt::answerDialog(DLG::INTEGER, DLG::OK);
+        pick(CMD::IMPORTUSF);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        EXPECT_EQ(S.VUNIT, UNITLABELS::USFNVAM2);
+        same("USF", 1e-5);
+        const std::vector<real> usf = synthetics();
+
+        kt::answerFile(name);
+        pick(CMD::SAVEAS);
+        kt::answerFile(name + ".QVR");
+        pick(CMD::OPEN);
+        EXPECT_EQ(S.VUNIT, UNITLABELS::USFNVAM2);
+        same(".QVR", 1e-5);
+        EXPECT_EQ(synthetics(), usf);
+
+        kt::answerFile(name + ".DAT");
+        pick(CMD::EXPORTDATA);
+        S.LSAVED = true;
+        kt::answerDialog(DLG::TEMKIND, DLG::OK,
+                         {kt::chosen(type == TYPENAMES::FIXEDLOOP ? DLG::FIXEDLOOP : DLG::CENTRALLOOP),
+                          kt::chosen(DLG::NVAM2), kt::chosen(DLG::MILLISEC)});
+        kt::answerFile(name + ".DAT");
+        kt::answerDialog(FLATDLG::TEM, 1, {kt::typed(FLATDLG::TIME, "2"), kt::typed(FLATDLG::VOLTAGE, "3")});
+        kt::whenIdle({[] { kt::pressButton(TEM, OK); }});
+        pick(CMD::IMPORTTEM);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        EXPECT_EQ(S.VUNIT, UNITLABELS::NVAM2);
+        same("flat file", 1e-5);
+    }
 }
 
 }  // namespace

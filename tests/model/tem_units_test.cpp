@@ -18,6 +18,7 @@
 #include "model/tem_apparent.h"
 #include "model/tem_forward.h"
 #include "model/tem_receiver.h"
+#include "model/tem_units.h"
 #include "tests/model/tem_forward_fixture.h"
 #include "tests/model/tem_reference_tables.h"
 
@@ -99,13 +100,14 @@ std::string trace(const Unit& unit, const Rig& u) {
 
 TEST_F(TemForward, LateTimeCentralLoopInEveryUnit) {
     // A 100 ohm-m half-space under a 40 m square loop from 1.2 to 20 ms,
-    // where the late-time formula holds to 0.1 %. "nV/Am**2" takes the
+    // where the late-time formula holds to 0.1 %. The unit per ampere and
+    // square metre of receiver ("nV/Am**2", "(nV/A-m^2)") takes the
     // per-sweep receiver path, which PerSweepPathDiffersFromThePlainByGateAndDelay
-    // checks; its meaning is checked here through the USF label of the same unit.
+    // checks against the same formula.
     const double L = 40, rho = 100;
     const std::vector<double> gates = {1.2, 2, 5, 10, 20};
     for (const Unit& unit : UNITS) {
-        if (unit.label == UNITLABELS::NVAM2) continue;
+        if (unit.peramp && unit.perarea) continue;
         SOUNDING S = temtest::make_tem(TYPENAMES::CENTRALLOOP, real(L), real(L), 0, 0, sweeps_of(gates));
         temtest::set_model(S, {rho}, {});
         S.VUNIT = unit.label;
@@ -132,7 +134,8 @@ TEST_F(TemForward, EveryLoopAndUnitAgainstTheReferenceTables) {
     // coincident loops over a conductor and a resistive layer, every unit and
     // setup, from 10 us to 100 ms, within 0.5 %. The coincident loop's
     // receiver is the loop, one turn of its area; its readings in
-    // "nV/Am**2" take the plain path.
+    // "nV/Am**2" take the plain path (the other loops' take the per-sweep
+    // path, checked in PerSweepPathDiffersFromThePlainByGateAndDelay).
     for (const temref::Case& c : temref::CASES) {
         const std::string earth = temref::EARTHS[c.earth].name;
         if (c.kind == temref::Kind::Circle) continue;
@@ -149,7 +152,7 @@ TEST_F(TemForward, EveryLoopAndUnitAgainstTheReferenceTables) {
         // the sign of the first observed voltage (1).
         const double sign = coincident ? 1 : RECEIVEROUTSIDE(X, Y, real(c.cx), real(c.cy)) ? 1 : -1;
         for (const Unit& unit : UNITS) {
-            if (!coincident && unit.label == UNITLABELS::NVAM2) continue;
+            if (!coincident && unit.peramp && unit.perarea) continue;
             SCOPED_TRACE(std::string(c.loop) + " on " + earth + " in " + unit.label.trimmed());
             SOUNDING S = temtest::make_tem(type, X, Y, real(c.cx), real(c.cy), sweeps_of(gates));
             const temref::Earth& e = temref::EARTHS[c.earth];
@@ -252,19 +255,26 @@ double centroid(const real* T, const real* Y, integer n) {
 TEST_F(TemForward, PerSweepPathDiffersFromThePlainByGateAndDelay) {
     // Late in the transient of a 100 ohm-m half-space under a 40 m loop the
     // plain path gives the step response at the gate time, and the per-sweep
-    // path ("nV/Am**2") the mean over the gate from 0.885 t to 1.115 t of
-    // the step response delayed by the receiver: the centroid of the
-    // damped oscillator of its coil, 2 zeta / w0 (0.93 and 183000 rad/s for
-    // a coil of 50 m^2 or more, 4.4e6 rad/s below), and that of its fixed
-    // response. Both against the late-time formula, within 0.5 %, for either
-    // coil, with the current, turns and area of each rig.
+    // path (readings per ampere and square metre of receiver, under either
+    // label) the mean over the gate from 0.885 t to 1.115 t of the step
+    // response delayed by the receiver: the centroid of the damped
+    // oscillator of its coil, 2 zeta / w0 (0.93 and 183000 rad/s for a coil
+    // of 50 m^2 or more, 4.4e6 rad/s below), and that of its fixed response.
+    // Both against the late-time formula, within 0.5 %, for either coil,
+    // with the current, turns and area of each rig; the plain path in
+    // "nV/m**2", whose readings count the current. The two labels of the
+    // per-sweep unit give the same synthetics, the "(nV/A-m^2)" of a USF
+    // file having taken the plain path before.
     const double L = 40, rho = 100;
     const std::vector<double> gates = {1, 2, 5, 10, 20};
     const double fixed = centroid(RXRESP16_TIME, RXRESP16_AMP, NRXRESP16);
-    for (bool persweep : {false, true}) {
+    std::vector<real> first;
+    for (const fstr<10>& label : {UNITLABELS::NVM2, UNITLABELS::NVAM2, UNITLABELS::USFNVAM2}) {
+        const bool persweep = label != UNITLABELS::NVM2;
         SOUNDING S = temtest::make_tem(TYPENAMES::CENTRALLOOP, real(L), real(L), 0, 0, sweeps_of(gates));
         temtest::set_model(S, {rho}, {});
-        S.VUNIT = persweep ? UNITLABELS::NVAM2 : UNITLABELS::USFNVAM2;
+        S.VUNIT = label;
+        EXPECT_EQ(TEMPERSWEEPPATH(S), persweep);
         CALC_TEM(S);
         ASSERT_TRUE(S.LSYNTH);
         integer i = 0;
@@ -276,9 +286,29 @@ TEST_F(TemForward, PerSweepPathDiffersFromThePlainByGateAndDelay) {
                 auto late = [&](double t) { return late_central(L, rho, (t - delay) * 1e-3); };
                 const double ref =
                     persweep ? temtest::simpson(late, 0.885 * g, 1.115 * g, 40) / (0.23 * g) : late(g);
-                EXPECT_NEAR(S.SVOLT(i, 1) / (ref * u.turns), 1.0, 5e-3)
-                    << (persweep ? "per-sweep " : "plain ") << u.area << " m^2, t " << g;
+                const double per = u.turns * (persweep ? 1.0 : u.amps);
+                EXPECT_NEAR(S.SVOLT(i, 1) / (ref * per), 1.0, 5e-3)
+                    << label.trimmed() << ", " << u.area << " m^2, t " << g;
             }
+        }
+        if (!persweep) continue;
+        std::vector<real> v;
+        for (integer j = 1; j <= S.NPTS; ++j) v.push_back(S.SVOLT(j, 1));
+        if (first.empty()) first = v;
+        else EXPECT_EQ(v, first) << "the two labels of one unit";
+    }
+}
+
+TEST(TemUnitsPath, OneUnitOneReceiverPathWhicheverLabelNamesIt) {
+    // The per-sweep path is the unit per ampere and square metre of
+    // receiver, for the central and the fixed loop; a coincident loop, and
+    // every other unit, take the plain path.
+    for (const fstr<20>& type : {TYPENAMES::CENTRALLOOP, TYPENAMES::FIXEDLOOP, TYPENAMES::COINCIDENTLOOP}) {
+        for (const Unit& unit : UNITS) {
+            SOUNDING S = temtest::make_tem(type, 100, 100, 20, 0, {Sweep()});
+            S.VUNIT = unit.label;
+            EXPECT_EQ(TEMPERSWEEPPATH(S), unit.peramp && unit.perarea && type != TYPENAMES::COINCIDENTLOOP)
+                << type.trimmed() << " in " << unit.label.trimmed();
         }
     }
 }
@@ -377,3 +407,4 @@ TEST_F(TemForward, CoincidentReadingsInvertToTheirEarth) {
             EXPECT_NEAR(S.M.PAR(j) / truth[j - 1], 1.0, 0.02) << "parameter " << j;
     }
 }
+
