@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/calc_commands.h"
@@ -24,6 +25,7 @@
 #include "lib/plotter.h"
 #include "lib/strings.h"
 #include "model/segment_shifts.h"
+#include "model/tem_units.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "sounding/qvrfile.h"
@@ -77,6 +79,8 @@ void FILEOPEN() {
     MOUSE.BOXACTIVE = false;
     SOUNDODOMCLEAR();
     REFRESH();
+    // A file Orrindel made from a database may lack a value the unit needs.
+    TEMVALUESNOTICE();
 }
 
 void FILESAVEAS() {
@@ -510,13 +514,26 @@ bool COMMANDREADY(integer ID) {
     return c ? c->ready() : CALCREADY(ID);
 }
 
-void TEMSWEEPCHECK() {
-    if (LISLOOPTEM(S().STYPE)) (void)LFRQ_CHK(S().data());
+void TEMSWEEPCHECK(bool VALUES) {
+    if (!LISLOOPTEM(S().STYPE)) return;
+    (void)LFRQ_CHK(S().data());
+    if (!VALUES) return;
+    if (const std::string t = TEMMISSINGTEXT(S()); !t.empty()) WINWRN(t);
+}
+
+void TEMVALUESNOTICE() {
+    // What the forward routine lacks includes what the conversion of the
+    // readings lacks, but for a side of the loop that only the conversion
+    // uses.
+    std::string t = TEMMISSINGTEXT(S());
+    if (t.empty()) t = TEMMISSINGTEXT(S(), false);
+    if (!t.empty()) WINMSG(t);
 }
 
 void DOCOMMAND(integer ID) {
-    if (computes(ID)) TEMSWEEPCHECK();
     const Command* c = find(ID);
+    // The Calculate commands name a missing value themselves.
+    if (computes(ID)) TEMSWEEPCHECK(c != nullptr);
     if (c && c->ready()) c->run();
     if (!c) CALCRUN(ID);
 }

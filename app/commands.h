@@ -17,11 +17,19 @@ bool COMMANDREADY(integer ID);
 // without a ready handler does nothing.
 void DOCOMMAND(integer ID);
 
-// A TEM sweep that repeats too fast for its last gate leaves the sounding
-// without synthetics; LFRQ_CHK tells the user so as an action that computes
-// begins (a command that runs the forward routine, a model dragged on the
-// plot, the model dialog's Forward), once however many runs it makes.
-void TEMSWEEPCHECK();
+// A TEM sweep that repeats too fast for its last gate, or a value the
+// sounding's unit or loop needs that its record lacks (a coil area, a
+// current, ...: TEMMISSINGTEXT), leaves the sounding without synthetics;
+// the user is told so as an action that computes begins (a command that
+// runs the forward routine, a model dragged on the plot, the model dialog's
+// Forward), once however many runs it makes. VALUES false leaves the
+// missing values to a command that names them itself before it changes
+// anything (the Calculate commands).
+void TEMSWEEPCHECK(bool VALUES = true);
+
+// After a file brought S (an import, Open): the values its unit or loop
+// needs that the file did not give, named in one box, when there are any.
+void TEMVALUESNOTICE();
 
 // Sets the enabled state of a command in the main window's menu and toolbar;
 // a command that is not ready stays disabled whatever is asked.

@@ -147,6 +147,10 @@ void DATAIMPORT(integer ID) {
     MOUSE.BOXACTIVE = false;
     SOUNDODOMCLEAR();
     REFRESH();
+    // A TEM file may leave out a value the unit needs (a coil area, a
+    // current): said where the user meets the sounding that cannot be
+    // computed.
+    TEMVALUESNOTICE();
 }
 
 void MODELIMPORT() {

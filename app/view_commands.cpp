@@ -1,5 +1,7 @@
 #include "app/view_commands.h"
 
+#include <string>
+
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/shell.h"
@@ -10,6 +12,7 @@
 #include "kit/kit_menu.h"
 #include "kit/kit_resdialog.h"
 #include "lib/messages.h"
+#include "model/tem_units.h"
 #include "resources/command_ids.h"
 #include "resources/view_dialog_ids.h"
 #include "sounding/record_shape.h"
@@ -83,6 +86,11 @@ void FLIP(const Switch& s) {
     if (s.data || (s.drawnon && VIEW.LMODONDAT)) DATARESCALE();
     if (s.model || (s.drawnon && !VIEW.LMODONDAT)) MODELRESCALE();
     REFRESH();
+    // Back to apparent resistivity: readings whose unit lacks a value to
+    // convert them with are not drawn, and the user is told why.
+    if (s.toggle.id == CMD::VOLTAGE && !VIEW.LVOLTVIEW) {
+        if (const std::string t = TEMMISSINGTEXT(SHELL.S, false); !t.empty()) WINMSG(t);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "lib/messages.h"
 #include "model/dc_forward.h"
+#include "model/tem_units.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
@@ -156,6 +157,8 @@ FORWARDFAULT FORWARDCHECK(const SOUNDING& S, bool LMODEL) {
     if (resistivity(S.STYPE)) {
         if (FORWARDFAULT f = resistivity_points(S)) return f;
     }
+    // A TEM file may leave out a value the unit or the loop needs.
+    if (std::string t = TEMMISSINGTEXT(S); !t.empty()) return fault(std::move(t));
     return LMODEL ? model_fault(S) : FORWARDFAULT{};
 }
 

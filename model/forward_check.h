@@ -59,7 +59,9 @@ FORWARDFAULT DCREADINGSCHECK(const fstr<20>& STYPE, const real* SPACING, const r
 // The first reason S cannot be computed, looked for in this order: no data
 // points; for the resistivity arrays, data arrays that do not hold the
 // points, and then point by point (points the misfit leaves out skipped) the
-// geometry and the observed values that are not numbers; then, with LMODEL,
+// geometry and the observed values that are not numbers; for the loop TEM
+// soundings, the values their unit and loop need that the record lacks
+// (TEMMISSINGTEXT, naming them and the sweeps); then, with LMODEL,
 // the model: no layers, values that do not fill its arrays or are not
 // finite, depths out of order, and the conductivity meter's and MaxMin's own
 // rules for the top layer and depths. Without LMODEL the model is not looked

@@ -243,6 +243,12 @@ void CALC_TEM(SOUNDING& S) {
         mark_failed(S);
         return;
     }
+    // A value the unit or the loop needs that the record lacks: the
+    // command that starts the runs names it, once.
+    if (!TEMMISSING(S).empty()) {
+        mark_failed(S);
+        return;
+    }
     // The receiver path follows the sounding's own unit.
     const bool persweep = TEMPERSWEEPPATH(S);
 

@@ -19,10 +19,11 @@ namespace qv {
 // the receiver position and the model's thicknesses are in the sounding's
 // length unit (feet are converted). A model
 // or sweep table that cannot be evaluated (depths out of order, a sweep
-// repeating faster than its last gate allows, a model or record whose arrays
-// do not hold their counts) gives synthetics of 1e20 and fit errors of 1e10,
-// without a word: the command that starts a series of runs tells the user of
-// a bad sweep (LFRQ_CHK), once;
+// repeating faster than its last gate allows, a loop size, current, turns or
+// coil area that the unit needs and the record lacks (TEMMISSING), a model or
+// record whose arrays do not hold their counts) gives synthetics of 1e20 and
+// fit errors of 1e10, without a word: the command that starts a series of
+// runs tells the user of a bad sweep (LFRQ_CHK) or a missing value, once;
 // a run in which no point can be compared gives synthetics of 0, fit errors
 // of 1e10 and LSYNTH false, with a line to the diagnostic log.
 void CALC_TEM(SOUNDING& S);

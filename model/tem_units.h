@@ -10,6 +10,9 @@
 // readings mean the same thing.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "sounding/sounding.h"
 
 namespace qv {
@@ -37,7 +40,8 @@ real TEMRECEIVERAREA(const SOUNDING& S, integer K);
 // transmitter's turns, times the current and the receiver's area where the
 // unit is not already divided by them, times the size of the unit. 0 when a
 // factor the unit needs is not a positive number (a sweep table from a
-// file), so that such a sweep has no synthetics and no apparent resistivity.
+// file; TEMMISSING names it), so that such a sweep has no apparent
+// resistivity.
 real TEMREADINGSCALE(const SOUNDING& S, integer K);
 
 // Whether S is computed on the per-sweep receiver path (besides the ramp and
@@ -51,5 +55,35 @@ real TEMREADINGSCALE(const SOUNDING& S, integer K);
 // coincident loop, takes the plain path (the ramp and the bipolar waveform
 // at the gate time).
 bool TEMPERSWEEPPATH(const SOUNDING& S);
+
+// A value a loop TEM sounding needs that its record does not give (0 or
+// less, or not a number, as a file can leave it).
+enum class TEMNEED {
+    LOOPSIZE,  // the transmitter loop's size: LOOPX, and LOOPY where it is
+               // used (the fixed loop's forward run, the late-time formulas)
+    TURNS,     // a sweep's transmitter turns: every unit counts them
+    CURRENT,   // a sweep's current: a unit that is not per ampere
+    COILAREA,  // a sweep's receiver coil area: a unit that is not per square
+               // metre of receiver; on the per-sweep path also the coil's
+               // response, which depends on it
+};
+struct TEMGAP {
+    TEMNEED WHAT;
+    std::vector<integer> SWEEPS;  // the sweeps with points that lack it (none for the loop size)
+};
+
+// Every value S lacks, in the order of TEMNEED, each with the sweeps that
+// lack it; empty when nothing is missing or S is not a loop TEM sounding.
+// LFORWARD: what the forward routine needs; otherwise what the apparent
+// resistivity of the readings needs (the loop, and the unit's current,
+// turns and area; not the per-sweep path's coil).
+std::vector<TEMGAP> TEMMISSING(const SOUNDING& S, bool LFORWARD = true);
+
+// What the user is told of the values S lacks (TEMMISSING): which value,
+// which sweep, where to type it and why the unit needs it, e.g. "This
+// sounding cannot be computed until these values are typed in Edit > Data:"
+// and "- the receiver coil area of sweep 1 (Coil Area (m**2) in the sweep
+// table), which readings in V/Amp need". Empty when nothing is missing.
+std::string TEMMISSINGTEXT(const SOUNDING& S, bool LFORWARD = true);
 
 }  // namespace qv

@@ -201,6 +201,8 @@ TEST_F(Session, EveryDataKindFromTheMenuAndTheImportDataButton) {
              answerDialog(DLG::TEMKIND, DLG::OK, {chosen(DLG::CENTRALLOOP)});
              answerFile("tem.DAT");
              answerDialog(FLATDLG::TEM, 1, {typed(FLATDLG::TIME, "1"), typed(FLATDLG::VOLTAGE, "2")});
+             // The stand-in types no loop and no sweep table: the import says so.
+             answerMessageBox(1);
          },
          // The TEM grid (here a stand-in that enters five points) has the last word.
          TYPENAMES::CENTRALLOOP, RES::TOOLBAR_TEM, 5, 2, false},
@@ -246,7 +248,13 @@ TEST_F(Session, EveryDataKindFromTheMenuAndTheImportDataButton) {
             EXPECT_FALSE(VIEW.LMODONDAT);
         }
     }
-    EXPECT_TRUE(messages().empty());
+    const std::vector<std::string> told = messages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("This sounding cannot be computed until these values are typed in Edit > Data:\r\n"
+                            "- the size of the transmitter loop (Loop Size)",
+                            0),
+              0u)
+        << told[0];
 }
 
 TEST_F(Session, ConductivityDataTurnTheModelIntoConductivitiesAndBack) {

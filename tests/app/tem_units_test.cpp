@@ -2,9 +2,10 @@
 // unit chosen in the data-type dialog is what the synthetics come in, on the
 // receiver path the unit asks for, the same after Save As and Open; the time
 // unit chosen stays as it was when the command is cancelled; a sweep
-// without room for its last gate is told once per command; and a sounding
-// computes the same after every round trip through a file (USF, .QVR, flat
-// file).
+// without room for its last gate is told once per command; a value the unit
+// needs that a file left out is named at the import and by every command
+// that would compute it; and a sounding computes the same after every round
+// trip through a file (USF, .QVR, flat file).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,9 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/shell.h"
 #include "dialogs/data_editors.h"
+#include "graphics/view_settings.h"
 #include "kit/kit_test.h"
+#include "lib/fortran_format.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "resources/flat_dialog_ids.h"
@@ -212,6 +216,185 @@ TEST_F(TemUnits, ASweepWithoutRoomForItsLastGateIsToldOncePerCommand) {
     // A command that computes nothing says nothing.
     pick(CMD::LAYERED);
     EXPECT_EQ(messages().size(), 2u);
+}
+
+// ---- A value the unit needs that the file left out ------------------------------
+
+// The USF file of the report: a central loop of 100 m in V/AMP with a
+// current of 4 A and no "/COIL_SIZE", 11 gates t = 1e-5 10^(0.3 i) s of
+// v = 5e-8 (1000 t)^-2.5 V/A, i = 0..10.
+std::string report_file() {
+    std::string t =
+        "//SOUNDINGS: 1\n//END\n\n/ARRAY: CENTRAL LOOP TEM\n/VOLTAGE_UNITS: V/AMP\n/POINTS: 11\n"
+        "/SOUNDING_NAME: T1\n/SWEEPS: 1\n/SWEEP_NUMBER: 1\n/CURRENT: 4.0\n/LOOP_SIZE: 100.0, 100.0\n"
+        "/RAMP_TIME: 0.0\n/FREQUENCY: 0.0\n/TIME_DELAY: 0.0\n/END\nTIME, VOLTAGE\n";
+    for (int i = 0; i <= 10; ++i) {
+        const double g = 1e-5 * std::pow(10.0, 0.3 * i);
+        t += text(g, "%.6e") + ", " + text(5e-8 * std::pow(1000 * g, -2.5), "%.6e") + "\n";
+    }
+    return t + "/END\n";
+}
+
+// The half-space whose late transient the report's readings are, with a
+// coil of AREA m^2: dBz/dt = I a^2 sigma^1.5 mu0^2.5 / (20 sqrt(pi) t^2.5),
+// a^2 = L^2 / pi for the square loop of side L, times the coil's area, is
+// 5e-8 (1000 t)^-2.5 V per ampere.
+double report_rho(double area) {
+    const double L = 100, a2 = L * L / M_PI;
+    const double sigma15 = 5e-8 * std::pow(1000.0, -2.5) * 20 * std::sqrt(M_PI) /
+                           (area * a2 * std::pow(temtest::MU0, 2.5));
+    return 1 / std::pow(sigma15, 2.0 / 3);
+}
+
+const std::string COILAREA =
+    "- the receiver coil area of sweep 1 (Coil Area (m**2) in the sweep table), which readings in (uV/Amp) need";
+const std::string CANNOT = "This sounding cannot be computed until these values are typed in Edit > Data:\r\n";
+
+TEST_F(TemUnits, ACoilAreaTheFileLeftOutIsNamedAtTheImportAndByEveryCommand) {
+    // The sounding had no synthetics, no apparent resistivities and not a
+    // word on the screen. It is named at the import; each command that would
+    // compute it says so once and changes nothing; the apparent-resistivity
+    // plot says why it shows no readings. With the coil area typed where the
+    // message says, it computes: the readings are the late transient of
+    // 466 ohm-m.
+    EXPECT_NEAR(report_rho(100), 466, 0.5);
+    start();
+    std::ofstream(data / "t1.USF", std::ios::binary) << report_file();
+    kt::answerFile("t1.USF");
+    kt::answerDialog(DLG::INTEGER, DLG::OK);
+    kt::answerMessageBox(1);
+    pick(CMD::IMPORTUSF);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_EQ(messages(), std::vector<std::string>{CANNOT + COILAREA});
+    SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.NPTS, 11);
+    ASSERT_EQ(S.VUNIT, UNITLABELS::USFUVAMP);
+    temtest::set_model(S, {100}, {});
+
+    const SOUNDING before = qvtest::snapshot(S);
+    const SOUNDING smbefore = qvtest::snapshot(SHELL.SM);
+    // (Analyze Equivalence waits for an inversion, which cannot run.)
+    for (integer command : {CMD::FORWARD, CMD::ITERATE, CMD::MULTIPLE, CMD::ESTSMOOTH}) {
+        SCOPED_TRACE(command);
+        kt::clearPrompts();
+        kt::answerMessageBox(1);
+        pick(command);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        EXPECT_EQ(messages(), std::vector<std::string>{CANNOT + COILAREA});
+        EXPECT_TRUE(qvtest::same_sounding(S, before, qvtest::exact));
+        EXPECT_TRUE(qvtest::same_sounding(SHELL.SM, smbefore, qvtest::exact));
+    }
+    // A layer split from the popup: the model is the user's edit, its
+    // forward run is told once.
+    kt::clearPrompts();
+    MOUSE.POPUPLAYER = 1;
+    kt::answerMessageBox(1);
+    DOCOMMAND(CMD::SPLITLAYER);
+    run();
+    EXPECT_EQ(messages(), std::vector<std::string>{CANNOT + COILAREA});
+    EXPECT_EQ(S.M.NLAYER, 2);
+    EXPECT_FALSE(S.LSYNTH);
+    temtest::set_model(S, {100}, {});
+
+    // The voltages are drawn; back to apparent resistivity, the plot says
+    // why it has no readings.
+    kt::clearPrompts();
+    pick(CMD::VOLTAGE);
+    EXPECT_TRUE(VIEW.LVOLTVIEW);
+    EXPECT_TRUE(messages().empty());
+    kt::answerMessageBox(1);
+    pick(CMD::VOLTAGE);
+    EXPECT_FALSE(VIEW.LVOLTVIEW);
+    EXPECT_EQ(messages(), std::vector<std::string>{"The readings cannot be shown as apparent resistivity until "
+                                                   "these values are typed in Edit > Data:\r\n" +
+                                                   COILAREA});
+
+    // Typed in the sweep table (the grid asks for a repetition frequency as
+    // well: 1 Hz), the sounding computes.
+    kt::whenIdle({[] {
+        kt::editCell(TEM, TEM_SWEEPS, 4, 1, "100");
+        kt::editCell(TEM, TEM_SWEEPS, 2, 1, "1");
+        kt::pressButton(TEM, OK);
+    }});
+    pick(CMD::EDITDATA);
+    ASSERT_EQ(S.AREA(1), 100.0f);
+    kt::clearPrompts();
+    temtest::set_model(S, {report_rho(100)}, {});
+    pick(CMD::FORWARD);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_TRUE(S.LSYNTH);
+    // Late in the transient (2 ms on) the half-space's synthetics are the
+    // readings, within 1 %.
+    for (integer i = 9; i <= 11; ++i) EXPECT_NEAR(S.SVOLT(i, 1) / S.VOLTS(i, 1), 1.0, 0.01) << "t " << S.TIME(i, 1);
+}
+
+// A .TEM file of the older product in its generic layout: one central-loop
+// sweep of eight gates, the instrument CODE, the coil area AREA.
+std::string tem_file(const char* code, double area) {
+    const std::string X5(5, ' ');
+    std::string t = X5 + "ridge12   CLHZ" + fmt_f(210, 10, 3) + "  " + code + "  " + fmt_f(4000, 13, 4) +
+                    fmt_f(9000, 13, 4) + "\n     client\n     job\n" + X5 + fmt_f(10, 10, 3) + fmt_f(30, 10, 3) +
+                    fmt_f(25, 10, 3) + fmt_f(area, 10, 3) + fmt_f(0, 10, 3) + fmt_i(1, 5) + fmt_i(20, 5) +
+                    " T x\n" + X5 + fmt_f(50, 10, 3) + fmt_f(0, 10, 3) + fmt_f(0, 10, 3) + fmt_f(50, 10, 3) +
+                    "\n  heading\n";
+    for (int i = 1; i <= 8; ++i)
+        t += fmt_i(i, 5) + fmt_e(0.1 * i, 13, 4) + fmt_e(500.0 / (i * i), 13, 4) + fmt_e(5, 13, 4) + "\n";
+    return t;
+}
+
+TEST_F(TemUnits, EveryImportThatCanLeaveACoilAreaOutSaysSo) {
+    // The older product's .TEM file of a Zonge receiver (microvolts per
+    // amp) with no coil area, a flat file whose grid is cancelled over a
+    // sounding without sweeps, and the .QVR file such a sounding was saved
+    // in (as Orrindel writes one from a VOKRA record without a coil area),
+    // opened again. A .TEM file with its coil area says nothing.
+    start();
+    std::ofstream(data / "zonge.TEM", std::ios::binary) << tem_file("ZONG", 0);
+    std::ofstream(data / "whole.TEM", std::ios::binary) << tem_file("ZONG", 100);
+    std::ofstream(data / "tem.DAT") << "0.1 50000\n0.2 12000\n0.4 2500\n";
+    const auto names_the_area = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        const std::vector<std::string> told = messages();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].rfind(CANNOT, 0), 0u) << told[0];
+        EXPECT_NE(told[0].find("- the receiver coil area of sweep 1 (Coil Area (m**2) in the sweep table), which "
+                               "readings in uV/Amp need"),
+                  std::string::npos)
+            << told[0];
+        kt::clearPrompts();
+    };
+
+    kt::answerFile("whole.TEM");
+    pick(CMD::IMPORTVOKRA);
+    ASSERT_EQ(SHELL.S.NPTS, 8);
+    EXPECT_TRUE(messages().empty());
+
+    SHELL.S.LSAVED = true;
+    kt::answerFile("zonge.TEM");
+    kt::answerMessageBox(1);
+    pick(CMD::IMPORTVOKRA);
+    ASSERT_EQ(SHELL.S.NPTS, 8);
+    names_the_area(".TEM file");
+
+    kt::answerFile("zonge");
+    pick(CMD::SAVEAS);
+    kt::answerFile("zonge.QVR");
+    kt::answerMessageBox(1);
+    pick(CMD::OPEN);
+    ASSERT_EQ(SHELL.S.NPTS, 8);
+    names_the_area("Open");
+
+    // Over that sounding: the grid keeps its sweep, still without a coil
+    // area, when it is cancelled.
+    kt::answerDialog(DLG::TEMKIND, DLG::OK, {kt::chosen(DLG::CENTRALLOOP), kt::chosen(DLG::UVAMP)});
+    kt::answerFile("tem.DAT");
+    kt::answerDialog(FLATDLG::TEM, 1, {kt::typed(FLATDLG::TIME, "1"), kt::typed(FLATDLG::VOLTAGE, "2")});
+    kt::answerMessageBox(1);
+    kt::whenIdle({[] { kt::pressButton(TEM, CANCEL); }});
+    pick(CMD::IMPORTTEM);
+    ASSERT_EQ(SHELL.S.NPTS, 3);
+    names_the_area("flat file, the grid cancelled");
 }
 
 // ---- Round trips ----------------------------------------------------------------------

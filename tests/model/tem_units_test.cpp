@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -408,3 +409,167 @@ TEST_F(TemForward, CoincidentReadingsInvertToTheirEarth) {
     }
 }
 
+// ---- Values a unit needs that a record lacks ---------------------------------------
+
+namespace {
+
+// Three sweeps of three gates, each 1 A, 1 turn and a coil of 100 m^2,
+// under a 100 m loop (the fixed loop's receiver off the centre), over
+// 100 ohm-m.
+SOUNDING three_sweeps(const fstr<20>& type, const fstr<10>& unit) {
+    Sweep s;
+    s.gates = {0.1, 1, 10};
+    s.area = 100;
+    SOUNDING S = temtest::make_tem(type, 100, 100, type == TYPENAMES::FIXEDLOOP ? 20.0f : 0.0f, 0, {s, s, s});
+    S.VUNIT = unit;
+    temtest::set_model(S, {100}, {});
+    return S;
+}
+
+// The gaps as a line: "area 2 3; current 1; loop".
+std::string gaps_of(const SOUNDING& S, bool forward) {
+    std::string t;
+    for (const TEMGAP& g : TEMMISSING(S, forward)) {
+        if (!t.empty()) t += "; ";
+        const char* names[] = {"loop", "turns", "current", "area"};
+        t += names[int(g.WHAT)];
+        for (integer k : g.SWEEPS) t += " " + std::to_string(k);
+    }
+    return t;
+}
+
+struct NeedCase {
+    const char* what;
+    fstr<20> type;
+    fstr<10> unit;
+    std::function<void(SOUNDING&)> lack;
+    std::string forward, readings;  // the gaps of the forward run and of the readings' conversion
+};
+
+const NeedCase NEEDS[] = {
+    {"uV/Amp: the emf of the coil", TYPENAMES::CENTRALLOOP, UNITLABELS::UVAMP, [](SOUNDING& S) { S.AREA(2) = 0; },
+     "area 2", "area 2"},
+    {"the USF file's V/AMP without COIL_SIZE", TYPENAMES::FIXEDLOOP, UNITLABELS::USFUVAMP,
+     [](SOUNDING& S) { S.AREA.fill(0.0f); }, "area 1 2 3", "area 1 2 3"},
+    {"V/Amp, an area that is not a number", TYPENAMES::CENTRALLOOP, UNITLABELS::VAMP,
+     [](SOUNDING& S) { S.AREA(3) = std::nanf(""); }, "area 3", "area 3"},
+    {"nV/Am**2: the receiver's response, not the readings", TYPENAMES::CENTRALLOOP, UNITLABELS::NVAM2,
+     [](SOUNDING& S) { S.AREA(1) = 0; }, "area 1", ""},
+    {"(nV/A-m^2): the same unit", TYPENAMES::FIXEDLOOP, UNITLABELS::USFNVAM2, [](SOUNDING& S) { S.AREA(1) = 0; },
+     "area 1", ""},
+    {"nV/m**2: the current, and no area", TYPENAMES::FIXEDLOOP, UNITLABELS::NVM2,
+     [](SOUNDING& S) {
+         S.AMPS(3) = 0;
+         S.AREA.fill(0.0f);
+     },
+     "current 3", "current 3"},
+    {"(nT/sec): a negative current", TYPENAMES::CENTRALLOOP, UNITLABELS::NTSEC, [](SOUNDING& S) { S.AMPS(1) = -1; },
+     "current 1", "current 1"},
+    {"uV/Amp: no current needed", TYPENAMES::CENTRALLOOP, UNITLABELS::UVAMP, [](SOUNDING& S) { S.AMPS.fill(0.0f); },
+     "", ""},
+    {"turns, in every unit", TYPENAMES::CENTRALLOOP, UNITLABELS::NVAM2, [](SOUNDING& S) { S.NTURNS(2) = 0; },
+     "turns 2", "turns 2"},
+    {"a coincident loop receives with itself", TYPENAMES::COINCIDENTLOOP, UNITLABELS::UVAMP,
+     [](SOUNDING& S) { S.AREA.fill(0.0f); }, "", ""},
+    {"a coincident loop without its size", TYPENAMES::COINCIDENTLOOP, UNITLABELS::NVAM2,
+     [](SOUNDING& S) { S.LOOPX = 0; }, "loop", "loop"},
+    {"a central loop without its size", TYPENAMES::CENTRALLOOP, UNITLABELS::NVM2, [](SOUNDING& S) { S.LOOPX = 0; },
+     "loop", "loop"},
+    {"a central loop computes from one side, the formulas take both", TYPENAMES::CENTRALLOOP,
+     UNITLABELS::NVM2, [](SOUNDING& S) { S.LOOPY = 0; }, "", "loop"},
+    {"a fixed loop without its second side", TYPENAMES::FIXEDLOOP, UNITLABELS::NVM2, [](SOUNDING& S) { S.LOOPY = 0; },
+     "loop", "loop"},
+    {"a sweep without points is not asked for", TYPENAMES::CENTRALLOOP, UNITLABELS::UVAMP,
+     [](SOUNDING& S) {
+         S.NSET(3) = S.NSET(2);
+         S.AREA(3) = 0;
+     },
+     "", ""},
+    {"several at once", TYPENAMES::CENTRALLOOP, UNITLABELS::NVM2,
+     [](SOUNDING& S) {
+         S.LOOPX = 0;
+         S.AMPS(1) = S.AMPS(3) = 0;
+         S.NTURNS(2) = 0;
+     },
+     "loop; turns 2; current 1 3", "loop; turns 2; current 1 3"},
+    {"not a TEM sounding", TYPENAMES::SCHLUMBERGER, UNITLABELS::UVAMP, [](SOUNDING& S) { S.AREA.fill(0.0f); }, "",
+     ""},
+};
+
+}  // namespace
+
+TEST(TemUnitsNeeds, WhatEachUnitNeedsAndTheRecordLacks) {
+    for (const NeedCase& c : NEEDS) {
+        SCOPED_TRACE(c.what);
+        SOUNDING S = three_sweeps(c.type, c.unit);
+        EXPECT_EQ(gaps_of(S, true), "");
+        c.lack(S);
+        EXPECT_EQ(gaps_of(S, true), c.forward);
+        EXPECT_EQ(gaps_of(S, false), c.readings);
+        EXPECT_EQ(TEMMISSINGTEXT(S, true).empty(), c.forward.empty());
+        EXPECT_EQ(TEMMISSINGTEXT(S, false).empty(), c.readings.empty());
+    }
+}
+
+TEST(TemUnitsNeeds, TheMessageNamesTheValueTheSweepAndWhereToTypeIt) {
+    // The USF file of a central loop in V/AMP without "/COIL_SIZE".
+    SOUNDING S = three_sweeps(TYPENAMES::CENTRALLOOP, UNITLABELS::USFUVAMP);
+    S.AREA(1) = 0;
+    EXPECT_EQ(TEMMISSINGTEXT(S),
+              "This sounding cannot be computed until these values are typed in Edit > Data:\r\n"
+              "- the receiver coil area of sweep 1 (Coil Area (m**2) in the sweep table), which readings in "
+              "(uV/Amp) need");
+    EXPECT_EQ(TEMMISSINGTEXT(S, false),
+              "The readings cannot be shown as apparent resistivity until these values are typed in Edit > "
+              "Data:\r\n- the receiver coil area of sweep 1 (Coil Area (m**2) in the sweep table), which "
+              "readings in (uV/Amp) need");
+
+    // The per-sweep path's coil; several values; runs of sweeps.
+    Sweep w;
+    w.gates = {1};
+    S = temtest::make_tem(TYPENAMES::FIXEDLOOP, 0, 100, 20, 0, {w, w, w, w, w});
+    S.VUNIT = UNITLABELS::NVAM2;
+    for (integer k : {1, 2, 3, 5}) S.AREA(k) = 0;
+    S.NTURNS(2) = S.NTURNS(4) = 0;
+    EXPECT_EQ(TEMMISSINGTEXT(S),
+              "This sounding cannot be computed until these values are typed in Edit > Data:\r\n"
+              "- the size of the transmitter loop (Loop Size)\r\n"
+              "- the transmitter turns of sweeps 2 and 4 (Tx Turns in the sweep table), which every reading "
+              "needs\r\n"
+              "- the receiver coil area of sweeps 1 to 3 and 5 (Coil Area (m**2) in the sweep table), which the "
+              "receiver's response needs for readings in nV/Am**2");
+    S.VUNIT = UNITLABELS::NVM2;
+    S.LOOPX = 100;
+    S.NTURNS.fill(1);
+    S.AMPS(1) = S.AMPS(2) = S.AMPS(4) = 0;
+    EXPECT_EQ(TEMMISSINGTEXT(S),
+              "This sounding cannot be computed until these values are typed in Edit > Data:\r\n"
+              "- the current of sweeps 1, 2 and 4 (Current (A) in the sweep table), which readings in nV/m**2 "
+              "need");
+}
+
+TEST_F(TemForward, AValueTheUnitNeedsAndTheRecordLacksComputesNothingWithoutAWord) {
+    // A run may be one of many on a worker thread: it shows nothing and
+    // computes nothing, not even the sweeps that have their values (a fit
+    // over part of the readings would pass for the fit of all). Given the
+    // value, the sounding computes.
+    kit::test::clearPrompts();
+    for (const NeedCase& c : NEEDS) {
+        if (c.forward.empty()) continue;
+        SCOPED_TRACE(c.what);
+        SOUNDING S = three_sweeps(c.type, c.unit);
+        c.lack(S);
+        CALC_TEM(S);
+        EXPECT_FALSE(S.LSYNTH);
+        EXPECT_EQ(S.RMSLOG, 1e10f);
+        for (integer i = 1; i <= S.NPTS; ++i) EXPECT_EQ(S.SVOLT(i, 1), 1e20f) << i;
+    }
+    EXPECT_TRUE(kit::test::prompts().empty());
+    SOUNDING S = three_sweeps(TYPENAMES::CENTRALLOOP, UNITLABELS::UVAMP);
+    S.AREA(2) = 0;
+    CALC_TEM(S);
+    EXPECT_FALSE(S.LSYNTH);
+    S.AREA(2) = 100;
+    CALC_TEM(S);
+    EXPECT_TRUE(S.LSYNTH);
+}
