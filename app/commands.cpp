@@ -575,7 +575,11 @@ bool SAVECHANGES() {
 
 void FILESAVE() {
     const SOUNDING& s = S();
+    const fstr<24> name = s.SNAME;
     QVRFILEIO(IFNDPT(s.SNAME.data(), 24, "*", 1) > 0 ? "SAVEAS" : "SAVE");
+    // A file the user may not write is saved under another name: the plot
+    // is titled with it.
+    if (!(s.SNAME == name)) REFRESH();
 }
 
 void FILEEXIT() {

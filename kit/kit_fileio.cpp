@@ -13,6 +13,7 @@
 #include <chrono>
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/kit_test.h"
@@ -110,6 +111,20 @@ void transfer(int32_t handle, void* buf, int32_t count, int32_t& moved, bool wri
     }
 }
 
+// The files a test has made read-only to this process (test::ReadOnlyFile),
+// by device and inode.
+std::vector<std::pair<unsigned long long, unsigned long long>> g_readonly;
+
+bool denied(const struct stat& st) {
+    const std::pair<unsigned long long, unsigned long long> id{st.st_dev, st.st_ino};
+    return std::find(g_readonly.begin(), g_readonly.end(), id) != g_readonly.end();
+}
+
+bool denied_write(const std::string& name) {
+    struct stat st;
+    return !g_readonly.empty() && ::stat(name.c_str(), &st) == 0 && denied(st);
+}
+
 }  // namespace
 
 void IFileOpen(std::string_view NAME, int32_t MODE, int32_t& HANDLE) {
@@ -122,6 +137,10 @@ void IFileOpen(std::string_view NAME, int32_t MODE, int32_t& HANDLE) {
         case 1: flags = O_RDWR | O_CREAT | O_TRUNC; break;
         case 2: flags = O_RDWR; break;
         default: return;
+    }
+    if (MODE != 0 && denied_write(name)) {
+        errno = EACCES;
+        return;
     }
     int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) return;
@@ -331,7 +350,7 @@ int create_side(const std::string& target, const std::string& folder, std::strin
 bool may_replace(const std::string& target, const SaveFault& fault) {
     struct stat st;
     if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
-    if (fault.step == test::SaveStep::Permission) return false;
+    if (fault.step == test::SaveStep::Permission || denied(st)) return false;
     return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
 }
 
@@ -590,6 +609,21 @@ void failSave(SaveStep step, int32_t nth, std::string_view file, int32_t error) 
     g_fault = SaveFault{step, nth, std::string(file), error};
 }
 void flushBatchFilesEach(bool on) { g_flush_each = on; }
+
+ReadOnlyFile::ReadOnlyFile(const std::string& file) {
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0) return;
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+    held_ = true;
+    g_readonly.emplace_back(dev_, ino_);
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (!held_) return;
+    const auto it = std::find(g_readonly.begin(), g_readonly.end(), std::make_pair(dev_, ino_));
+    if (it != g_readonly.end()) g_readonly.erase(it);
+}
 }  // namespace test
 
 }  // namespace kit

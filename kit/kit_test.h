@@ -258,6 +258,28 @@ void failSave(SaveStep step, int32_t nth = 1, std::string_view file = {}, int32_
 // reset() turns it off.
 void flushBatchFilesEach(bool on);
 
+// While one lives, the file FILE (that file, under whatever name, until it
+// is removed) answers as the system answers a user without privileges for a
+// file they may read but not write, one made read-only or another user's:
+// opening it for writing fails (EACCES) and a save finds it read-only
+// (SaveResult::ReadOnly). Reading it is untouched. The superuser passes
+// every permission check, so a test run as the superuser sees what such a
+// user sees only through this. reset() leaves it: it is the file's, as its
+// permissions are, for as long as the test keeps it.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::string& file);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    // False when FILE named no file.
+    bool held() const { return held_; }
+
+private:
+    unsigned long long dev_ = 0, ino_ = 0;
+    bool held_ = false;
+};
+
 // ---- pictures ---------------------------------------------------------------------
 
 // Renders a window (menu bar, toolbar and status bar included) or a loaded

@@ -94,15 +94,13 @@ void read_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFR
         WINMSG("CANNOT FIND FILE: " + file);
         return;
     }
-    integer h = IOPNFIL(file);
+    // Reading needs leave to read, no more: a file the user may not write (one
+    // made read-only, a colleague's) opens as any other. Saves never write
+    // into the file they replace (they put a new one in its place), and a
+    // save of this one goes where the user says (BIOQVRES).
+    const integer h = IOPNRLY(file);
     if (h < 0) {
-        integer r = IOPNRLY(file);
-        if (r >= 0) {
-            WINMSG("CANNOT OPEN FILE: " + file + "\r\nFILE IS READ-ONLY!");
-            ICLSFIL(r);
-        } else {
-            WINMSG("CANNOT OPEN FILE: " + file);
-        }
+        WINMSG("CANNOT OPEN FILE: " + file);
         return;
     }
     const fstr<256> path(file);
@@ -216,8 +214,11 @@ void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRA
             WINQUE("FILE EXISTS: " + file + "\r\nREPLACE IT?", replace);
             if (!replace) return;
         }
-        write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, false);
-        return;
+        if (write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, false) != kit::SaveResult::ReadOnly)
+            return;
+        // A file the user may read but not write (made read-only, or another
+        // user's) is kept: the work is saved where the user says instead.
+        mode = Mode::SAVEAS;
     }
     // Open and Save As: the file the user chooses. A file the user may not
     // write is kept, and Save As asks for another name.

@@ -3,6 +3,11 @@
 // removed from under the program.
 #include "tests/app/session.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
 #include "kit/kit_dialogs.h"
 #include "lib/binfile.h"
 #include "resources/command_ids.h"
@@ -13,8 +18,9 @@ namespace apptest {
 namespace {
 
 // A sounding file the user made read-only is never replaced: File > Save
-// says so and the sounding stays unsaved, File > Save As asks for another
-// name after saying so.
+// says so and asks for another name (the selector cancelled here: the
+// sounding stays unsaved), File > Save As asks for another name after
+// saying so.
 TEST_F(Session, SaveNeverReplacesAReadOnlyFile) {
     install_fakes();
     start();
@@ -29,6 +35,7 @@ TEST_F(Session, SaveNeverReplacesAReadOnlyFile) {
     kt::clearPrompts();
     kt::failSave(kt::SaveStep::Permission, 1, "X.QVR");
     answerMessageBox(1);
+    kt::cancelFile();
     pick(CMD::SAVE);
     EXPECT_EQ(messages(), std::vector<std::string>{"CANNOT WRITE FILE: " + (data / "X.QVR").string() +
                                                    "\r\nFILE IS READ-ONLY!"});
@@ -46,6 +53,78 @@ TEST_F(Session, SaveNeverReplacesAReadOnlyFile) {
     EXPECT_TRUE(fs::exists(data / "Y.QVR"));
     EXPECT_TRUE(SHELL.S.LSAVED);
     EXPECT_EQ(SHELL.S.SNAME, fstr<24>("Y"));
+}
+
+// A sounding file the user may read but not write, one made read-only or a
+// colleague's (another owner's, mode 644), opens at File > Open and at the
+// next start like any other; Save keeps it, says so and saves where the user
+// says, and the next start reopens the file last opened.
+//
+// The superuser passes every permission check: run as the superuser, and for
+// the colleague's file (which an ordinary user cannot make), the kit answers
+// for the file as the system answers an ordinary user. Run as an ordinary
+// user, the file made read-only is the system's own answer.
+TEST_F(Session, AFileTheUserMayOnlyReadOpensAndIsReopened) {
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool colleagues;
+    };
+    const bool root = geteuid() == 0;
+    install_fakes();
+    start();
+    run();
+    for (const Case& c : {Case{"made read-only", 0444, false}, Case{"a colleague's", 0644, true}}) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"VES7.QVR", "VES7 mine.QVR"}) fs::remove(data / name);
+        answerFile("VES7.QVR");
+        pick(CMD::SAVEAS);
+        ASSERT_TRUE(SHELL.S.LSAVED);
+        const fs::path file = data / "VES7.QVR";
+        const std::string bytes = slurp(file);
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        if (c.colleagues && root) {
+            ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+        }
+        std::optional<kt::ReadOnlyFile> standin;
+        if (root || c.colleagues) standin.emplace(file.string());
+
+        // The next start reopens it.
+        const auto reopened = [&] {
+            pick(CMD::EXIT);
+            ASSERT_TRUE(SHELL.ENDED);
+            restart();
+            run();
+            EXPECT_EQ(messages(), std::vector<std::string>{});
+            EXPECT_EQ(SHELL.S.SNAME, fstr<24>("VES7"));
+            EXPECT_EQ(title(), titled("VES7"));
+            EXPECT_TRUE(SHELL.S.LSAVED);
+        };
+        reopened();
+
+        // Save: the file stays as it is, the work goes where the user says.
+        pick(CMD::FORWARD);
+        ASSERT_FALSE(SHELL.S.LSAVED);
+        kt::clearPrompts();
+        answerMessageBox(1);  // the file is read-only
+        answerFile("VES7 mine.QVR");
+        pick(CMD::SAVE);
+        EXPECT_EQ(messages(), std::vector<std::string>{"CANNOT WRITE FILE: " + file.string() +
+                                                       "\r\nFILE IS READ-ONLY!"});
+        EXPECT_EQ(slurp(file), bytes);
+        EXPECT_TRUE(fs::exists(data / "VES7 mine.QVR"));
+        EXPECT_TRUE(SHELL.S.LSAVED);
+        EXPECT_EQ(SHELL.S.SNAME, fstr<24>("VES7 mine"));
+
+        // File > Open on it, and the next start reopens that.
+        kt::clearPrompts();
+        answerFile("VES7.QVR");
+        pick(CMD::OPEN);
+        EXPECT_EQ(messages(), std::vector<std::string>{});
+        EXPECT_EQ(SHELL.S.SNAME, fstr<24>("VES7"));
+        EXPECT_EQ(title(), titled("VES7"));
+        reopened();
+    }
 }
 
 // Every file the user saves from a command says what its save did, in the

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "kit/kit_dialogs.h"
 #include "kit/kit_files.h"
@@ -331,25 +332,109 @@ TEST_F(OpenSave, LowerCaseExtensionIsOpenedAndReloaded) {
     EXPECT_EQ(files(), std::vector<std::string>{"site4.qvr"});
 }
 
-TEST_F(OpenSave, ReadOnlyFileIsNotRead) {
+// A file the user may read opens whether or not they may write it: one they
+// made read-only, a colleague's (another owner's, mode 644). Open and Reload
+// read it as any other; Save keeps it, says so and asks where to save
+// instead, as Save As does. Only a file that cannot be read is refused.
+//
+// The superuser passes every permission check, so the kit answers for such
+// a file as the system answers an ordinary user (kit::test::ReadOnlyFile)
+// when the tests run as the superuser, and for the colleague's file, which an
+// ordinary user cannot make. Run as an ordinary user, the own read-only file
+// is the system's own answer.
+TEST_F(OpenSave, AFileTheUserMayOnlyReadOpensAndIsSavedElsewhere) {
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool colleagues;
+    };
+    for (const Case& c : {Case{"made read-only", 0444, false}, Case{"a colleague's", 0644, true}}) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"VES7.QVR", "elsewhere.QVR"}) fs::remove(here(name));
+        Plot saved = make_plot(Kind::DC);
+        saved.S.SNAME = saved.SM.SNAME = "VES7";
+        ASSERT_TRUE(write_file(saved, here("VES7.QVR")));
+        ASSERT_EQ(chmod(here("VES7.QVR").c_str(), c.mode), 0);
+        // The colleague: any other user (the superuser may give a file away).
+        if (c.colleagues && running_as_root()) {
+            ASSERT_EQ(chown(here("VES7.QVR").c_str(), 65534, 65534), 0);
+        }
+        std::optional<kit::test::ReadOnlyFile> standin;
+        if (running_as_root() || c.colleagues) standin.emplace(here("VES7.QVR"));
+        const std::string bytes = read_bytes(here("VES7.QVR"));
+        Plot want;
+        ASSERT_TRUE(read_file(want, here("VES7.QVR")));
+
+        Plot p = default_dc();
+        kit::test::answerFile("VES7.QVR");
+        run(p, "OPEN      ");
+        EXPECT_TRUE(messages().empty()) << all_messages();
+        EXPECT_TRUE(same_plot(p, want, as_stored));
+        EXPECT_EQ(p.S.SNAME, fstr<24>("VES7"));
+        EXPECT_TRUE(bool(p.S.LSAVED));
+
+        // Save: the file stays as it is, and the work is saved where the
+        // user says; with the selector cancelled, nowhere.
+        p.S.VOLTS(1, 1) = -9.0f;
+        p.S.LSAVED = false;
+        for (const bool cancel : {true, false}) {
+            clear_messages();
+            kit::test::answerMessageBox(1);  // the file is read-only
+            if (cancel) {
+                kit::test::cancelFile();
+            } else {
+                kit::test::answerFile("elsewhere.QVR");
+            }
+            const std::vector<kit::test::Prompt> shown = run(p, "SAVE      ");
+            ASSERT_EQ(messages().size(), 1u) << all_messages();
+            EXPECT_EQ(messages()[0].text, "CANNOT WRITE FILE: " + full("VES7.QVR") + "\r\nFILE IS READ-ONLY!");
+            ASSERT_EQ(shown.size(), 2u);
+            EXPECT_EQ(shown[1].kind, kit::test::Prompt::FileSelect);
+            EXPECT_EQ(shown[1].buttons, kit::SelectSave);
+            EXPECT_EQ(shown[1].start, "VES7.QVR");
+            EXPECT_EQ(read_bytes(here("VES7.QVR")), bytes);
+            const std::vector<std::string> there =
+                cancel ? std::vector<std::string>{"VES7.QVR"} : std::vector<std::string>{"VES7.QVR", "elsewhere.QVR"};
+            EXPECT_EQ(files(), there);
+            EXPECT_EQ(p.S.SNAME, fstr<24>(cancel ? "VES7" : "elsewhere"));
+            EXPECT_EQ(bool(p.S.LSAVED), !cancel);
+        }
+        Plot back;
+        ASSERT_TRUE(read_file(back, here("elsewhere.QVR")));
+        EXPECT_EQ(back.S.VOLTS(1, 1), -9.0f);
+
+        // The next start reopens it.
+        clear_messages();
+        Plot r = default_dc();
+        r.S.SNAME = "VES7";
+        run(r, "RELOAD    ");
+        EXPECT_TRUE(messages().empty()) << all_messages();
+        EXPECT_TRUE(same_plot(r, want, as_stored));
+    }
+}
+
+// A file that cannot be read at all is refused, naming it, and the sounding
+// stays as it was.
+TEST_F(OpenSave, AFileThatCannotBeReadIsNotRead) {
     if (running_as_root()) {
-        // Permissions do not stop root; a system file that nobody may write does.
-        const char* unwritable = "/sys/class/net/lo/address";
-        int fd = open(unwritable, O_RDWR);
+        // Permissions do not stop the superuser; a system file that only
+        // takes writes does.
+        const char* unreadable = "/sys/bus/pci/rescan";
+        const int fd = open(unreadable, O_RDONLY);
         if (fd >= 0) close(fd);
-        if (fd >= 0 || access(unwritable, R_OK) != 0) GTEST_SKIP() << "no file that root cannot write";
-        fs::create_symlink(unwritable, here("ro.QVR"));
+        if (fd >= 0 || access(unreadable, F_OK) != 0) GTEST_SKIP() << "no file that the superuser cannot read";
+        fs::create_symlink(unreadable, here("locked.QVR"));
     } else {
         Plot saved = make_plot(Kind::DC);
-        ASSERT_TRUE(write_file(saved, here("ro.QVR")));
-        chmod(here("ro.QVR").c_str(), 0444);
+        ASSERT_TRUE(write_file(saved, here("locked.QVR")));
+        chmod(here("locked.QVR").c_str(), 0);
     }
     Plot before = default_dc();
     Plot p = default_dc();
-    kit::test::answerFile("ro.QVR");
+    kit::test::answerFile("locked.QVR");
     run(p, "OPEN      ");
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, "CANNOT OPEN FILE: " + full("ro.QVR") + "\r\nFILE IS READ-ONLY!");
+    EXPECT_EQ(messages()[0].text, "CANNOT OPEN FILE: " + full("locked.QVR"));
     EXPECT_TRUE(same_plot(p, before, as_stored));
     EXPECT_EQ(p.S.SNAME, before.S.SNAME);
 }
@@ -594,9 +679,9 @@ TEST_F(OpenSave, OnlyAFileInPlaceMarksTheSoundingSaved) {
     }
 }
 
-// A file the user made read-only is never replaced: Save refuses it and
-// leaves the sounding unsaved; Save As, after the selector's replace
-// question, refuses it too and asks for another name.
+// A file the user made read-only is never replaced: Save refuses it and asks
+// for another name (here cancelled: the sounding stays unsaved); Save As,
+// after the selector's replace question, refuses it too and asks again.
 TEST_F(OpenSave, AReadOnlyFileIsNeverReplaced) {
     using kit::test::SaveStep;
     Plot p = default_dc();
@@ -606,6 +691,8 @@ TEST_F(OpenSave, AReadOnlyFileIsNeverReplaced) {
     p.S.LSAVED = false;
     clear_messages();
     kit::test::failSave(SaveStep::Permission, 1, "X.QVR");
+    kit::test::answerMessageBox(1);  // the file is read-only
+    kit::test::cancelFile();
     run(p, "SAVE      ");
     ASSERT_EQ(messages().size(), 1u) << all_messages();
     EXPECT_EQ(messages()[0].text, "CANNOT WRITE FILE: " + full("X.QVR") + "\r\nFILE IS READ-ONLY!");
