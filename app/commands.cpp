@@ -315,10 +315,17 @@ void EDITMODEL() {
     SHELLHOOKS.MODELEDIT(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, VIEW.LSMOOTH,
                          IERR);
     SHELL.IERR = IERR;
-    if (VIEW.LMODONDAT) DATARESCALE();
-    else MODELRESCALE();
+    // A cancelled editor has given back the model and the plots as they were
+    // when it opened: they are drawn as they stand.
+    if (!IERR) {
+        if (VIEW.LMODONDAT) DATARESCALE();
+        else MODELRESCALE();
+    }
     MOUSE.BOXACTIVE = false;
     REFRESH();
+    // The editor's calculations may have made results (an inversion's) or
+    // shown the layered model: the commands and marks that follow them.
+    SETMENUSTATES1D(SHELL.S, SHELL.SM);
     MOUSE.PRESSBUTTON = 0;
     kit::KitWindowSelect(0);
 }

@@ -422,8 +422,13 @@ private:
     // The grid as it stood when S's synthetics were last made (or when the
     // editor opened): a model read back different from it has none.
     GRIDMODEL FITTED;
-    // The Cancel button is offered: S holds the model the editor opened with.
-    bool CANCELSHOWN = true;
+    // What Cancel gives back: the model, its fit, results and plots, and
+    // the layered-model view switch, as the editor opened on them. Without
+    // it (no memory for the copies) nothing is calculated, so that there is
+    // never anything Cancel cannot give back.
+    CALCBEFORE OPENED;
+    bool KEPT = false;
+    logical LAYEREDOPENED = true;
     // The grid frame's buttons and its watch on the current cell, with the
     // Add To and Multiply By numbers handed to it.
     GRIDKEEP KEEP;
@@ -431,6 +436,7 @@ private:
 
     bool BUTTON(integer ID);
     bool ACCEPT();
+    bool CANCELLED();
     void FIELDCHANGED(const kit::Message& M);
     void ARITH(bool MULT);
     bool READFORCALC();
@@ -438,7 +444,6 @@ private:
     void ITERATE(bool MORE);
     void SHOWFIT();
     void REDRAW();
-    void SHOWCANCEL(bool ON);
     GRIDMODEL GRIDNOW() const;
     void MODELCHANGED();
 };
@@ -462,6 +467,8 @@ void Editor::OPEN() {
     kit::WDialogTitle(emc ? "Conductivity Model" : "Resistivity Model");
     PUTMODEL(S, true);
     FITTED = GRIDNOW();
+    KEPT = OPENED.take(S, SM, DF, MF);
+    LAYEREDOPENED = VIEW.LAYERED;
     integer x = 0, y = 0;
     EDITORPLACE(S, DF, x, y);
     kit::WDialogShow(x, y, 0, kit::DlgSemiModeless);
@@ -504,7 +511,9 @@ void Editor::RUN() {
         case kit::MsgExpose:
             if (m.win == 0) REDRAW();
             break;
-        case kit::MsgCloseRequest: done = ACCEPT(); break;
+        // The editor's close box (and Escape, which the kit turns into it)
+        // backs out as Cancel does; any other window's keeps the edit.
+        case kit::MsgCloseRequest: done = m.value3 == L.dialog ? CANCELLED() : ACCEPT(); break;
         case kit::MsgFieldChanged:
             if (m.value3 == L.dialog) FIELDCHANGED(m);
             break;
@@ -525,7 +534,7 @@ void Editor::CLOSE() {
 bool Editor::BUTTON(integer ID) {
     switch (ID) {
     case OK: return ACCEPT();
-    case CANCEL: IERR = true; return true;
+    case CANCEL: return CANCELLED();
     case FORWARD: FORWARDRUN(); break;
     case ONEITERATION: ITERATE(false); break;
     case MOREITERATIONS: ITERATE(true); break;
@@ -550,6 +559,20 @@ bool Editor::ACCEPT() {
     if (IERR) return false;
     if (!now.same(FITTED)) S.LSAVED = false;
     if (!now.samevalues(FITTED)) MODELCHANGED();
+    return true;
+}
+
+// Cancel, at any time: the model, its fit, synthetics and results, the smooth
+// model, the saved flag and the plots go back to what they were when the
+// editor opened, whatever Forward and the iterations have made of them
+// since. The surface elevation, the data's, stays as typed.
+bool Editor::CANCELLED() {
+    if (KEPT) {
+        OPENED.giveback(S, SM, DF, MF);
+        KEPT = false;
+    }
+    VIEW.LAYERED = LAYEREDOPENED;
+    IERR = true;
     return true;
 }
 
@@ -601,6 +624,10 @@ void Editor::ARITH(bool MULT) {
 // they take a cell whose edit ended with Enter as left, so that its
 // thickness, depth and elevation agree before the grid is read.
 bool Editor::READFORCALC() {
+    if (!KEPT) {
+        DEBUGLOGERROR(ISTAT_NOMEM);
+        return false;
+    }
     F.LEAVECHANGEDCELL();
     kit::WDialogSelect(L.dialog);
     const MODEL before = S.M;
@@ -617,8 +644,6 @@ bool Editor::READFORCALC() {
         return false;
     }
     IERR = false;
-    // S no longer holds the model the editor started from.
-    SHOWCANCEL(false);
     return true;
 }
 
@@ -643,7 +668,6 @@ void Editor::ITERATE(bool MORE) {
         DEBUGLOGERROR(ISTAT_NOMEM);
         return;
     }
-    const bool cancelshown = CANCELSHOWN;
     if (!READFORCALC()) return;
     const PROGRESSHOLD hold;
     MODELEDITSTATE& E = MODELEDITOR;
@@ -661,7 +685,6 @@ void Editor::ITERATE(bool MORE) {
     if (cancelled) {
         before.giveback(S, SM, DF, MF);
         IERR = true;
-        if (cancelshown) SHOWCANCEL(true);
         REDRAW();
         kit::WCursorShape(0);
         return;
@@ -695,12 +718,6 @@ void Editor::SHOWFIT() {
     DEBUGLOGERROR(status);
     // The page was drawn anew: no outline is left on it.
     MODELEDITOR.DRAWN = false;
-}
-
-void Editor::SHOWCANCEL(bool ON) {
-    kit::WDialogSelect(L.dialog);
-    kit::WDialogFieldState(CANCEL, ON ? kit::FieldEnabled : kit::FieldHidden);
-    CANCELSHOWN = ON;
 }
 
 void Editor::REDRAW() {

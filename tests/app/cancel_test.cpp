@@ -448,6 +448,76 @@ TEST_F(Cancel, TheModelEditorsIterationsStopAsTheCalculateCommandsDo) {
     }
 }
 
+// The model editor (Edit > Model) as a user tries a model in it: a
+// resistivity typed, then Forward, One Iteration or More Iterations, then
+// backing out with Cancel, Escape or the close box. Cancel is there all the
+// while, and backing out leaves the sounding, both models, their fits and
+// results, the saved flag, the status bar and the window, pixel for pixel,
+// as they were before Edit > Model.
+TEST_F(Cancel, TheModelEditorGivesBackWhatItOpenedOn) {
+    RESET_SHELLHOOKS();  // the program's own drawing, for the picture
+    worked_ip_sounding();
+    const Plot worked = now();
+    constexpr integer DIALOG = MODELDLG::RESIP, GRID = MODELDLG::GRID_RESIP;
+    enum End { CANCEL, ESCAPE, CLOSEBOX };
+    struct Case {
+        const char* what;
+        integer button;
+        End end;
+    };
+    const Case cases[] = {
+        {"Forward, Cancel", MODELDLG::FORWARD, CANCEL},
+        {"Forward, Escape", MODELDLG::FORWARD, ESCAPE},
+        {"Forward, close box", MODELDLG::FORWARD, CLOSEBOX},
+        {"One Iteration, Cancel", MODELDLG::ONEITERATION, CANCEL},
+        {"More Iterations, Escape", MODELDLG::MOREITERATIONS, ESCAPE},
+    };
+    const std::string picture = (tmp.path / "window.png").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(worked);
+        kt::postMessage(kit::MsgExpose, kit::Message());
+        run();
+        ASSERT_TRUE(kt::renderWindow(0, picture));
+        const kt::Picture window = kt::readPicture(picture);
+        const Plot before = now();
+        const std::vector<std::string> shown = parts();
+        kt::whenIdle({
+            [&] {
+                ASSERT_TRUE(kt::editCell(DIALOG, GRID, 2, 1, "500"));
+                ASSERT_TRUE(kt::pickCell(DIALOG, GRID, 3, 1));
+                ASSERT_TRUE(kt::pressButton(DIALOG, c.button));
+            },
+            [&] {
+                const SOUNDING& S = SHELL.S;
+                EXPECT_TRUE(S.LSYNTH);
+                EXPECT_NE(S.RMSPCT, before.S.RMSPCT);
+                if (c.button == MODELDLG::FORWARD) {
+                    EXPECT_EQ(S.M.PAR(1), 500.0f);
+                }
+                EXPECT_EQ(kt::fieldState(DIALOG, MODELDLG::CANCEL), kit::FieldEnabled);
+                switch (c.end) {
+                case CANCEL: ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::CANCEL)); break;
+                case ESCAPE: ASSERT_TRUE(kt::pressKey(DIALOG, kt::KeyEscape)); break;
+                case CLOSEBOX: ASSERT_TRUE(kt::closeDialog(DIALOG)); break;
+                }
+            },
+        });
+        pick(CMD::EDITMODEL);
+        EXPECT_EQ(kt::pendingSteps(), 0u);
+        EXPECT_TRUE(SHELL.IERR);
+        EXPECT_TRUE(qvtest::same_plot(now(), before, qvtest::exact));
+        EXPECT_TRUE(SHELL.S.LSAVED);
+        EXPECT_EQ(parts(), shown);
+        ASSERT_TRUE(kt::renderWindow(0, picture));
+        const kt::Picture after = kt::readPicture(picture);
+        EXPECT_EQ(after.width, window.width);
+        EXPECT_EQ(after.height, window.height);
+        EXPECT_TRUE(after.pixels == window.pixels) << "the window is not drawn as it was";
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
 // ---- The fit after a restricted inversion -------------------------------------------
 
 // The fit of S's synthetics to every reading not masked, both components,

@@ -90,7 +90,7 @@ TEST_F(ModelEdit, EditModelRunsTheEditor) {
             EXPECT_TRUE(S.LSYNTH);
             EXPECT_EQ(kt::statusBarText(3), std::string(RMSTEXT(S.RMSPCT).view()));
             EXPECT_NEAR(std::stof(kt::fieldText(DIALOG, MODELDLG::FITERROR)), S.RMSPCT, 0.005f);
-            EXPECT_EQ(kt::fieldState(DIALOG, MODELDLG::CANCEL), kit::FieldHidden);
+            EXPECT_EQ(kt::fieldState(DIALOG, MODELDLG::CANCEL), kit::FieldEnabled);
             type(4, 1, "2");
         },
         [&] { ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::OK)); },

@@ -378,7 +378,8 @@ TEST_P(GridEditors, CancelLeavesTheSoundingAsItWas) {
 // The close box and Escape close a data grid left as it opened as Cancel
 // does, without a question. After a change they ask, as the save question
 // does: Yes keeps the changes (as OK), No throws them away, Cancel goes back
-// to the grid. In the model editor they keep the model typed, as OK does.
+// to the grid. In the model editor they back out as its Cancel does, without
+// a question, whatever was typed.
 TEST_P(GridEditors, CloseBoxAndEscape) {
     enum Answer { NONE, YES, NO, BACK };
     struct Case {
@@ -410,12 +411,9 @@ TEST_P(GridEditors, CloseBoxAndEscape) {
                 kt::pressButton(E().dialog, G::CANCEL);
             });
         const logical IERR = run(steps);
-        const bool kept = E().modeleditor ? c.changed : c.answer == YES;
-        EXPECT_EQ(bool(IERR), !(E().modeleditor || kept));
+        const bool kept = !E().modeleditor && c.answer == YES;
+        EXPECT_EQ(bool(IERR), !kept);
         EXPECT_EQ(unchanged(), !kept);
-        if (E().modeleditor && c.changed) {
-            EXPECT_EQ(S.M.PAR(1), 99.0f);
-        }
         const std::vector<std::string> asked =
             asks ? std::vector<std::string>{"Keep the changes made in this grid?"} : std::vector<std::string>{};
         EXPECT_EQ(messages(), asked);

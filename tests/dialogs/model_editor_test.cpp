@@ -245,12 +245,12 @@ TEST_F(ModelEditorTest, TheDistanceColumnsFollowWhatIsTyped) {
 }
 
 // A distance typed and ended with Enter leaves its cell current, never left.
-// Whatever then reads the grid (OK by Enter or by its button, Escape as the
-// close box, Forward, One Iteration, More Iterations) first takes that cell
-// as left, so that the distance stored is the one the typed value gives,
-// with the other columns agreeing. (A click on a button leaves the cell by
-// itself; Enter and Escape do not.) The boundaries are held fixed, so the
-// iterations keep what they read.
+// Whatever then reads the grid (OK by Enter or by its button, Forward, One
+// Iteration, More Iterations) first takes that cell as left, so that the
+// distance stored is the one the typed value gives, with the other columns
+// agreeing. (A click on a button leaves the cell by itself; Enter does not.)
+// Escape backs out: the model stays as it was. The boundaries are held
+// fixed, so the iterations keep what they read.
 TEST_F(ModelEditorTest, ReadingTheGridTakesTheCellEndedWithEnter) {
     enum End { OKKEY, ESCAPE, OKBUTTON, FORWARD, ONE, MORE };
     struct Case {
@@ -263,7 +263,7 @@ TEST_F(ModelEditorTest, ReadingTheGridTakesTheCellEndedWithEnter) {
     const Case cases[] = {
         {"thickness, depths stored, OK by Enter", false, true, 0, OKKEY, {15, 35}},
         {"thickness, depths stored, OK by Enter, IP", true, true, 0, OKKEY, {15, 35}},
-        {"thickness, depths stored, Escape", false, true, 0, ESCAPE, {15, 35}},
+        {"thickness, depths stored, Escape", false, true, 0, ESCAPE, {10, 30}},
         {"thickness, depths stored, OK button", false, true, 0, OKBUTTON, {15, 35}},
         {"depth, thicknesses stored, OK by Enter", false, false, 1, OKKEY, {15, 15}},
         {"elevation, depths stored, OK by Enter", false, true, 2, OKKEY, {15, 30}},
@@ -315,7 +315,7 @@ TEST_F(ModelEditorTest, ReadingTheGridTakesTheCellEndedWithEnter) {
             });
         }
         }
-        EXPECT_FALSE(edit(steps));
+        EXPECT_EQ(bool(edit(steps)), c.end == ESCAPE);
         EXPECT_EQ(bool(S.M.LDEPTH), c.depth);
         EXPECT_EQ(boundaries(), c.stored);
         EXPECT_TRUE(kt::prompts().empty());
@@ -721,8 +721,7 @@ TEST_F(ModelEditorTest, ArithmeticOutsideTheValueColumns) {
 
 // EM conductivity models hold conductivities: the column and the title say
 // so, and Forward runs the conductivity forward routine on the model in the
-// grid. After it there is no going back: Cancel is gone and the close box
-// keeps the model.
+// grid. OK keeps what the grid then holds.
 TEST_F(ModelEditorTest, ForwardOnAConductivityModel) {
     S = withmodel({10, 20}, {}, {5});
     S.STYPE = TYPENAMES::EMCONDUCTIVITY;
@@ -755,9 +754,8 @@ TEST_F(ModelEditorTest, ForwardOnAConductivityModel) {
             EXPECT_FALSE(S.LRESOLV);
             EXPECT_FALSE(S.LBOUNDS);
             EXPECT_NEAR(std::stof(kt::fieldText(RES.dialog, MODELDLG::FITERROR)), S.RMSPCT, 0.005f);
-            EXPECT_EQ(kt::fieldState(RES.dialog, MODELDLG::CANCEL), kit::FieldHidden);
             type(RES, 2, 2, "0.25");
-            ASSERT_TRUE(kt::closeDialog(RES.dialog));
+            ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
         },
     });
     EXPECT_FALSE(IERR);
@@ -790,7 +788,7 @@ TEST_F(ModelEditorTest, IterationsFitASyntheticSounding) {
             after = S.RMSPCT;
             EXPECT_LT(after, start);
             EXPECT_TRUE(VIEW.LAYERED);
-            EXPECT_EQ(kt::fieldState(RES.dialog, MODELDLG::CANCEL), kit::FieldHidden);
+            EXPECT_EQ(kt::fieldState(RES.dialog, MODELDLG::CANCEL), kit::FieldEnabled);
             char fit[32];
             std::snprintf(fit, sizeof fit, "%.2f", double(after));
             EXPECT_EQ(kt::fieldText(RES.dialog, MODELDLG::FITERROR), fit);
@@ -818,6 +816,101 @@ TEST_F(ModelEditorTest, IterationsFitASyntheticSounding) {
     EXPECT_NEAR(M.PAR(4), 5.0f, 0.5f);
     EXPECT_NEAR(M.PAR(5) / M.PAR(2), 2.0f, 0.1f);
     EXPECT_EQ(S.M.NLAYER, 3);
+}
+
+// Cancel stays offered for the editor's whole life, and Cancel, Escape and
+// the close box back out at any time: after Forward, One Iteration or More
+// Iterations as before any, the model, its fit, synthetics and results, the
+// smooth model, the saved flag, the plot frames and the layered-model view
+// are as they were when the editor opened. OK keeps the editor's model with
+// the fit it was given.
+TEST_F(ModelEditorTest, CancelEscapeAndTheCloseBoxGiveBackWhatTheEditorOpenedOn) {
+    enum End { CANCEL, ESCAPE, CLOSEBOX, OK };
+    struct Case {
+        const char* what;
+        integer button;  // pressed after the first resistivity was typed; 0 none
+        End end;
+    };
+    const Case cases[] = {
+        {"Cancel, nothing calculated", 0, CANCEL},
+        {"Forward, Cancel", MODELDLG::FORWARD, CANCEL},
+        {"Forward, Escape", MODELDLG::FORWARD, ESCAPE},
+        {"Forward, close box", MODELDLG::FORWARD, CLOSEBOX},
+        {"Forward, OK", MODELDLG::FORWARD, OK},
+        {"One Iteration, Cancel", MODELDLG::ONEITERATION, CANCEL},
+        {"One Iteration, Escape", MODELDLG::ONEITERATION, ESCAPE},
+        {"More Iterations, close box", MODELDLG::MOREITERATIONS, CLOSEBOX},
+        {"More Iterations, Cancel", MODELDLG::MOREITERATIONS, CANCEL},
+        {"More Iterations, OK", MODELDLG::MOREITERATIONS, OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A fitted sounding with the analyses of its model and a smooth
+        // model, all saved, the layered model not shown.
+        DEFAULTSOUNDING(S);
+        CALC_DC(S);
+        ASSERT_TRUE(S.LSYNTH);
+        S.LRESOLV = S.LBOUNDS = true;
+        S.LSAVED = true;
+        COPYDATAPART(SM, S);
+        gt::set_layers(SM.M, 1, {30, 20, 40}, {5, 50});
+        ASSERT_TRUE(SYNTHRESIZE(SM, S));
+        CALC_DC(SM);
+        DATARESCALE1D(S, SM, DF, MF);
+        MODELRESCALE1D(S, SM, DF, MF);
+        VIEW.LAYERED = false;
+        auto now = [&] {
+            qvtest::Plot p;
+            p.S = qvtest::snapshot(S);
+            p.SM = qvtest::snapshot(SM);
+            p.DF = DF;
+            p.MF = MF;
+            p.STOP = STOP;
+            p.MOD = false;
+            return p;
+        };
+        const qvtest::Plot before = now();
+        real fit = 0;
+        std::vector<real> model;
+        std::vector<kt::Step> steps = {[&] {
+            type(RES, 2, 1, "500");
+            if (c.button != 0) {
+                ASSERT_TRUE(kt::pressButton(RES.dialog, c.button));
+            }
+        }};
+        steps.push_back([&] {
+            if (c.button != 0) {
+                EXPECT_TRUE(S.LSYNTH);
+                EXPECT_NE(S.M.PAR(1), before.S.M.PAR(1));
+                EXPECT_NE(S.RMSPCT, before.S.RMSPCT);
+            }
+            fit = S.RMSPCT;
+            model = values(S.M.PAR);
+            EXPECT_EQ(kt::fieldState(RES.dialog, MODELDLG::CANCEL), kit::FieldEnabled);
+            switch (c.end) {
+            case CANCEL: ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::CANCEL)); break;
+            case ESCAPE: ASSERT_TRUE(kt::pressKey(RES.dialog, kt::KeyEscape)); break;
+            case CLOSEBOX: ASSERT_TRUE(kt::closeDialog(RES.dialog)); break;
+            case OK: ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK)); break;
+            }
+        });
+        const logical IERR = edit(steps);
+        EXPECT_EQ(bool(IERR), c.end != OK);
+        if (c.end == OK) {
+            EXPECT_EQ(values(S.M.PAR), model);
+            EXPECT_TRUE(S.LSYNTH);
+            EXPECT_EQ(S.RMSPCT, fit);
+            EXPECT_FALSE(S.LSAVED);
+            if (c.button == MODELDLG::FORWARD) {
+                EXPECT_EQ(S.M.PAR(1), 500.0f);
+            }
+        } else {
+            EXPECT_TRUE(qvtest::same_plot(now(), before, qvtest::exact));
+            EXPECT_FALSE(VIEW.LAYERED);
+        }
+        EXPECT_TRUE(kt::prompts().empty());
+        kt::clearPrompts();
+    }
 }
 
 // The outline follows the mouse over the main window in exclusive-or mode:
@@ -893,13 +986,15 @@ TEST_F(ModelEditorTest, DamagedModelOpensEmpty) {
 }
 
 // Both dialogs lay out cleanly, with every control in reach.
-// Escape is the close box, which here keeps the model as OK does; Enter
-// outside a cell edit is OK.
-TEST_F(ModelEditorTest, EscapeAndEnterEndTheEditorAsOk) {
+// Enter outside a cell edit is OK; Escape is the close box, which backs out
+// as Cancel does.
+TEST_F(ModelEditorTest, EnterEndsTheEditorAsOkEscapeAsCancel) {
     for (const int32_t key : {kt::KeyEscape, kt::KeyEnter}) {
         S = withmodel({10, 100}, {}, {5});
-        EXPECT_FALSE(edit({[&] { type(RES, 2, 1, "40"); }, [&] { kt::pressKey(RES.dialog, key); }})) << key;
-        EXPECT_EQ(S.M.PAR(1), 40.0f) << key;
+        const bool escape = key == kt::KeyEscape;
+        EXPECT_EQ(bool(edit({[&] { type(RES, 2, 1, "40"); }, [&] { kt::pressKey(RES.dialog, key); }})), escape)
+            << key;
+        EXPECT_EQ(S.M.PAR(1), escape ? 10.0f : 40.0f) << key;
     }
 }
 
