@@ -205,9 +205,10 @@ std::string COLUMNNAME(const SOUNDING& S, const Layout& L, integer COL) {
 
 // The grid frame's view of the model grid with cell (COL, ROW) current, for
 // its column arithmetic, its cell and row buttons and its watch on the
-// current cell: the flag columns take no arithmetic, and every change, and
-// every cell left, is followed by the thickness, depth and elevation columns
-// (a row's by the thicknesses).
+// current cell: every column of numbers takes arithmetic (the IP values as
+// much as the resistivities), and every change, and every cell left, is
+// followed by the thickness, depth and elevation columns (a row's by the
+// thicknesses).
 GRIDEDITOR MODELFRAME(SOUNDING& S, const Layout& L, integer COL, integer ROW, GRIDKEEP* KEEP = nullptr) {
     GRIDEDITOR F;
     F.DIALOG = L.dialog;
@@ -221,8 +222,7 @@ GRIDEDITOR MODELFRAME(SOUNDING& S, const Layout& L, integer COL, integer ROW, GR
         if (c == 3 || c == T - 1 || c == T + 3) return GRIDCOLUMN::BOXES;
         return c >= 2 && c <= T + 2 ? GRIDCOLUMN::VALUE : GRIDCOLUMN::NONE;
     };
-    F.ARITHCOLS = {2, T, T + 1, T + 2};
-    F.NOARITH = {3, T + 3};
+    F.ARITHCOLS = NUMBERCOLUMNS(L);
     for (integer c = 2; c <= T + 3; ++c) F.ROWCOLS.push_back(c);
     F.CHANGED = [&S, T](integer c) {
         if (c >= 0) DEPTHADJUST(S, c == 0 ? T : c);
@@ -611,7 +611,16 @@ void Editor::FIELDCHANGED(const kit::Message& M) {
     }
 }
 
+// Add To and Multiply By change a column of numbers from the current row
+// down. A Fix? column, the layer numbers or no cell at all take neither,
+// and the user is told so whichever button was pressed, before being asked
+// for a number.
 void Editor::ARITH(bool MULT) {
+    const std::vector<integer> numbers = NUMBERCOLUMNS(L);
+    if (F.CROW <= 0 || std::find(numbers.begin(), numbers.end(), F.CCOL) == numbers.end()) {
+        WINMSG("Must be inside data grid to add or multiply");
+        return;
+    }
     MODELEDITSTATE& E = MODELEDITOR;
     KEEP.ADDVALUE = E.ADDVALUE;
     KEEP.MULTVALUE = E.MULTVALUE;

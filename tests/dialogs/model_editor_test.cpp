@@ -681,42 +681,74 @@ TEST_F(ModelEditorTest, MultiplyThicknessesFromTheCurrentRow) {
     EXPECT_EQ(MODELEDITOR.ADDVALUE, 0.0f);
 }
 
-// Where Add To and Multiply By do nothing: a fixed-flag column (Add To says
-// so, Multiply By stays silent), the IP column (the number is asked for and
-// kept, nothing changes), and a cancelled prompt.
-TEST_F(ModelEditorTest, ArithmeticOutsideTheValueColumns) {
-    S = withmodel({10, 20}, {1, 2}, {5});
-    kt::answerMessageBox(1);
-    kt::answerDialog(NUMBERPROMPT, 1, {kt::typed(NUMBERFIELD, "5")});
-    kt::answerDialog(NUMBERPROMPT, 2);
-    const logical IERR = edit({
-        [&] {
-            ASSERT_TRUE(kt::pickCell(RESIP.dialog, RESIP.grid, 3, 1));
-            ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::ADDTO));
-            ASSERT_TRUE(kt::pickCell(RESIP.dialog, RESIP.grid, 9, 1));
-            ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::MULTIPLYBY));
-        },
-        [&] {
-            ASSERT_EQ(kt::prompts().size(), 1u);
-            EXPECT_EQ(kt::prompts().back().text, "Must be inside data grid to add or multiply");
-            ASSERT_TRUE(kt::pickCell(RESIP.dialog, RESIP.grid, 4, 1));
-            ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::ADDTO));
-        },
-        [&] {
-            EXPECT_EQ(kt::prompts().size(), 2u);
-            EXPECT_EQ(shown(RESIP, 4, 2), (Texts{"1", "2"}));
-            ASSERT_TRUE(kt::pickCell(RESIP.dialog, RESIP.grid, 2, 1));
-            ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::ADDTO));
-        },
-        [&] {
-            EXPECT_EQ(kt::prompts().size(), 3u);
-            EXPECT_EQ(shown(RESIP, 2, 2), (Texts{"10", "20"}));
-            ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::OK));
-        },
-    });
-    EXPECT_FALSE(IERR);
-    EXPECT_EQ(MODELEDITOR.ADDVALUE, 5.0f);
-    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{10, 20, 1, 2, 5}));
+// Add To and Multiply By work on every column of numbers the editor shows,
+// the IP column of dialog 154 as much as the others, from the current row
+// down; a Fix? column takes neither, and says so whichever button was
+// pressed, without asking for a number. A cancelled prompt changes nothing.
+// (The grid keeps the seven digits it shows.)
+TEST_F(ModelEditorTest, ArithmeticOnEveryColumnOfNumbers) {
+    const std::string REFUSED = "Must be inside data grid to add or multiply";
+    struct Case {
+        const char* what;
+        integer col, row;
+        bool mult;
+        const char* number;  // nullptr: the prompt cancelled
+        Texts shown;         // the column afterwards, rows 1 to 3
+        std::vector<real> par;
+    };
+    // Resistivities 10, 20, 30, IP values 8.504223, 2, 3, thicknesses 5, 7.
+    const std::vector<real> start = {10, 20, 30, 8.504223f, 2, 3, 5, 7};
+    const Case cases[] = {
+        {"Multiply By in the IP column", 4, 1, true, "2", {"17.00845", "4", "6"}, {10, 20, 30, 17.00845f, 4, 6, 5, 7}},
+        {"Add To in the IP column from row 2", 4, 2, false, "0.5", {"8.504223", "2.5", "3.5"},
+         {10, 20, 30, 8.504223f, 2.5f, 3.5f, 5, 7}},
+        {"Multiply By in the resistivities", 2, 2, true, "3", {"10", "60", "90"}, {10, 60, 90, 8.504223f, 2, 3, 5, 7}},
+        {"Add To in the thicknesses", 6, 1, false, "1", {"6", "8", ""}, {10, 20, 30, 8.504223f, 2, 3, 6, 8}},
+        {"Multiply By in the depths", 7, 2, true, "2", {"5", "24", ""}, {10, 20, 30, 8.504223f, 2, 3, 5, 19}},
+        {"Add To in the elevations", 8, 1, false, "-10", {"85", "78", ""}, {10, 20, 30, 8.504223f, 2, 3, 15, 7}},
+        {"Multiply By in the IP column, cancelled", 4, 1, true, nullptr, {"8.504223", "2", "3"}, start},
+        {"Multiply By in the IP Fix? column", 5, 1, true, "", {"0", "0", "0"}, start},
+        {"Add To in the IP Fix? column", 5, 1, false, "", {"0", "0", "0"}, start},
+        {"Multiply By in a resistivity Fix? column", 3, 1, true, "", {"0", "0", "0"}, start},
+        {"Multiply By in the thickness Fix? column", 9, 1, true, "", {"0", "0", "0"}, start},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kt::clearPrompts();
+        S = withmodel({10, 20, 30}, {8.504223f, 2, 3}, {5, 7});
+        const bool refused = c.number && *c.number == 0;
+        if (refused) {
+            kt::answerMessageBox(1);
+        } else if (c.number) {
+            kt::answerDialog(NUMBERPROMPT, 1, {kt::typed(NUMBERFIELD, c.number)});
+        } else {
+            kt::answerDialog(NUMBERPROMPT, 2);
+        }
+        const logical IERR = edit({
+            [&] {
+                ASSERT_TRUE(kt::pickCell(RESIP.dialog, RESIP.grid, c.col, c.row));
+                ASSERT_TRUE(kt::pressButton(RESIP.dialog, c.mult ? MODELDLG::MULTIPLYBY : MODELDLG::ADDTO));
+            },
+            [&] {
+                EXPECT_EQ(shown(RESIP, c.col, 3), c.shown);
+                ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::OK));
+            },
+        });
+        EXPECT_FALSE(IERR);
+        const std::vector<kt::Prompt> prompts = kt::prompts();
+        ASSERT_EQ(prompts.size(), 1u);
+        if (refused) {
+            EXPECT_EQ(prompts[0].kind, kt::Prompt::MessageBox);
+            EXPECT_EQ(prompts[0].text, REFUSED);
+        } else {
+            EXPECT_EQ(prompts[0].kind, kt::Prompt::Dialog);
+        }
+        ASSERT_EQ(S.M.PAR.size(), integer(c.par.size()));
+        for (integer j = 1; j <= S.M.PAR.size(); ++j) {
+            const real want = c.par[std::size_t(j - 1)];
+            EXPECT_NEAR(S.M.PAR(j), want, 5e-7f * std::fabs(want)) << j;
+        }
+    }
 }
 
 // EM conductivity models hold conductivities: the column and the title say
