@@ -15,6 +15,7 @@
 #include "app/menus.h"
 #include "dialogs/model_editor.h"
 #include "dialogs/progress_display.h"
+#include "graphics/page_layout.h"
 #include "kit/kit_app.h"
 #include "kit/kit_resdialog.h"
 #include "lib/fortran_format.h"
@@ -515,6 +516,63 @@ TEST_F(Cancel, TheModelEditorGivesBackWhatItOpenedOn) {
         EXPECT_EQ(after.height, window.height);
         EXPECT_TRUE(after.pixels == window.pixels) << "the window is not drawn as it was";
         EXPECT_TRUE(messages().empty());
+    }
+}
+
+// After One Iteration or More Iterations in the model editor the main window
+// shows the new model and its synthetics at once, slow iterations (with
+// their progress dialog) as much as quick ones: what the window shows while
+// the editor stays open is what it shows when it is next drawn whole.
+TEST_F(Cancel, TheModelEditorsIterationsDrawTheirSynthetics) {
+    RESET_SHELLHOOKS();  // the program's own drawing, for the picture
+    worked_ip_sounding();
+    const Plot worked = now();
+    constexpr integer DIALOG = MODELDLG::RESIP;
+    const std::string picture = (tmp.path / "window.png").string();
+    for (const bool slow : {false, true}) {
+        for (const integer button : {MODELDLG::ONEITERATION, MODELDLG::MOREITERATIONS}) {
+            SCOPED_TRACE(std::string(slow ? "slow " : "quick ") +
+                         (button == MODELDLG::ONEITERATION ? "One Iteration" : "More Iterations"));
+            put(worked);
+            // A layered model off the data, so that the iterations change it.
+            MODEL& M = SHELL.S.M;
+            for (integer j = 1; j <= M.NLAYER; ++j) M.PAR(j) *= (j % 2 ? 3.0f : 0.4f);
+            SHELL.S.LSYNTH = false;
+            // The editor draws the layered model's synthetics, not the
+            // smooth model's.
+            VIEW.LSMOOTH = false;
+            run();
+            USER = User();
+            if (slow) {
+                watch();
+                SHELLHOOKS.REFRESH1D = REFRESH1D;
+                USER.dialog = IDD_INVERSION_PROGRESS;
+                USER.ready = [] { return false; };  // looks, never presses
+            }
+            kt::Picture drawn;
+            kt::whenIdle({
+                [&] { ASSERT_TRUE(kt::pressButton(DIALOG, button)); },
+                [&] {
+                    EXPECT_TRUE(SHELL.S.LSYNTH);
+                    EXPECT_EQ(USER.seen, slow);
+                    ASSERT_TRUE(kt::renderWindow(0, picture));
+                    drawn = kt::readPicture(picture);
+                    kt::postMessage(kit::MsgExpose, kit::Message());
+                },
+                [&] {
+                    ASSERT_TRUE(kt::renderWindow(0, picture));
+                    const kt::Picture whole = kt::readPicture(picture);
+                    ASSERT_EQ(drawn.width, whole.width);
+                    EXPECT_TRUE(drawn.pixels == whole.pixels) << "the window is not drawn as a redraw draws it";
+                    ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::OK));
+                },
+            });
+            pick(CMD::EDITMODEL);
+            EXPECT_EQ(kt::pendingSteps(), 0u);
+            RESET_MODELSEAMS();
+            RESET_MODELHOOKS();
+            INSTALLHOOKS();
+        }
     }
 }
 
