@@ -61,10 +61,12 @@ fstr<24> FLATSNAME(const fstr<256>& NAME) {
     return name;
 }
 
-std::string EXPORTCHOOSE(std::string_view FILTER, std::string_view TITLE, const fstr<24>& SNAME) {
+std::string EXPORTCHOOSE(std::string_view FILTER, std::string_view TITLE, const fstr<24>& SNAME,
+                         std::string_view SUFFIX) {
     // The name offered is the sounding's own, made one file's name of the
     // folder shown, with the extension of the filter's first kind of file.
     std::string name = QVRSTEM(SNAME);
+    if (!name.empty()) name += SUFFIX;
     const std::size_t star = FILTER.find("|*.");
     if (!name.empty() && star != std::string_view::npos) {
         const std::string_view ext = FILTER.substr(star + 2);

@@ -60,7 +60,10 @@ struct SOURCE {
     integer k;
 };
 
+// The kind of data as the flat imports name it, the column-name line and
+// where each value comes from.
 struct DATALAYOUT {
+    std::string kind;
     std::string head;
     std::vector<SOURCE> values;
 };
@@ -69,17 +72,17 @@ DATALAYOUT LAYOUTOF(const SOUNDING& SND, bool LSYN) {
     using S = SOURCE;
     const fstr<20>& t = SND.STYPE;
     if (LISMAXMIN(t))
-        return {NAMED({"FREQUENCY", "SPACING", "HEIGHT", "IN-PHASE", "QUADRATURE"}),
+        return {"MaxMin", NAMED({"FREQUENCY", "SPACING", "HEIGHT", "IN-PHASE", "QUADRATURE"}),
                 {{S::T, 1}, {S::T, 2}, {S::T, 3}, {S::C, 1}, {S::C, 2}}};
     if (LISEMC(t))
-        return {"NUMBER    FREQUENCY      SPACING       HEIGHT          HMD          VMD",
+        return {"EM Conductivity", "NUMBER    FREQUENCY      SPACING       HEIGHT          HMD          VMD",
                 {{S::T, 1}, {S::T, 2}, {S::T, 3}, {S::C, 1}, {S::C, 2}}};
     if (t == TYPENAMES::MAGNETOTELLURIC) {
-        if (LSYN) return {"NUMBER    FREQUENCY  RESISTIVITY        PHASE ", {{S::T, 1}, {S::C, 1}, {S::C, 2}}};
-        return {"NUMBER    FREQUENCY  RESISTIVITY        PHASE    RES ERROR  PHASE ERROR",
+        if (LSYN) return {"MT", "NUMBER    FREQUENCY  RESISTIVITY        PHASE ", {{S::T, 1}, {S::C, 1}, {S::C, 2}}};
+        return {"MT", "NUMBER    FREQUENCY  RESISTIVITY        PHASE    RES ERROR  PHASE ERROR",
                 {{S::T, 1}, {S::V, 1}, {S::V, 2}, {S::U, 1}, {S::U, 2}}};
     }
-    if (LISLOOPTEM(t)) return {"NUMBER         TIME      VOLTAGE", {{S::T, 1}, {S::C, 1}}};
+    if (LISLOOPTEM(t)) return {"TEM", "NUMBER         TIME      VOLTAGE", {{S::T, 1}, {S::C, 1}}};
 
     // Every other type name is written as DC data. The IP value is written
     // where the model has IP and the data carry it.
@@ -88,6 +91,7 @@ DATALAYOUT LAYOUTOF(const SOUNDING& SND, bool LSYN) {
     const bool schl = LTWOSPACINGS(SND);
     const bool ip = SND.M.NPROP >= 2 && SND.NCOMP >= 2;
     DATALAYOUT L;
+    L.kind = ip ? "Resistivity/IP" : "Resistivity";
     L.head = schl ? "NUMBER         AB/2           MN  RESISTIVITY" : "NUMBER      SPACING  RESISTIVITY";
     L.values = {{S::T, 1}};
     if (schl) L.values.push_back({S::T, 2});
@@ -107,11 +111,14 @@ DATALAYOUT LAYOUTOF(const SOUNDING& SND, bool LSYN) {
 }  // namespace
 
 void DATRIT(const SOUNDING& SND, const real& PCT, const logical& LSYN) {
-    const std::string name =
-        EXPORTCHOOSE("Flat ASCII Resistivity Data File|*.DAT|", "Flat ASCII Resistivity Data File", SND.SNAME);
+    const DATALAYOUT L = LAYOUTOF(SND, LSYN);
+    // The selector names the kind of data the file holds, as the import of
+    // that kind does, and whether they are synthetics; synthetics are offered
+    // a name of their own, so that they do not replace the data's file.
+    const std::string title = "Flat ASCII " + L.kind + (LSYN ? " Synthetics File" : " Data File");
+    const std::string name = EXPORTCHOOSE(title + "|*.DAT|", title, SND.SNAME, LSYN ? "_SYN" : "");
     if (name.empty()) return;
 
-    const DATALAYOUT L = LAYOUTOF(SND, LSYN);
     const Array2<real>& comp = LSYN ? SND.SVOLT : *SND.VOLTS;
     const integer n = std::max<integer>(SND.NPTS, 0);
     for (const SOURCE& s : L.values) {
@@ -157,11 +164,13 @@ namespace {
 
 bool CONDUCTIVITY(const SOUNDING& SND) { return LISEMC(SND.STYPE); }
 
-std::string MODELNAME(const SOUNDING& SND) {
+// The model file's name as the user chooses it, offered as SND's name followed by SUFFIX.
+std::string MODELNAME(const SOUNDING& SND, std::string_view SUFFIX = {}) {
     if (CONDUCTIVITY(SND))
         return EXPORTCHOOSE("Flat ASCII Conductivity Model File|*.MDL|", "Flat ASCII Conductivity Model File",
-                            SND.SNAME);
-    return EXPORTCHOOSE("Flat ASCII Resistivity Model File|*.MDL|", "Flat ASCII Resistivity Model File", SND.SNAME);
+                            SND.SNAME, SUFFIX);
+    return EXPORTCHOOSE("Flat ASCII Resistivity Model File|*.MDL|", "Flat ASCII Resistivity Model File", SND.SNAME,
+                        SUFFIX);
 }
 
 std::string HEADING(const SOUNDING& SND) {
@@ -171,62 +180,74 @@ std::string HEADING(const SOUNDING& SND) {
     return INDENT + "LAYER  RESISTIVITY" + tail;
 }
 
-// A layer's property, thickness or depth, 13 wide: with one decimal, or,
-// below 10, where one decimal would not give the value back, with the
-// decimals it takes (up to six, for six figures at most), and in exponent
-// form below 0.01 when six decimals would not give it. One decimal would make
-// a 0.04 ohm-m layer 0.0 and a 0.45 m one 0.5.
+// A column of a model table, 13 wide: the value in as few digits as give it
+// back as the same number when the table is read again, fixed point where
+// that does (a 0.0083 S conductance is 0.0083, not 0.0, and a 15.25 ohm-m
+// layer 15.25, not 15.2), exponent form where the column holds no fixed
+// point that does (below 0.0001 or so), and asterisks for a value without
+// meaning. A blank always leads, so that each column stays a word of its own.
 std::string MODELVALUE(real v) {
-    const double a = std::fabs(double(v));
-    std::string f = fmt_f(v, 13, 1);
-    if (a >= 10 || v == 0 || !std::isfinite(v)) return f;
-    for (int d = 1; d <= 6; ++d) {
-        f = fmt_f(v, 13, d);
+    constexpr int W = 13;
+    if (!std::isfinite(v)) return std::string(W, '*');
+    if (v == 0) return fmt_f(v, W, 1);
+    auto fits = [](const std::string& t) { return t[0] == ' ' && t.find('*') == std::string::npos; };
+    auto exact = [v](const std::string& t) {
         real back = 0;
-        if (read_f(f, 0, back) == ReadStatus::ok && std::fabs(double(back) - double(v)) <= 5e-7 * a) return f;
+        return read_f(t, 0, back) == ReadStatus::ok && back == v;
+    };
+    for (int d = 1;; ++d) {
+        const std::string t = fmt_f(v, W, d);
+        if (!fits(t)) break;
+        if (exact(t)) return t;
     }
-    return a >= 0.01 ? f : fmt_e(v, 13, 6, 0, 1);
+    std::string widest;
+    for (int d = 1;; ++d) {
+        const std::string t = fmt_e(v, W, d, 0, 1);
+        if (!fits(t)) break;
+        if (exact(t)) return t;
+        widest = t;
+    }
+    return widest;
 }
 
-// A conductance or resistance, or asterisks where a zero value leaves it
-// without meaning.
-std::string MEASURE(real v, int d) { return std::isfinite(v) ? fmt_f(v, 13, d) : std::string(13, '*'); }
-
 // The rows of the layered model PAR (NLAYER layers of NPROP values and their
-// thicknesses, or depths with LDEPTH) of SND; the conductance with CDEC
-// decimals.
-std::string MODELROWS(const SOUNDING& SND, const Array1<real>& PAR, int CDEC) {
+// thicknesses, or depths with LDEPTH) of SND.
+std::string MODELROWS(const SOUNDING& SND, const Array1<real>& PAR) {
     const MODEL& M = SND.M;
     const integer NL = M.NLAYER, K = NL * M.NPROP;
     const bool ip = M.NPROP >= 2;
     std::string text;
-    real z = 0;
+    // The columns worked out from the model are worked out exactly and
+    // written as the REAL nearest to them: 5 ft over 15 ohm-m is 0.1016 S,
+    // not the 0.101600006 of a sum of rounded steps.
+    double z = 0;
     for (integer i = 1; i < NL; ++i) {
-        real h;
+        double h;
         if (i == 1) {
             h = z = PAR(K + 1);
         } else if (M.LDEPTH) {
             z = PAR(K + i);
-            h = PAR(K + i) - PAR(K + i - 1);
+            h = double(PAR(K + i)) - PAR(K + i - 1);
         } else {
             h = PAR(K + i);
             z += h;
         }
-        const real e = SND.ZELEV - z;
-        const real G = CONDUCTIVITY(SND) ? 1000.0f / PAR(i) : PAR(i);
-        real C = h / G, T = h * G;
+        const double e = double(SND.ZELEV) - z;
+        const double G = CONDUCTIVITY(SND) ? 1000.0 / PAR(i) : double(PAR(i));
+        double C = h / G, T = h * G;
         // Conductance in siemens and resistance in ohm-m2 whatever the units.
         if (SND.LUNIT == UNITLABELS::FEET) {
-            C *= 0.3048f;
-            T *= 0.3048f;
+            C *= 0.3048;
+            T *= 0.3048;
         }
         if (SND.RUNIT == UNITLABELS::OHMFEET) {
-            T *= 0.3048f;
-            C /= 0.3048f;
+            T *= 0.3048;
+            C /= 0.3048;
         }
         text += INDENT + fmt_i(i, 5) + MODELVALUE(PAR(i));
         if (ip) text += MODELVALUE(PAR(i + NL));
-        text += MODELVALUE(h) + MODELVALUE(z) + fmt_f(e, 13, 1) + MEASURE(C, CDEC) + MEASURE(T, 1) + "\n";
+        for (const double v : {h, z, e, C, T}) text += MODELVALUE(real(v));
+        text += "\n";
     }
     text += INDENT + fmt_i(NL, 5) + MODELVALUE(PAR(NL));
     if (ip) text += MODELVALUE(PAR(2 * NL));
@@ -242,7 +263,7 @@ void MODRIT(const SOUNDING& SND) {
     }
     const std::string name = MODELNAME(SND);
     if (name.empty()) return;
-    SAVETEXT(name, DATASETLINE(SND) + HEADING(SND) + MODELROWS(SND, SND.M.PAR, 1));
+    SAVETEXT(name, DATASETLINE(SND) + HEADING(SND) + MODELROWS(SND, SND.M.PAR));
 }
 
 void MODRITEQ(const SOUNDING& SND) {
@@ -251,13 +272,14 @@ void MODRITEQ(const SOUNDING& SND) {
         WINMSG("Equivalent models not available");
         return;
     }
-    const std::string name = MODELNAME(SND);
+    // Offered a name of its own, so that it does not replace the model's file.
+    const std::string name = MODELNAME(SND, "_EQUIV");
     if (name.empty()) return;
     std::string text;
     Array1<real> model(NPAR);
     for (integer k = 1; k <= 2 * NPAR; ++k) {
         for (integer j = 1; j <= NPAR; ++j) model(j) = SND.EQUIVA(k, j);
-        text += DATASETLINE(SND, k) + HEADING(SND) + MODELROWS(SND, model, 3);
+        text += DATASETLINE(SND, k) + HEADING(SND) + MODELROWS(SND, model);
     }
     SAVETEXT(name, text);
 }
@@ -278,11 +300,11 @@ void LOGMODRIT(const WELLLOGREC& W) {
     const integer NL = integer(layers.size());
     for (integer k = 1; k <= NL; ++k) {
         const WLLAYER& l = layers[std::size_t(k - 1)];
-        text += INDENT + fmt_i(k, 5) + fmt_f(l.RHO, 13, 1);
+        text += INDENT + fmt_i(k, 5) + MODELVALUE(l.RHO);
         if (k < NL) {
             const real z = W.WLDEPTH(l.BOTTOM);
-            const real h = k == 1 ? z - surface : z - W.WLDEPTH(l.TOP);
-            text += fmt_f(h, 13, 1) + fmt_f(z, 13, 1);
+            const real h = real(double(z) - (k == 1 ? surface : W.WLDEPTH(l.TOP)));
+            text += MODELVALUE(h) + MODELVALUE(z);
         }
         text += "\n";
     }

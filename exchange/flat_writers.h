@@ -29,27 +29,33 @@ extern FLATWRITERSTATE FLATWRITER;
 // its number and values. Values are written 13 wide with 6 decimals, or in
 // exponent form when that would lose them (10^6 and more, below 0.1); the
 // flat readers read either back. The IP column is written when the model has
-// two properties and the data two components.
+// two properties and the data two components. The file selector is titled
+// by the kind of data as the flat import of that kind is ("Flat ASCII TEM
+// Data File"), "Synthetics" in place of "Data" for synthetics, which are
+// offered the sounding's name followed by "_SYN".
 void DATRIT(const SOUNDING& SND, const real& PCT, const logical& LSYN);
 
 // Writes the layered model of SND: a data-set line, a heading line and one
 // row per layer (value(s), thickness, depth and elevation of the layer's
 // bottom, longitudinal conductance in siemens and transverse resistance in
 // ohm-m2, corrected for feet and ohm-feet), the half-space row with its
-// value(s) only. A conductance or resistance that a zero value leaves without
-// meaning is written as asterisks.
+// value(s) only. Every column is 13 wide and holds its value in as few
+// digits as read back as the same number, so that a model exported and
+// imported again is the same model. A conductance or resistance that a zero
+// value leaves without meaning is written as asterisks.
 void MODRIT(const SOUNDING& SND);
 
 // Writes every equivalent model of SND (EQUIVA, 2 NPAR of them) as MODRIT
-// writes a model, each block with its set number in its data-set line and
-// the conductance with three decimals.
+// writes a model, each block with its set number in its data-set line. The
+// selector offers the sounding's name followed by "_EQUIV", not the model
+// file's name.
 void MODRITEQ(const SOUNDING& SND);
 
 // Writes the layered model the segments of the well log W make (WLLAYERS):
 // a data-set line with the log's name, a heading line, one row per layer
 // with its resistivity, thickness and the depth of its bottom (the first
 // layer reaches up to depth 0, or to the log's top where that lies above
-// 0), and the half-space row with its resistivity only.
+// 0), and the half-space row with its resistivity only, in MODRIT's columns.
 void LOGMODRIT(const WELLLOGREC& W);
 
 }  // namespace qv

@@ -361,12 +361,13 @@ TEST_F(Session, ExportsOfferTheSoundingsName) {
         const char* name;
         std::string offered;  // without the extension
     } names[] = {{"Default Data", "Default Data"}, {"Line 4/St 20", "Line 4_St 20"}, {"", ""}};
+    // Synthetics are offered a name of their own, not the data's.
     const struct {
         integer id;
         const char* ext;
         bool noise;  // the noise percentage is asked first
     } exports[] = {{CMD::EXPORTDATA, ".DAT", false},
-                   {CMD::EXPORTSYNTH, ".DAT", true},
+                   {CMD::EXPORTSYNTH, "_SYN.DAT", true},
                    {CMD::EXPORTMODEL, ".MDL", false},
                    {CMD::EXPORTUSF, ".USF", false}};
     for (const auto& n : names) {

@@ -8,6 +8,7 @@
 
 #include "exchange/flat_writers.h"
 #include "kit/kit_test.h"
+#include "sounding/qvrfile.h"
 #include "sounding/record_shape.h"
 #include "tests/exchange/support.h"
 #include "tests/exchange/test_soundings.h"
@@ -65,8 +66,8 @@ struct FlatWriters : Exchange {
 TEST_F(FlatWriters, TheThreeLayerModelInEitherMode) {
     const std::vector<std::string> want = {
         DATASET, HEADING,
-        "            1         15.0          5.0          5.0        195.0          0.3         75.0",
-        "            2         30.0         10.0         15.0        185.0          0.3        300.0",
+        "            1         15.0          5.0          5.0        195.0   0.33333334         75.0",
+        "            2         30.0         10.0         15.0        185.0   0.33333334        300.0",
         "            3        100.0"};
     for (bool depth : {false, true}) {
         three_layers(S, depth);
@@ -85,11 +86,11 @@ TEST_F(FlatWriters, FeetAndOhmFeetGiveSiemensAndOhmSquareMetres) {
         const char* row2;
     } cases[] = {
         {UNITLABELS::FEET, UNITLABELS::OHMM,
-         "            1         15.0          5.0          5.0        195.0          0.1         22.9",
-         "            2         30.0         10.0         15.0        185.0          0.1         91.4"},
+         "            1         15.0          5.0          5.0        195.0       0.1016        22.86",
+         "            2         30.0         10.0         15.0        185.0       0.1016        91.44"},
         {UNITLABELS::FEET, UNITLABELS::OHMFEET,
-         "            1         15.0          5.0          5.0        195.0          0.3          7.0",
-         "            2         30.0         10.0         15.0        185.0          0.3         27.9"},
+         "            1         15.0          5.0          5.0        195.0   0.33333334     6.967728",
+         "            2         30.0         10.0         15.0        185.0   0.33333334    27.870913"},
     };
     for (const auto& c : cases) {
         three_layers(S, false);
@@ -131,9 +132,9 @@ TEST_F(FlatWriters, ConductivityAndIPModels) {
                        DATASET,
                        "        LAYER  RESISTIVITY   (pfe)         THICKNESS        DEPTH    ELEVATION   LONG. COND.  "
                        "T. RESIST.",
-                       "            1         15.0          2.0          5.0          5.0        195.0          0.3"
+                       "            1         15.0          2.0          5.0          5.0        195.0   0.33333334"
                        "         75.0",
-                       "            2         30.0          4.0         10.0         15.0        185.0          0.3"
+                       "            2         30.0          4.0         10.0         15.0        185.0   0.33333334"
                        "        300.0",
                        "            3        100.0          6.0"}));
 }
@@ -166,9 +167,10 @@ TEST_F(FlatWriters, EquivalentModelsOneBlockEachWithTheFeetCorrection) {
         EXPECT_EQ(head.substr(46, 5), std::string(5 - std::to_string(k).size(), ' ') + std::to_string(k));
         EXPECT_EQ(got[std::size_t(5 * (k - 1) + 1)], HEADING);
     }
-    // Block 1: 15.15 ohm-m over 5.05 ft: C = 5.05 / 15.15 x 0.3048, three
-    // decimals; the thickness and depth below 10 with the decimals they take.
-    EXPECT_EQ(got[2], "            1         15.1         5.05         5.05        194.9        0.102         23.3");
+    // Block 1: 15.15 ohm-m over 5.05 ft: C = 5.05 / 15.15 x 0.3048, every
+    // value with the digits it takes (the REALs 5.05 and 15.15 are not
+    // exactly a third apart).
+    EXPECT_EQ(got[2], "            1        15.15         5.05         5.05       194.95  0.101600006    23.319487");
     // The model itself is not written.
     EXPECT_EQ(got[4], "            3        101.0");
 }
@@ -207,6 +209,72 @@ TEST_F(FlatWriters, DataFileOfEachKind) {
     got = lines(written("mm.DAT", [&] { DATRIT(S, 0.0f, false); }));
     EXPECT_EQ(got[1], "       NUMBER    FREQUENCY      SPACING       HEIGHT     IN-PHASE   QUADRATURE");
     EXPECT_EQ(got[2], "            1  1777.000000    100.000000      1.000000     -2.500000      4.000000 ");
+}
+
+// The selector of a data export names the kind of data as the import of
+// that kind does, and whether the file holds synthetics (a TEM sounding's
+// synthetics were offered as "Flat ASCII Resistivity Data File"); the
+// synthetics and the equivalent models are offered names of their own, so
+// that taking the offer never replaces the data's or the model's file.
+TEST_F(FlatWriters, SelectorsNameWhatTheyWriteAndOfferNamesOfTheirOwn) {
+    using Build = void (*)(SOUNDING&, SOUNDING&);
+    const Build maxmin = [](SOUNDING& W, SOUNDING& WM) {
+        default_pair(W, WM);
+        W.STYPE = TYPENAMES::VERTCOPLANAR;
+        W.NCOL = 3;
+        DATARESIZE(W, 1, 3, 2, false);
+    };
+    const Build emc = [](SOUNDING& W, SOUNDING& WM) {
+        default_pair(W, WM);
+        W.STYPE = TYPENAMES::EMCONDUCTIVITY;
+        W.NCOL = 3;
+        DATARESIZE(W, 1, 3, 2, false);
+    };
+    const struct Case {
+        Build build;
+        bool synthetic;
+        const char* title;
+        const char* offered;
+    } cases[] = {
+        {default_pair, false, "Flat ASCII Resistivity Data File", "Default Data.DAT"},
+        {default_pair, true, "Flat ASCII Resistivity Synthetics File", "Default Data_SYN.DAT"},
+        {IPDATA, false, "Flat ASCII Resistivity/IP Data File", "Test IP Data.DAT"},
+        {IPDATA, true, "Flat ASCII Resistivity/IP Synthetics File", "Test IP Data_SYN.DAT"},
+        {maxmin, true, "Flat ASCII MaxMin Synthetics File", "Default Data_SYN.DAT"},
+        {emc, false, "Flat ASCII EM Conductivity Data File", "Default Data.DAT"},
+        {MTDATA, true, "Flat ASCII MT Synthetics File", nullptr},
+        {TEMDATA, false, "Flat ASCII TEM Data File", nullptr},
+        {TEMDATA, true, "Flat ASCII TEM Synthetics File", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        c.build(S, SM);
+        S.SVOLT.allocate(S.NPTS, S.NCOMP);
+        S.LSYNTH = true;
+        kit::test::reset();
+        kit::test::cancelFile();
+        DATRIT(S, 0.0f, c.synthetic);
+        ASSERT_EQ(kit::test::prompts().size(), 1u);
+        EXPECT_EQ(kit::test::prompts()[0].caption, c.title);
+        EXPECT_EQ(kit::test::prompts()[0].text, std::string(c.title) + "|*.DAT|");
+        const std::string name = QVRSTEM(S.SNAME);
+        EXPECT_EQ(kit::test::prompts()[0].start, c.offered ? std::string(c.offered)
+                                                           : name + (c.synthetic ? "_SYN.DAT" : ".DAT"));
+    }
+
+    // The model and its equivalent models.
+    three_layers(S, false);
+    S.EQUIVA.allocate(10, 5);
+    S.LBOUNDS = true;
+    kit::test::reset();
+    kit::test::cancelFile();
+    MODRIT(S);
+    kit::test::cancelFile();
+    MODRITEQ(S);
+    ASSERT_EQ(kit::test::prompts().size(), 2u);
+    EXPECT_EQ(kit::test::prompts()[0].start, "Site A.MDL");
+    EXPECT_EQ(kit::test::prompts()[1].start, "Site A_EQUIV.MDL");
+    EXPECT_EQ(kit::test::prompts()[1].caption, "Flat ASCII Resistivity Model File");
 }
 
 TEST_F(FlatWriters, VoltageAndCurrentAndTheDipoleLine) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 #include "dialogs/new_sounding.h"
 #include "exchange/flat_columns.h"
@@ -230,6 +231,16 @@ struct ModelTrip : Exchange {
         EXPECT_EQ(kit::test::pendingAnswers(), 0u);
         return IERR;
     }
+    // Reads back a file MODRIT wrote of a model of NPROP properties, its
+    // distances as thicknesses or, with DEPTH, as depths, from the columns
+    // MODRIT writes them in.
+    bool read_written(const std::string& file, integer NPROP, bool DEPTH) {
+        const std::string dist = std::to_string(NPROP + (DEPTH ? 3 : 2));
+        std::vector<FieldEdit> edits = {typed(FLATDLG::DISTANCE, dist), typed(FLATDLG::RESIST, "2"),
+                                        kit::test::chosen(DEPTH ? FLATDLG::DEPTH : FLATDLG::THICKNESS)};
+        if (NPROP == 2) edits.push_back(typed(FLATDLG::MODELIP, "3"));
+        return read_model(file, edits);
+    }
 };
 
 SOUNDING layered(integer NL, integer NPROP, bool DEPTH) {
@@ -338,11 +349,7 @@ TEST_F(ModelTrip, OneAndTwoLayerModelsComeBack) {
                 const std::string name = "few" + std::to_string(NL) + std::to_string(NPROP) + (depth ? "d" : "t") + ".MDL";
                 write_model(W, name);
                 MODELRESIZE(S.M, 5, NPROP);
-                const std::string dist = std::to_string(NPROP + (depth ? 3 : 2));
-                std::vector<FieldEdit> edits = {typed(FLATDLG::DISTANCE, dist), typed(FLATDLG::RESIST, "2"),
-                                                kit::test::chosen(depth ? FLATDLG::DEPTH : FLATDLG::THICKNESS)};
-                if (NPROP == 2) edits.push_back(typed(FLATDLG::MODELIP, "3"));
-                ASSERT_FALSE(read_model(name, edits));
+                ASSERT_FALSE(read_written(name, NPROP, depth));
                 ASSERT_EQ(S.M.NLAYER, NL);
                 ASSERT_EQ(S.M.NPAR, W.M.NPAR);
                 for (integer j = 1; j <= S.M.NPAR; ++j) EXPECT_FLOAT_EQ(S.M.PAR(j), W.M.PAR(j)) << j;
@@ -392,6 +399,56 @@ TEST_F(ModelTrip, SmallValuesKeepTheirFigures) {
                                           typed(FLATDLG::MODELIP, "3")}));
     ASSERT_EQ(S.M.NLAYER, 4);
     for (integer k = 1; k <= 11; ++k) EXPECT_NEAR(S.M.PAR(k), W.M.PAR(k), 1e-6f * std::fabs(W.M.PAR(k))) << k;
+}
+
+// A model exported and imported again is the same model, value for value,
+// across the range a user records (brine to frozen ground, centimetre
+// topsoils to kilometre sections, IP values of none to hundreds), in
+// thickness and depth mode, with one and two properties: each column holds
+// the digits that give its value back. The conductance and resistance
+// columns, which no import reads, hold h / rho and h rho to the figures of a
+// REAL (0.25 m of 30 ohm-m is 0.008333 S, where one decimal wrote 0.0).
+TEST_F(ModelTrip, AModelExportedAndImportedIsTheSameModel) {
+    const std::vector<real> rho = {30.0f, 0.0123f, 3.14159f, 15.25f, 99.99f, 1234.567f, 12345.68f, 98765.43f};
+    const std::vector<real> ip = {0.0f, 0.005f, 1.25f, 17.333f, 250.5f, 999.9f, 3.3333333f, 42.42f};
+    const std::vector<real> h = {0.25f, 0.033f, 1.75f, 12.345f, 150.05f, 1234.5f, 0.1f};
+    const integer NL = integer(rho.size());
+    for (integer NPROP : {1, 2})
+        for (bool depth : {false, true}) {
+            SCOPED_TRACE(std::to_string(NPROP) + (depth ? " properties, depths" : " properties, thicknesses"));
+            SOUNDING W = layered(NL, NPROP, depth);
+            W.ZELEV = 312.75f;
+            real z = 0;
+            for (integer i = 1; i <= NL; ++i) {
+                W.M.PAR(i) = rho[std::size_t(i - 1)];
+                if (NPROP == 2) W.M.PAR(NL + i) = ip[std::size_t(i - 1)];
+                if (i == NL) break;
+                z += h[std::size_t(i - 1)];
+                W.M.PAR(NPROP * NL + i) = depth ? z : h[std::size_t(i - 1)];
+            }
+            const std::string name = "exact" + std::to_string(NPROP) + (depth ? "d" : "t") + ".MDL";
+            write_model(W, name);
+
+            // The conductance and resistance of the first layer, 13 columns
+            // each after the layer number, the values and the thickness,
+            // depth and elevation.
+            std::istringstream text(read(name));
+            std::string row;
+            for (int k = 0; k < 3; ++k) std::getline(text, row);
+            const std::size_t at = std::size_t(13 + 13 * (NPROP + 3));
+            ASSERT_GE(row.size(), at + 26) << row;
+            EXPECT_NEAR(std::stod(row.substr(at, 13)), 0.25 / 30.0, 1e-7 * (0.25 / 30.0)) << row;
+            EXPECT_NEAR(std::stod(row.substr(at + 13, 13)), 0.25 * 30.0, 1e-7 * (0.25 * 30.0)) << row;
+
+            MODELRESIZE(S.M, 3, NPROP);
+            S.IPUNIT = UNITLABELS::PFE;
+            ASSERT_FALSE(read_written(name, NPROP, depth));
+            ASSERT_EQ(S.M.NLAYER, NL);
+            ASSERT_EQ(S.M.NPAR, W.M.NPAR);
+            EXPECT_EQ(bool(S.M.LDEPTH), depth);
+            for (integer j = 1; j <= S.M.NPAR; ++j) EXPECT_EQ(S.M.PAR(j), W.M.PAR(j)) << j;
+        }
+    EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(ModelTrip, TheDialogOfAConductivityModel) {

@@ -289,11 +289,16 @@ TEST_F(LogModel, OneSegmentIsTheHalfSpaceOfTheLogsAverage) {
     const std::string text = written("one.MDL");
     // 70 m from 10 to 80 m: 30 m at 100 ohm-m, 40 m at 20.
     const real rho = 70.0f / (30.0f / 100.0f + 40.0f / 20.0f);
-    char row[64];
-    std::snprintf(row, sizeof row, "        %5d%13.1f", 1, double(rho));
-    EXPECT_EQ(lines(text),
-              (std::vector<std::string>{"        DATASET: beds" + std::string(20, ' '),
-                                        "        LAYER  RESISTIVITY    THICKNESS        DEPTH", row}));
+    const std::vector<std::string> got = lines(text);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0], "        DATASET: beds" + std::string(20, ' '));
+    EXPECT_EQ(got[1], "        LAYER  RESISTIVITY    THICKNESS        DEPTH");
+    // The resistivity in its 13 columns with the digits a REAL holds (one
+    // decimal wrote 30.4).
+    ASSERT_EQ(got[2].size(), 26u);
+    EXPECT_EQ(got[2].substr(0, 13), "            1");
+    EXPECT_NEAR(std::stod(got[2].substr(13)), rho, 1e-6 * rho) << got[2];
+    EXPECT_EQ(got[2][13], ' ');
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(kit::test::prompts()[0].caption, "Flat ASCII Resistivity Model File");
     EXPECT_EQ(kit::test::prompts()[0].text, "Flat ASCII Resistivity Model File|*.MDL|");
