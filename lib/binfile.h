@@ -76,8 +76,16 @@ integer IRITHEAD(const integer& IHANDLE, std::string_view TAG, const integer& I1
 // The 20 bytes IRITHEAD writes, for a file assembled in memory.
 std::array<char, 20> RECHEAD(std::string_view TAG, const integer& I1, const integer& I2, const integer& I3);
 
-// The message for a save of NAME that ended with R (kit::KitSaveFile): "CANNOT
-// OPEN FILE: " and the name when the new file could not be made; "CANNOT WRITE
+// Whether a save that ended with R could not make its new file because the
+// user may not write in its folder (kit::KitSaveError: EACCES or EPERM): a
+// file selector should be offered again for another folder.
+bool LFOLDERREFUSED(kit::SaveResult R);
+
+// The message for a save of NAME that ended with R (kit::KitSaveFile):
+// "CANNOT SAVE FILE: " and the name, then "THE FOLDER IS NOT WRITABLE: " and
+// the folder on a line of its own, when the user may not write in the
+// folder (LFOLDERREFUSED); "CANNOT OPEN FILE: " and the name when the new
+// file could not be made for another reason; "CANNOT WRITE
 // FILE: " and the name, then "FILE IS READ-ONLY!" on a line of its own, for a
 // file the user may not write; "FILE SAVED: " and the name, then that it may
 // not survive a power cut, when the folder could not be flushed after the new

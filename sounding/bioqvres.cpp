@@ -221,11 +221,14 @@ void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRA
         mode = Mode::SAVEAS;
     }
     // Open and Save As: the file the user chooses. A file the user may not
-    // write is kept, and Save As asks for another name.
+    // write is kept, and Save As asks for another name; so it does after a
+    // folder the user may not write in.
+    // The selector offers the sounding's own name for a new file, and after
+    // a folder that refused it the name the user chose there.
+    std::string offered = mode == Mode::SAVEAS ? QVRSTEM(S.SNAME) : std::string();
+    if (!offered.empty()) offered += ".QVR";
     for (;;) {
-        // The selector offers the sounding's own name for a new file.
-        std::string chosen = mode == Mode::SAVEAS ? QVRSTEM(S.SNAME) : std::string();
-        if (!chosen.empty()) chosen += ".QVR";
+        std::string chosen = offered;
         kit::WSelectFile(FILTER, mode == Mode::OPEN ? kit::SelectOpen : kit::SelectSave, chosen, TITLE);
         if (kit::KitDialogInfo(4) != 1) return;
         const std::string bare = bare_name(chosen);
@@ -235,8 +238,9 @@ void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRA
             read_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file);
             return;
         }
-        if (write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, true) != kit::SaveResult::ReadOnly)
-            return;
+        const kit::SaveResult saved = write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, true);
+        if (LFOLDERREFUSED(saved)) offered = bare;
+        else if (saved != kit::SaveResult::ReadOnly) return;
     }
 }
 

@@ -118,13 +118,14 @@ bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNF
 // sounding did not come from. Open and Reload need only leave to read the
 // file: one the user may not write (made read-only, or another user's)
 // opens as any other, and is never replaced: Save and Save As say so
-// ("FILE IS READ-ONLY!") and ask for another name, as Save As does. Failures
-// show one message naming the file with its folder ("CANNOT FIND FILE: ",
-// "CANNOT OPEN FILE: " when the file cannot be read or made, "CANNOT WRITE
-// FILE: " when the new file could not be flushed, closed or put in place, or
-// the reader's and writer's) and leave the sounding as it was, LSAVED
-// included. A file put in place whose folder the disk did not confirm is
-// saved, and said so.
+// ("FILE IS READ-ONLY!") and ask for another name, as Save As does after a
+// folder the user may not write in ("THE FOLDER IS NOT WRITABLE: "),
+// offering the name chosen there. Failures show one message naming the file
+// with its folder ("CANNOT FIND FILE: ", "CANNOT OPEN FILE: " when the file
+// cannot be read or made, "CANNOT WRITE FILE: " when the new file could not
+// be flushed, closed or put in place, or the reader's and writer's) and leave
+// the sounding as it was, LSAVED included. A file put in place whose folder
+// the disk did not confirm is saved, and said so.
 void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
               const fstr<10>& MODE, logical& LMODONDAT, const std::string& RELOADNAME = {});
 

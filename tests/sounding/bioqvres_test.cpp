@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 
@@ -716,6 +717,51 @@ TEST_F(OpenSave, AReadOnlyFileIsNeverReplaced) {
     EXPECT_EQ(files(), (std::vector<std::string>{"X.QVR", "other.QVR", "third.QVR"}));
     EXPECT_EQ(p.S.SNAME, fstr<24>("third"));
     EXPECT_TRUE(bool(p.S.LSAVED));
+}
+
+// Save As into a folder the user may not write in says so (a save is not
+// an open) and offers the selector again, and the sounding is saved where
+// the user then chooses. A new file that cannot be made for another reason
+// (a full disk) keeps its message and ends the command.
+TEST_F(OpenSave, SaveAsIntoAFolderTheUserMayNotWriteInAsksAgain) {
+    using kit::test::SaveStep;
+    auto selectors = [](const std::vector<kit::test::Prompt>& shown) {
+        return std::count_if(shown.begin(), shown.end(),
+                             [](const kit::test::Prompt& q) { return q.kind == kit::test::Prompt::FileSelect; });
+    };
+    Plot p = default_dc();
+    p.S.LSAVED = false;
+    kit::test::failSave(SaveStep::Create, 1, "site.QVR", EACCES);
+    kit::test::answerFile("site.QVR");
+    kit::test::answerMessageBox(1);  // the folder is not writable
+    kit::test::answerFile("elsewhere.QVR");
+    std::vector<kit::test::Prompt> shown = run(p, "SAVEAS    ");
+    EXPECT_EQ(selectors(shown), 2);
+    // The second selector offers the name the user chose in the first.
+    const auto second = std::find_if(shown.rbegin(), shown.rend(), [](const kit::test::Prompt& q) {
+        return q.kind == kit::test::Prompt::FileSelect;
+    });
+    ASSERT_NE(second, shown.rend());
+    EXPECT_EQ(second->start, "site.QVR");
+    ASSERT_EQ(messages().size(), 1u) << all_messages();
+    EXPECT_EQ(messages()[0].text, "CANNOT SAVE FILE: " + full("site.QVR") + "\r\nTHE FOLDER IS NOT WRITABLE: " +
+                                      fs::current_path().lexically_normal().string());
+    EXPECT_EQ(files(), std::vector<std::string>{"elsewhere.QVR"});
+    EXPECT_EQ(p.S.SNAME, fstr<24>("elsewhere"));
+    EXPECT_TRUE(bool(p.S.LSAVED));
+
+    clear_messages();
+    p.S.LSAVED = false;
+    kit::test::failSave(SaveStep::Create, 1, "full.QVR", ENOSPC);
+    kit::test::answerFile("full.QVR");
+    kit::test::answerMessageBox(1);
+    shown = run(p, "SAVEAS    ");
+    EXPECT_EQ(selectors(shown), 1);
+    ASSERT_EQ(messages().size(), 1u) << all_messages();
+    EXPECT_EQ(messages()[0].text, "CANNOT OPEN FILE: " + full("full.QVR"));
+    EXPECT_EQ(files(), std::vector<std::string>{"elsewhere.QVR"});
+    EXPECT_EQ(p.S.SNAME, fstr<24>("elsewhere"));
+    EXPECT_FALSE(bool(p.S.LSAVED));
 }
 
 TEST_F(OpenSave, ConverterSaveReplacesWithoutAskingAndWritesTheShortHeader) {
