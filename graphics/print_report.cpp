@@ -18,8 +18,16 @@ namespace qv {
 namespace {
 
 constexpr real PAGEWIDE = 7.5f, PAGEHIGH = 12.0f, CENTRE = 3.5f;
+// Where the graphics page's number ends, in the plot units of the picture.
+constexpr real GRAPHPAGENUMBERX = 9.75f, GRAPHPAGENUMBERY = 0.15f;
 
 void TEXTPAGE() { kit::KitPlotUnits(0, 0, PAGEWIDE, PAGEHIGH); }
+
+// "Page " and the page number PAGE, ending at X on the line at Y.
+void PAGENUMBER(integer PAGE, real Y, real X) {
+    const std::string number = "Page " + fmt_i(PAGE, 2);
+    RIGHTSTRING(Y, X, number.data(), integer(number.size()));
+}
 
 // The report font scaled by FACTOR, in STYLE.
 void REPORTFONT(integer STYLE, real FACTOR) {
@@ -118,14 +126,16 @@ void PAGECHECK(const fstr<24>& NAME, real& Y, const real& H, integer& PAGE, logi
     Y = PAGEHIGH - H;
     const std::string name = NAME.trimmed();
     LEFTSTRING(Y, 0.0f, name.data(), integer(name.size()));
-    const std::string number = "Page " + fmt_i(PAGE, 2);
-    RIGHTSTRING(Y, 7.2f, number.data(), integer(number.size()));
+    PAGENUMBER(PAGE, Y, 7.2f);
     Y -= 1.5f * H;
     LBREAK = true;
 }
 
 void PRINTSOUND(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const logical& LPRINTTEXT) {
     const PRINTSELECTION& P = PRINTSEL;
+    // Every page of the job is numbered in order, the picture's too, so that
+    // the pages of a printout are put together again whatever they show.
+    integer page = 0;
     if (P.LPGRAPH) {
         // The picture is the screen's, wider than high: it goes across the
         // page whatever orientation the text pages of a job before left.
@@ -133,6 +143,9 @@ void PRINTSOUND(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELF
         PLOTXY(0.0f, 1.0f, 1);
         integer status = 0;
         REFRESH1D(S, SM, DATAFRAME, MODELFRAME, status);
+        // Below the plots' captions, at the right edge of the model panel.
+        kit::KitColourName("BLACK");
+        PAGENUMBER(++page, GRAPHPAGENUMBERY, GRAPHPAGENUMBERX);
         kit::KitHardcopy("S");
     }
     if (!LPRINTTEXT) return;
@@ -140,9 +153,12 @@ void PRINTSOUND(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELF
     kit::KitHardcopyOption(5, 2);
     PLOTXY(0.0f, 1.0f, 1);
     TEXTPAGE();
-    REPORTFONT(PRINTFONT.ISTYLE, 1.0f);
     kit::KitColourName("BLACK");
-    integer page = 1;
+    ++page;
+    // Where the pages after it have their number, in their font.
+    REPORTBODYFONT(1);
+    PAGENUMBER(page, PAGEHIGH - PRINTLINE(), 7.2f);
+    REPORTFONT(PRINTFONT.ISTYLE, 1.0f);
     real Y = 0;
     TITLEBLOCK(S, Y);
 

@@ -15,7 +15,9 @@ namespace qv {
 // Prints S with its smooth twin SM on the hard-copy device chosen before:
 // the graphics page when LPGRAPH is on, drawn as the screen draws it from
 // DATAFRAME and MODELFRAME, then, when LPRINTTEXT, the text pages. Every
-// page is begun and ended here; the caller finishes the job.
+// page is begun and ended here and numbered in order ("Page " and the
+// number): the graphics page at its foot, the text pages at their top
+// right. The caller finishes the job.
 void PRINTSOUND(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const logical& LPRINTTEXT);
 
 // Moves the print position Y down by H. When that leaves less than 1.5 H

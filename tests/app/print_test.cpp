@@ -223,11 +223,14 @@ TEST_F(Printing, InterpretedDefaultSoundingPrintsToAPdfReport) {
     EXPECT_TRUE(has_row(all, {"RHO", "1", trimmed(fmt_f(S.PARMIN(1), 12, 2)), trimmed(fmt_f(S.M.PAR(1), 12, 2)),
                               trimmed(fmt_f(S.PARMAX(1), 12, 2))}));
     EXPECT_NE(all.find("PARAMETER RESOLUTION MATRIX:"), std::string::npos);
-    // Every text page after the first is headed with the name and its
+    // Every page is numbered in order, the graphics page and the title page
+    // too; every text page after the first is headed with the name and its
     // number, and a table that crosses the break repeats its heading.
+    for (std::size_t k = 0; k < 2; ++k)
+        EXPECT_TRUE(has_row(pages[k], {"Page", std::to_string(k + 1)})) << "page " << k + 1;
     int headings = 0;
     for (std::size_t k = 2; k < pages.size(); ++k) {
-        EXPECT_TRUE(has_row(pages[k], {"Default", "Data", "Page", std::to_string(k)})) << "page " << k + 1;
+        EXPECT_TRUE(has_row(pages[k], {"Default", "Data", "Page", std::to_string(k + 1)})) << "page " << k + 1;
         headings += count_of(pages[k], "Layered Model:") + count_of(pages[k], "THICKNESS") +
                     count_of(pages[k], "MINIMUM");
     }

@@ -255,10 +255,12 @@ TEST_F(Report, TitleBlockNamesTheFixedValuesOfMaxMinAndTheDipoleLength) {
         S.DIPLEN = 25;
         const auto& pages = print(S, SM);
         ASSERT_EQ(pages.size(), 1u);
+        // The page's number, then the title block.
         const auto t = texts_of(pages[0]);
-        ASSERT_EQ(t.size(), c.line ? 4u : 3u);
+        ASSERT_EQ(t.size(), c.line ? 5u : 4u);
+        EXPECT_EQ(t[0].text, "Page  1");
         if (c.line) {
-            EXPECT_EQ(t[3].text, c.line);
+            EXPECT_EQ(t[4].text, c.line);
         }
     }
 }
@@ -725,6 +727,51 @@ TEST_F(Report, PageCheckBreaksBelowOneAndAHalfLines) {
         EXPECT_EQ(head[1].text, c.number);
         EXPECT_FLOAT_EQ(head[1].x1, 7.2f);
         EXPECT_EQ(head[1].font.justify, kit::JustifyRight);
+    }
+}
+
+// Every page of a printout is numbered in order, the graphics page and the
+// title page included (pages 1 and 2 had no number and page 3 said "Page 2"),
+// with and without the graphics page: the picture's number at its foot, the
+// text pages' at their top right.
+TEST_F(Report, EveryPageOfAJobIsNumberedInOrder) {
+    SOUNDING S, SM;
+    interpret_default(S, SM);
+    DATARESCALE1D(S, SM, DF, MF);
+    MODELRESCALE1D(S, SM, DF, MF);
+    PRINTFONT.FHEIGHT = 0.07f;
+    PRINTFONT.FWIDTH = 0.03f;
+    for (bool graphics : {true, false}) {
+        SCOPED_TRACE(graphics ? "with the graphics page" : "text pages only");
+        only({&PRINTSELECTION::LPDATA, &PRINTSELECTION::LPMODEL, &PRINTSELECTION::LPMODELS});
+        PRINTSEL.LPGRAPH = graphics;
+        const auto& pages = print(S, SM);
+        ASSERT_GE(pages.size(), graphics ? 4u : 3u);
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            SCOPED_TRACE("page " + std::to_string(k + 1));
+            std::vector<DrawPrim> numbers;
+            for (const DrawPrim& q : texts_of(pages[k]))
+                if (q.text.rfind("Page ", 0) == 0) numbers.push_back(q);
+            ASSERT_EQ(numbers.size(), 1u);
+            EXPECT_EQ(numbers[0].text, "Page " + fmt_i(integer(k + 1), 2));
+            EXPECT_EQ(numbers[0].font.justify, kit::JustifyRight);
+            if (graphics && k == 0) {
+                EXPECT_FALSE(pages[k].portrait);
+                EXPECT_LT(numbers[0].y1, 1.0f) << "below the plots";
+            } else {
+                // On the top line: where the heading of the pages after the
+                // first has it, and on the first a line of the report's
+                // font below the top of the page.
+                EXPECT_TRUE(pages[k].portrait);
+                EXPECT_FLOAT_EQ(numbers[0].x1, 7.2f);
+                real top = -1;
+                for (const DrawPrim& q : texts_of(pages[k])) top = std::max(top, q.y1);
+                EXPECT_EQ(numbers[0].y1, top);
+                if (k == (graphics ? 1u : 0u)) {
+                    EXPECT_NEAR(numbers[0].y1, 12 - spacing(0.55f), 1e-4f);
+                }
+            }
+        }
     }
 }
 
