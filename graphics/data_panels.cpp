@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "graphics/panel_values.h"
@@ -24,6 +25,8 @@ namespace {
 // worth drawing (plot units).
 constexpr real SYMBOLHALF = 0.03f;
 constexpr real SHORTESTBAR = 0.025f;
+// Text height of the note that a synthetic curve runs past the panel.
+constexpr real OUTSIDEHEIGHT = 0.12f;
 
 // A caption centred on (X, Y), its trailing blanks left out; a blank text
 // draws nothing.
@@ -110,6 +113,45 @@ void observed_point(GNFRAME& G, const SOUNDING& S, integer i, integer K, real x,
     PLOTXY(px, py, 3);
 }
 
+// Where a synthetic curve runs past the panel's y range, within its x range.
+struct Outside {
+    bool above = false, below = false, inside = false;
+
+    // The synthetic value V at the abscissa X, as the curve drawing places
+    // it. A value the axis's own range leaves out (not drawn, or 0 on a
+    // logarithmic axis) says nothing: no rescale would take it in either.
+    void take(const GNFRAME& G, real x, real v) {
+        if (v > DRAWLIMIT || x > DRAWLIMIT || !std::isfinite(v) || !std::isfinite(x)) return;
+        if (G.LLOGY && !(std::fabs(v) > 1.0e-15f && std::fabs(v) < 1.0e15f)) return;
+        const real px = PLOFX(x, G);
+        if (px < G.XCLIPLO || px > G.XCLIPHI) return;
+        const real py = PLOFY(v, G);
+        // A curve on the frame's edge is drawn; only a clear way past is not.
+        const real slack = 1.0e-3f * std::fabs(G.YCLIPHI - G.YCLIPLO);
+        if (py > G.YCLIPHI + slack) above = true;
+        else if (py < G.YCLIPLO - slack) below = true;
+        else inside = true;
+    }
+    void take(const GNFRAME& G, const real* X, const real* V, integer I1, integer I2) {
+        for (integer i = I1; i <= I2; ++i) take(G, X[i - 1], V[i - 1]);
+    }
+
+    // The panel says so, inside its frame at the edge the curve leaves by,
+    // so that a synthetic curve the zoom or the axes the user set leave out
+    // is never taken for one not computed.
+    void say(const GNFRAME& G) const {
+        if (!above && !below) return;
+        const std::string text = std::string("Synthetic curve ") + (inside ? "partly " : "") +
+                                 (above && below ? "above and below" : above ? "above" : "below") +
+                                 " the plot: View > Unzoom shows it";
+        const real xaxis = real(G.NDIVX) * std::fabs(G.XLEN), yaxis = real(G.NDIVY) * std::fabs(G.YLEN);
+        const real h = std::min(OUTSIDEHEIGHT, 0.9f * xaxis / std::max<real>(1, 0.6f * real(text.size())));
+        const real y = below && !above ? 1.2f * h : yaxis - 1.8f * h;
+        SETPEN(PLOTPENS.FRAME);
+        CENTSY(G.XLEN < 0 ? -xaxis / 2 : xaxis / 2, y, h, text, 0, integer(text.size()));
+    }
+};
+
 }  // namespace
 
 void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integer& IERR, const logical& LLAYER,
@@ -135,6 +177,7 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
     for (integer I = 1; I <= npanel; ++I) {
         GNFRAME& G = FRAME(I);
         PLOTXY(G.XORG, G.YORG, -3);
+        Outside outside;
         for (integer K : panel_components(S, I)) {
             CURVEVALUES(S, SM, K, obs.data(), lay.data(), smo.data());
             if (emc) EFFDEPTHS(S, K, xs.data());
@@ -163,6 +206,7 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
                     if (!SWEEPRANGE(S, J, i1, i2)) continue;
                     SETPEN(pen(J));
                     GNPLOT(xs.data() + (i1 - 1), lay.data() + (i1 - 1), i2 - i1 + 1, false, G);
+                    outside.take(G, xs.data(), lay.data(), i1, i2);
                 }
             }
             if (smooth) {
@@ -172,9 +216,11 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
                     if (i2 < i1) continue;
                     SETPEN(PLOTPENS.SMOOTH);
                     GNPLOT(xs.data() + (i1 - 1), smo.data() + (i1 - 1), i2 - i1 + 1, false, G);
+                    outside.take(G, xs.data(), smo.data(), i1, i2);
                 }
             }
         }
+        outside.say(G);
     }
     PLOTXY(0, 0, 3);
 }

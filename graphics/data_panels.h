@@ -24,7 +24,11 @@ void PLOT_RHO(GNFRAME2& FRAME, SOUNDING& S, SOUNDING& SM, integer NFRAME, intege
               logical LEQV, logical LSMOO);
 
 // The observed points and synthetic curves of every panel of S, into frames
-// whose transforms and clip limits are set. IERR as for PLOT_RHO.
+// whose transforms and clip limits are set. A panel whose synthetic curve runs
+// above or below its y range within its x range (axes the user zoomed or set,
+// a forward run that does not rescale) says so inside its frame: "Synthetic
+// curve [partly ]above|below|above and below the plot: View > Unzoom shows
+// it". IERR as for PLOT_RHO.
 void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integer& IERR, const logical& LLAYER,
                    const logical& LSMOO);
 

@@ -108,10 +108,14 @@ void SCALE_Y(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM, const intege
              const integer& ISTEP, integer& ISTAT) {
     ISTAT = 0;
     const integer n = POINTCOUNT(S);
-    std::vector<real> obs, syn;
+    // The smooth model's synthetics count where they are drawn, as the
+    // layered model's do: a curve the user asked for lies within the plot.
+    const bool smooth = VIEW.LSMOOTH && SM.LSYNTH;
+    std::vector<real> obs, syn, smo;
     try {
         obs.resize(std::size_t(n));
         syn.resize(std::size_t(n));
+        if (smooth) smo.resize(std::size_t(n));
     } catch (const std::bad_alloc&) {
         ISTAT = 1;
         return;
@@ -134,9 +138,10 @@ void SCALE_Y(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM, const intege
     const integer step = ISTEP >= 1 ? ISTEP : 1;
     for (integer k = IFIRST; k <= ILAST; k += step) {
         if (LISEMC(S.STYPE) && LUNMEASURED(S, k)) continue;
-        CURVEVALUES(S, SM, k, obs.data(), syn.data(), nullptr);
+        CURVEVALUES(S, SM, k, obs.data(), syn.data(), smooth ? smo.data() : nullptr);
         r.take(obs.data(), n);
         if (S.LSYNTH) r.take(syn.data(), n);
+        if (smooth) r.take(smo.data(), n);
     }
 
     if (linear && mt) {

@@ -2,8 +2,8 @@
 // data (spacings, frequencies, heights, gate times, or the effective depths of
 // EM conductivity readings) and, with the model drawn on the data, from the
 // model's depths; the y axis of one panel from the observed values, the
-// layered-model synthetics and, with the model on the data, the model's
-// values. Each axis is logarithmic (whole decades) or linear (rounded
+// synthetics of the layered and the shown smooth model and, with the model on
+// the data, the model's values. Each axis is logarithmic (whole decades) or linear (rounded
 // divisions). Only the range words of the frame are written; the page layout
 // sets origins and lengths afterwards.
 #pragma once
@@ -25,8 +25,9 @@ void SCALE_X(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM);
 // ISTEP, .. ILAST: logarithmic or linear by component IFIRST's LOGDAT, except
 // that the lower of two panels is always linear (the page lays it out so); the
 // MT phase axis is always 0 to 90 degrees in two divisions. Observed values,
-// S's synthetics (when LSYNTH) and, with the model on the data, the model
-// values of S and SM count; values that are not drawn (above 1.0E10) do not.
+// S's synthetics (when LSYNTH), SM's synthetics (when LSYNTH and the smooth
+// model is shown) and, with the model on the data, the model values of S and
+// SM count; values that are not drawn (above 1.0E10) do not.
 // ISTAT receives 0, or a non-zero status when the work storage could not be
 // had (FRAME is then unchanged).
 void SCALE_Y(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM, const integer& IFIRST, const integer& ILAST,

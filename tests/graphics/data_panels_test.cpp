@@ -434,6 +434,79 @@ TEST_F(DataPanels, SyntheticCurvesOnlyWhereComputedAndAskedFor) {
     EXPECT_EQ(pieces, 5);
 }
 
+// A synthetic curve the panel's range leaves out is never missing without a
+// word: a forward run does not rescale the plot, nor does the user's zoom
+// change with it, so a curve that runs past the panel's y range within its x
+// range is named inside the frame; a rescale takes it in and the note goes.
+// (A TEM sounding's synthetics a decade below its readings' apparent
+// resistivities were drawn off the plot, the fit in the status bar.)
+TEST_F(DataPanels, ASyntheticCurveOffThePlotIsNamed) {
+    const auto notes = [&] {
+        std::vector<std::string> out;
+        for (const std::string& t : texts(rec))
+            if (t.rfind("Synthetic curve", 0) == 0) out.push_back(t);
+        return out;
+    };
+    // Drawn in the ranges the readings alone gave, as after a forward run.
+    const auto drawn = [&](SOUNDING& S, SOUNDING& SM, bool smooth) {
+        const logical l = S.LSYNTH, m = SM.LSYNTH;
+        S.LSYNTH = SM.LSYNTH = false;
+        DATARESCALE1D(S, SM, DF, MF);
+        S.LSYNTH = l;
+        SM.LSYNTH = m;
+        rec.reset();
+        integer ierr = -1;
+        PLOT_RHO(DF, S, SM, 2, ierr, true, false, smooth);
+        return notes();
+    };
+    const auto says = [](const char* where) {
+        return std::vector<std::string>{std::string("Synthetic curve ") + where + " the plot: View > Unzoom shows it"};
+    };
+    SOUNDING S = default_sounding(), SM;
+    smooth_twin(SM, S);
+    const integer n = S.NPTS;
+    const struct Case {
+        const char* what;
+        real first, rest;  // synthetics of the first point, of the rest
+        std::vector<std::string> note;
+    } cases[] = {
+        {"within the readings' decades", 60, 60, {}},
+        {"a decade below", 0.5f, 0.5f, says("below")},
+        {"above", 5000, 5000, says("above")},
+        {"one point below", 0.5f, 60, says("partly below")},
+        {"on either side", 0.5f, 5000, says("above and below")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (integer i = 1; i <= n; ++i) S.SVOLT(i, 1) = i == 1 ? c.first : c.rest;
+        S.LSYNTH = true;
+        EXPECT_EQ(drawn(S, SM, false), c.note);
+        // Rescaled, the plot takes the curve in.
+        draw(S, SM);
+        EXPECT_TRUE(notes().empty());
+    }
+    // Synthetics not computed, or not asked for, say nothing.
+    S.LSYNTH = false;
+    EXPECT_TRUE(drawn(S, SM, false).empty());
+    // The smooth model's curve, where it is drawn.
+    for (integer i = 1; i <= n; ++i) SM.SVOLT(i, 1) = 0.5f;
+    SM.LSYNTH = true;
+    EXPECT_EQ(drawn(S, SM, true), says("below"));
+    EXPECT_TRUE(drawn(S, SM, false).empty());
+    VIEW.LSMOOTH = true;
+    draw(S, SM, true, true);
+    EXPECT_TRUE(notes().empty());
+    VIEW.LSMOOTH = false;
+
+    // A TEM sounding whose synthetic voltages are a thousand times its
+    // readings: late-time apparent resistivities a hundredth of theirs.
+    SOUNDING T = tem_sounding(TYPENAMES::CENTRALLOOP), TM;
+    for (integer i = 1; i <= T.NPTS; ++i) T.SVOLT(i, 1) = 1000 * T.VOLTS(i, 1);
+    EXPECT_EQ(drawn(T, TM, false), says("below"));
+    draw(T, TM);
+    EXPECT_TRUE(notes().empty());
+}
+
 TEST_F(DataPanels, TemShowsItsResistivitiesOrItsVoltages) {
     SOUNDING S = tem_sounding(TYPENAMES::FIXEDLOOP), SM;
     draw(S, SM);

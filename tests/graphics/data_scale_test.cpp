@@ -204,23 +204,37 @@ TEST_F(DataScale, TwoComponentsOnOnePanelTakeTheFirstComponentsScale) {
     EXPECT_GE(G.YMIN + G.NDIVY * G.YSTEP, hi);
 }
 
-TEST_F(DataScale, SmoothSynthesticsNeverWidenAndMissingValuesDoNot) {
+// A synthetic curve that is drawn lies within the range: the layered
+// model's once it is valid, the smooth model's while the smooth model is
+// shown (a smooth curve far from the readings was drawn off the plot);
+// values that are not drawn do not count.
+TEST_F(DataScale, DrawnSyntheticsWidenTheRangeAndMissingValuesDoNot) {
     SOUNDING S = default_sounding(), SM;
     smooth_twin(SM, S);
     for (integer i = 1; i <= S.NPTS; ++i) SM.SVOLT(i, 1) = 5000;
     SM.LSYNTH = true;
-    VIEW.LSMOOTH = true;
+    VIEW.LSMOOTH = false;
     S.VOLTS(3, 1) = 2e10f;  // not drawn
     GNFRAME G;
     integer istat;
     SCALE_Y(G, S, SM, 1, 1, 1, istat);
     EXPECT_EQ(G.IEXPY, 1);
     EXPECT_EQ(G.NDIVY, 2);
+    // Shown, the smooth synthetics of 5000 ohm-m reach the decade above 1000.
+    VIEW.LSMOOTH = true;
+    SCALE_Y(G, S, SM, 1, 1, 1, istat);
+    EXPECT_EQ(G.IEXPY, 1);
+    EXPECT_EQ(G.NDIVY, 3);
+    // Not computed, they do not count.
+    SM.LSYNTH = false;
+    SCALE_Y(G, S, SM, 1, 1, 1, istat);
+    EXPECT_EQ(G.NDIVY, 2);
     // S's own synthetics count once they are valid.
-    for (integer i = 1; i <= S.NPTS; ++i) S.SVOLT(i, 1) = 2000;
+    for (integer i = 1; i <= S.NPTS; ++i) S.SVOLT(i, 1) = 0.5f;
     S.LSYNTH = true;
     SCALE_Y(G, S, SM, 1, 1, 1, istat);
-    EXPECT_EQ(G.NDIVY, 3);
+    EXPECT_EQ(G.IEXPY, -1);
+    EXPECT_EQ(G.NDIVY, 4);
 }
 
 TEST_F(DataScale, TemIsRangedByApparentResistivityUnlessVoltagesAreShown) {
