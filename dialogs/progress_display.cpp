@@ -85,10 +85,17 @@ void PROGRESSEND(PROGRESSKIND KIND, logical COMPLETED) {
     if (!kept(KIND)) kit::WDialogHide();
 }
 
-PROGRESSHOLD::PROGRESSHOLD() { ++HOLDS; }
+PROGRESSHOLD::PROGRESSHOLD() {
+    // The command's clock starts with its first hold: its iterations show
+    // their progress once the whole command has run long enough.
+    if (HOLDS++ > 0) return;
+    TCOMMAND = MODELSEAMS.CLOCK();
+    LCOMMAND = true;
+}
 
 PROGRESSHOLD::~PROGRESSHOLD() {
     if (--HOLDS > 0) return;
+    LCOMMAND = false;
     const integer current = kit::KitDialogCurrent();
     for (PROGRESSKIND KIND : {PROGRESSKIND::INVERSION, PROGRESSKIND::EQUIVALENCE}) {
         if (!kept(KIND)) continue;

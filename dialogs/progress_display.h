@@ -25,7 +25,10 @@ void PROGRESSEND(PROGRESSKIND KIND, logical COMPLETED);
 // While one lives (a whole Calculate command), a progress dialog once shown
 // stays up until the last one goes, through every iteration, pass and redraw
 // in between: the user sees one computation, which Cancel stops at any moment
-// of it, not a dialog that comes and goes as if the work had ended.
+// of it, not a dialog that comes and goes as if the work had ended. The
+// first one starts the command's clock (TCOMMAND): once the command has run
+// half a second, its iterations show the dialog however quick each is, so
+// that a command made of many short iterations shows it too.
 struct PROGRESSHOLD {
     PROGRESSHOLD();
     ~PROGRESSHOLD();

@@ -593,7 +593,8 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
         ++done;
         if (done == 1) {
             w.TFIRST = MODELSEAMS.CLOCK();
-            LPROGRESS = real(NFREE) / real(threads) * (w.TFIRST - TSTART) > 2.0f;
+            LPROGRESS = real(NFREE) / real(threads) * (w.TFIRST - TSTART) > 2.0f ||
+                        (LCOMMAND && w.TFIRST - TCOMMAND > SLOWCOMMAND);
             if (LPROGRESS) show_inversion_dialog(NFREE);
         }
         bar(done);

@@ -10,11 +10,15 @@ namespace qv {
 InversionWork INVWORK;
 real TSTART = 0;
 logical LPROGRESS;
+logical LCOMMAND;
+real TCOMMAND = 0;
 
 void RESET_INVERSIONSTATE() {
     INVWORK = InversionWork();
     TSTART = 0;
     LPROGRESS = false;
+    LCOMMAND = false;
+    TCOMMAND = 0;
     FWDTHREADS = 0;
 }
 

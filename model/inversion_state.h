@@ -40,6 +40,14 @@ extern InversionWork INVWORK;
 extern real TSTART;
 // The progress dialog is in use.
 extern logical LPROGRESS;
+// While LCOMMAND, a command the user waits for runs, begun at the clock
+// reading TCOMMAND (set by the shell): a computation made of many short
+// iterations (a smooth estimate's pre-fit, passes and further starts) is
+// slow as a whole, and once the command has run SLOWCOMMAND seconds every
+// iteration shows its progress dialog, however quick the iteration.
+extern logical LCOMMAND;
+extern real TCOMMAND;
+constexpr real SLOWCOMMAND = 0.5f;
 
 void RESET_INVERSIONSTATE();
 

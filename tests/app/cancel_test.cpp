@@ -68,6 +68,14 @@ real slow_clock() {
     look();
     return t += 10.0f;
 }
+// Ten milliseconds a reading: no iteration is slow by itself (its first
+// derivative run, times its free parameters, stays far below two seconds),
+// but a command of many of them runs for seconds.
+real quick_clock() {
+    static real t = 0;
+    look();
+    return t += 0.01f;
+}
 void watched_value(PROGRESSKIND KIND, integer VALUE) {
     PROGRESSVALUE(KIND, VALUE);
     look();
@@ -300,6 +308,51 @@ TEST_F(Cancel, SmoothEstimateCancelledInALaterStart) {
         return M.NLAYER > 1 && SMOOTHSTATE.RHALF > 0 && M.PAR(1) == 0.1f * SMOOTHSTATE.RHALF &&
                M.PAR(M.NLAYER) == M.PAR(1);
     });
+}
+
+// A command made of many quick iterations is slow as a whole: the smooth
+// estimate of a fixed-loop TEM sounding read outside its loop (a half-space
+// pre-fit from six starts, the smooth passes, then three further starts) ran
+// for 0.8 to 2 s without a progress dialog, as no one iteration of it came
+// to the inversion's rule. Its dialog comes up with Cancel once the command
+// has run half a second, in the pre-fit already, stays up to the end, and
+// its Cancel there gives everything back.
+TEST_F(Cancel, ACommandOfManyQuickIterationsShowsItsDialog) {
+    SOUNDING& S = SHELL.S;
+    S = temtest::outside300("shallowconductor");
+    SHELL.SM = S;
+    SHELL.SM.M.LOCCAM = true;
+    SETMENU1D(S, 0);
+    run();
+    const Plot before = now();
+    watch();
+    MODELSEAMS.CLOCK = quick_clock;
+    bool prefit = false;
+    USER.dialog = IDD_INVERSION_PROGRESS;
+    USER.ready = [&] {
+        prefit = prefit || SHELL.SM.M.NLAYER == 1;
+        return false;  // looks, never presses
+    };
+    pick(CMD::ESTSMOOTH);
+    EXPECT_FALSE(SHELL.IERR);
+    EXPECT_TRUE(SHELL.SM.LSYNTH);
+    EXPECT_TRUE(USER.seen) << "no progress dialog";
+    EXPECT_TRUE(prefit) << "not up in the half-space pre-fit";
+    EXPECT_EQ(USER.hidden_after_seen, 0);
+    EXPECT_FALSE(kit::test::dialogShown(IDD_INVERSION_PROGRESS));
+
+    // Cancel as soon as it is up gives everything back.
+    put(before);
+    S.LSAVED = true;
+    run();
+    const Plot saved = now();
+    USER = User();
+    USER.dialog = IDD_INVERSION_PROGRESS;
+    pick(CMD::ESTSMOOTH);
+    ASSERT_TRUE(USER.pressed);
+    EXPECT_TRUE(SHELL.IERR);
+    EXPECT_TRUE(qvtest::same_plot(now(), saved, qvtest::exact));
+    EXPECT_FALSE(kit::test::dialogShown(IDD_INVERSION_PROGRESS));
 }
 
 // A slow command shows its dialog once and keeps it up through every
