@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "graphics/mt_depth_curves.h"
@@ -24,6 +25,8 @@ namespace {
 // lines go to the dashing with no pattern at all, which draws each of their
 // segments as one clipped stroke.
 constexpr real DASH = 0.03f, DASHGAP = 0.07f;
+// Text height of the note that the model drawn is an interim one.
+constexpr real INTERIMHEIGHT = 0.14f;
 
 template <std::size_t L>
 void caption(real X, real Y, real H, const fstr<L>& TEXT, real ANG) {
@@ -173,6 +176,29 @@ void PLTMDL(SOUNDING& S, SOUNDING& SM, GNFRAME2& FRAME, logical LLAYER, logical 
         }
     }
     PLOTMODELSECTIONS(S, SM, FRAME, LLAYER, LEQV, LSMOO, LEQVSM);
+}
+
+void PLTMDLINTERIM(SOUNDING& S, SOUNDING& SM, GNFRAME2& FRAME, logical LLAYER, logical LEQV, logical LSMOO,
+                   logical LEQVSM) {
+    PLTMDL(S, SM, FRAME, LLAYER, LEQV, LSMOO, LEQVSM);
+    if (S.M.NLAYER <= 0 && SM.M.NLAYER <= 0) return;
+    // Above the model's panels, where no caption is; with the model on the
+    // data, inside the top of the data panel at its right, clear of the
+    // sounding's name above it.
+    const GNFRAME& first = FRAME(1);
+    const GNFRAME& last = FRAME(model_panels(S) > 1 && !VIEW.LMODONDAT ? 2 : 1);
+    const real left = first.XORG, right = last.XORG + real(last.NDIVX) * std::fabs(last.XLEN);
+    PLOTXY(0, 0, -3);
+    SETPEN(PLOTPENS.FRAME);
+    const std::string text = "Interim model: still calculating";
+    const integer n = integer(text.size());
+    if (VIEW.LMODONDAT) {
+        const real top = first.YORG + real(first.NDIVY) * std::fabs(first.YLEN);
+        SYMBOR(right - INTERIMHEIGHT, top - 2 * INTERIMHEIGHT, INTERIMHEIGHT, text, 0, n);
+    } else {
+        // The depth axis runs down from the panel's origin at its top.
+        CENTSYLIMIT((left + right) / 2, first.YORG + 2 * INTERIMHEIGHT, INTERIMHEIGHT, text, 0, n, right - left);
+    }
 }
 
 }  // namespace qv

@@ -22,6 +22,15 @@ namespace qv {
 void PLTMDL(SOUNDING& S, SOUNDING& SM, GNFRAME2& FRAME, logical LLAYER, logical LEQV, logical LSMOO,
             logical LEQVSM);
 
+// PLTMDL as the iteration driver draws while a computation runs
+// (MODELHOOKS.PLTMDL): the model of an iteration under way, which the
+// computation may still give up for a better one, with the note "Interim
+// model: still calculating" above the model panels (inside the top of the
+// data panel with the model on the data), so that it is not taken for the
+// result.
+void PLTMDLINTERIM(SOUNDING& S, SOUNDING& SM, GNFRAME2& FRAME, logical LLAYER, logical LEQV, logical LSMOO,
+                   logical LEQVSM);
+
 // The sections on panels whose frames are set: LLAYER S's layered model
 // (after its equivalent models when LEQV), LSMOO SM's smooth model when it has
 // synthetics (after its equivalent models when LEQVSM), and the MT depth

@@ -160,6 +160,45 @@ TEST_F(ModelPanels, OnTheDataDepthRunsAlongX) {
     EXPECT_TRUE(top && bottom && step);
 }
 
+// While a computation runs, the iteration driver draws the model of the
+// iteration under way, which may yet be given up for a better one: it draws
+// the same model with a note that it is not the result, above the model
+// panels, or inside the top of the data panel with the model on the data.
+TEST_F(ModelPanels, AnInterimModelSaysItIsOne) {
+    const std::string note = "Interim model: still calculating";
+    SOUNDING S = default_sounding(), SM;
+    set_layers(S.M, 1, {100, 20}, {10});
+    for (bool ondata : {false, true}) {
+        SCOPED_TRACE(ondata ? "model on the data" : "model panels");
+        VIEW.LMODONDAT = ondata;
+        draw(S, SM);
+        const std::vector<kit::DrawPrim> result = rec.lines();
+        EXPECT_EQ(text_prim(rec, note), nullptr) << "the result is not interim";
+        rec.reset();
+        PLTMDLINTERIM(S, SM, ondata ? DF : MF, true, false, false, false);
+        // The same model...
+        const std::vector<kit::DrawPrim> interim = rec.lines();
+        ASSERT_EQ(interim.size(), result.size());
+        for (std::size_t k = 0; k < interim.size(); ++k) {
+            EXPECT_EQ(interim[k].x1, result[k].x1);
+            EXPECT_EQ(interim[k].y2, result[k].y2);
+        }
+        // ...and the note, over the model's panels and within the page.
+        const kit::DrawPrim* t = text_prim(rec, note);
+        ASSERT_NE(t, nullptr);
+        const GNFRAME& G = ondata ? DF(1) : MF(1);
+        const real right = ondata ? G.XORG + real(G.NDIVX) * G.XLEN : MF(1).XORG + 2.5f;
+        EXPECT_GE(t->x1, G.XORG);
+        EXPECT_LE(t->x1, right);
+        if (ondata) {
+            EXPECT_LT(t->y1, G.YORG + real(G.NDIVY) * G.YLEN);
+        } else {
+            EXPECT_GT(t->y1, G.YORG);
+            EXPECT_LT(t->y1, 8.0f);
+        }
+    }
+}
+
 TEST_F(ModelPanels, NothingWithoutLayers) {
     SOUNDING S, SM;
     S.STYPE = TYPENAMES::SCHLUMBERGER;
