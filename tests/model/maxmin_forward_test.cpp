@@ -1,8 +1,10 @@
 // MaxMin loop-loop readings against the half-space coupling ratios and
-// double-precision Sommerfeld integrals, the complex transform's edges and
-// lines, and what a run may change in the record.
+// double-precision Sommerfeld integrals (checked themselves first), the
+// complex transform's edges and lines, and what a run may change in the
+// record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -82,6 +84,97 @@ TEST(CalcMaxmin, LayeredReadingsAgreeWithSommerfeldIntegrals) {
             EXPECT_NEAR(S.SVOLT(1, 1), ref.real(), 0.02 + 2e-3 * std::abs(ref)) << type << " " << f;
             EXPECT_NEAR(S.SVOLT(1, 2), ref.imag(), 0.02 + 2e-3 * std::abs(ref)) << type << " " << f;
         }
+    }
+}
+
+// ---- The reference: the Hankel integrals of the dipole fields by quadrature
+
+const Coils ARRANGEMENTS[] = {Coils::HORIZONTAL_COPLANAR, Coils::VERTICAL_COPLANAR, Coils::VERTICAL_COAXIAL};
+const char* const NAMES[] = {HCP, VCP, VCA};
+
+// The secondary field over a perfect conductor (RF = 1) is that of the image
+// dipole 2h below, with a = 2h and q = sqrt(a^2 + r^2): r^3 (2a^2 - r^2) / q^5
+// (the image of a vertical dipole opposes it), r^3 / q^3 and
+// r^3 (2r^2 - a^2) / (2 q^5).
+double image(int k, double r, double h) {
+    const double a = 2 * h, q = std::hypot(a, r), q3 = q * q * q, q5 = q3 * q * q;
+    const double v[] = {r * r * r * (2 * a * a - r * r) / q5, r * r * r / q3,
+                        r * r * r * (2 * r * r - a * a) / (2 * q5)};
+    return v[k];
+}
+
+TEST(CoilReference, OverAPerfectConductorItIsTheImageDipole) {
+    for (double h : {0.5, 1.0, 2.0, 5.0, 10.0, 20.0}) {
+        for (double r : {10.0, 50.0, 200.0}) {
+            for (int k = 0; k < 3; ++k) {
+                CoilQuadrature how;
+                const dc v = coil_ratio_of([](double l) { return dc(l * l); }, 0, 0, ARRANGEMENTS[k], r, h,
+                                           1e-11, &how);
+                EXPECT_TRUE(how.converged);
+                EXPECT_NEAR(v.real(), image(k, r, h), 1e-8 * std::max(1.0, std::fabs(image(k, r, h))))
+                    << NAMES[k] << " h " << h << " r " << r;
+                EXPECT_EQ(v.imag(), 0.0);
+            }
+        }
+    }
+}
+
+TEST(CoilReference, OnTheGroundOverAHalfSpaceItIsTheClosedForm) {
+    // From induction numbers where little but the primary field is left
+    // (1000 ohm-m, 110 Hz, 10 m: 1e-4 of it) to where the earth is nearly a
+    // perfect conductor. The closed forms cancel to about 1e-15 / X.
+    for (double sigma : {1e-3, 1e-2, 0.1, 1.0}) {
+        for (double f : {110.0, 1760.0, 28160.0, 56320.0}) {
+            for (double r : {10.0, 50.0, 200.0}) {
+                const double w = 2 * M_PI * f, X = w * MU0 * sigma * r * r;
+                const Earth e{{sigma}, {}};
+                const dc closed[] = {hcp_halfspace(sigma, r, w), vcp_halfspace(sigma, r, w),
+                                     vca_halfspace(sigma, r, w)};
+                for (int k = 0; k < 3; ++k) {
+                    CoilQuadrature how;
+                    const dc v = coil_ratio(e, ARRANGEMENTS[k], f, r, 0, 1e-11, &how);
+                    EXPECT_TRUE(how.converged);
+                    EXPECT_LT(std::abs(v - closed[k]), 1e-9 + 1e-14 / X)
+                        << NAMES[k] << " sigma " << sigma << " f " << f << " r " << r << ": " << v << " "
+                        << closed[k];
+                }
+            }
+        }
+    }
+}
+
+TEST(CoilReference, FarAboveTheEarthOnlyThePrimaryIsLeft) {
+    // 10 ohm-m at 56320 Hz (skin depth d = 6.7 m) under coils 50 m apart:
+    // high up only wavenumbers far below 1 / d reach the coils, and those the
+    // earth reflects almost as a perfect conductor does (RF = 1 - sqrt(2)
+    // lambda d e^(-i pi / 4) + ...), so the secondary field is the image
+    // dipole's, which falls as (r / 2h)^3, to about 3 d / (sqrt(2) h).
+    const Earth e{{0.1}, {}};
+    const double r = 50, skin = 503.3 * std::sqrt(10 / 56320.0);
+    for (double h : {100.0, 300.0, 1000.0}) {
+        for (int k = 0; k < 3; ++k) {
+            const dc v = coil_ratio(e, ARRANGEMENTS[k], 56320, r, h);
+            EXPECT_LT(std::abs(v / image(k, r, h) - 1.0), 2.5 * skin / h) << NAMES[k] << " h " << h;
+            EXPECT_LT(std::abs(v), 2.1 * std::pow(r / (2 * h), 3)) << NAMES[k] << " h " << h;
+        }
+    }
+}
+
+TEST(CoilReference, AgreesWithAnotherProgramsReadings) {
+    // Horizontal coplanar coils 50 m apart, 1 m up, over 300 / 10 / 1000 ohm-m
+    // (20 and 8 m thick), in-phase and quadrature in percent, from a
+    // double-precision Hankel transform with published filters.
+    const Earth e{{1 / 300.0, 1 / 10.0, 1 / 1000.0}, {20, 8}};
+    const double table[][3] = {
+        {110, 0.0291903386, 0.683812585}, {220, 0.107242221, 1.35315601},  {440, 0.382623875, 2.63562965},
+        {880, 1.29016501, 4.93760569},    {1760, 3.93245218, 8.45255837},  {3520, 10.1144574, 11.8849839},
+        {7040, 19.9358276, 10.8060227},   {14080, 27.0357224, 1.30287592}, {28160, 24.2964322, -10.638222},
+        {56320, 17.4750274, -18.4434593},
+    };
+    for (const auto& t : table) {
+        const dc v = maxmin_percent(HCP, e, t[0], 50, 1);
+        EXPECT_NEAR(v.real(), t[1], 2e-6) << t[0];
+        EXPECT_NEAR(v.imag(), t[2], 2e-6) << t[0];
     }
 }
 
