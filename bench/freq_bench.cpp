@@ -1,7 +1,7 @@
 // Frequency-domain forward responses on a 20-point sounding of a five-layer
 // model: EM conductivity meter (both modes), MaxMin (each coil arrangement,
-// on the ground and, for horizontal coplanar coils, above it), MT, the MT
-// depth transforms, and one inversion iteration of each kind.
+// on the ground and above it), MT, the MT depth transforms, and one inversion
+// iteration of each kind.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -85,7 +85,14 @@ void BM_CALC_MAXMIN(benchmark::State& state) {
     readings(S, 56320, 1.39f, 100, real(state.range(1)));
     run(state, S, CALC_MAXMIN);
 }
-BENCHMARK(BM_CALC_MAXMIN)->Args({0, 0})->Args({1, 0})->Args({2, 0})->Args({0, 10})->ArgNames({"coils", "height"});
+BENCHMARK(BM_CALC_MAXMIN)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({0, 10})
+    ->Args({1, 10})
+    ->Args({2, 10})
+    ->ArgNames({"coils", "height"});
 
 void BM_CALC_MT(benchmark::State& state) {
     SOUNDING S = sounding(state.range(0) ? "Sea Floor MT data TE" : "Magnetotelluric Data", {100, 10, 1000, 5, 300},

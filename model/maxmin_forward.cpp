@@ -14,6 +14,7 @@ void QFG(complex& C, const real& LAMBDA, const real&) { C = 2.0f * LAMBDA * LAMB
 void QFGA2(complex& C, const real& LAMBDA, const real&) {
     C = LAMBDA * LAMBDA * EMHFAC(LAMBDA) * EMREFL(LAMBDA);
 }
+void QFGAS(complex& C, const real& LAMBDA, const real&) { C = LAMBDA * EMHFAC(LAMBDA) * EMREFL(LAMBDA); }
 
 void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const real& TOL, const integer& NORDER) {
     C = complex(0.0f, 0.0f);
@@ -55,11 +56,11 @@ void QVLOOP(complex& C, const real& x) {
     C = complex(0.0f, 0.0f);
     if (x < 1e-10f || x > 1e10f) return;
     const real b = std::sqrt(x);
-    EMLOOPPREP(b);
+    const bool above = EMLOOPPREP(b);
     const real G = 1.0f / b;
     const integer order = 1;
     complex h;
-    QHANKL(h, G, QFG, b, EMTOL, order);
+    QHANKL(h, G, above ? QFGAS : QFG, b, EMTOL, order);
     C = x * h;
 }
 
@@ -120,9 +121,17 @@ void CALC_MAXMIN(SOUNDING& S) {
                     C = hh + hl - 1.0f;
                 }
             }
+        } else if (h > 0) {
+            // Each transform gives the whole secondary field of its coils at
+            // their height; the coaxial field on the axis is half the
+            // broadside one less half the vertical dipoles' at any height.
+            QVLOOP(vl, x);
+            C = vl;
+            if (vca) {
+                QHLOOP(hl, x);
+                C = (vl - hl) / 2.0f;
+            }
         } else {
-            // Vertical coils are modelled on the ground whatever the height.
-            EMLAYERS.EMHEIGHT = 0.0f;
             QVHOMO(vh, X);
             if (vcp) {
                 C = vh - 1.0f;

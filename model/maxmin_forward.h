@@ -1,9 +1,11 @@
 // Forward response of MaxMin soundings: the in-phase and quadrature secondary
 // field, in percent of the primary field, of a transmitter and a receiver
 // coil over the layered model, for horizontal coplanar, vertical coplanar and
-// vertical coaxial coils. The response is the closed form of the half-space
-// of layer 1 plus a layered-earth correction, a complex Hankel transform of
-// kernels made from the recursion of em_layered.h.
+// vertical coaxial coils. With the coils on the ground the response is the
+// closed form of the half-space of layer 1 plus a layered-earth correction, a
+// complex Hankel transform of kernels made from the recursion of
+// em_layered.h; above the ground it is the transform of the whole secondary
+// field with the height factor.
 #pragma once
 
 #include "lib/types.h"
@@ -21,18 +23,19 @@ namespace qv {
 // percent over the values used, LSYNTH true and LSAVED false. Left out of the
 // misfit: masked values, missing observed values (above 1e10) and synthetics
 // that cannot be computed (stored as 1e20). Observed data are never written.
-// Coils above the ground are modelled for horizontal coplanar coils only; the
-// other two ignore the height. Depths not increasing in depth mode, or a
+// Every arrangement is modelled with both coils at the reading's height (0 or
+// less: on the ground). Depths not increasing in depth mode, or a
 // top-layer resistivity that is not a positive number: synthetics 1e20, fit
 // errors 1e10, flags unchanged. An empty model or data set changes nothing;
 // when work storage cannot be had the library's information box says
 // "Allocation error in CalcMaxMin".
 void CALC_MAXMIN(SOUNDING& S);
 
-// Layered-earth correction to the coupling ratio at induction parameter
-// x = (s / d1)^2 for coils on the ground, or, for horizontal coplanar coils
-// above it (EMHEIGHT > 0), the whole secondary coupling ratio. EMLAYERS holds
-// the model, spacing and height. 0 for x outside 1e-5..1e5 (QHLOOP) or
+// Layered-earth correction to the coupling ratio of horizontal coplanar
+// (QHLOOP) and vertical coplanar (QVLOOP) coils at induction parameter
+// x = (s / d1)^2 for coils on the ground, or, for coils above it
+// (EMHEIGHT > 0), the whole secondary coupling ratio. EMLAYERS holds the
+// model, spacing and height. 0 for x outside 1e-5..1e5 (QHLOOP) or
 // 1e-10..1e10 (QVLOOP).
 void QHLOOP(complex& C, const real& x);
 void QVLOOP(complex& C, const real& x);
@@ -58,9 +61,10 @@ void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const re
 
 // Kernels: 2 lambda^3 K (horizontal coplanar, order 0), lambda^2 F RF
 // (horizontal coplanar above the ground, order 0), 2 lambda^2 K (vertical
-// coplanar, order 1).
+// coplanar, order 1), lambda F RF (vertical coplanar above the ground, order 1).
 void QFG2(complex& C, const real& LAMBDA, const real& R);
 void QFGA2(complex& C, const real& LAMBDA, const real& R);
 void QFG(complex& C, const real& LAMBDA, const real& R);
+void QFGAS(complex& C, const real& LAMBDA, const real& R);
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 // Each frequency-domain kind through the inversion: a synthetic sounding with
 // a little noise, started from a model off by factors of 1.5 and 0.7, iterates
-// back to its model, and the equivalence analysis brackets it.
+// back to its model, and the equivalence analysis brackets it; MaxMin coils
+// above the ground invert the reference's readings back to their earth.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -155,5 +156,43 @@ std::string kind_name(const ::testing::TestParamInfo<int>& p) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, FreqInversion, ::testing::Range(0, 6), kind_name);
+
+// A vertical coaxial height sounding (1760 Hz, coils 50 m apart, 0.5 to 20 m
+// up) of readings made by the reference quadrature, not by the program:
+// Multiple Iterations from a model off by factors of 1.5 and 0.7 finds the
+// earth again and fits the readings to the program's own accuracy. Modelled
+// with the coils on the ground, whose synthetics are the same at every
+// height, the series ended at 108 / 7.3 ohm-m and 28.5 m, fitting at 1 %.
+TEST(FreqInversionAtHeight, AVerticalCoaxialHeightSoundingFindsItsEarth) {
+    RESET_INVERSIONSTATE();
+    RESET_MODELHOOKS();
+    const char* const VCA = "Vertical Coaxial    ";
+    const std::vector<real> rho = {100, 10}, thick = {15};
+    const Earth e{{0.01, 0.1}, {15}};
+    std::vector<std::vector<real>> readings;
+    for (real h : {0.5f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f, 5.0f, 7.0f, 10.0f, 13.0f, 16.0f, 20.0f})
+        readings.push_back({1760, 50, h});
+    SOUNDING S = make_sounding(VCA, readings, 2, rho, thick);
+    S.ISNDVAR = 3;
+    S.LOGDAT->fill(logical(false));
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        const dc v = maxmin_percent(VCA, e, 1760, 50, S.TIME(i, 3));
+        S.VOLTS(i, 1) = real(v.real());
+        S.VOLTS(i, 2) = real(v.imag());
+    }
+    const std::vector<real> truth(S.M.PAR.begin(), S.M.PAR.end());
+    for (integer i = 1; i <= S.M.NPAR; ++i) S.M.PAR(i) *= i % 2 ? 1.5f : 0.7f;
+    GNFRAME2 df{}, mf{};
+    integer imode = 0, istat = 0;
+    logical lintr = false;
+    TSTART = MODELSEAMS.CLOCK();
+    MORE_ITER(S, CALC_MAXMIN, df, mf, STOPREC{0.999f, 0.0f, 30}, imode, istat, 3, lintr);
+    EXPECT_EQ(istat, 0);
+    for (integer i = 1; i <= S.M.NPAR; ++i)
+        EXPECT_NEAR(S.M.PAR(i) / truth[size_t(i - 1)], 1.0, 0.01) << "parameter " << i;
+    EXPECT_LT(S.RMSPCT, 0.01f);
+    RESET_INVERSIONSTATE();
+    RESET_MODELHOOKS();
+}
 
 }  // namespace

@@ -1,7 +1,7 @@
 // MaxMin loop-loop readings against the half-space coupling ratios and
-// double-precision Sommerfeld integrals (checked themselves first), the
-// complex transform's edges and lines, and what a run may change in the
-// record.
+// double-precision Sommerfeld integrals (checked themselves first), on the
+// ground and above it, the complex transform's edges and lines, and what a
+// run may change in the record.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,35 +178,127 @@ TEST(CoilReference, AgreesWithAnotherProgramsReadings) {
     }
 }
 
-TEST(CalcMaxmin, HorizontalCoplanarAboveTheGround) {
-    // Only the transform with the height factor: over a half-space and over
-    // layers, against the Sommerfeld integral at the same height.
-    for (const Earth& e : {Earth{{0.01}, {}}, Earth{{0.01, 0.1}, {20}}}) {
-        std::vector<real> rho, thick(e.thick.begin(), e.thick.end());
-        for (double sg : e.sigma) rho.push_back(real(1 / sg));
-        for (double h : {1.0, 10.0, 30.0}) {
-            SOUNDING S = maxmin(HCP, {{3520, 100, real(h)}}, rho, thick);
-            CALC_MAXMIN(S);
-            const dc ref = maxmin_percent(HCP, e, 3520, 100, h);
-            EXPECT_NEAR(S.SVOLT(1, 1), ref.real(), 0.02 + 2e-3 * std::abs(ref)) << rho.size() << " h " << h;
-            EXPECT_NEAR(S.SVOLT(1, 2), ref.imag(), 0.02 + 2e-3 * std::abs(ref)) << rho.size() << " h " << h;
-        }
+// ---- Coils on the ground and above it against the reference
+
+// The earths: a half-space, a conductive layer and a resistive one.
+struct TestEarth {
+    std::vector<real> rho, thick;
+    Earth earth() const {
+        Earth e;
+        for (real r : rho) e.sigma.push_back(1.0 / r);
+        for (real t : thick) e.thick.push_back(t);
+        return e;
     }
-    // Close to the ground the two forms meet.
-    SOUNDING A = maxmin(HCP, {{1777, 100, 0.2f}}, {100}, {});
-    SOUNDING G = maxmin(HCP, {{1777, 100, 0}}, {100}, {});
-    CALC_MAXMIN(A);
-    CALC_MAXMIN(G);
-    EXPECT_NEAR(A.SVOLT(1, 1), G.SVOLT(1, 1), 0.1);
-    EXPECT_NEAR(A.SVOLT(1, 2), G.SVOLT(1, 2), 0.1);
+};
+const TestEarth EARTHS[] = {{{100}, {}}, {{300, 10, 1000}, {20, 8}}, {{30, 1000, 10}, {10, 30}}};
+
+// The program's transforms stop at a relative tolerance of 0.001 of their
+// sums, in single precision: readings agree with the reference to 0.01 % of
+// the primary field plus 0.15 % of the reading (vertical coils) or 0.3 %
+// (horizontal coplanar, whose order-0 sum cancels more at high induction
+// numbers). Readings of these earths reach 100 %; a reading made with the
+// coils on the ground instead of 1 m up is off by 2.3 % at 50 m.
+double tolerance(Coils c, dc ref) {
+    return 0.01 + (c == Coils::HORIZONTAL_COPLANAR ? 3e-3 : 1.5e-3) * std::abs(ref);
 }
 
-TEST(CalcMaxmin, CoplanarVerticalAndCoaxialIgnoreTheHeight) {
+class MaxminAtHeight : public ::testing::TestWithParam<int> {};
+
+TEST_P(MaxminAtHeight, EveryHeightSpacingAndFrequencyAgreesWithTheReference) {
+    const int k = GetParam();
+    for (const TestEarth& te : EARTHS) {
+        const Earth e = te.earth();
+        for (real h : {0.0f, 0.1f, 0.5f, 1.0f, 2.0f, 5.0f, 10.0f, 20.0f}) {
+            for (real s : {10.0f, 50.0f, 100.0f, 200.0f}) {
+                std::vector<std::vector<real>> readings;
+                for (real f : {110.0f, 880.0f, 3520.0f, 14080.0f, 56320.0f}) readings.push_back({f, s, h});
+                SOUNDING S = maxmin(NAMES[k], readings, te.rho, te.thick);
+                CALC_MAXMIN(S);
+                for (integer i = 1; i <= S.NPTS; ++i) {
+                    const real f = S.TIME(i, 1);
+                    const dc ref = 100.0 * coil_ratio(e, ARRANGEMENTS[k], f, s, h);
+                    const double tol = tolerance(ARRANGEMENTS[k], ref);
+                    EXPECT_NEAR(S.SVOLT(i, 1), ref.real(), tol)
+                        << te.rho[0] << " h " << h << " s " << s << " f " << f;
+                    EXPECT_NEAR(S.SVOLT(i, 2), ref.imag(), tol)
+                        << te.rho[0] << " h " << h << " s " << s << " f " << f;
+                }
+            }
+        }
+    }
+}
+
+std::string arrangement_name(const ::testing::TestParamInfo<int>& p) {
+    static const char* const names[] = {"HorizontalCoplanar", "VerticalCoplanar", "VerticalCoaxial"};
+    return names[p.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachArrangement, MaxminAtHeight, ::testing::Range(0, 3), arrangement_name);
+
+// The earth 300 / 10 / 1000 ohm-m, 20 and 8 m thick.
+const TestEarth& CONDUCTIVE = EARTHS[1];
+
+TEST(CalcMaxmin, AVerticalCoaxialHeightSoundingFollowsItsHeights) {
+    // 1760 Hz, 50 m: on the ground -0.736 / 0.238 %; the quadrature changes
+    // sign between 1 and 2 m, and at 20 m it is -0.86 %.
+    const Earth e = CONDUCTIVE.earth();
+    std::vector<std::vector<real>> readings;
+    for (real h : {0.5f, 1.0f, 1.5f, 2.0f, 3.0f, 5.0f, 7.0f, 10.0f, 15.0f, 20.0f})
+        readings.push_back({1760, 50, h});
+    SOUNDING S = maxmin(VCA, readings, CONDUCTIVE.rho, CONDUCTIVE.thick);
+    CALC_MAXMIN(S);
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        const dc ref = 100.0 * coil_ratio(e, Coils::VERTICAL_COAXIAL, 1760, 50, S.TIME(i, 3));
+        EXPECT_NEAR(S.SVOLT(i, 1), ref.real(), tolerance(Coils::VERTICAL_COAXIAL, ref))
+            << "h " << S.TIME(i, 3);
+        EXPECT_NEAR(S.SVOLT(i, 2), ref.imag(), tolerance(Coils::VERTICAL_COAXIAL, ref))
+            << "h " << S.TIME(i, 3);
+    }
+    EXPECT_GT(S.SVOLT(2, 2), 0.04f);   // 1 m
+    EXPECT_LT(S.SVOLT(4, 2), -0.08f);  // 2 m
+    EXPECT_LT(S.SVOLT(10, 2), -0.8f);  // 20 m
+}
+
+TEST(CalcMaxmin, VerticalCoilsOneMetreUpFitTheirOwnEarth) {
+    // Frequency soundings at 50 and 150 m: modelled on the ground they were
+    // off by up to 2.5 % of the primary field and the true earth misfit its
+    // own readings by about 1 %.
+    const Earth e = CONDUCTIVE.earth();
     for (const char* type : {VCP, VCA}) {
-        SOUNDING S = maxmin(type, {{1777, 100, 0}, {1777, 100, 25}}, {100, 10}, {30});
-        CALC_MAXMIN(S);
-        EXPECT_EQ(S.SVOLT(1, 1), S.SVOLT(2, 1)) << type;
-        EXPECT_EQ(S.SVOLT(1, 2), S.SVOLT(2, 2)) << type;
+        for (real s : {50.0f, 150.0f}) {
+            std::vector<std::vector<real>> readings;
+            for (real f = 110; f < 60000; f *= 2) readings.push_back({f, s, 1});
+            SOUNDING S = maxmin(type, readings, CONDUCTIVE.rho, CONDUCTIVE.thick);
+            for (integer i = 1; i <= S.NPTS; ++i) {
+                const dc ref = maxmin_percent(type, e, S.TIME(i, 1), s, 1);
+                S.VOLTS(i, 1) = real(ref.real());
+                S.VOLTS(i, 2) = real(ref.imag());
+            }
+            CALC_MAXMIN(S);
+            for (integer i = 1; i <= S.NPTS; ++i) {
+                const dc ref(S.VOLTS(i, 1), S.VOLTS(i, 2));
+                const double tol = tolerance(coils_of(type), ref);
+                EXPECT_NEAR(S.SVOLT(i, 1), ref.real(), tol) << type << s << " " << S.TIME(i, 1);
+                EXPECT_NEAR(S.SVOLT(i, 2), ref.imag(), tol) << type << s << " " << S.TIME(i, 1);
+            }
+            EXPECT_LT(S.RMSPCT, 0.05f) << type << s;
+        }
+    }
+}
+
+TEST(CalcMaxmin, JustAboveTheGroundTheTwoFormsMeet) {
+    // At 0.2 m the whole-field transform, at 0 the closed form plus the
+    // layered correction: their difference is the reference's.
+    for (const TestEarth& te : {EARTHS[0], EARTHS[1]}) {
+        const Earth e = te.earth();
+        for (int k = 0; k < 3; ++k) {
+            SOUNDING S = maxmin(NAMES[k], {{1777, 100, 0.2f}, {1777, 100, 0}}, te.rho, te.thick);
+            CALC_MAXMIN(S);
+            const dc d = 100.0 * (coil_ratio(e, ARRANGEMENTS[k], 1777, 100, 0.2) -
+                                  coil_ratio(e, ARRANGEMENTS[k], 1777, 100, 0));
+            EXPECT_NEAR(S.SVOLT(1, 1) - S.SVOLT(2, 1), d.real(), 0.01) << NAMES[k] << " " << te.rho.size();
+            EXPECT_NEAR(S.SVOLT(1, 2) - S.SVOLT(2, 2), d.imag(), 0.01) << NAMES[k] << " " << te.rho.size();
+        }
     }
 }
 
@@ -312,7 +404,7 @@ TEST(CalcMaxmin, OtherTypesAndEmptyRecordsAreLeftAlone) {
 // ---- The complex transform
 
 class Qhankl : public ::testing::Test {
-protected:
+   protected:
     LogCapture log;
 };
 
