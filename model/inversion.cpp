@@ -186,6 +186,28 @@ void bar(integer value) {
 
 real MISFIT(const SOUNDING& S) { return S.LERRBAR && INVWORK.LWGTRUN ? S.RMSWGT : S.RMSLOG; }
 
+real STOPFIT(const SOUNDING& S) {
+    if (!plain_difference(S)) return S.RMSPCT;
+    // The readings CALC_MAXMIN counts: unmasked, not missing, with a
+    // synthetic it could compute.
+    const integer NC = std::min<integer>(S.NCOMP, 2);
+    if (!HOLDS(*S.VOLTS, S.NPTS, NC) || !HOLDS(S.SVOLT, S.NPTS, NC) || (S.LMASKON && !HOLDS(*S.LMASK, S.NPTS, NC)))
+        return S.RMSPCT;
+    double sum = 0;
+    integer n = 0;
+    for (integer j = 1; j <= NC; ++j)
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            const double o = S.VOLTS(i, j);
+            if ((S.LMASKON && S.LMASK(i, j)) || o > 1e10 || !(std::fabs(S.SVOLT(i, j)) < 1e10f)) continue;
+            sum += o * o;
+            ++n;
+        }
+    if (n < 1 || !(sum > 0)) return S.RMSPCT;
+    return real(100 * S.RMSPCT / std::sqrt(sum / n));
+}
+
+bool FITWITHIN(const SOUNDING& S, const STOPREC& STOP) { return STOPFIT(S) < STOP.ERRMIN; }
+
 void RUNFWD(SOUNDING& S, FWDROUTINE FWD) { INVWORK.LWGTRUN = run_forward(S, FWD); }
 
 namespace {
@@ -814,7 +836,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
             fresh = false;
         }
         const real E2 = MISFIT(S);
-        if ((stop.FIMPROVE * E1 < E2 && !moved_far(before, S.M)) || S.RMSPCT < stop.ERRMIN) break;
+        if ((stop.FIMPROVE * E1 < E2 && !moved_far(before, S.M)) || FITWITHIN(S, stop)) break;
     }
     (void)IMODE;
     LINTR = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);

@@ -19,6 +19,15 @@ constexpr STOPREC SMOOTHSTOP{0.98f, 1.0f, 3};
 // The misfit that the inversion compares: RMSWGT when LERRBAR is set and the
 // last forward run through the inversion wrote one, RMSLOG otherwise.
 real MISFIT(const SOUNDING& S);
+// The fit, in percent, that a stop record's ERRMIN is compared with: RMSPCT
+// where the misfit is taken relative to each reading (log ratios, relative
+// differences); for MaxMin readings, whose misfit is the RMS difference in
+// percent of the primary field, that RMS difference in percent of the RMS
+// size of the readings the misfit counts. So the stop level means the same
+// for every kind: the synthetics are within ERRMIN % of what they fit.
+real STOPFIT(const SOUNDING& S);
+// Whether S's fit is within STOP's level: STOPFIT below ERRMIN.
+bool FITWITHIN(const SOUNDING& S, const STOPREC& STOP);
 // Runs FWD on S and notes whether it wrote an error-weighted misfit.
 void RUNFWD(SOUNDING& S, FWDROUTINE FWD);
 

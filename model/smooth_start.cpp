@@ -107,7 +107,8 @@ void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRA
         if (SM.RMSPCT < BEST) {
             BEST = SM.RMSPCT;
             R = M.PAR(1);
-            if (SM.RMSPCT < 1.0f) break;
+            // A half-space within the stop level needs no other start.
+            if (FITWITHIN(SM, STOP)) break;
         }
     }
     SM.LSYNTH = false;
@@ -121,7 +122,7 @@ void RESET_SMOOTHSTATE() { SMOOTHSTATE = SmoothStartState(); }
 bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP) {
     const MODEL& M = SM.M;
     const integer NL = M.NLAYER;
-    if (NL < 1 || NL != SMOOTHSTATE.NSTART || !MODELSHAPEOK(M) || !SM.LSYNTH || SM.RMSPCT < STOP.ERRMIN)
+    if (NL < 1 || NL != SMOOTHSTATE.NSTART || !MODELSHAPEOK(M) || !SM.LSYNTH || FITWITHIN(SM, STOP))
         return false;
     for (integer j = 1; j <= NL; ++j) {
         if (M.PAR(j) != SMOOTHSTATE.RHOSTART) return false;

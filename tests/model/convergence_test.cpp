@@ -1,9 +1,10 @@
 // Inversions that go as far as the readings allow: a smooth model that leaves
 // its uniform start, a series of iterations that does not stop while it is
-// still getting somewhere, and a word to the user when a smooth model cannot
-// improve on its start. The readings come from outside the program's forward
-// routines: MaxMin readings computed by an independent program (and the
-// double-precision Sommerfeld integrals of freq_fixture.h), TEM transients of
+// still getting somewhere, a stop level that means the same for every kind,
+// and a word to the user when a smooth model cannot improve on its start.
+// The readings come from outside the program's forward routines: MaxMin
+// readings computed by an independent program (and the double-precision
+// Sommerfeld integrals of freq_fixture.h), TEM transients of
 // tools/tem_reference.cpp, and DC apparent resistivities by long-double
 // quadrature of the Hankel integral (dc_hankel_reference.h).
 #include <gtest/gtest.h>
@@ -599,3 +600,115 @@ TEST_F(Convergence, ASeriesEndsOnlyWhereFurtherIterationsGainNothing) {
     }
     EXPECT_GE(early, 8) << "most series end on their stop test";
 }
+
+// ---- The stop level means the same for every kind ----------------------------
+
+namespace {
+
+// Readings of the MaxMin earth 300 / 10 / 1000 ohm-m (20 and 8 m thick) that
+// an independent program computed for horizontal coplanar coils 50 m apart,
+// 1 m above the ground, at 110 to 56320 Hz (in-phase and quadrature in
+// percent of the primary field). A Simpson sum of the Sommerfeld integral
+// with steps of 1e-4 / m agrees with them to 1e-7.
+const double MAXMIN3[10][2] = {
+    {0.0291903386, 0.683812585}, {0.107242221, 1.35315601}, {0.382623875, 2.63562965}, {1.29016501, 4.93760569},
+    {3.93245218, 8.45255837},   {10.1144574, 11.8849839},  {19.9358276, 10.8060227}, {27.0357224, 1.30287592},
+    {24.2964322, -10.638222},   {17.4750274, -18.4434593}};
+
+SOUNDING maxmin3_readings() {
+    std::vector<std::vector<real>> grid;
+    for (int k = 0; k < 10; ++k) grid.push_back({real(110 * std::pow(2.0, k)), 50, 1});
+    SOUNDING S = freqtest::make_sounding("Horizontal Coplanar ", grid, 2, {100, 100, 100}, {10, 20});
+    S.LOGDAT->fill(logical(false));
+    free_model(S);
+    for (integer i = 1; i <= S.NPTS; ++i)
+        for (integer c = 1; c <= 2; ++c) S.VOLTS(i, c) = real(MAXMIN3[i - 1][c - 1]);
+    return S;
+}
+
+// The fit of S's readings by the model of resistivities RHO and thicknesses H
+// under FWD (S itself is left as it is).
+real fit_of(const SOUNDING& S, FWDROUTINE fwd, const std::vector<real>& rho, const std::vector<real>& h) {
+    SOUNDING T = S;
+    qvtest::set_layers(T.M, 1, rho, h);
+    T.M.LDEPTH = false;
+    free_model(T);
+    fwd(T);
+    return T.RMSPCT;
+}
+
+}  // namespace
+
+// Synthetics 2 % off each reading (alternately above and below) are 2 % off
+// for the stop level whether the misfit is relative to each reading (a
+// resistivity sounding) or a plain difference in percent of the primary
+// field (MaxMin, whose misfit shows the difference itself).
+TEST_F(Convergence, TheStopLevelMeansTheSameForAbsoluteAndRelativeMisfits) {
+    std::vector<real> x;
+    for (integer i = 0; i < 12; ++i) x.push_back(real(2 * std::pow(100.0, i / 11.0)));
+    SOUNDING dc = test::synthetic_dc(TYPENAMES::SCHLUMBERGER, x, {100, 10, 300}, {5, 20});
+    SOUNDING mm = maxmin3_readings();
+    qvtest::set_layers(mm.M, 1, {300, 10, 1000}, {20, 8});
+    struct Case {
+        const char* what;
+        SOUNDING& S;
+        FWDROUTINE fwd;
+    } cases[] = {{"resistivity", dc, CALC_DC}, {"MaxMin", mm, CALC_MAXMIN}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SOUNDING& S = c.S;
+        c.fwd(S);
+        for (integer j = 1; j <= S.NCOMP; ++j)
+            for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, j) = S.SVOLT(i, j) * ((i + j) % 2 ? 1.02f : 0.98f);
+        c.fwd(S);
+        EXPECT_NEAR(STOPFIT(S), 2.0f, 0.05f);
+        EXPECT_FALSE(FITWITHIN(S, ITERSTOP_DEFAULT));
+        EXPECT_TRUE(FITWITHIN(S, STOPREC{0.98f, 2.1f, 9}));
+    }
+    EXPECT_LT(mm.RMSPCT, 0.5f) << "the MaxMin misfit itself is in percent of the primary field";
+}
+
+namespace {
+
+// MaxMin readings of the earth above with noise of 2.5 % of each reading, and
+// for some draws a floor of 0.1 % of the primary field besides.
+struct MaxMinDraw {
+    int seed;
+    real floor;
+};
+const MaxMinDraw MAXMINDRAWS[] = {{1, 0}, {2, 0}, {3, 0.1f}, {4, 0.1f}};
+
+class MaxMinNoise : public Convergence, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+// Multiple Iterations from three layers of 100 ohm-m (boundaries at 10 and 30
+// m) and the smooth estimate both reach the fit of the earth the readings came
+// from, within the noise. The stop level of 1 % was compared with the MaxMin
+// misfit itself, a difference in percent of the primary field: a series
+// stopped as soon as the fit was within 1 % of the primary, at 0.9 to 1.0 %
+// where the earth fits at 0.2 to 0.4 %, with a top layer of 490 ohm-m (300),
+// and the smooth models at 0.6 to 0.75 %.
+TEST_P(MaxMinNoise, AMaxMinSeriesGoesOnToTheNoiseOfItsReadings) {
+    const MaxMinDraw& d = MAXMINDRAWS[GetParam()];
+    SCOPED_TRACE(testing::Message() << "draw " << d.seed << ", floor " << d.floor);
+    SOUNDING S = maxmin3_readings();
+    RESET_RANDOMSTATE();
+    int16_t idum = int16_t(-d.seed);
+    for (integer c = 1; c <= 2; ++c)
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            S.VOLTS(i, c) *= 1 + 0.025f * GAUSSDEV(idum);
+            if (d.floor > 0) S.VOLTS(i, c) += d.floor * GAUSSDEV(idum);
+        }
+    const real truth = fit_of(S, CALC_MAXMIN, {300, 10, 1000}, {20, 8});
+    SOUNDING SM = S;
+    series(S, CALC_MAXMIN);
+    EXPECT_LT(S.RMSPCT, 1.25f * truth) << "the earth fits at " << truth << " %";
+    EXPECT_NEAR(S.M.PAR(1) / 300, 1.0, 0.2) << "top layer";
+    kit::test::clearPrompts();
+    smooth_estimate(SM, CALC_MAXMIN, dataframe, modelframe);
+    EXPECT_LT(SM.RMSPCT, 1.25f * truth) << "the earth fits at " << truth << " %";
+    EXPECT_TRUE(kit::test::prompts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDraw, MaxMinNoise, ::testing::Range(0, 4));
