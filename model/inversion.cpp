@@ -271,6 +271,30 @@ Array1<real> damped_step(real LAMBDA, const SOUNDING& S) {
     return par;
 }
 
+// The misfit, as a ratio to the misfit before the iteration, that the
+// sensitivities promise for the step from S's model to PAR: the length of
+// RESID - SENS d over that of RESID, d the step in log10 of the parameters,
+// from the normal equations in ATA and ATR (before the resolution matrix
+// overwrites ATA). The residuals are the misfit's own, so the ratio is in
+// the misfit's measure; 1 for a step that moves nothing.
+real promised_ratio(const SOUNDING& S, const Array1<real>& PAR, integer NDATA) {
+    const InversionWork& w = INVWORK;
+    const MODEL& M = S.M;
+    const integer NPAR = M.NPAR;
+    const View2<const real> ata(View1<const real>(w.ATA), NPAR, NPAR);
+    std::vector<double> d(std::size_t(NPAR) + 1, 0.0);
+    for (integer i = 1; i <= NPAR; ++i)
+        if (!M.LFIX(i) && M.PAR(i) > 0 && PAR(i) > 0) d[std::size_t(i)] = std::log10(double(PAR(i)) / M.PAR(i));
+    double rr = 0, along = 0, square = 0;
+    for (integer k = 1; k <= NDATA; ++k) rr += double(w.RESID(k)) * w.RESID(k);
+    for (integer i = 1; i <= NPAR; ++i) {
+        along += d[std::size_t(i)] * w.ATR(i);
+        for (integer m = 1; m <= NPAR; ++m) square += d[std::size_t(i)] * ata(i, m) * d[std::size_t(m)];
+    }
+    const double ratio = rr > 0 ? std::sqrt(std::max(0.0, rr - 2 * along + square) / rr) : 1.0;
+    return std::isfinite(ratio) ? real(ratio) : 1.0f;
+}
+
 // Keeps the best model met so far; a later one of equal misfit replaces it.
 void keep_if_best(real E, const Array1<real>& par) {
     InversionWork& w = INVWORK;
@@ -514,10 +538,13 @@ namespace {
 // model under FWD already (the iteration before ended with that run), so the
 // iteration need not begin with one. RUNSECONDS is the time of one derivative
 // run of the series' earlier iterations, or below 0 when none has been timed;
-// it is set when the iteration times one.
-void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, double& RUNSECONDS) {
+// it is set when the iteration times one. PROMISED receives the misfit ratio
+// the sensitivities promised for the step the iteration took (1 when it took
+// none).
+void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, double& RUNSECONDS, real& PROMISED) {
     InversionWork& w = INVWORK;
     MODEL& M = S.M;
+    PROMISED = 1;
     S.LRESOLV = false;
     if (S.NPTS < 1 || M.NLAYER < 1) return;
     // A record whose arrays are shorter than its counts say (a damaged file)
@@ -716,6 +743,7 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
         }
     }
     if (!stopped) {
+        PROMISED = promised_ratio(S, w.BESTPAR, integer(ndata));
         M.PAR = w.BESTPAR;
         stopped = interrupted();
     }
@@ -762,28 +790,32 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
 
 void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
     double untimed = -1;
-    one_iteration(S, FWD, ISTAT, false, untimed);
+    real promised = 1;
+    one_iteration(S, FWD, ISTAT, false, untimed, promised);
     (void)IMODE;
 }
 
 namespace {
 
-// An iteration that gains little has not converged when it moved a free
-// parameter by more than the derivative step (10 %): where the response is
-// far from linear in the parameters, a well-chosen step can gain under 2 %
-// and the iterations after it gain far more (the smooth model of a transient
-// that changes sign went on from 53 % to 3 %, a dipole-dipole model from a
-// poor start from 23 % to 2.4 %). A move smaller than the step is as far as
-// the sensitivities can see, and an iteration that moved nothing would only
-// repeat itself.
-bool moved_far(const Array1<real>& before, const MODEL& M) {
-    if (before.size() != M.NPAR || M.LFIX.size() < M.NPAR) return false;
-    for (integer i = 1; i <= M.NPAR; ++i) {
-        if (M.LFIX(i) || !(before(i) > 0) || !(M.PAR(i) > 0)) continue;
-        const real ratio = M.PAR(i) / before(i);
-        if (ratio > 1.1f || ratio < 1 / 1.1f) return true;
-    }
-    return false;
+// Whether a series ends after an iteration that took the misfit from E1 to
+// E2, its sensitivities having promised the ratio PROMISED. It ends when the
+// fit is within the stop level, or when the iteration gained less than
+// FIMPROVE asks for, unless its step fell short of the gain the sensitivities
+// promised: a gain of at least as much as FIMPROVE asks for of which the
+// step made less than half. Such a step lies where the response is far from
+// linear in the parameters, and the iterations after it can gain far more
+// (a dipole-dipole model from a poor start went on from 23 % to 2.4 %, the
+// smooth model of a transient that changes sign from 53 % to 3 %). Where the
+// sensitivities themselves promise little, the fit has stopped improving: a
+// parameter the readings do not resolve may still move far there, for next
+// to no gain (the top layer of Default Data went on from 3,000 to 25,000
+// ohm-m in five iterations that gained 4 % together), and it must neither
+// keep the series going nor carry the model on.
+bool series_ends(const SOUNDING& S, real E1, real E2, real PROMISED, const STOPREC& STOP) {
+    if (FITWITHIN(S, STOP)) return true;
+    if (!(STOP.FIMPROVE * E1 < E2)) return false;
+    const real promised = 1 - PROMISED, gained = 1 - E2 / E1;
+    return !(promised >= 1 - STOP.FIMPROVE && gained < promised / 2);
 }
 
 }  // namespace
@@ -818,8 +850,8 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     double runseconds = -1;
     for (integer it = 1; it <= stop.MAXITER; ++it) {
         const real E1 = MISFIT(S);
-        const Array1<real> before = S.M.PAR;
-        one_iteration(S, FWD, ISTAT, fresh, runseconds);
+        real promised = 1;
+        one_iteration(S, FWD, ISTAT, fresh, runseconds, promised);
         const bool intr = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
         if (ISTAT != 0 || intr) break;
         show_error();
@@ -836,7 +868,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
             fresh = false;
         }
         const real E2 = MISFIT(S);
-        if ((stop.FIMPROVE * E1 < E2 && !moved_far(before, S.M)) || FITWITHIN(S, stop)) break;
+        if (series_ends(S, E1, E2, promised, stop)) break;
     }
     (void)IMODE;
     LINTR = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);

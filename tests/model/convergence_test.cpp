@@ -1,12 +1,13 @@
 // Inversions that go as far as the readings allow: a smooth model that leaves
 // its uniform start, a series of iterations that does not stop while it is
-// still getting somewhere, a stop level that means the same for every kind,
-// and a word to the user when a smooth model cannot improve on its start.
-// The readings come from outside the program's forward routines: MaxMin
-// readings computed by an independent program (and the double-precision
-// Sommerfeld integrals of freq_fixture.h), TEM transients of
-// tools/tem_reference.cpp, and DC apparent resistivities by long-double
-// quadrature of the Hankel integral (dc_hankel_reference.h).
+// still getting somewhere nor runs on while a parameter the readings do not
+// resolve wanders, a stop level that means the same for every kind, and a
+// word to the user when a smooth model cannot improve on its start. The
+// readings come from outside the program's forward routines: MaxMin readings
+// computed by an independent program (and the double-precision Sommerfeld
+// integrals of freq_fixture.h), TEM transients of tools/tem_reference.cpp,
+// DC apparent resistivities by long-double quadrature of the Hankel integral
+// (dc_hankel_reference.h), and the field readings of Default Data.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +27,7 @@
 #include "model/random.h"
 #include "model/smooth_start.h"
 #include "model/tem_forward.h"
+#include "sounding/default_sounding.h"
 #include "tests/model/dc_hankel_reference.h"
 #include "tests/model/dc_sounding.h"
 #include "tests/model/estimate_support.h"
@@ -712,3 +714,50 @@ TEST_P(MaxMinNoise, AMaxMinSeriesGoesOnToTheNoiseOfItsReadings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDraw, MaxMinNoise, ::testing::Range(0, 4));
+
+// ---- A parameter the readings do not resolve ----------------------------------
+
+namespace {
+
+// Forward runs of the routine below (which goes in turn, as the routine it
+// wraps would side by side with the same results).
+int DCRUNS = 0;
+void COUNTED_DC(SOUNDING& S) {
+    ++DCRUNS;
+    CALC_DC(S);
+}
+
+}  // namespace
+
+// Multiple Iterations on Default Data, from its start of seven layers of 15
+// ohm-m and from three of 50 ohm-m (boundaries at 3 and 30 m, as thicknesses
+// and as depths), ends where the fit stops improving. Its first reading
+// calls for a thin resistive top layer that the readings do not resolve: an
+// iteration that moved it by more than 10 % did not end the series, which
+// ran its nine iterations (167 forward runs) while that layer went from
+// 3,000 to 25,340 ohm-m and the fit from 7.95 to 7.64 %.
+TEST_F(Convergence, AParameterTheReadingsDoNotResolveDoesNotKeepASeriesGoing) {
+    struct Case {
+        const char* what;
+        std::vector<real> rho, h;
+        bool depths;
+        real ran;  // the fit the series reached when it ran on
+    } cases[] = {{"its own start", {}, {}, false, 7.643f},
+                 {"three layers, thicknesses", {50, 50, 50}, {3, 27}, false, 25.12f},
+                 {"three layers, depths", {50, 50, 50}, {3, 30}, true, 22.34f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SOUNDING S;
+        DEFAULTSOUNDING(S);
+        if (!c.rho.empty()) {
+            qvtest::set_layers(S.M, 1, c.rho, c.h);
+            S.M.LDEPTH = c.depths;
+        }
+        free_model(S);
+        DCRUNS = 0;
+        series(S, COUNTED_DC);
+        EXPECT_LT(S.RMSPCT, 1.05f * c.ran);
+        EXPECT_LT(S.M.PAR(1), 5000.0f) << "top layer";
+        EXPECT_LE(DCRUNS, 100) << "forward runs";
+    }
+}
