@@ -295,12 +295,14 @@ real promised_ratio(const SOUNDING& S, const Array1<real>& PAR, integer NDATA) {
     return std::isfinite(ratio) ? real(ratio) : 1.0f;
 }
 
-// Keeps the best model met so far; a later one of equal misfit replaces it.
-void keep_if_best(real E, const Array1<real>& par) {
+// Keeps the best model met so far, and the damping of the trial that gave
+// it (LAMBDA); a later one of equal misfit replaces it.
+void keep_if_best(real E, const Array1<real>& par, real LAMBDA) {
     InversionWork& w = INVWORK;
     if (E <= w.BESTERR) {
         w.BESTERR = E;
         w.BESTPAR = par;
+        w.BESTDAMP = LAMBDA;
     }
 }
 
@@ -313,9 +315,11 @@ struct FIRSTTRIALS {
     };
     bool ran = false;
     Array1<real> par[4];
+    real lambdas[4] = {};
     RUN runs[4];
 
     FIRSTTRIALS(const Array1<real>& L, const SOUNDING& S, FWDROUTINE FWD) {
+        for (integer k = 1; k <= 4; ++k) lambdas[k - 1] = L(k);
         if (!FWDREENTRANT(FWD) || SIDEBYSIDETHREADS(4) < 2 || !SIDEBYSIDEWORTH(4, INVWORK.RUNSECONDS)) return;
         for (integer k = 1; k <= 4; ++k) par[k - 1] = damped_step(L(k), S);
         const Array1<real>* models = par;
@@ -343,7 +347,7 @@ struct FIRSTTRIALS {
         const std::size_t t = std::size_t(k - 1);
         INVWORK.LWGTRUN = runs[t].weighted;
         if (interrupted()) return runs[t].misfit;
-        keep_if_best(runs[t].misfit, par[t]);
+        keep_if_best(runs[t].misfit, par[t], lambdas[t]);
         return runs[t].misfit;
     }
 };
@@ -358,7 +362,7 @@ real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
     RUNFWD(S, FWD);
     if (interrupted()) return MISFIT(S);
     const real E = MISFIT(S);
-    keep_if_best(E, M.PAR);
+    keep_if_best(E, M.PAR, LAMBDA);
     M.PAR = kept;
     return E;
 }
@@ -403,26 +407,16 @@ void below_range(real F, SOUNDING& S, FWDROUTINE FWD) {
     }
 }
 
-// Cuts of the step tried when no damping value improved the fit: a half,
-// a quarter, an eighth, a sixteenth.
+// Cuts of a step tried where the damping alone does not find a good one: a
+// half, a quarter, an eighth, a sixteenth.
 constexpr integer STEPCUTS = 4;
 
-// No damping value improved the fit. Under Occam's roughness a large damping
-// does not shorten the step but flattens the model, and where the response is
-// far from linear a small one overshoots, so a smooth model could end where
-// it began (a transient that changes sign, from its half-space). The step of
-// the trial that came nearest is cut, in log10 of the parameters, until it
-// improves the fit. The damping the search chose stays for the resolution
-// matrix.
-void shorter_steps(SOUNDING& S, FWDROUTINE FWD) {
-    InversionWork& w = INVWORK;
-    const real E0 = w.BESTERR;
-    integer m = 1;
-    for (integer k = 2; k <= 4; ++k)
-        if (w.ERRTRY(k) < w.ERRTRY(m)) m = k;
+// The step of the damped solution with LAMBDA, cut in log10 of the parameters
+// until it fits better than TARGET.
+void cut_step(real LAMBDA, real TARGET, SOUNDING& S, FWDROUTINE FWD) {
     MODEL& M = S.M;
     const Array1<real> start = M.PAR;
-    const Array1<real> full = damped_step(w.LAMTRY(m), S);
+    const Array1<real> full = damped_step(LAMBDA, S);
     real part = 1;
     for (integer k = 0; k < STEPCUTS; ++k) {
         part /= 2;
@@ -431,10 +425,50 @@ void shorter_steps(SOUNDING& S, FWDROUTINE FWD) {
         RUNFWD(S, FWD);
         if (interrupted()) return;
         const real e = MISFIT(S);
-        keep_if_best(e, M.PAR);
+        keep_if_best(e, M.PAR, LAMBDA);
         M.PAR = start;
-        if (e < E0) return;
+        if (e < TARGET) return;
     }
+}
+
+// The trial of the search that came nearest (all four were run when none
+// improved the fit).
+integer nearest_trial() {
+    const InversionWork& w = INVWORK;
+    integer m = 1;
+    for (integer k = 2; k <= 4; ++k)
+        if (w.ERRTRY(k) < w.ERRTRY(m)) m = k;
+    return m;
+}
+
+// No damping value improved the fit. Under Occam's roughness a large damping
+// does not shorten the step but flattens the model, and where the response is
+// far from linear a small one overshoots, so a smooth model could end where
+// it began (a transient that changes sign, from its half-space). The step of
+// the trial that came nearest is cut, in log10 of the parameters, until it
+// improves the fit. The damping the search chose stays for the resolution
+// matrix.
+void shorter_steps(SOUNDING& S, FWDROUTINE FWD) { cut_step(INVWORK.LAMTRY(nearest_trial()), INVWORK.BESTERR, S, FWD); }
+
+// A gain under this ratio of the misfit is a small one: the default stop
+// record's improvement factor.
+constexpr real SMALLGAIN = ITERSTOP_DEFAULT.FIMPROVE;
+
+// The best damping of a smooth model's search gained little (under 2 %).
+// Under Occam's roughness a larger damping flattens the model rather than
+// shortening its step, and a damping a decade smaller, whose step the
+// sensitivities promise much more for, overshoots where the response is far
+// from linear: the smooth model of a four-layer earth under a central loop
+// stopped at 5.6 % where its layered model fitted at 1.2 %. When that
+// smaller damping's step promises at least a further 2 % over the best fit
+// found, it is cut until it beats that fit. Where the sensitivities promise
+// no more (a fit at the level of the readings' noise), no run is spent.
+void overshoot_cut(real E0, integer NDATA, SOUNDING& S, FWDROUTINE FWD) {
+    const InversionWork& w = INVWORK;
+    const real best = w.BESTDAMP > 0 ? w.BESTDAMP : w.LAMTRY(nearest_trial());
+    const real smaller = best / 10;
+    if (!(promised_ratio(S, damped_step(smaller, S), NDATA) < SMALLGAIN * (w.BESTERR / E0))) return;
+    cut_step(smaller, w.BESTERR, S, FWD);
 }
 
 }  // namespace
@@ -704,6 +738,7 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
         real TRACE = normal_equations();
         w.BESTERR = E0;
         w.BESTPAR = M.PAR;
+        w.BESTDAMP = 0;
         if (LPROGRESS) MODELHOOKS.PROGRESSSTAGE(PROGRESSKIND::INVERSION, "Solve and test...", 4);
         real LO = TRACE / 1000, HI = TRACE;
         SEARCH(LO, HI, w.DAMPING, S, FWD);
@@ -740,6 +775,10 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
                 normal_equations();
             }
             w.DAMPING = damping;
+        }
+        if (!stopped && LO < HI && M.LOCCAM && M.NLAYER > 1 && !(w.BESTERR < SMALLGAIN * E0)) {
+            overshoot_cut(E0, integer(ndata), S, FWD);
+            stopped = interrupted();
         }
     }
     if (!stopped) {

@@ -25,6 +25,7 @@ struct InversionWork {
     Array1<real> BESTPAR;  // best model met so far (the inverted model in the equivalence analysis)
     Array1<real> CHGVEC;   // move vector of CHANGP
     real BESTERR = 0;      // misfit of BESTPAR
+    real BESTDAMP = 0;     // damping of the trial that gave BESTPAR (0: none did)
     real DAMPING = 0;      // damping value chosen by SEARCH
     Array1<real> LAMTRY{4}, ERRTRY{4};  // SEARCH's trial damping values, largest first, and misfits
     Array1<real> ESX{3}, ESE{3};        // ESEARC's three points: parameter values and errors

@@ -1,17 +1,19 @@
 // Inversions that go as far as the readings allow: a smooth model that leaves
 // its uniform start, a series of iterations that does not stop while it is
 // still getting somewhere nor runs on while a parameter the readings do not
-// resolve wanders, a stop level that means the same for every kind, and a
-// word to the user when a smooth model cannot improve on its start. The
-// readings come from outside the program's forward routines: MaxMin readings
-// computed by an independent program (and the double-precision Sommerfeld
-// integrals of freq_fixture.h), TEM transients of tools/tem_reference.cpp,
-// DC apparent resistivities by long-double quadrature of the Hankel integral
-// (dc_hankel_reference.h), and the field readings of Default Data.
+// resolve wanders, a stop level that means the same for every kind, smooth
+// transient models that fit as layered ones do, and a word to the user when
+// a smooth model cannot improve on its start. The readings come from outside
+// the program's forward routines: MaxMin readings computed by an independent
+// program (and the double-precision Sommerfeld integrals of freq_fixture.h),
+// TEM transients of tools/tem_reference.cpp, DC apparent resistivities by
+// long-double quadrature of the Hankel integral (dc_hankel_reference.h), and
+// the field readings of Default Data.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -761,3 +763,103 @@ TEST_F(Convergence, AParameterTheReadingsDoNotResolveDoesNotKeepASeriesGoing) {
         EXPECT_LE(DCRUNS, 100) << "forward runs";
     }
 }
+
+// ---- A smooth transient model fits as a layered one does ------------------------
+
+namespace {
+
+// dBz/dt (T/s per A) over 300 / 30 / 1000 / 3 ohm-m (30, 50 and 150 m thick)
+// at 21 gates evenly spaced in log time from 10 us, from
+// tools/tem_reference.cpp (each value agrees with a run of twice the
+// quadrature to 3e-11 or better): at the centre of a 100 m and of a 300 m
+// square loop (to 10 and 20 ms), and 50 and 30 m off the centre of a 200 m
+// loop (to 10 ms):
+//   ONE="100 100 0 0 | 300 30 1000 3 | 30 50 150 | 1e-5 1e-2 21"
+//   ONE="300 300 0 0 | 300 30 1000 3 | 30 50 150 | 1e-5 2e-2 21"
+//   ONE="200 200 50 30 | 300 30 1000 3 | 30 50 150 | 1e-5 1e-2 21"
+// and 100 / 20 / 300 / 10 ohm-m (20, 40 and 80 m) at the centre of the 100
+// m loop (ONE="100 100 0 0 | 100 20 300 10 | 20 40 80 | 1e-5 1e-2 21").
+struct FourLayers {
+    const char* what;
+    real loop, cx, cy;
+    double last;  // ms
+    std::vector<double> rho, h, dbdt;
+};
+const FourLayers FOURLAYERS[] = {
+    {"300 / 30 / 1000 / 3 ohm-m, 100 m central loop", 100, 0, 0, 10, {300, 30, 1000, 3}, {30, 50, 150},
+     {-9.1743495740e-05, -5.8799919765e-05, -3.7151708009e-05, -2.3080629133e-05, -1.4122159879e-05,
+      -8.3461362885e-06, -4.6074006478e-06, -2.3218380639e-06, -1.0591470177e-06, -4.3659956897e-07,
+      -1.6324000148e-07, -5.6574530066e-08, -1.9545999868e-08, -7.7971659568e-09, -3.9954346006e-09,
+      -2.4471312858e-09, -1.5887000750e-09, -1.0310930820e-09, -6.5623981353e-10, -4.0666491388e-10,
+      -2.4452805294e-10}},
+    {"300 / 30 / 1000 / 3 ohm-m, 300 m central loop", 300, 0, 0, 20, {300, 30, 1000, 3}, {30, 50, 150},
+     {-4.5604268914e-05, -3.4467517388e-05, -2.6933051398e-05, -2.1528289418e-05, -1.7649530702e-05,
+      -1.4074178111e-05, -9.9674484890e-06, -5.9240779962e-06, -2.9046837191e-06, -1.1811344598e-06,
+      -4.1104371962e-07, -1.3491462833e-07, -5.1223290898e-08, -2.5980608337e-08, -1.5809923518e-08,
+      -1.0034825168e-08, -6.2890398310e-09, -3.8269869132e-09, -2.2453134830e-09, -1.2658173108e-09,
+      -6.8499598382e-10}},
+    {"300 / 30 / 1000 / 3 ohm-m, receiver inside a 200 m fixed loop", 200, 50, 30, 10, {300, 30, 1000, 3},
+     {30, 50, 150},
+     {-8.0215575948e-05, -5.5770909625e-05, -3.9054729055e-05, -2.7433488452e-05, -1.9432850514e-05,
+      -1.3623044886e-05, -9.0145350647e-06, -5.3940584308e-06, -2.8534176884e-06, -1.3237099671e-06,
+      -5.4015587482e-07, -1.9843528891e-07, -7.0602770010e-08, -2.8270864471e-08, -1.4425090177e-08,
+      -8.8591871306e-09, -5.7999739379e-09, -3.8038447180e-09, -2.4476912631e-09, -1.5332816535e-09,
+      -9.3137569683e-10}},
+    {"100 / 20 / 300 / 10 ohm-m, 100 m central loop", 100, 0, 0, 10, {100, 20, 300, 10}, {20, 40, 80},
+     {-1.9771236936e-04, -1.2667825780e-04, -8.0699580729e-05, -5.0483045829e-05, -3.0958870275e-05,
+      -1.8276373968e-05, -1.0041776400e-05, -5.0176113115e-06, -2.2709709482e-06, -9.4094835627e-07,
+      -3.6679664617e-07, -1.4168532231e-07, -5.8094134043e-08, -2.6385100171e-08, -1.3055409865e-08,
+      -6.7250453419e-09, -3.4851563814e-09, -1.7873797796e-09, -9.0135824253e-10, -4.4607566749e-10,
+      -2.1664758866e-10}},
+};
+
+// The transient of FOURLAYERS[K] in "nV/m**2   " per ampere with a layered
+// model within a factor 1.5 of its earth (thicknesses 1.3 times theirs).
+SOUNDING four_layers(int k) {
+    const FourLayers& f = FOURLAYERS[k];
+    temtest::Sweep sweep;
+    sweep.gates = temtest::log_gates(0.01, f.last, 21);
+    SOUNDING S = temtest::make_tem(f.cx == 0 ? TYPENAMES::CENTRALLOOP : TYPENAMES::FIXEDLOOP, f.loop, f.loop, f.cx,
+                                   f.cy, {sweep});
+    std::vector<double> rho = f.rho, h = f.h;
+    for (std::size_t j = 0; j < rho.size(); ++j) rho[j] *= j % 2 ? 1 / 1.5 : 1.5;
+    for (double& t : h) t *= 1.3;
+    temtest::set_model(S, rho, h);
+    free_model(S);
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = real(-1e9 * f.dbdt[std::size_t(i - 1)]);
+    return S;
+}
+
+// The earths and noise draws: a smooth model stopped at 5.6 % (100 m loop,
+// draw 1) and 4.6 % (fixed loop, draw 3) where the layered models fit at 1.2
+// and 2.1 %.
+struct FourCase {
+    int earth, seed;
+};
+const FourCase FOURCASES[] = {{0, 1}, {0, 3}, {1, 1}, {2, 2}, {2, 3}, {3, 2}};
+
+class SmoothTransient : public Convergence, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+// Estimate Smooth Model of a transient that keeps its sign fits within half
+// as much again as a layered model of the same readings, plus 1 %. Where the
+// best damping of a smooth model's iteration gained little, a smaller one
+// overshot (Occam's damping flattens the model rather than shortening its
+// step), and the series stopped.
+TEST_P(SmoothTransient, ASmoothTransientModelFitsAsALayeredOneDoes) {
+    const FourCase& c = FOURCASES[GetParam()];
+    SCOPED_TRACE(testing::Message() << FOURLAYERS[c.earth].what << ", draw " << c.seed);
+    SOUNDING S = four_layers(c.earth);
+    add_noise(S, c.seed);
+    SOUNDING SM = S;
+    series(S, CALC_TEM);
+    const real layered = S.RMSPCT;
+    kit::test::clearPrompts();
+    smooth_estimate(SM, CALC_TEM, dataframe, modelframe);
+    EXPECT_TRUE(bool(SM.LOGDAT(1))) << "the transient keeps its sign";
+    EXPECT_LT(SM.RMSPCT, 1.5f * layered + 1) << "the layered model fits at " << layered << " %";
+    EXPECT_TRUE(kit::test::prompts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEarth, SmoothTransient, ::testing::Range(0, int(std::size(FOURCASES))));
