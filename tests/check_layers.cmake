@@ -4,7 +4,9 @@
 # model; converter/ reads sounding/, lib/ and kit/. A test folder tests/<x>
 # follows the rule of <x>; the tests' shared help, tests/support/, reads the
 # sounding layer and is read as a part of it. Only kit/ and the tests include
-# Qt.
+# Qt. A test may read the numerics of tools/ (the quadrature the reference
+# generators are built on), which no program links: the references the tests
+# check against must not come from the program's own routines.
 #
 #   cmake -DROOT=<source folder> -P check_layers.cmake
 if(NOT ROOT)
@@ -58,6 +60,9 @@ foreach(f IN LISTS files)
         set(target ${CMAKE_MATCH_1})
       elseif(inc MATCHES "^([a-z_]+)/")
         set(target ${CMAKE_MATCH_1})
+      endif()
+      if(target STREQUAL "tools" AND test_file)
+        set(target "")
       endif()
       if(target)
         list(FIND reads_${layer} ${target} at)
