@@ -6,6 +6,15 @@ with its header and what its comment says first, grouped by folder.
     tools/gen_names.py            write docs/NAMES.md again
     tools/gen_names.py --check    fail, saying how to write it again, when
                                   docs/NAMES.md is not what the headers give
+    --root DIR                    the same for the source tree at DIR (by
+                                  default the one this script is in)
+
+Every header of the program folders (FOLDERS) is indexed, those in their
+sub-folders included. The headers of the tests, the benchmarks and the
+tools (NOT_INDEXED) serve those programs alone and are left out. A header
+anywhere else in the tree (a folder this script does not know) is an error
+in both modes: the index would silently miss it. Build trees (folders
+holding a CMakeCache.txt) and hidden folders are not looked into.
 
 The headers are read as this code base writes them: the // lines right above
 a declaration, or else the remark at the end of its line, are its comment,
@@ -25,6 +34,13 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join("docs", "NAMES.md")
 # The folders in the order the layers build on each other (docs/DEVELOPING.md).
 FOLDERS = ["kit", "lib", "sounding", "model", "resources", "graphics", "dialogs", "exchange", "app", "converter"]
+# The trees whose headers are not the program's, and what they hold.
+NOT_INDEXED = {
+    "tests": "the test programs' fixtures, references and shared support",
+    "bench": "the benchmarks' fixtures",
+    "tools": "the helpers of the table and reference generators",
+}
+HEADER_ENDINGS = (".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".tcc")
 REGENERATE = "tools/gen_names.py"
 
 KEYWORDS = {
@@ -102,6 +118,12 @@ def split_top(text):
 def declarator_name(text):
     """The name a variable, field or flag declarator declares."""
     text = re.split(r"=|\{", text, maxsplit=1)[0]
+    depth = 0
+    for i, c in enumerate(text):  # an initialiser in parentheses
+        depth += {"<": 1, ">": -1}.get(c, 0)
+        if c == "(" and depth == 0 and text[:i].strip():
+            text = text[:i]
+            break
     text = re.sub(r"\[.*$", "", text)
     text = re.sub(r":\s*\d+\s*$", "", text)  # a bit field's width
     m = re.search(r"([A-Za-z_]\w*)\s*$", text)
@@ -109,7 +131,8 @@ def declarator_name(text):
 
 
 def function_name(text):
-    """The routine a declaration names, or None when it is no routine."""
+    """The routine a declaration names, or None when it is no routine (an
+    object initialised in parentheses, fstr<20> NAME("..."), is none)."""
     depth = 0
     for i, c in enumerate(text):
         if c == "<":
@@ -118,6 +141,8 @@ def function_name(text):
             depth -= 1
         elif c == "(" and depth == 0:
             if re.search(r"\boperator\b", text[:i]):
+                return None
+            if re.match(r"\s*(?:[\"'.\d]|[-+]\s*[.\d]|(?:true|false|nullptr)\b)", text[i + 1:]):
                 return None
             m = re.search(r"(~?[A-Za-z_]\w*)\s*$", text[:i])
             return m.group(1) if m and m.group(1) not in KEYWORDS else None
@@ -366,6 +391,27 @@ class Header:
         self.end_statement()
 
 
+def header_files(folder):
+    """The headers under FOLDER (relative to the tree), its own before those
+    of its sub-folders."""
+    found = []
+    for path, dirs, files in os.walk(os.path.join(ROOT, folder)):
+        dirs[:] = [d for d in dirs if not d.startswith(".") and
+                   not os.path.exists(os.path.join(path, d, "CMakeCache.txt"))]
+        rel = os.path.relpath(path, ROOT).replace(os.sep, "/")
+        found += [(rel, f) for f in files if f.endswith(HEADER_ENDINGS)]
+    return ["%s/%s" % p for p in sorted(found)]
+
+
+def unknown_headers():
+    """Headers in no folder of FOLDERS or NOT_INDEXED."""
+    known = set(FOLDERS) | set(NOT_INDEXED)
+    top = sorted(d for d in os.listdir(ROOT) if d not in known and not d.startswith(".") and
+                 not os.path.exists(os.path.join(ROOT, d, "CMakeCache.txt")))
+    return [h for d in top for h in ([d] if d.endswith(HEADER_ENDINGS) and os.path.isfile(os.path.join(ROOT, d))
+                                     else header_files(d) if os.path.isdir(os.path.join(ROOT, d)) else [])]
+
+
 def cell(text):
     return text.replace("|", "\\|").replace("<", "&lt;")
 
@@ -378,17 +424,20 @@ def render():
     out.append("their fields, flags, program-wide state and constants, and types, each with")
     out.append("the first sentence of its comment, by folder and header. Written from the")
     out.append("headers by `%s`; do not edit it by hand (the `names` test fails" % REGENERATE)
-    out.append("when it is out of date). How the folders fit together:")
+    out.append("when it is out of date, and on a header in a folder it does not know).")
+    out.append("Every header of the program folders is here, their sub-folders' included;")
+    trees = ["`%s/` (%s)" % kv for kv in NOT_INDEXED.items()]
+    out.append("the headers of %s are not. How the folders fit together:" %
+               (", ".join(trees[:-1]) + " and " + trees[-1] if len(trees) > 1 else trees[0]))
     out.append("[DEVELOPING.md](DEVELOPING.md).")
     out.append("")
     for folder in FOLDERS:
-        headers = sorted(f for f in os.listdir(os.path.join(ROOT, folder)) if f.endswith(".h"))
+        headers = header_files(folder)
         if not headers:
             continue
         out.append("## %s/" % folder)
         out.append("")
-        for h in headers:
-            rel = "%s/%s" % (folder, h)
+        for rel in headers:
             with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
                 p = Header(f.read())
             out.append("### %s" % rel)
@@ -415,7 +464,17 @@ def render():
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--check", action="store_true", help="compare with docs/NAMES.md instead of writing it")
+    ap.add_argument("--root", help="the source tree (by default the one this script is in)")
     args = ap.parse_args()
+    if args.root:
+        global ROOT
+        ROOT = os.path.abspath(args.root)
+    stray = unknown_headers()
+    if stray:
+        sys.stderr.write("".join("%s: a header outside the folders %s knows\n" % (h, REGENERATE) for h in stray))
+        sys.stderr.write("%s is left as it is: add the folder to FOLDERS in %s (the program's headers, indexed)\n"
+                         "or to NOT_INDEXED (headers of the tests, benchmarks or tools)\n" % (OUT, REGENERATE))
+        return 1
     text = render()
     path = os.path.join(ROOT, OUT)
     if args.check:

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""The names index's generator (tools/gen_names.py) on small scratch trees:
+which headers it indexes, which it leaves out, and that --check fails on a
+header in a folder it does not know instead of passing over it.
+
+    python3 tests/names_test.py
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tools", "gen_names.py")
+
+
+def write(root, rel, text):
+    path = os.path.join(root, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def run(root, *args):
+    return subprocess.run([sys.executable, SCRIPT, "--root", root] + list(args), capture_output=True, text=True)
+
+
+MODEL_H = """// Forward responses of a scratch tree.
+#pragma once
+namespace qv {
+// Apparent resistivity of the model at each spacing.
+void CALC_DC(int& N);
+namespace TYPENAMES {
+// The type name of a Schlumberger sounding.
+inline const fstr<20> SCHLUMBERGER("Schlumberger Array  ");
+}
+}
+"""
+
+SUB_H = """// A header in a sub-folder.
+#pragma once
+namespace qv {
+// Kernel of the sub-folder.
+void SUBKERNEL();
+}
+"""
+
+
+class Tree(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.root = self.dir.name
+        write(self.root, "model/dc.h", MODEL_H)
+        write(self.root, "model/kernels/sub.h", SUB_H)
+        # Headers of the tests, benchmarks and tools, of a build tree and of
+        # a hidden folder: none is indexed, none is an error.
+        write(self.root, "tests/model/fixture.h", "// A fixture.\nvoid FIXTURE();\n")
+        write(self.root, "bench/soundings.h", "// Bench soundings.\nvoid BENCHSOUNDING();\n")
+        write(self.root, "tools/nodes.h", "// Quadrature nodes.\nvoid NODES();\n")
+        write(self.root, "build-san/CMakeCache.txt", "")
+        write(self.root, "build-san/qv_kit_autogen/moc_x.h", "void MOCCED();\n")
+        write(self.root, "model/build/CMakeCache.txt", "")
+        write(self.root, "model/build/generated.h", "void GENERATED();\n")
+        write(self.root, ".cache/clangd.h", "void CACHED();\n")
+        os.makedirs(os.path.join(self.root, "docs"))
+        self.assertEqual(run(self.root).returncode, 0)
+        with open(os.path.join(self.root, "docs", "NAMES.md"), encoding="utf-8") as f:
+            self.names = f.read()
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def test_indexes_program_headers_and_their_sub_folders_only(self):
+        for seen in ("### model/dc.h", "### model/kernels/sub.h", "| `CALC_DC` | routine | Apparent resistivity",
+                     "| `SUBKERNEL` | routine | Kernel of the sub-folder. |"):
+            self.assertIn(seen, self.names)
+        for unseen in ("FIXTURE", "BENCHSOUNDING", "NODES", "MOCCED", "GENERATED", "CACHED"):
+            self.assertNotIn(unseen, self.names)
+        self.assertEqual(run(self.root, "--check").returncode, 0)
+
+    def test_an_object_initialised_in_parentheses_is_a_constant(self):
+        self.assertIn("| `TYPENAMES::SCHLUMBERGER` | constant | The type name of a Schlumberger sounding. |",
+                      self.names)
+
+    def test_check_fails_on_a_changed_header_in_a_sub_folder(self):
+        write(self.root, "model/kernels/sub.h", SUB_H.replace("Kernel of", "The kernel of"))
+        result = run(self.root, "--check")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("+| `SUBKERNEL` | routine | The kernel of the sub-folder. |", result.stderr)
+
+    def test_a_header_in_an_unknown_folder_fails_both_modes_and_changes_nothing(self):
+        for stray in ("plugins/extra.h", "stray.hpp", "model/../contrib/deep/x.inl"):
+            with self.subTest(stray=stray):
+                write(self.root, stray, "// Stray.\nvoid STRAY();\n")
+                shown = os.path.normpath(stray).replace(os.sep, "/")
+                for args in ((), ("--check",)):
+                    result = run(self.root, *args)
+                    self.assertEqual(result.returncode, 1, args)
+                    self.assertIn(shown + ": a header outside the folders", result.stderr)
+                    self.assertEqual(result.stderr.count(shown), 1)
+                with open(os.path.join(self.root, "docs", "NAMES.md"), encoding="utf-8") as f:
+                    self.assertEqual(f.read(), self.names)
+                os.remove(os.path.join(self.root, stray))
+        self.assertEqual(run(self.root, "--check").returncode, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
