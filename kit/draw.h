@@ -88,7 +88,10 @@ void KitPlotMode(std::string_view mode);
 // reserved (0 solid).
 void KitLineStyle(int screen_width, int hardcopy_width = 0, int style = 0);
 
+// Moves the current point to (x, y) without drawing.
 void KitMoveTo(float x, float y);
+// Draws a line in the current colour, width and plot mode from the current
+// point to (x, y), which becomes the current point.
 void KitLineTo(float x, float y);
 
 // With op -1 clears the whole drawing area to the background (white).
@@ -96,6 +99,8 @@ void KitRectangleOp(int op);
 // Rectangle between two corners: op 0 outline, 1 solid fill, -1 clear to the
 // background.
 void KitRectangleOp(float x1, float y1, float x2, float y2, int op);
+// Fill style (FillStyle) of the following solid figures; another value
+// changes nothing.
 void KitFillStyle(int style);
 // Polygon of n points in the current fill style and colour.
 void KitPolygonFill(const float* x, const float* y, int n);
@@ -114,8 +119,12 @@ float KitTextWidth(std::string_view text);
 
 // Pixel of the current device to plot units and back (pixel y downward).
 void KitPixelToPlot(int kx, int ky, float& x, float& y);
+// The pixel that plot point (x, y) falls on (pixel y downward); far outside
+// the device it is held a billion pixels out.
 void KitPlotToPixel(float x, float y, int& kx, int& ky);
 
+// A measure of the current device or text size by GraphicsInfoCode; 0 for
+// another code.
 float KitGraphicsInfo(int code);
 
 }  // namespace kit

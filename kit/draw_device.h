@@ -121,6 +121,7 @@ void DrawScreenDevice(DrawDevice* dev);
 // Drawing goes to the canvas of window win (0 the main window) from now on.
 // The kit's window selection calls this.
 void DrawSelectWindow(int win);
+// The window whose canvas drawing goes to while the screen is the device.
 int DrawSelectedWindow();
 // Where printer output goes when no printer is set up, or always when
 // to_file is true: a PDF file ("QVSN.pdf" unless set). The program never

@@ -30,6 +30,9 @@ struct Metrics {
     double ascent = 90, descent = 20, line_spacing = 115;
 };
 constexpr double kRefSize = 100.0;
+// The metrics of a family (101 Courier, 103 Times Roman, any other
+// Helvetica/Arial) and style (0 regular, 1 bold, 2 italic, 3 bold italic),
+// measured once and kept for the program's run.
 const Metrics& metrics(int family, int style);
 
 // Width of s in the font's character widths.
@@ -42,6 +45,9 @@ struct Placement {
     float bx = 0, by = 0;
     float em = 0, sx = 1, cap = 0, width = 0;
 };
+// Where s lands with its reference point at (x, y) in font f (size,
+// justification and angle): the point is on the vertical middle of the
+// capitals, at the text's start, centre or end as justified.
 Placement place(float x, float y, std::string_view s, const DrawFont& f);
 
 // Draws s on a painter whose device maps plot units by x' = ax + bx*x,

@@ -43,6 +43,7 @@ void WindowCloseChild(int32_t win);
 // Closes the main window (and with it every child window). The program ends
 // through KitShutdown; tests close the main window they opened with this.
 void WindowClose();
+// True while window win (0 the main window) is open.
 bool KitWindowOpenNow(int32_t win);
 
 // Sets the title of the current window; trailing blanks are kept as passed but
@@ -51,6 +52,7 @@ void WindowTitle(std::string_view title);
 // Makes a window current (the one that drawing, titles and queries address).
 // Selecting a window that is not open leaves the selection unchanged.
 void KitWindowSelect(int32_t win);
+// The current window's handle (0 the main window).
 int32_t KitWindowCurrent();
 
 // Window states as KitWindowInfo(9) reports and KitWindowPlace accepts.

@@ -23,7 +23,9 @@ QString toQ(std::string_view s);
 QString toDisplay(std::string_view s);
 // File names go to and from the file system in its own encoding.
 QString pathToQ(std::string_view s);
+// A file name from Qt, in the file system's own encoding.
 std::string pathFromQ(const QString& s);
+// S without its trailing blanks (the program's texts are blank-padded).
 std::string_view trimRight(std::string_view s);
 
 // The drawing area of a window: shows the window's canvas (the raster the
@@ -54,6 +56,7 @@ private:
 
 // The top-level window of handle `win`, or nullptr when it is not open.
 QMainWindow* window(int32_t win);
+// The drawing area of window win, or nullptr when it is not open.
 WindowArea* canvas(int32_t win);
 // Parent for modal prompts: the active window (the one the user works in),
 // else the current window when one is open.
@@ -75,7 +78,10 @@ bool onWindowThread(std::string_view prompt);
 
 // Dialog exit codes and position read by KitDialogInfo.
 void setCommonExit(int32_t code);
+// How the last resource dialog shown modal ended (KitDialogInfo(1)).
 void setDialogExit(int32_t code);
+// Where the current dialog's frame stood when last shown or moved
+// (KitDialogInfo(6) and (7)).
 void setDialogPos(int32_t x, int32_t y);
 
 // Test mode: the next queued answer for the prompt `shown` (of shown.kind).
@@ -88,10 +94,17 @@ struct Answer {
     int32_t id = 0;                       // dialog expected (0 any)
     std::vector<test::FieldEdit> edits;   // made before the button is pressed
 };
+// Takes the next queued answer for the prompt `shown` into `answer`; false,
+// with the prompt logged and a failure reported, when none of its kind waits.
 bool takeAnswer(const test::Prompt& shown, Answer& answer);
+// Test mode: adds a prompt shown to the log that test::prompts() reads.
 void recordPrompt(const test::Prompt& p);
+// Test mode: how the prompt logged last ended.
 void setLastPromptExit(int32_t code);
+// Test mode: the width of the live message box logged last.
 void setLastPromptWidth(int32_t width);
+// Reports a misuse found in test mode to the test's failure handler; without
+// one, prints it and aborts.
 void fail(const std::string& what);
 
 // Resets the window side of the kit (closes every window, and with them the
@@ -102,14 +115,20 @@ void closeHelpWindow();
 // Builds a registered menu into a window that is opening (nothing when the id
 // is not registered).
 void installMenu(int32_t win, int32_t menu);
+// Forgets the menus and toolbars built into windows; the registered menus
+// and toolbars stay.
 void resetMenus();
+// Removes every loaded dialog and empties the dialog selection; the
+// registered dialog descriptions stay.
 void unloadAllDialogs();
+// Empties the message queue and restores the default message enables.
 void resetQueue();
 // Test mode: runs the next scripted user step; false when none is left.
 bool runIdleStep();
 // The dialog whose loop waits for the user: the semi-modeless dialog shown
 // last that is still shown (0 none).
 int32_t waitingDialog();
+// Clears the exit codes and position KitDialogInfo reports.
 void resetDialogs();
 
 // Qt's drawing and blending code leaves the upper halves of the wide vector

@@ -86,12 +86,17 @@ struct ResState {
     QPointer<QObject> focusWatch;
     int lastDrawing = 0;       // the number of the drawing area made last
 };
+// The dialogs of the kit: the descriptions registered (KitRegisterDialog),
+// the dialogs loaded from them, and the current dialog and page. Written by
+// registering, loading, selecting, showing and unloading dialogs; read by
+// every dialog, field and grid call and by the test hooks.
 extern ResState g_res;
 
 // The current dialog (nullptr when none is loaded and selected).
 DialogInst* current();
 // A dialog and a control kind as failure reports name them.
 std::string dialogName(const DialogInst& d);
+// A control kind (DialogControlKind) in words ("real field").
 const char* kindName(int32_t kind);
 // A Qt text as the program's bytes (UTF-8).
 std::string fromQ(const QString& s);
@@ -113,6 +118,7 @@ void applyState(FieldRec& f, int32_t state);
 // The dialog as wide as its controls, or wider where the frame needs it to
 // show the caption whole.
 void fitCaption(DialogInst& d);
+// True when f is a push button.
 bool isButton(const FieldRec* f);
 // The text a field shows (a box's or button's state as "1" or "0").
 QString fieldQText(const FieldRec& f);
@@ -125,6 +131,8 @@ struct Quiet {
     Quiet(const Quiet&) = delete;
     Quiet& operator=(const Quiet&) = delete;
 };
+// True while the kit itself changes fields (a Quiet is alive): the changes
+// then queue no message.
 bool quiet();
 
 // True when the dialog is shown modeless, so that the user's actions become
@@ -144,11 +152,15 @@ int32_t gridCurrentCell(const FieldRec& f);
 bool gridPickCell(DialogInst& d, FieldRec& f, int32_t column, int32_t row, std::string& why);
 // The user types text into a cell (the cell must be current already).
 bool gridTypeCell(FieldRec& f, int32_t column, int32_t row, std::string_view text, std::string& why);
+// The text a cell holds (a check-box cell "1" or "0"; outside the grid "").
 std::string gridCellText(const FieldRec& f, int32_t column, int32_t row);
+// A column's header text ("" outside the grid).
 std::string gridHeader(const FieldRec& f, int32_t column);
 // Every cell of the grid that holds something, and the text of a cell being
 // edited, as one text (KitDialogContents).
 std::string gridContents(const FieldRec& f);
+// A cell's own text and background colours as KitRGB makes them; -1 where
+// the grid's colour applies.
 void gridCellColours(const FieldRec& f, int32_t column, int32_t row, int32_t& text, int32_t& background);
 
 // Number texts: a real in a display format as the program's formats write it
@@ -158,6 +170,8 @@ void gridCellColours(const FieldRec& f, int32_t column, int32_t row, int32_t& te
 // a field's text (blanks around it allowed; D as an exponent letter; nothing
 // else). Both ignore the C library's locale.
 std::string formatReal(float value, std::string_view format);
+// A number read from a field's text as above; false, with value unchanged,
+// for any other text and for a number beyond the range of a real.
 bool parseNumber(std::string_view text, double& value);
 // A number in the fixed, scientific or general form at that precision, with
 // an upper-case exponent letter; "*" when it does not fit.

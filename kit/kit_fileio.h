@@ -32,10 +32,14 @@ bool KitFileClose(int32_t HANDLE);
 // Reads or writes COUNT single-byte characters at the current position.
 // TRANSFERRED receives the count moved, or -1 when a failure moved nothing.
 void IFileReadChar(int32_t HANDLE, char* TEXT, int32_t COUNT, int32_t& TRANSFERRED);
+// Writes COUNT characters of TEXT at the current position; TRANSFERRED the
+// count written, or -1.
 void IFileWriteChar(int32_t HANDLE, const char* TEXT, int32_t COUNT, int32_t& TRANSFERRED);
 
 // The same for raw bytes.
 void IFileRead(int32_t HANDLE, void* BUFFER, int32_t COUNT, int32_t& TRANSFERRED);
+// Writes COUNT raw bytes of BUFFER at the current position; TRANSFERRED the
+// count written, or -1.
 void IFileWrite(int32_t HANDLE, const void* BUFFER, int32_t COUNT, int32_t& TRANSFERRED);
 
 // Moves the position: METHOD 0 to OFFSET from the start, 1 by OFFSET from the
@@ -108,6 +112,7 @@ template <typename C>
 bool call_content(int32_t HANDLE, void* CONTEXT) {
     return (*static_cast<C*>(CONTEXT))(HANDLE);
 }
+// The context call_content<C> reads: CONTENT's address.
 template <typename C>
 void* content_context(C& CONTENT) {
     return const_cast<void*>(static_cast<const void*>(&CONTENT));

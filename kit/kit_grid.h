@@ -34,6 +34,7 @@ void WGridRows(int32_t grid, int32_t rows);
 // template column templates[i-1] (1-based template numbers); every cell is
 // emptied.
 void WGridColumns(int32_t grid, int32_t count, const int32_t* templates);
+// The same with the template numbers in a vector.
 void WGridColumns(int32_t grid, const std::vector<int32_t>& templates);
 // Header text of a column.
 void WGridLabelColumn(int32_t grid, int32_t column, std::string_view text);
@@ -44,16 +45,23 @@ void WGridState(int32_t grid, int32_t column, int32_t state);
 // An empty format gives the kit's default display.
 void WGridPutReal(int32_t grid, int32_t column, const float* values, int32_t count,
                   std::string_view format = "");
+// Rows 1..count of an integer column from values[0..count-1]; rows below
+// are emptied.
 void WGridPutInteger(int32_t grid, int32_t column, const int32_t* values, int32_t count);
 // Nonzero ticks the box.
 void WGridPutCheckBox(int32_t grid, int32_t column, const int32_t* values, int32_t count);
 
+// One cell: a real in format (empty: the kit's default display); reading
+// the cell gives the value back exactly while its text is unchanged.
 void WGridPutCellReal(int32_t grid, int32_t column, int32_t row, float value, std::string_view format = "");
+// One cell's text (a check-box cell is left as it is).
 void WGridPutCellString(int32_t grid, int32_t column, int32_t row, std::string_view text);
+// The real a cell holds; -999 when it holds no valid number.
 void WGridGetCellReal(int32_t grid, int32_t column, int32_t row, float& value);
 // Whether a check-box cell is ticked (1) or not (0). The program reads whole
 // columns (KitGridGetCheckColumn); tests read single boxes back through this.
 void WGridGetCellCheckBox(int32_t grid, int32_t column, int32_t row, int32_t& state);
+// The text a cell holds (a check-box cell "1" or "0").
 void WGridGetCellString(int32_t grid, int32_t column, int32_t row, std::string& text);
 // Empties a cell (unticks a check-box cell).
 void WGridClearCell(int32_t grid, int32_t column, int32_t row);
@@ -76,12 +84,16 @@ int32_t KitGridInfo(int32_t grid, int32_t code);
 // Rows 1..count of a column into values[0..count-1]. Reals and integers that
 // are not valid give -999; check boxes give 1 ticked, 0 not.
 void KitGridGetRealColumn(int32_t grid, int32_t column, float* values, int32_t count);
+// The same for an integer column (a cell that holds no whole number gives
+// -999).
 void KitGridGetIntegerColumn(int32_t grid, int32_t column, int32_t* values, int32_t count);
+// The same for a check-box column: 1 ticked, 0 not.
 void KitGridGetCheckColumn(int32_t grid, int32_t column, int32_t* values, int32_t count);
 
 // A cell packed as field-changed messages carry it: column in bits 18 to 31,
 // row in bits 0 to 17.
 void KitGridCellSplit(int32_t packed, int32_t& column, int32_t& row);
+// A column and row packed as field-changed messages carry them.
 int32_t KitGridCellPack(int32_t column, int32_t row);
 
 }  // namespace kit

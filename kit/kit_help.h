@@ -31,14 +31,18 @@ struct HelpView {
     std::vector<std::string> missingPictures;  // <img> sources that did not load
     int x = 0, y = 0, width = 0, height = 0;  // the window's frame on the screen
 };
+// What the help window shows now (shown false when it is not shown).
 HelpView helpWindow();
 
 // A user in the help window: follows a link of the page (its href as
 // written), presses Back, Forward or Contents. False when the window is not
 // shown or the button is disabled.
 bool helpFollow(std::string_view href);
+// The user presses Back.
 bool helpBack();
+// The user presses Forward.
 bool helpForward();
+// The user presses Contents.
 bool helpContents();
 
 }  // namespace kit::test

@@ -25,6 +25,7 @@ struct MenuItem {
     bool checked = false;
 };
 
+// A separator entry.
 inline MenuItem MenuSeparator() { return MenuItem{}; }
 
 // A menu: for a window's menu bar the top entries are its submenus; for a
@@ -54,7 +55,10 @@ struct ToolbarResource {
     std::vector<std::pair<char, int32_t>> palette;
 };
 
+// Registers (or replaces) a menu by its id, for WMenu and the floating
+// menus; the resources register theirs at start-up.
 void KitRegisterMenu(const MenuResource& menu);
+// Registers (or replaces) a toolbar by its id.
 void KitRegisterToolbar(const ToolbarResource& toolbar);
 
 // Installs a registered menu as the menu bar of a window (replacing its menu

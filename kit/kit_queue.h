@@ -22,6 +22,7 @@ void KitMessagePeek(int32_t& ITYPE, Message& MESSAGE);
 // changed (10) start off; every other type starts on. Messages of a type that is
 // off are not queued, and queued ones of that type are dropped.
 void KitMessageEnable(int32_t type, bool on);
+// True while the type is switched on (its messages are queued).
 bool KitMessageEnabled(int32_t type);
 
 // Posts a message as a window or dialog of the kit does: the time field is set

@@ -156,6 +156,7 @@ KitRect KitScreenArea();
 // The frame of window WIN on the screen, and its drawing area; empty when
 // the window is not shown.
 KitRect KitWindowFrame(int32_t win);
+// The drawing area of window WIN on the screen; empty when it is not shown.
 KitRect KitWindowDrawingArea(int32_t win);
 // The size of the current dialog's frame as it shows: while it has not been
 // shown, its client size and room for the border and title bar the window
@@ -181,18 +182,25 @@ void WDialogTitle(std::string_view title);
 // current page first, then on the rest of the dialog. A real or integer read
 // from a field that holds no valid number gives -999.
 void WDialogPutString(int32_t field, std::string_view text);
+// The text a field holds (a button its caption); left as it was when the
+// current dialog has no such field.
 void WDialogGetString(int32_t field, std::string& text);
 // With an empty format the field's own format is used (the kit's default
 // display when it has none). A value wider than the format's width is shown
 // whole rather than as asterisks.
 void WDialogPutReal(int32_t field, float value, std::string_view format = "");
+// The number a field holds: exactly the value put while the text shown is
+// the one put, else the number read from the text (-999 when none).
 void WDialogGetReal(int32_t field, float& value);
 // Spin fields keep to their range. Combos and lists: the 1-based item chosen
 // (0 none).
 void WDialogPutInteger(int32_t field, int32_t value);
+// The value of a spin field, the item chosen in a combo or list, or the
+// whole number a field's text holds (-999 when none).
 void WDialogGetInteger(int32_t field, int32_t& value);
 // Check box: nonzero ticks it; read back 1 ticked, 0 not.
 void WDialogPutCheckBox(int32_t field, int32_t state);
+// A check box read back: 1 ticked, 0 not.
 void WDialogGetCheckBox(int32_t field, int32_t& state);
 // Selects a radio button (the others of its group go off).
 void WDialogPutRadioButton(int32_t field);
@@ -213,6 +221,7 @@ void WDialogSetField(int32_t field);
 bool WDialogSelectDrawing(int32_t field);
 // Progress bar range and value; a value outside the range shows as its end.
 void WDialogRangeProgressBar(int32_t field, int32_t min, int32_t max);
+// Shows value on a progress bar, held within the bar's range.
 void WDialogPutProgressBar(int32_t field, int32_t value);
 
 // The value a real or integer read gives when the field or cell holds no

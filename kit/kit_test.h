@@ -21,6 +21,7 @@ using FailureHandler = void (*)(const std::string& what);
 
 // Switches test mode on. Call before KitInit.
 void enable(FailureHandler onFailure);
+// True in test mode.
 bool enabled();
 
 // Clears the message queue, the queued answers and the prompt log, restores the
@@ -31,6 +32,7 @@ void reset();
 // queued answers are given to them as a user would (the button pressed, the name
 // typed and accepted). Off by default and after reset.
 void setLive(bool on);
+// True when test mode shows live prompts.
 bool live();
 
 // Queues the answer to the next message box: the exit code (the position of the
@@ -71,7 +73,10 @@ struct Prompt {
     int32_t width = 0;     // live message box: the width of the box shown
     std::string start;     // selector: the file name it offers at first
 };
+// Every prompt shown in test mode since the last reset or clearPrompts, in
+// order.
 const std::vector<Prompt>& prompts();
+// Empties the prompt log.
 void clearPrompts();
 
 // Puts a message into the queue as a window would (the enables apply; the time
@@ -93,7 +98,10 @@ void canvasSize(int32_t win, int32_t& w, int32_t& h);
 
 // Read-back of the main window.
 std::string windowTitle(int32_t win);
+// The text of part `part` (1-based) of the main window's status bar; "" when
+// there is no such part.
 std::string statusBarText(int32_t part);
+// The number of parts of the main window's status bar.
 int32_t statusBarParts();
 // The temporary text over the status bar (a menu item's help), empty when none.
 std::string statusBarMessage();
@@ -107,7 +115,9 @@ std::string statusBarMessage();
 // semi-modeless one shown last; without one, a close request of the main
 // window). reset() drops the steps not yet run.
 using Step = std::function<void()>;
+// Adds steps after those still waiting.
 void whenIdle(std::vector<Step> steps);
+// Steps not yet run.
 std::size_t pendingSteps();
 
 // ---- resource dialogs ------------------------------------------------------------
@@ -155,8 +165,11 @@ bool focusField(int32_t dialog, int32_t field);
 bool leaveField(int32_t dialog);
 // Enters a field, types text over its contents and leaves it.
 bool editField(int32_t dialog, int32_t field, std::string_view text);
+// Clicks a check box: it turns to the other state.
 bool clickCheckBox(int32_t dialog, int32_t field);
+// Clicks a radio button: it is selected.
 bool clickRadio(int32_t dialog, int32_t button);
+// Chooses item `item` (1-based) of a combo or list.
 bool pickItem(int32_t dialog, int32_t field, int32_t item);
 // Makes a cell current as a click into it does.
 bool pickCell(int32_t dialog, int32_t grid, int32_t column, int32_t row);
@@ -174,6 +187,7 @@ bool closeDialog(int32_t dialog);
 // edited, a field, a grid), and on to the controls around it while none takes
 // the key.
 enum Key : int32_t { KeyEnter = 1, KeyEscape = 2, KeyDelete = 3, KeyBackspace = 4, KeyTab = 5, KeyBacktab = 6 };
+// Presses a key (Key) in a shown modeless dialog; false for any other key.
 bool pressKey(int32_t dialog, int32_t key);
 // Characters typed at the keyboard, one key each, delivered the same way.
 bool typeKeys(int32_t dialog, std::string_view text);
@@ -183,7 +197,10 @@ int32_t inputField(int32_t dialog);
 
 // Read-back of dialogs.
 bool dialogLoaded(int32_t dialog);
+// True while the dialog is loaded and shown.
 bool dialogShown(int32_t dialog);
+// The caption of a loaded dialog (a tab page's label for a page's id); ""
+// when it is not loaded.
 std::string dialogTitle(int32_t dialog);
 // A field's text as shown; check boxes and radio buttons give "1" or "0",
 // combos and lists the chosen item's text, progress bars their value.
@@ -199,7 +216,9 @@ std::string cellText(int32_t dialog, int32_t grid, int32_t column, int32_t row);
 // The number a cell gives the program (as WGridGetCellReal does), without
 // selecting its dialog; false when the cell holds no number.
 bool cellNumber(int32_t dialog, int32_t grid, int32_t column, int32_t row, float& value);
+// The text a cell shows as the grid draws it (see cellText).
 std::string cellShown(int32_t dialog, int32_t grid, int32_t column, int32_t row);
+// A column's header text ("" when there is no such column).
 std::string columnHeader(int32_t dialog, int32_t grid, int32_t column);
 // Colours of a cell (as KitRGB makes them); -1 where the grid's own colour applies.
 void cellColours(int32_t dialog, int32_t grid, int32_t column, int32_t row, int32_t& text, int32_t& background);
@@ -216,6 +235,7 @@ std::vector<std::string> layoutProblems(int32_t dialog);
 // user does; a command that is missing or disabled fails the test and returns
 // false.
 bool pickMenuItem(int32_t win, int32_t id);
+// Presses the command's toolbar button as a user does (see pickMenuItem).
 bool pressToolbarButton(int32_t win, int32_t id);
 // Highlights a menu entry (its help goes to the status bar), or with id 0
 // closes the menus again.
@@ -228,12 +248,14 @@ struct CommandState {
 };
 // State of the first menu entry / toolbar button bearing the id.
 CommandState menuItem(int32_t win, int32_t id);
+// State of the first toolbar button bearing the id.
 CommandState toolbarButton(int32_t win, int32_t id);
 // The window's menu, one line per entry in order: the path of captions joined
 // by " > ", then " [id]"; separators are "---" within their path.
 std::vector<std::string> menuOutline(int32_t win);
 // The window's toolbar commands in order (0 for separators); its tooltips.
 std::vector<int32_t> toolbarCommands(int32_t win);
+// The tooltip of the command's toolbar button ("" when there is none).
 std::string toolbarTooltip(int32_t win, int32_t id);
 
 // ---- saving files -----------------------------------------------------------------
@@ -287,6 +309,7 @@ private:
 // front); false when there is nothing to render or the file cannot be
 // written.
 bool renderWindow(int32_t win, const std::string& pngFile);
+// Renders a loaded dialog into a PNG file (see renderWindow).
 bool renderDialog(int32_t dialog, const std::string& pngFile);
 // A picture file read back: pixels row by row from the top, each red * 65536 +
 // green * 256 + blue. Empty when the file does not read as a picture.
@@ -295,6 +318,7 @@ struct Picture {
     std::vector<int32_t> pixels;
     int32_t at(int32_t x, int32_t y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
+// Reads a picture file (see Picture).
 Picture readPicture(const std::string& file);
 
 }  // namespace kit::test
