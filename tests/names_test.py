@@ -31,6 +31,12 @@ MODEL_H = """// Forward responses of a scratch tree.
 namespace qv {
 // Apparent resistivity of the model at each spacing.
 void CALC_DC(int& N);
+// Reads a fixed field as Fw.d does.
+ReadStatus read_f(std::string_view field, int d, real& value);
+ReadStatus read_f(std::string_view field, int d, double& value);
+// Draws the frame.
+void GNGRID(GNFRAME& G);
+void GNFILL(GNFRAME& G);
 namespace TYPENAMES {
 // The type name of a Schlumberger sounding.
 inline const fstr<20> SCHLUMBERGER("Schlumberger Array  ");
@@ -82,6 +88,11 @@ class Tree(unittest.TestCase):
     def test_an_object_initialised_in_parentheses_is_a_constant(self):
         self.assertIn("| `TYPENAMES::SCHLUMBERGER` | constant | The type name of a Schlumberger sounding. |",
                       self.names)
+
+    def test_an_overload_right_after_another_shares_its_comment_and_nothing_else_does(self):
+        self.assertEqual(self.names.count("| `read_f` |"), 1)
+        self.assertIn("| `read_f` | routine | Reads a fixed field as Fw.d does. |", self.names)
+        self.assertIn("| `GNFILL` | routine |  |", self.names)
 
     def test_check_fails_on_a_changed_header_in_a_sub_folder(self):
         write(self.root, "model/kernels/sub.h", SUB_H.replace("Kernel of", "The kernel of"))
