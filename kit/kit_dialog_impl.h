@@ -86,8 +86,8 @@ struct ResState {
     QPointer<QObject> focusWatch;
     int lastDrawing = 0;       // the number of the drawing area made last
 };
-// The dialogs of the kit: the descriptions registered (KitRegisterDialog),
-// the dialogs loaded from them, and the current dialog and page. Written by
+// The dialogs of the kit, the descriptions registered (KitRegisterDialog),
+// the dialogs loaded from them and the current dialog and page: written by
 // registering, loading, selecting, showing and unloading dialogs; read by
 // every dialog, field and grid call and by the test hooks.
 extern ResState g_res;
