@@ -20,6 +20,9 @@ struct GridState {
     real CAP = 0;
     void reset() { *this = GridState(); }
 };
+// GNGRID's running extents and tick-length cap while it draws one frame:
+// written and read only by GNGRID and the axis routines it calls; GNGRID
+// starts it from the frame and copies the extents back into it at the end.
 extern GridState GRIDSTATE;
 
 // Division counts above this are taken as a damaged frame and not drawn.

@@ -34,16 +34,23 @@ integer IREDFIL(const integer& IHANDLE, char* TEXT, const integer& N);
 integer ICREDFIL(const integer& IHANDLE, char* TEXT, const integer& N);
 // Reads N raw bytes into BUFFER; returns N minus the count read.
 integer JREDFIL(const integer& IHANDLE, void* BUFFER, const integer& N);
+// JREDFIL under further names (the .QVR reader reads its shift tables
+// through them); each reads as JREDFIL does.
 inline integer JREDFIL2(const integer& IHANDLE, void* BUFFER, const integer& N) { return JREDFIL(IHANDLE, BUFFER, N); }
+// JREDFIL under a third name.
 inline integer JREDFIL3(const integer& IHANDLE, void* BUFFER, const integer& N) { return JREDFIL(IHANDLE, BUFFER, N); }
+// JREDFIL under a fourth name.
 inline integer JREDFIL4(const integer& IHANDLE, void* BUFFER, const integer& N) { return JREDFIL(IHANDLE, BUFFER, N); }
 
 // Writes the first N characters of TEXT; returns N minus the count written.
 integer IRITFIL(const integer& IHANDLE, const char* TEXT, const integer& N);
 // Writes N raw bytes from BUFFER; returns N minus the count written.
 integer JRITFIL(const integer& IHANDLE, const void* BUFFER, const integer& N);
+// JRITFIL under further names; each writes as JRITFIL does.
 inline integer JRITFIL2(const integer& IHANDLE, const void* BUFFER, const integer& N) { return JRITFIL(IHANDLE, BUFFER, N); }
+// JRITFIL under a third name.
 inline integer JRITFIL3(const integer& IHANDLE, const void* BUFFER, const integer& N) { return JRITFIL(IHANDLE, BUFFER, N); }
+// JRITFIL under a fourth name.
 inline integer JRITFIL4(const integer& IHANDLE, const void* BUFFER, const integer& N) { return JRITFIL(IHANDLE, BUFFER, N); }
 
 // Fixed texts: the count is cut to the text's length, so a transfer never runs
@@ -53,6 +60,7 @@ integer IREDFIL(const integer& IHANDLE, fstr<L>& TEXT, const integer& N) {
     integer n = std::min<integer>(N, integer(L));
     return IREDFIL(IHANDLE, TEXT.data(), n) + (N - n);
 }
+// The same for writing a fixed text.
 template <std::size_t L>
 integer IRITFIL(const integer& IHANDLE, const fstr<L>& TEXT, const integer& N) {
     integer n = std::min<integer>(N, integer(L));

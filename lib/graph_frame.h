@@ -105,6 +105,8 @@ struct FrameSave {
     integer NDIVX = 0, NDIVY = 0, IEXPX = 0, IEXPY = 0;
     void reset() { *this = FrameSave(); }
 };
+// One frame's axis and transform words put aside: written only by GTODPL and
+// read back into a frame only by DPLTOG.
 extern FrameSave FRAMESAVE;
 
 // Copies G's axis and transform words into FRAMESAVE.

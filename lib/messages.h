@@ -53,14 +53,26 @@ void reset_messages();
 bool LKILL(integer IRESET);
 // As LKILL, handing the message taken back to the caller.
 bool LKILLMSG(integer IRESET, integer& ITYPE, kit::Message& MESSAGE);
+// Whether the user asked the library's loops to quit: never, false.
 bool LQUIT(integer ANY = 0);
 
+// A date as one number YYYYMMDD; a two-digit year 0-69 is taken as 20YY,
+// 70-99 as 19YY.
 integer MONTHDAYYEARIN(integer Y, integer M, integer D);
+// Splits a date YYYYMMDD into year, month and day.
 void MONTHDAYYEAROUT(integer DATE, integer& Y, integer& M, integer& D);
+// The day of the year of a date (1 January is day 1); every year divisible
+// by 4 is a leap year.
 integer IDAYOFYEAR(integer Y, integer M, integer D);
+// Days from 1 January of year Y0 to 1 January of year Y (two-digit years
+// widened as MONTHDAYYEARIN does); 0 when Y is not after Y0.
 integer IDAYSSINCE(integer Y, integer Y0);
+// Seconds from the start of 1990 to DATE (YYYYMMDD) and TIME (HHMMSS).
 real TIMESINCE1990(integer DATE, integer TIME);
+// Seconds from the start of 1970 to DATE (YYYYMMDD) and TIME (HHMMSS).
 real TIMESINCE1970(integer DATE, integer TIME);
+// I brought into 1..M by whole multiples of M; I itself when it is M or
+// less, or when M is not positive.
 integer NOMORETHAN(integer I, integer M);
 
 }  // namespace qv

@@ -28,17 +28,25 @@ void reset_numerics_state();
 // A(1:K); K < 0 moves them towards the start and clears the last -K. K = 0 or
 // abs(K) >= N leaves A as it is. Cleared means 0, false or blank.
 void SHIFTF(real* A, integer N, integer K);
+// SHIFTF for integers.
 void SHIFTI(integer* A, integer N, integer K);
+// SHIFTF for logicals.
 void SHIFTL(logical* A, integer N, integer K);
+// SHIFTF for 2-byte integers.
 void SHIFTI2(int16_t* A, integer N, integer K);
+// SHIFTF for 1-byte logicals.
 void SHIFTL1(int8_t* A, integer N, integer K);
+// SHIFTF for characters (cleared to blanks).
 void SHIFTC(char* A, integer N, integer K);
 
 // Move A(I:N) one place towards the end (the old A(N) is lost) and set A(I) = V;
 // nothing when N <= 0 or I is outside 1..N.
 void INSRTF(real* A, integer I, integer N, real V);
+// INSRTF for integers.
 void INSRTI(integer* A, integer I, integer N, integer V);
+// INSRTF for logicals.
 void INSRTL(logical* A, integer I, integer N, logical V);
+// INSRTF for characters.
 void INSRTC(char* A, integer I, integer N, char V);
 
 // ---- Sums, products and the linear solver ------------------------------------
@@ -69,11 +77,15 @@ void COPY(T* DST, const T* SRC, integer N) {
     static_assert(sizeof(T) == 4);
     for (integer i = 0; i < N; ++i) DST[i] = SRC[i];
 }
+// A(1:N) = 0.
 void ERASE(real* A, integer N);
+// A(1:N) = 0, integers.
 void ERASEI(integer* A, integer N);
 // DST(i) = SRC(i) widened with its sign, copied from the last element to the
 // first so that a run widened in its own storage comes out right.
 void I2TOI4(const int16_t* SRC, integer* DST, integer N);
+// DST(i) = SRC(i), 1-byte logicals widened with their sign to 4-byte ones
+// (so a stored true stays true), last to first as I2TOI4.
 void L1TOL4(const int8_t* SRC, logical* DST, integer N);
 
 // ---- Tests -------------------------------------------------------------------
@@ -81,6 +93,7 @@ void L1TOL4(const int8_t* SRC, logical* DST, integer N);
 // A and B equal to within a relative 1.0E-6 (absolute 1.0E-6 against zero);
 // false for a NaN, and for opposite values.
 bool LNLYEQ(real A, real B);
+// A is not a number.
 bool LEQNAN(real A);
 // A(1) or A(2) is not a number.
 bool LEQNANQ(const real* A);

@@ -6,8 +6,11 @@
 
 namespace qv {
 
+// TEXT(1:N) starting at the plot point (X, Y).
 void LEFTSTRING(real Y, real X, const char* TEXT, integer N);
+// TEXT(1:N) centred on the plot point (X, Y).
 void CENTSTRING(real Y, real X, const char* TEXT, integer N);
+// TEXT(1:N) ending at the plot point (X, Y).
 void RIGHTSTRING(real Y, real X, const char* TEXT, integer N);
 
 }  // namespace qv

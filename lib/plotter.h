@@ -27,6 +27,11 @@ struct PlotState {
     real PENW1 = 0, PENW2 = 0;      // pen widths read by PENWTH
     void reset() { *this = PlotState(); }
 };
+// The plotter's origin, scale, pen, modes and last point: written by PLOTXY
+// (a page started, the origin, the last point), SETPEN, the exclusive-or and
+// erase switches, FACTXY, SET_BOX and SET_SCL; read by every plotter routine
+// and by the curves (GNPLOT's symbol size), on the window's thread, which
+// alone draws; the tests reset it.
 extern PlotState PLOTSTATE;
 
 // IPEN 1 or 16 starts a page: X > 0 a screen page (the palette the first
@@ -37,42 +42,66 @@ extern PlotState PLOTSTATE;
 // (X, Y); any other value draws nothing.
 void PLOTXY(const real& X, const real& Y, const integer& IPEN, real* XYOUT = nullptr);
 
+// The current pen colour, 0..15.
 void GETPEN(integer& N);
 // N in 0..15 becomes the current pen and the kit colour at once; other
 // values are ignored.
 void SETPEN(const integer& N);
+// Following strokes in exclusive-or mode, in the current pen: drawing a
+// figure twice removes it.
 void XORON();
+// Following strokes in normal mode again, in the current pen (the page
+// colour while erasing).
 void XOROFF();
+// Remembers whether strokes are in exclusive-or mode, for XORRESTORE.
 void XORSAVE();
+// Puts back the mode XORSAVE remembered.
 void XORRESTORE();
+// True while strokes are in exclusive-or mode.
 bool L_XOR();
+// True while strokes erase.
 bool L_ERASE();
+// Following strokes erase: drawn in the page colour (15) in normal mode.
 void ERASEON();
+// Following strokes in the current pen again, in the mode they had.
 void ERASEOFF();
+// Scale factors that multiply every point after the origin is added.
 void FACTXY(const real& FX, const real& FY);
+// Does nothing.
 void PLOTNOP1();
+// Does nothing.
 void PLOTNOP2();
 
 // Solid fills in colour ICOL, through the origin and scale.
 void FILLRECT(const real& X1, const real& Y1, const real& X2, const real& Y2, const integer& ICOL);
 // Transforms X(1..N), Y(1..N) in place to page points, then fills.
 void FILLPOLY(real* X, real* Y, const integer& N, const integer& ICOL);
+// A solid triangle in colour ICOL, through the origin and scale.
 void FILLTRI(const real& X1, const real& Y1, const real& X2, const real& Y2, const real& X3, const real& Y3,
              const integer& ICOL);
 // An unscaled rectangle in colour 15 (the page colour).
 void ERASERECT(const real& X1, const real& Y1, const real& X2, const real& Y2);
 
+// GNPLOT's symbol size factor: a symbol's half width is F times the square
+// root of the clip window's area, at most 0.03 (0 or less stands for 0.01).
 void SET_BOX(const real& F);
+// The symbol size factor SET_BOX set.
 real GET_BOX();
+// Extra scale factors of IPIXXY and XYIPIX, used while both are positive.
 void SET_SCL(const real& F1, const real& F2);
 // Plot point to kit pixel, after origin, scale and pixel factors.
 void IPIXXY(const real& X, const real& Y, integer& KX, integer& KY);
+// IPIXXY under another name.
 void IPIXXY2(const real& X, const real& Y, integer& KX, integer& KY);
 // Kit pixel to plot point relative to the origin.
 void XYIPIX(real& X, real& Y, const integer& KX, const integer& KY);
+// The pen's last point relative to the origin, in plot units; F is 1.
 void WHERE(real& X, real& Y, real& F);
+// The smaller of the pen widths PENW1 and PENW2.
 real PENWTH();
+// Always false.
 bool LRASTR();
+// Always false.
 bool LINTERACTER();
 // Fills a screen rectangle given in pixels, in exclusive-or mode when LXOR.
 void FILSCR(const integer& KX1, const integer& KY1, const integer& KX2, const integer& KY2, const integer& ICOL,
@@ -82,8 +111,12 @@ void FILSCR(const integer& KX1, const integer& KY1, const integer& KX2, const in
 // its lower left, right-aligned ending at (X, Y), centred on (X, Y).
 void SYMBOL(const real& X, const real& Y, const real& H, std::string_view TEXT, const real& ANG,
             const integer& N);
+// TEXT(1:N) right-aligned, ending at (X, Y) on the vertical middle of its
+// capitals.
 void SYMBOR(const real& X, const real& Y, const real& H, std::string_view TEXT, const real& ANG,
             const integer& N);
+// TEXT(1:N) centred on (X, Y) across and on the vertical middle of its
+// capitals.
 void CENTSY(const real& X, const real& Y, const real& H, std::string_view TEXT, const real& ANG,
             const integer& N);
 // CENTSY with the height reduced so that N*H/2 does not exceed WMAX.
@@ -115,13 +148,17 @@ void MAKNUM(const real& V, fstr<L>& TEXT, integer& N) {
 }
 // MAKNUM into a 20-character text, then SYMBOL or CENTSY.
 void NUMBER(const real& X, const real& Y, const real& H, const real& V, const real& ANG, const integer& N);
+// V with N decimals centred on (X, Y), as CENTSY centres a text.
 void CENTNM(const real& X, const real& Y, const real& H, const real& V, const real& ANG, const integer& N);
 
 // Exclusive-or figures between mouse positions in kit window units
 // (0..10000, y downward): a rectangle, a line, two joined segments. Drawing
 // the same figure twice removes it.
 void RUBBERBOX(const integer& MX1, const integer& MY1, const integer& MX2, const integer& MY2);
+// The line between two mouse positions.
 void RUBBERLINE(const integer& MX1, const integer& MY1, const integer& MX2, const integer& MY2);
+// Two joined segments, from the first position through the second to the
+// third.
 void RUBBERPOLY(const integer& MX1, const integer& MY1, const integer& MX2, const integer& MY2,
                 const integer& MX3, const integer& MY3);
 

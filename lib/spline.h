@@ -18,8 +18,12 @@ struct SplineState {
     real TEMAUX = 0;             // kept for the TEM code; never touched here
 };
 
-// One per thread: an inversion runs the forward routines side by side.
+// The spline of the calling thread, one per thread because an inversion runs
+// the forward routines side by side: its knots are filled and fitted
+// (SPLINP) and it is read (SPLINU) by the TEM forward routines and the
+// estimate curves, each within one computation.
 extern thread_local SplineState SPLINESTATE;
+// Empties the calling thread's spline, as at the start of the program.
 void RESET_SPLINESTATE();
 
 // Fits the knots in SPLINESTATE. DX > 0 declares them DX apart; ISW = 0 takes

@@ -39,8 +39,10 @@ integer IDNTCL(const char* A, const char* B, integer N);
 // "SaveAs"), and every other character must match exactly.
 bool LCUQEQ(const char* WORD, const char* KEY, integer N);
 
+// INDSTR over the whole width of a fixed text.
 template <std::size_t L>
 integer INDSTR(const fstr<L>& STR) { return INDSTR(STR.data(), integer(L)); }
+// IBGSTR over the whole width of a fixed text.
 template <std::size_t L>
 integer IBGSTR(const fstr<L>& STR) { return IBGSTR(STR.data(), integer(L)); }
 
@@ -60,6 +62,7 @@ void RPLCHR(char* STR, integer N, char OLD, char NEW);
 // rest of the text (characters pushed past N are lost, a shorter replacement
 // blanks the end); a replacement is never searched again. Returns the count.
 integer IRPLPT(char* STR, integer N, const char* PAT, integer M, const char* REP, integer K);
+// IRPLPT under another name.
 integer RPL_PAT(char* STR, integer N, const char* PAT, integer M, const char* REP, integer K);
 // Blanks the trailing run of CH in STR(1:N) and sets N to the last character
 // left; when the whole text is CH it all becomes blank and N stays.
@@ -126,7 +129,9 @@ bool LBADINT(std::string_view TEXT, integer& VALUE);
 // 20 characters) and returns true; false when KEY is absent or the word does
 // not read, VALUE then unchanged. LINE itself is not changed.
 bool LREADREAL(std::string_view KEY, std::string_view LINE, real& VALUE);
+// The same for an INTEGER.
 bool LREADINT(std::string_view KEY, std::string_view LINE, integer& VALUE);
+// The same for a LOGICAL (T or F, as list-directed input takes them).
 bool LREADLOG(std::string_view KEY, std::string_view LINE, logical& VALUE);
 // The INTEGER formed by the digits right after KEY(1:M) in LINE(1:N) turned to
 // upper case (so KEY is given in upper case); 0 when N or M is 0 or less, when

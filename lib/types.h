@@ -32,6 +32,8 @@ struct logical {
 };
 static_assert(sizeof(logical) == 4);
 
+// Reports an index outside an array's bounds on standard error and stops the
+// program: what the bounds checks of the 1-based arrays call.
 [[noreturn]] inline void index_fault(const char* what, long long i, long long lo, long long hi) {
     std::fprintf(stderr, "%s index %lld outside %lld..%lld\n", what, i, lo, hi);
     std::abort();
