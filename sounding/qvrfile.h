@@ -21,6 +21,9 @@ struct QVRBUILDSTATE {
     bool ORRINDEL = false;
     void reset() { *this = QVRBUILDSTATE(); }
 };
+// Whether the .QVR code runs in Orrindel: set by ORRINDEL for its run and
+// put back after; read by WRITEQVR (the data header's length, the message)
+// and by BIOQVRES's Save (which asks before replacing a file only in QVSN).
 extern QVRBUILDSTATE QVRBUILD;
 
 // Writes S, SM, the frames, the stop record and LMODONDAT to the file on
@@ -71,6 +74,10 @@ struct QVRFILESTATE {
         SNAME = fstr<24>();
     }
 };
+// The current sounding's own file: written by BIOQVRES when a file is read
+// or written whole, forgotten by New and the imports, emptied at start-up;
+// read by Save (which file to write, whether to ask before replacing one)
+// and at the end of the run (LAST, for the settings).
 extern QVRFILESTATE QVRFILE;
 
 // The bare file name (without ".QVR") that a sounding name gives: its

@@ -318,10 +318,16 @@ struct MMFIXEDVALUES {
     real HEIGHT = 0;
     void reset() { *this = MMFIXEDVALUES(); }
 };
+// The current sounding's MaxMin fixed values (frequency, coil spacing,
+// instrument height): written by READQVR, the MaxMin kind dialog and the
+// MaxMin data grid's fixed fields; read by those, by the flat MaxMin reader
+// (the two quantities that do not vary) and by the printed report; cleared
+// at start-up.
 extern MMFIXEDVALUES MMFIXED;
 
 // The name of the sounding file last read or written (settings "Last File=").
 extern fstr<24> SAVEDNAME;
+// Empties SAVEDNAME, as at the start of the program.
 void RESET_SAVEDNAME();
 
 }  // namespace qv
