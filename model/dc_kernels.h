@@ -19,7 +19,9 @@ struct KnlModel {
     logical LDEPTH;
     Array1<real>* PAR = nullptr;
 };
-// One per thread: an inversion runs the forward routines side by side.
+// The model the DC kernels evaluate: set by the DC forward routine before it
+// transforms, read by the kernels. One per thread: an inversion runs the
+// forward routines side by side.
 extern thread_local KnlModel KNLMODEL;
 
 // Geometric coefficients of the current point. Schlumberger: CPLUS = (s + b)/s,
@@ -32,7 +34,9 @@ struct KnlCoef {
     double A1 = 0, A2 = 0, A3 = 0;
     double B1 = 0, B2 = 0, B3 = 0;
 };
-// One per thread: an inversion runs the forward routines side by side.
+// The current point's coefficients: set by the DC forward routine point by
+// point, read by the array kernels. One per thread: an inversion runs the
+// forward routines side by side.
 extern thread_local KnlCoef KNLCOEF;
 
 // Clears KNLMODEL and KNLCOEF (tests).

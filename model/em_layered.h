@@ -51,7 +51,10 @@ struct EMLAYERSTATE {
     // Back to the state before any run (arrays released).
     void reset();
 };
-// One per thread: an inversion runs the forward routines side by side.
+// The current EM forward run's layers, spacing and height: written by the
+// MaxMin and EM conductivity forward routines and their loop routines, read
+// by the kernels. One per thread: an inversion runs the forward routines
+// side by side.
 extern thread_local EMLAYERSTATE EMLAYERS;
 
 // Allocates the five layer arrays of EMLAYERS with N elements each, in the

@@ -33,18 +33,24 @@ void CALC_EMS(SOUNDING& S);
 // for coils above it. EMLAYERS must hold the model, the spacing and the
 // height. 0 for x outside 1e-10..1e10.
 real VCLOOP(const real& x);
+// The same for the VMD mode (horizontal coplanar coils).
 real HCLOOP(const real& x);
 
 // The same over the homogeneous half-space of layer 1, in closed form
 // (double precision); x / 2 below x = 5e-6, the low-induction-number limit.
 real VCHOMO(const real& x);
+// The same for the VMD mode.
 real HCHOMO(const real& x);
 
 // Kernels of the transforms: 2 lambda^2 Im K and lambda F Im RF (HMD, order 1),
 // 2 lambda^3 Im K and lambda^2 F Im RF (VMD, order 0).
 real FGS(const real& LAMBDA);
+// lambda F Im RF: the HMD kernel for coils above the ground (F the height
+// factor EMHFAC, RF the layered earth's reflection factor EMREFL).
 real FGAS(const real& LAMBDA);
+// 2 lambda^3 Im K: the VMD kernel for coils on the ground.
 real FG2(const real& LAMBDA);
+// lambda^2 F Im RF: the VMD kernel for coils above the ground.
 real FGA2(const real& LAMBDA);
 
 // Low-induction-number apparent conductivity of S's model for coils at height

@@ -57,6 +57,11 @@ struct EstimateState {
     Array1<real> SLOPEUP{NMASTERUP - 1};      // slopes of the rising master curve per 0.05 in log10
     Array1<real> SLOPEDOWN{NMASTERDOWN - 1};  // slopes of the falling master curve
 };
+// The estimate's working curve, its slope tables and kept values: written by
+// SPLIN (the curve; GIMAX of a "Grounding Impedance " curve), EXT (the
+// extension; the slope tables on its first run) and RELEASE_ESTCURVE; read
+// by the layered estimates (ESTLAYMOD, ESTIPMOD), which release the curve on
+// every way out.
 extern EstimateState ESTSTATE;
 // As at the start of the program.
 void RESET_ESTSTATE();

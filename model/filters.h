@@ -24,6 +24,8 @@ using KernelFn = real (*)(const real& LAMBDA);
 // into the table); a slot holding exactly 0.0 is empty. Zero at program start.
 // One per thread: an inversion runs the forward routines side by side.
 extern thread_local Array1<real> HANKELCACHE;  // 283 slots
+// FOURT's kernel values, kept as HANKELCACHE keeps HANKEL_LAGGED's and
+// emptied by ZEROFT.
 extern thread_local Array1<real> FOURTCACHE;   // 281 slots
 
 // Integral of kernel(lambda) J_NORDER(lambda R) dlambda for NORDER 0 or 1,
@@ -68,7 +70,10 @@ struct FILTERTABLE {
 // The Hankel table of order NORDER (0 or 1), the coincident-loop table and the
 // cosine table.
 FILTERTABLE HANKELTABLE(integer NORDER);
+// The coincident-loop (J1^2) table of FILTER441; a start of 0 or less begins
+// at its index 220.
 FILTERTABLE FILT441TABLE();
+// The cosine table of FOURT (281 weights); no default start.
 FILTERTABLE FOURTTABLE();
 
 enum class FILTERWALKEND { DONE, OFFTABLE, VANISHED };

@@ -34,6 +34,10 @@ struct InversionWork {
     logical LWGTRUN;       // the last forward run through the inversion wrote RMSWGT
 };
 
+// The work arrays of an inversion step, the damping search's trials and the
+// time of a derivative run: written and read by the iteration
+// (model/inversion.cpp), the equivalence analysis and the resolution matrix
+// (ATA), each for the length of one call on the calling thread.
 extern InversionWork INVWORK;
 
 // Clock reading in seconds at the start of the current command (set by the
@@ -50,6 +54,8 @@ extern logical LCOMMAND;
 extern real TCOMMAND;
 constexpr real SLOWCOMMAND = 0.5f;
 
+// Empties INVWORK and clears TSTART, LPROGRESS and FWDTHREADS, as at the
+// start of the program.
 void RESET_INVERSIONSTATE();
 
 // Allocates A with N elements (all zero). N is counted in 64 bits so that a

@@ -38,6 +38,7 @@ void CALC_MAXMIN(SOUNDING& S);
 // model, spacing and height. 0 for x outside 1e-5..1e5 (QHLOOP) or
 // 1e-10..1e10 (QVLOOP).
 void QHLOOP(complex& C, const real& x);
+// The same for vertical coplanar coils.
 void QVLOOP(complex& C, const real& x);
 
 // Coupling ratio (secondary plus primary, over primary) of horizontal and of
@@ -46,6 +47,7 @@ void QVLOOP(complex& C, const real& x);
 // 2 (1 - 3 / g^2 + (3 + 3g + g^2) e^-g / g^2). Computed in double precision
 // (the bracket cancels to g^2 / 2 at small X); 1 at X = 0.
 void QHHOMO(complex& C, const real& X);
+// The same for vertical coplanar coils.
 void QVHOMO(complex& C, const real& X);
 
 // A complex kernel: writes its value at LAMBDA into C; R is the transform
@@ -63,8 +65,11 @@ void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const re
 // (horizontal coplanar above the ground, order 0), 2 lambda^2 K (vertical
 // coplanar, order 1), lambda F RF (vertical coplanar above the ground, order 1).
 void QFG2(complex& C, const real& LAMBDA, const real& R);
+// lambda^2 F RF: the horizontal coplanar kernel above the ground (order 0).
 void QFGA2(complex& C, const real& LAMBDA, const real& R);
+// 2 lambda^2 K: the vertical coplanar kernel on the ground (order 1).
 void QFG(complex& C, const real& LAMBDA, const real& R);
+// lambda F RF: the vertical coplanar kernel above the ground (order 1).
 void QFGAS(complex& C, const real& LAMBDA, const real& R);
 
 }  // namespace qv

@@ -59,6 +59,9 @@ struct ModelHooks {
     void (*PROGRESSEND)(PROGRESSKIND KIND, logical COMPLETED);
 };
 
+// The calls up to the plots and the progress display: filled once by the
+// shell at start-up (INSTALLHOOKS) and by tests; read by the iteration
+// driver and the equivalence analysis.
 extern ModelHooks MODELHOOKS;
 // Back to the routines the modelling routines have without a shell.
 void RESET_MODELHOOKS();
@@ -78,6 +81,10 @@ struct ModelSeams {
     FWDROUTINE PREFITTEM;     // for the three TEM loops
 };
 
+// The modelling routines' own clock, status bar, interrupt poll and pre-fit
+// forward routines: replaced only by tests; read by the inversion, the
+// equivalence analysis, the smooth start, the Calculate commands and the
+// progress display.
 extern ModelSeams MODELSEAMS;
 // Back to the modelling routines' own.
 void RESET_MODELSEAMS();

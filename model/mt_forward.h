@@ -28,6 +28,7 @@ void CALC_MT(SOUNDING& S);
 // Apparent resistivity (ohm-m) and phase (degrees) of M at period T seconds;
 // non-positive resistivities and thicknesses of M are replaced by 10.0.
 real PAMT(const real& T, MODEL& M);
+// Phase (degrees) of M at period T, as PAMT gives its apparent resistivity.
 real PHMT(const real& T, MODEL& M);
 
 // Impedance Z at the top of a layer of conductivity SIGMA (imaginary part 0)
@@ -54,6 +55,7 @@ complex MTIMPEDANCE(const real& T, View1<real> PAR, integer NLAYER, integer NPRO
 // Apparent resistivity (ohm-m) and impedance phase (degrees) of an impedance Z
 // at period T.
 real MTRHOA(const complex& Z, const real& T);
+// The phase of Z in degrees, atan2(Im Z, Re Z).
 real MTPHASE(const complex& Z);
 
 // Apparent resistivity RHOA and phase PHASE at period T of a model given as N

@@ -20,7 +20,11 @@ struct RandomState {
     real GSET = 0;                   // that second deviate
 };
 
+// Where the generators stand in their sequence: written and read only by
+// UNIDEV and GAUSSDEV, which the synthetic-noise export draws from; the
+// tests reset it for a sequence they can repeat.
 extern RandomState RANDOMSTATE;
+// Empties the generators: the next deviate starts the sequence afresh.
 void RESET_RANDOMSTATE();
 
 // A uniform deviate in (0, 1). A negative IDUM, or the first call of the run,

@@ -41,10 +41,11 @@ bool SIDEBYSIDEWORTH(integer COUNT, double SECONDS);
 // run writes alike. Any other routine (a test's, a wrapper) runs one at a time.
 bool FWDREENTRANT(FWDROUTINE FWD);
 
-// Starts a worker thread that runs BODY, or throws. Tests put a stand-in here
-// that fails as a system short of memory or threads does; RESET_WORKERSTART
-// puts the program's own back.
+// The routine RUNSIDEBYSIDE starts each worker thread with (one that runs
+// BODY, or throws): the program's own, unless a test has put a stand-in here
+// that fails as a system short of memory or threads does.
 extern std::thread (*WORKERSTART)(std::function<void()> BODY);
+// Puts the program's own WORKERSTART back.
 void RESET_WORKERSTART();
 
 // Runs TASK(k, R) for k = 1..COUNT on worker threads, R being the worker's own

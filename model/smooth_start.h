@@ -24,7 +24,12 @@ struct SmoothStartState {
     integer IMODE = 0;  // passed to the iteration driver
     fstr<20> STATUSTEXT;  // the layer count shown in status-bar part 4
 };
+// What the last smooth start leaves for the steps after it: written by
+// STARTSMOOTH (its pre-fit's half-space, the uniform start, the layer
+// count, the status text); read by SMOOTHNOTIMPROVED and SMOOTHOTHERSTARTS
+// once the smooth passes have run.
 extern SmoothStartState SMOOTHSTATE;
+// Clears SMOOTHSTATE, as at the start of the program.
 void RESET_SMOOTHSTATE();
 
 // Status of a smooth start that found too few data.
@@ -52,14 +57,14 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
 // the fit, and the result is true. Shown from the window's thread only.
 bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP);
 
-// A loop TEM transient that changes sign can lead the smooth series from
-// its uniform start to a model that fits the late readings only: a
-// conductor near the surface, seen from outside the loop, answers early in a
-// way that no step from a start near the pre-fit's half-space finds. For such
-// a sounding SERIES (the smooth passes, on SM) is run again from uniform
-// starts at a tenth, a twentieth and a thirtieth of the pre-fit's
-// half-space, and the smooth model that fits best, the first included, is
-// kept; other soundings are left as they are. SERIES returns 0 when it ran
+// For a loop TEM sounding whose transient changes sign, runs SERIES (the
+// smooth passes, on SM) again from uniform starts at a tenth, a twentieth
+// and a thirtieth of the pre-fit's half-space and keeps the smooth model
+// that fits best, the first included; other soundings are left as they are.
+// Such a transient can lead the smooth series from its uniform start to a
+// model that fits the late readings only: a conductor near the surface,
+// seen from outside the loop, answers early in a way that no step from a
+// start near the pre-fit's half-space finds. SERIES returns 0 when it ran
 // to its end, ISTAT_CANCELLED when the user interrupted it, or the status of
 // its failure: a start whose series failed is passed over (its status goes
 // to the diagnostic log). False when the user interrupted one of them (SM

@@ -38,8 +38,11 @@ void VTOPE(const real* T, const real* V, real* RHO, real L, integer N, const SOU
 // (RHO, read) to voltage (V, written); both for the points with T(i) > 0.
 // VTOPA_ENTRY3 and VTOPA_ENTRY4 do the same but give 0 for an input of 0.
 void VTOPA(const real* T, real* V, real* RHO, real L, integer N, const SOUNDING& S);
+// Apparent resistivity RHO to voltage V by the late-time formula.
 void VTOPA_ENTRY2(const real* T, real* V, real* RHO, real L, integer N, const SOUNDING& S);
+// VTOPA, giving 0 for a voltage of 0.
 void VTOPA_ENTRY3(const real* T, real* V, real* RHO, real L, integer N, const SOUNDING& S);
+// VTOPA_ENTRY2, giving 0 for a resistivity of 0.
 void VTOPA_ENTRY4(const real* T, real* V, real* RHO, real L, integer N, const SOUNDING& S);
 
 }  // namespace qv

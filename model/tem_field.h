@@ -37,9 +37,12 @@ struct TemKernelState {
     std::vector<std::complex<double>> UWORK;  // vertical wavenumbers of one recursion
 };
 
-// Set by TEMFRW at the start of every call.
-// One per thread: an inversion runs the forward routines side by side.
+// The layers, loop radius and frequency range of the last TEMFRW or TEMFRWR
+// call on this thread: set at the start of every call, read by the kernels
+// of its transforms (HZCOIL, HZWIRE, FGC, FG, TRECUR1). One per thread: an
+// inversion runs the forward routines side by side.
 extern thread_local TemKernelState TEMKERNEL;
+// Empties the calling thread's TEMKERNEL, as at the start of the program.
 void RESET_TEMKERNEL();
 
 // Step response of S's layered model for a loop of radius R: T(1) and T(2) are
@@ -72,12 +75,14 @@ void TEMFRWLOOP(real* T, real* Y, integer& N, const LOOPWIRES& WIRES, const SOUN
 // central-loop fields of the layers below the half-space of layer 1, for the
 // layers of the last TEMFRW call; 0 outside UMIN..UMAX and before any call.
 real HZCOIL(const real& U);
+// The central-loop field, as HZCOIL gives the coincident-loop one.
 real HZWIRE(const real& U);
 // Wavenumber kernels of HZCOIL (a J1^2 transform, FILTER441's weights) and
 // HZWIRE (a J1 transform, HANKEL_ADAPT's order-1 weights): lambda and
 // lambda^2 times Re[1/(lambda + B) - 1/(lambda + A B)], at the frequency the
 // kernels were last evaluated at.
 real FGC(const real& LAMBDA);
+// The kernel of HZWIRE (see FGC).
 real FG(const real& LAMBDA);
 
 // The layer recursion at squared wavenumber X: B the vertical wavenumber of

@@ -31,6 +31,8 @@ struct RXSAMPLES {
     real T[40] = {};
     real Y[40] = {};
 };
+// Fills RX with the generated receiver response for the sample interval DT
+// and natural frequency W0 (see RXSAMPLES).
 void GENRXRESPONSE(real DT, real W0, RXSAMPLES& RX);
 
 }  // namespace qv

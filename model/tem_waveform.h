@@ -14,7 +14,9 @@ namespace qv {
 // the second BIPCOUNT2(n) - 1.
 inline constexpr integer BIPCOUNT1[5] = {4, 4, 4, 4, 4};
 inline constexpr integer BIPCOUNT2[5] = {4, 4, 4, 4, 4};
+// BIPCOUNT1 at index n (1..5).
 inline integer bipcount1(integer n) { return BIPCOUNT1[n - 1]; }
+// BIPCOUNT2 at index n (1..5).
 inline integer bipcount2(integer n) { return BIPCOUNT2[n - 1]; }
 
 // Delay of the turn-on edge behind the quarter period, in milliseconds.
