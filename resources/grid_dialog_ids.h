@@ -67,8 +67,13 @@ struct GRIDDIALOGSPEC {
     integer top = 0;       // y of the grid; 0 the usual place below the header
     integer width = 0;     // width of the grid; 0 from its columns
 };
+// The description of one grid dialog from its spec: the shared header (type,
+// name, place, units, the mask switch), the grid, the Column Math and
+// side-file buttons, what spec adds, and OK and Cancel.
 kit::DialogResource GRIDDIALOG(const GRIDDIALOGSPEC& spec);
 
+// Registers the data-entry grid dialogs of every kind of sounding and the
+// EM 31/34/38 specs dialog with the kit (a part of REGISTERDIALOGS).
 void REGISTERGRIDDIALOGS();
 // The TEM grid's dialog (a part of REGISTERGRIDDIALOGS).
 void REGISTERTEMGRIDDIALOG();

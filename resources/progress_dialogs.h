@@ -15,6 +15,7 @@ constexpr integer IDF_EQUIVALENCE_TEXT = 1005;
 constexpr integer IDF_PROGRESS_BAR = 1050;
 constexpr integer IDF_CANCEL = 2;
 
+// Registers the two progress dialogs with the kit.
 void REGISTERPROGRESSDIALOGS();
 
 }  // namespace qv

@@ -15,10 +15,18 @@ inline kit::DialogControl DLGCONTROL(integer id, integer kind, std::string label
     return kit::KitControl(id, kind, std::move(label), x, y, w, h);
 }
 
+// Registers the main menu and the floating menus with the kit.
 void REGISTERMENUS();
+// Registers the toolbars with the kit, each button with its icon and tooltip.
 void REGISTERTOOLBARS();
+// Registers every dialog with the kit: the prompts and kind dialogs of
+// dialogs.cpp, then the grid, model, progress, flat-file, view and MT
+// dialogs.
 void REGISTERDIALOGS();
+// Registers the flat-file column dialogs of every kind of data, the model
+// and the well log.
 void REGISTERFLATDIALOGS();
+// Registers the dialog that chooses the MT rotation ("Choose MT Rotation").
 void REGISTERMTDIALOGS();
 
 }  // namespace qv
