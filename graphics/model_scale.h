@@ -22,6 +22,9 @@ struct MODELRANGES {
     integer NPANEL = 0;                   // panels of the last initialising call
     void reset() { *this = MODELRANGES(); }
 };
+// The model panels' ranges gathered so far: written and read only by
+// SCALE_MDL, started afresh by an initialising call and widened by the calls
+// after it.
 extern MODELRANGES MDLRANGE;
 
 // Ranges of the model frame pair FRAME for SND's model: one panel per

@@ -74,6 +74,8 @@ bool LUNMEASURED(const SOUNDING& S, integer K);
 // (thicknesses, or depths of the layer bottoms when LDEPTH); M has two or
 // more layers.
 real FIRSTBOUNDARY(const real* P, const MODEL& M);
+// The depth of the last boundary (the top of the bottom half-space): the sum
+// of the thicknesses, or the last depth.
 real BOTTOMDEPTH(const real* P, const MODEL& M);
 // Whether equivalent model k of S can be used: S's equivalence results reach
 // row k and parameter (k + 1) / 2 is free (the analysis leaves the rows of a

@@ -39,7 +39,9 @@ void REPORTBODYFONT(integer PAGE);
 // last forward run has none that belong to it) and their arrays holding what
 // the model's counts ask.
 bool LREPORTSYNTH(const SOUNDING& R);
+// Whether the report may print R's equivalence bounds.
 bool LREPORTBOUNDS(const SOUNDING& R);
+// Whether the report may print R's resolution matrix.
 bool LREPORTRESOLV(const SOUNDING& R);
 
 }  // namespace qv

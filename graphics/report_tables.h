@@ -17,6 +17,7 @@ namespace qv {
 // Field readings (voltage, current, V/I, 2 pi V/I, apparent resistivity) of
 // a sounding held as voltage and current, and their three heading lines.
 void WORKOUT(SOUNDING& S, integer& PAGE, real& Y);
+// The three heading lines of WORKOUT's table.
 void WORKHEAD(SOUNDING& S, integer& PAGE, real& Y);
 
 // Observed data with the synthetics of S's layered model and, when SM has
@@ -24,6 +25,7 @@ void WORKHEAD(SOUNDING& S, integer& PAGE, real& Y);
 // marked "*". DAHEAD draws its four heading lines, chosen by data kind and
 // component count.
 void PRINTDATA(SOUNDING& S, SOUNDING& SM, integer& PAGE, real& Y);
+// The four heading lines of PRINTDATA's table.
 void DAHEAD(SOUNDING& S, integer& PAGE, real& Y);
 
 // A layered model (S's or SM's): values, thicknesses, depths, elevations,
@@ -38,8 +40,13 @@ real MODELSTARTLINES();
 // The lines a whole model table takes below the print position, down to its
 // closing note.
 real MODELTABLELINES(const SOUNDING& R);
+// PRINTMODEL for a model with resistivity and IP: each layer's IP value
+// beside its resistivity.
 void PRINTMODELIP(SOUNDING& R, integer& PAGE, real& Y);
+// The heading of a model table, after clearing the record's unit labels of
+// characters that cannot be shown.
 void MODHEAD(SOUNDING& R, integer& PAGE, real& Y);
+// The two heading lines of a resistivity/IP model table.
 void MODHEADIP(SOUNDING& R, integer& PAGE, real& Y);
 
 // The equivalence bounds of every parameter beside its best value.

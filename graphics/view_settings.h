@@ -32,6 +32,10 @@ struct VIEWFLAGS {
     logical LGRIDJC = false, LGRIDNC = false;  // well-log conductance panel grids
     void reset() { *this = VIEWFLAGS(); }
 };
+// The view switches: written by the View commands, by the settings file
+// (read at start-up, written at the end), at start-up, and by the commands
+// that show what they computed or read (Calculate, the model editor, the MT
+// import); read by every plot and by the menus' ticks.
 extern VIEWFLAGS VIEW;
 
 // ---- Printing -----------------------------------------------------------------
@@ -49,6 +53,8 @@ struct PRINTSELECTION {
     logical LPWORK = false;    // field readings
     void reset() { *this = PRINTSELECTION(); }
 };
+// What the printed report holds: written by the print-selection prompt and
+// by the settings file; read by the printed report.
 extern PRINTSELECTION PRINTSEL;
 
 // Font of the printed report: family 101 Courier, 102 Helvetica, 103 Times;
@@ -60,6 +66,8 @@ struct PRINTFONTSETTINGS {
     real FHEIGHT = 0.04f;
     void reset() { *this = PRINTFONTSETTINGS(); }
 };
+// The printed report's font: written by the font prompt and by the settings
+// file; read by the printed report.
 extern PRINTFONTSETTINGS PRINTFONT;
 
 // The range of the report font's width and height (fractions of the text
@@ -108,6 +116,9 @@ struct AXISCAPTIONS {
     const fstr<40>& operator()(integer i) const { return const_cast<AXISCAPTIONS&>(*this)(i); }
     void reset() { *this = AXISCAPTIONS(); }
 };
+// The axis captions: written by View Properties, by the well-log window's
+// view dialog (the conductance caption) and by the settings file; read by
+// the plots (through CAPTIONFOR) and by the well-log plot.
 extern AXISCAPTIONS AXIS_CAPTIONS;
 
 struct SNDDATA;
@@ -125,6 +136,8 @@ struct WELLLOGCAPTIONS {
     fstr<40> RESIST{"Resistivity (ohm-m)"};
     void reset() { *this = WELLLOGCAPTIONS(); }
 };
+// The well-log window's own captions: written by its view dialog, read by
+// the well-log plot.
 extern WELLLOGCAPTIONS LOGCAPTIONS;
 
 // Text heights and caption offsets of the plots (inches), and the line width.
@@ -143,6 +156,10 @@ struct PLOTSETTINGS {
     real HILOGC = 0.18f, OFFLOGC = 0;
     void reset() { *this = PLOTSETTINGS(); }
 };
+// The plots' text heights, caption offsets and line width: written by View
+// Properties, by the well-log window's view dialog (its own sizes) and by
+// the settings file; read by the data, model and well-log plots and the MT
+// curve preview.
 extern PLOTSETTINGS PLOTSET;
 
 // ---- Pens -----------------------------------------------------------------------
@@ -163,6 +180,8 @@ struct PLOTPENSET {
     std::array<integer, 3> MTCURVES = {2, 8, 5};
     void reset() { *this = PLOTPENSET(); }
 };
+// The pens of the plots: nothing writes them but their reset; read by every
+// plot, the model drag's rubber band and the MT curve preview.
 extern PLOTPENSET PLOTPENS;
 
 // The main window's number, the drawing target of the main-window redraw.

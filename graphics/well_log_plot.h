@@ -23,6 +23,7 @@ void SCALE_LOG(GNFRAME2& LOGFRAME, const WELLLOGREC& W);
 // Whether the view flags show the log panel (the log or its layered model)
 // and the conductance panel (the conductance or its segment lines).
 bool LOGPANELSHOWN();
+// The same for the conductance panel.
 bool CONDPANELSHOWN();
 
 // The panels as the window draws them now, with their transforms: the frames
