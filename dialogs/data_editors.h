@@ -42,6 +42,10 @@ struct GRIDEDITORSTATE {
     integer EMSX = -1, EMSY = -1;   // where the EM conductivity dialogs were last
     void reset() { *this = GRIDEDITORSTATE(); }
 };
+// Each data editor's last Add To number, Multiply By factor and side file,
+// and where the EM conductivity dialogs stood: written and read only by the
+// editors, each through its own GRIDKEEP, for the rest of the run; the
+// tests reset it.
 extern GRIDEDITORSTATE GRIDEDITORS;
 
 }  // namespace qv

@@ -46,10 +46,12 @@ bool GRIDFIRSTINVALID(integer GRID, const std::vector<integer>& COLS, integer N,
 // Rows 1..N of a number column (-999 where a cell is not valid), and of a
 // check-box column (1 ticked, 0 not).
 std::vector<real> GRIDGETREALS(integer GRID, integer COL, integer N);
+// Rows 1..N of a check-box column: 1 ticked, 0 not.
 std::vector<integer> GRIDGETBOXES(integer GRID, integer COL, integer N);
 // Rows 1..V.size() of a number column into V (-999 where a cell is not
 // valid), and of a check-box column (true where ticked).
 void GRIDGETCOLUMN(integer GRID, integer COL, View1<real> V);
+// Rows 1..V.size() of a check-box column into V, true where ticked.
 void GRIDGETMASKS(integer GRID, integer COL, View1<logical> V);
 // Rows 1..N of a number column with which of them hold a value, and the
 // text of those that hold other text than a number (empty for the others).
@@ -72,6 +74,8 @@ struct GRIDCELLS {
         text(I) = text(J);
     }
 };
+// Rows 1..N of a number column as GRIDCELLS: each value, whether the cell
+// holds one, and the text of those that hold other text.
 GRIDCELLS GRIDREADCELLS(integer GRID, integer COL, integer N);
 // Rows FIRST..LAST of a number column from C: values in FORMAT, other text
 // as it stands, empty where C holds neither.

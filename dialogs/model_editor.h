@@ -32,6 +32,8 @@ struct MODELEDITSTATE {
     integer ITERSTATE = 0;    // handed to the inversion, 0 at every opening
     void reset() { *this = MODELEDITSTATE(); }
 };
+// The model editor's kept numbers, mouse outline and iteration counter:
+// written and read only by the model editor; the tests reset it.
 extern MODELEDITSTATE MODELEDITOR;
 
 // Edits the model of S (also ZELEV and, through the calculations, the

@@ -17,6 +17,9 @@ struct TEMUNITSETTINGS {
     integer ITEMTUNIT = 2;
     void reset() { *this = TEMUNITSETTINGS(); }
 };
+// The TEM time unit chosen last: written by the TEM kind dialog; read by it,
+// by the TEM data grid (the time column's unit) and by the flat TEM reader
+// (which turns the times into milliseconds); reset at start-up.
 extern TEMUNITSETTINGS TEMUNITS;
 
 // DC array (STYPE) and whether voltage and current are entered (LVI).
@@ -37,7 +40,14 @@ void GETMAXMINDATATYPE(SNDDATA& D, logical& IERR);
 // message (true when that message ends the dialog), close it. For the loop
 // and for tests that act in the dialog between messages.
 void MAXMINDLGOPEN(SNDDATA& D);
+// Handles one message of the dialog's loop: OK writes the coils, the
+// sounding type, the length unit and the fixed values back (IERR false);
+// Cancel or a close request ends the dialog (IERR true); a sounding type
+// chosen goes to ISNDVAR and the fixed-value fields follow it. True when the
+// message ends the dialog.
 bool MAXMINDLGMESSAGE(SNDDATA& D, integer ITYPE, const kit::Message& MESSAGE, logical& IERR);
+// Switches off the messages the dialog's loop switched on, then hides and
+// unloads the dialog.
 void MAXMINDLGCLOSE();
 
 // TEM loop (STYPE), voltage unit (VUNIT), time unit and length unit; with

@@ -17,9 +17,17 @@
 
 namespace qv {
 
+// Shows KIND's progress dialog modeless (the inversion's where the last
+// completed inversion left it) with TEXT (empty: the dialog's own) and its
+// bar from 1 to N; a dialog a PROGRESSHOLD keeps up stays where it is, its
+// bar back at its start.
 void PROGRESSSTART(PROGRESSKIND KIND, std::string_view TEXT, integer N);
+// TEXT in KIND's dialog, and its bar back at the start of 1..N.
 void PROGRESSSTAGE(PROGRESSKIND KIND, std::string_view TEXT, integer N);
+// KIND's bar at VALUE.
 void PROGRESSVALUE(PROGRESSKIND KIND, integer VALUE);
+// Hides KIND's dialog unless a PROGRESSHOLD keeps it up; a completed
+// inversion keeps its dialog's place for the next (PROGDLGPOS).
 void PROGRESSEND(PROGRESSKIND KIND, logical COMPLETED);
 
 // While one lives (a whole Calculate command), a progress dialog once shown
@@ -63,8 +71,12 @@ void INVERSIONSTART();
 // the interrupt flag clear again.
 bool ITERATEONCE(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT);
 
-// Screen position of the inversion progress dialog; -1, -1 lets the kit place it.
+// Screen position of the inversion progress dialog (-1, -1 lets the kit place
+// it): written by PROGRESSEND after an inversion that ran to its end, read by
+// PROGRESSSTART.
 extern integer PROGDLGPOS[2];
+// Lets the kit place the next inversion progress dialog, as at the start of
+// the program.
 void RESET_PROGDLGPOS();
 
 }  // namespace qv

@@ -25,6 +25,9 @@ struct VIEWPROPSTATE {
     real HIPHASE = 0, HIIPMODEL = 0, OFFIPMODEL = 0;
     void reset() { *this = VIEWPROPSTATE(); }
 };
+// The unit choice and the sizes shown but not drawn: written and read only
+// by the two windows' View Properties dialogs, for the rest of the run;
+// reset at start-up.
 extern VIEWPROPSTATE VIEWPROPS;
 
 // Runs the dialog for S's data kind until OK or Cancel. Captions, text
