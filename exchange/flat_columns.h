@@ -38,6 +38,10 @@ struct FLATCOLUMNS {
     integer HEIGHT = 4;        // Height Column=
     void reset() { *this = FLATCOLUMNS(); }
 };
+// The flat readers' columns and rows: written by the column dialogs on OK
+// (as the data, model and well-log readers run them) and by the settings
+// file at start-up; read by those readers, and written to the settings file
+// at the end of the run.
 extern FLATCOLUMNS FLATCOLS;
 
 // The flat readers' choices that are kept for the run only.
@@ -47,6 +51,9 @@ struct FLATRUNSETTINGS {
     integer MODELIPCOLUMN = 0;  // the model reader's IP column (two-property models)
     void reset() { *this = FLATRUNSETTINGS(); }
 };
+// The flat readers' choices for the run: written by the column dialogs of
+// the MT, EM conductivity and model readers, read by those readers; reset
+// with the settings.
 extern FLATRUNSETTINGS FLATRUN;
 
 }  // namespace qv

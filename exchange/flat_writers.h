@@ -19,6 +19,8 @@ struct FLATWRITERSTATE {
     int16_t ISEED = 0;
     void reset() { *this = FLATWRITERSTATE(); }
 };
+// The noise seed: written and read only by DATRIT's synthetic export
+// (through GAUSSDEV); reset at start-up.
 extern FLATWRITERSTATE FLATWRITER;
 
 // Writes the observed data of SND (LSYN false: VOLTS, and UVOLTS of MT data)

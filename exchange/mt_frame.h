@@ -70,6 +70,7 @@ bool MTMISSING(real V);
 // 180 to every phase when the mean is below 0 (EDI); QUARTER adds 180 when
 // it is below -90, else 90 when it is below 0 (EMI, TBL).
 enum class MTPHASE { HALF, QUARTER };
+// Applies RULE to the N phases of P, in place.
 void MTPHASERULE(real* P, integer N, MTPHASE RULE);
 
 // What a reader's parse leaves besides the curves.

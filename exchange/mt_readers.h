@@ -61,6 +61,9 @@ struct MTREADERS {
     integer IDATASET = 1;
     void reset() { *this = MTREADERS(); }
 };
+// The MT readers' state for the run: written and read by the EDI, EMI and
+// TBL imports, each through its own MTCHOICE (the EDI import also the data
+// set asked for); reset at start-up.
 extern MTREADERS MTIMPORTS;
 
 }  // namespace qv

@@ -66,6 +66,7 @@ struct USFLINE {
     // The keyword is USFKEYWORDS entry K.
     bool is(integer K) const;
 };
+// TEXT as a USFLINE: its keyword, colon and value when it is a keyword line.
 USFLINE USFPARSE(std::string TEXT);
 
 // The words of TEXT: separated by blanks and commas; a word in double quotes
@@ -76,6 +77,8 @@ std::vector<std::string> USFWORDS(std::string_view TEXT);
 // point, an optional exponent (E or D). An integer may be written as a real
 // with an integral value ("20.0", "0.2E+02"). False for anything else.
 bool USFREAL(std::string_view WORD, double& VALUE);
+// The integer WORD holds: a real word of integral value within the range
+// of an integer.
 bool USFINTEGER(std::string_view WORD, integer& VALUE);
 
 // A number word as the messages show it: in upper case, with the decimal
@@ -90,7 +93,9 @@ std::string USFSHOWN(std::string_view WORD);
 // value: " and the word when a word is not a number. A missing word reads
 // as 0.
 
+// The integer after the colon (its first word).
 bool READINT(const USFLINE& L, integer& VALUE, integer LINE);
+// The real after the colon (its first word).
 bool READFLOAT(const USFLINE& L, real& VALUE, integer LINE);
 // Reads as many reals as VALUES holds, one word each, in turn; those before
 // a word that is not a number are stored.

@@ -31,6 +31,9 @@ struct USFIMPORTSTATE {
     integer NSOUNDINGS = 0;  // the number of soundings of the last main header read
     void reset() { *this = USFIMPORTSTATE(); }
 };
+// What the USF import keeps: written and read only by USFIN (the file
+// offered again, the sounding proposed next, the count of the last main
+// header); reset at start-up.
 extern USFIMPORTSTATE USFIMPORT;
 
 // The import command: IERR false when a sounding has been taken into S (its
@@ -77,6 +80,10 @@ bool USFREADSWEEPHEAD(SNDDATA& D, USFSOURCE& F, integer K);
 // points as the table has, at most the "POINTS" value) and, for TEM, its
 // sweeps.
 bool USFREADEMS(SNDDATA& D, USFSOURCE& F, const USFHEAD& H);
+// The same for a TEM sounding: gate times and voltages sweep by sweep, the
+// later sweeps starting from sweep 1's parameters, the voltages in the
+// file's unit (the format's default, with a message, when the header gives
+// none).
 bool USFREADTEM(SNDDATA& D, USFSOURCE& F, const USFHEAD& H);
 
 }  // namespace qv
