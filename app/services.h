@@ -64,6 +64,10 @@ struct ShellHooks {
                         integer& ISTAT);
 };
 
+// The shell's calls into the plots, dialogs and computations: the
+// program's own routines from the start, replaced only by the app tests'
+// recording fakes; read by the shell's start-up, message loop and commands,
+// and by INSTALLHOOKS (the data plot's rescale).
 extern ShellHooks SHELLHOOKS;
 
 // Back to the program's own routines.
@@ -72,6 +76,7 @@ void RESET_SHELLHOOKS();
 // The forward routine the shell runs for S (its kind's, FORWARDOF), and one
 // run of it.
 FWDROUTINE SHELLFORWARD(const SOUNDING& S);
+// One run of that forward routine on S.
 void SHELLFORWARD1D(SOUNDING& S);
 
 // Fills the table through which the modelling routines call up (MODELHOOKS,

@@ -31,6 +31,10 @@ struct WINDOWGEOMETRY {
     WINDOWPLACE WELLLOG;
     void reset() { *this = WINDOWGEOMETRY(); }
 };
+// Where the main and well-log windows stand: computed from the screen at
+// start-up, then read from the settings file; taken from the well-log window
+// as it closes and from both at exit, then written to the settings file;
+// read as the windows open.
 extern WINDOWGEOMETRY WINGEOM;
 
 // ---- Where the file is ----------------------------------------------------------
@@ -43,6 +47,9 @@ struct SETTINGSPLACES {
     std::string CONFIGDIR;
     void reset() { *this = SETTINGSPLACES(); }
 };
+// The two folders the settings file may sit in: filled on first use from
+// the program's path and the environment (XDG_CONFIG_HOME, else HOME), or
+// set by tests; read by PROGRAMFOLDER, SETTINGSFILE and SETTINGSFALLBACK.
 extern SETTINGSPLACES SETTINGSPLACE;
 
 // The program's folder (where the settings file and the help file sit).

@@ -45,6 +45,10 @@ struct SHELLSTATE {
 
     void reset() { *this = SHELLSTATE(); }
 };
+// The main program's records for the whole run: filled at start-up, read
+// and written by the message loop and every command of the shell, which hand
+// them to the layers below by reference for one call; RESET_SHELL empties
+// them.
 extern SHELLSTATE SHELL;
 
 // The mouse state of the main loop: the graphical model drag, the zoom box,
@@ -70,6 +74,9 @@ struct MOUSESTATE {
     integer POPUPPOINT[2] = {0, 0};  // point and curve of the last point popup
     void reset() { *this = MOUSESTATE(); }
 };
+// The mouse state of the main loop: written and read by the message loop
+// and the commands the mouse starts (a drag, the zoom box, the popups);
+// RESET_SHELL clears it.
 extern MOUSESTATE MOUSE;
 
 // Title text of the main window.
