@@ -37,6 +37,16 @@ ReadStatus read_f(std::string_view field, int d, double& value);
 // Draws the frame.
 void GNGRID(GNFRAME& G);
 void GNFILL(GNFRAME& G);
+// Builds S's layered model from the record's values.
+template <typename FV>
+void LAYERMODEL(SOUNDING& S, FV V);
+
+// ---- Template bodies ----
+
+template <typename FV>
+void LAYERMODEL(SOUNDING& S, FV V) {
+    S.M.PAR(1) = V(1);
+}
 namespace TYPENAMES {
 // The type name of a Schlumberger sounding.
 inline const fstr<20> SCHLUMBERGER("Schlumberger Array  ");
@@ -89,9 +99,11 @@ class Tree(unittest.TestCase):
         self.assertIn("| `TYPENAMES::SCHLUMBERGER` | constant | The type name of a Schlumberger sounding. |",
                       self.names)
 
-    def test_an_overload_right_after_another_shares_its_comment_and_nothing_else_does(self):
+    def test_an_overload_or_template_body_shares_its_declarations_comment_and_nothing_else_does(self):
         self.assertEqual(self.names.count("| `read_f` |"), 1)
         self.assertIn("| `read_f` | routine | Reads a fixed field as Fw.d does. |", self.names)
+        self.assertEqual(self.names.count("| `LAYERMODEL` |"), 1)
+        self.assertIn("| `LAYERMODEL` | routine | Builds S's layered model from the record's values. |", self.names)
         self.assertIn("| `GNFILL` | routine |  |", self.names)
 
     def test_check_fails_on_a_changed_header_in_a_sub_folder(self):

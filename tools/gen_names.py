@@ -18,9 +18,10 @@ holding a CMakeCache.txt) and hidden folders are not looked into.
 
 The headers are read as this code base writes them: the // lines right above
 a declaration, or else the remark at the end of its line, are its comment,
-and the index gives the comment's first sentence; an overload declared right
-after another of its name without a comment of its own shares that one's
-comment, and overloads that share a comment are one entry. Names in anonymous
+and the index gives the comment's first sentence; a routine declared after
+another of its name without a comment of its own (an overload, the body of
+a template declared above) shares that one's comment, and overloads that
+share a comment are one entry. Names in anonymous
 namespaces and in the private parts of classes are left out; constructors,
 destructors and operators are not names of their own. Only the standard
 library of Python 3 is needed.
@@ -247,13 +248,15 @@ class Header:
         parts = [p for s in self.scopes if s.kind == "namespace" for p in s.name.split("::") if p]
         space = "".join(p + "::" for p in parts if p not in ("qv", "kit"))
         n = Name(name, kind, comment, self.owner(), space)
-        # An overload without a comment of its own, declared right after
-        # another of its name, shares that one's comment; overloads that share
-        # a comment are one entry.
-        last = self.names[-1] if self.names else None
-        if not comment and last and kind == "routine" and (last.name, last.kind, last.owner, last.space) == \
-                (n.name, n.kind, n.owner, n.space):
-            n.comment = last.comment
+        # A routine without a comment of its own, declared after another of
+        # its name in the header (an overload, or the body of a template
+        # declared above), shares that one's comment; overloads that share a
+        # comment are one entry.
+        if not comment and kind == "routine":
+            for o in reversed(self.names):
+                if (o.name, o.kind, o.owner, o.space) == (n.name, n.kind, n.owner, n.space):
+                    n.comment = o.comment
+                    break
         if not any(vars(o) == vars(n) for o in self.names):
             self.names.append(n)
 
