@@ -31,6 +31,8 @@ struct DA34STATE {
     std::vector<STATION> STATIONS;
     void reset() { *this = DA34STATE(); }
 };
+// The DA34 file read last: written only by BINIO34P; nothing reads it, for
+// no conversion of DA34 stations is defined.
 extern DA34STATE DA34;
 
 // Reads the DA34 file PATH (opened for reading only, closed on every way

@@ -118,6 +118,9 @@ struct EQBLOCKSTATE {
     DBBYTES B{EQBLOCKBYTES};
     void reset() { B.clear(); }
 };
+// The equivalence results of the data set being read: written by the ZORVA
+// PLUS reader (from its record) and the VOKRA reader (from its resolution
+// packet), cleared by NEWDATASET for every data set, read by EQCOPY.
 extern EQBLOCKSTATE EQBLOCK;
 
 // Copies the equivalence results of EQBLOCK into S for S's NPAR parameters:
@@ -206,6 +209,9 @@ void LAYERMODEL(SOUNDING& S, integer NPAR, integer NPROP, logical LDEPTH, FV V, 
     for (integer i = 1; i <= S.RESOLV.size(); ++i) S.RESOLV(i) = RES(i);
 }
 
+// SM's model and fit flags for a smooth model of C layers from a record
+// (C = 0: none): depth mode, one property, the Occam flag, ERR as RMSPCT,
+// synthetics only when C > 0, no bounds, no resolution, not saved.
 void SMOOTHFLAGS(SOUNDING& SM, integer C, logical LOCCAM, real ERR);
 
 template <typename FR>

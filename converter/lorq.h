@@ -10,6 +10,9 @@
 
 namespace qv {
 
+// The LORQ MT reader's file, variant and catalogue: written by OPN_LQB,
+// read by I_CAT_LQB and LORQMTIN, closed by the converter once it has
+// converted the database.
 extern DBSTATE LORQDB;
 
 // Opens the database PATH (a blank path, or one holding "*" or "?", does

@@ -9,6 +9,9 @@
 
 namespace qv {
 
+// The VOKRA reader's file and catalogue: written by OPN_KRA and CLS_KRA,
+// read by I_CATKRA and VOKRAIN, closed by the converter once it has
+// converted the database.
 extern DBSTATE VOKRADB;
 
 // Opens the database PATH (a blank path does nothing), closing one left open

@@ -11,22 +11,30 @@
 
 namespace qv {
 
-// The ZORVA PLUS and ZORVA IP reader states.
+// The ZORVA PLUS reader's file and catalogue: written by OPN_RFL and
+// CLS_RFL, read by I_CAT and ZORVAIN, closed by the converter once it has
+// converted the database.
 extern DBSTATE ZORVADB;
+// The ZORVA IP reader's file and catalogue: written by OPN_DQL and CLS_DQL,
+// read by I_CATIP and ZORVAIPIN, closed by the converter once it has
+// converted the database.
 extern DBSTATE ZORVAIPDB;
 
 // Opens the database PATH (trailing blanks ignored; a blank path does
 // nothing), closing one left open before, and builds its catalogue of at
 // most 200 names, ended by a record named "NONE    " or the end of the file.
 void OPN_RFL(const fstr<256>& PATH);
+// The same for a ZORVA IP database.
 void OPN_DQL(const fstr<256>& PATH);
 
 // The catalogue position of NAME (the first match), 0 when absent.
 integer I_CAT(const fstr<8>& NAME);
+// The same in the ZORVA IP catalogue.
 integer I_CATIP(const fstr<8>& NAME);
 
 // Close the database file when one is open.
 void CLS_RFL();
+// The same for the ZORVA IP database.
 void CLS_DQL();
 
 // Read the data set at catalogue position K into S and SM: observed and
@@ -39,6 +47,7 @@ void CLS_DQL();
 // SKIPPED:"), an array code without a type name ("ARRAY NOT SUPPORTED: "),
 // a record that cannot be read ("READ ERROR IN DMQ FILE.").
 void ZORVAIN(SOUNDING& S, SOUNDING& SM, const integer& K);
+// The same from the ZORVA IP database.
 void ZORVAIPIN(SOUNDING& S, SOUNDING& SM, const integer& K);
 
 }  // namespace qv
