@@ -42,7 +42,9 @@ void WINANS(std::string_view TEXT, logical& ANSWER);
 // false, No gives both false, Cancel gives CANCEL true and leaves SAVE alone.
 void SAVEFILEDLG(std::string_view TEXT, logical& SAVE, logical& CANCEL);
 
-// The program-wide interrupt flag, raised by a poll that finds a push button.
+// The program-wide interrupt flag: raised by LKILL and LKILLMSG when a poll
+// finds a push button (a progress dialog's Cancel), cleared by them on
+// request; the long computations read it through those polls.
 extern logical LKILLFLAG;
 // Clears the interrupt flag and the library's message buffer (tests start clean).
 void reset_messages();
