@@ -43,7 +43,11 @@ extern InversionWork INVWORK;
 // Clock reading in seconds at the start of the current command (set by the
 // shell and the iteration driver, restarted after each derivative pass).
 extern real TSTART;
-// The progress dialog is in use.
+// The progress dialog is in use: set by the inversion and the equivalence
+// analysis once their first runs, or the command they belong to, prove slow;
+// cleared as a command or a series starts (INVERSIONSTART, the iteration
+// driver, the equivalence analysis); read by them as they go on to move and
+// close the dialog.
 extern logical LPROGRESS;
 // While LCOMMAND, a command the user waits for runs, begun at the clock
 // reading TCOMMAND (set by the shell): a computation made of many short
