@@ -325,7 +325,9 @@ struct MMFIXEDVALUES {
 // at start-up.
 extern MMFIXEDVALUES MMFIXED;
 
-// The name of the sounding file last read or written (settings "Last File=").
+// The name of the sounding file last read or written, without ".QVR":
+// written by READQVR, BIOQVRES and SAVEQVR, emptied at start-up; only the
+// tests read it (the settings' "Last File=" comes from QVRFILE.LAST).
 extern fstr<24> SAVEDNAME;
 // Empties SAVEDNAME, as at the start of the program.
 void RESET_SAVEDNAME();
