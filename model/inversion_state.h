@@ -55,11 +55,14 @@ extern logical LPROGRESS;
 // slow as a whole, and once the command has run SLOWCOMMAND seconds every
 // iteration shows its progress dialog, however quick the iteration.
 extern logical LCOMMAND;
+// The clock reading at which that command began: set with LCOMMAND by the
+// command's first PROGRESSHOLD, read by the iteration as it decides whether
+// to show its progress dialog.
 extern real TCOMMAND;
 constexpr real SLOWCOMMAND = 0.5f;
 
-// Empties INVWORK and clears TSTART, LPROGRESS and FWDTHREADS, as at the
-// start of the program.
+// Empties INVWORK and clears TSTART, LPROGRESS, LCOMMAND, TCOMMAND and
+// FWDTHREADS, as at the start of the program.
 void RESET_INVERSIONSTATE();
 
 // Allocates A with N elements (all zero). N is counted in 64 bits so that a
