@@ -15,6 +15,7 @@
 #include "lib/debug_log.h"
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
+#include "model/calc_giveback.h"
 #include "model/dc_forward.h"
 #include "model/equivalence.h"
 #include "model/forward_check.h"

@@ -12,10 +12,10 @@
 #include "kit/kit_app.h"
 #include "kit/kit_fileio.h"
 #include "kit/kit_files.h"
-#include "lib/binfile.h"
 #include "lib/fortran_format.h"
 #include "lib/line_reader.h"
 #include "lib/messages.h"
+#include "lib/save_report.h"
 #include "lib/strings.h"
 
 namespace qv {

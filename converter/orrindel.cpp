@@ -16,6 +16,7 @@
 #include "lib/fortran_format.h"
 #include "lib/gnframe.h"
 #include "lib/messages.h"
+#include "lib/save_report.h"
 #include "lib/strings.h"
 #include "sounding/qvrfile.h"
 

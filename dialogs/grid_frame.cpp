@@ -14,11 +14,11 @@
 #include "kit/kit_grid.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
-#include "lib/binfile.h"
 #include "lib/fortran_format.h"
 #include "lib/grid_fields.h"
 #include "lib/line_reader.h"
 #include "lib/messages.h"
+#include "lib/save_report.h"
 #include "lib/strings.h"
 #include "resources/grid_dialog_ids.h"
 

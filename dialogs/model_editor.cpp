@@ -26,6 +26,7 @@
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "lib/plotter.h"
+#include "model/calc_giveback.h"
 #include "model/forward_check.h"
 #include "model/forward_kind.h"
 #include "model/inversion.h"

@@ -1,8 +1,5 @@
 #include "dialogs/progress_display.h"
 
-#include <new>
-#include <utility>
-
 #include "kit/kit_dialogs.h"
 #include "kit/kit_resdialog.h"
 #include "model/inversion.h"
@@ -103,28 +100,6 @@ PROGRESSHOLD::~PROGRESSHOLD() {
         if (select(display(KIND).dialog)) kit::WDialogHide();
     }
     if (current != 0) kit::WDialogSelect(current);
-}
-
-bool CALCBEFORE::take(const SOUNDING& s, const SOUNDING& sm, const GNFRAME2& df, const GNFRAME2& mf) {
-    try {
-        S = s;
-        SM = sm;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    DATAFRAME = df;
-    MODELFRAME = mf;
-    return true;
-}
-
-void CALCBEFORE::giveback(SOUNDING& s, SOUNDING& sm, GNFRAME2& df, GNFRAME2& mf) {
-    for (auto [to, from] : {std::pair{&s, &S}, std::pair{&sm, &SM}}) {
-        const SNDDATA data = to->data();
-        *to = std::move(*from);
-        to->data() = data;
-    }
-    df = DATAFRAME;
-    mf = MODELFRAME;
 }
 
 void INVERSIONSTART() {

@@ -4,13 +4,10 @@
 // with their text and bar. The inversion's dialog comes back where the user
 // left it after the last inversion that ran to its end; the equivalence
 // analysis' dialog is placed by the kit. Escape in either presses its Cancel.
-// And what a Cancel in them gives back, for every command that shows them
-// (the Calculate menu's and the model editor's alike).
 #pragma once
 
 #include <string_view>
 
-#include "lib/gnframe.h"
 #include "lib/types.h"
 #include "model/model_hooks.h"
 #include "sounding/sounding.h"
@@ -42,24 +39,6 @@ struct PROGRESSHOLD {
     ~PROGRESSHOLD();
     PROGRESSHOLD(const PROGRESSHOLD&) = delete;
     PROGRESSHOLD& operator=(const PROGRESSHOLD&) = delete;
-};
-
-// What a computation the user may cancel can change, kept from its start so
-// that a Cancel (or an end without its result) leaves everything as it was:
-// both records' models, synthetics, fits, results and flags (the saved flag
-// among them), and the plots' frames, which a slow series rescales as it
-// goes. The data parts are not given back: no computation changes them (the
-// restricted inversions and the smooth IP passes put back the masks they
-// override), and S and SM must go on sharing their arrays.
-struct CALCBEFORE {
-    SOUNDING S, SM;
-    GNFRAME2 DATAFRAME, MODELFRAME;
-
-    // False when there is no memory for the copies: the computation must
-    // then not start.
-    bool take(const SOUNDING& s, const SOUNDING& sm, const GNFRAME2& df, const GNFRAME2& mf);
-    // Used up by the giving back.
-    void giveback(SOUNDING& s, SOUNDING& sm, GNFRAME2& df, GNFRAME2& mf);
 };
 
 // The inversion's timer, its progress dialog's flag and the interrupt flag

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "exchange/flat_frame.h"
+#include "exchange/export_choice.h"
 #include "kit/kit_fileio.h"
-#include "lib/binfile.h"
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
+#include "lib/save_report.h"
 #include "lib/strings.h"
 #include "model/random.h"
 #include "sounding/record_shape.h"

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "exchange/flat_frame.h"
+#include "exchange/export_choice.h"
 #include "exchange/usf_format.h"
 #include "kit/kit_fileio.h"
-#include "lib/binfile.h"
 #include "lib/messages.h"
+#include "lib/save_report.h"
 #include "sounding/record_shape.h"
 
 namespace qv {

@@ -8,6 +8,7 @@
 #include "kit/kit_files.h"
 #include "lib/binfile.h"
 #include "lib/messages.h"
+#include "lib/save_report.h"
 #include "lib/strings.h"
 #include "sounding/qvrfile.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "kit/kit_dialogs.h"
-#include "lib/binfile.h"
+#include "lib/save_report.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "resources/flat_dialog_ids.h"

@@ -16,7 +16,7 @@
 #include "dialogs/model_editor.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_grid.h"
-#include "lib/binfile.h"
+#include "lib/save_report.h"
 #include "resources/model_dialog_ids.h"
 #include "tests/dialogs/grid_fixture.h"
 #include "tests/kit/temp_folder.h"

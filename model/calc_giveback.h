@@ -1,0 +1,30 @@
+// What a computation the user may cancel gives back: every command that runs
+// one (the Calculate menu's and the model editor's alike) keeps from its
+// start what it may change, and a Cancel in its progress dialog, or an end
+// without its result, leaves everything as it was.
+#pragma once
+
+#include "lib/gnframe.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// What a computation the user may cancel can change, kept from its start so
+// that a Cancel (or an end without its result) leaves everything as it was:
+// both records' models, synthetics, fits, results and flags (the saved flag
+// among them), and the plots' frames, which a slow series rescales as it
+// goes. The data parts are not given back: no computation changes them (the
+// restricted inversions and the smooth IP passes put back the masks they
+// override), and S and SM must go on sharing their arrays.
+struct CALCBEFORE {
+    SOUNDING S, SM;
+    GNFRAME2 DATAFRAME, MODELFRAME;
+
+    // False when there is no memory for the copies: the computation must
+    // then not start.
+    bool take(const SOUNDING& s, const SOUNDING& sm, const GNFRAME2& df, const GNFRAME2& mf);
+    // Used up by the giving back.
+    void giveback(SOUNDING& s, SOUNDING& sm, GNFRAME2& df, GNFRAME2& mf);
+};
+
+}  // namespace qv
