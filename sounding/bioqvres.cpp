@@ -128,6 +128,9 @@ kit::SaveResult write_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRA
     return saved;
 }
 
+// The failure of a save whose writer gave up: the writer has said why.
+void SAIDBYWRITER(const std::string&) {}
+
 // The file Save writes: the file the sounding was read from or last written
 // to while it keeps the name it had then; after a rename, its new name in
 // that file's folder. Empty when the sounding has no file of its own (the
@@ -179,9 +182,8 @@ bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNF
     };
     const kit::SaveResult saved = BATCH ? BATCH->add(FILE, content) : kit::KitSaveFile(FILE, content);
     if (RESULT) *RESULT = saved;
-    // A writer that failed has said why; every other failure is said here.
-    if (saved != kit::SaveResult::Saved && (wrote || !called)) WINMSG(SAVEFAILURE(saved, FILE));
-    if (saved != kit::SaveResult::Saved && saved != kit::SaveResult::NotFlushed) return false;
+    // Said as every save says it, but for a writer that failed: it has said why.
+    if (!SAVEREPORT(saved, FILE, called && !wrote ? SAIDBYWRITER : nullptr)) return false;
     // The sounding counts as saved only once its file is in place.
     if (!BATCH) {
         S.LSAVED = true;
