@@ -130,24 +130,25 @@ struct Restriction {
 
 // ---- Cancel --------------------------------------------------------------------
 
-// What a Calculate command may change, kept from its start (CALCBEFORE);
-// false when there is no memory for it.
-bool TAKEBEFORE(CALCBEFORE& before) {
-    return before.take(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME);
-}
-
-// Everything given back and drawn as it was before the command.
-void GIVENBACK(CALCBEFORE& before) {
+// Runs a Calculate command the user may cancel: under the busy cursor, with
+// what it may change kept from its start (CALCBEFORE). RUN does the work
+// and shows its result; when it returns false (cancelled, or ended without
+// its result) everything is given back and drawn as it was before the
+// command. A command that cannot keep what it would give back does not start.
+template <typename F>
+void CANCELLABLE(F&& RUN) {
+    BUSY();
+    CALCBEFORE before;
+    if (!before.take(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME)) {
+        DEBUGLOGERROR(ISTAT_NOMEM);
+        ARROW();
+        return;
+    }
+    if (RUN()) return;
     before.giveback(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME);
     SHELL.IERR = true;
     REDRAW(true);
     MENUSTATES();
-    ARROW();
-}
-
-// A command that cannot keep what it would give back does not start.
-void NOROOM() {
-    DEBUGLOGERROR(ISTAT_NOMEM);
     ARROW();
 }
 
@@ -183,63 +184,43 @@ void FITALLREADINGS(SOUNDING& s, FWDROUTINE fwd) {
     if (s.LSYNTH) fwd(s);
 }
 
-// One iteration on all parameters (restricted: with the IP routine, on the
-// resistivities or the IP values alone).
-void SINGLEITERATION(const Restriction* restricted) {
-    SOUNDING& s = S();
-    BUSY();
-    CALCBEFORE before;
-    if (!TAKEBEFORE(before)) return NOROOM();
-    s.LBOUNDS = false;
-    s.M.LOCCAM = false;
-    integer counter = 0, status = 0;
-    const FWDROUTINE fwd = restricted ? SHELLHOOKS.FORWARD(CALC_IP) : SHELLFORWARD(s);
-    Restriction r;
-    if (restricted) r = *restricted;
-    const bool applied = restricted && r.apply(s);
-    bool cancelled = false;
-    if (restricted && !applied) {
-        status = ISTAT_NOMEM;
-    } else {
-        cancelled = ITERATEONCE(s, fwd, counter, status);
-        if (applied) r.restore(s);
-    }
-    if (cancelled) return GIVENBACK(before);
-    SHELL.IERR = false;
-    if (applied) FITALLREADINGS(s, fwd);
-    INVERSIONDONE(status, false);
-}
-
-// Iterations until the stop rule holds, the fit error in the status bar.
-void MULTIPLEITERATIONS(const Restriction* restricted) {
-    SOUNDING& s = S();
-    BUSY();
-    CALCBEFORE before;
-    if (!TAKEBEFORE(before)) return NOROOM();
-    s.LBOUNDS = false;
-    s.M.LOCCAM = false;
-    integer counter = 0, status = 0;
-    logical IERR = false;
-    Restriction r;
-    bool applied = false;
-    if (restricted) {
-        r = *restricted;
-        INVERSIONSTART();
-        applied = r.apply(s);
-        if (!applied) status = ISTAT_NOMEM;
-    }
-    const FWDROUTINE fwd = restricted ? SHELLHOOKS.FORWARD(CALC_IP) : SHELLFORWARD(s);
-    if (status == 0) {
-        MORE_ITER(s, fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, counter, status, LAYEREDPART, IERR);
-        if (applied) r.restore(s);
-    }
-    if (restricted) MODELSEAMS.LKILL(-1);
-    if (IERR) return GIVENBACK(before);
-    SHELL.IERR = false;
-    if (applied) FITALLREADINGS(s, fwd);
-    // The unrestricted series ends on the model plot whatever plot the model
-    // is on: the driver has already rescaled the data plot after each step.
-    INVERSIONDONE(status, !restricted);
+// One iteration, or with SERIES iterations until the stop rule holds (the
+// fit error in the status bar), on all parameters (restricted: with the IP
+// routine, on the resistivities or the IP values alone).
+void LAYEREDINVERSION(const Restriction* restricted, bool SERIES) {
+    CANCELLABLE([&] {
+        SOUNDING& s = S();
+        s.LBOUNDS = false;
+        s.M.LOCCAM = false;
+        integer counter = 0, status = 0;
+        const FWDROUTINE fwd = restricted ? SHELLHOOKS.FORWARD(CALC_IP) : SHELLFORWARD(s);
+        Restriction r;
+        if (restricted) r = *restricted;
+        if (restricted && SERIES) INVERSIONSTART();
+        const bool applied = restricted && r.apply(s);
+        bool cancelled = false;
+        if (restricted && !applied) {
+            status = ISTAT_NOMEM;
+        } else if (SERIES) {
+            logical IERR = false;
+            MORE_ITER(s, fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, counter, status, LAYEREDPART,
+                      IERR);
+            cancelled = IERR;
+            if (applied) r.restore(s);
+        } else {
+            cancelled = ITERATEONCE(s, fwd, counter, status);
+            if (applied) r.restore(s);
+        }
+        if (restricted && SERIES) MODELSEAMS.LKILL(-1);
+        if (cancelled) return false;
+        SHELL.IERR = false;
+        if (applied) FITALLREADINGS(s, fwd);
+        // The unrestricted series ends on the model plot whatever plot the
+        // model is on: the driver has already rescaled the data plot after
+        // each step.
+        INVERSIONDONE(status, SERIES && !restricted);
+        return true;
+    });
 }
 
 void EQUIVALENCE() {
@@ -248,20 +229,21 @@ void EQUIVALENCE() {
         WINWRN("Please do inversion before analyzing equivalence");
         return;
     }
-    BUSY();
-    CALCBEFORE before;
-    if (!TAKEBEFORE(before)) return NOROOM();
-    PARBND(s, SHELLFORWARD(s));
-    // An analysis that did not search every parameter (cancelled, or without
-    // memory for its results) leaves the bounds it had; one whose resolution
-    // matrix does not fit the model says so by dropping the matrix.
-    if (!s.LBOUNDS && s.LRESOLV) return GIVENBACK(before);
-    SHELL.IERR = false;
-    ARROW();
-    VIEW.LEQUIV = true;
-    CHECK(CMD::EQUIVALENT, true);
-    RESCALEFORMODEL();
-    REDRAW(false);
+    CANCELLABLE([&] {
+        PARBND(s, SHELLFORWARD(s));
+        // An analysis that did not search every parameter (cancelled, or
+        // without memory for its results) leaves the bounds it had; one whose
+        // resolution matrix does not fit the model says so by dropping the
+        // matrix.
+        if (!s.LBOUNDS && s.LRESOLV) return false;
+        SHELL.IERR = false;
+        ARROW();
+        VIEW.LEQUIV = true;
+        CHECK(CMD::EQUIVALENT, true);
+        RESCALEFORMODEL();
+        REDRAW(false);
+        return true;
+    });
 }
 
 void LAYEREDESTIMATE() {
@@ -331,45 +313,45 @@ bool SMOOTHIPPASSES(integer& status, logical& IERR) {
 // A smooth model is kept only when every step of it ended: a Cancel (in the
 // pre-fit or any pass) or a failure leaves the smooth model the sounding had.
 void SMOOTHESTIMATE() {
-    SOUNDING& s = S();
-    SOUNDING& sm = SM();
-    BUSY();
-    CALCBEFORE before;
-    if (!TAKEBEFORE(before)) return NOROOM();
-    sm.M.NPROP = s.M.NPROP;
-    integer status = 0;
-    SHELLHOOKS.STARTSMOOTH(sm, SHELL.ITERSTOP, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
-    if (status != 0) return GIVENBACK(before);
-    kit::KitStatusBarText(SMOOTHLAYERSPART, fmt_i(sm.M.NLAYER, 3) + " Smooth Layers");
-    logical IERR = false;
-    bool done;
-    if (IPMODELANDDATA(sm)) {
-        done = SMOOTHIPPASSES(status, IERR);
-    } else {
-        const FWDROUTINE fwd = SHELLFORWARD(sm);
-        SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR);
-        done = !IERR && status == 0 && SMOOTHOTHERSTARTS(sm, [&]() -> integer {
-                   integer again = 0;
-                   SMOOTHPASS(fwd, SHELL.ITERSTOP, again, IERR);
-                   return IERR ? ISTAT_CANCELLED : again;
-               });
-    }
-    if (!done) {
-        DEBUGLOGERROR(status);
-        return GIVENBACK(before);
-    }
-    SHELL.IERR = false;
-    VIEW.LSMOOTH = true;
-    CHECK(CMD::SMOOTH, true);
-    s.LSAVED = false;
-    DATARESCALE();
-    MODELRESCALE();
-    MOUSE.BOXACTIVE = false;
-    REDRAW(true);
-    // A smooth model still at its uniform start is no result: say so.
-    SMOOTHNOTIMPROVED(sm, SHELL.ITERSTOP);
-    ARROW();
-    MENUSTATES();
+    CANCELLABLE([] {
+        SOUNDING& s = S();
+        SOUNDING& sm = SM();
+        sm.M.NPROP = s.M.NPROP;
+        integer status = 0;
+        SHELLHOOKS.STARTSMOOTH(sm, SHELL.ITERSTOP, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+        if (status != 0) return false;
+        kit::KitStatusBarText(SMOOTHLAYERSPART, fmt_i(sm.M.NLAYER, 3) + " Smooth Layers");
+        logical IERR = false;
+        bool done;
+        if (IPMODELANDDATA(sm)) {
+            done = SMOOTHIPPASSES(status, IERR);
+        } else {
+            const FWDROUTINE fwd = SHELLFORWARD(sm);
+            SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR);
+            done = !IERR && status == 0 && SMOOTHOTHERSTARTS(sm, [&]() -> integer {
+                       integer again = 0;
+                       SMOOTHPASS(fwd, SHELL.ITERSTOP, again, IERR);
+                       return IERR ? ISTAT_CANCELLED : again;
+                   });
+        }
+        if (!done) {
+            DEBUGLOGERROR(status);
+            return false;
+        }
+        SHELL.IERR = false;
+        VIEW.LSMOOTH = true;
+        CHECK(CMD::SMOOTH, true);
+        s.LSAVED = false;
+        DATARESCALE();
+        MODELRESCALE();
+        MOUSE.BOXACTIVE = false;
+        REDRAW(true);
+        // A smooth model still at its uniform start is no result: say so.
+        SMOOTHNOTIMPROVED(sm, SHELL.ITERSTOP);
+        ARROW();
+        MENUSTATES();
+        return true;
+    });
 }
 
 void OCCAM() {
@@ -423,12 +405,12 @@ void CALCRUN(integer ID) {
     const PROGRESSHOLD hold;
     switch (ID) {
         case CMD::FORWARD: FORWARD(); break;
-        case CMD::ITERATE: SINGLEITERATION(nullptr); break;
-        case CMD::ITERATERHO: SINGLEITERATION(&RHOONLY); break;
-        case CMD::ITERATEIP: SINGLEITERATION(&IPONLY); break;
-        case CMD::MULTIPLE: MULTIPLEITERATIONS(nullptr); break;
-        case CMD::MULTIPLERHO: MULTIPLEITERATIONS(&RHOONLY); break;
-        case CMD::MULTIPLEIP: MULTIPLEITERATIONS(&IPONLY); break;
+        case CMD::ITERATE: LAYEREDINVERSION(nullptr, false); break;
+        case CMD::ITERATERHO: LAYEREDINVERSION(&RHOONLY, false); break;
+        case CMD::ITERATEIP: LAYEREDINVERSION(&IPONLY, false); break;
+        case CMD::MULTIPLE: LAYEREDINVERSION(nullptr, true); break;
+        case CMD::MULTIPLERHO: LAYEREDINVERSION(&RHOONLY, true); break;
+        case CMD::MULTIPLEIP: LAYEREDINVERSION(&IPONLY, true); break;
         case CMD::ANALYZE: EQUIVALENCE(); break;
         case CMD::ESTLAYERED: LAYEREDESTIMATE(); break;
         case CMD::ESTSMOOTH: SMOOTHESTIMATE(); break;
