@@ -124,7 +124,15 @@ void SCALE_Y(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM, const intege
     // its component's LOGDAT says: a logarithmic range there would give the
     // linear panel no step, and every point would lie on its lower edge.
     const bool lower = IFIRST == 2 && S.NPANEL == 2 && S.NPANEL == S.NCOMP;
-    const bool linear = lower || !LOGCOMPONENT(S, IFIRST);
+    // A transient shown as apparent resistivity is logarithmic whatever its
+    // LOGDAT says. The forward routine clears LOGDAT of a transient that
+    // changes sign, so that it is fitted by relative differences; its
+    // apparent resistivities still span decades (from 10 to 10,000 ohm-m
+    // across the sign change of a receiver outside its loop), and a linear
+    // axis squeezed all but the earliest onto its foot. A negative one is
+    // drawn at its magnitude with a symbol of its own, as before the fit.
+    const bool rhoa = LISTRANSIENT(S.STYPE) && !VIEW.LVOLTVIEW;
+    const bool linear = lower || (!rhoa && !LOGCOMPONENT(S, IFIRST));
     const bool mt = LISMTPLOT(S.STYPE);
     Range r{linear};
     if (linear && mt) r.lo = 0, r.hi = 90;
@@ -150,6 +158,12 @@ void SCALE_Y(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM, const intege
         FRAME.NDIVY = 2;
         FRAME.IEXPY = 9;
     } else {
+        // A logarithmic panel with nothing to show (no reading of a TEM
+        // sounding converts to apparent resistivity until a value its unit
+        // needs is typed; every value 0) spans 1 to 1000, where a
+        // resistivity lies, not the decade of the empty range's start
+        // values (10^30 to 10^31).
+        if (!linear && r.empty()) r.lo = EMPTYLOW, r.hi = EMPTYHIGH;
         FRAME.LLOGY = !linear;
         Y_AYIS(r.lo, r.hi, FRAME);
     }

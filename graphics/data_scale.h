@@ -21,6 +21,10 @@ namespace qv {
 // logarithmic axis cannot show (0, not a number) are left out.
 void SCALE_X(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM);
 
+// What a logarithmic data panel with nothing to show is ranged by, as if
+// its values ran from 1 to 100: the decades 1 to 1000.
+inline constexpr real EMPTYLOW = 1.0f, EMPTYHIGH = 100.0f;
+
 // The y axis of one data panel, into FRAME, from components IFIRST, IFIRST +
 // ISTEP, .. ILAST: logarithmic or linear by component IFIRST's LOGDAT, except
 // that the lower of two panels is always linear (the page lays it out so); the
@@ -28,6 +32,10 @@ void SCALE_X(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM);
 // S's synthetics (when LSYNTH), SM's synthetics (when LSYNTH and the smooth
 // model is shown) and, with the model on the data, the model values of S and
 // SM count; values that are not drawn (above 1.0E10) do not.
+// A transient shown as apparent resistivity is logarithmic whatever its
+// LOGDAT says (the fit's measure, cleared for a transient that changes
+// sign); its voltages follow LOGDAT. A logarithmic panel where no value
+// counts is ranged by EMPTYLOW and EMPTYHIGH.
 // ISTAT receives 0, or a non-zero status when the work storage could not be
 // had (FRAME is then unchanged).
 void SCALE_Y(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM, const integer& IFIRST, const integer& ILAST,

@@ -17,6 +17,7 @@
 #include "dialogs/layer_split.h"
 #include "dialogs/plot_points.h"
 #include "graphics/model_edit.h"
+#include "graphics/page_layout.h"
 #include "kit/kit_app.h"
 #include "lib/fortran_format.h"
 #include "lib/graph_frame.h"
@@ -605,6 +606,14 @@ TEST_F(Calc, SmoothEstimateOfATransientThatChangesSignFindsTheShallowConductor) 
     while (j < SM.M.NLAYER && SM.M.PAR(SM.M.NLAYER + j) < 10) ++j;
     EXPECT_LT(SM.M.PAR(j), 30.0f);
     EXPECT_EQ(part(5), fmt_f(SM.RMSPCT, 8, 2) + "% RMS");
+    // The data plot's rescale after the estimate (the program's own, where
+    // the fixture counts calls): the runs cleared the transient's LOGDAT to
+    // fit it by relative differences, and its apparent resistivities stay
+    // on a logarithmic axis (it read -1000 to 11000 ohm-m).
+    ASSERT_FALSE(S.LOGDAT(1));
+    DATARESCALE1D(S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME);
+    EXPECT_TRUE(SHELL.DATAFRAME(1).LLOGY);
+    EXPECT_GE(SHELL.DATAFRAME(1).IEXPY, 0);
 }
 
 // ---- The plot under the mouse -------------------------------------------------------

@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "graphics/data_scale.h"
 #include "graphics/panel_values.h"
 #include "model/effective_depth.h"
+#include "model/tem_forward.h"
 #include "plot_fixture.h"
 #include "soundings.h"
+#include "tests/model/tem_fixture.h"
 
 namespace qv::gt {
 namespace {
@@ -248,6 +251,115 @@ TEST_F(DataScale, TemIsRangedByApparentResistivityUnlessVoltagesAreShown) {
     SCALE_Y(G, S, SM, 1, 1, 1, istat);
     EXPECT_EQ(G.IEXPY, -2);
     EXPECT_EQ(G.IEXPY + G.NDIVY, 9) << "the raw voltages";
+}
+
+// The step-off transient of the reference tables (an independent
+// quadrature, tools/tem_reference.cpp) 250 m and 40 m off the centre of a
+// 300 m loop over 50 / 5 / 500 ohm-m (5 and 10 m thick) changes sign near
+// 0.4 ms, and a forward run clears its LOGDAT so that the fit compares it by
+// relative differences. Its apparent resistivities run from about 70 to
+// 10,000 ohm-m, the late ones negative: the panel stays logarithmic (a
+// linear one read -1000 to 11000 ohm-m after Estimate Smooth Model, every
+// reading after the first few on its foot) and takes in every magnitude,
+// observed and synthetic. The voltages are shown signed on a linear axis,
+// as the fit compares them.
+TEST_F(DataScale, ATransientThatChangesSignKeepsItsApparentResistivityAxisLogarithmic) {
+    SOUNDING S = temtest::outside300("shallowconductor"), SM;
+    S.NPANEL = 1;
+    temtest::set_model(S, {50, 5, 500}, {5, 10});
+    CALC_TEM(S);
+    ASSERT_TRUE(S.LSYNTH);
+    ASSERT_FALSE((*S.LOGDAT)(1)) << "the fit's measure of a transient that changes sign";
+    const integer n = S.NPTS;
+    std::vector<real> obs(std::size_t(n), 0), syn(std::size_t(n), 0);
+    CURVEVALUES(S, SM, 1, obs.data(), syn.data(), nullptr);
+    real lo = 1e30f, hi = 0;
+    integer negative = 0;
+    for (const std::vector<real>* v : {&obs, &syn})
+        for (real r : *v) {
+            ASSERT_LT(std::fabs(r), DRAWLIMIT);
+            lo = std::min(lo, std::fabs(r));
+            hi = std::max(hi, std::fabs(r));
+            negative += r < 0;
+        }
+    ASSERT_GT(negative, 0);
+    ASSERT_GT(hi / lo, 50.0f) << "more than a decade and a half";
+
+    GNFRAME G;
+    integer istat = -1;
+    SCALE_Y(G, S, SM, 1, 1, 1, istat);
+    EXPECT_EQ(istat, 0);
+    EXPECT_TRUE(G.LLOGY);
+    EXPECT_LE(std::pow(10.0f, real(G.IEXPY)), lo);
+    EXPECT_GE(std::pow(10.0f, real(G.IEXPY + G.NDIVY)), hi);
+    EXPECT_GT(std::pow(10.0f, real(G.IEXPY + 1)), lo) << "no empty decade below";
+    EXPECT_LT(std::pow(10.0f, real(G.IEXPY + G.NDIVY - 1)), hi) << "no empty decade above";
+
+    VIEW.LVOLTVIEW = true;
+    SCALE_Y(G, S, SM, 1, 1, 1, istat);
+    EXPECT_FALSE(G.LLOGY);
+    for (integer i = 1; i <= n; ++i) {
+        for (real v : {S.VOLTS(i, 1), S.SVOLT(i, 1)}) {
+            EXPECT_LE(G.YMIN, v);
+            EXPECT_GE(G.YMIN + real(G.NDIVY) * G.YSTEP, v);
+        }
+    }
+}
+
+// A logarithmic panel with no value to show spans 1 to 1000 (a resistivity's
+// range), not the decade of the empty range's start values, 10^30 to
+// 10^31: a TEM sounding in uV/Amp whose file gave no coil area (no reading
+// converts to apparent resistivity until it is typed), one whose readings
+// are all 0, and a resistivity sounding of zeros alike. A linear panel with
+// nothing to show keeps its 0 to 1.
+TEST_F(DataScale, APanelWithNothingToShowSpansOneToAThousand) {
+    struct Case {
+        const char* what;
+        std::function<void(SOUNDING&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"uV/Amp without a coil area",
+         [](SOUNDING& S) {
+             S = temtest::outside300("shallowconductor");
+             S.NPANEL = 1;
+             (*S.AREA)(1) = 0;
+         }},
+        {"TEM readings all 0",
+         [](SOUNDING& S) {
+             S = tem_sounding(TYPENAMES::CENTRALLOOP);
+             S.VOLTS.fill(0);
+             S.LSYNTH = false;
+         }},
+        {"resistivities all 0",
+         [](SOUNDING& S) {
+             S = default_sounding();
+             for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SOUNDING S, SM;
+        c.make(S);
+        std::vector<real> obs(std::size_t(S.NPTS)), syn(std::size_t(S.NPTS));
+        CURVEVALUES(S, SM, 1, obs.data(), syn.data(), nullptr);
+        for (real r : obs) ASSERT_TRUE(r > DRAWLIMIT || r == 0) << "nothing a logarithmic axis shows";
+        GNFRAME G;
+        integer istat = -1;
+        SCALE_Y(G, S, SM, 1, 1, 1, istat);
+        EXPECT_EQ(istat, 0);
+        EXPECT_TRUE(G.LLOGY);
+        EXPECT_EQ(G.IEXPY, 0);
+        EXPECT_EQ(G.NDIVY, 3);
+    }
+    SOUNDING S = maxmin_sounding(), SM;
+    S.VOLTS.fill(2e10f);
+    S.LSYNTH = false;
+    GNFRAME G;
+    integer istat = -1;
+    SCALE_Y(G, S, SM, 1, 2, 1, istat);
+    EXPECT_FALSE(G.LLOGY);
+    EXPECT_FLOAT_EQ(G.YMIN, 0);
+    EXPECT_GE(G.YMIN + real(G.NDIVY) * G.YSTEP, 1);
 }
 
 TEST_F(DataScale, EmConductivityLeavesOutTheDipoleNotMeasured) {
