@@ -186,7 +186,10 @@ void DATAEXPORT(integer ID) {
         return;
     }
     SHELL.NOISEPCT = noise;
-    DATRIT(ID == CMD::EXPORTSMSYNTH ? SHELL.SM : SHELL.S, SHELL.NOISEPCT, true);
+    // The smooth model's synthetics are offered a name of their own, so that
+    // they replace neither the layered model's nor the readings' file.
+    if (ID == CMD::EXPORTSMSYNTH) DATRIT(SHELL.SM, SHELL.NOISEPCT, true, SMOOTHSUFFIX);
+    else DATRIT(SHELL.S, SHELL.NOISEPCT, true);
 }
 
 void MODELEXPORT(integer ID) {
@@ -200,7 +203,7 @@ void MODELEXPORT(integer ID) {
             else if (FROMWELLLOG()) LOGMODRIT(SHELL.WELLLOG);
             break;
         case CMD::EXPORTSMOOTH:
-            if (sm.LSYNTH && sm.M.NLAYER > 0) MODRIT(sm);
+            if (sm.LSYNTH && sm.M.NLAYER > 0) MODRIT(sm, SMOOTHSUFFIX);
             else WINMSG("Smooth model not available");
             break;
         case CMD::EXPORTEQUIV:

@@ -110,13 +110,14 @@ DATALAYOUT LAYOUTOF(const SOUNDING& SND, bool LSYN) {
 
 }  // namespace
 
-void DATRIT(const SOUNDING& SND, const real& PCT, const logical& LSYN) {
+void DATRIT(const SOUNDING& SND, const real& PCT, const logical& LSYN, std::string_view WHOSE) {
     const DATALAYOUT L = LAYOUTOF(SND, LSYN);
     // The selector names the kind of data the file holds, as the import of
     // that kind does, and whether they are synthetics; synthetics are offered
     // a name of their own, so that they do not replace the data's file.
     const std::string title = "Flat ASCII " + L.kind + (LSYN ? " Synthetics File" : " Data File");
-    const std::string name = EXPORTCHOOSE(title + "|*.DAT|", title, SND.SNAME, LSYN ? "_SYN" : "");
+    const std::string suffix = std::string(WHOSE) + (LSYN ? "_SYN" : "");
+    const std::string name = EXPORTCHOOSE(title + "|*.DAT|", title, SND.SNAME, suffix);
     if (name.empty()) return;
 
     const Array2<real>& comp = LSYN ? SND.SVOLT : *SND.VOLTS;
@@ -256,12 +257,12 @@ std::string MODELROWS(const SOUNDING& SND, const Array1<real>& PAR) {
 
 }  // namespace
 
-void MODRIT(const SOUNDING& SND) {
+void MODRIT(const SOUNDING& SND, std::string_view WHOSE) {
     if (!MODELVALUESOK(SND.M)) {
         WINMSG("THE MODEL OF " + SND.SNAME.trimmed() + " HAS NO LAYERS TO WRITE");
         return;
     }
-    const std::string name = MODELNAME(SND);
+    const std::string name = MODELNAME(SND, WHOSE);
     if (name.empty()) return;
     SAVETEXT(name, DATASETLINE(SND) + HEADING(SND) + MODELROWS(SND, SND.M.PAR));
 }

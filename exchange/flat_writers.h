@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "lib/types.h"
 #include "sounding/sounding.h"
@@ -34,8 +35,15 @@ extern FLATWRITERSTATE FLATWRITER;
 // two properties and the data two components. The file selector is titled
 // by the kind of data as the flat import of that kind is ("Flat ASCII TEM
 // Data File"), "Synthetics" in place of "Data" for synthetics, which are
-// offered the sounding's name followed by "_SYN".
-void DATRIT(const SOUNDING& SND, const real& PCT, const logical& LSYN);
+// offered the sounding's name followed by "_SYN". WHOSE follows the name
+// before that when SND is not the sounding's own layered model (the smooth
+// model's "_SMOOTH"), so that one export does not replace the other's file.
+void DATRIT(const SOUNDING& SND, const real& PCT, const logical& LSYN, std::string_view WHOSE = {});
+
+// What follows the sounding's name in the names the smooth model's exports
+// offer: <name>_SMOOTH.MDL and <name>_SMOOTH_SYN.DAT beside the layered
+// model's <name>.MDL and <name>_SYN.DAT.
+inline constexpr std::string_view SMOOTHSUFFIX = "_SMOOTH";
 
 // Writes the layered model of SND: a data-set line, a heading line and one
 // row per layer (value(s), thickness, depth and elevation of the layer's
@@ -44,8 +52,9 @@ void DATRIT(const SOUNDING& SND, const real& PCT, const logical& LSYN);
 // value(s) only. Every column is 13 wide and holds its value in as few
 // digits as read back as the same number, so that a model exported and
 // imported again is the same model. A conductance or resistance that a zero
-// value leaves without meaning is written as asterisks.
-void MODRIT(const SOUNDING& SND);
+// value leaves without meaning is written as asterisks. The selector offers
+// the sounding's name followed by WHOSE (SMOOTHSUFFIX for the smooth model).
+void MODRIT(const SOUNDING& SND, std::string_view WHOSE = {});
 
 // Writes every equivalent model of SND (EQUIVA, 2 NPAR of them) as MODRIT
 // writes a model, each block with its set number in its data-set line. The

@@ -23,6 +23,7 @@
 #include "sounding/model_refit.h"
 #include "sounding/record_shape.h"
 #include "tests/app/session.h"
+#include "tests/support/records.h"
 
 namespace apptest {
 namespace {
@@ -350,13 +351,19 @@ TEST_F(Session, ExportsFromTheMenu) {
 }
 
 // Each export offers the name of the sounding it writes, as one file of the
-// folder shown with the kind's extension; a blank name offers none.
+// folder shown with the kind's extension; a blank name offers none. Files of
+// one sounding that share an extension are offered names of their own, so
+// that taking one offer replaces no other export's file: the synthetics not
+// the readings', the smooth model's not the layered model's.
 TEST_F(Session, ExportsOfferTheSoundingsName) {
     install_fakes();
     start();
     run();
     pick(CMD::FORWARD);
     ASSERT_TRUE(SHELL.S.LSYNTH);
+    // A smooth model with its synthetics.
+    qvtest::set_layers(SHELL.SM.M, 1, {20, 50, 10}, {2, 10});
+    SHELL.SM.LSYNTH = true;
     const struct {
         const char* name;
         std::string offered;  // without the extension
@@ -368,10 +375,12 @@ TEST_F(Session, ExportsOfferTheSoundingsName) {
         bool noise;  // the noise percentage is asked first
     } exports[] = {{CMD::EXPORTDATA, ".DAT", false},
                    {CMD::EXPORTSYNTH, "_SYN.DAT", true},
+                   {CMD::EXPORTSMSYNTH, "_SMOOTH_SYN.DAT", true},
                    {CMD::EXPORTMODEL, ".MDL", false},
+                   {CMD::EXPORTSMOOTH, "_SMOOTH.MDL", false},
                    {CMD::EXPORTUSF, ".USF", false}};
     for (const auto& n : names) {
-        SHELL.S.SNAME = n.name;
+        SHELL.S.SNAME = SHELL.SM.SNAME = n.name;
         for (const auto& e : exports) {
             SCOPED_TRACE(std::string(n.name) + e.ext);
             kt::clearPrompts();
