@@ -140,6 +140,10 @@ void QVSN_START() {
     }
     integer status = 0;
     REFRESH(status);
+    // A reloaded TEM sounding that lacks a value its unit needs (a coil
+    // area its file left out) is named once, over the window that shows
+    // it, as File > Open names it: its plot has no readings to show.
+    if (!H.LASTFILE.empty()) TEMVALUESNOTICE();
 
     kit::KitMessageEnable(kit::MsgMouseUp, true);
     kit::KitMessageEnable(kit::MsgFieldChanged, true);

@@ -229,7 +229,7 @@ void Session::mouse(integer type, integer button, integer x, integer y, integer 
     kit::test::postMessage(type, m);
 }
 
-void Session::restart() {
+void Session::restart(const std::function<void()>& ANSWERS) {
     const ShellHooks hooks = SHELLHOOKS;
     DEBUGLOGCLOSE();
     RESET_SHELL();
@@ -241,6 +241,7 @@ void Session::restart() {
     // The program starts wherever it is started from; the settings bring the
     // folder of the last session back.
     kit::IOsDirChange(tmp.path.string());
+    if (ANSWERS) ANSWERS();
     start();
 }
 

@@ -113,8 +113,9 @@ struct Session : ::testing::Test {
     void pick(integer id);
     // Queues a mouse message for the main window (kit units, time in ms).
     void mouse(integer type, integer button, integer x, integer y, integer time);
-    // Simulates an exit and a new start of the program in the same folders.
-    void restart();
+    // Simulates an exit and a new start of the program in the same folders;
+    // ANSWERS queues the answers of the start-up's prompts.
+    void restart(const std::function<void()>& ANSWERS = {});
 
     std::string title() const { return kit::test::windowTitle(0); }
     // The title the main window shows for a sounding of that name.

@@ -250,6 +250,30 @@ const std::string COILAREA =
     "- the receiver coil area of sweep 1 (Coil Area (m**2) in the sweep table), which readings in (uV/Amp) need";
 const std::string CANNOT = "This sounding cannot be computed until these values are typed in Edit > Data:\r\n";
 
+// File > Import > USF Data File of the report's file in a started session:
+// the import names the coil area the file left out.
+void import_report(Session& session) {
+    std::ofstream(session.data / "t1.USF", std::ios::binary) << report_file();
+    kt::answerFile("t1.USF");
+    kt::answerDialog(DLG::INTEGER, DLG::OK);
+    kt::answerMessageBox(1);
+    session.pick(CMD::IMPORTUSF);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_EQ(messages(), std::vector<std::string>{CANNOT + COILAREA});
+}
+
+// The coil area of 100 m^2 typed in the sweep table of Edit > Data (the grid
+// asks for a repetition frequency as well: 1 Hz).
+void type_coil_area(Session& session) {
+    kt::whenIdle({[] {
+        kt::editCell(TEM, TEM_SWEEPS, 4, 1, "100");
+        kt::editCell(TEM, TEM_SWEEPS, 2, 1, "1");
+        kt::pressButton(TEM, OK);
+    }});
+    session.pick(CMD::EDITDATA);
+    ASSERT_EQ(SHELL.S.AREA(1), 100.0f);
+}
+
 TEST_F(TemUnits, ACoilAreaTheFileLeftOutIsNamedAtTheImportAndByEveryCommand) {
     // The sounding had no synthetics, no apparent resistivities and not a
     // word on the screen. It is named at the import; each command that would
@@ -259,13 +283,7 @@ TEST_F(TemUnits, ACoilAreaTheFileLeftOutIsNamedAtTheImportAndByEveryCommand) {
     // 466 ohm-m.
     EXPECT_NEAR(report_rho(100), 466, 0.5);
     start();
-    std::ofstream(data / "t1.USF", std::ios::binary) << report_file();
-    kt::answerFile("t1.USF");
-    kt::answerDialog(DLG::INTEGER, DLG::OK);
-    kt::answerMessageBox(1);
-    pick(CMD::IMPORTUSF);
-    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
-    EXPECT_EQ(messages(), std::vector<std::string>{CANNOT + COILAREA});
+    import_report(*this);
     SOUNDING& S = SHELL.S;
     ASSERT_EQ(S.NPTS, 11);
     ASSERT_EQ(S.VUNIT, UNITLABELS::USFUVAMP);
@@ -309,15 +327,8 @@ TEST_F(TemUnits, ACoilAreaTheFileLeftOutIsNamedAtTheImportAndByEveryCommand) {
                                                    "these values are typed in Edit > Data:\r\n" +
                                                    COILAREA});
 
-    // Typed in the sweep table (the grid asks for a repetition frequency as
-    // well: 1 Hz), the sounding computes.
-    kt::whenIdle({[] {
-        kt::editCell(TEM, TEM_SWEEPS, 4, 1, "100");
-        kt::editCell(TEM, TEM_SWEEPS, 2, 1, "1");
-        kt::pressButton(TEM, OK);
-    }});
-    pick(CMD::EDITDATA);
-    ASSERT_EQ(S.AREA(1), 100.0f);
+    // Typed in the sweep table, the sounding computes.
+    type_coil_area(*this);
     kt::clearPrompts();
     temtest::set_model(S, {report_rho(100)}, {});
     pick(CMD::FORWARD);
@@ -326,6 +337,42 @@ TEST_F(TemUnits, ACoilAreaTheFileLeftOutIsNamedAtTheImportAndByEveryCommand) {
     // Late in the transient (2 ms on) the half-space's synthetics are the
     // readings, within 1 %.
     for (integer i = 9; i <= 11; ++i) EXPECT_NEAR(S.SVOLT(i, 1) / S.VOLTS(i, 1), 1.0, 0.01) << "t " << S.TIME(i, 1);
+}
+
+// The sounding of the report saved and reopened at the next start (Last
+// File=): the reload names the coil area once, over the window that shows
+// the sounding, as File > Open does; its plot had no readings and not a
+// word was said. Given the area and saved, the next start says nothing.
+TEST_F(TemUnits, ASoundingReopenedAtStartUpNamesTheValueItLacksOnce) {
+    start();
+    import_report(*this);
+    kt::answerFile("t1");
+    pick(CMD::SAVEAS);
+    pick(CMD::EXIT);
+    ASSERT_TRUE(SHELL.ENDED);
+
+    restart([] { kt::answerMessageBox(1); });
+    run();
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_EQ(messages(), std::vector<std::string>{CANNOT + COILAREA});
+    EXPECT_EQ(title(), titled("t1"));
+    ASSERT_EQ(SHELL.S.NPTS, 11);
+    EXPECT_TRUE(SHELL.S.LSAVED);
+    // Once: the loop and a redraw say nothing more.
+    kt::clearPrompts();
+    pick(CMD::UNZOOM);
+    EXPECT_TRUE(messages().empty());
+
+    // With the area typed and saved, the next start is silent.
+    type_coil_area(*this);
+    pick(CMD::SAVE);
+    pick(CMD::EXIT);
+    ASSERT_TRUE(SHELL.ENDED);
+    restart();
+    run();
+    EXPECT_EQ(title(), titled("t1"));
+    EXPECT_EQ(SHELL.S.AREA(1), 100.0f);
+    EXPECT_TRUE(messages().empty());
 }
 
 // A .TEM file of the older product in its generic layout: one central-loop
