@@ -665,6 +665,30 @@ void Editor::FORWARDRUN() {
     SHOWFIT();
 }
 
+// The editor's buttons, greyed while its iterations run and given back when
+// they end. The iterations take each message that waits as they go, and a
+// push button stops them, as the progress dialog's Cancel does: a second
+// click of More Iterations (a double click), or a press of any other of the
+// editor's buttons, stopped the series and gave back the model it started
+// from, with no synthetic curve and not a word. Greyed, they queue nothing;
+// the progress dialog's Cancel (and Escape) stops the iterations.
+class BUTTONSASIDE {
+public:
+    explicit BUTTONSASIDE(integer DIALOG) : dialog(DIALOG) { set(kit::FieldDisabled); }
+    ~BUTTONSASIDE() { set(kit::FieldEnabled); }
+    BUTTONSASIDE(const BUTTONSASIDE&) = delete;
+    BUTTONSASIDE& operator=(const BUTTONSASIDE&) = delete;
+
+private:
+    integer dialog;
+    void set(int32_t state) const {
+        kit::WDialogSelect(dialog);
+        for (integer id : {OK, CANCEL, FORWARD, ONEITERATION, MOREITERATIONS, ADDTO, MULTIPLYBY, INSERTCELL,
+                           DELETECELL, INSERTROW, DELETEROW})
+            kit::WDialogFieldState(id, state);
+    }
+};
+
 // One Iteration and More Iterations run as the Calculate menu's commands do:
 // the progress dialog, once shown, stays up until the button's work ends,
 // and a Cancel (or Escape) in it undoes the button: the model, its fit and
@@ -673,6 +697,7 @@ void Editor::FORWARDRUN() {
 // The grid is not written: it shows what it showed then, the model given
 // back, with anything the user had typed into it and not yet used.
 void Editor::ITERATE(bool MORE) {
+    const BUTTONSASIDE aside(L.dialog);
     CALCBEFORE before;
     if (!before.take(S, SM, DF, MF)) {
         DEBUGLOGERROR(ISTAT_NOMEM);

@@ -629,6 +629,65 @@ TEST_F(Cancel, TheModelEditorsIterationsDrawTheirSynthetics) {
     }
 }
 
+// The user's second click on BUTTON of DIALOG, made once while a computation
+// reads the clock (a double click whose second half comes as the iterations
+// run), as the window system delivers it: to a button the user can use,
+// nothing otherwise.
+struct SecondClick {
+    integer dialog = 0, button = 0;
+    bool made = false, usable = false;
+    real (*clock)() = nullptr;
+};
+SecondClick SECOND;
+real clicking_clock() {
+    if (!SECOND.made) {
+        SECOND.made = true;
+        SECOND.usable = kt::fieldState(SECOND.dialog, SECOND.button) == kit::FieldEnabled;
+        if (SECOND.usable) kt::pressButton(SECOND.dialog, SECOND.button);
+    }
+    return SECOND.clock();
+}
+
+// A double click of One Iteration or More Iterations in the model editor,
+// on Default Data as the program starts: the second click comes while the
+// iterations run and finds the editor's buttons greyed, so the iterations
+// run to their end and the window shows the new model's synthetics. (The
+// click was a push button to the iterations' interrupt poll: they stopped
+// and gave back the model they started from, with no synthetic curve and
+// not a word.) The buttons are usable again afterwards.
+TEST_F(Cancel, ASecondClickWhileTheEditorsIterationsRunDoesNotStopThem) {
+    SHELLHOOKS.MODELEDIT = MODELEDIT;
+    constexpr integer DIALOG = MODELDLG::RES;
+    for (const integer button : {MODELDLG::ONEITERATION, MODELDLG::MOREITERATIONS}) {
+        SCOPED_TRACE(button == MODELDLG::ONEITERATION ? "One Iteration" : "More Iterations");
+        DEFAULTSOUNDING(SHELL.S);
+        COPYDATAPART(SHELL.SM, SHELL.S);
+        ASSERT_FALSE(SHELL.S.LSYNTH);
+        const std::vector<real> start(SHELL.S.M.PAR.begin(), SHELL.S.M.PAR.end());
+        SECOND = SecondClick{DIALOG, button, false, false, MODELSEAMS.CLOCK};
+        MODELSEAMS.CLOCK = clicking_clock;
+        kt::whenIdle({
+            [&] { ASSERT_TRUE(kt::pressButton(DIALOG, button)); },
+            [&] {
+                EXPECT_TRUE(SECOND.made);
+                EXPECT_FALSE(SECOND.usable) << "the button took the second click";
+                const SOUNDING& S = SHELL.S;
+                EXPECT_TRUE(S.LSYNTH);
+                EXPECT_NE(std::vector<real>(S.M.PAR.begin(), S.M.PAR.end()), start);
+                EXPECT_NEAR(std::stod(kt::fieldText(DIALOG, MODELDLG::FITERROR)), S.RMSPCT, 0.01);
+                for (integer id : {MODELDLG::OK, MODELDLG::CANCEL, MODELDLG::FORWARD, MODELDLG::ONEITERATION,
+                                   MODELDLG::MOREITERATIONS, MODELDLG::ADDTO, MODELDLG::MULTIPLYBY})
+                    EXPECT_EQ(kt::fieldState(DIALOG, id), kit::FieldEnabled) << id;
+                ASSERT_TRUE(kt::pressButton(DIALOG, MODELDLG::OK));
+            },
+        });
+        pick(CMD::EDITMODEL);
+        EXPECT_EQ(kt::pendingSteps(), 0u);
+        EXPECT_EQ(kt::pendingAnswers(), 0u);
+        MODELSEAMS.CLOCK = SECOND.clock;
+    }
+}
+
 // ---- The fit after a restricted inversion -------------------------------------------
 
 // The fit of S's synthetics to every reading not masked, both components,
