@@ -2,6 +2,7 @@
 #include "dialogs/data_editors.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <numeric>
 #include <sstream>
@@ -249,7 +250,10 @@ bool READSIDEFILE(const std::string& NAME, integer NF, integer W, integer D, int
             const std::size_t at = std::size_t((f - 1) * W);
             const std::string_view field =
                 at < line.size() ? std::string_view(line).substr(at, std::size_t(W)) : std::string_view();
-            ok = read_f(field, D, row(f)) != ReadStatus::bad;
+            // The number reader takes NaN and the infinities as Fortran
+            // does, and a magnitude beyond a real as infinite: none of them
+            // is a spacing, a reading or a time, so each reads as an error.
+            ok = read_f(field, D, row(f)) != ReadStatus::bad && std::isfinite(row(f));
         }
         if (!ok) break;
         const View1<Array1<real>> C(COLS);

@@ -126,7 +126,8 @@ bool GRIDARITH(integer GRID, integer COL, integer ROW, real VALUE, bool LMULT, i
 // implied decimals (read as a Fortran (NF Fw.d) edit: blanks ignored, a field
 // past the end of a short line is 0). COLS gets NF lists of NMAX entries
 // pre-filled with -999; at most NMAX lines are read and a field that does not
-// read ends the reading there. False when the file cannot be opened.
+// read, or does not read as a finite number (NaN, Inf, 1E99), ends the
+// reading there. False when the file cannot be opened.
 bool READSIDEFILE(const std::string& NAME, integer NF, integer W, integer D, integer NMAX,
                   std::vector<Array1<real>>& COLS);
 // Writes rows 1..N of the lists COLS, one field per list, each value

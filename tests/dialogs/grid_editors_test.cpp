@@ -841,12 +841,15 @@ TEST_P(DataGrids, AnEmptiedHeaderNumberIsStoredAsNone) {
 }
 
 // A file without one line that gives the grid its values is some other file:
-// it is refused, naming it, and the grid stays as it was.
+// it is refused, naming it, and the grid stays as it was. A field that reads
+// as no finite number (NaN, an infinity) is no value.
 TEST_P(DataGrids, AFileThatIsNotASideFileIsRefused) {
     TempFolder dir;
     const std::string files[] = {dir.touch("notes.txt", "Line 4, station 7: see the field book\n"),
                                  dir.touch("empty.txt", ""),
-                                 dir.touch("zero.txt", "      0.00      0.00      0.00\n")};
+                                 dir.touch("zero.txt", "      0.00      0.00      0.00\n"),
+                                 dir.touch("nan.txt", "       NAN      0.80\n"),
+                                 dir.touch("inf.txt", "  Infinity      0.80      1.00\n")};
     make(3);
     std::vector<std::vector<Shown>> was;
     std::vector<Step> steps = {[&] { was = rows(4); }};

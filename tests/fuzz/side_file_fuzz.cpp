@@ -1,7 +1,7 @@
 // The grid editors' side-file reader on any file, in the field layout of one
 // of the editors' files (the first byte picks it): it gives as many lists as
-// fields, each as long as asked, and every entry is a number or the mark of
-// no value.
+// fields, each as long as asked, and every entry is a finite number or the
+// mark of no value.
 #include <cmath>
 
 #include "dialogs/grid_frame.h"
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     expect(cols.size() == std::size_t(L.NF), "READSIDEFILE gave another number of lists than of fields");
     for (const Array1<real>& c : cols) {
         expect(c.size() == NMAX, "READSIDEFILE gave a list of another length than asked");
-        for (real v : c) expect(!std::isnan(v), "READSIDEFILE gave a value that is not a number");
+        for (real v : c) expect(std::isfinite(v), "READSIDEFILE gave a value that is not a finite number");
     }
     return 0;
 }
