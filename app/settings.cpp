@@ -181,7 +181,10 @@ bool read_value(const Key& k, std::string_view rest) {
         case Kind::INT: {
             std::string w = first_word(rest);
             integer v = 0;
-            if (read_i(std::string_view(w).substr(0, 10), v) == ReadStatus::bad) return false;
+            // Ten digits, as an I10 field reads them, and the sign in front of
+            // them: a value written whole ("-1500000000") reads back whole.
+            const std::size_t width = !w.empty() && (w[0] == '-' || w[0] == '+') ? 11 : 10;
+            if (read_i(std::string_view(w).substr(0, width), v) == ReadStatus::bad) return false;
             *static_cast<integer*>(k.value) = v;
             return true;
         }

@@ -173,12 +173,15 @@ TEST_F(Settings, EverySettingSurvivesARestart) {
 }
 
 // A value too wide for its field (I5, F10.4) is written whole, not as
-// asterisks that read back as no value: it comes back as it was, and the
-// file written again is the same. So does a last file of more than 24
-// characters whose name ends in blanks (which reading drops).
+// asterisks that read back as no value: it comes back as it was (a negative
+// one of ten digits too, eleven characters), and the file written again is
+// the same. So does a last file of more than 24 characters whose name ends in
+// blanks (which reading drops).
 TEST_F(Settings, ValuesTooWideForTheirFieldsAreWrittenWhole) {
     MODDLGPOS.X = 123456;
+    MODDLGPOS.Y = -1500000000;
     WINGEOM.MAIN.Y = -10000;
+    WINGEOM.WELLLOG.X = -2147483647 - 1;
     FLATCOLS.SPACING = 2147483647;
     PLOTSET.LINEWIDTH = -99999;
     PLOTSET.HICNAME = 123456.7f;
@@ -195,7 +198,9 @@ TEST_F(Settings, ValuesTooWideForTheirFieldsAreWrittenWhole) {
     SETTINGSPLACE.PROGRAMDIR = program.string();
     EXPECT_EQ(read_back(), "A name of more than 24 characters");
     EXPECT_EQ(MODDLGPOS.X, 123456);
+    EXPECT_EQ(MODDLGPOS.Y, -1500000000);
     EXPECT_EQ(WINGEOM.MAIN.Y, -10000);
+    EXPECT_EQ(WINGEOM.WELLLOG.X, -2147483647 - 1);
     EXPECT_EQ(FLATCOLS.SPACING, 2147483647);
     EXPECT_EQ(PLOTSET.LINEWIDTH, -99999);
     EXPECT_EQ(PLOTSET.HICNAME, 123456.7f);
@@ -289,6 +294,11 @@ TEST_F(Settings, DamagedAndHandEditedLines) {
          }},
         {"only the first ten characters of an integer word count", "MN Column=1234567890123\n",
          [] { EXPECT_EQ(FLATCOLS.MN, 1234567890); }},
+        {"and ten beside its sign", "MN Column=-1234567890123\nLast Row=+0000000012345\n",
+         [] {
+             EXPECT_EQ(FLATCOLS.MN, -1234567890);
+             EXPECT_EQ(FLATCOLS.LASTROW, 12);
+         }},
         {"the later of two lines wins", "LSMOOTH=T\nLSMOOTH=F\n[Windows]\nDialog X=    1\n[Windows]\nDialog X=    2\n",
          [] {
              EXPECT_FALSE(VIEW.LSMOOTH);
