@@ -47,7 +47,9 @@ integer along(const std::string& mount, std::string group, Read read) {
 integer CPUQUOTAPROCESSORS(std::string_view QUOTA, std::string_view PERIOD) {
     long long quota = 0, period = 0;
     if (!whole(QUOTA, quota) || !whole(PERIOD, period) || quota <= 0 || period <= 0) return 0;
-    const long long n = (quota + period - 1) / period;
+    // Rounded up without adding the two, whose sum may pass the largest
+    // number the files can hold.
+    const long long n = quota / period + (quota % period != 0 ? 1 : 0);
     return integer(std::min<long long>(n, 1 << 20));
 }
 

@@ -26,6 +26,13 @@ TEST(CpuQuota, ProcessorsOfAQuotaRoundUp) {
         {"max", "100000", 0},         // no quota (the unified hierarchy)
         {"-1", "100000", 0},          // no quota (the older controller)
         {"", "100000", 0},           {"200000", "0", 0}, {"2e5", "100000", 0}, {"200000", "", 0},
+        // Quota and period whose sum passes the largest number the files
+        // hold (2^63 - 1): the quotient rounded up, by hand.
+        {"9223372036854775807", "4611686018427387904", 2},  // (2^63 - 1) / 2^62
+        {"9223372036854775807", "9223372036854775807", 1},
+        {"300000", "9223372036854775807", 1},
+        {"9223372036854775807", "100000", 1 << 20},  // no more than the kit counts
+        {"9223372036854775807", "1", 1 << 20},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CPUQUOTAPROCESSORS(c.quota, c.period), c.processors) << c.quota << " / " << c.period;
