@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,35 +36,55 @@ struct Slot {
     bool failclose = false;
 };
 
-// Handles are indices into this table, so a stale or made-up handle can never
-// reach a descriptor the process opened for something else.
-std::vector<Slot> g_slots;
-
-std::vector<Slot>& slots() { return g_slots; }
-
-Slot* slot_of(int32_t handle) {
-    auto& s = slots();
-    if (handle < 1 || std::size_t(handle) > s.size() || s[std::size_t(handle - 1)].fd < 0) return nullptr;
-    return &s[std::size_t(handle - 1)];
-}
-
-int fd_of(int32_t handle) {
-    const Slot* s = slot_of(handle);
-    return s ? s->fd : -1;
-}
-
-int32_t adopt(int fd) {
-    auto& s = slots();
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i].fd < 0) {
-            s[i] = Slot{};
-            s[i].fd = fd;
-            return int32_t(i + 1);
-        }
+// The open files. Handles are indices into the table, so a stale or made-up
+// handle can never reach a descriptor the process opened for something else.
+// Any thread may use a handle (the forward runs side by side write the
+// diagnostic log while the window's thread opens and saves files), so the
+// table is reached only through use() and adopt(), which hold its lock for
+// the whole use of a slot, the read or write through it included: while one
+// thread works through a slot, no other can move it (the table growing), close
+// it or give its descriptor to another file.
+class Handles {
+public:
+    // USE(Slot*) with the table locked: the slot of HANDLE, or nullptr when
+    // HANDLE names no open file. Its result.
+    template <typename F>
+    auto use(int32_t handle, F&& USE) {
+        const std::lock_guard<std::mutex> lock(mu_);
+        const std::size_t i = std::size_t(handle) - 1;
+        const bool open = handle >= 1 && i < slots_.size() && slots_[i].fd >= 0;
+        return USE(open ? &slots_[i] : nullptr);
     }
-    s.push_back(Slot{});
-    s.back().fd = fd;
-    return int32_t(s.size());
+    // A handle for the descriptor FD, set up by SETUP(Slot&) with the table
+    // locked.
+    template <typename F>
+    int32_t adopt(int fd, F&& SETUP) {
+        const std::lock_guard<std::mutex> lock(mu_);
+        std::size_t i = 0;
+        while (i < slots_.size() && slots_[i].fd >= 0) ++i;
+        if (i == slots_.size()) slots_.emplace_back();
+        slots_[i] = Slot{};
+        slots_[i].fd = fd;
+        SETUP(slots_[i]);
+        return int32_t(i + 1);
+    }
+    int32_t adopt(int fd) {
+        return adopt(fd, [](Slot&) {});
+    }
+
+private:
+    std::mutex mu_;
+    std::vector<Slot> slots_;
+};
+Handles g_handles;
+
+// Closes the slot's file and frees the slot; true when the close succeeded.
+// The descriptor is released whatever close says: retrying a failed close
+// could close a descriptor opened meanwhile for something else.
+bool release(Slot& slot) {
+    const bool closed = ::close(slot.fd) == 0 && !slot.failclose;
+    slot = Slot{};
+    return closed;
 }
 
 std::string trimmed_name(std::string_view name) {
@@ -75,9 +96,8 @@ std::string trimmed_name(std::string_view name) {
     return s;
 }
 
-void transfer(int32_t handle, void* buf, int32_t count, int32_t& moved, bool writing) {
+void transfer(Slot* slot, void* buf, int32_t count, int32_t& moved, bool writing) {
     moved = 0;
-    Slot* slot = slot_of(handle);
     if (!slot) {
         moved = count > 0 ? -1 : 0;
         return;
@@ -125,6 +145,10 @@ bool denied_write(const std::string& name) {
     return !g_readonly.empty() && ::stat(name.c_str(), &st) == 0 && denied(st);
 }
 
+void transfer(int32_t handle, void* buf, int32_t count, int32_t& moved, bool writing) {
+    g_handles.use(handle, [&](Slot* slot) { transfer(slot, buf, count, moved, writing); });
+}
+
 }  // namespace
 
 void IFileOpen(std::string_view NAME, int32_t MODE, int32_t& HANDLE) {
@@ -149,7 +173,7 @@ void IFileOpen(std::string_view NAME, int32_t MODE, int32_t& HANDLE) {
         ::close(fd);
         return;
     }
-    HANDLE = adopt(fd);
+    HANDLE = g_handles.adopt(fd);
 }
 
 void IFileOpenLog(std::string_view NAME, bool KEEP, int32_t& HANDLE) {
@@ -180,19 +204,13 @@ void IFileOpenLog(std::string_view NAME, bool KEEP, int32_t& HANDLE) {
             ::close(fd);
             return;
         }
-        HANDLE = adopt(fd);
+        HANDLE = g_handles.adopt(fd);
         return;
     }
 }
 
 bool KitFileClose(int32_t HANDLE) {
-    Slot* slot = slot_of(HANDLE);
-    if (!slot) return false;
-    // The descriptor is released whatever close says: retrying a failed close
-    // could close a descriptor opened meanwhile for something else.
-    const bool closed = ::close(slot->fd) == 0 && !slot->failclose;
-    *slot = Slot{};
-    return closed;
+    return g_handles.use(HANDLE, [](Slot* slot) { return slot && release(*slot); });
 }
 
 void IFileReadChar(int32_t HANDLE, char* TEXT, int32_t COUNT, int32_t& TRANSFERRED) {
@@ -212,34 +230,36 @@ void IFileWrite(int32_t HANDLE, const void* BUFFER, int32_t COUNT, int32_t& TRAN
 }
 
 void IFileSeek(int32_t HANDLE, int32_t& OFFSET, int32_t METHOD) {
-    int fd = fd_of(HANDLE);
-    if (fd < 0 || (METHOD != 0 && METHOD != 1)) {
-        OFFSET = -1;
-        return;
-    }
-    long long target = OFFSET;
-    if (METHOD == 1) {
-        off_t cur = ::lseek(fd, 0, SEEK_CUR);
-        if (cur < 0) {
+    g_handles.use(HANDLE, [&](const Slot* slot) {
+        if (!slot || (METHOD != 0 && METHOD != 1)) {
             OFFSET = -1;
             return;
         }
-        target += (long long)cur;
-    }
-    if (target < 0 || target > INT32_MAX || ::lseek(fd, off_t(target), SEEK_SET) < 0) {
-        OFFSET = -1;
-        return;
-    }
-    OFFSET = int32_t(target);
+        long long target = OFFSET;
+        if (METHOD == 1) {
+            off_t cur = ::lseek(slot->fd, 0, SEEK_CUR);
+            if (cur < 0) {
+                OFFSET = -1;
+                return;
+            }
+            target += (long long)cur;
+        }
+        if (target < 0 || target > INT32_MAX || ::lseek(slot->fd, off_t(target), SEEK_SET) < 0) {
+            OFFSET = -1;
+            return;
+        }
+        OFFSET = int32_t(target);
+    });
 }
 
 void IFileSize(int32_t HANDLE, int32_t& SIZE) {
     SIZE = -1;
-    int fd = fd_of(HANDLE);
-    struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0) return;
-    if (st.st_size < 0 || st.st_size > INT32_MAX) return;
-    SIZE = int32_t(st.st_size);
+    g_handles.use(HANDLE, [&](const Slot* slot) {
+        struct stat st;
+        if (!slot || ::fstat(slot->fd, &st) != 0) return;
+        if (st.st_size < 0 || st.st_size > INT32_MAX) return;
+        SIZE = int32_t(st.st_size);
+    });
 }
 
 // ---- Saving ------------------------------------------------------------------
@@ -410,9 +430,8 @@ struct SideSave {
     // have closed it, and another file taken its number); true when it was and
     // the close succeeded.
     bool close() {
-        const Slot* slot = slot_of(handle);
-        const bool own = slot && slot->fd == fd;
-        const bool closed = own && KitFileClose(handle);
+        const bool closed =
+            g_handles.use(handle, [&](Slot* slot) { return slot && slot->fd == fd && release(*slot); });
         handle = -1;
         return closed;
     }
@@ -434,20 +453,21 @@ SaveResult write_side(std::string_view TARGET, SaveContent CONTENT, void* CONTEX
     W.fd = create_side(W.target, W.folder, W.side);
     if (W.fd < 0) return failed(SaveResult::NotCreated, errno);
 
-    W.handle = adopt(W.fd);
-    Slot* slot = slot_of(W.handle);
-    if (W.fault.step == SaveStep::Write) {
-        slot->failwrite = std::max<int32_t>(W.fault.nth, 1);
-        slot->failerror = W.fault.error;
-    }
-    if (W.fault.step == SaveStep::Close) slot->failclose = true;
+    W.handle = g_handles.adopt(W.fd, [&](Slot& slot) {
+        if (W.fault.step == SaveStep::Write) {
+            slot.failwrite = std::max<int32_t>(W.fault.nth, 1);
+            slot.failerror = W.fault.error;
+        }
+        if (W.fault.step == SaveStep::Close) slot.failclose = true;
+    });
 
     const bool written = CONTENT(W.handle, CONTEXT);
-    slot = slot_of(W.handle);  // the content may have opened other files
-    // The content closed the handle it was lent: what it wrote is not known.
-    if (!slot || slot->fd != W.fd) return SaveResult::NotWritten;
-    if (!written || slot->lost) return failed(SaveResult::NotWritten, slot->error);
-    return SaveResult::Saved;
+    return g_handles.use(W.handle, [&](const Slot* slot) {
+        // The content closed the handle it was lent: what it wrote is not known.
+        if (!slot || slot->fd != W.fd) return SaveResult::NotWritten;
+        if (!written || slot->lost) return failed(SaveResult::NotWritten, slot->error);
+        return SaveResult::Saved;
+    });
 }
 
 // Flushes the side file to the disk; false when that fails.
@@ -456,9 +476,11 @@ bool flush_side(const SideSave& W) {
         g_save_error = W.fault.error;
         return false;
     }
-    if (::fsync(fd_of(W.handle)) == 0) return true;
-    g_save_error = errno;
-    return false;
+    return g_handles.use(W.handle, [](const Slot* slot) {
+        if (slot && ::fsync(slot->fd) == 0) return true;
+        g_save_error = slot ? errno : EBADF;
+        return false;
+    });
 }
 
 // Closes the side file; false when the close fails.

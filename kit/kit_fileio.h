@@ -1,6 +1,8 @@
 // Raw file access by handle: the kit's operations under the library's binary
 // file routines. A handle is an opaque 4-byte number issued here; -1 means no
 // file. Positions and counts are 4-byte byte counts from the start of the file.
+// Any thread may open, use and close handles and save files: each operation
+// on a handle is done whole before another thread's starts on any handle.
 #pragma once
 
 #include <cstdint>

@@ -12,33 +12,55 @@ namespace qv {
 
 namespace {
 
-int32_t g_log = -1;
-// Forward routines log from the threads an inversion runs them on.
-std::mutex g_write;
+// The log's handle, reached only through with(), which holds the lock for the
+// whole use of it: the forward routines log from the threads an inversion
+// runs them on, and the log may be opened or closed (tests do) meanwhile.
+class Log {
+public:
+    template <typename F>
+    auto with(F&& USE) {
+        const std::lock_guard<std::mutex> lock(mu_);
+        return USE(handle_);
+    }
+
+private:
+    std::mutex mu_;
+    int32_t handle_ = -1;
+};
+Log g_log;
+
+void close_log(int32_t& handle) {
+    if (handle >= 0) kit::KitFileClose(handle);
+    handle = -1;
+}
 
 }  // namespace
 
 void DEBUGLOGOPEN(std::string_view NAME, bool KEEP) {
-    DEBUGLOGCLOSE();
-    kit::IFileOpenLog(NAME, KEEP, g_log);
+    g_log.with([&](int32_t& handle) {
+        close_log(handle);
+        kit::IFileOpenLog(NAME, KEEP, handle);
+    });
 }
 
 void DEBUGLOGCLOSE() {
-    if (g_log >= 0) kit::KitFileClose(g_log);
-    g_log = -1;
+    g_log.with([](int32_t& handle) { close_log(handle); });
 }
 
-bool DEBUGLOGOPENED() { return g_log >= 0; }
+bool DEBUGLOGOPENED() {
+    return g_log.with([](const int32_t& handle) { return handle >= 0; });
+}
 
 void DEBUGLOG(std::string_view line) {
-    if (g_log < 0) return;
-    // One write a line, unbuffered: the log is read while the program runs
-    // (or after it failed), so every line reaches the file at once.
-    std::string text(line);
-    text += '\n';
-    int32_t moved = 0;
-    const std::lock_guard<std::mutex> lock(g_write);
-    kit::IFileWriteChar(g_log, text.data(), int32_t(std::min<std::size_t>(text.size(), INT32_MAX)), moved);
+    g_log.with([&](const int32_t& handle) {
+        if (handle < 0) return;
+        // One write a line, unbuffered: the log is read while the program
+        // runs (or after it failed), so every line reaches the file at once.
+        std::string text(line);
+        text += '\n';
+        int32_t moved = 0;
+        kit::IFileWriteChar(handle, text.data(), int32_t(std::min<std::size_t>(text.size(), INT32_MAX)), moved);
+    });
 }
 
 void DEBUGLOGMESSAGE(std::string_view label, integer ITYPE, const kit::Message& MESSAGE) {

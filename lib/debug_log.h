@@ -3,7 +3,8 @@
 // open for the run. It receives the error codes of redraws and iterations, a
 // line per message while a model drag or a zoom box is under way, and the
 // remarks of the forward routines. Until it is opened nothing is written, so
-// the numerics run without it.
+// the numerics run without it. Any thread may write it, a line at a time,
+// and open or close it.
 #pragma once
 
 #include <string_view>

@@ -27,7 +27,7 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 # ThreadSanitizer: unexpected memory mapping"), so the tests run without that
 # randomisation wherever the machine lets us turn it off.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON -DQV_BUILD_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target test_model test_app
+cmake --build build-tsan -j "$jobs" --target test_model test_app test_lib
 fixed=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then fixed=(setarch "$(uname -m)" -R); fi
 "${fixed[@]}" ctest --test-dir build-tsan -j "$jobs" --output-on-failure --timeout 900

@@ -1,6 +1,7 @@
 // The diagnostic log is a file of the program's own: a link or a second name
 // put in its place never leads the program to empty or fill another file,
-// and a new log is for its user alone.
+// and a new log is for its user alone. The forward runs side by side write it
+// from their threads while the window's thread works with files of its own.
 #include "lib/debug_log.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "kit/kit_fileio.h"
 #include "tests/kit/temp_folder.h"
 
 namespace {
@@ -92,6 +97,40 @@ TEST(DebugLog, IsEmptiedAtOpeningOrKeptAndNothingButAPlainFileIsOpened) {
         EXPECT_TRUE(std::string(what) == "pipe" ? fs::is_fifo("QVSN.dbg") : fs::is_directory("QVSN.dbg"));
     }
     fs::remove_all("QVSN.dbg");
+}
+
+// The forward runs write the log from their threads while the window's
+// thread opens files (so the table of open files grows) and, as tests do,
+// opens the log again: every line arrives whole and once, in order, and every
+// file the window's thread wrote holds what it wrote. The thread sanitizer
+// build runs this too, and fails it on any use of the log's handle or of the
+// table of open files outside their locks.
+TEST(DebugLog, LinesFromAnotherThreadArriveWholeWhileFilesOpenAndTheLogIsOpenedAgain) {
+    TempFolder dir;
+    qv::DEBUGLOGOPEN();
+    constexpr int LINES = 400, FILES = 64;
+    std::thread worker([] {
+        for (int i = 1; i <= LINES; ++i) qv::DEBUGLOG("INVALID RESULT: PLEASE CHECK GEOMETRY " + std::to_string(i));
+    });
+    std::vector<int32_t> handles;
+    for (int k = 1; k <= FILES; ++k) {
+        int32_t h = -1, moved = 0;
+        const std::string text = "file " + std::to_string(k);
+        kit::IFileOpen("f" + std::to_string(k) + ".txt", 1, h);
+        ASSERT_GE(h, 1);
+        kit::IFileWriteChar(h, text.data(), int32_t(text.size()), moved);
+        EXPECT_EQ(moved, int32_t(text.size()));
+        handles.push_back(h);
+        if (k % 16 == 0) qv::DEBUGLOGOPEN("QVSN.dbg", true);
+    }
+    worker.join();
+    for (int32_t h : handles) EXPECT_TRUE(kit::KitFileClose(h));
+    qv::DEBUGLOGCLOSE();
+
+    for (int k = 1; k <= FILES; ++k) EXPECT_EQ(dir.read("f" + std::to_string(k) + ".txt"), "file " + std::to_string(k));
+    std::ostringstream expected;
+    for (int i = 1; i <= LINES; ++i) expected << "INVALID RESULT: PLEASE CHECK GEOMETRY " << i << '\n';
+    EXPECT_EQ(dir.read("QVSN.dbg"), expected.str());
 }
 
 }  // namespace
