@@ -10,6 +10,7 @@
 #include "kit/draw_file.h"
 #include "kit/draw_text.h"
 #include "kit/draw_writers.h"
+#include "kit/kit_detail.h"
 
 namespace kit {
 
@@ -181,6 +182,7 @@ protected:
 }  // namespace
 
 std::unique_ptr<DrawDevice> MakeCgmWriter(const std::string& path) {
+    if (!detail::onWindowThread(__func__)) return nullptr;
     drawtext::ensure_gui_app();
     return std::make_unique<CgmWriter>(path);
 }

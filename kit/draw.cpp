@@ -15,6 +15,7 @@
 #include "kit/draw_device.h"
 #include "kit/draw_text.h"
 #include "kit/draw_writers.h"
+#include "kit/kit_detail.h"
 
 namespace kit {
 
@@ -173,6 +174,11 @@ void begin_hardcopy_page() {
 // ---- devices -------------------------------------------------------------
 
 Canvas& WindowCanvas(int win) {
+    if (!detail::onWindowThread(__func__)) {
+        // A canvas of the thread's own that no window shows.
+        thread_local Canvas spare(1, 1);
+        return spare;
+    }
     auto& m = st().canvases;
     auto it = m.find(win);
     if (it == m.end()) {
@@ -183,6 +189,7 @@ Canvas& WindowCanvas(int win) {
 }
 
 void DropWindowCanvas(int win) {
+    if (!detail::onWindowThread(__func__)) return;
     DrawState& s = st();
     auto it = s.canvases.find(win);
     if (it == s.canvases.end()) return;
@@ -191,23 +198,40 @@ void DropWindowCanvas(int win) {
 }
 
 void DrawScreenDevice(DrawDevice* dev) {
+    if (!detail::onWindowThread(__func__)) return;
     st().screen = dev;
     st().pushed = nullptr;
 }
 
-void DrawSelectWindow(int win) { st().window = win; }
-int DrawSelectedWindow() { return st().window; }
+void DrawSelectWindow(int win) {
+    if (!detail::onWindowThread(__func__)) return;
+    st().window = win;
+}
+int DrawSelectedWindow() {
+    if (!detail::onWindowThread(__func__)) return 0;
+    return st().window;
+}
 
 void DrawPrinterToPdf(const std::string& path, bool to_file) {
+    if (!detail::onWindowThread(__func__)) return;
     st().pdf_path = path;
     st().pdf_force = to_file;
 }
 
-void DrawShutdown() { finish_hardcopy(); }
+void DrawShutdown() {
+    if (!detail::onWindowThread(__func__)) return;
+    finish_hardcopy();
+}
 
-SaveResult DrawHardcopyResult() { return st().hc_result; }
+SaveResult DrawHardcopyResult() {
+    if (!detail::onWindowThread(__func__)) return SaveResult::NotWritten;
+    return st().hc_result;
+}
 
-std::string DrawHardcopyTarget() { return st().hc_target; }
+std::string DrawHardcopyTarget() {
+    if (!detail::onWindowThread(__func__)) return {};
+    return st().hc_target;
+}
 
 namespace test {
 void DrawHardcopyTo(DrawDevice* dev) { st().hc_test = dev; }
@@ -302,12 +326,14 @@ std::vector<DrawPrim> Recorder::of(DrawPrim::Kind k) const {
 // ---- output control --------------------------------------------------------
 
 void KitGraphicsInit(std::string_view option) {
+    if (!detail::onWindowThread(__func__)) return;
     std::string o = upper_trim(option);
     if (!o.empty() && o[0] == 'H') return;  // the next KitHardcopy(" ") begins the page
     finish_hardcopy();
 }
 
 void KitHardcopyDevice(int option, int driver) {
+    if (!detail::onWindowThread(__func__)) return;
     if (option != 1) return;
     if (driver != HardcopyDxf && driver != HardcopyCgm && driver != HardcopyPrinter && driver != HardcopyWmf)
         return;
@@ -317,10 +343,12 @@ void KitHardcopyDevice(int option, int driver) {
 }
 
 void KitHardcopyOption(int option, int value) {
+    if (!detail::onWindowThread(__func__)) return;
     if (option == 5 && (value == 1 || value == 2)) st().portrait = (value == 2);
 }
 
 void KitHardcopy(std::string_view arg) {
+    if (!detail::onWindowThread(__func__)) return;
     DrawState& s = st();
     std::string a = upper_trim(arg);
     if (a == "S") {
@@ -352,6 +380,7 @@ void KitHardcopy(std::string_view arg) {
 // ---- state -----------------------------------------------------------------
 
 void KitPlotUnits(float x1, float y1, float x2, float y2) {
+    if (!detail::onWindowThread(__func__)) return;
     DrawState& s = st();
     if (x1 == x2 || y1 == y2 || !std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(y1) ||
         !std::isfinite(y2))
@@ -361,6 +390,7 @@ void KitPlotUnits(float x1, float y1, float x2, float y2) {
 }
 
 void WGrTextFont(int family, int style, float width, float height) {
+    if (!detail::onWindowThread(__func__)) return;
     DrawState& s = st();
     s.family = family;
     s.style = style;
@@ -371,12 +401,14 @@ void WGrTextFont(int family, int style, float width, float height) {
 }
 
 void KitCharSize(float width, float height) {
+    if (!detail::onWindowThread(__func__)) return;
     DrawState& s = st();
     if (width > 0 && std::isfinite(width)) s.size_w = width;
     if (height > 0 && std::isfinite(height)) s.size_h = height;
 }
 
 void KitCharFont(std::string_view name) {
+    if (!detail::onWindowThread(__func__)) return;
     std::string n = upper_trim(name);
     int f = 0;
     if (n.rfind("COURIER", 0) == 0 || n.rfind("MONO", 0) == 0) f = 101;
@@ -386,6 +418,7 @@ void KitCharFont(std::string_view name) {
 }
 
 void KitColourHLS(int index, int hue, int lightness, int saturation) {
+    if (!detail::onWindowThread(__func__)) return;
     if (index < 0 || index > 255) return;
     double h = std::fmod(double(hue), 360.0);
     if (h < 0) h += 360.0;
@@ -397,6 +430,7 @@ void KitColourHLS(int index, int hue, int lightness, int saturation) {
 }
 
 void KitColourN(int index) {
+    if (!detail::onWindowThread(__func__)) return;
     if (index < 0 || index > 255) return;
     DrawState& s = st();
     s.pen.colour = index;
@@ -404,6 +438,7 @@ void KitColourN(int index) {
 }
 
 void KitColourName(std::string_view name) {
+    if (!detail::onWindowThread(__func__)) return;
     static const std::pair<const char*, uint32_t> names[] = {
         {"BLACK", 0x000000}, {"WHITE", 0xFFFFFF}, {"RED", 0xFF0000},    {"GREEN", 0x00FF00},
         {"BLUE", 0x0000FF},  {"CYAN", 0x00FFFF},  {"MAGENTA", 0xFF00FF}, {"YELLOW", 0xFFFF00},
@@ -422,39 +457,46 @@ int KitRGB(int red, int green, int blue) {
 }
 
 void KitColourRGB(int rgb) {
+    if (!detail::onWindowThread(__func__)) return;
     st().pen.rgb = uint32_t(rgb) & 0xFFFFFFu;
     st().pen.colour = -1;
 }
 
 void KitPlotMode(std::string_view mode) {
+    if (!detail::onWindowThread(__func__)) return;
     std::string m = upper_trim(mode);
     if (m == "E") st().pen.xor_mode = true;
     else if (m == "N") st().pen.xor_mode = false;
 }
 
 void KitLineStyle(int screen_width, int hardcopy_width, int style) {
+    if (!detail::onWindowThread(__func__)) return;
     DrawState& s = st();
     s.pen.screen_width = std::clamp(screen_width, 1, 64);
     s.pen.hardcopy_width = hardcopy_width > 0 ? std::min(hardcopy_width, 1000) : 5 * s.pen.screen_width;
 }
 
 void KitTextOptions(int justify, float angle) {
+    if (!detail::onWindowThread(__func__)) return;
     DrawState& s = st();
     if (justify >= 0 && justify <= 2) s.justify = justify;
     s.angle = std::isfinite(angle) ? angle : 0.0f;
 }
 
 void KitTextOptions(int justify) {
+    if (!detail::onWindowThread(__func__)) return;
     if (justify >= 0 && justify <= 2) st().justify = justify;
 }
 
 void KitFillStyle(int style) {
+    if (!detail::onWindowThread(__func__)) return;
     if (style == FillOutline || style == FillSolid) st().fill_style = style;
 }
 
 // ---- drawing ---------------------------------------------------------------
 
 void KitMoveTo(float x, float y) {
+    if (!detail::onWindowThread(__func__)) return;
     DrawState& s = st();
     s.cx = x;
     s.cy = y;
@@ -462,6 +504,7 @@ void KitMoveTo(float x, float y) {
 }
 
 void KitLineTo(float x, float y) {
+    if (!detail::onWindowThread(__func__)) return;
     DrawState& s = st();
     cur().line(s.cx, s.cy, x, y, s.pen);
     s.cx = x;
@@ -469,10 +512,12 @@ void KitLineTo(float x, float y) {
 }
 
 void KitRectangleOp(int op) {
+    if (!detail::onWindowThread(__func__)) return;
     if (op == -1) cur().clear(kBackground);
 }
 
 void KitRectangleOp(float x1, float y1, float x2, float y2, int op) {
+    if (!detail::onWindowThread(__func__)) return;
     DrawState& s = st();
     std::vector<PlotPoint> pts = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
     if (op == 0) {
@@ -488,6 +533,7 @@ void KitRectangleOp(float x1, float y1, float x2, float y2, int op) {
 }
 
 void KitPolygonFill(const float* x, const float* y, int n) {
+    if (!detail::onWindowThread(__func__)) return;
     if (n < 2 || !x || !y) return;
     DrawState& s = st();
     if (s.fill_style == FillOutline) {
@@ -500,16 +546,19 @@ void KitPolygonFill(const float* x, const float* y, int n) {
 }
 
 void KitTextOut(float x, float y, std::string_view text) {
+    if (!detail::onWindowThread(__func__)) return;
     if (text.empty()) return;
     cur().text(x, y, text, current_font(), st().pen);
 }
 
 float KitTextWidth(std::string_view text) {
+    if (!detail::onWindowThread(__func__)) return 0;
     if (text.empty()) return 0;
     return float(drawtext::width_chars(text, current_font()));
 }
 
 void KitPixelToPlot(int kx, int ky, float& x, float& y) {
+    if (!detail::onWindowThread(__func__)) return;
     DrawDevice& d = cur();
     const PlotUnits& u = st().units;
     double w = std::max(1, d.width_px() - 1), h = std::max(1, d.height_px() - 1);
@@ -518,6 +567,7 @@ void KitPixelToPlot(int kx, int ky, float& x, float& y) {
 }
 
 void KitPlotToPixel(float x, float y, int& kx, int& ky) {
+    if (!detail::onWindowThread(__func__)) return;
     DrawDevice& d = cur();
     const PlotUnits& u = st().units;
     double w = std::max(1, d.width_px() - 1), h = std::max(1, d.height_px() - 1);
@@ -530,6 +580,7 @@ void KitPlotToPixel(float x, float y, int& kx, int& ky) {
 }
 
 float KitGraphicsInfo(int code) {
+    if (!detail::onWindowThread(__func__)) return 0;
     DrawFont f = current_font();
     switch (code) {
     case InfoLineSpacing: {

@@ -199,11 +199,13 @@ bool runPrintDialog(QPrinter& printer, const QString* pdf) {
 }  // namespace
 
 std::unique_ptr<DrawDevice> MakePrinterDevice(const std::string& pdf_path, bool to_pdf) {
+    if (!detail::onWindowThread(__func__)) return nullptr;
     drawtext::ensure_gui_app();
     return std::make_unique<PrinterDevice>(pdf_path, to_pdf);
 }
 
 void ResetPrinterSetup() {
+    if (!detail::onWindowThread(__func__)) return;
     g_setup.chosen = false;
     g_setup.printer.reset();
 }

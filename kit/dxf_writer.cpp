@@ -12,6 +12,7 @@
 #include "kit/draw_file.h"
 #include "kit/draw_text.h"
 #include "kit/draw_writers.h"
+#include "kit/kit_detail.h"
 
 namespace kit {
 
@@ -216,6 +217,7 @@ protected:
 }  // namespace
 
 std::unique_ptr<DrawDevice> MakeDxfWriter(const std::string& path) {
+    if (!detail::onWindowThread(__func__)) return nullptr;
     drawtext::ensure_gui_app();
     return std::make_unique<DxfWriter>(path);
 }

@@ -318,22 +318,20 @@ std::string promptOver() {
 
 bool haveGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
-namespace {
-// The thread that started the kit; before KitInit, the one that started the
-// program (static initialisation runs on it).
 std::atomic<std::thread::id> g_windowThread{std::this_thread::get_id()};
-}  // namespace
 
-bool onWindowThread(std::string_view prompt) {
-    if (std::this_thread::get_id() == g_windowThread.load(std::memory_order_relaxed)) return true;
-    const std::string what = std::string(prompt) + " asked for off the window's thread";
+bool refuseOffWindowThread(std::string_view what) {
+    // Not set yet: static initialisation of another source file, which runs
+    // on the thread that starts the program.
+    if (g_windowThread.load() == std::thread::id()) return true;
+    const std::string said = std::string(what) + " asked for off the window's thread";
 #ifdef NDEBUG
     if (!test::enabled()) {
-        std::fprintf(stderr, "%s: not shown\n", what.c_str());
+        std::fprintf(stderr, "%s: refused\n", said.c_str());
         return false;
     }
 #endif
-    fail(what);
+    fail(said);
     return false;
 }
 
@@ -369,6 +367,7 @@ void KitInit(std::string_view) {
 }
 
 void KitShutdown() {
+    if (!detail::onWindowThread(__func__)) return;
     detail::closeAllWindows();
     DrawShutdown();
     detail::resetQueue();
@@ -377,6 +376,7 @@ void KitShutdown() {
 }
 
 int32_t KitScreenInfo(int32_t code) {
+    if (!detail::onWindowThread(__func__)) return 0;
     if (!detail::haveGui()) return 0;
     QScreen* s = QGuiApplication::primaryScreen();
     if (!s) return 0;
@@ -391,11 +391,13 @@ int32_t KitScreenInfo(int32_t code) {
 // ---- windows ----------------------------------------------------------------
 
 void WindowOpen(const WindowStyle& style) {
+    if (!detail::onWindowThread(__func__)) return;
     if (!detail::haveGui()) return;
     openWindow(0, style, nullptr);
 }
 
 int32_t WindowOpenChild(const WindowStyle& style) {
+    if (!detail::onWindowThread(__func__)) return 0;
     WindowRec* main = rec(0);
     if (!main) return 0;
     int32_t win = g_app.nextChild++;
@@ -403,16 +405,24 @@ int32_t WindowOpenChild(const WindowStyle& style) {
 }
 
 void WindowCloseChild(int32_t win) {
+    if (!detail::onWindowThread(__func__)) return;
     if (win <= 0) return;
     destroyWindow(win);
     if (g_app.current == win) g_app.current = 0;
 }
 
-void WindowClose() { detail::closeAllWindows(); }
+void WindowClose() {
+    if (!detail::onWindowThread(__func__)) return;
+    detail::closeAllWindows();
+}
 
-bool KitWindowOpenNow(int32_t win) { return rec(win) != nullptr; }
+bool KitWindowOpenNow(int32_t win) {
+    if (!detail::onWindowThread(__func__)) return false;
+    return rec(win) != nullptr;
+}
 
 void WindowTitle(std::string_view title) {
+    if (!detail::onWindowThread(__func__)) return;
     WindowRec* r = rec(g_app.current);
     if (!r) return;
     r->title = std::string(title);
@@ -420,14 +430,19 @@ void WindowTitle(std::string_view title) {
 }
 
 void KitWindowSelect(int32_t win) {
+    if (!detail::onWindowThread(__func__)) return;
     if (!rec(win)) return;
     g_app.current = win;
     DrawSelectWindow(win);
 }
 
-int32_t KitWindowCurrent() { return g_app.current; }
+int32_t KitWindowCurrent() {
+    if (!detail::onWindowThread(__func__)) return 0;
+    return g_app.current;
+}
 
 void KitWindowPlace(int32_t width, int32_t height, int32_t x, int32_t y, int32_t state) {
+    if (!detail::onWindowThread(__func__)) return;
     WindowRec* r = rec(g_app.current);
     if (!r) return;
     r->w->showNormal();
@@ -437,6 +452,7 @@ void KitWindowPlace(int32_t width, int32_t height, int32_t x, int32_t y, int32_t
 }
 
 int32_t KitWindowInfo(int32_t code) {
+    if (!detail::onWindowThread(__func__)) return 0;
     WindowRec* r = rec(g_app.current);
     if (!r) return 0;
     switch (code) {
@@ -455,6 +471,7 @@ int32_t KitWindowInfo(int32_t code) {
 // ---- status bar ---------------------------------------------------------------
 
 void KitStatusBarParts(const std::vector<int32_t>& widths) {
+    if (!detail::onWindowThread(__func__)) return;
     WindowRec* r = rec(0);
     if (!r) return;
     QStatusBar* bar = r->w->statusBar();
@@ -476,6 +493,7 @@ void KitStatusBarParts(const std::vector<int32_t>& widths) {
 }
 
 void KitStatusBarText(int32_t part, std::string_view text) {
+    if (!detail::onWindowThread(__func__)) return;
     WindowRec* r = rec(0);
     if (!r || part < 1 || part > int32_t(r->parts.size())) return;
     r->partTexts[std::size_t(part - 1)] = std::string(text);
@@ -485,6 +503,7 @@ void KitStatusBarText(int32_t part, std::string_view text) {
 // ---- cursor, arguments, events -------------------------------------------------
 
 void KitCursor(int32_t shape) {
+    if (!detail::onWindowThread(__func__)) return;
     g_app.cursor = shape;
     for (auto& [id, r] : g_app.windows) r.canvas->setCursor(cursorOf(shape));
     if (!detail::haveGui()) return;
@@ -492,7 +511,10 @@ void KitCursor(int32_t shape) {
     if (shape == 1) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-int32_t KitCursorShape() { return g_app.cursor; }
+int32_t KitCursorShape() {
+    if (!detail::onWindowThread(__func__)) return 0;
+    return g_app.cursor;
+}
 
 std::string KitCommandArg(int32_t n) {
     if (n < 0) return {};
@@ -509,6 +531,7 @@ std::string KitCommandArg(int32_t n) {
 }
 
 void KitProcessEvents() {
+    if (!detail::onWindowThread(__func__)) return;
     if (detail::haveGui()) QCoreApplication::processEvents(QEventLoop::AllEvents);
     detail::noteEventsProcessed();
     detail::settleVectorRegisters();

@@ -12,6 +12,16 @@ namespace kit {
 // Starts the kit: creates the application object the kit owns for the whole run.
 // The settings name is accepted for the callers' sake; the kit keeps no settings
 // of its own. Calling it again while the kit runs does nothing.
+//
+// The thread that starts the kit is the window's thread. Every kit routine
+// that works on windows, dialogs, grids, menus, the help window, the message
+// queue or the drawing layer belongs to it, and is refused on any other
+// thread: it fails the test (in test mode), stops a build with assertions,
+// and otherwise does nothing but say so on standard error (a prompt ends as
+// cancelled, a query gives 0 or nothing). The file handles and the save
+// routine (kit_fileio.h), the file operations (kit_files.h), the clock
+// (KitTimerMs), KitDialogInfo (each thread's own) and KitCommandArg take any
+// thread.
 void KitInit(std::string_view settingsName = "");
 // Closes every window and ends the kit. Safe to call when it never started.
 void KitShutdown();

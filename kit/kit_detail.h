@@ -7,9 +7,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "kit/kit_test.h"
@@ -67,14 +69,30 @@ std::string promptOver();
 int captionWidth(const QString& caption);
 // True when Qt widgets can be created (the kit runs).
 bool haveGui();
-// True on the window's thread (the one that started the kit). Every modal
-// prompt asks first: one shown from another thread would work on windows
-// that the window's thread runs, and no one could answer it in the order
-// the program expects. Elsewhere it names the prompt and fails loudly in
-// test mode and in builds with assertions (the failure handler, or a stop
-// when there is none), else writes a line to standard error; the caller then
-// ends the prompt as cancelled without touching any window.
-bool onWindowThread(std::string_view prompt);
+// The window's thread: the one that started the kit (before KitInit, the
+// one that started the program, which static initialisation runs on).
+extern std::atomic<std::thread::id> g_windowThread;
+// Names WHAT as asked for off the window's thread and refuses it: fails
+// loudly in test mode and in builds with assertions (the failure handler, or
+// a stop when there is none), else writes a line to standard error. False.
+bool refuseOffWindowThread(std::string_view what);
+// True on the window's thread. Qt's windows, widgets, painters and fonts, and
+// the kit's own tables of them (windows, dialogs, grids, menus, the message
+// queue, the drawing state and its devices), belong to that thread and take
+// no lock. So every kit routine that works on them asks first, WHAT naming it
+// (__func__, or the prompt it would show): a prompt shown from another
+// thread would work on windows that the window's thread runs, and no one
+// could answer it in the order the program expects; a drawing or a grid
+// changed from there races with the window's own use of it, inside Qt, where
+// the thread sanitizer cannot see. Elsewhere the caller does nothing (a
+// prompt ends as cancelled, a query gives its value for nothing) without
+// touching any of them. The routines that touch none (the file handles and
+// the save routine, file operations, the clock, pure arithmetic) take any
+// thread; tests/kit/prompt_thread_test.cpp holds the one table of both.
+inline bool onWindowThread(std::string_view what) {
+    return std::this_thread::get_id() == g_windowThread.load(std::memory_order_relaxed) ||
+           refuseOffWindowThread(what);
+}
 
 // Dialog exit codes and position read by KitDialogInfo.
 void setCommonExit(int32_t code);

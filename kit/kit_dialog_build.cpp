@@ -612,11 +612,15 @@ using namespace detail;
 
 // ---- registry ------------------------------------------------------------------------------
 
-void KitRegisterDialog(const DialogResource& dialog) { g_res.registry[dialog.id] = dialog; }
+void KitRegisterDialog(const DialogResource& dialog) {
+    if (!detail::onWindowThread(__func__)) return;
+    g_res.registry[dialog.id] = dialog;
+}
 
 // ---- loading and unloading -------------------------------------------------------------------
 
 void WDialogLoad(int32_t id) {
+    if (!detail::onWindowThread(__func__)) return;
     auto it = g_res.registry.find(id);
     if (it == g_res.registry.end()) {
         misuse("WDialogLoad: dialog " + std::to_string(id) + " is not registered");
@@ -634,6 +638,7 @@ void WDialogLoad(int32_t id) {
 }
 
 void WDialogUnload(int32_t id) {
+    if (!detail::onWindowThread(__func__)) return;
     int32_t which = id != 0 ? id : g_res.current;
     DialogInst* d = loadedDialog(which);
     if (!d) return;
@@ -650,6 +655,7 @@ void WDialogUnload(int32_t id) {
 // ---- drawing areas ----------------------------------------------------------------------------
 
 bool WDialogSelectDrawing(int32_t fieldId) {
+    if (!detail::onWindowThread(__func__)) return false;
     FieldRec* f = currentField(fieldId, "WDialogSelectDrawing", {CtlDrawing});
     auto* area = f ? dynamic_cast<DrawingArea*>(f->widget) : nullptr;
     if (!area) return false;

@@ -83,6 +83,7 @@ constexpr std::initializer_list<int32_t> kTextKinds = {CtlString, CtlReal,      
 }  // namespace
 
 void WDialogPutString(int32_t fieldId, std::string_view text) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = currentField(fieldId, "WDialogPutString", kTextKinds);
     if (!f) return;
     Quiet q;
@@ -101,6 +102,7 @@ void WDialogPutString(int32_t fieldId, std::string_view text) {
 }
 
 void WDialogGetString(int32_t fieldId, std::string& text) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = currentField(fieldId, "WDialogGetString", kTextKinds);
     if (!f) return;
     QString q;
@@ -115,6 +117,7 @@ void WDialogGetString(int32_t fieldId, std::string& text) {
 }
 
 void WDialogPutReal(int32_t fieldId, float value, std::string_view format) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = currentField(fieldId, "WDialogPutReal", {CtlReal, CtlString, CtlInteger, CtlLabel});
     if (!f) return;
     Quiet q;
@@ -132,6 +135,7 @@ void WDialogPutReal(int32_t fieldId, float value, std::string_view format) {
 }
 
 void WDialogGetReal(int32_t fieldId, float& value) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = currentField(fieldId, "WDialogGetReal", {CtlReal, CtlString, CtlInteger, CtlLabel});
     if (!f) return;
     double v = 0;
@@ -144,6 +148,7 @@ void WDialogGetReal(int32_t fieldId, float& value) {
 }
 
 void WDialogPutInteger(int32_t fieldId, int32_t value) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = currentField(fieldId, "WDialogPutInteger",
                         {CtlInteger, CtlReal, CtlString, CtlLabel, CtlCombo, CtlList, CtlProgressBar});
     if (!f) return;
@@ -155,6 +160,7 @@ void WDialogPutInteger(int32_t fieldId, int32_t value) {
 }
 
 void WDialogGetInteger(int32_t fieldId, int32_t& value) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = currentField(fieldId, "WDialogGetInteger", {CtlInteger, CtlReal, CtlString, CtlLabel, CtlCombo, CtlList});
     if (!f) return;
     if (auto* s = qobject_cast<QSpinBox*>(f->widget)) {
@@ -171,6 +177,7 @@ void WDialogGetInteger(int32_t fieldId, int32_t& value) {
 }
 
 void WDialogPutCheckBox(int32_t fieldId, int32_t state) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = currentField(fieldId, "WDialogPutCheckBox", {CtlCheckBox});
     if (!f) return;
     Quiet q;
@@ -178,12 +185,14 @@ void WDialogPutCheckBox(int32_t fieldId, int32_t state) {
 }
 
 void WDialogGetCheckBox(int32_t fieldId, int32_t& state) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = currentField(fieldId, "WDialogGetCheckBox", {CtlCheckBox});
     if (!f) return;
     state = static_cast<QCheckBox*>(f->widget)->isChecked() ? 1 : 0;
 }
 
 void WDialogPutRadioButton(int32_t fieldId) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = currentField(fieldId, "WDialogPutRadioButton", {CtlRadio});
     if (!f) return;
     Quiet q;
@@ -191,6 +200,7 @@ void WDialogPutRadioButton(int32_t fieldId) {
 }
 
 void WDialogGetRadioButton(int32_t fieldId, int32_t& position) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = currentField(fieldId, "WDialogGetRadioButton", {CtlRadio});
     if (!f) return;
     position = 0;
@@ -200,6 +210,7 @@ void WDialogGetRadioButton(int32_t fieldId, int32_t& position) {
 }
 
 std::string KitDialogContents(int32_t dialog) {
+    if (!detail::onWindowThread(__func__)) return {};
     DialogInst* d = dialog != 0 ? loadedDialog(dialog) : current();
     if (!d) return {};
     std::string out;
@@ -234,6 +245,7 @@ std::string KitDialogContents(int32_t dialog) {
 }
 
 void WDialogFieldState(int32_t fieldId, int32_t state) {
+    if (!detail::onWindowThread(__func__)) return;
     DialogInst* d = current();
     if (!d) return;
     FieldRec* f = findField(*d, g_res.currentPage, fieldId);
@@ -244,6 +256,7 @@ void WDialogFieldState(int32_t fieldId, int32_t state) {
 }
 
 void WDialogSetField(int32_t fieldId) {
+    if (!detail::onWindowThread(__func__)) return;
     DialogInst* d = current();
     if (!d) return;
     FieldRec* f = findField(*d, g_res.currentPage, fieldId);
@@ -254,6 +267,7 @@ void WDialogSetField(int32_t fieldId) {
 }
 
 void WDialogRangeProgressBar(int32_t fieldId, int32_t min, int32_t max) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = currentField(fieldId, "WDialogRangeProgressBar", {CtlProgressBar});
     if (!f) return;
     auto* p = static_cast<QProgressBar*>(f->widget);
@@ -264,6 +278,7 @@ void WDialogRangeProgressBar(int32_t fieldId, int32_t min, int32_t max) {
 }
 
 void WDialogPutProgressBar(int32_t fieldId, int32_t value) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = currentField(fieldId, "WDialogPutProgressBar", {CtlProgressBar});
     if (!f) return;
     auto* p = static_cast<QProgressBar*>(f->widget);

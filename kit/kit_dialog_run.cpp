@@ -174,6 +174,7 @@ using namespace detail;
 // ---- selecting and showing ---------------------------------------------------------------------
 
 void WDialogSelect(int32_t id) {
+    if (!detail::onWindowThread(__func__)) return;
     int32_t page = 0;
     DialogInst* d = loadedDialog(id, &page);
     if (!d) return;
@@ -182,22 +183,31 @@ void WDialogSelect(int32_t id) {
     if (d->dlg && d->dlg->isVisible()) setDialogPos(d->dlg->x(), d->dlg->y());
 }
 
-int32_t KitDialogCurrent() { return current() ? g_res.currentPage : 0; }
+int32_t KitDialogCurrent() {
+    if (!detail::onWindowThread(__func__)) return 0;
+    return current() ? g_res.currentPage : 0;
+}
 
-KitRect KitScreenArea() { return haveGui() ? rectOf(screenArea()) : KitRect{}; }
+KitRect KitScreenArea() {
+    if (!detail::onWindowThread(__func__)) return {};
+    return haveGui() ? rectOf(screenArea()) : KitRect{};
+}
 
 KitRect KitWindowFrame(int32_t win) {
+    if (!detail::onWindowThread(__func__)) return {};
     QMainWindow* m = window(win);
     return m && m->isVisible() ? rectOf(m->frameGeometry()) : KitRect{};
 }
 
 KitRect KitWindowDrawingArea(int32_t win) {
+    if (!detail::onWindowThread(__func__)) return {};
     QWidget* c = canvas(win);
     if (!c || !c->isVisible()) return {};
     return rectOf(QRect(c->mapToGlobal(QPoint(0, 0)), c->size()));
 }
 
 KitRect KitDialogFrame() {
+    if (!detail::onWindowThread(__func__)) return {};
     DialogInst* d = current();
     if (!d || !d->dlg) return {};
     KitDialog* w = d->dlg;
@@ -256,6 +266,7 @@ void WDialogShow(int32_t x, int32_t y, int32_t focusField, int32_t type) {
 }
 
 void WDialogHide() {
+    if (!detail::onWindowThread(__func__)) return;
     DialogInst* d = current();
     if (!d || !d->dlg) return;
     Quiet q;
@@ -266,6 +277,7 @@ void WDialogHide() {
 }
 
 void WDialogTitle(std::string_view title) {
+    if (!detail::onWindowThread(__func__)) return;
     DialogInst* d = current();
     if (!d || !d->dlg) return;
     for (PageRec& p : d->pages) {

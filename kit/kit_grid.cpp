@@ -672,6 +672,7 @@ void gridCellColours(const FieldRec& f, int32_t col, int32_t row, int32_t& text,
 using namespace detail;
 
 void WGridRows(int32_t grid, int32_t rows) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridField(grid, "WGridRows");
     if (!f) return;
     Quiet q;
@@ -683,6 +684,7 @@ void WGridRows(int32_t grid, int32_t rows) {
 }
 
 void WGridColumns(int32_t grid, int32_t count, const int32_t* templates) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridField(grid, "WGridColumns");
     if (!f) return;
     Quiet q;
@@ -701,16 +703,19 @@ void WGridColumns(int32_t grid, int32_t count, const int32_t* templates) {
 }
 
 void WGridColumns(int32_t grid, const std::vector<int32_t>& templates) {
+    if (!detail::onWindowThread(__func__)) return;
     WGridColumns(grid, int32_t(templates.size()), templates.data());
 }
 
 void WGridLabelColumn(int32_t grid, int32_t column, std::string_view text) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridColumn(grid, column, "WGridLabelColumn");
     if (!f) return;
     table(*f)->setHorizontalHeaderItem(column - 1, new QTableWidgetItem(toQ(trimRight(text))));
 }
 
 void WGridState(int32_t grid, int32_t column, int32_t state) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridColumn(grid, column, "WGridState");
     if (!f || state < FieldDisabled || state > FieldHidden) return;
     Quiet q;
@@ -738,6 +743,7 @@ void putColumn(int32_t grid, int32_t column, bool haveValues, int32_t count, con
 }  // namespace
 
 void WGridPutReal(int32_t grid, int32_t column, const float* values, int32_t count, std::string_view format) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridColumn(grid, column, "WGridPutReal");
     if (!f) return;
     Quiet q;
@@ -748,11 +754,13 @@ void WGridPutReal(int32_t grid, int32_t column, const float* values, int32_t cou
 }
 
 void WGridPutInteger(int32_t grid, int32_t column, const int32_t* values, int32_t count) {
+    if (!detail::onWindowThread(__func__)) return;
     putColumn(grid, column, values != nullptr, count, "WGridPutInteger",
               [&](int32_t i) { return QString::number(values[i]); });
 }
 
 void WGridPutCheckBox(int32_t grid, int32_t column, const int32_t* values, int32_t count) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridColumn(grid, column, "WGridPutCheckBox");
     if (!f) return;
     Quiet q;
@@ -762,6 +770,7 @@ void WGridPutCheckBox(int32_t grid, int32_t column, const int32_t* values, int32
 }
 
 void WGridPutCellReal(int32_t grid, int32_t column, int32_t row, float value, std::string_view format) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridField(grid, "WGridPutCellReal");
     if (!f) return;
     Quiet q;
@@ -769,6 +778,7 @@ void WGridPutCellReal(int32_t grid, int32_t column, int32_t row, float value, st
 }
 
 void WGridPutCellString(int32_t grid, int32_t column, int32_t row, std::string_view text) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridField(grid, "WGridPutCellString");
     if (!f) return;
     Quiet q;
@@ -776,21 +786,25 @@ void WGridPutCellString(int32_t grid, int32_t column, int32_t row, std::string_v
 }
 
 void WGridGetCellReal(int32_t grid, int32_t column, int32_t row, float& value) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridField(grid, "WGridGetCellReal");
     value = f ? realOf(*f, column, row) : KitUnsetReal;
 }
 
 void WGridGetCellCheckBox(int32_t grid, int32_t column, int32_t row, int32_t& state) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridField(grid, "WGridGetCellCheckBox");
     state = f && ticked(*f, column, row) ? 1 : 0;
 }
 
 void WGridGetCellString(int32_t grid, int32_t column, int32_t row, std::string& text) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridField(grid, "WGridGetCellString");
     text = f ? gridCellText(*f, column, row) : std::string();
 }
 
 void WGridClearCell(int32_t grid, int32_t column, int32_t row) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridField(grid, "WGridClearCell");
     if (!f) return;
     Quiet q;
@@ -798,12 +812,14 @@ void WGridClearCell(int32_t grid, int32_t column, int32_t row) {
 }
 
 int32_t WInfoGridCell(int32_t grid, int32_t column, int32_t row, int32_t code) {
+    if (!detail::onWindowThread(__func__)) return 0;
     FieldRec* f = gridField(grid, "WInfoGridCell");
     if (!f || code != 1) return 0;
     return valid(*f, column, row) ? 1 : 0;
 }
 
 void WGridSetCell(int32_t grid, int32_t column, int32_t row) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridField(grid, "WGridSetCell");
     if (!f || !inside(*f, column, row)) return;
     Quiet q;
@@ -814,6 +830,7 @@ void WGridSetCell(int32_t grid, int32_t column, int32_t row) {
 }
 
 void WGridColourCell(int32_t grid, int32_t column, int32_t row, int32_t text, int32_t background) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridField(grid, "WGridColourCell");
     if (!f || !inside(*f, column, row)) return;
     Quiet q;
@@ -826,6 +843,7 @@ void WGridColourCell(int32_t grid, int32_t column, int32_t row, int32_t text, in
 }
 
 int32_t KitGridInfo(int32_t grid, int32_t code) {
+    if (!detail::onWindowThread(__func__)) return 0;
     FieldRec* f = gridField(grid, "KitGridInfo");
     if (!f) return 0;
     QTableWidget* t = table(*f);
@@ -839,16 +857,19 @@ int32_t KitGridInfo(int32_t grid, int32_t code) {
 }
 
 void KitGridGetRealColumn(int32_t grid, int32_t column, float* values, int32_t count) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridField(grid, "KitGridGetRealColumn");
     for (int32_t r = 1; values && r <= count; ++r) values[r - 1] = f ? realOf(*f, column, r) : KitUnsetReal;
 }
 
 void KitGridGetIntegerColumn(int32_t grid, int32_t column, int32_t* values, int32_t count) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridField(grid, "KitGridGetIntegerColumn");
     for (int32_t r = 1; values && r <= count; ++r) values[r - 1] = f ? integerOf(*f, column, r) : KitUnsetInteger;
 }
 
 void KitGridGetCheckColumn(int32_t grid, int32_t column, int32_t* values, int32_t count) {
+    if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridField(grid, "KitGridGetCheckColumn");
     for (int32_t r = 1; values && r <= count; ++r) values[r - 1] = f && ticked(*f, column, r) ? 1 : 0;
 }

@@ -149,6 +149,7 @@ void placeHelp(HelpWindow& w) {
 }  // namespace
 
 void WHelpFile(std::string_view name) {
+    if (!detail::onWindowThread(__func__)) return;
     if (!detail::haveGui()) return;
     if (!g_help) g_help = new HelpWindow();
     g_help->open(detail::pathToQ(name));

@@ -239,11 +239,18 @@ void resetMenus() { g_menu.windows.clear(); }
 
 using namespace detail;
 
-void KitRegisterMenu(const MenuResource& menu) { g_menu.menus[menu.id] = menu; }
+void KitRegisterMenu(const MenuResource& menu) {
+    if (!detail::onWindowThread(__func__)) return;
+    g_menu.menus[menu.id] = menu;
+}
 
-void KitRegisterToolbar(const ToolbarResource& toolbar) { g_menu.toolbars[toolbar.id] = toolbar; }
+void KitRegisterToolbar(const ToolbarResource& toolbar) {
+    if (!detail::onWindowThread(__func__)) return;
+    g_menu.toolbars[toolbar.id] = toolbar;
+}
 
 void WMenu(int32_t menu, int32_t win) {
+    if (!detail::onWindowThread(__func__)) return;
     auto it = g_menu.menus.find(menu);
     if (it == g_menu.menus.end()) {
         misuse("WMenu: menu " + std::to_string(menu) + " is not registered");
@@ -253,6 +260,7 @@ void WMenu(int32_t menu, int32_t win) {
 }
 
 void WMenuToolbar(int32_t toolbar, int32_t win, int32_t show) {
+    if (!detail::onWindowThread(__func__)) return;
     QMainWindow* w = window(win);
     if (!w) return;
     WinMenus& wm = g_menu.windows[win];
@@ -290,6 +298,7 @@ void WMenuToolbar(int32_t toolbar, int32_t win, int32_t show) {
 }
 
 void WMenuSetState(int32_t id, int32_t what, int32_t value) {
+    if (!detail::onWindowThread(__func__)) return;
     int32_t win = KitWindowCurrent();
     auto it = g_menu.windows.find(win);
     if (it == g_menu.windows.end() || actionsOf(win, id, true, true).empty()) return;
@@ -301,6 +310,7 @@ void WMenuSetState(int32_t id, int32_t what, int32_t value) {
 }
 
 void WMenuItemInsert(int32_t after, int32_t type, int32_t id, std::string_view caption) {
+    if (!detail::onWindowThread(__func__)) return;
     int32_t win = KitWindowCurrent();
     QAction* anchor = nullptr;
     QWidget* holder = nullptr;
@@ -324,6 +334,7 @@ void WMenuItemInsert(int32_t after, int32_t type, int32_t id, std::string_view c
 }
 
 void WMenuItemDelete(int32_t id) {
+    if (!detail::onWindowThread(__func__)) return;
     int32_t win = KitWindowCurrent();
     std::vector<QPointer<QAction>> doomed;
     for (QAction* a : actionsOf(win, id, true, false)) doomed.emplace_back(a);

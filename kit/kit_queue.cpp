@@ -1,9 +1,9 @@
 #include "kit/kit_queue.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -42,14 +42,11 @@ struct QueueState {
 QueueState g_queue;
 QueueState& state() { return g_queue; }
 
-// The kit's clock starts with the program.
-QElapsedTimer startClock() {
-    QElapsedTimer t;
-    t.start();
-    return t;
-}
-QElapsedTimer g_clock = startClock();
-QElapsedTimer& clock() { return g_clock; }
+// The kit's clock starts with the program. It is read on any thread (the
+// computations time their runs), so it is the system's monotonic clock
+// itself, no object of Qt's.
+const std::chrono::steady_clock::time_point g_clockStart = std::chrono::steady_clock::now();
+std::chrono::steady_clock::duration sinceStart() { return std::chrono::steady_clock::now() - g_clockStart; }
 
 bool isEnabled(int32_t type) {
     if (type < 0 || type >= 16) return false;
@@ -165,6 +162,10 @@ void waitOne(int32_t& ITYPE, Message& MESSAGE) {
 }  // namespace
 
 void KitMessageWait(int32_t& ITYPE, Message& MESSAGE) {
+    if (!detail::onWindowThread(__func__)) {
+        ITYPE = MsgNone;
+        return;
+    }
     waitOne(ITYPE, MESSAGE);
     detail::settleVectorRegisters();
 }
@@ -177,6 +178,10 @@ void KitMessageWait(int32_t& ITYPE, Message& MESSAGE) {
 constexpr int64_t PEEKINTERVALMS = 16;
 
 void KitMessagePeek(int32_t& ITYPE, Message& MESSAGE) {
+    if (!detail::onWindowThread(__func__)) {
+        ITYPE = MsgNone;
+        return;
+    }
     const int64_t now = KitTimerMs();
     if (detail::haveGui() && (state().processed < 0 || now - state().processed >= PEEKINTERVALMS)) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -187,21 +192,26 @@ void KitMessagePeek(int32_t& ITYPE, Message& MESSAGE) {
 }
 
 void KitMessageEnable(int32_t type, bool on) {
+    if (!detail::onWindowThread(__func__)) return;
     if (type < 0 || type >= 16) return;
     state().enabled[type] = on;
 }
 
-bool KitMessageEnabled(int32_t type) { return isEnabled(type); }
+bool KitMessageEnabled(int32_t type) {
+    if (!detail::onWindowThread(__func__)) return false;
+    return isEnabled(type);
+}
 
 void KitPostMessage(int32_t type, const Message& message) {
+    if (!detail::onWindowThread(__func__)) return;
     Message m = message;
     m.time = int32_t(KitTimerMs());
     enqueue(type, m);
 }
 
-int64_t KitTimerMs() { return clock().elapsed(); }
+int64_t KitTimerMs() { return std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart()).count(); }
 
-double KitTimerSeconds() { return double(clock().nsecsElapsed()) * 1e-9; }
+double KitTimerSeconds() { return std::chrono::duration<double>(sinceStart()).count(); }
 
 namespace test {
 void postMessage(int32_t type, const Message& message) { enqueue(type, message); }

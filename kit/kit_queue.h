@@ -32,7 +32,7 @@ bool KitMessageEnabled(int32_t type);
 void KitPostMessage(int32_t type, const Message& message);
 
 // Milliseconds since the kit's clock started (the first call into the kit);
-// monotonic, unaffected by changes of the wall clock.
+// monotonic, unaffected by changes of the wall clock. Any thread may read it.
 int64_t KitTimerMs();
 // The same in seconds, for timing long computations.
 double KitTimerSeconds();
