@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the programs optimised (the program a user runs is build/qvsn), then
 # every test with AddressSanitizer and UndefinedBehaviorSanitizer, and runs
-# them all there. Then the tests that run forward routines side by side once
-# more, optimised, with ThreadSanitizer. The optimised build does not build
-# the tests as well: they cost two thirds of its time, a run under the
-# sanitizers fails wherever a plain run would (and where it would not), and
-# the ThreadSanitizer build runs the numerical tests optimised. Run them in
-# build/ with: cmake --build build && ctest --test-dir build
+# them all there. Then the tests that run on several threads (forward
+# routines side by side, the diagnostic log) once more, optimised, with
+# ThreadSanitizer. The optimised build does not build the tests as well:
+# they cost two thirds of its time, a run under the sanitizers fails wherever
+# a plain run would (and where it would not), and the ThreadSanitizer build
+# runs the numerical tests optimised. Run them in build/ with: cmake --build
+# build && ctest --test-dir build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -21,13 +22,14 @@ cmake --build build-san -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-san -j "$jobs" --output-on-failure --timeout 600
 
-# Only the test programs with runs side by side are built (QV_TSAN registers
-# only their tests). The sanitizer of GCC 12 cannot lay out its shadow memory
-# where the kernel randomises addresses with more bits than it knows ("FATAL:
-# ThreadSanitizer: unexpected memory mapping"), so the tests run without that
-# randomisation wherever the machine lets us turn it off.
+# Only the programs of the tests that run on several threads are built
+# (target qv_tsan_tests; QV_TSAN registers only their tests). The sanitizer
+# of GCC 12 cannot lay out its shadow memory where the kernel randomises
+# addresses with more bits than it knows ("FATAL: ThreadSanitizer: unexpected
+# memory mapping"), so the tests run without that randomisation wherever the
+# machine lets us turn it off.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON -DQV_BUILD_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target test_model test_app test_lib
+cmake --build build-tsan -j "$jobs" --target qv_tsan_tests
 fixed=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then fixed=(setarch "$(uname -m)" -R); fi
 "${fixed[@]}" ctest --test-dir build-tsan -j "$jobs" --output-on-failure --timeout 900
