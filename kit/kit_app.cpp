@@ -66,6 +66,11 @@ std::string pathFromQ(const QString& s) {
     return std::string(b.constData(), std::size_t(b.size()));
 }
 
+QRect availableScreen() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
 }  // namespace detail
 
 namespace {
@@ -143,11 +148,6 @@ Qt::CursorShape cursorOf(int32_t shape) {
     }
 }
 
-QRect availableScreen() {
-    QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
 // Height of what surrounds the client area: menu bar and status bar.
 int frameExtraHeight(KitWindow* w) {
     int extra = 0;
@@ -157,7 +157,7 @@ int frameExtraHeight(KitWindow* w) {
 }
 
 void placeWindow(WindowRec& r, int32_t width, int32_t height, int32_t x, int32_t y) {
-    QRect scr = availableScreen();
+    QRect scr = detail::availableScreen();
     if (width <= 0) width = scr.width() * 2 / 3;
     if (height <= 0) height = scr.height() * 2 / 3;
     r.w->resize(width, height + frameExtraHeight(r.w));

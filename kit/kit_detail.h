@@ -69,6 +69,8 @@ std::string promptOver();
 int captionWidth(const QString& caption);
 // True when Qt widgets can be created (the kit runs).
 bool haveGui();
+// The part of the primary screen windows may take (1024 x 768 without one).
+QRect availableScreen();
 // The window's thread: the one that started the kit (before KitInit, the
 // one that started the program, which static initialisation runs on).
 extern std::atomic<std::thread::id> g_windowThread;

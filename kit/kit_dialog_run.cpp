@@ -33,15 +33,10 @@ namespace {
 uint64_t g_semiShown = 0;
 std::map<int32_t, uint64_t> g_semiShownAt;
 
-QRect screenArea() {
-    QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
 KitRect rectOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
 void place(KitDialog* w, int32_t x, int32_t y) {
-    QRect scr = screenArea();
+    QRect scr = availableScreen();
     QSize sz = w->frameGeometry().size().expandedTo(w->size());
     // Only the coordinate left to the kit is centred: a place the program
     // gives in one direction holds (a dialog kept beside the plots it updates).
@@ -190,7 +185,7 @@ int32_t KitDialogCurrent() {
 
 KitRect KitScreenArea() {
     if (!detail::onWindowThread(__func__)) return {};
-    return haveGui() ? rectOf(screenArea()) : KitRect{};
+    return haveGui() ? rectOf(availableScreen()) : KitRect{};
 }
 
 KitRect KitWindowFrame(int32_t win) {

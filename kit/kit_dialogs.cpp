@@ -5,10 +5,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 
 #include <climits>
 #include <cstdio>
@@ -222,6 +224,22 @@ void splitStart(std::string_view name, QString& folder, QString& file) {
     file = detail::pathToQ(n.substr(cut + 1));
 }
 
+// Qt's selector opens too narrow for its detail view: the name takes the room
+// and size, type and date are cut to "537...tes" and "14 Dec...:14:10". The
+// three columns get their text's width, the name what is left, and the
+// selector room for both within the screen.
+void fitFileColumns(QFileDialog& dlg) {
+    auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree) return;
+    QHeaderView* head = tree->header();
+    head->setStretchLastSection(false);
+    for (int c = 1; c < head->count(); ++c) head->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    head->setSectionResizeMode(0, QHeaderView::Stretch);
+    const QRect scr = detail::availableScreen();
+    QSize want = dlg.sizeHint().expandedTo(QSize(dlg.fontMetrics().averageCharWidth() * 110, dlg.fontMetrics().height() * 26));
+    dlg.resize(want.boundedTo(QSize(scr.width() * 9 / 10, scr.height() * 9 / 10)));
+}
+
 // Runs the real selector. With `drive` (a live test) the scripted name is typed
 // and accepted, or the selector is cancelled, as soon as it runs; a selector
 // that refuses the name is cancelled and the test fails.
@@ -245,6 +263,7 @@ bool runFileDialog(const std::vector<FilterItem>& filters, int32_t flags, const 
     }
     if (!names.isEmpty()) dlg.setNameFilters(names);
     if (!file.isEmpty()) dlg.selectFile(file);
+    fitFileColumns(dlg);
     if (drive) {
         QString typed = detail::pathToQ(drive->text);
         bool accept = drive->code == 1;
