@@ -1,6 +1,5 @@
 #include "app/status_bar.h"
 
-#include <algorithm>
 #include <string>
 
 #include "kit/kit_app.h"
@@ -10,16 +9,15 @@ namespace qv {
 
 namespace {
 
-// A count or a misfit too large for its usual field is shown whole rather
-// than as asterisks: the status bar has room for it.
+// A count too large for its usual field is shown whole rather than as
+// asterisks: the status bar has room for it.
 std::string whole(const std::string& text, const std::string& all) {
     return text.find('*') == std::string::npos ? text : all;
 }
 
-std::string rms(real pct) {
-    const std::string wide = fmt_f(pct, 24, 2);
-    return whole(fmt_f(pct, 8, 2), wide.substr(std::min(wide.find_first_not_of(' '), wide.size())));
-}
+// A misfit too large for F8.2 (a smooth start far from the readings) keeps
+// the field's eight columns in the exponent form.
+std::string rms(real pct) { return fmt_fit(pct, 8, 2); }
 
 }  // namespace
 

@@ -130,6 +130,16 @@ std::string fmt_e(double value, int w, int d, int e, int k) {
     return justify(s, w);
 }
 
+std::string fmt_fit(double value, int w, int d) {
+    std::string f = fmt_f(value, w, d);
+    if (w <= 0 || !std::isfinite(value) || f.find('*') == std::string::npos) return f;
+    for (int m = w - 6; m >= 0; --m) {
+        std::string e = fmt_e(value, w, m, 0, 1);
+        if (e.find('*') == std::string::npos) return e;
+    }
+    return f;
+}
+
 void put_field(char* DST, integer LEN, integer POS, std::string_view S) {
     if (POS < 1) return;
     for (std::size_t i = 0; i < S.size() && POS + integer(i) <= LEN; ++i) DST[POS - 1 + integer(i)] = S[i];

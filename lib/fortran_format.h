@@ -36,6 +36,14 @@ std::string fmt_f(double value, int w, int d);
 // e > 0 writes exactly e exponent digits after "E".
 std::string fmt_e(double value, int w, int d, int e = 0, int k = 0);
 
+// Fw.d where the value fits in w columns; a larger magnitude in the exponent
+// form 1PEw.m of the same w columns with as many digits m as fit (in 8
+// columns with 2 decimals 26593.35 stays "26593.35", 123456.0 becomes
+// "1.23E+05"), so that a figure too large for its field still shows its size
+// in that field. A value neither form can hold (not a number, an infinity, an
+// exponent beyond 999) is written as fmt_f writes it.
+std::string fmt_fit(double value, int w, int d);
+
 // Copies S into the text DST of length LEN at the 1-based position POS,
 // cutting what would run past the end. A convenience for building fixed lines.
 void put_field(char* DST, integer LEN, integer POS, std::string_view S);

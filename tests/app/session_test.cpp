@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "app/status_bar.h"
 #include "dialogs/cursor_readout.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_menu.h"
@@ -61,6 +62,31 @@ TEST_F(Session, StartsOnTheDefaultSoundingWithoutASettingsFile) {
     EXPECT_TRUE(kit::KitMessageEnabled(kit::MsgMouseUp));
     EXPECT_TRUE(kit::KitMessageEnabled(kit::MsgMouseMove));
     EXPECT_TRUE(kit::KitMessageEnabled(kit::MsgFieldChanged));
+}
+
+// The fits in the status bar keep their eight columns: F8.2 while it holds
+// the figure, the exponent form beyond (a smooth start far from a transient
+// fits at tens of thousands of percent and more), where the figure was shown
+// whole, wider than its part of the bar.
+TEST_F(Session, TheStatusBarShowsALargeMisfitInItsField) {
+    start();
+    run();
+    SOUNDING& S = SHELL.S;
+    SOUNDING& SM = SHELL.SM;
+    S.LSYNTH = true;
+    SM.LSYNTH = true;
+    const struct {
+        real pct;
+        const char* text;
+    } cases[] = {{3.25f, "    3.25% RMS"}, {26593.35f, "26593.35% RMS"}, {123456.0f, "1.23E+05% RMS"},
+                 {1e10f, "1.00E+10% RMS"}};
+    for (const auto& c : cases) {
+        S.RMSPCT = c.pct;
+        SM.RMSPCT = c.pct;
+        SOUNDINGSTATUSBAR(S, SM);
+        EXPECT_EQ(kit::test::statusBarText(3), c.text) << c.pct;
+        EXPECT_EQ(kit::test::statusBarText(5), c.text) << c.pct;
+    }
 }
 
 TEST_F(Session, SaveAsNewAndOpenBack) {

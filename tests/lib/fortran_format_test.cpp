@@ -469,6 +469,36 @@ TEST(FortranFormat, EditsThatCannotBeWrittenGiveAsterisks) {
     EXPECT_EQ(fmt_e(1.5, 0, 500), "0.15" + std::string(498, '0') + "E+1");
 }
 
+// A value too large for its fixed field keeps the field's width in the
+// exponent form, with as many digits as the width leaves.
+TEST(FortranFormat, FittedFieldsTurnToTheExponentFormWhereTheFixedOneOverflows) {
+    const struct {
+        double value;
+        int w, d;
+        const char* expected;
+    } cases[] = {
+        {3.25, 8, 2, "    3.25"},
+        {0.0, 8, 2, "    0.00"},
+        {99999.99, 8, 2, "99999.99"},
+        {26593.35, 8, 2, "26593.35"},
+        {99999.996, 8, 2, "1.00E+05"},
+        {123456.0, 8, 2, "1.23E+05"},
+        {1e10, 8, 2, "1.00E+10"},
+        {-123456.0, 8, 2, "-1.2E+05"},
+        {-1e10, 8, 2, "-1.0E+10"},
+        {1e100, 8, 2, "1.00+100"},
+        {1.0E300, 8, 2, "1.00+300"},
+        {1e10, 6, 2, "1.E+10"},
+        {1e10, 5, 2, "*****"},
+        {1234.5, 12, 5, "  1234.50000"},
+        {1.0E5, 12, 5, "100000.00000"},
+        {1.0E6, 12, 5, "1.000000E+06"},
+        {kInf, 8, 2, "Infinity"},
+        {kNaN, 8, 2, "     NaN"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fmt_fit(c.value, c.w, c.d), c.expected) << c.value << " " << c.w;
+}
+
 struct IntEdit {
     long long value;
     int w, m;
