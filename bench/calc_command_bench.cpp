@@ -5,14 +5,32 @@
 // called directly, with no plots, progress display or interrupt poll (Occam
 // only switches the smoothing and redraws, so it has none).
 // The difference is what the program adds; it should stay well under 20 ms.
+//
+// The soundings: Default Data and its IP twin; central-loop TEM of 20 gates
+// and of 41; the fixed loops whose receiver lies outside them (a 300 m loop
+// with the receiver 250 m and 40 m off its centre over 50 / 5 / 500 ohm-m,
+// the reference transient; a 200 m loop with the receiver 250 m outside its
+// edge, 41 gates); MaxMin of 25 frequencies; dipole-dipole of 20
+// separations. Each Calculate command the kind offers runs on each.
+//
+// The argument threads is 0 for the program's own choice (whether the runs
+// of an iteration go side by side, and on how many threads, is decided as
+// the program decides it) and 1 for every run in turn. The counter
+// cpu_per_wall is the processor time of the whole program over the wall
+// time of the commands: about 1 in turn, more where runs went side by side.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "app/calc_commands.h"
 #include "app/menus.h"
@@ -31,6 +49,7 @@
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
 #include "model/layered_estimate.h"
+#include "model/maxmin_forward.h"
 #include "model/model_hooks.h"
 #include "model/segment_shifts.h"
 #include "model/side_by_side.h"
@@ -39,6 +58,8 @@
 #include "resources/command_ids.h"
 #include "sounding/default_sounding.h"
 #include "sounding/record_shape.h"
+#include "tests/model/freq_fixture.h"
+#include "tests/model/maxmin_readings.h"
 #include "tests/model/tem_fixture.h"
 #include "tests/support/ip_sounding.h"
 
@@ -137,15 +158,14 @@ struct Program {
     }
 };
 
-// Which sounding a command runs on, and what must have run before it.
-enum class Start { DEFAULT, INVERTED, IP, IPINVERTED, TEM, TEMINVERTED };
+// Which sounding a command runs on.
+enum class Kind { DEFAULT, IP, TEM, TEM41, FIXED300, FIXED200, MAXMIN, DIPOLE };
 
-// A central-loop TEM sounding (100 m loop, 20 gates from 10 us to 10 ms) of
-// 100 / 10 / 300 ohm-m at 30 and 40 m, its data the model's response.
-SOUNDING tem_sounding() {
-    temtest::Sweep sweep;
-    sweep.gates = temtest::log_gates(0.01, 10, 20);
-    SOUNDING S = temtest::make_tem(TYPENAMES::CENTRALLOOP, 100, 100, 0, 0, {sweep});
+// A TEM sounding of TYPE in nV/m^2 (loop X by Y, receiver at CX, CY) with
+// the gates of SWEEP, its data the response of 100 / 10 / 300 ohm-m at 30
+// and 40 m, and that model.
+SOUNDING tem_of(const fstr<20>& type, real x, real y, real cx, real cy, const temtest::Sweep& sweep) {
+    SOUNDING S = temtest::make_tem(type, x, y, cx, cy, {sweep});
     S.LUNIT = UNITLABELS::METERS;
     S.RUNIT = UNITLABELS::OHMM;
     S.NPANEL = 1;
@@ -154,6 +174,91 @@ SOUNDING tem_sounding() {
     for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1);
     S.LSYNTH = false;
     return S;
+}
+
+temtest::Sweep gates(int n, double last) {
+    temtest::Sweep sweep;
+    sweep.gates = temtest::log_gates(0.01, last, n);
+    return sweep;
+}
+
+// A central-loop sounding of a 100 m loop, N gates from 10 us to LAST ms.
+SOUNDING tem_sounding(int n = 20, double last = 10) {
+    return tem_of(TYPENAMES::CENTRALLOOP, 100, 100, 0, 0, gates(n, last));
+}
+
+// The reference transient of 50 / 5 / 500 ohm-m (5 and 10 m thick) 250 m and
+// 40 m off the centre of a 300 m loop (tools/tem_reference.cpp), in uV/A
+// with a receiver of 1000 m^2, under the model 60 / 6 / 400 ohm-m (6 and 12
+// m): it changes sign.
+SOUNDING fixed300_sounding() {
+    temtest::Sweep sweep;
+    for (double t : temref::TIMES) sweep.gates.push_back(t * 1e3);
+    sweep.area = 1000;
+    SOUNDING S = tem_of(TYPENAMES::FIXEDLOOP, 300, 300, 250, 40, sweep);
+    S.VUNIT = UNITLABELS::UVAMP;
+    temtest::set_model(S, {60, 6, 400}, {6, 12});
+    for (const temref::Case& c : temref::CASES)
+        if (std::string(c.loop) == "fixed300outside" && std::string(temref::EARTHS[c.earth].name) == "shallowconductor")
+            for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = real(1e9 * c.value[i - 1]);
+    return S;
+}
+
+// A 200 m loop with the receiver 250 m outside its edge (350 m from its
+// centre), 41 gates from 10 us to 100 ms, under the model 60 / 6 / 400
+// ohm-m (20 and 60 m): the transient changes sign.
+SOUNDING fixed200_sounding() {
+    SOUNDING S = tem_of(TYPENAMES::FIXEDLOOP, 200, 200, 350, 0, gates(41, 100));
+    temtest::set_model(S, {60, 6, 400}, {20, 60});
+    return S;
+}
+
+// The readings of the convergence tests (tests/model/maxmin_readings.h):
+// 300 / 30 / 1000 ohm-m with 2.5 % noise, horizontal coplanar coils 100 m
+// apart 1 m above the ground, 25 frequencies from 110 to 56320 Hz; under the
+// model 200 / 50 / 800 ohm-m (15 and 30 m).
+SOUNDING maxmin_sounding() {
+    std::vector<std::vector<real>> grid;
+    for (int i = 0; i < 25; ++i) grid.push_back({real(110 * std::pow(56320.0 / 110, i / 24.0)), 100, 1});
+    SOUNDING S = freqtest::make_sounding("Horizontal Coplanar ", grid, 2, {200, 50, 800}, {15, 30});
+    S.LOGDAT->fill(logical(false));
+    S.NPANEL = 2;
+    for (integer i = 1; i <= S.NPTS; ++i)
+        for (integer c = 1; c <= 2; ++c) S.VOLTS(i, c) = real(freqtest::MAXMIN25[i - 1][c - 1]);
+    return S;
+}
+
+// Dipole-dipole readings at separations 1 to 20 of 10 m dipoles, the
+// response of 100 / 20 / 300 ohm-m (10 and 30 m thick), under the model
+// 60 / 40 / 200 ohm-m (5 and 20 m).
+SOUNDING dipole_sounding() {
+    SOUNDING S;
+    DEFAULTSOUNDING(S);
+    S.STYPE = TYPENAMES::DIPOLEDIPOLE;
+    S.SNAME = "Dipole-dipole";
+    S.DIPLEN = 10;
+    S.ISHIFTMODE = 0;
+    qvtest::size_sounding(S, 20, 2, 1);
+    S.LOGDAT.fill(logical(true));
+    for (integer i = 1; i <= S.NPTS; ++i) S.TIME(i, 1) = real(i);
+    qvtest::set_layers(S.M, 1, {100, 20, 300}, {10, 30});
+    CALC_DC(S);
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1);
+    qvtest::set_layers(S.M, 1, {60, 40, 200}, {5, 20});
+    S.LSYNTH = false;
+    return S;
+}
+
+SOUNDING sounding_of(Kind kind) {
+    switch (kind) {
+        case Kind::TEM: return tem_sounding();
+        case Kind::TEM41: return tem_sounding(41, 100);
+        case Kind::FIXED300: return fixed300_sounding();
+        case Kind::FIXED200: return fixed200_sounding();
+        case Kind::MAXMIN: return maxmin_sounding();
+        case Kind::DIPOLE: return dipole_sounding();
+        default: return SOUNDING();
+    }
 }
 
 // ---- The commands from the menu --------------------------------------------------
@@ -182,19 +287,25 @@ void count_redraws() {
     SHELLHOOKS.REFRESH1D = counted_refresh;
 }
 
-void program_command(benchmark::State& state, integer id, Start start) {
+// The processor time of every thread of the program, seconds.
+double process_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+void program_command(benchmark::State& state, integer id, Kind kind, bool inverted = false) {
     Program program;
     SHELL.ITERSTOP = ITERSTOP_DEFAULT;
-    if (start == Start::IP || start == Start::IPINVERTED) {
+    if (kind == Kind::IP) {
         MAKEIPSOUNDING(SHELL.S, SHELL.SM);
         SETMENU1D(SHELL.S, 0);
         SETMENUSTATES1D(SHELL.S, SHELL.SM);
         SHELLHOOKS.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME);
         SHELLHOOKS.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME);
         Program::run();
-    }
-    if (start == Start::TEM || start == Start::TEMINVERTED) {
-        SHELL.S = tem_sounding();
+    } else if (kind != Kind::DEFAULT) {
+        SHELL.S = sounding_of(kind);
         COPYDATAPART(SHELL.SM, SHELL.S);
         SYNTHRESIZE(SHELL.SM, SHELL.S);
         SHELL.SM.M.NPROP = 1;
@@ -205,7 +316,6 @@ void program_command(benchmark::State& state, integer id, Start start) {
         SHELLHOOKS.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME);
         Program::run();
     }
-    const bool inverted = start == Start::INVERTED || start == Start::IPINVERTED || start == Start::TEMINVERTED;
     if (inverted && !Program::pick(CMD::MULTIPLE)) {
         state.SkipWithError("no Multiple Iterations in the menu");
         return;
@@ -213,17 +323,25 @@ void program_command(benchmark::State& state, integer id, Start start) {
     Snapshot before;
     before.take();
     count_redraws();
+    double cpu = 0, wall = 0;
     for (auto _ : state) {
         state.PauseTiming();
         before.put();
         REDRAWS = Redraws();
+        const double c0 = process_seconds();
+        const auto w0 = std::chrono::steady_clock::now();
         state.ResumeTiming();
         if (!Program::pick(id)) {
             state.SkipWithError("command not in the menu");
             break;
         }
+        state.PauseTiming();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+        cpu += process_seconds() - c0;
+        state.ResumeTiming();
     }
     state.counters["rms_pct"] = (id == CMD::ESTSMOOTH ? SHELL.SM : SHELL.S).RMSPCT;
+    state.counters["cpu_per_wall"] = wall > 0 ? cpu / wall : 0;
     // Of the last repetition.
     state.counters["plot_redraws"] = REDRAWS.plots;
     state.counters["window_redraws"] = REDRAWS.windows;
@@ -345,71 +463,86 @@ void BM_Alone_OneIterationIP(benchmark::State& state) { restricted(state, false,
 void BM_Alone_MultipleIterationsRho(benchmark::State& state) { restricted(state, true, true); }
 void BM_Alone_MultipleIterationsIP(benchmark::State& state) { restricted(state, false, true); }
 
-void BM_Program_Forward(benchmark::State& s) { program_command(s, CMD::FORWARD, Start::DEFAULT); }
-void BM_Program_OneIteration(benchmark::State& s) { program_command(s, CMD::ITERATE, Start::DEFAULT); }
-void BM_Program_MultipleIterations(benchmark::State& s) { program_command(s, CMD::MULTIPLE, Start::DEFAULT); }
-void BM_Program_Equivalence(benchmark::State& s) { program_command(s, CMD::ANALYZE, Start::INVERTED); }
-void BM_Program_EstimateLayeredModel(benchmark::State& s) { program_command(s, CMD::ESTLAYERED, Start::DEFAULT); }
-void BM_Program_EstimateSmoothModel(benchmark::State& s) { program_command(s, CMD::ESTSMOOTH, Start::DEFAULT); }
-void BM_Program_EstimateSmoothModelIP(benchmark::State& s) { program_command(s, CMD::ESTSMOOTH, Start::IP); }
-void BM_Program_EstimateSmoothModelTEM(benchmark::State& s) { program_command(s, CMD::ESTSMOOTH, Start::TEM); }
-// The other commands on the resistivity/IP and the TEM sounding.
-void BM_Program_ForwardIP(benchmark::State& s) { program_command(s, CMD::FORWARD, Start::IP); }
-void BM_Program_OneIterationBoth(benchmark::State& s) { program_command(s, CMD::ITERATE, Start::IP); }
-void BM_Program_MultipleIterationsBoth(benchmark::State& s) { program_command(s, CMD::MULTIPLE, Start::IP); }
-void BM_Program_EquivalenceIP(benchmark::State& s) { program_command(s, CMD::ANALYZE, Start::IPINVERTED); }
-void BM_Program_EstimateLayeredModelIP(benchmark::State& s) { program_command(s, CMD::ESTLAYERED, Start::IP); }
-void BM_Program_ForwardTEM(benchmark::State& s) { program_command(s, CMD::FORWARD, Start::TEM); }
-void BM_Program_OneIterationTEM(benchmark::State& s) { program_command(s, CMD::ITERATE, Start::TEM); }
-void BM_Program_MultipleIterationsTEM(benchmark::State& s) { program_command(s, CMD::MULTIPLE, Start::TEM); }
-void BM_Program_EquivalenceTEM(benchmark::State& s) { program_command(s, CMD::ANALYZE, Start::TEMINVERTED); }
-void BM_Program_Occam(benchmark::State& s) { program_command(s, CMD::OCCAM, Start::DEFAULT); }
-void BM_Program_OneIterationRho(benchmark::State& s) { program_command(s, CMD::ITERATERHO, Start::IP); }
-void BM_Program_OneIterationIP(benchmark::State& s) { program_command(s, CMD::ITERATEIP, Start::IP); }
-void BM_Program_MultipleIterationsRho(benchmark::State& s) { program_command(s, CMD::MULTIPLERHO, Start::IP); }
-void BM_Program_MultipleIterationsIP(benchmark::State& s) { program_command(s, CMD::MULTIPLEIP, Start::IP); }
+// The forward runs of an iteration go side by side as the program decides
+// (threads: 0, FWDTHREADS as the program starts), or one after the other
+// (threads: 1). The wall clock is the time column; the CPU column counts the
+// calling thread only.
+const integer PROGRAMTHREADS = FWDTHREADS;
+void threads_on(const benchmark::State& state) { FWDTHREADS = state.range(0) == 1 ? 1 : PROGRAMTHREADS; }
+void threads_off(const benchmark::State&) { FWDTHREADS = PROGRAMTHREADS; }
 
-// The forward runs of an iteration go side by side on the processors (threads:
-// 0), or one after the other (threads: 1). The wall clock is the time column;
-// the CPU column counts the calling thread only.
-void threads_on(const benchmark::State& state) { FWDTHREADS = integer(state.range(0)); }
-void threads_off(const benchmark::State&) { FWDTHREADS = 0; }
-#define CALC_BENCHMARK(fn)                                                                                \
-    BENCHMARK(fn)->ArgName("threads")->Arg(0)->Arg(1)->Setup(threads_on)->Teardown(threads_off)->Unit( \
-        benchmark::kMillisecond)
+// A Calculate command picked from the menu on a sounding (after Multiple
+// Iterations where INVERTED), under the name of the benchmark.
+struct Command {
+    std::string name;
+    integer id;
+    Kind kind;
+    bool inverted;
+};
 
-CALC_BENCHMARK(BM_Alone_Forward);
-CALC_BENCHMARK(BM_Program_Forward);
-CALC_BENCHMARK(BM_Alone_OneIteration);
-CALC_BENCHMARK(BM_Program_OneIteration);
-CALC_BENCHMARK(BM_Alone_MultipleIterations);
-CALC_BENCHMARK(BM_Program_MultipleIterations);
-CALC_BENCHMARK(BM_Alone_Equivalence);
-CALC_BENCHMARK(BM_Program_Equivalence);
-CALC_BENCHMARK(BM_Alone_EstimateLayeredModel);
-CALC_BENCHMARK(BM_Program_EstimateLayeredModel);
-CALC_BENCHMARK(BM_Alone_EstimateSmoothModel);
-CALC_BENCHMARK(BM_Program_EstimateSmoothModel);
-CALC_BENCHMARK(BM_Program_EstimateSmoothModelIP);
-CALC_BENCHMARK(BM_Alone_EstimateSmoothModelTEM);
-CALC_BENCHMARK(BM_Program_EstimateSmoothModelTEM);
-CALC_BENCHMARK(BM_Program_ForwardIP);
-CALC_BENCHMARK(BM_Program_OneIterationBoth);
-CALC_BENCHMARK(BM_Program_MultipleIterationsBoth);
-CALC_BENCHMARK(BM_Program_EquivalenceIP);
-CALC_BENCHMARK(BM_Program_EstimateLayeredModelIP);
-CALC_BENCHMARK(BM_Program_ForwardTEM);
-CALC_BENCHMARK(BM_Program_OneIterationTEM);
-CALC_BENCHMARK(BM_Program_MultipleIterationsTEM);
-CALC_BENCHMARK(BM_Program_EquivalenceTEM);
-CALC_BENCHMARK(BM_Program_Occam);
-CALC_BENCHMARK(BM_Alone_OneIterationRho);
-CALC_BENCHMARK(BM_Program_OneIterationRho);
-CALC_BENCHMARK(BM_Alone_OneIterationIP);
-CALC_BENCHMARK(BM_Program_OneIterationIP);
-CALC_BENCHMARK(BM_Alone_MultipleIterationsRho);
-CALC_BENCHMARK(BM_Program_MultipleIterationsRho);
-CALC_BENCHMARK(BM_Alone_MultipleIterationsIP);
-CALC_BENCHMARK(BM_Program_MultipleIterationsIP);
+// Each computation alone, then the commands as the user runs them: on
+// Default Data and its IP twin, then on the other soundings every command
+// their kind offers.
+const bool REGISTERED = [] {
+    auto add = [](const std::string& name, const std::function<void(benchmark::State&)>& fn) {
+        benchmark::RegisterBenchmark(name.c_str(), fn)
+            ->ArgName("threads")
+            ->Arg(0)
+            ->Arg(1)
+            ->Setup(threads_on)
+            ->Teardown(threads_off)
+            ->Unit(benchmark::kMillisecond);
+    };
+    const std::pair<const char*, void (*)(benchmark::State&)> alone[] = {
+        {"Forward", BM_Alone_Forward},
+        {"OneIteration", BM_Alone_OneIteration},
+        {"MultipleIterations", BM_Alone_MultipleIterations},
+        {"Equivalence", BM_Alone_Equivalence},
+        {"EstimateLayeredModel", BM_Alone_EstimateLayeredModel},
+        {"EstimateSmoothModel", BM_Alone_EstimateSmoothModel},
+        {"EstimateSmoothModelTEM", BM_Alone_EstimateSmoothModelTEM},
+        {"OneIterationRho", BM_Alone_OneIterationRho},
+        {"OneIterationIP", BM_Alone_OneIterationIP},
+        {"MultipleIterationsRho", BM_Alone_MultipleIterationsRho},
+        {"MultipleIterationsIP", BM_Alone_MultipleIterationsIP},
+    };
+    for (const auto& [name, fn] : alone) add(std::string("BM_Alone_") + name, fn);
+    std::vector<Command> commands = {
+        {"Forward", CMD::FORWARD, Kind::DEFAULT, false},
+        {"OneIteration", CMD::ITERATE, Kind::DEFAULT, false},
+        {"MultipleIterations", CMD::MULTIPLE, Kind::DEFAULT, false},
+        {"Equivalence", CMD::ANALYZE, Kind::DEFAULT, true},
+        {"EstimateLayeredModel", CMD::ESTLAYERED, Kind::DEFAULT, false},
+        {"EstimateSmoothModel", CMD::ESTSMOOTH, Kind::DEFAULT, false},
+        {"Occam", CMD::OCCAM, Kind::DEFAULT, false},
+        {"ForwardIP", CMD::FORWARD, Kind::IP, false},
+        {"OneIterationBoth", CMD::ITERATE, Kind::IP, false},
+        {"MultipleIterationsBoth", CMD::MULTIPLE, Kind::IP, false},
+        {"EquivalenceIP", CMD::ANALYZE, Kind::IP, true},
+        {"EstimateLayeredModelIP", CMD::ESTLAYERED, Kind::IP, false},
+        {"EstimateSmoothModelIP", CMD::ESTSMOOTH, Kind::IP, false},
+        {"OneIterationRho", CMD::ITERATERHO, Kind::IP, false},
+        {"OneIterationIP", CMD::ITERATEIP, Kind::IP, false},
+        {"MultipleIterationsRho", CMD::MULTIPLERHO, Kind::IP, false},
+        {"MultipleIterationsIP", CMD::MULTIPLEIP, Kind::IP, false},
+    };
+    const std::pair<const char*, Kind> kinds[] = {{"TEM", Kind::TEM},           {"TEM41", Kind::TEM41},
+                                                  {"Fixed300", Kind::FIXED300}, {"Fixed200", Kind::FIXED200},
+                                                  {"MaxMin", Kind::MAXMIN},     {"DipoleDipole", Kind::DIPOLE}};
+    const std::pair<const char*, integer> each[] = {{"Forward", CMD::FORWARD},
+                                                    {"OneIteration", CMD::ITERATE},
+                                                    {"MultipleIterations", CMD::MULTIPLE},
+                                                    {"Equivalence", CMD::ANALYZE},
+                                                    {"EstimateLayeredModel", CMD::ESTLAYERED},
+                                                    {"EstimateSmoothModel", CMD::ESTSMOOTH}};
+    for (const auto& [suffix, kind] : kinds)
+        for (const auto& [name, id] : each)
+            // Estimate Layered Model is the resistivity kinds' alone.
+            if (id != CMD::ESTLAYERED || kind == Kind::DIPOLE)
+                commands.push_back({std::string(name) + suffix, id, kind, id == CMD::ANALYZE});
+    for (const Command& c : commands)
+        add("BM_Program_" + c.name, [c](benchmark::State& s) { program_command(s, c.id, c.kind, c.inverted); });
+    return true;
+}();
 
 }  // namespace
