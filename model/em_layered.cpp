@@ -129,17 +129,37 @@ void RECUR1(const real& X, complex& U, complex& W) {
     EMLAYERSTATE& E = EMLAYERS;
     integer N = E.NLAYEM;
     CALCQV(N, X);
-    W = complex(1.0f, 0.0f);
+    // W(j) = (u t + a) / (a t + u), a = u(j+1) W(j+1), t = tanh(P / 2) =
+    // (1 - e) / (1 + e) with e = exp(-P), which cannot overflow for Re P > 0;
+    // that is (S + e D) / (S - e D), S = a + u, D = a - u. W is carried as
+    // the ratio PW / QW, in double and kept within its range, so that the
+    // layers cost no division.
     U = E.UVERT(N);
+    double pr = 1, pi = 0, qr = 1, qi = 0;
     for (integer j = N - 1; j >= 1; --j) {
-        // tanh(P / 2) through exp(-P), which cannot overflow for Re P > 0.
         const complex e = cexpneg(E.UTHICK(j));
-        const complex t = cdiv(1.0f - e, 1.0f + e);
-        const complex a = U * W;
         const complex u = E.UVERT(j);
-        W = cdiv(u * t + a, a * t + u);
+        const double Ur = U.real(), Ui = U.imag(), ur = u.real(), ui = u.imag(), er = e.real(), ei = e.imag();
+        const double ar = Ur * pr - Ui * pi, ai = Ur * pi + Ui * pr;  // U PW
+        const double br = ur * qr - ui * qi, bi = ur * qi + ui * qr;  // u QW
+        const double sr = ar + br, si = ai + bi, dr0 = ar - br, di0 = ai - bi;
+        const double dr = er * dr0 - ei * di0, di = er * di0 + ei * dr0;
+        pr = sr + dr;
+        pi = si + di;
+        qr = sr - dr;
+        qi = si - di;
+        // Keep the pair within range over many layers.
+        const double size = std::fabs(qr) + std::fabs(qi);
+        if (size > 1e100 || size < 1e-100) {
+            pr /= size;
+            pi /= size;
+            qr /= size;
+            qi /= size;
+        }
         U = u;
     }
+    const double m = qr * qr + qi * qi;
+    W = complex(real((pr * qr + pi * qi) / m), real((pi * qr - pr * qi) / m));
 }
 
 complex EMKDIFF(real LAMBDA) {

@@ -62,20 +62,36 @@ TEST_F(EmLayered, SurfaceWavenumberAgreesWithDoublePrecisionRecursion) {
     struct Case {
         std::vector<real> cond, thick;
         real b;
+        double top = 50;  // the largest wavenumber
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {{1, 10}, {0.5f}, 0.2f},
         {{1, 0.01f}, {2.0f}, 1.0f},
         {{1, 5, 0.2f}, {0.3f, 1.5f}, 0.5f},
         {{1, 0.1f, 30, 1}, {0.2f, 0.4f, 0.1f}, 2.0f},
         {{1, 1e-7f, 1}, {1.0f, 1.0f}, 0.7f},
     };
+    // A smooth model's 30 layers, and 100 thin ones up to wavenumbers at
+    // which the recursion's terms grow by some ten thousand times a layer,
+    // past the range of any number that carries them unless they are kept
+    // within it.
+    Case smooth{{}, {}, 0.8f}, thin{{}, {}, 1.0f, 4e4};
+    for (int j = 0; j < 30; ++j) {
+        smooth.cond.push_back(real(std::pow(3.0, std::sin(0.7 * j))));
+        if (j < 29) smooth.thick.push_back(real(0.05 * std::pow(1.15, j)));
+    }
+    for (int j = 0; j < 100; ++j) {
+        thin.cond.push_back(j % 2 ? 3.0f : 1.0f);
+        if (j < 99) thin.thick.push_back(1e-4f);
+    }
+    cases.push_back(smooth);
+    cases.push_back(thin);
     for (const Case& c : cases) {
         set(c.cond, c.thick, c.b);
         std::vector<double> cd(c.cond.begin(), c.cond.end()), td;
         // Normalised thickness t b / s (spacing 1).
         for (real h : c.thick) td.push_back(double(h) * c.b);
-        for (double lam = 0.01; lam < 50; lam *= 1.7) {
+        for (double lam = 0.01; lam < c.top; lam *= 1.7) {
             complex U, W;
             const real L = real(lam);
             RECUR1(L * L, U, W);
