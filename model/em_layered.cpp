@@ -148,14 +148,7 @@ void RECUR1(const real& X, complex& U, complex& W) {
         pi = si + di;
         qr = sr - dr;
         qi = si - di;
-        // Keep the pair within range over many layers.
-        const double size = std::fabs(qr) + std::fabs(qi);
-        if (size > 1e100 || size < 1e-100) {
-            pr /= size;
-            pi /= size;
-            qr /= size;
-            qi /= size;
-        }
+        RATIOINRANGE(pr, pi, qr, qi);
         U = u;
     }
     const double m = qr * qr + qi * qi;

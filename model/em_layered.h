@@ -11,6 +11,7 @@
 // times its conductivity ratio to layer 1.
 #pragma once
 
+#include <cmath>
 #include <complex>
 
 #include "lib/types.h"
@@ -92,6 +93,20 @@ void CALCQV(integer& N, const real& X);
 // layered earth divided by u(1) (1 for a half-space). U W is the surface
 // admittance-like wavenumber Y.
 void RECUR1(const real& X, complex& U, complex& W);
+
+// The layer recursions of the EM and TEM kernels carry a wavenumber as the
+// ratio P / Q of two complex numbers (PR + i PI, QR + i QI), which grow or
+// shrink together layer by layer: both are scaled back when Q leaves
+// 1e-100..1e100, so that over any number of layers they stay within range.
+inline void RATIOINRANGE(double& PR, double& PI, double& QR, double& QI) {
+    const double size = std::fabs(QR) + std::fabs(QI);
+    if (size > 1e100 || size < 1e-100) {
+        PR /= size;
+        PI /= size;
+        QR /= size;
+        QI /= size;
+    }
+}
 
 // The kernel building blocks at the normalised abscissa LAMBDA.
 // K = U (W - 1) / ((U + lambda) (U W + lambda)): half the difference between

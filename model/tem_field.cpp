@@ -137,14 +137,7 @@ void surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1) {
         pi = ur * ti + ui * tr;
         qr = sr - dr;
         qi = si - di;
-        // Keep the pair within range over many layers.
-        const double size = std::fabs(qr) + std::fabs(qi);
-        if (size > 1e100 || size < 1e-100) {
-            pr /= size;
-            pi /= size;
-            qr /= size;
-            qi /= size;
-        }
+        RATIOINRANGE(pr, pi, qr, qi);
     }
     P = dcplx(pr, pi);
     Q = dcplx(qr, qi);
