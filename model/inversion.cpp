@@ -568,22 +568,30 @@ void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
 
 namespace {
 
-// One iteration; FRESH says that S holds the synthetics and misfits of its
-// model under FWD already (the iteration before ended with that run), so the
-// iteration need not begin with one. RUNSECONDS is the time of one derivative
-// run of the series' earlier iterations, or below 0 when none has been timed;
-// it is set when the iteration times one. PROMISED receives the misfit ratio
-// the sensitivities promised for the step the iteration took (1 when it took
-// none).
-void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, double& RUNSECONDS, real& PROMISED) {
-    InversionWork& w = INVWORK;
+// Whether the iteration's best model fits better than the model it started
+// from, whose misfit is E0.
+bool improved(real E0) { return INVWORK.BESTERR < E0; }
+
+// Whether the best model gained little over E0 (under 2 %).
+bool gained_little(real E0) { return !(INVWORK.BESTERR < SMALLGAIN * E0); }
+
+// Whether any component of S is fitted as differences relative to the
+// observed values.
+bool any_relative_difference(const SOUNDING& S) {
+    bool linear = false;
+    for (integer j = 1; j <= S.NCOMP; ++j) linear = linear || relative_difference(S, j);
+    return linear;
+}
+
+// Readies S's model for an iteration and makes sure S holds its synthetics
+// (FRESH: they are there already). False when there is nothing to invert,
+// the run gave no synthetics or the user interrupted.
+bool ready_to_iterate(SOUNDING& S, FWDROUTINE FWD, bool FRESH) {
     MODEL& M = S.M;
-    PROMISED = 1;
-    S.LRESOLV = false;
-    if (S.NPTS < 1 || M.NLAYER < 1) return;
+    if (S.NPTS < 1 || M.NLAYER < 1) return false;
     // A record whose arrays are shorter than its counts say (a damaged file)
     // cannot be inverted; it is left as it is.
-    if (!INVERSIONSHAPEOK(S)) return;
+    if (!INVERSIONSHAPEOK(S)) return false;
     // A free chargeability at or below 0 (a typed or an older model) starts
     // from a small positive value: the steps multiply, so it could neither
     // leave 0 nor change its sign. A held one stays as the user set it.
@@ -594,39 +602,31 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
         }
     }
     if (!FRESH) RUNFWD(S, FWD);
-    if (!S.LSYNTH || interrupted()) return;
+    return S.LSYNTH && !interrupted();
+}
 
-    const integer NPTS = S.NPTS, NCOMP = S.NCOMP, NPAR = M.NPAR;
-    bool linear = false;
-    for (integer j = 1; j <= NCOMP; ++j) linear = linear || relative_difference(S, j);
-    ISTAT = allocate_work(NPTS, NCOMP, NPAR, linear);
-    if (ISTAT != 0) return;
-    const int64_t ndata = int64_t(NPTS) * NCOMP;
-
-    Array1<real> floor;
-    reading_floors(S, floor);
-    for (integer j = 1; j <= NCOMP; ++j)
-        for (integer i = 1; i <= NPTS; ++i) {
-            const integer k = integer((j - 1) * int64_t(NPTS) + i);
-            w.RESID(k) = residual(S, i, j, floor(k));
+// The residuals of S's synthetics into RESID, and the synthetics into SYN0.
+void residuals(const SOUNDING& S, const Array1<real>& FLOOR) {
+    InversionWork& w = INVWORK;
+    for (integer j = 1; j <= S.NCOMP; ++j)
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            const integer k = integer((j - 1) * int64_t(S.NPTS) + i);
+            w.RESID(k) = residual(S, i, j, FLOOR(k));
+            w.SYN0(i, j) = S.SVOLT(i, j);
         }
+}
 
-    // The parameters the iteration moves, one derivative run each.
+// The parameters the iteration moves, one derivative run each.
+std::vector<integer> free_parameters(const MODEL& M) {
     std::vector<integer> free;
-    for (integer i = 1; i <= NPAR; ++i)
+    for (integer i = 1; i <= M.NPAR; ++i)
         if (!M.LFIX(i)) free.push_back(i);
-    const integer NFREE = integer(free.size());
-    const real E0 = MISFIT(S);
-    for (integer j = 1; j <= NCOMP; ++j)
-        for (integer i = 1; i <= NPTS; ++i) w.SYN0(i, j) = S.SVOLT(i, j);
-    // What an interrupted iteration gives back: the model it started from,
-    // with that model's synthetics and fit errors.
-    const Array1<real> startPar = M.PAR;
-    const real startLog = S.RMSLOG, startPct = S.RMSPCT, startWgt = S.RMSWGT;
-    const logical startWgtRun = w.LWGTRUN;
+    return free;
+}
 
-    // A bound the value has left no longer holds it.
-    for (integer i = 1; i <= NPAR; ++i) {
+// A bound the value has left no longer holds it.
+void drop_bounds_left(MODEL& M) {
+    for (integer i = 1; i <= M.NPAR; ++i) {
         const real p = M.PAR(i);
         if (!M.LFIX(i) && M.LMTP(i) && (p > M.PARU(i) || p < M.PARD(i))) {
             M.PARU(i) = 0;
@@ -634,192 +634,290 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
             M.LMTP(i) = false;
         }
     }
+}
 
-    // Column i of the sensitivities (and, with linear data, of those
-    // relative to the observed values), from a run of R (S or a copy of it)
-    // with parameter i stepped; R's model is as before afterwards. The runs
-    // side by side give their columns back, and only the calling thread
-    // writes them into SENS and SENSOBS.
-    struct COLUMN {
-        Array1<real> SENS, OBS;
-    };
-    const Array2<real> syn0 = w.SYN0;
-    auto column = [&syn0, &floor, FWD, linear, NPTS, NCOMP](integer i, SOUNDING& R) {
-        const real p = R.M.PAR(i);
-        const real SCALE = step_parameter(R.M, i, p);
-        (void)run_forward(R, FWD);
-        R.M.PAR(i) = p;
-        COLUMN c;
-        c.SENS.allocate(NPTS * NCOMP);
-        if (linear) c.OBS.allocate(NPTS * NCOMP);
-        for (integer j = 1; j <= NCOMP; ++j)
-            for (integer i2 = 1; i2 <= NPTS; ++i2) {
-                const integer k = (j - 1) * NPTS + i2;
-                const real y0 = syn0(i2, j), y = R.SVOLT(i2, j);
-                c.SENS(k) = sensitivity(R, i2, j, i, p, y0, y, SCALE, false, floor(k));
-                if (linear) c.OBS(k) = sensitivity(R, i2, j, i, p, y0, y, SCALE, true, floor(k));
-            }
-        return c;
-    };
-    auto store = [&](integer i, const COLUMN& c) {
-        const View1<real> sens = View2<real>(w.SENS, integer(ndata), NPAR).column(i);
-        std::copy(c.SENS.data(), c.SENS.data() + ndata, sens.data());
-        if (!linear) return;
-        const View1<real> obs = View2<real>(w.SENSOBS, integer(ndata), NPAR).column(i);
-        std::copy(c.OBS.data(), c.OBS.data() + ndata, obs.data());
-    };
-    const integer threads = FWDREENTRANT(FWD) ? SIDEBYSIDETHREADS(NFREE) : 1;
+// What an interrupted iteration gives back: the model it started from, with
+// that model's synthetics (kept in SYN0) and fit errors.
+struct ITERSTART {
+    Array1<real> PAR;
+    real RMSLOG, RMSPCT, RMSWGT;
+    logical LWGTRUN;
+
+    explicit ITERSTART(const SOUNDING& S)
+        : PAR(S.M.PAR), RMSLOG(S.RMSLOG), RMSPCT(S.RMSPCT), RMSWGT(S.RMSWGT), LWGTRUN(INVWORK.LWGTRUN) {}
+
+    void give_back(SOUNDING& S) const {
+        S.M.PAR = PAR;
+        for (integer j = 1; j <= S.NCOMP; ++j)
+            for (integer i = 1; i <= S.NPTS; ++i) S.SVOLT(i, j) = INVWORK.SYN0(i, j);
+        S.RMSLOG = RMSLOG;
+        S.RMSPCT = RMSPCT;
+        S.RMSWGT = RMSWGT;
+        INVWORK.LWGTRUN = LWGTRUN;
+    }
+};
+
+// One column of the sensitivities, and with linear data the same relative
+// to the observed values.
+struct COLUMN {
+    Array1<real> SENS, OBS;
+};
+
+// Column i of the sensitivities, from a run of R (S or a copy of it) with
+// parameter i stepped, against the synthetics SYN0 of the unstepped model;
+// R's model is as before afterwards. Reads nothing of INVWORK, so runs side
+// by side give their columns back and only the calling thread stores them.
+COLUMN sensitivity_column(integer i, SOUNDING& R, FWDROUTINE FWD, const Array2<real>& SYN0, const Array1<real>& FLOOR,
+                          bool LINEAR) {
+    const integer NPTS = R.NPTS, NCOMP = R.NCOMP;
+    const real p = R.M.PAR(i);
+    const real SCALE = step_parameter(R.M, i, p);
+    (void)run_forward(R, FWD);
+    R.M.PAR(i) = p;
+    COLUMN c;
+    c.SENS.allocate(NPTS * NCOMP);
+    if (LINEAR) c.OBS.allocate(NPTS * NCOMP);
+    for (integer j = 1; j <= NCOMP; ++j)
+        for (integer i2 = 1; i2 <= NPTS; ++i2) {
+            const integer k = (j - 1) * NPTS + i2;
+            const real y0 = SYN0(i2, j), y = R.SVOLT(i2, j);
+            c.SENS(k) = sensitivity(R, i2, j, i, p, y0, y, SCALE, false, FLOOR(k));
+            if (LINEAR) c.OBS(k) = sensitivity(R, i2, j, i, p, y0, y, SCALE, true, FLOOR(k));
+        }
+    return c;
+}
+
+// Column C as column i of SENS (and SENSOBS).
+void store_column(integer i, const COLUMN& C, integer NDATA, integer NPAR, bool LINEAR) {
+    InversionWork& w = INVWORK;
+    const View1<real> sens = View2<real>(w.SENS, NDATA, NPAR).column(i);
+    std::copy(C.SENS.data(), C.SENS.data() + NDATA, sens.data());
+    if (!LINEAR) return;
+    const View1<real> obs = View2<real>(w.SENSOBS, NDATA, NPAR).column(i);
+    std::copy(C.OBS.data(), C.OBS.data() + NDATA, obs.data());
+}
+
+// After each finished derivative run: the interrupt poll, and the progress
+// dialog, shown once the first run says the derivatives will take more than
+// two seconds (or the command has run long).
+struct DERIVATIVESDONE {
+    integer NFREE, THREADS;
     integer done = 0;
-    // After each finished column: the interrupt poll and the progress bar.
-    auto finished = [&]() {
+
+    // False when the user interrupted.
+    bool operator()() {
         if (interrupted()) return false;
         ++done;
         if (done == 1) {
+            InversionWork& w = INVWORK;
             w.TFIRST = MODELSEAMS.CLOCK();
-            LPROGRESS = real(NFREE) / real(threads) * (w.TFIRST - TSTART) > 2.0f ||
+            LPROGRESS = real(NFREE) / real(THREADS) * (w.TFIRST - TSTART) > 2.0f ||
                         (LCOMMAND && w.TFIRST - TCOMMAND > SLOWCOMMAND);
             if (LPROGRESS) show_inversion_dialog(NFREE);
         }
         bar(done);
         return true;
+    }
+};
+
+// The sensitivities of the NDATA data values to the parameters FREE into
+// SENS (and SENSOBS), one forward run each, side by side when that is worth
+// it. RUNSECONDS is the time of one derivative run of the series' earlier
+// iterations, or below 0 when none has been timed; then the first run is
+// timed here. False when the user interrupted.
+bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE, const Array1<real>& FLOOR,
+                   bool LINEAR, integer NDATA, double& RUNSECONDS) {
+    const integer NPAR = S.M.NPAR, NFREE = integer(FREE.size());
+    const Array2<real> syn0 = INVWORK.SYN0;
+    auto column = [&syn0, &FLOOR, FWD, LINEAR](integer i, SOUNDING& R) {
+        return sensitivity_column(i, R, FWD, syn0, FLOOR, LINEAR);
     };
+    const integer threads = FWDREENTRANT(FWD) ? SIDEBYSIDETHREADS(NFREE) : 1;
+    DERIVATIVESDONE finished{NFREE, threads};
     bool stopped = false;
     // Whether the runs are worth going side by side depends on how long one
     // takes: unless an earlier iteration of the series has told, the first is
     // run here and timed. (A run of the start model cannot tell: a smooth
     // start of equal layers is computed as the half-space it is.)
     std::size_t first = 0;
-    if (RUNSECONDS < 0 && !free.empty()) {
+    if (RUNSECONDS < 0 && !FREE.empty()) {
         const auto t0 = std::chrono::steady_clock::now();
-        store(free[0], column(free[0], S));
+        store_column(FREE[0], column(FREE[0], S), NDATA, NPAR, LINEAR);
         RUNSECONDS = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         first = 1;
         stopped = !finished();
     }
-    w.RUNSECONDS = RUNSECONDS;
-    const integer rest = integer(free.size() - first);
+    INVWORK.RUNSECONDS = RUNSECONDS;
+    const integer rest = integer(FREE.size() - first);
     const bool together = !stopped && threads > 1 && rest > 1 && SIDEBYSIDEWORTH(rest, RUNSECONDS) &&
                           RUNSIDEBYSIDEINTURN(
                               S, rest,
-                              [&free, first, &column](integer k, SOUNDING& R) {
-                                  return column(free[first + std::size_t(k - 1)], R);
+                              [&FREE, first, &column](integer k, SOUNDING& R) {
+                                  return column(FREE[first + std::size_t(k - 1)], R);
                               },
                               [&](integer k, const COLUMN& c) {
-                                  store(free[first + std::size_t(k - 1)], c);
+                                  store_column(FREE[first + std::size_t(k - 1)], c, NDATA, NPAR, LINEAR);
                                   if (!finished()) stopped = true;
                                   return !stopped;
                               });
     if (!together) {
-        for (std::size_t k = first; k < free.size() && !stopped; ++k) {
-            store(free[k], column(free[k], S));
+        for (std::size_t k = first; k < FREE.size() && !stopped; ++k) {
+            store_column(FREE[k], column(FREE[k], S), NDATA, NPAR, LINEAR);
             stopped = !finished();
         }
     }
+    return !stopped;
+}
 
-    // The normal equations of the sensitivities in SENS, and their trace.
-    auto normal_equations = [&] {
-        const View2<const real> sens(View1<const real>(w.SENS), integer(ndata), NPAR);
-        const View2<real> ata(w.ATA, NPAR, NPAR);
-        real TRACE = 0;
-        for (integer i = 1; i <= NPAR; ++i) {
-            const View1<const real> ci = sens.column(i);
-            w.ATR(i) = XTY(ci.data(), 1, w.RESID.data(), 1, ci.size());
-            for (integer m = i; m <= NPAR; ++m) {
-                const real v = XTY(ci.data(), 1, sens.column(m).data(), 1, ci.size());
-                ata(i, m) = v;
-                ata(m, i) = v;
-            }
-            TRACE += ata(i, i);
+// The normal equations of the sensitivities in SENS into ATA and ATR; gives
+// their trace.
+real normal_equations(integer NDATA, integer NPAR) {
+    InversionWork& w = INVWORK;
+    const View2<const real> sens(View1<const real>(w.SENS), NDATA, NPAR);
+    const View2<real> ata(w.ATA, NPAR, NPAR);
+    real TRACE = 0;
+    for (integer i = 1; i <= NPAR; ++i) {
+        const View1<const real> ci = sens.column(i);
+        w.ATR(i) = XTY(ci.data(), 1, w.RESID.data(), 1, ci.size());
+        for (integer m = i; m <= NPAR; ++m) {
+            const real v = XTY(ci.data(), 1, sens.column(m).data(), 1, ci.size());
+            ata(i, m) = v;
+            ata(m, i) = v;
         }
-        return TRACE;
-    };
-    if (!stopped) {
-        TSTART = MODELSEAMS.CLOCK();
-        real TRACE = normal_equations();
-        w.BESTERR = E0;
-        w.BESTPAR = M.PAR;
-        w.BESTDAMP = 0;
-        if (LPROGRESS) MODELHOOKS.PROGRESSSTAGE(PROGRESSKIND::INVERSION, "Solve and test...", 4);
-        real LO = TRACE / 1000, HI = TRACE;
-        SEARCH(LO, HI, w.DAMPING, S, FWD);
-        stopped = interrupted();
-        // When no damping value improved the fit, two more tries. Linear
-        // data are fitted relative to the observed values but their
-        // sensitivities are taken relative to the synthetics, which keeps a
-        // layered fit of a transient that changes sign away from the models
-        // whose response vanishes (on that misfit they beat any response
-        // whose sign changes at the wrong time). Those are not the
-        // derivatives of the misfit, though, and from a smooth start they
-        // can point where no damping improves it: the exact ones get a
-        // search of their own. Then the nearest trial's step is cut.
-        const bool retry = !stopped && LO < HI && !(w.BESTERR < E0);
-        const real damping = w.DAMPING;
-        bool searched = LO < HI;
-        if (retry && linear) {
+        TRACE += ata(i, i);
+    }
+    return TRACE;
+}
+
+// No damping value of the search improved on E0: two more tries. Linear
+// data are fitted relative to the observed values but their sensitivities
+// are taken relative to the synthetics, which keeps a layered fit of a
+// transient that changes sign away from the models whose response vanishes
+// (on that misfit they beat any response whose sign changes at the wrong
+// time). Those are not the derivatives of the misfit, though, and from a
+// smooth start they can point where no damping improves it: the exact ones
+// get a search of their own. Then the nearest trial's step is cut. A model
+// nothing improves (the end of a series) keeps the first search's damping and
+// normal equations for its resolution matrix. False when the user
+// interrupted.
+bool retry_unimproved(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer NDATA) {
+    InversionWork& w = INVWORK;
+    const integer NPAR = S.M.NPAR;
+    const real damping = w.DAMPING;
+    bool searched = true;
+    if (LINEAR) {
+        std::swap(w.SENS, w.SENSOBS);
+        const real trace = normal_equations(NDATA, NPAR);
+        real lo = trace / 1000, hi = trace;
+        SEARCH(lo, hi, w.DAMPING, S, FWD);
+        if (interrupted()) return false;
+        searched = lo < hi;
+    }
+    if (searched && !improved(E0)) {
+        shorter_steps(S, FWD);
+        if (interrupted()) return false;
+    }
+    if (!improved(E0)) {
+        if (LINEAR) {
             std::swap(w.SENS, w.SENSOBS);
-            const real trace = normal_equations();
-            real lo = trace / 1000, hi = trace;
-            SEARCH(lo, hi, w.DAMPING, S, FWD);
-            stopped = interrupted();
-            searched = lo < hi;
+            normal_equations(NDATA, NPAR);
         }
-        if (retry && !stopped && searched && !(w.BESTERR < E0)) {
-            shorter_steps(S, FWD);
-            stopped = interrupted();
-        }
-        // A model nothing improves (the end of a series) keeps the first
-        // search's damping and normal equations for its resolution matrix.
-        if (retry && !stopped && !(w.BESTERR < E0)) {
-            if (linear) {
-                std::swap(w.SENS, w.SENSOBS);
-                normal_equations();
-            }
-            w.DAMPING = damping;
-        }
-        if (!stopped && LO < HI && M.LOCCAM && M.NLAYER > 1 && !(w.BESTERR < SMALLGAIN * E0)) {
-            overshoot_cut(E0, integer(ndata), S, FWD);
-            stopped = interrupted();
-        }
+        w.DAMPING = damping;
     }
-    if (!stopped) {
-        PROMISED = promised_ratio(S, w.BESTPAR, integer(ndata));
-        M.PAR = w.BESTPAR;
-        stopped = interrupted();
-    }
-    if (!stopped) {
-        S.RESOLV.deallocate();
-        // The flag is raised only once the matrix is stored in the sounding,
-        // so that an interrupt here never leaves a valid flag on a released array.
-        logical lres = false;
-        RESOLV(w.DAMPING, lres, NPAR);
-        stopped = interrupted();
-        if (!stopped) {
-            const int64_t npacked = int64_t(NPAR) * (NPAR + 1) / 2;
-            if (!lres) {
-                ISTAT = ISTAT_NOMEM;
-            } else {
-                const integer st = ALLOCWORK(S.RESOLV, npacked);
-                if (st != 0) {
-                    ISTAT = st;
-                } else {
-                    std::copy(w.ATA.data(), w.ATA.data() + npacked, S.RESOLV.data());
-                    S.LRESOLV = true;
-                }
-            }
-            RUNFWD(S, FWD);
-        }
-    }
+    return true;
+}
 
-    if (stopped) {
-        M.PAR = startPar;
-        for (integer j = 1; j <= NCOMP; ++j)
-            for (integer i = 1; i <= NPTS; ++i) S.SVOLT(i, j) = w.SYN0(i, j);
-        S.RMSLOG = startLog;
-        S.RMSPCT = startPct;
-        S.RMSWGT = startWgt;
-        w.LWGTRUN = startWgtRun;
+// The damping search from the misfit E0 of the start model, with the tries
+// that follow it: the best model found in BESTPAR, the damping for the
+// resolution matrix in DAMPING. False when the user interrupted.
+bool search_damping(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer NDATA) {
+    InversionWork& w = INVWORK;
+    const MODEL& M = S.M;
+    TSTART = MODELSEAMS.CLOCK();
+    const real TRACE = normal_equations(NDATA, M.NPAR);
+    w.BESTERR = E0;
+    w.BESTPAR = M.PAR;
+    w.BESTDAMP = 0;
+    if (LPROGRESS) MODELHOOKS.PROGRESSSTAGE(PROGRESSKIND::INVERSION, "Solve and test...", 4);
+    real LO = TRACE / 1000, HI = TRACE;
+    SEARCH(LO, HI, w.DAMPING, S, FWD);
+    if (interrupted()) return false;
+    // Equations of no trace (nothing free the readings see) give no range.
+    if (!(LO < HI)) return true;
+    if (!improved(E0) && !retry_unimproved(S, FWD, E0, LINEAR, NDATA)) return false;
+    if (M.LOCCAM && M.NLAYER > 1 && gained_little(E0)) {
+        overshoot_cut(E0, NDATA, S, FWD);
+        if (interrupted()) return false;
     }
-    if (LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::INVERSION, !stopped);
+    return true;
+}
+
+// The resolution matrix of the damping chosen, packed, into S.RESOLV (the
+// flag raised only once it is there, so that an interrupt never leaves a
+// valid flag on a released array). False when the user interrupted; ISTAT
+// receives a failed allocation.
+bool resolution_matrix(SOUNDING& S, integer& ISTAT) {
+    const integer NPAR = S.M.NPAR;
+    S.RESOLV.deallocate();
+    logical lres = false;
+    RESOLV(INVWORK.DAMPING, lres, NPAR);
+    if (interrupted()) return false;
+    const int64_t npacked = int64_t(NPAR) * (NPAR + 1) / 2;
+    if (!lres) {
+        ISTAT = ISTAT_NOMEM;
+        return true;
+    }
+    const integer st = ALLOCWORK(S.RESOLV, npacked);
+    if (st != 0) {
+        ISTAT = st;
+        return true;
+    }
+    std::copy(INVWORK.ATA.data(), INVWORK.ATA.data() + npacked, S.RESOLV.data());
+    S.LRESOLV = true;
+    return true;
+}
+
+// The best model found installed in S, with its resolution matrix and a run
+// of it. PROMISED receives the misfit ratio the sensitivities promised for
+// the step. False when the user interrupted.
+bool take_best(SOUNDING& S, FWDROUTINE FWD, integer NDATA, real& PROMISED, integer& ISTAT) {
+    PROMISED = promised_ratio(S, INVWORK.BESTPAR, NDATA);
+    S.M.PAR = INVWORK.BESTPAR;
+    if (interrupted()) return false;
+    if (!resolution_matrix(S, ISTAT)) return false;
+    RUNFWD(S, FWD);
+    return true;
+}
+
+// One iteration; FRESH says that S holds the synthetics and misfits of its
+// model under FWD already (the iteration before ended with that run), so the
+// iteration need not begin with one. RUNSECONDS is the time of one derivative
+// run of the series' earlier iterations, or below 0 when none has been timed;
+// it is set when the iteration times one. PROMISED receives the misfit ratio
+// the sensitivities promised for the step the iteration took (1 when it took
+// none).
+void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, double& RUNSECONDS, real& PROMISED) {
+    PROMISED = 1;
+    S.LRESOLV = false;
+    if (!ready_to_iterate(S, FWD, FRESH)) return;
+    const bool linear = any_relative_difference(S);
+    ISTAT = allocate_work(S.NPTS, S.NCOMP, S.M.NPAR, linear);
+    if (ISTAT != 0) return;
+    // The work arrays hold NPTS NCOMP values, so their count fits.
+    const integer ndata = integer(int64_t(S.NPTS) * S.NCOMP);
+
+    Array1<real> floor;
+    reading_floors(S, floor);
+    residuals(S, floor);
+    const std::vector<integer> free = free_parameters(S.M);
+    const real E0 = MISFIT(S);
+    const ITERSTART start(S);
+    drop_bounds_left(S.M);
+
+    const bool done = sensitivities(S, FWD, free, floor, linear, ndata, RUNSECONDS) &&
+                      search_damping(S, FWD, E0, linear, ndata) && take_best(S, FWD, ndata, PROMISED, ISTAT);
+    if (!done) start.give_back(S);
+    if (LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::INVERSION, done);
     S.LSAVED = false;
     S.LBOUNDS = false;
     release_work();
