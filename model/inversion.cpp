@@ -320,7 +320,8 @@ struct FIRSTTRIALS {
 
     FIRSTTRIALS(const Array1<real>& L, const SOUNDING& S, FWDROUTINE FWD) {
         for (integer k = 1; k <= 4; ++k) lambdas[k - 1] = L(k);
-        if (!FWDREENTRANT(FWD) || SIDEBYSIDETHREADS(4) < 2 || !SIDEBYSIDEWORTH(4, INVWORK.RUNSECONDS)) return;
+        // In turn the search runs two of them at least, often no more.
+        if (!FWDREENTRANT(FWD) || !SIDEBYSIDEWORTH(4, INVWORK.RUNSECONDS, 2)) return;
         for (integer k = 1; k <= 4; ++k) par[k - 1] = damped_step(L(k), S);
         const Array1<real>* models = par;
         ran = RUNSIDEBYSIDEINTURN(
@@ -337,7 +338,8 @@ struct FIRSTTRIALS {
             [this](integer k, RUN& run) {
                 runs[k - 1] = run;
                 return true;
-            });
+            },
+            INVWORK.RUNSECONDS);
     }
 
     // Trial k's misfit, its model kept and the interrupt polled as ERMS
@@ -759,7 +761,8 @@ bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE
                                   store_column(FREE[first + std::size_t(k - 1)], c, NDATA, NPAR, LINEAR);
                                   if (!finished()) stopped = true;
                                   return !stopped;
-                              });
+                              },
+                              RUNSECONDS);
     if (!together) {
         for (std::size_t k = first; k < FREE.size() && !stopped; ++k) {
             store_column(FREE[k], column(FREE[k], S), NDATA, NPAR, LINEAR);

@@ -20,6 +20,8 @@ void RESET_INVERSIONSTATE() {
     LCOMMAND = false;
     TCOMMAND = 0;
     FWDTHREADS = 0;
+    SIDEBYSIDEALWAYS = false;
+    RESET_SIDEBYSIDECOST();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -29,14 +30,32 @@
 namespace qv {
 
 integer FWDTHREADS = 0;
+bool SIDEBYSIDEALWAYS = false;
 
 namespace {
 
 constexpr integer MOSTTHREADS = 16;
 
-// Starting the threads and copying the sounding for them costs some tenths
-// of a millisecond; the runs together must take several times that.
-constexpr double WORTHSECONDS = 2e-3;
+// The cost of going side by side expected before any batch has measured it:
+// starting the threads and copying the sounding takes a tenth of a
+// millisecond on a quiet machine, and waiting for processors on a busy one
+// several milliseconds.
+constexpr double ASSUMEDCOST = 1e-3;
+// Side by side must be expected to take no more than this part of the time
+// in turn.
+constexpr double MARGIN = 0.8;
+// Seconds a measured cost holds: the machine's load changes, and a batch that
+// no longer goes side by side measures nothing.
+constexpr double COSTLIFE = 3.0;
+
+// The cost of going side by side that the last batches measured (seconds),
+// and when (steady clock); written and read by the calling thread only.
+struct SIDEBYSIDECOSTREC {
+    double COST = ASSUMEDCOST;
+    std::chrono::steady_clock::time_point WHEN{};
+    bool MEASURED = false;
+};
+SIDEBYSIDECOSTREC LASTCOST;
 
 std::thread STARTTHREAD(std::function<void()> BODY) { return std::thread(std::move(BODY)); }
 
@@ -80,7 +99,44 @@ integer SIDEBYSIDETHREADS(integer COUNT) {
     return std::max<integer>(1, std::min(n, COUNT));
 }
 
-bool SIDEBYSIDEWORTH(integer COUNT, double SECONDS) { return FWDTHREADS > 0 || COUNT * SECONDS >= WORTHSECONDS; }
+double SIDEBYSIDECOST() {
+    if (LASTCOST.MEASURED &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - LASTCOST.WHEN).count() < COSTLIFE)
+        return LASTCOST.COST;
+    return ASSUMEDCOST;
+}
+
+void RESET_SIDEBYSIDECOST() { LASTCOST = SIDEBYSIDECOSTREC(); }
+
+namespace {
+
+// The seconds side by side of COUNT runs of SECONDS each: the busiest
+// thread's runs.
+double busiest_thread(integer COUNT, double SECONDS) {
+    const integer n = SIDEBYSIDETHREADS(COUNT);
+    return double((COUNT + n - 1) / n) * SECONDS;
+}
+
+}  // namespace
+
+bool SIDEBYSIDEWORTH(integer COUNT, double SECONDS, integer INTURN) {
+    if (SIDEBYSIDETHREADS(COUNT) < 2) return false;
+    if (SIDEBYSIDEALWAYS) return true;
+    const double inturn = double(INTURN > 0 ? INTURN : COUNT) * SECONDS;
+    return SIDEBYSIDECOST() + busiest_thread(COUNT, SECONDS) < MARGIN * inturn;
+}
+
+void SIDEBYSIDETOOK(integer COUNT, double SECONDS, double WALL) {
+    if (COUNT < 1 || !(SECONDS >= 0) || !(WALL >= 0)) return;
+    const double cost = std::max(0.0, WALL - busiest_thread(COUNT, SECONDS));
+    const double before = SIDEBYSIDECOST();
+    // A dearer measurement holds at once, a cheaper one by halves: a busy
+    // spell sends the runs in turn at the first batch it slows down, and a
+    // lucky batch does not send them back before the machine has quietened.
+    LASTCOST.COST = cost >= before ? cost : (cost + before) / 2;
+    LASTCOST.WHEN = std::chrono::steady_clock::now();
+    LASTCOST.MEASURED = true;
+}
 
 bool FWDREENTRANT(FWDROUTINE FWD) {
     return FWD == CALC_DC || FWD == CALC_IP || FWD == CALC_TEM || FWD == CALC_MT || FWD == CALC_EMS ||

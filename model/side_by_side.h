@@ -3,6 +3,7 @@
 // model, and each costs as much as the whole rest of the iteration.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <new>
@@ -17,8 +18,14 @@
 namespace qv {
 
 // Threads for runs side by side: 0 (the default) gives one per processor the
-// program may run on, at most 16; 1 runs everything on the calling thread.
+// program may run on, at most 16; 1 runs everything on the calling thread;
+// another count is the most threads a batch of runs gets (whether a batch is
+// worth them is still SIDEBYSIDEWORTH's to say).
 extern integer FWDTHREADS;
+
+// Every batch goes side by side however short, for the tests that compare
+// runs side by side with runs in turn; the program never sets it.
+extern bool SIDEBYSIDEALWAYS;
 
 // The processors the calling thread may run on: its affinity mask, which
 // taskset and a container's processor set narrow, and no more than a quota
@@ -31,10 +38,26 @@ integer PROCESSORSMASK();
 // The threads RUNSIDEBYSIDE would use for COUNT runs (1: it would not).
 integer SIDEBYSIDETHREADS(integer COUNT);
 
-// Whether COUNT runs of SECONDS each are worth the threads' start: short runs
-// (a few layers of resistivity data) are done sooner in turn. Always true when
-// FWDTHREADS names a number of threads.
-bool SIDEBYSIDEWORTH(integer COUNT, double SECONDS);
+// Whether COUNT runs side by side, of SECONDS each in turn, are expected to
+// take at most four fifths of the time of INTURN runs in turn (the same
+// COUNT runs when INTURN is 0). Side by side costs the runs of the busiest
+// thread and the cost of going side by side: starting the threads, copying
+// the sounding and, on a busy machine, waiting for processors to run on.
+// That cost is the one the last batches side by side measured
+// (SIDEBYSIDETOOK), or a millisecond before any did or once their
+// measurement is a few seconds old: short runs (a few layers of resistivity
+// data) go in turn, and on a machine too busy to give the threads its
+// processors so do longer ones.
+bool SIDEBYSIDEWORTH(integer COUNT, double SECONDS, integer INTURN = 0);
+
+// Notes that COUNT runs of SECONDS each in turn took WALL seconds side by
+// side, for the decisions that follow: what they took beyond the runs of the
+// busiest thread is the cost of going side by side.
+void SIDEBYSIDETOOK(integer COUNT, double SECONDS, double WALL);
+
+// The cost SIDEBYSIDEWORTH expects (seconds), and the measurements forgotten.
+double SIDEBYSIDECOST();
+void RESET_SIDEBYSIDECOST();
 
 // True for the program's forward routines, which keep their working state per
 // thread and write nothing outside the sounding they are given but what every
@@ -67,10 +90,14 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
 // would produce them, however the tasks finish, and hands out no more tasks
 // once TAKE returns false (the results still to come are dropped). So what
 // the caller keeps of the runs, and when it polls and counts, is as in turn.
+// With SECONDS, the time of one task in turn, the wall-clock time of a batch
+// that took every result is noted for the decisions that follow
+// (SIDEBYSIDETOOK).
 template <typename TASKFN, typename TAKEFN>
-bool RUNSIDEBYSIDEINTURN(const SOUNDING& S, integer COUNT, TASKFN&& TASK, TAKEFN&& TAKE) {
+bool RUNSIDEBYSIDEINTURN(const SOUNDING& S, integer COUNT, TASKFN&& TASK, TAKEFN&& TAKE, double SECONDS = -1) {
     using RESULT = std::invoke_result_t<TASKFN&, integer, SOUNDING&>;
     if (COUNT < 1) return false;
+    const auto start = std::chrono::steady_clock::now();
     // Slot k-1 is written by the worker that ran task k and read here only
     // after DONE(k) said it is there.
     std::vector<std::optional<RESULT>> results;
@@ -82,7 +109,8 @@ bool RUNSIDEBYSIDEINTURN(const SOUNDING& S, integer COUNT, TASKFN&& TASK, TAKEFN
         return false;
     }
     integer next = 1;
-    return RUNSIDEBYSIDE(
+    bool whole = true;
+    const bool ran = RUNSIDEBYSIDE(
         S, COUNT, [&](integer k, SOUNDING& R) { results[std::size_t(k - 1)].emplace(TASK(k, R)); },
         [&](integer k) {
             arrived[std::size_t(k - 1)] = 1;
@@ -90,10 +118,13 @@ bool RUNSIDEBYSIDEINTURN(const SOUNDING& S, integer COUNT, TASKFN&& TASK, TAKEFN
                 std::optional<RESULT>& slot = results[std::size_t(next - 1)];
                 RESULT result = std::move(*slot);
                 slot.reset();
-                if (!TAKE(next++, result)) return false;
+                if (!TAKE(next++, result)) return whole = false;
             }
             return true;
         });
+    if (ran && whole && SECONDS >= 0)
+        SIDEBYSIDETOOK(COUNT, SECONDS, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return ran;
 }
 
 }  // namespace qv

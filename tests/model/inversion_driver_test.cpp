@@ -214,6 +214,8 @@ TEST_F(Driver, RunsSideBySideStopAndShowProgressAsRunsInTurn) {
         observe(S, CALC_DC);
         set_model(S, {200, 5, 600, 2.5f, 40});
         FWDTHREADS = threads;
+        // Runs of three layers are too short to be worth the threads.
+        SIDEBYSIDEALWAYS = threads > 1;
         POLLS = 0;
         KILLAT = killat;
         KILLFLAG = false;
@@ -225,6 +227,7 @@ TEST_F(Driver, RunsSideBySideStopAndShowProgressAsRunsInTurn) {
         integer imode = 0, istat = 0;
         ONE_ITER(S, CALC_DC, imode, istat);
         FWDTHREADS = 0;
+        SIDEBYSIDEALWAYS = false;
         return Outcome{LOG, S, istat, POLLS};
     };
     const Outcome whole = iterate(1, 0);

@@ -323,6 +323,8 @@ TEST_F(SideBySide, AnIterationWhoseWorkersCannotStartRunsInTurn) {
         SOUNDING R;
         DEFAULTSOUNDING(R);
         FWDTHREADS = threads;
+        // Default Data's runs are too short to be worth the threads.
+        SIDEBYSIDEALWAYS = true;
         STARTS = 0;
         FAILFROM = 1;
         FAILKIND = failkind;
@@ -340,6 +342,71 @@ TEST_F(SideBySide, AnIterationWhoseWorkersCannotStartRunsInTurn) {
         EXPECT_GT(STARTS, 0) << "the iteration tried to go side by side";
         EXPECT_TRUE(qvtest::same_sounding(failed, inTurn, qvtest::exact));
     }
+}
+
+// Whether a batch goes side by side is decided from what the threads would
+// gain: its runs' time in turn against the busiest thread's runs plus the
+// cost of going side by side, which the batches before measured. A count of
+// threads named by the user does not skip the decision; one thread, or runs
+// too short, keep the runs in turn.
+TEST_F(SideBySide, ABatchGoesSideBySideOnlyWhereTheThreadsGainWhatTheyCost) {
+    FWDTHREADS = 4;
+    const double ms = 1e-3;
+    struct Case {
+        integer count;
+        double seconds;
+        integer inturn;
+        bool worth;
+    };
+    // Before any batch has measured it, the cost is taken as a millisecond.
+    ASSERT_EQ(SIDEBYSIDECOST(), 1 * ms);
+    const Case quiet[] = {
+        {13, 0.1 * ms, 0, false},  // Default Data's derivative runs: 1.3 ms in turn, 1.4 side by side
+        {13, 0.5 * ms, 0, true},   // 6.5 ms in turn, 3 side by side
+        {4, 0.5 * ms, 2, false},   // four trials side by side against two in turn
+        {4, 5 * ms, 2, true},
+        {40, 1 * ms, 0, true},
+    };
+    for (const Case& c : quiet)
+        EXPECT_EQ(SIDEBYSIDEWORTH(c.count, c.seconds, c.inturn), c.worth) << c.count << " x " << c.seconds;
+
+    // A busy machine: 13 runs of a millisecond took 20 ms side by side where
+    // the busiest thread ran 4 of them, so going side by side cost 16 ms.
+    SIDEBYSIDETOOK(13, 1 * ms, 20 * ms);
+    EXPECT_NEAR(SIDEBYSIDECOST(), 16 * ms, 1e-12);
+    EXPECT_FALSE(SIDEBYSIDEWORTH(13, 1 * ms)) << "in turn they take 13 ms";
+    EXPECT_FALSE(SIDEBYSIDEWORTH(20, 1 * ms));
+    EXPECT_TRUE(SIDEBYSIDEWORTH(40, 1 * ms)) << "26 ms against 40 in turn";
+    // A quicker batch brings the cost down by halves, a slower one up at once.
+    SIDEBYSIDETOOK(40, 1 * ms, 10 * ms);
+    EXPECT_NEAR(SIDEBYSIDECOST(), 8 * ms, 1e-12);
+    SIDEBYSIDETOOK(40, 1 * ms, 40 * ms);
+    EXPECT_NEAR(SIDEBYSIDECOST(), 30 * ms, 1e-12);
+    EXPECT_FALSE(SIDEBYSIDEWORTH(40, 1 * ms));
+
+    // The tests' switch, one thread, and the measurements forgotten.
+    SIDEBYSIDEALWAYS = true;
+    EXPECT_TRUE(SIDEBYSIDEWORTH(2, 0.01 * ms));
+    FWDTHREADS = 1;
+    EXPECT_FALSE(SIDEBYSIDEWORTH(40, 1.0));
+    RESET_INVERSIONSTATE();
+    EXPECT_FALSE(SIDEBYSIDEALWAYS);
+    EXPECT_EQ(SIDEBYSIDECOST(), 1 * ms);
+}
+
+// A batch that takes every result notes what it cost; one stopped on the way
+// notes nothing. Runs said to take a second each and done at once cost
+// nothing beyond the busiest thread's, which halves the cost expected.
+TEST_F(SideBySide, ABatchThatRanWholeNotesWhatItCost) {
+    const double before = SIDEBYSIDECOST();
+    auto batch = [&](integer stopAt) {
+        return RUNSIDEBYSIDEINTURN(
+            S, 8, [](integer k, SOUNDING&) { return k; }, [stopAt](integer k, integer) { return k != stopAt; }, 1.0);
+    };
+    ASSERT_TRUE(batch(3));
+    EXPECT_EQ(SIDEBYSIDECOST(), before);
+    ASSERT_TRUE(batch(0));
+    EXPECT_EQ(SIDEBYSIDECOST(), before / 2);
 }
 
 }  // namespace

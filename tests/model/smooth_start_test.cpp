@@ -786,7 +786,8 @@ TEST_F(SmoothStart, EveryKindFitsAboutAsWellAsALayeredInversion) {
 
 // The derivative runs and the damping trials of every kind's forward routine
 // go side by side on several threads: the layered inversion and the smooth
-// estimate must end, bit for bit, where they end with the runs in turn. The
+// estimate must end, bit for bit, where they end with the runs in turn, on
+// four threads and on eight, every batch side by side however short. The
 // central loop is taken on both of the TEM receiver paths.
 TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
     std::vector<Kind> all = kinds();
@@ -799,6 +800,7 @@ TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
         auto invert = [&](integer threads) {
             if (persweep) k.S.VUNIT = UNITLABELS::NVAM2;
             FWDTHREADS = threads;
+            SIDEBYSIDEALWAYS = threads > 1;
             const SOUNDING L = layered_inversion(k, dataframe, modelframe, ISTAT);
             EXPECT_EQ(ISTAT, 0);
             SOUNDING SM = k.S;
@@ -808,12 +810,16 @@ TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
             smooth_passes(SM, k.fwd, dataframe, modelframe, ISTAT);
             EXPECT_EQ(ISTAT, 0);
             FWDTHREADS = 0;
+            SIDEBYSIDEALWAYS = false;
             return std::pair{L, SM};
         };
         const auto [layered, smooth] = invert(1);
-        const auto [layered4, smooth4] = invert(4);
-        EXPECT_TRUE(qvtest::same_sounding(layered4, layered, qvtest::exact));
-        EXPECT_TRUE(qvtest::same_sounding(smooth4, smooth, qvtest::exact));
+        for (const integer threads : {4, 8}) {
+            SCOPED_TRACE(threads);
+            const auto [layeredN, smoothN] = invert(threads);
+            EXPECT_TRUE(qvtest::same_sounding(layeredN, layered, qvtest::exact));
+            EXPECT_TRUE(qvtest::same_sounding(smoothN, smooth, qvtest::exact));
+        }
     }
 }
 
