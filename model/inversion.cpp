@@ -320,8 +320,9 @@ struct FIRSTTRIALS {
 
     FIRSTTRIALS(const Array1<real>& L, const SOUNDING& S, FWDROUTINE FWD) {
         for (integer k = 1; k <= 4; ++k) lambdas[k - 1] = L(k);
-        // In turn the search runs two of them at least, often no more.
-        if (!FWDREENTRANT(FWD) || !SIDEBYSIDEWORTH(4, INVWORK.RUNSECONDS, 2)) return;
+        // In turn the search runs two of them at least and three or four
+        // as often as not (smooth transient models: 3.4 an iteration).
+        if (!FWDREENTRANT(FWD) || !SIDEBYSIDEWORTH(4, INVWORK.RUNSECONDS, 3)) return;
         for (integer k = 1; k <= 4; ++k) par[k - 1] = damped_step(L(k), S);
         const Array1<real>* models = par;
         ran = RUNSIDEBYSIDEINTURN(

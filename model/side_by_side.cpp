@@ -24,7 +24,9 @@
 #include "model/ems_forward.h"
 #include "model/ip_forward.h"
 #include "model/maxmin_forward.h"
+#include "model/model_hooks.h"
 #include "model/mt_forward.h"
+#include "model/smooth_start.h"
 #include "model/tem_forward.h"
 
 namespace qv {
@@ -36,26 +38,48 @@ namespace {
 
 constexpr integer MOSTTHREADS = 16;
 
-// The cost of going side by side expected before any batch has measured it:
-// starting the threads and copying the sounding takes a tenth of a
-// millisecond on a quiet machine, and waiting for processors on a busy one
-// several milliseconds.
-constexpr double ASSUMEDCOST = 1e-3;
+// What going side by side is expected to cost and gain before any batch has
+// measured it: a millisecond until the first run begins (a tenth on a quiet
+// machine, several on a busy one), and the runs spread over every thread.
+constexpr double ASSUMEDSTART = 1e-3;
 // Side by side must be expected to take no more than this part of the time
 // in turn.
 constexpr double MARGIN = 0.8;
-// Seconds a measured cost holds: the machine's load changes, and a batch that
+// Seconds a measurement holds: the machine's load changes, and a batch that
 // no longer goes side by side measures nothing.
-constexpr double COSTLIFE = 3.0;
+constexpr double MEASURELIFE = 3.0;
 
-// The cost of going side by side that the last batches measured (seconds),
-// and when (steady clock); written and read by the calling thread only.
-struct SIDEBYSIDECOSTREC {
-    double COST = ASSUMEDCOST;
+// What the last batches side by side measured, each new batch counting
+// half: the seconds from the call until the first run began (starting the
+// threads, copying the sounding, waiting for a processor), and how many runs
+// went at once (their time in turn over the time they took once begun).
+// Written and read by the calling thread only.
+struct SIDEBYSIDEGAINREC {
+    double START = ASSUMEDSTART;
+    double ATONCE = 0;  // 0: one run a thread
     std::chrono::steady_clock::time_point WHEN{};
     bool MEASURED = false;
 };
-SIDEBYSIDECOSTREC LASTCOST;
+SIDEBYSIDEGAINREC GAIN;
+// The seconds the last RUNSIDEBYSIDE waited for its first run to begin.
+double LASTSTART = 0;
+
+SIDEBYSIDEGAINREC current_gain() {
+    if (GAIN.MEASURED &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - GAIN.WHEN).count() < MEASURELIFE)
+        return GAIN;
+    return SIDEBYSIDEGAINREC();
+}
+
+// The seconds side by side of COUNT runs of SECONDS each: the start, then
+// the runs at the pace the batches before went, and no sooner than the
+// busiest thread's runs.
+double side_by_side_seconds(integer COUNT, double SECONDS, const SIDEBYSIDEGAINREC& G) {
+    const integer n = SIDEBYSIDETHREADS(COUNT);
+    const double busiest = double((COUNT + n - 1) / n) * SECONDS;
+    const double paced = G.ATONCE > 0 ? double(COUNT) * SECONDS / G.ATONCE : 0.0;
+    return G.START + std::max(busiest, paced);
+}
 
 std::thread STARTTHREAD(std::function<void()> BODY) { return std::thread(std::move(BODY)); }
 
@@ -99,46 +123,39 @@ integer SIDEBYSIDETHREADS(integer COUNT) {
     return std::max<integer>(1, std::min(n, COUNT));
 }
 
-double SIDEBYSIDECOST() {
-    if (LASTCOST.MEASURED &&
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - LASTCOST.WHEN).count() < COSTLIFE)
-        return LASTCOST.COST;
-    return ASSUMEDCOST;
+double SIDEBYSIDECOST(integer COUNT, double SECONDS) {
+    return side_by_side_seconds(COUNT, SECONDS, current_gain());
 }
 
-void RESET_SIDEBYSIDECOST() { LASTCOST = SIDEBYSIDECOSTREC(); }
-
-namespace {
-
-// The seconds side by side of COUNT runs of SECONDS each: the busiest
-// thread's runs.
-double busiest_thread(integer COUNT, double SECONDS) {
-    const integer n = SIDEBYSIDETHREADS(COUNT);
-    return double((COUNT + n - 1) / n) * SECONDS;
+void RESET_SIDEBYSIDECOST() {
+    GAIN = SIDEBYSIDEGAINREC();
+    LASTSTART = 0;
 }
-
-}  // namespace
 
 bool SIDEBYSIDEWORTH(integer COUNT, double SECONDS, integer INTURN) {
     if (SIDEBYSIDETHREADS(COUNT) < 2) return false;
     if (SIDEBYSIDEALWAYS) return true;
     const double inturn = double(INTURN > 0 ? INTURN : COUNT) * SECONDS;
-    return SIDEBYSIDECOST() + busiest_thread(COUNT, SECONDS) < MARGIN * inturn;
+    return SIDEBYSIDECOST(COUNT, SECONDS) < MARGIN * inturn;
 }
 
-void SIDEBYSIDETOOK(integer COUNT, double SECONDS, double WALL) {
-    if (COUNT < 1 || !(SECONDS >= 0) || !(WALL >= 0)) return;
-    const double cost = std::max(0.0, WALL - busiest_thread(COUNT, SECONDS));
-    const double before = SIDEBYSIDECOST();
-    // A dearer measurement holds at once, a cheaper one by halves: a busy
-    // spell sends the runs in turn at the first batch it slows down, and a
-    // lucky batch does not send them back before the machine has quietened.
-    LASTCOST.COST = cost >= before ? cost : (cost + before) / 2;
-    LASTCOST.WHEN = std::chrono::steady_clock::now();
-    LASTCOST.MEASURED = true;
+void SIDEBYSIDETOOK(integer COUNT, double SECONDS, double WALL, double START) {
+    if (START < 0) START = LASTSTART;
+    if (COUNT < 1 || !(SECONDS > 0) || !(WALL >= START) || !(START >= 0)) return;
+    // Runs at once: at most one a thread, and no fewer than a quarter, so
+    // that a batch the machine all but stopped does not keep the next ones
+    // in turn for long.
+    const double atonce = std::clamp(double(COUNT) * SECONDS / std::max(WALL - START, 1e-9), 0.25,
+                                     double(SIDEBYSIDETHREADS(COUNT)));
+    const SIDEBYSIDEGAINREC before = current_gain();
+    GAIN.START = (before.START + START) / 2;
+    GAIN.ATONCE = before.ATONCE > 0 ? (before.ATONCE + atonce) / 2 : atonce;
+    GAIN.WHEN = std::chrono::steady_clock::now();
+    GAIN.MEASURED = true;
 }
 
 bool FWDREENTRANT(FWDROUTINE FWD) {
+    if (FWD == TEM_MAGNITUDES) return MODELSEAMS.PREFITTEM != TEM_MAGNITUDES && FWDREENTRANT(MODELSEAMS.PREFITTEM);
     return FWD == CALC_DC || FWD == CALC_IP || FWD == CALC_TEM || FWD == CALC_MT || FWD == CALC_EMS ||
            FWD == CALC_MAXMIN;
 }
@@ -147,6 +164,7 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
                    const std::function<bool(integer)>& DONE) {
     const integer nthreads = SIDEBYSIDETHREADS(COUNT);
     if (nthreads < 2) return false;
+    const auto called = std::chrono::steady_clock::now();
 
     std::vector<SOUNDING> copies;
     std::vector<std::vector<std::string>> held;
@@ -171,6 +189,9 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
     std::atomic<integer> next{1};
     std::atomic<bool> stop{false};
     std::exception_ptr failure;
+    // When the first run began, in steady-clock ticks (0: none has).
+    using CLOCK = std::chrono::steady_clock;
+    std::atomic<CLOCK::rep> begun{0};
 
     auto worker = [&](integer t) {
         {
@@ -179,6 +200,7 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
                 if (stop.load()) break;
                 const integer k = next.fetch_add(1);
                 if (k > COUNT) break;
+                if (k == 1) begun.store(CLOCK::now().time_since_epoch().count());
                 try {
                     TASK(k, copies[std::size_t(t)]);
                 } catch (...) {
@@ -240,6 +262,9 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
     }
     lock.unlock();
     for (std::thread& t : pool) t.join();
+    const CLOCK::rep first = begun.load();
+    LASTSTART = first != 0 ? std::chrono::duration<double>(CLOCK::time_point(CLOCK::duration(first)) - called).count()
+                           : 0.0;
 
     std::vector<std::string> texts;
     for (const auto& h : held) texts.insert(texts.end(), h.begin(), h.end());

@@ -40,23 +40,26 @@ integer SIDEBYSIDETHREADS(integer COUNT);
 
 // Whether COUNT runs side by side, of SECONDS each in turn, are expected to
 // take at most four fifths of the time of INTURN runs in turn (the same
-// COUNT runs when INTURN is 0). Side by side costs the runs of the busiest
-// thread and the cost of going side by side: starting the threads, copying
-// the sounding and, on a busy machine, waiting for processors to run on.
-// That cost is the one the last batches side by side measured
-// (SIDEBYSIDETOOK), or a millisecond before any did or once their
-// measurement is a few seconds old: short runs (a few layers of resistivity
-// data) go in turn, and on a machine too busy to give the threads its
-// processors so do longer ones.
+// COUNT runs when INTURN is 0). Side by side is expected to take what the
+// last batches side by side measured (SIDEBYSIDETOOK): the time until the
+// first run began (starting the threads, copying the sounding and, on a busy
+// machine, waiting for a processor), then the runs at the pace those batches
+// went, and no less than the busiest thread's runs. Before any batch has
+// measured it, or once the measurement is a few seconds old, a millisecond
+// to start and a run a thread at once. So short runs (a few layers of
+// resistivity data) go in turn, and on a machine too busy to give the
+// threads its processors so do longer ones.
 bool SIDEBYSIDEWORTH(integer COUNT, double SECONDS, integer INTURN = 0);
 
 // Notes that COUNT runs of SECONDS each in turn took WALL seconds side by
-// side, for the decisions that follow: what they took beyond the runs of the
-// busiest thread is the cost of going side by side.
-void SIDEBYSIDETOOK(integer COUNT, double SECONDS, double WALL);
+// side, the first beginning START seconds after the call (below 0: as the
+// last RUNSIDEBYSIDE measured), for the decisions that follow; each batch
+// counts half.
+void SIDEBYSIDETOOK(integer COUNT, double SECONDS, double WALL, double START = -1);
 
-// The cost SIDEBYSIDEWORTH expects (seconds), and the measurements forgotten.
-double SIDEBYSIDECOST();
+// The seconds SIDEBYSIDEWORTH expects COUNT runs of SECONDS each to take side
+// by side; and the measurements forgotten.
+double SIDEBYSIDECOST(integer COUNT, double SECONDS);
 void RESET_SIDEBYSIDECOST();
 
 // True for the program's forward routines, which keep their working state per

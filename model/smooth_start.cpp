@@ -54,38 +54,6 @@ void show_layers(integer NLAYER) {
     MODELSEAMS.STATUSBARTEXT(SBLAYERS, SMOOTHSTATE.STATUSTEXT.view());
 }
 
-// The TEM half-space of the pre-fit is fitted to the logarithm of the
-// voltages' magnitudes. A transient that changes sign (a receiver outside
-// the loop) is compared linearly, relative to each reading, and on that
-// measure no half-space (whose own sign change falls elsewhere) beats the
-// 100 % of a response too small to see: the pre-fit ran to 1e5 ohm-m, where
-// no step of the smooth model changes the fit. On magnitudes a vanishing
-// response fits worst, and the half-space found is the level of the
-// transient. A transient that keeps its sign is compared so anyway.
-void TEM_MAGNITUDES(SOUNDING& S) {
-    MODELSEAMS.PREFITTEM(S);
-    if (!S.LSYNTH) return;
-    const integer NC = std::min(S.NCOMP, S.LOGDAT->size());
-    bool logged = true;
-    for (integer c = 1; c <= NC; ++c) logged = logged && S.LOGDAT(c);
-    if (logged) return;
-    double sum = 0;
-    integer n = 0;
-    for (integer i = 1; i <= S.NPTS; ++i) {
-        const double o = S.VOLTS(i, 1), syn = S.SVOLT(i, 1);
-        if ((S.LMASKON && S.LMASK(i, 1)) || o == 0 || !(std::fabs(o) < 1e10) || syn == 0 ||
-            !std::isfinite(syn))
-            continue;
-        const double r = std::log10(std::fabs(syn / o));
-        sum += r * r;
-        ++n;
-    }
-    if (n < 1) return;
-    S.RMSLOG = real(std::sqrt(sum / n));
-    S.RMSPCT = std::fabs(S.RMSLOG) < 30 ? real(100 * (std::pow(10.0, double(S.RMSLOG)) - 1)) : 1e10f;
-    for (integer c = 1; c <= NC; ++c) S.LOGDAT(c) = true;
-}
-
 // The half-space pre-fit: one-layer inversions from six start values; R
 // receives the resistivity of the best fit, and keeps its value when no run
 // gave one. The model's counts are the caller's to put back.
@@ -118,6 +86,38 @@ void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRA
 
 SmoothStartState SMOOTHSTATE;
 void RESET_SMOOTHSTATE() { SMOOTHSTATE = SmoothStartState(); }
+
+// The TEM half-space of the pre-fit is fitted to the logarithm of the
+// voltages' magnitudes. A transient that changes sign (a receiver outside
+// the loop) is compared linearly, relative to each reading, and on that
+// measure no half-space (whose own sign change falls elsewhere) beats the
+// 100 % of a response too small to see: the pre-fit ran to 1e5 ohm-m, where
+// no step of the smooth model changes the fit. On magnitudes a vanishing
+// response fits worst, and the half-space found is the level of the
+// transient. A transient that keeps its sign is compared so anyway.
+void TEM_MAGNITUDES(SOUNDING& S) {
+    MODELSEAMS.PREFITTEM(S);
+    if (!S.LSYNTH) return;
+    const integer NC = std::min(S.NCOMP, S.LOGDAT->size());
+    bool logged = true;
+    for (integer c = 1; c <= NC; ++c) logged = logged && S.LOGDAT(c);
+    if (logged) return;
+    double sum = 0;
+    integer n = 0;
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        const double o = S.VOLTS(i, 1), syn = S.SVOLT(i, 1);
+        if ((S.LMASKON && S.LMASK(i, 1)) || o == 0 || !(std::fabs(o) < 1e10) || syn == 0 ||
+            !std::isfinite(syn))
+            continue;
+        const double r = std::log10(std::fabs(syn / o));
+        sum += r * r;
+        ++n;
+    }
+    if (n < 1) return;
+    S.RMSLOG = real(std::sqrt(sum / n));
+    S.RMSPCT = std::fabs(S.RMSLOG) < 30 ? real(100 * (std::pow(10.0, double(S.RMSLOG)) - 1)) : 1e10f;
+    for (integer c = 1; c <= NC; ++c) S.LOGDAT(c) = true;
+}
 
 bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP) {
     const MODEL& M = SM.M;

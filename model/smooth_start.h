@@ -50,6 +50,13 @@ constexpr integer ISTAT_CANCELLED = -1;
 // or the status the pre-fit's iterations left.
 void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& ISTAT);
 
+// The forward routine of the TEM pre-fit: MODELSEAMS.PREFITTEM, with the
+// misfit taken on the magnitudes of the voltages (RMSLOG and RMSPCT of the
+// log ratios of the magnitudes, and every LOGDAT of S set) where the
+// transient is compared linearly. It writes nothing outside S, so its runs go
+// side by side where PREFITTEM's do.
+void TEM_MAGNITUDES(SOUNDING& S);
+
 // After the smooth passes with the stop record STOP: when every property of
 // SM's model still holds the value the last STARTSMOOTH gave it (no
 // iteration improved on the uniform start) and that start does not fit

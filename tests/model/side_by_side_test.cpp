@@ -26,7 +26,14 @@
 #include "lib/cpu_quota.h"
 #include "lib/messages.h"
 #include "model/dc_forward.h"
+#include "model/ems_forward.h"
 #include "model/inversion_state.h"
+#include "model/ip_forward.h"
+#include "model/maxmin_forward.h"
+#include "model/model_hooks.h"
+#include "model/mt_forward.h"
+#include "model/smooth_start.h"
+#include "model/tem_forward.h"
 #include "sounding/default_sounding.h"
 #include "tests/support/same.h"
 
@@ -345,10 +352,10 @@ TEST_F(SideBySide, AnIterationWhoseWorkersCannotStartRunsInTurn) {
 }
 
 // Whether a batch goes side by side is decided from what the threads would
-// gain: its runs' time in turn against the busiest thread's runs plus the
-// cost of going side by side, which the batches before measured. A count of
-// threads named by the user does not skip the decision; one thread, or runs
-// too short, keep the runs in turn.
+// gain: its runs' time in turn against what the batches before took side by
+// side, the wait until their first run began and the runs they did at once.
+// A count of threads named by the user does not skip the decision; one
+// thread, or runs too short, keep the runs in turn.
 TEST_F(SideBySide, ABatchGoesSideBySideOnlyWhereTheThreadsGainWhatTheyCost) {
     FWDTHREADS = 4;
     const double ms = 1e-3;
@@ -358,8 +365,9 @@ TEST_F(SideBySide, ABatchGoesSideBySideOnlyWhereTheThreadsGainWhatTheyCost) {
         integer inturn;
         bool worth;
     };
-    // Before any batch has measured it, the cost is taken as a millisecond.
-    ASSERT_EQ(SIDEBYSIDECOST(), 1 * ms);
+    // Before any batch has measured it: a millisecond to start, then the
+    // busiest thread's runs.
+    EXPECT_DOUBLE_EQ(SIDEBYSIDECOST(13, 1 * ms), 5 * ms);
     const Case quiet[] = {
         {13, 0.1 * ms, 0, false},  // Default Data's derivative runs: 1.3 ms in turn, 1.4 side by side
         {13, 0.5 * ms, 0, true},   // 6.5 ms in turn, 3 side by side
@@ -370,18 +378,24 @@ TEST_F(SideBySide, ABatchGoesSideBySideOnlyWhereTheThreadsGainWhatTheyCost) {
     for (const Case& c : quiet)
         EXPECT_EQ(SIDEBYSIDEWORTH(c.count, c.seconds, c.inturn), c.worth) << c.count << " x " << c.seconds;
 
-    // A busy machine: 13 runs of a millisecond took 20 ms side by side where
-    // the busiest thread ran 4 of them, so going side by side cost 16 ms.
-    SIDEBYSIDETOOK(13, 1 * ms, 20 * ms);
-    EXPECT_NEAR(SIDEBYSIDECOST(), 16 * ms, 1e-12);
-    EXPECT_FALSE(SIDEBYSIDEWORTH(13, 1 * ms)) << "in turn they take 13 ms";
-    EXPECT_FALSE(SIDEBYSIDEWORTH(20, 1 * ms));
-    EXPECT_TRUE(SIDEBYSIDEWORTH(40, 1 * ms)) << "26 ms against 40 in turn";
-    // A quicker batch brings the cost down by halves, a slower one up at once.
-    SIDEBYSIDETOOK(40, 1 * ms, 10 * ms);
-    EXPECT_NEAR(SIDEBYSIDECOST(), 8 * ms, 1e-12);
-    SIDEBYSIDETOOK(40, 1 * ms, 40 * ms);
-    EXPECT_NEAR(SIDEBYSIDECOST(), 30 * ms, 1e-12);
+    // A busy machine: 13 runs of a millisecond began 8 ms late and took 12
+    // more, a little over one at once. Each batch counts half.
+    SIDEBYSIDETOOK(13, 1 * ms, 20 * ms, 8 * ms);
+    const double atonce1 = 13.0 / 12;
+    EXPECT_NEAR(SIDEBYSIDECOST(40, 1 * ms), 4.5 * ms + 40 * ms / atonce1, 1e-12);
+    EXPECT_FALSE(SIDEBYSIDEWORTH(13, 1 * ms));
+    EXPECT_FALSE(SIDEBYSIDEWORTH(40, 1 * ms));
+    // It quietens: 40 runs began half a millisecond late and took 13.5 more.
+    SIDEBYSIDETOOK(40, 1 * ms, 14 * ms, 0.5 * ms);
+    const double atonce2 = (atonce1 + 40 / 13.5) / 2;
+    EXPECT_NEAR(SIDEBYSIDECOST(40, 1 * ms), 2.5 * ms + 40 * ms / atonce2, 1e-12);
+    EXPECT_TRUE(SIDEBYSIDEWORTH(40, 1 * ms));
+    EXPECT_TRUE(SIDEBYSIDEWORTH(13, 1 * ms));
+    EXPECT_FALSE(SIDEBYSIDEWORTH(13, 0.1 * ms));
+    // A batch the machine all but stopped counts as a quarter of a run at
+    // once, not less, so that the next ones are not held in turn for long.
+    SIDEBYSIDETOOK(40, 1 * ms, 1000 * ms, 0);
+    EXPECT_NEAR(SIDEBYSIDECOST(40, 1 * ms), 1.25 * ms + 40 * ms / ((atonce2 + 0.25) / 2), 1e-12);
     EXPECT_FALSE(SIDEBYSIDEWORTH(40, 1 * ms));
 
     // The tests' switch, one thread, and the measurements forgotten.
@@ -391,22 +405,43 @@ TEST_F(SideBySide, ABatchGoesSideBySideOnlyWhereTheThreadsGainWhatTheyCost) {
     EXPECT_FALSE(SIDEBYSIDEWORTH(40, 1.0));
     RESET_INVERSIONSTATE();
     EXPECT_FALSE(SIDEBYSIDEALWAYS);
-    EXPECT_EQ(SIDEBYSIDECOST(), 1 * ms);
+    FWDTHREADS = 4;
+    EXPECT_DOUBLE_EQ(SIDEBYSIDECOST(13, 1 * ms), 5 * ms);
 }
 
-// A batch that takes every result notes what it cost; one stopped on the way
-// notes nothing. Runs said to take a second each and done at once cost
-// nothing beyond the busiest thread's, which halves the cost expected.
-TEST_F(SideBySide, ABatchThatRanWholeNotesWhatItCost) {
-    const double before = SIDEBYSIDECOST();
+// The program's forward routines go side by side, and so does the TEM
+// pre-fit's comparison of magnitudes when the routine it wraps does; a
+// routine of a test's (a counting wrapper) runs in turn.
+void COUNTING_DC(SOUNDING& R) { CALC_DC(R); }
+
+TEST_F(SideBySide, OnlyTheProgramsOwnForwardRoutinesGoSideBySide) {
+    for (const FWDROUTINE fwd : {CALC_DC, CALC_IP, CALC_TEM, CALC_MT, CALC_EMS, CALC_MAXMIN})
+        EXPECT_TRUE(FWDREENTRANT(fwd));
+    EXPECT_FALSE(FWDREENTRANT(COUNTING_DC));
+    RESET_MODELSEAMS();
+    EXPECT_TRUE(FWDREENTRANT(TEM_MAGNITUDES));
+    MODELSEAMS.PREFITTEM = COUNTING_DC;
+    EXPECT_FALSE(FWDREENTRANT(TEM_MAGNITUDES));
+    RESET_MODELSEAMS();
+}
+
+// A batch that takes every result notes what it took; one stopped on the
+// way notes nothing. After a batch that all but stopped (a quarter of a run
+// at once), eight runs said to take a second each and done at once went
+// four at once, the most four threads can.
+TEST_F(SideBySide, ABatchThatRanWholeNotesWhatItTook) {
+    SIDEBYSIDETOOK(8, 1.0, 32.0, 0);
+    const double slow = SIDEBYSIDECOST(100, 1.0);
+    ASSERT_NEAR(slow, 1e-3 / 2 + 100 / 0.25, 1e-9);
     auto batch = [&](integer stopAt) {
         return RUNSIDEBYSIDEINTURN(
             S, 8, [](integer k, SOUNDING&) { return k; }, [stopAt](integer k, integer) { return k != stopAt; }, 1.0);
     };
     ASSERT_TRUE(batch(3));
-    EXPECT_EQ(SIDEBYSIDECOST(), before);
+    EXPECT_EQ(SIDEBYSIDECOST(100, 1.0), slow);
     ASSERT_TRUE(batch(0));
-    EXPECT_EQ(SIDEBYSIDECOST(), before / 2);
+    // The wait for the first run is the machine's; a second is far more.
+    EXPECT_NEAR(SIDEBYSIDECOST(100, 1.0), 100 / ((0.25 + 4) / 2), 1.0);
 }
 
 }  // namespace
