@@ -474,23 +474,14 @@ void overshoot_cut(real E0, integer NDATA, SOUNDING& S, FWDROUTINE FWD) {
     cut_step(smaller, w.BESTERR, S, FWD);
 }
 
-}  // namespace
-
-void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
+// The four trials from the bottom of the range up (L(4) the smallest
+// damping), stopping at the first whose misfit is below E0 and below the
+// next one up: the smallest damping's continues below the range. True when
+// all four were run and none stopped the search there (nor the user).
+bool first_trials(real E0, real F, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
     InversionWork& w = INVWORK;
     Array1<real>& L = w.LAMTRY;
     Array1<real>& E = w.ERRTRY;
-    const real E0 = w.BESTERR;
-    LO = std::fabs(LO);
-    HI = std::fabs(HI);
-    LAMBDA = HI;
-    if (!(LO < HI)) return;
-    const real F = std::pow(10.0f, std::log10(LO / HI) / 3);
-    L(1) = HI;
-    L(2) = HI * F;
-    L(3) = HI * F * F;
-    L(4) = LO;
-
     // The first four trials need no result of each other: with threads to
     // spare they run side by side, and are then taken in turn as if run one
     // after the other (the same interrupt polls, the same best model).
@@ -498,25 +489,36 @@ void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
     auto trial = [&](integer k) { return first.ran ? first.take(k) : ERMS(L(k), S, FWD); };
     E(4) = trial(4);
     bar(1);
-    if (interrupted()) return;
+    if (interrupted()) return false;
     E(3) = trial(3);
     bar(2);
-    if (interrupted()) return;
+    if (interrupted()) return false;
     if (E(4) < E0 && E(4) < E(3)) {
         LAMBDA = L(4);
         below_range(F, S, FWD);
-        return;
+        return false;
     }
     E(2) = trial(2);
     bar(3);
     if (E(3) < E0 && E(3) < E(2)) {
         LAMBDA = L(3);
-        return;
+        return false;
     }
-    if (interrupted()) return;
+    if (interrupted()) return false;
     E(1) = trial(1);
-    if (interrupted()) return;
+    return !interrupted();
+}
 
+// Three more trials at most about the best of the four (a smaller damping
+// within 1 % of it preferred), each between it and a neighbour or beyond an
+// end of the four, the trial farthest from it dropped. The search ends when
+// both neighbours of the best come within twice its misfit (the valley is
+// flat there); under Occam's roughness a best smallest damping always goes a
+// decade further down. LAMBDA receives the damping of the best.
+void narrow_trials(real E0, real F, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
+    InversionWork& w = INVWORK;
+    Array1<real>& L = w.LAMTRY;
+    Array1<real>& E = w.ERRTRY;
     for (integer steps = 0;; ++steps) {
         integer m = 1;
         real T = 1.01f * E(1);
@@ -567,6 +569,26 @@ void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
         E(pos) = ERMS(L(pos), S, FWD);
         if (interrupted()) return;
     }
+}
+
+}  // namespace
+
+// The four trials spread evenly in log over the range, then narrowed about
+// the best.
+void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
+    InversionWork& w = INVWORK;
+    Array1<real>& L = w.LAMTRY;
+    const real E0 = w.BESTERR;
+    LO = std::fabs(LO);
+    HI = std::fabs(HI);
+    LAMBDA = HI;
+    if (!(LO < HI)) return;
+    const real F = std::pow(10.0f, std::log10(LO / HI) / 3);
+    L(1) = HI;
+    L(2) = HI * F;
+    L(3) = HI * F * F;
+    L(4) = LO;
+    if (first_trials(E0, F, LAMBDA, S, FWD)) narrow_trials(E0, F, LAMBDA, S, FWD);
 }
 
 namespace {
