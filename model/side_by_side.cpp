@@ -46,8 +46,15 @@ constexpr double ASSUMEDSTART = 1e-3;
 // in turn.
 constexpr double MARGIN = 0.8;
 // Seconds a measurement holds: the machine's load changes, and a batch that
-// no longer goes side by side measures nothing.
-constexpr double MEASURELIFE = 3.0;
+// no longer goes side by side measures nothing, so once the measurement is
+// this old the next batch goes side by side again to measure anew. One
+// that found the threads gaining holds the shortest time; one that found
+// them not worth it twice as long as the one before, up to the longest. So
+// a single batch that a busy moment slowed keeps the runs in turn for half a
+// second, not for the whole command, and on a machine that stays busy the
+// batches sent side by side to find out are one in every few seconds.
+constexpr double SHORTESTLIFE = 0.25;
+constexpr double LONGESTLIFE = 3.0;
 
 // What the last batches side by side measured, each new batch counting
 // half: the seconds from the call until the first run began (starting the
@@ -61,12 +68,13 @@ struct SIDEBYSIDEGAINREC {
     bool MEASURED = false;
 };
 SIDEBYSIDEGAINREC GAIN;
+// The seconds the last measurement holds (it outlives the measurement).
+double LIFE = SHORTESTLIFE;
 // The seconds the last RUNSIDEBYSIDE waited for its first run to begin.
 double LASTSTART = 0;
 
 SIDEBYSIDEGAINREC current_gain() {
-    if (GAIN.MEASURED &&
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - GAIN.WHEN).count() < MEASURELIFE)
+    if (GAIN.MEASURED && std::chrono::duration<double>(std::chrono::steady_clock::now() - GAIN.WHEN).count() < LIFE)
         return GAIN;
     return SIDEBYSIDEGAINREC();
 }
@@ -127,8 +135,11 @@ double SIDEBYSIDECOST(integer COUNT, double SECONDS) {
     return side_by_side_seconds(COUNT, SECONDS, current_gain());
 }
 
+double SIDEBYSIDEHOLDS() { return LIFE; }
+
 void RESET_SIDEBYSIDECOST() {
     GAIN = SIDEBYSIDEGAINREC();
+    LIFE = SHORTESTLIFE;
     LASTSTART = 0;
 }
 
@@ -152,6 +163,7 @@ void SIDEBYSIDETOOK(integer COUNT, double SECONDS, double WALL, double START) {
     GAIN.ATONCE = before.ATONCE > 0 ? (before.ATONCE + atonce) / 2 : atonce;
     GAIN.WHEN = std::chrono::steady_clock::now();
     GAIN.MEASURED = true;
+    LIFE = WALL < MARGIN * double(COUNT) * SECONDS ? SHORTESTLIFE : std::min(2 * LIFE, LONGESTLIFE);
 }
 
 bool FWDREENTRANT(FWDROUTINE FWD) {

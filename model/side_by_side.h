@@ -45,8 +45,8 @@ integer SIDEBYSIDETHREADS(integer COUNT);
 // first run began (starting the threads, copying the sounding and, on a busy
 // machine, waiting for a processor), then the runs at the pace those batches
 // went, and no less than the busiest thread's runs. Before any batch has
-// measured it, or once the measurement is a few seconds old, a millisecond
-// to start and a run a thread at once. So short runs (a few layers of
+// measured it, or once the measurement is older than it holds
+// (SIDEBYSIDEHOLDS), a millisecond to start and a run a thread at once. So short runs (a few layers of
 // resistivity data) go in turn, and on a machine too busy to give the
 // threads its processors so do longer ones.
 bool SIDEBYSIDEWORTH(integer COUNT, double SECONDS, integer INTURN = 0);
@@ -61,6 +61,12 @@ void SIDEBYSIDETOOK(integer COUNT, double SECONDS, double WALL, double START = -
 // by side; and the measurements forgotten.
 double SIDEBYSIDECOST(integer COUNT, double SECONDS);
 void RESET_SIDEBYSIDECOST();
+
+// The seconds the last measurement holds before a batch goes side by side
+// again to measure anew: a quarter of a second after a batch whose threads
+// gained (it took under four fifths of its runs in turn), twice as long as
+// before after one whose threads did not, up to three seconds.
+double SIDEBYSIDEHOLDS();
 
 // True for the program's forward routines, which keep their working state per
 // thread and write nothing outside the sounding they are given but what every

@@ -409,6 +409,30 @@ TEST_F(SideBySide, ABatchGoesSideBySideOnlyWhereTheThreadsGainWhatTheyCost) {
     EXPECT_DOUBLE_EQ(SIDEBYSIDECOST(13, 1 * ms), 5 * ms);
 }
 
+// A measurement holds for a while, then a batch goes side by side again to
+// measure anew: a quarter of a second after a batch whose threads gained,
+// twice as long as the one before after one whose threads did not (at four
+// fifths of the time in turn or more), up to three seconds. So one batch a
+// busy moment slowed cannot keep a whole smooth estimate in turn.
+TEST_F(SideBySide, AMeasurementThatFoundNoGainHoldsLongerEachTime) {
+    const double ms = 1e-3;
+    EXPECT_EQ(SIDEBYSIDEHOLDS(), 0.25);
+    for (const double holds : {0.5, 1.0, 2.0, 3.0, 3.0}) {
+        SIDEBYSIDETOOK(13, 1 * ms, 13 * ms, 0);
+        EXPECT_EQ(SIDEBYSIDEHOLDS(), holds);
+    }
+    SIDEBYSIDETOOK(13, 1 * ms, 5 * ms, 0);
+    EXPECT_EQ(SIDEBYSIDEHOLDS(), 0.25) << "5 ms against 13 in turn";
+    SIDEBYSIDETOOK(10, 1 * ms, 9 * ms, 0);
+    EXPECT_EQ(SIDEBYSIDEHOLDS(), 0.5) << "9 ms against 10 in turn";
+    // A batch stopped on the way notes nothing.
+    ASSERT_TRUE(RUNSIDEBYSIDEINTURN(
+        S, 8, [](integer k, SOUNDING&) { return k; }, [](integer k, integer) { return k != 3; }, 1.0));
+    EXPECT_EQ(SIDEBYSIDEHOLDS(), 0.5);
+    RESET_INVERSIONSTATE();
+    EXPECT_EQ(SIDEBYSIDEHOLDS(), 0.25);
+}
+
 // The program's forward routines go side by side, and so does the TEM
 // pre-fit's comparison of magnitudes when the routine it wraps does; a
 // routine of a test's (a counting wrapper) runs in turn.
