@@ -160,7 +160,11 @@ void SIDEBYSIDETOOK(integer COUNT, double SECONDS, double WALL, double START) {
                                      double(SIDEBYSIDETHREADS(COUNT)));
     const SIDEBYSIDEGAINREC before = current_gain();
     GAIN.START = (before.START + START) / 2;
-    GAIN.ATONCE = before.ATONCE > 0 ? (before.ATONCE + atonce) / 2 : atonce;
+    // Before any measurement, a run a thread: the first batch of a command
+    // counts half as the others do, as it often goes slower than the ones
+    // that follow it.
+    const double expected = before.ATONCE > 0 ? before.ATONCE : double(SIDEBYSIDETHREADS(COUNT));
+    GAIN.ATONCE = (expected + atonce) / 2;
     GAIN.WHEN = std::chrono::steady_clock::now();
     GAIN.MEASURED = true;
     LIFE = WALL < MARGIN * double(COUNT) * SECONDS ? SHORTESTLIFE : std::min(2 * LIFE, LONGESTLIFE);

@@ -54,7 +54,7 @@ bool SIDEBYSIDEWORTH(integer COUNT, double SECONDS, integer INTURN = 0);
 // Notes that COUNT runs of SECONDS each in turn took WALL seconds side by
 // side, the first beginning START seconds after the call (below 0: as the
 // last RUNSIDEBYSIDE measured), for the decisions that follow; each batch
-// counts half.
+// counts half, the first against a run a thread.
 void SIDEBYSIDETOOK(integer COUNT, double SECONDS, double WALL, double START = -1);
 
 // The seconds SIDEBYSIDEWORTH expects COUNT runs of SECONDS each to take side

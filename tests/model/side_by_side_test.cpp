@@ -379,23 +379,30 @@ TEST_F(SideBySide, ABatchGoesSideBySideOnlyWhereTheThreadsGainWhatTheyCost) {
         EXPECT_EQ(SIDEBYSIDEWORTH(c.count, c.seconds, c.inturn), c.worth) << c.count << " x " << c.seconds;
 
     // A busy machine: 13 runs of a millisecond began 8 ms late and took 12
-    // more, a little over one at once. Each batch counts half.
-    SIDEBYSIDETOOK(13, 1 * ms, 20 * ms, 8 * ms);
-    const double atonce1 = 13.0 / 12;
-    EXPECT_NEAR(SIDEBYSIDECOST(40, 1 * ms), 4.5 * ms + 40 * ms / atonce1, 1e-12);
+    // more, a little over one at once. Each batch counts half, the first
+    // against a run a thread, so two such batches do not yet send 40 runs in
+    // turn; the third does.
+    double start = 1 * ms, atonce = 4;
+    for (int k = 1; k <= 3; ++k) {
+        SIDEBYSIDETOOK(13, 1 * ms, 20 * ms, 8 * ms);
+        start = (start + 8 * ms) / 2;
+        atonce = (atonce + 13.0 / 12) / 2;
+        EXPECT_EQ(SIDEBYSIDEWORTH(40, 1 * ms), k < 3) << k;
+    }
+    EXPECT_NEAR(SIDEBYSIDECOST(40, 1 * ms), start + 40 * ms / atonce, 1e-12);
     EXPECT_FALSE(SIDEBYSIDEWORTH(13, 1 * ms));
-    EXPECT_FALSE(SIDEBYSIDEWORTH(40, 1 * ms));
     // It quietens: 40 runs began half a millisecond late and took 13.5 more.
     SIDEBYSIDETOOK(40, 1 * ms, 14 * ms, 0.5 * ms);
-    const double atonce2 = (atonce1 + 40 / 13.5) / 2;
-    EXPECT_NEAR(SIDEBYSIDECOST(40, 1 * ms), 2.5 * ms + 40 * ms / atonce2, 1e-12);
+    start = (start + 0.5 * ms) / 2;
+    atonce = (atonce + 40 / 13.5) / 2;
+    EXPECT_NEAR(SIDEBYSIDECOST(40, 1 * ms), start + 40 * ms / atonce, 1e-12);
     EXPECT_TRUE(SIDEBYSIDEWORTH(40, 1 * ms));
     EXPECT_TRUE(SIDEBYSIDEWORTH(13, 1 * ms));
     EXPECT_FALSE(SIDEBYSIDEWORTH(13, 0.1 * ms));
     // A batch the machine all but stopped counts as a quarter of a run at
     // once, not less, so that the next ones are not held in turn for long.
     SIDEBYSIDETOOK(40, 1 * ms, 1000 * ms, 0);
-    EXPECT_NEAR(SIDEBYSIDECOST(40, 1 * ms), 1.25 * ms + 40 * ms / ((atonce2 + 0.25) / 2), 1e-12);
+    EXPECT_NEAR(SIDEBYSIDECOST(40, 1 * ms), start / 2 + 40 * ms / ((atonce + 0.25) / 2), 1e-12);
     EXPECT_FALSE(SIDEBYSIDEWORTH(40, 1 * ms));
 
     // The tests' switch, one thread, and the measurements forgotten.
@@ -451,12 +458,13 @@ TEST_F(SideBySide, OnlyTheProgramsOwnForwardRoutinesGoSideBySide) {
 
 // A batch that takes every result notes what it took; one stopped on the
 // way notes nothing. After a batch that all but stopped (a quarter of a run
-// at once), eight runs said to take a second each and done at once went
-// four at once, the most four threads can.
+// at once, counted half against the four expected before), eight runs said
+// to take a second each and done at once went four at once, the most four
+// threads can.
 TEST_F(SideBySide, ABatchThatRanWholeNotesWhatItTook) {
     SIDEBYSIDETOOK(8, 1.0, 32.0, 0);
     const double slow = SIDEBYSIDECOST(100, 1.0);
-    ASSERT_NEAR(slow, 1e-3 / 2 + 100 / 0.25, 1e-9);
+    ASSERT_NEAR(slow, 1e-3 / 2 + 100 / ((4 + 0.25) / 2), 1e-9);
     auto batch = [&](integer stopAt) {
         return RUNSIDEBYSIDEINTURN(
             S, 8, [](integer k, SOUNDING&) { return k; }, [stopAt](integer k, integer) { return k != stopAt; }, 1.0);
@@ -465,7 +473,7 @@ TEST_F(SideBySide, ABatchThatRanWholeNotesWhatItTook) {
     EXPECT_EQ(SIDEBYSIDECOST(100, 1.0), slow);
     ASSERT_TRUE(batch(0));
     // The wait for the first run is the machine's; a second is far more.
-    EXPECT_NEAR(SIDEBYSIDECOST(100, 1.0), 100 / ((0.25 + 4) / 2), 1.0);
+    EXPECT_NEAR(SIDEBYSIDECOST(100, 1.0), 100 / (((4 + 0.25) / 2 + 4) / 2), 1.0);
 }
 
 }  // namespace
