@@ -55,6 +55,12 @@ constexpr double MARGIN = 0.8;
 // batches sent side by side to find out are one in every few seconds.
 constexpr double SHORTESTLIFE = 0.25;
 constexpr double LONGESTLIFE = 3.0;
+// A measurement holds for runs within this factor of the length it was made
+// with: the cost of a thread's start and of handing back each run weighs on
+// short runs as it does not on long ones, so what Default Data's runs of a
+// tenth of a millisecond measured says nothing of a smooth model's runs of
+// a millisecond or more in the next command.
+constexpr double RUNLENGTHS = 2.0;
 
 // What the last batches side by side measured, each new batch counting
 // half: the seconds from the call until the first run began (starting the
@@ -64,6 +70,7 @@ constexpr double LONGESTLIFE = 3.0;
 struct SIDEBYSIDEGAINREC {
     double START = ASSUMEDSTART;
     double ATONCE = 0;  // 0: one run a thread
+    double SECONDS = 0; // one run's time in turn in the batch that measured
     std::chrono::steady_clock::time_point WHEN{};
     bool MEASURED = false;
 };
@@ -73,8 +80,10 @@ double LIFE = SHORTESTLIFE;
 // The seconds the last RUNSIDEBYSIDE waited for its first run to begin.
 double LASTSTART = 0;
 
-SIDEBYSIDEGAINREC current_gain() {
-    if (GAIN.MEASURED && std::chrono::duration<double>(std::chrono::steady_clock::now() - GAIN.WHEN).count() < LIFE)
+// What holds for runs of SECONDS each.
+SIDEBYSIDEGAINREC current_gain(double SECONDS) {
+    if (GAIN.MEASURED && std::chrono::duration<double>(std::chrono::steady_clock::now() - GAIN.WHEN).count() < LIFE &&
+        SECONDS <= RUNLENGTHS * GAIN.SECONDS && GAIN.SECONDS <= RUNLENGTHS * SECONDS)
         return GAIN;
     return SIDEBYSIDEGAINREC();
 }
@@ -132,7 +141,7 @@ integer SIDEBYSIDETHREADS(integer COUNT) {
 }
 
 double SIDEBYSIDECOST(integer COUNT, double SECONDS) {
-    return side_by_side_seconds(COUNT, SECONDS, current_gain());
+    return side_by_side_seconds(COUNT, SECONDS, current_gain(SECONDS));
 }
 
 double SIDEBYSIDEHOLDS() { return LIFE; }
@@ -158,16 +167,18 @@ void SIDEBYSIDETOOK(integer COUNT, double SECONDS, double WALL, double START) {
     // in turn for long.
     const double atonce = std::clamp(double(COUNT) * SECONDS / std::max(WALL - START, 1e-9), 0.25,
                                      double(SIDEBYSIDETHREADS(COUNT)));
-    const SIDEBYSIDEGAINREC before = current_gain();
+    const SIDEBYSIDEGAINREC before = current_gain(SECONDS);
     GAIN.START = (before.START + START) / 2;
     // Before any measurement, a run a thread: the first batch of a command
     // counts half as the others do, as it often goes slower than the ones
     // that follow it.
     const double expected = before.ATONCE > 0 ? before.ATONCE : double(SIDEBYSIDETHREADS(COUNT));
     GAIN.ATONCE = (expected + atonce) / 2;
+    GAIN.SECONDS = SECONDS;
     GAIN.WHEN = std::chrono::steady_clock::now();
     GAIN.MEASURED = true;
-    LIFE = WALL < MARGIN * double(COUNT) * SECONDS ? SHORTESTLIFE : std::min(2 * LIFE, LONGESTLIFE);
+    const double held = before.MEASURED ? LIFE : SHORTESTLIFE;
+    LIFE = WALL < MARGIN * double(COUNT) * SECONDS ? SHORTESTLIFE : std::min(2 * held, LONGESTLIFE);
 }
 
 bool FWDREENTRANT(FWDROUTINE FWD) {

@@ -45,8 +45,9 @@ integer SIDEBYSIDETHREADS(integer COUNT);
 // first run began (starting the threads, copying the sounding and, on a busy
 // machine, waiting for a processor), then the runs at the pace those batches
 // went, and no less than the busiest thread's runs. Before any batch has
-// measured it, or once the measurement is older than it holds
-// (SIDEBYSIDEHOLDS), a millisecond to start and a run a thread at once. So short runs (a few layers of
+// measured it, once the measurement is older than it holds
+// (SIDEBYSIDEHOLDS), or for runs more than twice as long or short as those
+// it measured, a millisecond to start and a run a thread at once. So short runs (a few layers of
 // resistivity data) go in turn, and on a machine too busy to give the
 // threads its processors so do longer ones.
 bool SIDEBYSIDEWORTH(integer COUNT, double SECONDS, integer INTURN = 0);
@@ -65,7 +66,8 @@ void RESET_SIDEBYSIDECOST();
 // The seconds the last measurement holds before a batch goes side by side
 // again to measure anew: a quarter of a second after a batch whose threads
 // gained (it took under four fifths of its runs in turn), twice as long as
-// before after one whose threads did not, up to three seconds.
+// before after one whose threads did not (as long as the measurement before
+// held for its runs), up to three seconds.
 double SIDEBYSIDEHOLDS();
 
 // True for the program's forward routines, which keep their working state per

@@ -391,6 +391,14 @@ TEST_F(SideBySide, ABatchGoesSideBySideOnlyWhereTheThreadsGainWhatTheyCost) {
     }
     EXPECT_NEAR(SIDEBYSIDECOST(40, 1 * ms), start + 40 * ms / atonce, 1e-12);
     EXPECT_FALSE(SIDEBYSIDEWORTH(13, 1 * ms));
+    // What runs of a millisecond measured holds for runs of half or twice
+    // that, not for runs of three milliseconds or a third of one: those are
+    // expected as before any measurement.
+    EXPECT_NEAR(SIDEBYSIDECOST(40, 2 * ms), start + 80 * ms / atonce, 1e-12);
+    EXPECT_NEAR(SIDEBYSIDECOST(40, 0.5 * ms), start + 20 * ms / atonce, 1e-12);
+    EXPECT_DOUBLE_EQ(SIDEBYSIDECOST(40, 3 * ms), 1 * ms + 10 * 3 * ms);
+    EXPECT_TRUE(SIDEBYSIDEWORTH(40, 3 * ms));
+    EXPECT_DOUBLE_EQ(SIDEBYSIDECOST(40, ms / 3), 1 * ms + 10 * ms / 3);
     // It quietens: 40 runs began half a millisecond late and took 13.5 more.
     SIDEBYSIDETOOK(40, 1 * ms, 14 * ms, 0.5 * ms);
     start = (start + 0.5 * ms) / 2;
@@ -432,9 +440,14 @@ TEST_F(SideBySide, AMeasurementThatFoundNoGainHoldsLongerEachTime) {
     EXPECT_EQ(SIDEBYSIDEHOLDS(), 0.25) << "5 ms against 13 in turn";
     SIDEBYSIDETOOK(10, 1 * ms, 9 * ms, 0);
     EXPECT_EQ(SIDEBYSIDEHOLDS(), 0.5) << "9 ms against 10 in turn";
+    SIDEBYSIDETOOK(10, 1 * ms, 9 * ms, 0);
+    EXPECT_EQ(SIDEBYSIDEHOLDS(), 1.0);
+    // Runs of another length start again from a quarter of a second.
+    SIDEBYSIDETOOK(10, 5 * ms, 50 * ms, 0);
+    EXPECT_EQ(SIDEBYSIDEHOLDS(), 0.5);
     // A batch stopped on the way notes nothing.
     ASSERT_TRUE(RUNSIDEBYSIDEINTURN(
-        S, 8, [](integer k, SOUNDING&) { return k; }, [](integer k, integer) { return k != 3; }, 1.0));
+        S, 8, [](integer k, SOUNDING&) { return k; }, [](integer k, integer) { return k != 3; }, 5 * ms));
     EXPECT_EQ(SIDEBYSIDEHOLDS(), 0.5);
     RESET_INVERSIONSTATE();
     EXPECT_EQ(SIDEBYSIDEHOLDS(), 0.25);
