@@ -262,7 +262,7 @@ void commitEdits(DialogInst& d) {
         auto* view = static_cast<QAbstractItemView*>(f->widget);
         const QList<QLineEdit*> editors = view->viewport()->findChildren<QLineEdit*>();
         for (QLineEdit* e : editors)
-            if (e->isVisible()) emit view->itemDelegate()->commitData(e);
+            if (e->isVisible()) Q_EMIT view->itemDelegate()->commitData(e);
     }
 }
 
