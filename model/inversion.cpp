@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/numerics.h"
+#include "model/forward_reuse.h"
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
 #include "model/model_hooks.h"
@@ -27,6 +28,10 @@ constexpr real NO_WEIGHTED_MISFIT = -1.0f;
 // its progress a few times a second, a fast one is drawn once, by its caller,
 // when it is done (a redraw can cost more than an iteration).
 constexpr real REDRAWGAP = 0.25f;
+
+// Fewest derivative runs for which the unperturbed model's record is worth
+// the run that makes it.
+constexpr integer REUSEMINFREE = 4;
 
 bool interrupted() { return MODELSEAMS.LKILL(0); }
 
@@ -693,11 +698,14 @@ struct COLUMN {
 // R's model is as before afterwards. Reads nothing of INVWORK, so runs side
 // by side give their columns back and only the calling thread stores them.
 COLUMN sensitivity_column(integer i, SOUNDING& R, FWDROUTINE FWD, const Array2<real>& SYN0, const Array1<real>& FLOOR,
-                          bool LINEAR) {
+                          bool LINEAR, FWDREUSEREC* REUSE) {
     const integer NPTS = R.NPTS, NCOMP = R.NCOMP;
     const real p = R.M.PAR(i);
     const real SCALE = step_parameter(R.M, i, p);
-    (void)run_forward(R, FWD);
+    {
+        const FWDREUSESCOPE scope(REUSE);
+        (void)run_forward(R, FWD);
+    }
     R.M.PAR(i) = p;
     COLUMN c;
     c.SENS.allocate(NPTS * NCOMP);
@@ -754,8 +762,21 @@ bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE
                    bool LINEAR, integer NDATA, double& RUNSECONDS) {
     const integer NPAR = S.M.NPAR, NFREE = integer(FREE.size());
     const Array2<real> syn0 = INVWORK.SYN0;
-    auto column = [&syn0, &FLOOR, FWD, LINEAR](integer i, SOUNDING& R) {
-        return sensitivity_column(i, R, FWD, syn0, FLOOR, LINEAR);
+    // The unperturbed model's recursions, kept by a run of its own for the
+    // derivative runs to start from; they read it only, side by side.
+    FWDREUSEREC reuse;
+    if (NFREE >= REUSEMINFREE && FWDRECORDS(FWD)) {
+        SOUNDING base = S;
+        reuse.RECORDING = true;
+        {
+            const FWDREUSESCOPE scope(&reuse);
+            (void)run_forward(base, FWD);
+        }
+        reuse.RECORDING = false;
+    }
+    FWDREUSEREC* const kept = reuse.RECORD ? &reuse : nullptr;
+    auto column = [&syn0, &FLOOR, FWD, LINEAR, kept](integer i, SOUNDING& R) {
+        return sensitivity_column(i, R, FWD, syn0, FLOOR, LINEAR, kept);
     };
     const integer threads = FWDREENTRANT(FWD) ? SIDEBYSIDETHREADS(NFREE) : 1;
     DERIVATIVESDONE finished{NFREE, threads};

@@ -3,6 +3,7 @@
 #include <exception>
 #include <limits>
 
+#include "model/forward_reuse.h"
 #include "model/side_by_side.h"
 
 namespace qv {
@@ -21,6 +22,7 @@ void RESET_INVERSIONSTATE() {
     TCOMMAND = 0;
     FWDTHREADS = 0;
     SIDEBYSIDEALWAYS = false;
+    FWDREUSEOFF = false;
     RESET_SIDEBYSIDECOST();
 }
 

@@ -1,0 +1,19 @@
+#include "model/forward_reuse.h"
+
+namespace qv {
+
+thread_local FWDREUSEREC* FWDREUSE = nullptr;
+bool FWDREUSEOFF = false;
+
+bool FWDRECORDS(FWDROUTINE FWD) {
+    if (FWDREUSEOFF) return false;
+    // The routines that keep a record, each on a line of its own.
+    const FWDROUTINE keepers[] = {
+        nullptr,
+    };
+    for (const FWDROUTINE k : keepers)
+        if (k != nullptr && k == FWD) return true;
+    return false;
+}
+
+}  // namespace qv

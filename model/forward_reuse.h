@@ -1,0 +1,58 @@
+// What the run of an iteration's unperturbed model can leave for its
+// derivative runs. A derivative run changes one parameter: the layers above
+// and below the one it touches are the same as in the unperturbed model, and
+// so is every step of a layer recursion that runs over unchanged layers only.
+// A forward routine that keeps those steps (the recursion's state at each
+// layer, per wavenumber and frequency) starts each derivative run's recursion
+// at the changed layer instead of at the bottom. The steps kept are the ones
+// the derivative run would compute, operation for operation, so its results
+// are the same bits as without the record.
+#pragma once
+
+#include <memory>
+
+#include "model/inversion.h"
+
+namespace qv {
+
+// A forward routine's own record of the unperturbed model's recursions; each
+// routine that keeps one derives its own.
+class LAYERRECORD {
+public:
+    virtual ~LAYERRECORD() = default;
+};
+
+// One iteration's record: RECORDING while the unperturbed model runs (the
+// routine fills RECORD), then read, and only read, by the derivative runs,
+// side by side or in turn.
+struct FWDREUSEREC {
+    std::unique_ptr<LAYERRECORD> RECORD;
+    bool RECORDING = false;
+};
+
+// The record the calling thread's forward run keeps or reads: set by the
+// inversion's derivative loop around each of its runs, nullptr otherwise. One
+// per thread: the derivative runs go side by side.
+extern thread_local FWDREUSEREC* FWDREUSE;
+
+// Sets FWDREUSE for the life of the scope and puts back what it was.
+class FWDREUSESCOPE {
+public:
+    explicit FWDREUSESCOPE(FWDREUSEREC* REUSE) : before_(FWDREUSE) { FWDREUSE = REUSE; }
+    ~FWDREUSESCOPE() { FWDREUSE = before_; }
+    FWDREUSESCOPE(const FWDREUSESCOPE&) = delete;
+    FWDREUSESCOPE& operator=(const FWDREUSESCOPE&) = delete;
+
+private:
+    FWDREUSEREC* before_;
+};
+
+// Whether FWD keeps a record worth the extra run of the unperturbed model
+// that makes it.
+bool FWDRECORDS(FWDROUTINE FWD);
+
+// No record is made, for the tests that compare derivative runs with and
+// without one; the program never sets it.
+extern bool FWDREUSEOFF;
+
+}  // namespace qv
