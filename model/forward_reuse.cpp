@@ -1,5 +1,7 @@
 #include "model/forward_reuse.h"
 
+#include "model/tem_forward.h"
+
 namespace qv {
 
 thread_local FWDREUSEREC* FWDREUSE = nullptr;
@@ -9,7 +11,7 @@ bool FWDRECORDS(FWDROUTINE FWD) {
     if (FWDREUSEOFF) return false;
     // The routines that keep a record, each on a line of its own.
     const FWDROUTINE keepers[] = {
-        nullptr,
+        CALC_TEM,
     };
     for (const FWDROUTINE k : keepers)
         if (k != nullptr && k == FWD) return true;

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "lib/spline.h"
 #include "model/em_layered.h"
 #include "model/filter_tables.h"
+#include "model/forward_reuse.h"
 #include "model/tem_loops.h"
 #include "model/tem_halfspace.h"
 #include "sounding/record_shape.h"
@@ -97,38 +102,89 @@ inline dcplx cdiv(dcplx p, dcplx q) {
     return dcplx((p.real() * c + p.imag() * d) * m, (p.imag() * c - p.real() * d) * m);
 }
 
+// Doubles a record keeps per layer of a recursion: the state below the
+// layer (P then Q, after the layer's step), its wavenumber and its
+// exp(-2 u t).
+constexpr integer KEPTPERLAYER = 8;
+
+// Which layers of a model differ from those of a record (from 0): JS to JD,
+// none when JD < 0.
+struct ChangedLayers {
+    integer JS = 0, JD = -1;
+};
+
 // The effective wavenumber at the surface of the layered earth at normalised
 // wavenumber LAMBDA, as the ratio P / Q, and U1 that of layer 1, for the
-// thicknesses in skin depths in NTHK.
-void surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1) {
+// thicknesses in skin depths in NTHK; gives the count of layers the
+// recursion ran over (the ones below are hidden). KEEP, when given, receives
+// for each layer j the recursion ran over KEPTPERLAYER doubles from
+// KEPTPERLAYER j (the state below the lowest layer is its wavenumber over
+// 1). KEPT, when given, is such a record of a model that differs from this
+// one in layers C.JS to C.JD only, with KEPTCOUNT layers run over and
+// C.JD + 1 < KEPTCOUNT: the recursion starts from the state below C.JD and
+// takes the unchanged layers' factors from the record, with the same bits
+// as when it computes everything.
+integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double* keep = nullptr,
+                           const double* kept = nullptr, ChangedLayers C = {}, integer KEPTCOUNT = 0) {
     TemKernelState& k = TEMKERNEL;
     const integer n = k.NLK;
     const double l2 = lambda * lambda;
     const double* nt = k.NTHK.data();
     const double* sigr = k.SIGR.data();
     dcplx* u = k.UWORK.data();
-    // Downwards until a layer hides the ones below it.
+    // Downwards until a layer hides the ones below it. With a record only the
+    // changed layers are looked at: the record's layers above them hid
+    // nothing, and below them it says where the hiding is.
     integer nb = n;
-    for (integer i = 0; i < n; ++i) {
+    bool hidden = false;
+    const integer from = kept ? C.JS : 0, down = kept ? C.JD + 1 : n;
+    for (integer i = from; i < down; ++i) {
         u[i] = vertical(l2, sigr[i]);
         if (i < n - 1 && 2 * u[i].real() * nt[i] >= DECAY_CUT) {
             nb = i + 1;
+            hidden = true;
             break;
         }
     }
+    if (kept)
+        for (integer i = 0; i < C.JS; ++i) {
+            const double* r = kept + KEPTPERLAYER * i;
+            u[i] = dcplx(r[4], r[5]);
+        }
     // Upwards: Y(j) = u (S + e D) / (S - e D), S = Y + u, D = Y - u,
     // e = exp(-2 u t), which is the usual u (Y + u tanh) / (u + Y tanh); Y is
     // carried as P / Q so that no layer costs a division.
     // The products are written out: the library's complex product checks
     // every result for infinities.
-    double pr = u[nb - 1].real(), pi = u[nb - 1].imag(), qr = 1, qi = 0;
-    for (integer j = nb - 2; j >= 0; --j) {
+    double pr, pi, qr, qi;
+    integer top, fresh = 0;  // layers from fresh up have their factors from the record
+    if (kept && !hidden) {
+        nb = KEPTCOUNT;
+        const double* r = kept + KEPTPERLAYER * (C.JD + 1);
+        pr = r[0], pi = r[1], qr = r[2], qi = r[3];
+        top = C.JD;
+        fresh = C.JS;
+    } else {
+        pr = u[nb - 1].real(), pi = u[nb - 1].imag(), qr = 1, qi = 0;
+        top = nb - 2;
+        if (keep) {
+            double* r = keep + KEPTPERLAYER * (nb - 1);
+            r[0] = pr, r[1] = pi, r[2] = qr, r[3] = qi, r[4] = pr, r[5] = pi, r[6] = 0, r[7] = 0;
+        }
+    }
+    for (integer j = top; j >= 0; --j) {
         const double ur = u[j].real(), ui = u[j].imag();
-        const double a = 2 * ur * nt[j], b = 2 * ui * nt[j];
-        const double m = std::exp(-a);
-        double cb, sb;
-        cos_sin(b, cb, sb);
-        const double er = m * cb, ei = -m * sb;
+        double er, ei;
+        if (j >= fresh) {
+            const double a = 2 * ur * nt[j], b = 2 * ui * nt[j];
+            const double m = std::exp(-a);
+            double cb, sb;
+            cos_sin(b, cb, sb);
+            er = m * cb, ei = -m * sb;
+        } else {
+            const double* r = kept + KEPTPERLAYER * j;
+            er = r[6], ei = r[7];
+        }
         const double uqr = ur * qr - ui * qi, uqi = ur * qi + ui * qr;
         const double sr = pr + uqr, si = pi + uqi, dr0 = pr - uqr, di0 = pi - uqi;
         const double dr = er * dr0 - ei * di0, di = er * di0 + ei * dr0;
@@ -138,17 +194,126 @@ void surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1) {
         qr = sr - dr;
         qi = si - di;
         RATIOINRANGE(pr, pi, qr, qi);
+        if (keep) {
+            double* r = keep + KEPTPERLAYER * j;
+            r[0] = pr, r[1] = pi, r[2] = qr, r[3] = qi, r[4] = ur, r[5] = ui, r[6] = er, r[7] = ei;
+        }
     }
     P = dcplx(pr, pi);
     Q = dcplx(qr, qi);
     u1 = u[0];
+    return nb;
+}
+
+double difference_of(double lambda, const dcplx& P, const dcplx& Q, const dcplx& u1) {
+    return cdiv(P - u1 * Q, (lambda + u1) * (lambda * Q + P)).real();
 }
 
 // Re[1/(lambda + u1) - 1/(lambda + Y)], formed without its cancellation.
 double layered_difference(double lambda) {
     dcplx P, Q, u1;
     surface_wavenumber(lambda, P, Q, u1);
-    return cdiv(P - u1 * Q, (lambda + u1) * (lambda * Q + P)).real();
+    return difference_of(lambda, P, Q, u1);
+}
+
+// The recursions of an iteration's unperturbed model for its derivative
+// runs: per frequency of the table and kernel position of lagged_fields,
+// the kernel value, the layers run over and the state below each of them.
+// It holds for a run whose layer 1, loop radii and time grid are the
+// record's (so are its frequencies and wavenumbers); the layers below the
+// deepest that differs from the record's are taken from it.
+struct TemRecord final : LAYERRECORD {
+    // What it was made on.
+    integer NLK = 0, NR = 0, KLOW = 0, KHIGH = -1;
+    bool COIL = false;
+    double RHO1 = 0, R0 = 0, THETA0 = 0;
+    std::vector<double> SIGR, THK;
+    // Entry of frequency i and position p at AT[(i - KLOW) SIZE + p] in
+    // STATES (-1: none): value, count nb, then KEPTPERLAYER nb doubles. USED of ROOM
+    // doubles are written; pages not written are never touched.
+    std::size_t SIZE = 0;
+    std::vector<std::int64_t> AT;
+    std::unique_ptr<double[]> STATES;
+    std::size_t USED = 0, ROOM = 0;
+
+    bool made_on(const TemRecord& run) const {
+        return NLK == run.NLK && NR == run.NR && KLOW == run.KLOW && KHIGH == run.KHIGH && COIL == run.COIL &&
+               same_bits(RHO1, run.RHO1) && same_bits(R0, run.R0) && same_bits(THETA0, run.THETA0) && SIZE == run.SIZE;
+    }
+    // The layers (from 0) whose conductivity or thickness differs from the
+    // record's.
+    ChangedLayers changed(const TemKernelState& k) const {
+        ChangedLayers c;
+        c.JD = -1;
+        for (integer i = 0; i < NLK; ++i) {
+            const bool differs = !same_bits(SIGR[std::size_t(i)], k.SIGR(i + 1)) ||
+                                 (i < NLK - 1 && !same_bits(THK[std::size_t(i)], k.THK(i + 1)));
+            if (!differs) continue;
+            if (c.JD < 0) c.JS = i;
+            c.JD = i;
+        }
+        return c;
+    }
+    static bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+    ~TemRecord() override;
+};
+
+// The room of the calling thread's last record, for its next: the pages a
+// record writes are mapped on first writing, which costs a page fault each,
+// as much as the recording itself.
+thread_local std::unique_ptr<double[]> SPAREROOM;
+
+TemRecord::~TemRecord() {
+    if (!SPAREROOM) SPAREROOM = std::move(STATES);
+}
+
+// A record holds at most this many doubles (64 MB); the evaluations past it
+// are computed in full by the derivative runs.
+constexpr std::size_t RECORDROOM = std::size_t(8) << 20;
+
+// How lagged_fields evaluates the kernel at frequency I: plainly, keeping
+// its recursions in KEEP, or from the record FROM for a model whose layers
+// below JD are the record's.
+struct KernelReuse {
+    TemRecord* KEEP = nullptr;
+    const TemRecord* FROM = nullptr;
+    ChangedLayers C;
+    integer I = 0;
+};
+
+// The kernel difference at LAMBDA, position P of frequency R.I, times SCALE.
+double reused_difference(double lambda, const KernelReuse& r, std::size_t p, double scale) {
+    if (r.KEEP) {
+        TemRecord& rec = *r.KEEP;
+        const std::size_t need = 2 + KEPTPERLAYER * std::size_t(TEMKERNEL.NLK);
+        if (rec.USED + need > rec.ROOM) return scale * layered_difference(lambda);
+        double* e = rec.STATES.get() + rec.USED;
+        dcplx P, Q, u1;
+        const integer nb = surface_wavenumber(lambda, P, Q, u1, e + 2);
+        const double v = scale * difference_of(lambda, P, Q, u1);
+        e[0] = v;
+        e[1] = double(nb);
+        rec.AT[std::size_t(r.I - rec.KLOW) * rec.SIZE + p] = std::int64_t(rec.USED);
+        rec.USED += 2 + KEPTPERLAYER * std::size_t(nb);
+        return v;
+    }
+    const TemRecord& rec = *r.FROM;
+    const std::int64_t at = rec.AT[std::size_t(r.I - rec.KLOW) * rec.SIZE + p];
+    if (at < 0) return scale * layered_difference(lambda);
+    const double* e = rec.STATES.get() + at;
+    const integer nb = integer(e[1]);
+    ++TEMKERNEL.FROMRECORD;
+    // The layers the recursion ran over are the record's: so is its value.
+    if (r.C.JD < 0 || r.C.JS >= nb) return e[0];
+    // The lowest layer changed: whether it hides the ones below may change.
+    if (r.C.JD >= nb - 1) {
+        --TEMKERNEL.FROMRECORD;
+        return scale * layered_difference(lambda);
+    }
+    dcplx P, Q, u1;
+    surface_wavenumber(lambda, P, Q, u1, nullptr, e + 2, r.C, nb);
+    return scale * difference_of(lambda, P, Q, u1);
 }
 
 // A filter of the transforms: weights times 1e20 and the abscissa origin A,
@@ -221,7 +386,7 @@ double coil_field(double u) {
 // thicknesses in skin depths must be prepared for it. Each radius's sum walks
 // outwards from its own middle as filter_sum does.
 void lagged_fields(double s0, integer NR, bool coil, std::vector<double>& value, std::vector<char>& done,
-                   double* out) {
+                   double* out, const KernelReuse& reuse) {
     const Filter& t = coil ? J1SQ_FILTER : J1_FILTER;
     // Kernel of index q (1 - (NR - 1) .. t.n) of radius R0 at position q + NR - 2.
     const std::size_t size = std::size_t(t.n + NR - 1);
@@ -231,7 +396,9 @@ void lagged_fields(double s0, integer NR, bool coil, std::vector<double>& value,
         const std::size_t p = std::size_t(q + NR - 2);
         if (!done[p]) {
             const double l = std::exp(E_02 * q - t.origin) / s0;
-            value[p] = (coil ? l : l * l) * layered_difference(l);
+            const double scale = coil ? l : l * l;
+            value[p] = reuse.KEEP || reuse.FROM ? reused_difference(l, reuse, p, scale)
+                                                : scale * layered_difference(l);
             done[p] = 1;
         }
         return value[p];
@@ -260,6 +427,41 @@ bool layers_ready() {
     const TemKernelState& k = TEMKERNEL;
     return k.NLK >= 1 && k.SIGR.size() >= k.NLK && k.THK.size() >= k.NLK && k.NTHK.size() >= k.NLK &&
            integer(k.UWORK.size()) >= k.NLK;
+}
+
+// The record of this run's layers: begun when the inversion asks this run
+// to keep one, else the inversion's record when this run is one it holds for.
+KernelReuse kernel_reuse(double rho1, real R0, integer NR, bool coil, double theta0, integer klow, integer khigh) {
+    KernelReuse r;
+    FWDREUSEREC* const reuse = FWDREUSE;
+    if (!reuse || khigh < klow) return r;
+    const TemKernelState& k = TEMKERNEL;
+    auto run = std::make_unique<TemRecord>();
+    run->NLK = k.NLK, run->NR = NR, run->KLOW = klow, run->KHIGH = khigh, run->COIL = coil;
+    run->RHO1 = rho1, run->R0 = R0, run->THETA0 = theta0;
+    run->SIZE = std::size_t((coil ? J1SQ_FILTER : J1_FILTER).n + NR - 1);
+    if (reuse->RECORDING) {
+        try {
+            run->SIGR.assign(k.SIGR.data(), k.SIGR.data() + k.NLK);
+            run->THK.assign(k.THK.data(), k.THK.data() + k.NLK);
+            run->AT.assign(std::size_t(khigh - klow + 1) * run->SIZE, -1);
+            // Not written here: a large block's pages are mapped as they
+            // are first written, so the room costs what the record fills.
+            run->STATES = SPAREROOM ? std::move(SPAREROOM) : std::unique_ptr<double[]>(new double[RECORDROOM]);
+            run->ROOM = RECORDROOM;
+        } catch (const std::bad_alloc&) {
+            return r;
+        }
+        r.KEEP = run.get();
+        reuse->RECORD = std::move(run);
+        return r;
+    }
+    const auto* rec = dynamic_cast<const TemRecord*>(reuse->RECORD.get());
+    if (rec && rec->made_on(*run)) {
+        r.FROM = rec;
+        r.C = rec->changed(k);
+    }
+    return r;
 }
 
 real kernel_in_range(const real& U, double (*field)(double)) {
@@ -377,10 +579,12 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
         field.assign(stride * std::size_t(NR), 0.0);
         std::vector<double> value, at(std::size_t(NR), 0.0);
         std::vector<char> done;
+        KernelReuse reuse = kernel_reuse(rho1, R0, NR, coincident, theta0, klow, khigh);
         for (integer i = klow; i <= khigh; ++i) {
             const double s0 = std::sqrt(freq(i));
             prepare_frequency(s0);
-            lagged_fields(s0, NR, coincident, value, done, at.data());
+            reuse.I = i;
+            lagged_fields(s0, NR, coincident, value, done, at.data(), reuse);
             for (integer r = 0; r < NR; ++r) field[std::size_t(r) * stride + std::size_t(i)] = at[std::size_t(r)];
         }
         if (klow > 1 && klow + 10 <= khigh) {

@@ -1,0 +1,170 @@
+// A transient's derivative run that starts its layer recursions from the
+// record of the unperturbed model gives the bits of a run that computes them
+// all: for every parameter an iteration steps, by its own step and by steps
+// large enough to move the layer that hides the ones below it, for the
+// three loops, for layers given as thicknesses and as depths.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/forward_reuse.h"
+#include "model/inversion.h"
+#include "model/inversion_state.h"
+#include "model/model_hooks.h"
+#include "model/side_by_side.h"
+#include "model/tem_field.h"
+#include "model/tem_forward.h"
+#include "tests/model/tem_fixture.h"
+#include "tests/support/same.h"
+
+using namespace qv;
+
+namespace {
+
+bool same_bits(real a, real b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+struct Loop {
+    std::string what;
+    SOUNDING S;
+};
+
+std::vector<Loop> loops() {
+    temtest::Sweep sweep;
+    sweep.gates = temtest::log_gates(0.01, 10, 12);
+    return {{"central loop", temtest::make_tem(TYPENAMES::CENTRALLOOP, 100, 100, 0, 0, {sweep})},
+            {"coincident loop", temtest::make_tem(TYPENAMES::COINCIDENTLOOP, 100, 100, 0, 0, {sweep})},
+            {"fixed loop, receiver outside", temtest::make_tem(TYPENAMES::FIXEDLOOP, 300, 300, 250, 40, {sweep})}};
+}
+
+struct Earth {
+    std::string what;
+    std::vector<double> rho, h;
+    bool depths;
+};
+
+std::vector<Earth> earths() {
+    std::vector<Earth> e = {{"four layers", {100, 10, 300, 30}, {15, 30, 60}, false},
+                            {"four layers in depths", {100, 10, 300, 30}, {15, 45, 105}, true}};
+    // A smooth model's many layers, a conductor among them.
+    Earth smooth{"sixteen layers", {}, {}, true};
+    double z = 0;
+    for (int j = 0; j < 16; ++j) {
+        smooth.rho.push_back(j == 5 ? 3.0 : 80 * std::pow(1.3, std::sin(0.9 * j)));
+        if (j < 15) smooth.h.push_back(z += 4 * std::pow(1.25, j));
+    }
+    e.push_back(smooth);
+    return e;
+}
+
+void expect_same_run(const SOUNDING& a, const SOUNDING& b, const std::string& what) {
+    ASSERT_EQ(a.LSYNTH, b.LSYNTH) << what;
+    for (integer i = 1; i <= a.NPTS; ++i)
+        ASSERT_TRUE(same_bits(a.SVOLT(i, 1), b.SVOLT(i, 1)))
+            << what << ", gate " << i << ": " << a.SVOLT(i, 1) << " from the record, " << b.SVOLT(i, 1) << " without";
+    EXPECT_TRUE(same_bits(a.RMSPCT, b.RMSPCT)) << what;
+}
+
+TEST(TemReuse, DerivativeRunsFromTheRecordGiveTheBitsOfRunsWithout) {
+    for (const Loop& loop : loops())
+        for (const Earth& earth : earths()) {
+            SCOPED_TRACE(loop.what + ", " + earth.what);
+            SOUNDING S = loop.S;
+            temtest::set_model(S, earth.rho, earth.h, earth.depths);
+            // Readings of the model itself, so that the misfits compare too.
+            CALC_TEM(S);
+            ASSERT_TRUE(S.LSYNTH);
+            for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1) * 1.01f;
+
+            FWDREUSEREC reuse;
+            reuse.RECORDING = true;
+            {
+                SOUNDING base = S;
+                const FWDREUSESCOPE scope(&reuse);
+                CALC_TEM(base);
+                expect_same_run(base, [&] {
+                    SOUNDING plain = S;
+                    CALC_TEM(plain);
+                    return plain;
+                }(), "the recording run");
+            }
+            reuse.RECORDING = false;
+            ASSERT_TRUE(reuse.RECORD);
+
+            // Every parameter by the iteration's step, and the resistivities
+            // by steps that make a layer hide the ones below it or stop
+            // hiding them.
+            const integer NL = S.M.NLAYER;
+            for (integer i = 1; i <= S.M.NPAR; ++i) {
+                if (S.M.LFIX(i)) continue;
+                std::vector<real> factors = {1.1f};
+                if (i <= NL) factors.insert(factors.end(), {1e-3f, 1e3f});
+                for (const real f : factors) {
+                    SOUNDING plain = S, kept = S;
+                    plain.M.PAR(i) *= f;
+                    kept.M.PAR(i) *= f;
+                    // A depth stepped past the next one is no model.
+                    if (earth.depths && i > NL && i < S.M.NPAR && !(plain.M.PAR(i) < plain.M.PAR(i + 1))) continue;
+                    CALC_TEM(plain);
+                    const long long before = TEMKERNEL.FROMRECORD;
+                    {
+                        const FWDREUSESCOPE scope(&reuse);
+                        CALC_TEM(kept);
+                    }
+                    const std::string what = "parameter " + std::to_string(i) + " times " + std::to_string(f);
+                    expect_same_run(kept, plain, what);
+                    // Layer 1 rescales every wavenumber and frequency: no
+                    // run of another layer 1 may take anything from it. (The
+                    // first thickness sets the frequency table's upper end.)
+                    if (i == 1)
+                        EXPECT_EQ(TEMKERNEL.FROMRECORD, before) << what;
+                    else if (f == 1.1f && i != NL + 1)
+                        EXPECT_GT(TEMKERNEL.FROMRECORD, before) << what;
+                }
+            }
+        }
+}
+
+// A whole iteration with the record ends where it ends without one, in turn
+// and side by side: on a start of sixteen layers (a smooth model's) away
+// from the model that made the readings.
+TEST(TemReuse, AnIterationEndsAlikeWithAndWithoutTheRecord) {
+    const Earth truth = earths().back();
+    for (const Loop& loop : loops()) {
+        SCOPED_TRACE(loop.what);
+        SOUNDING S = loop.S;
+        temtest::set_model(S, truth.rho, truth.h, truth.depths);
+        CALC_TEM(S);
+        ASSERT_TRUE(S.LSYNTH);
+        for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1);
+        // (A uniform start is a half-space: it has no recursions to keep.)
+        for (integer j = 1; j <= S.M.NLAYER; ++j) S.M.PAR(j) = real(60 * std::pow(1.2, std::cos(0.5 * j)));
+        CALC_TEM(S);
+        auto iterate = [&](integer threads, bool off) {
+            RESET_INVERSIONSTATE();
+            RESET_MODELHOOKS();
+            SOUNDING R = S;
+            FWDTHREADS = threads;
+            SIDEBYSIDEALWAYS = threads > 1;
+            FWDREUSEOFF = off;
+            integer imode = 0, istat = 0;
+            CALC_TEM(R);
+            ONE_ITER(R, CALC_TEM, imode, istat);
+            EXPECT_EQ(istat, 0);
+            RESET_INVERSIONSTATE();
+            return R;
+        };
+        const SOUNDING without = iterate(1, true);
+        EXPECT_LT(without.RMSPCT, S.RMSPCT);
+        for (integer threads : {1, 4}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            const long long before = TEMKERNEL.FROMRECORD;
+            EXPECT_TRUE(qvtest::same_sounding(iterate(threads, false), without, qvtest::exact));
+            if (threads == 1) EXPECT_GT(TEMKERNEL.FROMRECORD, before);
+        }
+    }
+}
+
+}  // namespace
