@@ -102,10 +102,14 @@ inline dcplx cdiv(dcplx p, dcplx q) {
     return dcplx((p.real() * c + p.imag() * d) * m, (p.imag() * c - p.real() * d) * m);
 }
 
-// Doubles a record keeps per layer of a recursion: the state below the
-// layer (P then Q, after the layer's step), its wavenumber and its
-// exp(-2 u t).
-constexpr integer KEPTPERLAYER = 8;
+// A record's entry of one kernel evaluation: KEPTHEAD doubles (the kernel
+// value, the count of layers the recursion ran over, layer 1's wavenumber),
+// then KEEPPERLAYER doubles for each layer j it ran over: the state below
+// the layer (P then Q, after the layer's step), then the product of the
+// steps of the layers above j, a 2 x 2 complex matrix row by row (the
+// identity for layer 1).
+constexpr integer KEPTHEAD = 4;
+constexpr integer KEPTPERLAYER = 12;
 
 // Which layers of a model differ from those of a record (from 0): JS to JD,
 // none when JD < 0.
@@ -113,25 +117,64 @@ struct ChangedLayers {
     integer JS = 0, JD = -1;
 };
 
+inline void cmul(double ar, double ai, double br, double bi, double& cr, double& ci) {
+    cr = ar * br - ai * bi;
+    ci = ar * bi + ai * br;
+}
+
+// The steps of layers 0 .. nb - 2 as matrices: the step of layer j takes the
+// state below it to the state above it linearly, (P, Q) -> (u (1 + e) P +
+// u^2 (1 - e) Q, (1 - e) P + u (1 + e) Q). Their products from the top
+// down into ENTRY, each scaled by a power of two (the ratio P / Q is all that
+// is read), so that the record's user applies the layers above its changed
+// ones as one matrix.
+void keep_products(double* entry, integer nb, const dcplx* u, const dcplx* e) {
+    double t[8] = {1, 0, 0, 0, 0, 0, 1, 0};
+    for (integer j = 0; j < nb; ++j) {
+        std::copy(t, t + 8, entry + KEPTHEAD + KEPTPERLAYER * j + 4);
+        if (j == nb - 1) break;
+        const double ur = u[j].real(), ui = u[j].imag(), er = e[j].real(), ei = e[j].imag();
+        double al_r, al_i, ga_r = 1 - er, ga_i = -ei, be_r, be_i;
+        cmul(ur, ui, 1 + er, ei, al_r, al_i);
+        cmul(ur, ui, ga_r, ga_i, be_r, be_i);
+        cmul(ur, ui, be_r, be_i, be_r, be_i);
+        double n[8], x, y;
+        for (int row = 0; row < 2; ++row) {
+            const double* r = t + 4 * row;
+            cmul(r[0], r[1], al_r, al_i, n[4 * row], n[4 * row + 1]);
+            cmul(r[2], r[3], ga_r, ga_i, x, y);
+            n[4 * row] += x, n[4 * row + 1] += y;
+            cmul(r[0], r[1], be_r, be_i, n[4 * row + 2], n[4 * row + 3]);
+            cmul(r[2], r[3], al_r, al_i, x, y);
+            n[4 * row + 2] += x, n[4 * row + 3] += y;
+        }
+        double big = 0;
+        for (double v : n) big = std::max(big, std::fabs(v));
+        // Rescaled, by a power of two, only when the range asks for it.
+        int ex = 0;
+        if ((big > 0x1p+200 || big < 0x1p-200) && big > 0 && std::isfinite(big)) std::frexp(big, &ex);
+        for (int q = 0; q < 8; ++q) t[q] = ex == 0 ? n[q] : std::ldexp(n[q], -ex);
+    }
+}
+
 // The effective wavenumber at the surface of the layered earth at normalised
 // wavenumber LAMBDA, as the ratio P / Q, and U1 that of layer 1, for the
 // thicknesses in skin depths in NTHK; gives the count of layers the
-// recursion ran over (the ones below are hidden). KEEP, when given, receives
-// for each layer j the recursion ran over KEPTPERLAYER doubles from
-// KEPTPERLAYER j (the state below the lowest layer is its wavenumber over
-// 1). KEPT, when given, is such a record of a model that differs from this
-// one in layers C.JS to C.JD only, with KEPTCOUNT layers run over and
-// C.JD + 1 < KEPTCOUNT: the recursion starts from the state below C.JD and
-// takes the unchanged layers' factors from the record, with the same bits
-// as when it computes everything.
+// recursion ran over (the ones below are hidden). KEEP, when given, is a
+// record's entry to fill (all but the kernel value). KEPT, when given, is
+// such an entry of a model that differs from this one in layers C.JS to C.JD
+// only, C.JD + 1 below the entry's count of layers: the recursion starts
+// from the state below C.JD, runs over the changed layers and applies the
+// product of the steps above them.
 integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double* keep = nullptr,
-                           const double* kept = nullptr, ChangedLayers C = {}, integer KEPTCOUNT = 0) {
+                           const double* kept = nullptr, ChangedLayers C = {}) {
     TemKernelState& k = TEMKERNEL;
     const integer n = k.NLK;
     const double l2 = lambda * lambda;
     const double* nt = k.NTHK.data();
     const double* sigr = k.SIGR.data();
     dcplx* u = k.UWORK.data();
+    dcplx* ework = keep ? k.EWORK.data() : nullptr;
     // Downwards until a layer hides the ones below it. With a record only the
     // changed layers are looked at: the record's layers above them hid
     // nothing, and below them it says where the hiding is.
@@ -146,45 +189,39 @@ integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double*
             break;
         }
     }
-    if (kept)
-        for (integer i = 0; i < C.JS; ++i) {
-            const double* r = kept + KEPTPERLAYER * i;
-            u[i] = dcplx(r[4], r[5]);
-        }
+    if (kept && hidden) {
+        // The change hides the layers below it: the recursion runs over the
+        // changed layers and the ones above, whose wavenumbers it needs.
+        for (integer i = 0; i < from; ++i) u[i] = vertical(l2, sigr[i]);
+        kept = nullptr;
+    }
     // Upwards: Y(j) = u (S + e D) / (S - e D), S = Y + u, D = Y - u,
     // e = exp(-2 u t), which is the usual u (Y + u tanh) / (u + Y tanh); Y is
     // carried as P / Q so that no layer costs a division.
     // The products are written out: the library's complex product checks
     // every result for infinities.
     double pr, pi, qr, qi;
-    integer top, fresh = 0;  // layers from fresh up have their factors from the record
-    if (kept && !hidden) {
-        nb = KEPTCOUNT;
-        const double* r = kept + KEPTPERLAYER * (C.JD + 1);
+    integer top, bottom = 0;
+    if (kept) {
+        const double* r = kept + KEPTHEAD + KEPTPERLAYER * (C.JD + 1);
         pr = r[0], pi = r[1], qr = r[2], qi = r[3];
         top = C.JD;
-        fresh = C.JS;
+        bottom = C.JS;
     } else {
         pr = u[nb - 1].real(), pi = u[nb - 1].imag(), qr = 1, qi = 0;
         top = nb - 2;
         if (keep) {
-            double* r = keep + KEPTPERLAYER * (nb - 1);
-            r[0] = pr, r[1] = pi, r[2] = qr, r[3] = qi, r[4] = pr, r[5] = pi, r[6] = 0, r[7] = 0;
+            double* r = keep + KEPTHEAD + KEPTPERLAYER * (nb - 1);
+            r[0] = pr, r[1] = pi, r[2] = qr, r[3] = qi;
         }
     }
-    for (integer j = top; j >= 0; --j) {
+    for (integer j = top; j >= bottom; --j) {
         const double ur = u[j].real(), ui = u[j].imag();
-        double er, ei;
-        if (j >= fresh) {
-            const double a = 2 * ur * nt[j], b = 2 * ui * nt[j];
-            const double m = std::exp(-a);
-            double cb, sb;
-            cos_sin(b, cb, sb);
-            er = m * cb, ei = -m * sb;
-        } else {
-            const double* r = kept + KEPTPERLAYER * j;
-            er = r[6], ei = r[7];
-        }
+        const double a = 2 * ur * nt[j], b = 2 * ui * nt[j];
+        const double m = std::exp(-a);
+        double cb, sb;
+        cos_sin(b, cb, sb);
+        const double er = m * cb, ei = -m * sb;
         const double uqr = ur * qr - ui * qi, uqi = ur * qi + ui * qr;
         const double sr = pr + uqr, si = pi + uqi, dr0 = pr - uqr, di0 = pi - uqi;
         const double dr = er * dr0 - ei * di0, di = er * di0 + ei * dr0;
@@ -195,13 +232,30 @@ integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double*
         qi = si - di;
         RATIOINRANGE(pr, pi, qr, qi);
         if (keep) {
-            double* r = keep + KEPTPERLAYER * j;
-            r[0] = pr, r[1] = pi, r[2] = qr, r[3] = qi, r[4] = ur, r[5] = ui, r[6] = er, r[7] = ei;
+            double* r = keep + KEPTHEAD + KEPTPERLAYER * j;
+            r[0] = pr, r[1] = pi, r[2] = qr, r[3] = qi;
+            ework[j] = dcplx(er, ei);
         }
+    }
+    if (kept && bottom > 0) {
+        // The unchanged layers above, as one matrix.
+        const double* t = kept + KEPTHEAD + KEPTPERLAYER * bottom + 4;
+        double ar, ai, br, bi, cr, ci, dr, di;
+        cmul(t[0], t[1], pr, pi, ar, ai);
+        cmul(t[2], t[3], qr, qi, br, bi);
+        cmul(t[4], t[5], pr, pi, cr, ci);
+        cmul(t[6], t[7], qr, qi, dr, di);
+        pr = ar + br, pi = ai + bi, qr = cr + dr, qi = ci + di;
+        RATIOINRANGE(pr, pi, qr, qi);
     }
     P = dcplx(pr, pi);
     Q = dcplx(qr, qi);
-    u1 = u[0];
+    u1 = kept && bottom > 0 ? dcplx(kept[2], kept[3]) : u[0];
+    if (keep) {
+        keep[1] = double(nb);
+        keep[2] = u[0].real(), keep[3] = u[0].imag();
+        keep_products(keep, nb, u, ework);
+    }
     return nb;
 }
 
@@ -286,16 +340,15 @@ struct KernelReuse {
 double reused_difference(double lambda, const KernelReuse& r, std::size_t p, double scale) {
     if (r.KEEP) {
         TemRecord& rec = *r.KEEP;
-        const std::size_t need = 2 + KEPTPERLAYER * std::size_t(TEMKERNEL.NLK);
+        const std::size_t need = KEPTHEAD + KEPTPERLAYER * std::size_t(TEMKERNEL.NLK);
         if (rec.USED + need > rec.ROOM) return scale * layered_difference(lambda);
         double* e = rec.STATES.get() + rec.USED;
         dcplx P, Q, u1;
-        const integer nb = surface_wavenumber(lambda, P, Q, u1, e + 2);
+        const integer nb = surface_wavenumber(lambda, P, Q, u1, e);
         const double v = scale * difference_of(lambda, P, Q, u1);
         e[0] = v;
-        e[1] = double(nb);
         rec.AT[std::size_t(r.I - rec.KLOW) * rec.SIZE + p] = std::int64_t(rec.USED);
-        rec.USED += 2 + KEPTPERLAYER * std::size_t(nb);
+        rec.USED += KEPTHEAD + KEPTPERLAYER * std::size_t(nb);
         return v;
     }
     const TemRecord& rec = *r.FROM;
@@ -303,16 +356,16 @@ double reused_difference(double lambda, const KernelReuse& r, std::size_t p, dou
     if (at < 0) return scale * layered_difference(lambda);
     const double* e = rec.STATES.get() + at;
     const integer nb = integer(e[1]);
-    ++TEMKERNEL.FROMRECORD;
     // The layers the recursion ran over are the record's: so is its value.
-    if (r.C.JD < 0 || r.C.JS >= nb) return e[0];
-    // The lowest layer changed: whether it hides the ones below may change.
-    if (r.C.JD >= nb - 1) {
-        --TEMKERNEL.FROMRECORD;
-        return scale * layered_difference(lambda);
+    if (r.C.JD < 0 || r.C.JS >= nb) {
+        ++TEMKERNEL.FROMRECORD;
+        return e[0];
     }
+    // The lowest layer changed: whether it hides the ones below may change.
+    if (r.C.JD >= nb - 1) return scale * layered_difference(lambda);
+    ++TEMKERNEL.FROMRECORD;
     dcplx P, Q, u1;
-    surface_wavenumber(lambda, P, Q, u1, nullptr, e + 2, r.C, nb);
+    surface_wavenumber(lambda, P, Q, u1, nullptr, e, r.C);
     return scale * difference_of(lambda, P, Q, u1);
 }
 
@@ -518,6 +571,7 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
     k.THK.allocate(nl);
     k.NTHK.allocate(nl);
     k.UWORK.assign(std::size_t(nl), dcplx());
+    k.EWORK.assign(std::size_t(nl), dcplx());
     bool homogeneous = true;
     for (integer i = 1; i <= nl; ++i) {
         k.SIGR(i) = rho1 / M.PAR(i);

@@ -1,10 +1,14 @@
 // A transient's derivative run that starts its layer recursions from the
-// record of the unperturbed model gives the bits of a run that computes them
-// all: for every parameter an iteration steps, by its own step and by steps
-// large enough to move the layer that hides the ones below it, for the
-// three loops, for layers given as thicknesses and as depths.
+// record of the unperturbed model gives what a run that computes them all
+// gives, to the last digits of the synthetics' single precision: for every
+// parameter an iteration steps, by its own step and by steps large enough
+// to move the layer that hides the ones below it, for the three loops, for
+// layers given as thicknesses and as depths. (The record applies the
+// unchanged layers above the changed ones as one product of their steps,
+// which rounds otherwise in double precision than the steps one by one.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -24,7 +28,10 @@ using namespace qv;
 
 namespace {
 
-bool same_bits(real a, real b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// Four units in the last place of a single-precision synthetic: the double
+// recursions differ in their last bits only, which the late gates' 1e4-fold
+// cancellation raises to 1e-12 of a value.
+bool close(real a, real b) { return std::fabs(double(a) - b) <= 4.8e-7 * std::max(std::fabs(a), std::fabs(b)); }
 
 struct Loop {
     std::string what;
@@ -62,12 +69,12 @@ std::vector<Earth> earths() {
 void expect_same_run(const SOUNDING& a, const SOUNDING& b, const std::string& what) {
     ASSERT_EQ(a.LSYNTH, b.LSYNTH) << what;
     for (integer i = 1; i <= a.NPTS; ++i)
-        ASSERT_TRUE(same_bits(a.SVOLT(i, 1), b.SVOLT(i, 1)))
+        ASSERT_TRUE(close(a.SVOLT(i, 1), b.SVOLT(i, 1)))
             << what << ", gate " << i << ": " << a.SVOLT(i, 1) << " from the record, " << b.SVOLT(i, 1) << " without";
-    EXPECT_TRUE(same_bits(a.RMSPCT, b.RMSPCT)) << what;
+    EXPECT_TRUE(close(a.RMSPCT, b.RMSPCT)) << what;
 }
 
-TEST(TemReuse, DerivativeRunsFromTheRecordGiveTheBitsOfRunsWithout) {
+TEST(TemReuse, DerivativeRunsFromTheRecordGiveWhatRunsWithoutGive) {
     for (const Loop& loop : loops())
         for (const Earth& earth : earths()) {
             SCOPED_TRACE(loop.what + ", " + earth.what);
@@ -127,9 +134,10 @@ TEST(TemReuse, DerivativeRunsFromTheRecordGiveTheBitsOfRunsWithout) {
         }
 }
 
-// A whole iteration with the record ends where it ends without one, in turn
-// and side by side: on a start of sixteen layers (a smooth model's) away
-// from the model that made the readings.
+// A whole iteration with the record ends where it ends without one, and
+// with the record bit for bit alike in turn and side by side: on a start of
+// sixteen layers (a smooth model's) away from the model that made the
+// readings.
 TEST(TemReuse, AnIterationEndsAlikeWithAndWithoutTheRecord) {
     const Earth truth = earths().back();
     for (const Loop& loop : loops()) {
@@ -158,11 +166,15 @@ TEST(TemReuse, AnIterationEndsAlikeWithAndWithoutTheRecord) {
         };
         const SOUNDING without = iterate(1, true);
         EXPECT_LT(without.RMSPCT, S.RMSPCT);
-        for (integer threads : {1, 4}) {
+        const long long before = TEMKERNEL.FROMRECORD;
+        const SOUNDING inTurn = iterate(1, false);
+        EXPECT_GT(TEMKERNEL.FROMRECORD, before);
+        qvtest::Compare near;
+        near.within = 1e-5;
+        EXPECT_TRUE(qvtest::same_sounding(inTurn, without, near));
+        for (integer threads : {4, 8}) {
             SCOPED_TRACE(std::to_string(threads) + " threads");
-            const long long before = TEMKERNEL.FROMRECORD;
-            EXPECT_TRUE(qvtest::same_sounding(iterate(threads, false), without, qvtest::exact));
-            if (threads == 1) EXPECT_GT(TEMKERNEL.FROMRECORD, before);
+            EXPECT_TRUE(qvtest::same_sounding(iterate(threads, false), inTurn, qvtest::exact));
         }
     }
 }
