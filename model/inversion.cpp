@@ -30,8 +30,9 @@ constexpr real NO_WEIGHTED_MISFIT = -1.0f;
 constexpr real REDRAWGAP = 0.25f;
 
 // Fewest derivative runs for which the unperturbed model's record is worth
-// the run that makes it.
-constexpr integer REUSEMINFREE = 4;
+// the run that makes it: a transient of three layers (five runs) took 3-5 %
+// more work with one.
+constexpr integer REUSEMINFREE = 8;
 
 bool interrupted() { return MODELSEAMS.LKILL(0); }
 

@@ -160,27 +160,28 @@ void keep_products(double* entry, integer nb, const dcplx* u, const dcplx* e) {
 // The effective wavenumber at the surface of the layered earth at normalised
 // wavenumber LAMBDA, as the ratio P / Q, and U1 that of layer 1, for the
 // thicknesses in skin depths in NTHK; gives the count of layers the
-// recursion ran over (the ones below are hidden). KEEP, when given, is a
-// record's entry to fill (all but the kernel value). KEPT, when given, is
-// such an entry of a model that differs from this one in layers C.JS to C.JD
+// recursion ran over (the ones below are hidden). With KEEP, keep is a
+// record's entry to fill (all but the kernel value). With KEPT, kept is such
+// an entry of a model that differs from this one in layers C.JS to C.JD
 // only, C.JD + 1 below the entry's count of layers: the recursion starts
 // from the state below C.JD, runs over the changed layers and applies the
-// product of the steps above them.
-integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double* keep = nullptr,
-                           const double* kept = nullptr, ChangedLayers C = {}) {
+// product of the steps above them. The plain run's loops carry neither.
+template <bool KEEP, bool KEPT>
+integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double* keep, const double* kept,
+                           ChangedLayers C) {
     TemKernelState& k = TEMKERNEL;
     const integer n = k.NLK;
     const double l2 = lambda * lambda;
     const double* nt = k.NTHK.data();
     const double* sigr = k.SIGR.data();
     dcplx* u = k.UWORK.data();
-    dcplx* ework = keep ? k.EWORK.data() : nullptr;
+    dcplx* ework = KEEP ? k.EWORK.data() : nullptr;
     // Downwards until a layer hides the ones below it. With a record only the
     // changed layers are looked at: the record's layers above them hid
     // nothing, and below them it says where the hiding is.
     integer nb = n;
     bool hidden = false;
-    const integer from = kept ? C.JS : 0, down = kept ? C.JD + 1 : n;
+    const integer from = KEPT ? C.JS : 0, down = KEPT ? C.JD + 1 : n;
     for (integer i = from; i < down; ++i) {
         u[i] = vertical(l2, sigr[i]);
         if (i < n - 1 && 2 * u[i].real() * nt[i] >= DECAY_CUT) {
@@ -189,12 +190,10 @@ integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double*
             break;
         }
     }
-    if (kept && hidden) {
-        // The change hides the layers below it: the recursion runs over the
-        // changed layers and the ones above, whose wavenumbers it needs.
-        for (integer i = 0; i < from; ++i) u[i] = vertical(l2, sigr[i]);
-        kept = nullptr;
-    }
+    // A change that hides the layers below it: the recursion runs over the
+    // changed layers and the ones above, as without a record.
+    if constexpr (KEPT)
+        if (hidden) return surface_wavenumber<false, false>(lambda, P, Q, u1, nullptr, nullptr, {});
     // Upwards: Y(j) = u (S + e D) / (S - e D), S = Y + u, D = Y - u,
     // e = exp(-2 u t), which is the usual u (Y + u tanh) / (u + Y tanh); Y is
     // carried as P / Q so that no layer costs a division.
@@ -202,7 +201,7 @@ integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double*
     // every result for infinities.
     double pr, pi, qr, qi;
     integer top, bottom = 0;
-    if (kept) {
+    if constexpr (KEPT) {
         const double* r = kept + KEPTHEAD + KEPTPERLAYER * (C.JD + 1);
         pr = r[0], pi = r[1], qr = r[2], qi = r[3];
         top = C.JD;
@@ -210,7 +209,7 @@ integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double*
     } else {
         pr = u[nb - 1].real(), pi = u[nb - 1].imag(), qr = 1, qi = 0;
         top = nb - 2;
-        if (keep) {
+        if constexpr (KEEP) {
             double* r = keep + KEPTHEAD + KEPTPERLAYER * (nb - 1);
             r[0] = pr, r[1] = pi, r[2] = qr, r[3] = qi;
         }
@@ -231,13 +230,13 @@ integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double*
         qr = sr - dr;
         qi = si - di;
         RATIOINRANGE(pr, pi, qr, qi);
-        if (keep) {
+        if constexpr (KEEP) {
             double* r = keep + KEPTHEAD + KEPTPERLAYER * j;
             r[0] = pr, r[1] = pi, r[2] = qr, r[3] = qi;
             ework[j] = dcplx(er, ei);
         }
     }
-    if (kept && bottom > 0) {
+    if (KEPT && bottom > 0) {
         // The unchanged layers above, as one matrix.
         const double* t = kept + KEPTHEAD + KEPTPERLAYER * bottom + 4;
         double ar, ai, br, bi, cr, ci, dr, di;
@@ -250,13 +249,17 @@ integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double*
     }
     P = dcplx(pr, pi);
     Q = dcplx(qr, qi);
-    u1 = kept && bottom > 0 ? dcplx(kept[2], kept[3]) : u[0];
-    if (keep) {
+    u1 = KEPT && bottom > 0 ? dcplx(kept[2], kept[3]) : u[0];
+    if constexpr (KEEP) {
         keep[1] = double(nb);
         keep[2] = u[0].real(), keep[3] = u[0].imag();
         keep_products(keep, nb, u, ework);
     }
     return nb;
+}
+
+integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1) {
+    return surface_wavenumber<false, false>(lambda, P, Q, u1, nullptr, nullptr, {});
 }
 
 double difference_of(double lambda, const dcplx& P, const dcplx& Q, const dcplx& u1) {
@@ -344,7 +347,7 @@ double reused_difference(double lambda, const KernelReuse& r, std::size_t p, dou
         if (rec.USED + need > rec.ROOM) return scale * layered_difference(lambda);
         double* e = rec.STATES.get() + rec.USED;
         dcplx P, Q, u1;
-        const integer nb = surface_wavenumber(lambda, P, Q, u1, e);
+        const integer nb = surface_wavenumber<true, false>(lambda, P, Q, u1, e, nullptr, {});
         const double v = scale * difference_of(lambda, P, Q, u1);
         e[0] = v;
         rec.AT[std::size_t(r.I - rec.KLOW) * rec.SIZE + p] = std::int64_t(rec.USED);
@@ -365,7 +368,7 @@ double reused_difference(double lambda, const KernelReuse& r, std::size_t p, dou
     if (r.C.JD >= nb - 1) return scale * layered_difference(lambda);
     ++TEMKERNEL.FROMRECORD;
     dcplx P, Q, u1;
-    surface_wavenumber(lambda, P, Q, u1, nullptr, e, r.C);
+    surface_wavenumber<false, true>(lambda, P, Q, u1, nullptr, e, r.C);
     return scale * difference_of(lambda, P, Q, u1);
 }
 
