@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "lib/spline.h"
 #include "model/em_layered.h"
@@ -279,6 +282,15 @@ double layered_difference(double lambda) {
 // It holds for a run whose layer 1, loop radii and time grid are the
 // record's (so are its frequencies and wavenumbers); the layers below the
 // deepest that differs from the record's are taken from it.
+// A record holds at most this many doubles (64 MB); the evaluations past it
+// are computed in full by the derivative runs.
+constexpr std::size_t RECORDROOM = std::size_t(8) << 20;
+
+struct FreeRoom {
+    void operator()(double* p) const { std::free(p); }
+};
+using RecordRoom = std::unique_ptr<double, FreeRoom>;
+
 struct TemRecord final : LAYERRECORD {
     // What it was made on.
     integer NLK = 0, NR = 0, KLOW = 0, KHIGH = -1;
@@ -290,7 +302,7 @@ struct TemRecord final : LAYERRECORD {
     // doubles are written; pages not written are never touched.
     std::size_t SIZE = 0;
     std::vector<std::int64_t> AT;
-    std::unique_ptr<double[]> STATES;
+    RecordRoom STATES;
     std::size_t USED = 0, ROOM = 0;
 
     bool made_on(const TemRecord& run) const {
@@ -318,16 +330,25 @@ struct TemRecord final : LAYERRECORD {
 
 // The room of the calling thread's last record, for its next: the pages a
 // record writes are mapped on first writing, which costs a page fault each,
-// as much as the recording itself.
-thread_local std::unique_ptr<double[]> SPAREROOM;
+// more than the recording itself.
+thread_local RecordRoom SPAREROOM;
 
 TemRecord::~TemRecord() {
     if (!SPAREROOM) SPAREROOM = std::move(STATES);
 }
 
-// A record holds at most this many doubles (64 MB); the evaluations past it
-// are computed in full by the derivative runs.
-constexpr std::size_t RECORDROOM = std::size_t(8) << 20;
+// A record's room, not written here: only the pages a record fills are
+// mapped, and they are asked for as huge pages (2 MB) where the system has
+// them, one fault each instead of 512.
+RecordRoom new_room() {
+    constexpr std::size_t bytes = RECORDROOM * sizeof(double), huge = std::size_t(2) << 20;
+    void* p = nullptr;
+    if (posix_memalign(&p, huge, bytes) != 0) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    (void)madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+    return RecordRoom(static_cast<double*>(p));
+}
 
 // How lagged_fields evaluates the kernel at frequency I: plainly, keeping
 // its recursions in KEEP, or from the record FROM for a model whose layers
@@ -501,9 +522,7 @@ KernelReuse kernel_reuse(double rho1, real R0, integer NR, bool coil, double the
             run->SIGR.assign(k.SIGR.data(), k.SIGR.data() + k.NLK);
             run->THK.assign(k.THK.data(), k.THK.data() + k.NLK);
             run->AT.assign(std::size_t(khigh - klow + 1) * run->SIZE, -1);
-            // Not written here: a large block's pages are mapped as they
-            // are first written, so the room costs what the record fills.
-            run->STATES = SPAREROOM ? std::move(SPAREROOM) : std::unique_ptr<double[]>(new double[RECORDROOM]);
+            run->STATES = SPAREROOM ? std::move(SPAREROOM) : new_room();
             run->ROOM = RECORDROOM;
         } catch (const std::bad_alloc&) {
             return r;
