@@ -160,6 +160,31 @@ void keep_products(double* entry, integer nb, const dcplx* u, const dcplx* e) {
     }
 }
 
+// One layer of the recursion upwards: Y(j) = u (S + e D) / (S - e D),
+// S = Y + u, D = Y - u, e = exp(-2 u t), which is the usual
+// u (Y + u tanh) / (u + Y tanh), for the layer of wavenumber U and thickness
+// NT; Y is carried as P / Q so that no layer costs a division. E receives e.
+// The products are written out: the library's complex product checks every
+// result for infinities.
+inline void layer_step(const dcplx& U, double NT, double& pr, double& pi, double& qr, double& qi, double& er,
+                       double& ei) {
+    const double ur = U.real(), ui = U.imag();
+    const double a = 2 * ur * NT, b = 2 * ui * NT;
+    const double m = std::exp(-a);
+    double cb, sb;
+    cos_sin(b, cb, sb);
+    er = m * cb, ei = -m * sb;
+    const double uqr = ur * qr - ui * qi, uqi = ur * qi + ui * qr;
+    const double sr = pr + uqr, si = pi + uqi, dr0 = pr - uqr, di0 = pi - uqi;
+    const double dr = er * dr0 - ei * di0, di = er * di0 + ei * dr0;
+    const double tr = sr + dr, ti = si + di;
+    pr = ur * tr - ui * ti;
+    pi = ur * ti + ui * tr;
+    qr = sr - dr;
+    qi = si - di;
+    RATIOINRANGE(pr, pi, qr, qi);
+}
+
 // The effective wavenumber at the surface of the layered earth at normalised
 // wavenumber LAMBDA, as the ratio P / Q, and U1 that of layer 1, for the
 // thicknesses in skin depths in NTHK; gives the count of layers the
@@ -197,11 +222,7 @@ integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double*
     // changed layers and the ones above, as without a record.
     if constexpr (KEPT)
         if (hidden) return surface_wavenumber<false, false>(lambda, P, Q, u1, nullptr, nullptr, {});
-    // Upwards: Y(j) = u (S + e D) / (S - e D), S = Y + u, D = Y - u,
-    // e = exp(-2 u t), which is the usual u (Y + u tanh) / (u + Y tanh); Y is
-    // carried as P / Q so that no layer costs a division.
-    // The products are written out: the library's complex product checks
-    // every result for infinities.
+    // Upwards (layer_step).
     double pr, pi, qr, qi;
     integer top, bottom = 0;
     if constexpr (KEPT) {
@@ -218,21 +239,8 @@ integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double*
         }
     }
     for (integer j = top; j >= bottom; --j) {
-        const double ur = u[j].real(), ui = u[j].imag();
-        const double a = 2 * ur * nt[j], b = 2 * ui * nt[j];
-        const double m = std::exp(-a);
-        double cb, sb;
-        cos_sin(b, cb, sb);
-        const double er = m * cb, ei = -m * sb;
-        const double uqr = ur * qr - ui * qi, uqi = ur * qi + ui * qr;
-        const double sr = pr + uqr, si = pi + uqi, dr0 = pr - uqr, di0 = pi - uqi;
-        const double dr = er * dr0 - ei * di0, di = er * di0 + ei * dr0;
-        const double tr = sr + dr, ti = si + di;
-        pr = ur * tr - ui * ti;
-        pi = ur * ti + ui * tr;
-        qr = sr - dr;
-        qi = si - di;
-        RATIOINRANGE(pr, pi, qr, qi);
+        double er, ei;
+        layer_step(u[j], nt[j], pr, pi, qr, qi, er, ei);
         if constexpr (KEEP) {
             double* r = keep + KEPTHEAD + KEPTPERLAYER * j;
             r[0] = pr, r[1] = pi, r[2] = qr, r[3] = qi;
@@ -263,6 +271,44 @@ integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double*
 
 integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1) {
     return surface_wavenumber<false, false>(lambda, P, Q, u1, nullptr, nullptr, {});
+}
+
+// The same at two wavenumbers at once, LAMBDA[0] and LAMBDA[1]: the two
+// recursions are independent chains of dependent products, and run side by
+// side their steps overlap. Each gives the bits it gives alone.
+void surface_wavenumber2(const double (&lambda)[2], dcplx (&P)[2], dcplx (&Q)[2], dcplx (&u1)[2]) {
+    TemKernelState& k = TEMKERNEL;
+    const integer n = k.NLK;
+    const double* nt = k.NTHK.data();
+    const double* sigr = k.SIGR.data();
+    dcplx* u[2] = {k.UWORK.data(), k.EWORK.data()};
+    const double l2[2] = {lambda[0] * lambda[0], lambda[1] * lambda[1]};
+    integer nb[2] = {n, n};
+    for (int w = 0; w < 2; ++w)
+        for (integer i = 0; i < n; ++i) {
+            u[w][i] = vertical(l2[w], sigr[i]);
+            if (i < n - 1 && 2 * u[w][i].real() * nt[i] >= DECAY_CUT) {
+                nb[w] = i + 1;
+                break;
+            }
+        }
+    double pr[2], pi[2], qr[2], qi[2], er, ei;
+    for (int w = 0; w < 2; ++w) {
+        pr[w] = u[w][nb[w] - 1].real(), pi[w] = u[w][nb[w] - 1].imag(), qr[w] = 1, qi[w] = 0;
+    }
+    // The deeper lane alone down to the other's bottom, then both.
+    const int d = nb[1] > nb[0] ? 1 : 0;
+    const integer common = nb[1 - d] - 2;
+    for (integer j = nb[d] - 2; j > common; --j) layer_step(u[d][j], nt[j], pr[d], pi[d], qr[d], qi[d], er, ei);
+    for (integer j = common; j >= 0; --j) {
+        layer_step(u[0][j], nt[j], pr[0], pi[0], qr[0], qi[0], er, ei);
+        layer_step(u[1][j], nt[j], pr[1], pi[1], qr[1], qi[1], er, ei);
+    }
+    for (int w = 0; w < 2; ++w) {
+        P[w] = dcplx(pr[w], pi[w]);
+        Q[w] = dcplx(qr[w], qi[w]);
+        u1[w] = u[w][0];
+    }
 }
 
 double difference_of(double lambda, const dcplx& P, const dcplx& Q, const dcplx& u1) {
@@ -469,25 +515,41 @@ void lagged_fields(double s0, integer NR, bool coil, std::vector<double>& value,
     const std::size_t size = std::size_t(t.n + NR - 1);
     value.resize(size);
     done.assign(size, 0);
-    auto kernel = [&](integer q) {
+    const bool plain = !reuse.KEEP && !reuse.FROM;
+    const integer qlow = 1 - (NR - 1), qhigh = t.n;
+    auto abscissa = [&](integer q) { return std::exp(E_02 * q - t.origin) / s0; };
+    // A value the walk needs is computed with the next one its side will
+    // need, two recursions side by side; the walk past the end of a side
+    // costs one value it does not use.
+    auto kernel = [&](integer q, integer step) {
         const std::size_t p = std::size_t(q + NR - 2);
         if (!done[p]) {
-            const double l = std::exp(E_02 * q - t.origin) / s0;
-            const double scale = coil ? l : l * l;
-            value[p] = reuse.KEEP || reuse.FROM ? reused_difference(l, reuse, p, scale)
-                                                : scale * layered_difference(l);
+            const integer q2 = q + step;
+            const std::size_t p2 = std::size_t(q2 + NR - 2);
+            if (plain && q2 >= qlow && q2 <= qhigh && !done[p2]) {
+                const double l[2] = {abscissa(q), abscissa(q2)};
+                dcplx P[2], Q[2], u1[2];
+                surface_wavenumber2(l, P, Q, u1);
+                value[p] = (coil ? l[0] : l[0] * l[0]) * difference_of(l[0], P[0], Q[0], u1[0]);
+                value[p2] = (coil ? l[1] : l[1] * l[1]) * difference_of(l[1], P[1], Q[1], u1[1]);
+                done[p2] = 1;
+            } else {
+                const double l = abscissa(q);
+                const double scale = coil ? l : l * l;
+                value[p] = plain ? scale * layered_difference(l) : reused_difference(l, reuse, p, scale);
+            }
             done[p] = 1;
         }
         return value[p];
     };
     const integer L = integer(5 * t.origin + 0.5);
     for (integer m = 0; m < NR; ++m) {
-        double sum = double(t.w[L - 1]) * kernel(L - m);
+        double sum = double(t.w[L - 1]) * kernel(L - m, 1);
         double amax = std::fabs(sum);
         for (integer step : {1, -1}) {
             integer small = 0;
             for (integer i = L + step; i >= 1 && i <= t.n; i += step) {
-                const double term = double(t.w[i - 1]) * kernel(i - m);
+                const double term = double(t.w[i - 1]) * kernel(i - m, step);
                 sum += term;
                 amax = std::max(amax, std::fabs(term));
                 small = std::fabs(term) <= KERNEL_TOL * amax ? small + 1 : 0;
