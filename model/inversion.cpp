@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "lib/numerics.h"
@@ -45,6 +46,35 @@ bool run_forward(SOUNDING& S, FWDROUTINE FWD) {
     const bool weighted = S.RMSWGT != NO_WEIGHTED_MISFIT;
     if (!weighted) S.RMSWGT = before;
     return weighted;
+}
+
+// The free parameters of M: one derivative run each.
+integer free_count(const MODEL& M) {
+    integer n = 0;
+    for (integer i = 1; i <= M.NPAR; ++i)
+        if (!M.LFIX(i)) ++n;
+    return n;
+}
+
+// RUNFWD, keeping the run's record for the next iteration's derivative runs
+// where the forward routine keeps one and they are many enough to be worth
+// it: the run of a series' model before an iteration then serves as the
+// run that makes the record.
+void run_keeping(SOUNDING& S, FWDROUTINE FWD) {
+    InversionWork& w = INVWORK;
+    w.NEXTRECORD = FWDREUSEREC();
+    w.NEXTPAR.deallocate();
+    if (!FWDRECORDS(FWD) || free_count(S.M) < REUSEMINFREE) {
+        RUNFWD(S, FWD);
+        return;
+    }
+    w.NEXTRECORD.RECORDING = true;
+    {
+        const FWDREUSESCOPE scope(&w.NEXTRECORD);
+        RUNFWD(S, FWD);
+    }
+    w.NEXTRECORD.RECORDING = false;
+    if (w.NEXTRECORD.RECORD) w.NEXTPAR = S.M.PAR;
 }
 
 void release_work() {
@@ -766,7 +796,13 @@ bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE
     // The unperturbed model's recursions, kept by a run of its own for the
     // derivative runs to start from; they read it only, side by side.
     FWDREUSEREC reuse;
-    if (NFREE >= REUSEMINFREE && FWDRECORDS(FWD)) {
+    InversionWork& w = INVWORK;
+    const bool kept_before = w.NEXTRECORD.RECORD && w.NEXTPAR.size() == S.M.PAR.size() &&
+                             std::equal(w.NEXTPAR.data(), w.NEXTPAR.data() + w.NEXTPAR.size(), S.M.PAR.data(),
+                                        [](real a, real b) { return std::memcmp(&a, &b, sizeof a) == 0; });
+    if (kept_before) {
+        reuse.RECORD = std::move(w.NEXTRECORD.RECORD);
+    } else if (NFREE >= REUSEMINFREE && FWDRECORDS(FWD)) {
         SOUNDING base = S;
         reuse.RECORDING = true;
         {
@@ -928,12 +964,15 @@ bool resolution_matrix(SOUNDING& S, integer& ISTAT) {
 // The best model found installed in S, with its resolution matrix and a run
 // of it. PROMISED receives the misfit ratio the sensitivities promised for
 // the step. False when the user interrupted.
-bool take_best(SOUNDING& S, FWDROUTINE FWD, integer NDATA, real& PROMISED, integer& ISTAT) {
+bool take_best(SOUNDING& S, FWDROUTINE FWD, integer NDATA, real& PROMISED, integer& ISTAT, bool KEEPNEXT) {
     PROMISED = promised_ratio(S, INVWORK.BESTPAR, NDATA);
     S.M.PAR = INVWORK.BESTPAR;
     if (interrupted()) return false;
     if (!resolution_matrix(S, ISTAT)) return false;
-    RUNFWD(S, FWD);
+    if (KEEPNEXT)
+        run_keeping(S, FWD);
+    else
+        RUNFWD(S, FWD);
     return true;
 }
 
@@ -944,7 +983,8 @@ bool take_best(SOUNDING& S, FWDROUTINE FWD, integer NDATA, real& PROMISED, integ
 // it is set when the iteration times one. PROMISED receives the misfit ratio
 // the sensitivities promised for the step the iteration took (1 when it took
 // none).
-void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, double& RUNSECONDS, real& PROMISED) {
+void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, double& RUNSECONDS, real& PROMISED,
+                   bool KEEPNEXT) {
     PROMISED = 1;
     S.LRESOLV = false;
     if (!ready_to_iterate(S, FWD, FRESH)) return;
@@ -963,7 +1003,8 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
     drop_bounds_left(S.M);
 
     const bool done = sensitivities(S, FWD, free, floor, linear, ndata, RUNSECONDS) &&
-                      search_damping(S, FWD, E0, linear, ndata) && take_best(S, FWD, ndata, PROMISED, ISTAT);
+                      search_damping(S, FWD, E0, linear, ndata) &&
+                      take_best(S, FWD, ndata, PROMISED, ISTAT, KEEPNEXT);
     if (!done) start.give_back(S);
     if (LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::INVERSION, done);
     S.LSAVED = false;
@@ -976,7 +1017,7 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
 void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
     double untimed = -1;
     real promised = 1;
-    one_iteration(S, FWD, ISTAT, false, untimed, promised);
+    one_iteration(S, FWD, ISTAT, false, untimed, promised, false);
     (void)IMODE;
 }
 
@@ -1020,8 +1061,15 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     CHECKSTOP(stop);
     TSTART = MODELSEAMS.CLOCK();
     LPROGRESS = false;
-    RUNFWD(S, FWD);
-    if (!S.LSYNTH) return;
+    run_keeping(S, FWD);
+    auto forget_record = [] {
+        INVWORK.NEXTRECORD = FWDREUSEREC();
+        INVWORK.NEXTPAR.deallocate();
+    };
+    if (!S.LSYNTH) {
+        forget_record();
+        return;
+    }
     auto show_error = [&] { MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view()); };
     show_error();
 
@@ -1036,7 +1084,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     for (integer it = 1; it <= stop.MAXITER; ++it) {
         const real E1 = MISFIT(S);
         real promised = 1;
-        one_iteration(S, FWD, ISTAT, fresh, runseconds, promised);
+        one_iteration(S, FWD, ISTAT, fresh, runseconds, promised, true);
         const bool intr = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
         if (ISTAT != 0 || intr) break;
         show_error();
@@ -1061,6 +1109,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     // An interrupted iteration gives back its start, with that model's
     // synthetics: S is as fresh as after a completed one.
     if (!fresh) RUNFWD(S, FWD);
+    forget_record();
 }
 
 }  // namespace qv

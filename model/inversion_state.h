@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "lib/types.h"
+#include "model/forward_reuse.h"
 
 namespace qv {
 
@@ -32,6 +33,11 @@ struct InversionWork {
     real TFIRST = 0;       // clock at the end of the first perturbed run or search
     double RUNSECONDS = 0; // wall-clock seconds of one derivative run of the iteration
     logical LWGTRUN;       // the last forward run through the inversion wrote RMSWGT
+    // The record a series' run of its model kept (the run before the first
+    // iteration, the last run of each) for the next iteration's derivative
+    // runs, and the parameters it was made on.
+    FWDREUSEREC NEXTRECORD;
+    Array1<real> NEXTPAR;
 };
 
 // The work arrays of an inversion step, the damping search's trials and the

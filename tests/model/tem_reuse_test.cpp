@@ -179,4 +179,43 @@ TEST(TemReuse, AnIterationEndsAlikeWithAndWithoutTheRecord) {
     }
 }
 
+// A series of iterations takes each iteration's record from the run of its
+// model that ends the iteration before (and the first's from the run that
+// begins the series), and ends where it ends without records, bit for bit
+// alike in turn and side by side; it keeps no record once it is over.
+TEST(TemReuse, ASeriesEndsAlikeWithAndWithoutRecords) {
+    const Earth truth = earths().back();
+    const Loop loop = loops().front();
+    SOUNDING S = loop.S;
+    temtest::set_model(S, truth.rho, truth.h, truth.depths);
+    CALC_TEM(S);
+    ASSERT_TRUE(S.LSYNTH);
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1);
+    for (integer j = 1; j <= S.M.NLAYER; ++j) S.M.PAR(j) = real(60 * std::pow(1.2, std::cos(0.5 * j)));
+    auto series = [&](integer threads, bool off) {
+        RESET_INVERSIONSTATE();
+        RESET_MODELHOOKS();
+        SOUNDING R = S;
+        FWDTHREADS = threads;
+        SIDEBYSIDEALWAYS = threads > 1;
+        FWDREUSEOFF = off;
+        GNFRAME2 dataframe{}, modelframe{};
+        integer imode = 0, istat = 0;
+        logical lintr = false;
+        MORE_ITER(R, CALC_TEM, dataframe, modelframe, STOPREC{0.999f, 0.0f, 4}, imode, istat, 3, lintr);
+        EXPECT_EQ(istat, 0);
+        EXPECT_FALSE(INVWORK.NEXTRECORD.RECORD);
+        RESET_INVERSIONSTATE();
+        return R;
+    };
+    const SOUNDING without = series(1, true);
+    const long long before = TEMKERNEL.FROMRECORD;
+    const SOUNDING inTurn = series(1, false);
+    EXPECT_GT(TEMKERNEL.FROMRECORD, before);
+    qvtest::Compare near;
+    near.within = 1e-4;
+    EXPECT_TRUE(qvtest::same_sounding(inTurn, without, near));
+    EXPECT_TRUE(qvtest::same_sounding(series(4, false), inTurn, qvtest::exact));
+}
+
 }  // namespace
