@@ -134,29 +134,41 @@ TEST(TemReuse, DerivativeRunsFromTheRecordGiveWhatRunsWithoutGive) {
         }
 }
 
+// Readings of the sixteen-layer earth under LOOP, and a start away from it
+// (not uniform: a half-space has no recursions to keep).
+SOUNDING start_of(const Loop& loop) {
+    const Earth truth = earths().back();
+    SOUNDING S = loop.S;
+    temtest::set_model(S, truth.rho, truth.h, truth.depths);
+    CALC_TEM(S);
+    EXPECT_TRUE(S.LSYNTH);
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1);
+    for (integer j = 1; j <= S.M.NLAYER; ++j) S.M.PAR(j) = real(60 * std::pow(1.2, std::cos(0.5 * j)));
+    CALC_TEM(S);
+    return S;
+}
+
+// The inversion's state as at the start, with THREADS threads, every batch
+// side by side with more than one, and records unless OFF.
+void inversion_as(integer threads, bool off) {
+    RESET_INVERSIONSTATE();
+    RESET_MODELHOOKS();
+    FWDTHREADS = threads;
+    SIDEBYSIDEALWAYS = threads > 1;
+    FWDREUSEOFF = off;
+}
+
 // A whole iteration with the record ends where it ends without one, and
 // with the record bit for bit alike in turn and side by side: on a start of
 // sixteen layers (a smooth model's) away from the model that made the
 // readings.
 TEST(TemReuse, AnIterationEndsAlikeWithAndWithoutTheRecord) {
-    const Earth truth = earths().back();
     for (const Loop& loop : loops()) {
         SCOPED_TRACE(loop.what);
-        SOUNDING S = loop.S;
-        temtest::set_model(S, truth.rho, truth.h, truth.depths);
-        CALC_TEM(S);
-        ASSERT_TRUE(S.LSYNTH);
-        for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1);
-        // (A uniform start is a half-space: it has no recursions to keep.)
-        for (integer j = 1; j <= S.M.NLAYER; ++j) S.M.PAR(j) = real(60 * std::pow(1.2, std::cos(0.5 * j)));
-        CALC_TEM(S);
+        const SOUNDING S = start_of(loop);
         auto iterate = [&](integer threads, bool off) {
-            RESET_INVERSIONSTATE();
-            RESET_MODELHOOKS();
+            inversion_as(threads, off);
             SOUNDING R = S;
-            FWDTHREADS = threads;
-            SIDEBYSIDEALWAYS = threads > 1;
-            FWDREUSEOFF = off;
             integer imode = 0, istat = 0;
             CALC_TEM(R);
             ONE_ITER(R, CALC_TEM, imode, istat);
@@ -184,21 +196,10 @@ TEST(TemReuse, AnIterationEndsAlikeWithAndWithoutTheRecord) {
 // begins the series), and ends where it ends without records, bit for bit
 // alike in turn and side by side; it keeps no record once it is over.
 TEST(TemReuse, ASeriesEndsAlikeWithAndWithoutRecords) {
-    const Earth truth = earths().back();
-    const Loop loop = loops().front();
-    SOUNDING S = loop.S;
-    temtest::set_model(S, truth.rho, truth.h, truth.depths);
-    CALC_TEM(S);
-    ASSERT_TRUE(S.LSYNTH);
-    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1);
-    for (integer j = 1; j <= S.M.NLAYER; ++j) S.M.PAR(j) = real(60 * std::pow(1.2, std::cos(0.5 * j)));
+    const SOUNDING S = start_of(loops().front());
     auto series = [&](integer threads, bool off) {
-        RESET_INVERSIONSTATE();
-        RESET_MODELHOOKS();
+        inversion_as(threads, off);
         SOUNDING R = S;
-        FWDTHREADS = threads;
-        SIDEBYSIDEALWAYS = threads > 1;
-        FWDREUSEOFF = off;
         GNFRAME2 dataframe{}, modelframe{};
         integer imode = 0, istat = 0;
         logical lintr = false;
