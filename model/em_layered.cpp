@@ -3,12 +3,57 @@
 #include <cmath>
 #include <new>
 
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 #include "lib/messages.h"
+#include "model/forward_reuse.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
 
 thread_local EMLAYERSTATE EMLAYERS;
+thread_local long long EMRECORDSTARTS = 0;
+// The record's vectors may hold up to twice what they use while they grow:
+// 32 MB used is at most 64 MB held.
+std::size_t EMRECORDCAP = std::size_t(32) << 20;
+
+// One layer of a recorded recursion: u(j), e(j) = exp(-P(j)) and the ratio
+// PW / QW as the recursion met layer j, from the layers below it.
+struct EMRECORDSTEP {
+    double PR, PI, QR, QI;
+    complex U, E;
+};
+
+// One kernel call: its abscissa X, the bottom layer N of its recursion (the
+// cut-off of CALCQV), its steps for the layers 1..N (STEPS[FIRST] is layer
+// 1; layer N holds u(N) only) and its results.
+struct EMRECORDCALL {
+    real X;
+    integer N;
+    std::size_t FIRST;
+    complex U, W;
+};
+
+// One transform: the normalisation NFACTOR its thicknesses had and its kernel
+// calls CALLS[FIRST .. FIRST + COUNT - 1], in the order made.
+struct EMRECORDSEGMENT {
+    real NFACTOR;
+    std::size_t FIRST, COUNT;
+};
+
+// The record of a run of the unperturbed model: the layers it ran on (a
+// derivative run compares its own with them once), and every recursion.
+class EMLAYERRECORD : public LAYERRECORD {
+public:
+    integer NLAYEM = 0;
+    std::vector<real> RELCOND, THICK;
+    std::vector<EMRECORDSEGMENT> SEGMENTS;
+    std::vector<EMRECORDCALL> CALLS;
+    std::vector<EMRECORDSTEP> STEPS;
+    bool FULL = false;  // the cap was reached: no more calls are recorded
+};
 
 namespace {
 
@@ -46,6 +91,134 @@ inline complex cexpneg(complex p) {
     return complex(m * std::cos(p.imag()), -m * std::sin(p.imag()));
 }
 
+// Whether P(i) ends the recursion at layer i (CALCQV).
+inline bool cuts(complex p) { return p.real() >= CUTOFF || p.real() <= -CUTOFF; }
+
+inline bool samebits(real a, real b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// The ratio PW / QW of the recursion, from 1 at the bottom layer.
+struct EMRATIO {
+    double pr = 1, pi = 0, qr = 1, qi = 0;
+};
+
+// One layer of the recursion: the ratio at the top of layer j from the ratio
+// below it, with U = u(j+1), u = u(j) and e = exp(-P(j)).
+// W(j) = (u t + a) / (a t + u), a = u(j+1) W(j+1), t = tanh(P / 2) =
+// (1 - e) / (1 + e) with e = exp(-P), which cannot overflow for Re P > 0;
+// that is (S + e D) / (S - e D), S = a + u, D = a - u. W is carried as the
+// ratio PW / QW, in double and kept within its range, so that the layers cost
+// no division.
+inline void layerstep(EMRATIO& r, complex U, complex u, complex e) {
+    const double Ur = U.real(), Ui = U.imag(), ur = u.real(), ui = u.imag(), er = e.real(), ei = e.imag();
+    const double ar = Ur * r.pr - Ui * r.pi, ai = Ur * r.pi + Ui * r.pr;  // U PW
+    const double br = ur * r.qr - ui * r.qi, bi = ur * r.qi + ui * r.qr;  // u QW
+    const double sr = ar + br, si = ai + bi, dr0 = ar - br, di0 = ai - bi;
+    const double dr = er * dr0 - ei * di0, di = er * di0 + ei * dr0;
+    r.pr = sr + dr;
+    r.pi = si + di;
+    r.qr = sr - dr;
+    r.qi = si - di;
+    RATIOINRANGE(r.pr, r.pi, r.qr, r.qi);
+}
+
+inline complex ratiovalue(const EMRATIO& r) {
+    const double m = r.qr * r.qr + r.qi * r.qi;
+    return complex(real((r.pr * r.qr + r.pi * r.qi) / m), real((r.pi * r.qr - r.pr * r.qi) / m));
+}
+
+// u(i) of CALCQV.
+inline complex vertical(const EMLAYERSTATE& E, integer i, real X) { return csqrt(complex(X, 2.0f * E.RELCOND(i))); }
+
+// The recursion from the bottom layer, CALCQV having filled layers 1..N;
+// with REC its steps go into the record as call CALL.
+template <bool REC>
+void recur_full(EMLAYERSTATE& E, integer N, complex& U, complex& W, EMRECORDSTEP* steps) {
+    U = E.UVERT(N);
+    if constexpr (REC) steps[N - 1].U = U;
+    EMRATIO r;
+    for (integer j = N - 1; j >= 1; --j) {
+        const complex e = cexpneg(E.UTHICK(j));
+        const complex u = E.UVERT(j);
+        if constexpr (REC) steps[j - 1] = {r.pr, r.pi, r.qr, r.qi, u, e};
+        layerstep(r, U, u, e);
+        U = u;
+    }
+    W = ratiovalue(r);
+}
+
+// The recursion at X taken from the record where the derivative run's own
+// would compute the same: false when the record cannot give it (no call of
+// this abscissa in this transform, a changed layer at or below the record's
+// cut-off, or a changed layer that cuts the recursion off itself).
+bool recur_from_record(EMLAYERSTATE& E, real X, complex& U, complex& W) {
+    const EMRECORDSEGMENT* seg = E.SEG;
+    if (seg == nullptr || seg->COUNT == 0) return false;
+    const EMLAYERRECORD& rec = *E.RECORDFROM;
+    // The calls of a transform come in the order of the record's unless the
+    // walk stops on one side at another term: look from where the last one
+    // was found.
+    const EMRECORDCALL* call = nullptr;
+    for (std::size_t k = 0; k < seg->COUNT; ++k) {
+        std::size_t at = E.HINT + k;
+        if (at >= seg->COUNT) at -= seg->COUNT;
+        const EMRECORDCALL& c = rec.CALLS[seg->FIRST + at];
+        if (samebits(c.X, X)) {
+            call = &c;
+            E.HINT = at + 1 < seg->COUNT ? at + 1 : 0;
+            break;
+        }
+    }
+    if (call == nullptr) return false;
+    const integer N = call->N, D = E.DEEPEST, T = E.SHALLOWEST;
+    if (D == 0 || T > N) {
+        // Every layer the recursion reaches is the record's.
+        U = call->U;
+        W = call->W;
+        ++EMRECORDSTARTS;
+        return true;
+    }
+    // A changed layer at or above the record's cut-off and one at or below
+    // it: the recursion may now stop elsewhere.
+    if (D >= N) return false;
+    const EMRECORDSTEP* steps = &rec.STEPS[call->FIRST];
+    const EMRECORDSTEP& below = steps[D - 1];
+    EMRATIO r{below.PR, below.PI, below.QR, below.QI};
+    complex Ub = steps[D].U;
+    for (integer j = D; j >= 1; --j) {
+        complex u, e;
+        if (j >= T) {
+            u = vertical(E, j, X);
+            const complex p = u * E.NTHICK(j);
+            if (cuts(p)) return false;
+            e = cexpneg(p);
+        } else {
+            u = steps[j - 1].U;
+            e = steps[j - 1].E;
+        }
+        layerstep(r, Ub, u, e);
+        Ub = u;
+    }
+    U = Ub;
+    W = ratiovalue(r);
+    ++EMRECORDSTARTS;
+    return true;
+}
+
+// The record's steps for a call with N layers, nullptr when it is full.
+EMRECORDSTEP* record_call(EMLAYERRECORD& rec, real X, integer N) {
+    if (rec.FULL || rec.SEGMENTS.empty()) return nullptr;
+    const std::size_t bytes = (rec.STEPS.size() + std::size_t(N)) * sizeof(EMRECORDSTEP) +
+                              (rec.CALLS.size() + 1) * sizeof(EMRECORDCALL);
+    if (bytes > EMRECORDCAP) {
+        rec.FULL = true;
+        return nullptr;
+    }
+    rec.CALLS.push_back({X, N, rec.STEPS.size(), complex(), complex()});
+    ++rec.SEGMENTS.back().COUNT;
+    rec.STEPS.resize(rec.STEPS.size() + std::size_t(N));
+    return &rec.STEPS[rec.CALLS.back().FIRST];
+}
+
 }  // namespace
 
 void EMLAYERSTATE::reset() { *this = EMLAYERSTATE(); }
@@ -66,6 +239,9 @@ bool EMALLOCATE(integer N) {
 }
 
 void EMRELEASE() {
+    EMLAYERS.RECORDTO = nullptr;
+    EMLAYERS.RECORDFROM = nullptr;
+    EMLAYERS.SEG = nullptr;
     EMLAYERS.RELCOND.deallocate();
     EMLAYERS.THICK.deallocate();
     EMLAYERS.NTHICK.deallocate();
@@ -99,6 +275,16 @@ void EMNORMTHICK(real B) {
     EMLAYERSTATE& E = EMLAYERS;
     const real f = 2.0f * B / E.EMSPACING;
     for (integer i = 1; i <= E.NLAYEM - 1; ++i) E.NTHICK(i) = f * E.THICK(i);
+    // The record's calls are grouped by transform, in the order the forward
+    // routine makes them; the thicknesses below the changed layer are the
+    // record's when the factor is.
+    const std::size_t k = std::size_t(E.SEGMENT++);
+    if (E.RECORDTO != nullptr) E.RECORDTO->SEGMENTS.push_back({f, E.RECORDTO->CALLS.size(), 0});
+    if (E.RECORDFROM != nullptr) {
+        const std::vector<EMRECORDSEGMENT>& segs = E.RECORDFROM->SEGMENTS;
+        E.SEG = k < segs.size() && samebits(segs[k].NFACTOR, f) ? &segs[k] : nullptr;
+        E.HINT = 0;
+    }
 }
 
 bool EMLOOPPREP(real B) {
@@ -113,12 +299,12 @@ void CALCQV(integer& N, const real& X) {
     EMLAYERSTATE& E = EMLAYERS;
     const integer n = N;
     for (integer i = 1; i <= n; ++i) {
-        const complex u = csqrt(complex(X, 2.0f * E.RELCOND(i)));
+        const complex u = vertical(E, i, X);
         E.UVERT(i) = u;
         if (i == n) break;
         const complex p = u * E.NTHICK(i);
         E.UTHICK(i) = p;
-        if (p.real() >= CUTOFF || p.real() <= -CUTOFF) {
+        if (cuts(p)) {
             N = i;
             break;
         }
@@ -127,32 +313,55 @@ void CALCQV(integer& N, const real& X) {
 
 void RECUR1(const real& X, complex& U, complex& W) {
     EMLAYERSTATE& E = EMLAYERS;
+    if (E.RECORDFROM != nullptr && recur_from_record(E, X, U, W)) return;
     integer N = E.NLAYEM;
     CALCQV(N, X);
-    // W(j) = (u t + a) / (a t + u), a = u(j+1) W(j+1), t = tanh(P / 2) =
-    // (1 - e) / (1 + e) with e = exp(-P), which cannot overflow for Re P > 0;
-    // that is (S + e D) / (S - e D), S = a + u, D = a - u. W is carried as
-    // the ratio PW / QW, in double and kept within its range, so that the
-    // layers cost no division.
-    U = E.UVERT(N);
-    double pr = 1, pi = 0, qr = 1, qi = 0;
-    for (integer j = N - 1; j >= 1; --j) {
-        const complex e = cexpneg(E.UTHICK(j));
-        const complex u = E.UVERT(j);
-        const double Ur = U.real(), Ui = U.imag(), ur = u.real(), ui = u.imag(), er = e.real(), ei = e.imag();
-        const double ar = Ur * pr - Ui * pi, ai = Ur * pi + Ui * pr;  // U PW
-        const double br = ur * qr - ui * qi, bi = ur * qi + ui * qr;  // u QW
-        const double sr = ar + br, si = ai + bi, dr0 = ar - br, di0 = ai - bi;
-        const double dr = er * dr0 - ei * di0, di = er * di0 + ei * dr0;
-        pr = sr + dr;
-        pi = si + di;
-        qr = sr - dr;
-        qi = si - di;
-        RATIOINRANGE(pr, pi, qr, qi);
-        U = u;
+    EMRECORDSTEP* const steps = E.RECORDTO != nullptr ? record_call(*E.RECORDTO, X, N) : nullptr;
+    if (steps == nullptr) {
+        recur_full<false>(E, N, U, W, nullptr);
+        return;
     }
-    const double m = qr * qr + qi * qi;
-    W = complex(real((pr * qr + pi * qi) / m), real((pi * qr - pr * qi) / m));
+    recur_full<true>(E, N, U, W, steps);
+    EMRECORDCALL& c = E.RECORDTO->CALLS.back();
+    c.U = U;
+    c.W = W;
+}
+
+std::size_t EMRECORDCALLS(const LAYERRECORD* R) {
+    const auto* rec = dynamic_cast<const EMLAYERRECORD*>(R);
+    return rec != nullptr ? rec->CALLS.size() : 0;
+}
+
+void EMRECORDBEGIN() {
+    EMLAYERSTATE& E = EMLAYERS;
+    E.RECORDTO = nullptr;
+    E.RECORDFROM = nullptr;
+    E.SEG = nullptr;
+    E.SEGMENT = 0;
+    E.SHALLOWEST = E.DEEPEST = 0;
+    FWDREUSEREC* const reuse = FWDREUSE;
+    if (reuse == nullptr) return;
+    const integer n = E.NLAYEM;
+    if (reuse->RECORDING) {
+        auto rec = std::make_unique<EMLAYERRECORD>();
+        rec->NLAYEM = n;
+        rec->RELCOND.assign(E.RELCOND.data(), E.RELCOND.data() + n);
+        rec->THICK.assign(E.THICK.data(), E.THICK.data() + n);
+        E.RECORDTO = rec.get();
+        reuse->RECORD = std::move(rec);
+        return;
+    }
+    const auto* rec = dynamic_cast<const EMLAYERRECORD*>(reuse->RECORD.get());
+    if (rec == nullptr || rec->NLAYEM != n) return;
+    // The layers whose values (and so whose wavenumbers or thicknesses)
+    // differ from the record's, compared bit for bit.
+    for (integer i = 1; i <= n; ++i) {
+        const std::size_t k = std::size_t(i - 1);
+        if (samebits(E.RELCOND(i), rec->RELCOND[k]) && samebits(E.THICK(i), rec->THICK[k])) continue;
+        if (E.SHALLOWEST == 0) E.SHALLOWEST = i;
+        E.DEEPEST = i;
+    }
+    E.RECORDFROM = rec;
 }
 
 complex EMKDIFF(real LAMBDA) {
@@ -228,6 +437,7 @@ bool EMSTART(SOUNDING& S, bool LRESIST, bool LFLOOR, integer C1, integer C2) {
         return false;
     }
     EMSETLAYERS(M.PAR, M.NLAYER, M.NPROP, M.LDEPTH, LRESIST, METERSPERUNIT(S));
+    EMRECORDBEGIN();
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstddef>
 
 #include "lib/types.h"
 #include "sounding/sounding.h"
@@ -34,10 +35,18 @@ constexpr real FOOT = 0.3048f;
 // thicknesses are in the sounding's unit.
 inline real METERSPERUNIT(const SNDDATA& S) { return S.LUNIT == UNITLABELS::FEET ? FOOT : 1.0f; }
 
+// The recursions of a run of an iteration's unperturbed model, kept for its
+// derivative runs (model/forward_reuse.h); em_layered.cpp says what it holds.
+class EMLAYERRECORD;
+class LAYERRECORD;
+// One transform's part of a record.
+struct EMRECORDSEGMENT;
+
 // Work state of one EM forward run. The forward routine allocates the layer
 // arrays at its start (EMALLOCATE), fills the layer values once (EMSETLAYERS)
 // and the spacing and height per reading; each loop routine refreshes NTHICK
-// and NHEIGHT, and every kernel call overwrites UVERT and UTHICK.
+// and NHEIGHT, and every kernel call computed in full overwrites UVERT and
+// UTHICK (one started from a record of the unperturbed model leaves them).
 struct EMLAYERSTATE {
     integer NLAYEM = 0;     // layers of the model, the last a half-space
     Array1<real> RELCOND;   // conductivity of layer i over that of layer 1, at least 1e-5
@@ -48,6 +57,18 @@ struct EMLAYERSTATE {
     real EMSPACING = 0;     // coil spacing of the current reading, meters
     real EMHEIGHT = 0;      // coil height of the current reading, meters
     real NHEIGHT = 0;       // 2 b h / s: twice the normalised height, as the height factor uses it
+
+    // The run's record of its recursions, while it runs the unperturbed model
+    // of an iteration (EMRECORDBEGIN); else nullptr.
+    EMLAYERRECORD* RECORDTO = nullptr;
+    // The record a derivative run starts its recursions from (read only);
+    // else nullptr.
+    const EMLAYERRECORD* RECORDFROM = nullptr;
+    integer SHALLOWEST = 0;  // the shallowest layer whose values differ from the record's
+    integer DEEPEST = 0;     // the deepest one; 0 when none differs
+    integer SEGMENT = 0;     // transforms begun in this run (EMNORMTHICK)
+    const EMRECORDSEGMENT* SEG = nullptr;  // the record's part for the current one, if of the same normalisation
+    std::size_t HINT = 0;    // where in that part the next kernel call is looked for first
 
     // Back to the state before any run (arrays released).
     void reset();
@@ -76,7 +97,8 @@ void EMRELEASE();
 void EMSETLAYERS(View1<const real> PAR, integer NLAYER, integer NPROP, bool LDEPTH, bool LRESIST, real LSCALE);
 
 // Sets NTHICK(i) = 2 b THICK(i) / EMSPACING for the layers above the bottom
-// one, with b = sqrt(x) of the current reading.
+// one, with b = sqrt(x) of the current reading; a transform begins (its
+// kernel calls are recorded, or looked up in the record, as a group).
 void EMNORMTHICK(real B);
 // Prepares a loop routine's transform at b = sqrt(x): NTHICK, and NHEIGHT =
 // 2 b EMHEIGHT / EMSPACING when the coils are above the ground (0 otherwise).
@@ -91,8 +113,29 @@ void CALCQV(integer& N, const real& X);
 
 // At X = lambda^2: U = u(1), and W, the effective wavenumber at the top of the
 // layered earth divided by u(1) (1 for a half-space). U W is the surface
-// admittance-like wavenumber Y.
+// admittance-like wavenumber Y. In a run that keeps a record the recursion's
+// state at every layer goes into it; in a run from a record a recursion of the
+// same abscissa and normalisation starts from the state the record holds just
+// below the deepest changed layer, and takes the unchanged layers above from
+// it too: the same operations on the same values, so the same bits.
 void RECUR1(const real& X, complex& U, complex& W);
+
+// Binds the run that EMLAYERS now holds the layers of to FWDREUSE: a run of an
+// iteration's unperturbed model (FWDREUSE->RECORDING) makes an EMLAYERRECORD
+// of its recursions the record, a derivative run starts from that record when
+// it has as many layers. Called by EMSTART; EMRELEASE ends the binding.
+void EMRECORDBEGIN();
+
+// The kernel calls record R holds (0 for none, or for a record of another
+// forward routine), for the tests.
+std::size_t EMRECORDCALLS(const LAYERRECORD* R);
+
+// Kernel calls this thread has taken from a record instead of computing them
+// from the bottom layer, for the tests that must know a record was used.
+extern thread_local long long EMRECORDSTARTS;
+// What a record may hold, in bytes; past it a run records no more kernel calls
+// (those are computed in full by the derivative runs). The tests lower it.
+extern std::size_t EMRECORDCAP;
 
 // The layer recursions of the EM and TEM kernels carry a wavenumber as the
 // ratio P / Q of two complex numbers (PR + i PI, QR + i QI), which grow or

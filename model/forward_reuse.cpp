@@ -1,5 +1,7 @@
 #include "model/forward_reuse.h"
 
+#include "model/ems_forward.h"
+#include "model/maxmin_forward.h"
 #include "model/tem_forward.h"
 
 namespace qv {
@@ -12,6 +14,8 @@ bool FWDRECORDS(FWDROUTINE FWD) {
     // The routines that keep a record, each on a line of its own.
     const FWDROUTINE keepers[] = {
         CALC_TEM,
+        CALC_MAXMIN,
+        CALC_EMS,
     };
     for (const FWDROUTINE k : keepers)
         if (k != nullptr && k == FWD) return true;

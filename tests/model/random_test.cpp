@@ -117,7 +117,7 @@ TEST(Random, GaussianNeverNaNAtTheCentre) {
     std::vector<real> script{0.5f, 0.5f, 1.0f, 0.5f, 0.75f, 0.5f};
     std::size_t k = 0;
     real second = 0;
-    real first = detail::polar_pair([&] { return script.at(k++); }, second);
+    real first = qv::detail::polar_pair([&] { return script.at(k++); }, second);
     EXPECT_EQ(k, 6u);  // the centre and the rim were both rejected
     EXPECT_TRUE(std::isfinite(first));
     EXPECT_TRUE(std::isfinite(second));

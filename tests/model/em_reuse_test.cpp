@@ -1,0 +1,286 @@
+// The derivative runs of the coil kinds (MaxMin and the EM conductivity
+// meter) start their layer recursions from the record that the run of the
+// iteration's unperturbed model keeps. That must not show: a run with the
+// record gives the bits it gives without it, whichever parameter it changed
+// and by however much, and an iteration ends on the same model with and
+// without records, in turn and side by side.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/em_layered.h"
+#include "model/ems_forward.h"
+#include "model/forward_reuse.h"
+#include "model/inversion.h"
+#include "model/inversion_state.h"
+#include "model/maxmin_forward.h"
+#include "model/model_hooks.h"
+#include "model/side_by_side.h"
+#include "tests/model/freq_fixture.h"
+#include "tests/support/same.h"
+
+namespace emreuse {
+
+using namespace qv;
+
+struct CoilKind {
+    std::string what;
+    FWDROUTINE fwd;
+    SOUNDING S;
+};
+
+// Every coil arrangement on the ground and 10 m above it, at frequencies
+// from 110 Hz to 56 kHz 100 m apart (induction numbers from well below to
+// well above 1); the conductivity meter's pairs on the ground and above it.
+std::vector<CoilKind> coil_kinds() {
+    std::vector<CoilKind> k;
+    for (const char* t : {"Horizontal Coplanar ", "Vertical Coplanar   ", "Vertical Coaxial    "})
+        for (real h : {0.0f, 10.0f}) {
+            std::vector<std::vector<real>> grid;
+            for (int i = 0; i < 6; ++i) grid.push_back({real(110 * std::pow(512.0, i / 5.0)), 100, h});
+            k.push_back({std::string(t) + (h > 0 ? "above the ground" : "on the ground"), CALC_MAXMIN,
+                         freqtest::make_sounding(t, grid, 2, {1}, {})});
+        }
+    std::vector<std::vector<real>> ems;
+    for (real h : {0.0f, 1.0f}) {
+        ems.push_back({6400, 10, h});
+        ems.push_back({1600, 40, h});
+        ems.push_back({9800, 3.66f, h});
+    }
+    k.push_back({"EM conductivity", CALC_EMS, freqtest::make_sounding("EM Conductivity Data", ems, 2, {1}, {})});
+    return k;
+}
+
+// A layered model: resistivities (ohm-m), thicknesses (m).
+struct Layers {
+    std::string what;
+    std::vector<real> values, thick;
+};
+
+// The smooth estimate's kind of model, many thin layers thickening with
+// depth, and layered models of three and five layers with a conductor that
+// hides what lies below it from the higher frequencies.
+std::vector<Layers> earths() {
+    Layers smooth{"smooth, 16 layers", {}, {}};
+    for (int j = 0; j < 16; ++j) {
+        smooth.values.push_back(real(100 * std::pow(4.0, std::sin(0.6 * j))));
+        if (j < 15) smooth.thick.push_back(real(1.5 * std::pow(1.3, j)));
+    }
+    return {smooth,
+            {"3 layers", {300, 30, 1000}, {10, 40}},
+            {"5 layers", {100, 2, 300, 10, 1000}, {5, 8, 40, 80}}};
+}
+
+// S with the model of E: EM conductivities in mS/m, and with DEPTHS the
+// depths of the layer bottoms in place of the thicknesses.
+void install(SOUNDING& S, FWDROUTINE fwd, const Layers& E, bool DEPTHS) {
+    std::vector<real> v = E.values;
+    if (fwd == CALC_EMS)
+        for (real& x : v) x = 1000 / x;
+    qvtest::set_layers(S.M, 1, v, E.thick);
+    if (!DEPTHS) return;
+    const integer base = S.M.NLAYER;
+    for (integer j = 2; j < S.M.NLAYER; ++j) S.M.PAR(base + j) += S.M.PAR(base + j - 1);
+    S.M.LDEPTH = true;
+}
+
+bool same_value_bits(real a, real b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The synthetics, fit errors and flags of two runs, bit for bit.
+::testing::AssertionResult same_run(const SOUNDING& GOT, const SOUNDING& WANT) {
+    if (GOT.LSYNTH != WANT.LSYNTH) return ::testing::AssertionFailure() << "LSYNTH differs";
+    for (integer c = 1; c <= WANT.NCOMP; ++c)
+        for (integer i = 1; i <= WANT.NPTS; ++i)
+            if (!same_value_bits(GOT.SVOLT(i, c), WANT.SVOLT(i, c)))
+                return ::testing::AssertionFailure() << "point " << i << " column " << c << ": " << GOT.SVOLT(i, c)
+                                                     << " from the record, " << WANT.SVOLT(i, c) << " without";
+    if (!same_value_bits(GOT.RMSLOG, WANT.RMSLOG) || !same_value_bits(GOT.RMSPCT, WANT.RMSPCT))
+        return ::testing::AssertionFailure() << "fit errors " << GOT.RMSLOG << ", " << GOT.RMSPCT << " from the record, "
+                                             << WANT.RMSLOG << ", " << WANT.RMSPCT << " without";
+    return ::testing::AssertionSuccess();
+}
+
+// The record of a run of S's model, as the inversion makes it.
+FWDREUSEREC record_of(const SOUNDING& S, FWDROUTINE fwd) {
+    FWDREUSEREC rec;
+    rec.RECORDING = true;
+    {
+        const FWDREUSESCOPE scope(&rec);
+        SOUNDING R = S;
+        fwd(R);
+    }
+    rec.RECORDING = false;
+    return rec;
+}
+
+// A run of S from REC; STARTS receives the kernel calls it took from it.
+SOUNDING run_from(const SOUNDING& S, FWDROUTINE fwd, const FWDREUSEREC& rec, long long& STARTS) {
+    SOUNDING R = S;
+    const long long before = EMRECORDSTARTS;
+    {
+        FWDREUSEREC& shared = const_cast<FWDREUSEREC&>(rec);
+        const FWDREUSESCOPE scope(&shared);
+        fwd(R);
+    }
+    STARTS = EMRECORDSTARTS - before;
+    return R;
+}
+
+// Every parameter of every model, stepped as the inversion steps it (by
+// 1.1, or 0.9 for a depth that would pass the next) and by 10 and 0.1, so
+// that the layer where the recursion is cut off moves up and down: the run
+// from the unperturbed model's record gives the bits of the run without it.
+TEST(EmReuse, EveryParameterSteppedGivesTheSameBitsFromTheRecord) {
+    for (const CoilKind& k : coil_kinds())
+        for (const Layers& e : earths())
+            for (bool depths : {false, true}) {
+                SCOPED_TRACE(k.what + ", " + e.what + (depths ? " in depths" : " in thicknesses"));
+                SOUNDING S = k.S;
+                install(S, k.fwd, e, depths);
+                const FWDREUSEREC rec = record_of(S, k.fwd);
+                ASSERT_GT(EMRECORDCALLS(rec.RECORD.get()), 0u);
+                long long starts = 0, changed = 0;
+                for (integer i = 1; i <= S.M.NPAR; ++i)
+                    for (real f : {1.1f, 0.9f, 10.0f, 0.1f}) {
+                        SCOPED_TRACE("parameter " + std::to_string(i) + " times " + std::to_string(f));
+                        SOUNDING P = S;
+                        P.M.PAR(i) = f * S.M.PAR(i);
+                        SOUNDING plain = P;
+                        k.fwd(plain);
+                        long long n = 0;
+                        const SOUNDING reused = run_from(P, k.fwd, rec, n);
+                        EXPECT_TRUE(same_run(reused, plain));
+                        // The top layer's value scales every wavenumber: nothing
+                        // of the record applies.
+                        if (i == 1) EXPECT_EQ(n, 0);
+                        starts += n;
+                        if (i > 1 && i <= S.M.NLAYER && f == 1.1f) changed += n > 0;
+                    }
+                EXPECT_GT(starts, 0);
+                // A step of any value below the top one finds calls it can take.
+                EXPECT_EQ(changed, S.M.NLAYER - 1);
+            }
+}
+
+// The record holds every kernel call of the run that made it, and a run of
+// the same model takes each of them from it; past the cap a record keeps
+// fewer, and the calls it lacks are computed in full to the same bits.
+TEST(EmReuse, TheRecordServesEveryCallItHoldsUpToItsCap) {
+    const std::size_t cap = EMRECORDCAP;
+    for (const CoilKind& k : coil_kinds()) {
+        SCOPED_TRACE(k.what);
+        SOUNDING S = k.S;
+        install(S, k.fwd, earths()[0], false);
+        SOUNDING plain = S;
+        k.fwd(plain);
+        const FWDREUSEREC rec = record_of(S, k.fwd);
+        const std::size_t calls = EMRECORDCALLS(rec.RECORD.get());
+        long long n = 0;
+        EXPECT_TRUE(same_run(run_from(S, k.fwd, rec, n), plain));
+        EXPECT_EQ(n, (long long)calls);
+
+        EMRECORDCAP = 20000;
+        const FWDREUSEREC capped = record_of(S, k.fwd);
+        EMRECORDCAP = cap;
+        const std::size_t kept = EMRECORDCALLS(capped.RECORD.get());
+        EXPECT_GT(kept, 0u);
+        EXPECT_LT(kept, calls);
+        SOUNDING P = S;
+        P.M.PAR(8) *= 1.1f;
+        SOUNDING plainP = P;
+        k.fwd(plainP);
+        EXPECT_TRUE(same_run(run_from(P, k.fwd, capped, n), plainP));
+        EXPECT_GT(n, 0);
+        EXPECT_LE(n, (long long)kept);
+    }
+    EMRECORDCAP = cap;
+}
+
+// A record of another model's layer count, or another sounding's readings,
+// is not used: the run computes everything itself.
+TEST(EmReuse, ARecordOfOtherLayersOrReadingsIsNotUsed) {
+    std::vector<CoilKind> kinds = coil_kinds();
+    const CoilKind& k = kinds[4];  // vertical coaxial coils on the ground
+    SOUNDING S = k.S;
+    install(S, k.fwd, earths()[2], false);
+    const FWDREUSEREC rec = record_of(S, k.fwd);
+    ASSERT_GT(EMRECORDCALLS(rec.RECORD.get()), 0u);
+
+    SOUNDING more = k.S;
+    install(more, k.fwd, {"6 layers", {100, 2, 300, 10, 1000, 50}, {5, 8, 40, 80, 100}}, false);
+    // The spacings halved and the frequencies four times: the same induction
+    // numbers to the bit, and so the same abscissae, but every normalised
+    // thickness doubles.
+    SOUNDING other = S;
+    for (integer i = 1; i <= other.NPTS; ++i) other.TIME(i, 1) *= 4, other.TIME(i, 2) *= 0.5f;
+    SOUNDING deeper = S;  // the bottom layer changed
+    deeper.M.PAR(5) *= 1.1f;
+    for (SOUNDING* P : {&more, &other}) {
+        SOUNDING plain = *P;
+        k.fwd(plain);
+        long long n = 0;
+        EXPECT_TRUE(same_run(run_from(*P, k.fwd, rec, n), plain));
+        EXPECT_EQ(n, 0);
+    }
+    SOUNDING plain = deeper;
+    k.fwd(plain);
+    long long n = 0;
+    EXPECT_TRUE(same_run(run_from(deeper, k.fwd, rec, n), plain));
+}
+
+// One iteration of a five-layer and of a smooth model from a start off the
+// model that made the readings, with records and without, in turn and on
+// four threads side by side: the same sounding, bit for bit.
+TEST(EmReuse, AnIterationEndsAlikeWithAndWithoutRecords) {
+    const Layers truth{"5 layers", {100, 2, 300, 10, 1000}, {5, 8, 40, 80}};
+    Layers start = truth;
+    start.values[0] *= 1.2f, start.values[2] *= 0.7f, start.values[4] *= 1.5f;
+    Layers smooth = earths()[0];
+    for (real& v : smooth.values) v = 150;
+    for (const CoilKind& k : coil_kinds()) {
+        for (const Layers* s : {&start, &smooth}) {
+            SCOPED_TRACE(k.what + ", from " + s->what);
+            SOUNDING S = k.S;
+            install(S, k.fwd, truth, false);
+            k.fwd(S);
+            ASSERT_TRUE(S.LSYNTH);
+            for (integer c = 1; c <= S.NCOMP; ++c)
+                for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) = S.SVOLT(i, c);
+            install(S, k.fwd, *s, false);
+            auto iterate = [&](integer threads, bool off, long long& starts) {
+                RESET_INVERSIONSTATE();
+                RESET_MODELHOOKS();
+                SOUNDING R = S;
+                FWDTHREADS = threads;
+                SIDEBYSIDEALWAYS = threads > 1;
+                FWDREUSEOFF = off;
+                integer imode = 0, istat = 0;
+                k.fwd(R);
+                const long long before = EMRECORDSTARTS;
+                ONE_ITER(R, k.fwd, imode, istat);
+                starts = EMRECORDSTARTS - before;
+                FWDTHREADS = 0;
+                SIDEBYSIDEALWAYS = false;
+                FWDREUSEOFF = false;
+                EXPECT_EQ(istat, 0);
+                return R;
+            };
+            long long starts = 0;
+            const SOUNDING without = iterate(1, true, starts);
+            EXPECT_EQ(starts, 0);
+            EXPECT_NE(without.RMSPCT, 0);
+            EXPECT_TRUE(qvtest::same_sounding(iterate(1, false, starts), without, qvtest::exact));
+            // In turn the derivative runs go on this thread.
+            EXPECT_GT(starts, 0);
+            for (bool off : {false, true}) {
+                SCOPED_TRACE(off ? "four threads, no records" : "four threads with records");
+                EXPECT_TRUE(qvtest::same_sounding(iterate(4, off, starts), without, qvtest::exact));
+            }
+        }
+    }
+}
+
+}  // namespace emreuse
