@@ -146,11 +146,61 @@ void recur_full(EMLAYERSTATE& E, integer N, complex& U, complex& W, EMRECORDSTEP
     W = ratiovalue(r);
 }
 
-// The recursion at X taken from the record where the derivative run's own
-// would compute the same: false when the record cannot give it (no call of
-// this abscissa in this transform, a changed layer at or below the record's
-// cut-off, or a changed layer that cuts the recursion off itself).
-bool recur_from_record(EMLAYERSTATE& E, real X, complex& U, complex& W) {
+// One recursion as a list of layers to go: layers J..1 with u(j) and
+// e(j) = exp(-P(j)) in u[j - 1] and e[j - 1], the ratio R from the layers
+// below them and Ub = u(J + 1). DONE: the results U and W are known already.
+struct EMLANE {
+    complex* u;
+    complex* e;
+    integer J = 0;
+    EMRATIO R;
+    complex Ub, U, W;
+    bool DONE = false;
+};
+
+// Room for the layers of two lanes, per thread.
+thread_local std::vector<complex> LANEROOM;
+
+// Lanes A and B (B may be nullptr) in the room of this thread.
+void lanes_in_room(integer N, EMLANE& A, EMLANE* B) {
+    const std::size_t n = std::size_t(N);
+    if (LANEROOM.size() < 4 * n) LANEROOM.resize(4 * n);
+    A.u = LANEROOM.data();
+    A.e = A.u + n;
+    if (B == nullptr) return;
+    B->u = A.e + n;
+    B->e = B->u + n;
+}
+
+// The lane of the recursion at X from the bottom layer: CALCQV's wavenumbers
+// and cut-off, the exponentials of the layers above it.
+void lane_full(const EMLAYERSTATE& E, real X, EMLANE& L) {
+    const integer n = E.NLAYEM;
+    integer N = n;
+    for (integer i = 1; i <= n; ++i) {
+        const complex u = vertical(E, i, X);
+        L.u[i - 1] = u;
+        if (i == n) break;
+        const complex p = u * E.NTHICK(i);
+        L.e[i - 1] = p;
+        if (cuts(p)) {
+            N = i;
+            break;
+        }
+    }
+    for (integer j = 1; j < N; ++j) L.e[j - 1] = cexpneg(L.e[j - 1]);
+    L.J = N - 1;
+    L.R = EMRATIO();
+    L.Ub = L.u[N - 1];
+    L.DONE = false;
+}
+
+// The lane of the recursion at X taken from the record where the derivative
+// run's own would compute the same: false when the record cannot give it (no
+// call of this abscissa in this transform, changed layers on both sides of
+// the record's cut-off, or a changed layer that cuts the recursion off
+// itself).
+bool lane_from_record(EMLAYERSTATE& E, real X, EMLANE& L) {
     const EMRECORDSEGMENT* seg = E.SEG;
     if (seg == nullptr || seg->COUNT == 0) return false;
     const EMLAYERRECORD& rec = *E.RECORDFROM;
@@ -172,36 +222,68 @@ bool recur_from_record(EMLAYERSTATE& E, real X, complex& U, complex& W) {
     const integer N = call->N, D = E.DEEPEST, T = E.SHALLOWEST;
     if (D == 0 || T > N) {
         // Every layer the recursion reaches is the record's.
-        U = call->U;
-        W = call->W;
+        L.U = call->U;
+        L.W = call->W;
+        L.DONE = true;
         ++EMRECORDSTARTS;
         return true;
     }
     // A changed layer at or above the record's cut-off and one at or below
     // it: the recursion may now stop elsewhere.
     if (D >= N) return false;
+    // The recursion goes on to the record's bottom layer as before: it
+    // starts from the record's state below layer D, with the layers above
+    // SHALLOWEST as the record has them.
     const EMRECORDSTEP* steps = &rec.STEPS[call->FIRST];
-    const EMRECORDSTEP& below = steps[D - 1];
-    EMRATIO r{below.PR, below.PI, below.QR, below.QI};
-    complex Ub = steps[D].U;
-    for (integer j = D; j >= 1; --j) {
-        complex u, e;
-        if (j >= T) {
-            u = vertical(E, j, X);
-            const complex p = u * E.NTHICK(j);
-            if (cuts(p)) return false;
-            e = cexpneg(p);
-        } else {
-            u = steps[j - 1].U;
-            e = steps[j - 1].E;
-        }
-        layerstep(r, Ub, u, e);
-        Ub = u;
+    for (integer j = D; j >= T; --j) {
+        const complex u = vertical(E, j, X);
+        const complex p = u * E.NTHICK(j);
+        if (cuts(p)) return false;
+        L.u[j - 1] = u;
+        L.e[j - 1] = cexpneg(p);
     }
-    U = Ub;
-    W = ratiovalue(r);
+    for (integer j = 1; j < T; ++j) {
+        L.u[j - 1] = steps[j - 1].U;
+        L.e[j - 1] = steps[j - 1].E;
+    }
+    const EMRECORDSTEP& below = steps[D - 1];
+    L.R = EMRATIO{below.PR, below.PI, below.QR, below.QI};
+    L.Ub = steps[D].U;
+    L.J = D;
+    L.DONE = false;
     ++EMRECORDSTARTS;
     return true;
+}
+
+// The lane of the recursion at X: from the record when it can give it.
+void lane_at(EMLAYERSTATE& E, real X, EMLANE& L) {
+    if (E.RECORDFROM != nullptr && lane_from_record(E, X, L)) return;
+    lane_full(E, X, L);
+}
+
+inline void lane_step(EMLANE& L, integer j) {
+    layerstep(L.R, L.Ub, L.u[j - 1], L.e[j - 1]);
+    L.Ub = L.u[j - 1];
+}
+
+inline void lane_end(EMLANE& L) {
+    if (L.DONE) return;
+    L.U = L.Ub;
+    L.W = ratiovalue(L.R);
+}
+
+// Two lanes' recursions, a layer of each in turn: the two chains of
+// dependent operations overlap in the processor.
+void run_lanes(EMLANE& A, EMLANE& B) {
+    integer ja = A.DONE ? 0 : A.J, jb = B.DONE ? 0 : B.J;
+    for (; ja >= 1 && jb >= 1; --ja, --jb) {
+        lane_step(A, ja);
+        lane_step(B, jb);
+    }
+    for (; ja >= 1; --ja) lane_step(A, ja);
+    for (; jb >= 1; --jb) lane_step(B, jb);
+    lane_end(A);
+    lane_end(B);
 }
 
 // The record's steps for a call with N layers, nullptr when it is full.
@@ -313,7 +395,17 @@ void CALCQV(integer& N, const real& X) {
 
 void RECUR1(const real& X, complex& U, complex& W) {
     EMLAYERSTATE& E = EMLAYERS;
-    if (E.RECORDFROM != nullptr && recur_from_record(E, X, U, W)) return;
+    if (E.RECORDFROM != nullptr) {
+        EMLANE L;
+        lanes_in_room(E.NLAYEM, L, nullptr);
+        if (lane_from_record(E, X, L)) {
+            for (integer j = L.DONE ? 0 : L.J; j >= 1; --j) lane_step(L, j);
+            lane_end(L);
+            U = L.U;
+            W = L.W;
+            return;
+        }
+    }
     integer N = E.NLAYEM;
     CALCQV(N, X);
     EMRECORDSTEP* const steps = E.RECORDTO != nullptr ? record_call(*E.RECORDTO, X, N) : nullptr;
@@ -330,6 +422,25 @@ void RECUR1(const real& X, complex& U, complex& W) {
 std::size_t EMRECORDCALLS(const LAYERRECORD* R) {
     const auto* rec = dynamic_cast<const EMLAYERRECORD*>(R);
     return rec != nullptr ? rec->CALLS.size() : 0;
+}
+
+void RECUR2(const real& X1, const real& X2, complex& U1, complex& W1, complex& U2, complex& W2) {
+    EMLAYERSTATE& E = EMLAYERS;
+    // A record is written call by call, in the order of the calls.
+    if (E.RECORDTO != nullptr) {
+        RECUR1(X1, U1, W1);
+        RECUR1(X2, U2, W2);
+        return;
+    }
+    EMLANE A, B;
+    lanes_in_room(E.NLAYEM, A, &B);
+    lane_at(E, X1, A);
+    lane_at(E, X2, B);
+    run_lanes(A, B);
+    U1 = A.U;
+    W1 = A.W;
+    U2 = B.U;
+    W2 = B.W;
 }
 
 void EMRECORDBEGIN() {
@@ -375,6 +486,21 @@ complex EMREFL(real LAMBDA) {
     RECUR1(LAMBDA * LAMBDA, U, W);
     const complex y = U * W;
     return cdiv(y - LAMBDA, y + LAMBDA);
+}
+
+void EMKDIFF2(real L1, real L2, complex& K1, complex& K2) {
+    complex U1, W1, U2, W2;
+    RECUR2(L1 * L1, L2 * L2, U1, W1, U2, W2);
+    K1 = cdiv(U1 * (W1 - 1.0f), (U1 + L1) * (U1 * W1 + L1));
+    K2 = cdiv(U2 * (W2 - 1.0f), (U2 + L2) * (U2 * W2 + L2));
+}
+
+void EMREFL2(real L1, real L2, complex& R1, complex& R2) {
+    complex U1, W1, U2, W2;
+    RECUR2(L1 * L1, L2 * L2, U1, W1, U2, W2);
+    const complex y1 = U1 * W1, y2 = U2 * W2;
+    R1 = cdiv(y1 - L1, y1 + L1);
+    R2 = cdiv(y2 - L2, y2 + L2);
 }
 
 real EMHFAC(real LAMBDA) {

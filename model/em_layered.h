@@ -120,6 +120,11 @@ void CALCQV(integer& N, const real& X);
 // it too: the same operations on the same values, so the same bits.
 void RECUR1(const real& X, complex& U, complex& W);
 
+// RECUR1 at X1 and at X2, the same bits as two calls in turn, the two
+// recursions going side by side through the layers (they leave UVERT and
+// UTHICK as they were).
+void RECUR2(const real& X1, const real& X2, complex& U1, complex& W1, complex& U2, complex& W2);
+
 // Binds the run that EMLAYERS now holds the layers of to FWDREUSE: a run of an
 // iteration's unperturbed model (FWDREUSE->RECORDING) makes an EMLAYERRECORD
 // of its recursions the record, a derivative run starts from that record when
@@ -158,6 +163,10 @@ inline void RATIOINRANGE(double& PR, double& PI, double& QR, double& QI) {
 complex EMKDIFF(real LAMBDA);
 // RF = (Y - lambda) / (Y + lambda), Y = U W: reflection factor of the layered earth.
 complex EMREFL(real LAMBDA);
+// EMKDIFF and EMREFL at two abscissas, the same bits as two calls in turn
+// (RECUR2).
+void EMKDIFF2(real L1, real L2, complex& K1, complex& K2);
+void EMREFL2(real L1, real L2, complex& R1, complex& R2);
 // exp(-H lambda) for coils at H = NHEIGHT: 1 when H is 0 or less, 0 once
 // H lambda exceeds 21.
 real EMHFAC(real LAMBDA);

@@ -88,7 +88,11 @@ enum class FILTERWALKEND { DONE, OFFTABLE, VANISHED };
 // side, EDGE(false) for the lower, says whether the walk ends there with the
 // sum so far. RESULT = sum 1e-20 / R once done; VANISHED when the sum is 0.
 // KERNEL and EDGE are taken by value: what they hold then stays in registers
-// across the kernel calls.
+// across the kernel calls. A KERNEL that also has pair(i1, lambda1, i2,
+// lambda2, v1, v2), giving the values of two calls in turn, is asked for two
+// terms at once: the next of each side while both go on, else the next two
+// of the side that does (the second is not used when the side stops at the
+// first). The sum, its order and the stop are those of calls one by one.
 template <typename V, typename KERNELAT, typename EDGEFN>
 FILTERWALKEND FILTERWALK(const FILTERTABLE& F, real G, real R, real TOL, KERNELAT KERNEL, EDGEFN EDGE, V& RESULT) {
     constexpr real STEP_UP = 1.2214028f;    // e^0.2
@@ -117,9 +121,24 @@ FILTERWALKEND FILTERWALK(const FILTERTABLE& F, real G, real R, real TOL, KERNELA
         real lambda;
         real p1 = 1e30f, p2 = 1e30f;  // the last two tested terms
         bool done = false;
+        integer held = 0;  // kernel values of the next steps already asked for
+        V next[2];
     };
     Side up{L, lambda0}, down{L, lambda0};
 
+    // Adds the kernel value K at the side's new index and tests the side's stop.
+    const auto add = [&](auto TOP, Side& s, const V& K) {
+        constexpr bool top = decltype(TOP)::value;
+        const V term = W(s.i) * K;
+        sum += term;
+        const real a = std::abs(term);
+        if (a > amax) amax = a;
+        if (top ? s.i - L <= 5 : L - s.i < 5) return;
+        T = std::abs(sum) * TOL;
+        if (a < T && s.p1 < T && s.p2 < T && a < std::fabs(amax) * TOL) s.done = true;
+        s.p2 = s.p1;
+        s.p1 = a;
+    };
     // Moves one side (TOP: the upper one) a step; true when it has run off
     // the table and the walk ends there.
     const auto advance = [&](auto TOP, Side& s) {
@@ -131,19 +150,35 @@ FILTERWALKEND FILTERWALK(const FILTERTABLE& F, real G, real R, real TOL, KERNELA
             return false;
         }
         s.lambda *= top ? STEP_UP : STEP_DOWN;
-        const V term = W(s.i) * KERNEL(s.i, s.lambda);
-        sum += term;
-        const real a = std::abs(term);
-        if (a > amax) amax = a;
-        if (top ? s.i - L <= 5 : L - s.i < 5) return false;
-        T = std::abs(sum) * TOL;
-        if (a < T && s.p1 < T && s.p2 < T && a < std::fabs(amax) * TOL) s.done = true;
-        s.p2 = s.p1;
-        s.p1 = a;
+        if (s.held > 0) {
+            const V k = s.next[0];
+            s.next[0] = s.next[1];
+            --s.held;
+            add(TOP, s, k);
+        } else {
+            add(TOP, s, KERNEL(s.i, s.lambda));
+        }
         return false;
     };
 
     for (;;) {
+        if constexpr (requires(V v) { KERNEL.pair(L, lambda0, L, lambda0, v, v); }) {
+            const bool upnext = !up.done && up.held == 0 && up.i < N;
+            const bool downnext = !down.done && down.held == 0 && down.i > 1;
+            if (upnext && downnext) {
+                KERNEL.pair(up.i + 1, up.lambda * STEP_UP, down.i - 1, down.lambda * STEP_DOWN, up.next[0],
+                            down.next[0]);
+                up.held = down.held = 1;
+            } else if (upnext && down.done && up.i + 1 < N) {
+                const real l1 = up.lambda * STEP_UP;
+                KERNEL.pair(up.i + 1, l1, up.i + 2, l1 * STEP_UP, up.next[0], up.next[1]);
+                up.held = 2;
+            } else if (downnext && up.done && down.i - 1 > 1) {
+                const real l1 = down.lambda * STEP_DOWN;
+                KERNEL.pair(down.i - 1, l1, down.i - 2, l1 * STEP_DOWN, down.next[0], down.next[1]);
+                down.held = 2;
+            }
+        }
         if (!up.done && advance(std::true_type{}, up)) break;
         if (!down.done && advance(std::false_type{}, down)) break;
         if (up.done && down.done) break;

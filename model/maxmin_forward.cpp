@@ -16,6 +16,60 @@ void QFGA2(complex& C, const real& LAMBDA, const real&) {
 }
 void QFGAS(complex& C, const real& LAMBDA, const real&) { C = LAMBDA * EMHFAC(LAMBDA) * EMREFL(LAMBDA); }
 
+namespace {
+
+// The kernels above at two abscissas, the same bits as two calls in turn,
+// their recursions side by side (EMKDIFF2, EMREFL2).
+void QFG2PAIR(complex& C1, real L1, complex& C2, real L2) {
+    complex k1, k2;
+    EMKDIFF2(L1, L2, k1, k2);
+    C1 = 2.0f * L1 * L1 * L1 * k1;
+    C2 = 2.0f * L2 * L2 * L2 * k2;
+}
+void QFGPAIR(complex& C1, real L1, complex& C2, real L2) {
+    complex k1, k2;
+    EMKDIFF2(L1, L2, k1, k2);
+    C1 = 2.0f * L1 * L1 * k1;
+    C2 = 2.0f * L2 * L2 * k2;
+}
+void QFGA2PAIR(complex& C1, real L1, complex& C2, real L2) {
+    complex r1, r2;
+    EMREFL2(L1, L2, r1, r2);
+    C1 = L1 * L1 * EMHFAC(L1) * r1;
+    C2 = L2 * L2 * EMHFAC(L2) * r2;
+}
+void QFGASPAIR(complex& C1, real L1, complex& C2, real L2) {
+    complex r1, r2;
+    EMREFL2(L1, L2, r1, r2);
+    C1 = L1 * EMHFAC(L1) * r1;
+    C2 = L2 * EMHFAC(L2) * r2;
+}
+
+using CKERNELPAIR = void (*)(complex& C1, real L1, complex& C2, real L2);
+
+CKERNELPAIR pair_of(CKERNELFN K) {
+    if (K == QFG2) return QFG2PAIR;
+    if (K == QFG) return QFGPAIR;
+    if (K == QFGA2) return QFGA2PAIR;
+    if (K == QFGAS) return QFGASPAIR;
+    return nullptr;
+}
+
+// A coil kernel for FILTERWALK, by one abscissa or by two.
+struct COILKERNEL {
+    CKERNELFN ONE;
+    CKERNELPAIR TWO;
+    real R;
+    complex operator()(integer, real lambda) const {
+        complex v;
+        ONE(v, lambda, R);
+        return v;
+    }
+    void pair(integer, real l1, integer, real l2, complex& v1, complex& v2) const { TWO(v1, l1, v2, l2); }
+};
+
+}  // namespace
+
 void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const real& TOL, const integer& NORDER) {
     C = complex(0.0f, 0.0f);
     if (NORDER != 0 && NORDER != 1) {
@@ -32,12 +86,19 @@ void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const re
         OFFEDGE(G);
         return true;
     };
-    const auto kernel = [KERNEL, r = R](integer, real lambda) {
-        complex v;
-        KERNEL(v, lambda, r);
-        return v;
-    };
-    if (FILTERWALK(HANKELTABLE(NORDER), G, R, TOL, kernel, edge, C) == FILTERWALKEND::OFFTABLE) OFFEDGE(G);
+    const CKERNELPAIR two = pair_of(KERNEL);
+    FILTERWALKEND end;
+    if (two != nullptr) {
+        end = FILTERWALK(HANKELTABLE(NORDER), G, R, TOL, COILKERNEL{KERNEL, two, R}, edge, C);
+    } else {
+        const auto kernel = [KERNEL, r = R](integer, real lambda) {
+            complex v;
+            KERNEL(v, lambda, r);
+            return v;
+        };
+        end = FILTERWALK(HANKELTABLE(NORDER), G, R, TOL, kernel, edge, C);
+    }
+    if (end == FILTERWALKEND::OFFTABLE) OFFEDGE(G);
 }
 
 void QHLOOP(complex& C, const real& x) {

@@ -3,15 +3,19 @@
 // iteration's unperturbed model keeps. That must not show: a run with the
 // record gives the bits it gives without it, whichever parameter it changed
 // and by however much, and an iteration ends on the same model with and
-// without records, in turn and side by side.
+// without records, in turn and side by side. Nor must it show that the coil
+// transforms ask for two kernel values at once and run their recursions side
+// by side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "model/em_layered.h"
+#include "model/filters.h"
 #include "model/ems_forward.h"
 #include "model/forward_reuse.h"
 #include "model/inversion.h"
@@ -281,6 +285,172 @@ TEST(EmReuse, AnIterationEndsAlikeWithAndWithoutRecords) {
             }
         }
     }
+}
+
+// ---- Two kernel calls at once -------------------------------------------
+
+// The recursions of two abscissas side by side give the bits of two calls in
+// turn, whichever layer cuts each of them off: the smooth model and one with
+// a conductor, at abscissas from far below to far above the skin depth,
+// paired near and far.
+TEST(EmReuse, TwoRecursionsSideBySideGiveTheBitsOfTwoInTurn) {
+    std::vector<real> lambdas;
+    for (int k = -40; k <= 40; ++k) lambdas.push_back(real(std::pow(10.0, k / 10.0)));
+    for (const Layers& e : earths())
+        for (real b : {0.05f, 1.0f, 20.0f}) {
+            SCOPED_TRACE(e.what + ", b " + std::to_string(b));
+            const integer n = integer(e.values.size());
+            ASSERT_TRUE(EMALLOCATE(n));
+            std::vector<real> par = e.values;
+            par.insert(par.end(), e.thick.begin(), e.thick.end());
+            EMSETLAYERS(par, n, 1, false, true, 1.0f);
+            EMLAYERS.EMSPACING = 100.0f;
+            EMNORMTHICK(b);
+            for (std::size_t i = 0; i < lambdas.size(); ++i)
+                for (std::size_t j : {i, (i + 1) % lambdas.size(), lambdas.size() - 1 - i}) {
+                    const real l1 = lambdas[i], l2 = lambdas[j];
+                    complex U1, W1, U2, W2, V1, Y1, V2, Y2;
+                    RECUR1(l1 * l1, U1, W1);
+                    RECUR1(l2 * l2, U2, W2);
+                    RECUR2(l1 * l1, l2 * l2, V1, Y1, V2, Y2);
+                    const complex got[] = {V1, Y1, V2, Y2}, want[] = {U1, W1, U2, W2};
+                    EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << l1 << " with " << l2;
+                    complex k1, k2, r1, r2;
+                    EMKDIFF2(l1, l2, k1, k2);
+                    EMREFL2(l1, l2, r1, r2);
+                    const complex got2[] = {k1, k2, r1, r2};
+                    const complex want2[] = {EMKDIFF(l1), EMKDIFF(l2), EMREFL(l1), EMREFL(l2)};
+                    EXPECT_EQ(std::memcmp(got2, want2, sizeof got2), 0) << l1 << " with " << l2;
+                }
+            EMRELEASE();
+        }
+    EMLAYERS.reset();
+}
+
+// A kernel for FILTERWALK that writes down the abscissas it is called at,
+// one at a time or (PAIRED) two at once.
+template <typename V>
+struct LoggedKernel {
+    V (*f)(real);
+    std::vector<real>* calls;
+    V operator()(integer, real lambda) const {
+        calls->push_back(lambda);
+        return f(lambda);
+    }
+};
+template <typename V>
+struct LoggedPairs : LoggedKernel<V> {
+    void pair(integer, real l1, integer, real l2, V& v1, V& v2) const {
+        v1 = (*this)(0, l1);
+        v2 = (*this)(0, l2);
+    }
+};
+
+struct WalkCase {
+    std::string what;
+    real (*f)(real);
+    complex (*c)(real);
+    real G, R;
+    bool edgeEnds;  // whether running off the upper end ends the walk
+};
+
+// The walk asking for two terms at once sums the same terms in the same
+// order and stops where it stops one term at a time, with the same end and
+// the same edges met; beyond the terms it uses it asks for at most one
+// more per side. Kernels that die off on both sides, one that dies off on
+// one side only, one that grows off the upper end of the table, one that
+// vanishes, and the coil kernels (complex).
+TEST(EmReuse, TheWalkAsksForTwoTermsAtOnceAndSumsAsOneByOne) {
+    const std::vector<WalkCase> cases = {
+        {"lambda e^-lambda", [](real l) { return l * std::exp(-l); }, nullptr, 1, 1, false},
+        {"late start", [](real l) { return l * std::exp(-l); }, nullptr, 50, 1, false},
+        {"early start", [](real l) { return l * std::exp(-l); }, nullptr, 1e-3f, 1, false},
+        {"dies off above only", [](real l) { return 1 / (1 + l * l); }, nullptr, 1, 2, false},
+        {"grows off the top, walk ends", [](real l) { return l * l; }, nullptr, 1, 1, true},
+        {"grows off the top, side ends", [](real l) { return l * l; }, nullptr, 1, 1, false},
+        {"vanishes", [](real) { return 0.0f; }, nullptr, 1, 1, false},
+        {"complex, e^(-(1+i) lambda)", nullptr,
+         [](real l) { return complex(std::exp(-l) * std::cos(l), -std::exp(-l) * std::sin(l)); }, 0.5f, 3, true},
+    };
+    for (const WalkCase& c : cases)
+        for (integer order : {0, 1}) {
+            SCOPED_TRACE(c.what + ", order " + std::to_string(order));
+            const FILTERTABLE table = HANKELTABLE(order);
+            std::vector<real> one, two;
+            std::vector<bool> edgesOne, edgesTwo;
+            const auto walk = [&](auto kernel, std::vector<bool>& edges, auto& result) {
+                return FILTERWALK(
+                    table, c.G, c.R, 1e-4f, kernel,
+                    [&](bool top) {
+                        edges.push_back(top);
+                        return top && c.edgeEnds;
+                    },
+                    result);
+            };
+            FILTERWALKEND e1, e2;
+            if (c.f != nullptr) {
+                real r1 = -1, r2 = -1;  // left as they are when the sum vanishes
+                e1 = walk(LoggedKernel<real>{c.f, &one}, edgesOne, r1);
+                e2 = walk(LoggedPairs<real>{{c.f, &two}}, edgesTwo, r2);
+                EXPECT_TRUE(same_value_bits(r1, r2)) << r1 << " one by one, " << r2 << " two at once";
+            } else {
+                complex r1(-1, 0), r2(-1, 0);
+                e1 = walk(LoggedKernel<complex>{c.c, &one}, edgesOne, r1);
+                e2 = walk(LoggedPairs<complex>{{c.c, &two}}, edgesTwo, r2);
+                EXPECT_EQ(std::memcmp(&r1, &r2, sizeof r1), 0) << r1 << " one by one, " << r2 << " two at once";
+            }
+            EXPECT_EQ(e1, e2);
+            EXPECT_EQ(edgesOne, edgesTwo);
+            // Every abscissa of the walk one by one, in the order of its side.
+            std::vector<real> extra = two;
+            for (real l : one) {
+                const auto at = std::find_if(extra.begin(), extra.end(), [l](real m) { return same_value_bits(l, m); });
+                ASSERT_NE(at, extra.end()) << l;
+                extra.erase(at);
+            }
+            EXPECT_LE(extra.size(), 2u);
+            EXPECT_GT(one.size(), 5u);
+        }
+}
+
+// The coil responses' own transform asks for its coil kernels two at a time
+// and gives the bits of the walk one by one: every arrangement's kernels on
+// and above the ground, for the smooth and the layered models.
+TEST(EmReuse, TheCoilTransformGivesTheBitsOfTheWalkOneByOne) {
+    struct Coil {
+        CKERNELFN k;
+        integer order;
+    };
+    const std::vector<Coil> coils = {{QFG2, 0}, {QFGA2, 0}, {QFG, 1}, {QFGAS, 1}};
+    for (const Layers& e : earths())
+        for (real x : {1e-4f, 0.3f, 30.0f, 3e3f})
+            for (real h : {0.0f, 5.0f}) {
+                SCOPED_TRACE(e.what + ", x " + std::to_string(x) + ", height " + std::to_string(h));
+                const integer n = integer(e.values.size());
+                ASSERT_TRUE(EMALLOCATE(n));
+                std::vector<real> par = e.values;
+                par.insert(par.end(), e.thick.begin(), e.thick.end());
+                EMSETLAYERS(par, n, 1, false, true, 1.0f);
+                EMLAYERS.EMSPACING = 100.0f;
+                EMLAYERS.EMHEIGHT = h;
+                const real b = std::sqrt(x);
+                EMLOOPPREP(b);
+                for (const Coil& c : coils) {
+                    complex paired;
+                    QHANKL(paired, 1 / b, c.k, b, EMTOL, c.order);
+                    complex single;
+                    const auto kernel = [k = c.k, b](integer, real lambda) {
+                        complex v;
+                        k(v, lambda, b);
+                        return v;
+                    };
+                    (void)FILTERWALK(HANKELTABLE(c.order), 1 / b, b, EMTOL, kernel, [](bool top) { return top; }, single);
+                    EXPECT_EQ(std::memcmp(&paired, &single, sizeof paired), 0)
+                        << "order " << c.order << ": " << paired << " two at once, " << single << " one by one";
+                }
+                EMRELEASE();
+            }
+    EMLAYERS.reset();
 }
 
 }  // namespace emreuse
