@@ -12,13 +12,45 @@ real FG2(const real& LAMBDA) { return 2.0f * LAMBDA * LAMBDA * LAMBDA * EMKDIFF(
 real FGAS(const real& LAMBDA) { return LAMBDA * EMHFAC(LAMBDA) * EMREFL(LAMBDA).imag(); }
 real FGA2(const real& LAMBDA) { return LAMBDA * LAMBDA * EMHFAC(LAMBDA) * EMREFL(LAMBDA).imag(); }
 
+namespace {
+
+// The kernels above at two abscissas, the same bits as two calls in turn,
+// their recursions side by side (EMKDIFF2, EMREFL2).
+void FGSPAIR(real L1, real L2, real& V1, real& V2) {
+    complex k1, k2;
+    EMKDIFF2(L1, L2, k1, k2);
+    V1 = 2.0f * L1 * L1 * k1.imag();
+    V2 = 2.0f * L2 * L2 * k2.imag();
+}
+void FG2PAIR(real L1, real L2, real& V1, real& V2) {
+    complex k1, k2;
+    EMKDIFF2(L1, L2, k1, k2);
+    V1 = 2.0f * L1 * L1 * L1 * k1.imag();
+    V2 = 2.0f * L2 * L2 * L2 * k2.imag();
+}
+void FGASPAIR(real L1, real L2, real& V1, real& V2) {
+    complex r1, r2;
+    EMREFL2(L1, L2, r1, r2);
+    V1 = L1 * EMHFAC(L1) * r1.imag();
+    V2 = L2 * EMHFAC(L2) * r2.imag();
+}
+void FGA2PAIR(real L1, real L2, real& V1, real& V2) {
+    complex r1, r2;
+    EMREFL2(L1, L2, r1, r2);
+    V1 = L1 * L1 * EMHFAC(L1) * r1.imag();
+    V2 = L2 * L2 * EMHFAC(L2) * r2.imag();
+}
+
+}  // namespace
+
 real VCLOOP(const real& x) {
     if (x < 1e-10f || x > 1e10f) return 0.0f;
     const real b = std::sqrt(x);
     const real G = 1.0f / b;
     real tol = EMTOL;
     const integer order = 1;
-    return x * HANKEL_ADAPT(G, EMLOOPPREP(b) ? FGAS : FGS, b, tol, order);
+    const bool above = EMLOOPPREP(b);
+    return x * HANKEL_ADAPT2(G, above ? FGAS : FGS, above ? FGASPAIR : FGSPAIR, b, tol, order);
 }
 
 real HCLOOP(const real& x) {
@@ -27,7 +59,8 @@ real HCLOOP(const real& x) {
     const real G = 1.0f / b;
     real tol = EMTOL;
     const integer order = 0;
-    return b * b * b * HANKEL_ADAPT(G, EMLOOPPREP(b) ? FGA2 : FG2, b, tol, order);
+    const bool above = EMLOOPPREP(b);
+    return b * b * b * HANKEL_ADAPT2(G, above ? FGA2 : FG2, above ? FGA2PAIR : FG2PAIR, b, tol, order);
 }
 
 real VCHOMO(const real& x) {

@@ -53,6 +53,14 @@ FILTERWALKEND adaptive_sum(const Filter& f, real G, KernelFn K, real R, real TOL
         [](bool) { return false; }, result);
 }
 
+// The uncached kernel K for FILTERWALK, by one abscissa or (PAIR) by two.
+struct PairedKernel {
+    KernelFn K;
+    KernelPairFn PAIR;
+    real operator()(integer, real lambda) const { return K(lambda); }
+    void pair(integer, real l1, integer, real l2, real& v1, real& v2) const { PAIR(l1, l2, v1, v2); }
+};
+
 // Ten candidates 28 indices apart from index 1; the largest weighted kernel
 // value wins (a later one only when strictly larger). Returns false when all
 // of them vanish.
@@ -92,12 +100,23 @@ FILTERTABLE FILT441TABLE() { return {View1<const real>(FILT441WT, NFILT441WT), F
 FILTERTABLE FOURTTABLE() { return {View1<const real>(FOURTWT, NFOURTWT), FOURT_ORIGIN, 0}; }
 
 real HANKEL_ADAPT(const real& G, KernelFn KERNEL, const real& R, real& TOL, const integer& NORDER) {
+    return HANKEL_ADAPT2(G, KERNEL, nullptr, R, TOL, NORDER);
+}
+
+real HANKEL_ADAPT2(const real& G, KernelFn KERNEL, KernelPairFn PAIR, const real& R, real& TOL, const integer& NORDER) {
     if (NORDER != 0 && NORDER != 1) {
         console_line(" " + fmt_i(NORDER, 5) + " HANKEL TRANSFORM NOT AVAILABLE- USE 0 OR 1");
         return 0.0f;
     }
     if (TOL <= 1e-8f) TOL = 1e-7f;
-    return plain_transform({HANKELTABLE(NORDER), nullptr, 0}, G, KERNEL, R, TOL);
+    if (PAIR == nullptr) return plain_transform({HANKELTABLE(NORDER), nullptr, 0}, G, KERNEL, R, TOL);
+    real result = 0.0f;
+    switch (FILTERWALK(HANKELTABLE(NORDER), G, R, TOL, PairedKernel{KERNEL, PAIR}, [](bool) { return false; }, result)) {
+        case FILTERWALKEND::DONE: return result;
+        case FILTERWALKEND::OFFTABLE: OFFEDGE(G); return 0.0f;
+        case FILTERWALKEND::VANISHED: return 0.0f;
+    }
+    return 0.0f;
 }
 
 real HANKEL_LAGGED(real& G, KernelFn KERNEL, const real& R, const real& TOL, const integer& ISHIFT) {

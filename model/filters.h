@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <complex>
 #include <type_traits>
 
 #include "lib/types.h"
@@ -33,6 +34,12 @@ extern thread_local Array1<real> FOURTCACHE;   // 281 slots
 // relative tolerance of the adaptive stop; 1e-8 or less is raised to 1e-7 in
 // the caller's variable.
 real HANKEL_ADAPT(const real& G, KernelFn KERNEL, const real& R, real& TOL, const integer& NORDER);
+
+// A kernel at two abscissas, the values of two calls in turn.
+using KernelPairFn = void (*)(real L1, real L2, real& V1, real& V2);
+// HANKEL_ADAPT asking for two kernel values at once where FILTERWALK can
+// (PAIR gives KERNEL's values): the same bits.
+real HANKEL_ADAPT2(const real& G, KernelFn KERNEL, KernelPairFn PAIR, const real& R, real& TOL, const integer& NORDER);
 
 // The order-0 transform with kernel values kept in HANKELCACHE at slot
 // index - ISHIFT (|ISHIFT| <= 200), so that a run of distances spaced by
@@ -78,6 +85,17 @@ FILTERTABLE FOURTTABLE();
 
 enum class FILTERWALKEND { DONE, OFFTABLE, VANISHED };
 
+// The magnitudes FILTERWALK compares: |V|. A complex modulus is formed as the
+// C library forms it for finite parts (the squares and their sum in double,
+// the root rounded once to single), without the call that dominates the
+// walk's own work; anything else goes to the library.
+inline real WALKMODULUS(real V) { return std::fabs(V); }
+inline real WALKMODULUS(std::complex<real> V) {
+    const double a = V.real(), b = V.imag();
+    if (!std::isfinite(a) || !std::isfinite(b)) return std::abs(V);
+    return real(std::sqrt(a * a + b * b));
+}
+
 // The adaptive walk over table F for transform variable R, shared by the real
 // transforms above and by the complex Hankel transform of the coil responses
 // (V real or complex): from the index nearest G (OFFTABLE when that lies off
@@ -114,7 +132,7 @@ FILTERWALKEND FILTERWALK(const FILTERTABLE& F, real G, real R, real TOL, KERNELA
     // keeps its digits; the others by steps of e^0.2 from it.
     const real lambda0 = real(std::exp(0.2 * L - F.A) / R);
     V sum = W(L) * KERNEL(L, lambda0);
-    real amax = std::abs(sum);
+    real amax = WALKMODULUS(sum);
     real T = 1e30f;
     struct Side {
         integer i;
@@ -131,10 +149,10 @@ FILTERWALKEND FILTERWALK(const FILTERTABLE& F, real G, real R, real TOL, KERNELA
         constexpr bool top = decltype(TOP)::value;
         const V term = W(s.i) * K;
         sum += term;
-        const real a = std::abs(term);
+        const real a = WALKMODULUS(term);
         if (a > amax) amax = a;
         if (top ? s.i - L <= 5 : L - s.i < 5) return;
-        T = std::abs(sum) * TOL;
+        T = WALKMODULUS(sum) * TOL;
         if (a < T && s.p1 < T && s.p2 < T && a < std::fabs(amax) * TOL) s.done = true;
         s.p2 = s.p1;
         s.p1 = a;

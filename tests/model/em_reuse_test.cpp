@@ -9,8 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -413,9 +417,37 @@ TEST(EmReuse, TheWalkAsksForTwoTermsAtOnceAndSumsAsOneByOne) {
         }
 }
 
-// The coil responses' own transform asks for its coil kernels two at a time
-// and gives the bits of the walk one by one: every arrangement's kernels on
-// and above the ground, for the smooth and the layered models.
+// The walk's complex modulus is the library's, bit for bit, over the whole
+// range of single precision, for parts of any ratio and for infinite and
+// undefined ones: where the walk stops cannot depend on which it uses.
+TEST(EmReuse, TheWalksModulusIsTheLibrarys) {
+    std::mt19937 g(12345);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    std::uniform_real_distribution<float> ratio(0.0f, 1.0f);
+    std::uniform_int_distribution<int> scale(-30, 30);
+    const auto check = [](complex z) {
+        const real got = WALKMODULUS(z), want = std::abs(z);
+        return std::memcmp(&got, &want, sizeof got) == 0;
+    };
+    long bad = 0;
+    for (int k = 0; k < 2000000; ++k) {
+        const real a = std::bit_cast<real>(bits(g));
+        // Every other one with parts of nearly the same size.
+        const real b = k % 2 ? std::bit_cast<real>(bits(g)) : a * std::ldexp(ratio(g), scale(g));
+        if (!check(complex(a, b))) ++bad;
+    }
+    EXPECT_EQ(bad, 0);
+    const real inf = std::numeric_limits<real>::infinity(), nan = std::numeric_limits<real>::quiet_NaN();
+    const real big = std::numeric_limits<real>::max(), tiny = std::numeric_limits<real>::denorm_min();
+    for (const complex z : {complex(inf, nan), complex(nan, -inf), complex(nan, 1), complex(big, big), complex(tiny, 0),
+                            complex(0, 0), complex(-0.0f, tiny), complex(3, 4), complex(inf, 0)})
+        EXPECT_TRUE(check(z)) << z;
+}
+
+// The coil responses' own transforms ask for their kernels two at a time and
+// give the bits of the walk one by one: every arrangement's kernels on and
+// above the ground, MaxMin's and the conductivity meter's, for the smooth
+// and the layered models.
 TEST(EmReuse, TheCoilTransformGivesTheBitsOfTheWalkOneByOne) {
     struct Coil {
         CKERNELFN k;
@@ -448,6 +480,15 @@ TEST(EmReuse, TheCoilTransformGivesTheBitsOfTheWalkOneByOne) {
                     EXPECT_EQ(std::memcmp(&paired, &single, sizeof paired), 0)
                         << "order " << c.order << ": " << paired << " two at once, " << single << " one by one";
                 }
+                // The conductivity meter's transforms, against the transform
+                // of the same kernels one call at a time.
+                const bool above = h > 0;
+                real tol = EMTOL;
+                const integer one = 1, zero = 0;
+                const real hmd = x * HANKEL_ADAPT(1 / b, above ? FGAS : FGS, b, tol, one);
+                const real vmd = b * b * b * HANKEL_ADAPT(1 / b, above ? FGA2 : FG2, b, tol, zero);
+                EXPECT_TRUE(same_value_bits(VCLOOP(x), hmd)) << VCLOOP(x) << " two at once, " << hmd << " one by one";
+                EXPECT_TRUE(same_value_bits(HCLOOP(x), vmd)) << HCLOOP(x) << " two at once, " << vmd << " one by one";
                 EMRELEASE();
             }
     EMLAYERS.reset();
