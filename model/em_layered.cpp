@@ -47,6 +47,11 @@ struct EMRECORDSEGMENT {
 // derivative run compares its own with them once), and every recursion.
 class EMLAYERRECORD : public LAYERRECORD {
 public:
+    EMLAYERRECORD();
+    ~EMLAYERRECORD() override;
+    EMLAYERRECORD(const EMLAYERRECORD&) = delete;
+    EMLAYERRECORD& operator=(const EMLAYERRECORD&) = delete;
+
     integer NLAYEM = 0;
     std::vector<real> RELCOND, THICK;
     std::vector<EMRECORDSEGMENT> SEGMENTS;
@@ -54,6 +59,37 @@ public:
     std::vector<EMRECORDSTEP> STEPS;
     bool FULL = false;  // the cap was reached: no more calls are recorded
 };
+
+namespace {
+
+// The storage of the last record this thread let go of, for its next one: a
+// record of megabytes made afresh each iteration would cost more in the
+// system's work of giving memory pages than in the recording itself.
+struct EMRECORDROOM {
+    std::vector<EMRECORDSEGMENT> SEGMENTS;
+    std::vector<EMRECORDCALL> CALLS;
+    std::vector<EMRECORDSTEP> STEPS;
+};
+thread_local EMRECORDROOM RECORDROOM;
+
+}  // namespace
+
+EMLAYERRECORD::EMLAYERRECORD() {
+    SEGMENTS.swap(RECORDROOM.SEGMENTS);
+    CALLS.swap(RECORDROOM.CALLS);
+    STEPS.swap(RECORDROOM.STEPS);
+    SEGMENTS.clear();
+    CALLS.clear();
+    STEPS.clear();
+}
+
+EMLAYERRECORD::~EMLAYERRECORD() {
+    if (STEPS.capacity() >= RECORDROOM.STEPS.capacity()) {
+        RECORDROOM.SEGMENTS.swap(SEGMENTS);
+        RECORDROOM.CALLS.swap(CALLS);
+        RECORDROOM.STEPS.swap(STEPS);
+    }
+}
 
 namespace {
 
@@ -147,11 +183,14 @@ void recur_full(EMLAYERSTATE& E, integer N, complex& U, complex& W, EMRECORDSTEP
 }
 
 // One recursion as a list of layers to go: layers J..1 with u(j) and
-// e(j) = exp(-P(j)) in u[j - 1] and e[j - 1], the ratio R from the layers
-// below them and Ub = u(J + 1). DONE: the results U and W are known already.
+// e(j) = exp(-P(j)) in u[j - 1] and e[j - 1], or for the layers above TOP in
+// the record's STEPS[j - 1]; the ratio R from the layers below them and
+// Ub = u(J + 1). DONE: the results U and W are known already.
 struct EMLANE {
     complex* u;
     complex* e;
+    const EMRECORDSTEP* STEPS = nullptr;
+    integer TOP = 0;
     integer J = 0;
     EMRATIO R;
     complex Ub, U, W;
@@ -190,6 +229,7 @@ void lane_full(const EMLAYERSTATE& E, real X, EMLANE& L) {
     }
     for (integer j = 1; j < N; ++j) L.e[j - 1] = cexpneg(L.e[j - 1]);
     L.J = N - 1;
+    L.TOP = 0;
     L.R = EMRATIO();
     L.Ub = L.u[N - 1];
     L.DONE = false;
@@ -242,10 +282,8 @@ bool lane_from_record(EMLAYERSTATE& E, real X, EMLANE& L) {
         L.u[j - 1] = u;
         L.e[j - 1] = cexpneg(p);
     }
-    for (integer j = 1; j < T; ++j) {
-        L.u[j - 1] = steps[j - 1].U;
-        L.e[j - 1] = steps[j - 1].E;
-    }
+    L.STEPS = steps;
+    L.TOP = T;
     const EMRECORDSTEP& below = steps[D - 1];
     L.R = EMRATIO{below.PR, below.PI, below.QR, below.QI};
     L.Ub = steps[D].U;
@@ -262,6 +300,12 @@ void lane_at(EMLAYERSTATE& E, real X, EMLANE& L) {
 }
 
 inline void lane_step(EMLANE& L, integer j) {
+    if (j < L.TOP) {
+        const EMRECORDSTEP& s = L.STEPS[j - 1];
+        layerstep(L.R, L.Ub, s.U, s.E);
+        L.Ub = s.U;
+        return;
+    }
     layerstep(L.R, L.Ub, L.u[j - 1], L.e[j - 1]);
     L.Ub = L.u[j - 1];
 }
