@@ -1,10 +1,9 @@
 #include "model/em_layered.h"
 
-#include <cmath>
-#include <new>
-
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "lib/messages.h"
@@ -166,7 +165,7 @@ inline complex ratiovalue(const EMRATIO& r) {
 inline complex vertical(const EMLAYERSTATE& E, integer i, real X) { return csqrt(complex(X, 2.0f * E.RELCOND(i))); }
 
 // The recursion from the bottom layer, CALCQV having filled layers 1..N;
-// with REC its steps go into the record as call CALL.
+// with REC its steps go into STEPS, layer j at STEPS[j - 1].
 template <bool REC>
 void recur_full(EMLAYERSTATE& E, integer N, complex& U, complex& W, EMRECORDSTEP* steps) {
     U = E.UVERT(N);
