@@ -180,7 +180,7 @@ FILTERWALKEND FILTERWALK(const FILTERTABLE& F, real G, real R, real TOL, KERNELA
     };
 
     for (;;) {
-        if constexpr (requires(V v) { KERNEL.pair(L, lambda0, L, lambda0, v, v); }) {
+        if constexpr (requires(const KERNELAT& k, integer i, real l, V& v) { k.pair(i, l, i, l, v, v); }) {
             const bool upnext = !up.done && up.held == 0 && up.i < N;
             const bool downnext = !down.done && down.held == 0 && down.i > 1;
             if (upnext && downnext) {
