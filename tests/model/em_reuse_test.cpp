@@ -241,7 +241,7 @@ TEST(EmReuse, ARecordOfOtherLayersOrReadingsIsNotUsed) {
 
 // One iteration of a five-layer and of a smooth model from a start off the
 // model that made the readings, with records and without, in turn and on
-// four threads side by side: the same sounding, bit for bit.
+// four and eight threads side by side: the same sounding, bit for bit.
 TEST(EmReuse, AnIterationEndsAlikeWithAndWithoutRecords) {
     const Layers truth{"5 layers", {100, 2, 300, 10, 1000}, {5, 8, 40, 80}};
     Layers start = truth;
@@ -283,10 +283,11 @@ TEST(EmReuse, AnIterationEndsAlikeWithAndWithoutRecords) {
             EXPECT_TRUE(qvtest::same_sounding(iterate(1, false, starts), without, qvtest::exact));
             // In turn the derivative runs go on this thread.
             EXPECT_GT(starts, 0);
-            for (bool off : {false, true}) {
-                SCOPED_TRACE(off ? "four threads, no records" : "four threads with records");
-                EXPECT_TRUE(qvtest::same_sounding(iterate(4, off, starts), without, qvtest::exact));
-            }
+            for (integer threads : {4, 8})
+                for (bool off : {false, true}) {
+                    SCOPED_TRACE(std::to_string(threads) + (off ? " threads, no records" : " threads with records"));
+                    EXPECT_TRUE(qvtest::same_sounding(iterate(threads, off, starts), without, qvtest::exact));
+                }
         }
     }
 }
