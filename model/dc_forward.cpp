@@ -1,7 +1,9 @@
 #include "model/dc_forward.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "model/dc_kernels.h"
 #include "model/filters.h"
@@ -79,6 +81,57 @@ real point_rhoa(SOUNDING& S, Array array, integer i, bool finite_mn) {
     return 0.0f;
 }
 
+// What the apparent resistivities of a pass depend on beside the model: the
+// array, the points' spacings and the dipole length.
+std::vector<real> geometry(const SOUNDING& S, Array array, bool finite_mn) {
+    std::vector<real> g = {real(int(array)), real(finite_mn), S.DIPLEN, real(S.NPTS)};
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        g.push_back(S.TIME(i, 1));
+        if (finite_mn) g.push_back(S.TIME(i, 2));
+    }
+    return g;
+}
+
+bool same_bits(const std::vector<real>& a, const std::vector<real>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(real)) == 0;
+}
+
+// Every point's apparent resistivity into SVOLT column 1. A derivative run
+// whose model is, to the bit, that of a pass of the unperturbed run's record
+// over the same points (CALC_IP's run with true resistivities while an IP
+// value is stepped) takes that pass's results and leaves the model and the
+// kernels' coefficients as computing them would.
+void apparent_resistivities(SOUNDING& S, Array array, bool finite_mn) {
+    const integer NPTS = S.NPTS;
+    const DCPASSSCOPE pass;
+    if (pass.READ != nullptr && pass.CHANGED == 0 && pass.READ->COMPLETE &&
+        same_bits(pass.READ->GEOMETRY, geometry(S, array, finite_mn))) {
+        const DCPASSREC& kept = *pass.READ;
+        for (integer i = 1; i <= NPTS; ++i) S.SVOLT(i, 1) = kept.RHOA[std::size_t(i - 1)];
+        if (kept.TOUCHED) {
+            // The kernels replace values of 0 or less in the model itself.
+            Array1<real>& par = S.M.PAR;
+            const integer N = S.M.NLAYER, base = S.M.NPROP * N;
+            for (integer j = 1; j <= N; ++j)
+                if (par(j) <= 0.0f) par(j) = 10.0f;
+            for (integer j = 1; j <= N - 1; ++j)
+                if (par(base + j) <= 0.0f) par(base + j) = 10.0f;
+        }
+        KNLCOEF = kept.COEF;
+        ++DCREUSED.PASSES;
+        return;
+    }
+    for (integer i = 1; i <= NPTS; ++i) S.SVOLT(i, 1) = point_rhoa(S, array, i, finite_mn);
+    if (pass.WRITE != nullptr) {
+        DCPASSREC& kept = *pass.WRITE;
+        kept.GEOMETRY = geometry(S, array, finite_mn);
+        kept.RHOA.clear();
+        for (integer i = 1; i <= NPTS; ++i) kept.RHOA.push_back(S.SVOLT(i, 1));
+        kept.COEF = KNLCOEF;
+        kept.COMPLETE = true;
+    }
+}
+
 void cannot_compute(SOUNDING& S, real misfit) {
     S.RMSLOG = misfit;
     S.RMSPCT = misfit;
@@ -122,7 +175,7 @@ void CALC_DC(SOUNDING& S) {
     KNLMODEL.LDEPTH = S.M.LDEPTH;
     KNLMODEL.PAR = &S.M.PAR;
 
-    for (integer i = 1; i <= NPTS; ++i) S.SVOLT(i, 1) = point_rhoa(S, array, i, finite_mn);
+    apparent_resistivities(S, array, finite_mn);
 
     if (S.ISHIFTMODE == 2 && S.ISHIFTMATCH != 3) SHIFTU(S, false, S.ISHIFTMATCH == 2);
 

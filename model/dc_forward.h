@@ -18,6 +18,8 @@ namespace qv {
 // synthetic that is not a number (a spacing, potential spacing or dipole
 // length that is not a positive number gives one). Non-positive resistivities
 // and thicknesses are replaced by 10 in the model while it is evaluated.
+// An inversion's derivative runs start from the record of the unperturbed
+// model's recursions (DCPASSSCOPE, model/dc_kernels.h).
 void CALC_DC(SOUNDING& S);
 
 // Whether a Schlumberger sounding is modelled with its own potential spacings:

@@ -1,6 +1,8 @@
 #include "model/forward_reuse.h"
 
+#include "model/dc_forward.h"
 #include "model/ems_forward.h"
+#include "model/ip_forward.h"
 #include "model/maxmin_forward.h"
 #include "model/tem_forward.h"
 
@@ -16,6 +18,8 @@ bool FWDRECORDS(FWDROUTINE FWD) {
         CALC_TEM,
         CALC_MAXMIN,
         CALC_EMS,
+        CALC_DC,
+        CALC_IP,
     };
     for (const FWDROUTINE k : keepers)
         if (k != nullptr && k == FWD) return true;

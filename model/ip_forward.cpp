@@ -4,6 +4,7 @@
 
 #include "lib/graph_frame.h"
 #include "model/dc_forward.h"
+#include "model/dc_kernels.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
@@ -47,6 +48,7 @@ void CALC_IP(SOUNDING& S) {
     }
 
     Array1<real> saved(N), raised(NPTS);
+    const DCSHAREFACTORS share;
     for (integer j = 1; j <= N; ++j) {
         saved(j) = S.M.PAR(j);
         S.M.PAR(j) = (S.M.PAR(N + j) + SC) * S.M.PAR(j) / SC;

@@ -15,7 +15,9 @@ namespace qv {
 // observed values of 1e10 or more and observed resistivities of 0 are left
 // out. The resistivities are restored; a DC run that cannot compute fails
 // this run too (LSYNTH cleared, its fit errors kept, apparent IP 0). Needs
-// NPROP and NCOMP of 2.
+// NPROP and NCOMP of 2. The record of an inversion's unperturbed run holds
+// both passes: a derivative run that steps an IP value takes the pass of
+// true resistivities whole from it.
 void CALC_IP(SOUNDING& S);
 
 // The IP unit's scale: an IP value m raises a resistivity by the factor

@@ -26,7 +26,7 @@
 
 using namespace qv;
 
-namespace {
+namespace temreuse {
 
 // Four units in the last place of a single-precision synthetic: the double
 // recursions differ in their last bits only, which the late gates' 1e4-fold
@@ -219,4 +219,4 @@ TEST(TemReuse, ASeriesEndsAlikeWithAndWithoutRecords) {
     EXPECT_TRUE(qvtest::same_sounding(series(4, false), inTurn, qvtest::exact));
 }
 
-}  // namespace
+}  // namespace temreuse
