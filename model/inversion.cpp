@@ -60,21 +60,25 @@ integer free_count(const MODEL& M) {
 // where the forward routine keeps one and they are many enough to be worth
 // it: the run of a series' model before an iteration then serves as the
 // run that makes the record.
-void run_keeping(SOUNDING& S, FWDROUTINE FWD) {
+// Gives the run's time in seconds when it kept a record, else -1.
+double run_keeping(SOUNDING& S, FWDROUTINE FWD) {
     InversionWork& w = INVWORK;
     w.NEXTRECORD = FWDREUSEREC();
     w.NEXTPAR.deallocate();
     if (!FWDRECORDS(FWD) || free_count(S.M) < REUSEMINFREE) {
         RUNFWD(S, FWD);
-        return;
+        return -1;
     }
+    const auto t0 = std::chrono::steady_clock::now();
     w.NEXTRECORD.RECORDING = true;
     {
         const FWDREUSESCOPE scope(&w.NEXTRECORD);
         RUNFWD(S, FWD);
     }
     w.NEXTRECORD.RECORDING = false;
-    if (w.NEXTRECORD.RECORD) w.NEXTPAR = S.M.PAR;
+    if (!w.NEXTRECORD.RECORD) return -1;
+    w.NEXTPAR = S.M.PAR;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void release_work() {
@@ -793,8 +797,10 @@ bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE
                    bool LINEAR, integer NDATA, double& RUNSECONDS) {
     const integer NPAR = S.M.NPAR, NFREE = integer(FREE.size());
     const Array2<real> syn0 = INVWORK.SYN0;
-    // The unperturbed model's recursions, kept by a run of its own for the
-    // derivative runs to start from; they read it only, side by side.
+    // The unperturbed model's recursions for the derivative runs to start
+    // from, kept by the run that ended the series' last iteration (or began
+    // the series) or else by a run of their own; they read it only, side by
+    // side.
     FWDREUSEREC reuse;
     InversionWork& w = INVWORK;
     const bool kept_before = w.NEXTRECORD.RECORD && w.NEXTPAR.size() == S.M.PAR.size() &&
@@ -804,12 +810,19 @@ bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE
         reuse.RECORD = std::move(w.NEXTRECORD.RECORD);
     } else if (NFREE >= REUSEMINFREE && FWDRECORDS(FWD)) {
         SOUNDING base = S;
+        const auto t0 = std::chrono::steady_clock::now();
         reuse.RECORDING = true;
         {
             const FWDREUSESCOPE scope(&reuse);
             (void)run_forward(base, FWD);
         }
         reuse.RECORDING = false;
+        // The run of a whole model is what the decisions to go side by side
+        // need: with the record a derivative run costs a fraction of one (the
+        // top layer's of a resistivity model a twentieth), and the damping
+        // trials take the same time to decide.
+        if (RUNSECONDS < 0 && reuse.RECORD)
+            RUNSECONDS = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     FWDREUSEREC* const kept = reuse.RECORD ? &reuse : nullptr;
     auto column = [&syn0, &FLOOR, FWD, LINEAR, kept](integer i, SOUNDING& R) {
@@ -970,7 +983,7 @@ bool take_best(SOUNDING& S, FWDROUTINE FWD, integer NDATA, real& PROMISED, integ
     if (interrupted()) return false;
     if (!resolution_matrix(S, ISTAT)) return false;
     if (KEEPNEXT)
-        run_keeping(S, FWD);
+        (void)run_keeping(S, FWD);
     else
         RUNFWD(S, FWD);
     return true;
@@ -1061,7 +1074,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     CHECKSTOP(stop);
     TSTART = MODELSEAMS.CLOCK();
     LPROGRESS = false;
-    run_keeping(S, FWD);
+    const double keptseconds = run_keeping(S, FWD);
     auto forget_record = [] {
         INVWORK.NEXTRECORD = FWDREUSEREC();
         INVWORK.NEXTPAR.deallocate();
@@ -1080,7 +1093,8 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     // Each iteration ends with a run of its model, and the run above begins
     // the first: only a redraw in between could change what S holds.
     bool fresh = true;
-    double runseconds = -1;
+    // The run that kept the first iteration's record times a whole model's.
+    double runseconds = keptseconds;
     for (integer it = 1; it <= stop.MAXITER; ++it) {
         const real E1 = MISFIT(S);
         real promised = 1;
