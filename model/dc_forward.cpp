@@ -1,7 +1,6 @@
 #include "model/dc_forward.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -92,10 +91,6 @@ std::vector<real> geometry(const SOUNDING& S, Array array, bool finite_mn) {
     return g;
 }
 
-bool same_bits(const std::vector<real>& a, const std::vector<real>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(real)) == 0;
-}
-
 // Every point's apparent resistivity into SVOLT column 1. A derivative run
 // whose model is, to the bit, that of a pass of the unperturbed run's record
 // over the same points (CALC_IP's run with true resistivities while an IP
@@ -105,7 +100,7 @@ void apparent_resistivities(SOUNDING& S, Array array, bool finite_mn) {
     const integer NPTS = S.NPTS;
     const DCPASSSCOPE pass;
     if (pass.READ != nullptr && pass.CHANGED == 0 && pass.READ->COMPLETE &&
-        same_bits(pass.READ->GEOMETRY, geometry(S, array, finite_mn))) {
+        SAMEBITS(std::span<const real>(pass.READ->GEOMETRY), std::span<const real>(geometry(S, array, finite_mn)))) {
         const DCPASSREC& kept = *pass.READ;
         for (integer i = 1; i <= NPTS; ++i) S.SVOLT(i, 1) = kept.RHOA[std::size_t(i - 1)];
         if (kept.TOUCHED) {

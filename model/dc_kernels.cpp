@@ -296,16 +296,14 @@ void take_model(DCPASSREC& p) {
         p.THICK[std::size_t(j - 1)] = layer_thickness(View1<real>(h), KNLMODEL.LDEPTH, j);
 }
 
-bool same_bits(real a, real b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-
 // The deepest layer of Q whose values differ from P's: 0 when none does,
 // NLAYER when the bottom one does (or the layer counts differ).
 integer deepest_change(const DCPASSREC& P, const DCPASSREC& Q) {
     const integer N = Q.NLAYER;
-    if (P.NLAYER != N || N < 1 || !same_bits(P.RHO[std::size_t(N - 1)], Q.RHO[std::size_t(N - 1)])) return N;
+    if (P.NLAYER != N || N < 1 || !SAMEBITS(P.RHO[std::size_t(N - 1)], Q.RHO[std::size_t(N - 1)])) return N;
     for (integer j = N - 1; j >= 1; --j) {
         const std::size_t i = std::size_t(j - 1);
-        if (!same_bits(P.RHO[i], Q.RHO[i]) || !same_bits(P.THICK[i], Q.THICK[i])) return j;
+        if (!SAMEBITS(P.RHO[i], Q.RHO[i]) || !SAMEBITS(P.THICK[i], Q.THICK[i])) return j;
     }
     return 0;
 }
@@ -334,7 +332,7 @@ DCPASSSCOPE::DCPASSSCOPE() {
     } else if (share.passes == 1 && share.kept && share.nlayer == N) {
         DCPASSREC now;
         take_model(now);
-        if (std::equal(now.THICK.begin(), now.THICK.end(), share.thick.begin(), share.thick.end(), same_bits))
+        if (SAMEBITS(std::span<const real>(now.THICK), std::span<const real>(share.thick)))
             PASSREUSE.share = Share::TAKE;
     }
 }
@@ -379,7 +377,7 @@ void DCPASSSCOPE::use_record() {
     PASSREUSE.same.assign(std::size_t(now.NLAYER), 0);
     for (integer j = 1; j < now.NLAYER; ++j)
         PASSREUSE.same[std::size_t(j)] =
-            same_bits(READ->THICK[std::size_t(j - 1)], now.THICK[std::size_t(j - 1)]);
+            SAMEBITS(READ->THICK[std::size_t(j - 1)], now.THICK[std::size_t(j - 1)]);
 }
 
 DCPASSSCOPE::~DCPASSSCOPE() {

@@ -1,8 +1,6 @@
 #include "model/em_layered.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -129,8 +127,6 @@ inline complex cexpneg(complex p) {
 // Whether P(i) ends the recursion at layer i (CALCQV).
 inline bool cuts(complex p) { return p.real() >= CUTOFF || p.real() <= -CUTOFF; }
 
-inline bool samebits(real a, real b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-
 // The ratio PW / QW of the recursion, from 1 at the bottom layer.
 struct EMRATIO {
     double pr = 1, pi = 0, qr = 1, qi = 0;
@@ -251,7 +247,7 @@ bool lane_from_record(EMLAYERSTATE& E, real X, EMLANE& L) {
         std::size_t at = E.HINT + k;
         if (at >= seg->COUNT) at -= seg->COUNT;
         const EMRECORDCALL& c = rec.CALLS[seg->FIRST + at];
-        if (samebits(c.X, X)) {
+        if (SAMEBITS(c.X, X)) {
             call = &c;
             E.HINT = at + 1 < seg->COUNT ? at + 1 : 0;
             break;
@@ -407,7 +403,7 @@ void EMNORMTHICK(real B) {
     if (E.RECORDTO != nullptr) E.RECORDTO->SEGMENTS.push_back({f, E.RECORDTO->CALLS.size(), 0});
     if (E.RECORDFROM != nullptr) {
         const std::vector<EMRECORDSEGMENT>& segs = E.RECORDFROM->SEGMENTS;
-        E.SEG = k < segs.size() && samebits(segs[k].NFACTOR, f) ? &segs[k] : nullptr;
+        E.SEG = k < segs.size() && SAMEBITS(segs[k].NFACTOR, f) ? &segs[k] : nullptr;
         E.HINT = 0;
     }
 }
@@ -511,7 +507,7 @@ void EMRECORDBEGIN() {
     // differ from the record's, compared bit for bit.
     for (integer i = 1; i <= n; ++i) {
         const std::size_t k = std::size_t(i - 1);
-        if (samebits(E.RELCOND(i), rec->RELCOND[k]) && samebits(E.THICK(i), rec->THICK[k])) continue;
+        if (SAMEBITS(E.RELCOND(i), rec->RELCOND[k]) && SAMEBITS(E.THICK(i), rec->THICK[k])) continue;
         if (E.SHALLOWEST == 0) E.SHALLOWEST = i;
         E.DEEPEST = i;
     }

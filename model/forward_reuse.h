@@ -9,7 +9,10 @@
 // are the same bits as without the record.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <memory>
+#include <span>
 
 #include "model/inversion.h"
 
@@ -46,6 +49,18 @@ public:
 private:
     FWDREUSEREC* before_;
 };
+
+// Whether two values, or two runs of values, are the same bits: a record
+// holds for a run only where the run's inputs are its own to the bit (0 and
+// -0 differ, a NaN equals itself).
+inline bool SAMEBITS(real A, real B) { return std::bit_cast<std::uint32_t>(A) == std::bit_cast<std::uint32_t>(B); }
+inline bool SAMEBITS(double A, double B) { return std::bit_cast<std::uint64_t>(A) == std::bit_cast<std::uint64_t>(B); }
+inline bool SAMEBITS(std::span<const real> A, std::span<const real> B) {
+    if (A.size() != B.size()) return false;
+    for (std::size_t i = 0; i < A.size(); ++i)
+        if (!SAMEBITS(A[i], B[i])) return false;
+    return true;
+}
 
 // Whether FWD keeps a record worth the extra run of the unperturbed model
 // that makes it.

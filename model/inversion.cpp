@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "lib/numerics.h"
@@ -48,12 +47,17 @@ bool run_forward(SOUNDING& S, FWDROUTINE FWD) {
     return weighted;
 }
 
-// The free parameters of M: one derivative run each.
-integer free_count(const MODEL& M) {
-    integer n = 0;
+// The parameters the iteration moves, one derivative run each.
+std::vector<integer> free_parameters(const MODEL& M) {
+    std::vector<integer> free;
     for (integer i = 1; i <= M.NPAR; ++i)
-        if (!M.LFIX(i)) ++n;
-    return n;
+        if (!M.LFIX(i)) free.push_back(i);
+    return free;
+}
+
+// Whether FWD keeps a record for NFREE derivative runs.
+bool worth_a_record(FWDROUTINE FWD, std::size_t NFREE) {
+    return NFREE >= std::size_t(REUSEMINFREE) && FWDRECORDS(FWD);
 }
 
 // RUNFWD, keeping the run's record for the next iteration's derivative runs
@@ -65,7 +69,7 @@ double run_keeping(SOUNDING& S, FWDROUTINE FWD) {
     InversionWork& w = INVWORK;
     w.NEXTRECORD = FWDREUSEREC();
     w.NEXTPAR.deallocate();
-    if (!FWDRECORDS(FWD) || free_count(S.M) < REUSEMINFREE) {
+    if (!worth_a_record(FWD, free_parameters(S.M).size())) {
         RUNFWD(S, FWD);
         return -1;
     }
@@ -681,14 +685,6 @@ void residuals(const SOUNDING& S, const Array1<real>& FLOOR) {
         }
 }
 
-// The parameters the iteration moves, one derivative run each.
-std::vector<integer> free_parameters(const MODEL& M) {
-    std::vector<integer> free;
-    for (integer i = 1; i <= M.NPAR; ++i)
-        if (!M.LFIX(i)) free.push_back(i);
-    return free;
-}
-
 // A bound the value has left no longer holds it.
 void drop_bounds_left(MODEL& M) {
     for (integer i = 1; i <= M.NPAR; ++i) {
@@ -803,12 +799,12 @@ bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE
     // side.
     FWDREUSEREC reuse;
     InversionWork& w = INVWORK;
-    const bool kept_before = w.NEXTRECORD.RECORD && w.NEXTPAR.size() == S.M.PAR.size() &&
-                             std::equal(w.NEXTPAR.data(), w.NEXTPAR.data() + w.NEXTPAR.size(), S.M.PAR.data(),
-                                        [](real a, real b) { return std::memcmp(&a, &b, sizeof a) == 0; });
+    const bool kept_before =
+        w.NEXTRECORD.RECORD && SAMEBITS(std::span<const real>(w.NEXTPAR.data(), std::size_t(w.NEXTPAR.size())),
+                                        std::span<const real>(S.M.PAR.data(), std::size_t(S.M.PAR.size())));
     if (kept_before) {
         reuse.RECORD = std::move(w.NEXTRECORD.RECORD);
-    } else if (NFREE >= REUSEMINFREE && FWDRECORDS(FWD)) {
+    } else if (worth_a_record(FWD, FREE.size())) {
         SOUNDING base = S;
         const auto t0 = std::chrono::steady_clock::now();
         reuse.RECORDING = true;

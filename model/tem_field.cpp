@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -281,7 +280,7 @@ void surface_wavenumber2(const double (&lambda)[2], dcplx (&P)[2], dcplx (&Q)[2]
     const integer n = k.NLK;
     const double* nt = k.NTHK.data();
     const double* sigr = k.SIGR.data();
-    dcplx* u[2] = {k.UWORK.data(), k.EWORK.data()};
+    dcplx* u[2] = {k.UWORK.data(), k.UWORK2.data()};
     const double l2[2] = {lambda[0] * lambda[0], lambda[1] * lambda[1]};
     integer nb[2] = {n, n};
     for (int w = 0; w < 2; ++w)
@@ -353,7 +352,7 @@ struct TemRecord final : LAYERRECORD {
 
     bool made_on(const TemRecord& run) const {
         return NLK == run.NLK && NR == run.NR && KLOW == run.KLOW && KHIGH == run.KHIGH && COIL == run.COIL &&
-               same_bits(RHO1, run.RHO1) && same_bits(R0, run.R0) && same_bits(THETA0, run.THETA0) && SIZE == run.SIZE;
+               SAMEBITS(RHO1, run.RHO1) && SAMEBITS(R0, run.R0) && SAMEBITS(THETA0, run.THETA0) && SIZE == run.SIZE;
     }
     // The layers (from 0) whose conductivity or thickness differs from the
     // record's.
@@ -361,16 +360,14 @@ struct TemRecord final : LAYERRECORD {
         ChangedLayers c;
         c.JD = -1;
         for (integer i = 0; i < NLK; ++i) {
-            const bool differs = !same_bits(SIGR[std::size_t(i)], k.SIGR(i + 1)) ||
-                                 (i < NLK - 1 && !same_bits(THK[std::size_t(i)], k.THK(i + 1)));
+            const bool differs = !SAMEBITS(SIGR[std::size_t(i)], k.SIGR(i + 1)) ||
+                                 (i < NLK - 1 && !SAMEBITS(THK[std::size_t(i)], k.THK(i + 1)));
             if (!differs) continue;
             if (c.JD < 0) c.JS = i;
             c.JD = i;
         }
         return c;
     }
-    static bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
     ~TemRecord() override;
 };
 
@@ -655,6 +652,7 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
     k.THK.allocate(nl);
     k.NTHK.allocate(nl);
     k.UWORK.assign(std::size_t(nl), dcplx());
+    k.UWORK2.assign(std::size_t(nl), dcplx());
     k.EWORK.assign(std::size_t(nl), dcplx());
     bool homogeneous = true;
     for (integer i = 1; i <= nl; ++i) {

@@ -35,6 +35,7 @@ struct TemKernelState {
     Array1<double> THK;  // thickness of layer i (1..NLK-1)
     Array1<double> NTHK; // per frequency: thickness of layer i in skin depths of layer 1
     std::vector<std::complex<double>> UWORK;  // vertical wavenumbers of one recursion
+    std::vector<std::complex<double>> UWORK2; // the second of two recursions side by side
     std::vector<std::complex<double>> EWORK;  // each layer's exp(-2 u t) of a recursion a record keeps
     // Kernel evaluations of derivative runs on this thread that a record of
     // the unperturbed model gave whole or started below the changed layers

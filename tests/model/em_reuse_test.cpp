@@ -84,6 +84,18 @@ std::vector<Layers> earths() {
 
 // S with the model of E: EM conductivities in mS/m, and with DEPTHS the
 // depths of the layer bottoms in place of the thicknesses.
+// E's layers (resistivities and thicknesses) into this thread's kernel
+// state, at a coil spacing of 100; false when they cannot be held.
+bool layers_in_kernel(const Layers& E) {
+    const integer n = integer(E.values.size());
+    if (!EMALLOCATE(n)) return false;
+    std::vector<real> par = E.values;
+    par.insert(par.end(), E.thick.begin(), E.thick.end());
+    EMSETLAYERS(par, n, 1, false, true, 1.0f);
+    EMLAYERS.EMSPACING = 100.0f;
+    return true;
+}
+
 void install(SOUNDING& S, FWDROUTINE fwd, const Layers& E, bool DEPTHS) {
     std::vector<real> v = E.values;
     if (fwd == CALC_EMS)
@@ -304,12 +316,7 @@ TEST(EmReuse, TwoRecursionsSideBySideGiveTheBitsOfTwoInTurn) {
     for (const Layers& e : earths())
         for (real b : {0.05f, 1.0f, 20.0f}) {
             SCOPED_TRACE(e.what + ", b " + std::to_string(b));
-            const integer n = integer(e.values.size());
-            ASSERT_TRUE(EMALLOCATE(n));
-            std::vector<real> par = e.values;
-            par.insert(par.end(), e.thick.begin(), e.thick.end());
-            EMSETLAYERS(par, n, 1, false, true, 1.0f);
-            EMLAYERS.EMSPACING = 100.0f;
+            ASSERT_TRUE(layers_in_kernel(e));
             EMNORMTHICK(b);
             for (std::size_t i = 0; i < lambdas.size(); ++i)
                 for (std::size_t j : {i, (i + 1) % lambdas.size(), lambdas.size() - 1 - i}) {
@@ -459,12 +466,7 @@ TEST(EmReuse, TheCoilTransformGivesTheBitsOfTheWalkOneByOne) {
         for (real x : {1e-4f, 0.3f, 30.0f, 3e3f})
             for (real h : {0.0f, 5.0f}) {
                 SCOPED_TRACE(e.what + ", x " + std::to_string(x) + ", height " + std::to_string(h));
-                const integer n = integer(e.values.size());
-                ASSERT_TRUE(EMALLOCATE(n));
-                std::vector<real> par = e.values;
-                par.insert(par.end(), e.thick.begin(), e.thick.end());
-                EMSETLAYERS(par, n, 1, false, true, 1.0f);
-                EMLAYERS.EMSPACING = 100.0f;
+                ASSERT_TRUE(layers_in_kernel(e));
                 EMLAYERS.EMHEIGHT = h;
                 const real b = std::sqrt(x);
                 EMLOOPPREP(b);

@@ -10,7 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,25 @@ void inversion_as(integer threads, bool off) {
     FWDREUSEOFF = off;
 }
 
+// RUN(threads, off) in turn without records and with them: alike within
+// WITHIN of each value, the records used; with them side by side on each of
+// THREADS threads, the bits of in turn. Gives the run without records.
+SOUNDING records_change_nothing(const std::function<SOUNDING(integer, bool)>& run, double within,
+                                std::initializer_list<integer> threads) {
+    const SOUNDING without = run(1, true);
+    const long long before = TEMKERNEL.FROMRECORD;
+    const SOUNDING inTurn = run(1, false);
+    EXPECT_GT(TEMKERNEL.FROMRECORD, before);
+    qvtest::Compare near;
+    near.within = within;
+    EXPECT_TRUE(qvtest::same_sounding(inTurn, without, near));
+    for (const integer n : threads) {
+        SCOPED_TRACE(std::to_string(n) + " threads");
+        EXPECT_TRUE(qvtest::same_sounding(run(n, false), inTurn, qvtest::exact));
+    }
+    return without;
+}
+
 // A whole iteration with the record ends where it ends without one, and
 // with the record bit for bit alike in turn and side by side: on a start of
 // sixteen layers (a smooth model's) away from the model that made the
@@ -176,18 +196,7 @@ TEST(TemReuse, AnIterationEndsAlikeWithAndWithoutTheRecord) {
             RESET_INVERSIONSTATE();
             return R;
         };
-        const SOUNDING without = iterate(1, true);
-        EXPECT_LT(without.RMSPCT, S.RMSPCT);
-        const long long before = TEMKERNEL.FROMRECORD;
-        const SOUNDING inTurn = iterate(1, false);
-        EXPECT_GT(TEMKERNEL.FROMRECORD, before);
-        qvtest::Compare near;
-        near.within = 1e-5;
-        EXPECT_TRUE(qvtest::same_sounding(inTurn, without, near));
-        for (integer threads : {4, 8}) {
-            SCOPED_TRACE(std::to_string(threads) + " threads");
-            EXPECT_TRUE(qvtest::same_sounding(iterate(threads, false), inTurn, qvtest::exact));
-        }
+        EXPECT_LT(records_change_nothing(iterate, 1e-5, {4, 8}).RMSPCT, S.RMSPCT);
     }
 }
 
@@ -209,14 +218,7 @@ TEST(TemReuse, ASeriesEndsAlikeWithAndWithoutRecords) {
         RESET_INVERSIONSTATE();
         return R;
     };
-    const SOUNDING without = series(1, true);
-    const long long before = TEMKERNEL.FROMRECORD;
-    const SOUNDING inTurn = series(1, false);
-    EXPECT_GT(TEMKERNEL.FROMRECORD, before);
-    qvtest::Compare near;
-    near.within = 1e-4;
-    EXPECT_TRUE(qvtest::same_sounding(inTurn, without, near));
-    EXPECT_TRUE(qvtest::same_sounding(series(4, false), inTurn, qvtest::exact));
+    records_change_nothing(series, 1e-4, {4});
 }
 
 }  // namespace temreuse
