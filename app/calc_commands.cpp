@@ -328,7 +328,7 @@ void SMOOTHESTIMATE() {
         } else {
             const FWDROUTINE fwd = SHELLFORWARD(sm);
             SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR);
-            done = !IERR && status == 0 && SMOOTHOTHERSTARTS(sm, [&]() -> integer {
+            done = !IERR && status == 0 && SMOOTHOTHERSTARTS(sm, SHELL.ITERSTOP, [&]() -> integer {
                        integer again = 0;
                        SMOOTHPASS(fwd, SHELL.ITERSTOP, again, IERR);
                        return IERR ? ISTAT_CANCELLED : again;

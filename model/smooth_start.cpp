@@ -136,7 +136,7 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP) {
     return true;
 }
 
-bool SMOOTHOTHERSTARTS(SOUNDING& SM, const std::function<integer()>& SERIES) {
+bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES) {
     MODEL& M = SM.M;
     const integer NL = M.NLAYER;
     if (!LISLOOPTEM(SM.STYPE) || !SM.LSYNTH || NL < 1 || NL != SMOOTHSTATE.NSTART || !(SMOOTHSTATE.RHALF > 0) ||
@@ -152,6 +152,9 @@ bool SMOOTHOTHERSTARTS(SOUNDING& SM, const std::function<integer()>& SERIES) {
     // eight earths outside and beside loops of 100 to 400 m, four noise
     // draws of the shallow conductor among them.
     for (const real part : {0.1f, 0.05f, 0.03f}) {
+        // The other starts mend a series that stopped short of the stop
+        // level; one that reached it is the answer the user asked for.
+        if (FITWITHIN(best, STOP)) break;
         SM.M = best.M;
         for (integer j = 1; j <= NL; ++j) M.PAR(j) = part * SMOOTHSTATE.RHALF;
         SM.LSYNTH = false;

@@ -68,6 +68,8 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP);
 // smooth passes, on SM) again from uniform starts at a tenth, a twentieth
 // and a thirtieth of the pre-fit's half-space and keeps the smooth model
 // that fits best, the first included; other soundings are left as they are.
+// A smooth model within STOP's error level (the level the passes stop at)
+// needs no further start: none is tried after it.
 // Such a transient can lead the smooth series from its uniform start to a
 // model that fits the late readings only: a conductor near the surface,
 // seen from outside the loop, answers early in a way that no step from a
@@ -76,7 +78,7 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP);
 // its failure: a start whose series failed is passed over (its status goes
 // to the diagnostic log). False when the user interrupted one of them (SM
 // then as SERIES left it).
-bool SMOOTHOTHERSTARTS(SOUNDING& SM, const std::function<integer()>& SERIES);
+bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES);
 
 // The 20-character status text of a smooth model of NLAYER layers: the
 // count in 3 columns, then " Smooth Layers".

@@ -126,7 +126,7 @@ void smooth_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2
         return lintr ? ISTAT_CANCELLED : istat;
     };
     ASSERT_EQ(series(), 0);
-    ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, series));
+    ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series));
 }
 
 // The resistivity of the smooth model's layer at depth Z (depth mode).

@@ -838,25 +838,31 @@ TEST_F(SmoothStart, TheModelLibraryAloneMakesTheSmoothModelOfConductivityData) {
 
 // The smooth series of a transient that changes sign runs again from three
 // lower uniform starts, and the best fit is kept, the first included; a start
-// whose series failed is passed over, an interrupt ends it all. The series
-// here stands in for the passes: it tells its start and gives a fit chosen by
-// the case. A transient that keeps its sign is left alone.
+// whose series failed is passed over, an interrupt ends it all, and a fit
+// within the stop level (1 %) ends the search. The series here stands in for
+// the passes: it tells its start and gives a fit chosen by the case. A
+// transient that keeps its sign is left alone.
 TEST_F(SmoothStart, ATransientThatChangesSignStartsAgainLowerAndKeepsTheBestFit) {
     struct Case {
         const char* what;
+        real first;                   // the fit of the first series
         std::vector<integer> status;  // of each later start's series
         std::vector<real> fit;        // the RMS each series ends with
         bool result;
         real kept;  // the fit SM holds at the end
         std::size_t runs;
     };
-    const real first = 40;
     const Case cases[] = {
-        {"the best of all", {0, 0, 0}, {30, 10, 20}, true, 10, 3},
-        {"the first is best", {0, 0, 0}, {50, 45, 41}, true, first, 3},
-        {"a failed series is passed over", {7, 0, 0}, {5, 50, 35}, true, 35, 3},
-        {"an interrupt ends it", {0, ISTAT_CANCELLED}, {10, 5}, false, 5, 2},
+        {"the best of all", 40, {0, 0, 0}, {30, 10, 20}, true, 10, 3},
+        {"the first is best", 40, {0, 0, 0}, {50, 45, 41}, true, 40, 3},
+        {"a failed series is passed over", 40, {7, 0, 0}, {5, 50, 35}, true, 35, 3},
+        {"an interrupt ends it", 40, {0, ISTAT_CANCELLED}, {10, 5}, false, 5, 2},
+        {"the first within the stop level", 0.8f, {}, {}, true, 0.8f, 0},
+        {"a later one within it", 40, {0, 0}, {30, 0.9f}, true, 0.9f, 2},
+        {"a failed one within it goes on", 40, {7, 0, 0}, {0.5f, 20, 25}, true, 20, 3},
     };
+    const STOPREC stop = ITERSTOP_DEFAULT;
+    ASSERT_EQ(stop.ERRMIN, 1.0f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         reset();
@@ -867,9 +873,9 @@ TEST_F(SmoothStart, ATransientThatChangesSignStartsAgainLowerAndKeepsTheBestFit)
         const real half = SMOOTHSTATE.RHALF;
         ASSERT_GT(half, 0);
         SM.LSYNTH = true;
-        SM.RMSPCT = first;
+        SM.RMSPCT = c.first;
         std::vector<real> starts;
-        const integer got = SMOOTHOTHERSTARTS(SM, [&]() -> integer {
+        const integer got = SMOOTHOTHERSTARTS(SM, stop, [&]() -> integer {
             const std::size_t k = starts.size();
             starts.push_back(SM.M.PAR(1));
             EXPECT_EQ(SM.M.PAR(SM.M.NLAYER), SM.M.PAR(1)) << "a uniform start";
@@ -891,6 +897,6 @@ TEST_F(SmoothStart, ATransientThatChangesSignStartsAgainLowerAndKeepsTheBestFit)
     ASSERT_EQ(ISTAT, 0);
     SM.LSYNTH = true;
     int runs = 0;
-    EXPECT_TRUE(SMOOTHOTHERSTARTS(SM, [&]() -> integer { return ++runs, 0; }));
+    EXPECT_TRUE(SMOOTHOTHERSTARTS(SM, stop, [&]() -> integer { return ++runs, 0; }));
     EXPECT_EQ(runs, 0);
 }
