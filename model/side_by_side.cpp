@@ -25,6 +25,7 @@
 #include "model/ip_forward.h"
 #include "model/maxmin_forward.h"
 #include "model/model_hooks.h"
+#include "model/run_split.h"
 #include "model/mt_forward.h"
 #include "model/smooth_start.h"
 #include "model/tem_forward.h"
@@ -221,6 +222,8 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
     std::atomic<CLOCK::rep> begun{0};
 
     auto worker = [&](integer t) {
+        // The batch has the processors: its runs do not split as well.
+        const SPLITOFF nosplit;
         {
             MESSAGEHOLD hold;
             for (;;) {
