@@ -12,6 +12,7 @@
 #include "model/ip_forward.h"
 #include "model/model_hooks.h"
 #include "model/resolution.h"
+#include "model/run_split.h"
 #include "model/side_by_side.h"
 #include "model/tem_forward.h"
 #include "sounding/record_shape.h"
@@ -73,7 +74,7 @@ double run_keeping(SOUNDING& S, FWDROUTINE FWD) {
         RUNFWD(S, FWD);
         return -1;
     }
-    const auto t0 = std::chrono::steady_clock::now();
+    const ONETHREADTIMER timer;
     w.NEXTRECORD.RECORDING = true;
     {
         const FWDREUSESCOPE scope(&w.NEXTRECORD);
@@ -82,7 +83,7 @@ double run_keeping(SOUNDING& S, FWDROUTINE FWD) {
     w.NEXTRECORD.RECORDING = false;
     if (!w.NEXTRECORD.RECORD) return -1;
     w.NEXTPAR = S.M.PAR;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return timer.SECONDS();
 }
 
 void release_work() {
@@ -806,7 +807,7 @@ bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE
         reuse.RECORD = std::move(w.NEXTRECORD.RECORD);
     } else if (worth_a_record(FWD, FREE.size())) {
         SOUNDING base = S;
-        const auto t0 = std::chrono::steady_clock::now();
+        const ONETHREADTIMER timer;
         reuse.RECORDING = true;
         {
             const FWDREUSESCOPE scope(&reuse);
@@ -817,8 +818,7 @@ bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE
         // need: with the record a derivative run costs a fraction of one (the
         // top layer's of a resistivity model a twentieth), and the damping
         // trials take the same time to decide.
-        if (RUNSECONDS < 0 && reuse.RECORD)
-            RUNSECONDS = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (RUNSECONDS < 0 && reuse.RECORD) RUNSECONDS = timer.SECONDS();
     }
     FWDREUSEREC* const kept = reuse.RECORD ? &reuse : nullptr;
     auto column = [&syn0, &FLOOR, FWD, LINEAR, kept](integer i, SOUNDING& R) {
@@ -833,9 +833,9 @@ bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE
     // start of equal layers is computed as the half-space it is.)
     std::size_t first = 0;
     if (RUNSECONDS < 0 && !FREE.empty()) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const ONETHREADTIMER timer;
         store_column(FREE[0], column(FREE[0], S), NDATA, NPAR, LINEAR);
-        RUNSECONDS = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        RUNSECONDS = timer.SECONDS();
         first = 1;
         stopped = !finished();
     }
@@ -972,16 +972,23 @@ bool resolution_matrix(SOUNDING& S, integer& ISTAT) {
 
 // The best model found installed in S, with its resolution matrix and a run
 // of it. PROMISED receives the misfit ratio the sensitivities promised for
-// the step. False when the user interrupted.
-bool take_best(SOUNDING& S, FWDROUTINE FWD, integer NDATA, real& PROMISED, integer& ISTAT, bool KEEPNEXT) {
+// the step. With KEEPNEXT the run keeps the next iteration's record and,
+// where it does, its time goes to RUNSECONDS: the time of a run of the
+// model the next iteration starts from (a run of a smooth series' uniform
+// start, of three layers where the model has many, said little of the
+// runs that follow). False when the user interrupted.
+bool take_best(SOUNDING& S, FWDROUTINE FWD, integer NDATA, real& PROMISED, integer& ISTAT, bool KEEPNEXT,
+               double& RUNSECONDS) {
     PROMISED = promised_ratio(S, INVWORK.BESTPAR, NDATA);
     S.M.PAR = INVWORK.BESTPAR;
     if (interrupted()) return false;
     if (!resolution_matrix(S, ISTAT)) return false;
-    if (KEEPNEXT)
-        (void)run_keeping(S, FWD);
-    else
+    if (KEEPNEXT) {
+        const double seconds = run_keeping(S, FWD);
+        if (seconds >= 0) RUNSECONDS = seconds;
+    } else {
         RUNFWD(S, FWD);
+    }
     return true;
 }
 
@@ -989,7 +996,8 @@ bool take_best(SOUNDING& S, FWDROUTINE FWD, integer NDATA, real& PROMISED, integ
 // model under FWD already (the iteration before ended with that run), so the
 // iteration need not begin with one. RUNSECONDS is the time of one derivative
 // run of the series' earlier iterations, or below 0 when none has been timed;
-// it is set when the iteration times one. PROMISED receives the misfit ratio
+// it is set when the iteration times one, and by the run that ends it where
+// that run keeps the next iteration's record. PROMISED receives the misfit ratio
 // the sensitivities promised for the step the iteration took (1 when it took
 // none).
 void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, double& RUNSECONDS, real& PROMISED,
@@ -1013,7 +1021,7 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
 
     const bool done = sensitivities(S, FWD, free, floor, linear, ndata, RUNSECONDS) &&
                       search_damping(S, FWD, E0, linear, ndata) &&
-                      take_best(S, FWD, ndata, PROMISED, ISTAT, KEEPNEXT);
+                      take_best(S, FWD, ndata, PROMISED, ISTAT, KEEPNEXT, RUNSECONDS);
     if (!done) start.give_back(S);
     if (LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::INVERSION, done);
     S.LSAVED = false;

@@ -1,6 +1,7 @@
 #include "model/tem_field.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "model/em_layered.h"
 #include "model/filter_tables.h"
 #include "model/forward_reuse.h"
+#include "model/run_split.h"
 #include "model/tem_loops.h"
 #include "model/tem_halfspace.h"
 #include "sounding/record_shape.h"
@@ -343,12 +345,22 @@ struct TemRecord final : LAYERRECORD {
     double RHO1 = 0, R0 = 0, THETA0 = 0;
     std::vector<double> SIGR, THK;
     // Entry of frequency i and position p at AT[(i - KLOW) SIZE + p] in
-    // STATES (-1: none): value, count nb, then KEPTPERLAYER nb doubles. USED of ROOM
-    // doubles are written; pages not written are never touched.
+    // STATES (-1: none): value, count nb, then KEPTPERLAYER nb doubles. Each
+    // block of frequencies writes its own part of the ROOM doubles, in
+    // proportion to its count of frequencies; pages not written are never
+    // touched.
     std::size_t SIZE = 0;
     std::vector<std::int64_t> AT;
     RecordRoom STATES;
-    std::size_t USED = 0, ROOM = 0;
+    std::size_t ROOM = 0;
+    // Per frequency i, at i - KLOW: the most layers a kept recursion of it
+    // ran over (-1 where one of its kernel values is not kept), and its
+    // fields for the NR radii (at (i - KLOW) NR + r). A model that differs
+    // from the record only below those layers has every kernel value of the
+    // frequency that the record has, so its filter sums take the same terms
+    // and its fields are the record's.
+    std::vector<integer> DEEPEST;
+    std::vector<double> FIELDS;
 
     bool made_on(const TemRecord& run) const {
         return NLK == run.NLK && NR == run.NR && KLOW == run.KLOW && KHIGH == run.KHIGH && COIL == run.COIL &&
@@ -401,21 +413,31 @@ struct KernelReuse {
     const TemRecord* FROM = nullptr;
     ChangedLayers C;
     integer I = 0;
+    // Where the next entry a record keeps goes in its room, and the end of
+    // the part of the room these frequencies have.
+    std::size_t USED = 0, END = 0;
+    // The most layers a kept recursion of frequency I ran over so far; -1
+    // once one of its kernel values found no room.
+    integer DEEPEST = 0;
 };
 
 // The kernel difference at LAMBDA, position P of frequency R.I, times SCALE.
-double reused_difference(double lambda, const KernelReuse& r, std::size_t p, double scale) {
+double reused_difference(double lambda, KernelReuse& r, std::size_t p, double scale) {
     if (r.KEEP) {
         TemRecord& rec = *r.KEEP;
         const std::size_t need = KEPTHEAD + KEPTPERLAYER * std::size_t(TEMKERNEL.NLK);
-        if (rec.USED + need > rec.ROOM) return scale * layered_difference(lambda);
-        double* e = rec.STATES.get() + rec.USED;
+        if (r.USED + need > r.END) {
+            r.DEEPEST = -1;
+            return scale * layered_difference(lambda);
+        }
+        double* e = rec.STATES.get() + r.USED;
         dcplx P, Q, u1;
         const integer nb = surface_wavenumber<true, false>(lambda, P, Q, u1, e, nullptr, {});
+        if (r.DEEPEST >= 0) r.DEEPEST = std::max(r.DEEPEST, nb);
         const double v = scale * difference_of(lambda, P, Q, u1);
         e[0] = v;
-        rec.AT[std::size_t(r.I - rec.KLOW) * rec.SIZE + p] = std::int64_t(rec.USED);
-        rec.USED += KEPTHEAD + KEPTPERLAYER * std::size_t(nb);
+        rec.AT[std::size_t(r.I - rec.KLOW) * rec.SIZE + p] = std::int64_t(r.USED);
+        r.USED += KEPTHEAD + KEPTPERLAYER * std::size_t(nb);
         return v;
     }
     const TemRecord& rec = *r.FROM;
@@ -506,7 +528,7 @@ double coil_field(double u) {
 // thicknesses in skin depths must be prepared for it. Each radius's sum walks
 // outwards from its own middle as filter_sum does.
 void lagged_fields(double s0, integer NR, bool coil, std::vector<double>& value, std::vector<char>& done,
-                   double* out, const KernelReuse& reuse) {
+                   double* out, KernelReuse& reuse) {
     const Filter& t = coil ? J1SQ_FILTER : J1_FILTER;
     // Kernel of index q (1 - (NR - 1) .. t.n) of radius R0 at position q + NR - 2.
     const std::size_t size = std::size_t(t.n + NR - 1);
@@ -581,6 +603,8 @@ KernelReuse kernel_reuse(double rho1, real R0, integer NR, bool coil, double the
             run->SIGR.assign(k.SIGR.data(), k.SIGR.data() + k.NLK);
             run->THK.assign(k.THK.data(), k.THK.data() + k.NLK);
             run->AT.assign(std::size_t(khigh - klow + 1) * run->SIZE, -1);
+            run->DEEPEST.assign(std::size_t(khigh - klow + 1), -1);
+            run->FIELDS.assign(std::size_t(khigh - klow + 1) * std::size_t(NR), 0.0);
             run->STATES = SPAREROOM ? std::move(SPAREROOM) : new_room();
             run->ROOM = RECORDROOM;
         } catch (const std::bad_alloc&) {
@@ -596,6 +620,124 @@ KernelReuse kernel_reuse(double rho1, real R0, integer NR, bool coil, double the
         r.C = rec->changed(k);
     }
     return r;
+}
+
+// Frequencies of a block of the table: the share of the work a thread of a
+// split takes at a time, and the unit a record's room is parted by.
+constexpr integer FREQBLOCK = 8;
+
+// The layers of the calling thread's TEMKERNEL as those of K, for a thread
+// of a split that computes part of K's run.
+void adopt_layers(const TemKernelState& K) {
+    TemKernelState& k = TEMKERNEL;
+    const integer nl = K.NLK;
+    k.KTOL = K.KTOL;
+    k.UMIN = K.UMIN;
+    k.UMAX = K.UMAX;
+    k.RK = K.RK;
+    k.SIGR = K.SIGR;
+    k.THK = K.THK;
+    k.NTHK.allocate(nl);
+    k.UWORK.assign(std::size_t(nl), dcplx());
+    k.UWORK2.assign(std::size_t(nl), dcplx());
+    k.EWORK.assign(std::size_t(nl), dcplx());
+    k.NLK = nl;
+}
+
+// The fields of the frequencies KLOW..KHIGH of the table (frequency i is
+// e^(0.2 i - A) / THETA0) for the NR radii of lagged_fields into FIELD,
+// radius r's at r STRIDE + i, with REUSE's record kept or read. Blocks of
+// FREQBLOCK frequencies go to the threads a split gives; a frequency's field
+// is computed alike whichever thread takes it, and each block keeps its
+// entries of a record in its own part of the room, so the fields and the
+// record are the same bits on any count of threads.
+void frequency_fields(integer klow, integer khigh, double theta0, integer NR, bool coil, const KernelReuse& REUSE,
+                      double* field, std::size_t stride) {
+    const integer nfreq = khigh - klow + 1;
+    if (nfreq < 1) return;
+    const integer nblocks = (nfreq + FREQBLOCK - 1) / FREQBLOCK;
+    auto block = [&](integer b, std::vector<double>& value, std::vector<char>& done, std::vector<double>& at) {
+        const integer first = b * FREQBLOCK, count = std::min(FREQBLOCK, nfreq - first);
+        KernelReuse reuse = REUSE;
+        if (reuse.KEEP) {
+            const std::size_t room = reuse.KEEP->ROOM;
+            reuse.USED = room * std::size_t(first) / std::size_t(nfreq);
+            reuse.END = room * std::size_t(first + count) / std::size_t(nfreq);
+        }
+        for (integer i = klow + first; i < klow + first + count; ++i) {
+            if (reuse.FROM) {
+                const TemRecord& rec = *reuse.FROM;
+                const std::size_t f = std::size_t(i - rec.KLOW);
+                const integer deepest = rec.DEEPEST[f];
+                if (deepest >= 0 && (reuse.C.JD < 0 || reuse.C.JS >= deepest)) {
+                    for (integer r = 0; r < NR; ++r)
+                        field[std::size_t(r) * stride + std::size_t(i)] = rec.FIELDS[f * std::size_t(NR) + std::size_t(r)];
+                    ++TEMKERNEL.FROMRECORD;
+                    continue;
+                }
+            }
+            const double s0 = std::sqrt(std::exp(E_02 * i - COSWT_ORIGIN) / theta0);
+            prepare_frequency(s0);
+            reuse.I = i;
+            reuse.DEEPEST = 0;
+            lagged_fields(s0, NR, coil, value, done, at.data(), reuse);
+            for (integer r = 0; r < NR; ++r) field[std::size_t(r) * stride + std::size_t(i)] = at[std::size_t(r)];
+            if (reuse.KEEP) {
+                TemRecord& rec = *reuse.KEEP;
+                const std::size_t f = std::size_t(i - rec.KLOW);
+                rec.DEEPEST[f] = reuse.DEEPEST;
+                std::copy(at.begin(), at.begin() + NR, rec.FIELDS.begin() + std::ptrdiff_t(f * std::size_t(NR)));
+            }
+        }
+    };
+    const integer threads = std::min(SPLITTHREADS(), nblocks);
+    if (threads < 2) {
+        std::vector<double> value, at(std::size_t(NR), 0.0);
+        std::vector<char> done;
+        for (integer b = 0; b < nblocks; ++b) block(b, value, done, at);
+        return;
+    }
+    const TemKernelState& caller = TEMKERNEL;
+    std::atomic<integer> next{0};
+    std::atomic<long long> fromrecord{0};
+    RUNSPLIT(threads, [&] {
+        const bool helper = &TEMKERNEL != &caller;
+        if (helper) adopt_layers(caller);
+        const long long before = TEMKERNEL.FROMRECORD;
+        std::vector<double> value, at(std::size_t(NR), 0.0);
+        std::vector<char> done;
+        for (integer b = next.fetch_add(1); b < nblocks; b = next.fetch_add(1)) block(b, value, done, at);
+        if (helper) fromrecord += TEMKERNEL.FROMRECORD - before;
+    });
+    TEMKERNEL.FROMRECORD += fromrecord.load();
+}
+
+// The cosine transforms of the field F at the M times j = 0..M-1 of the
+// grid into SUM: the sum over i = 1..min(NCOSWT, KTOP - j) of COSWT(i)
+// F(i + j). Eight times at once: each sum still adds its terms in the order
+// of i, the same bits as alone, but a sum of 451 terms one after the other
+// waits on each addition, and eight chains of them overlap.
+void cosine_sums(const double* f, integer m, integer ktop, double* sum) {
+    constexpr integer LANES = 8;
+    for (integer j0 = 0; j0 < m; j0 += LANES) {
+        const integer n = std::min<integer>(LANES, m - j0);
+        integer last[LANES];
+        for (integer q = 0; q < n; ++q) last[q] = std::min<integer>(NCOSWT, ktop - (j0 + q));
+        double s[LANES] = {};
+        integer i = 1;
+        if (n == LANES) {
+            // Up to the last term of the latest time, which has the fewest.
+            for (; i <= last[LANES - 1]; ++i) {
+                const double w = COSWT[i - 1];
+                const double* x = f + i + j0;
+                for (integer q = 0; q < LANES; ++q) s[q] += w * x[q];
+            }
+        }
+        for (integer q = 0; q < n; ++q) {
+            for (integer k = i; k <= last[q]; ++k) s[q] += COSWT[k - 1] * f[k + j0 + q];
+            sum[j0 + q] = s[q];
+        }
+    }
 }
 
 real kernel_in_range(const real& U, double (*field)(double)) {
@@ -667,8 +809,27 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
         else
             k.THK(i) = unit * M.PAR(thk0 + i);
     }
-    k.NLK = nl;
-    const bool layered = nl != 1 && !homogeneous;
+    // Adjacent layers of one conductivity are one layer, as thick as they
+    // are together (the lowest of them the basement where it is one): the
+    // derivative runs of a smooth series' uniform start each make one layer
+    // differ, and their recursions then run over three layers instead of
+    // all. A run that keeps or reads a record does not merge: the record's
+    // layers are the model's own.
+    integer nk = nl;
+    if (!FWDREUSE) {
+        nk = 1;
+        for (integer i = 2; i <= nl; ++i) {
+            if (!SAMEBITS(k.SIGR(i), k.SIGR(nk))) {
+                ++nk;
+                k.SIGR(nk) = k.SIGR(i);
+                if (i < nl) k.THK(nk) = k.THK(i);
+            } else if (i < nl) {
+                k.THK(nk) += k.THK(i);
+            }
+        }
+    }
+    k.NLK = nk;
+    const bool layered = nk != 1 && !homogeneous;
     // Time constant of the first radius; radius m has e^(0.4 m) times it.
     const double tau0 = double(R0) * R0 * 6.283185e-7 / rho1;
     const double growth = std::exp(2 * E_02);
@@ -713,16 +874,8 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
         const integer klow = std::max(std::min(kend, khigh - 10), 1);
         ktop = khigh;
         field.assign(stride * std::size_t(NR), 0.0);
-        std::vector<double> value, at(std::size_t(NR), 0.0);
-        std::vector<char> done;
-        KernelReuse reuse = kernel_reuse(rho1, R0, NR, coincident, theta0, klow, khigh);
-        for (integer i = klow; i <= khigh; ++i) {
-            const double s0 = std::sqrt(freq(i));
-            prepare_frequency(s0);
-            reuse.I = i;
-            lagged_fields(s0, NR, coincident, value, done, at.data(), reuse);
-            for (integer r = 0; r < NR; ++r) field[std::size_t(r) * stride + std::size_t(i)] = at[std::size_t(r)];
-        }
+        const KernelReuse reuse = kernel_reuse(rho1, R0, NR, coincident, theta0, klow, khigh);
+        frequency_fields(klow, khigh, theta0, NR, coincident, reuse, field.data(), stride);
         if (klow > 1 && klow + 10 <= khigh) {
             // The low-frequency form through three samples e^0.5 apart in x.
             for (integer r = 0; r < NR; ++r) {
@@ -752,10 +905,12 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
     }
 
     const double step = std::exp(-E_02);
+    std::vector<double> sums(std::size_t(std::max<integer>(m, 0)), 0.0);
     for (integer r = 0; r < NR; ++r) {
         const double R = double(R0) * std::exp(E_02 * r), tau = tau0 * std::pow(growth, r);
         const double Q = 1e7 / (R * R * PI * std::sqrt(PI));
         const double* f = field.empty() ? nullptr : field.data() + std::size_t(r) * stride;
+        if (f) cosine_sums(f, m, ktop, sums.data());
         double theta = tlatest / tau / step;
         for (integer j = 0; j < m; ++j) {
             const integer slot = m - j;
@@ -766,11 +921,7 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
             if (std::isnan(theta)) continue;
             double y = 0;
             if (f) {
-                // The cosine transform of the field at this time.
-                double sum = 0;
-                const integer last = std::min<integer>(NCOSWT, ktop - j);
-                for (integer i = 1; i <= last; ++i) sum += COSWT[i - 1] * f[i + j];
-                const double g = sum / theta;
+                const double g = sums[std::size_t(j)] / theta;
                 y = coincident ? Q * rho1 * g : TWO_OVER_PI * g;
             }
             if (coincident)

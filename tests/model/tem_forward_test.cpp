@@ -86,11 +86,24 @@ TEST_F(TemForward, ThinTopLayerApproachesTheHalfSpaceBelow) {
 }
 
 TEST_F(TemForward, EqualLayersActAsOne) {
-    SOUNDING three = central(100, {100, 100, 10}, {12, 18});
-    SOUNDING two = central(100, {100, 10}, {30});
-    CALC_TEM(three);
-    CALC_TEM(two);
-    for (integer i = 1; i <= two.NPTS; ++i) EXPECT_NEAR(three.SVOLT(i, 1) / two.SVOLT(i, 1), 1.0, 5e-3);
+    // Adjacent layers of one resistivity are computed as the one layer they
+    // are: at the top, in the middle, and above the basement (then part of
+    // it); layers of one resistivity apart stay apart.
+    struct Case {
+        std::vector<double> rho, h, rho1, h1;
+    };
+    const Case cases[] = {{{100, 100, 10}, {12, 18}, {100, 10}, {30}},
+                          {{100, 10, 10, 10, 300}, {20, 8, 16, 16}, {100, 10, 300}, {20, 40}},
+                          {{100, 10, 10}, {30, 25}, {100, 10}, {30}},
+                          {{100, 10, 100, 100}, {30, 5, 20}, {100, 10, 100}, {30, 5}}};
+    for (const Case& c : cases) {
+        SOUNDING split = central(100, c.rho, c.h);
+        SOUNDING one = central(100, c.rho1, c.h1);
+        CALC_TEM(split);
+        CALC_TEM(one);
+        ASSERT_TRUE(one.LSYNTH);
+        for (integer i = 1; i <= one.NPTS; ++i) EXPECT_EQ(split.SVOLT(i, 1), one.SVOLT(i, 1)) << c.rho.size();
+    }
     // Layers within 0.1 % of the first make a homogeneous model.
     SOUNDING near = central(100, {100, 100.05}, {30});
     SOUNDING half = central(100, {100}, {});
@@ -129,16 +142,27 @@ TEST_F(TemForward, LayeredCentralLoopAgainstAnIndependentTransform) {
     // double-precision recursion, a Gauss-Legendre wavenumber integral and
     // the Talbot inverse Laplace contour. From 8 us to 100 ms, over which the
     // response falls by up to ten decades.
+    // Each earth also as twice its layers, every layer in two halves of its
+    // resistivity (the forward routine makes them one again).
     for (const LayeredCase& c : LAYERED_CASES) {
-        Sweep s;
-        s.gates = decade_fifths();
-        SOUNDING S = central(c.L, c.e.rho, c.e.h, s);
-        CALC_TEM(S);
-        for (integer i = 1; i <= S.NPTS; ++i) {
-            const double t = S.TIME(i, 1) * 1e-3;
-            const double ref = -temtest::layered_square_central_dbdt(c.e, c.L, t) * 1e9;
-            EXPECT_NEAR(S.SVOLT(i, 1) / ref, 1.0, 0.01)
-                << c.L << " m " << c.e.rho[0] << "/" << c.e.rho[1] << " t " << t;
+        std::vector<double> ref;
+        for (const bool halves : {false, true}) {
+            Sweep s;
+            s.gates = decade_fifths();
+            std::vector<double> rho, h;
+            for (std::size_t j = 0; j < c.e.rho.size(); ++j) {
+                const bool basement = j + 1 == c.e.rho.size();
+                rho.insert(rho.end(), halves && !basement ? 2 : 1, c.e.rho[j]);
+                if (!basement) h.insert(h.end(), halves ? 2 : 1, halves ? c.e.h[j] / 2 : c.e.h[j]);
+            }
+            SOUNDING S = central(c.L, rho, h, s);
+            CALC_TEM(S);
+            for (integer i = 1; i <= S.NPTS; ++i) {
+                const double t = S.TIME(i, 1) * 1e-3;
+                if (!halves) ref.push_back(-temtest::layered_square_central_dbdt(c.e, c.L, t) * 1e9);
+                EXPECT_NEAR(S.SVOLT(i, 1) / ref[std::size_t(i - 1)], 1.0, 0.01)
+                    << c.L << " m " << c.e.rho[0] << "/" << c.e.rho[1] << " t " << t << (halves ? ", halves" : "");
+            }
         }
     }
 }

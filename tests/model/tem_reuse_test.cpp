@@ -13,12 +13,14 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/forward_reuse.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
 #include "model/model_hooks.h"
+#include "model/run_split.h"
 #include "model/side_by_side.h"
 #include "model/tem_field.h"
 #include "model/tem_forward.h"
@@ -75,16 +77,22 @@ void expect_same_run(const SOUNDING& a, const SOUNDING& b, const std::string& wh
     EXPECT_TRUE(close(a.RMSPCT, b.RMSPCT)) << what;
 }
 
+// LOOP's sounding of EARTH, with readings of the model itself (a percent
+// off, so that the misfits compare too) and its synthetics.
+SOUNDING model_of(const Loop& loop, const Earth& earth) {
+    SOUNDING S = loop.S;
+    temtest::set_model(S, earth.rho, earth.h, earth.depths);
+    CALC_TEM(S);
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1) * 1.01f;
+    return S;
+}
+
 TEST(TemReuse, DerivativeRunsFromTheRecordGiveWhatRunsWithoutGive) {
     for (const Loop& loop : loops())
         for (const Earth& earth : earths()) {
             SCOPED_TRACE(loop.what + ", " + earth.what);
-            SOUNDING S = loop.S;
-            temtest::set_model(S, earth.rho, earth.h, earth.depths);
-            // Readings of the model itself, so that the misfits compare too.
-            CALC_TEM(S);
+            const SOUNDING S = model_of(loop, earth);
             ASSERT_TRUE(S.LSYNTH);
-            for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1) * 1.01f;
 
             FWDREUSEREC reuse;
             reuse.RECORDING = true;
@@ -219,6 +227,73 @@ TEST(TemReuse, ASeriesEndsAlikeWithAndWithoutRecords) {
         return R;
     };
     records_change_nothing(series, 1e-4, {4});
+}
+
+// A run spread over the threads a split gives is the same bits as on one
+// thread: a plain run, the run that keeps a record (the record itself: the
+// derivative runs from the records of one and of four threads agree to the
+// bit, and take as much from them) and a derivative run from a record. The
+// frequencies go to the threads in blocks, whose count here (a dozen and
+// more) exceeds the threads.
+TEST(TemReuse, ARunSplitOverThreadsIsTheBitsOfOneOnOneThread) {
+    for (const Loop& loop : loops())
+        for (const Earth& earth : earths()) {
+            SCOPED_TRACE(loop.what + ", " + earth.what);
+            const SOUNDING S = model_of(loop, earth);
+            ASSERT_TRUE(S.LSYNTH);
+            struct Made {
+                SOUNDING plain, recording;
+                FWDREUSEREC reuse;
+            };
+            auto made_on = [&](integer threads) {
+                inversion_as(threads, false);
+                Made m{S, S, {}};
+                CALC_TEM(m.plain);
+                m.reuse.RECORDING = true;
+                {
+                    const FWDREUSESCOPE scope(&m.reuse);
+                    CALC_TEM(m.recording);
+                }
+                m.reuse.RECORDING = false;
+                return m;
+            };
+            Made one = made_on(1);
+            ASSERT_TRUE(one.reuse.RECORD);
+            for (const integer threads : {4, 8}) {
+                SCOPED_TRACE(std::to_string(threads) + " threads");
+                Made split = made_on(threads);
+                ASSERT_GT(SPLITTHREADS(), 1);
+                ASSERT_TRUE(split.reuse.RECORD);
+                EXPECT_TRUE(qvtest::same_sounding(split.plain, one.plain, qvtest::exact));
+                EXPECT_TRUE(qvtest::same_sounding(split.recording, one.recording, qvtest::exact));
+                // Each parameter's derivative run, in turn on the calling
+                // thread (which splits it) and on one thread, from either
+                // record.
+                for (integer i = 2; i <= S.M.NPAR; ++i) {
+                    if (S.M.LFIX(i)) continue;
+                    SOUNDING stepped = S;
+                    stepped.M.PAR(i) *= 1.1f;
+                    if (earth.depths && i > S.M.NLAYER && i < S.M.NPAR && !(stepped.M.PAR(i) < stepped.M.PAR(i + 1)))
+                        continue;
+                    auto from = [&](FWDREUSEREC& reuse, integer t) {
+                        inversion_as(t, false);
+                        SOUNDING R = stepped;
+                        const long long before = TEMKERNEL.FROMRECORD;
+                        {
+                            const FWDREUSESCOPE scope(&reuse);
+                            CALC_TEM(R);
+                        }
+                        return std::make_pair(R, TEMKERNEL.FROMRECORD - before);
+                    };
+                    const auto base = from(one.reuse, 1);
+                    for (const auto& [R, taken] : {from(one.reuse, threads), from(split.reuse, 1), from(split.reuse, threads)}) {
+                        EXPECT_TRUE(qvtest::same_sounding(R, base.first, qvtest::exact)) << "parameter " << i;
+                        EXPECT_EQ(taken, base.second) << "parameter " << i;
+                    }
+                }
+            }
+            RESET_INVERSIONSTATE();
+        }
 }
 
 }  // namespace temreuse
