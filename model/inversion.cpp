@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
+#include "lib/fortran_format.h"
 #include "lib/numerics.h"
 #include "model/forward_reuse.h"
 #include "model/inversion_state.h"
@@ -1064,9 +1064,9 @@ bool series_ends(const SOUNDING& S, real E1, real E2, real PROMISED, const STOPR
 }  // namespace
 
 fstr<20> RMSTEXT(real RMSPCT) {
-    char num[64];
-    const int n = std::snprintf(num, sizeof num, "%8.2f", double(RMSPCT));
-    std::string text = (std::isfinite(RMSPCT) && n == 8) ? std::string(num, 8) : std::string(8, '*');
+    // A fit too large for F8.2 (a smooth start far from the readings) keeps
+    // the eight columns in the exponent form, as the status bar shows it.
+    std::string text = std::isfinite(RMSPCT) ? fmt_fit(RMSPCT, 8, 2) : std::string(8, '*');
     text += "% RMS";
     return fstr<20>(text);
 }

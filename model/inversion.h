@@ -50,7 +50,8 @@ real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD);
 void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
                integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR);
 
-// The 20-character status text of a percentage error: F8.2, then "% RMS".
+// The 20-character status text of a percentage error: F8.2 (the exponent
+// form in its eight columns where F8.2 has no room), then "% RMS".
 fstr<20> RMSTEXT(real RMSPCT);
 
 }  // namespace qv

@@ -119,10 +119,11 @@ protected:
 TEST_F(Driver, StatusTextOfThePercentageError) {
     EXPECT_EQ(RMSTEXT(3.25f), fstr<20>("    3.25% RMS"));
     EXPECT_EQ(std::string(RMSTEXT(3.25f).view()), "    3.25% RMS       ");
-    EXPECT_EQ(RMSTEXT(123456.0f), fstr<20>("********% RMS"));
+    // A smooth start far from a transient: the exponent form in the field.
+    EXPECT_EQ(RMSTEXT(123456.0f), fstr<20>("1.23E+05% RMS"));
     EXPECT_EQ(RMSTEXT(99999.99f), fstr<20>("99999.99% RMS"));
     EXPECT_EQ(RMSTEXT(0.0f), fstr<20>("    0.00% RMS"));
-    EXPECT_EQ(RMSTEXT(1e20f), fstr<20>("********% RMS"));
+    EXPECT_EQ(RMSTEXT(1e20f), fstr<20>("1.00E+20% RMS"));
     EXPECT_EQ(RMSTEXT(std::nanf("")), fstr<20>("********% RMS"));
 }
 

@@ -134,10 +134,11 @@ TEST(TemReuse, DerivativeRunsFromTheRecordGiveWhatRunsWithoutGive) {
                     // Layer 1 rescales every wavenumber and frequency: no
                     // run of another layer 1 may take anything from it. (The
                     // first thickness sets the frequency table's upper end.)
-                    if (i == 1)
+                    if (i == 1) {
                         EXPECT_EQ(TEMKERNEL.FROMRECORD, before) << what;
-                    else if (f == 1.1f && i != NL + 1)
+                    } else if (f == 1.1f && i != NL + 1) {
                         EXPECT_GT(TEMKERNEL.FROMRECORD, before) << what;
+                    }
                 }
             }
         }
