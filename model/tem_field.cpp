@@ -11,6 +11,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lib/spline.h"
 #include "model/em_layered.h"
 #include "model/filter_tables.h"
@@ -71,6 +75,10 @@ inline dcplx vertical(double l2, double c) {
     return re > 0 ? dcplx(re, b / (2 * re)) : dcplx(0, 0);
 }
 
+// Taylor coefficients of sin(r) / r and of cos(r) in powers of r^2.
+constexpr double SINCOEF[] = {1, -1.0 / 6, 1.0 / 120, -1.0 / 5040, 1.0 / 362880, -1.0 / 39916800};
+constexpr double COSCOEF[] = {1, -1.0 / 2, 1.0 / 24, -1.0 / 720, 1.0 / 40320, -1.0 / 3628800, 1.0 / 479001600};
+
 // cos and sin of B for 0 <= B < 2^20: reduced by multiples of pi/2 (pi/2 in
 // two parts, the first exact in its product with the multiple) and summed as
 // Taylor series on |r| <= pi/4, good to 1e-11. The recursion needs them once
@@ -85,12 +93,9 @@ inline void cos_sin(double B, double& c, double& s) {
     const double n = std::nearbyint(B * 0.6366197723675814);
     const double r = (B - n * 1.5707963267341256) - n * 6.077100506506192e-11;
     const double r2 = r * r;
-    // Taylor coefficients of sin(r) / r and of cos(r) in powers of r^2.
-    constexpr double SC[] = {1, -1.0 / 6, 1.0 / 120, -1.0 / 5040, 1.0 / 362880, -1.0 / 39916800};
-    constexpr double CC[] = {1, -1.0 / 2, 1.0 / 24, -1.0 / 720, 1.0 / 40320, -1.0 / 3628800, 1.0 / 479001600};
-    double sr = SC[5], cr = CC[6];
-    for (int i = 4; i >= 0; --i) sr = sr * r2 + SC[i];
-    for (int i = 5; i >= 0; --i) cr = cr * r2 + CC[i];
+    double sr = SINCOEF[5], cr = COSCOEF[6];
+    for (int i = 4; i >= 0; --i) sr = sr * r2 + SINCOEF[i];
+    for (int i = 5; i >= 0; --i) cr = cr * r2 + COSCOEF[i];
     sr *= r;
     switch (integer(n) & 3) {
         case 0: c = cr; s = sr; break;
@@ -274,6 +279,104 @@ integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1) {
     return surface_wavenumber<false, false>(lambda, P, Q, u1, nullptr, nullptr, {});
 }
 
+#if defined(__SSE2__)
+// The recursion of two wavenumbers in the two lanes of an SSE2 register:
+// where both take the same path they share one packed instruction per
+// operation. Every packed SSE2 operation rounds each lane as its scalar
+// one does, and each lane keeps the scalar order of operations, so a lane
+// gives the bits of the scalar code; only exp and the rare branches (an
+// argument outside cos_sin's reduction, a rescaling) go lane by lane.
+namespace lanes {
+
+inline __m128d twice(double x) { return _mm_set1_pd(x); }
+inline __m128d pick(__m128d mask, __m128d yes, __m128d no) {
+    return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+}
+inline double lane0(__m128d v) { return _mm_cvtsd_f64(v); }
+inline double lane1(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+inline __m128d sign() { return _mm_set1_pd(-0.0); }
+
+// vertical() of both lanes, each at its own l2.
+inline void vertical(__m128d l2, double c, __m128d& re, __m128d& im) {
+    const double b = 2 * c;
+    const __m128d m = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(l2, l2), twice(b * b)));
+    const __m128d r = _mm_sqrt_pd(_mm_div_pd(_mm_add_pd(m, l2), twice(2)));
+    const __m128d positive = _mm_cmpgt_pd(r, _mm_setzero_pd());
+    re = _mm_and_pd(positive, r);
+    im = _mm_and_pd(positive, _mm_div_pd(twice(b), _mm_mul_pd(twice(2), r)));
+}
+
+// cos_sin() of both lanes.
+inline void cos_sin(__m128d B, __m128d& c, __m128d& s) {
+    const __m128d in = _mm_and_pd(_mm_cmpge_pd(B, _mm_setzero_pd()), _mm_cmplt_pd(B, twice(1048576)));
+    if (_mm_movemask_pd(in) != 3) {
+        double c0, s0, c1, s1;
+        qv::cos_sin(lane0(B), c0, s0);
+        qv::cos_sin(lane1(B), c1, s1);
+        c = _mm_setr_pd(c0, c1);
+        s = _mm_setr_pd(s0, s1);
+        return;
+    }
+    // nearbyint of a product in 0 .. 2^20: adding and taking away 1.5 2^52
+    // rounds it to an integer in the current rounding mode, as nearbyint does.
+    const __m128d big = twice(0x1.8p52);
+    const __m128d n = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(B, twice(0.6366197723675814)), big), big);
+    const __m128d r =
+        _mm_sub_pd(_mm_sub_pd(B, _mm_mul_pd(n, twice(1.5707963267341256))), _mm_mul_pd(n, twice(6.077100506506192e-11)));
+    const __m128d r2 = _mm_mul_pd(r, r);
+    __m128d sr = twice(SINCOEF[5]), cr = twice(COSCOEF[6]);
+    for (int i = 4; i >= 0; --i) sr = _mm_add_pd(_mm_mul_pd(sr, r2), twice(SINCOEF[i]));
+    for (int i = 5; i >= 0; --i) cr = _mm_add_pd(_mm_mul_pd(cr, r2), twice(COSCOEF[i]));
+    sr = _mm_mul_pd(sr, r);
+    // The quadrant of each lane, in both halves of its 64 bits.
+    const __m128i q = _mm_shuffle_epi32(_mm_cvttpd_epi32(n), _MM_SHUFFLE(1, 1, 0, 0));
+    const __m128i one = _mm_set1_epi32(1), two = _mm_set1_epi32(2);
+    const __m128d odd = _mm_castsi128_pd(_mm_cmpeq_epi32(_mm_and_si128(q, one), one));
+    const __m128d cneg = _mm_castsi128_pd(_mm_cmpeq_epi32(_mm_and_si128(_mm_add_epi32(q, one), two), two));
+    const __m128d sneg = _mm_castsi128_pd(_mm_cmpeq_epi32(_mm_and_si128(q, two), two));
+    c = _mm_xor_pd(pick(odd, sr, cr), _mm_and_pd(cneg, sign()));
+    s = _mm_xor_pd(pick(odd, cr, sr), _mm_and_pd(sneg, sign()));
+}
+
+// layer_step() of both lanes, at their own wavenumbers (UR, UI) and the
+// layer's common thickness NT.
+inline void layer_step(__m128d ur, __m128d ui, double NT, __m128d& pr, __m128d& pi, __m128d& qr, __m128d& qi) {
+    const __m128d a = _mm_mul_pd(_mm_mul_pd(twice(2), ur), twice(NT));
+    const __m128d b = _mm_mul_pd(_mm_mul_pd(twice(2), ui), twice(NT));
+    const __m128d m = _mm_setr_pd(std::exp(-lane0(a)), std::exp(-lane1(a)));
+    __m128d cb, sb;
+    cos_sin(b, cb, sb);
+    const __m128d er = _mm_mul_pd(m, cb), ei = _mm_mul_pd(_mm_xor_pd(m, sign()), sb);
+    const __m128d uqr = _mm_sub_pd(_mm_mul_pd(ur, qr), _mm_mul_pd(ui, qi));
+    const __m128d uqi = _mm_add_pd(_mm_mul_pd(ur, qi), _mm_mul_pd(ui, qr));
+    const __m128d sr = _mm_add_pd(pr, uqr), si = _mm_add_pd(pi, uqi);
+    const __m128d dr0 = _mm_sub_pd(pr, uqr), di0 = _mm_sub_pd(pi, uqi);
+    const __m128d dr = _mm_sub_pd(_mm_mul_pd(er, dr0), _mm_mul_pd(ei, di0));
+    const __m128d di = _mm_add_pd(_mm_mul_pd(er, di0), _mm_mul_pd(ei, dr0));
+    const __m128d tr = _mm_add_pd(sr, dr), ti = _mm_add_pd(si, di);
+    pr = _mm_sub_pd(_mm_mul_pd(ur, tr), _mm_mul_pd(ui, ti));
+    pi = _mm_add_pd(_mm_mul_pd(ur, ti), _mm_mul_pd(ui, tr));
+    qr = _mm_sub_pd(sr, dr);
+    qi = _mm_sub_pd(si, di);
+    // RATIOINRANGE, lane by lane where either lane leaves the range.
+    const __m128d size = _mm_add_pd(_mm_andnot_pd(sign(), qr), _mm_andnot_pd(sign(), qi));
+    if (_mm_movemask_pd(_mm_or_pd(_mm_cmpgt_pd(size, twice(1e100)), _mm_cmplt_pd(size, twice(1e-100))))) {
+        double p[2][4];
+        _mm_storeu_pd(p[0], _mm_unpacklo_pd(pr, pi));
+        _mm_storeu_pd(p[0] + 2, _mm_unpacklo_pd(qr, qi));
+        _mm_storeu_pd(p[1], _mm_unpackhi_pd(pr, pi));
+        _mm_storeu_pd(p[1] + 2, _mm_unpackhi_pd(qr, qi));
+        for (auto& w : p) RATIOINRANGE(w[0], w[1], w[2], w[3]);
+        pr = _mm_setr_pd(p[0][0], p[1][0]);
+        pi = _mm_setr_pd(p[0][1], p[1][1]);
+        qr = _mm_setr_pd(p[0][2], p[1][2]);
+        qi = _mm_setr_pd(p[0][3], p[1][3]);
+    }
+}
+
+}  // namespace lanes
+#endif
+
 // The same at two wavenumbers at once, LAMBDA[0] and LAMBDA[1]: the two
 // recursions are independent chains of dependent products, and run side by
 // side their steps overlap. Each gives the bits it gives alone.
@@ -285,8 +388,32 @@ void surface_wavenumber2(const double (&lambda)[2], dcplx (&P)[2], dcplx (&Q)[2]
     dcplx* u[2] = {k.UWORK.data(), k.UWORK2.data()};
     const double l2[2] = {lambda[0] * lambda[0], lambda[1] * lambda[1]};
     integer nb[2] = {n, n};
+    // Downwards: both lanes together until one of them is hidden, then the
+    // other alone from the layer below.
+    integer start[2] = {0, 0};
+#if defined(__SSE2__)
+    {
+        const __m128d l2v = _mm_setr_pd(l2[0], l2[1]);
+        integer i = 0;
+        int stopped = 0;
+        for (; i < n && !stopped; ++i) {
+            __m128d re, im;
+            lanes::vertical(l2v, sigr[i], re, im);
+            _mm_storeu_pd(reinterpret_cast<double*>(&u[0][i]), _mm_unpacklo_pd(re, im));
+            _mm_storeu_pd(reinterpret_cast<double*>(&u[1][i]), _mm_unpackhi_pd(re, im));
+            if (i < n - 1) {
+                const __m128d depth = _mm_mul_pd(_mm_mul_pd(lanes::twice(2), re), lanes::twice(nt[i]));
+                stopped = _mm_movemask_pd(_mm_cmpge_pd(depth, lanes::twice(DECAY_CUT)));
+            }
+        }
+        for (int w = 0; w < 2; ++w) {
+            if (stopped & (1 << w)) nb[w] = i;
+            start[w] = stopped & (1 << w) ? n : i;
+        }
+    }
+#endif
     for (int w = 0; w < 2; ++w)
-        for (integer i = 0; i < n; ++i) {
+        for (integer i = start[w]; i < n; ++i) {
             u[w][i] = vertical(l2[w], sigr[i]);
             if (i < n - 1 && 2 * u[w][i].real() * nt[i] >= DECAY_CUT) {
                 nb[w] = i + 1;
@@ -301,16 +428,36 @@ void surface_wavenumber2(const double (&lambda)[2], dcplx (&P)[2], dcplx (&Q)[2]
     const int d = nb[1] > nb[0] ? 1 : 0;
     const integer common = nb[1 - d] - 2;
     for (integer j = nb[d] - 2; j > common; --j) layer_step(u[d][j], nt[j], pr[d], pi[d], qr[d], qi[d], er, ei);
+#if defined(__SSE2__)
+    __m128d PR = _mm_loadu_pd(pr), PI = _mm_loadu_pd(pi), QR = _mm_loadu_pd(qr), QI = _mm_loadu_pd(qi);
+    for (integer j = common; j >= 0; --j) {
+        const __m128d a = _mm_loadu_pd(reinterpret_cast<const double*>(&u[0][j]));
+        const __m128d b = _mm_loadu_pd(reinterpret_cast<const double*>(&u[1][j]));
+        lanes::layer_step(_mm_unpacklo_pd(a, b), _mm_unpackhi_pd(a, b), nt[j], PR, PI, QR, QI);
+    }
+    _mm_storeu_pd(pr, PR), _mm_storeu_pd(pi, PI), _mm_storeu_pd(qr, QR), _mm_storeu_pd(qi, QI);
+#else
     for (integer j = common; j >= 0; --j) {
         layer_step(u[0][j], nt[j], pr[0], pi[0], qr[0], qi[0], er, ei);
         layer_step(u[1][j], nt[j], pr[1], pi[1], qr[1], qi[1], er, ei);
     }
+#endif
     for (int w = 0; w < 2; ++w) {
         P[w] = dcplx(pr[w], pi[w]);
         Q[w] = dcplx(qr[w], qi[w]);
         u1[w] = u[w][0];
     }
 }
+
+}  // namespace
+
+integer TEMRECUR(double LAMBDA, dcplx& P, dcplx& Q, dcplx& U1) { return surface_wavenumber(LAMBDA, P, Q, U1); }
+
+void TEMRECUR2(const double (&LAMBDA)[2], dcplx (&P)[2], dcplx (&Q)[2], dcplx (&U1)[2]) {
+    surface_wavenumber2(LAMBDA, P, Q, U1);
+}
+
+namespace {
 
 double difference_of(double lambda, const dcplx& P, const dcplx& Q, const dcplx& u1) {
     return cdiv(P - u1 * Q, (lambda + u1) * (lambda * Q + P)).real();

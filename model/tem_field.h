@@ -96,5 +96,15 @@ real FG(const real& LAMBDA);
 // recursion in double, on the layers of the last TEMFRW call at the frequency
 // the kernels were last evaluated at).
 void TRECUR1(real X, std::complex<real>& B, std::complex<real>& A);
+// The recursion of the layers' part of the kernels in double at normalised
+// wavenumber LAMBDA, on the layers of TEMKERNEL at their present thicknesses
+// NTHK: the effective wavenumber at the surface as the ratio P / Q, and U1
+// that of layer 1; gives the count of layers it ran over (a layer across
+// which the wave decays by e^-21 hides the ones below).
+integer TEMRECUR(double LAMBDA, std::complex<double>& P, std::complex<double>& Q, std::complex<double>& U1);
+// TEMRECUR at LAMBDA[0] and LAMBDA[1] side by side, the bits of two calls in
+// turn.
+void TEMRECUR2(const double (&LAMBDA)[2], std::complex<double> (&P)[2], std::complex<double> (&Q)[2],
+               std::complex<double> (&U1)[2]);
 
 }  // namespace qv

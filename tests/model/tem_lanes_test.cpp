@@ -1,0 +1,104 @@
+// The transient kernel's layer recursion at two wavenumbers side by side
+// gives, lane by lane, the bits of the recursion at one wavenumber: over
+// layered earths whose lanes stop at the same layer and at different ones
+// (a conductor that hides the layers below at the larger wavenumber only),
+// whose layers turn the wave through every quadrant, whose ratio P / Q is
+// rescaled upwards and downwards, and of 1, 2 and 100 layers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/tem_field.h"
+
+using namespace qv;
+
+namespace temlanes {
+
+using dcplx = std::complex<double>;
+
+struct Earth {
+    std::string what;
+    std::vector<double> sigr; // conductivity relative to layer 1
+    std::vector<double> nt;   // thickness in skin depths of layer 1 (one fewer)
+};
+
+std::vector<Earth> earths() {
+    std::vector<Earth> e = {
+        {"half-space", {1}, {}},
+        {"resistive basement", {1, 0.01}, {0.5}},
+        {"conductive basement", {1, 100}, {2.0}},
+        // 2 u t of layer 2 is 20 at the smallest wavenumbers and passes 21
+        // from about 105 on: the layers below count at one lane only.
+        {"conductor hiding the layers below", {1, 1e4, 0.1, 1}, {0.3, 0.1, 1.0}},
+        // Turned by up to 19.8 radians: every quadrant of cos_sin.
+        {"thick conductive layer", {1, 50, 0.3}, {0.05, 1.4}},
+        // Negative conductivities have no earth; they turn the wave backwards,
+        // past the reduction's range, which goes lane by lane.
+        {"negative conductivity", {1, -3, 2}, {0.2, 0.7}},
+    };
+    Earth up{"100 conductive layers", {1}, {}}, down{"100 resistive layers", {1}, {}},
+        alt{"100 alternating layers", {1}, {}};
+    for (int i = 1; i < 100; ++i) {
+        // |u| >= 100 in each: P and Q grow past 1e100.
+        up.sigr.push_back(i % 2 ? 1e4 : 2e4);
+        up.nt.push_back(0.001);
+        // |u| about 1e-4 at the smallest wavenumbers: they shrink below 1e-100.
+        down.sigr.push_back(i % 2 ? 1e-8 : 3e-8);
+        down.nt.push_back(0.004);
+        alt.sigr.push_back(i % 2 ? 1e3 : 1e-3);
+        alt.nt.push_back(0.01);
+    }
+    up.nt.push_back(0.001), down.nt.push_back(0.004), alt.nt.push_back(0.01);
+    e.push_back(up), e.push_back(down), e.push_back(alt);
+    for (Earth& x : e)
+        if (x.nt.size() < x.sigr.size()) x.nt.push_back(0);
+    return e;
+}
+
+void load(const Earth& e) {
+    TemKernelState& k = TEMKERNEL;
+    const integer n = integer(e.sigr.size());
+    k.SIGR.allocate(n);
+    k.NTHK.allocate(n);
+    k.THK.allocate(n);
+    for (integer i = 0; i < n; ++i) k.SIGR.data()[i] = e.sigr[std::size_t(i)], k.NTHK.data()[i] = e.nt[std::size_t(i)];
+    k.UWORK.assign(std::size_t(n), dcplx());
+    k.UWORK2.assign(std::size_t(n), dcplx());
+    k.NLK = n;
+}
+
+TEST(TemLanes, TwoRecursionsSideBySideGiveTheBitsOfOneAtATime) {
+    std::vector<double> lambdas;
+    for (int i = -28; i <= 16; ++i) lambdas.push_back(std::pow(10.0, i / 4.0) * (1 + 0.013 * i));
+    // Pairs where the first lane runs over more layers, the second, both the same.
+    int deeper[3] = {0, 0, 0};
+    for (const Earth& e : earths()) {
+        SCOPED_TRACE(e.what);
+        load(e);
+        int failures = 0;
+        for (double a : lambdas)
+            for (double b : lambdas) {
+                dcplx want[6], P[2], Q[2], U1[2];
+                const integer na = TEMRECUR(a, want[0], want[2], want[4]);
+                const integer nb = TEMRECUR(b, want[1], want[3], want[5]);
+                ++deeper[na > nb ? 0 : na < nb ? 1 : 2];
+                TEMRECUR2({a, b}, P, Q, U1);
+                const dcplx got[6] = {P[0], P[1], Q[0], Q[1], U1[0], U1[1]};
+                if (std::memcmp(got, want, sizeof got) != 0 && ++failures <= 5)
+                    ADD_FAILURE() << "lambda " << a << " with " << b << ": P " << P[0] << " " << P[1] << " Q " << Q[0]
+                                  << " " << Q[1] << ", one at a time P " << want[0] << " " << want[1] << " Q "
+                                  << want[2] << " " << want[3];
+            }
+        EXPECT_EQ(failures, 0);
+    }
+    EXPECT_GT(deeper[0], 0);
+    EXPECT_GT(deeper[1], 0);
+    EXPECT_GT(deeper[2], 0);
+    RESET_TEMKERNEL();
+}
+
+}  // namespace temlanes
