@@ -1,11 +1,16 @@
 #include "model/maxmin_forward.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "lib/debug_log.h"
 #include "lib/fortran_format.h"
 #include "model/filters.h"
+#include "model/forward_reuse.h"
+#include "model/run_split.h"
 
 namespace qv {
 
@@ -154,6 +159,41 @@ void QVHOMO(complex& C, const real& X) {
     C = complex(2.0 * (1.0 - 3.0 / g2 + (3.0 + 3.0 * g + g2) * std::exp(-g) / g2));
 }
 
+namespace {
+
+// Runs READING(i) for i = 1..NPTS, each reading's transforms on the layers
+// EMSTART set. A plain run (one that neither keeps nor reads a record, whose
+// kernel calls are kept in the order they are made) spreads the readings
+// over the threads a split gives; a reading's transforms compute alike on
+// any thread, so the fields are the same bits.
+template <typename F>
+void each_reading(integer NPTS, F&& READING) {
+    const integer threads = FWDREUSE ? 1 : std::min(SPLITTHREADS(), NPTS / 2);
+    if (threads < 2) {
+        for (integer i = 1; i <= NPTS; ++i) READING(i);
+        return;
+    }
+    const EMLAYERSTATE& caller = EMLAYERS;
+    const integer NL = caller.NLAYEM;
+    std::atomic<integer> next{1};
+    RUNSPLIT(threads, [&] {
+        const bool helper = &EMLAYERS != &caller;
+        // A thread without room for the layers leaves its share to the others.
+        if (helper) {
+            if (!EMALLOCATE(NL)) return;
+            EMLAYERS.NLAYEM = NL;
+            for (integer j = 1; j <= NL; ++j) {
+                EMLAYERS.RELCOND(j) = caller.RELCOND(j);
+                EMLAYERS.THICK(j) = caller.THICK(j);
+            }
+        }
+        for (integer i = next++; i <= NPTS; i = next++) READING(i);
+        if (helper) EMRELEASE();
+    });
+}
+
+}  // namespace
+
 void CALC_MAXMIN(SOUNDING& S) {
     using namespace TYPENAMES;
     const bool hcp = S.STYPE == HORIZCOPLANAR, vcp = S.STYPE == VERTCOPLANAR, vca = S.STYPE == VERTCOAXIAL;
@@ -162,9 +202,8 @@ void CALC_MAXMIN(SOUNDING& S) {
     if (!EMSTART(S, true, false, 1, 2)) return;
     const bool layered = S.M.NLAYER > 1;
     const real rho1 = S.M.PAR(1);
-    const auto difference = [](double s, double o) { return s - o; };
-    FREQFIT fit;
-    for (integer i = 1; i <= S.NPTS; ++i) {
+    // The secondary field of reading i, in the primary field's units.
+    auto field = [&](integer i) {
         real omega, s, h;
         EMREADING(S, i, omega, s, h);
         const real x = s * 0.5f * s * EMMU0 * omega / rho1;
@@ -210,6 +249,14 @@ void CALC_MAXMIN(SOUNDING& S) {
                 }
             }
         }
+        return C;
+    };
+    std::vector<complex> fields(std::size_t(S.NPTS));
+    each_reading(S.NPTS, [&](integer i) { fields[std::size_t(i - 1)] = field(i); });
+    const auto difference = [](double s, double o) { return s - o; };
+    FREQFIT fit;
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        const complex C = fields[std::size_t(i - 1)];
         // An observed 0 is a reading here: the misfit is linear.
         FREQSTORE(S, i, 1, 100.0f * C.real(), false, fit, difference);
         FREQSTORE(S, i, 2, 100.0f * C.imag(), false, fit, difference);

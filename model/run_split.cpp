@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "lib/messages.h"
 #include "model/side_by_side.h"
 
 namespace qv {
@@ -85,7 +87,10 @@ public:
         body_ = nullptr;
         const std::exception_ptr failure = mine ? mine : failure_;
         failure_ = nullptr;
+        std::vector<std::string> held;
+        held.swap(held_);
         lock.unlock();
+        SHOWHELD(held);
         SPLITEXTRA += std::chrono::duration<double>(CLOCK::duration(spent.load()) - (CLOCK::now() - began)).count();
         if (failure) std::rethrow_exception(failure);
     }
@@ -115,14 +120,21 @@ private:
             ++running_;
             const std::function<void()>* body = body_;
             lock.unlock();
-            try {
-                (*body)();
-            } catch (...) {
-                lock.lock();
-                if (!failure_) failure_ = std::current_exception();
-                lock.unlock();
+            std::vector<std::string> texts;
+            {
+                // A message of a helper's share is shown by the caller.
+                MESSAGEHOLD hold;
+                try {
+                    (*body)();
+                } catch (...) {
+                    lock.lock();
+                    if (!failure_) failure_ = std::current_exception();
+                    lock.unlock();
+                }
+                texts = std::move(hold.TEXTS);
             }
             lock.lock();
+            held_.insert(held_.end(), texts.begin(), texts.end());
             if (--running_ == 0) done_.notify_all();
         }
     }
@@ -136,6 +148,7 @@ private:
     std::size_t seats_ = 0;
     integer running_ = 0;
     std::exception_ptr failure_;
+    std::vector<std::string> held_;  // messages of the helpers' shares
     bool quit_ = false;
 };
 

@@ -24,8 +24,9 @@ integer SPLITTHREADS();
 // work (from a counter it shares); how many threads take part, and which,
 // must not change what the work gives. A thread that cannot be started, or a
 // second split from another thread while one runs, leaves the work to the
-// threads there are (the calling thread at least). The first exception a
-// call throws is thrown on from here, once every call has returned.
+// threads there are (the calling thread at least). The messages of the
+// other threads' calls are shown from the calling thread once all returned,
+// each once; the first exception a call throws is thrown on from here then.
 void RUNSPLIT(integer THREADS, const std::function<void()>& BODY);
 
 // Times work on the calling thread as it would take unsplit: the wall-clock

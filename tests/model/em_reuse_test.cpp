@@ -497,4 +497,36 @@ TEST(EmReuse, TheCoilTransformGivesTheBitsOfTheWalkOneByOne) {
     EMLAYERS.reset();
 }
 
+// A MaxMin run spreads its readings over the threads a split gives, with
+// the bits of a run on one thread: every coil arrangement on the ground and
+// above it, over each earth (and a run that keeps a record, which does not
+// split, gives them too).
+TEST(EmReuse, AMaxMinRunSplitOverThreadsIsTheBitsOfOneOnOneThread) {
+    for (const CoilKind& kind : coil_kinds()) {
+        if (kind.fwd != CALC_MAXMIN) continue;
+        for (const Layers& earth : earths()) {
+            SCOPED_TRACE(kind.what + ", " + earth.what);
+            SOUNDING S = kind.S;
+            install(S, CALC_MAXMIN, earth, false);
+            auto run = [&](integer threads, bool recording) {
+                RESET_INVERSIONSTATE();
+                FWDTHREADS = threads;
+                SOUNDING R = S;
+                FWDREUSEREC reuse;
+                reuse.RECORDING = recording;
+                const FWDREUSESCOPE scope(recording ? &reuse : nullptr);
+                CALC_MAXMIN(R);
+                return R;
+            };
+            const SOUNDING one = run(1, false);
+            ASSERT_TRUE(one.LSYNTH);
+            for (const integer threads : {2, 4, 8}) {
+                EXPECT_TRUE(qvtest::same_sounding(run(threads, false), one, qvtest::exact)) << threads;
+                EXPECT_TRUE(qvtest::same_sounding(run(threads, true), one, qvtest::exact)) << threads;
+            }
+            RESET_INVERSIONSTATE();
+        }
+    }
+}
+
 }  // namespace emreuse

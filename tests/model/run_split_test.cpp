@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "kit/kit_test.h"
+#include "lib/messages.h"
 #include "model/inversion_state.h"
 #include "model/side_by_side.h"
 
@@ -153,6 +155,23 @@ TEST(RunSplit, TheTimeOfASplitRunCountsEveryThreadsShare) {
     const ONETHREADTIMER alone;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GE(alone.SECONDS(), 0.010);
+}
+
+TEST(RunSplit, MessagesOfTheOtherThreadsAreShownOnceEachFromTheCaller) {
+    kit::test::clearPrompts();
+    kit::test::answerMessageBox(1);
+    std::atomic<int> arrived{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    RUNSPLIT(4, [&] {
+        ++arrived;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (arrived < 4 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        if (std::this_thread::get_id() != caller) WINMSG("Allocation error in CalcMaxMin");
+    });
+    ASSERT_EQ(arrived.load(), 4);
+    ASSERT_EQ(kit::test::prompts().size(), 1u);
+    EXPECT_EQ(kit::test::prompts()[0].text, "Allocation error in CalcMaxMin");
+    kit::test::clearPrompts();
 }
 
 }  // namespace splittest
