@@ -1,7 +1,9 @@
 #include "model/em_layered.h"
 
 #include <cmath>
+#include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "lib/messages.h"
@@ -55,37 +57,64 @@ public:
     std::vector<EMRECORDCALL> CALLS;
     std::vector<EMRECORDSTEP> STEPS;
     bool FULL = false;  // the cap was reached: no more calls are recorded
+    std::size_t CAP = EMRECORDCAP;  // bytes it may hold
+    // A run whose readings went to the threads of a split keeps each
+    // reading's calls in a part of its own; then the transforms, in the
+    // order of the run, are the parts' segments MAP lists (part, segment).
+    std::vector<std::unique_ptr<EMLAYERRECORD>> PARTS;
+    std::vector<std::pair<const EMLAYERRECORD*, std::size_t>> MAP;
 };
 
 namespace {
 
-// The storage of the last record this thread let go of, for its next one: a
-// record of megabytes made afresh each iteration would cost more in the
-// system's work of giving memory pages than in the recording itself.
+// The storage of the records let go of, for the next ones: a record of
+// megabytes made afresh each iteration would cost more in the system's work
+// of giving memory pages than in the recording itself. Shared by the threads
+// (a record split by reading is made in parts on one thread and let go of
+// on another), a few records' worth.
 struct EMRECORDROOM {
     std::vector<EMRECORDSEGMENT> SEGMENTS;
     std::vector<EMRECORDCALL> CALLS;
     std::vector<EMRECORDSTEP> STEPS;
 };
-thread_local EMRECORDROOM RECORDROOM;
+constexpr std::size_t MOSTROOMS = 64;
+std::mutex ROOMSMU;
+std::vector<EMRECORDROOM>& rooms() {
+    static std::vector<EMRECORDROOM> r;
+    return r;
+}
 
 }  // namespace
 
 EMLAYERRECORD::EMLAYERRECORD() {
-    SEGMENTS.swap(RECORDROOM.SEGMENTS);
-    CALLS.swap(RECORDROOM.CALLS);
-    STEPS.swap(RECORDROOM.STEPS);
+    {
+        const std::lock_guard<std::mutex> lock(ROOMSMU);
+        std::vector<EMRECORDROOM>& r = rooms();
+        if (!r.empty()) {
+            SEGMENTS.swap(r.back().SEGMENTS);
+            CALLS.swap(r.back().CALLS);
+            STEPS.swap(r.back().STEPS);
+            r.pop_back();
+        }
+    }
     SEGMENTS.clear();
     CALLS.clear();
     STEPS.clear();
 }
 
 EMLAYERRECORD::~EMLAYERRECORD() {
-    if (STEPS.capacity() >= RECORDROOM.STEPS.capacity()) {
-        RECORDROOM.SEGMENTS.swap(SEGMENTS);
-        RECORDROOM.CALLS.swap(CALLS);
-        RECORDROOM.STEPS.swap(STEPS);
+    if (STEPS.capacity() == 0) return;
+    const std::lock_guard<std::mutex> lock(ROOMSMU);
+    std::vector<EMRECORDROOM>& r = rooms();
+    if (r.size() >= MOSTROOMS) return;
+    try {
+        r.emplace_back();
+    } catch (const std::bad_alloc&) {
+        return;
     }
+    r.back().SEGMENTS.swap(SEGMENTS);
+    r.back().CALLS.swap(CALLS);
+    r.back().STEPS.swap(STEPS);
 }
 
 namespace {
@@ -238,7 +267,7 @@ void lane_full(const EMLAYERSTATE& E, real X, EMLANE& L) {
 bool lane_from_record(EMLAYERSTATE& E, real X, EMLANE& L) {
     const EMRECORDSEGMENT* seg = E.SEG;
     if (seg == nullptr || seg->COUNT == 0) return false;
-    const EMLAYERRECORD& rec = *E.RECORDFROM;
+    const EMLAYERRECORD& rec = *E.SEGREC;
     // The calls of a transform come in the order of the record's unless the
     // walk stops on one side at another term: look from where the last one
     // was found.
@@ -330,7 +359,7 @@ EMRECORDSTEP* record_call(EMLAYERRECORD& rec, real X, integer N) {
     if (rec.FULL || rec.SEGMENTS.empty()) return nullptr;
     const std::size_t bytes = (rec.STEPS.size() + std::size_t(N)) * sizeof(EMRECORDSTEP) +
                               (rec.CALLS.size() + 1) * sizeof(EMRECORDCALL);
-    if (bytes > EMRECORDCAP) {
+    if (bytes > rec.CAP) {
         rec.FULL = true;
         return nullptr;
     }
@@ -363,6 +392,7 @@ void EMRELEASE() {
     EMLAYERS.RECORDTO = nullptr;
     EMLAYERS.RECORDFROM = nullptr;
     EMLAYERS.SEG = nullptr;
+    EMLAYERS.SEGREC = nullptr;
     EMLAYERS.RELCOND.deallocate();
     EMLAYERS.THICK.deallocate();
     EMLAYERS.NTHICK.deallocate();
@@ -402,8 +432,16 @@ void EMNORMTHICK(real B) {
     const std::size_t k = std::size_t(E.SEGMENT++);
     if (E.RECORDTO != nullptr) E.RECORDTO->SEGMENTS.push_back({f, E.RECORDTO->CALLS.size(), 0});
     if (E.RECORDFROM != nullptr) {
-        const std::vector<EMRECORDSEGMENT>& segs = E.RECORDFROM->SEGMENTS;
-        E.SEG = k < segs.size() && SAMEBITS(segs[k].NFACTOR, f) ? &segs[k] : nullptr;
+        const EMLAYERRECORD& rec = *E.RECORDFROM;
+        const EMLAYERRECORD* in = &rec;
+        std::size_t at = k;
+        if (!rec.MAP.empty()) {
+            in = k < rec.MAP.size() ? rec.MAP[k].first : nullptr;
+            at = k < rec.MAP.size() ? rec.MAP[k].second : 0;
+        }
+        const bool kept = in != nullptr && at < in->SEGMENTS.size() && SAMEBITS(in->SEGMENTS[at].NFACTOR, f);
+        E.SEG = kept ? &in->SEGMENTS[at] : nullptr;
+        E.SEGREC = in;
         E.HINT = 0;
     }
 }
@@ -460,7 +498,56 @@ void RECUR1(const real& X, complex& U, complex& W) {
 
 std::size_t EMRECORDCALLS(const LAYERRECORD* R) {
     const auto* rec = dynamic_cast<const EMLAYERRECORD*>(R);
-    return rec != nullptr ? rec->CALLS.size() : 0;
+    if (rec == nullptr) return 0;
+    std::size_t n = rec->CALLS.size();
+    for (const auto& part : rec->PARTS) n += part->CALLS.size();
+    return n;
+}
+
+EMRECORDSPLIT::EMRECORDSPLIT(integer NPTS) {
+    EMLAYERRECORD* const rec = EMLAYERS.RECORDTO;
+    if (rec == nullptr || NPTS < 1 || !rec->SEGMENTS.empty()) return;
+    try {
+        PARTS.reserve(std::size_t(NPTS));
+        // Each part may hold twice its reading's share of what the record
+        // may: the readings of low frequencies reach more layers.
+        for (integer i = 0; i < NPTS; ++i) {
+            PARTS.push_back(std::make_unique<EMLAYERRECORD>());
+            PARTS.back()->CAP = 2 * (rec->CAP / std::size_t(NPTS));
+        }
+    } catch (const std::bad_alloc&) {
+        PARTS.clear();
+        return;
+    }
+    RECORD = rec;
+}
+
+EMRECORDSPLIT::~EMRECORDSPLIT() { END(); }
+
+void EMRECORDSPLIT::READING(integer I) {
+    if (RECORD != nullptr) EMLAYERS.RECORDTO = PARTS[std::size_t(I - 1)].get();
+}
+
+void EMRECORDSPLIT::DONE() {
+    if (RECORD != nullptr) EMLAYERS.RECORDTO = nullptr;
+}
+
+void EMRECORDSPLIT::END() {
+    if (RECORD == nullptr) return;
+    EMLAYERS.RECORDTO = RECORD;
+    // Without room for the map the record holds nothing: its derivative
+    // runs compute every call in full, to the same bits.
+    try {
+        std::vector<std::pair<const EMLAYERRECORD*, std::size_t>> map;
+        for (const auto& part : PARTS)
+            for (std::size_t k = 0; k < part->SEGMENTS.size(); ++k) map.emplace_back(part.get(), k);
+        RECORD->MAP = std::move(map);
+        RECORD->PARTS = std::move(PARTS);
+    } catch (const std::bad_alloc&) {
+        RECORD->FULL = true;
+    }
+    PARTS.clear();
+    RECORD = nullptr;
 }
 
 void RECUR2(const real& X1, const real& X2, complex& U1, complex& W1, complex& U2, complex& W2) {
@@ -487,6 +574,7 @@ void EMRECORDBEGIN() {
     E.RECORDTO = nullptr;
     E.RECORDFROM = nullptr;
     E.SEG = nullptr;
+    E.SEGREC = nullptr;
     E.SEGMENT = 0;
     E.SHALLOWEST = E.DEEPEST = 0;
     FWDREUSEREC* const reuse = FWDREUSE;

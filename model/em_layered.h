@@ -14,6 +14,8 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "lib/types.h"
 #include "sounding/sounding.h"
@@ -68,6 +70,7 @@ struct EMLAYERSTATE {
     integer DEEPEST = 0;     // the deepest one; 0 when none differs
     integer SEGMENT = 0;     // transforms begun in this run (EMNORMTHICK)
     const EMRECORDSEGMENT* SEG = nullptr;  // the record's part for the current one, if of the same normalisation
+    const EMLAYERRECORD* SEGREC = nullptr; // the record (or the reading's part of it) SEG belongs to
     std::size_t HINT = 0;    // where in that part the next kernel call is looked for first
 
     // Back to the state before any run (arrays released).
@@ -130,6 +133,30 @@ void RECUR2(const real& X1, const real& X2, complex& U1, complex& W1, complex& U
 // of its recursions the record, a derivative run starts from that record when
 // it has as many layers. Called by EMSTART; EMRELEASE ends the binding.
 void EMRECORDBEGIN();
+
+// The record a run keeps while its readings go to the threads of a split:
+// made on the calling thread before the split (inactive where the run keeps
+// no record), each reading's calls go to a part of their own (READING(I), on
+// whichever thread computes reading I; then DONE on that thread once its
+// share is over), and once the split is over END, on the calling thread,
+// joins the parts to the run's record in the order of the readings. A
+// derivative run meets the transforms in that order, as the record of a run
+// on one thread has them.
+class EMRECORDSPLIT {
+public:
+    explicit EMRECORDSPLIT(integer NPTS);
+    ~EMRECORDSPLIT();
+    EMRECORDSPLIT(const EMRECORDSPLIT&) = delete;
+    EMRECORDSPLIT& operator=(const EMRECORDSPLIT&) = delete;
+    bool ACTIVE() const { return RECORD != nullptr; }
+    void READING(integer I);
+    void DONE();
+    void END();
+
+private:
+    EMLAYERRECORD* RECORD = nullptr;  // the calling thread's run's record
+    std::vector<std::unique_ptr<EMLAYERRECORD>> PARTS;
+};
 
 // The kernel calls record R holds (0 for none, or for a record of another
 // forward routine), for the tests.

@@ -162,18 +162,21 @@ void QVHOMO(complex& C, const real& X) {
 namespace {
 
 // Runs READING(i) for i = 1..NPTS, each reading's transforms on the layers
-// EMSTART set. A plain run (one that neither keeps nor reads a record, whose
-// kernel calls are kept in the order they are made) spreads the readings
-// over the threads a split gives; a reading's transforms compute alike on
-// any thread, so the fields are the same bits.
+// EMSTART set. A plain run, and one that keeps a record (each reading's
+// calls in a part of the record of their own), spread the readings over the
+// threads a split gives; a reading's transforms compute alike on any thread,
+// so the fields and the record are the same bits. A run from a record meets
+// its transforms in the record's order, one after the other.
 template <typename F>
 void each_reading(integer NPTS, F&& READING) {
-    const integer threads = FWDREUSE ? 1 : std::min(SPLITTHREADS(), NPTS / 2);
-    if (threads < 2) {
+    const EMLAYERSTATE& caller = EMLAYERS;
+    const integer threads = caller.RECORDFROM ? 1 : std::min(SPLITTHREADS(), NPTS / 2);
+    // A record with no room for its parts is kept on this thread alone.
+    EMRECORDSPLIT parts(threads < 2 ? 0 : NPTS);
+    if (threads < 2 || (caller.RECORDTO && !parts.ACTIVE())) {
         for (integer i = 1; i <= NPTS; ++i) READING(i);
         return;
     }
-    const EMLAYERSTATE& caller = EMLAYERS;
     const integer NL = caller.NLAYEM;
     std::atomic<integer> next{1};
     RUNSPLIT(threads, [&] {
@@ -187,9 +190,14 @@ void each_reading(integer NPTS, F&& READING) {
                 EMLAYERS.THICK(j) = caller.THICK(j);
             }
         }
-        for (integer i = next++; i <= NPTS; i = next++) READING(i);
+        for (integer i = next++; i <= NPTS; i = next++) {
+            parts.READING(i);
+            READING(i);
+        }
+        parts.DONE();
         if (helper) EMRELEASE();
     });
+    parts.END();
 }
 
 }  // namespace

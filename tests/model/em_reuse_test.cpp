@@ -499,8 +499,8 @@ TEST(EmReuse, TheCoilTransformGivesTheBitsOfTheWalkOneByOne) {
 
 // A MaxMin run spreads its readings over the threads a split gives, with
 // the bits of a run on one thread: every coil arrangement on the ground and
-// above it, over each earth (and a run that keeps a record, which does not
-// split, gives them too).
+// above it, over each earth, plain and keeping a record (each reading's
+// calls in a part of the record of their own).
 TEST(EmReuse, AMaxMinRunSplitOverThreadsIsTheBitsOfOneOnOneThread) {
     for (const CoilKind& kind : coil_kinds()) {
         if (kind.fwd != CALC_MAXMIN) continue;
@@ -524,7 +524,28 @@ TEST(EmReuse, AMaxMinRunSplitOverThreadsIsTheBitsOfOneOnOneThread) {
                 EXPECT_TRUE(qvtest::same_sounding(run(threads, false), one, qvtest::exact)) << threads;
                 EXPECT_TRUE(qvtest::same_sounding(run(threads, true), one, qvtest::exact)) << threads;
             }
+            // The record kept on one thread and the one kept in parts by
+            // reading on four hold the same calls, and the derivative runs
+            // from either take as many from it, to the same bits.
+            auto record_on = [&](integer threads) {
+                RESET_INVERSIONSTATE();
+                FWDTHREADS = threads;
+                return record_of(S, CALC_MAXMIN);
+            };
+            const FWDREUSEREC serial = record_on(1), parts = record_on(4);
             RESET_INVERSIONSTATE();
+            ASSERT_GT(EMRECORDCALLS(serial.RECORD.get()), 0u);
+            EXPECT_EQ(EMRECORDCALLS(parts.RECORD.get()), EMRECORDCALLS(serial.RECORD.get()));
+            for (integer i = 2; i <= S.M.NPAR; ++i) {
+                SOUNDING P = S;
+                P.M.PAR(i) *= 1.1f;
+                long long a = 0, b = 0;
+                const SOUNDING fromSerial = run_from(P, CALC_MAXMIN, serial, a);
+                const SOUNDING fromParts = run_from(P, CALC_MAXMIN, parts, b);
+                EXPECT_TRUE(same_run(fromParts, fromSerial)) << "parameter " << i;
+                EXPECT_EQ(b, a) << "parameter " << i;
+                EXPECT_GT(a, 0) << "parameter " << i;
+            }
         }
     }
 }
