@@ -667,6 +667,24 @@ double coil_field(double u) {
     return -1e-20 * filter_sum(J1SQ_FILTER, kernel, s);
 }
 
+// The lowest filter index lagged_fields reads: its first radius's index 1
+// less the most radii a run has, less one.
+constexpr integer GRIDLOW = 1 - MAXRADII;
+
+// exp(0.2 q - A) of the filter of the coincident loop (COIL) or of the
+// others, for q = GRIDLOW .. its length (at q - GRIDLOW): the abscissae of
+// lagged_fields at unit loop radius, the same bits as each exponential made
+// where it is needed, once for every run instead of once per kernel value.
+const std::vector<double>& filter_grid(bool coil) {
+    static const auto make = [](const Filter& t) {
+        std::vector<double> g;
+        for (integer q = GRIDLOW; q <= t.n; ++q) g.push_back(std::exp(E_02 * q - t.origin));
+        return g;
+    };
+    static const std::vector<double> wire = make(J1_FILTER), coils = make(J1SQ_FILTER);
+    return coil ? coils : wire;
+}
+
 // The fields of one frequency for the radii R0 e^(0.2 m), m = 0..NR-1, at
 // once. The loop radius in skin depths is s0 e^(0.2 m), so filter index i of
 // radius m reads the kernel at the abscissa of index i - m of radius R0: each
@@ -683,7 +701,8 @@ void lagged_fields(double s0, integer NR, bool coil, std::vector<double>& value,
     done.assign(size, 0);
     const bool plain = !reuse.KEEP && !reuse.FROM;
     const integer qlow = 1 - (NR - 1), qhigh = t.n;
-    auto abscissa = [&](integer q) { return std::exp(E_02 * q - t.origin) / s0; };
+    const std::vector<double>& grid = filter_grid(coil);
+    auto abscissa = [&](integer q) { return grid[std::size_t(q - GRIDLOW)] / s0; };
     // A value the walk needs is computed with the next one its side will
     // need, two recursions side by side; the walk past the end of a side
     // costs one value it does not use.
