@@ -1,7 +1,6 @@
 #include "model/inversion.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
 

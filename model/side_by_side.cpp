@@ -25,8 +25,8 @@
 #include "model/ip_forward.h"
 #include "model/maxmin_forward.h"
 #include "model/model_hooks.h"
-#include "model/run_split.h"
 #include "model/mt_forward.h"
+#include "model/run_split.h"
 #include "model/smooth_start.h"
 #include "model/tem_forward.h"
 

@@ -788,6 +788,11 @@ KernelReuse kernel_reuse(double rho1, real R0, integer NR, bool coil, double the
     return r;
 }
 
+// Frequency i of a run's table, in units of its first radius's tau: the
+// abscissa of the time transform's index i at the latest time, THETA0 being
+// that time over tau.
+double table_frequency(integer i, double theta0) { return std::exp(E_02 * i - COSWT_ORIGIN) / theta0; }
+
 // Frequencies of a block of the table: the share of the work a thread of a
 // split takes at a time, and the unit a record's room is parted by.
 constexpr integer FREQBLOCK = 8;
@@ -842,7 +847,7 @@ void frequency_fields(integer klow, integer khigh, double theta0, integer NR, bo
                     continue;
                 }
             }
-            const double s0 = std::sqrt(std::exp(E_02 * i - COSWT_ORIGIN) / theta0);
+            const double s0 = std::sqrt(table_frequency(i, theta0));
             prepare_frequency(s0);
             reuse.I = i;
             reuse.DEEPEST = 0;
@@ -1033,7 +1038,7 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
             k.NLK = 0;
             return;
         }
-        auto freq = [&](integer i) { return std::exp(E_02 * i - COSWT_ORIGIN) / theta0; };
+        auto freq = [theta0](integer i) { return table_frequency(i, theta0); };
         const double top = std::floor((std::log(umax * theta0) + COSWT_ORIGIN) / E_02);
         const integer khigh = integer(std::clamp(top, -1.0, double(nf)));
         const integer kend = integer(std::ceil((std::log(LOW_END) + COSWT_ORIGIN) / E_02));
