@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -113,23 +114,20 @@ TEST(RunSplit, BatchWorkersAndASecondSplitRunAlone) {
     // A split within a split's share, and splits from two threads at once,
     // each do all their work.
     Shares outer(16);
-    std::vector<Shares*> inner;
+    std::vector<std::unique_ptr<Shares>> inner;
     std::mutex mu;
     RUNSPLIT(4, [&] {
         for (int k = outer.next++; k < 16; k = outer.next++) {
             ++outer.taken[std::size_t(k)];
-            auto* s = new Shares(10);
-            RUNSPLIT(4, [s] { s->body(); });
+            auto s = std::make_unique<Shares>(10);
+            RUNSPLIT(4, [&s] { s->body(); });
             const std::lock_guard<std::mutex> lock(mu);
-            inner.push_back(s);
+            inner.push_back(std::move(s));
         }
     });
     EXPECT_TRUE(outer.each_once());
     ASSERT_EQ(inner.size(), 16u);
-    for (Shares* s : inner) {
-        EXPECT_TRUE(s->each_once());
-        delete s;
-    }
+    for (const auto& s : inner) EXPECT_TRUE(s->each_once());
     Shares a(500), b(500);
     std::thread other([&] { RUNSPLIT(4, [&] { b.body(); }); });
     RUNSPLIT(4, [&] { a.body(); });
