@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/dc_kernels.h"
+#include "model/error_weights.h"
 #include "model/filters.h"
 #include "model/segment_shifts.h"
 #include "sounding/record_shape.h"
@@ -176,6 +177,7 @@ void CALC_DC(SOUNDING& S) {
 
     integer n = NPTS;
     real sum = 0.0f;
+    WEIGHTEDFIT weighted(S);
     for (integer i = 1; i <= NPTS; ++i) {
         if (S.LMASKON && S.LMASK(i, 1)) {
             --n;
@@ -193,6 +195,7 @@ void CALC_DC(SOUNDING& S) {
         }
         const real r = std::log10(std::fabs(S.SVOLT(i, 1) / S.VOLTS(i, 1)) + 1e-30f);
         sum += r * r;
+        weighted.add(i, 1, r);
     }
     if (n < 1) {
         S.RMSLOG = 0.0f;
@@ -201,7 +204,8 @@ void CALC_DC(SOUNDING& S) {
         S.RMSLOG = std::sqrt(sum / real(n));
         // Beyond 30 decades the percentage means nothing, but it must not be
         // the figure of an earlier run.
-        S.RMSPCT = std::fabs(S.RMSLOG) < 30.0f ? 100.0f * (std::pow(10.0f, S.RMSLOG) - 1.0f) : 1e10f;
+        S.RMSPCT = LOGPERCENT(S.RMSLOG);
+        weighted.done(S, LOGPERCENT);
     }
     S.LSYNTH = true;
     S.LSAVED = false;

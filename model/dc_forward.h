@@ -2,6 +2,8 @@
 // keeps: it reads the model and the data part, writes the synthetics of the
 // points and components it models and the fit errors, and marks the result in
 // the sounding (no status is returned; it allocates nothing in the sounding).
+// Where the sounding weighs by its error bars (model/error_weights.h) the fit
+// errors include RMSWGT, the weighted misfit, and RMSPCT is its percentage.
 #pragma once
 
 #include "sounding/sounding.h"

@@ -648,9 +648,13 @@ void FREQFITDONE(CTRLHEAD& C, const FREQFIT& F) {
         return;
     }
     C.RMSLOG = real(std::sqrt(F.SUM / F.N));
+    C.RMSPCT = FREQPERCENT(C.RMSLOG);
+}
+
+real FREQPERCENT(real RMS) {
     // Beyond 30 decades the percentage means nothing, but it must not be the
     // figure of an earlier run.
-    C.RMSPCT = std::fabs(C.RMSLOG) < 30.0f ? real(100.0 * (std::pow(10.0, double(C.RMSLOG)) - 1.0)) : 1e10f;
+    return std::fabs(RMS) < 30.0f ? real(100.0 * (std::pow(10.0, double(RMS)) - 1.0)) : 1e10f;
 }
 
 void FREQREJECT(SOUNDING& S, integer C1, integer C2) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "lib/types.h"
+#include "model/error_weights.h"
 #include "sounding/sounding.h"
 
 namespace qv {
@@ -206,11 +207,13 @@ bool FREQSYNTHOK(real V);
 
 // The log misfit of a run: squared residuals and their count, and the count
 // of points that would have been used but whose synthetics could not be
-// computed.
+// computed; and, where the sounding weighs by its error bars, the weighted
+// misfit beside it (WEIGHTS, the routine's own).
 struct FREQFIT {
     double SUM = 0;
     integer N = 0;
     integer NBAD = 0;
+    WEIGHTEDFIT* WEIGHTS = nullptr;
     void add(double R) {
         SUM += R * R;
         ++N;
@@ -221,6 +224,8 @@ struct FREQFIT {
 // unless points were lost to synthetics that could not be computed: then both
 // are 1e10, so that a model nothing can be computed for never fits best.
 void FREQFITDONE(CTRLHEAD& C, const FREQFIT& F);
+// The percentage FREQFITDONE makes of an RMS log10 residual.
+real FREQPERCENT(real RMS);
 
 // The model or record cannot be evaluated: RMSLOG and RMSPCT 1e10, every
 // synthetic of the columns C1..C2 1e20 (none when C2 < C1), and LSYNTH false,
@@ -247,7 +252,9 @@ void FREQSTORE(SOUNDING& S, integer I, integer C, real V, bool LZEROOUT, FREQFIT
         ++FIT.NBAD;
         return;
     }
-    FIT.add(R(double(V), double(o)));
+    const double r = R(double(V), double(o));
+    FIT.add(r);
+    if (FIT.WEIGHTS) FIT.WEIGHTS->add(I, C, r);
 }
 
 // The start of a coil run (EM conductivity and MaxMin): an empty model or

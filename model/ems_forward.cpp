@@ -84,7 +84,9 @@ void CALC_EMS(SOUNDING& S) {
     const bool layered = S.M.NLAYER > 1;
     const real sigma1 = S.M.PAR(1);
     const auto logratio = [](double s, double o) { return std::log10(std::fabs(s / o) + 1e-30); };
+    WEIGHTEDFIT weighted(S);
     FREQFIT fit;
+    fit.WEIGHTS = &weighted;
     for (integer i = 1; i <= S.NPTS; ++i) {
         real omega, s, h;
         EMREADING(S, i, omega, s, h);
@@ -100,6 +102,7 @@ void CALC_EMS(SOUNDING& S) {
         }
     }
     FREQFITDONE(S, fit);
+    weighted.done(S, FREQPERCENT);
     S.LSYNTH = true;
     S.LSAVED = false;
     EMRELEASE();

@@ -6,6 +6,7 @@
 #include "lib/messages.h"
 #include "lib/spline.h"
 #include "model/segment_shifts.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -97,6 +98,10 @@ void SHIFT(SOUNDING& S) {
         const integer last = std::min(S.SHIFTNPT(k), e.N);
         for (integer i = 1; i <= last; ++i) e.Y(i) /= fac;
     }
+    // A masked reading is none: the curve is drawn through the others (and a
+    // spacing measured again keeps the reading not masked).
+    for (integer k = e.N; k >= 1; --k)
+        if (LVALUEMASKED(S, k, 1)) remove_point(k);
     // A spacing measured again later keeps only its later reading; what
     // remains increases strictly.
     integer i = 1;

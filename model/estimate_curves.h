@@ -78,7 +78,8 @@ void RELEASE_ESTCURVE();
 void SPLIN(SOUNDING& S, integer NSPD, logical& LERR);
 
 // Refreshes S's segment shifts, brings the working curve's segments onto the
-// level of the last one, and removes each point that a later spacing does not
+// level of the last one, removes the masked points (LVALUEMASKED) as if they
+// had been deleted, and then each point that a later spacing does not
 // exceed, so that the spacings increase strictly.
 void SHIFT(SOUNDING& S);
 

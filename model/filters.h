@@ -140,7 +140,7 @@ FILTERWALKEND FILTERWALK(const FILTERTABLE& F, real G, real R, real TOL, KERNELA
         real p1 = 1e30f, p2 = 1e30f;  // the last two tested terms
         bool done = false;
         integer held = 0;  // kernel values of the next steps already asked for
-        V next[2];
+        V next[2] = {};
     };
     Side up{L, lambda0}, down{L, lambda0};
 

@@ -6,6 +6,7 @@
 
 #include "lib/fortran_format.h"
 #include "lib/numerics.h"
+#include "model/error_weights.h"
 #include "model/forward_reuse.h"
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
@@ -143,29 +144,60 @@ void reading_floors(const SOUNDING& S, Array1<real>& FLOOR) {
 // in one step.
 real property_step_limit(const SOUNDING& S) { return LISLOOPTEM(S.STYPE) && !S.LOGDAT(1) ? 0.5f : 3.0f; }
 
+// An MT phase is fitted in the measure CALC_MT's misfit takes it in, the
+// log ratio of the phases each raised by 45 degrees, so that the step aims at
+// the fit the misfit measures. (Fitted relative to each phase, a phase of 20
+// degrees weighed ten times what the misfit gives it.)
+bool mt_phase(const SOUNDING& S, integer j) { return j == 2 && LISMT(S.STYPE); }
+real phase_ratio(real a, real b) { return std::log10((std::fabs(a) + 45.0f) / (std::fabs(b) + 45.0f)); }
+
+// Whether value (i, j) is no reading of the fit: masked, or missing.
+bool left_out(const SOUNDING& S, integer i, integer j) { return LVALUEMASKED(S, i, j) || S.VOLTS(i, j) >= 1e10f; }
+
+// The weight of each data value's row in the step, where S weighs by its
+// error bars: 1 / SIGMA of its error (READINGSIGMAS), scaled so that the
+// values' mean squared weight is 1. WEIGHT is left empty where S does not
+// weigh (every row then counts alike, as the unweighted misfit counts it).
+void row_weights(const SOUNDING& S, const Array1<real>& FLOOR, Array1<real>& WEIGHT) {
+    WEIGHT.deallocate();
+    Array1<real> sigma;
+    if (!READINGSIGMAS(S, sigma, &FLOOR)) return;
+    double total = 0;
+    integer n = 0;
+    for (integer k = 1; k <= sigma.size(); ++k)
+        if (sigma(k) > 0) total += 1.0 / (double(sigma(k)) * sigma(k)), ++n;
+    if (n < 1 || !(total > 0)) return;
+    const double scale = std::sqrt(total / n);
+    WEIGHT.allocate(sigma.size(), 0.0f);
+    for (integer k = 1; k <= sigma.size(); ++k)
+        if (sigma(k) > 0) WEIGHT(k) = real(1.0 / (sigma(k) * scale));
+}
+
 // Residual of one data value: log ratio, relative or plain difference, 0
-// where the point does not count, weighted by its error bar when LERRBAR is
-// set. A relative difference is relative to the larger of the reading's
-// magnitude and FLOOR.
-real residual(const SOUNDING& S, integer i, integer j, real FLOOR) {
+// where the point does not count, times its row's WEIGHT where S weighs by
+// its error bars (WEIGHT below 0: it does not). A relative difference is
+// relative to the larger of the reading's magnitude and FLOOR.
+real residual(const SOUNDING& S, integer i, integer j, real FLOOR, real WEIGHT) {
     const real o = S.VOLTS(i, j), s = S.SVOLT(i, j);
     const bool plain = plain_difference(S);
     // A synthetic that could not be computed (1e20) is left out of the
     // misfit; an observed or synthetic 0 is a reading only where the
     // difference is plain.
-    if ((S.LMASKON && S.LMASK(i, j)) || o >= 1e10f || (plain ? std::fabs(s) >= 1e10f : o == 0 || s == 0))
-        return 0;
-    real r = plain         ? o - s
-             : S.LOGDAT(j) ? std::log10(std::fabs(o / s))
-                           : (o - s) / std::max(std::fabs(o), FLOOR);
+    if (left_out(S, i, j) || (plain ? std::fabs(s) >= 1e10f : o == 0 || s == 0)) return 0;
+    real r = plain                  ? o - s
+             : mt_phase(S, j)       ? phase_ratio(o, s)
+             : S.LOGDAT(j)          ? std::log10(std::fabs(o / s))
+                                    : (o - s) / std::max(std::fabs(o), FLOOR);
     if (LEQNAN(r)) r = 0;
-    if (S.LERRBAR && S.UVOLTS(i, j) > 0) r /= std::sqrt(S.UVOLTS(i, j));
+    if (WEIGHT >= 0) r *= WEIGHT;
     return r;
 }
 
 // Whether component j is fitted as differences relative to the observed
-// values (linear, and not MaxMin's plain differences).
-bool relative_difference(const SOUNDING& S, integer j) { return !plain_difference(S) && !S.LOGDAT(j); }
+// values (linear, and not MaxMin's plain differences nor an MT phase).
+bool relative_difference(const SOUNDING& S, integer j) {
+    return !plain_difference(S) && !mt_phase(S, j) && !S.LOGDAT(j);
+}
 
 // Sensitivity of one data value to log10 of parameter ip (value p before
 // the step), from the stepped run's value y and the start value y0.
@@ -173,13 +205,18 @@ bool relative_difference(const SOUNDING& S, integer j) { return !plain_differenc
 // as its residual is, rather than to the synthetics. Either way the value
 // it is relative to is at least the reading's FLOOR.
 real sensitivity(const SOUNDING& S, integer i, integer j, integer ip, real p, real y0, real y, real SCALE,
-                 bool OBSERVED, real FLOOR) {
+                 bool OBSERVED, real FLOOR, real WEIGHT) {
+    // A value that is no reading has no row in the step: it would hold the
+    // model back as if it were one the model must not move.
+    if (left_out(S, i, j)) return 0;
     real d;
     if (OBSERVED && relative_difference(S, j)) {
         const real o = S.VOLTS(i, j);
         d = o == 0 || o >= 1e10f ? 0.0f : (y - y0) * SCALE / std::max(std::fabs(o), FLOOR);
     } else if (plain_difference(S)) {
         d = std::fabs(y) >= 1e10f || std::fabs(y0) >= 1e10f ? 0.0f : (y - y0) * SCALE;
+    } else if (mt_phase(S, j)) {
+        d = std::fabs(y) >= 1e10f || std::fabs(y0) >= 1e10f ? 0.0f : phase_ratio(y, y0) * SCALE;
     } else if (S.LOGDAT(j)) {
         // A zero on either side has no logarithm; such a point's residual is
         // 0 as well, so it gets no sensitivity either.
@@ -191,7 +228,7 @@ real sensitivity(const SOUNDING& S, integer i, integer j, integer ip, real p, re
     const MODEL& M = S.M;
     if (M.LMTP(ip))
         d *= std::min({0.5f, std::max(0.1f, (M.PARU(ip) - p) / p), std::max(0.1f, (p - M.PARD(ip)) / p)});
-    if (S.LERRBAR && S.UVOLTS(i, j) > 0) d /= std::sqrt(S.UVOLTS(i, j));
+    if (WEIGHT >= 0) d *= WEIGHT;
     return d;
 }
 
@@ -674,13 +711,16 @@ bool ready_to_iterate(SOUNDING& S, FWDROUTINE FWD, bool FRESH) {
     return S.LSYNTH && !interrupted();
 }
 
+// The weight of row K (row_weights), or -1 where S does not weigh.
+real weight_of(const Array1<real>& WEIGHT, integer K) { return WEIGHT.size() > 0 ? WEIGHT(K) : -1.0f; }
+
 // The residuals of S's synthetics into RESID, and the synthetics into SYN0.
-void residuals(const SOUNDING& S, const Array1<real>& FLOOR) {
+void residuals(const SOUNDING& S, const Array1<real>& FLOOR, const Array1<real>& WEIGHT) {
     InversionWork& w = INVWORK;
     for (integer j = 1; j <= S.NCOMP; ++j)
         for (integer i = 1; i <= S.NPTS; ++i) {
             const integer k = integer((j - 1) * int64_t(S.NPTS) + i);
-            w.RESID(k) = residual(S, i, j, FLOOR(k));
+            w.RESID(k) = residual(S, i, j, FLOOR(k), weight_of(WEIGHT, k));
             w.SYN0(i, j) = S.SVOLT(i, j);
         }
 }
@@ -729,7 +769,7 @@ struct COLUMN {
 // R's model is as before afterwards. Reads nothing of INVWORK, so runs side
 // by side give their columns back and only the calling thread stores them.
 COLUMN sensitivity_column(integer i, SOUNDING& R, FWDROUTINE FWD, const Array2<real>& SYN0, const Array1<real>& FLOOR,
-                          bool LINEAR, FWDREUSEREC* REUSE) {
+                          const Array1<real>& WEIGHT, bool LINEAR, FWDREUSEREC* REUSE) {
     const integer NPTS = R.NPTS, NCOMP = R.NCOMP;
     const real p = R.M.PAR(i);
     const real SCALE = step_parameter(R.M, i, p);
@@ -745,8 +785,9 @@ COLUMN sensitivity_column(integer i, SOUNDING& R, FWDROUTINE FWD, const Array2<r
         for (integer i2 = 1; i2 <= NPTS; ++i2) {
             const integer k = (j - 1) * NPTS + i2;
             const real y0 = SYN0(i2, j), y = R.SVOLT(i2, j);
-            c.SENS(k) = sensitivity(R, i2, j, i, p, y0, y, SCALE, false, FLOOR(k));
-            if (LINEAR) c.OBS(k) = sensitivity(R, i2, j, i, p, y0, y, SCALE, true, FLOOR(k));
+            const real weight = weight_of(WEIGHT, k);
+            c.SENS(k) = sensitivity(R, i2, j, i, p, y0, y, SCALE, false, FLOOR(k), weight);
+            if (LINEAR) c.OBS(k) = sensitivity(R, i2, j, i, p, y0, y, SCALE, true, FLOOR(k), weight);
         }
     return c;
 }
@@ -790,7 +831,7 @@ struct DERIVATIVESDONE {
 // iterations, or below 0 when none has been timed; then the first run is
 // timed here. False when the user interrupted.
 bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE, const Array1<real>& FLOOR,
-                   bool LINEAR, integer NDATA, double& RUNSECONDS) {
+                   const Array1<real>& WEIGHT, bool LINEAR, integer NDATA, double& RUNSECONDS) {
     const integer NPAR = S.M.NPAR, NFREE = integer(FREE.size());
     const Array2<real> syn0 = INVWORK.SYN0;
     // The unperturbed model's recursions for the derivative runs to start
@@ -820,8 +861,8 @@ bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE
         if (RUNSECONDS < 0 && reuse.RECORD) RUNSECONDS = timer.SECONDS();
     }
     FWDREUSEREC* const kept = reuse.RECORD ? &reuse : nullptr;
-    auto column = [&syn0, &FLOOR, FWD, LINEAR, kept](integer i, SOUNDING& R) {
-        return sensitivity_column(i, R, FWD, syn0, FLOOR, LINEAR, kept);
+    auto column = [&syn0, &FLOOR, &WEIGHT, FWD, LINEAR, kept](integer i, SOUNDING& R) {
+        return sensitivity_column(i, R, FWD, syn0, FLOOR, WEIGHT, LINEAR, kept);
     };
     const integer threads = FWDREENTRANT(FWD) ? SIDEBYSIDETHREADS(NFREE) : 1;
     DERIVATIVESDONE finished{NFREE, threads};
@@ -1010,15 +1051,16 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
     // The work arrays hold NPTS NCOMP values, so their count fits.
     const integer ndata = integer(int64_t(S.NPTS) * S.NCOMP);
 
-    Array1<real> floor;
+    Array1<real> floor, weight;
     reading_floors(S, floor);
-    residuals(S, floor);
+    row_weights(S, floor, weight);
+    residuals(S, floor, weight);
     const std::vector<integer> free = free_parameters(S.M);
     const real E0 = MISFIT(S);
     const ITERSTART start(S);
     drop_bounds_left(S.M);
 
-    const bool done = sensitivities(S, FWD, free, floor, linear, ndata, RUNSECONDS) &&
+    const bool done = sensitivities(S, FWD, free, floor, weight, linear, ndata, RUNSECONDS) &&
                       search_damping(S, FWD, E0, linear, ndata) &&
                       take_best(S, FWD, ndata, PROMISED, ISTAT, KEEPNEXT, RUNSECONDS);
     if (!done) start.give_back(S);

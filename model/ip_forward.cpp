@@ -5,6 +5,7 @@
 #include "lib/graph_frame.h"
 #include "model/dc_forward.h"
 #include "model/dc_kernels.h"
+#include "model/error_weights.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
@@ -76,6 +77,7 @@ void CALC_IP(SOUNDING& S) {
 
     integer n = 2 * NPTS;
     real sum = 0.0f;
+    WEIGHTEDFIT weighted(S);
     for (integer i = 1; i <= NPTS; ++i) {
         for (integer c = 1; c <= 2; ++c) {
             // A reading with no value, or a resistivity of 0 that has no
@@ -95,6 +97,7 @@ void CALC_IP(SOUNDING& S) {
                 r = (o - S.SVOLT(i, 2)) / d;
             }
             sum += r * r;
+            weighted.add(i, c, r);
         }
     }
     if (n < 1) {
@@ -104,10 +107,12 @@ void CALC_IP(SOUNDING& S) {
         const real rms = std::sqrt(sum / real(n));
         if (!negative) {
             S.RMSLOG = rms;
-            S.RMSPCT = std::fabs(rms) < 30.0f ? 100.0f * (std::pow(10.0f, rms) - 1.0f) : 1e10f;
+            S.RMSPCT = LOGPERCENT(rms);
+            weighted.done(S, LOGPERCENT);
         } else {
             S.RMSLOG = 100.0f * rms;
             S.RMSPCT = 100.0f * rms;
+            weighted.done(S, [](real v) { return 100.0f * v; });
         }
     }
     S.LSYNTH = true;

@@ -288,10 +288,11 @@ void ESTIPMOD(SOUNDING& S, logical& IERR) {
     } restore{S, observed};
     const real SC = IPSCALE(S.IPUNIT);
 
-    // The raised curve; a point whose IP is missing is missing in it too.
+    // The raised curve; a point whose IP is missing or masked is missing in
+    // it too.
     for (integer i = 1; i <= n; ++i) {
         const real ip = V(i, 2);
-        V(i, 1) = ip > 1.0e10f || !std::isfinite(ip) ? 1.0e20f : (SC + ip) * V(i, 1) / SC;
+        V(i, 1) = ip > 1.0e10f || !std::isfinite(ip) || LVALUEMASKED(S, i, 2) ? 1.0e20f : (SC + ip) * V(i, 1) / SC;
     }
     ESTLAYMOD(S, IERR);
 

@@ -262,7 +262,9 @@ void CALC_MAXMIN(SOUNDING& S) {
     std::vector<complex> fields(std::size_t(S.NPTS));
     each_reading(S.NPTS, [&](integer i) { fields[std::size_t(i - 1)] = field(i); });
     const auto difference = [](double s, double o) { return s - o; };
+    WEIGHTEDFIT weighted(S);
     FREQFIT fit;
+    fit.WEIGHTS = &weighted;
     for (integer i = 1; i <= S.NPTS; ++i) {
         const complex C = fields[std::size_t(i - 1)];
         // An observed 0 is a reading here: the misfit is linear.
@@ -273,6 +275,7 @@ void CALC_MAXMIN(SOUNDING& S) {
     const real rms = fit.N > 0 ? real(std::sqrt(fit.SUM / fit.N)) : fit.NBAD > 0 ? 1e10f : 0.0f;
     S.RMSLOG = rms;
     S.RMSPCT = rms;
+    weighted.done(S, [](real v) { return v; });
     S.LSYNTH = true;
     S.LSAVED = false;
     EMRELEASE();

@@ -178,9 +178,9 @@ void CALC_MT(SOUNDING& S) {
         FREQREJECT(S, 1, ncomp);
         return;
     }
-    const bool weighted = S.LERRBAR && HOLDS(*S.UVOLTS, S.NPTS, ncomp);
+    WEIGHTEDFIT weighted(S);
     FREQFIT fit;
-    double wsum = 0, wtotal = 0;
+    fit.WEIGHTS = &weighted;
     for (integer i = 1; i <= S.NPTS; ++i) {
         const real T = 1.0f / S.TIME(i, 1);
         real syn[2];
@@ -197,29 +197,17 @@ void CALC_MT(SOUNDING& S) {
             syn[1] = MTPHASE(z);
         }
         for (integer j = 1; j <= ncomp; ++j) {
-            // The residual, kept for the error-weighted misfit.
-            double r = 0;
-            const auto residual = [&](double s, double o) {
-                r = j == 1 ? std::log10(std::fabs(s / o) + 1e-30)
-                           : std::log10((std::fabs(s) + 45.0) / (std::fabs(o) + 45.0) + 1e-30);
-                return r;
+            const auto residual = [j](double s, double o) {
+                return j == 1 ? std::log10(std::fabs(s / o) + 1e-30)
+                              : std::log10((std::fabs(s) + 45.0) / (std::fabs(o) + 45.0) + 1e-30);
             };
-            const integer used = fit.N;
             FREQSTORE(S, i, j, syn[j - 1], true, fit, residual);
-            if (fit.N > used && weighted && S.UVOLTS(i, j) > 0) {
-                const double w = 1.0 / (double(S.UVOLTS(i, j)) * S.UVOLTS(i, j));
-                wtotal += w;
-                wsum += w * r * r;
-            }
         }
     }
     FREQFITDONE(S, fit);
-    if (S.LERRBAR) {
-        if (wtotal > 0)
-            S.RMSWGT = real(std::sqrt(wsum / wtotal));
-        else if (fit.N < 1 && fit.NBAD > 0)
-            S.RMSWGT = 1e10f;
-    }
+    weighted.done(S, FREQPERCENT);
+    // A model nothing can be computed for never fits best, weighed or not.
+    if (weighted.on() && fit.N < 1 && fit.NBAD > 0) S.RMSWGT = 1e10f;
     S.LSYNTH = true;
     S.LSAVED = false;
 }

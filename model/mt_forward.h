@@ -15,7 +15,8 @@ namespace qv {
 // water on top of the model): apparent resistivity into SVOLT column 1 and
 // phase into column 2 at each frequency of TIME column 1, then the fit errors
 // RMSLOG and RMSPCT (log RMS, the phase compared as log10((|phase| + 45) /
-// ...)) and, with LERRBAR, RMSWGT weighted by 1 / UVOLTS^2; LSYNTH true and
+// ...)) and, where S weighs by its error bars (model/error_weights.h),
+// RMSWGT and RMSPCT of the weighted residuals; LSYNTH true and
 // LSAVED false. A point's component is left out of the misfit when it is
 // masked, its observed value is missing (above 1e10) or exactly 0 (no
 // reading), or its synthetic cannot be computed (stored as 1e20). Observed

@@ -67,6 +67,8 @@ void SHIFTP(SOUNDING& S) {
         for (integer p = 1; p <= S.SHIFTNPT(k); ++p) {
             for (integer q = S.SHIFTNPT(k) + 1; q <= last; ++q) {
                 if (!LNLYEQ(S.TIME(p, 1), S.TIME(q, 1))) continue;
+                // A masked reading gives no factor, as a deleted one gives none.
+                if (LVALUEMASKED(S, p, 1) || LVALUEMASKED(S, q, 1)) continue;
                 // An observed 0 would make the factor 0 or infinite and wipe out
                 // a whole segment; such a pair does not count.
                 const real f = S.VOLTS(p, 1) / S.VOLTS(q, 1);

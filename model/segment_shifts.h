@@ -13,7 +13,7 @@ namespace qv {
 // Finds up to 10 breaks (a spacing not larger than the one before it) and
 // their factors: the observed value before the break over the one after it at
 // an equal spacing (the last such pair wins; 1 when there is none, and pairs
-// with an observed 0 are passed over). Sets NSHIFT and re-allocates SHIFTNPT
+// with an observed 0 or a masked reading are passed over). Sets NSHIFT and re-allocates SHIFTNPT
 // and SHIFTFAC with one element per break found; the data are unchanged.
 void SHIFTP(SOUNDING& S);
 

@@ -1,7 +1,9 @@
 #include "model/smooth_start.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "lib/debug_log.h"
 #include "lib/fortran_format.h"
@@ -39,6 +41,24 @@ void widen(real v, real& XMIN, real& XMAX) {
     if (!(v >= 1.0e-30f) || !(v <= 1.0e15f)) return;
     XMIN = std::min(XMIN, v);
     XMAX = std::max(XMAX, v);
+}
+
+// A point every value of which is masked is no reading: it neither adds a
+// layer nor widens the depth range, as if it had been deleted.
+bool point_out(const SOUNDING& S, integer I) {
+    for (integer j = 1; j <= std::max<integer>(S.NCOMP, 1); ++j)
+        if (!LVALUEMASKED(S, I, j)) return false;
+    return true;
+}
+
+// The mean of column J of VOLTS over the values not masked (AVGOF's, which
+// leaves out the missing ones).
+real unmasked_mean(const SOUNDING& S, integer J) {
+    std::vector<real> v;
+    v.reserve(std::size_t(S.NPTS));
+    for (integer i = 1; i <= S.NPTS; ++i)
+        if (!LVALUEMASKED(S, i, J)) v.push_back(S.VOLTS(i, J));
+    return AVGOF(v.data(), integer(v.size()));
 }
 
 void release_model(MODEL& M) {
@@ -102,21 +122,25 @@ void TEM_MAGNITUDES(SOUNDING& S) {
     bool logged = true;
     for (integer c = 1; c <= NC; ++c) logged = logged && S.LOGDAT(c);
     if (logged) return;
+    // Magnitudes are compared as log ratios, and weighed in that measure.
+    for (integer c = 1; c <= NC; ++c) S.LOGDAT(c) = true;
+    WEIGHTEDFIT weighted(S);
     double sum = 0;
     integer n = 0;
     for (integer i = 1; i <= S.NPTS; ++i) {
         const double o = S.VOLTS(i, 1), syn = S.SVOLT(i, 1);
-        if ((S.LMASKON && S.LMASK(i, 1)) || o == 0 || !(std::fabs(o) < 1e10) || syn == 0 ||
+        if (LVALUEMASKED(S, i, 1) || o == 0 || !(std::fabs(o) < 1e10) || syn == 0 ||
             !std::isfinite(syn))
             continue;
         const double r = std::log10(std::fabs(syn / o));
         sum += r * r;
         ++n;
+        weighted.add(i, 1, r);
     }
     if (n < 1) return;
     S.RMSLOG = real(std::sqrt(sum / n));
     S.RMSPCT = std::fabs(S.RMSLOG) < 30 ? real(100 * (std::pow(10.0, double(S.RMSLOG)) - 1)) : 1e10f;
-    for (integer c = 1; c <= NC; ++c) S.LOGDAT(c) = true;
+    weighted.done(S, FREQPERCENT);
 }
 
 bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP) {
@@ -192,6 +216,7 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
     real XMIN = 1.0e30f, XMAX = -1.0e30f;
     if (shaped) {
         for (integer i = 1; i <= NPTS; ++i) {
+            if (point_out(SM, i)) continue;
             if (emc) {
                 widen(EFFDEPTH(TIME(i, 2), TIME(i, 3), 'H'), XMIN, XMAX);
                 widen(EFFDEPTH(TIME(i, 2), TIME(i, 3), 'V'), XMIN, XMAX);
@@ -208,7 +233,15 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
     release_model(M);
     ISTAT = 0;
     const bool perValue = LISMAXMIN(STYPE) || (emc && SM.ISNDVAR == 1);
-    const integer NDATA = perValue ? SM.NCOMP * NPTS : NPTS;
+    // One layer a reading: a masked one is left out, as a deleted one is.
+    integer NDATA = 0;
+    for (integer i = 1; i <= NPTS; ++i) {
+        if (!perValue) {
+            NDATA += point_out(SM, i) ? 0 : 1;
+            continue;
+        }
+        for (integer j = 1; j <= SM.NCOMP; ++j) NDATA += LVALUEMASKED(SM, i, j) ? 0 : 1;
+    }
     auto insufficient = [&] {
         M.NLAYER = 0;
         M.NPAR = 0;
@@ -278,6 +311,7 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
             // to the deepest.
             double dlo = 1e30, dhi = 0;
             for (integer i = 1; i <= NPTS; ++i) {
+                if (point_out(SM, i)) continue;
                 const double f = TIME(i, 1), sep = TIME(i, 2);
                 if (!(f > 0) || !(sep > 0) || f > 1e15 || sep > 1e15) continue;
                 const double d = std::min(sep, SKINDEPTH * std::sqrt(R / f) / unit);
@@ -303,9 +337,10 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
     } else if (LISLANDMT(STYPE)) {
         // Bostick depths 356 sqrt(rho_a / f) of the readings: from half the
         // shallowest to the deepest.
-        RHO0 = AVGOF(VOLTS.column(1), NPTS);
+        RHO0 = unmasked_mean(SM, 1);
         real dlo = 1e30f, dhi = 0;
         for (integer i = 1; i <= NPTS; ++i) {
+            if (LVALUEMASKED(SM, i, 1)) continue;
             const real f = TIME(i, 1), ra = VOLTS(i, 1);
             if (!(f > 0) || !(ra > 0) || ra > 1e10f) continue;
             const real d = BOSTICK * std::sqrt(ra / f);
@@ -315,15 +350,15 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
         ZLO = dlo / 2;
         ZHI = dhi;
     } else if (emc) {
-        RHO0 = AVGOF(VOLTS.column(1), NPTS);
+        RHO0 = unmasked_mean(SM, 1);
     } else {
         // The resistivity block starts at the mean apparent resistivity, the
         // IP block (when the data have an IP column) at the mean IP, or,
         // when readings at or below 0 bring that to 0 or less, at the small
         // positive value an inversion can move.
-        RHO0 = AVGOF(VOLTS.column(1), NPTS);
+        RHO0 = unmasked_mean(SM, 1);
         if (SM.NCOMP >= 2 && VOLTS.extent2() >= 2) {
-            const real ip = AVGOF(VOLTS.column(2), NPTS);
+            const real ip = unmasked_mean(SM, 2);
             SMOOTHSTATE.IPSTART = ip > 0 ? ip : IPLIFT(SM.IPUNIT);
         }
     }

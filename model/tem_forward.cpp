@@ -9,6 +9,7 @@
 #include "lib/numerics.h"
 #include "lib/spline.h"
 #include "model/em_layered.h"
+#include "model/error_weights.h"
 #include "model/tem_field.h"
 #include "model/tem_loops.h"
 #include "model/tem_receiver.h"
@@ -322,8 +323,11 @@ void CALC_TEM(SOUNDING& S) {
     } else {
         TEMFRWLOOP(w.T, w.Y, N, wires, S);
         // A receiver outside the loop sees the field turn over: the sign
-        // follows the first observed voltage.
-        if (outside && S.VOLTS(1, 1) > 0)
+        // follows the first observed voltage that is a reading (a masked
+        // first gate of the other sign turned every synthetic over).
+        integer first = 1;
+        while (first < npts && !counts(S, first)) ++first;
+        if (outside && npts >= 1 && S.VOLTS(first, 1) > 0)
             for (integer i = 0; i < N; ++i) w.Y[i] = -w.Y[i];
     }
     N = std::max<integer>(N, 0);
@@ -384,6 +388,7 @@ void CALC_TEM(SOUNDING& S) {
     // where the reading is smaller.
     integer n = npts;
     double sum = 0;
+    WEIGHTEDFIT weighted(S, logdat ? nullptr : &w.FLOOR);
     for (integer i = 1; i <= npts; ++i) {
         const real syn = S.SVOLT(i, 1), obs = S.VOLTS(i, 1);
         if (S.LMASK(i, 1) || std::isnan(syn) || syn == 0 || obs == 0 || obs > 1e10f) {
@@ -393,6 +398,7 @@ void CALC_TEM(SOUNDING& S) {
         const double r = logdat ? std::log10(std::fabs(double(syn) / double(obs)) + 1e-30)
                                 : (double(obs) - syn) / std::max(std::fabs(double(obs)), double(w.FLOOR(i)));
         sum += r * r;
+        weighted.add(i, 1, r);
     }
     if (n >= 1) {
         S.RMSLOG = real(std::sqrt(std::fabs(sum / n) + 1e-30));
@@ -401,6 +407,7 @@ void CALC_TEM(SOUNDING& S) {
         } else {
             S.RMSPCT = 100 * S.RMSLOG;
         }
+        weighted.done(S, [logdat](real v) { return logdat ? LOGPERCENT(v) : 100 * v; });
         S.LSYNTH = true;
     } else {
         // Nothing to compare: the run must not pass for a fit, so a trial

@@ -181,6 +181,12 @@ bool LISMTPLOT(const fstr<20>& STYPE) { return LISLANDMT(STYPE) || STYPE == TYPE
 bool LTWOSPACINGS(const SNDDATA& D) { return D.STYPE == TYPENAMES::SCHLUMBERGER && D.NCOL > 1; }
 bool LISLOOPTEM(const fstr<20>& STYPE) { return KINDOF(STYPE) == DATAKIND::TEM; }
 
+bool LVALUEMASKED(const SOUNDING& S, integer I, integer J) {
+    const Array2<logical>& mask = *S.LMASK;
+    if (I < 1 || J < 1 || I > mask.extent1() || J > mask.extent2()) return false;
+    return mask(I, J) && (S.LMASKON || LISLOOPTEM(S.STYPE));
+}
+
 bool LISTRANSIENT(const fstr<20>& STYPE) {
     return LISLOOPTEM(STYPE) || STYPE == TYPENAMES::FIXEDLOOPRADIALH || STYPE == TYPENAMES::FIXEDLOOPHORIZH ||
            STYPE == TYPENAMES::CIRCULARLOOPRADH;

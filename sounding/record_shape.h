@@ -113,6 +113,12 @@ bool FORWARDSHAPEOK(const SOUNDING& S, integer NTCOL, integer NC);
 // The abscissae are the forward routine's to check.
 bool INVERSIONSHAPEOK(const SOUNDING& S);
 
+// Whether value (I, J) of S is masked out of every fit: its LMASK flag with
+// the masks in force (LMASKON), or for a loop TEM sounding, whose fit always
+// leaves its masked gates out, the flag alone. An LMASK too small to hold the
+// value masks nothing.
+bool LVALUEMASKED(const SOUNDING& S, integer I, integer J);
+
 // ---- Kinds ----------------------------------------------------------------------
 // Each answers for one type name, compared over its full 20 characters. The
 // groups are KINDOF's; the MT names are told apart where the shell and the

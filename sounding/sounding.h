@@ -31,8 +31,8 @@ constexpr bool stored_block = sizeof(T) == N && std::is_standard_layout_v<T> && 
 // Control header (stored as "LAYRHEAD" for S, "SMOOHEAD" for SM).
 struct CTRLHEAD {
     real RMSLOG = 0;   // RMS of log10(calculated / observed) of the last forward run
-    real RMSPCT = 0;   // the same as a percentage error
-    real RMSWGT = 0;   // error-weighted RMS misfit (MT forward routine)
+    real RMSPCT = 0;   // the percentage error (of the weighted misfit where LERRBAR weighs)
+    real RMSWGT = 0;   // error-weighted RMS misfit (every forward routine, where LERRBAR weighs)
     real ZEQBOT = 0;   // deepest depth reached by the equivalence analysis
     logical LSYNTH;    // SVOLT holds valid synthetics
     logical LRESOLV;   // RESOLV is valid

@@ -13,6 +13,7 @@ namespace {
 
 using namespace qv;
 using namespace freqtest;
+using freqtest::dc;
 
 SOUNDING mt_sounding(const std::vector<real>& rho, const std::vector<real>& thick, integer n = 20,
                      const char* stype = "Magnetotelluric Data") {
@@ -73,32 +74,46 @@ TEST(CalcMt, MisfitIsLogRmsWithTheShiftedPhase) {
     EXPECT_NEAR(S.RMSPCT, 100 * (std::pow(10.0, rms) - 1), 1e-3);
 }
 
-TEST(CalcMt, ErrorBarsWeightTheMisfit) {
+// Each reading weighs by its error relative to its size, in the misfit's own
+// measure: 10 % on 200 ohm-m counts a quarter of 5 % on 50 ohm-m, though its
+// error bar in ohm-m is eight times larger; a phase error of 2 degrees is
+// taken as the change it makes in log10(phase + 45); a reading without an
+// error bar takes the median error of its curve. The percentage fit shown is
+// the weighted one.
+TEST(CalcMt, ErrorBarsWeighEachReadingByItsRelativeError) {
     SOUNDING S = mt_sounding({100}, {}, 2);
     S.VOLTS(1, 1) = 200;
-    S.VOLTS(1, 2) = 45;
+    S.VOLTS(1, 2) = 40;
     S.VOLTS(2, 1) = 50;
     S.VOLTS(2, 2) = 45;
-    S.UVOLTS(1, 1) = 0.1f;
-    S.UVOLTS(2, 1) = 0.2f;  // a quarter of the weight of point 1
-    S.UVOLTS(1, 2) = 0;     // no error bar: no weight
-    S.UVOLTS(2, 2) = 1.0f;
+    S.UVOLTS(1, 1) = 20;
+    S.UVOLTS(2, 1) = 2.5f;
+    S.UVOLTS(1, 2) = 0;  // none: the median of the phase errors, here point 2's
+    S.UVOLTS(2, 2) = 2;
     S.RMSWGT = -7;
     CALC_MT(S);
     EXPECT_EQ(S.RMSWGT, -7.0f);  // without LERRBAR it is not touched
+    const real unweighted = S.RMSPCT;
 
     S.LERRBAR = true;
     CALC_MT(S);
+    const double ln10 = std::log(10.0);
     const double r1 = std::log10(S.SVOLT(1, 1) / 200.0), r2 = std::log10(S.SVOLT(2, 1) / 50.0);
-    const double r4 = std::log10((S.SVOLT(2, 2) + 45.0) / 90.0);
-    const double w1 = 100, w2 = 25, w4 = 1;
-    EXPECT_NEAR(S.RMSWGT, std::sqrt((w1 * r1 * r1 + w2 * r2 * r2 + w4 * r4 * r4) / (w1 + w2 + w4)), 1e-5);
+    const double r3 = std::log10((S.SVOLT(1, 2) + 45.0) / 85.0), r4 = std::log10((S.SVOLT(2, 2) + 45.0) / 90.0);
+    const double s1 = 0.1 / ln10, s2 = 0.05 / ln10, s4 = 2 / (90 * ln10), s3 = s4;
+    const double w1 = 1 / (s1 * s1), w2 = 1 / (s2 * s2), w3 = 1 / (s3 * s3), w4 = 1 / (s4 * s4);
+    const double rms = std::sqrt((w1 * r1 * r1 + w2 * r2 * r2 + w3 * r3 * r3 + w4 * r4 * r4) / (w1 + w2 + w3 + w4));
+    EXPECT_NEAR(S.RMSWGT, rms, 1e-5);
+    EXPECT_NEAR(S.RMSPCT, 100 * (std::pow(10.0, rms) - 1), 1e-3);
+    EXPECT_NE(S.RMSPCT, unweighted);
 
-    // Every error bar 0: the weighted misfit keeps its value.
+    // Every error bar 0: nothing says how well any reading is known, and the
+    // fit is the unweighted one.
     S.UVOLTS->fill(0.0f);
     S.RMSWGT = -7;
     CALC_MT(S);
     EXPECT_EQ(S.RMSWGT, -7.0f);
+    EXPECT_EQ(S.RMSPCT, unweighted);
 }
 
 TEST(CalcMt, ObservedZerosAndMissingValuesAreLeftOutAndKept) {

@@ -1,0 +1,154 @@
+// Error bars weigh each reading by how well it is known for its size, in the
+// measure its residual takes, whatever unit it is written in: the errors
+// each kind's readings are given, the floors and the readings without an
+// error bar, and an inversion whose error bars are all alike ending where the
+// unweighted one does.
+#include "model/error_weights.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/inversion.h"
+#include "model/mt_forward.h"
+#include "tests/model/freq_fixture.h"
+#include "tests/model/inversion_fixture.h"
+
+namespace {
+
+using namespace qv;
+
+const double LN10 = std::log(10.0);
+
+// A sounding of TYPE with the readings O and their error bars U (component
+// by component, NPTS each) and LOGDAT as given.
+SOUNDING weighed(const char* type, const std::vector<std::vector<real>>& O,
+                 const std::vector<std::vector<real>>& U, const std::vector<bool>& logdat) {
+    const integer nc = integer(O.size()), n = integer(O[0].size());
+    std::vector<std::vector<real>> t;
+    for (integer i = 1; i <= n; ++i) t.push_back({real(i), 10, 1});
+    SOUNDING S = freqtest::make_sounding(type, t, nc, {100}, {});
+    for (integer j = 1; j <= nc; ++j) {
+        S.LOGDAT(j) = logdat[std::size_t(j - 1)];
+        for (integer i = 1; i <= n; ++i) {
+            S.VOLTS(i, j) = O[std::size_t(j - 1)][std::size_t(i - 1)];
+            S.UVOLTS(i, j) = U[std::size_t(j - 1)][std::size_t(i - 1)];
+        }
+    }
+    S.LERRBAR = true;
+    return S;
+}
+
+struct SigmaCase {
+    std::string what;
+    SOUNDING S;
+    std::vector<double> sigma;  // component by component; 0: not counted
+};
+
+TEST(ErrorWeights, EachReadingsErrorIsRelativeToItsSizeInItsResidualsMeasure) {
+    std::vector<SigmaCase> cases;
+    // Apparent resistivities of 1 and 1000 ohm-m known to 10 % weigh alike;
+    // an error bar below 2 % counts as 2 %.
+    cases.push_back({"log ratios",
+                     weighed("Schlumberger Array  ", {{1, 1000, 50}}, {{0.1f, 100, 0.001f}}, {true}),
+                     {0.1 / LN10, 0.1 / LN10, 0.02 / LN10}});
+    // An MT phase error in degrees is the change it makes in log10(|phase|
+    // + 45); a phase error below 0.573 degrees counts as that.
+    cases.push_back(
+        {"MT phases",
+         weighed("Magnetotelluric Data", {{10, 10}, {30, 60}}, {{1, 1}, {1.5f, 0.01f}}, {true, false}),
+         {0.1 / LN10, 0.1 / LN10, 1.5 / (75 * LN10), 0.573 / (105 * LN10)}});
+    // A reading without an error bar takes the median of its component's.
+    cases.push_back({"median of the curve",
+                     weighed("EM Conductivity Data", {{10, 10, 10, 10}, {20, 20, 20, 20}},
+                             {{1, 0, 3, 4}, {0, 0, 0, 5}}, {true, true}),
+                     {0.1 / LN10, 0.3 / LN10, 0.3 / LN10, 0.4 / LN10, 0.25 / LN10, 0.25 / LN10, 0.25 / LN10,
+                      0.25 / LN10}});
+    // Linear readings relative to themselves.
+    cases.push_back({"relative differences",
+                     weighed("Central Loop TEM    ", {{-5, 200}}, {{1, 4}}, {false}),
+                     {0.2, 0.02}});
+    // MaxMin's plain differences in percent of the primary field are their
+    // error bars, no smaller than 2 % of the component's RMS reading.
+    cases.push_back(
+        {"plain differences",
+         weighed("Horizontal Coplanar ", {{3, -4}, {10, 10}}, {{0.5f, 0.01f}, {1, 2}}, {false, false}),
+         {0.5, 0.02 * std::sqrt(12.5), 1, 2}});
+    for (const SigmaCase& c : cases) {
+        Array1<real> sigma;
+        ASSERT_TRUE(READINGSIGMAS(c.S, sigma)) << c.what;
+        ASSERT_EQ(sigma.size(), integer(c.sigma.size())) << c.what;
+        for (integer k = 1; k <= sigma.size(); ++k)
+            EXPECT_NEAR(sigma(k), c.sigma[std::size_t(k - 1)], 1e-6 * c.sigma[std::size_t(k - 1)])
+                << c.what << " " << k;
+    }
+}
+
+TEST(ErrorWeights, ValuesNoFitCountsHaveNoErrorAndNoBarsMeanNoWeights) {
+    SOUNDING S = weighed("Schlumberger Array  ", {{10, 10, 1e20f, 10}}, {{1, 1, 1, 1}}, {true});
+    S.LMASK(2, 1) = true;
+    Array1<real> sigma;
+    ASSERT_TRUE(READINGSIGMAS(S, sigma));
+    EXPECT_GT(sigma(1), 0);
+    EXPECT_EQ(sigma(2), 0) << "masked";
+    EXPECT_EQ(sigma(3), 0) << "missing";
+    EXPECT_GT(sigma(4), 0);
+    // With the masks out of force the masked reading counts again.
+    S.LMASKON = false;
+    ASSERT_TRUE(READINGSIGMAS(S, sigma));
+    EXPECT_GT(sigma(2), 0);
+    // A transient leaves its masked gates out whatever LMASKON says.
+    SOUNDING T = weighed("Central Loop TEM    ", {{1, 2, 3}}, {{0.1f, 0.1f, 0.1f}}, {true});
+    T.LMASKON = false;
+    T.LMASK(2, 1) = true;
+    ASSERT_TRUE(READINGSIGMAS(T, sigma));
+    EXPECT_EQ(sigma(2), 0);
+
+    // Error bars off, or none given: no weights, and the fit is unweighted.
+    S.LERRBAR = false;
+    EXPECT_FALSE(READINGSIGMAS(S, sigma));
+    EXPECT_EQ(sigma.size(), 0);
+    S.LERRBAR = true;
+    S.UVOLTS->fill(0.0f);
+    EXPECT_FALSE(READINGSIGMAS(S, sigma));
+}
+
+// Where every reading is known equally well for its size, the error bars say
+// nothing the unweighted fit does not: a series of iterations with them ends
+// where one without them ends, at the same fit. (Weights taken from the error
+// bars' sizes in ohm-m and degrees made such a fit several times worse.)
+TEST(ErrorWeights, ErrorBarsAllAlikeInvertAsNoErrorBars) {
+    qvtest::reset_program_state();
+    SOUNDING S = freqtest::make_sounding("Magnetotelluric Data", freqtest::log_frequencies(1e3, 1e-2, 24), 2,
+                                         {100, 10, 1000}, {300, 1500});
+    freqtest::observe(S, CALC_MT);
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        // 3 % noise in a fixed pattern; 5 % error bars, and phase errors that
+        // are the same in the misfit's measure.
+        const real e = 0.03f * real(std::sin(1.7 * i));
+        S.VOLTS(i, 1) *= 1 + e;
+        S.VOLTS(i, 2) *= 1 - e / 2;
+        S.UVOLTS(i, 1) = 0.05f * S.VOLTS(i, 1);
+        S.UVOLTS(i, 2) = 0.05f * (S.VOLTS(i, 2) + 45);
+    }
+    qvtest::set_layers(S.M, 1, {50, 50, 50}, {200, 2000});
+    GNFRAME2 df{}, mf{};
+    auto series = [&](bool errorbars) {
+        SOUNDING R = S;
+        R.LERRBAR = errorbars;
+        integer imode = 0, istat = 0;
+        logical lintr = false;
+        MORE_ITER(R, CALC_MT, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+        EXPECT_EQ(istat, 0);
+        return R;
+    };
+    const SOUNDING plain = series(false), weighted = series(true);
+    EXPECT_NEAR(weighted.RMSPCT, plain.RMSPCT, 0.01 * plain.RMSPCT);
+    for (integer k = 1; k <= plain.M.NPAR; ++k)
+        EXPECT_NEAR(std::log10(weighted.M.PAR(k)), std::log10(plain.M.PAR(k)), 0.01) << k;
+    qvtest::reset_program_state();
+}
+
+}  // namespace

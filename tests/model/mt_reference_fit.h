@@ -1,0 +1,203 @@
+// An MT inversion written apart from the program, to measure its fits by:
+// the plane-wave impedance of a layered earth in double precision, and a
+// generic Levenberg-Marquardt least-squares solver (finite-difference
+// Jacobian, normal equations solved by Cholesky) for a smooth model of fixed
+// layers under a first-difference roughness penalty and for a layered model
+// whose resistivities and thicknesses are all free. It fits the readings in
+// the measure the program reports its fit in: the log10 ratio of the
+// apparent resistivities, and of the phases each raised by 45 degrees, each
+// residual divided by its error (1 where the readings are not weighed).
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace mtref {
+
+struct Reading {
+    double f = 0, rho = 0, phase = 0;  // Hz, ohm-m, degrees
+    double srho = 1, sphase = 1;       // errors in the residuals' measure
+    bool userho = true, usephase = true;
+};
+
+struct Earth {
+    std::vector<double> rho;    // ohm-m, top first
+    std::vector<double> thick;  // m, one fewer
+};
+
+// Apparent resistivity and phase (degrees) of EARTH at F Hz.
+inline void response(const Earth& E, double F, double& RA, double& PH) {
+    const double mu0 = 4e-7 * M_PI, w = 2 * M_PI * F;
+    using C = std::complex<double>;
+    const C iwm(0, w * mu0);
+    const std::size_t n = E.rho.size();
+    C Z = std::sqrt(iwm * E.rho[n - 1]);
+    for (std::size_t k = n - 1; k-- > 0;) {
+        const C k1 = std::sqrt(iwm / E.rho[k]);
+        const C z0 = iwm / k1;
+        const C t = std::tanh(k1 * E.thick[k]);
+        Z = z0 * (Z + z0 * t) / (z0 + Z * t);
+    }
+    RA = std::norm(Z) / (w * mu0);
+    PH = std::arg(Z) * 180 / M_PI;
+}
+
+// The residuals of EARTH against READINGS, each over its error (the values
+// not used give none).
+inline std::vector<double> residuals(const Earth& E, const std::vector<Reading>& R) {
+    std::vector<double> r;
+    for (const Reading& d : R) {
+        double ra, ph;
+        response(E, d.f, ra, ph);
+        if (d.userho) r.push_back(std::log10(ra / d.rho) / d.srho);
+        if (d.usephase) r.push_back(std::log10((std::fabs(ph) + 45) / (std::fabs(d.phase) + 45)) / d.sphase);
+    }
+    return r;
+}
+
+// The weighted RMS of the residuals, sqrt(sum (r/s)^2 / sum 1/s^2), as a
+// percentage 100 (10^rms - 1).
+inline double fit_percent(const Earth& E, const std::vector<Reading>& R) {
+    const std::vector<double> r = residuals(E, R);
+    double w = 0;
+    for (const Reading& d : R) {
+        if (d.userho) w += 1 / (d.srho * d.srho);
+        if (d.usephase) w += 1 / (d.sphase * d.sphase);
+    }
+    double s = 0;
+    for (double v : r) s += v * v;
+    return 100 * (std::pow(10.0, std::sqrt(s / w)) - 1);
+}
+
+// Levenberg-Marquardt on the residual vector F(p): minimises |F(p)|^2 from P.
+inline void levenberg_marquardt(const std::function<std::vector<double>(const std::vector<double>&)>& F,
+                                std::vector<double>& P, int MAXIT = 400) {
+    const std::size_t n = P.size();
+    auto cost = [](const std::vector<double>& r) {
+        double s = 0;
+        for (double v : r) s += v * v;
+        return s;
+    };
+    std::vector<double> r = F(P);
+    double c = cost(r), lambda = 1e-3;
+    for (int it = 0; it < MAXIT; ++it) {
+        const std::size_t m = r.size();
+        std::vector<double> J(m * n);
+        for (std::size_t j = 0; j < n; ++j) {
+            const double h = 1e-6;
+            std::vector<double> a = P, b = P;
+            a[j] += h;
+            b[j] -= h;
+            const std::vector<double> ra = F(a), rb = F(b);
+            for (std::size_t i = 0; i < m; ++i) J[i * n + j] = (ra[i] - rb[i]) / (2 * h);
+        }
+        std::vector<double> A(n * n, 0.0), g(n, 0.0);
+        for (std::size_t i = 0; i < m; ++i)
+            for (std::size_t j = 0; j < n; ++j) {
+                g[j] += J[i * n + j] * r[i];
+                for (std::size_t k = 0; k < n; ++k) A[j * n + k] += J[i * n + j] * J[i * n + k];
+            }
+        bool better = false;
+        for (int tries = 0; tries < 30 && !better; ++tries) {
+            // Cholesky of A + lambda diag(A), then the step.
+            std::vector<double> L(n * n, 0.0);
+            bool ok = true;
+            for (std::size_t j = 0; j < n && ok; ++j) {
+                for (std::size_t k = 0; k <= j; ++k) {
+                    double s = A[j * n + k] + (j == k ? lambda * (A[j * n + j] + 1e-12) : 0.0);
+                    for (std::size_t q = 0; q < k; ++q) s -= L[j * n + q] * L[k * n + q];
+                    if (j == k) {
+                        if (!(s > 0))
+                            ok = false;
+                        else
+                            L[j * n + j] = std::sqrt(s);
+                    } else {
+                        L[j * n + k] = s / L[k * n + k];
+                    }
+                }
+            }
+            if (!ok) {
+                lambda *= 10;
+                continue;
+            }
+            std::vector<double> y(n), d(n);
+            for (std::size_t j = 0; j < n; ++j) {
+                double s = -g[j];
+                for (std::size_t q = 0; q < j; ++q) s -= L[j * n + q] * y[q];
+                y[j] = s / L[j * n + j];
+            }
+            for (std::size_t j = n; j-- > 0;) {
+                double s = y[j];
+                for (std::size_t q = j + 1; q < n; ++q) s -= L[q * n + j] * d[q];
+                d[j] = s / L[j * n + j];
+            }
+            std::vector<double> Q = P;
+            for (std::size_t j = 0; j < n; ++j) Q[j] += std::clamp(d[j], -1.0, 1.0);
+            const std::vector<double> rq = F(Q);
+            const double cq = cost(rq);
+            if (cq < c) {
+                better = true;
+                const bool small = c - cq < 1e-12 * c;
+                P = Q;
+                r = rq;
+                c = cq;
+                lambda = std::max(lambda / 10, 1e-12);
+                if (small) return;
+            } else {
+                lambda *= 10;
+            }
+        }
+        if (!better) return;
+    }
+}
+
+// A smooth model: the layers of THICK (their count one more) at log10
+// resistivities free, from RHO0 everywhere, minimising the squared residuals
+// over their mean squared weight plus MU times the squared first differences
+// of log10 resistivity between adjacent layers.
+inline Earth smooth_fit(const std::vector<Reading>& R, const std::vector<double>& THICK, double RHO0,
+                        double MU) {
+    const std::size_t n = THICK.size() + 1;
+    double w = 0;
+    std::size_t nd = 0;
+    for (const Reading& d : R) {
+        if (d.userho) w += 1 / (d.srho * d.srho), ++nd;
+        if (d.usephase) w += 1 / (d.sphase * d.sphase), ++nd;
+    }
+    const double scale = std::sqrt(w / double(nd));
+    Earth E{std::vector<double>(n, RHO0), THICK};
+    auto F = [&](const std::vector<double>& p) {
+        Earth e{std::vector<double>(n), THICK};
+        for (std::size_t k = 0; k < n; ++k) e.rho[k] = std::pow(10.0, p[k]);
+        std::vector<double> r = residuals(e, R);
+        for (double& v : r) v /= scale;
+        for (std::size_t k = 0; k + 1 < n; ++k) r.push_back(std::sqrt(MU) * (p[k + 1] - p[k]));
+        return r;
+    };
+    std::vector<double> p(n, std::log10(RHO0));
+    levenberg_marquardt(F, p);
+    for (std::size_t k = 0; k < n; ++k) E.rho[k] = std::pow(10.0, p[k]);
+    return E;
+}
+
+// A layered model from START, every resistivity and thickness free.
+inline Earth layered_fit(const std::vector<Reading>& R, const Earth& START) {
+    const std::size_t n = START.rho.size();
+    auto earth = [&](const std::vector<double>& p) {
+        Earth e{std::vector<double>(n), std::vector<double>(n - 1)};
+        for (std::size_t k = 0; k < n; ++k) e.rho[k] = std::pow(10.0, std::clamp(p[k], -4.0, 8.0));
+        for (std::size_t k = 0; k + 1 < n; ++k) e.thick[k] = std::pow(10.0, std::clamp(p[n + k], -2.0, 7.0));
+        return e;
+    };
+    std::vector<double> p;
+    for (double v : START.rho) p.push_back(std::log10(v));
+    for (double v : START.thick) p.push_back(std::log10(v));
+    levenberg_marquardt([&](const std::vector<double>& q) { return residuals(earth(q), R); }, p);
+    return earth(p);
+}
+
+}  // namespace mtref
