@@ -14,9 +14,10 @@ namespace {
 
 constexpr std::size_t FIELD = 20;
 
-std::string PADDED(std::string s) {
-    s.resize(FIELD, ' ');
-    return s;
+std::string PADDED(const std::string& s) {
+    std::string field = s.substr(0, FIELD);
+    field.append(FIELD - field.size(), ' ');
+    return field;
 }
 // The number moved to the start of the field.
 std::string LEFT(const std::string& s) {
