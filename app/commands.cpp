@@ -534,6 +534,10 @@ void TEMVALUESNOTICE() {
     // uses.
     std::string t = TEMMISSINGTEXT(S());
     if (t.empty()) t = TEMMISSINGTEXT(S(), false);
+    // What the forward routine takes a stand-in for is said here alone, in
+    // the same box: the commands that compute the sounding do so without a
+    // word.
+    if (const std::string a = TEMASSUMEDTEXT(S()); !a.empty()) t += (t.empty() ? "" : "\r\n\r\n") + a;
     if (!t.empty()) WINMSG(t);
 }
 

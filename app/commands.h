@@ -27,8 +27,11 @@ void DOCOMMAND(integer ID);
 // anything (the Calculate commands).
 void TEMSWEEPCHECK(bool VALUES = true);
 
-// After a file brought S (an import, Open): the values its unit or loop
-// needs that the file did not give, named in one box, when there are any.
+// After a file brought S (an import, Open, the reopen at start-up): the
+// values its unit or loop needs that the file did not give (TEMMISSINGTEXT),
+// and those the forward routine takes a stand-in for (TEMASSUMEDTEXT: a
+// sweep's repetition frequency, the coil area of a receiver whose readings
+// are per square metre), named in one box, when there are any.
 void TEMVALUESNOTICE();
 
 // Sets the enabled state of a command in the main window's menu and toolbar;

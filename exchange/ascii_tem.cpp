@@ -148,11 +148,13 @@ bool HEADER(READING& R, SNDDATA& D, fstr<4>& LOOP, fstr<4>& CODE) {
             CODE = "GEON";
             break;
         case FAMILY::SIROTEM: {
-            f.F(10, 3);
-            f.F(10, 3);
+            // The file's only geometry: the loop's sides and the receiver's
+            // position.
+            D.LOOPX = f.F(10, 3);
+            D.LOOPY = f.F(10, 3);
             f.X(8);
-            f.F(13, 3);
-            f.F(13, 3);
+            D.COILX = f.F(13, 3);
+            D.COILY = f.F(13, 3);
             mk2 = f.A(4) == "MK-2";
             f.I(2);
             CODE = "SIRO";
@@ -236,7 +238,7 @@ bool HEADER(READING& R, SNDDATA& D, fstr<4>& LOOP, fstr<4>& CODE) {
         if (g.BAD) return readerror(R);
     }
 
-    // The loop and receiver geometry; a Sirotem file has none.
+    // The loop and receiver geometry (a Sirotem file gave it on line 1).
     if (kind != FAMILY::SIROTEM) {
         if (!R.next(text)) return endoffile(R);
         FIELDS g{text};

@@ -5,7 +5,8 @@
 // otherwise the generic layout with the instrument's code), and each family
 // has its own header lines: the sounding's name, loop and instrument codes,
 // location, coil area, repetition frequency, current, ramp, delay and loop
-// geometry. The data lines follow, in up to three sweeps: a line of index,
+// geometry (a Sirotem file's loop size and receiver position on line 1).
+// The data lines follow, in up to three sweeps: a line of index,
 // time and voltage all zero closes a sweep and is followed by the next
 // sweep's parameter line. Values are taken as the file holds them, at most
 // 90 points.

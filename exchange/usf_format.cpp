@@ -1,5 +1,7 @@
 #include "exchange/usf_format.h"
 
+#include <iterator>
+
 #include "kit/kit_dialogs.h"
 #include "lib/fortran_format.h"
 #include "lib/strings.h"
@@ -137,6 +139,16 @@ const USFVOLTUNIT* USFFINDCODE(std::string_view CODE) {
     for (const USFVOLTUNIT& u : UNITS)
         if (u.CODE == code) return &u;
     return nullptr;
+}
+
+std::string USFUNITCODES() {
+    std::string t;
+    const std::size_t n = std::size(UNITS);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0) t += i + 1 == n ? " or " : ", ";
+        t += UNITS[i].CODE;
+    }
+    return t;
 }
 
 void REPORTERROR(integer LINE, std::string_view MESSAGE) {

@@ -154,6 +154,9 @@ const USFVOLTUNIT& USFUNITOFLABEL(const fstr<10>& LABEL);
 // The unit of a code (compared without regard to case), or nullptr when the
 // code is none of the table's.
 const USFVOLTUNIT* USFFINDCODE(std::string_view CODE);
+// The codes of the table as a message lists them for the user to choose
+// from: "V/AMP, V/AM2, V/M2 or T/SEC".
+std::string USFUNITCODES();
 
 // ---- Messages ------------------------------------------------------------------------
 

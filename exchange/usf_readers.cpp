@@ -242,8 +242,15 @@ bool USFREADSOUNDINGHEAD(SNDDATA& D, USFSOURCE& F, USFHEAD& H) {
         } else if (L.is(USFK::VOLTAGE_UNITS)) {
             READQUOTE(L, word);
             const USFVOLTUNIT* u = USFFINDCODE(word);
-            if (!u) REPORTERROR(n, "Voltage units not recognized: " + std::string(fstr<10>(word).view()));
-            D.VUNIT = u ? u->LABEL : USFUNITOFLABEL(fstr<10>()).LABEL;
+            // The readings are read all the same, in the format's default
+            // unit: the user is told which, and how to have another.
+            const USFVOLTUNIT& taken = USFUNITOFLABEL(fstr<10>());
+            if (!u)
+                REPORTERROR(n, "Voltage units not recognized: " + std::string(fstr<10>(word).view()) +
+                                   "\r\nThe readings are taken as " + std::string(taken.CODE) + ", shown as " +
+                                   taken.LABEL.trimmed() + ". To read them in another unit, change " +
+                                   "/VOLTAGE_UNITS in the file to " + USFUNITCODES() + " and import it again.");
+            D.VUNIT = u ? u->LABEL : taken.LABEL;
             H.HASUNITS = true;
         }
         if (!ok) return false;

@@ -78,6 +78,38 @@ std::string sweeps_named(const std::vector<integer>& K) {
     return t;
 }
 
+// The sweeps of S that have points and whose per-sweep value VALUE(k) is
+// not a positive number.
+template <typename VALUE>
+std::vector<integer> sweeps_without(const SOUNDING& S, VALUE value) {
+    std::vector<integer> k;
+    const integer n = TEMSWEEPCOUNT(S);
+    for (integer j = 1; j <= n; ++j)
+        if (TEMSWEEPEND(S, j) > 0 && !positive(value(j))) k.push_back(j);
+    return k;
+}
+
+// Appends the gap WHAT of the sweeps that lack VALUE, when any does.
+template <typename VALUE>
+void add_gap(std::vector<TEMGAP>& gaps, const SOUNDING& S, TEMNEED what, VALUE value) {
+    std::vector<integer> k = sweeps_without(S, value);
+    if (!k.empty()) gaps.push_back({what, std::move(k)});
+}
+
+// The value a gap names, with its sweeps and where it is typed: "the
+// current of sweeps 1 and 3 (Current (A) in the sweep table)".
+std::string named(const TEMGAP& g) {
+    const std::string of = g.SWEEPS.empty() ? std::string() : " of " + sweeps_named(g.SWEEPS);
+    switch (g.WHAT) {
+        case TEMNEED::LOOPSIZE: return "the size of the transmitter loop (Loop Size)";
+        case TEMNEED::TURNS: return "the transmitter turns" + of + " (Tx Turns in the sweep table)";
+        case TEMNEED::CURRENT: return "the current" + of + " (Current (A) in the sweep table)";
+        case TEMNEED::COILAREA: return "the receiver coil area" + of + " (Coil Area (m**2) in the sweep table)";
+        case TEMNEED::FREQUENCY: return "the repetition frequency" + of + " (Freq (Hz) in the sweep table)";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::vector<TEMGAP> TEMMISSING(const SOUNDING& S, bool LFORWARD) {
@@ -91,23 +123,13 @@ std::vector<TEMGAP> TEMMISSING(const SOUNDING& S, bool LFORWARD) {
     const bool both = LFORWARD ? S.STYPE == TYPENAMES::FIXEDLOOP : !coincident;
     if (!positive(S.LOOPX) || (both && !positive(S.LOOPY))) gaps.push_back({TEMNEED::LOOPSIZE, {}});
     const TEMUNIT u = TEMUNITOF(S.VUNIT);
-    const bool receiver = LFORWARD && TEMPERSWEEPPATH(S);
-    const integer n = TEMSWEEPCOUNT(S);
-    const auto sweeps_without = [&](auto value) {
-        std::vector<integer> k;
-        for (integer j = 1; j <= n; ++j)
-            if (TEMSWEEPEND(S, j) > 0 && !positive(value(j))) k.push_back(j);
-        return k;
-    };
-    const auto add = [&](TEMNEED what, bool needed, auto value) {
-        if (!needed) return;
-        std::vector<integer> k = sweeps_without(value);
-        if (!k.empty()) gaps.push_back({what, std::move(k)});
-    };
-    add(TEMNEED::TURNS, true, [&](integer j) { return double(S.NTURNS(j)); });
-    add(TEMNEED::CURRENT, !u.PERAMP, [&](integer j) { return double(S.AMPS(j)); });
-    // A coincident loop receives with the loop itself.
-    add(TEMNEED::COILAREA, !coincident && (!u.PERAREA || receiver), [&](integer j) { return double(S.AREA(j)); });
+    add_gap(gaps, S, TEMNEED::TURNS, [&](integer j) { return double(S.NTURNS(j)); });
+    if (!u.PERAMP) add_gap(gaps, S, TEMNEED::CURRENT, [&](integer j) { return double(S.AMPS(j)); });
+    // A coincident loop receives with the loop itself. A unit per square
+    // metre of receiver leaves the area out of the readings; on the
+    // per-sweep path the area only chooses the coil's response, which the
+    // forward routine takes without it (TEMASSUMED).
+    if (!coincident && !u.PERAREA) add_gap(gaps, S, TEMNEED::COILAREA, [&](integer j) { return double(S.AREA(j)); });
     return gaps;
 }
 
@@ -119,23 +141,41 @@ std::string TEMMISSINGTEXT(const SOUNDING& S, bool LFORWARD) {
                              : "The readings cannot be shown as apparent resistivity until these values are "
                                "typed in Edit > Data:";
     for (const TEMGAP& g : gaps) {
-        const std::string of = g.SWEEPS.empty() ? std::string() : " of " + sweeps_named(g.SWEEPS);
-        t += "\r\n- ";
+        t += "\r\n- " + named(g);
         switch (g.WHAT) {
             case TEMNEED::LOOPSIZE:
-                t += "the size of the transmitter loop (Loop Size)";
-                break;
-            case TEMNEED::TURNS:
-                t += "the transmitter turns" + of + " (Tx Turns in the sweep table), which every reading needs";
-                break;
+            case TEMNEED::FREQUENCY: break;
+            case TEMNEED::TURNS: t += ", which every reading needs"; break;
             case TEMNEED::CURRENT:
-                t += "the current" + of + " (Current (A) in the sweep table), which " + unit + " need";
-                break;
-            case TEMNEED::COILAREA:
-                t += "the receiver coil area" + of + " (Coil Area (m**2) in the sweep table), which ";
-                t += TEMUNITOF(S.VUNIT).PERAREA ? "the receiver's response needs for " + unit : unit + " need";
-                break;
+            case TEMNEED::COILAREA: t += ", which " + unit + " need"; break;
         }
+    }
+    return t;
+}
+
+std::vector<TEMGAP> TEMASSUMED(const SOUNDING& S) {
+    std::vector<TEMGAP> gaps;
+    if (!LISLOOPTEM(S.STYPE)) return gaps;
+    // The forward routine chooses the smaller coil for any area below 50
+    // m^2, none included.
+    if (TEMPERSWEEPPATH(S)) add_gap(gaps, S, TEMNEED::COILAREA, [&](integer j) { return double(S.AREA(j)); });
+    // Without a repetition frequency the forward routine sums no earlier
+    // edge of the bipolar waveform.
+    add_gap(gaps, S, TEMNEED::FREQUENCY, [&](integer j) { return double(S.FREQ(j)); });
+    return gaps;
+}
+
+std::string TEMASSUMEDTEXT(const SOUNDING& S) {
+    const std::vector<TEMGAP> gaps = TEMASSUMED(S);
+    if (gaps.empty()) return {};
+    std::string t = "This sounding is computed with stand-ins for these values until they are typed in Edit > Data:";
+    for (const TEMGAP& g : gaps) {
+        t += "\r\n- " + named(g);
+        if (g.WHAT == TEMNEED::COILAREA)
+            t += ": the response of the smaller receiver coil (below 50 m**2) is assumed; readings in " +
+                 S.VUNIT.trimmed() + " do not depend on the area";
+        else if (g.WHAT == TEMNEED::FREQUENCY)
+            t += ": a single turn-off is assumed, without the earlier edges of the bipolar waveform";
     }
     return t;
 }

@@ -59,13 +59,20 @@ bool TEMPERSWEEPPATH(const SOUNDING& S);
 // A value a loop TEM sounding needs that its record does not give (0 or
 // less, or not a number, as a file can leave it).
 enum class TEMNEED {
-    LOOPSIZE,  // the transmitter loop's size: LOOPX, and LOOPY where it is
-               // used (the fixed loop's forward run, the late-time formulas)
-    TURNS,     // a sweep's transmitter turns: every unit counts them
-    CURRENT,   // a sweep's current: a unit that is not per ampere
-    COILAREA,  // a sweep's receiver coil area: a unit that is not per square
-               // metre of receiver; on the per-sweep path also the coil's
-               // response, which depends on it
+    // The transmitter loop's size: LOOPX, and LOOPY where it is used (the
+    // fixed loop's forward run, the late-time formulas).
+    LOOPSIZE,
+    // A sweep's transmitter turns: every unit counts them.
+    TURNS,
+    // A sweep's current: a unit that is not per ampere.
+    CURRENT,
+    // A sweep's receiver coil area: a unit that is not per square metre of
+    // receiver (TEMMISSING); on the per-sweep path, the choice of the
+    // receiver coil's response (TEMASSUMED).
+    COILAREA,
+    // A sweep's repetition frequency: the earlier edges of the bipolar
+    // waveform (TEMASSUMED).
+    FREQUENCY,
 };
 struct TEMGAP {
     TEMNEED WHAT;
@@ -76,7 +83,7 @@ struct TEMGAP {
 // lack it; empty when nothing is missing or S is not a loop TEM sounding.
 // LFORWARD: what the forward routine needs; otherwise what the apparent
 // resistivity of the readings needs (the loop, and the unit's current,
-// turns and area; not the per-sweep path's coil).
+// turns and area). A sounding that lacks one of these is not computed.
 std::vector<TEMGAP> TEMMISSING(const SOUNDING& S, bool LFORWARD = true);
 
 // What the user is told of the values S lacks (TEMMISSING): which value,
@@ -85,5 +92,22 @@ std::vector<TEMGAP> TEMMISSING(const SOUNDING& S, bool LFORWARD = true);
 // and "- the receiver coil area of sweep 1 (Coil Area (m**2) in the sweep
 // table), which readings in V/Amp need". Empty when nothing is missing.
 std::string TEMMISSINGTEXT(const SOUNDING& S, bool LFORWARD = true);
+
+// The values the record of S does not give that the forward routine
+// computes without, taking a stand-in for them, in the order of TEMNEED,
+// each with the sweeps that lack it: on the per-sweep path the coil area,
+// which there sets no scale of the readings and only chooses the receiver
+// coil's response (the smaller coil's below 50 m^2, and so without an
+// area); the repetition frequency (a sweep without one is a single
+// turn-off, with no earlier edge of the bipolar waveform). Empty when none
+// is taken or S is not a loop TEM sounding.
+std::vector<TEMGAP> TEMASSUMED(const SOUNDING& S);
+
+// What the user is told of the stand-ins (TEMASSUMED), once, when a file
+// brought S: which value of which sweep, where to type it and what is
+// computed until it is, e.g. "- the receiver coil area of sweep 1 (Coil
+// Area (m**2) in the sweep table): the response of the smaller receiver
+// coil (below 50 m**2) is assumed; ...". Empty when there is none.
+std::string TEMASSUMEDTEXT(const SOUNDING& S);
 
 }  // namespace qv

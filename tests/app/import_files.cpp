@@ -37,6 +37,24 @@ std::string vokra_file() {
     return t;
 }
 
+std::string sirotem_file(const std::string& loop, double x, double y, double cx, double cy) {
+    // (5X,A8,2X,A4,2F10.3,8X,2F13.3,A4,I2), two header texts, the loop's area
+    // and the frequency as the instrument labels them, two sweep lines of
+    // F11.3 fields.
+    const std::string X5(5, ' ');
+    const auto labelled = [&](const std::string& label, double v) {
+        return X5 + (label + std::string(40, ' ')).substr(0, 40) + fmt_f(v, 10, 2) + "\n";
+    };
+    const std::string sweep = X5 + fmt_f(8, 11, 3) + fmt_f(120, 11, 3) + fmt_f(6.25, 11, 3) + fmt_f(100, 11, 3) +
+                              fmt_f(0.1, 11, 3) + fmt_i(2, 5) + fmt_i(30, 5) + "\n";
+    std::string t = X5 + "siro4     " + loop + fmt_f(x, 10, 3) + fmt_f(y, 10, 3) + "PAVLINE " + fmt_f(cx, 13, 3) +
+                    fmt_f(cy, 13, 3) + "MK-3" + fmt_i(1, 2) + "\n     survey\n" + labelled("LOOP AREA", x * y) +
+                    labelled("FREQUENCY", 6.25) + sweep + sweep + "  GATE    TIME          VOLTAGE      ERROR\n";
+    for (int i = 1; i <= 8; ++i)
+        t += fmt_i(i, 5) + fmt_e(0.1 * i, 13, 4) + fmt_e(500.0 / (i * i), 13, 4) + fmt_e(5, 13, 4) + "\n";
+    return t;
+}
+
 std::string emi_file() {
     std::string t = "EMI MT REPORT\n  ROTATION: 15.0\n  STATIC: 0.8\n";
     for (const char* mode : {"ZXY MODE", "ZYX MODE"}) {

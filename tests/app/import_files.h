@@ -10,6 +10,10 @@ namespace apptest {
 std::string usf_tem_file(const std::string& name);
 // A generic .TEM file of one central-loop sweep of eight gates, named RIDGE12.
 std::string vokra_file();
+// A Sirotem MK-3 .TEM file of one sweep of eight gates (microvolts per amp,
+// 6.25 Hz, a coil of 100 m^2), named SIRO4: the loop code LOOP, and on line
+// 1 the loop's sides X and Y and the receiver's position CX, CY.
+std::string sirotem_file(const std::string& loop, double x, double y, double cx, double cy);
 // An EMI report with xy and yx tables of ten frequencies, a rotation of 15
 // degrees and a static shift of 0.8; point 4 is flagged.
 std::string emi_file();

@@ -249,9 +249,18 @@ double report_rho(double area) {
 const std::string COILAREA =
     "- the receiver coil area of sweep 1 (Coil Area (m**2) in the sweep table), which readings in (uV/Amp) need";
 const std::string CANNOT = "This sounding cannot be computed until these values are typed in Edit > Data:\r\n";
+const std::string STANDINS =
+    "This sounding is computed with stand-ins for these values until they are typed in Edit > Data:\r\n";
+// The report's file gives a /FREQUENCY of 0.0.
+const std::string NOFREQUENCY =
+    "- the repetition frequency of sweep 1 (Freq (Hz) in the sweep table): a single turn-off is assumed, without "
+    "the earlier edges of the bipolar waveform";
+// What the import and Open tell of the report's sounding, in one box.
+const std::string REPORTNOTICE = CANNOT + COILAREA + "\r\n\r\n" + STANDINS + NOFREQUENCY;
 
 // File > Import > USF Data File of the report's file in a started session:
-// the import names the coil area the file left out.
+// the import names the coil area the file left out, and the frequency it
+// gave as 0.
 void import_report(Session& session) {
     std::ofstream(session.data / "t1.USF", std::ios::binary) << report_file();
     kt::answerFile("t1.USF");
@@ -259,7 +268,7 @@ void import_report(Session& session) {
     kt::answerMessageBox(1);
     session.pick(CMD::IMPORTUSF);
     EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
-    EXPECT_EQ(messages(), std::vector<std::string>{CANNOT + COILAREA});
+    EXPECT_EQ(messages(), std::vector<std::string>{REPORTNOTICE});
 }
 
 // The coil area of 100 m^2 typed in the sweep table of Edit > Data (the grid
@@ -340,9 +349,10 @@ TEST_F(TemUnits, ACoilAreaTheFileLeftOutIsNamedAtTheImportAndByEveryCommand) {
 }
 
 // The sounding of the report saved and reopened at the next start (Last
-// File=): the reload names the coil area once, over the window that shows
-// the sounding, as File > Open does; its plot had no readings and not a
-// word was said. Given the area and saved, the next start says nothing.
+// File=): the reload names the coil area (and the frequency) once, over the
+// window that shows the sounding, as File > Open does; its plot had no
+// readings and not a word was said. Given the area (and the frequency) and
+// saved, the next start says nothing.
 TEST_F(TemUnits, ASoundingReopenedAtStartUpNamesTheValueItLacksOnce) {
     start();
     import_report(*this);
@@ -354,7 +364,7 @@ TEST_F(TemUnits, ASoundingReopenedAtStartUpNamesTheValueItLacksOnce) {
     restart([] { kt::answerMessageBox(1); });
     run();
     EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
-    EXPECT_EQ(messages(), std::vector<std::string>{CANNOT + COILAREA});
+    EXPECT_EQ(messages(), std::vector<std::string>{REPORTNOTICE});
     EXPECT_EQ(title(), titled("t1"));
     ASSERT_EQ(SHELL.S.NPTS, 11);
     EXPECT_TRUE(SHELL.S.LSAVED);
@@ -442,6 +452,188 @@ TEST_F(TemUnits, EveryImportThatCanLeaveACoilAreaOutSaysSo) {
     pick(CMD::IMPORTTEM);
     ASSERT_EQ(SHELL.S.NPTS, 3);
     names_the_area("flat file, the grid cancelled");
+}
+
+// ---- Values the forward routine computes without ------------------------------------
+
+// A USF file of the central-loop sounding "L2" under a 100 m loop: HEAD the
+// header's lines after its loop (unit, current, coil, frequency), then 11
+// gates from 0.01 to 10 ms of a transient falling as t^-2.5; with SWEEP2,
+// the header lines of a second sweep of the same gates.
+std::string loop_file(const std::string& head, const std::string& sweep2 = "") {
+    std::string t = "//SOUNDINGS: 1\n//END\n\n/ARRAY: CENTRAL LOOP TEM\n/SOUNDING_NAME: L2\n/LOOP_SIZE: 100, 100\n" +
+                    head + (sweep2.empty() ? "" : "/SWEEPS: 2\n") + "/END\nTIME, VOLTAGE\n";
+    const auto gates = [&t] {
+        for (int i = 0; i <= 10; ++i) {
+            const double g = 1e-5 * std::pow(10.0, 0.3 * i);
+            t += text(g, "%.6e") + ", " + text(5e-10 * std::pow(1000 * g, -2.5), "%.6e") + "\n";
+        }
+    };
+    gates();
+    if (!sweep2.empty()) {
+        t += "/SWEEP_NUMBER: 2\n" + sweep2 + "/END\n";
+        gates();
+    }
+    return t + "/END\n";
+}
+
+// File > Import > USF Data File of FILE (written with TEXT) over a saved
+// sounding, its notice answered.
+void import_loop_file(Session& session, const std::string& file, const std::string& text) {
+    std::ofstream(session.data / file, std::ios::binary) << text;
+    SHELL.S.LSAVED = true;
+    kt::clearPrompts();
+    kt::answerFile(file);
+    kt::answerDialog(DLG::INTEGER, DLG::OK);
+    kt::answerMessageBox(1);
+    session.pick(CMD::IMPORTUSF);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+}
+
+const std::string SMALLERCOIL =
+    STANDINS +
+    "- the receiver coil area of sweep 1 (Coil Area (m**2) in the sweep table): the response of the smaller "
+    "receiver coil (below 50 m**2) is assumed; readings in (nV/A-m^2) do not depend on the area";
+
+TEST_F(TemUnits, AReceiverWithoutACoilAreaComputesAsTheSmallerCoilSayingSoOnce) {
+    // Readings in V/AM2 from a file without /COIL_SIZE computed nothing
+    // until an area was typed, though the area sets no scale of such
+    // readings: it only chooses the receiver's response. The import, Open
+    // and the reopen at start-up say once which response is computed and
+    // where to type the area; Forward computes without a word, as with a
+    // coil of 10 m^2 (the smaller coil) and not as with one of 100 m^2.
+    // With the area typed in the sweep table, the next start is silent.
+    start();
+    import_loop_file(*this, "l2.USF", loop_file("/VOLTAGE_UNITS: V/AM2\n/CURRENT: 1\n/FREQUENCY: 5\n"));
+    EXPECT_EQ(messages(), std::vector<std::string>{SMALLERCOIL});
+    SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.NPTS, 11);
+    EXPECT_EQ(S.STYPE, TYPENAMES::CENTRALLOOP);
+    EXPECT_EQ(S.VUNIT, UNITLABELS::USFNVAM2);
+    EXPECT_FLOAT_EQ(S.LOOPX, 100);
+    EXPECT_EQ(S.AREA(1), 0.0f);
+    EXPECT_FLOAT_EQ(S.FREQ(1), 5);
+    EXPECT_FLOAT_EQ(S.AMPS(1), 1);
+
+    temtest::set_model(S, {100}, {});
+    const auto forward = [&](real area) {
+        S.AREA(1) = area;
+        kt::clearPrompts();
+        pick(CMD::FORWARD);
+        EXPECT_TRUE(messages().empty()) << area;
+        EXPECT_TRUE(S.LSYNTH) << area;
+        return synthetics();
+    };
+    const std::vector<real> none = forward(0);
+    EXPECT_EQ(forward(10), none);
+    EXPECT_NE(forward(100), none);
+    EXPECT_EQ(forward(0), none);
+
+    // Saved without an area, the sounding is named at Open and at the next
+    // start, once each, and computes as it did.
+    kt::answerFile("l2");
+    pick(CMD::SAVEAS);
+    kt::clearPrompts();
+    kt::answerFile("l2.QVR");
+    kt::answerMessageBox(1);
+    pick(CMD::OPEN);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_EQ(messages(), std::vector<std::string>{SMALLERCOIL});
+    pick(CMD::EXIT);
+    ASSERT_TRUE(SHELL.ENDED);
+    restart([] { kt::answerMessageBox(1); });
+    run();
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_EQ(messages(), std::vector<std::string>{SMALLERCOIL});
+    EXPECT_EQ(title(), titled("l2"));
+    EXPECT_EQ(SHELL.S.AREA(1), 0.0f);
+    kt::clearPrompts();
+    pick(CMD::FORWARD);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(synthetics(), none);
+
+    kt::whenIdle({[] {
+        kt::editCell(TEM, TEM_SWEEPS, 4, 1, "100");
+        kt::pressButton(TEM, OK);
+    }});
+    pick(CMD::EDITDATA);
+    ASSERT_EQ(SHELL.S.AREA(1), 100.0f);
+    pick(CMD::SAVE);
+    pick(CMD::EXIT);
+    ASSERT_TRUE(SHELL.ENDED);
+    restart();
+    run();
+    EXPECT_EQ(title(), titled("l2"));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(TemUnits, ARepetitionFrequencyTheFileLeftOutIsNamedOnceAndTypedInTheSweepTable) {
+    // A /FREQUENCY of 0.0, or none, imported and computed without a word,
+    // and Edit > Data then refused its OK ("Frequencies must be positive").
+    // The import and Open name the frequency of each sweep that lacks one,
+    // where to type it and what is computed meanwhile: a single turn-off.
+    // Typed in the sweep table, it brings in the bipolar waveform's earlier
+    // edges.
+    start();
+    const struct {
+        const char* what;
+        std::string file;
+        const char* sweeps;
+        real freq1, freq2;
+    } cases[] = {
+        {"/FREQUENCY: 0.0", loop_file("/VOLTAGE_UNITS: V/AMP\n/COIL_SIZE: 100\n/FREQUENCY: 0.0\n"), "sweep 1", 0, 0},
+        {"no /FREQUENCY", loop_file("/VOLTAGE_UNITS: V/M2\n/CURRENT: 4\n"), "sweep 1", 0, 0},
+        {"the second sweep's header gives 0",
+         loop_file("/VOLTAGE_UNITS: V/AM2\n/COIL_SIZE: 100\n/CURRENT: 1\n/FREQUENCY: 5\n", "/FREQUENCY: 0\n"),
+         "sweep 2", 5, 0},
+    };
+    SOUNDING& S = SHELL.S;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        import_loop_file(*this, "f.USF", c.file);
+        EXPECT_EQ(messages(), std::vector<std::string>{STANDINS + "- the repetition frequency of " + c.sweeps +
+                                                       " (Freq (Hz) in the sweep table): a single turn-off is "
+                                                       "assumed, without the earlier edges of the bipolar waveform"});
+        ASSERT_GE(S.NSWEEP, 1);
+        EXPECT_EQ(S.FREQ(1), c.freq1);
+        if (S.NSWEEP > 1) {
+            EXPECT_EQ(S.FREQ(2), c.freq2);
+        }
+        temtest::set_model(S, {100}, {});
+        kt::clearPrompts();
+        pick(CMD::FORWARD);
+        EXPECT_TRUE(messages().empty());
+        EXPECT_TRUE(S.LSYNTH);
+    }
+
+    // Saved as it is, Open names it once; typed in the sweep table, the
+    // grid's OK takes it and the synthetics change.
+    const std::vector<real> single = synthetics();
+    kt::answerFile("f");
+    pick(CMD::SAVEAS);
+    kt::clearPrompts();
+    kt::answerFile("f.QVR");
+    kt::answerMessageBox(1);
+    pick(CMD::OPEN);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("- the repetition frequency of sweep 2 (Freq (Hz) in the sweep table)"),
+              std::string::npos)
+        << messages()[0];
+    kt::clearPrompts();
+    kt::whenIdle({[] {
+        kt::editCell(TEM, TEM_SWEEPS, 2, 2, "5");
+        kt::pressButton(TEM, OK);
+    }});
+    pick(CMD::EDITDATA);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_FLOAT_EQ(S.FREQ(2), 5);
+    pick(CMD::FORWARD);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_TRUE(S.LSYNTH);
+    const std::vector<real> repeated = synthetics();
+    for (integer i = 1; i <= S.NSET(1); ++i) EXPECT_EQ(repeated[std::size_t(i - 1)], single[std::size_t(i - 1)]) << i;
+    EXPECT_NE(repeated, single);
 }
 
 // ---- Round trips ----------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "tests/app/import_files.h"
 #include "tests/app/session.h"
 #include "tests/exchange/test_soundings.h"
+#include "tests/model/tem_fixture.h"
 
 namespace apptest {
 namespace {
@@ -304,6 +305,86 @@ TEST_F(Session, VokraTemFileFromTheMenu) {
     EXPECT_TRUE(SHELL.SM.TIME.shares(S.TIME));
     EXPECT_EQ(SHELL.SM.SVOLT.extent1(), 8);
     EXPECT_EQ(calls().editor, 0) << "no grid is shown";
+}
+
+TEST_F(Session, AUsfVoltageUnitOutsideTheTableIsReadAsVAm2SayingWhereToChangeIt) {
+    // "/VOLTAGE_UNITS: mV" had been named as not recognized, and the readings
+    // then read as V/AM2 without a word of it. The one message of the import
+    // says which unit they were read in and how to have another; the
+    // readings are the file's volts per amp-square metre in (nV/A-m^2), and
+    // the sounding computes.
+    start();
+    run();
+    std::ofstream(data / "mv.USF", std::ios::binary)
+        << "//SOUNDINGS: 1\n//END\n/ARRAY: CENTRAL LOOP TEM\n/SOUNDING_NAME: MV1\n/VOLTAGE_UNITS: mV\n"
+           "/LOOP_SIZE: 100, 100\n/COIL_SIZE: 100\n/CURRENT: 1\n/FREQUENCY: 5\n/END\nTIME, VOLTAGE\n"
+           "1E-4, 2E-9\n1E-3, 5E-12\n2E-3, 1E-12\n/END\n";
+    answerFile("mv.USF");
+    answerDialog(DLG::INTEGER, DLG::OK);
+    answerMessageBox(1);
+    pick(CMD::IMPORTUSF);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "Error at line 5\r\nVoltage units not recognized: mV        \r\nThe readings are "
+                              "taken as V/AM2, shown as (nV/A-m^2). To read them in another unit, change "
+                              "/VOLTAGE_UNITS in the file to V/AMP, V/AM2, V/M2 or T/SEC and import it again."});
+    SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.NPTS, 3);
+    EXPECT_EQ(title(), titled("MV1"));
+    EXPECT_EQ(S.VUNIT, UNITLABELS::USFNVAM2);
+    EXPECT_FLOAT_EQ(S.VOLTS(1, 1), 2);
+    EXPECT_FLOAT_EQ(S.VOLTS(2, 1), 0.005f);
+    EXPECT_FLOAT_EQ(S.TIME(1, 1), 0.1f);
+    temtest::set_model(S, {100}, {});
+    kt::clearPrompts();
+    pick(CMD::FORWARD);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(S.LSYNTH);
+}
+
+TEST_F(Session, ASirotemFileGivesTheLoopAndTheReceiverOfItsFirstLine) {
+    // Line 1 of a Sirotem .TEM file holds the loop's sides and the
+    // receiver's position beside the instrument's name. They had been
+    // passed over, and the sounding kept the loop of the one before (none
+    // here): the import named the loop size as missing. Now it computes at
+    // once, saying nothing.
+    start();
+    run();
+    const struct {
+        const char* loop;
+        real x, y, cx, cy;
+        fstr<20> type;
+    } cases[] = {
+        {"COHZ", 50, 50, 0, 0, TYPENAMES::COINCIDENTLOOP},
+        {"CLHZ", 100, 100, 0, 0, TYPENAMES::CENTRALLOOP},
+        {"TLHZ", 200, 100, 60, -20, TYPENAMES::FIXEDLOOP},
+    };
+    SOUNDING& S = SHELL.S;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loop);
+        std::ofstream(data / "siro4.TEM", std::ios::binary) << sirotem_file(c.loop, c.x, c.y, c.cx, c.cy);
+        S.LOOPX = S.LOOPY = S.COILX = S.COILY = 0;
+        S.LSAVED = true;
+        kt::clearPrompts();
+        answerFile("siro4.TEM");
+        pick(CMD::IMPORTVOKRA);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        EXPECT_TRUE(messages().empty());
+        ASSERT_EQ(S.NPTS, 8);
+        EXPECT_EQ(S.STYPE, c.type);
+        EXPECT_EQ(S.SINSTR, fstr<20>("Sirotem MK-3"));
+        EXPECT_EQ(S.VUNIT, UNITLABELS::UVAMP);
+        EXPECT_EQ(S.LOOPX, c.x);
+        EXPECT_EQ(S.LOOPY, c.y);
+        EXPECT_EQ(S.COILX, c.cx);
+        EXPECT_EQ(S.COILY, c.cy);
+        EXPECT_EQ(S.AREA(1), 100.0f);
+        EXPECT_EQ(S.FREQ(1), 6.25f);
+        temtest::set_model(S, {100}, {});
+        pick(CMD::FORWARD);
+        EXPECT_TRUE(messages().empty());
+        EXPECT_TRUE(S.LSYNTH);
+    }
 }
 
 TEST_F(Session, ANameFromAFileCannotChooseWhatSaveReplaces) {

@@ -304,7 +304,8 @@ TEST_F(AsciiTem, EachInstrumentFamily) {
     EXPECT_EQ(S.NPTS, 4);
 
     // Sirotem: (5X,A8,2X,A4,2F10.3,8X,2F13.3,A4,I2), two sweep lines of
-    // F11.3 fields, no geometry line.
+    // F11.3 fields, no geometry line: the sounding before does not lend its
+    // loop.
     S.LOOPX = 77;
     const auto sirotem = [&](const std::string& model) {
         const std::string f11 = X5 + F(8, 11, 3) + F(120, 11, 3) + F(6.25, 11, 3) + F(45, 11, 3) +
@@ -327,7 +328,11 @@ TEST_F(AsciiTem, EachInstrumentFamily) {
     EXPECT_FLOAT_EQ(S.AMPS(2), 2);
     EXPECT_FLOAT_EQ(S.TSHIFT(2), 0.2f);
     EXPECT_EQ(S.SWPINT2(2), 20);
-    EXPECT_FLOAT_EQ(S.LOOPX, 77) << "a Sirotem file has no geometry";
+    // Line 1's reals: the loop's sides, then the receiver's position.
+    EXPECT_FLOAT_EQ(S.LOOPX, 1);
+    EXPECT_FLOAT_EQ(S.LOOPY, 2);
+    EXPECT_FLOAT_EQ(S.COILX, 3);
+    EXPECT_FLOAT_EQ(S.COILY, 4);
     EXPECT_EQ(S.NSWEEP, 1);
     EXPECT_EQ(S.NPTS, 4);
     EXPECT_FALSE(import("sirotem3.TEM", sirotem("MK-3")));

@@ -30,6 +30,15 @@ std::string usferror(integer line, const std::string& message) {
     return line > 0 ? "Error at line " + std::to_string(line) + "\r\n" + message : message;
 }
 
+// What a code outside the table is told: the word as the file wrote it in
+// ten characters, the unit the readings are read in, and where to choose
+// another.
+std::string unrecognized(const std::string& word) {
+    return "Voltage units not recognized: " + word +
+           "\r\nThe readings are taken as V/AM2, shown as (nV/A-m^2). To read them in another unit, change "
+           "/VOLTAGE_UNITS in the file to V/AMP, V/AM2, V/M2 or T/SEC and import it again.";
+}
+
 // Lines joined with CR LF.
 std::string crlf(std::initializer_list<std::string> L) {
     std::string t;
@@ -414,8 +423,7 @@ TEST_F(UsfReaders, SoundingHeaderDefaultsAndUnits) {
         {"/VOLTAGE_UNITS: v/am2", nullptr, "(nV/A-m^2)", ""},
         {"/VOLTAGE_UNITS: V/M2", nullptr, "nV/m**2   ", ""},
         {"/VOLTAGE_UNITS: t/sec", nullptr, "(nT/sec)  ", ""},
-        {"/VOLTAGE_UNITS: mV", nullptr, "(nV/A-m^2)",
-         usferror(1, "Voltage units not recognized: mV        ")},
+        {"/VOLTAGE_UNITS: mV", nullptr, "(nV/A-m^2)", usferror(1, unrecognized("mV        "))},
     };
     for (const auto& c : units) {
         if (!c.message.empty()) answerMessageBox(1);
@@ -788,7 +796,7 @@ TEST_F(UsfReaders, TemColumnsUnitsAndErrorBars) {
     r = readsounding(S, crlf({"/ARRAY: Central Loop TEM", "/VOLTAGE_UNITS: mV/A", "/END",
                               "INDEX, TIME, VOLTAGE", "1 1E-3 1E-9", "2 2E-3 2E-9", "3 3E-3 3E-9", "/END"}));
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(boxes(), std::vector<std::string>{usferror(2, "Voltage units not recognized: mV/A      ")});
+    EXPECT_EQ(boxes(), std::vector<std::string>{usferror(2, unrecognized("mV/A      "))});
     EXPECT_EQ(r.D.VUNIT, fstr<10>("(nV/A-m^2)"));
     EXPECT_FLOAT_EQ(r.D.VOLTS(2, 1), 2.0f);
 }

@@ -427,16 +427,22 @@ SOUNDING three_sweeps(const fstr<20>& type, const fstr<10>& unit) {
 }
 
 // The gaps as a line: "area 2 3; current 1; loop".
-std::string gaps_of(const SOUNDING& S, bool forward) {
+std::string gaps_of(const std::vector<TEMGAP>& gaps) {
     std::string t;
-    for (const TEMGAP& g : TEMMISSING(S, forward)) {
+    for (const TEMGAP& g : gaps) {
         if (!t.empty()) t += "; ";
-        const char* names[] = {"loop", "turns", "current", "area"};
+        const char* names[] = {"loop", "turns", "current", "area", "frequency"};
         t += names[int(g.WHAT)];
-        for (integer k : g.SWEEPS) t += " " + std::to_string(k);
+        // Appended piece by piece: GCC 12 warns of a bound beyond any object
+        // in the insert a " " + string makes, at -O2.
+        for (integer k : g.SWEEPS) {
+            t += ' ';
+            t += std::to_string(k);
+        }
     }
     return t;
 }
+std::string gaps_of(const SOUNDING& S, bool forward) { return gaps_of(TEMMISSING(S, forward)); }
 
 struct NeedCase {
     const char* what;
@@ -453,10 +459,10 @@ const NeedCase NEEDS[] = {
      [](SOUNDING& S) { S.AREA.fill(0.0f); }, "area 1 2 3", "area 1 2 3"},
     {"V/Amp, an area that is not a number", TYPENAMES::CENTRALLOOP, UNITLABELS::VAMP,
      [](SOUNDING& S) { S.AREA(3) = std::nanf(""); }, "area 3", "area 3"},
-    {"nV/Am**2: the receiver's response, not the readings", TYPENAMES::CENTRALLOOP, UNITLABELS::NVAM2,
-     [](SOUNDING& S) { S.AREA(1) = 0; }, "area 1", ""},
+    {"nV/Am**2: the area chooses the receiver's response, the forward routine takes the smaller coil's",
+     TYPENAMES::CENTRALLOOP, UNITLABELS::NVAM2, [](SOUNDING& S) { S.AREA(1) = 0; }, "", ""},
     {"(nV/A-m^2): the same unit", TYPENAMES::FIXEDLOOP, UNITLABELS::USFNVAM2, [](SOUNDING& S) { S.AREA(1) = 0; },
-     "area 1", ""},
+     "", ""},
     {"nV/m**2: the current, and no area", TYPENAMES::FIXEDLOOP, UNITLABELS::NVM2,
      [](SOUNDING& S) {
          S.AMPS(3) = 0;
@@ -524,11 +530,11 @@ TEST(TemUnitsNeeds, TheMessageNamesTheValueTheSweepAndWhereToTypeIt) {
               "Data:\r\n- the receiver coil area of sweep 1 (Coil Area (m**2) in the sweep table), which "
               "readings in (uV/Amp) need");
 
-    // The per-sweep path's coil; several values; runs of sweeps.
+    // Several values; runs of sweeps.
     Sweep w;
     w.gates = {1};
     S = temtest::make_tem(TYPENAMES::FIXEDLOOP, 0, 100, 20, 0, {w, w, w, w, w});
-    S.VUNIT = UNITLABELS::NVAM2;
+    S.VUNIT = UNITLABELS::VAMP;
     for (integer k : {1, 2, 3, 5}) S.AREA(k) = 0;
     S.NTURNS(2) = S.NTURNS(4) = 0;
     EXPECT_EQ(TEMMISSINGTEXT(S),
@@ -536,8 +542,8 @@ TEST(TemUnitsNeeds, TheMessageNamesTheValueTheSweepAndWhereToTypeIt) {
               "- the size of the transmitter loop (Loop Size)\r\n"
               "- the transmitter turns of sweeps 2 and 4 (Tx Turns in the sweep table), which every reading "
               "needs\r\n"
-              "- the receiver coil area of sweeps 1 to 3 and 5 (Coil Area (m**2) in the sweep table), which the "
-              "receiver's response needs for readings in nV/Am**2");
+              "- the receiver coil area of sweeps 1 to 3 and 5 (Coil Area (m**2) in the sweep table), which "
+              "readings in V/Amp need");
     S.VUNIT = UNITLABELS::NVM2;
     S.LOOPX = 100;
     S.NTURNS.fill(1);
@@ -572,4 +578,131 @@ TEST_F(TemForward, AValueTheUnitNeedsAndTheRecordLacksComputesNothingWithoutAWor
     S.AREA(2) = 100;
     CALC_TEM(S);
     EXPECT_TRUE(S.LSYNTH);
+}
+
+// ---- Values the forward routine takes a stand-in for ------------------------------
+
+namespace {
+
+struct StandInCase {
+    const char* what;
+    fstr<20> type;
+    fstr<10> unit;
+    std::function<void(SOUNDING&)> lack;
+    std::string assumed, missing;  // the stand-ins, and what the forward run lacks besides
+};
+
+const StandInCase STANDINS[] = {
+    {"nV/Am**2 without a coil area", TYPENAMES::CENTRALLOOP, UNITLABELS::NVAM2, [](SOUNDING& S) { S.AREA(1) = 0; },
+     "area 1", ""},
+    {"(nV/A-m^2) of a USF file without any", TYPENAMES::FIXEDLOOP, UNITLABELS::USFNVAM2,
+     [](SOUNDING& S) { S.AREA.fill(0.0f); }, "area 1 2 3", ""},
+    {"an area that is not a number, or below 0", TYPENAMES::CENTRALLOOP, UNITLABELS::NVAM2,
+     [](SOUNDING& S) {
+         S.AREA(2) = std::nanf("");
+         S.AREA(3) = -5;
+     },
+     "area 2 3", ""},
+    {"an area below 50 m^2 is the smaller coil's own", TYPENAMES::CENTRALLOOP, UNITLABELS::NVAM2,
+     [](SOUNDING& S) { S.AREA(1) = 10; }, "", ""},
+    {"a coincident loop receives with itself", TYPENAMES::COINCIDENTLOOP, UNITLABELS::NVAM2,
+     [](SOUNDING& S) { S.AREA.fill(0.0f); }, "", ""},
+    {"uV/Amp: the area sets the readings' scale", TYPENAMES::CENTRALLOOP, UNITLABELS::UVAMP,
+     [](SOUNDING& S) { S.AREA(1) = 0; }, "", "area 1"},
+    {"nV/m**2: no receiver's response, no area", TYPENAMES::FIXEDLOOP, UNITLABELS::NVM2,
+     [](SOUNDING& S) { S.AREA.fill(0.0f); }, "", ""},
+    {"a frequency, whatever the unit", TYPENAMES::FIXEDLOOP, UNITLABELS::NVM2, [](SOUNDING& S) { S.FREQ(2) = 0; },
+     "frequency 2", ""},
+    {"a frequency that is not a number", TYPENAMES::COINCIDENTLOOP, UNITLABELS::UVAMP,
+     [](SOUNDING& S) { S.FREQ(1) = std::nanf(""); }, "frequency 1", ""},
+    {"both, each with its sweeps", TYPENAMES::CENTRALLOOP, UNITLABELS::USFNVAM2,
+     [](SOUNDING& S) {
+         S.AREA(1) = 0;
+         S.FREQ.fill(0.0f);
+     },
+     "area 1; frequency 1 2 3", ""},
+    {"beside a value the run lacks", TYPENAMES::FIXEDLOOP, UNITLABELS::NVAM2,
+     [](SOUNDING& S) {
+         S.LOOPY = 0;
+         S.AREA(2) = 0;
+     },
+     "area 2", "loop"},
+    {"a sweep without points is not named", TYPENAMES::CENTRALLOOP, UNITLABELS::NVAM2,
+     [](SOUNDING& S) {
+         S.NSET(3) = S.NSET(2);
+         S.AREA(3) = 0;
+         S.FREQ(3) = 0;
+     },
+     "", ""},
+    {"not a TEM sounding", TYPENAMES::SCHLUMBERGER, UNITLABELS::NVAM2,
+     [](SOUNDING& S) {
+         S.AREA.fill(0.0f);
+         S.FREQ.fill(0.0f);
+     },
+     "", ""},
+};
+
+// Three sweeps as three_sweeps makes them, each repeating at 1 Hz.
+SOUNDING three_repeating(const fstr<20>& type, const fstr<10>& unit) {
+    SOUNDING S = three_sweeps(type, unit);
+    S.FREQ.fill(1.0f);
+    return S;
+}
+
+}  // namespace
+
+TEST(TemUnitsStandIns, WhatTheForwardRoutineComputesWithoutAndTheRecordLacks) {
+    for (const StandInCase& c : STANDINS) {
+        SCOPED_TRACE(c.what);
+        SOUNDING S = three_repeating(c.type, c.unit);
+        EXPECT_EQ(gaps_of(TEMASSUMED(S)), "");
+        c.lack(S);
+        EXPECT_EQ(gaps_of(TEMASSUMED(S)), c.assumed);
+        EXPECT_EQ(gaps_of(S, true), c.missing);
+        EXPECT_EQ(TEMASSUMEDTEXT(S).empty(), c.assumed.empty());
+    }
+}
+
+TEST(TemUnitsStandIns, TheMessageNamesTheValueTheSweepWhereToTypeItAndWhatIsComputed) {
+    SOUNDING S = three_repeating(TYPENAMES::CENTRALLOOP, UNITLABELS::USFNVAM2);
+    S.AREA(1) = S.AREA(2) = 0;
+    S.FREQ(3) = 0;
+    EXPECT_EQ(TEMASSUMEDTEXT(S),
+              "This sounding is computed with stand-ins for these values until they are typed in Edit > Data:\r\n"
+              "- the receiver coil area of sweeps 1 and 2 (Coil Area (m**2) in the sweep table): the response of "
+              "the smaller receiver coil (below 50 m**2) is assumed; readings in (nV/A-m^2) do not depend on the "
+              "area\r\n"
+              "- the repetition frequency of sweep 3 (Freq (Hz) in the sweep table): a single turn-off is assumed, "
+              "without the earlier edges of the bipolar waveform");
+}
+
+TEST_F(TemForward, AReceiverWithoutACoilAreaRespondsAsTheSmallerCoil) {
+    // Readings per ampere and square metre of receiver: a sweep without a
+    // coil area computes, and to the bit as with a coil of 10 m^2 (the area
+    // sets no scale of such readings and chooses the smaller coil's
+    // response), not as with the larger coil of 100 m^2, whose slower
+    // response shows at the first gates. The other sweeps keep their own.
+    for (const fstr<20>& type : {TYPENAMES::CENTRALLOOP, TYPENAMES::FIXEDLOOP}) {
+        for (const fstr<10>& unit : {UNITLABELS::NVAM2, UNITLABELS::USFNVAM2}) {
+            SCOPED_TRACE(type.trimmed() + " in " + unit.trimmed());
+            Sweep s;
+            s.gates = {0.005, 0.01, 0.1, 1};
+            s.freq = 25;
+            s.area = 100;
+            SOUNDING base = temtest::make_tem(type, 100, 100, type == TYPENAMES::FIXEDLOOP ? 20.0f : 0.0f, 0, {s, s});
+            base.VUNIT = unit;
+            temtest::set_model(base, {100, 10}, {20});
+            const auto run = [&](real area) {
+                SOUNDING S = base;
+                S.AREA(1) = area;
+                CALC_TEM(S);
+                EXPECT_TRUE(S.LSYNTH) << area;
+                return S;
+            };
+            const SOUNDING none = run(0), small = run(10), large = run(100);
+            for (integer i = 1; i <= none.NPTS; ++i) EXPECT_EQ(none.SVOLT(i, 1), small.SVOLT(i, 1)) << i;
+            EXPECT_GT(std::fabs(none.SVOLT(1, 1) / large.SVOLT(1, 1) - 1), 0.01f);
+            for (integer i = none.NSET(1) + 1; i <= none.NPTS; ++i) EXPECT_EQ(none.SVOLT(i, 1), large.SVOLT(i, 1)) << i;
+        }
+    }
 }
