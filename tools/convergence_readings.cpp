@@ -1,0 +1,269 @@
+// Writes the noise-free readings of the convergence table
+// (tests/data/convergence/*.txt) for every arrangement and earth of
+// tests/model/convergence_cases.h, without any of the program's forward
+// routines, filters or kernels:
+//
+//   g++ -O2 -std=c++20 -pthread -I. tools/convergence_readings.cpp -o convergence_readings
+//   ./convergence_readings tests/data/convergence
+//
+// (a few minutes on four threads, most of it the transients; THREADS=n sets
+// the threads, ONLY=stem writes only the files whose stem begins so).
+//
+// - DC arrays: apparent resistivities from the pole-pole potential by
+//   long-double quadrature of the Hankel integral of the layered earth's
+//   resistivity transform (tests/model/dc_hankel_reference.h), combined as
+//   each array's electrodes lie: Schlumberger with MN a tenth of AB/2, as the
+//   program takes a sounding without potential spacings; Wenner; dipole-dipole
+//   and pole-dipole at separation factor n.
+// - IP: the same on the resistivities raised by each layer's frequency
+//   effect, rho (1 + m / 100); the apparent frequency effect is the relative
+//   rise of the apparent resistivity, in percent.
+// - EM conductivity and MaxMin: the double-precision Sommerfeld integrals of
+//   the coils' secondary fields (tests/model/freq_fixture.h); a conductivity
+//   meter reads 4 Im(Hs / Hp) / (omega mu0 s^2).
+// - MT: the closed-form impedance recursion (tests/model/mt_reference_fit.h).
+// - TEM: the long-double step-off transients of tools/tem_reference.cpp
+//   (sectors of the loop's sides, Talbot's contour), the coincident loop as
+//   the circle of the square's area; each is checked against a run with twice
+//   the quadrature, and the spread is written beside it.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The transients' reference, its own program's entry point set aside.
+#define main tem_reference_main
+#include "tools/tem_reference.cpp"
+#undef main
+
+#include "tests/model/convergence_cases.h"
+#include "tests/model/dc_hankel_reference.h"
+#include "tests/model/freq_fixture.h"
+#include "tests/model/mt_reference_fit.h"
+
+namespace convgen {
+
+using convcases::Config;
+using convcases::Kind;
+using ld = long double;
+
+dcref::Earth dc_earth(const std::vector<double>& rho, const std::vector<double>& h) {
+    return {std::vector<ld>(rho.begin(), rho.end()), std::vector<ld>(h.begin(), h.end())};
+}
+
+// Apparent resistivity of the array at abscissa X over E.
+ld dc_reading(const Config& c, const dcref::Earth& e, ld x) {
+    auto pp = [&](ld r) { return dcref::pole_pole(e, r); };
+    switch (c.kind) {
+        case Kind::SCHLUMBERGER:
+        case Kind::SCHLUMBERGERIP: {
+            const ld s = x, b = 0.05L * x;
+            return (s * s - b * b) / (2 * b) * (pp(s - b) / (s - b) - pp(s + b) / (s + b));
+        }
+        case Kind::WENNER:
+            return 2 * pp(x) - pp(2 * x);
+        case Kind::DIPOLEDIPOLE:
+            return ld(dcref::dipole_dipole(e, {double(x)}, c.dipole)[0]);
+        case Kind::POLEDIPOLE: {
+            const ld a = c.dipole;
+            return x * (x + 1) * (pp(x * a) / x - pp((x + 1) * a) / (x + 1));
+        }
+        default:
+            return 0;
+    }
+}
+
+// The readings of C over E: one row per point.
+std::vector<std::vector<double>> readings(const Config& c, const convcases::Earth& E, std::string& note) {
+    std::vector<std::vector<double>> out;
+    switch (c.kind) {
+        case Kind::SCHLUMBERGER:
+        case Kind::WENNER:
+        case Kind::DIPOLEDIPOLE:
+        case Kind::POLEDIPOLE:
+        case Kind::SCHLUMBERGERIP: {
+            const dcref::Earth e = dc_earth(E.rho, E.h);
+            std::vector<double> raised = E.rho;
+            for (std::size_t j = 0; j < E.ip.size(); ++j) raised[j] *= 1 + E.ip[j] / 100;
+            const dcref::Earth r = dc_earth(raised, E.h);
+            for (double x : c.x) {
+                const ld a = dc_reading(c, e, x);
+                if (c.kind != Kind::SCHLUMBERGERIP) {
+                    out.push_back({double(a)});
+                } else {
+                    const ld b = dc_reading(c, r, x);
+                    out.push_back({double(a), double(100 * (b - a) / a)});
+                }
+            }
+            break;
+        }
+        case Kind::EMCONDUCTIVITY: {
+            freqtest::Earth e{{}, E.h};
+            for (double rho : E.rho) e.sigma.push_back(1 / rho);
+            for (const auto& [f, s, h] : c.coils) {
+                const double w = 2 * M_PI * f;
+                auto apparent = [&](freqtest::Coils k) {
+                    return 4 * freqtest::coil_ratio(e, k, f, s, h).imag() / (w * freqtest::MU0 * s * s) *
+                           1000;
+                };
+                out.push_back({apparent(freqtest::Coils::VERTICAL_COPLANAR),
+                               apparent(freqtest::Coils::HORIZONTAL_COPLANAR)});
+            }
+            break;
+        }
+        case Kind::MAXMIN: {
+            freqtest::Earth e{{}, E.h};
+            for (double rho : E.rho) e.sigma.push_back(1 / rho);
+            const freqtest::Coils k =
+                c.coil == convcases::Coils::HORIZONTALCOPLANAR ? freqtest::Coils::HORIZONTAL_COPLANAR
+                : c.coil == convcases::Coils::VERTICALCOPLANAR ? freqtest::Coils::VERTICAL_COPLANAR
+                                                               : freqtest::Coils::VERTICAL_COAXIAL;
+            for (double f : c.x) {
+                freqtest::CoilQuadrature how;
+                const freqtest::dc v =
+                    100.0 * freqtest::coil_ratio(e, k, f, c.separation, c.height, 1e-11, &how);
+                if (!how.converged)
+                    note += " The quadrature did not converge at " + std::to_string(f) + " Hz.";
+                out.push_back({v.real(), v.imag()});
+            }
+            break;
+        }
+        case Kind::MT: {
+            const mtref::Earth e{E.rho, E.h};
+            for (double f : c.x) {
+                double ra, ph;
+                mtref::response(e, f, ra, ph);
+                out.push_back({ra, ph});
+            }
+            break;
+        }
+        case Kind::TEM: {
+            const bool coincident = c.loop == convcases::Loop::COINCIDENT;
+            static const ld PI_ = 3.141592653589793238462643383279502884L;
+            const ::Loop L =
+                coincident ? ::Loop{"coincident", ::Kind::Coincident, 0, 0, 0, 0, ld(c.lx) / std::sqrt(PI_)}
+                           : ::Loop{"rectangle", ::Kind::Rectangle, c.lx, c.ly, c.cx, c.cy, 0};
+            const ::Earth e{"earth", std::vector<ld>(E.rho.begin(), E.rho.end()),
+                            std::vector<ld>(E.h.begin(), E.h.end())};
+            std::vector<ld> times;
+            for (double g : c.x) times.push_back(ld(g) * 1e-3L);
+            const ::Accuracy normal{1, 24, 0.25L}, fine{2, 28, 0.125L};
+            const std::vector<ld> v = ::reference(L, e, times, normal), v2 = ::reference(L, e, times, fine);
+            ld spread = 0;
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                spread = std::max(spread, std::fabs(v2[i] / v[i] - 1));
+                out.push_back({double(v[i])});
+            }
+            char b[96];
+            std::snprintf(b, sizeof b, " The values agree with a run of twice the quadrature to %.1Le.",
+                          spread);
+            note += b;
+            break;
+        }
+    }
+    return out;
+}
+
+const char* what_is_read(const Config& c) {
+    switch (c.kind) {
+        case Kind::SCHLUMBERGER:
+        case Kind::WENNER:
+        case Kind::DIPOLEDIPOLE:
+        case Kind::POLEDIPOLE:
+            return "apparent resistivity (ohm-m)";
+        case Kind::SCHLUMBERGERIP:
+            return "apparent resistivity (ohm-m), apparent frequency effect (percent)";
+        case Kind::EMCONDUCTIVITY:
+            return "apparent conductivity (mS/m): vertical coplanar coils, horizontal coplanar coils";
+        case Kind::MAXMIN:
+            return "in-phase, quadrature (percent of the primary field)";
+        case Kind::MT:
+            return "apparent resistivity (ohm-m), phase (degrees)";
+        case Kind::TEM:
+            return c.loop == convcases::Loop::COINCIDENT
+                       ? "the loop's voltage after a step turn-off (V per A)"
+                       : "dBz/dt at the receiver after a step turn-off (T/s per A)";
+    }
+    return "";
+}
+
+}  // namespace convgen
+
+int main(int argc, char** argv) {
+    using namespace convgen;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER   (tests/data/convergence)\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::filesystem::create_directories(folder);
+    const char* only = std::getenv("ONLY");
+
+    // One file per stem (arrangements that differ only in how the readings
+    // are scaled share one); one job per earth.
+    struct Job {
+        const Config* c;
+        std::size_t earth;
+        std::vector<std::vector<double>> rows;
+        std::string note;
+    };
+    const std::vector<Config> configs = convcases::configs();
+    std::map<std::string, const Config*> stems;
+    for (const Config& c : configs)
+        if (!stems.count(c.data) && (!only || c.data.starts_with(only))) stems[c.data] = &c;
+    std::vector<Job> jobs;
+    for (const auto& [stem, c] : stems)
+        for (std::size_t e = 0; e < c->earths.size(); ++e) jobs.push_back({c, e, {}, {}});
+
+    std::atomic<std::size_t> next{0};
+    std::mutex said;
+    auto work = [&] {
+        for (std::size_t j; (j = next++) < jobs.size();) {
+            Job& job = jobs[j];
+            job.rows = readings(*job.c, job.c->earths[job.earth], job.note);
+            std::lock_guard<std::mutex> lock(said);
+            std::fprintf(stderr, "%-20s %-36s%s\n", job.c->data.c_str(),
+                         convcases::earth_name(job.c->earths[job.earth]).c_str(), job.note.c_str());
+        }
+    };
+    const unsigned nthreads = std::getenv("THREADS") ? unsigned(std::atoi(std::getenv("THREADS"))) : 4u;
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < std::max(nthreads, 1u); ++i) pool.emplace_back(work);
+    for (auto& t : pool) t.join();
+
+    int bad = 0;
+    for (const auto& [stem, c] : stems) {
+        const std::filesystem::path file = folder / (stem + ".txt");
+        std::FILE* f = std::fopen(file.string().c_str(), "w");
+        if (!f) {
+            std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
+            return 1;
+        }
+        std::fprintf(
+            f,
+            "# Made by tools/convergence_readings.cpp from tests/model/convergence_cases.h; do not edit.\n");
+        std::fprintf(f, "# %s: one line a point, %s.\n", stem.c_str(), what_is_read(*c));
+        for (const Job& job : jobs) {
+            if (job.c != c) continue;
+            std::fprintf(f, "earth %s\n", convcases::earth_name(c->earths[job.earth]).c_str());
+            if (!job.note.empty()) std::fprintf(f, "#%s\n", job.note.c_str());
+            for (const std::vector<double>& row : job.rows) {
+                for (std::size_t k = 0; k < row.size(); ++k) {
+                    if (!std::isfinite(row[k])) ++bad;
+                    std::fprintf(f, "%s%.10e", k ? " " : "", row[k]);
+                }
+                std::fprintf(f, "\n");
+            }
+        }
+        if (std::fclose(f) != 0) return 1;
+    }
+    if (bad) std::fprintf(stderr, "%d values are not numbers\n", bad);
+    return bad ? 1 : 0;
+}
