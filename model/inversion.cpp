@@ -985,6 +985,69 @@ bool search_damping(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer N
     return true;
 }
 
+// Further steps of a smooth model's iteration at most, each from the best
+// model found with the iteration's sensitivities.
+constexpr integer FURTHERSTEPS = 2;
+
+// A smooth model's iteration ends with the step the sensitivities of its
+// start model promise, and the series has nine iterations at most: the smooth
+// model of a four-layer earth under a central loop stopped at 4.3-5.5 %, over
+// twice its layered model's 2.0-2.5 %, still gaining 10-20 % an iteration.
+// From the best model found, the same sensitivities give a further step for
+// the residuals left there (the step of the damping chosen, its roughness
+// measured on that model), taken while it fits better: a run each to have
+// the residuals and one to try it, at most FURTHERSTEPS times. The sensitivities
+// are not formed again, so a step costs two runs where an iteration costs one
+// a parameter. (A layered model's further steps went as far, and from a
+// uniform start also into valleys its series could not leave, so only a
+// smooth model takes them.) False when the user interrupted.
+bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, const Array1<real>& FLOOR, const Array1<real>& WEIGHT,
+                   integer NDATA) {
+    InversionWork& w = INVWORK;
+    MODEL& M = S.M;
+    if (!M.LOCCAM || M.NLAYER < 2 || !(w.BESTERR < E0)) return true;
+    const Array1<real> start = M.PAR, atr = w.ATR, resid = w.RESID;
+    const real lambda = w.BESTDAMP > 0 ? w.BESTDAMP : w.DAMPING;
+    const integer NPAR = M.NPAR;
+    const View2<const real> sens(View1<const real>(w.SENS), NDATA, NPAR);
+    bool done = true;
+    for (integer k = 0; k < FURTHERSTEPS; ++k) {
+        M.PAR = w.BESTPAR;
+        RUNFWD(S, FWD);
+        if (interrupted()) {
+            done = false;
+            break;
+        }
+        // SYN0 keeps the start's synthetics, which an interrupt gives back.
+        for (integer j = 1; j <= S.NCOMP; ++j)
+            for (integer i = 1; i <= S.NPTS; ++i) {
+                const integer q = integer((j - 1) * int64_t(S.NPTS) + i);
+                w.RESID(q) = residual(S, i, j, FLOOR(q), weight_of(WEIGHT, q));
+            }
+        for (integer i = 1; i <= NPAR; ++i) {
+            const View1<const real> ci = sens.column(i);
+            w.ATR(i) = XTY(ci.data(), 1, w.RESID.data(), 1, ci.size());
+        }
+        Array1<real> par = damped_step(lambda, S);
+        std::swap(par, M.PAR);
+        RUNFWD(S, FWD);
+        if (interrupted()) {
+            done = false;
+            break;
+        }
+        const real e = MISFIT(S);
+        if (!(e < w.BESTERR)) break;
+        w.BESTERR = e;
+        w.BESTPAR = M.PAR;
+    }
+    // The iteration's start, its residuals and its normal equations again:
+    // the resolution matrix and the gain the step promised are theirs.
+    M.PAR = start;
+    w.ATR = atr;
+    w.RESID = resid;
+    return done;
+}
+
 // The resolution matrix of the damping chosen, packed, into S.RESOLV (the
 // flag raised only once it is there, so that an interrupt never leaves a
 // valid flag on a released array). False when the user interrupted; ISTAT
@@ -1062,6 +1125,7 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
 
     const bool done = sensitivities(S, FWD, free, floor, weight, linear, ndata, RUNSECONDS) &&
                       search_damping(S, FWD, E0, linear, ndata) &&
+                      further_steps(S, FWD, E0, floor, weight, ndata) &&
                       take_best(S, FWD, ndata, PROMISED, ISTAT, KEEPNEXT, RUNSECONDS);
     if (!done) start.give_back(S);
     if (LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::INVERSION, done);

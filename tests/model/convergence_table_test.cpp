@@ -99,13 +99,6 @@ const std::map<std::string, std::set<std::string>> KNOWNFAILURES = {
     {"tem-fixed-outside|100/10/1000 h40/15|1", {"fit"}},
     {"tem-fixed-outside|100/10/1000 h40/15|2", {"fit"}},
     {"tem-fixed-outside|100/10/1000 h40/15|3", {"fit"}},
-    // The field system's central loop (1 Hz, 5 A, a 100 m^2 coil), in both
-    // units: the smooth model fits at 4.3 to 5.4 % where the layered one fits
-    // at 2 to 2.5 %.
-    {"tem-central-field-uvamp|50/500/5/500 h10/50/10|1", {"smooth"}},
-    {"tem-central-field-uvamp|50/500/5/500 h10/50/10|2", {"smooth"}},
-    {"tem-central-field-nvm2|50/500/5/500 h10/50/10|1", {"smooth"}},
-    {"tem-central-field-nvm2|50/500/5/500 h10/50/10|2", {"smooth"}},
 };
 
 // The cases the test runs: the subset, or every case with QV_CONVERGENCE_ALL.
