@@ -340,6 +340,12 @@ Array1<real> damped_step(real LAMBDA, const SOUNDING& S) {
         if (LEQNAN(D)) D = 3.0f;
         const real lim = i > NPL ? 0.3f : plim;
         D = std::clamp(D, -lim, lim);
+        if (i <= NL && i <= w.RISEPART.size() && w.RISEPART(i) > 0) {
+            // Conductivities (EM conductivity data) become more resistive
+            // as they fall.
+            const real rise = w.RISEPART(i) * lim;
+            D = LISEMC(S.STYPE) ? std::max(D, -rise) : std::min(D, rise);
+        }
         // A held parameter never moves: the roughness rows of its neighbours,
         // or a solve that broke down, would otherwise give it a step.
         if (M.LFIX(i)) D = 0;
@@ -737,6 +743,35 @@ void drop_bounds_left(MODEL& M) {
     }
 }
 
+// A layer's resistivity the iteration before resolved to less than this
+// (the diagonal of its resolution matrix) rises in one step by no more than
+// its resolution's part of it of the usual limit, nor less than RISEFLOOR of
+// it.
+constexpr real RESOLVEDWELL = 0.5f, RISEFLOOR = 0.05f;
+
+// The limits of RISEPART from S's resolution matrix, that of the iteration
+// before (none without one, nor for a smooth model, whose thin layers are
+// none of them resolved well). A resistive layer the readings barely see
+// saturates: above some resistivity every value answers alike, a step of the
+// linearised equations can carry it a decade or three further, and none
+// brings it back. The basement of MaxMin readings over 300 / 10 / 1000
+// ohm-m ran off to 2e6 ohm-m in this way, as its resolution fell from 0.2 to
+// 0; held so, it ends within a decade of the earth's, the fits as they were.
+// Only the rise is held: a layer on its way to a conductor resolves as
+// little as a thin one, and moves freely.
+void rise_parts(const SOUNDING& S) {
+    InversionWork& w = INVWORK;
+    w.RISEPART.deallocate();
+    const MODEL& M = S.M;
+    const int64_t npacked = int64_t(M.NPAR) * (M.NPAR + 1) / 2;
+    if (!(LISMAXMIN(S.STYPE) || LISEMC(S.STYPE)) || M.LOCCAM || !S.LRESOLV || S.RESOLV.size() != npacked) return;
+    w.RISEPART.allocate(M.NPAR, 0.0f);
+    for (integer i = 1; i <= M.NLAYER; ++i) {
+        const real r = S.RESOLV(integer(PACKEDINDEX(i, i)));
+        if (r < RESOLVEDWELL) w.RISEPART(i) = std::max(RISEFLOOR, r / RESOLVEDWELL);
+    }
+}
+
 // What an interrupted iteration gives back: the model it started from, with
 // that model's synthetics (kept in SYN0) and fit errors.
 struct ITERSTART {
@@ -1106,6 +1141,7 @@ bool take_best(SOUNDING& S, FWDROUTINE FWD, integer NDATA, real& PROMISED, integ
 void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, double& RUNSECONDS, real& PROMISED,
                    bool KEEPNEXT) {
     PROMISED = 1;
+    rise_parts(S);
     S.LRESOLV = false;
     if (!ready_to_iterate(S, FWD, FRESH)) return;
     const bool linear = any_relative_difference(S);

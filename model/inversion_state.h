@@ -38,6 +38,11 @@ struct InversionWork {
     // runs, and the parameters it was made on.
     FWDREUSEREC NEXTRECORD;
     Array1<real> NEXTPAR;
+    // The part of a step's usual limit by which each resistivity may become
+    // more resistive in one step of the iteration under way (0: the usual
+    // limit), from the resolution of the iteration before; empty when there
+    // is none.
+    Array1<real> RISEPART;
 };
 
 // The work arrays of an inversion step, the damping search's trials and the

@@ -58,12 +58,8 @@ const std::map<std::string, std::set<std::string>> KNOWNFAILURES = {
     {"maxmin-hcp-50|1000/100/10/300 h10/20/30|1", {"fit"}},
     {"maxmin-hcp-50|1000/100/10/300 h10/20/30|2", {"fit"}},
     {"maxmin-hcp-50|1000/100/10/300 h10/20/30|3", {"fit"}},
-    // Coils 150 m apart: a resistive basement the readings do not resolve runs
-    // off to 1e5 to 2e6 ohm-m, and series that stop short.
-    {"maxmin-hcp-150|300/10/1000 h20/8|1", {"range"}},
-    {"maxmin-hcp-150|300/10/1000 h20/8|3", {"range"}},
-    {"maxmin-hcp-150|500/5/1000 h30/3|2", {"fit", "range"}},
-    {"maxmin-hcp-150|500/5/1000 h30/3|3", {"range"}},
+    // Coils 150 m apart: series that stop short.
+    {"maxmin-hcp-150|500/5/1000 h30/3|2", {"fit"}},
     {"maxmin-hcp-150|1000/100/10/300 h10/20/30|1", {"fit"}},
     {"maxmin-hcp-150|1000/100/10/300 h10/20/30|3", {"fit"}},
     // Vertical coplanar and coaxial coils 50 m apart, from the plain start:
