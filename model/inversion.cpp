@@ -1020,27 +1020,32 @@ bool search_damping(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer N
     return true;
 }
 
-// Further steps of a smooth model's iteration at most, each from the best
-// model found with the iteration's sensitivities.
+// Further steps of an iteration at most, each from the best model found with
+// the iteration's sensitivities.
 constexpr integer FURTHERSTEPS = 2;
 
-// A smooth model's iteration ends with the step the sensitivities of its
-// start model promise, and the series has nine iterations at most: the smooth
-// model of a four-layer earth under a central loop stopped at 4.3-5.5 %, over
-// twice its layered model's 2.0-2.5 %, still gaining 10-20 % an iteration.
-// From the best model found, the same sensitivities give a further step for
-// the residuals left there (the step of the damping chosen, its roughness
-// measured on that model), taken while it fits better: a run each to have
-// the residuals and one to try it, at most FURTHERSTEPS times. The sensitivities
-// are not formed again, so a step costs two runs where an iteration costs one
-// a parameter. (A layered model's further steps went as far, and from a
-// uniform start also into valleys its series could not leave, so only a
-// smooth model takes them.) False when the user interrupted.
+// An iteration ends with the step the sensitivities of its start model
+// promise, and a series has nine iterations at most. Where the response is
+// far from linear in the parameters that is too few: the smooth model of a
+// four-layer earth under a central loop stopped at 4.3-5.5 %, over twice its
+// layered model's 2.0-2.5 %, still gaining 10-20 % an iteration, and the
+// layered model of a transient read outside its loop (which changes sign)
+// crawled along the valley of its conductor from a uniform start and stopped
+// at two to four times the misfit of the earth. From the best model found,
+// the same sensitivities give a further step for the residuals left there
+// (the step of the damping chosen, a smooth model's roughness measured on
+// that model), taken while it fits better: a run to have the residuals and
+// one to try it, at most FURTHERSTEPS times. The sensitivities are not formed
+// again, so a step costs two runs where an iteration costs one a parameter.
+// Only those two take them: the layered models of the other kinds went as
+// far, and from a uniform start also into valleys a series could not leave.
+// False when the user interrupted.
 bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, const Array1<real>& FLOOR, const Array1<real>& WEIGHT,
                    integer NDATA) {
     InversionWork& w = INVWORK;
     MODEL& M = S.M;
-    if (!M.LOCCAM || M.NLAYER < 2 || !(w.BESTERR < E0)) return true;
+    const bool smooth = M.LOCCAM, signchange = LISLOOPTEM(S.STYPE) && !S.LOGDAT(1);
+    if (!(smooth || signchange) || M.NLAYER < 2 || !(w.BESTERR < E0)) return true;
     const Array1<real> start = M.PAR, atr = w.ATR, resid = w.RESID;
     const real lambda = w.BESTDAMP > 0 ? w.BESTDAMP : w.DAMPING;
     const integer NPAR = M.NPAR;
