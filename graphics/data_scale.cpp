@@ -40,7 +40,7 @@ void take_depths(Range& r, const SOUNDING& R, bool LEQ) {
     if (LEQ) {
         std::vector<real> row;
         for (integer k = 1; k <= 2 * M.NPAR; ++k) {
-            if (!LEQUIVROW(R, k)) continue;
+            if (!LEQUIVROWSCALED(R, k)) continue;
             EQUIVROW(R, k, row);
             r.take(FIRSTBOUNDARY(row.data(), M));
             r.take(BOTTOMDEPTH(row.data(), M));
@@ -61,7 +61,7 @@ void take_values(real& lo, real& hi, const SOUNDING& R, integer IFIRST, bool LEQ
     if (!LEQ) return;
     std::vector<real> row;
     for (integer k = 1; k <= 2 * M.NPAR; ++k) {
-        if (!LEQUIVROW(R, k)) continue;
+        if (!LEQUIVROWSCALED(R, k)) continue;
         EQUIVROW(R, k, row);
         GETNX(row.data() + start, nl, lo, hi);
     }

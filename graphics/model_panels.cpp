@@ -16,6 +16,7 @@
 #include "lib/graph_frame.h"
 #include "lib/plotter.h"
 #include "lib/strings.h"
+#include "model/equivalence.h"
 
 namespace qv {
 
@@ -27,6 +28,8 @@ namespace {
 constexpr real DASH = 0.03f, DASHGAP = 0.07f;
 // Text height of the note that the model drawn is an interim one.
 constexpr real INTERIMHEIGHT = 0.14f;
+// Length and half width (plot units) of the arrowhead at an open bound.
+constexpr real OPENARROW = 0.08f, OPENBARB = 0.045f;
 
 template <std::size_t L>
 void caption(real X, real Y, real H, const fstr<L>& TEXT, real ANG) {
@@ -70,8 +73,63 @@ struct Panel {
                 EQUIVROW(R, k, row);
                 line(row.data() + iv, row.data() + ib, nl, M.LDEPTH, PLOTPENS.EQUIV, true);
             }
+            opens(R, K);
         }
         line(M.PAR.data() + iv, M.PAR.data() + ib, nl, M.LDEPTH, pen, false);
+    }
+
+    // The plot point of the world value V at depth Z.
+    void plot(real V, real Z, real& PX, real& PY) const {
+        if (ondata) PLOF_XY(Z, V, PX, PY, G);
+        else PLOF_XY(V, Z, PX, PY, G);
+    }
+
+    // Where a bound of R is open (the fit stays as good beyond it), the
+    // equivalent model at that end gets an arrowhead pointing on, away from
+    // the model: at the middle of the layer whose value it is, or of the
+    // step of the interface whose thickness or depth it is. In the
+    // equivalent models' pen.
+    void opens(const SOUNDING& R, integer K) {
+        const MODEL& M = R.M;
+        const integer nl = M.NLAYER, iv = (K - 1) * nl, ib = M.NPROP * nl;
+        std::vector<real> row, X0(std::size_t(2 * nl)), Y0(std::size_t(2 * nl));
+        integer n0 = 0;
+        MDL2LIN(ZTOP, ZBOT, X0.data(), Y0.data(), n0, M.PAR.data() + iv, M.PAR.data() + ib, nl, M.LDEPTH);
+        for (integer m = 1; m <= M.NPAR; ++m) {
+            const bool value = m > iv && m <= iv + nl, boundary = m > ib;
+            if (!value && !boundary) continue;
+            for (const bool upper : {true, false}) {
+                const integer k = upper ? 2 * m - 1 : 2 * m;
+                if (!BOUNDOPEN(R, m, upper) || !LEQUIVROW(R, k)) continue;
+                EQUIVROW(R, k, row);
+                X.resize(std::size_t(2 * nl));
+                Y.resize(std::size_t(2 * nl));
+                integer n = 0;
+                MDL2LIN(ZTOP, ZBOT, X.data(), Y.data(), n, row.data() + iv, row.data() + ib, nl, M.LDEPTH);
+                // The two points of the segment the arrow sits on, and the
+                // model's point it points away from.
+                const std::size_t a = std::size_t(value ? 2 * (m - iv) - 2 : 2 * (m - ib) - 1), b = a + 1;
+                real ax, ay, bx, by, fx, fy;
+                plot(X[a], Y[a], ax, ay);
+                plot(X[b], Y[b], bx, by);
+                const real tx = (ax + bx) / 2, ty = (ay + by) / 2;
+                plot(X0[a], Y0[a], fx, fy);
+                if (value) {
+                    real gx, gy;
+                    plot(X0[b], Y0[b], gx, gy);
+                    fx = (fx + gx) / 2, fy = (fy + gy) / 2;
+                }
+                // Along the value axis for a value, the depth axis for an interface.
+                const bool alongx = value != ondata;
+                const real d = alongx ? tx - fx : ty - fy;
+                if (!(std::fabs(d) > 1e-4f) || !std::isfinite(tx) || !std::isfinite(ty)) continue;
+                const real ux = alongx ? (d > 0 ? 1.0f : -1.0f) : 0, uy = alongx ? 0 : (d > 0 ? 1.0f : -1.0f);
+                const real hx[3] = {tx - OPENARROW * ux - OPENBARB * uy, tx, tx - OPENARROW * ux + OPENBARB * uy};
+                const real hy[3] = {ty - OPENARROW * uy + OPENBARB * ux, ty, ty - OPENARROW * uy - OPENBARB * ux};
+                SETPEN(PLOTPENS.EQUIV);
+                DS_PLOT_PL(hx, hy, 3, 0, 0, G);
+            }
+        }
     }
 };
 

@@ -9,6 +9,7 @@
 #include "graphics/view_settings.h"
 #include "lib/graph_frame.h"
 #include "lib/numerics.h"
+#include "model/equivalence.h"
 
 namespace qv {
 
@@ -86,14 +87,21 @@ void SCALE_MDL(GNFRAME2& FRAME, SOUNDING& SND, logical LEQ, logical LINIT) {
             take(M.PAR.data() + iv);
             if (!LEQ) continue;
             for (integer k = 1; k <= 2 * M.NPAR; ++k) {
-                if (!LEQUIVROW(SND, k)) continue;
+                if (!LEQUIVROWSCALED(SND, k)) continue;
                 EQUIVROW(SND, k, row);
                 take(row.data() + iv);
                 if (nl > 1) take_depth(row[std::size_t(ib)]);
             }
         }
     }
-    if (LEQ && SND.ZEQBOT > R.DMAX && std::isfinite(SND.ZEQBOT) && SND.ZEQBOT < 1.0e15f) R.DMAX = SND.ZEQBOT;
+    // The deepest interface of every model the analysis found, unless a
+    // thickness or depth runs on beyond its bound: that one is drawn with its
+    // arrowhead, and the depths stay those the readings tell apart.
+    bool deepens = false;
+    if (LEQ && usable)
+        for (integer m = M.NPROP * M.NLAYER + 1; m <= M.NPAR; ++m) deepens = deepens || BOUNDOPEN(SND, m, true);
+    if (LEQ && !deepens && SND.ZEQBOT > R.DMAX && std::isfinite(SND.ZEQBOT) && SND.ZEQBOT < 1.0e15f)
+        R.DMAX = SND.ZEQBOT;
     // A model without a depth that can be shown gets two decades from 1.
     if (R.DMIN > R.DMAX) R.DMIN = 1, R.DMAX = 100;
     R.DMIN *= 0.9f;

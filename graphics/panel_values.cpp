@@ -5,6 +5,7 @@
 
 #include "graphics/view_settings.h"
 #include "model/effective_depth.h"
+#include "model/equivalence.h"
 #include "model/tem_apparent.h"
 
 namespace qv {
@@ -146,6 +147,10 @@ bool LEQUIVROW(const SOUNDING& S, integer k) {
     if (k < 1 || k > 2 * M.NPAR || k > S.EQUIVA.extent1() || S.EQUIVA.extent2() < npar) return false;
     const integer j = (k + 1) / 2;
     return !(j <= M.LFIX.size() && M.LFIX(j));
+}
+
+bool LEQUIVROWSCALED(const SOUNDING& S, integer k) {
+    return LEQUIVROW(S, k) && !BOUNDOPEN(S, (k + 1) / 2, k % 2 == 1);
 }
 
 void EQUIVROW(const SOUNDING& S, integer k, std::vector<real>& P) {

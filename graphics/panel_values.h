@@ -81,6 +81,12 @@ real BOTTOMDEPTH(const real* P, const MODEL& M);
 // row k and parameter (k + 1) / 2 is free (the analysis leaves the rows of a
 // fixed parameter unfilled).
 bool LEQUIVROW(const SOUNDING& S, integer k);
+// Whether equivalent model k of S sets the scale of the axes it is drawn on:
+// usable (LEQUIVROW), and not the model at an open bound (BOUNDOPEN), which
+// lies three decades out or at a limit only because the fit stayed as good
+// that far; its arrowhead says it runs on, and the axes stay those of the
+// models the readings tell apart.
+bool LEQUIVROWSCALED(const SOUNDING& S, integer k);
 // Row k of EQUIVA as a parameter vector of NPAR values.
 void EQUIVROW(const SOUNDING& S, integer k, std::vector<real>& P);
 

@@ -15,6 +15,7 @@
 #include "lib/fortran_format.h"
 #include "lib/page_text.h"
 #include "lib/strings.h"
+#include "model/equivalence.h"
 #include "model/forward_check.h"
 #include "sounding/record_shape.h"
 
@@ -746,6 +747,17 @@ void PRINTMODELIP(SOUNDING& R, integer& PAGE, real& Y) {
 
 // ---- Equivalence bounds ---------------------------------------------------------------------
 
+namespace {
+
+// What a row says of its open bounds (the fit stays as good beyond the
+// bound shown, as far as the analysis looked): nothing when both are closed.
+const char* open_remark(const SOUNDING& R, integer n) {
+    const bool lo = BOUNDOPEN(R, n, false), hi = BOUNDOPEN(R, n, true);
+    return lo && hi ? "BOTH OPEN" : lo ? "MINIMUM OPEN" : hi ? "MAXIMUM OPEN" : nullptr;
+}
+
+}  // namespace
+
 void PARBOUNDOUT(SOUNDING& R, integer& PAGE, real& Y) {
     const MODEL& M = R.M;
     const integer nl = M.NLAYER;
@@ -784,13 +796,17 @@ void PARBOUNDOUT(SOUNDING& R, integer& PAGE, real& Y) {
         line.right(end(28), fmt_f(AT(R.PARMIN, n), 12, 2));
         line.right(end(40), fmt_f(AT(M.PAR, n), 12, 2));
         line.right(end(52), fmt_f(AT(R.PARMAX, n), 12, 2));
+        // Beside the figures, where they leave their columns as they are.
+        if (const char* remark = open_remark(R, n)) line.left(end(54), remark);
         line.draw(Y);
     };
     STARTRULE(Y, 5);
     // The title, the heading, a line a parameter with a blank line between
     // the groups.
     const integer groups = M.NPROP + (nl > 1 ? 1 : 0), rows = M.NPROP * nl + std::max<integer>(nl - 1, 0);
-    KEEPTOGETHER(Y, 1 + 1.5f + 2 + real(rows - 1 + groups - 1));
+    bool open = false;
+    for (integer n = 1; n <= M.NPAR; ++n) open = open || open_remark(R, n);
+    KEEPTOGETHER(Y, 1 + 1.5f + 2 + real(rows - 1 + groups - 1) + (open ? 1.5f : 0));
     ADVANCE(R, PAGE, Y);
     CENT(Y, CENTRE, "Parameter Bounds from Equivalence Analysis");
     ADVANCE(R, PAGE, Y, 1.5f);
@@ -801,6 +817,10 @@ void PARBOUNDOUT(SOUNDING& R, integer& PAGE, real& Y) {
             row(k, (p - 1) * nl + k, k > 1 ? nullptr : p == 1 ? (emc ? "COND" : "RHO") : " IP", k == 1);
     for (integer k = 1; k < nl; ++k)
         row(k, M.NPROP * nl + k, k > 1 ? nullptr : M.LDEPTH ? "DEPTH" : "THICK", k == 1);
+    if (open) {
+        ADVANCE(R, PAGE, Y, 1.5f);
+        CENT(Y, CENTRE, "OPEN: THE FIT STAYS AS GOOD BEYOND THE BOUND SHOWN");
+    }
     SKIP(Y, 2);
 }
 

@@ -49,7 +49,9 @@ void MODHEAD(SOUNDING& R, integer& PAGE, real& Y);
 // The two heading lines of a resistivity/IP model table.
 void MODHEADIP(SOUNDING& R, integer& PAGE, real& Y);
 
-// The equivalence bounds of every parameter beside its best value.
+// The equivalence bounds of every parameter beside its best value; a row
+// whose bound is open (BOUNDOPEN: the fit stays as good beyond it) says which
+// beside its figures, and a note below the table says what open means.
 void PARBOUNDOUT(SOUNDING& R, integer& PAGE, real& Y);
 
 // The packed lower triangle of the resolution matrix up to the last free

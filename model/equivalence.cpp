@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <string_view>
+#include <utility>
 
 #include "lib/numerics.h"
 #include "model/inversion_state.h"
@@ -164,6 +167,355 @@ void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE
     CHANGP(I, PB / p0, S);
 }
 
+namespace {
+
+// ---- Along the valley ------------------------------------------------------------------------
+
+// A bound is carried on from where the line search left it, along the
+// valley of models that fit: the parameter stepped outward and held, the
+// other free parameters re-fitted. The line of CHANGP is the valley's
+// tangent at the inverted model only; for a thin layer it left the valley
+// after a factor of about 1.5, and models of resistivities two decades on,
+// as good a fit as the inverted one, lay outside the bounds.
+
+// A model met along the walk, T decades outward from the inverted value of
+// the parameter walked, with its percentage error E.
+struct STATION {
+    Array1<real> PAR;
+    real T = 0, E = 0;
+};
+
+// A re-fit ends as soon as the fit is under the target; otherwise where
+// Multiple Iterations would stop: at an iteration that gains less than 2 %,
+// the fit as good as the held value allows, or after nine. (A cap of three
+// closed bounds of Default Data's seven layers while the iterations were
+// still gaining; let run on, they went on under the target, open.)
+constexpr integer REFITITERS = ITERSTOP_DEFAULT.MAXITER;
+constexpr real REFITGAIN = ITERSTOP_DEFAULT.FIMPROVE;
+// The most models one walk re-fits: the steps out (each twice the one
+// before, so three decades from the least first step take eight) and the
+// narrowing of the crossing.
+constexpr integer WALKSTEPS = 16;
+// The first step outward, in decades: half the way the line went, within
+// these bounds. A first step no longer than the crossing's width ends the
+// walk when it fails (a well resolved parameter costs one re-fit).
+constexpr real FIRSTSTEP = 0.5f, LEASTSTEP = 0.02f, MOSTSTEP = 0.5f;
+// The crossing is narrowed to this many decades, or this part of the
+// distance walked where that is more.
+constexpr real CROSSWIDTH = 0.02f, CROSSPART = 0.05f;
+// A predicted move of another parameter is at most a decade.
+constexpr real MOSTPREDICTED = 1.0f;
+
+// The iterations of a re-fit belong to the analysis: they show no progress
+// dialog of their own (the analysis shows its one, and the user's Cancel
+// there stops them through the interrupt poll), and the state the analysis
+// keeps in TSTART, LPROGRESS and LCOMMAND is as before once they are done.
+// Calls of the inversion's kind are dropped while one runs; the analysis's
+// own go on to the hooks it was given (ANALYSISHOOKS).
+ModelHooks ANALYSISHOOKS;
+
+void quiet_start(PROGRESSKIND KIND, std::string_view TEXT, integer N) {
+    if (KIND != PROGRESSKIND::INVERSION) ANALYSISHOOKS.PROGRESSSTART(KIND, TEXT, N);
+}
+void quiet_stage(PROGRESSKIND KIND, std::string_view TEXT, integer N) {
+    if (KIND != PROGRESSKIND::INVERSION) ANALYSISHOOKS.PROGRESSSTAGE(KIND, TEXT, N);
+}
+void quiet_value(PROGRESSKIND KIND, integer VALUE) {
+    if (KIND != PROGRESSKIND::INVERSION) ANALYSISHOOKS.PROGRESSVALUE(KIND, VALUE);
+}
+void quiet_end(PROGRESSKIND KIND, logical COMPLETED) {
+    if (KIND != PROGRESSKIND::INVERSION) ANALYSISHOOKS.PROGRESSEND(KIND, COMPLETED);
+}
+
+class QUIETITERATION {
+public:
+    QUIETITERATION() : tstart_(TSTART), tfirst_(INVWORK.TFIRST), progress_(LPROGRESS), command_(LCOMMAND) {
+        ANALYSISHOOKS = MODELHOOKS;
+        MODELHOOKS.PROGRESSSTART = quiet_start;
+        MODELHOOKS.PROGRESSSTAGE = quiet_stage;
+        MODELHOOKS.PROGRESSVALUE = quiet_value;
+        MODELHOOKS.PROGRESSEND = quiet_end;
+        LPROGRESS = false;
+        LCOMMAND = false;
+    }
+    ~QUIETITERATION() {
+        MODELHOOKS.PROGRESSSTART = ANALYSISHOOKS.PROGRESSSTART;
+        MODELHOOKS.PROGRESSSTAGE = ANALYSISHOOKS.PROGRESSSTAGE;
+        MODELHOOKS.PROGRESSVALUE = ANALYSISHOOKS.PROGRESSVALUE;
+        MODELHOOKS.PROGRESSEND = ANALYSISHOOKS.PROGRESSEND;
+        TSTART = tstart_;
+        INVWORK.TFIRST = tfirst_;
+        LPROGRESS = progress_;
+        LCOMMAND = command_;
+    }
+    QUIETITERATION(const QUIETITERATION&) = delete;
+    QUIETITERATION& operator=(const QUIETITERATION&) = delete;
+
+private:
+    real tstart_, tfirst_;
+    logical progress_, command_;
+};
+
+// The outcome of a re-fit.
+enum class REFIT { UNDER, OVER, STOPPED };
+
+// The range of every parameter, interface depth and the deepest depth over
+// the models a walk accepted, merged into the sounding's bounds once its
+// search is recorded (an interrupted search leaves the bounds alone).
+struct WIDENED {
+    Array1<real> LO, HI, ZLO, ZHI;
+    real ZBOT = 0;
+
+    void take(const MODEL& M, const Array1<real>& PAR) {
+        if (LO.size() != PAR.size()) {
+            LO = PAR;
+            HI = PAR;
+            ZLO.allocate(std::max<integer>(M.NLAYER - 1, 0));
+            ZHI.allocate(std::max<integer>(M.NLAYER - 1, 0));
+            for (integer k = 1; k <= ZLO.size(); ++k) ZLO(k) = 1e30f, ZHI(k) = -1e30f;
+        }
+        MODEL probe;
+        probe.NLAYER = M.NLAYER;
+        probe.NPROP = M.NPROP;
+        probe.LDEPTH = M.LDEPTH;
+        probe.PAR = PAR;
+        for (integer m = 1; m <= PAR.size(); ++m) LO(m) = std::min(LO(m), PAR(m)), HI(m) = std::max(HI(m), PAR(m));
+        for (integer k = 1; k <= ZLO.size(); ++k) {
+            const real z = INTERFACEDEPTH(probe, k);
+            ZLO(k) = std::min(ZLO(k), z);
+            ZHI(k) = std::max(ZHI(k), z);
+        }
+        ZBOT = std::max(ZBOT, deepest(probe));
+    }
+};
+
+// The ends of the walks of parameter I from its value in INVERTED: three
+// decades either way, or its limits where they are in force and lie nearer
+// (the value itself where it is at or past a limit). False for a value that
+// has no steps in log (a chargeability of 0).
+bool walk_ends(const MODEL& M, const Array1<real>& INVERTED, integer I, real& LO, real& HI) {
+    const real p0 = INVERTED(I);
+    if (!(p0 > 0)) return false;
+    LO = p0 / OPENFACTOR;
+    HI = p0 * OPENFACTOR;
+    if (M.LMTP(I)) {
+        if (M.PARD(I) > LO) LO = std::min(M.PARD(I), p0);
+        if (M.PARU(I) > 0 && M.PARU(I) < HI) HI = std::max(M.PARU(I), p0);
+    }
+    return true;
+}
+
+// One walk: parameter I of S from the model the line search left in S
+// outward (DIR 1 up, -1 down) while the model with I held and the others
+// re-fitted stays under TARGET. INVERTED is the inverted model, E0 its error.
+class WALK {
+public:
+    WALK(SOUNDING& S, FWDROUTINE FWD, integer I, integer DIR, const Array1<real>& INVERTED, real E0, real TARGET,
+         real TOL, WIDENED& ACCEPTED)
+        : S_(S), FWD_(FWD), I_(I), DIR_(DIR), INVERTED_(INVERTED), E0_(E0), TARGET_(TARGET), TOL_(TOL),
+          ACCEPTED_(ACCEPTED) {}
+
+    // Leaves the farthest model accepted in S with its error in RMSPCT. False
+    // when the user interrupted.
+    bool run();
+
+private:
+    SOUNDING& S_;
+    FWDROUTINE FWD_;
+    integer I_, DIR_;
+    const Array1<real>& INVERTED_;
+    real E0_, TARGET_, TOL_;
+    WIDENED& ACCEPTED_;
+    SOUNDING R_;  // the re-fits' copy of S
+    integer OTHERS_ = 0;  // free parameters beside I
+    real TLIM_ = 0;       // decades to the end of the walk
+
+    real decades(real p) const { return real(DIR_) * std::log10(p / INVERTED_(I_)); }
+    real value_at(real T) const;
+    void predict(const STATION& A, const STATION* P, real T, Array1<real>& PAR);
+    REFIT refit(Array1<real>& PAR, real& E);
+    void leave(const STATION& A);
+};
+
+real WALK::value_at(real T) const {
+    const real p0 = INVERTED_(I_);
+    const MODEL& M = S_.M;
+    if (T >= TLIM_) {
+        // The end itself exactly, as BOUNDOPEN recognises it.
+        real lo, hi;
+        walk_ends(M, INVERTED_, I_, lo, hi);
+        return DIR_ > 0 ? hi : lo;
+    }
+    return p0 * std::pow(10.0f, real(DIR_) * T);
+}
+
+// The model to re-fit at T: I at its value there, every other free
+// parameter carried on in log from A by its move from P to A in proportion
+// (the valley's direction as far as the walk knows it), within its limits.
+// From the inverted model, with nothing met yet, the line's model at T (the
+// valley's tangent there): a re-fit from a start that far off its floor
+// took an iteration more. Interface depths that would no longer increase
+// are not carried on.
+void WALK::predict(const STATION& A, const STATION* P, real T, Array1<real>& PAR) {
+    const MODEL& M = S_.M;
+    const bool carry = P && A.T > P->T;
+    if (!carry && A.T == 0) {
+        S_.M.PAR = INVERTED_;
+        CHANGP(I_, std::pow(10.0f, real(DIR_) * T), S_);
+        PAR = S_.M.PAR;
+    } else {
+        PAR = A.PAR;
+    }
+    for (integer m = 1; m <= M.NPAR && carry; ++m) {
+        if (m == I_ || M.LFIX(m) || !(A.PAR(m) > 0) || !(P->PAR(m) > 0)) continue;
+        const real d = std::clamp(std::log10(A.PAR(m) / P->PAR(m)) * (T - A.T) / (A.T - P->T), -MOSTPREDICTED,
+                                  MOSTPREDICTED);
+        PAR(m) = A.PAR(m) * std::pow(10.0f, d);
+        if (M.LMTP(m) && M.PARU(m) > M.PARD(m)) PAR(m) = std::clamp(PAR(m), M.PARD(m), M.PARU(m));
+    }
+    PAR(I_) = value_at(T);
+    if (!M.LDEPTH || M.NLAYER < 3) return;
+    const integer base = M.NPROP * M.NLAYER;
+    for (integer k = 1; k <= M.NLAYER - 2; ++k) {
+        if (PAR(base + k) < PAR(base + k + 1)) continue;
+        for (integer m = 1; m <= M.NPAR; ++m)
+            if (m != I_) PAR(m) = A.PAR(m);
+        return;
+    }
+}
+
+// The error of PAR with I held and the other free parameters re-fitted by
+// the program's own iterations, ending as soon as it is under TARGET. PAR
+// receives the best model met, E its error.
+REFIT WALK::refit(Array1<real>& PAR, real& E) {
+    R_.M = S_.M;
+    R_.M.PAR = PAR;
+    R_.M.LFIX(I_) = true;
+    R_.LSYNTH = false;
+    FWD_(R_);
+    if (interrupted()) return REFIT::STOPPED;
+    E = R_.LSYNTH ? R_.RMSPCT : 1e30f;
+    if (E < TARGET_) return REFIT::UNDER;
+    if (OTHERS_ == 0 || !R_.LSYNTH) return REFIT::OVER;
+    real before = E;
+    for (integer it = 1; it <= REFITITERS; ++it) {
+        integer imode = 0, istat = 0;
+        {
+            const QUIETITERATION quiet;
+            ONE_ITER(R_, FWD_, imode, istat);
+        }
+        if (interrupted()) return REFIT::STOPPED;
+        if (istat != 0 || !R_.LSYNTH) break;
+        const real e = R_.RMSPCT;
+        if (e < E) {
+            E = e;
+            PAR = R_.M.PAR;
+        }
+        if (E < TARGET_) return REFIT::UNDER;
+        if (!(e < REFITGAIN * before)) break;
+        before = e;
+    }
+    return REFIT::OVER;
+}
+
+// The farthest model accepted into S, with its error.
+void WALK::leave(const STATION& A) {
+    S_.M.PAR = A.PAR;
+    S_.RMSPCT = A.E;
+}
+
+bool WALK::run() {
+    const MODEL& M = S_.M;
+    const real p0 = INVERTED_(I_);
+    STATION A{M.PAR, 0, S_.RMSPCT};
+    const real TL = p0 > 0 && M.PAR(I_) > 0 ? decades(M.PAR(I_)) : 0;
+    A.T = TL;
+    // A chargeability of 0 (held there by the moves) has no steps in log.
+    if (!(p0 > 0) || !std::isfinite(TL)) return true;
+
+    real lo, hi;
+    walk_ends(M, INVERTED_, I_, lo, hi);
+    const real end = DIR_ > 0 ? hi : lo;
+    TLIM_ = end == (DIR_ > 0 ? p0 * OPENFACTOR : p0 / OPENFACTOR) ? OPENDECADES : decades(end);
+    for (integer m = 1; m <= M.NPAR; ++m)
+        if (m != I_ && !M.LFIX(m)) ++OTHERS_;
+
+    // The line's model where it lies inside the walk and fits as the line
+    // search accepts; otherwise the walk starts at the inverted model.
+    STATION O{INVERTED_, 0, E0_};
+    const bool lined = TL > 0 && A.E < TARGET_ + TOL_;
+    if (!(TLIM_ > 0)) {
+        // The inverted value is at its limit already: nothing lies beyond.
+        leave(O);
+        return true;
+    }
+    // With nothing else free the line moves this parameter alone: where it
+    // met the target, it met the end of the range.
+    if (OTHERS_ == 0 && lined && TL <= TLIM_ && A.E >= TARGET_ - TOL_) return true;
+    try {
+        R_ = S_;
+    } catch (const std::bad_alloc&) {
+        // Without room for the re-fits the line search's model stands.
+        if (!lined) leave(O);
+        return true;
+    }
+    if (!lined || TL > TLIM_) A = O;
+    ACCEPTED_.take(M, A.PAR);
+    STATION P = O;
+    bool haveP = A.T > 0;
+    STATION F;
+    bool haveF = false;
+    real step = std::clamp(FIRSTSTEP * std::max(A.T, TL), LEASTSTEP, MOSTSTEP);
+    Array1<real> trial;
+    for (integer n = 0; n < WALKSTEPS; ++n) {
+        real T;
+        if (!haveF) {
+            if (A.T >= TLIM_) break;
+            T = std::min(A.T + step, TLIM_);
+        } else {
+            const real width = F.T - A.T;
+            if (width <= std::max(CROSSWIDTH, CROSSPART * A.T) || A.E >= TARGET_ - TOL_) break;
+            // Where the errors' straight line crosses the target, kept off
+            // the ends of the bracket.
+            const real f = F.E > A.E ? (TARGET_ - A.E) / (F.E - A.E) : 0.5f;
+            T = A.T + width * std::clamp(f, 0.2f, 0.8f);
+        }
+        predict(A, haveP ? &P : nullptr, T, trial);
+        real E = 0;
+        const REFIT r = refit(trial, E);
+        if (r == REFIT::STOPPED) return false;
+        if (r == REFIT::UNDER) {
+            P = std::move(A);
+            haveP = true;
+            A = STATION{trial, T, E};
+            ACCEPTED_.take(M, A.PAR);
+            step *= 2;
+        } else {
+            F = STATION{trial, T, E};
+            haveF = true;
+        }
+    }
+    leave(A);
+    return true;
+}
+
+}  // namespace
+
+logical BOUNDOPEN(const SOUNDING& S, integer I, logical UPPER) {
+    const MODEL& M = S.M;
+    if (!S.LBOUNDS || !MODELSHAPEOK(M) || I < 1 || I > M.NPAR || !HOLDS(S.PARMIN, I) || !HOLDS(S.PARMAX, I))
+        return false;
+    // A held parameter is not searched: its bounds are its value.
+    if (M.LFIX(I)) return false;
+    real lo, hi;
+    if (!walk_ends(M, M.PAR, I, lo, hi)) return false;
+    // The ends are stored exactly; a hair inside them (a file written
+    // elsewhere) counts as the end too.
+    constexpr real NEAR = 1.0001f;
+    const real b = UPPER ? S.PARMAX(I) : S.PARMIN(I);
+    return UPPER ? b * NEAR >= hi : b <= NEAR * lo;
+}
+
 void PARBND(SOUNDING& S, FWDROUTINE FWD) {
     InversionWork& w = INVWORK;
     MODEL& M = S.M;
@@ -190,6 +542,9 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
         w.BESTPAR.deallocate();
         return;
     }
+    // The re-fits' iterations use the inversion's work arrays, the inverted
+    // model's among them: it is kept here and put back after each walk.
+    const Array1<real> inverted = M.PAR;
     S.PARMIN = M.PAR;
     S.PARMAX = M.PAR;
     w.BESTPAR = M.PAR;
@@ -207,8 +562,9 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
     MODELSEAMS.LKILL(1);
 
     integer K = 0, searches = 0;
-    // Keeps the model of one search in row K and widens the bounds by it.
-    auto record = [&] {
+    // Keeps the model of one search in row K and widens the bounds by it and
+    // by every model its walk accepted.
+    auto record = [&](const WIDENED& accepted) {
         ++searches;
         if (searches == 1) {
             w.TFIRST = MODELSEAMS.CLOCK();
@@ -227,7 +583,28 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
             S.ZNMAX(k) = std::max(S.ZNMAX(k), z);
         }
         S.ZEQBOT = std::max(S.ZEQBOT, deepest(M));
-        M.PAR = w.BESTPAR;
+        if (accepted.LO.size() == NPAR) {
+            for (integer m = 1; m <= NPAR; ++m) {
+                S.PARMIN(m) = std::min(S.PARMIN(m), accepted.LO(m));
+                S.PARMAX(m) = std::max(S.PARMAX(m), accepted.HI(m));
+            }
+            for (integer k = 1; k <= std::min(NL - 1, accepted.ZLO.size()); ++k) {
+                S.ZNMIN(k) = std::min(S.ZNMIN(k), accepted.ZLO(k));
+                S.ZNMAX(k) = std::max(S.ZNMAX(k), accepted.ZHI(k));
+            }
+            S.ZEQBOT = std::max(S.ZEQBOT, accepted.ZBOT);
+        }
+        // A value beyond the end of a walk (a model re-fitted as another
+        // parameter was held far out) says no more than the end does: the
+        // bound is open there.
+        for (integer m = 1; m <= NPAR; ++m) {
+            real lo, hi;
+            if (walk_ends(M, inverted, m, lo, hi)) {
+                S.PARMIN(m) = std::max(S.PARMIN(m), lo);
+                S.PARMAX(m) = std::min(S.PARMAX(m), hi);
+            }
+        }
+        M.PAR = inverted;
     };
 
     bool stopped = false;
@@ -241,14 +618,21 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
         for (const real start : {F, 1.0f / std::sqrt(F)}) {
             real FAC = start;
             ESEARC(i, FAC, TARGET, TOL, S, FWD);
-            if (interrupted()) {
+            WIDENED accepted;
+            if (interrupted() || !WALK(S, FWD, i, start > 1 ? 1 : -1, inverted, E0, TARGET, TOL, accepted).run()) {
                 stopped = true;
                 break;
             }
+            // The walk's iterations gave their work arrays back.
+            if (ALLOCWORK(w.BESTPAR, np) || (w.CHGVEC.size() != NPAR && ALLOCWORK(w.CHGVEC, np))) {
+                stopped = true;
+                break;
+            }
+            w.BESTPAR = inverted;
             ++K;
             S.ERER(K) = S.RMSPCT;
             S.RMSPCT = E0;
-            record();
+            record(accepted);
         }
     }
     if (!stopped) {
@@ -260,7 +644,7 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
     S.LSYNTH = false;
     if (LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::EQUIVALENCE, !stopped);
     MODELSEAMS.LKILL(-1);
-    M.PAR = w.BESTPAR;
+    M.PAR = inverted;
     FWD(S);
     S.LSAVED = false;
     w.CHGVEC.deallocate();

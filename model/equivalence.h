@@ -1,7 +1,9 @@
 // Equivalence analysis after an inversion: for every free parameter, the two
-// models reached by moving that parameter up and down along its least
-// resolved direction until the percentage error is 1.2 times that of the
-// inverted model. They give the range of every parameter and interface depth.
+// farthest models, up and down, whose percentage error with that parameter
+// held and the other free parameters re-fitted stays under 1.2 times that of
+// the inverted model. The search moves first along the parameter's least
+// resolved direction, then on along the valley of models that fit. The
+// models give the range of every parameter and interface depth.
 #pragma once
 
 #include "lib/types.h"
@@ -9,10 +11,29 @@
 
 namespace qv {
 
+// Decades from the inverted value at which a search stops with the fit
+// still under the threshold: the bound is open there (BOUNDOPEN).
+constexpr real OPENDECADES = 3;
+// The same as a factor: an open bound is stored exactly as the inverted
+// value times or over it, or as the parameter's limit where that is nearer.
+constexpr real OPENFACTOR = 1000;
+
 // Fills PARMIN, PARMAX, EQUIVA, ERER, ZNMIN, ZNMAX and ZEQBOT of S from its
 // inverted model and resolution matrix, sets LBOUNDS when every parameter was
-// searched, and leaves the inverted model in S with fresh synthetics.
+// searched, and leaves the inverted model in S with fresh synthetics. Rows
+// 2I-1 and 2I of EQUIVA hold the models at the upper and lower end of
+// parameter I (with their errors in ERER); PARMIN, PARMAX, ZNMIN, ZNMAX and
+// ZEQBOT take in every model accepted on the way. The re-fits run the
+// program's iterations (ONE_ITER) on a copy of S with the parameter held,
+// with the inversion's work arrays, and show no progress of their own.
 void PARBND(SOUNDING& S, FWDROUTINE FWD);
+
+// Whether the upper (UPPER) or lower bound of parameter I of S is open: the
+// fit stayed under the threshold as far as the analysis looked (three
+// decades from S's model, or the parameter's limit where LMTP holds). False
+// for a held parameter, without valid bounds, or where the arrays do not
+// reach I.
+logical BOUNDOPEN(const SOUNDING& S, integer I, logical UPPER);
 
 // One directional search for parameter I from the inverted model (kept in
 // INVWORK.BESTPAR), starting with the move factor FAC, for the error TARGET

@@ -14,6 +14,7 @@
 #include "kit/draw_text.h"
 #include "lib/fortran_format.h"
 #include "lib/strings.h"
+#include "model/equivalence.h"
 #include "plot_fixture.h"
 #include "sounding/record_shape.h"
 #include "soundings.h"
@@ -605,7 +606,8 @@ TEST_F(Report, ResistivityIpModelTable) {
 }
 
 // The rows of (14X,I2,3F12.2) ending at 3.6, the group label from column 8:
-// each heading and field right-aligned at the end of its columns.
+// each heading and field right-aligned at the end of its columns, and where
+// a bound is open, which one beside them.
 TEST_F(Report, EquivalenceBoundsTable) {
     SOUNDING S, SM;
     interpret_default(S, SM);
@@ -629,6 +631,7 @@ TEST_F(Report, EquivalenceBoundsTable) {
     const real h = spacing(0.55f);
     real y = head->y1 - 2 * h;
     const integer nl = S.M.NLAYER;
+    int opens = 0;
     auto row = [&](integer k, integer n, const std::string& label) {
         SCOPED_TRACE(n);
         std::vector<DrawPrim> line = line_at(p, y);
@@ -641,17 +644,30 @@ TEST_F(Report, EquivalenceBoundsTable) {
         }
         const std::string want[4] = {fmt_i(k, 2), fmt_f(S.PARMIN(n), 12, 2), fmt_f(S.M.PAR(n), 12, 2),
                                      fmt_f(S.PARMAX(n), 12, 2)};
-        ASSERT_EQ(line.size(), 4u);
+        // An open bound is said beside the figures, left-aligned two columns on.
+        const bool lo = BOUNDOPEN(S, n, false), hi = BOUNDOPEN(S, n, true);
+        const char* remark = lo && hi ? "BOTH OPEN" : lo ? "MINIMUM OPEN" : hi ? "MAXIMUM OPEN" : nullptr;
+        opens += remark != nullptr;
+        ASSERT_EQ(line.size(), remark ? 5u : 4u);
         for (std::size_t c = 0; c < 4; ++c) {
             EXPECT_EQ(line[c].text, want[c]);
             EXPECT_NEAR(line[c].x1, end(ends[c]), 1e-5f);
             EXPECT_EQ(line[c].font.justify, kit::JustifyRight);
+        }
+        if (remark) {
+            EXPECT_EQ(line[4].text, remark);
+            EXPECT_NEAR(line[4].x1, end(54), 1e-5f);
+            EXPECT_EQ(line[4].font.justify, kit::JustifyLeft);
         }
         y -= h;
     };
     for (integer k = 1; k <= nl; ++k) row(k, k, k == 1 ? "RHO" : "");
     y -= h;
     for (integer k = 1; k < nl; ++k) row(k, nl + k, k == 1 ? "THICK" : "");
+    // The seven layers of the start-up sounding leave some bounds open; the
+    // note below the table says what that means.
+    EXPECT_GT(opens, 0);
+    EXPECT_EQ(count_text({p}, "OPEN: THE FIT STAYS AS GOOD BEYOND THE BOUND SHOWN"), 1);
 }
 
 TEST_F(Report, ResolutionMatrixStopsAtTheLastFreeParameter) {

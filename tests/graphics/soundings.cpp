@@ -240,19 +240,33 @@ SOUNDING wide_ip_sounding() {
 }
 
 void interpret_default(SOUNDING& S, SOUNDING& SM) {
-    S = default_sounding();
-    SM = SOUNDING{};
-    smooth_twin(SM, S);
-    GNFRAME2 df, mf;
-    integer imode = 0, istat = 0;
-    logical lintr = false;
-    MORE_ITER(S, CALC_DC, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
-    PARBND(S, CALC_DC);
+    // The equivalence analysis re-fits the model at every step it tries, and
+    // the report tests all start from this one interpretation: it is made
+    // once a test program (some seconds under the sanitizers) and each test
+    // gets a copy of its own, the twin sharing the sounding's data as ever.
+    struct Interpreted {
+        SOUNDING S, SM;
+    };
+    static const Interpreted done = [] {
+        Interpreted r;
+        r.S = default_sounding();
+        smooth_twin(r.SM, r.S);
+        GNFRAME2 df, mf;
+        integer imode = 0, istat = 0;
+        logical lintr = false;
+        MORE_ITER(r.S, CALC_DC, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+        PARBND(r.S, CALC_DC);
 
-    smooth_model(SM.M, 14, 0.8f, [](real z) { return z < 3 ? 150.0f : z < 40 ? 80.0f : 25.0f; });
-    for (integer j = SM.M.NLAYER + 1; j <= SM.M.NPAR; ++j) SM.M.LFIX(j) = true;
-    imode = 0;
-    MORE_ITER(SM, CALC_DC, df, mf, SMOOTHSTOP, imode, istat, 3, lintr);
+        smooth_model(r.SM.M, 14, 0.8f, [](real z) { return z < 3 ? 150.0f : z < 40 ? 80.0f : 25.0f; });
+        for (integer j = r.SM.M.NLAYER + 1; j <= r.SM.M.NPAR; ++j) r.SM.M.LFIX(j) = true;
+        imode = 0;
+        MORE_ITER(r.SM, CALC_DC, df, mf, SMOOTHSTOP, imode, istat, 3, lintr);
+        return r;
+    }();
+    S = done.S;
+    S.unshare();
+    SM = done.SM;
+    COPYDATAPART(SM, S);
 }
 
 }  // namespace qv::gt

@@ -76,8 +76,10 @@ void check_results(SOUNDING& S, FWDROUTINE fwd, const std::vector<real>& inverte
     EXPECT_NEAR(S.RMSPCT, E0, 1e-4f * E0);  // fresh synthetics of the inverted model
 
     for (integer i : reachable) {
+        // Every end model fits under the target, or within the tolerance of
+        // it where the line search's own end stands.
         for (integer k : {2 * i - 1, 2 * i}) {
-            EXPECT_LT(std::fabs(S.ERER(k) - TARGET), TOL) << "row " << k << " error " << S.ERER(k);
+            EXPECT_LT(S.ERER(k), TARGET + TOL) << "row " << k << " error " << S.ERER(k);
         }
         EXPECT_GT(S.EQUIVA(2 * i - 1, i), invertedModel[std::size_t(i - 1)]) << "upward search of " << i;
         EXPECT_LT(S.EQUIVA(2 * i, i), invertedModel[std::size_t(i - 1)]) << "downward search of " << i;
@@ -90,25 +92,29 @@ void check_results(SOUNDING& S, FWDROUTINE fwd, const std::vector<real>& inverte
         fwd(probe);
         EXPECT_NEAR(probe.RMSPCT, S.ERER(k), 1e-3f * S.ERER(k)) << "row " << k;
     }
+    // The bounds take in the end models and every model accepted on the way
+    // to them, but no parameter beyond three decades of its inverted value.
     for (integer m = 1; m <= NPAR; ++m) {
-        real lo = invertedModel[std::size_t(m - 1)], hi = lo;
+        const real p0 = invertedModel[std::size_t(m - 1)];
+        real lo = p0, hi = lo;
         for (integer k = 1; k <= 2 * NPAR; ++k) lo = std::min(lo, S.EQUIVA(k, m)), hi = std::max(hi, S.EQUIVA(k, m));
-        EXPECT_EQ(S.PARMIN(m), lo);
-        EXPECT_EQ(S.PARMAX(m), hi);
-        EXPECT_LE(S.PARMIN(m), S.M.PAR(m));
-        EXPECT_GE(S.PARMAX(m), S.M.PAR(m));
+        EXPECT_LE(S.PARMIN(m), std::max(lo, p0 / OPENFACTOR));
+        EXPECT_GE(S.PARMAX(m), std::min(hi, p0 * OPENFACTOR));
+        EXPECT_GE(S.PARMIN(m), p0 / OPENFACTOR);
+        EXPECT_LE(S.PARMAX(m), p0 * OPENFACTOR);
     }
     real bottom = NL > 1 ? INTERFACEDEPTH(S.M, NL - 1) : 0;
     for (integer k = 1; k <= NL - 1; ++k) {
         real lo = INTERFACEDEPTH(S.M, k), hi = lo;
         for (integer r = 1; r <= 2 * NPAR; ++r) lo = std::min(lo, depth_of_row(S, r, k)), hi = std::max(hi, depth_of_row(S, r, k));
-        EXPECT_FLOAT_EQ(S.ZNMIN(k), lo);
-        EXPECT_FLOAT_EQ(S.ZNMAX(k), hi);
-        EXPECT_LE(S.ZNMIN(k), INTERFACEDEPTH(S.M, k));
-        EXPECT_GE(S.ZNMAX(k), INTERFACEDEPTH(S.M, k));
+        EXPECT_LE(S.ZNMIN(k), lo);
+        EXPECT_GE(S.ZNMAX(k), hi);
     }
     for (integer r = 1; r <= 2 * NPAR && NL > 1; ++r) bottom = std::max(bottom, depth_of_row(S, r, NL - 1));
-    EXPECT_FLOAT_EQ(S.ZEQBOT, NL > 1 ? bottom : 20.0f);
+    if (NL > 1)
+        EXPECT_GE(S.ZEQBOT, bottom);
+    else
+        EXPECT_EQ(S.ZEQBOT, 20.0f);
 }
 
 }  // namespace
@@ -263,30 +269,30 @@ TEST_F(Equivalence, TrialWithinToleranceEndsTheSearch) {
     EXPECT_TRUE(S.LBOUNDS);
 }
 
-// A parameter that the data cannot move (resolution 1) or that never reaches
-// the target: the search ends within its limits on trials, keeping the model
-// nearest the target.
+// A parameter whose error barely grows never reaches the target, whether the
+// resolution matrix calls it resolved (1: its line does not move at all) or
+// not: each bound is carried on to three decades, stored there exactly and
+// open, the row holding the model there with its error; the runs stay few.
+// (The line search alone stopped where its trials ran out: at the inverted
+// value itself for a resolution of 1, a range of nothing for a parameter the
+// readings hardly see.)
 TEST_F(Equivalence, SearchesThatCannotReachTheTarget) {
-    {
-        ERRORFN = [](real p) { return 5 + std::fabs(std::log10(p / 100)) * 0.01f; };
-        SOUNDING S = one_parameter(1.0f);
+    ERRORFN = [](real p) { return 5 + std::fabs(std::log10(p / 100)) * 0.01f; };
+    for (const real R : {1.0f, 0.5f}) {
+        SCOPED_TRACE(R);
+        SOUNDING S = one_parameter(R);
         FWDCALLS = 0;
         PARBND(S, MOCK_FWD);
-        EXPECT_EQ(S.EQUIVA(1, 1), 100.0f);
-        EXPECT_EQ(S.EQUIVA(2, 1), 100.0f);
-        EXPECT_EQ(S.ERER(1), 5.0f);
-        EXPECT_LE(FWDCALLS, 2 * 11 + 1);
-    }
-    {
-        // The error barely grows: each search goes as far as its limits allow.
-        SOUNDING S = one_parameter(0.5f);
-        FWDCALLS = 0;
-        PARBND(S, MOCK_FWD);
-        EXPECT_LE(FWDCALLS, 2 * 11 + 1);
-        EXPECT_GT(S.EQUIVA(1, 1), 100.0f * 100);
-        EXPECT_LT(S.EQUIVA(2, 1), 100.0f / 100);
-        EXPECT_TRUE(std::isfinite(S.ERER(1)));
         EXPECT_TRUE(S.LBOUNDS);
+        EXPECT_EQ(S.EQUIVA(1, 1), 100.0f * OPENFACTOR);
+        EXPECT_EQ(S.EQUIVA(2, 1), 100.0f / OPENFACTOR);
+        EXPECT_EQ(S.PARMAX(1), 100.0f * OPENFACTOR);
+        EXPECT_EQ(S.PARMIN(1), 100.0f / OPENFACTOR);
+        EXPECT_TRUE(BOUNDOPEN(S, 1, true));
+        EXPECT_TRUE(BOUNDOPEN(S, 1, false));
+        for (integer k : {1, 2}) EXPECT_NEAR(S.ERER(k), 5.03f, 1e-4f) << k;
+        EXPECT_EQ(S.M.PAR(1), 100.0f);
+        EXPECT_LE(FWDCALLS, 2 * (11 + 16) + 1);
     }
 }
 

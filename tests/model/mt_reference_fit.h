@@ -6,7 +6,8 @@
 // whose resistivities and thicknesses are all free. It fits the readings in
 // the measure the program reports its fit in: the log10 ratio of the
 // apparent resistivities, and of the phases each raised by 45 degrees, each
-// residual divided by its error (1 where the readings are not weighed).
+// residual divided by its error (1 where the readings are not weighed). The
+// solver is tests/support/least_squares.h.
 #pragma once
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include <functional>
 #include <limits>
 #include <vector>
+
+#include "tests/support/least_squares.h"
 
 namespace mtref {
 
@@ -73,88 +76,6 @@ inline double fit_percent(const Earth& E, const std::vector<Reading>& R) {
     return 100 * (std::pow(10.0, std::sqrt(s / w)) - 1);
 }
 
-// Levenberg-Marquardt on the residual vector F(p): minimises |F(p)|^2 from P.
-inline void levenberg_marquardt(const std::function<std::vector<double>(const std::vector<double>&)>& F,
-                                std::vector<double>& P, int MAXIT = 400) {
-    const std::size_t n = P.size();
-    auto cost = [](const std::vector<double>& r) {
-        double s = 0;
-        for (double v : r) s += v * v;
-        return s;
-    };
-    std::vector<double> r = F(P);
-    double c = cost(r), lambda = 1e-3;
-    for (int it = 0; it < MAXIT; ++it) {
-        const std::size_t m = r.size();
-        std::vector<double> J(m * n);
-        for (std::size_t j = 0; j < n; ++j) {
-            const double h = 1e-6;
-            std::vector<double> a = P, b = P;
-            a[j] += h;
-            b[j] -= h;
-            const std::vector<double> ra = F(a), rb = F(b);
-            for (std::size_t i = 0; i < m; ++i) J[i * n + j] = (ra[i] - rb[i]) / (2 * h);
-        }
-        std::vector<double> A(n * n, 0.0), g(n, 0.0);
-        for (std::size_t i = 0; i < m; ++i)
-            for (std::size_t j = 0; j < n; ++j) {
-                g[j] += J[i * n + j] * r[i];
-                for (std::size_t k = 0; k < n; ++k) A[j * n + k] += J[i * n + j] * J[i * n + k];
-            }
-        bool better = false;
-        for (int tries = 0; tries < 30 && !better; ++tries) {
-            // Cholesky of A + lambda diag(A), then the step.
-            std::vector<double> L(n * n, 0.0);
-            bool ok = true;
-            for (std::size_t j = 0; j < n && ok; ++j) {
-                for (std::size_t k = 0; k <= j; ++k) {
-                    double s = A[j * n + k] + (j == k ? lambda * (A[j * n + j] + 1e-12) : 0.0);
-                    for (std::size_t q = 0; q < k; ++q) s -= L[j * n + q] * L[k * n + q];
-                    if (j == k) {
-                        if (!(s > 0))
-                            ok = false;
-                        else
-                            L[j * n + j] = std::sqrt(s);
-                    } else {
-                        L[j * n + k] = s / L[k * n + k];
-                    }
-                }
-            }
-            if (!ok) {
-                lambda *= 10;
-                continue;
-            }
-            std::vector<double> y(n), d(n);
-            for (std::size_t j = 0; j < n; ++j) {
-                double s = -g[j];
-                for (std::size_t q = 0; q < j; ++q) s -= L[j * n + q] * y[q];
-                y[j] = s / L[j * n + j];
-            }
-            for (std::size_t j = n; j-- > 0;) {
-                double s = y[j];
-                for (std::size_t q = j + 1; q < n; ++q) s -= L[q * n + j] * d[q];
-                d[j] = s / L[j * n + j];
-            }
-            std::vector<double> Q = P;
-            for (std::size_t j = 0; j < n; ++j) Q[j] += std::clamp(d[j], -1.0, 1.0);
-            const std::vector<double> rq = F(Q);
-            const double cq = cost(rq);
-            if (cq < c) {
-                better = true;
-                const bool small = c - cq < 1e-12 * c;
-                P = Q;
-                r = rq;
-                c = cq;
-                lambda = std::max(lambda / 10, 1e-12);
-                if (small) return;
-            } else {
-                lambda *= 10;
-            }
-        }
-        if (!better) return;
-    }
-}
-
 // A smooth model: the layers of THICK (their count one more) at log10
 // resistivities free, from RHO0 everywhere, minimising the squared residuals
 // over their mean squared weight plus MU times the squared first differences
@@ -179,7 +100,7 @@ inline Earth smooth_fit(const std::vector<Reading>& R, const std::vector<double>
         return r;
     };
     std::vector<double> p(n, std::log10(RHO0));
-    levenberg_marquardt(F, p);
+    qvtest::levenberg_marquardt(F, p);
     for (std::size_t k = 0; k < n; ++k) E.rho[k] = std::pow(10.0, p[k]);
     return E;
 }
@@ -196,7 +117,7 @@ inline Earth layered_fit(const std::vector<Reading>& R, const Earth& START) {
     std::vector<double> p;
     for (double v : START.rho) p.push_back(std::log10(v));
     for (double v : START.thick) p.push_back(std::log10(v));
-    levenberg_marquardt([&](const std::vector<double>& q) { return residuals(earth(q), R); }, p);
+    qvtest::levenberg_marquardt([&](const std::vector<double>& q) { return residuals(earth(q), R); }, p);
     return earth(p);
 }
 
