@@ -19,6 +19,10 @@ namespace {
 
 MODELRANGES& R = MDLRANGE;
 
+// How far the equivalent models widen the model axes beyond the model's own
+// values and depths: a decade.
+constexpr real EQUIVREACH = 10.0f;
+
 // A depth a logarithmic depth axis can show widens the depth range.
 void take_depth(real z) {
     if (!std::isfinite(z) || !(z > 1.0e-15f) || !(z < 1.0e15f)) return;
@@ -86,11 +90,24 @@ void SCALE_MDL(GNFRAME2& FRAME, SOUNDING& SND, logical LEQ, logical LINIT) {
             };
             take(M.PAR.data() + iv);
             if (!LEQ) continue;
+            // The equivalent models widen the axes by EQUIVREACH at most
+            // beyond the model's own values and depths: models that fit as
+            // well three decades out run on off the panel, and the model the
+            // user works on keeps its room.
+            const real vlo = R.VMIN[K - 1], vhi = R.VMAX[K - 1], dlo = R.DMIN, dhi = R.DMAX;
             for (integer k = 1; k <= 2 * M.NPAR; ++k) {
                 if (!LEQUIVROWSCALED(SND, k)) continue;
                 EQUIVROW(SND, k, row);
                 take(row.data() + iv);
                 if (nl > 1) take_depth(row[std::size_t(ib)]);
+            }
+            if (K == 1 && vlo > 0 && vhi >= vlo) {
+                R.VMIN[0] = std::max(R.VMIN[0], vlo / EQUIVREACH);
+                R.VMAX[0] = std::min(R.VMAX[0], vhi * EQUIVREACH);
+            }
+            if (dlo <= dhi && dlo > 0) {
+                R.DMIN = std::max(R.DMIN, dlo / EQUIVREACH);
+                R.DMAX = std::min(R.DMAX, dhi * EQUIVREACH);
             }
         }
     }
@@ -101,7 +118,8 @@ void SCALE_MDL(GNFRAME2& FRAME, SOUNDING& SND, logical LEQ, logical LINIT) {
     if (LEQ && usable)
         for (integer m = M.NPROP * M.NLAYER + 1; m <= M.NPAR; ++m) deepens = deepens || BOUNDOPEN(SND, m, true);
     if (LEQ && !deepens && SND.ZEQBOT > R.DMAX && std::isfinite(SND.ZEQBOT) && SND.ZEQBOT < 1.0e15f)
-        R.DMAX = SND.ZEQBOT;
+        R.DMAX = usable && M.NLAYER > 1 ? std::min(SND.ZEQBOT, BOTTOMDEPTH(M.PAR.data(), M) * EQUIVREACH)
+                                        : SND.ZEQBOT;
     // A model without a depth that can be shown gets two decades from 1.
     if (R.DMIN > R.DMAX) R.DMIN = 1, R.DMAX = 100;
     R.DMIN *= 0.9f;

@@ -94,8 +94,10 @@ TEST_F(ModelScale, EquivalenceReachAndFixedParameters) {
     S.M.LFIX(3) = true;
     GNFRAME2 F;
     SCALE_MDL(F, S, true, true);
-    EXPECT_NEAR(MDLRANGE.DMAX, 550, 1e-2) << "down to the equivalence reach";
-    EXPECT_NEAR(MDLRANGE.DMIN, 0.45f, 1e-5);
+    // The equivalent models and their deepest interface widen the depths by
+    // a decade at most beyond the model's own (10 and 30 m).
+    EXPECT_NEAR(MDLRANGE.DMAX, 330, 1e-2) << "down to the equivalence reach, a decade below the model";
+    EXPECT_NEAR(MDLRANGE.DMIN, 0.9f, 1e-5);
     EXPECT_EQ(F(1).IEXPX + F(1).NDIVX, 4) << "the fixed parameter's models are not taken in";
     SCALE_MDL(F, S, false, true);
     EXPECT_NEAR(MDLRANGE.DMAX, 33, 1e-4);
