@@ -213,7 +213,9 @@ TEST(DcReuse, EveryParameterSteppedGivesTheSameBitsWithTheRecordAsWithout) {
             }
         }
         EXPECT_GT(DCREUSED.RESUMED, 0);
-        if (k.fwd == CALC_IP) EXPECT_GT(DCREUSED.PASSES, 0);
+        if (k.fwd == CALC_IP) {
+            EXPECT_GT(DCREUSED.PASSES, 0);
+        }
     }
     DCREUSED = {};
 }
@@ -370,7 +372,9 @@ TEST(DcReuse, AnIterationEndsAlikeWithAndWithoutTheRecord) {
             FWDTHREADS = 0;
             SIDEBYSIDEALWAYS = false;
             EXPECT_EQ(istat, 0);
-            if (threads == 1) EXPECT_EQ(used > 0, reuse);
+            if (threads == 1) {
+                EXPECT_EQ(used > 0, reuse);
+            }
             return R;
         };
         const SOUNDING plain = iterate(false, 1);

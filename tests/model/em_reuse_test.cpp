@@ -175,7 +175,9 @@ TEST(EmReuse, EveryParameterSteppedGivesTheSameBitsFromTheRecord) {
                         EXPECT_TRUE(same_run(reused, plain));
                         // The top layer's value scales every wavenumber: nothing
                         // of the record applies.
-                        if (i == 1) EXPECT_EQ(n, 0);
+                        if (i == 1) {
+                            EXPECT_EQ(n, 0);
+                        }
                         starts += n;
                         if (i > 1 && i <= S.M.NLAYER && f == 1.1f) changed += n > 0;
                     }
