@@ -958,13 +958,12 @@ real normal_equations(integer NDATA, integer NPAR) {
 }
 
 // No damping value of the search improved on E0: two more tries. Linear
-// data are fitted relative to the observed values but their sensitivities
-// are taken relative to the synthetics, which keeps a layered fit of a
-// transient that changes sign away from the models whose response vanishes
-// (on that misfit they beat any response whose sign changes at the wrong
-// time). Those are not the derivatives of the misfit, though, and from a
-// smooth start they can point where no damping improves it: the exact ones
-// get a search of their own. Then the nearest trial's step is cut. A model
+// data are fitted relative to the observed values but, away from the fit
+// (exact_near_fit), their sensitivities are taken relative to the
+// synthetics. Those are not the derivatives of the misfit, though, and from a
+// smooth start they can point where no damping improves it: the other kind
+// (the exact ones there, near the fit the synthetics' ones) gets a search of
+// its own. Then the nearest trial's step is cut. A model
 // nothing improves (the end of a series) keeps the first search's damping and
 // normal equations for its resolution matrix. False when the user
 // interrupted.
@@ -995,6 +994,22 @@ bool retry_unimproved(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer
     return true;
 }
 
+// A transient that changes sign is fitted relative to each reading, and its
+// sensitivities are taken relative to the synthetics while the fit is far:
+// that keeps a layered fit away from the models whose response vanishes (on
+// that misfit they beat any response whose sign changes at the wrong time).
+// Near the fit the two differ little on each reading, yet enough that the
+// steps lose their way along a valley: from a uniform start the layered
+// model of a conductor read outside its loop crawled towards the earth by
+// 2-3 % of its misfit an iteration and stopped at 1.3-1.6 times the earth's
+// misfit. Within EXACTNEAR of the readings the exact derivatives of the
+// misfit (relative to the observed values) lead the search.
+constexpr real EXACTNEAR = 0.1f;
+
+bool exact_near_fit(const SOUNDING& S, real E0) {
+    return LISLOOPTEM(S.STYPE) && !S.LOGDAT(1) && E0 < EXACTNEAR;
+}
+
 // The damping search from the misfit E0 of the start model, with the tries
 // that follow it: the best model found in BESTPAR, the damping for the
 // resolution matrix in DAMPING. False when the user interrupted.
@@ -1002,6 +1017,8 @@ bool search_damping(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer N
     InversionWork& w = INVWORK;
     const MODEL& M = S.M;
     TSTART = MODELSEAMS.CLOCK();
+    const bool exact = LINEAR && exact_near_fit(S, E0);
+    if (exact) std::swap(w.SENS, w.SENSOBS);
     const real TRACE = normal_equations(NDATA, M.NPAR);
     w.BESTERR = E0;
     w.BESTPAR = M.PAR;
@@ -1016,6 +1033,38 @@ bool search_damping(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer N
     if (M.LOCCAM && M.NLAYER > 1 && gained_little(E0)) {
         overshoot_cut(E0, NDATA, S, FWD);
         if (interrupted()) return false;
+    }
+    return true;
+}
+
+// Where a transient that changes sign lies in a long valley of models that
+// fit almost alike (a conductor's resistivity and thickness at one
+// conductance), an iteration's best step runs along it, but only as far as
+// the curvature across the valley lets the linear step go: a series of nine
+// moved 2-3 % of the way a step. The step from START to the best model is
+// taken twice, four and eight times as long while that fits better: a run
+// each, which along a straight valley reach what nine iterations did not.
+// False when the user interrupted.
+bool longer_steps(SOUNDING& S, FWDROUTINE FWD, const Array1<real>& START) {
+    InversionWork& w = INVWORK;
+    MODEL& M = S.M;
+    const Array1<real> best = w.BESTPAR;
+    for (const real times : {2.0f, 4.0f, 8.0f}) {
+        for (integer i = 1; i <= M.NPAR; ++i) {
+            M.PAR(i) = START(i) > 0 && best(i) > 0 ? START(i) * std::pow(best(i) / START(i), times) : best(i);
+            if (M.LMTP(i)) M.PAR(i) = std::max(std::min(M.PAR(i), M.PARU(i)), M.PARD(i));
+        }
+        // Depths must stay in order.
+        bool ordered = true;
+        const integer NPL = M.NPROP * M.NLAYER;
+        for (integer i = NPL + 2; M.LDEPTH && i <= M.NPAR; ++i) ordered = ordered && M.PAR(i) > M.PAR(i - 1);
+        if (!ordered) break;
+        RUNFWD(S, FWD);
+        if (interrupted()) return false;
+        const real e = MISFIT(S);
+        if (!(e < w.BESTERR)) break;
+        w.BESTERR = e;
+        w.BESTPAR = M.PAR;
     }
     return true;
 }
@@ -1080,6 +1129,7 @@ bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, const Array1<real>& FLO
         w.BESTERR = e;
         w.BESTPAR = M.PAR;
     }
+    if (done && signchange) done = longer_steps(S, FWD, start);
     // The iteration's start, its residuals and its normal equations again:
     // the resolution matrix and the gain the step promised are theirs.
     M.PAR = start;

@@ -81,12 +81,9 @@ const std::map<std::string, std::set<std::string>> KNOWNFAILURES = {
     {"mt|10/100/3/1000 h200/1000/500|2", {"fit"}},
     {"mt|10/100/3/1000 h200/1000/500|3", {"fit"}},
     // The fixed loop read outside it (the transient changes sign), from the
-    // uniform start of 100 ohm-m: a series that ends in the valley of the
-    // conductor at 1.3 to 1.6 times the true misfit; over the resistive layer
-    // the layer runs off to 1e4 ohm-m.
+    // uniform start of 100 ohm-m: over the resistive layer the layer runs off
+    // to 1e4 ohm-m.
     {"tem-fixed-outside|20/300/5 h15/40|2", {"range"}},
-    {"tem-fixed-outside|100/10/1000 h40/15|1", {"fit"}},
-    {"tem-fixed-outside|100/10/1000 h40/15|2", {"fit"}},
 };
 
 // The cases the test runs: the subset, or every case with QV_CONVERGENCE_ALL.

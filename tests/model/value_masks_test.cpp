@@ -175,11 +175,14 @@ constexpr double MASKEDTOL = 1e-4;
 // transient is computed over the time from it on: over a span one gate longer
 // the transform gives the other gates' synthetics some 1e-4 apart from those
 // of the sounding without it, a difference of the method's precision that
-// the iterations carry to a few parts in a thousand, and to under a percent
-// in the top layer of a smooth model, which the early gates alone see. The
+// the iterations carry to a few parts in a thousand, and to a percent or two
+// in the top layer of a smooth model, which the early gates alone see (the
+// longer steps along a valley of a transient that changes sign go as far as
+// each fits better, so a difference that small can end one of them a step
+// sooner). The
 // equivalence bounds lie where the misfit crosses its threshold along a flat
 // valley, and move by a few percent for so small a change of the misfit.
-constexpr double SPANTOL = 1e-2, SPANBOUNDTOL = 5e-2;
+constexpr double SPANTOL = 2e-2, SPANBOUNDTOL = 5e-2;
 
 // The readings at an end of a curve (the shortest spacing, the highest
 // frequency, the first gate, the widest conductivity-meter pair) bound the
