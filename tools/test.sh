@@ -6,7 +6,8 @@
 # ThreadSanitizer. The optimised build does not build the tests as well:
 # they cost two thirds of its time, a run under the sanitizers fails wherever
 # a plain run would (and where it would not), and the ThreadSanitizer build
-# runs the numerical tests optimised. Run them in build/ with: cmake --build
+# runs the numerical tests optimised (the cases over whole tables of earths
+# run only there: tests/CMakeLists.txt, QV_OPTIMISED_ONLY). Run them in build/ with: cmake --build
 # build && ctest --test-dir build
 set -euo pipefail
 cd "$(dirname "$0")/.."
