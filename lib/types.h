@@ -17,8 +17,9 @@
 
 namespace qv {
 
+// The 4-byte real and integer of the records and files.
 using real = float;
-using integer = int32_t;
+using integer = int32_t;  // the 4-byte integer of the records and files
 
 // A 4-byte logical: stored true is -1, and only the lowest bit is tested, so a
 // value read from a file means what it meant to the program that wrote it.

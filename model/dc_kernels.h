@@ -105,6 +105,7 @@ constexpr integer DCRECORDMINLAYERS = 4;
 struct DCREUSECOUNTS {
     long RESUMED = 0, PASSES = 0, SHARED = 0;
 };
+// The calling thread's counts, from 0 at its start.
 extern thread_local DCREUSECOUNTS DCREUSED;
 
 // A pass of CALC_DC over KNLMODEL as the calling thread's FWDREUSE has it

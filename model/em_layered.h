@@ -194,6 +194,7 @@ complex EMREFL(real LAMBDA);
 // EMKDIFF and EMREFL at two abscissas, the same bits as two calls in turn
 // (RECUR2).
 void EMKDIFF2(real L1, real L2, complex& K1, complex& K2);
+// EMREFL at two abscissas, the same bits as two calls in turn.
 void EMREFL2(real L1, real L2, complex& R1, complex& R2);
 // exp(-H lambda) for coils at H = NHEIGHT: 1 when H is 0 or less, 0 once
 // H lambda exceeds 21.

@@ -19,6 +19,7 @@ namespace qv {
 // the difference relative to the reading; the plain difference (MaxMin's
 // percentages of the primary field).
 enum class RESIDUALMEASURE { LOG, PHASE, RELATIVE, PLAIN };
+// The measure of component J of S's residuals.
 RESIDUALMEASURE VALUEMEASURE(const SOUNDING& S, integer J);
 
 // The percentage of an RMS log10 residual, 100 (10^RMS - 1); beyond 30

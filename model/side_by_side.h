@@ -59,8 +59,10 @@ bool SIDEBYSIDEWORTH(integer COUNT, double SECONDS, integer INTURN = 0);
 void SIDEBYSIDETOOK(integer COUNT, double SECONDS, double WALL, double START = -1);
 
 // The seconds SIDEBYSIDEWORTH expects COUNT runs of SECONDS each to take side
-// by side; and the measurements forgotten.
+// by side.
 double SIDEBYSIDECOST(integer COUNT, double SECONDS);
+// Forgets the measurements, as at the program's start (a benchmark's or test's
+// run that must not lean on the runs before it).
 void RESET_SIDEBYSIDECOST();
 
 // The seconds the last measurement holds before a batch goes side by side

@@ -20,7 +20,7 @@ struct SmoothStartState {
     real IPSTART = 0;   // IP starting value of the last resistivity/IP sounding
     real RHOSTART = 0;  // the resistivity (conductivity) every layer of the last smooth model started at
     integer NSTART = 0;  // the layer count of the last smooth model
-    logical LINTR;      // the last pre-fit was interrupted
+    logical LINTR = false;  // the last pre-fit was interrupted
     integer IMODE = 0;  // passed to the iteration driver
     fstr<20> STATUSTEXT;  // the layer count shown in status-bar part 4
 };

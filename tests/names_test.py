@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The names index's generator (tools/gen_names.py) on small scratch trees:
 which headers it indexes, which it leaves out, and that --check fails on a
-header in a folder it does not know instead of passing over it.
+header in a folder it does not know instead of passing over it, and on a
+routine or piece of state without a comment to describe it.
 
     python3 tests/names_test.py
 """
@@ -36,7 +37,7 @@ ReadStatus read_f(std::string_view field, int d, real& value);
 ReadStatus read_f(std::string_view field, int d, double& value);
 // Draws the frame.
 void GNGRID(GNFRAME& G);
-void GNFILL(GNFRAME& G);
+void GNFILL(GNFRAME& G);  // Fills the frame.
 // Builds S's layered model from the record's values.
 template <typename FV>
 void LAYERMODEL(SOUNDING& S, FV V);
@@ -104,7 +105,24 @@ class Tree(unittest.TestCase):
         self.assertIn("| `read_f` | routine | Reads a fixed field as Fw.d does. |", self.names)
         self.assertEqual(self.names.count("| `LAYERMODEL` |"), 1)
         self.assertIn("| `LAYERMODEL` | routine | Builds S's layered model from the record's values. |", self.names)
-        self.assertIn("| `GNFILL` | routine |  |", self.names)
+        self.assertIn("| `GNFILL` | routine | Fills the frame. |", self.names)
+
+    def test_a_routine_or_state_without_a_comment_fails_both_modes_and_changes_nothing(self):
+        # A field or a flag may read well by its record's comment; a routine,
+        # program-wide state or a type may not.
+        write(self.root, "model/bare.h", "// Bare names.\n#pragma once\nnamespace qv {\n"
+                                         "// Fills a frame.\nvoid FILLED();\nvoid BARE();\n"
+                                         "extern int BARESTATE;\n"
+                                         "// A record.\nstruct R {\n    int FIELD;\n};\n}\n")
+        for args in ((), ("--check",)):
+            result = run(self.root, *args)
+            self.assertEqual(result.returncode, 1, args)
+            self.assertIn("BARE: no comment to describe it", result.stderr)
+            self.assertIn("BARESTATE: no comment to describe it", result.stderr)
+            self.assertNotIn("FIELD", result.stderr)
+            self.assertNotIn("FILLED", result.stderr)
+        with open(os.path.join(self.root, "docs", "NAMES.md"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), self.names)
 
     def test_check_fails_on_a_changed_header_in_a_sub_folder(self):
         write(self.root, "model/kernels/sub.h", SUB_H.replace("Kernel of", "The kernel of"))

@@ -487,6 +487,16 @@ def main():
                          "or to NOT_INDEXED (headers of the tests, benchmarks or tools)\n" % (OUT, REGENERATE))
         return 1
     text = render()
+    # A routine, a piece of program-wide state or a type whose row has no
+    # description says nothing to the reader who looks it up: the declaration
+    # needs a comment of its own (one above it, or at the end of its line).
+    # Fields, flags and constants often read well by their record's comment.
+    empty = [line.split("`")[1] for line in text.splitlines()
+             if re.match(r"\| `[^`]*` \| (routine|state|type) \|  \|$", line)]
+    if empty:
+        sys.stderr.write("".join("%s: no comment to describe it in %s\n" % (n, OUT) for n in empty))
+        sys.stderr.write("give each a comment in its header, then run %s\n" % REGENERATE)
+        return 1
     path = os.path.join(ROOT, OUT)
     if args.check:
         try:
