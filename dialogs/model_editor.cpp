@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogs/dialog_settings.h"
@@ -63,6 +64,9 @@ Layout LAYOUTOF(const MODEL& M) {
 // The layers of M that its arrays hold in full: NLAYER, or none for a model
 // whose counts its arrays do not bear out (a damaged file).
 integer LAYERSHELD(const MODEL& M) { return MODELSHAPEOK(M) ? M.NLAYER : 0; }
+
+// OK and the calculations on a grid without a layer.
+constexpr std::string_view NOLAYERS = "The grid holds no layers: type each layer's values, the half-space last";
 
 bool VALIDCELL(integer GRID, integer COL, integer ROW) { return kit::WInfoGridCell(GRID, COL, ROW, 1) > 0; }
 
@@ -254,8 +258,13 @@ void IGRIDGETMODEL(SOUNDING& S, logical& IERR) {
     std::vector<integer> cols = props;
     cols.push_back(T);
     const integer n = GRIDLASTVALIDANY(G, cols, NROWS);
-    // An empty grid gives no model; the one S has stays.
-    if (n < 1) return;
+    // An empty grid gives no model; the one S has stays, and the user
+    // learns why nothing happened.
+    if (n < 1) {
+        WINMSG(NOLAYERS);
+        SHOWCELL(L, 2, 1);
+        return;
+    }
     integer ticked = 0;
     kit::WDialogGetCheckBox(USEDEPTH, ticked);
     const bool depth = ticked > 0;

@@ -51,7 +51,8 @@ void IGRIDPUTMODEL(SOUNDING& S);
 // Checks the open editor's grid and rebuilds the model of S from it; IERR
 // false on success. A layer row with an empty value shows "Not all cells
 // contain valid values", makes that cell current and leaves S unchanged;
-// so does an empty grid, without a message.
+// so does an empty grid, which says that it holds no layers and makes the
+// first layer's value current.
 void IGRIDGETMODEL(SOUNDING& S, logical& IERR);
 
 // After the user changed column ICOL of the grid (thickness, depth or

@@ -150,6 +150,9 @@ QWidget* makeGrid(DialogInst& d, FieldRec& f, QWidget* parent);
 int32_t gridCurrentCell(const FieldRec& f);
 // The user makes a cell current.
 bool gridPickCell(DialogInst& d, FieldRec& f, int32_t column, int32_t row, std::string& why);
+// The user makes a cell current and types text into it; a box the text
+// ticks or unticks is clicked as the user clicks it.
+bool gridEditCell(DialogInst& d, FieldRec& f, int32_t column, int32_t row, std::string_view text, std::string& why);
 // The user types text into a cell (the cell must be current already).
 bool gridTypeCell(FieldRec& f, int32_t column, int32_t row, std::string_view text, std::string& why);
 // The text a cell holds (a check-box cell "1" or "0"; outside the grid "").

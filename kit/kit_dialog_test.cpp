@@ -91,7 +91,7 @@ bool applyEdit(DialogInst& d, const test::FieldEdit& e) {
     case K::TypeCell: {
         if (f->desc.kind != CtlGrid) return wrongKind("grid");
         std::string why;
-        if (!gridPickCell(d, *f, e.column, e.row, why) || !gridTypeCell(*f, e.column, e.row, e.text, why)) {
+        if (!gridEditCell(d, *f, e.column, e.row, e.text, why)) {
             fail("grid " + std::to_string(e.field) + " of " + dialogName(d) + ": " + why);
             return false;
         }

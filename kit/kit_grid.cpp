@@ -1,5 +1,6 @@
 #include "kit/kit_grid.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -470,6 +471,13 @@ protected:
             e->accept();
             return;
         }
+        // A press on a check box is the delegate's, which ticks the box on
+        // the release and leaves the current cell where it was: the cell
+        // clicked becomes current as any other cell clicked does.
+        if (at.isValid() && columnKind(*f_, at.column() + 1) == CellCheckBox && at != currentIndex()) {
+            setFocus(Qt::MouseFocusReason);
+            setCurrentIndex(at);
+        }
         QTableWidget::mousePressEvent(e);
     }
     void keyPressEvent(QKeyEvent* e) override {
@@ -586,6 +594,40 @@ bool gridPickCell(DialogInst& d, FieldRec& f, int32_t col, int32_t row, std::str
     // The click that makes the cell current puts the input in the grid.
     table(f)->setFocus(Qt::MouseFocusReason);
     table(f)->setCurrentCell(row - 1, col - 1);
+    return true;
+}
+
+bool gridEditCell(DialogInst& d, FieldRec& f, int32_t col, int32_t row, std::string_view text, std::string& why) {
+    // A grid not on the screen (a modal dialog answered before it shows)
+    // takes the box as the program puts it.
+    if (!inside(f, col, row) || columnKind(f, col) != CellCheckBox || (text != "0" && text != "1") ||
+        ticked(f, col, row) == (text == "1") || !table(f)->isVisible())
+        return gridPickCell(d, f, col, row, why) && gridTypeCell(f, col, row, text, why);
+    if (columnState(f, col) != FieldEnabled) {
+        why = "column " + std::to_string(col) + " cannot be edited";
+        return false;
+    }
+    // One click on the box, where the user clicks it: the grid alone decides
+    // what the click does to the box and to the current cell.
+    QTableWidget* t = table(f);
+    const QModelIndex idx = t->model()->index(row - 1, col - 1);
+    t->scrollTo(idx);
+    QStyleOptionViewItem opt;
+    opt.initFrom(t->viewport());
+    opt.rect = t->visualRect(idx);
+    delegateOf(f)->initStyleOption(&opt, idx);
+    const QPointF at = t->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, t).center();
+    enterField(d, f.desc.id);
+    t->setFocus(Qt::MouseFocusReason);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, t->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(t->viewport(), &e);
+    }
+    if (ticked(f, col, row) != (text == "1")) {
+        why = "the click at cell (" + std::to_string(col) + ", " + std::to_string(row) + ") missed its box";
+        return false;
+    }
     return true;
 }
 

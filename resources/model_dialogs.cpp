@@ -46,7 +46,9 @@ DialogResource model_dialog(integer id, integer grid, std::string caption, std::
     c.push_back(DLGCONTROL(0, kit::CtlLabel, "Units:", 12, TOP + 2, 44));
     c.push_back(DLGCONTROL(UNITS, kit::CtlLabel, "", 58, TOP + 2, 90));
     c.push_back(DLGCONTROL(0, kit::CtlLabel, "Fitting Error:", W - 12 - 90 - 100, TOP + 2, 96));
-    DialogControl fit = DLGCONTROL(FITERROR, kit::CtlReal, "0.00", W - 12 - 90, TOP, 90);
+    // Empty until the model in the grid has been calculated: a model never
+    // computed has no fit to show.
+    DialogControl fit = DLGCONTROL(FITERROR, kit::CtlReal, "", W - 12 - 90, TOP, 90);
     fit.format = "(F10.2)";
     fit.state = kit::FieldReadOnly;
     c.push_back(fit);

@@ -344,20 +344,26 @@ struct GridEditors : GridTest, ::testing::WithParamInterface<Editor> {
 };
 
 // OK on an empty grid: a data grid closes as cancelled, with no points; the
-// model editor stays open, silent, until Cancel.
+// model editor says that the grid holds no layers and stays open until
+// Cancel.
 TEST_P(GridEditors, EmptyGridOk) {
     make(0);
+    const std::vector<std::string> said =
+        E().modeleditor
+            ? std::vector<std::string>{"The grid holds no layers: type each layer's values, the half-space last"}
+            : std::vector<std::string>{};
+    if (E().modeleditor) kt::answerMessageBox(1);
     std::vector<Step> steps = {press(G::OK)};
     if (E().modeleditor)
-        steps.push_back([this] {
+        steps.push_back([this, said] {
             EXPECT_TRUE(kt::dialogShown(E().dialog));
-            EXPECT_EQ(messages(), std::vector<std::string>{});
+            EXPECT_EQ(messages(), said);
             kt::pressButton(E().dialog, G::CANCEL);
         });
     EXPECT_TRUE(run(steps));
     EXPECT_EQ(D.NPTS, 0);
     EXPECT_EQ(S.M.NLAYER, 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(messages(), said);
 }
 
 // Cancel after edits everywhere leaves the sounding as it was.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/dialog_settings.h"
@@ -40,6 +41,7 @@ namespace kt = kit::test;
 
 constexpr integer NUMBERPROMPT = 118, NUMBERFIELD = 1062;
 const std::string MISSING = "Not all cells contain valid values";
+const std::string NOLAYERS = "The grid holds no layers: type each layer's values, the half-space last";
 
 // Where a model of one or two properties per layer is edited.
 struct Where {
@@ -471,7 +473,8 @@ TEST_F(ModelEditorTest, HalfSpaceThicknessIsDropped) {
 }
 
 // A layer without a value keeps the editor open with that cell current and
-// S as it was; an emptied grid keeps the model S had, without a message.
+// S as it was; an emptied grid keeps the model S had, and OK and Forward
+// say why they do nothing.
 TEST_F(ModelEditorTest, IncompleteOrEmptyGridKeepsTheModel) {
     S = withmodel({100, 20, 300}, {}, {10, 20});
     const SOUNDING before = S;
@@ -496,12 +499,16 @@ TEST_F(ModelEditorTest, IncompleteOrEmptyGridKeepsTheModel) {
             EXPECT_EQ(shown(RES, 2, 1), (Texts{""}));
             EXPECT_EQ(shown(RES, 4, 1), (Texts{""}));
             asked = kt::prompts().size();
+            kt::answerMessageBox(1);
+            kt::answerMessageBox(1);
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::FORWARD));
         },
         [&] {
             EXPECT_TRUE(kt::dialogShown(RES.dialog));
-            EXPECT_EQ(kt::prompts().size(), asked);
+            ASSERT_EQ(kt::prompts().size(), asked + 2);
+            EXPECT_EQ(kt::prompts()[asked].text, NOLAYERS);
+            EXPECT_EQ(kt::prompts()[asked + 1].text, NOLAYERS);
             EXPECT_EQ(kt::fieldState(RES.dialog, MODELDLG::CANCEL), kit::FieldEnabled);
             EXPECT_EQ(S.M.NLAYER, 3);
             EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
@@ -513,8 +520,9 @@ TEST_F(ModelEditorTest, IncompleteOrEmptyGridKeepsTheModel) {
     EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
 }
 
-// A new model: the grid opens empty and OK does nothing until a model is
-// typed. A record that never had a model gets one resistivity per layer.
+// A new model: the grid opens empty and OK does nothing but say why until a
+// model is typed. A record that never had a model gets one resistivity per
+// layer.
 TEST_F(ModelEditorTest, NewModelFromAnEmptyGrid) {
     for (const bool never : {false, true}) {
         SCOPED_TRACE(never ? "no model before" : "emptied model");
@@ -525,10 +533,12 @@ TEST_F(ModelEditorTest, NewModelFromAnEmptyGrid) {
             [&] {
                 EXPECT_EQ(shown(RES, 2, 1), (Texts{""}));
                 EXPECT_EQ(shown(RES, 4, 1), (Texts{""}));
+                kt::answerMessageBox(1);
                 ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
             },
             [&] {
                 EXPECT_TRUE(kt::dialogShown(RES.dialog));
+                EXPECT_EQ(kt::prompts().back().text, NOLAYERS);
                 type(RES, 2, 1, "30");
                 type(RES, 4, 1, "7");
                 type(RES, 2, 2, "300");
@@ -770,7 +780,7 @@ TEST_F(ModelEditorTest, ForwardOnAConductivityModel) {
         [&] {
             EXPECT_EQ(kt::dialogTitle(RES.dialog), "Conductivity Model");
             EXPECT_EQ(kt::columnHeader(RES.dialog, RES.grid, 2), "Sigma");
-            EXPECT_EQ(kt::fieldText(RES.dialog, MODELDLG::FITERROR), "0.00");
+            EXPECT_EQ(kt::fieldText(RES.dialog, MODELDLG::FITERROR), "");
             type(RES, 2, 1, "0.5");
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::FORWARD));
         },
@@ -1008,11 +1018,13 @@ TEST_F(ModelEditorTest, DamagedModelOpensEmpty) {
     const logical IERR = edit({
         [&] {
             EXPECT_EQ(shown(RES, 2, 1), (Texts{""}));
+            kt::answerMessageBox(1);
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::CANCEL));
         },
     });
     EXPECT_TRUE(IERR);
+    EXPECT_EQ(gridtest::messages(), std::vector<std::string>{NOLAYERS});
     EXPECT_EQ(S.M.NLAYER, 3);
     EXPECT_EQ(S.M.PAR.size(), 2);
 }
@@ -1027,6 +1039,103 @@ TEST_F(ModelEditorTest, EnterEndsTheEditorAsOkEscapeAsCancel) {
         EXPECT_EQ(bool(edit({[&] { type(RES, 2, 1, "40"); }, [&] { kt::pressKey(RES.dialog, key); }})), escape)
             << key;
         EXPECT_EQ(S.M.PAR(1), escape ? 10.0f : 40.0f) << key;
+    }
+}
+
+// After File > New > Model the grid is empty: OK and each calculation show
+// one message saying why they cannot work, with the first layer's value
+// current for typing, and change nothing; the editor stays open. A model
+// never calculated shows no fitting error.
+TEST_F(ModelEditorTest, EmptyGridSaysWhyNothingHappens) {
+    const std::pair<integer, const char*> buttons[] = {{MODELDLG::OK, "OK"},
+                                                        {MODELDLG::FORWARD, "Forward"},
+                                                        {MODELDLG::ONEITERATION, "One Iteration"},
+                                                        {MODELDLG::MOREITERATIONS, "More Iterations"}};
+    for (const auto& [button, what] : buttons) {
+        SCOPED_TRACE(what);
+        kt::clearPrompts();
+        DEFAULTSOUNDING(S);
+        S.M = withmodel({100, 20, 300}, {}, {10, 20}).M;
+        S.M.NLAYER = 0;
+        S.LSYNTH = false;
+        S.LSAVED = true;
+        const SOUNDING before = S;
+        kt::answerMessageBox(1);
+        const logical IERR = edit({
+            [&] {
+                EXPECT_EQ(kt::fieldText(RES.dialog, MODELDLG::FITERROR), "");
+                ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, RES.T + 2, 3));
+                ASSERT_TRUE(kt::pressButton(RES.dialog, button));
+            },
+            [&] {
+                EXPECT_TRUE(kt::dialogShown(RES.dialog));
+                EXPECT_EQ(gridtest::messages(), std::vector<std::string>{NOLAYERS});
+                kit::WDialogSelect(RES.dialog);
+                EXPECT_EQ(kit::KitGridInfo(RES.grid, 4), 2);
+                EXPECT_EQ(kit::KitGridInfo(RES.grid, 5), 1);
+                EXPECT_EQ(kt::fieldText(RES.dialog, MODELDLG::FITERROR), "");
+                for (integer id : {MODELDLG::OK, MODELDLG::CANCEL, MODELDLG::FORWARD, MODELDLG::MOREITERATIONS})
+                    EXPECT_EQ(kt::fieldState(RES.dialog, id), kit::FieldEnabled) << id;
+                EXPECT_EQ(S.M.NLAYER, 0);
+                EXPECT_TRUE(qvtest::same_model(S.M, before.M));
+                EXPECT_FALSE(S.LSYNTH);
+                EXPECT_TRUE(S.LSAVED);
+                ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::CANCEL));
+            },
+        });
+        EXPECT_TRUE(IERR);
+        EXPECT_TRUE(qvtest::same_model(S.M, before.M));
+    }
+}
+
+// A click on a Fix? box ticks it and makes its cell current, as a click on
+// any other cell does: Add To that follows is refused for the Fix? column
+// rather than changing the column the user had left before the click.
+TEST_F(ModelEditorTest, ClickingAFixBoxMakesItsCellCurrent) {
+    const std::string REFUSED = "Must be inside data grid to add or multiply";
+    struct Case {
+        const char* what;
+        Where w;
+        integer col;  // the Fix? column clicked, in row 2
+        integer par;  // the parameter it fixes
+    };
+    const Case cases[] = {
+        {"the resistivity's box", RES, 3, 2},
+        {"the boundary's box", RES, RES.T + 3, 5},
+        {"the IP value's box", RESIP, 5, 5},
+        {"the boundary's box beside IP values", RESIP, RESIP.T + 3, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kt::clearPrompts();
+        const bool ip = c.w.grid == RESIP.grid;
+        S = withmodel({100, 20, 300}, ip ? std::vector<real>{1, 2, 3} : std::vector<real>{}, {10, 20});
+        const SOUNDING before = S;
+        kt::answerMessageBox(1);
+        const logical IERR = edit({
+            [&] {
+                // The elevations, left long before the click.
+                ASSERT_TRUE(kt::pickCell(c.w.dialog, c.w.grid, c.w.T + 2, 1));
+                ASSERT_TRUE(kt::editCell(c.w.dialog, c.w.grid, c.col, 2, "1"));
+            },
+            [&] {
+                kit::WDialogSelect(c.w.dialog);
+                EXPECT_EQ(kit::KitGridInfo(c.w.grid, 4), c.col);
+                EXPECT_EQ(kit::KitGridInfo(c.w.grid, 5), 2);
+                ASSERT_TRUE(kt::pressButton(c.w.dialog, MODELDLG::ADDTO));
+            },
+            [&] {
+                EXPECT_EQ(gridtest::messages(), std::vector<std::string>{REFUSED});
+                EXPECT_EQ(shown(c.w, c.w.T + 2, 3), (Texts{"90", "70", ""}));
+                EXPECT_EQ(kt::cellText(c.w.dialog, c.w.grid, c.col, 2), "1");
+                ASSERT_TRUE(kt::pressButton(c.w.dialog, MODELDLG::OK));
+            },
+        });
+        EXPECT_FALSE(IERR);
+        EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+        std::vector<bool> fixed(std::size_t(S.M.NPAR), false);
+        fixed[std::size_t(c.par - 1)] = true;
+        EXPECT_EQ(flags(S.M.LFIX), fixed);
     }
 }
 
@@ -1128,6 +1237,54 @@ TEST_F(ModelEditorTest, KeepsTheLowerDataPanelInView) {
     });
     EXPECT_EQ(readings, S.NPTS);
     EXPECT_EQ(hidden, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A main window that fills most of the screen (1200 by 800 on a 1280 by 1024
+// screen) leaves the editor of a model with IP values no place that covers
+// neither the model plot nor the lower data panel: it stands whole on the
+// screen where it hides least of them, no more than at any other place on
+// the screen.
+TEST_F(ModelEditorTest, WithNoRoomItHidesLeastOfThePlots) {
+    const kit::KitRect scr = kit::KitScreenArea();
+    ASSERT_GT(scr.width, 0);
+    S = gt::default_sounding();
+    MAKEIPSOUNDING(S, SM);
+    const Placed p = place(RESIP, scr.width * 1200 / 1280, scr.height * 800 / 1024, -1, -1);
+    const kit::KitRect &editor = p.editor, &area = p.area;
+    auto sx = [&](real x) { return area.x + std::lround(x / 10 * area.width); };
+    auto sy = [&](real y) { return area.y + std::lround((8 - y) / 8 * area.height); };
+    // The plots with their numbers and captions: the model plot, and the
+    // lower data panel up to the foot of the upper one.
+    struct Box {
+        long x0, y0, x1, y1;
+    };
+    const Box model{sx(6.6f), sy(7.9f), sx(9.85f), sy(0.3f)};
+    const Box lower{sx(0.2f), sy(DF(2).YORG + real(DF(2).NDIVY) * std::fabs(DF(2).YLEN)), sx(6.5f), sy(0.3f)};
+    auto hidden = [&](long x, long y) {
+        long n = 0;
+        for (const Box& b : {model, lower})
+            n += std::max(0L, std::min(x + editor.width, b.x1) - std::max(x, b.x0)) *
+                 std::max(0L, std::min(y + editor.height, b.y1) - std::max(y, b.y0));
+        return n;
+    };
+    EXPECT_GE(editor.x, scr.x);
+    EXPECT_GE(editor.y, scr.y);
+    EXPECT_LE(editor.x + editor.width, scr.x + scr.width);
+    EXPECT_LE(editor.y + editor.height, scr.y + scr.height);
+    long least = -1;
+    for (long y = scr.y; y + editor.height <= scr.y + scr.height; ++y)
+        for (long x = scr.x; x + editor.width <= scr.x + scr.width; ++x) {
+            const long h = hidden(x, y);
+            if (least < 0 || h < least) least = h;
+        }
+    ASSERT_GT(least, 0) << "the screen has a place that hides neither plot";
+    EXPECT_EQ(hidden(editor.x, editor.y), least) << "editor at " << editor.x << "," << editor.y << " " << editor.width
+                                                 << "x" << editor.height << " on a screen of " << scr.width << "x"
+                                                 << scr.height;
 }
 
 }  // namespace
