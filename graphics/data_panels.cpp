@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <string>
 #include <vector>
 
+#include "graphics/off_plot.h"
 #include "graphics/panel_values.h"
 #include "graphics/view_settings.h"
 #include "graphics/page_layout.h"
@@ -25,8 +25,6 @@ namespace {
 // worth drawing (plot units).
 constexpr real SYMBOLHALF = 0.03f;
 constexpr real SHORTESTBAR = 0.025f;
-// Text height of the note that a synthetic curve runs past the panel.
-constexpr real OUTSIDEHEIGHT = 0.12f;
 
 // A caption centred on (X, Y), its trailing blanks left out; a blank text
 // draws nothing.
@@ -113,7 +111,7 @@ void observed_point(GNFRAME& G, const SOUNDING& S, integer i, integer K, real x,
     PLOTXY(px, py, 3);
 }
 
-// Where a synthetic curve runs past the panel's y range, within its x range.
+// Where one synthetic curve runs past the panel's y range, within its x range.
 struct Outside {
     bool above = false, below = false, inside = false;
 
@@ -135,21 +133,9 @@ struct Outside {
     void take(const GNFRAME& G, const real* X, const real* V, integer I1, integer I2) {
         for (integer i = I1; i <= I2; ++i) take(G, X[i - 1], V[i - 1]);
     }
-
-    // The panel says so, inside its frame at the edge the curve leaves by,
-    // so that a synthetic curve the zoom or the axes the user set leave out
-    // is never taken for one not computed.
-    void say(const GNFRAME& G) const {
-        if (!above && !below) return;
-        const std::string text = std::string("Synthetic curve ") + (inside ? "partly " : "") +
-                                 (above && below ? "above and below" : above ? "above" : "below") +
-                                 " the plot: View > Unzoom shows it";
-        const real xaxis = real(G.NDIVX) * std::fabs(G.XLEN), yaxis = real(G.NDIVY) * std::fabs(G.YLEN);
-        const real h = std::min(OUTSIDEHEIGHT, 0.9f * xaxis / std::max<real>(1, 0.6f * real(text.size())));
-        const real y = below && !above ? 1.2f * h : yaxis - 1.8f * h;
-        SETPEN(PLOTPENS.FRAME);
-        CENTSY(G.XLEN < 0 ? -xaxis / 2 : xaxis / 2, y, h, text, 0, integer(text.size()));
-    }
+    // Into the panel's note: each curve is judged whole, so that one wholly
+    // past the panel is not called partly so for another drawn inside it.
+    void into(OFFPLOT& note) const { note.take(above, below, false, false, inside); }
 };
 
 }  // namespace
@@ -177,7 +163,9 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
     for (integer I = 1; I <= npanel; ++I) {
         GNFRAME& G = FRAME(I);
         PLOTXY(G.XORG, G.YORG, -3);
-        Outside outside;
+        // A synthetic curve the zoom or the axes the user set leave out is
+        // never taken for one not computed.
+        OFFPLOT note;
         for (integer K : panel_components(S, I)) {
             CURVEVALUES(S, SM, K, obs.data(), lay.data(), smo.data());
             if (emc) EFFDEPTHS(S, K, xs.data());
@@ -202,14 +190,17 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
 
             SETPEN(PLOTPENS.LAYERED);
             if (layered) {
+                Outside outside;
                 for (integer J = 1; J <= SWEEPCOUNT(S); ++J) {
                     if (!SWEEPRANGE(S, J, i1, i2)) continue;
                     SETPEN(pen(J));
                     GNPLOT(xs.data() + (i1 - 1), lay.data() + (i1 - 1), i2 - i1 + 1, false, G);
                     outside.take(G, xs.data(), lay.data(), i1, i2);
                 }
+                outside.into(note);
             }
             if (smooth) {
+                Outside outside;
                 for (integer J = 1; J <= SWEEPCOUNT(SM); ++J) {
                     if (!SWEEPRANGE(SM, J, i1, i2)) continue;
                     i2 = std::min(i2, n);
@@ -218,9 +209,10 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
                     GNPLOT(xs.data() + (i1 - 1), smo.data() + (i1 - 1), i2 - i1 + 1, false, G);
                     outside.take(G, xs.data(), smo.data(), i1, i2);
                 }
+                outside.into(note);
             }
         }
-        outside.say(G);
+        OFFPLOTSAY(G, "Synthetic curve", note, 0);
     }
     PLOTXY(0, 0, 3);
 }

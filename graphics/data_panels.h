@@ -28,7 +28,8 @@ void PLOT_RHO(GNFRAME2& FRAME, SOUNDING& S, SOUNDING& SM, integer NFRAME, intege
 // above or below its y range within its x range (axes the user zoomed or set,
 // a forward run that does not rescale) says so inside its frame: "Synthetic
 // curve [partly ]above|below|above and below the plot: View > Unzoom shows
-// it". IERR as for PLOT_RHO.
+// it" (OFFPLOTSAY), "partly" only when every curve that runs past shows some
+// of itself. IERR as for PLOT_RHO.
 void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integer& IERR, const logical& LLAYER,
                    const logical& LSMOO);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/model_scale.h"
 #include "graphics/mt_depth_curves.h"
 #include "graphics/panel_values.h"
 #include "graphics/view_settings.h"
@@ -55,10 +56,24 @@ struct Panel {
         integer n = 0;
         const logical ld = LDEPTH;
         MDL2LIN(ZTOP, ZBOT, X.data(), Y.data(), n, VAL, BND, NL, ld);
+        // The layers above the top of the depth axis or below its bottom are
+        // held there: drawn, their steps would run along the frame as though
+        // their values lay on it. The line starts at the last point held at
+        // the top and ends at the first one held at the bottom.
+        integer first = 0, last = n - 1;
+        while (first + 1 < n && Y[std::size_t(first + 1)] <= ZTOP) ++first;
+        for (integer i = first; i < n; ++i)
+            if (Y[std::size_t(i)] >= ZBOT) {
+                last = i;
+                break;
+            }
+        if (last <= first) return;
         SETPEN(pen);
         const real dash = dashed ? DASH : 0, gap = dashed ? DASHGAP : 0;
-        if (ondata) DS_PLOT(Y.data(), X.data(), n, dash, gap, G);
-        else DS_PLOT(X.data(), Y.data(), n, dash, gap, G);
+        const real *x = X.data() + first, *y = Y.data() + first;
+        const integer m = last - first + 1;
+        if (ondata) DS_PLOT(y, x, m, dash, gap, G);
+        else DS_PLOT(x, y, m, dash, gap, G);
     }
 
     // R's model on panel K and, when LEQ, its usable equivalent models under it.
@@ -133,6 +148,40 @@ struct Panel {
     }
 };
 
+// Model panel F as the drawing lays it out: transforms set, a logarithmic
+// depth axis running down from the top.
+GNFRAME laid(const GNFRAME& F) {
+    GNFRAME G = F;
+    FINDASX(G);
+    if (G.LLOGY) G.YLEN = -std::fabs(G.YLEN);
+    FINDASY(G);
+    return G;
+}
+
+// The model panels follow the model while they hold the axes the automatic
+// scaling chose: a model typed, or run forward, past them rescales them, as
+// a rescale after a computation would. Axes the user set stay, and the
+// panels say what runs past them. Axes a sounding file brought with it are
+// the automatic ones when the scaling would choose them for the model they
+// came with.
+void follow(SOUNDING& S, SOUNDING& SM, GNFRAME2& FRAME, const logical& LLAYER, const logical& LSMOO) {
+    const integer np = model_panels(S);
+    bool off = false;
+    for (integer K = 1; K <= np; ++K) off = off || MODELOFFPLOT(S, SM, laid(FRAME(K)), K, LLAYER, LSMOO).off();
+    const bool automatic = MDLAUTO.LSET && SAMEMODELAXES(FRAME, MDLAUTO.FRAME, np);
+    if (off && automatic) {
+        MODELRESCALE1D(S, SM, FRAME, FRAME);
+    } else if (!off && !automatic) {
+        const MODELRANGES ranges = MDLRANGE;
+        const MODELAUTOAXES before = MDLAUTO;
+        GNFRAME2 trial = FRAME;
+        MODELRESCALE1D(S, SM, trial, trial);
+        MDLRANGE = ranges;
+        MDLAUTO = before;
+        if (SAMEMODELAXES(trial, FRAME, np)) MDLAUTO = {true, FRAME};
+    }
+}
+
 }  // namespace
 
 void MDL2LIN(const real& ZTOP, const real& ZBOT, real* X, real* Y, integer& N, const real* VAL, const real* BND,
@@ -193,13 +242,62 @@ void PLOTMODELSECTIONS(const SOUNDING& S, const SOUNDING& SM, GNFRAME2& FRAME, c
             p.line(bostick.data(), bostick.data() + nbostick, nbostick, true, PLOTPENS.BOSTICK, false);
         if (nniblett > 2)
             p.line(niblett.data(), niblett.data() + nniblett, nniblett, true, PLOTPENS.NIBLETT, false);
+        // On the data panels, a line further in than the data's own note.
+        OFFPLOTSAY(G, "Model", MODELOFFPLOT(S, SM, G, K, LLAYER, LSMOO), ondata ? 1 : 0);
     }
     PLOTXY(0, 0, 3);
+}
+
+OFFPLOT MODELOFFPLOT(const SOUNDING& S, const SOUNDING& SM, const GNFRAME& G, integer K, const logical& LLAYER,
+                     const logical& LSMOO) {
+    OFFPLOT note;
+    // Plot axis 0 is x, 1 is y; depth runs along x with the model on the data.
+    const integer dep = VIEW.LMODONDAT ? 0 : 1, val = 1 - dep;
+    const real ends[2] = {real(G.NDIVX) * G.XLEN, real(G.NDIVY) * G.YLEN};
+    real lo[2], hi[2];
+    for (integer a = 0; a < 2; ++a) {
+        // A layer on the frame's edge is drawn; only a clear way past is not.
+        const real slack = 1.0e-3f * std::fabs(ends[a]);
+        lo[a] = std::min<real>(0, ends[a]) - slack;
+        hi[a] = std::max<real>(0, ends[a]) + slack;
+    }
+    auto plotted = [&](integer a, real v) { return a == 0 ? PLOFX(v, G) : PLOFY(v, G); };
+    auto judge = [&](const SOUNDING& R) {
+        const MODEL& M = R.M;
+        if (!MODELVALUESOK(M) || M.NPAR <= 0 || K > M.NPROP) return;
+        const integer nl = M.NLAYER, iv = (K - 1) * nl, ib = M.NPROP * nl;
+        bool low[2] = {false, false}, high[2] = {false, false}, inside = false;
+        real z = 0;
+        for (integer i = 1; i <= nl; ++i) {
+            // The layer's depth range as MDL2LIN steps it, the last one down
+            // without end.
+            const real zn = i == nl ? FLT_MAX : M.LDEPTH && i > 1 ? M.PAR(ib + i) : z + M.PAR(ib + i);
+            const real v = M.PAR(iv + i);
+            const real p1 = plotted(dep, z), p2 = plotted(dep, zn);
+            z = zn;
+            if (!std::isfinite(v) || !std::isfinite(zn)) continue;
+            if (std::max(p1, p2) < lo[dep]) {
+                low[dep] = true;
+            } else if (std::min(p1, p2) > hi[dep]) {
+                high[dep] = true;
+            } else {
+                const real pv = plotted(val, v);
+                if (pv < lo[val]) low[val] = true;
+                else if (pv > hi[val]) high[val] = true;
+                else inside = true;
+            }
+        }
+        note.take(high[1], low[1], low[0], high[0], inside);
+    };
+    if (LLAYER) judge(S);
+    if (SM.M.NLAYER > 0 && SM.LSYNTH && LSMOO) judge(SM);
+    return note;
 }
 
 void PLTMDL(SOUNDING& S, SOUNDING& SM, GNFRAME2& FRAME, logical LLAYER, logical LEQV, logical LSMOO,
             logical LEQVSM) {
     if (S.M.NLAYER <= 0 && SM.M.NLAYER <= 0) return;
+    if (!VIEW.LMODONDAT) follow(S, SM, FRAME, LLAYER, LSMOO);
     kit::KitLineStyle(PLOTSET.LINEWIDTH, 5 * PLOTSET.LINEWIDTH);
     for (integer K = 1; K <= model_panels(S); ++K) {
         GNFRAME& G = FRAME(K);

@@ -14,6 +14,20 @@
 namespace qv {
 
 MODELRANGES MDLRANGE;
+MODELAUTOAXES MDLAUTO;
+
+bool SAMEMODELAXES(const GNFRAME2& A, const GNFRAME2& B, integer NPANEL) {
+    for (integer K = 1; K <= std::clamp<integer>(NPANEL, 1, 2); ++K) {
+        const GNFRAME &a = A(K), &b = B(K);
+        if (bool(a.LLOGX) != bool(b.LLOGX) || a.XMIN != b.XMIN || a.XSTEP != b.XSTEP || a.NDIVX != b.NDIVX ||
+            a.IEXPX != b.IEXPX)
+            return false;
+        if (bool(a.LLOGY) != bool(b.LLOGY) || a.YMIN != b.YMIN || a.YSTEP != b.YSTEP || a.NDIVY != b.NDIVY ||
+            a.IEXPY != b.IEXPY)
+            return false;
+    }
+    return true;
+}
 
 namespace {
 
@@ -137,6 +151,8 @@ void SCALE_MDL(GNFRAME2& FRAME, SOUNDING& SND, logical LEQ, logical LINIT) {
         G.LLOGY = true;
         Y_AYIS(R.DMIN, R.DMAX, G);
     }
+    MDLAUTO.LSET = true;
+    MDLAUTO.FRAME = FRAME;
 }
 
 }  // namespace qv

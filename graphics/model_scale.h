@@ -27,6 +27,24 @@ struct MODELRANGES {
 // after it.
 extern MODELRANGES MDLRANGE;
 
+// The model panels' axes as the automatic scaling (SCALE_MDL) last chose
+// them: panels that still hold them follow the model, and a model that runs
+// past them widens them when it is drawn; axes the user set (a zoom box,
+// View Properties) differ from them and are kept. Only the range words of
+// FRAME (log switch, start, step, divisions, first decade of each axis) count.
+struct MODELAUTOAXES {
+    logical LSET = false;  // the scaling has chosen axes since the last reset
+    GNFRAME2 FRAME;        // the frame pair it left them in
+    void reset() { *this = MODELAUTOAXES(); }
+};
+// Written by SCALE_MDL, and by the model drawing where it finds the axes a
+// sounding brought with it to be those the scaling would choose.
+extern MODELAUTOAXES MDLAUTO;
+
+// Whether panels 1..NPANEL of A and B have the same axes: the same range
+// words, whatever their place and lengths on the page.
+bool SAMEMODELAXES(const GNFRAME2& A, const GNFRAME2& B, integer NPANEL);
+
 // Ranges of the model frame pair FRAME for SND's model: one panel per
 // property (at most two). LEQ takes in SND's equivalent models and the depth
 // its equivalence analysis reached (ZEQBOT). LINIT starts afresh (and takes
@@ -34,6 +52,7 @@ extern MODELRANGES MDLRANGE;
 // the previous calls are widened. The depth range gets margins of 0.9 and
 // 1.1 on every call; depths a logarithmic axis cannot show are left out. An
 // initialising call for a sounding without a usable model changes no frame.
+// The axes chosen are kept in MDLAUTO.
 void SCALE_MDL(GNFRAME2& FRAME, SOUNDING& SND, logical LEQ, logical LINIT);
 
 }  // namespace qv

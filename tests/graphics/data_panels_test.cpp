@@ -10,6 +10,7 @@
 #include <set>
 
 #include "graphics/data_panels.h"
+#include "graphics/off_plot.h"
 #include "graphics/data_scale.h"
 #include "graphics/model_panels.h"
 #include "graphics/page_layout.h"
@@ -434,6 +435,14 @@ TEST_F(DataPanels, SyntheticCurvesOnlyWhereComputedAndAskedFor) {
     EXPECT_EQ(pieces, 5);
 }
 
+// The notes of the data panels that a synthetic curve runs past them.
+std::vector<std::string> synthetic_notes(const kit::Recorder& rec) {
+    std::vector<std::string> out;
+    for (const std::string& t : texts(rec))
+        if (t.rfind("Synthetic curve", 0) == 0) out.push_back(t);
+    return out;
+}
+
 // A synthetic curve the panel's range leaves out is never missing without a
 // word: a forward run does not rescale the plot, nor does the user's zoom
 // change with it, so a curve that runs past the panel's y range within its x
@@ -441,12 +450,7 @@ TEST_F(DataPanels, SyntheticCurvesOnlyWhereComputedAndAskedFor) {
 // (A TEM sounding's synthetics a decade below its readings' apparent
 // resistivities were drawn off the plot, the fit in the status bar.)
 TEST_F(DataPanels, ASyntheticCurveOffThePlotIsNamed) {
-    const auto notes = [&] {
-        std::vector<std::string> out;
-        for (const std::string& t : texts(rec))
-            if (t.rfind("Synthetic curve", 0) == 0) out.push_back(t);
-        return out;
-    };
+    const auto notes = [&] { return synthetic_notes(rec); };
     // Drawn in the ranges the readings alone gave, as after a forward run.
     const auto drawn = [&](SOUNDING& S, SOUNDING& SM, bool smooth) {
         const logical l = S.LSYNTH, m = SM.LSYNTH;
@@ -505,6 +509,78 @@ TEST_F(DataPanels, ASyntheticCurveOffThePlotIsNamed) {
     EXPECT_EQ(drawn(T, TM, false), says("below"));
     draw(T, TM);
     EXPECT_TRUE(notes().empty());
+}
+
+// Each synthetic curve is judged whole: one wholly above the plot is not
+// called partly so because another curve on the panel is drawn inside it.
+// (The layered model's curve above the plot was said to be "partly above"
+// beside a smooth curve within it.)
+TEST_F(DataPanels, ACurveWhollyPastThePlotIsNotCalledPartlySo) {
+    const auto notes = [&] { return synthetic_notes(rec); };
+    SOUNDING S = default_sounding(), SM;
+    smooth_twin(SM, S);
+    const integer n = S.NPTS;
+    const struct Case {
+        const char* what;
+        real layfirst, layrest, smofirst, smorest;
+        const char* note;
+    } cases[] = {
+        {"layered wholly above, smooth inside", 5000, 5000, 60, 60, "above"},
+        {"both wholly above", 5000, 5000, 5000, 5000, "above"},
+        {"layered partly above, smooth inside", 5000, 60, 60, 60, "partly above"},
+        {"both partly above", 5000, 60, 60, 5000, "partly above"},
+        {"layered partly below, smooth wholly above", 0.5f, 60, 5000, 5000, "above and below"},
+        {"layered partly below, smooth partly above", 0.5f, 60, 60, 5000, "partly above and below"},
+    };
+    VIEW.LSMOOTH = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (integer i = 1; i <= n; ++i) {
+            S.SVOLT(i, 1) = i == 1 ? c.layfirst : c.layrest;
+            SM.SVOLT(i, 1) = i == 1 ? c.smofirst : c.smorest;
+        }
+        // The plot scaled to the readings alone, as after a forward run.
+        S.LSYNTH = SM.LSYNTH = false;
+        DATARESCALE1D(S, SM, DF, MF);
+        S.LSYNTH = SM.LSYNTH = true;
+        rec.reset();
+        integer ierr = -1;
+        PLOT_RHO(DF, S, SM, 2, ierr, true, false, true);
+        EXPECT_EQ(notes(), std::vector<std::string>{std::string("Synthetic curve ") + c.note +
+                                                    " the plot: View > Unzoom shows it"});
+    }
+}
+
+// The note's words: "partly" only when every thing that runs past the
+// panel shows some of itself in it; the edges in one order, the last two
+// joined by "and".
+TEST(OffPlotNote, Wording) {
+    const struct Case {
+        const char* what;
+        std::vector<std::array<bool, 5>> things;  // above, below, left, right, inside
+        const char* text;
+    } cases[] = {
+        {"nothing past", {{false, false, false, false, true}}, ""},
+        {"wholly above", {{true, false, false, false, false}}, "Curve above the plot: View > Unzoom shows it"},
+        {"partly above", {{true, false, false, false, true}}, "Curve partly above the plot: View > Unzoom shows it"},
+        {"wholly below", {{false, true, false, false, false}}, "Curve below the plot: View > Unzoom shows it"},
+        {"partly left", {{false, false, true, false, true}}, "Curve partly left of the plot: View > Unzoom shows it"},
+        {"wholly right", {{false, false, false, true, false}}, "Curve right of the plot: View > Unzoom shows it"},
+        {"one partly above, one wholly below",
+         {{true, false, false, false, true}, {false, true, false, false, false}},
+         "Curve above and below the plot: View > Unzoom shows it"},
+        {"one inside, one wholly above",
+         {{false, false, false, false, true}, {true, false, false, false, false}},
+         "Curve above the plot: View > Unzoom shows it"},
+        {"three edges", {{true, false, true, true, true}},
+         "Curve partly above, left of and right of the plot: View > Unzoom shows it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OFFPLOT o;
+        for (const auto& t : c.things) o.take(t[0], t[1], t[2], t[3], t[4]);
+        EXPECT_EQ(OFFPLOTTEXT("Curve", o), c.text);
+    }
 }
 
 TEST_F(DataPanels, TemShowsItsResistivitiesOrItsVoltages) {

@@ -224,6 +224,209 @@ TEST_F(ModelPanels, DepthOrderedModelAndItsEquivalents) {
     EXPECT_TRUE(boundary);
 }
 
+// ---- a model past the axes ------------------------------------------------------------
+
+// A model typed, or run forward, past the model panels' axes: axes the
+// scaling chose follow it, axes the user set stay and say what runs past
+// them. (A model of 3 and 300 ohm-m over axes from 10 ohm-m was drawn with
+// its first layer clipped away and its step starting at the frame, read as
+// a layer of the frame's value, with no word.)
+class ModelPastTheAxes : public ModelPanels {
+protected:
+    // The main window redrawn as a command that does not rescale leaves it.
+    void redraw(SOUNDING& S, SOUNDING& SM) {
+        rec.reset();
+        integer istat = -1;
+        REFRESH1D(S, SM, DF, MF, istat);
+    }
+    // The model panels' notes, a note on two lines read as one.
+    std::vector<std::string> notes() const {
+        const std::vector<std::string> t = texts(rec);
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            if (t[i].rfind("Model ", 0) != 0) continue;
+            out.push_back(t[i]);
+            if (t[i].back() == ':' && i + 1 < t.size()) out.back() += " " + t[++i];
+        }
+        return out;
+    }
+    // Whether value V and depth Z lie within model panel 1's axes.
+    bool holds_value(real v) const {
+        const GNFRAME& G = MF(1);
+        return std::pow(10.0f, real(G.IEXPX)) <= v && v <= std::pow(10.0f, real(G.IEXPX + G.NDIVX));
+    }
+    bool holds_depth(real z) const {
+        const GNFRAME& G = MF(1);
+        return std::pow(10.0f, real(G.IEXPY)) <= z && z <= std::pow(10.0f, real(G.IEXPY + G.NDIVY));
+    }
+    // Layered-model strokes lying along the frame of model panel 1.
+    int on_frame() const {
+        const GNFRAME& G = MF(1);
+        const float left = G.XORG, right = G.XORG + real(G.NDIVX) * G.XLEN;
+        const float top = G.YORG, bottom = G.YORG + real(G.NDIVY) * G.YLEN;
+        int n = 0;
+        for (const kit::DrawPrim& p : rec.lines()) {
+            if (p.pen.colour != PLOTPENS.LAYERED) continue;
+            n += (near(p.x1, left, 1e-3f) && near(p.x2, left, 1e-3f)) ||
+                 (near(p.x1, right, 1e-3f) && near(p.x2, right, 1e-3f)) ||
+                 (near(p.y1, top, 1e-3f) && near(p.y2, top, 1e-3f)) ||
+                 (near(p.y1, bottom, 1e-3f) && near(p.y2, bottom, 1e-3f));
+        }
+        return n;
+    }
+    struct Typed {
+        const char* what;
+        std::vector<real> values, thicknesses;
+        const char* note;  // with axes from 10 to 10000 ohm-m and 1 to 1000 m
+    };
+    static std::vector<Typed> typed() {
+        return {
+            {"a layer left of them", {3, 300}, {5}, "Model partly left of the plot: View > Unzoom shows it"},
+            {"every layer left of them", {3, 2}, {5}, "Model left of the plot: View > Unzoom shows it"},
+            {"a layer right of them", {150, 20000}, {5}, "Model partly right of the plot: View > Unzoom shows it"},
+            {"a layer below them", {80, 20, 50}, {10, 5000}, "Model partly below the plot: View > Unzoom shows it"},
+            {"a layer above them", {80, 20, 50}, {0.01f, 10}, "Model partly above the plot: View > Unzoom shows it"},
+            {"below and left of them", {3, 300, 50}, {5, 5000},
+             "Model partly below and left of the plot: View > Unzoom shows it"},
+        };
+    }
+    // Decades of model panel G as View Properties sets them, each axis
+    // keeping its length on the page.
+    static void set_axes(GNFRAME& G, integer ix, integer nx, integer iy, integer ny) {
+        G.XLEN = real(G.NDIVX) * G.XLEN / real(nx);
+        G.YLEN = real(G.NDIVY) * G.YLEN / real(ny);
+        G.IEXPX = ix;
+        G.NDIVX = nx;
+        G.IEXPY = iy;
+        G.NDIVY = ny;
+        FINDAS(G);
+    }
+};
+
+TEST_F(ModelPastTheAxes, AutomaticAxesWidenToHoldEveryLayer) {
+    SOUNDING S = default_sounding(), SM;
+    for (const Typed& c : typed()) {
+        SCOPED_TRACE(c.what);
+        set_layers(S.M, 1, {100, 20}, {10});
+        draw(S, SM);
+        set_layers(S.M, 1, c.values, c.thicknesses);
+        redraw(S, SM);
+        for (real v : c.values) EXPECT_TRUE(holds_value(v)) << v;
+        real z = 0;
+        for (real t : c.thicknesses) EXPECT_TRUE(holds_depth(z += t)) << z;
+        EXPECT_EQ(notes(), std::vector<std::string>{});
+        EXPECT_EQ(on_frame(), 0);
+        // As the scaling chooses them for the model, so a redraw keeps them.
+        const GNFRAME2 widened = MF;
+        MODELRESCALE1D(S, SM, DF, MF);
+        EXPECT_TRUE(SAMEMODELAXES(MF, widened, 1));
+    }
+}
+
+// Where the user set the axes (View Properties, a zoom box) they stay: the
+// panel says which way the model runs past them, and no layer lies on the
+// frame. Unzoom takes the model in and the note goes.
+TEST_F(ModelPastTheAxes, AxesTheUserSetStayAndSayWhatRunsPast) {
+    SOUNDING S = default_sounding(), SM;
+    for (const Typed& c : typed()) {
+        SCOPED_TRACE(c.what);
+        set_layers(S.M, 1, {100, 20}, {10});
+        draw(S, SM);
+        set_axes(MF(1), 1, 3, 0, 3);
+        ASSERT_FALSE(SAMEMODELAXES(MF, MDLAUTO.FRAME, 1)) << "axes the scaling would not choose";
+        const GNFRAME2 user = MF;
+        set_layers(S.M, 1, c.values, c.thicknesses);
+        redraw(S, SM);
+        EXPECT_TRUE(SAMEMODELAXES(MF, user, 1));
+        EXPECT_EQ(notes(), std::vector<std::string>{c.note});
+        EXPECT_EQ(on_frame(), 0);
+        // The note lies inside the panel.
+        for (const kit::DrawPrim& p : rec.prims) {
+            if (p.kind != kit::DrawPrim::Text || p.text.find("View > Unzoom") == std::string::npos) continue;
+            EXPECT_GT(p.y1, MF(1).YORG + real(MF(1).NDIVY) * MF(1).YLEN);
+            EXPECT_LT(p.y1, MF(1).YORG);
+        }
+        MODELRESCALE1D(S, SM, DF, MF);
+        redraw(S, SM);
+        EXPECT_EQ(notes(), std::vector<std::string>{});
+    }
+    // A model within them says nothing.
+    set_layers(S.M, 1, {100, 20}, {10});
+    draw(S, SM);
+    set_axes(MF(1), 0, 4, -1, 4);
+    redraw(S, SM);
+    EXPECT_EQ(notes(), std::vector<std::string>{});
+}
+
+// The smooth model counts where it is drawn, and on the IP panel the IP
+// values against its own axis.
+TEST_F(ModelPastTheAxes, TheSmoothModelAndTheIpPanelToo) {
+    SOUNDING S = default_sounding(), SM;
+    smooth_twin(SM, S);
+    set_layers(S.M, 1, {100, 20}, {10});
+    smooth_model(SM.M, 10, 1, [](real z) { return z < 10 ? 70.0f : 30.0f; });
+    SM.LSYNTH = true;
+    VIEW.LSMOOTH = true;
+    draw(S, SM);
+    set_axes(MF(1), 1, 3, 0, 3);
+    for (integer j = 1; j <= SM.M.NLAYER; ++j) SM.M.PAR(j) = 3;
+    redraw(S, SM);
+    EXPECT_EQ(notes(), std::vector<std::string>{"Model left of the plot: View > Unzoom shows it"})
+        << "the smooth model wholly past, though the layered one is inside";
+    for (integer j = 1; j <= 3; ++j) SM.M.PAR(j) = 70;
+    redraw(S, SM);
+    EXPECT_EQ(notes(), std::vector<std::string>{"Model partly left of the plot: View > Unzoom shows it"});
+    VIEW.LSMOOTH = false;
+    redraw(S, SM);
+    EXPECT_EQ(notes(), std::vector<std::string>{}) << "the smooth model is not drawn";
+
+    SOUNDING P = dcip_sounding(), PM;
+    draw(P, PM);
+    const integer nl = P.M.NLAYER;
+    real most = 0;
+    for (integer j = 1; j <= nl; ++j) most = std::max(most, P.M.PAR(nl + j));
+    // The user's IP axis ends below the IP values' largest.
+    GNFRAME& ip = MF(2);
+    ip.XLEN = real(ip.NDIVX) * ip.XLEN / 2;
+    ip.XSTEP = most / 4;
+    ip.XMIN = 0;
+    ip.NDIVX = 2;
+    FINDAS(ip);
+    const GNFRAME before = ip;
+    redraw(P, PM);
+    EXPECT_EQ(ip.XSTEP, before.XSTEP);
+    EXPECT_EQ(ip.NDIVX, before.NDIVX);
+    bool said = false;
+    for (const std::string& t : notes()) said = said || t.find("right of the plot") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
+// Axes a sounding file brought with it are followed when the scaling would
+// choose them for the model they came with: a program that has not scaled
+// them itself takes them for automatic ones.
+TEST_F(ModelPastTheAxes, AxesFromAFileFollowTheirModelWhenTheScalingChoseThem) {
+    SOUNDING S = default_sounding(), SM;
+    set_layers(S.M, 1, {100, 20}, {10});
+    draw(S, SM);
+    MDLAUTO.reset();
+    redraw(S, SM);
+    set_layers(S.M, 1, {3, 300}, {5});
+    redraw(S, SM);
+    EXPECT_TRUE(holds_value(3) && holds_value(300) && holds_depth(5));
+    EXPECT_EQ(notes(), std::vector<std::string>{});
+
+    // Axes of a file that the scaling would not choose are the user's.
+    set_layers(S.M, 1, {100, 20}, {10});
+    draw(S, SM);
+    set_axes(MF(1), 1, 3, 0, 3);
+    MDLAUTO.reset();
+    redraw(S, SM);
+    set_layers(S.M, 1, {3, 300}, {5});
+    redraw(S, SM);
+    EXPECT_FALSE(holds_value(3));
+    EXPECT_EQ(notes(), std::vector<std::string>{"Model partly left of the plot: View > Unzoom shows it"});
+}
+
 // ---- MT depth curves --------------------------------------------------------------------------
 
 TEST_F(ModelPanels, BostickAndNiblettCurvesLeaveTheObservedDataAlone) {

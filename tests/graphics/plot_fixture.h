@@ -127,6 +127,7 @@ inline void reset_drawing_state() {
     GRIDSTATE.reset();
     RESET_VIEWSETTINGS();
     MDLRANGE.reset();
+    MDLAUTO.reset();
     RESET_MODELHOOKS();
 }
 
