@@ -8,6 +8,7 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/shell.h"
+#include "app/status_bar.h"
 #include "dialogs/progress_display.h"
 #include "kit/kit_app.h"
 #include "kit/kit_menu.h"
@@ -43,9 +44,13 @@ constexpr integer SMOOTHPART = 5;
 SOUNDING& S() { return SHELL.S; }
 SOUNDING& SM() { return SHELL.SM; }
 
+// The status bar's figures follow the curves at once: a series may have left
+// an interim fit there, and a prompt before the command ends would show it
+// beside the curves drawn now.
 void REDRAW(bool logged) {
     integer status = 0;
     SHELLHOOKS.REFRESH1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+    SOUNDINGSTATUSBAR(SHELL.S, SHELL.SM);
     if (logged) DEBUGLOGERROR(status);
 }
 void DATARESCALE() { SHELLHOOKS.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }

@@ -17,7 +17,12 @@ namespace qv {
 
 namespace {
 
-bool interrupted() { return MODELSEAMS.LKILL(0); }
+// As the inversion's: the analysis' dialog comes up at any poll once the
+// command has run long.
+bool interrupted() {
+    PROGRESSPOLL();
+    return MODELSEAMS.LKILL(0);
+}
 
 real resolution(const SOUNDING& S, integer i, integer c) { return S.RESOLV(integer(PACKEDINDEX(i, c))); }
 
@@ -209,7 +214,8 @@ constexpr real MOSTPREDICTED = 1.0f;
 // The iterations of a re-fit belong to the analysis: they show no progress
 // dialog of their own (the analysis shows its one, and the user's Cancel
 // there stops them through the interrupt poll), and the state the analysis
-// keeps in TSTART, LPROGRESS and LCOMMAND is as before once they are done.
+// keeps in TSTART, LPROGRESS, LCOMMAND and PROGRESSNOW is as before once
+// they are done.
 // Calls of the inversion's kind are dropped while one runs; the analysis's
 // own go on to the hooks it was given (ANALYSISHOOKS).
 ModelHooks ANALYSISHOOKS;
@@ -229,7 +235,8 @@ void quiet_end(PROGRESSKIND KIND, logical COMPLETED) {
 
 class QUIETITERATION {
 public:
-    QUIETITERATION() : tstart_(TSTART), tfirst_(INVWORK.TFIRST), progress_(LPROGRESS), command_(LCOMMAND) {
+    QUIETITERATION()
+        : tstart_(TSTART), tfirst_(INVWORK.TFIRST), progress_(LPROGRESS), command_(LCOMMAND), shown_(PROGRESSNOW) {
         ANALYSISHOOKS = MODELHOOKS;
         MODELHOOKS.PROGRESSSTART = quiet_start;
         MODELHOOKS.PROGRESSSTAGE = quiet_stage;
@@ -247,6 +254,7 @@ public:
         INVWORK.TFIRST = tfirst_;
         LPROGRESS = progress_;
         LCOMMAND = command_;
+        PROGRESSNOW = shown_;
     }
     QUIETITERATION(const QUIETITERATION&) = delete;
     QUIETITERATION& operator=(const QUIETITERATION&) = delete;
@@ -254,6 +262,7 @@ public:
 private:
     real tstart_, tfirst_;
     logical progress_, command_;
+    PROGRESSSTATE shown_;
 };
 
 // The outcome of a re-fit.
@@ -560,13 +569,16 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
         if (!M.LFIX(i)) ++NFREE;
     TSTART = MODELSEAMS.CLOCK();
     MODELSEAMS.LKILL(1);
+    PROGRESSNOW = PROGRESSSTATE{true, PROGRESSKIND::EQUIVALENCE, "", 2 * NFREE, 0};
 
     integer K = 0, searches = 0;
     // Keeps the model of one search in row K and widens the bounds by it and
     // by every model its walk accepted.
     auto record = [&](const WIDENED& accepted) {
         ++searches;
-        if (searches == 1) {
+        PROGRESSNOW.VALUE = searches;
+        // Up already when a poll found the command slow.
+        if (searches == 1 && !LPROGRESS) {
             w.TFIRST = MODELSEAMS.CLOCK();
             LPROGRESS = real(NFREE) * (w.TFIRST - TSTART) > 0.5f;
             if (LPROGRESS) MODELHOOKS.PROGRESSSTART(PROGRESSKIND::EQUIVALENCE, "", 2 * NFREE);
@@ -643,6 +655,7 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
 
     S.LSYNTH = false;
     if (LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::EQUIVALENCE, !stopped);
+    PROGRESSNOW = PROGRESSSTATE();
     MODELSEAMS.LKILL(-1);
     M.PAR = inverted;
     FWD(S);

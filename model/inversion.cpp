@@ -35,7 +35,12 @@ constexpr real REDRAWGAP = 0.25f;
 // more work with one.
 constexpr integer REUSEMINFREE = 8;
 
-bool interrupted() { return MODELSEAMS.LKILL(0); }
+// Every interrupt poll of an iteration is also where its progress dialog
+// comes up once the command has run long, however long the step under way.
+bool interrupted() {
+    PROGRESSPOLL();
+    return MODELSEAMS.LKILL(0);
+}
 
 // One forward run; true when it wrote an error-weighted misfit (RMSWGT keeps
 // its value otherwise). Touches nothing outside S, so runs go side by side.
@@ -254,11 +259,23 @@ real step_parameter(MODEL& M, integer i, real p) {
     return SCALE;
 }
 
+constexpr std::string_view DERIVATIVESTEXT = "Calculating Partial Derivatives...";
+constexpr std::string_view SEARCHTEXT = "Solve and test...";
+
 void show_inversion_dialog(integer NFREE) {
-    MODELHOOKS.PROGRESSSTART(PROGRESSKIND::INVERSION, "Calculating Partial Derivatives...", NFREE);
+    MODELHOOKS.PROGRESSSTART(PROGRESSKIND::INVERSION, DERIVATIVESTEXT, NFREE);
+}
+
+// The iteration moves on to the stage TEXT with a bar of N steps: noted for
+// the poll that may bring the dialog up, and shown when it is up. The
+// derivatives' stage is shown by their first run (DERIVATIVESDONE).
+void stage(std::string_view TEXT, integer N) {
+    PROGRESSNOW = PROGRESSSTATE{true, PROGRESSKIND::INVERSION, TEXT, N, 0};
+    if (LPROGRESS && TEXT != DERIVATIVESTEXT) MODELHOOKS.PROGRESSSTAGE(PROGRESSKIND::INVERSION, TEXT, N);
 }
 
 void bar(integer value) {
+    PROGRESSNOW.VALUE = value;
     if (!LPROGRESS) return;
     MODELHOOKS.PROGRESSVALUE(PROGRESSKIND::INVERSION, value);
 }
@@ -704,6 +721,7 @@ bool ready_to_iterate(SOUNDING& S, FWDROUTINE FWD, bool FRESH) {
     // A record whose arrays are shorter than its counts say (a damaged file)
     // cannot be inverted; it is left as it is.
     if (!INVERSIONSHAPEOK(S)) return false;
+    stage(DERIVATIVESTEXT, integer(free_parameters(M).size()));
     // A free chargeability at or below 0 (a typed or an older model) starts
     // from a small positive value: the steps multiply, so it could neither
     // leave 0 nor change its sign. A held one stays as the user set it.
@@ -1023,7 +1041,7 @@ bool search_damping(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer N
     w.BESTERR = E0;
     w.BESTPAR = M.PAR;
     w.BESTDAMP = 0;
-    if (LPROGRESS) MODELHOOKS.PROGRESSSTAGE(PROGRESSKIND::INVERSION, "Solve and test...", 4);
+    stage(SEARCHTEXT, 4);
     real LO = TRACE / 1000, HI = TRACE;
     SEARCH(LO, HI, w.DAMPING, S, FWD);
     if (interrupted()) return false;
@@ -1231,6 +1249,7 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
     double untimed = -1;
     real promised = 1;
     one_iteration(S, FWD, ISTAT, false, untimed, promised, false);
+    PROGRESSNOW = PROGRESSSTATE();
     (void)IMODE;
 }
 
@@ -1267,6 +1286,8 @@ fstr<20> RMSTEXT(real RMSPCT) {
     return fstr<20>(text);
 }
 
+std::string INTERIMRMSTEXT(real RMSPCT) { return RMSTEXT(RMSPCT).trimmed() + " (interim)"; }
+
 void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
                integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR) {
     if (S.NPTS <= 0 || S.M.NLAYER <= 0) return;
@@ -1283,8 +1304,13 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
         forget_record();
         return;
     }
-    auto show_error = [&] { MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view()); };
-    show_error();
+    // In a command the user watches, a fit whose curves are not drawn with
+    // it says so: the plots still show an earlier model's.
+    auto show_error = [&](bool DRAWN) {
+        if (DRAWN || !LCOMMAND) MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view());
+        else MODELSEAMS.STATUSBARTEXT(SBPART, INTERIMRMSTEXT(S.RMSPCT));
+    };
+    show_error(false);
 
     integer ITYPE = 0;
     kit::Message MESSAGE;
@@ -1299,10 +1325,12 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
         const real E1 = MISFIT(S);
         real promised = 1;
         one_iteration(S, FWD, ISTAT, fresh, runseconds, promised, true);
+        PROGRESSPOLL();
         const bool intr = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
         if (ISTAT != 0 || intr) break;
-        show_error();
-        if (MODELSEAMS.CLOCK() - drawn >= REDRAWGAP) {
+        const bool redraw = MODELSEAMS.CLOCK() - drawn >= REDRAWGAP;
+        show_error(redraw);
+        if (redraw) {
             const bool onData = MODELHOOKS.LMODONDAT && *MODELHOOKS.LMODONDAT;
             if (onData)
                 MODELHOOKS.DATARESCALE1D(S, S, DATAFRAME, MODELFRAME);
@@ -1318,8 +1346,10 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
         if (series_ends(S, E1, E2, promised, stop)) break;
     }
     (void)IMODE;
+    PROGRESSPOLL();
     LINTR = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
     MODELSEAMS.LKILLMSG(-1, ITYPE, MESSAGE);
+    PROGRESSNOW = PROGRESSSTATE();
     // An interrupted iteration gives back its start, with that model's
     // synthetics: S is as fresh as after a completed one.
     if (!fresh) RUNFWD(S, FWD);

@@ -3,6 +3,7 @@
 // stop rule holds. Parameters are handled as log10 of their values.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "lib/gnframe.h"
@@ -45,13 +46,19 @@ real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD);
 // Iterations until STOP holds, with the percentage error in status-bar part
 // SBPART after each one. Both plots are redrawn after an iteration that ends
 // a quarter of a second or more after the last redraw (or the start), so a
-// slow series shows its progress; the caller draws the result. LINTR: the
-// user interrupted.
+// slow series shows its progress; the caller draws the result. Within a
+// command (LCOMMAND) an error the plots are not redrawn with is shown as
+// interim (INTERIMRMSTEXT): the curves beside it are an earlier model's. The
+// progress dialog comes up at the series' interrupt polls once the command
+// has run long (PROGRESSPOLL). LINTR: the user interrupted.
 void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
                integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR);
 
 // The 20-character status text of a percentage error: F8.2 (the exponent
 // form in its eight columns where F8.2 has no room), then "% RMS".
 fstr<20> RMSTEXT(real RMSPCT);
+// The same, blanks at its end dropped, followed by " (interim)": an error the
+// curves beside it were not computed with.
+std::string INTERIMRMSTEXT(real RMSPCT);
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "model/forward_reuse.h"
+#include "model/model_hooks.h"
 #include "model/side_by_side.h"
 
 namespace qv {
@@ -13,6 +14,7 @@ real TSTART = 0;
 logical LPROGRESS;
 logical LCOMMAND;
 real TCOMMAND = 0;
+PROGRESSSTATE PROGRESSNOW;
 
 void RESET_INVERSIONSTATE() {
     INVWORK = InversionWork();
@@ -20,10 +22,20 @@ void RESET_INVERSIONSTATE() {
     LPROGRESS = false;
     LCOMMAND = false;
     TCOMMAND = 0;
+    PROGRESSNOW = PROGRESSSTATE();
     FWDTHREADS = 0;
     SIDEBYSIDEALWAYS = false;
     FWDREUSEOFF = false;
     RESET_SIDEBYSIDECOST();
+}
+
+void PROGRESSPOLL() {
+    const PROGRESSSTATE& p = PROGRESSNOW;
+    if (LPROGRESS || !LCOMMAND || !p.ON) return;
+    if (!(MODELSEAMS.CLOCK() - TCOMMAND > SLOWCOMMAND)) return;
+    LPROGRESS = true;
+    MODELHOOKS.PROGRESSSTART(p.KIND, p.TEXT, p.N);
+    if (p.VALUE > 0) MODELHOOKS.PROGRESSVALUE(p.KIND, p.VALUE);
 }
 
 namespace {

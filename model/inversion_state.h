@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "lib/types.h"
 #include "model/forward_reuse.h"
 
 namespace qv {
+
+enum class PROGRESSKIND : integer;
 
 // Status of a work array that could not be allocated, or whose size does not
 // fit the arrays' 32-bit extents.
@@ -72,8 +75,29 @@ extern logical LCOMMAND;
 extern real TCOMMAND;
 constexpr real SLOWCOMMAND = 0.5f;
 
-// Empties INVWORK and clears TSTART, LPROGRESS, LCOMMAND, TCOMMAND and
-// FWDTHREADS, as at the start of the program.
+// The progress display of a computation as it stands, shown or not.
+struct PROGRESSSTATE {
+    logical ON;             // a computation that shows its progress runs
+    PROGRESSKIND KIND = PROGRESSKIND(1);  // whose display (1: the inversion's)
+    std::string_view TEXT;  // its stage, one of the computation's fixed texts (empty: the display's own)
+    integer N = 0;          // the bar runs from 1 to N
+    integer VALUE = 0;      // and stands at VALUE (0: at its start)
+};
+// The display of the computation under way: kept by the inversion and the
+// equivalence analysis as they move from stage to stage, so that any
+// interrupt poll can bring it up where the computation is (PROGRESSPOLL).
+extern PROGRESSSTATE PROGRESSNOW;
+
+// At an interrupt poll of the inversion or the equivalence analysis (on the
+// window's thread, never a worker's): once the command the user waits for
+// (LCOMMAND) has run SLOWCOMMAND seconds, the display PROGRESSNOW describes
+// comes up and LPROGRESS is set, however long the step under way and
+// whatever the first runs predicted. Does nothing while the display is up,
+// outside such a command or with no computation under way.
+void PROGRESSPOLL();
+
+// Empties INVWORK and clears TSTART, LPROGRESS, LCOMMAND, TCOMMAND,
+// PROGRESSNOW and FWDTHREADS, as at the start of the program.
 void RESET_INVERSIONSTATE();
 
 // Allocates A with N elements (all zero). N is counted in 64 bits so that a
