@@ -1,7 +1,9 @@
 #include "kit/kit_fileio.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <linux/magic.h>
+#include <sys/ioctl.h>
 #include <sys/vfs.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -262,6 +264,31 @@ void IFileSize(int32_t HANDLE, int32_t& SIZE) {
     });
 }
 
+namespace {
+
+FileIdentity identity_of(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return {};
+    return FileIdentity{true, (unsigned long long)st.st_dev, (unsigned long long)st.st_ino, (long long)st.st_size,
+                        (long long)st.st_mtim.tv_sec * 1000000000LL + (long long)st.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+FileIdentity KitFileIdentity(std::string_view NAME) {
+    const std::string name = trimmed_name(NAME);
+    struct stat st;
+    if (name.empty() || ::stat(name.c_str(), &st) != 0) return {};
+    return identity_of(st);
+}
+
+FileIdentity IFileIdentity(int32_t HANDLE) {
+    return g_handles.use(HANDLE, [](const Slot* slot) {
+        struct stat st;
+        if (!slot || ::fstat(slot->fd, &st) != 0) return FileIdentity{};
+        return identity_of(st);
+    });
+}
+
 // ---- Saving ------------------------------------------------------------------
 
 namespace {
@@ -286,8 +313,10 @@ struct SaveFault {
 SaveFault g_fault;
 bool g_flush_each = false;  // a test's stand-in for a file system not flushed together
 
-// Why the last save of this thread failed (KitSaveError).
+// Why the last save of this thread failed (KitSaveError), and what refused it
+// (KitSaveRefusal).
 thread_local int g_save_error = 0;
+thread_local SaveRefusal g_save_refusal = SaveRefusal::None;
 
 // A failed save's result, keeping the system's reason for it.
 SaveResult failed(SaveResult result, int error) {
@@ -407,6 +436,48 @@ bool sync_folder(const std::string& folder) {
     return ok;
 }
 
+// Whether the file or folder PATH is marked immutable or append-only: a
+// rename may then neither replace it nor (a folder) take a name from it.
+bool marked_unchangeable(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    const bool marked = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+    ::close(fd);
+    return marked;
+}
+
+// What refused a save of TARGET in FOLDER that ended with RESULT for the
+// system's reason ERROR (KitSaveRefusal). A file refused as read-only is the
+// user's own or another's by its owner. A rename refused with EPERM (the
+// superuser's own renames too) comes of a sticky folder, where only the
+// owner of a file or of the folder may replace the file, or else of a file
+// (or folder) marked immutable or append-only.
+SaveRefusal refusal_of(SaveResult result, int error, const std::string& target, const std::string& folder) {
+    const uid_t me = ::geteuid();
+    struct stat st;
+    if (result == SaveResult::ReadOnly)
+        return ::lstat(target.c_str(), &st) == 0 && st.st_uid != me ? SaveRefusal::OthersFile
+                                                                     : SaveRefusal::ReadOnlyFile;
+    if (result != SaveResult::NotCreated && result != SaveResult::NotFinished) return SaveRefusal::None;
+    switch (error) {
+        case EROFS: return SaveRefusal::ReadOnlyDisk;
+        case ENOENT:
+        case ENOTDIR: return SaveRefusal::FolderGone;
+        case EACCES: return SaveRefusal::FolderNotWritable;
+        case EPERM: {
+            if (result == SaveResult::NotCreated) return SaveRefusal::FolderNotWritable;
+            struct stat dir;
+            const bool sticky = ::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) && dir.st_uid != me &&
+                                ::lstat(target.c_str(), &st) == 0 && st.st_uid != me;
+            if (sticky) return SaveRefusal::StickyFolder;
+            if (marked_unchangeable(folder) && !marked_unchangeable(target)) return SaveRefusal::FolderNotWritable;
+            return SaveRefusal::ImmutableFile;
+        }
+        default: return SaveRefusal::None;
+    }
+}
+
 // One save under way: its target and folder, the fault a test set for it,
 // and its side file with the handle (and the descriptor behind it) it is
 // written through. However the save ends, a failure or an exception of its
@@ -444,6 +515,7 @@ struct SideSave {
 SaveResult write_side(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT, SideSave& W) {
     using test::SaveStep;
     g_save_error = 0;
+    g_save_refusal = SaveRefusal::None;
     W.target = trimmed_name(TARGET);
     W.fault = take_fault(W.target);
     W.folder = folder_of(W.target);
@@ -495,9 +567,19 @@ bool close_side(SideSave& W) {
 
 int32_t KitSaveError() { return g_save_error; }
 
-SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT) {
+SaveRefusal KitSaveRefusal() { return g_save_refusal; }
+
+namespace {
+
+// A save that ended with RESULT, what refused it noted for KitSaveRefusal.
+SaveResult noted(SaveResult result, const SideSave& W) {
+    if (!SaveInPlace(result)) g_save_refusal = refusal_of(result, g_save_error, W.target, W.folder);
+    return result;
+}
+
+// KitSaveFile, with W the save under way.
+SaveResult save_file(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT, SideSave& w) {
     using test::SaveStep;
-    SideSave w;
     const SaveResult written = write_side(TARGET, CONTENT, CONTEXT, w);
     if (written != SaveResult::Saved) return written;
     if (!flush_side(w) || !close_side(w)) return SaveResult::NotFinished;
@@ -509,6 +591,13 @@ SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTE
     if (w.fault.step == SaveStep::FolderSync || !sync_folder(w.folder))
         return failed(SaveResult::NotFlushed, w.fault.step == SaveStep::FolderSync ? w.fault.error : errno);
     return SaveResult::Saved;
+}
+
+}  // namespace
+
+SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT) {
+    SideSave w;
+    return noted(save_file(TARGET, CONTENT, CONTEXT, w), w);
 }
 
 // ---- Saving many files together --------------------------------------------------
@@ -527,7 +616,7 @@ SaveResult SaveBatch::add(std::string_view TARGET, SaveContent CONTENT, void* CO
     using test::SaveStep;
     SideSave w;
     const SaveResult written = write_side(TARGET, CONTENT, CONTEXT, w);
-    if (written != SaveResult::Saved) return written;
+    if (written != SaveResult::Saved) return noted(written, w);
 
     std::size_t k = 0;
     while (k < folders_.size() && folders_[k].path != w.folder) ++k;

@@ -54,6 +54,25 @@ void IFileSeek(int32_t HANDLE, int32_t& OFFSET, int32_t METHOD);
 // past the end of the file before they allocate for it.
 void IFileSize(int32_t HANDLE, int32_t& SIZE);
 
+// What tells a file from another put at its name since (a new file renamed
+// over it, its folder swapped for another, the file written again in place):
+// the device and inode it lies on, its size and its modification time to the
+// nanosecond. present is false when no plain file is there.
+struct FileIdentity {
+    bool present = false;           // a plain file is there
+    unsigned long long device = 0;  // the device it lies on
+    unsigned long long inode = 0;   // its inode on that device
+    long long size = 0;             // its length in bytes
+    long long modified = 0;         // its modification time, nanoseconds since 1970
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file NAME (trailing blanks ignored; links followed, as
+// an open follows them).
+FileIdentity KitFileIdentity(std::string_view NAME);
+// The identity of the file open on HANDLE: the file read, whatever has been
+// put at its name since. Not present for an unknown handle.
+FileIdentity IFileIdentity(int32_t HANDLE);
+
 // ---- Saving ------------------------------------------------------------------
 //
 // Every file either program writes goes through KitSaveFile: the new content is
@@ -86,6 +105,25 @@ constexpr bool SaveInPlace(SaveResult R) { return R == SaveResult::Saved || R ==
 // EIO, EFBIG, EACCES (a read-only target or folder), ...; 0 when that save
 // did not fail, or failed for no reason of the system's (its content gave up).
 int32_t KitSaveError();
+
+// Why the file, its folder or its disk refused the last save of this thread
+// that failed (KitSaveFile, SaveBatch::add): a refusal that another name or
+// folder goes around, told from the system's reason and the facts of the
+// target and its folder. None when that save did not fail, or failed for
+// another reason (a full or failing disk, content that gave up).
+enum class SaveRefusal {
+    None,
+    ReadOnlyFile,       // ReadOnly: the user's own file, made read-only
+    OthersFile,         // ReadOnly: another user's file that the user may not write
+    ImmutableFile,      // the file is marked immutable (or append-only): no one may replace it
+    FolderNotWritable,  // the user may not make or rename files in its folder
+    StickyFolder,       // its folder lets only a file's owner replace the file
+    FolderGone,         // its folder is no longer there
+    ReadOnlyDisk,       // the disk it lies on is mounted read-only
+};
+// What refused the last failed save of this thread (SaveRefusal); None when
+// nothing did.
+SaveRefusal KitSaveRefusal();
 
 // Writes the content through HANDLE (the kit's file handles, IFileWrite and
 // IFileWriteChar, positioned at 0 of an empty file) and returns false when it

@@ -60,4 +60,6 @@ void KitFileInfo(std::string_view name, std::array<int32_t, 3>& info) {
     info[2] = tm.hour() * 10000 + tm.minute() * 100 + tm.second();
 }
 
+std::string KitHomeFolder() { return detail::pathFromQ(QDir::homePath()); }
+
 }  // namespace kit

@@ -24,5 +24,8 @@ bool IOsDirChange(std::string_view folder);
 // File facts: info[0] size in bytes (-1 when the file does not exist, capped at
 // the largest 32-bit value), info[1] modification date yyyymmdd, info[2] time hhmmss.
 void KitFileInfo(std::string_view name, std::array<int32_t, 3>& info);
+// The user's home folder, as a full path: where a user may be expected to
+// make files when the folder they chose takes none.
+std::string KitHomeFolder();
 
 }  // namespace kit

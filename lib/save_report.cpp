@@ -18,6 +18,30 @@ std::string FOLDEROF(std::string_view NAME) {
     return cut == 0 ? std::string("/") : std::string(NAME.substr(0, cut));
 }
 
+// The first line of the message for a failed save of NAME that ended with R
+// for a reason other than its folder's refusal: what could not be done.
+std::string CANNOT(kit::SaveResult R, std::string_view NAME) {
+    return (R == kit::SaveResult::NotCreated ? "CANNOT OPEN FILE: " : "CANNOT WRITE FILE: ") + std::string(NAME);
+}
+
+// What refused a save of NAME (kit::KitSaveRefusal), in the program's words,
+// where SAVEFAILURE's text does not say it already; empty otherwise.
+std::string REFUSALCAUSE(kit::SaveResult R, std::string_view NAME) {
+    using kit::SaveRefusal;
+    switch (kit::KitSaveRefusal()) {
+        case SaveRefusal::OthersFile: return "YOU MAY NOT WRITE THIS FILE: IT BELONGS TO ANOTHER USER";
+        case SaveRefusal::ImmutableFile: return "THE FILE IS MARKED IMMUTABLE: NO ONE MAY CHANGE OR REPLACE IT";
+        case SaveRefusal::StickyFolder: return "THE FOLDER LETS ONLY THE FILE'S OWNER REPLACE IT: " + FOLDEROF(NAME);
+        case SaveRefusal::FolderGone: return "THE FOLDER NO LONGER EXISTS: " + FOLDEROF(NAME);
+        case SaveRefusal::ReadOnlyDisk: return "THE DISK IS MOUNTED READ-ONLY";
+        case SaveRefusal::FolderNotWritable:
+            // A folder that refused the new file is said so by SAVEFAILURE;
+            // one that refused its rename into place is not.
+            return LFOLDERREFUSED(R) ? std::string() : "THE FOLDER IS NOT WRITABLE: " + FOLDEROF(NAME);
+        default: return {};
+    }
+}
+
 }  // namespace
 
 bool LFOLDERREFUSED(kit::SaveResult R) {
@@ -25,22 +49,30 @@ bool LFOLDERREFUSED(kit::SaveResult R) {
     return R == kit::SaveResult::NotCreated && (why == EACCES || why == EPERM);
 }
 
+bool LSAVEREFUSED(kit::SaveResult R) { return !kit::SaveInPlace(R) && kit::KitSaveRefusal() != kit::SaveRefusal::None; }
+
 std::string SAVEFAILURE(kit::SaveResult R, std::string_view NAME) {
     switch (R) {
         case kit::SaveResult::Saved: return {};
         case kit::SaveResult::NotCreated:
             if (LFOLDERREFUSED(R))
                 return "CANNOT SAVE FILE: " + std::string(NAME) + "\r\nTHE FOLDER IS NOT WRITABLE: " + FOLDEROF(NAME);
-            return "CANNOT OPEN FILE: " + std::string(NAME);
-        case kit::SaveResult::ReadOnly: return "CANNOT WRITE FILE: " + std::string(NAME) + "\r\nFILE IS READ-ONLY!";
+            return CANNOT(R, NAME);
+        case kit::SaveResult::ReadOnly: return CANNOT(R, NAME) + "\r\nFILE IS READ-ONLY!";
         case kit::SaveResult::NotFlushed:
             return "FILE SAVED: " + std::string(NAME) + "\r\nBUT THE DISK DID NOT CONFIRM IT: IT MAY NOT SURVIVE A POWER CUT";
-        default: return "CANNOT WRITE FILE: " + std::string(NAME);
+        default: return CANNOT(R, NAME);
     }
 }
 
-bool SAVEREPORT(kit::SaveResult R, std::string_view NAME, SAVESAY FAILED) {
-    const std::string text = SAVEFAILURE(R, NAME);
+std::string SAVEREFUSAL(kit::SaveResult R, std::string_view NAME) {
+    if (kit::SaveInPlace(R)) return SAVEFAILURE(R, NAME);
+    const std::string cause = REFUSALCAUSE(R, NAME);
+    return cause.empty() ? SAVEFAILURE(R, NAME) : CANNOT(R, NAME) + "\r\n" + cause;
+}
+
+bool SAVEREPORT(kit::SaveResult R, std::string_view NAME, SAVESAY FAILED, SAVEWORDS WORDS) {
+    const std::string text = WORDS(R, NAME);
     const bool inplace = kit::SaveInPlace(R);
     if (!text.empty()) {
         if (inplace || !FAILED) WINMSG(text);

@@ -27,15 +27,34 @@ bool LFOLDERREFUSED(kit::SaveResult R);
 // failure; empty when it was saved.
 std::string SAVEFAILURE(kit::SaveResult R, std::string_view NAME);
 
+// Whether a save that ended with R was refused by the file, its folder or
+// its disk (kit::KitSaveRefusal): the sounding can still be saved under
+// another name or in another folder, and a file selector should be offered.
+bool LSAVEREFUSED(kit::SaveResult R);
+
+// The message for a save of NAME that ended with R, naming what refused it
+// (kit::KitSaveRefusal) on a line of its own: SAVEFAILURE's text, but for a
+// file of another user "CANNOT WRITE FILE: " and the name, then "YOU MAY NOT
+// WRITE THIS FILE: IT BELONGS TO ANOTHER USER"; and after "CANNOT OPEN FILE: "
+// (the new file could not be made) or "CANNOT WRITE FILE: " (it could not
+// take the old one's place) and the name, "THE DISK IS MOUNTED READ-ONLY",
+// "THE FOLDER NO LONGER EXISTS: " and the folder, "THE FILE IS MARKED
+// IMMUTABLE: NO ONE MAY CHANGE OR REPLACE IT", "THE FOLDER LETS ONLY THE
+// FILE'S OWNER REPLACE IT: " and the folder (a sticky folder), or "THE
+// FOLDER IS NOT WRITABLE: " and the folder (one that refused the rename).
+std::string SAVEREFUSAL(kit::SaveResult R, std::string_view NAME);
+
 // A box that shows a text to the user.
 using SAVESAY = void (*)(const std::string& TEXT);
+// The words for a save of NAME that ended with R: SAVEFAILURE or SAVEREFUSAL.
+using SAVEWORDS = std::string (*)(kit::SaveResult R, std::string_view NAME);
 
 // Tells the user what a save of NAME that ended with R did, every writer
-// alike: SAVEFAILURE's text in the library's information box (WINMSG), or
-// nothing when it was saved. A failure goes to FAILED instead when one is
+// alike: SAVEFAILURE's text (or that of WORDS when given) in the library's
+// information box (WINMSG), or nothing when it was saved. A failure goes to FAILED instead when one is
 // given (the USF export's own error box); a file in place whose folder the
 // disk did not confirm is no failure and is always said in the library's box.
 // True when the new file is in place (kit::SaveInPlace), which counts as saved.
-bool SAVEREPORT(kit::SaveResult R, std::string_view NAME, SAVESAY FAILED = nullptr);
+bool SAVEREPORT(kit::SaveResult R, std::string_view NAME, SAVESAY FAILED = nullptr, SAVEWORDS WORDS = SAVEFAILURE);
 
 }  // namespace qv

@@ -78,11 +78,13 @@ std::string folder_of(const std::string& path) {
 }
 
 // After a complete read or write: the sounding is named after the file, Save
-// will write this file again, and the settings will reopen it.
-void remember_file(SOUNDING& S, SOUNDING& SM, const std::string& file) {
+// will write this file again (asking first when another file has taken the
+// place of SEEN, the one read or written), and the settings will reopen it.
+void remember_file(SOUNDING& S, SOUNDING& SM, const std::string& file, const kit::FileIdentity& seen) {
     name_after_file(S, SM, file);
     QVRFILE.NAME = full_path(file);
     QVRFILE.SNAME = S.SNAME;
+    QVRFILE.SEEN = seen;
     QVRFILE.LAST = QVRFILE.NAME;
     const std::string bare = bare_name(file);
     std::string stem = ends_with_qvr(bare) ? bare.substr(0, bare.size() - 4) : bare;
@@ -106,9 +108,10 @@ void read_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFR
     }
     const fstr<256> path(file);
     const bool ok = READQVR(h, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, path, SAVEDNAME);
+    const kit::FileIdentity seen = kit::IFileIdentity(h);
     ICLSFIL(h);
     if (!ok) return;
-    remember_file(S, SM, file);
+    remember_file(S, SM, file, seen);
     S.LSAVED = true;
 }
 
@@ -124,7 +127,7 @@ kit::SaveResult write_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRA
         SM.SNAME = oldtwin;
         return saved;
     }
-    remember_file(S, SM, file);
+    remember_file(S, SM, file, kit::KitFileIdentity(file));
     return saved;
 }
 
@@ -139,6 +142,54 @@ std::string save_target(const SOUNDING& S) {
     if (QVRFILE.NAME.empty()) return {};
     if (S.SNAME == QVRFILE.SNAME) return QVRFILE.NAME;
     return folder_of(QVRFILE.NAME) + QVRSTEM(S.SNAME) + ".QVR";
+}
+
+// Whether another file has taken the place of the one the sounding was read
+// from or last written to (FILE): a new file renamed over it, its folder
+// swapped for another, the file written again by another program. A file
+// deleted since has not: Save simply writes it.
+bool replaced_since(const std::string& file) {
+    const kit::FileIdentity now = kit::KitFileIdentity(file);
+    return now.present && !(now == QVRFILE.SEEN);
+}
+
+// A name in the folder of FILE that no file or folder has: its bare name
+// with "_2", "_3", ... before the ".QVR".
+std::string free_name(const std::string& file) {
+    const std::string bare = bare_name(file);
+    const std::string stem = ends_with_qvr(bare) ? bare.substr(0, bare.size() - 4) : bare;
+    const std::string folder = folder_of(file);
+    for (int n = 2; n < 1000; ++n) {
+        const std::string name = folder + stem + "_" + std::to_string(n) + ".QVR";
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec))) return name;
+    }
+    return folder;
+}
+
+// The file the selector offers after a save of FILE was refused, one that
+// would not be refused alike: a free name beside a file that may not be
+// replaced; the same name in the user's home folder when FILE's folder or
+// disk takes no file, or in the nearest folder above one that is gone.
+// Empty when there is no such place to offer.
+std::string offer_after_refusal(const std::string& file) {
+    namespace fs = std::filesystem;
+    const std::string bare = bare_name(file), folder = folder_of(file);
+    switch (kit::KitSaveRefusal()) {
+        case kit::SaveRefusal::FolderNotWritable:
+        case kit::SaveRefusal::ReadOnlyDisk: {
+            const std::string home = kit::KitHomeFolder();
+            if (home.empty() || full_path(home + "/") == full_path(folder)) return {};
+            return full_path(home + "/" + bare);
+        }
+        case kit::SaveRefusal::FolderGone: {
+            std::error_code ec;
+            fs::path above = fs::path(folder).parent_path();
+            while (above.has_relative_path() && !fs::is_directory(above, ec)) above = above.parent_path();
+            return (above / bare).string();
+        }
+        default: return free_name(file);
+    }
 }
 
 // The file a reload of the name STEM opens: STEM.QVR, or STEM.qvr when only
@@ -183,7 +234,11 @@ bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNF
     const kit::SaveResult saved = BATCH ? BATCH->add(FILE, content) : kit::KitSaveFile(FILE, content);
     if (RESULT) *RESULT = saved;
     // Said as every save says it, but for a writer that failed: it has said why.
-    if (!SAVEREPORT(saved, FILE, called && !wrote ? SAIDBYWRITER : nullptr)) return false;
+    // QVSN's user is told what refused a save, to save elsewhere; Orrindel
+    // keeps its own words (it names the causes that stop a conversion).
+    if (!SAVEREPORT(saved, FILE, called && !wrote ? SAIDBYWRITER : nullptr,
+                    QVRBUILD.ORRINDEL ? SAVEFAILURE : SAVEREFUSAL))
+        return false;
     // The sounding counts as saved only once its file is in place.
     if (!BATCH) {
         S.LSAVED = true;
@@ -210,26 +265,37 @@ void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRA
         read_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, full_path(reload_target(stem)));
         return;
     }
-    if (mode == Mode::SAVE) {
-        // A file this sounding did not come from is replaced only when the user says so.
-        if (!QVRBUILD.ORRINDEL && file != QVRFILE.NAME && kit::KitFileExists(file)) {
-            logical replace = false;
-            WINQUE("FILE EXISTS: " + file + "\r\nREPLACE IT?", replace);
-            if (!replace) return;
-        }
-        if (write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, false) != kit::SaveResult::ReadOnly)
-            return;
-        // A file the user may read but not write (made read-only, or another
-        // user's) is kept: the work is saved where the user says instead.
-        mode = Mode::SAVEAS;
-    }
-    // Open and Save As: the file the user chooses. A file the user may not
-    // write is kept, and Save As asks for another name; so it does after a
-    // folder the user may not write in.
     // The selector offers the sounding's own name for a new file, and after
-    // a folder that refused it the name the user chose there.
+    // a refusal a file that would not be refused alike.
     std::string offered = mode == Mode::SAVEAS ? QVRSTEM(S.SNAME) : std::string();
     if (!offered.empty()) offered += ".QVR";
+    if (mode == Mode::SAVE) {
+        // A file this sounding did not come from is replaced only when the
+        // user says so; so is the file it came from when another has taken
+        // its place since, and No saves the sounding elsewhere.
+        // Both questions offer No first: the file asked about is not the user's work.
+        logical replace = true;
+        if (!QVRBUILD.ORRINDEL && file != QVRFILE.NAME && kit::KitFileExists(file)) {
+            replace = false;
+            WINQUE("FILE EXISTS: " + file + "\r\nREPLACE IT?", replace);
+            if (!replace) return;
+        } else if (!QVRBUILD.ORRINDEL && file == QVRFILE.NAME && replaced_since(file)) {
+            replace = false;
+            WINQUE(file + " has changed since it was opened. Replace it?", replace);
+        }
+        if (replace) {
+            const kit::SaveResult saved = write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, false);
+            // A file, folder or disk that refuses the save keeps what it has:
+            // the work is saved where the user says instead.
+            if (!LSAVEREFUSED(saved)) return;
+            offered = offer_after_refusal(file);
+        } else {
+            offered = free_name(file);
+        }
+        mode = Mode::SAVEAS;
+    }
+    // Open and Save As: the file the user chooses; Save As asks again after
+    // a refusal.
     for (;;) {
         std::string chosen = offered;
         kit::WSelectFile(FILTER, mode == Mode::OPEN ? kit::SelectOpen : kit::SelectSave, chosen, TITLE);
@@ -242,8 +308,8 @@ void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRA
             return;
         }
         const kit::SaveResult saved = write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, true);
-        if (LFOLDERREFUSED(saved)) offered = bare;
-        else if (saved != kit::SaveResult::ReadOnly) return;
+        if (!LSAVEREFUSED(saved)) return;
+        offered = offer_after_refusal(file);
     }
 }
 

@@ -62,21 +62,25 @@ bool READQVR(const integer& IHANDLE, SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFR
 // keeps that name, Save writes that file again, whatever dots or length its
 // name has and whatever folder a file selector has made current since. A
 // different sounding (a new or an imported one) has no file of its own until
-// it is saved: forget() says so. LAST is the file last read or written, kept
+// it is saved: forget() says so. SEEN tells the file read or written from one
+// that takes its name since. LAST is the file last read or written, kept
 // through such changes for the settings to reopen at the next start.
 struct QVRFILESTATE {
     std::string NAME;
     fstr<24> SNAME;
+    kit::FileIdentity SEEN;  // the file as it was last read or written
     std::string LAST;
     void reset() { *this = QVRFILESTATE(); }
     void forget() {
         NAME.clear();
         SNAME = fstr<24>();
+        SEEN = kit::FileIdentity();
     }
 };
 // The current sounding's own file: written by BIOQVRES when a file is read
 // or written whole, forgotten by New and the imports, emptied at start-up;
-// read by Save (which file to write, whether to ask before replacing one)
+// read by Save (which file to write, whether to ask before replacing one:
+// another file at its name, or one that has taken its place since)
 // and at the end of the run (LAST, for the settings).
 extern QVRFILESTATE QVRFILE;
 
@@ -92,12 +96,14 @@ std::string QVRSTEM(const fstr<24>& SNAME);
 // is replaced only by a complete new one that has reached the disk, and never
 // when the user may not write it. Only once the new file is in place is S
 // marked saved (LSAVED true, SAVEDNAME its name). A failure is said once (the
-// writer's message, or SAVEFAILURE's with the name) and leaves S, SAVEDNAME
+// writer's message, or else SAVEREFUSAL's with the name and what refused the
+// save; in Orrindel SAVEFAILURE's) and leaves S, SAVEDNAME
 // and an old file as they were; nothing is left beside it. True when the file
 // was saved; also when it is in place but its folder could not be flushed
 // (said: it may not survive a power cut). RESULT, when given, receives the
 // save routine's result (NotCreated: the folder took no new file; ReadOnly:
-// the file is one the user may not write). With BATCH the file is written
+// the file is one the user may not write; kit::KitSaveRefusal says what
+// refused it). With BATCH the file is written
 // beside FILE and joins the batch: true then means that it waits for the
 // batch's finish, which puts it in place; S is not marked saved, and the
 // failures of that step are the caller's to say.
@@ -122,17 +128,26 @@ bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNF
 // was. Save and Save As write LMODONDAT with the sounding through the kit's
 // save routine (KitSaveFile): the old file is replaced only by a complete new
 // one that has reached the disk; Save asks before it replaces a file the
-// sounding did not come from. Open and Reload need only leave to read the
+// sounding did not come from, and before it replaces the file it came from
+// when another file has taken its place since Open, Reload or the last Save
+// (its device, inode, size or time differ): "<file> has changed since it was
+// opened. Replace it?", No asking where to save instead, as Save As does; a
+// file deleted since is written. Open and Reload need only leave to read the
 // file: one the user may not write (made read-only, or another user's)
-// opens as any other, and is never replaced: Save and Save As say so
-// ("FILE IS READ-ONLY!") and ask for another name, as Save As does after a
-// folder the user may not write in ("THE FOLDER IS NOT WRITABLE: "),
-// offering the name chosen there. Failures show one message naming the file
-// with its folder ("CANNOT FIND FILE: ", "CANNOT OPEN FILE: " when the file
-// cannot be read or made, "CANNOT WRITE FILE: " when the new file could not
-// be flushed, closed or put in place, or the reader's and writer's) and leave
-// the sounding as it was, LSAVED included. A file put in place whose folder
-// the disk did not confirm is saved, and said so.
+// opens as any other, and is never replaced. A save that the file, its
+// folder or its disk refuses (a file read-only, another user's or immutable,
+// a folder not writable, sticky or gone, a disk mounted read-only) says why
+// (SAVEREFUSAL: "FILE IS READ-ONLY!", "THE FOLDER IS NOT WRITABLE: ", ...)
+// and asks for another file, Save and Save As alike, offering one that would
+// not be refused alike: a free name ("_2" added) beside a file that may not
+// be replaced, the name in the user's home folder for a folder or disk that
+// takes no file, in the nearest folder above for a folder gone. Other
+// failures show one message naming the file with its folder ("CANNOT FIND
+// FILE: ", "CANNOT OPEN FILE: " when the file cannot be read or made, "CANNOT
+// WRITE FILE: " when the new file could not be flushed, closed or put in
+// place, or the reader's and writer's) and end the command. Every failure
+// leaves the sounding as it was, LSAVED included. A file put in place whose
+// folder the disk did not confirm is saved, and said so.
 void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, STOPREC& ITERSTOP,
               const fstr<10>& MODE, logical& LMODONDAT, const std::string& RELOADNAME = {});
 

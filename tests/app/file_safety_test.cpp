@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <optional>
 
 #include "kit/kit_dialogs.h"
@@ -16,6 +18,25 @@
 
 namespace apptest {
 namespace {
+
+// The user's home folder for one test: a folder of the test's own.
+class HomeFolder {
+public:
+    explicit HomeFolder(const fs::path& home) {
+        fs::create_directories(home);
+        if (const char* h = std::getenv("HOME")) was_ = h;
+        setenv("HOME", home.c_str(), 1);
+    }
+    ~HomeFolder() {
+        if (was_) setenv("HOME", was_->c_str(), 1);
+        else unsetenv("HOME");
+    }
+    HomeFolder(const HomeFolder&) = delete;
+    HomeFolder& operator=(const HomeFolder&) = delete;
+
+private:
+    std::optional<std::string> was_;
+};
 
 // A sounding file the user made read-only is never replaced: File > Save
 // says so and asks for another name (the selector cancelled here: the
@@ -103,14 +124,16 @@ TEST_F(Session, AFileTheUserMayOnlyReadOpensAndIsReopened) {
         reopened();
 
         // Save: the file stays as it is, the work goes where the user says.
+        // A colleague's file is not read-only: the user may not write it.
         pick(CMD::FORWARD);
         ASSERT_FALSE(SHELL.S.LSAVED);
         kt::clearPrompts();
         answerMessageBox(1);  // the file is read-only
         answerFile("VES7 mine.QVR");
         pick(CMD::SAVE);
-        EXPECT_EQ(messages(), std::vector<std::string>{"CANNOT WRITE FILE: " + file.string() +
-                                                       "\r\nFILE IS READ-ONLY!"});
+        const std::string why = c.colleagues && root ? "YOU MAY NOT WRITE THIS FILE: IT BELONGS TO ANOTHER USER"
+                                                     : "FILE IS READ-ONLY!";
+        EXPECT_EQ(messages(), std::vector<std::string>{"CANNOT WRITE FILE: " + file.string() + "\r\n" + why});
         EXPECT_EQ(slurp(file), bytes);
         EXPECT_TRUE(fs::exists(data / "VES7 mine.QVR"));
         EXPECT_TRUE(SHELL.S.LSAVED);
@@ -242,6 +265,101 @@ TEST_F(Session, AFileChosenAfterItsFolderIsGoneGoesIntoTheFolderShown) {
     EXPECT_EQ(SHELL.S.NPTS, 3);
     EXPECT_TRUE(messages().empty()) << messages().front();
     EXPECT_FALSE(fs::exists("/kept.QVR") || fs::exists("/w.DAT") || fs::exists("/w.USF"));
+}
+
+// Another program puts a different sounding at the name of the one open (a
+// new file renamed over it): File > Save asks before it replaces that file.
+// No keeps it and saves where the user then says; Yes replaces it; the next
+// Save of the file just written asks nothing.
+TEST_F(Session, SaveAsksBeforeReplacingAFileAnotherProgramPutInItsPlace) {
+    install_fakes();
+    start();
+    run();
+    answerFile("X.QVR");
+    pick(CMD::SAVEAS);
+    ASSERT_TRUE(SHELL.S.LSAVED);
+    const std::string theirs = "another program's sounding";
+    const auto other_program_writes = [&](const fs::path& file) {
+        std::ofstream(file.string() + ".new") << theirs;
+        fs::rename(file.string() + ".new", file);
+    };
+
+    pick(CMD::FORWARD);
+    other_program_writes(data / "X.QVR");
+    kt::clearPrompts();
+    answerMessageBox(kit::ExitNo);
+    answerFile("mine.QVR");
+    pick(CMD::SAVE);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{(data / "X.QVR").string() + " has changed since it was opened. Replace it?"});
+    EXPECT_EQ(slurp(data / "X.QVR"), theirs);
+    EXPECT_TRUE(fs::exists(data / "mine.QVR"));
+    EXPECT_TRUE(SHELL.S.LSAVED);
+    EXPECT_EQ(SHELL.S.SNAME, fstr<24>("mine"));
+
+    pick(CMD::FORWARD);
+    other_program_writes(data / "mine.QVR");
+    kt::clearPrompts();
+    answerMessageBox(kit::ExitYes);
+    pick(CMD::SAVE);
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{(data / "mine.QVR").string() + " has changed since it was opened. Replace it?"});
+    EXPECT_NE(slurp(data / "mine.QVR"), theirs);
+    EXPECT_TRUE(SHELL.S.LSAVED);
+
+    pick(CMD::FORWARD);
+    kt::clearPrompts();
+    pick(CMD::SAVE);
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_TRUE(SHELL.S.LSAVED);
+}
+
+// File > Save of a sounding whose file lies on a disk mounted read-only, or
+// in a folder the user may no longer write in (the system's answers given
+// through the kit's hooks), keeps the file, says why and asks where to save
+// instead, offering the name in the user's home folder; the work is saved
+// there.
+TEST_F(Session, SaveRefusedByTheDiskOrTheFolderSaysWhyAndAsksWhere) {
+    const HomeFolder home(tmp.path / "home");
+    install_fakes();
+    start();
+    run();
+    const fs::path file = data / "X.QVR";
+    struct Case {
+        int32_t error;
+        std::string said;
+    };
+    const Case cases[] = {
+        {EROFS, "CANNOT OPEN FILE: " + file.string() + "\r\nTHE DISK IS MOUNTED READ-ONLY"},
+        {EACCES, "CANNOT SAVE FILE: " + file.string() + "\r\nTHE FOLDER IS NOT WRITABLE: " + data.string()},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const std::string kept = "kept" + std::to_string(++k);
+        answerFile(file.string());
+        if (fs::exists(file)) answerMessageBox(kit::ExitYes);  // replace it?
+        pick(CMD::SAVEAS);
+        ASSERT_TRUE(SHELL.S.LSAVED);
+        const std::string old = slurp(file);
+        pick(CMD::FORWARD);
+        kt::clearPrompts();
+        kt::failSave(kt::SaveStep::Create, 1, "X.QVR", c.error);
+        answerMessageBox(1);  // why it was refused
+        answerFile(kept);
+        pick(CMD::SAVE);
+        kt::failSave(kt::SaveStep::None);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        EXPECT_EQ(messages(), std::vector<std::string>{c.said});
+        ASSERT_FALSE(kt::prompts().empty());
+        EXPECT_EQ(kt::prompts().back().kind, kt::Prompt::FileSelect);
+        EXPECT_EQ(kt::prompts().back().start, "X.QVR");
+        EXPECT_EQ(slurp(file), old);
+        EXPECT_TRUE(fs::exists(tmp.path / "home" / (kept + ".QVR")));
+        EXPECT_TRUE(SHELL.S.LSAVED);
+        EXPECT_EQ(SHELL.S.SNAME, fstr<24>(kept));
+    }
 }
 
 }  // namespace

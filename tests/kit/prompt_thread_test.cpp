@@ -496,6 +496,7 @@ void handles() {
     int32_t back = 0;
     IFileRead(h, &back, 4, moved);
     EXPECT_EQ(back, 1234);
+    EXPECT_TRUE(IFileIdentity(h).present);
     EXPECT_TRUE(KitFileClose(h));
 }
 
@@ -507,6 +508,7 @@ void saves() {
         return moved == 1;
     })));
     EXPECT_EQ(KitSaveError(), 0);
+    EXPECT_EQ(KitSaveRefusal(), SaveRefusal::None);
     int32_t log = -1;
     IFileOpenLog("worker.dbg", false, log);
     EXPECT_GE(log, 1);
@@ -519,6 +521,8 @@ void files() {
     std::array<int32_t, 3> info{};
     KitFileInfo("one.txt", info);
     EXPECT_EQ(info[0], 3);
+    EXPECT_EQ(KitFileIdentity("one.txt").size, 3);
+    EXPECT_FALSE(KitHomeFolder().empty());
     EXPECT_TRUE(IOsRenameFile("one.txt", "two.txt"));
     EXPECT_TRUE(IOsDeleteFile("two.txt"));
     const std::string here = IOsDirName();
@@ -555,15 +559,18 @@ const AnyThreadCase kAnyThread[] = {
          EXPECT_TRUE(SaveInPlace(SaveResult::NotFlushed));
      }},
     {"IFileOpen", {"IFileReadChar", "IFileWriteChar", "IFileRead", "IFileWrite", "IFileSeek", "IFileSize",
-                   "KitFileClose"},
+                   "KitFileClose", "IFileIdentity"},
      "file handles: the table of open files is locked for the whole use of a handle, and no Qt object is "
      "involved",
      handles},
-    {"KitSaveFile", {"KitSaveBytes", "KitSaveError", "IFileOpenLog", "call_content", "content_context"},
+    {"KitSaveFile",
+     {"KitSaveBytes", "KitSaveError", "KitSaveRefusal", "IFileOpenLog", "call_content", "content_context"},
      "file handles and saves: the table of open files is locked for the whole use of a handle, each thread "
      "keeps the reason of its own last save, and no Qt object is involved",
      saves},
-    {"KitFileExists", {"KitFileInfo", "IOsRenameFile", "IOsDeleteFile", "IOsDirName", "IOsDirChange"},
+    {"KitFileExists",
+     {"KitFileInfo", "KitFileIdentity", "KitHomeFolder", "IOsRenameFile", "IOsDeleteFile", "IOsDirName",
+      "IOsDirChange"},
      "file operations: Qt's file classes are reentrant and each call makes its own; the current folder is the "
      "process's",
      files},

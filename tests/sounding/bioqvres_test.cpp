@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 
 #include "kit/kit_dialogs.h"
@@ -31,9 +33,15 @@ protected:
         QVRBUILD.reset();
         home_ = kit::IOsDirName();
         ASSERT_TRUE(kit::IOsDirChange(dir_.dir().string()));
+        // A save refused by its folder offers the user's home folder: one of
+        // the test's own.
+        if (const char* h = std::getenv("HOME")) userhome_ = h;
+        setenv("HOME", userdir_.dir().c_str(), 1);
     }
     void TearDown() override {
         kit::IOsDirChange(home_);
+        if (userhome_) setenv("HOME", userhome_->c_str(), 1);
+        else unsetenv("HOME");
         QVRBUILD.reset();
         QVRFILE.reset();
     }
@@ -64,8 +72,9 @@ protected:
         return names;
     }
 
-    TempDir dir_;
+    TempDir dir_, userdir_;
     std::string home_;
+    std::optional<std::string> userhome_;
     std::vector<kit::test::Prompt> selectors_;
 };
 
@@ -375,7 +384,12 @@ TEST_F(OpenSave, AFileTheUserMayOnlyReadOpensAndIsSavedElsewhere) {
         EXPECT_TRUE(bool(p.S.LSAVED));
 
         // Save: the file stays as it is, and the work is saved where the
-        // user says; with the selector cancelled, nowhere.
+        // user says, the selector offering a name that is free; with the
+        // selector cancelled, nowhere. A colleague's file is not read-only:
+        // it is one the user may not write.
+        const std::string why = c.colleagues && running_as_root()
+                                    ? "YOU MAY NOT WRITE THIS FILE: IT BELONGS TO ANOTHER USER"
+                                    : "FILE IS READ-ONLY!";
         p.S.VOLTS(1, 1) = -9.0f;
         p.S.LSAVED = false;
         for (const bool cancel : {true, false}) {
@@ -388,11 +402,11 @@ TEST_F(OpenSave, AFileTheUserMayOnlyReadOpensAndIsSavedElsewhere) {
             }
             const std::vector<kit::test::Prompt> shown = run(p, "SAVE      ");
             ASSERT_EQ(messages().size(), 1u) << all_messages();
-            EXPECT_EQ(messages()[0].text, "CANNOT WRITE FILE: " + full("VES7.QVR") + "\r\nFILE IS READ-ONLY!");
+            EXPECT_EQ(messages()[0].text, "CANNOT WRITE FILE: " + full("VES7.QVR") + "\r\n" + why);
             ASSERT_EQ(shown.size(), 2u);
             EXPECT_EQ(shown[1].kind, kit::test::Prompt::FileSelect);
             EXPECT_EQ(shown[1].buttons, kit::SelectSave);
-            EXPECT_EQ(shown[1].start, "VES7.QVR");
+            EXPECT_EQ(shown[1].start, "VES7_2.QVR");
             EXPECT_EQ(read_bytes(here("VES7.QVR")), bytes);
             const std::vector<std::string> there =
                 cancel ? std::vector<std::string>{"VES7.QVR"} : std::vector<std::string>{"VES7.QVR", "elsewhere.QVR"};
@@ -720,9 +734,10 @@ TEST_F(OpenSave, AReadOnlyFileIsNeverReplaced) {
 }
 
 // Save As into a folder the user may not write in says so (a save is not
-// an open) and offers the selector again, and the sounding is saved where
-// the user then chooses. A new file that cannot be made for another reason
-// (a full disk) keeps its message and ends the command.
+// an open) and offers the selector again, with the name chosen but in the
+// user's home folder, not in the folder that refused it; the sounding is
+// saved where the user then chooses. A new file that cannot be made for
+// another reason (a full disk) keeps its message and ends the command.
 TEST_F(OpenSave, SaveAsIntoAFolderTheUserMayNotWriteInAsksAgain) {
     using kit::test::SaveStep;
     auto selectors = [](const std::vector<kit::test::Prompt>& shown) {
@@ -737,16 +752,18 @@ TEST_F(OpenSave, SaveAsIntoAFolderTheUserMayNotWriteInAsksAgain) {
     kit::test::answerFile("elsewhere.QVR");
     std::vector<kit::test::Prompt> shown = run(p, "SAVEAS    ");
     EXPECT_EQ(selectors(shown), 2);
-    // The second selector offers the name the user chose in the first.
+    // The second selector offers the name the user chose in the first, in
+    // the user's home folder (where the name answered then goes).
     const auto second = std::find_if(shown.rbegin(), shown.rend(), [](const kit::test::Prompt& q) {
         return q.kind == kit::test::Prompt::FileSelect;
     });
     ASSERT_NE(second, shown.rend());
     EXPECT_EQ(second->start, "site.QVR");
     ASSERT_EQ(messages().size(), 1u) << all_messages();
-    EXPECT_EQ(messages()[0].text, "CANNOT SAVE FILE: " + full("site.QVR") + "\r\nTHE FOLDER IS NOT WRITABLE: " +
-                                      fs::current_path().lexically_normal().string());
-    EXPECT_EQ(files(), std::vector<std::string>{"elsewhere.QVR"});
+    EXPECT_EQ(messages()[0].text, "CANNOT SAVE FILE: " + here("site.QVR") + "\r\nTHE FOLDER IS NOT WRITABLE: " +
+                                      dir_.dir().lexically_normal().string());
+    EXPECT_TRUE(files().empty());
+    EXPECT_TRUE(fs::exists(userdir_.path("elsewhere.QVR")));
     EXPECT_EQ(p.S.SNAME, fstr<24>("elsewhere"));
     EXPECT_TRUE(bool(p.S.LSAVED));
 
@@ -759,7 +776,7 @@ TEST_F(OpenSave, SaveAsIntoAFolderTheUserMayNotWriteInAsksAgain) {
     EXPECT_EQ(selectors(shown), 1);
     ASSERT_EQ(messages().size(), 1u) << all_messages();
     EXPECT_EQ(messages()[0].text, "CANNOT OPEN FILE: " + full("full.QVR"));
-    EXPECT_EQ(files(), std::vector<std::string>{"elsewhere.QVR"});
+    EXPECT_TRUE(files().empty());
     EXPECT_EQ(p.S.SNAME, fstr<24>("elsewhere"));
     EXPECT_FALSE(bool(p.S.LSAVED));
 }
@@ -783,4 +800,249 @@ TEST_F(OpenSave, ConverterSaveReplacesWithoutAskingAndWritesTheShortHeader) {
     EXPECT_TRUE(messages().empty()) << all_messages();
     EXPECT_EQ(q.S.ISHIFTMATCH, 1);
     EXPECT_EQ(q.S.ISHIFTMODE, 2);
+}
+
+// Another program or user may put a different sounding at the file's name
+// while it is open: a new file renamed over it, its folder swapped for
+// another that holds a file of that name, the file written again where it
+// lies. Save then asks before it replaces that file. No keeps it and asks
+// where to save instead, offering a free name beside it; Yes replaces it,
+// and the next Save asks nothing.
+TEST_F(OpenSave, SaveAsksBeforeReplacingAFileAnotherWriterPutInItsPlace) {
+    struct Case {
+        const char* what;
+        // The second writer: puts the sounding BYTES at FILE, whose folder is FOLDER.
+        void (*write)(const fs::path& folder, const fs::path& file, const std::string& bytes);
+    };
+    const Case cases[] = {
+        {"a new file renamed over it",
+         [](const fs::path&, const fs::path& file, const std::string& bytes) {
+             write_bytes(file.string() + ".new", bytes);
+             fs::rename(file.string() + ".new", file);
+         }},
+        {"its folder swapped for another",
+         [](const fs::path& folder, const fs::path& file, const std::string& bytes) {
+             fs::rename(folder, folder.string() + ".old");
+             fs::create_directory(folder);
+             write_bytes(file.string(), bytes);
+         }},
+        {"written again in place",
+         [](const fs::path&, const fs::path& file, const std::string& bytes) {
+             const int fd = open(file.c_str(), O_WRONLY | O_TRUNC);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+             close(fd);
+         }},
+    };
+    // Another kind of sounding: a file of another length, so that the one
+    // written in place differs within the clock tick that dates both.
+    Plot theirs = make_plot(Kind::DCIP_VI);
+    theirs.S.SNAME = theirs.SM.SNAME = "X";
+    theirs.S.VOLTS(1, 1) = 555.0f;
+    const std::string their_bytes = written_bytes(theirs);
+    Plot dc = make_plot(Kind::DC);
+    ASSERT_NE(their_bytes.size(), written_bytes(dc).size());
+    int k = 0;
+    for (const Case& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (yes ? ", Yes" : ", No"));
+            const fs::path folder = dir_.dir() / ("site" + std::to_string(++k));
+            const fs::path file = folder / "X.QVR";
+            fs::create_directory(folder);
+            Plot mine = make_plot(Kind::DC);
+            mine.S.SNAME = mine.SM.SNAME = "X";
+            ASSERT_TRUE(write_file(mine, file.string()));
+            Plot p = default_dc();
+            kit::test::answerFile(file.string());
+            run(p, "OPEN      ");
+            ASSERT_EQ(p.S.SNAME, fstr<24>("X"));
+            p.S.VOLTS(1, 1) = -9.0f;
+            p.S.LSAVED = false;
+            c.write(folder, file, their_bytes);
+
+            clear_messages();
+            kit::test::answerMessageBox(yes ? kit::ExitYes : kit::ExitNo);
+            if (!yes) kit::test::answerFile("mine.QVR");
+            const std::vector<kit::test::Prompt> shown = run(p, "SAVE      ");
+            EXPECT_EQ(kit::test::pendingAnswers(), 0u) << kit::test::describePendingAnswers();
+            ASSERT_EQ(messages().size(), 1u) << all_messages();
+            EXPECT_EQ(messages()[0].text, file.string() + " has changed since it was opened. Replace it?");
+            Plot there;
+            ASSERT_TRUE(read_file(there, file.string()));
+            EXPECT_EQ(there.S.VOLTS(1, 1), yes ? -9.0f : 555.0f);
+            EXPECT_TRUE(bool(p.S.LSAVED));
+            if (!yes) {
+                ASSERT_EQ(shown.size(), 2u);
+                EXPECT_EQ(shown[1].kind, kit::test::Prompt::FileSelect);
+                EXPECT_EQ(shown[1].start, "X_2.QVR");
+                Plot saved;
+                ASSERT_TRUE(read_file(saved, (folder / "mine.QVR").string()));
+                EXPECT_EQ(saved.S.VOLTS(1, 1), -9.0f);
+                EXPECT_EQ(p.S.SNAME, fstr<24>("mine"));
+            }
+            // The file now written is the one Save knows: no question.
+            clear_messages();
+            p.S.LSAVED = false;
+            run(p, "SAVE      ");
+            EXPECT_TRUE(messages().empty()) << all_messages();
+            EXPECT_TRUE(bool(p.S.LSAVED));
+        }
+    }
+}
+
+// The sounding's own file asks nothing however it came to be the one Save
+// writes (opened, reloaded, saved, saved as) and however often it is saved;
+// one deleted since is written again without a question.
+TEST_F(OpenSave, SaveAsksNothingOfTheSoundingsOwnFileOrOfOneDeleted) {
+    Plot mine = make_plot(Kind::DC);
+    mine.S.SNAME = mine.SM.SNAME = "X";
+    ASSERT_TRUE(write_file(mine, here("X.QVR")));
+    Plot p = default_dc();
+    const auto saves_quietly = [&](const char* after) {
+        SCOPED_TRACE(after);
+        for (int n = 0; n < 2; ++n) {
+            clear_messages();
+            p.S.VOLTS(1, 1) = float(n);
+            p.S.LSAVED = false;
+            run(p, "SAVE      ");
+            EXPECT_TRUE(messages().empty()) << all_messages();
+            EXPECT_TRUE(bool(p.S.LSAVED));
+            Plot there;
+            ASSERT_TRUE(read_file(there, here(QVRSTEM(p.S.SNAME) + ".QVR")));
+            EXPECT_EQ(there.S.VOLTS(1, 1), float(n));
+        }
+    };
+    kit::test::answerFile("X.QVR");
+    run(p, "OPEN      ");
+    saves_quietly("Open");
+    p.S.SNAME = "X";
+    run(p, "RELOAD    ");
+    saves_quietly("Reload");
+    kit::test::answerFile("Y.QVR");
+    run(p, "SAVEAS    ");
+    saves_quietly("Save As");
+    fs::remove(here("Y.QVR"));
+    saves_quietly("deleted");
+}
+
+// Every save that the file, its folder or its disk refuses keeps the old
+// file, says why in the program's words, and asks where to save instead,
+// offering a file that would not be refused alike (never the name just
+// refused): a free name beside a file that may not be replaced, the name in
+// the user's home folder for a folder or disk that takes no file, and in
+// the folder above for one that is gone. The sounding is saved where the
+// user then says. The superuser passes the permission checks: the system's
+// answers for an ordinary user are given through the kit's hooks, and the
+// other user's files and folder are made with chown, which only the
+// superuser may do.
+TEST_F(OpenSave, EveryRefusedSaveSaysWhyAndAsksWhereInstead) {
+    using kit::test::SaveStep;
+    enum Offer { BESIDE, HOME, ABOVE };
+    struct Case {
+        const char* what;
+        // Makes the save of FILE in FOLDER refused; false when it cannot here.
+        bool (*refuse)(const std::string& folder, const std::string& file,
+                       std::optional<kit::test::ReadOnlyFile>& standin);
+        const char* said;  // "@" the file, "#" its folder
+        Offer offer;
+    };
+    const Case cases[] = {
+        {"the user's file made read-only",
+         [](const std::string&, const std::string&, std::optional<kit::test::ReadOnlyFile>&) {
+             kit::test::failSave(SaveStep::Permission, 1, "X.QVR");
+             return true;
+         },
+         "CANNOT WRITE FILE: @\r\nFILE IS READ-ONLY!", BESIDE},
+        {"another user's file",
+         [](const std::string&, const std::string& file, std::optional<kit::test::ReadOnlyFile>& standin) {
+             if (!running_as_root() || chown(file.c_str(), 65534, 65534) != 0) return false;
+             standin.emplace(file);
+             return true;
+         },
+         "CANNOT WRITE FILE: @\r\nYOU MAY NOT WRITE THIS FILE: IT BELONGS TO ANOTHER USER", BESIDE},
+        {"a file marked immutable",
+         [](const std::string&, const std::string&, std::optional<kit::test::ReadOnlyFile>&) {
+             kit::test::failSave(SaveStep::Rename, 1, "X.QVR", EPERM);
+             return true;
+         },
+         "CANNOT WRITE FILE: @\r\nTHE FILE IS MARKED IMMUTABLE: NO ONE MAY CHANGE OR REPLACE IT", BESIDE},
+        {"another user's file in another user's sticky folder",
+         [](const std::string& folder, const std::string& file, std::optional<kit::test::ReadOnlyFile>&) {
+             if (!running_as_root() || chown(file.c_str(), 65534, 65534) != 0 ||
+                 chown(folder.c_str(), 65534, 65534) != 0 || chmod(folder.c_str(), 01777) != 0)
+                 return false;
+             kit::test::failSave(SaveStep::Rename, 1, "X.QVR", EPERM);
+             return true;
+         },
+         "CANNOT WRITE FILE: @\r\nTHE FOLDER LETS ONLY THE FILE'S OWNER REPLACE IT: #", BESIDE},
+        {"a folder made read-only",
+         [](const std::string&, const std::string&, std::optional<kit::test::ReadOnlyFile>&) {
+             kit::test::failSave(SaveStep::Create, 1, "X.QVR", EACCES);
+             return true;
+         },
+         "CANNOT SAVE FILE: @\r\nTHE FOLDER IS NOT WRITABLE: #", HOME},
+        {"a disk mounted read-only",
+         [](const std::string&, const std::string&, std::optional<kit::test::ReadOnlyFile>&) {
+             kit::test::failSave(SaveStep::Create, 1, "X.QVR", EROFS);
+             return true;
+         },
+         "CANNOT OPEN FILE: @\r\nTHE DISK IS MOUNTED READ-ONLY", HOME},
+        {"a folder deleted since Open",
+         [](const std::string& folder, const std::string&, std::optional<kit::test::ReadOnlyFile>&) {
+             return fs::remove_all(folder) > 0;
+         },
+         "CANNOT OPEN FILE: @\r\nTHE FOLDER NO LONGER EXISTS: #", ABOVE},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++k;
+        const std::string folder = here("site" + std::to_string(k)), file = folder + "/X.QVR";
+        fs::create_directory(folder);
+        Plot mine = make_plot(Kind::DC);
+        mine.S.SNAME = mine.SM.SNAME = "X";
+        ASSERT_TRUE(write_file(mine, file));
+        const std::string old = read_bytes(file);
+        Plot p = default_dc();
+        kit::test::answerFile(file);
+        run(p, "OPEN      ");
+        ASSERT_EQ(p.S.SNAME, fstr<24>("X"));
+        p.S.VOLTS(1, 1) = -9.0f;
+        p.S.LSAVED = false;
+
+        std::optional<kit::test::ReadOnlyFile> standin;
+        if (!c.refuse(folder, file, standin)) {
+            std::cerr << "[ SKIPPED ] " << c.what << ": only the superuser can make it\n";
+            continue;
+        }
+        clear_messages();
+        const std::string answer = "saved" + std::to_string(k) + ".QVR";
+        kit::test::answerMessageBox(1);  // what refused the save
+        kit::test::answerFile(answer);
+        const std::vector<kit::test::Prompt> shown = run(p, "SAVE      ");
+        kit::test::failSave(SaveStep::None);
+        EXPECT_EQ(kit::test::pendingAnswers(), 0u) << kit::test::describePendingAnswers();
+
+        std::string said = c.said;
+        said.replace(said.find('@'), 1, file);
+        if (said.find('#') != std::string::npos) said.replace(said.find('#'), 1, folder);
+        ASSERT_EQ(messages().size(), 1u) << all_messages();
+        EXPECT_EQ(messages()[0].text, said);
+        if (fs::exists(file)) {
+            EXPECT_EQ(read_bytes(file), old);
+        }
+
+        // The selector offers the name (a free one beside the file) in the
+        // folder where the name answered then goes.
+        const std::string where = c.offer == BESIDE ? folder : c.offer == HOME ? userdir_.dir().string() : here("");
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1].kind, kit::test::Prompt::FileSelect);
+        EXPECT_EQ(shown[1].start, c.offer == BESIDE ? "X_2.QVR" : "X.QVR");
+        Plot saved;
+        ASSERT_TRUE(read_file(saved, (fs::path(where) / answer).string()));
+        EXPECT_EQ(saved.S.VOLTS(1, 1), -9.0f);
+        EXPECT_TRUE(bool(p.S.LSAVED));
+        EXPECT_EQ(p.S.SNAME, fstr<24>("saved" + std::to_string(k)));
+        ASSERT_TRUE(kit::IOsDirChange(dir_.dir().string()));
+    }
 }
