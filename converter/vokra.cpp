@@ -1,11 +1,14 @@
 #include "converter/vokra.h"
 
+#include <array>
 #include <cctype>
+#include <span>
 #include <string>
 
 #include "converter/orr_strings.h"
 #include "lib/binfile.h"
 #include "lib/messages.h"
+#include "sounding/record_shape.h"
 #include "sounding/tem_codes.h"
 
 namespace qv {
@@ -107,12 +110,10 @@ bool known_unused(const fstr<8>& tag) {
 // The sweeps whose last points rise to NPTS: their count, 0 when the ends do
 // not describe the data set's points.
 integer sweeps_of(const DBBYTES& GEM37, integer NPTS) {
-    integer last = 0;
+    std::array<integer, 3> ends{};
     for (integer j = 1; j <= 3; ++j) {
-        const integer end = GEM37.I4(64 + 4 * (j - 1));
-        if (end <= last) return 0;
-        if (end == NPTS) return j;
-        last = end;
+        ends[std::size_t(j - 1)] = GEM37.I4(64 + 4 * (j - 1));
+        if (SWEEPENDSFIT(std::span<const integer>(ends.data(), std::size_t(j)), NPTS, true)) return j;
     }
     return 0;
 }

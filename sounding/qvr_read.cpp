@@ -1,9 +1,12 @@
 // READQVR (qvrfile.h): a .QVR file read whole into fresh records before they replace the sounding.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <new>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "lib/binfile.h"
 #include "lib/graph_frame.h"
@@ -22,6 +25,11 @@ static_assert(sizeof(GNFRAME2) == 288, "the older frame records hold both panels
 // Unknown records and newer head records beyond this many are skipped without
 // a message each, so that a garbled file cannot bury the user in boxes.
 constexpr int MAXWARNINGS = 8;
+
+// The segment-shift choices the program makes (the Shift Data Options
+// dialog's), and 0, which a sounding never given a choice holds and the
+// dialog takes for its default.
+constexpr integer MAXSHIFTMATCH = 3, MAXSHIFTMODE = 2;
 
 // The tag as a message shows it: characters that cannot be shown are blanks.
 std::string shown(const fstr<8>& t) {
@@ -89,6 +97,12 @@ private:
     // The current record contradicts itself or the file: named at the byte
     // where its head begins.
     Step damaged(const std::string& what) { return fail("DAMAGED FILE", start_, tag_.view(), what); }
+    // The values of the record TAG, read before, do not fit the sounding:
+    // named at the byte where that record begins (here, when there is none).
+    Step damaged_values(const char* tag, const std::string& what) {
+        auto it = seen_.find(tag);
+        return fail("DAMAGED FILE", it != seen_.end() ? it->second : start_, tag, what);
+    }
     Step repeated() { return damaged("THE FILE HOLDS A SECOND " + tag_.trimmed() + " RECORD"); }
     Step beyond_file(int64_t need);
     Step sizes(int64_t filled, int64_t largest);
@@ -118,6 +132,9 @@ private:
     Step warn_unknown();
     Step head_version_check();
     Step data_head();
+    Step data_choices();
+    Step sweep_ends();
+    void tell();
     Step model_head(SOUNDING& R, bool clamp_layers);
     template <typename A>
     Step result_array(A& a);
@@ -135,6 +152,9 @@ private:
     integer start_ = 0;  // where the current record's head begins
     integer filelen_ = -1;
     int warnings_ = 0;
+    // What the user is told of the records passed over, once the file has
+    // been taken: a file that is refused says only why. Warnings are true.
+    std::vector<std::pair<bool, std::string>> notes_;
     bool skipped_ = false;  // the current record was skipped as a newer version
     std::map<std::string, integer> seen_;  // records read, and where the first of each began
     struct Newer {
@@ -151,7 +171,8 @@ private:
 
 Reader::Step Reader::warn_unknown() {
     if (warnings_++ < MAXWARNINGS)
-        WINWRN("DON'T KNOW HOW TO READ " + shown(tag_) + " LAST SUCCESSFUL READ WAS " + shown(last_));
+        notes_.emplace_back(
+            true, "DON'T KNOW HOW TO READ " + shown(tag_) + " LAST SUCCESSFUL READ WAS " + shown(last_));
     return skip(n_) ? Step::next : read_error();
 }
 
@@ -159,7 +180,11 @@ Reader::Step Reader::head_version_check() {
     if (version_ == 1) return Step::done;
     skipped_ = true;
     newer_.emplace(std::string(tag_.view()), Newer{start_, version_});
-    if (warnings_++ < MAXWARNINGS) WINMSG("SKIPPING NEW VERSION: " + shown(tag_));
+    // Only a record the sounding can do without is passed over in a file that
+    // is taken; what it held is not the sounding's, so a save leaves it out.
+    if (warnings_++ < MAXWARNINGS)
+        notes_.emplace_back(false, "SKIPPING NEW VERSION: " + shown(tag_) +
+                                       "\r\nSAVING THE SOUNDING WILL DROP " + qvr::record_name(tag_.view()));
     return skip(n_) ? Step::next : read_error();
 }
 
@@ -228,6 +253,7 @@ Reader::Step Reader::data_head() {
         return damaged("ITS COUNTS (NCOMP " + std::to_string(ncomp) + ", NPTS " + std::to_string(npts) + ", NCOL " +
                        std::to_string(ncol) + ", NSWEEP " + std::to_string(nsweep) + ", NSHIFT " +
                        std::to_string(NS.NSHIFT) + ") DO NOT FIT EACH OTHER OR THE DATA TYPE");
+    if (Step s = data_choices(); s != Step::done) return s;
     const integer nv = NS.LVI ? ncomp + 2 : ncomp;
     // TIME and VOLTS follow in the file, so their counts cannot exceed it.
     const int64_t filled = int64_t(npts) * (ncol + ncomp);
@@ -242,6 +268,19 @@ Reader::Step Reader::data_head() {
     COPYDATAPART(NSM, NS);
     have_data_ = true;
     return Step::next;
+}
+
+// The header's panel count and segment-shift choices are values the program
+// makes: the plots lay out and label NPANEL panels, and the data and the
+// synthetics are shifted by the choices.
+Reader::Step Reader::data_choices() {
+    if (NS.NPANEL < 1 || NS.NPANEL > 2)
+        return damaged("ITS DATA PANELS (NPANEL " + std::to_string(NS.NPANEL) + ") ARE NEITHER 1 NOR 2");
+    if (NS.ISHIFTMATCH < 0 || NS.ISHIFTMATCH > MAXSHIFTMATCH || NS.ISHIFTMODE < 0 ||
+        NS.ISHIFTMODE > MAXSHIFTMODE)
+        return damaged("ITS SEGMENT SHIFT CHOICES (ISHIFTMATCH " + std::to_string(NS.ISHIFTMATCH) +
+                       ", ISHIFTMODE " + std::to_string(NS.ISHIFTMODE) + ") ARE NONE THE PROGRAM MAKES");
+    return Step::done;
 }
 
 Reader::Step Reader::model_head(SOUNDING& R, bool is_s) {
@@ -425,6 +464,28 @@ Reader::Step Reader::missing(const char* head) {
     return damaged(std::string("THE FILE HAS NO ") + head + " RECORD");
 }
 
+// A loop TEM sounding is modelled sweep by sweep, each from the point after
+// the one before it ends to its own end: ends that fall back or stop short
+// of the last point leave points that no sweep models.
+Reader::Step Reader::sweep_ends() {
+    if (KINDOF(NS.STYPE) != DATAKIND::TEM) return Step::done;
+    const Array1<integer>& ends = *NS.NSET;
+    const std::size_t n = std::size_t(std::clamp<integer>(NS.NSWEEP, 0, ends.size()));
+    if (SWEEPENDSFIT(std::span<const integer>(ends.data(), n), NS.NPTS)) return Step::done;
+    return damaged_values("NSET    ", "ITS VALUES DO NOT RISE TO " + std::to_string(NS.NPTS) +
+                                          ", THE LAST POINT OF THE SOUNDING");
+}
+
+// The records passed over, said once the file is taken.
+void Reader::tell() {
+    for (const auto& [warning, text] : notes_) {
+        if (warning)
+            WINWRN(text);
+        else
+            WINMSG(text);
+    }
+}
+
 Reader::Step Reader::commit() {
     if (!have_data_) return missing("DATAHEAD");
     if (!have_model_) return missing("MODLHEAD");
@@ -437,12 +498,12 @@ Reader::Step Reader::commit() {
         return true;
     };
     auto outside = [&](const char* tag) {
-        auto it = seen_.find(tag);
-        return fail("DAMAGED FILE", it != seen_.end() ? it->second : start_, tag,
-                    "ITS VALUES LIE OUTSIDE 0 TO " + std::to_string(NS.NPTS) + ", THE POINTS OF THE SOUNDING");
+        return damaged_values(
+            tag, "ITS VALUES LIE OUTSIDE 0 TO " + std::to_string(NS.NPTS) + ", THE POINTS OF THE SOUNDING");
     };
     if (!in_points(*NS.NSET)) return outside("NSET    ");
     if (!in_points(*NS.SHIFTNPT)) return outside("SHIFTS  ");
+    if (Step s = sweep_ends(); s != Step::done) return s;
     check_results(NS);
     check_results(NSM);
     COPYDATAPART(NSM, NS);
@@ -489,6 +550,7 @@ bool Reader::run(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     ITERSTOP = STOP;
     LMODONDAT = MOD;
     SAVEDNAME = S.SNAME;
+    tell();
     if (LISMAXMIN(S.STYPE) && HOLDS(*S.TIME, 1, 3)) {
         MMFIXED.FREQUENCY = S.TIME(1, 1);
         MMFIXED.SPACING = S.TIME(1, 2);

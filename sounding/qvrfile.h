@@ -44,13 +44,18 @@ bool WRITEQVR(const integer& IHANDLE, const SOUNDING& S, const SOUNDING& SM, con
 // record and LMODONDAT. Records are found by their tags; the older file tag
 // "QVRes   ", a leading "MAINHEAD" record, the older single frame records and
 // a shorter data header are read too; unknown records and head records of a
-// newer version are skipped with a message each.
+// newer version are skipped, each with a message once the file is taken (a
+// newer record's says that saving the sounding drops it).
 //
 // The records are read into fresh records and take the place of S, SM, the
 // frames, the stop record and the flag only when "ENDFILE " is reached with
 // everything consistent; SAVEDNAME (S's stored name) and the MaxMin fixed
 // values are set then too. A truncated, inconsistent or garbled file shows
-// its message with the byte position and the record tag and changes nothing.
+// its message with the byte position and the record tag, and that message
+// alone, and changes nothing: among them a data header whose panel count
+// (NPANEL) is not 1 or 2 or whose shift choices are none the program makes
+// (ISHIFTMATCH 0 to 3, ISHIFTMODE 0 to 2), and a loop TEM sounding whose
+// sweep ends (NSET) fall or do not end at its last point.
 // Stored frames that cannot be drawn come back with zero axis lengths in their
 // first panel, so that the caller rescales the plots. Returns true when the
 // file was read and committed.

@@ -134,6 +134,15 @@ integer SWEEPPEN(integer K) {
     return 2 * ((k - 1) % PENS + 1);
 }
 
+bool SWEEPENDSFIT(std::span<const integer> ENDS, integer NPTS, bool EVERYSWEEPHOLDS) {
+    integer before = 0;
+    for (const integer end : ENDS) {
+        if (end < before || (EVERYSWEEPHOLDS && end == before)) return false;
+        before = end;
+    }
+    return before == NPTS;
+}
+
 bool SYNTHRESIZE(SOUNDING& R, const SNDDATA& D) {
     if (!sizable(D.NPTS, D.NCOMP)) return false;
     try {

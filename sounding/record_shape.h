@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "sounding/sounding.h"
 
@@ -69,6 +70,13 @@ SNDDATA IMPORTDATA(const SNDDATA& D);
 // again, so that neighbouring sweeps differ and none is drawn in pen 0, the
 // colour of the page.
 integer SWEEPPEN(integer K);
+
+// Whether ENDS, the last point of each sweep in turn, take the sweeps through
+// the NPTS points in order: no end below 0 or below the one before it, and the
+// last one NPTS (no sweep at all: no points). A sweep whose end repeats the
+// one before holds no point, as a sweep the TEM grid was given no gates for;
+// with EVERYSWEEPHOLDS, as in a database data set, no sweep may be empty.
+bool SWEEPENDSFIT(std::span<const integer> ENDS, integer NPTS, bool EVERYSWEEPHOLDS = false);
 
 // Makes R's synthetics anew for the data D: SVOLT(D.NPTS, D.NCOMP) of zeros.
 // The synthetics are R's own (SM's are not S's). False, with SVOLT untouched,

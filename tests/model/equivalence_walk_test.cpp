@@ -282,6 +282,7 @@ TEST_F(EquivalenceWalk, OpenBoundsReadBackOpen) {
     p.S = inverted();
     PARBND(p.S, walktest::VALLEY_FWD);
     ASSERT_TRUE(p.S.LBOUNDS);
+    p.S.NPANEL = 1;  // one data panel, as the program gives every sounding it saves
     COPYDATAPART(p.SM, p.S);
     SYNTHRESIZE(p.SM, p.S);
     const std::string path = ::testing::TempDir() + "equivalence_walk_open.QVR";

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <span>
 
+#include "kit/kit_test.h"
 #include "lib/graph_frame.h"
 #include "sounding/qvr_format.h"
 #include "sounding/qvrfile.h"
@@ -162,6 +165,108 @@ void expect_message_or_clean_read(const std::string& bytes, const std::string& w
         ASSERT_FALSE(messages().empty());
         EXPECT_TRUE(same_plot(q, before, as_stored));
     }
+}
+
+// A file of make_plot's spoiled one way, and the one message that refuses it.
+struct Refusal {
+    const char* what;
+    Kind kind;
+    void (*spoil)(std::string&);
+    std::string (*message)(const std::string& spoiled);
+};
+
+// What the user has when a file is opened over it: a sounding with changes
+// not yet saved, belonging to a file of its own, and the name it was saved
+// under.
+class OpenOverWork : public QvrHostile {
+protected:
+    void SetUp() override {
+        QvrHostile::SetUp();
+        QVRFILE.reset();
+        QVRFILE.NAME = QVRFILE.LAST = dir_.path("What the user had.QVR");
+        QVRFILE.SNAME = "What the user had";
+        SAVEDNAME = "What the user had";
+        work_.S.LSAVED = false;
+        work_.SM.LSAVED = false;
+        before_ = work_;
+        before_.unshare();
+    }
+    void TearDown() override { QVRFILE.reset(); }
+
+    // File > Open of a file that holds BYTES, over the user's work; the
+    // message boxes it showed.
+    std::vector<Shown> open(const std::string& bytes) {
+        const std::string path = dir_.path("Opened.QVR");
+        write_bytes(path, bytes);
+        clear_messages();
+        kit::test::answerFile(path);
+        with_boxes([&] {
+            BIOQVRES(work_.S, work_.SM, work_.DF, work_.MF, work_.STOP, fstr<10>("OPEN      "), work_.MOD);
+            return 0;
+        });
+        return messages();
+    }
+    // The user's work, its name, its file and its unsaved state are as they were.
+    void expect_work_kept() {
+        EXPECT_TRUE(same_plot(work_, before_, as_stored));
+        EXPECT_EQ(work_.S.SNAME, fstr<24>("What the user had"));
+        EXPECT_FALSE(bool(work_.S.LSAVED));
+        EXPECT_EQ(SAVEDNAME, fstr<24>("What the user had"));
+        EXPECT_EQ(QVRFILE.NAME, dir_.path("What the user had.QVR"));
+        EXPECT_EQ(QVRFILE.SNAME, fstr<24>("What the user had"));
+    }
+    // Each file, the plot of its kind with results, spoiled: File > Open
+    // shows its message alone and keeps the user's work.
+    void expect_refused(std::span<const Refusal> CASES) {
+        for (const Refusal& c : CASES) {
+            SCOPED_TRACE(c.what);
+            Plot p = make_plot(c.kind);
+            add_results(p);
+            std::string b = written_bytes(p);
+            c.spoil(b);
+            const std::vector<Shown> shown = open(b);
+            ASSERT_EQ(shown.size(), 1u) << texts(shown);
+            EXPECT_EQ(shown[0].text, c.message(b));
+            expect_work_kept();
+        }
+    }
+    // The file took the place of the user's work, and Save will write it.
+    void expect_opened() {
+        EXPECT_EQ(work_.S.SNAME, fstr<24>("Opened"));
+        EXPECT_TRUE(bool(work_.S.LSAVED));
+        EXPECT_EQ(QVRFILE.NAME, dir_.path("Opened.QVR"));
+    }
+
+    TempDir dir_;
+    Plot work_ = user_plot();
+    Plot before_;
+};
+
+// The data header's panel count and shift choices, and where each sweep of a
+// loop TEM sounding ends: the payload offsets of the header's words.
+constexpr std::size_t NPANELAT = 208, SHIFTMATCHAT = 332, SHIFTMODEAT = 336;
+
+// The sweep ends of a TEM sounding of make_plot's (30 points, 3 sweeps).
+void set_ends(std::string& b, int32_t e1, int32_t e2, int32_t e3) {
+    patch_i(b, "NSET    ", 0, e1);
+    patch_i(b, "NSET    ", 4, e2);
+    patch_i(b, "NSET    ", 8, e3);
+}
+
+// The messages of a data header whose panel count or shift choices the
+// program never makes, and of TEM sweep ends that do not run through the 30
+// points of make_plot's TEM soundings.
+std::string panels_refused(const std::string& n) {
+    return damaged(8, "DATAHEAD", "ITS DATA PANELS (NPANEL " + n + ") ARE NEITHER 1 NOR 2");
+}
+std::string shifts_refused(const std::string& match, const std::string& mode) {
+    return damaged(8, "DATAHEAD",
+                   "ITS SEGMENT SHIFT CHOICES (ISHIFTMATCH " + match + ", ISHIFTMODE " + mode +
+                       ") ARE NONE THE PROGRAM MAKES");
+}
+std::string ends_refused(const std::string& b) {
+    return damaged(head_of(b, "NSET    "), "NSET    ",
+                   "ITS VALUES DO NOT RISE TO 30, THE LAST POINT OF THE SOUNDING");
 }
 
 }  // namespace
@@ -585,4 +690,164 @@ TEST_F(QvrHostile, RandomWordsAnywhereEndInAMessageOrACleanRead) {
         std::memcpy(m.data() + at, &v, 4);
         expect_message_or_clean_read(m, "word at " + std::to_string(at));
     }
+}
+
+// A file whose data header holds a panel count or shift choices the program
+// never makes, or whose loop TEM sweeps do not run through its points, is
+// refused at File > Open with one message naming the byte; the user's work
+// stays as it was.
+TEST_F(OpenOverWork, ValuesTheProgramNeverWritesRefuseTheFile) {
+    const Refusal cases[] = {
+        {"2**31-1 panels", Kind::DC, [](std::string& b) { patch_i(b, "DATAHEAD", NPANELAT, INT32_MAX); },
+         [](const std::string&) { return panels_refused("2147483647"); }},
+        {"no panel", Kind::DC, [](std::string& b) { patch_i(b, "DATAHEAD", NPANELAT, 0); },
+         [](const std::string&) { return panels_refused("0"); }},
+        {"three panels", Kind::MT, [](std::string& b) { patch_i(b, "DATAHEAD", NPANELAT, 3); },
+         [](const std::string&) { return panels_refused("3"); }},
+        {"-1 panels", Kind::TEM_FIXED, [](std::string& b) { patch_i(b, "DATAHEAD", NPANELAT, -1); },
+         [](const std::string&) { return panels_refused("-1"); }},
+        {"shift match 4", Kind::DC, [](std::string& b) { patch_i(b, "DATAHEAD", SHIFTMATCHAT, 4); },
+         [](const std::string&) { return shifts_refused("4", "2"); }},
+        {"shift match -1", Kind::DCIP_VI, [](std::string& b) { patch_i(b, "DATAHEAD", SHIFTMATCHAT, -1); },
+         [](const std::string&) { return shifts_refused("-1", "2"); }},
+        {"shift mode 3", Kind::DC, [](std::string& b) { patch_i(b, "DATAHEAD", SHIFTMODEAT, 3); },
+         [](const std::string&) { return shifts_refused("1", "3"); }},
+        {"shift mode -2**31", Kind::EMC,
+         [](std::string& b) { patch_i(b, "DATAHEAD", SHIFTMODEAT, INT32_MIN); },
+         [](const std::string&) { return shifts_refused("1", "-2147483648"); }},
+        // Forward would model none of these sweeps, or not all the points.
+        {"sweep ends all 0", Kind::TEM_CENTRAL, [](std::string& b) { set_ends(b, 0, 0, 0); }, ends_refused},
+        {"sweep ends that fall", Kind::TEM_FIXED, [](std::string& b) { set_ends(b, 20, 10, 30); },
+         ends_refused},
+        {"sweep ends short of the points", Kind::TEM_COINCIDENT,
+         [](std::string& b) { set_ends(b, 10, 20, 29); }, ends_refused},
+        {"last sweep falling to 0", Kind::TEM_CENTRAL, [](std::string& b) { set_ends(b, 10, 30, 0); },
+         ends_refused},
+        // Without the sweep ends' record the ends are 0; the record passed
+        // over is not mentioned, the file being refused.
+        {"no sweep ends", Kind::TEM_CENTRAL,
+         [](std::string& b) { std::memcpy(b.data() + head_of(b, "NSET    "), "NSETX   ", 8); },
+         [](const std::string& b) {
+             return damaged(head_of(b, "ENDFILE "), "NSET    ",
+                            "ITS VALUES DO NOT RISE TO 30, THE LAST POINT OF THE SOUNDING");
+         }},
+    };
+    expect_refused(cases);
+}
+
+// Every value the program, an older program or Orrindel's converter writes
+// opens without a word: 0 for a shift choice never made, and sweeps that
+// hold no point, as the TEM grid leaves a sweep it was given no gates for.
+TEST_F(OpenOverWork, ValuesTheProgramWritesOpenWithoutAWord) {
+    struct Case {
+        std::string what;
+        Kind kind;
+        std::string tag;
+        std::vector<std::pair<std::size_t, int32_t>> words;  // payload offset, value
+    };
+    std::vector<Case> cases = {
+        {"one panel", Kind::MT, "DATAHEAD", {{NPANELAT, 1}}},
+        {"two panels", Kind::DC, "DATAHEAD", {{NPANELAT, 2}}},
+        {"an empty first sweep", Kind::TEM_CENTRAL, "NSET    ", {{0, 0}, {4, 20}, {8, 30}}},
+        {"an empty middle sweep", Kind::TEM_FIXED, "NSET    ", {{0, 10}, {4, 10}, {8, 30}}},
+        {"an empty last sweep", Kind::TEM_COINCIDENT, "NSET    ", {{0, 10}, {4, 30}, {8, 30}}},
+    };
+    for (int32_t match = 0; match <= 3; ++match)
+        for (int32_t mode = 0; mode <= 2; ++mode)
+            cases.push_back({"shift " + std::to_string(match) + " " + std::to_string(mode),
+                             Kind::DC,
+                             "DATAHEAD",
+                             {{SHIFTMATCHAT, match}, {SHIFTMODEAT, mode}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plot p = make_plot(c.kind);
+        std::string b = written_bytes(p);
+        for (const auto& [at, v] : c.words) patch_i(b, c.tag, at, v);
+        EXPECT_TRUE(open(b).empty()) << all_messages();
+        expect_opened();
+        for (const auto& [at, v] : c.words) {
+            int32_t got = 0;
+            if (c.tag == "DATAHEAD")
+                std::memcpy(&got, reinterpret_cast<const char*>(&work_.S.head()) + at, 4);
+            else
+                got = work_.S.NSET(integer(at / 4 + 1));
+            EXPECT_EQ(got, v) << "at " << at;
+        }
+    }
+}
+
+// A file that is refused says why and nothing else: not the records of a
+// newer version it passed over, nor the records it could not place.
+TEST_F(OpenOverWork, ARefusedFileSaysOnlyWhy) {
+    const Refusal cases[] = {
+        // The data header passed over leaves the voltages and currents
+        // without a place: three boxes before the refusal, once.
+        {"newer data header", Kind::DCIP_VI, [](std::string& b) { set_version(b, "DATAHEAD", 2); },
+         [](const std::string&) {
+             return std::string(
+                 "CANNOT READ A NEWER VERSION AT BYTE        8\r\nWHILE READING THE DATA HEADER\r\n"
+                 "THE FILE HOLDS VERSION 2 OF THIS RECORD; THIS PROGRAM READS VERSION 1");
+         }},
+        {"newer model headers", Kind::DC,
+         [](std::string& b) {
+             set_version(b, "LAYRHEAD", 2);
+             set_version(b, "MODLHEAD", 2);
+             set_version(b, "SMOOMODL", 2);
+         },
+         [](const std::string& b) {
+             return "CANNOT READ A NEWER VERSION AT BYTE " + at8(head_of(b, "MODLHEAD")) +
+                    "\r\nWHILE READING THE LAYERED MODEL'S HEADER\r\nTHE FILE HOLDS VERSION 2 OF THIS "
+                    "RECORD; THIS "
+                    "PROGRAM READS VERSION 1";
+         }},
+        {"newer smooth model, falling sweeps", Kind::TEM_CENTRAL,
+         [](std::string& b) {
+             set_version(b, "SMOOMODL", 5);
+             Bytes junk;
+             junk.record("JUNK    ", 1, "xy");
+             insert_before(b, "TIME    ", junk.b);
+             set_ends(b, 10, 5, 30);
+         },
+         ends_refused},
+        {"newer control header, two panels too many", Kind::MT,
+         [](std::string& b) {
+             set_version(b, "SMOOHEAD", 2);
+             patch_i(b, "DATAHEAD", NPANELAT, 4);
+         },
+         [](const std::string&) { return panels_refused("4"); }},
+    };
+    expect_refused(cases);
+}
+
+// A file opened without a record of a newer version says so, each record in
+// its own box, and that a save will not keep it; the save then writes those
+// records in this program's version.
+TEST_F(OpenOverWork, AFileOpenedWithoutANewerRecordSaysASaveDropsIt) {
+    Plot p = make_plot(Kind::DC);
+    add_results(p);
+    std::string b = written_bytes(p);
+    set_version(b, "SMOOHEAD", 2);
+    set_version(b, "SMOOMODL", 3);
+    const std::vector<Shown> shown = open(b);
+    ASSERT_EQ(shown.size(), 2u) << texts(shown);
+    EXPECT_EQ(shown[0].kind, 'I');
+    EXPECT_EQ(shown[0].text,
+              "SKIPPING NEW VERSION: SMOOHEAD\r\nSAVING THE SOUNDING WILL DROP THE SMOOTH MODEL'S FIT");
+    EXPECT_EQ(shown[1].text,
+              "SKIPPING NEW VERSION: SMOOMODL\r\nSAVING THE SOUNDING WILL DROP THE SMOOTH MODEL'S HEADER");
+    expect_opened();
+    p.S.SNAME = "Opened";  // named after its file
+    EXPECT_TRUE(same_sounding(work_.S, p.S, as_stored)) << "S";
+    EXPECT_EQ(work_.SM.M.NPAR, 0);
+
+    clear_messages();
+    with_boxes([&] {
+        BIOQVRES(work_.S, work_.SM, work_.DF, work_.MF, work_.STOP, fstr<10>("SAVE      "), work_.MOD);
+        return 0;
+    });
+    EXPECT_TRUE(messages().empty()) << all_messages();
+    for (const Rec& r : list_records(read_bytes(dir_.path("Opened.QVR"))))
+        if (r.tag == "SMOOHEAD" || r.tag == "SMOOMODL") {
+            EXPECT_EQ(r.version, 1) << r.tag;
+        }
 }

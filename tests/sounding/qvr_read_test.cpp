@@ -282,17 +282,16 @@ TEST_F(QvrRead, LongerDataHeaderIsCutAndTheRestSkipped) {
     EXPECT_EQ(q.S.RMSLOG, 0.5f);  // the record after it
 }
 
-TEST_F(QvrRead, NewerDataHeaderIsSkippedWithItsMessage) {
+TEST_F(QvrRead, NewerDataHeaderRefusesTheFileInOneMessage) {
     Fixture f;
     f.datahead_version = 2;
     Plot before = user_plot();
     Plot q = user_plot();
     EXPECT_FALSE(read_bytes_into(q, f.bytes()));
-    ASSERT_EQ(messages().size(), 2u) << all_messages();
-    EXPECT_EQ(messages()[0].text, "SKIPPING NEW VERSION: DATAHEAD");
     // Without a data header the file cannot become the sounding, and the
-    // user is told why: nothing is cut, the header is too new.
-    EXPECT_EQ(messages()[1].text,
+    // user is told why, and only that: nothing is cut, the header is too new.
+    ASSERT_EQ(messages().size(), 1u) << all_messages();
+    EXPECT_EQ(messages()[0].text,
               "CANNOT READ A NEWER VERSION AT BYTE        8\r\nWHILE READING THE DATA HEADER\r\n"
               "THE FILE HOLDS VERSION 2 OF THIS RECORD; THIS PROGRAM READS VERSION 1");
     EXPECT_TRUE(same_plot(q, before, as_stored));
@@ -306,7 +305,8 @@ TEST_F(QvrRead, NewerControlHeaderIsSkippedAndTheRestRead) {
     Plot q;
     ASSERT_TRUE(read_bytes_into(q, f.bytes()));
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, "SKIPPING NEW VERSION: LAYRHEAD");
+    EXPECT_EQ(messages()[0].text,
+              "SKIPPING NEW VERSION: LAYRHEAD\r\nSAVING THE SOUNDING WILL DROP THE LAYERED MODEL'S FIT");
     EXPECT_EQ(q.S.RMSLOG, 0.5f);  // the version 1 record before it stands
     EXPECT_EQ(q.MOD.raw, -1);
 }
