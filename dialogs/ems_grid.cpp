@@ -157,7 +157,9 @@ void EMSEDIT(SNDDATA& D, logical& IERR) {
     ed.CELLNAME = [](integer c, integer r) { return GRIDROWCELL(r, COLUMNNAME(c)); };
     // The rows a mode needs complete are checked here, with the mode. The
     // columns of a dipole it leaves out are read-only and not read: text
-    // left in them is not the user's to correct now.
+    // left in them is not the user's to correct now. No reading is computed
+    // from a frequency or spacing of 0; a height of 0 is a meter on the
+    // ground, and the readings may take any sign.
     ed.ACCEPT = [&](integer) {
         const integer mode = EMSMODE();
         std::vector<integer> required = {CFREQ, CSPACING, CHEIGHT};
@@ -165,7 +167,7 @@ void EMSEDIT(SNDDATA& D, logical& IERR) {
         if (USESVMD(mode)) required.push_back(CVMD);
         integer n = 0;
         if (!ed.NUMBERCELLS(GRID_EMS, required, NROWS, ed.CELLNAME) || !ed.ROWSCOMPLETE(required, n) ||
-            !GRIDGETHEADER(D))
+            !ed.ABOVEZERO({CFREQ, CSPACING}, n) || !GRIDGETHEADER(D))
             return false;
         // The mode is the sounding's only once the grid has passed, so that a
         // Cancel after a failed OK leaves the sounding as it was.

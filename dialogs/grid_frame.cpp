@@ -475,6 +475,16 @@ bool GRIDEDITOR::POSITIVE(integer COL, integer N, std::string_view TEXT) {
     return k >= N || REFUSE(COL, k + 1, TEXT);
 }
 
+bool GRIDEDITOR::ABOVEZERO(const std::vector<integer>& COLS, integer N) {
+    std::vector<std::vector<real>> v;
+    for (integer c : COLS) v.push_back(GRIDGETREALS(GRID, c, N));
+    for (integer r = 1; r <= N; ++r)
+        for (std::size_t k = 0; k < COLS.size(); ++k)
+            if (!(v[k][std::size_t(r - 1)] > 0.0f))
+                return REFUSE(COLS[k], r, NAMECELL(COLS[k], r) + " must be greater than 0");
+    return true;
+}
+
 void GRIDEDITOR::ARITH(bool MULT) {
     if (CCOL <= 0 || CROW <= 0 || contains(NOARITH, CCOL)) {
         if (!MULT) WINMSG("Must be inside data grid to add or multiply");

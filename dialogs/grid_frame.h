@@ -318,6 +318,11 @@ struct GRIDEDITOR {
     // Rows 1..N of COL must all hold values above 0. False after TEXT, with
     // the first one that does not current.
     bool POSITIVE(integer COL, integer N, std::string_view TEXT = "Not all cells contain valid values");
+    // Rows 1..N of each of COLS must hold values above 0: a reading cannot be
+    // computed from a frequency or a coil spacing of 0. False after the
+    // first that does not, row by row, was named ("Row 3, Spacing must be
+    // greater than 0", by CELLNAME) and made current.
+    bool ABOVEZERO(const std::vector<integer>& COLS, integer N);
     // Tells the user TEXT and makes cell (COL, ROW) current; false.
     bool REFUSE(integer COL, integer ROW, std::string_view TEXT);
     // Every cell of the number columns COLS in rows 1..N of grid G (the

@@ -10,6 +10,7 @@
 #include "dialogs/grid_sounding.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
+#include "lib/messages.h"
 #include "resources/grid_dialog_ids.h"
 
 namespace qv {
@@ -38,6 +39,21 @@ integer FIXEDCOLUMN(integer IVAR, integer K) { return (IVAR - 1 + K) % 3 + 1; }
 // Fixed field K and its label.
 integer FIXEDFIELD(integer K) { return K == 1 ? GRIDDLG::FIXED1 : GRIDDLG::FIXED2; }
 integer FIXEDLABEL(integer K) { return K == 1 ? GRIDDLG::FIXED1LABEL : GRIDDLG::FIXED2LABEL; }
+
+// No reading is computed from a frequency or a coil spacing of 0, fixed
+// (VALUE, the two fixed fields in order) or varying (rows 1..N); a height of
+// 0 or less is the coils on the ground. False after the first that is not
+// above 0 was named and made current.
+bool COMPUTABLE(GRIDEDITOR& E, integer IVAR, const real* VALUE, integer N) {
+    for (integer k = 1; k <= 2; ++k) {
+        const integer j = FIXEDCOLUMN(IVAR, k);
+        if (j == 3 || VALUE[k - 1] > 0.0f) continue;
+        WINMSG(QUANTITYNAME(j) + " must be greater than 0");
+        kit::WDialogSetField(FIXEDFIELD(k));
+        return false;
+    }
+    return IVAR == 3 || E.ABOVEZERO({VARYING}, N);
+}
 
 }  // namespace
 
@@ -75,12 +91,19 @@ void INQDEDIT(SNDDATA& D, logical& IERR) {
     E.CELLNAME = [](integer c, integer r) { return GRIDROWCELL(r, COLUMNNAME(c)); };
     E.NUMBERCOLS = E.OKCOLS = VALUECOLS;
     E.ACCEPT = [&](integer n) {
+        // The fixed values reach MMFIXED only with the rest of the grid.
+        real value[2] = {};
         std::vector<GRIDNUMBER> fixed;
         for (integer k = 1; k <= 2; ++k) {
             const integer j = FIXEDCOLUMN(ivar, k);
-            fixed.push_back({FIXEDFIELD(k), QUANTITYNAME(j), &QUANTITY(j)});
+            fixed.push_back({FIXEDFIELD(k), QUANTITYNAME(j), &value[k - 1]});
         }
-        if (!GRIDGETHEADER(D, fixed)) return false;
+        std::vector<GRIDNUMBER> numbers = GRIDLOCATION(D);
+        numbers.insert(numbers.end(), fixed.begin(), fixed.end());
+        if (!GRIDNUMBERS(numbers, false) || !GRIDNUMBERS(fixed)) return false;
+        if (n > 0 && !COMPUTABLE(E, ivar, value, n)) return false;
+        if (!GRIDGETHEADER(D)) return false;
+        for (integer k = 1; k <= 2; ++k) QUANTITY(FIXEDCOLUMN(ivar, k)) = value[k - 1];
 
         D.NPTS = n;
         IERR = n <= 0;
@@ -93,8 +116,7 @@ void INQDEDIT(SNDDATA& D, logical& IERR) {
         GRIDTHREESWEEPS(D);
         D.NPANEL = 1;
         D.ISNDVAR = ivar;
-        // Any sign passes: readings swing negative, and the varying quantity
-        // is the user's to choose.
+        // Readings swing negative: any sign passes.
         for (integer j = 1; j <= 3; ++j)
             for (integer i = 1; i <= n; ++i) D.TIME(i, j) = QUANTITY(j);
         GRIDGETFIELDS(E.GRID, D, fields, n);

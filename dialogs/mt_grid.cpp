@@ -67,6 +67,8 @@ void MTEDIT(SNDDATA& D, logical& IERR) {
     E.NUMBERCOLS = E.OKCOLS = VALUECOLS;
     E.ACCEPT = [&](integer n) {
         IERR = false;
+        // A reading at a frequency of 0 has no value.
+        if (!E.ABOVEZERO({FREQUENCY}, n)) return false;
         if (!GRIDGETHEADER(D, {{MT_STATICS, "Statics", &D.STATSHIFT}})) return false;
         std::string text;
         kit::WDialogGetString(MT_REFERENCE, text);
@@ -81,8 +83,8 @@ void MTEDIT(SNDDATA& D, logical& IERR) {
         if (!GRIDONESWEEP(D, n, 1, 2)) return false;
         D.NPANEL = 2;   // the phase gets the lower data panel
         D.LOGDAT(1) = true;   // apparent resistivity in log10, phase linear
-        // No sign is tested: phases may be negative and errors zero. The
-        // errors typed become the error bars.
+        // Phases may be negative and errors zero. The errors typed become
+        // the error bars.
         GRIDGETFIELDS(E.GRID, D, FIELDS, n);
         return true;
     };

@@ -1,7 +1,9 @@
 #include "model/forward_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "lib/messages.h"
 #include "model/dc_forward.h"
@@ -30,6 +32,76 @@ FORWARDFAULT geometry_fault(DCGEOMETRY g, const fstr<20>& STYPE, integer i) {
 // The resistivity arrays: every kind the DC (or IP) routine computes.
 bool resistivity(const fstr<20>& t) { return !LISMAXMIN(t) && !LISEMC(t) && !LISLOOPTEM(t) && !LISLANDMT(t); }
 
+const char* const INCOMPLETE = "The sounding's data are incomplete: they hold fewer values than its points";
+
+// One abscissa of the coil and MT readings, as the data grid shows it.
+struct READINGVALUE {
+    integer COL;             // the column of TIME
+    std::string_view WHAT;   // as a message names it
+    std::string_view WHERE;  // where it is typed in Edit > Data
+    bool FIXED;              // one value for the sounding, in a field above the grid
+    bool POSITIVE;           // it must be above 0; otherwise only a number
+};
+
+// What the coil and MT routines take from each reading. A frequency or a
+// coil spacing of 0 gives a MaxMin reading of 0 and a conductivity or MT
+// reading of no value, without a word from the routine; a height of 0 or
+// less is a meter on the ground. A MaxMin sounding shows the two quantities
+// it holds fixed in fields above its grid, whose one column (headed by the
+// frequency whatever varies) holds the third.
+std::vector<READINGVALUE> reading_values(const SOUNDING& S) {
+    if (LISLANDMT(S.STYPE)) return {{1, "frequency", "Freq (Hz) column", false, true}};
+    constexpr std::string_view what[] = {"frequency", "coil spacing", "height"};
+    constexpr std::string_view column[] = {"Freq (Hz) column", "Spacing column", "Height column"};
+    constexpr std::string_view field[] = {"Frequency field", "Spacing field", "Height field"};
+    const bool maxmin = LISMAXMIN(S.STYPE);
+    const integer ivar = S.ISNDVAR == 2 || S.ISNDVAR == 3 ? S.ISNDVAR : 1;
+    std::vector<READINGVALUE> v;
+    for (integer j = 1; j <= 3; ++j) {
+        const std::size_t k = std::size_t(j - 1);
+        const bool fixed = maxmin && j != ivar;
+        v.push_back({j, what[k], fixed ? field[k] : maxmin ? column[0] : column[k], fixed, j != 3});
+    }
+    return v;
+}
+
+// The readings of a MaxMin, conductivity meter or MT sounding: the first
+// value the routine cannot compute a reading from, at the points the misfit
+// takes (a point whose every component it uses is masked is passed over).
+// Where every such point lacks it, it is the sounding's to type, and the
+// place to type it is named; otherwise the first point that lacks it is.
+FORWARDFAULT coil_readings(const SOUNDING& S) {
+    const bool mt = LISLANDMT(S.STYPE), emc = LISEMC(S.STYPE);
+    const integer nc = mt ? std::clamp<integer>(S.NCOMP, 1, 2) : 2;
+    const std::vector<READINGVALUE> values = reading_values(S);
+    if (!DATASHAPEOK(S, integer(values.size()), nc)) return fault(INCOMPLETE);
+    // The conductivity meter's mode leaves one dipole out.
+    auto used = [&](integer c) { return !emc || (c == 1 ? S.ISNDVAR != 3 : S.ISNDVAR != 2); };
+    auto taken = [&](integer i) {
+        for (integer c = 1; c <= nc; ++c)
+            if (used(c) && !(S.LMASKON && S.LMASK(i, c))) return true;
+        return false;
+    };
+    for (const READINGVALUE& v : values) {
+        integer first = 0, points = 0, lacking = 0;
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            if (!taken(i)) continue;
+            ++points;
+            const real x = S.TIME(i, v.COL);
+            if (v.POSITIVE ? positive(x) : std::isfinite(x)) continue;
+            ++lacking;
+            if (first == 0) first = i;
+        }
+        if (lacking == 0) continue;
+        const std::string rule = v.POSITIVE ? " must be greater than 0" : " must be a number";
+        if (lacking < points || (points == 1 && !v.FIXED))
+            return point_fault(first, "the " + std::string(v.WHAT) + rule);
+        return fault("The " + std::string(v.WHAT) + (v.FIXED ? "" : " of every point") + rule + ": type it in the " +
+                     std::string(v.WHERE) + " of Edit > Data");
+    }
+    return {};
+}
+
 // The points of a DC or IP sounding, as the DC routine reads them: a point
 // whose first component the misfit leaves out cannot fail the run.
 FORWARDFAULT resistivity_points(const SOUNDING& S) {
@@ -37,7 +109,7 @@ FORWARDFAULT resistivity_points(const SOUNDING& S) {
     const integer nc = S.M.NPROP >= 2 ? 2 : 1;
     if (!DATASHAPEOK(S, 1, nc)) {
         if (nc == 2 && S.NCOMP < 2) return fault("The model has IP values, but the sounding has no IP data");
-        return fault("The sounding's data are incomplete: they hold fewer values than its points");
+        return fault(INCOMPLETE);
     }
     const bool lmn = S.STYPE == TYPENAMES::SCHLUMBERGER && SCHLUMBERGERMN(S);
     auto left_out = [&](integer i, integer c) { return S.LMASKON && S.LMASK(i, c); };
@@ -156,6 +228,8 @@ FORWARDFAULT FORWARDCHECK(const SOUNDING& S, bool LMODEL) {
     if (S.NPTS < 1) return fault("The sounding has no data points");
     if (resistivity(S.STYPE)) {
         if (FORWARDFAULT f = resistivity_points(S)) return f;
+    } else if (!LISLOOPTEM(S.STYPE)) {
+        if (FORWARDFAULT f = coil_readings(S)) return f;
     }
     // A TEM file may leave out a value the unit or the loop needs.
     if (std::string t = TEMMISSINGTEXT(S); !t.empty()) return fault(std::move(t));

@@ -59,7 +59,13 @@ FORWARDFAULT DCREADINGSCHECK(const fstr<20>& STYPE, const real* SPACING, const r
 // The first reason S cannot be computed, looked for in this order: no data
 // points; for the resistivity arrays, data arrays that do not hold the
 // points, and then point by point (points the misfit leaves out skipped) the
-// geometry and the observed values that are not numbers; for the loop TEM
+// geometry and the observed values that are not numbers; for MaxMin, the
+// conductivity meter and MT, data arrays that do not hold the points, then
+// a frequency or coil spacing that is not a positive number, or a height
+// that is not a number, at the points the misfit takes: named as the
+// sounding's, with the field or column it is typed in, when every such
+// point lacks it ("The coil spacing must be greater than 0: type it in the
+// Spacing field of Edit > Data"), else at its first point; for the loop TEM
 // soundings, the values their unit and loop need that the record lacks
 // (TEMMISSINGTEXT, naming them and the sweeps); then, with LMODEL,
 // the model: no layers, values that do not fill its arrays or are not

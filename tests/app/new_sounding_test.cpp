@@ -115,7 +115,11 @@ TEST_F(NewSounding, StartsFromItsKindsOwnHeader) {
 TEST_F(NewSounding, OffersOnlyWhatCanRunOnIt) {
     start();
     somewhere_in_feet();
-    kt::whenIdle({[&] { kt::pressButton(DLG::MAXMINKIND, DLG::OK); },
+    kt::whenIdle({[&] {
+                      // The grid takes no reading without a coil spacing.
+                      kt::editField(DLG::MAXMINKIND, DLG::FIXED1, "100");
+                      kt::pressButton(DLG::MAXMINKIND, DLG::OK);
+                  },
                   [&] {
                       ASSERT_TRUE(kt::dialogShown(MAXMIN));
                       const char* f[] = {"444", "888", "1777"};

@@ -290,6 +290,62 @@ TEST_F(EmsGrid, MissingValueKeepsTheDialogOpenAtThatCell) {
     EXPECT_EQ(D.TIME(2, 3), 0.0f);
 }
 
+// A frequency or coil spacing of 0 or less gives no reading: OK names the
+// first such cell, row by row, makes it current and stores nothing until it
+// is corrected. A height of 0 or less is a meter on the ground; readings of
+// any sign pass.
+TEST_F(EmsGrid, OkRefusesAFrequencyOrSpacingThatGivesNoReading) {
+    struct Case {
+        const char* what;
+        integer row, col;
+        const char* text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"spacing of 0", 2, 3, "0", "Row 2, Spacing must be greater than 0"},
+        {"spacing negative", 3, 3, "-10", "Row 3, Spacing must be greater than 0"},
+        {"frequency of 0", 1, 2, "0", "Row 1, Freq (Hz) must be greater than 0"},
+        {"frequency negative", 3, 2, "-6400", "Row 3, Freq (Hz) must be greater than 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SNDDATA D = sounding(THREE, 1);
+        const SNDDATA before = snapshot(D);
+        const real was = D.TIME(c.row, c.col - 1);
+        kit::test::clearPrompts();
+        const logical IERR = run(D, {[&] {
+                                         editCell(EMS, GRID_EMS, c.col, c.row, c.text);
+                                         editField(EMS, NAME, "Renamed");
+                                         kit::test::answerMessageBox(1);
+                                         pressButton(EMS, OK);
+                                     },
+                                     [&] {
+                                         ASSERT_TRUE(kit::test::dialogShown(EMS));
+                                         EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+                                         EXPECT_TRUE(highlighted(c.col, c.row));
+                                         EXPECT_TRUE(same_data(D, before, exact));
+                                         editCell(EMS, GRID_EMS, c.col, c.row, std::to_string(int(was)));
+                                         pressButton(EMS, OK);
+                                     }});
+        EXPECT_FALSE(IERR);
+        EXPECT_EQ(kit::test::prompts().size(), 1u);
+        EXPECT_EQ(D.SNAME.trimmed(), "Renamed");
+    }
+
+    SNDDATA D = sounding(THREE, 1);
+    kit::test::clearPrompts();
+    const logical IERR = run(D, {[] {
+        typeRow(1, {"", "", "0", "-2", "-3"});
+        typeRow(2, {"", "", "-0.5"});
+        pressButton(EMS, OK);
+    }});
+    EXPECT_FALSE(IERR);
+    EXPECT_TRUE(kit::test::prompts().empty());
+    EXPECT_EQ(D.TIME(1, 3), 0.0f);
+    EXPECT_EQ(D.TIME(2, 3), -0.5f);
+    EXPECT_EQ(D.VOLTS(1, 1), -2.0f);
+}
+
 TEST_F(EmsGrid, GeometryFileFillsFrequencySpacingAndHeight) {
     struct Case {
         const char* what;

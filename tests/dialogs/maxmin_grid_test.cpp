@@ -2,6 +2,7 @@
 // scripted steps type, pick cells and press buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,7 +192,7 @@ TEST_F(MaxMinGrid, NewSoundingTypedInWithNegativeReadings) {
                   editCell(DIALOG, GRID, 2, 1, "110");
                   editCell(DIALOG, GRID, 3, 1, "-12.5");
                   editCell(DIALOG, GRID, 5, 1, "0");
-                  editCell(DIALOG, GRID, 2, 2, "-220");
+                  editCell(DIALOG, GRID, 2, 2, "220");
                   editCell(DIALOG, GRID, 3, 2, "-8");
                   pressButton(DIALOG, G::OK);
               },
@@ -206,7 +207,7 @@ TEST_F(MaxMinGrid, NewSoundingTypedInWithNegativeReadings) {
     INQDEDIT(D, IERR);
     ASSERT_FALSE(IERR);
     EXPECT_EQ(D.NPTS, 2);
-    EXPECT_EQ(D.TIME(2, 1), -220.0f);
+    EXPECT_EQ(D.TIME(2, 1), 220.0f);
     EXPECT_EQ(D.VOLTS(1, 1), -12.5f);
     EXPECT_EQ(D.VOLTS(1, 2), 0.0f);
     EXPECT_EQ(D.VOLTS(2, 2), -0.75f);
@@ -215,6 +216,90 @@ TEST_F(MaxMinGrid, NewSoundingTypedInWithNegativeReadings) {
     EXPECT_EQ(D.TIME(2, 2), 100.0f);
     EXPECT_EQ(*D.NSET, Array1<integer>(1, 2));
     EXPECT_EQ(D.KCALC.size(), 1);
+}
+
+// A frequency or a coil spacing of 0 or less gives no reading, whether it is
+// fixed beside the grid or varies in it: OK names it, makes it current and
+// stores nothing (the fixed values included) until it is corrected. A
+// height of 0 or less is the coils on the ground, and passes.
+TEST_F(MaxMinGrid, OkRefusesAFrequencyOrSpacingThatGivesNoReading) {
+    auto field = [](integer f, std::string t) { return [=] { editField(DIALOG, f, t); }; };
+    auto varying = [](integer row, std::string t) { return [=] { editCell(DIALOG, GRID, 2, row, t); }; };
+    struct Case {
+        const char* what;
+        integer isndvar;
+        std::function<void()> change, fix;
+        std::string message;
+        integer current;  // the field made current: a fixed field, or the grid's cell (2, row)
+        integer row;
+    };
+    const Case cases[] = {
+        {"fixed spacing of 0", 1, field(G::FIXED1, "0"), field(G::FIXED1, "100"),
+         "Spacing must be greater than 0", G::FIXED1, 0},
+        {"fixed spacing left empty", 3, field(G::FIXED2, ""), field(G::FIXED2, "50"),
+         "Spacing must be greater than 0", G::FIXED2, 0},
+        {"fixed frequency negative", 2, field(G::FIXED2, "-1760"), field(G::FIXED2, "1760"),
+         "Frequency must be greater than 0", G::FIXED2, 0},
+        {"frequency of 0", 1, varying(2, "0"), varying(2, "220"), "Row 2, Freq (Hz) must be greater than 0", GRID,
+         2},
+        {"spacing negative", 2, varying(3, "-40"), varying(3, "40"), "Row 3, Freq (Hz) must be greater than 0",
+         GRID, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MMFIXED.FREQUENCY = 1760;
+        MMFIXED.SPACING = 100;
+        MMFIXED.HEIGHT = 2;
+        SNDDATA D = sounding(c.isndvar, {{5, 1, 2}, {10, 3, 4}, {20, 5, 6}});
+        const SNDDATA before = snapshot(D);
+        kt::clearPrompts();
+        answerMessageBox(1);
+        whenIdle({[&] {
+                      c.change();
+                      editField(DIALOG, G::NAME, "Renamed");
+                      pressButton(DIALOG, G::OK);
+                  },
+                  [&] {
+                      ASSERT_TRUE(kt::dialogShown(DIALOG));
+                      EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+                      EXPECT_EQ(kt::inputField(DIALOG), c.current);
+                      if (c.row > 0) {
+                          EXPECT_TRUE(highlighted(DIALOG, GRID, 2, c.row));
+                      }
+                      EXPECT_TRUE(same_data(D, before, exact));
+                      EXPECT_EQ(MMFIXED.FREQUENCY, 1760.0f);
+                      EXPECT_EQ(MMFIXED.SPACING, 100.0f);
+                      EXPECT_EQ(MMFIXED.HEIGHT, 2.0f);
+                      c.fix();
+                      pressButton(DIALOG, G::OK);
+                  }});
+        logical IERR = true;
+        INQDEDIT(D, IERR);
+        EXPECT_FALSE(IERR);
+        EXPECT_EQ(kt::prompts().size(), 1u);
+        EXPECT_EQ(D.SNAME.trimmed(), "Renamed");
+        for (integer i = 1; i <= 3; ++i)
+            for (integer j = 1; j <= 2; ++j) EXPECT_GT(D.TIME(i, j), 0.0f) << i << "," << j;
+    }
+
+    // Heights of 0 and below, fixed or varying, pass at the first OK.
+    for (integer isndvar : {1, 3}) {
+        SCOPED_TRACE(isndvar);
+        SNDDATA D = sounding(isndvar, {{5, 1, 2}, {10, 3, 4}});
+        kt::clearPrompts();
+        whenIdle({[&] {
+            if (isndvar == 1) editField(DIALOG, G::FIXED2, "0");
+            if (isndvar == 3) editCell(DIALOG, GRID, 2, 1, "0");
+            if (isndvar == 3) editCell(DIALOG, GRID, 2, 2, "-1.5");
+            pressButton(DIALOG, G::OK);
+        }});
+        logical IERR = true;
+        INQDEDIT(D, IERR);
+        EXPECT_FALSE(IERR);
+        EXPECT_TRUE(kt::prompts().empty());
+        EXPECT_EQ(D.TIME(1, 3), 0.0f);
+        EXPECT_EQ(D.TIME(2, 3), isndvar == 1 ? 0.0f : -1.5f);
+    }
 }
 
 TEST_F(MaxMinGrid, CellsAndArithmeticActOnTheirColumnsOnly) {

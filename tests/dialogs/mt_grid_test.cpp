@@ -148,6 +148,40 @@ TEST_F(MTGrid, EmptyErrorCellIsRefusedAndMadeCurrent) {
     EXPECT_EQ(D.AMPS.size(), 1);
 }
 
+// A reading at a frequency of 0 or less has no value: OK names the cell,
+// makes it current and stores nothing (the reference text included) until it
+// is corrected.
+TEST_F(MTGrid, OkRefusesAFrequencyThatGivesNoReading) {
+    for (const char* typed : {"0", "-10"}) {
+        SCOPED_TRACE(typed);
+        SNDDATA D = sounding();
+        D.ISNDVAR = 1;  // as the grid sets it on opening
+        const SNDDATA before = snapshot(D);
+        kit::test::clearPrompts();
+        answerMessageBox(1);
+        whenIdle({[&] {
+                      editCell(MTDLG, MTGRID, 2, 2, typed);
+                      editField(MTDLG, G::MT_REFERENCE, "Changed");
+                      pressButton(MTDLG, G::OK);
+                  },
+                  [&] {
+                      ASSERT_TRUE(kit::test::dialogShown(MTDLG));
+                      EXPECT_EQ(messages(), std::vector<std::string>{"Row 2, Freq (Hz) must be greater than 0"});
+                      EXPECT_TRUE(highlighted(MTDLG, MTGRID, 2, 2));
+                      EXPECT_TRUE(same_data(D, before, exact));
+                      EXPECT_EQ(D.MTREF.trimmed(), "Lat 51 Long -114");
+                      editCell(MTDLG, MTGRID, 2, 2, "10");
+                      pressButton(MTDLG, G::OK);
+                  }});
+        logical IERR = true;
+        MTEDIT(D, IERR);
+        EXPECT_FALSE(IERR);
+        EXPECT_EQ(kit::test::prompts().size(), 1u);
+        EXPECT_EQ(D.MTREF.trimmed(), "Changed");
+        EXPECT_EQ(D.TIME(2, 1), 10.0f);
+    }
+}
+
 TEST_F(MTGrid, ReferenceAndRotationAreCleanedTexts) {
     SNDDATA D = sounding();
     D.MTREF = "Site\tA";

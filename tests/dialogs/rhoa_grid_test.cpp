@@ -266,6 +266,52 @@ TEST_F(RhoaGrid, OkRefusesAGeometryThatCannotBeComputed) {
     }
 }
 
+// A spacing (AB/2, n) or a Schlumberger MN of 0 or less is no geometry the
+// forward routine computes: OK refuses it at its cell, stores nothing, and
+// takes the grid once it is corrected.
+TEST_F(RhoaGrid, OkRefusesASpacingOf0AtItsCell) {
+    struct Case {
+        const char* what;
+        fstr<20> type;
+        integer col, row;
+        const char *typed, *fixed;
+    };
+    const Case cases[] = {
+        {"Wenner spacing of 0", TYPENAMES::WENNER, 2, 2, "0", "2"},
+        {"Dipole-Dipole n of 0", TYPENAMES::DIPOLEDIPOLE, 2, 3, "0", "3"},
+        {"AB/2 negative", TYPENAMES::SCHLUMBERGER, 2, 1, "-1", "1"},
+        {"MN of 0", TYPENAMES::SCHLUMBERGER, 3, 3, "0", "0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool schl = c.type == TYPENAMES::SCHLUMBERGER;
+        SNDDATA D = sounding(c.type, {{1, 100}, {2, 90}, {4, 80}}, 1, schl ? 2 : 1);
+        D.DIPLEN = 10;
+        const SNDDATA before = snapshot(D);
+        const integer dialog = schl ? RHOA_SCHL : RHOA, grid = schl ? GRID_RHOA_SCHL : GRID_RHOA;
+        kt::clearPrompts();
+        kt::answerMessageBox(1);
+        kt::whenIdle({[&] {
+                          kt::editCell(dialog, grid, c.col, c.row, c.typed);
+                          kt::pressButton(dialog, OK);
+                      },
+                      [&] {
+                          ASSERT_TRUE(kt::dialogShown(dialog));
+                          EXPECT_EQ(messages(), std::vector<std::string>{"Not all cells contain valid values"});
+                          EXPECT_EQ(kit::KitGridInfo(grid, 4), c.col);
+                          EXPECT_EQ(kit::KitGridInfo(grid, 5), c.row);
+                          EXPECT_TRUE(same_data(D, before, exact));
+                          kt::editCell(dialog, grid, c.col, c.row, c.fixed);
+                          kt::pressButton(dialog, OK);
+                      }});
+        logical IERR = true;
+        RHOAEDIT(D, IERR);
+        EXPECT_FALSE(IERR);
+        EXPECT_EQ(kt::prompts().size(), 1u);
+        EXPECT_GT(D.TIME(c.row, c.col - 1), 0.0f);
+    }
+}
+
 TEST_F(RhoaGrid, ColumnArithmeticAndInsertion) {
     SNDDATA D = sounding(TYPENAMES::WENNER, {{1, 10}, {2, 20}, {3, 30}, {4, 40}}, 2);
     D.LMASK(3, 1) = true;

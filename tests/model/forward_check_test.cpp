@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -19,6 +20,7 @@
 #include "model/ip_forward.h"
 #include "model/maxmin_forward.h"
 #include "model/mt_forward.h"
+#include "sounding/record_shape.h"
 #include "tests/model/dc_sounding.h"
 #include "tests/model/freq_fixture.h"
 
@@ -253,8 +255,8 @@ TEST_F(ForwardCheck, InducedPolarisation) {
     }
 }
 
-// The coil and MT routines evaluate any reading and leave out the ones that
-// cannot be; what stops them is the model.
+// Beyond their readings (below), what stops the coil and MT routines is the
+// model.
 TEST_F(ForwardCheck, FrequencyKindsByTheirModels) {
     using freqtest::make_sounding;
     const std::vector<std::vector<real>> coils = {
@@ -299,14 +301,124 @@ TEST_F(ForwardCheck, FrequencyKindsByTheirModels) {
         {"MT, depths out of order",
          make_sounding("Magnetotelluric Data", freqs, 2, {100, 10, 1000}, {500, 2000}), CALC_MT,
          depths(2000, 500), "Layer 2: the depth must be greater than the depth of layer 1"},
-        {"MT, a frequency of 0",
-         make_sounding("Magnetotelluric Data", freqs, 2, {100, 10, 1000}, {500, 2000}), CALC_MT,
-         [](SOUNDING& S) { S.TIME(3, 1) = 0; }, ""},
     };
     for (FreqCase& c : cases) {
         c.change(c.S);
         const integer layer = c.text.empty() ? 0 : c.text.find("layer 1") != std::string::npos ? 2 : 1;
         expect({c.what, c.S.STYPE, {}, 0, c.text, layer}, c.S, c.fwd);
+    }
+}
+
+// A frequency or coil spacing of 0 or less gives a MaxMin reading of 0 and a
+// conductivity or MT reading of no value (1e20), which the routines compute
+// without a word: the check names it, as the sounding's where every point
+// the misfit takes lacks it (with the place it is typed), else at its first
+// point. A height of 0 or less is the coils on the ground.
+TEST_F(ForwardCheck, CoilAndMtReadings) {
+    using freqtest::make_sounding;
+    auto maxmin = [](integer isndvar) {
+        SOUNDING S = make_sounding("Horizontal Coplanar ", {{880, 100, 1}, {1760, 100, 1}, {3520, 100, 1}}, 2,
+                                   {30, 5, 100}, {10, 20});
+        S.ISNDVAR = isndvar;
+        return S;
+    };
+    auto emc = [](integer mode) {
+        SOUNDING S = make_sounding("EM Conductivity Data", {{9800, 3.66f, 1}, {9800, 10, 0}, {6400, 20, 0}}, 2,
+                                   {20, 5, 50}, {3, 10});
+        S.ISNDVAR = mode;
+        return S;
+    };
+    auto mt = [] {
+        return make_sounding("Magnetotelluric Data", freqtest::log_frequencies(1000, 0.1, 4), 2, {100, 10, 1000},
+                             {500, 2000});
+    };
+    auto every = [](integer j, real v) {
+        return [=](SOUNDING& S) {
+            for (integer i = 1; i <= S.NPTS; ++i) S.TIME(i, j) = v;
+        };
+    };
+    auto at = [](integer i, integer j, real v) { return [=](SOUNDING& S) { S.TIME(i, j) = v; }; };
+    // What the routine makes of the sounding: the reading named (or the
+    // first) has no value; or it is computed and fits; or both, the reading
+    // with no value left out of the fit; or it is not looked at.
+    enum Routine { NOVALUE, FITS, LEFTOUT, UNASKED };
+    struct ReadingCase {
+        const char* what;
+        SOUNDING S;
+        void (*fwd)(SOUNDING&);
+        std::function<void(SOUNDING&)> change;
+        std::string text;
+        integer point;  // the point named, or the point of no value left out
+        Routine routine;
+    };
+    const std::string EVERYSPACING = "The coil spacing of every point must be greater than 0: type it in the ";
+    ReadingCase cases[] = {
+        {"MaxMin, fixed spacing left at 0", maxmin(1), CALC_MAXMIN, every(2, 0),
+         "The coil spacing must be greater than 0: type it in the Spacing field of Edit > Data", 0, NOVALUE},
+        {"MaxMin, fixed frequency left at 0", maxmin(2), CALC_MAXMIN, every(1, 0),
+         "The frequency must be greater than 0: type it in the Frequency field of Edit > Data", 0, NOVALUE},
+        {"MaxMin, fixed frequency negative", maxmin(3), CALC_MAXMIN, every(1, -880),
+         "The frequency must be greater than 0: type it in the Frequency field of Edit > Data", 0, UNASKED},
+        {"MaxMin, fixed height not a number", maxmin(1), CALC_MAXMIN, every(3, NaN),
+         "The height must be a number: type it in the Height field of Edit > Data", 0, UNASKED},
+        {"MaxMin, one varying frequency of 0", maxmin(1), CALC_MAXMIN, at(2, 1, 0),
+         "Point 2: the frequency must be greater than 0", 2, NOVALUE},
+        {"MaxMin, every varying spacing 0", maxmin(2), CALC_MAXMIN, every(2, 0),
+         EVERYSPACING + "Freq (Hz) column of Edit > Data", 0, NOVALUE},
+        {"MaxMin, coils on the ground", maxmin(3), CALC_MAXMIN, every(3, 0), "", 0, FITS},
+        {"MaxMin, a height below the ground", maxmin(3), CALC_MAXMIN, at(2, 3, -1), "", 0, FITS},
+        {"conductivity meter, every spacing 0", emc(1), CALC_EMS, every(2, 0),
+         EVERYSPACING + "Spacing column of Edit > Data", 0, NOVALUE},
+        {"conductivity meter, one spacing 0", emc(1), CALC_EMS, at(3, 2, 0),
+         "Point 3: the coil spacing must be greater than 0", 3, NOVALUE},
+        {"conductivity meter, a frequency not a number", emc(2), CALC_EMS, at(1, 1, NaN),
+         "Point 1: the frequency must be greater than 0", 1, NOVALUE},
+        {"conductivity meter, every height 0", emc(3), CALC_EMS, every(3, 0), "", 0, FITS},
+        // The misfit leaves out a point whose dipoles it uses are all masked,
+        // and so does the check.
+        {"conductivity meter, spacing 0 at a masked point", emc(2), CALC_EMS,
+         [](SOUNDING& S) {
+             S.TIME(2, 2) = 0;
+             S.LMASK(2, 1) = true;
+         },
+         "", 2, LEFTOUT},
+        {"conductivity meter, spacing 0 masked in the dipole left out", emc(2), CALC_EMS,
+         [](SOUNDING& S) {
+             S.TIME(2, 2) = 0;
+             S.LMASK(2, 2) = true;
+         },
+         "Point 2: the coil spacing must be greater than 0", 2, NOVALUE},
+        {"MT, a frequency of 0", mt(), CALC_MT, at(3, 1, 0), "Point 3: the frequency must be greater than 0", 3,
+         NOVALUE},
+        {"MT, every frequency 0", mt(), CALC_MT, every(1, 0),
+         "The frequency of every point must be greater than 0: type it in the Freq (Hz) column of Edit > Data", 0,
+         NOVALUE},
+        {"MT, one point at 0", make_sounding("Magnetotelluric Data", {{0}}, 2, {100}, {}), CALC_MT,
+         [](SOUNDING&) {}, "Point 1: the frequency must be greater than 0", 1, NOVALUE},
+        {"MaxMin, data shorter than the points", maxmin(1), CALC_MAXMIN, [](SOUNDING& S) { S.NPTS = 5; },
+         "The sounding's data are incomplete: they hold fewer values than its points", 0, UNASKED},
+    };
+    for (ReadingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(c.S);
+        const FORWARDFAULT f = FORWARDCHECK(c.S);
+        EXPECT_EQ(f.TEXT, c.text);
+        EXPECT_EQ(f.IPOINT, c.text.empty() ? 0 : c.point);
+        EXPECT_EQ(f.ILAYER, 0);
+        // The estimates, which make their own model, hear of it too.
+        SOUNDING bare = c.S;
+        bare.M.NLAYER = 0;
+        EXPECT_EQ(FORWARDCHECK(bare, false).TEXT, c.text);
+        if (c.routine == UNASKED) continue;
+        SOUNDING S = c.S;
+        c.fwd(S);
+        const integer i = std::max<integer>(c.point, 1);
+        const bool none = LISMAXMIN(S.STYPE) ? S.SVOLT(i, 1) == 0 && S.SVOLT(i, 2) == 0
+                                             : S.SVOLT(i, 1) >= 1e20f || S.SVOLT(i, 2) >= 1e20f;
+        EXPECT_EQ(none, c.routine != FITS) << "the reading's value";
+        if (c.routine != NOVALUE) {
+            EXPECT_TRUE(computes(c.S, c.fwd));
+        }
     }
 }
 
