@@ -1,0 +1,58 @@
+// The parts of one iteration that its two files share: the iteration itself
+// (model/inversion.cpp) and its damping search (model/damping_search.cpp).
+#pragma once
+
+#include "model/inversion.h"
+#include "sounding/sounding.h"
+
+namespace qv::iteration {
+
+// Whether the user interrupted; the poll brings the progress dialog up once
+// the command has run long.
+bool interrupted();
+
+// One forward run; true when it wrote an error-weighted misfit.
+bool run_forward(SOUNDING& S, FWDROUTINE FWD);
+
+// The longest step of a layer property in one iteration, in decades.
+real property_step_limit(const SOUNDING& S);
+
+// The iteration's progress bar at VALUE of its stage, where the dialog is up.
+void bar(integer value);
+
+// The model of the damped step with LAMBDA (M itself is left as it is).
+Array1<real> damped_step(real LAMBDA, const SOUNDING& S);
+
+// The misfit, as a ratio to the misfit before the iteration, that the
+// sensitivities promise for the step from S's model to PAR: the length of
+// RESID - SENS d over that of RESID, d the step in log10 of the parameters,
+// from the normal equations in ATA and ATR (before the resolution matrix
+// overwrites ATA). The residuals are the misfit's own, so the ratio is in
+// the misfit's measure; 1 for a step that moves nothing.
+real promised_ratio(const SOUNDING& S, const Array1<real>& PAR, integer NDATA);
+
+// No damping value improved the fit. Under Occam's roughness a large damping
+// does not shorten the step but flattens the model, and where the response is
+// far from linear a small one overshoots, so a smooth model could end where
+// it began (a transient that changes sign, from its half-space). The step of
+// the trial that came nearest is cut, in log10 of the parameters, until it
+// improves the fit. The damping the search chose stays for the resolution
+// matrix.
+void shorter_steps(SOUNDING& S, FWDROUTINE FWD);
+
+// The best damping of a smooth model's search gained little (under 2 %).
+// Under Occam's roughness a larger damping flattens the model rather than
+// shortening its step, and a damping a decade smaller, whose step the
+// sensitivities promise much more for, overshoots where the response is far
+// from linear: the smooth model of a four-layer earth under a central loop
+// stopped at 5.6 % where its layered model fitted at 1.2 %. When that
+// smaller damping's step promises at least a further 2 % over the best fit
+// found, it is cut until it beats that fit. Where the sensitivities promise
+// no more (a fit at the level of the readings' noise), no run is spent.
+void overshoot_cut(real E0, integer NDATA, SOUNDING& S, FWDROUTINE FWD);
+
+// A gain under this ratio of the misfit is a small one: the default stop
+// record's improvement factor.
+constexpr real SMALLGAIN = ITERSTOP_DEFAULT.FIMPROVE;
+
+}  // namespace qv::iteration
