@@ -16,6 +16,7 @@
 
 #include "kit/kit_detail.h"
 #include "kit/kit_dialog_impl.h"
+#include "kit/kit_grid_style.h"
 
 namespace kit {
 namespace detail {
@@ -180,69 +181,6 @@ int widthOf(const GridColumn& c) {
     case CellString: return 110;
     default: return 84;
     }
-}
-
-// ---- how a column of numbers is shown ----------------------------------------------
-//
-// A cell keeps the text it was given (the program's, or what the user typed),
-// and that is what reads back, so no digit is lost. What it shows is the
-// number in one style for its whole column, chosen from the values the column
-// holds: fixed with the decimals the most precise of them needs, or, when
-// that would take too many digits (magnitudes far apart, or all of them tiny),
-// the exponent form for every one.
-
-// The digits of a number as its text gives them, to the seven significant
-// digits a real holds.
-struct Digits {
-    bool zero = true;
-    int significant = 0;  // without trailing zeros
-    int exponent = 0;     // of the leading digit
-};
-
-bool digitsOf(const QString& text, double& value, Digits& d) {
-    QByteArray b = text.toUtf8();
-    if (!parseNumber(std::string_view(b.constData(), std::size_t(b.size())), value)) return false;
-    d = Digits{};
-    if (value == 0) return true;
-    std::string t = numberText(std::fabs(value), std::chars_format::scientific, 6);  // d.ddddddE+xx
-    std::size_t e = t.find('E');
-    if (e == std::string::npos) return false;
-    std::string mantissa;
-    for (std::size_t k = 0; k < e; ++k)
-        if (t[k] != '.') mantissa += t[k];
-    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
-    d.zero = false;
-    d.significant = int(mantissa.size());
-    d.exponent = std::atoi(t.c_str() + e + 1);
-    return true;
-}
-
-struct ColumnStyle {
-    bool exponent = false;
-    int decimals = 0;  // after the point: of the number, or of the exponent form's mantissa
-};
-
-// Fixed form while it needs no more than this many digits and the largest
-// magnitude reaches this decade.
-constexpr int kFixedDigits = 9;
-constexpr int kFixedLowestDecade = -4;
-
-ColumnStyle chooseStyle(const std::vector<Digits>& column) {
-    int top = INT_MIN, decimals = 0, mantissa = 1;
-    for (const Digits& d : column) {
-        if (d.zero) continue;
-        top = std::max(top, d.exponent);
-        decimals = std::max(decimals, d.significant - 1 - d.exponent);
-        mantissa = std::max(mantissa, d.significant - 1);
-    }
-    if (top == INT_MIN) return {};
-    if (top >= kFixedLowestDecade && std::max(1, top + 1) + decimals <= kFixedDigits) return {false, decimals};
-    return {true, mantissa};
-}
-
-QString styled(double value, const ColumnStyle& st) {
-    return toQ(st.exponent ? numberText(value, std::chars_format::scientific, st.decimals)
-                           : numberText(value, std::chars_format::fixed, st.decimals));
 }
 
 // Editing of text cells: the column's state decides whether a cell can be

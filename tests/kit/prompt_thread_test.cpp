@@ -597,7 +597,7 @@ std::set<std::string> kitRoutines() {
     std::ifstream in(QV_TEST_DATA "/../../docs/NAMES.md");
     std::set<std::string> names;
     const std::set<std::string> inner = {"kit/kit_detail.h", "kit/kit_dialog_impl.h", "kit/draw_text.h",
-                                         "kit/kit_test.h"};
+                                         "kit/kit_grid_style.h", "kit/kit_test.h"};
     bool inKit = false, counted = false;
     std::string header, line;
     while (std::getline(in, line)) {
