@@ -140,13 +140,17 @@ integer allocate_work(integer NPTS, integer NCOMP, integer NPAR, bool LINEAR) {
 // (LOGDAT still decides the axis they are drawn on).
 bool plain_difference(const SOUNDING& S) { return LISMAXMIN(S.STYPE); }
 
+// Whether S is a loop transient fitted as it is read, sign and all (its
+// readings may change sign), rather than as the log of its magnitudes.
+bool sign_changes(const SOUNDING& S) { return LISLOOPTEM(S.STYPE) && !S.LOGDAT(1); }
+
 // A transient that changes sign is fitted relative to each reading, and
 // each reading's magnitude has a floor there (TEMFLOORS), as in the misfit
 // CALC_TEM measures. FLOOR receives it for every data value (element
 // (j-1)*NPTS + i), 0 where there is none.
 void reading_floors(const SOUNDING& S, Array1<real>& FLOOR) {
     FLOOR.allocate(S.NPTS * S.NCOMP, 0.0f);
-    if (!LISLOOPTEM(S.STYPE) || S.LOGDAT(1)) return;
+    if (!sign_changes(S)) return;
     Array1<real> tem;
     TEMFLOORS(S, tem);
     for (integer i = 1; i <= std::min(tem.size(), S.NPTS); ++i) FLOOR(i) = tem(i);
@@ -162,7 +166,7 @@ namespace iteration {
 // whatever a small change does, no step finds its way back, and smooth
 // models ended at 85-135 %. Its resistivities move by at most half a decade
 // in one step.
-real property_step_limit(const SOUNDING& S) { return LISLOOPTEM(S.STYPE) && !S.LOGDAT(1) ? 0.5f : 3.0f; }
+real property_step_limit(const SOUNDING& S) { return sign_changes(S) ? 0.5f : 3.0f; }
 
 }  // namespace iteration
 
@@ -661,7 +665,7 @@ bool retry_unimproved(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer
 constexpr real EXACTNEAR = 0.1f;
 
 bool exact_near_fit(const SOUNDING& S, real E0) {
-    return LISLOOPTEM(S.STYPE) && !S.LOGDAT(1) && E0 < EXACTNEAR;
+    return sign_changes(S) && E0 < EXACTNEAR;
 }
 
 // The damping search from the misfit E0 of the start model, with the tries
@@ -747,7 +751,7 @@ bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, const Array1<real>& FLO
                    integer NDATA) {
     InversionWork& w = INVWORK;
     MODEL& M = S.M;
-    const bool smooth = M.LOCCAM, signchange = LISLOOPTEM(S.STYPE) && !S.LOGDAT(1);
+    const bool smooth = M.LOCCAM, signchange = sign_changes(S);
     if (!(smooth || signchange) || M.NLAYER < 2 || !(w.BESTERR < E0)) return true;
     const Array1<real> start = M.PAR, atr = w.ATR, resid = w.RESID;
     const real lambda = w.BESTDAMP > 0 ? w.BESTDAMP : w.DAMPING;
