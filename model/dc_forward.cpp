@@ -1,4 +1,5 @@
 #include "model/dc_forward.h"
+#include "model/forward_reuse.h"
 
 #include <cmath>
 #include <limits>
@@ -33,9 +34,10 @@ bool positive(real x) { return x > 0.0f && std::isfinite(x); }
 
 // s times the lagged order-0 transform of the kernel, from a fresh cache.
 real hankel_array(KernelFn kernel, real s) {
-    HANKEL_CLEAR();
+    KERNELCACHE HANKELCACHE;
+    HANKEL_CLEAR(HANKELCACHE);
     real g = 1.0f / s;
-    return s * HANKEL_LAGGED(g, kernel, s, 1e-4f, 0);
+    return s * HANKEL_LAGGED(g, kernel, s, 1e-4f, 0, HANKELCACHE);
 }
 
 real dipole_array(real n, real diplen, bool pole_dipole) {
@@ -209,6 +211,11 @@ void CALC_DC(SOUNDING& S) {
     }
     S.LSYNTH = true;
     S.LSAVED = false;
+}
+
+void CALC_DC_REUSING(SOUNDING& S, FWDREUSEREC* REUSE) {
+    const FWDREUSESCOPE scope(REUSE);
+    CALC_DC(S);
 }
 
 }  // namespace qv

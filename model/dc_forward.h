@@ -10,6 +10,8 @@
 
 namespace qv {
 
+struct FWDREUSEREC;
+
 // Apparent resistivity of S's layered model at every spacing of S, for the
 // array named by STYPE, into SVOLT column 1; then the segment shifts of the
 // synthetics and the log RMS misfit against VOLTS column 1 (masked points,
@@ -23,6 +25,10 @@ namespace qv {
 // An inversion's derivative runs start from the record of the unperturbed
 // model's recursions (DCPASSSCOPE, model/dc_kernels.h).
 void CALC_DC(SOUNDING& S);
+// CALC_DC keeping REUSE's record of its recursions (a run of an iteration's
+// unperturbed model, REUSE->RECORDING) or starting from it (a derivative
+// run); REUSE nullptr: a plain run.
+void CALC_DC_REUSING(SOUNDING& S, FWDREUSEREC* REUSE);
 
 // Whether a Schlumberger sounding is modelled with its own potential spacings:
 // the record holds MN (TIME column 2) and every one of them is positive.

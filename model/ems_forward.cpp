@@ -1,4 +1,5 @@
 #include "model/ems_forward.h"
+#include "model/forward_reuse.h"
 
 #include <cmath>
 
@@ -123,6 +124,11 @@ real PAEM34(const real& SPACING, const real& H, const logical& LHORIZ, const SOU
         sigma += R(z0 + depth / SPACING) * (double(M.PAR(i + 1)) - M.PAR(i));
     }
     return real(sigma);
+}
+
+void CALC_EMS_REUSING(SOUNDING& S, FWDREUSEREC* REUSE) {
+    const FWDREUSESCOPE scope(REUSE);
+    CALC_EMS(S);
 }
 
 }  // namespace qv

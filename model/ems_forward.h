@@ -10,6 +10,8 @@
 
 namespace qv {
 
+struct FWDREUSEREC;
+
 // Forward routine: apparent conductivity (mS/m) of the HMD mode (vertical
 // coplanar coils) into SVOLT column 1 and of the VMD mode (horizontal coplanar
 // coils) into column 2, for the modes ISNDVAR names (1 both, 2 HMD only, 3 VMD
@@ -26,6 +28,10 @@ namespace qv {
 // model or data set changes nothing; when work storage cannot be had the
 // library's information box says "Allocation error in CalcMaxMin".
 void CALC_EMS(SOUNDING& S);
+// CALC_EMS keeping REUSE's record of its recursions (a run of an iteration's
+// unperturbed model, REUSE->RECORDING) or starting from it (a derivative
+// run); REUSE nullptr: a plain run.
+void CALC_EMS_REUSING(SOUNDING& S, FWDREUSEREC* REUSE);
 
 // The secondary-to-primary field ratio (imaginary part) of the HMD and VMD
 // modes at induction parameter x = (s / d1)^2: the layered earth minus the

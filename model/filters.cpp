@@ -10,9 +10,6 @@
 
 namespace qv {
 
-thread_local Array1<real> HANKELCACHE(NHANKELWT);
-thread_local Array1<real> FOURTCACHE(NFOURTWT);
-
 namespace {
 
 constexpr real SEARCH_STEP = 270.42642f; // e^5.6, 28 filter steps
@@ -109,7 +106,7 @@ real HANKEL_ADAPT2(const real& G, KernelFn KERNEL, KernelPairFn PAIR, const real
         return 0.0f;
     }
     if (TOL <= 1e-8f) TOL = 1e-7f;
-    if (PAIR == nullptr) return plain_transform({HANKELTABLE(NORDER), nullptr, 0}, G, KERNEL, R, TOL);
+    if (!PAIR) return plain_transform({HANKELTABLE(NORDER), nullptr, 0}, G, KERNEL, R, TOL);
     real result = 0.0f;
     switch (FILTERWALK(HANKELTABLE(NORDER), G, R, TOL, PairedKernel{KERNEL, PAIR}, [](bool) { return false; }, result)) {
         case FILTERWALKEND::DONE: return result;
@@ -119,11 +116,13 @@ real HANKEL_ADAPT2(const real& G, KernelFn KERNEL, KernelPairFn PAIR, const real
     return 0.0f;
 }
 
-real HANKEL_LAGGED(real& G, KernelFn KERNEL, const real& R, const real& TOL, const integer& ISHIFT) {
+real HANKEL_LAGGED(real& G, KernelFn KERNEL, const real& R, const real& TOL, const integer& ISHIFT,
+                   KERNELCACHE& HANKELCACHE) {
     if (ISHIFT < -200 || ISHIFT > 200) {
         console_line(" ILLEGAL ISHIFT:" + fmt_i(ISHIFT, 10));
         return 0.0f;
     }
+    if (HANKELCACHE.size() != NHANKELWT) HANKEL_CLEAR(HANKELCACHE);
     Filter f{HANKELTABLE(0), &HANKELCACHE, ISHIFT};
     real result = 0.0f;
     FILTERWALKEND o = adaptive_sum(f, G, KERNEL, R, TOL, result);
@@ -138,7 +137,7 @@ real HANKEL_LAGGED(real& G, KernelFn KERNEL, const real& R, const real& TOL, con
     return 0.0f;
 }
 
-void HANKEL_CLEAR() { HANKELCACHE.fill(0.0f); }
+void HANKEL_CLEAR(KERNELCACHE& HANKELCACHE) { HANKELCACHE.allocate(NHANKELWT, 0.0f); }
 
 void OFFEDGE(real G) { DEBUGLOG(" STARTING VALUE G = " + fmt_e(G, 11, 2) + " IS OFF FILTER EDGE"); }
 
@@ -147,8 +146,10 @@ real FILTER441(const real& G, KernelFn KERNEL, const real& R, real& TOL) {
     return plain_transform({FILT441TABLE(), nullptr, 0}, G, KERNEL, R, TOL);
 }
 
-real FOURT(const real& G, KernelFn KERNEL, const real& T, const real& TOL, const integer& ISHIFT) {
+real FOURT(const real& G, KernelFn KERNEL, const real& T, const real& TOL, const integer& ISHIFT,
+           KERNELCACHE& FOURTCACHE) {
     if (ISHIFT < -200 || ISHIFT > 200) return 0.0f;
+    if (FOURTCACHE.size() != NFOURTWT) ZEROFT(FOURTCACHE);
     Filter f{FOURTTABLE(), &FOURTCACHE, ISHIFT};
     real result = 0.0f;
     if (adaptive_sum(f, G, KERNEL, T, TOL, result) == FILTERWALKEND::DONE) return result;
@@ -158,7 +159,7 @@ real FOURT(const real& G, KernelFn KERNEL, const real& T, const real& TOL, const
     return 0.0f;
 }
 
-void ZEROFT() { FOURTCACHE.fill(0.0f); }
+void ZEROFT(KERNELCACHE& FOURTCACHE) { FOURTCACHE.allocate(NFOURTWT, 0.0f); }
 
 real ERFC_RATIONAL(const real& X) {
     // The approximation holds for X >= 0; erfc(-x) = 2 - erfc(x) covers the rest.

@@ -11,23 +11,23 @@
 #include <complex>
 #include <type_traits>
 
+#include "lib/function_ref.h"
 #include "lib/types.h"
 
 namespace qv {
 
 // A transform kernel: its value at the abscissa LAMBDA, which it must not
-// change. It may read program-wide state that its caller set before the
-// transform; with the cached transforms the caller clears the cache whenever
-// that state changes.
-using KernelFn = real (*)(const real& LAMBDA);
+// change. A plain function or a lambda over the run's own state (its layers,
+// its reading's geometry), which the transform calls for the length of one
+// call: nothing is set aside for it between calls. With the cached transforms
+// the caller empties the cache whenever what the kernel reads changes.
+using KernelFn = FunctionRef<real(const real& LAMBDA)>;
 
-// Kernel values of HANKEL_LAGGED and FOURT by slot (index minus lag, wrapped
-// into the table); a slot holding exactly 0.0 is empty. Zero at program start.
-// One per thread: an inversion runs the forward routines side by side.
-extern thread_local Array1<real> HANKELCACHE;  // 283 slots
-// FOURT's kernel values, kept as HANKELCACHE keeps HANKEL_LAGGED's and
-// emptied by ZEROFT.
-extern thread_local Array1<real> FOURTCACHE;   // 281 slots
+// The kernel values of HANKEL_LAGGED (283 slots) or FOURT (281) by slot
+// (index minus lag, wrapped into the table); a slot holding exactly 0.0 is
+// empty. The run that transforms owns its cache and passes it in; an empty
+// array is sized and emptied on first use.
+using KERNELCACHE = Array1<real>;
 
 // Integral of kernel(lambda) J_NORDER(lambda R) dlambda for NORDER 0 or 1,
 // started near lambda = G (G of 0 or less: the table's middle). TOL is the
@@ -36,7 +36,7 @@ extern thread_local Array1<real> FOURTCACHE;   // 281 slots
 real HANKEL_ADAPT(const real& G, KernelFn KERNEL, const real& R, real& TOL, const integer& NORDER);
 
 // A kernel at two abscissas, the values of two calls in turn.
-using KernelPairFn = void (*)(real L1, real L2, real& V1, real& V2);
+using KernelPairFn = FunctionRef<void(real L1, real L2, real& V1, real& V2)>;
 // HANKEL_ADAPT asking for two kernel values at once where FILTERWALK can
 // (PAIR gives KERNEL's values): the same bits.
 real HANKEL_ADAPT2(const real& G, KernelFn KERNEL, KernelPairFn PAIR, const real& R, real& TOL, const integer& NORDER);
@@ -46,9 +46,10 @@ real HANKEL_ADAPT2(const real& G, KernelFn KERNEL, KernelPairFn PAIR, const real
 // e^0.2 with lags 0, 1, 2, ... reuses them. When the start lies off the table
 // or the sum vanishes, ten candidate abscissas are tried once and the best one
 // becomes the new start, returned in G.
-real HANKEL_LAGGED(real& G, KernelFn KERNEL, const real& R, const real& TOL, const integer& ISHIFT);
-// Empties HANKELCACHE.
-void HANKEL_CLEAR();
+real HANKEL_LAGGED(real& G, KernelFn KERNEL, const real& R, const real& TOL, const integer& ISHIFT,
+                   KERNELCACHE& HANKELCACHE);
+// Empties HANKELCACHE (283 slots of 0).
+void HANKEL_CLEAR(KERNELCACHE& HANKELCACHE);
 
 // Writes the line of a transform whose start G lies off its table to the
 // diagnostic log, where the remarks of every forward routine go, on whatever
@@ -62,9 +63,10 @@ real FILTER441(const real& G, KernelFn KERNEL, const real& R, real& TOL);
 // Integral of kernel(w) cos(w T) dw with the 281-point table, kernel values
 // kept in FOURTCACHE by lag as in HANKEL_LAGGED; a start off the table or a
 // vanishing sum leads to the same candidate search, without a line.
-real FOURT(const real& G, KernelFn KERNEL, const real& T, const real& TOL, const integer& ISHIFT);
-// Empties FOURTCACHE.
-void ZEROFT();
+real FOURT(const real& G, KernelFn KERNEL, const real& T, const real& TOL, const integer& ISHIFT,
+           KERNELCACHE& FOURTCACHE);
+// Empties FOURTCACHE (281 slots of 0).
+void ZEROFT(KERNELCACHE& FOURTCACHE);
 
 // One weight table: W(i) weighs the kernel at the abscissa e^(0.2 i - A) / R
 // (R the transform variable); a start G of 0 or less begins at DEFAULT_START

@@ -11,19 +11,24 @@ namespace qv {
 thread_local FWDREUSEREC* FWDREUSE = nullptr;
 bool FWDREUSEOFF = false;
 
-bool FWDRECORDS(FWDROUTINE FWD) {
-    if (FWDREUSEOFF) return false;
+FWDREUSING FWDREUSINGFORM(FWDROUTINE FWD) {
+    if (FWDREUSEOFF || FWD == nullptr) return nullptr;
     // The routines that keep a record, each on a line of its own.
-    const FWDROUTINE keepers[] = {
-        CALC_TEM,
-        CALC_MAXMIN,
-        CALC_EMS,
-        CALC_DC,
-        CALC_IP,
+    const struct {
+        FWDROUTINE plain;
+        FWDREUSING reusing;
+    } keepers[] = {
+        {CALC_TEM, CALC_TEM_REUSING},
+        {CALC_MAXMIN, CALC_MAXMIN_REUSING},
+        {CALC_EMS, CALC_EMS_REUSING},
+        {CALC_DC, CALC_DC_REUSING},
+        {CALC_IP, CALC_IP_REUSING},
     };
-    for (const FWDROUTINE k : keepers)
-        if (k != nullptr && k == FWD) return true;
-    return false;
+    for (const auto& k : keepers)
+        if (k.plain == FWD) return k.reusing;
+    return nullptr;
 }
+
+bool FWDRECORDS(FWDROUTINE FWD) { return FWDREUSINGFORM(FWD) != nullptr; }
 
 }  // namespace qv

@@ -33,9 +33,8 @@ struct FWDREUSEREC {
     bool RECORDING = false;
 };
 
-// The record the calling thread's forward run keeps or reads: set by the
-// inversion's derivative loop around each of its runs, nullptr otherwise. One
-// per thread: the derivative runs go side by side.
+// The record the calling thread's forward run keeps or reads, set by a
+// routine's reusing form (FWDREUSINGFORM) around its run; nullptr otherwise.
 extern thread_local FWDREUSEREC* FWDREUSE;
 
 // Sets FWDREUSE for the life of the scope and puts back what it was.
@@ -61,6 +60,14 @@ inline bool SAMEBITS(std::span<const real> A, std::span<const real> B) {
         if (!SAMEBITS(A[i], B[i])) return false;
     return true;
 }
+
+// A forward routine's form that keeps REUSE's record (REUSE->RECORDING) or
+// starts its derivative run from it; nullptr: a plain run.
+using FWDREUSING = void (*)(SOUNDING& S, FWDREUSEREC* REUSE);
+
+// The form of FWD that keeps or reads a record; nullptr for a routine that
+// keeps none (and for every routine while FWDREUSEOFF is set).
+FWDREUSING FWDREUSINGFORM(FWDROUTINE FWD);
 
 // Whether FWD keeps a record worth the extra run of the unperturbed model
 // that makes it.

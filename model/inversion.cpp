@@ -49,12 +49,17 @@ bool interrupted() {
     return MODELSEAMS.LKILL(0);
 }
 
-// One forward run; true when it wrote an error-weighted misfit (RMSWGT keeps
-// its value otherwise). Touches nothing outside S, so runs go side by side.
-bool run_forward(SOUNDING& S, FWDROUTINE FWD) {
+// One forward run, keeping or reading REUSE's record where FWD keeps one;
+// true when it wrote an error-weighted misfit (RMSWGT keeps its value
+// otherwise). Touches nothing outside S, so runs go side by side.
+bool run_forward(SOUNDING& S, FWDROUTINE FWD, FWDREUSEREC* REUSE) {
     const real before = S.RMSWGT;
     S.RMSWGT = NO_WEIGHTED_MISFIT;
-    FWD(S);
+    const FWDREUSING reusing = REUSE ? FWDREUSINGFORM(FWD) : nullptr;
+    if (reusing)
+        reusing(S, REUSE);
+    else
+        FWD(S);
     const bool weighted = S.RMSWGT != NO_WEIGHTED_MISFIT;
     if (!weighted) S.RMSWGT = before;
     return weighted;
@@ -92,10 +97,7 @@ double run_keeping(SOUNDING& S, FWDROUTINE FWD) {
     }
     const ONETHREADTIMER timer;
     w.NEXTRECORD.RECORDING = true;
-    {
-        const FWDREUSESCOPE scope(&w.NEXTRECORD);
-        RUNFWD(S, FWD);
-    }
+    w.LWGTRUN = iteration::run_forward(S, FWD, &w.NEXTRECORD);
     w.NEXTRECORD.RECORDING = false;
     if (!w.NEXTRECORD.RECORD) return -1;
     w.NEXTPAR = S.M.PAR;
@@ -466,10 +468,7 @@ COLUMN sensitivity_column(integer i, SOUNDING& R, FWDROUTINE FWD, const Array2<r
     const integer NPTS = R.NPTS, NCOMP = R.NCOMP;
     const real p = R.M.PAR(i);
     const real SCALE = step_parameter(R.M, i, p);
-    {
-        const FWDREUSESCOPE scope(REUSE);
-        (void)run_forward(R, FWD);
-    }
+    (void)run_forward(R, FWD, REUSE);
     R.M.PAR(i) = p;
     COLUMN c;
     c.SENS.allocate(NPTS * NCOMP);
@@ -542,10 +541,7 @@ bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE
         SOUNDING base = S;
         const ONETHREADTIMER timer;
         reuse.RECORDING = true;
-        {
-            const FWDREUSESCOPE scope(&reuse);
-            (void)run_forward(base, FWD);
-        }
+        (void)run_forward(base, FWD, &reuse);
         reuse.RECORDING = false;
         // The run of a whole model is what the decisions to go side by side
         // need: with the record a derivative run costs a fraction of one (the

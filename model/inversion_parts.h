@@ -5,6 +5,10 @@
 #include "model/inversion.h"
 #include "sounding/sounding.h"
 
+namespace qv {
+struct FWDREUSEREC;
+}
+
 namespace qv::iteration {
 
 // Whether the user interrupted; the poll brings the progress dialog up once
@@ -12,7 +16,7 @@ namespace qv::iteration {
 bool interrupted();
 
 // One forward run; true when it wrote an error-weighted misfit.
-bool run_forward(SOUNDING& S, FWDROUTINE FWD);
+bool run_forward(SOUNDING& S, FWDROUTINE FWD, FWDREUSEREC* REUSE = nullptr);
 
 // The longest step of a layer property in one iteration, in decades.
 real property_step_limit(const SOUNDING& S);

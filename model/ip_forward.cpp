@@ -1,4 +1,5 @@
 #include "model/ip_forward.h"
+#include "model/forward_reuse.h"
 
 #include <cmath>
 
@@ -117,6 +118,11 @@ void CALC_IP(SOUNDING& S) {
     }
     S.LSYNTH = true;
     S.LSAVED = false;
+}
+
+void CALC_IP_REUSING(SOUNDING& S, FWDREUSEREC* REUSE) {
+    const FWDREUSESCOPE scope(REUSE);
+    CALC_IP(S);
 }
 
 }  // namespace qv

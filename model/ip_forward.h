@@ -6,6 +6,8 @@
 
 namespace qv {
 
+struct FWDREUSEREC;
+
 // Apparent resistivity into SVOLT column 1 and apparent IP into column 2: the
 // DC response is computed for resistivities raised by each layer's IP value
 // (rho (1 + m / SC), SC = 100 for "(pfe)     ", else 1000) and for the true
@@ -19,6 +21,10 @@ namespace qv {
 // both passes: a derivative run that steps an IP value takes the pass of
 // true resistivities whole from it.
 void CALC_IP(SOUNDING& S);
+// CALC_IP keeping REUSE's record of its recursions (a run of an iteration's
+// unperturbed model, REUSE->RECORDING) or starting from it (a derivative
+// run); REUSE nullptr: a plain run.
+void CALC_IP_REUSING(SOUNDING& S, FWDREUSEREC* REUSE);
 
 // The IP unit's scale: an IP value m raises a resistivity by the factor
 // 1 + m / IPSCALE (100 for "(pfe)     ", 1000 for mSec and mRad).

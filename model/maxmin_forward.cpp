@@ -281,4 +281,9 @@ void CALC_MAXMIN(SOUNDING& S) {
     EMRELEASE();
 }
 
+void CALC_MAXMIN_REUSING(SOUNDING& S, FWDREUSEREC* REUSE) {
+    const FWDREUSESCOPE scope(REUSE);
+    CALC_MAXMIN(S);
+}
+
 }  // namespace qv

@@ -14,6 +14,8 @@
 
 namespace qv {
 
+struct FWDREUSEREC;
+
 // Forward routine for "Horizontal Coplanar ", "Vertical Coplanar   " and
 // "Vertical Coaxial    " soundings (any other type name changes nothing):
 // 100 times the real and imaginary parts of the secondary coupling ratio into
@@ -30,6 +32,10 @@ namespace qv {
 // when work storage cannot be had the library's information box says
 // "Allocation error in CalcMaxMin".
 void CALC_MAXMIN(SOUNDING& S);
+// CALC_MAXMIN keeping REUSE's record of its recursions (a run of an iteration's
+// unperturbed model, REUSE->RECORDING) or starting from it (a derivative
+// run); REUSE nullptr: a plain run.
+void CALC_MAXMIN_REUSING(SOUNDING& S, FWDREUSEREC* REUSE);
 
 // Layered-earth correction to the coupling ratio of horizontal coplanar
 // (QHLOOP) and vertical coplanar (QVLOOP) coils at induction parameter

@@ -1,4 +1,5 @@
 #include "model/tem_forward.h"
+#include "model/forward_reuse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -419,6 +420,11 @@ void CALC_TEM(SOUNDING& S) {
         S.LSYNTH = false;
     }
     S.LSAVED = false;
+}
+
+void CALC_TEM_REUSING(SOUNDING& S, FWDREUSEREC* REUSE) {
+    const FWDREUSESCOPE scope(REUSE);
+    CALC_TEM(S);
 }
 
 }  // namespace qv

@@ -8,6 +8,8 @@
 
 namespace qv {
 
+struct FWDREUSEREC;
+
 // Synthetics of S's model at every gate of S into SVOLT column 1, in S's
 // voltage unit (model/tem_units.h), with RMSLOG, RMSPCT, LSYNTH and LSAVED,
 // under the forward-routine contract. The unit also chooses the receiver
@@ -27,6 +29,10 @@ namespace qv {
 // a run in which no point can be compared gives synthetics of 0, fit errors
 // of 1e10 and LSYNTH false, with a line to the diagnostic log.
 void CALC_TEM(SOUNDING& S);
+// CALC_TEM keeping REUSE's record of its recursions (a run of an iteration's
+// unperturbed model, REUSE->RECORDING) or starting from it (a derivative
+// run); REUSE nullptr: a plain run.
+void CALC_TEM_REUSING(SOUNDING& S, FWDREUSEREC* REUSE);
 
 // Whether CALC_TEM compares S's readings relative to each reading (LOGDAT
 // false): a receiver outside the loop whose first and last unmasked readings

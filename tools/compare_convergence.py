@@ -109,6 +109,8 @@ def flags(b, a):
         out.append("NEW:" + r)
     for r in sorted(rules(b) - rules(a)):
         out.append("FIXED:" + r)
+    if b.get("bits") and a.get("bits") and b["bits"] != a["bits"]:
+        out.append("BITS")
     rb, ra = total(b, "runs_"), total(a, "runs_")
     if not math.isnan(rb) and not math.isnan(ra) and rb > 0 and abs(ra - rb) > 0.1 * rb:
         out.append(f"runs{(ra - rb) / rb * 100:+.0f}%")
@@ -163,6 +165,12 @@ def main():
               f" | {fmt(number(b, 'smooth'), 10)} {fmt(number(a, 'smooth'))} | {fmt(number(b, 'elm'), 10)}"
               f" {fmt(number(a, 'elm'))} | {fmt(total(b, 'runs_'), 12, 0)} {fmt(total(a, 'runs_'), 6, 0)}"
               f" | {fmt(total(b, 't_'), 9)} {fmt(total(a, 't_'), 6)} | {rb} / {ra}  {' '.join(f)}")
+
+    differ = [k for k in keys if "BITS" in flags(before[k], after[k])]
+    with_bits = [k for k in keys if before[k].get("bits") and after[k].get("bits")]
+    if with_bits:
+        print(f"\nResults to the bit (model, synthetics, misfit of every command): {len(with_bits) - len(differ)} of"
+              f" {len(with_bits)} cases the same" + (": differ " + "; ".join(differ) if differ else ""))
 
     only_before = [k for k in order if k not in after]
     only_after = [k for k in order_after if k not in before]

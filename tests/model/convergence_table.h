@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -465,7 +466,27 @@ struct Command {
     double rhomax = NONE, rhomin = NONE;  // of the layered result's layers (ohm-m)
     integer layers = 0;
     std::string note;  // what it said, or why it ended without a result
+    // The result's model, synthetics and misfit to the bit, so that two runs
+    // of the table can show that a change moved no number at all.
+    std::uint64_t bits = 0;
 };
+
+// FNV-1a over the bits of the model's parameters, the synthetics and the misfit.
+inline std::uint64_t result_bits(const SOUNDING& S) {
+    std::uint64_t h = 14695981039346656037ull;
+    const auto add = [&h](real v) {
+        const std::uint32_t b = std::bit_cast<std::uint32_t>(v);
+        for (int k = 0; k < 4; ++k) {
+            h ^= (b >> (8 * k)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    };
+    for (integer i = 1; i <= S.M.NPAR; ++i) add(S.M.PAR(i));
+    for (integer j = 1; j <= S.NCOMP; ++j)
+        for (integer i = 1; i <= S.NPTS; ++i) add(S.SVOLT(i, j));
+    add(S.RMSPCT);
+    return h;
+}
 
 // The program's state as at start-up before each command, so that no
 // command's result depends on what ran before it: the inversion's work and
@@ -547,6 +568,7 @@ inline Command estimate_layered(const Options& o, const SOUNDING& S, FWDROUTINE 
         fwd(X);
         c.fit = X.RMSPCT;
         layer_range(X, c);
+        c.bits = result_bits(X);
         RESULT = X;
         return true;
     });
@@ -568,6 +590,7 @@ inline Command multiple_iterations(const Options& o, const SOUNDING& S, FWDROUTI
         }
         c.fit = X.RMSPCT;
         layer_range(X, c);
+        c.bits = result_bits(X);
         return true;
     });
 }
@@ -649,6 +672,7 @@ inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE f
         }
         c.fit = SM.RMSPCT;
         c.layers = SM.M.NLAYER;
+        c.bits = result_bits(SM);
         return true;
     });
 }
@@ -810,7 +834,7 @@ inline std::string csv_header() {
     return "@key,kind,earth,draw,clean,truth,elm,mi_elm,mi_plain,smooth,layered,runs_elm,runs_mi_elm,runs_mi_"
            "plain,"
            "runs_smooth,t_elm,t_mi_elm,t_mi_plain,t_smooth,rho_max,rho_min,true_max,true_min,smooth_layers,"
-           "broken";
+           "broken,bits";
 }
 inline std::string csv_num(double v) {
     if (!std::isfinite(v)) return "";
@@ -824,6 +848,11 @@ inline std::string csv_row(const Row& r) {
         return c.ran && c.runs >= 0 ? std::to_string(c.runs) : std::string();
     };
     auto secs = [](const Command& c) { return c.ran ? csv_num(c.seconds) : std::string(); };
+    auto bits = [](const Command& c) {
+        char h[20];
+        std::snprintf(h, sizeof h, "%016llx", static_cast<unsigned long long>(c.ran && c.ok ? c.bits : 0));
+        return std::string(h);
+    };
     const Command* b = r.best();
     std::string broken;
     for (const std::string& x : r.broken()) broken += (broken.empty() ? "" : " ") + x;
@@ -834,7 +863,8 @@ inline std::string csv_row(const Row& r) {
                     secs(r.elm) + "," + secs(r.mielm) + "," + secs(r.miplain) + "," + secs(r.smooth) + "," +
                     (b ? csv_num(b->rhomax) : "") + "," + (b ? csv_num(b->rhomin) : "") + "," +
                     csv_num(r.truemax) + "," + csv_num(r.truemin) + "," +
-                    (r.smooth.ok ? std::to_string(r.smooth.layers) : "") + "," + broken;
+                    (r.smooth.ok ? std::to_string(r.smooth.layers) : "") + "," + broken + "," + bits(r.elm) +
+                    ":" + bits(r.mielm) + ":" + bits(r.miplain) + ":" + bits(r.smooth);
     return s;
 }
 

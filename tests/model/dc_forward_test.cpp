@@ -23,7 +23,6 @@ class CalcDc : public testing::Test {
 protected:
     void SetUp() override {
         RESET_DC_KERNELS();
-        HANKEL_CLEAR();
     }
     void TearDown() override { RESET_DC_KERNELS(); }
 };

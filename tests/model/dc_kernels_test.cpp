@@ -54,9 +54,10 @@ protected:
 
     // s times the lagged order-0 transform, as the Hankel-filter arrays use it.
     static double hankel_array(KernelFn kernel, double s) {
-        HANKEL_CLEAR();
+        KERNELCACHE cache;
+        HANKEL_CLEAR(cache);
         real g = real(1 / s);
-        return s * HANKEL_LAGGED(g, kernel, real(s), 1e-4f, 0);
+        return s * HANKEL_LAGGED(g, kernel, real(s), 1e-4f, 0, cache);
     }
     static void dipole_coefficients(double n, bool pole_dipole) {
         double w = n + 1;

@@ -36,6 +36,8 @@ real one_kernel(const real&) { return 1.0f; }
 // A kernel that records every abscissa it is asked for.
 std::vector<real> g_calls;
 KernelFn g_inner = nullptr;
+// The tests' kernel caches of the lagged transforms.
+KERNELCACHE g_hankel, g_fourt;
 real recording(const real& x) {
     g_calls.push_back(x);
     return g_inner ? g_inner(x) : x;
@@ -51,8 +53,8 @@ double index_of(real lambda, real r, double origin) { return (std::log(double(la
 class Filters : public testing::Test {
 protected:
     void SetUp() override {
-        HANKEL_CLEAR();
-        ZEROFT();
+        HANKEL_CLEAR(g_hankel);
+        ZEROFT(g_fourt);
         record(nullptr);
     }
 };
@@ -95,9 +97,9 @@ TEST_F(Filters, HankelLaggedMatchesAndersonsIntegrals) {
         if (c.order != 0) continue;
         SCOPED_TRACE(c.what);
         for (double b : spaced(0.01, 100, 10)) {
-            HANKEL_CLEAR();
+            HANKEL_CLEAR(g_hankel);
             real g = 1.0f;
-            real got = HANKEL_LAGGED(g, c.kernel, real(b), 1e-6f, 0);
+            real got = HANKEL_LAGGED(g, c.kernel, real(b), 1e-6f, 0, g_hankel);
             EXPECT_NEAR(got, c.exact(b), c.tol * c.scale + 1e-5 * std::fabs(c.exact(b))) << "b = " << b;
             EXPECT_EQ(g, 1.0f);  // a start on the table is left as passed
         }
@@ -138,8 +140,8 @@ TEST_F(Filters, FourtMatchesCosinePairs) {
     for (const CosineCase& c : COSINE_CASES) {
         SCOPED_TRACE(c.what);
         for (double t : spaced(0.01, 10, 10)) {
-            ZEROFT();
-            real got = FOURT(real(1 / t), c.kernel, real(t), 1e-6f, 0);
+            ZEROFT(g_fourt);
+            real got = FOURT(real(1 / t), c.kernel, real(t), 1e-6f, 0, g_fourt);
             EXPECT_NEAR(got, c.exact(t), c.tol * c.scale + 1e-5 * std::fabs(c.exact(t))) << "t = " << t;
         }
     }
@@ -153,16 +155,16 @@ TEST_F(Filters, FourtLaggedRunReusesKernelValues) {
     record(lorentz);
     real theta = t0;
     for (integer j = 0; j < 30; ++j) {
-        cached.push_back(FOURT(1 / theta, recording, theta, 1e-5f, -j));
+        cached.push_back(FOURT(1 / theta, recording, theta, 1e-5f, -j, g_fourt));
         theta *= 0.8187308f;
     }
     std::size_t calls_lagged = g_calls.size();
     theta = t0;
     std::size_t calls_fresh = 0;
     for (integer j = 0; j < 30; ++j) {
-        ZEROFT();
+        ZEROFT(g_fourt);
         record(lorentz);
-        real fresh = FOURT(1 / theta, recording, theta, 1e-5f, 0);
+        real fresh = FOURT(1 / theta, recording, theta, 1e-5f, 0, g_fourt);
         calls_fresh += g_calls.size();
         EXPECT_NEAR(cached[std::size_t(j)], fresh, 1e-5 * std::fabs(fresh)) << j;
         EXPECT_NEAR(fresh, M_PI / 2 * std::exp(-double(theta)), 2e-5) << j;
@@ -264,9 +266,9 @@ double first_index(Which which, real G, real R) {
     double origin = HANKEL_ORIGIN;
     switch (which) {
         case Which::Adapt: HANKEL_ADAPT(G, recording, R, tol, 0); break;
-        case Which::Lagged: HANKEL_CLEAR(); HANKEL_LAGGED(g, recording, R, tol, 0); break;
+        case Which::Lagged: HANKEL_CLEAR(g_hankel); HANKEL_LAGGED(g, recording, R, tol, 0, g_hankel); break;
         case Which::Filter441: FILTER441(G, recording, R, tol); origin = FILT441_ORIGIN; break;
-        case Which::Fourt: ZEROFT(); FOURT(G, recording, R, tol, 0); origin = FOURT_ORIGIN; break;
+        case Which::Fourt: ZEROFT(g_fourt); FOURT(G, recording, R, tol, 0, g_fourt); origin = FOURT_ORIGIN; break;
     }
     return g_calls.empty() ? -1 : index_of(g_calls.front(), R, origin);
 }
@@ -315,15 +317,15 @@ TEST_F(Filters, IllegalLag) {
     record(one_kernel);
     real g = 1.0f;
     CaptureStdout();
-    EXPECT_EQ(HANKEL_LAGGED(g, recording, 1.0f, 1e-4f, -201), 0.0f);
+    EXPECT_EQ(HANKEL_LAGGED(g, recording, 1.0f, 1e-4f, -201, g_hankel), 0.0f);
     EXPECT_EQ(GetCapturedStdout(), " ILLEGAL ISHIFT:      -201\n");
     CaptureStdout();
-    EXPECT_EQ(FOURT(1.0f, recording, 1.0f, 1e-4f, 201), 0.0f);
+    EXPECT_EQ(FOURT(1.0f, recording, 1.0f, 1e-4f, 201, g_fourt), 0.0f);
     EXPECT_EQ(GetCapturedStdout(), "");
     EXPECT_TRUE(g_calls.empty());
     // 200 either way is allowed.
-    EXPECT_NE(HANKEL_LAGGED(g, exp2, 1.0f, 1e-4f, 200), 0.0f);
-    EXPECT_NE(FOURT(1.0f, lorentz, 1.0f, 1e-4f, -200), 0.0f);
+    EXPECT_NE(HANKEL_LAGGED(g, exp2, 1.0f, 1e-4f, 200, g_hankel), 0.0f);
+    EXPECT_NE(FOURT(1.0f, lorentz, 1.0f, 1e-4f, -200, g_fourt), 0.0f);
 }
 
 // Starts off the table: the plain transforms give 0 with a line in the
@@ -365,24 +367,24 @@ TEST_F(Filters, StartOffTheTable) {
 TEST_F(Filters, LaggedSearchesForAStart) {
     real g = 1e20f;
     LogCapture log;
-    real v = HANKEL_LAGGED(g, exp2, 1.0f, 1e-6f, 0);
+    real v = HANKEL_LAGGED(g, exp2, 1.0f, 1e-6f, 0, g_hankel);
     EXPECT_EQ(log.lines(), std::vector<std::string>{" STARTING VALUE G =    0.10E+21 IS OFF FILTER EDGE"});
     EXPECT_NEAR(v, 1 / std::sqrt(5.0), 1e-5);
     // The winner is one of the candidates 1, 29, ..., 253.
     double i = index_of(g, 1.0f, HANKEL_ORIGIN);
     EXPECT_NEAR(i, std::round(i), 1e-3);
     EXPECT_EQ((integer(std::lround(i)) - 1) % 28, 0);
-    HANKEL_CLEAR();
+    HANKEL_CLEAR(g_hankel);
     real g2 = g;
-    EXPECT_FLOAT_EQ(HANKEL_LAGGED(g2, exp2, 1.0f, 1e-6f, 0), v);
+    EXPECT_FLOAT_EQ(HANKEL_LAGGED(g2, exp2, 1.0f, 1e-6f, 0, g_hankel), v);
     EXPECT_EQ(g2, g);
 }
 
 TEST_F(Filters, FourtSearchesWithoutALine) {
     for (real G : {0.0f, -1.0f, 1e30f}) {
-        ZEROFT();
+        ZEROFT(g_fourt);
         CaptureStdout();
-        real v = FOURT(G, lorentz, 1.0f, 1e-6f, 0);
+        real v = FOURT(G, lorentz, 1.0f, 1e-6f, 0, g_fourt);
         EXPECT_EQ(GetCapturedStdout(), "");
         EXPECT_NEAR(v, M_PI / 2 * std::exp(-1.0), 2e-5) << G;
     }
@@ -401,12 +403,12 @@ TEST_F(Filters, VanishingKernel) {
     record(zero_kernel);
     real g = 1.0f;
     CaptureStdout();
-    EXPECT_EQ(HANKEL_LAGGED(g, recording, 1.0f, tol, 0), 0.0f);
+    EXPECT_EQ(HANKEL_LAGGED(g, recording, 1.0f, tol, 0, g_hankel), 0.0f);
     EXPECT_EQ(GetCapturedStdout(), "");
     EXPECT_EQ(g_calls.size(), 21u);
     EXPECT_EQ(g, 1.0f);
     record(zero_kernel);
-    EXPECT_EQ(FOURT(1.0f, recording, 1.0f, tol, 0), 0.0f);
+    EXPECT_EQ(FOURT(1.0f, recording, 1.0f, tol, 0, g_fourt), 0.0f);
     EXPECT_EQ(g_calls.size(), 21u);
 }
 
@@ -415,10 +417,10 @@ TEST_F(Filters, VanishingKernel) {
 TEST_F(Filters, SecondLaggedCallReusesTheCache) {
     record(exp2);
     real g = 1.0f;
-    real first = HANKEL_LAGGED(g, recording, 2.0f, 1e-6f, 0);
+    real first = HANKEL_LAGGED(g, recording, 2.0f, 1e-6f, 0, g_hankel);
     ASSERT_GT(g_calls.size(), 10u);
     record(exp2);
-    real second = HANKEL_LAGGED(g, recording, 2.0f, 1e-6f, 0);
+    real second = HANKEL_LAGGED(g, recording, 2.0f, 1e-6f, 0, g_hankel);
     EXPECT_TRUE(g_calls.empty());
     EXPECT_EQ(first, second);
 }
@@ -432,7 +434,7 @@ TEST_F(Filters, LaggedRunOfDistances) {
     for (integer k = 0; k < 20; ++k) {
         record(exp2);
         real g = 1.0f;
-        cached.push_back(HANKEL_LAGGED(g, recording, r, 1e-6f, k));
+        cached.push_back(HANKEL_LAGGED(g, recording, r, 1e-6f, k, g_hankel));
         if (k > 0) {
             EXPECT_LE(g_calls.size(), 3u) << k;
         }
@@ -441,9 +443,9 @@ TEST_F(Filters, LaggedRunOfDistances) {
     }
     r = 0.5f;
     for (integer k = 0; k < 20; ++k) {
-        HANKEL_CLEAR();
+        HANKEL_CLEAR(g_hankel);
         real g = 1.0f;
-        real fresh = HANKEL_LAGGED(g, exp2, r, 1e-6f, 0);
+        real fresh = HANKEL_LAGGED(g, exp2, r, 1e-6f, 0, g_hankel);
         EXPECT_NEAR(cached[std::size_t(k)], fresh, 2e-5 * fresh) << k;
         r *= 1.2214028f;
     }
@@ -454,12 +456,12 @@ TEST_F(Filters, LaggedRunOfDistances) {
 TEST_F(Filters, CacheSlotsWrapAround) {
     for (integer shift : {-200, -150, 0, 150, 200}) {
         SCOPED_TRACE(shift);
-        HANKEL_CLEAR();
+        HANKEL_CLEAR(g_hankel);
         real g = 0.0f;  // start at 141; a tolerance of 1e-30 walks to both ends
-        HANKEL_LAGGED(g, [](const real& x) -> real { return x; }, 1.0f, 1e-30f, shift);
+        HANKEL_LAGGED(g, [](const real& x) -> real { return x; }, 1.0f, 1e-30f, shift, g_hankel);
         integer filled = 0;
         for (integer slot = 1; slot <= NHANKELWT; ++slot) {
-            real v = HANKELCACHE(slot);
+            real v = g_hankel(slot);
             if (v == 0.0f) continue;
             ++filled;
             integer i = integer(std::lround(index_of(v, 1.0f, HANKEL_ORIGIN)));
@@ -470,11 +472,11 @@ TEST_F(Filters, CacheSlotsWrapAround) {
         }
         EXPECT_GT(filled, 100);
     }
-    ZEROFT();
-    FOURT(1.0f, [](const real& x) -> real { return x; }, 1.0f, 1e-30f, 199);
+    ZEROFT(g_fourt);
+    FOURT(1.0f, [](const real& x) -> real { return x; }, 1.0f, 1e-30f, 199, g_fourt);
     for (integer slot = 1; slot <= NFOURTWT; ++slot) {
-        if (FOURTCACHE(slot) == 0.0f) continue;
-        integer i = integer(std::lround(index_of(FOURTCACHE(slot), 1.0f, FOURT_ORIGIN)));
+        if (g_fourt(slot) == 0.0f) continue;
+        integer i = integer(std::lround(index_of(g_fourt(slot), 1.0f, FOURT_ORIGIN)));
         integer expect = i - 199;
         if (expect <= 0) expect += NFOURTWT;
         EXPECT_EQ(slot, expect) << "index " << i;
@@ -483,12 +485,12 @@ TEST_F(Filters, CacheSlotsWrapAround) {
 
 TEST_F(Filters, ClearEmptiesTheCaches) {
     real g = 1.0f;
-    HANKEL_LAGGED(g, exp2, 1.0f, 1e-4f, 0);
-    FOURT(1.0f, lorentz, 1.0f, 1e-4f, 0);
-    HANKEL_CLEAR();
-    ZEROFT();
-    for (integer i = 1; i <= NHANKELWT; ++i) EXPECT_EQ(HANKELCACHE(i), 0.0f);
-    for (integer i = 1; i <= NFOURTWT; ++i) EXPECT_EQ(FOURTCACHE(i), 0.0f);
+    HANKEL_LAGGED(g, exp2, 1.0f, 1e-4f, 0, g_hankel);
+    FOURT(1.0f, lorentz, 1.0f, 1e-4f, 0, g_fourt);
+    HANKEL_CLEAR(g_hankel);
+    ZEROFT(g_fourt);
+    for (integer i = 1; i <= NHANKELWT; ++i) EXPECT_EQ(g_hankel(i), 0.0f);
+    for (integer i = 1; i <= NFOURTWT; ++i) EXPECT_EQ(g_fourt(i), 0.0f);
 }
 
 // ---------------------------------------------------------------- erfc

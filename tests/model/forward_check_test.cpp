@@ -68,7 +68,6 @@ class ForwardCheck : public testing::Test {
 protected:
     void SetUp() override {
         RESET_DC_KERNELS();
-        HANKEL_CLEAR();
     }
     void TearDown() override { RESET_DC_KERNELS(); }
 
