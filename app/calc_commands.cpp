@@ -323,7 +323,9 @@ void SMOOTHESTIMATE() {
         SOUNDING& sm = SM();
         sm.M.NPROP = s.M.NPROP;
         integer status = 0;
-        SHELLHOOKS.STARTSMOOTH(sm, SHELL.ITERSTOP, SHELL.DATAFRAME, SHELL.MODELFRAME, status);
+        // The start falls back on what the session's last one found.
+        SmoothStartState& SMOOTHSTATE = SHELL.SMOOTHSTATE;
+        SHELLHOOKS.STARTSMOOTH(sm, SHELL.ITERSTOP, SHELL.DATAFRAME, SHELL.MODELFRAME, status, SMOOTHSTATE);
         if (status != 0) return false;
         kit::KitStatusBarText(SMOOTHLAYERSPART, fmt_i(sm.M.NLAYER, 3) + " Smooth Layers");
         logical IERR = false;
@@ -333,11 +335,12 @@ void SMOOTHESTIMATE() {
         } else {
             const FWDROUTINE fwd = SHELLFORWARD(sm);
             SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR);
-            done = !IERR && status == 0 && SMOOTHOTHERSTARTS(sm, SHELL.ITERSTOP, [&]() -> integer {
-                       integer again = 0;
-                       SMOOTHPASS(fwd, SHELL.ITERSTOP, again, IERR);
-                       return IERR ? ISTAT_CANCELLED : again;
-                   });
+            const auto series = [&]() -> integer {
+                integer again = 0;
+                SMOOTHPASS(fwd, SHELL.ITERSTOP, again, IERR);
+                return IERR ? ISTAT_CANCELLED : again;
+            };
+            done = !IERR && status == 0 && SMOOTHOTHERSTARTS(sm, SHELL.ITERSTOP, series, SMOOTHSTATE);
         }
         if (!done) {
             DEBUGLOGERROR(status);
@@ -352,7 +355,7 @@ void SMOOTHESTIMATE() {
         MOUSE.BOXACTIVE = false;
         REDRAW(true);
         // A smooth model still at its uniform start is no result: say so.
-        SMOOTHNOTIMPROVED(sm, SHELL.ITERSTOP);
+        SMOOTHNOTIMPROVED(sm, SHELL.ITERSTOP, SMOOTHSTATE);
         ARROW();
         MENUSTATES();
         return true;

@@ -11,6 +11,7 @@
 #include "lib/gnframe.h"
 #include "lib/types.h"
 #include "model/inversion.h"
+#include "model/smooth_start.h"
 #include "sounding/sounding.h"
 
 namespace qv {
@@ -61,7 +62,7 @@ struct ShellHooks {
     void (*ESTIPMOD)(SOUNDING& S, logical& IERR);
     // Smooth many-layer starting model in SM; ISTAT 0 when one was made.
     void (*STARTSMOOTH)(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
-                        integer& ISTAT);
+                        integer& ISTAT, SmoothStartState& SMOOTHSTATE);
 };
 
 // The shell's calls into the plots, dialogs and computations: the

@@ -9,6 +9,7 @@
 #include "kit/kit_message.h"
 #include "lib/gnframe.h"
 #include "lib/types.h"
+#include "model/smooth_start.h"
 #include "sounding/sounding.h"
 #include "sounding/well_log.h"
 
@@ -23,6 +24,7 @@ struct SHELLSTATE {
     GNFRAME2 LOGFRAME;       // well-log panels
     WELLLOGREC WELLLOG;      // the well log and its segments
     STOPREC ITERSTOP;        // stop record of the iteration driver
+    SmoothStartState SMOOTHSTATE;  // what one Estimate Smooth Model leaves for the next
 
     integer ITYPE = 0;       // type of the last message
     kit::Message MESSAGE;    // the last message

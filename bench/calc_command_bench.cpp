@@ -419,7 +419,8 @@ void smooth_alone(benchmark::State& state, Alone& a, FWDROUTINE fwd) {
     for (auto _ : state) {
         a.SM = start;
         a.istat = 0;
-        STARTSMOOTH(a.SM, ITERSTOP_DEFAULT, a.DF, a.MF, a.istat);
+        SmoothStartState SMOOTHSTATE;
+        STARTSMOOTH(a.SM, ITERSTOP_DEFAULT, a.DF, a.MF, a.istat, SMOOTHSTATE);
         a.more(a.SM, fwd);
     }
     if (a.istat != 0) state.SkipWithError("smooth model failed");

@@ -82,9 +82,10 @@ void BM_Parbnd_ThreeLayer(benchmark::State& state) {
                                                  {100, 10, 300}, {}, {5, 20}));
     S.ISHIFTMATCH = 3;
     CALC_DC(S);
-    RESET_RANDOMSTATE();
+    RandomState RANDOMSTATE;
     int16_t seed = -1;
-    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1) * (1 + 0.03f * GAUSSDEV(seed));
+    for (integer i = 1; i <= S.NPTS; ++i)
+        S.VOLTS(i, 1) = S.SVOLT(i, 1) * (1 + 0.03f * GAUSSDEV(seed, RANDOMSTATE));
     GNFRAME2 df{}, mf{};
     integer imode = 0, istat = 0;
     logical lintr = false;

@@ -140,8 +140,8 @@ void DATRIT(const SOUNDING& SND, const real& PCT, const logical& LSYN, std::stri
     text += std::string(7, ' ') + L.head + "\n";
     const real r = PCT / 100.0f;
     for (integer i = 1; i <= n; ++i) {
-        const real g1 = GAUSSDEV(FLATWRITER.ISEED);
-        const real g2 = GAUSSDEV(FLATWRITER.ISEED);
+        const real g1 = GAUSSDEV(FLATWRITER.ISEED, FLATWRITER.RANDOMSTATE);
+        const real g2 = GAUSSDEV(FLATWRITER.ISEED, FLATWRITER.RANDOMSTATE);
         const real f[2] = {LSYN ? 1.0f + g1 * r : 1.0f, LSYN ? 1.0f + g2 * r : 1.0f};
         text += INDENT + fmt_i(i, 5);
         for (const SOURCE& s : L.values) {

@@ -9,19 +9,22 @@
 #include <string_view>
 
 #include "lib/types.h"
+#include "model/random.h"
 #include "sounding/sounding.h"
 #include "sounding/well_log.h"
 
 namespace qv {
 
-// The noise generator's seed, kept from one synthetic export to the next so
-// that the noise runs on through the run and is the same in every run.
+// The noise generator's seed and its place in its sequence, kept from one
+// synthetic export to the next so that the noise runs on through the run and
+// is the same in every run.
 struct FLATWRITERSTATE {
     int16_t ISEED = 0;
+    RandomState RANDOMSTATE;  // where the noise stands in its sequence
     void reset() { *this = FLATWRITERSTATE(); }
 };
-// The noise seed: written and read only by DATRIT's synthetic export
-// (through GAUSSDEV); reset at start-up.
+// The noise seed and generator: written and read only by DATRIT's synthetic
+// export (through GAUSSDEV); reset at start-up.
 extern FLATWRITERSTATE FLATWRITER;
 
 // Writes the observed data of SND (LSYN false: VOLTS, and UVOLTS of MT data)

@@ -36,16 +36,6 @@ const std::array<real, NTRFILT10> TRFILT10 = {
     0.0178245f,  0.0421739f,   0.0507978f,  0.097485f,  0.12914f,    0.213701f,   0.247622f,
     0.246595f,   -0.0539792f,  -0.0640245f, 0.0570181f, -0.0260841f};
 
-EstimateState ESTSTATE;
-
-void RESET_ESTSTATE() { ESTSTATE = EstimateState(); }
-
-void RELEASE_ESTCURVE() {
-    ESTSTATE.X.deallocate();
-    ESTSTATE.Y.deallocate();
-    ESTSTATE.N = 0;
-}
-
 namespace {
 
 // Makes room for at least n values in A, keeping those it holds.
@@ -57,8 +47,7 @@ void reserve(Array1<real>& A, integer n) {
 }
 
 // Removes element i of the working curve.
-void remove_point(integer i) {
-    EstimateState& e = ESTSTATE;
+void remove_point(EstimateState& e, integer i) {
     for (integer k = i; k < e.N; ++k) {
         e.X(k) = e.X(k + 1);
         e.Y(k) = e.Y(k + 1);
@@ -72,7 +61,7 @@ bool usable(real v) { return v > 0 && v <= 1.0e10f && std::isfinite(v); }
 
 }  // namespace
 
-void SETDATA() {
+void SETDATA(EstimateState& ESTSTATE) {
     EstimateState& e = ESTSTATE;
     e.SLOPEUP.allocate(NMASTERUP - 1);
     e.SLOPEDOWN.allocate(NMASTERDOWN - 1);
@@ -89,7 +78,7 @@ real DCDISTANCE(const SNDDATA& S, real X) {
     return dipoles ? (X + 1) * S.DIPLEN : X;
 }
 
-void SHIFT(SOUNDING& S) {
+void SHIFT(SOUNDING& S, EstimateState& ESTSTATE) {
     EstimateState& e = ESTSTATE;
     SHIFTP(S);
     const integer nshift = std::min({S.NSHIFT, S.SHIFTNPT.size(), S.SHIFTFAC.size()});
@@ -101,7 +90,7 @@ void SHIFT(SOUNDING& S) {
     // A masked reading is none: the curve is drawn through the others (and a
     // spacing measured again keeps the reading not masked).
     for (integer k = e.N; k >= 1; --k)
-        if (LVALUEMASKED(S, k, 1)) remove_point(k);
+        if (LVALUEMASKED(S, k, 1)) remove_point(e, k);
     // A spacing measured again later keeps only its later reading; what
     // remains increases strictly.
     integer i = 1;
@@ -109,7 +98,7 @@ void SHIFT(SOUNDING& S) {
         bool later = false;
         for (integer j = i + 1; j <= e.N && !later; ++j) later = e.X(j) <= e.X(i);
         if (later)
-            remove_point(i);
+            remove_point(e, i);
         else
             ++i;
     }
@@ -150,7 +139,7 @@ void CUBIC1(integer N, const Array1<real>& X, const Array1<real>& Y, real DL, Ar
     M = m;
 }
 
-void SPLIN(SOUNDING& S, integer NSPD, logical& LERR) {
+void SPLIN(SOUNDING& S, integer NSPD, logical& LERR, EstimateState& ESTSTATE) {
     LERR = false;
     EstimateState& e = ESTSTATE;
     const integer npts = std::max<integer>(0, std::min({S.NPTS, S.TIME->extent1(), S.VOLTS->extent1()}));
@@ -175,7 +164,7 @@ void SPLIN(SOUNDING& S, integer NSPD, logical& LERR) {
         e.GIMAX = D;
     }
 
-    SHIFT(S);
+    SHIFT(S, e);
 
     for (integer i = 1; i <= e.N; ++i) {
         e.X(i) = DCDISTANCE(S, e.X(i));
@@ -219,13 +208,13 @@ void SPLIN(SOUNDING& S, integer NSPD, logical& LERR) {
     e.N = m;
 }
 
-void EXTEND(Array1<real>& Y, integer N, real STEP, integer NEXT, integer& NLOW) {
+void EXTEND(Array1<real>& Y, integer N, real STEP, integer NEXT, integer& NLOW, EstimateState& ESTSTATE) {
     EstimateState& e = ESTSTATE;
     NLOW = 0;
     NEXT = std::max<integer>(NEXT, 0);
     if (N < 1) return;
     reserve(Y, N + NEXT);
-    if (e.LFIRST) SETDATA();
+    if (e.LFIRST) SETDATA(e);
     const double DL = std::log10(double(STEP));
     if (N < 2 || !(DL > 0)) {
         for (integer m = 1; m <= NEXT; ++m) Y(N + m) = Y(N);
@@ -296,7 +285,7 @@ void EXTEND(Array1<real>& Y, integer N, real STEP, integer NEXT, integer& NLOW) 
     for (integer p = 1; p <= NLOW; ++p) Y(NLOW - p + 1) = below[std::size_t(p - 1)];
 }
 
-void EXT(integer NSPD, integer& NLOW) {
+void EXT(integer NSPD, integer& NLOW, EstimateState& ESTSTATE) {
     EstimateState& e = ESTSTATE;
     NLOW = 0;
     const integer nspd = std::abs(NSPD);
@@ -304,7 +293,7 @@ void EXT(integer NSPD, integer& NLOW) {
     if (nspd == 6) e.NEXT = 8;
     if (nspd == 0 || e.N < 1) return;
     const real STEP = std::pow(10.0f, 1.0f / real(nspd));
-    EXTEND(e.Y, e.N, STEP, e.NEXT, NLOW);
+    EXTEND(e.Y, e.N, STEP, e.NEXT, NLOW, e);
     const integer n = e.N, next = e.NEXT;
     reserve(e.X, n + next + NLOW);
     for (integer k = 1; k <= next; ++k) e.X(n + k) = e.X(n + k - 1) * STEP;

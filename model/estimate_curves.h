@@ -44,29 +44,22 @@ inline constexpr const char* ESTMSG_TOOMANY = "TOO MANY POINTS TO ESTIMATE MODEL
 inline constexpr const char* ESTMSG_TOONARROW = "THE SPACINGS SPAN TOO SHORT A RANGE TO ESTIMATE MODEL";
 inline constexpr const char* ESTMSG_NOLAYERS = "NO CONSISTENT LAYERING FOUND IN THE CURVE TO ESTIMATE MODEL";
 
-// Program-wide state of the estimate. The working curve lives for one
-// estimate run; the slope tables are made on the first extension of the
-// program run and kept; NEXT and GIMAX keep their last values.
+// The estimate's working values: the working curve, the slope tables and
+// the count of values added beyond the largest spacing. Each estimate makes
+// its own (ESTLAYMOD for one call, which is all the curve lives for) and
+// hands it to the steps below; SPLIN writes the curve (and GIMAX of a
+// "Grounding Impedance " curve), EXT extends it, EXTEND makes the slope
+// tables on their first use. Two estimates never share one.
 struct EstimateState {
     Array1<real> X;    // working curve: spacings, ascending
     Array1<real> Y;    // working curve: apparent resistivities
     integer N = 0;     // values in the working curve
     integer NEXT = 8;  // values added beyond the largest spacing
-    real GIMAX = 0;    // grounding-impedance maximum of the last "Grounding Impedance " curve
+    real GIMAX = 0;    // grounding-impedance maximum of a "Grounding Impedance " curve
     logical LFIRST = true;  // the slope tables are still to be made
     Array1<real> SLOPEUP{NMASTERUP - 1};      // slopes of the rising master curve per 0.05 in log10
     Array1<real> SLOPEDOWN{NMASTERDOWN - 1};  // slopes of the falling master curve
 };
-// The estimate's working curve, its slope tables and kept values: written by
-// SPLIN (the curve; GIMAX of a "Grounding Impedance " curve), EXT (the
-// extension; the slope tables on its first run) and RELEASE_ESTCURVE; read
-// by the layered estimates (ESTLAYMOD, ESTIPMOD), which release the curve on
-// every way out.
-extern EstimateState ESTSTATE;
-// As at the start of the program.
-void RESET_ESTSTATE();
-// Releases the working curve (the end of an estimate run).
-void RELEASE_ESTCURVE();
 
 // Fills the working curve from column 1 of S's spacings and observed data,
 // joins the segments (SHIFT), converts dipole separation factors to
@@ -75,25 +68,29 @@ void RELEASE_ESTCURVE();
 // per decade, anchored at the largest spacing. LERR true (with a message)
 // when the curve cannot be used: equal spacings, fewer than 3 usable points,
 // more points than the spline holds, or a span too short for two samples.
-void SPLIN(SOUNDING& S, integer NSPD, logical& LERR);
+// The working curve is ESTSTATE's.
+void SPLIN(SOUNDING& S, integer NSPD, logical& LERR, EstimateState& ESTSTATE);
 
 // Refreshes S's segment shifts, brings the working curve's segments onto the
 // level of the last one, removes the masked points (LVALUEMASKED) as if they
 // had been deleted, and then each point that a later spacing does not
-// exceed, so that the spacings increase strictly.
-void SHIFT(SOUNDING& S);
+// exceed, so that the spacings increase strictly. The working curve is
+// ESTSTATE's.
+void SHIFT(SOUNDING& S, EstimateState& ESTSTATE);
 
-// Extends the working curve: NEXT values beyond the largest spacing and NLOW
-// values below the smallest one, the spacings continued at NSPD per decade.
-void EXT(integer NSPD, integer& NLOW);
+// Extends ESTSTATE's working curve: NEXT values beyond the largest spacing
+// and NLOW values below the smallest one, the spacings continued at NSPD per
+// decade.
+void EXT(integer NSPD, integer& NLOW, EstimateState& ESTSTATE);
 
 // Extends Y(1..N) along the master curves: Y(N+1..N+NEXT) beyond the end and
 // NLOW values before Y(1), which move up by NLOW places. STEP is the ratio of
-// neighbouring spacings. Y grows as needed; N is not changed.
-void EXTEND(Array1<real>& Y, integer N, real STEP, integer NEXT, integer& NLOW);
+// neighbouring spacings. Y grows as needed; N is not changed. The slope
+// tables are ESTSTATE's, made here when it has none yet.
+void EXTEND(Array1<real>& Y, integer N, real STEP, integer NEXT, integer& NLOW, EstimateState& ESTSTATE);
 
-// The slope tables of the master curves.
-void SETDATA();
+// The slope tables of the master curves, into ESTSTATE.
+void SETDATA(EstimateState& ESTSTATE);
 
 // Resistivity transform of Y(1..N) sampled at six per decade: T(1..NT),
 // NT = N - 10; T(i) belongs to the wavenumber 1 / (1.89 x(i)).

@@ -190,9 +190,10 @@ namespace {
 
 // Writes the estimate into S's model: the resistivities RHO, thicknesses H
 // times F (depths in depth mode), IP values 5.0 for two properties per layer,
-// and the grounding-impedance maximum as an extra parameter. False, with the
-// model as it was, when the new one cannot be held.
-bool write_model(SOUNDING& S, const std::vector<double>& RHO, const std::vector<double>& H, real F) {
+// and the grounding-impedance maximum GIMAX as an extra parameter. False,
+// with the model as it was, when the new one cannot be held.
+bool write_model(SOUNDING& S, const std::vector<double>& RHO, const std::vector<double>& H, real F,
+                 real GIMAX) {
     MODEL& M = S.M;
     const integer N = integer(RHO.size());
     const integer NPROP = std::clamp<integer>(M.NPROP, 1, 2);
@@ -206,7 +207,7 @@ bool write_model(SOUNDING& S, const std::vector<double>& RHO, const std::vector<
     }
     if (NPROP == 2)
         for (integer j = 1; j <= N; ++j) M.PAR(N + j) = 5.0f;
-    if (NEXTRAPAR(S.STYPE) == 1) M.PAR(M.NPAR) = ESTSTATE.GIMAX;
+    if (NEXTRAPAR(S.STYPE) == 1) M.PAR(M.NPAR) = GIMAX;
     return true;
 }
 
@@ -223,17 +224,17 @@ void ESTLAYMOD(SOUNDING& S, logical& IERR) {
         WINMSG(std::string("CANNOT ESTIMATE MODEL FOR ") + std::string(S.STYPE.view()));
         return;
     }
-    // The working curve is released on every way out.
-    struct Release {
-        ~Release() { RELEASE_ESTCURVE(); }
-    } release;
     std::vector<double> RHO, H;
+    real GIMAX = 0;
     try {
+        // The working curve and the rest of the estimate's values live for
+        // this call only.
+        EstimateState ESTSTATE;
         logical LERR;
-        SPLIN(S, NSPD, LERR);
+        SPLIN(S, NSPD, LERR, ESTSTATE);
         if (LERR) return;
         integer NLOW = 0;
-        EXT(NSPD, NLOW);
+        EXT(NSPD, NLOW, ESTSTATE);
         const EstimateState& e = ESTSTATE;
         const double R = std::pow(10.0, 1.0 / NSPD);
         const double x1 = e.X(1);
@@ -248,11 +249,12 @@ void ESTLAYMOD(SOUNDING& S, logical& IERR) {
             WINWRN(ESTMSG_NOLAYERS);
             return;
         }
+        GIMAX = e.GIMAX;
     } catch (const std::bad_alloc&) {
         WINWRN(ALLOCATION);
         return;
     }
-    if (!write_model(S, RHO, H, F)) {
+    if (!write_model(S, RHO, H, F, GIMAX)) {
         WINWRN(ALLOCATION);
         return;
     }

@@ -2,10 +2,6 @@
 
 namespace qv {
 
-RandomState RANDOMSTATE;
-
-void RESET_RANDOMSTATE() { RANDOMSTATE = RandomState(); }
-
 namespace {
 
 constexpr integer M1 = 259200, IA1 = 7141, IC1 = 54773;
@@ -19,7 +15,7 @@ real entry(integer ix1, integer ix2) { return (real(ix1) + real(ix2) * RM2) * RM
 
 }  // namespace
 
-real UNIDEV(int16_t& IDUM) {
+real UNIDEV(int16_t& IDUM, RandomState& RANDOMSTATE) {
     RandomState& g = RANDOMSTATE;
     if (IDUM < 0 || g.IFF == 0) {
         g.IFF = 1;
@@ -45,13 +41,13 @@ real UNIDEV(int16_t& IDUM) {
     return result;
 }
 
-real GAUSSDEV(int16_t& IDUM) {
+real GAUSSDEV(int16_t& IDUM, RandomState& RANDOMSTATE) {
     RandomState& g = RANDOMSTATE;
     if (g.ISET != 0) {
         g.ISET = 0;
         return g.GSET;
     }
-    const real value = detail::polar_pair([&] { return UNIDEV(IDUM); }, g.GSET);
+    const real value = detail::polar_pair([&] { return UNIDEV(IDUM, g); }, g.GSET);
     g.ISET = 1;
     return value;
 }

@@ -1,7 +1,7 @@
 // Uniform and Gaussian random deviates for the synthetic-noise export: the
 // portable three-generator shuffled uniform generator and the polar Box-Muller
-// normal generator built on it. The sequence runs on through the whole run; a
-// negative seed starts it afresh.
+// normal generator built on it. A sequence runs on for as long as its state is
+// kept; a negative seed starts it afresh.
 #pragma once
 
 #include <cmath>
@@ -11,7 +11,10 @@
 
 namespace qv {
 
-// The generators' program-wide state.
+// Where the generators stand in their sequence: written and read only by
+// UNIDEV and GAUSSDEV. Each sequence has a value of its own, kept by whoever
+// draws from it (the synthetic-noise export keeps one for the whole run), so
+// that two sequences never draw from each other; a fresh value starts afresh.
 struct RandomState {
     integer IFF = 0;                 // the shuffle table has been filled
     integer IX1 = 0, IX2 = 0, IX3 = 0;
@@ -20,20 +23,14 @@ struct RandomState {
     real GSET = 0;                   // that second deviate
 };
 
-// Where the generators stand in their sequence: written and read only by
-// UNIDEV and GAUSSDEV, which the synthetic-noise export draws from; the
-// tests reset it for a sequence they can repeat.
-extern RandomState RANDOMSTATE;
-// Empties the generators: the next deviate starts the sequence afresh.
-void RESET_RANDOMSTATE();
-
-// A uniform deviate in (0, 1). A negative IDUM, or the first call of the run,
-// fills the shuffle table from the seed and sets IDUM to 1.
-real UNIDEV(int16_t& IDUM);
+// A uniform deviate in (0, 1), the next of RANDOMSTATE's sequence. A negative
+// IDUM, or the first call on RANDOMSTATE, fills the shuffle table from the
+// seed and sets IDUM to 1.
+real UNIDEV(int16_t& IDUM, RandomState& RANDOMSTATE);
 
 // A standard normal deviate (mean 0, variance 1). Every other call returns the
-// deviate kept from the call before, drawing no uniform values.
-real GAUSSDEV(int16_t& IDUM);
+// deviate RANDOMSTATE kept from the call before, drawing no uniform values.
+real GAUSSDEV(int16_t& IDUM, RandomState& RANDOMSTATE);
 
 namespace detail {
 

@@ -69,7 +69,7 @@ void release_model(MODEL& M) {
     M.LFIX.deallocate();
 }
 
-void show_layers(integer NLAYER) {
+void show_layers(integer NLAYER, SmoothStartState& SMOOTHSTATE) {
     SMOOTHSTATE.STATUSTEXT = SMOOTHTEXT(NLAYER);
     MODELSEAMS.STATUSBARTEXT(SBLAYERS, SMOOTHSTATE.STATUSTEXT.view());
 }
@@ -78,12 +78,12 @@ void show_layers(integer NLAYER) {
 // receives the resistivity of the best fit, and keeps its value when no run
 // gave one. The model's counts are the caller's to put back.
 void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
-            integer& ISTAT, real& R) {
+            integer& ISTAT, real& R, SmoothStartState& SMOOTHSTATE) {
     MODEL& M = SM.M;
     M.NLAYER = 1;
     M.NPROP = 1;
     M.NPAR = 1;
-    show_layers(1);
+    show_layers(1, SMOOTHSTATE);
     SMOOTHSTATE.LINTR = false;
     if (!FWD) return;
     real BEST = 1.0e20f;
@@ -103,9 +103,6 @@ void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRA
 }
 
 }  // namespace
-
-SmoothStartState SMOOTHSTATE;
-void RESET_SMOOTHSTATE() { SMOOTHSTATE = SmoothStartState(); }
 
 // The TEM half-space of the pre-fit is fitted to the logarithm of the
 // voltages' magnitudes. A transient that changes sign (a receiver outside
@@ -143,7 +140,7 @@ void TEM_MAGNITUDES(SOUNDING& S) {
     weighted.done(S, FREQPERCENT);
 }
 
-bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP) {
+bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP, const SmoothStartState& SMOOTHSTATE) {
     const MODEL& M = SM.M;
     const integer NL = M.NLAYER;
     if (NL < 1 || NL != SMOOTHSTATE.NSTART || !MODELSHAPEOK(M) || !SM.LSYNTH || FITWITHIN(SM, STOP))
@@ -160,7 +157,8 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP) {
     return true;
 }
 
-bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES) {
+bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES,
+                       const SmoothStartState& SMOOTHSTATE) {
     MODEL& M = SM.M;
     const integer NL = M.NLAYER;
     if (!LISLOOPTEM(SM.STYPE) || !SM.LSYNTH || NL < 1 || NL != SMOOTHSTATE.NSTART || !(SMOOTHSTATE.RHALF > 0) ||
@@ -198,7 +196,8 @@ fstr<20> SMOOTHTEXT(integer NLAYER) {
     return text;
 }
 
-void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& ISTAT) {
+void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& ISTAT,
+                 SmoothStartState& SMOOTHSTATE) {
     const integer NPTS = SM.NPTS;
     if (NPTS < 1) return;
     const fstr<20>& STYPE = SM.STYPE;
@@ -292,7 +291,7 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
         const FWDROUTINE fit = LISMAXMIN(STYPE)       ? MODELSEAMS.PREFITMAXMIN
                                : MODELSEAMS.PREFITTEM ? TEM_MAGNITUDES
                                                       : nullptr;
-        prefit(SM, fit, STOP, DATAFRAME, MODELFRAME, ISTAT, R);
+        prefit(SM, fit, STOP, DATAFRAME, MODELFRAME, ISTAT, R, SMOOTHSTATE);
         *SM.LOGDAT = logdat;
         M.NLAYER = NLAYER;
         M.NPROP = NPROP;
@@ -377,7 +376,7 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
         return;
     }
 
-    show_layers(NLAYER);
+    show_layers(NLAYER, SMOOTHSTATE);
     SMOOTHSTATE.RHOSTART = RHO0;
     SMOOTHSTATE.NSTART = NLAYER;
     for (integer j = 1; j <= NLAYER; ++j) M.PAR(j) = RHO0;

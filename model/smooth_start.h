@@ -14,7 +14,14 @@
 
 namespace qv {
 
-// What the smooth start keeps from one call to the next.
+// What the smooth start keeps from one call to the next. Written by
+// STARTSMOOTH (its pre-fit's half-space, the uniform start, the layer
+// count, the status text); read by STARTSMOOTH again (a pre-fit that finds
+// no half-space falls back on the last one, a resistivity/IP model without
+// IP data on the last IP start) and by SMOOTHNOTIMPROVED and
+// SMOOTHOTHERSTARTS once the smooth passes have run. The command that builds
+// smooth models keeps one for as long as a start should see the one before
+// (the shell, for the whole run); a fresh value is the start of the program.
 struct SmoothStartState {
     real RHALF = 0;     // half-space resistivity of the last pre-fit
     real IPSTART = 0;   // IP starting value of the last resistivity/IP sounding
@@ -24,14 +31,6 @@ struct SmoothStartState {
     integer IMODE = 0;  // passed to the iteration driver
     fstr<20> STATUSTEXT;  // the layer count shown in status-bar part 4
 };
-// What the last smooth start leaves for the steps after it: written by
-// STARTSMOOTH (its pre-fit's half-space, the uniform start, the layer
-// count, the status text); read by SMOOTHNOTIMPROVED and SMOOTHOTHERSTARTS
-// once the smooth passes have run.
-extern SmoothStartState SMOOTHSTATE;
-// Clears SMOOTHSTATE, as at the start of the program.
-void RESET_SMOOTHSTATE();
-
 // Status of a smooth start that found too few data.
 constexpr integer ISTAT_FEWDATA = 1;
 // Status of a smooth start whose half-space pre-fit the user interrupted.
@@ -47,8 +46,10 @@ constexpr integer ISTAT_CANCELLED = -1;
 // and NPAR 0); the status of a failed allocation with "Cannot allocate arrays
 // in StartSmooth"; ISTAT_CANCELLED when the user interrupted the pre-fit (the
 // model is built from the best fit found, or left out when there is none);
-// or the status the pre-fit's iterations left.
-void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& ISTAT);
+// or the status the pre-fit's iterations left. What the start keeps for the
+// steps after it goes to SMOOTHSTATE.
+void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& ISTAT,
+                 SmoothStartState& SMOOTHSTATE);
 
 // The forward routine of the TEM pre-fit: MODELSEAMS.PREFITTEM, with the
 // misfit taken on the magnitudes of the voltages (RMSLOG and RMSPCT of the
@@ -58,15 +59,17 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
 void TEM_MAGNITUDES(SOUNDING& S);
 
 // After the smooth passes with the stop record STOP: when every property of
-// SM's model still holds the value the last STARTSMOOTH gave it (no
+// SM's model still holds the value the STARTSMOOTH that left SMOOTHSTATE
+// gave it (no
 // iteration improved on the uniform start) and that start does not fit
 // within STOP's smallest error, the library's information box says so, with
 // the fit, and the result is true. Shown from the window's thread only.
-bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP);
+bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP, const SmoothStartState& SMOOTHSTATE);
 
 // For a loop TEM sounding whose transient changes sign, runs SERIES (the
 // smooth passes, on SM) again from uniform starts at a tenth, a twentieth
-// and a thirtieth of the pre-fit's half-space and keeps the smooth model
+// and a thirtieth of the half-space of the pre-fit that left SMOOTHSTATE,
+// and keeps the smooth model
 // that fits best, the first included; other soundings are left as they are.
 // A smooth model within STOP's error level (the level the passes stop at)
 // needs no further start: none is tried after it.
@@ -78,7 +81,8 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP);
 // its failure: a start whose series failed is passed over (its status goes
 // to the diagnostic log). False when the user interrupted one of them (SM
 // then as SERIES left it).
-bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES);
+bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES,
+                       const SmoothStartState& SMOOTHSTATE);
 
 // The 20-character status text of a smooth model of NLAYER layers: the
 // count in 3 columns, then " Smooth Layers".

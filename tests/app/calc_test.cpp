@@ -393,7 +393,7 @@ TEST_F(Calc, RestrictedInversionsOnIpData) {
 
 // A smooth start of five layers (with IP values when SM has two properties).
 integer smooth_status = 0;
-void fake_startsmooth(SOUNDING& SM, const STOPREC&, GNFRAME2&, GNFRAME2&, integer& ISTAT) {
+void fake_startsmooth(SOUNDING& SM, const STOPREC&, GNFRAME2&, GNFRAME2&, integer& ISTAT, SmoothStartState&) {
     ISTAT = smooth_status;
     if (ISTAT != 0) return;
     MODEL& M = SM.M;
@@ -466,6 +466,27 @@ TEST_F(Calc, InterruptedSmoothEstimate) {
     smooth_status = 0;
     EXPECT_EQ(seen().runs, 0);
     EXPECT_FALSE(VIEW.LSMOOTH);
+}
+
+// The smooth start keeps what it found from one Estimate Smooth Model to the
+// next in the session (an interrupted pre-fit falls back on the last
+// half-space): each start is handed what the one before it left.
+std::vector<real> halfspaces_seen;
+void halfspace_startsmooth(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DF, GNFRAME2& MF, integer& ISTAT,
+                           SmoothStartState& SMOOTHSTATE) {
+    halfspaces_seen.push_back(SMOOTHSTATE.RHALF);
+    SMOOTHSTATE.RHALF = 40.0f * real(halfspaces_seen.size());
+    fake_startsmooth(SM, STOP, DF, MF, ISTAT, SMOOTHSTATE);
+}
+
+TEST_F(Calc, EachSmoothStartSeesWhatTheLastOneFound) {
+    SHELLHOOKS.STARTSMOOTH = halfspace_startsmooth;
+    halfspaces_seen.clear();
+    make_ip();
+    pick(CMD::ESTSMOOTH);
+    pick(CMD::ESTSMOOTH);
+    EXPECT_EQ(halfspaces_seen, (std::vector<real>{0.0f, 40.0f}));
+    EXPECT_EQ(SHELL.SMOOTHSTATE.RHALF, 80.0f);
 }
 
 TEST_F(Calc, OccamSwitchTwice) {

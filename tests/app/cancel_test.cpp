@@ -305,7 +305,7 @@ TEST_F(Cancel, SmoothEstimateCancelledInALaterStart) {
     // The smooth model uniform at a tenth of the half-space its pre-fit found.
     cancel_smooth_estimate([] {
         const MODEL& M = SHELL.SM.M;
-        return M.NLAYER > 1 && SMOOTHSTATE.RHALF > 0 && M.PAR(1) == 0.1f * SMOOTHSTATE.RHALF &&
+        return M.NLAYER > 1 && SHELL.SMOOTHSTATE.RHALF > 0 && M.PAR(1) == 0.1f * SHELL.SMOOTHSTATE.RHALF &&
                M.PAR(M.NLAYER) == M.PAR(1);
     });
 }

@@ -21,7 +21,6 @@ void reset_all() {
     FLATWRITER.reset();
     MMFIXED.reset();
     TEMUNITS.reset();
-    RESET_RANDOMSTATE();
 }
 
 }  // namespace

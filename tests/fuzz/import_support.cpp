@@ -32,7 +32,6 @@ void begin_import() {
     USFIMPORT.reset();
     QVRFILE.reset();
     RESET_SAVEDNAME();
-    RESET_RANDOMSTATE();
 }
 
 void columns(integer dialog, std::vector<kit::test::FieldEdit> edits) {

@@ -51,10 +51,11 @@ SOUNDING no_chargeable_basement(int16_t seed) {
     SOUNDING S = test::synthetic_dc(TYPENAMES::SCHLUMBERGER, ab, {100, 10, 1000}, {5, 40}, {5, 40, 0});
     S.IPUNIT = UNITLABELS::MSEC;
     CALC_IP(S);
-    RESET_RANDOMSTATE();
+    RandomState RANDOMSTATE;
     int16_t idum = -seed;
     for (integer c = 1; c <= 2; ++c)
-        for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) = S.SVOLT(i, c) * (1 + 0.02f * GAUSSDEV(idum));
+        for (integer i = 1; i <= S.NPTS; ++i)
+            S.VOLTS(i, c) = S.SVOLT(i, c) * (1 + 0.02f * GAUSSDEV(idum, RANDOMSTATE));
     S.LSYNTH = false;
     return S;
 }
@@ -70,7 +71,6 @@ protected:
     void SetUp() override {
         RESET_INVERSIONSTATE();
         RESET_MODELHOOKS();
-        RESET_SMOOTHSTATE();
     }
     void estimate(SOUNDING& S) {
         logical IERR = true;
@@ -86,6 +86,7 @@ protected:
     }
     GNFRAME2 dataframe, modelframe;
     integer IMODE = 0, ISTAT = 0;
+    SmoothStartState SMOOTHSTATE;
 };
 
 }  // namespace
@@ -198,7 +199,7 @@ TEST_F(Chargeability, TheSmoothStartFromReadingsAtOrBelowZeroIsAboveZero) {
         SM.IPUNIT = UNITLABELS::MSEC;
         real mean = 0;
         for (integer i = 1; i <= 5; ++i) mean += (SM.VOLTS(i, 2) = c.ip[std::size_t(i - 1)]) / 5;
-        STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT);
+        STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT, SMOOTHSTATE);
         ASSERT_EQ(ISTAT, 0);
         ASSERT_EQ(SM.M.NLAYER, 5);
         for (integer j = 1; j <= 5; ++j) {

@@ -368,10 +368,10 @@ inline int16_t seed_of(const std::string& key) {
 // way: their misfit is a plain difference, which a reading near 0 neither
 // dominates nor escapes.
 inline void add_noise(SOUNDING& S, const std::string& key) {
-    RESET_RANDOMSTATE();
+    RandomState RANDOMSTATE;
     int16_t idum = int16_t(-seed_of(key));
     for (integer c = 1; c <= S.NCOMP; ++c)
-        for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) *= 1 + 0.025f * GAUSSDEV(idum);
+        for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) *= 1 + 0.025f * GAUSSDEV(idum, RANDOMSTATE);
 }
 
 // ---- The plain start -------------------------------------------------------------
@@ -490,15 +490,14 @@ inline std::uint64_t result_bits(const SOUNDING& S) {
 
 // The program's state as at start-up before each command, so that no
 // command's result depends on what ran before it: the inversion's work and
-// records, the hooks and seams, the smooth start's, the interrupt flag and
-// the side-by-side measurements (the threads setting stays). The modelling
+// records, the hooks and seams, the interrupt flag and the side-by-side
+// measurements (the threads setting stays). The modelling
 // clock stands still: it only paces the redraws and the progress display,
 // and a series runs its model once more after each redraw, so a running
 // clock would make the count of forward runs depend on the machine's speed.
 inline void fresh_state(const Options& o) {
     const integer threads = FWDTHREADS;
     qvtest::reset_program_state();
-    RESET_SMOOTHSTATE();
     RESET_SIDEBYSIDECOST();
     reset_messages();
     FWDTHREADS = threads;
@@ -647,7 +646,9 @@ inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE f
         SM.M.LOCCAM = true;
         GNFRAME2 df{}, mf{};
         integer status = 0;
-        STARTSMOOTH(SM, ITERSTOP_DEFAULT, df, mf, status);
+        // A command of its own: no earlier smooth start to fall back on.
+        SmoothStartState SMOOTHSTATE;
+        STARTSMOOTH(SM, ITERSTOP_DEFAULT, df, mf, status, SMOOTHSTATE);
         if (status != 0) {
             c.note += "start status " + std::to_string(status);
             return false;
@@ -664,7 +665,7 @@ inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE f
                 return IERR ? ISTAT_CANCELLED : again;
             };
             status = series();
-            done = !IERR && status == 0 && SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series);
+            done = !IERR && status == 0 && SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series, SMOOTHSTATE);
         }
         if (!done) {
             c.note += "status " + std::to_string(status);

@@ -111,8 +111,6 @@ class ConvergenceTable : public ::testing::TestWithParam<std::string> {
    protected:
     void TearDown() override {
         qvtest::reset_program_state();
-        qv::RESET_SMOOTHSTATE();
-        qv::RESET_RANDOMSTATE();
         qv::reset_messages();
     }
 };

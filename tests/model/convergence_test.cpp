@@ -54,13 +54,13 @@ protected:
     void TearDown() override { reset(); }
     static void reset() {
         qvtest::reset_program_state();
-        RESET_SMOOTHSTATE();
-        RESET_RANDOMSTATE();
         reset_messages();
         MODELSEAMS.STATUSBARTEXT = count_fits;
     }
 
     GNFRAME2 dataframe{}, modelframe{};
+    // What one smooth start of the test leaves for the next.
+    SmoothStartState SMOOTHSTATE;
 
     // One series as Multiple Iterations runs it; returns the iterations made.
     int series(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP_DEFAULT) {
@@ -76,10 +76,10 @@ protected:
 
 // Every observed value times 1 + 0.025 g, g Gaussian deviates from SEED.
 void add_noise(SOUNDING& S, int seed) {
-    RESET_RANDOMSTATE();
+    RandomState RANDOMSTATE;
     int16_t idum = int16_t(-seed);
     for (integer c = 1; c <= S.NCOMP; ++c)
-        for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) *= 1 + 0.025f * GAUSSDEV(idum);
+        for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) *= 1 + 0.025f * GAUSSDEV(idum, RANDOMSTATE);
 }
 
 // Free parameters, no limits.
@@ -115,18 +115,19 @@ SOUNDING maxmin_sounding(const char* type, const std::vector<std::vector<real>>&
 
 // The smooth estimate as the shell runs it for a kind with one property:
 // the start, then one series with Occam's roughness.
-void smooth_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& modelframe) {
+void smooth_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& modelframe,
+                     SmoothStartState& SMOOTHSTATE) {
     SM.M.LOCCAM = true;
     integer istat = 0, imode = 0;
     logical lintr = false;
-    STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, istat);
+    STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, istat, SMOOTHSTATE);
     ASSERT_EQ(istat, 0);
     const auto series = [&]() -> integer {
         MORE_ITER(SM, fwd, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 5, lintr);
         return lintr ? ISTAT_CANCELLED : istat;
     };
     ASSERT_EQ(series(), 0);
-    ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series));
+    ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series, SMOOTHSTATE));
 }
 
 // The resistivity of the smooth model's layer at depth Z (depth mode).
@@ -177,22 +178,24 @@ TEST_F(Convergence, ASmoothMaxMinModelFitsReadingsThatPassThroughZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << c.frequencies << " frequencies at " << c.height << " m");
         SOUNDING S = maxmin_sounding(c.type, maxmin_grid(c.frequencies, 110, 56320, 100, c.height));
-        RESET_RANDOMSTATE();
+        RandomState RANDOMSTATE;
         int16_t idum = -3;
         for (integer i = 1; i <= S.NPTS; ++i) {
             const freqtest::dc v =
                 freqtest::maxmin_percent(c.type, MAXMINEARTH, S.TIME(i, 1), S.TIME(i, 2), S.TIME(i, 3));
-            S.VOLTS(i, 1) = first ? real(MAXMIN25[i - 1][0]) : real(v.real() * (1 + 0.025 * GAUSSDEV(idum)));
-            S.VOLTS(i, 2) = first ? real(MAXMIN25[i - 1][1]) : real(v.imag() * (1 + 0.025 * GAUSSDEV(idum)));
+            S.VOLTS(i, 1) =
+                first ? real(MAXMIN25[i - 1][0]) : real(v.real() * (1 + 0.025 * GAUSSDEV(idum, RANDOMSTATE)));
+            S.VOLTS(i, 2) =
+                first ? real(MAXMIN25[i - 1][1]) : real(v.imag() * (1 + 0.025 * GAUSSDEV(idum, RANDOMSTATE)));
         }
         first = false;
         const double noise = maxmin_noise(S);
         kit::test::clearPrompts();
-        smooth_estimate(S, CALC_MAXMIN, dataframe, modelframe);
+        smooth_estimate(S, CALC_MAXMIN, dataframe, modelframe, SMOOTHSTATE);
         EXPECT_LT(S.RMSPCT, 1.5 * noise) << "the readings' noise is " << noise << " %";
         EXPECT_GT(rho_at(S.M, 2), 150.0f);
         EXPECT_LT(rho_at(S.M, 20), 60.0f);
-        EXPECT_FALSE(SMOOTHNOTIMPROVED(S, ITERSTOP_DEFAULT));
+        EXPECT_FALSE(SMOOTHNOTIMPROVED(S, ITERSTOP_DEFAULT, SMOOTHSTATE));
         EXPECT_TRUE(kit::test::prompts().empty());
     }
 }
@@ -391,7 +394,7 @@ TEST_P(SmoothSignChange, ASmoothModelFitsATransientThatChangesSign) {
     SOUNDING& S = c.S;
     const double noise = add_measured_noise(S, 11);
     kit::test::clearPrompts();
-    smooth_estimate(S, CALC_TEM, dataframe, modelframe);
+    smooth_estimate(S, CALC_TEM, dataframe, modelframe, SMOOTHSTATE);
     EXPECT_FALSE(bool(S.LOGDAT(1))) << "the readings change sign";
     EXPECT_LT(SMOOTHSTATE.RHALF, 3000.0f) << "the pre-fit's half-space";
     EXPECT_LT(S.RMSPCT, 2 * noise) << "the readings' noise is " << noise << " %";
@@ -496,9 +499,9 @@ TEST_F(Convergence, ASmoothModelLeftAtItsStartIsReportedOnce) {
         SOUNDING SM = test::synthetic_dc(TYPENAMES::SCHLUMBERGER, x, {100, 10, 300}, {5, 20});
         kit::test::clearPrompts();
         if (!close) kit::test::answerMessageBox(1);
-        smooth_estimate(SM, UNMOVABLE, dataframe, modelframe);
+        smooth_estimate(SM, UNMOVABLE, dataframe, modelframe, SMOOTHSTATE);
         for (integer j = 1; j <= SM.M.NLAYER; ++j) ASSERT_EQ(SM.M.PAR(j), SMOOTHSTATE.RHOSTART);
-        EXPECT_NE(SMOOTHNOTIMPROVED(SM, ITERSTOP_DEFAULT), close);
+        EXPECT_NE(SMOOTHNOTIMPROVED(SM, ITERSTOP_DEFAULT, SMOOTHSTATE), close);
         if (close) {
             // A uniform model that fits within the stop record's error is a result.
             EXPECT_TRUE(kit::test::prompts().empty());
@@ -686,12 +689,12 @@ TEST_P(MaxMinNoise, AMaxMinSeriesGoesOnToTheNoiseOfItsReadings) {
     const MaxMinDraw& d = MAXMINDRAWS[GetParam()];
     SCOPED_TRACE(testing::Message() << "draw " << d.seed << ", floor " << d.floor);
     SOUNDING S = maxmin3_readings();
-    RESET_RANDOMSTATE();
+    RandomState RANDOMSTATE;
     int16_t idum = int16_t(-d.seed);
     for (integer c = 1; c <= 2; ++c)
         for (integer i = 1; i <= S.NPTS; ++i) {
-            S.VOLTS(i, c) *= 1 + 0.025f * GAUSSDEV(idum);
-            if (d.floor > 0) S.VOLTS(i, c) += d.floor * GAUSSDEV(idum);
+            S.VOLTS(i, c) *= 1 + 0.025f * GAUSSDEV(idum, RANDOMSTATE);
+            if (d.floor > 0) S.VOLTS(i, c) += d.floor * GAUSSDEV(idum, RANDOMSTATE);
         }
     const real truth = fit_of(S, CALC_MAXMIN, {300, 10, 1000}, {20, 8});
     SOUNDING SM = S;
@@ -699,7 +702,7 @@ TEST_P(MaxMinNoise, AMaxMinSeriesGoesOnToTheNoiseOfItsReadings) {
     EXPECT_LT(S.RMSPCT, 1.25f * truth) << "the earth fits at " << truth << " %";
     EXPECT_NEAR(S.M.PAR(1) / 300, 1.0, 0.2) << "top layer";
     kit::test::clearPrompts();
-    smooth_estimate(SM, CALC_MAXMIN, dataframe, modelframe);
+    smooth_estimate(SM, CALC_MAXMIN, dataframe, modelframe, SMOOTHSTATE);
     EXPECT_LT(SM.RMSPCT, 1.25f * truth) << "the earth fits at " << truth << " %";
     EXPECT_TRUE(kit::test::prompts().empty());
 }
@@ -845,7 +848,7 @@ TEST_P(SmoothTransient, ASmoothTransientModelFitsAsALayeredOneDoes) {
     series(S, CALC_TEM);
     const real layered = S.RMSPCT;
     kit::test::clearPrompts();
-    smooth_estimate(SM, CALC_TEM, dataframe, modelframe);
+    smooth_estimate(SM, CALC_TEM, dataframe, modelframe, SMOOTHSTATE);
     EXPECT_TRUE(bool(SM.LOGDAT(1))) << "the transient keeps its sign";
     EXPECT_LT(SM.RMSPCT, 1.5f * layered + 1) << "the layered model fits at " << layered << " %";
     EXPECT_TRUE(kit::test::prompts().empty());

@@ -22,9 +22,11 @@ std::vector<std::string> LOG;
 
 class Equivalence : public ::testing::Test {
 protected:
+    // The noise of the test's soundings: one sequence for the whole test.
+    RandomState RANDOMSTATE;
+
     void SetUp() override {
         reset_program_state();
-        RESET_RANDOMSTATE();
         LOG.clear();
         MODELSEAMS.LKILL = SCRIPTED_POLL;
     }
@@ -46,7 +48,7 @@ protected:
         observe(S, fwd);
         int16_t seed = -11;
         for (integer c = 1; c <= S.NCOMP; ++c)
-            for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) *= 1 + 0.03f * GAUSSDEV(seed);
+            for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) *= 1 + 0.03f * GAUSSDEV(seed, RANDOMSTATE);
         for (integer i = 1; i <= S.M.NPAR; ++i) S.M.PAR(i) *= i % 2 ? 1.5f : 0.7f;
         GNFRAME2 df{}, mf{};
         integer imode = 0, istat = 0;
@@ -148,7 +150,7 @@ TEST_F(Equivalence, HeldParameterIsNotSearched) {
     SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
     observe(S, ANALYTIC_DC);
     int16_t seed = -5;
-    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) *= 1 + 0.03f * GAUSSDEV(seed);
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) *= 1 + 0.03f * GAUSSDEV(seed, RANDOMSTATE);
     S.M.LFIX(4) = true;
     GNFRAME2 df{}, mf{};
     integer imode = 0, istat = 0;

@@ -16,13 +16,13 @@ namespace {
 class EstimateCurve : public ::testing::Test {
 protected:
     void SetUp() override {
-        RESET_ESTSTATE();
         RESET_SPLINESTATE();
     }
     void TearDown() override {
-        RESET_ESTSTATE();
         RESET_SPLINESTATE();
     }
+    // The estimate's working values, as one estimate makes them.
+    EstimateState ESTSTATE;
 };
 
 // A curve of values Y at spacings starting at 1, NSPD to the decade.
@@ -62,7 +62,7 @@ TEST_F(EstimateCurve, MasterCurvesAreTwoLayerSchlumbergerCurves) {
 
 TEST_F(EstimateCurve, SlopeTablesPeakWhereTheCurvesAreSteepest) {
     EXPECT_TRUE(bool(ESTSTATE.LFIRST));
-    SETDATA();
+    SETDATA(ESTSTATE);
     EXPECT_FALSE(bool(ESTSTATE.LFIRST));
     const Array1<real>& up = ESTSTATE.SLOPEUP;
     const Array1<real>& down = ESTSTATE.SLOPEDOWN;
@@ -134,7 +134,7 @@ TEST_F(EstimateCurve, ResamplingAnchorsAtTheLargestSpacing) {
                              {});
     for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = 5 * std::sqrt(S.TIME(i, 1));
     logical LERR;
-    SPLIN(S, 6, LERR);
+    SPLIN(S, 6, LERR, ESTSTATE);
     ASSERT_FALSE(bool(LERR));
     const EstimateState& e = ESTSTATE;
     ASSERT_EQ(e.N, 13);
@@ -152,7 +152,7 @@ TEST_F(EstimateCurve, ResamplingAnExactNumberOfStepsKeepsTheSmallestSpacing) {
     SOUNDING S = dc_sounding(TYPENAMES::SCHLUMBERGER, {1.0f, 2.0f, 5.0f, 20.0f, 100.0f}, {100}, {});
     for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = 20 / S.TIME(i, 1);
     logical LERR;
-    SPLIN(S, 6, LERR);
+    SPLIN(S, 6, LERR, ESTSTATE);
     ASSERT_FALSE(bool(LERR));
     ASSERT_EQ(ESTSTATE.N, 13);
     EXPECT_NEAR(ESTSTATE.X(1), 1.0, 1e-5);
@@ -173,7 +173,7 @@ TEST_F(EstimateCurve, SegmentsAreJoinedOnTheLastSegmentsLevel) {
         e.X(i) = S.TIME(i, 1);
         e.Y(i) = S.VOLTS(i, 1);
     }
-    SHIFT(S);
+    SHIFT(S, ESTSTATE);
     EXPECT_EQ(S.NSHIFT, 1);
     const real x[] = {1, 2, 3, 5, 8, 10}, y[] = {20, 24, 30, 40, 50, 60};
     ASSERT_EQ(e.N, 6);
@@ -196,7 +196,7 @@ TEST_F(EstimateCurve, SpacingsIncreaseStrictlyAfterTheShiftsForEveryArray) {
         e.X(i) = S.TIME(i, 1);
         e.Y(i) = real(i);
     }
-    SHIFT(S);
+    SHIFT(S, ESTSTATE);
     EXPECT_EQ(S.NSHIFT, 0);
     const real x[] = {1, 2, 3, 16, 32}, y[] = {1, 2, 5, 6, 7};
     ASSERT_EQ(e.N, 5);
@@ -213,7 +213,7 @@ TEST_F(EstimateCurve, DipoleSeparationFactorsBecomeDistances) {
     S.VOLTS(2, 1) = 20;
     S.VOLTS(3, 1) = 30;
     logical LERR;
-    SPLIN(S, 6, LERR);
+    SPLIN(S, 6, LERR, ESTSTATE);
     ASSERT_FALSE(bool(LERR));
     // Spacings 20, 30, 40: the resampled curve ends at 40 and starts within
     // one step above 20.
@@ -248,7 +248,7 @@ TEST_F(EstimateCurve, CurvesThatCannotBeResampledAreRefused) {
         kit::test::clearPrompts();
         kit::test::answerMessageBox(1);
         logical LERR;
-        SPLIN(S, 6, LERR);
+        SPLIN(S, 6, LERR, ESTSTATE);
         EXPECT_TRUE(bool(LERR));
         expect_one_box(c.text, c.icon);
     }
@@ -259,7 +259,7 @@ TEST_F(EstimateCurve, FlatEndsAreContinuedFlat) {
     // nothing below.
     Array1<real> Y = curve({50, 50, 60, 80, 80});
     integer NLOW = -1;
-    EXTEND(Y, 5, std::pow(10.0f, 1.0f / 6), 8, NLOW);
+    EXTEND(Y, 5, std::pow(10.0f, 1.0f / 6), 8, NLOW, ESTSTATE);
     EXPECT_EQ(NLOW, 0);
     ASSERT_GE(Y.size(), 13);
     for (integer i = 6; i <= 13; ++i) EXPECT_EQ(Y(i), 80.0f);
@@ -280,7 +280,7 @@ TEST_F(EstimateCurve, EndsSteeperThanTheMasterCurvesFollowTheirSteepestPoint) {
                           Case{-3.0, double(MASTERDOWN[42]) / MASTERDOWN[22]}}) {
         Array1<real> Y = curve({20, 20, 20 * std::pow(10.0, c.slope / 6)});
         integer NLOW = 0;
-        EXTEND(Y, 3, STEP, 8, NLOW);
+        EXTEND(Y, 3, STEP, 8, NLOW, ESTSTATE);
         ASSERT_EQ(NLOW, 0);
         EXPECT_NEAR(Y(3 + 6) / Y(3), c.ratio, c.ratio * 1e-4) << c.slope;
     }
@@ -290,7 +290,7 @@ TEST_F(EstimateCurve, GentleEndSlopesAddNothingBelow) {
     // A rise of 0.004 per decade at the low end is below the 0.01 threshold.
     Array1<real> Y = curve({100, 100 * std::pow(10.0, 0.004 / 6), 120, 150});
     integer NLOW = -1;
-    EXTEND(Y, 4, std::pow(10.0f, 1.0f / 6), 8, NLOW);
+    EXTEND(Y, 4, std::pow(10.0f, 1.0f / 6), 8, NLOW, ESTSTATE);
     EXPECT_EQ(NLOW, 0);
 }
 
@@ -325,7 +325,7 @@ TEST_F(EstimateCurve, ExtensionsContinueATwoLayerCurveOfTheMastersContrast) {
         const integer n = integer(y.size());
         Array1<real> Y = curve(y);
         integer NLOW = 0;
-        EXTEND(Y, n, real(std::pow(10.0, DL)), 8, NLOW);
+        EXTEND(Y, n, real(std::pow(10.0, DL)), 8, NLOW, ESTSTATE);
         EXPECT_LE(NLOW, 6);
         for (integer m = 1; m <= 8; ++m) {
             const double s = x.back() * std::pow(10.0, m * DL);
@@ -346,7 +346,7 @@ TEST_F(EstimateCurve, TheMasterCurveRunningOutRepeatsTheLastValue) {
     // the first steps still follow it, then the values stay put.
     Array1<real> Y = curve({30, 20, 10, 10 * std::pow(10.0, -0.002 / 6)});
     integer NLOW = 0;
-    EXTEND(Y, 4, std::pow(10.0f, 1.0f / 6), 8, NLOW);
+    EXTEND(Y, 4, std::pow(10.0f, 1.0f / 6), 8, NLOW, ESTSTATE);
     for (integer m = 2; m <= 8; ++m) EXPECT_LE(Y(NLOW + 4 + m), Y(NLOW + 4 + m - 1));
     EXPECT_EQ(Y(NLOW + 12), Y(NLOW + 11));
     EXPECT_GT(Y(NLOW + 12), 0.99f * Y(NLOW + 4));
@@ -362,12 +362,12 @@ TEST_F(EstimateCurve, ExtendingContinuesTheSpacingsAtTheSamplingStep) {
         S.VOLTS(i, 1) = real(earth.schlumberger_ideal(s) * (s < 30 ? 1.0 : std::pow(30 / s, 0.5)));
     }
     logical LERR;
-    SPLIN(S, 6, LERR);
+    SPLIN(S, 6, LERR, ESTSTATE);
     ASSERT_FALSE(bool(LERR));
     const integer m = ESTSTATE.N;
     const real first = ESTSTATE.X(1), last = ESTSTATE.X(m);
     integer NLOW = 0;
-    EXT(6, NLOW);
+    EXT(6, NLOW, ESTSTATE);
     EXPECT_EQ(ESTSTATE.NEXT, 8);
     EXPECT_GT(NLOW, 0);
     ASSERT_EQ(ESTSTATE.N, m + 8 + NLOW);
@@ -383,11 +383,11 @@ TEST_F(EstimateCurve, TheHighEndCountFollowsTheSampling) {
     e.X = curve({1, 2, 3});
     e.Y = curve({5, 5, 5});
     integer NLOW = 0;
-    EXT(10, NLOW);
+    EXT(10, NLOW, ESTSTATE);
     EXPECT_EQ(e.NEXT, 12);
     EXPECT_EQ(e.N, 15);
-    EXT(7, NLOW);
+    EXT(7, NLOW, ESTSTATE);
     EXPECT_EQ(e.NEXT, 12) << "other samplings keep the count";
-    EXT(-6, NLOW);
+    EXT(-6, NLOW, ESTSTATE);
     EXPECT_EQ(e.NEXT, 8);
 }

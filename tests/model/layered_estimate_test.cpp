@@ -23,7 +23,6 @@ protected:
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset() {
-        RESET_ESTSTATE();
         RESET_SPLINESTATE();
         RESET_INVERSIONSTATE();
         RESET_MODELHOOKS();
@@ -202,23 +201,26 @@ TEST_F(LayeredEstimate, RefusalsLeaveModelAndDataAsTheyWere) {
         expect_one_box(c.text, c.icon);
         EXPECT_TRUE(qvtest::same_model(S.M, before, qvtest::exact));
         EXPECT_TRUE(qvtest::same_data(S, data, OBSERVED));
-        EXPECT_EQ(ESTSTATE.X.size(), 0) << "the working curve is released";
     }
 }
 
 TEST_F(LayeredEstimate, GroundingImpedanceKeepsItsMaximumAsAnExtraParameter) {
-    SOUNDING S = dc_sounding(TYPENAMES::GROUNDINGIMPEDANCE, log_spacings(1, 1000, 6), {100}, {});
-    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = real(200 / (1 + std::sqrt(S.TIME(i, 1))));
-    real vmax = 0;
-    for (integer i = 1; i <= S.NPTS; ++i) vmax = std::max(vmax, S.VOLTS(i, 1));
-    S.VOLTS(S.NPTS, 1) = 1e20f;  // a missing reading is not the largest
-    logical IERR;
-    ESTLAYMOD(S, IERR);
-    ASSERT_FALSE(bool(IERR));
-    const integer N = S.M.NLAYER;
-    ASSERT_EQ(S.M.NPAR, 2 * N);
-    EXPECT_FLOAT_EQ(S.M.PAR(2 * N), 1.05f * vmax);
-    EXPECT_FLOAT_EQ(ESTSTATE.GIMAX, 1.05f * vmax);
+    // Each curve's own maximum, whatever the estimate before it found: a
+    // larger curve, then a smaller one.
+    for (const double top : {200.0, 120.0}) {
+        SCOPED_TRACE(top);
+        SOUNDING S = dc_sounding(TYPENAMES::GROUNDINGIMPEDANCE, log_spacings(1, 1000, 6), {100}, {});
+        for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = real(top / (1 + std::sqrt(S.TIME(i, 1))));
+        real vmax = 0;
+        for (integer i = 1; i <= S.NPTS; ++i) vmax = std::max(vmax, S.VOLTS(i, 1));
+        S.VOLTS(S.NPTS, 1) = 1e20f;  // a missing reading is not the largest
+        logical IERR;
+        ESTLAYMOD(S, IERR);
+        ASSERT_FALSE(bool(IERR));
+        const integer N = S.M.NLAYER;
+        ASSERT_EQ(S.M.NPAR, 2 * N);
+        EXPECT_FLOAT_EQ(S.M.PAR(2 * N), 1.05f * vmax);
+    }
 }
 
 TEST_F(LayeredEstimate, DipoleArrayDepthsScaleWithTheDipoleLength) {

@@ -82,8 +82,8 @@ class SmoothStart : public ::testing::Test {
 protected:
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
-    static void reset() {
-        RESET_SMOOTHSTATE();
+    void reset() {
+        SMOOTHSTATE = SmoothStartState();
         RESET_INVERSIONSTATE();
         RESET_MODELHOOKS();
         RESET_MODELSEAMS();
@@ -98,9 +98,12 @@ protected:
 
     GNFRAME2 dataframe, modelframe;
     integer ISTAT = -99;
+    // What the test's smooth starts keep from one to the next, as the
+    // shell's do for a session.
+    SmoothStartState SMOOTHSTATE;
 
     void start(SOUNDING& SM, const STOPREC& stop = ITERSTOP_DEFAULT) {
-        STARTSMOOTH(SM, stop, dataframe, modelframe, ISTAT);
+        STARTSMOOTH(SM, stop, dataframe, modelframe, ISTAT, SMOOTHSTATE);
     }
 
     // The smooth start refuses SM with its message and leaves it without a
@@ -418,7 +421,7 @@ TEST_F(SmoothStart, TEMStartsFromTheHalfSpaceItsTransientShows) {
     FT.LUNIT = UNITLABELS::FEET;
     FT.LOOPX = FT.LOOPY = real(100 / 0.3048);
     FT.M.PAR(1) = 3;
-    RESET_SMOOTHSTATE();
+    SMOOTHSTATE = SmoothStartState();
     start(FT);
     ASSERT_EQ(ISTAT, 0);
     EXPECT_NEAR(SMOOTHSTATE.RHALF, R, 0.01 * R);
@@ -441,13 +444,16 @@ TEST_F(SmoothStart, AnInterruptedPreFitReturnsAStatusInsteadOfAZeroResistivity) 
     MODELSEAMS.PREFITTEM = TEM_STANDIN;
     MODELSEAMS.LKILL = always_cancelled;
     MODELSEAMS.LKILLMSG = always_cancelled_msg;
-    for (real earlier : {0.0f, 250.0f}) {
+    // A session whose pre-fit found 250 ohm-m before, then one of its own
+    // that found none yet: the second sees nothing of the first.
+    for (real earlier : {250.0f, 0.0f}) {
         SCOPED_TRACE(earlier);
-        SMOOTHSTATE.RHALF = earlier;
+        SmoothStartState session;
+        session.RHALF = earlier;
         SOUNDING SM = standin_sounding("Central Loop TEM    ", 8, 30);
-        start(SM);
+        STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT, session);
         EXPECT_EQ(ISTAT, ISTAT_CANCELLED);
-        EXPECT_TRUE(bool(SMOOTHSTATE.LINTR));
+        EXPECT_TRUE(bool(session.LINTR));
         EXPECT_EQ(STANDIN_STARTS.size(), 1u) << "no further start after the interrupt";
         if (earlier > 0) {
             // The resistivity of the earlier pre-fit stands in.
@@ -491,10 +497,11 @@ SOUNDING conductivity_meter() {
 // with the smooth stop record, then one with the inversion's own, with
 // Occam's roughness. Returns the misfits of the starting model and of the
 // end; the depths must stay where the start put them.
-std::pair<real, real> smooth_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& modelframe) {
+std::pair<real, real> smooth_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& modelframe,
+                                      SmoothStartState& SMOOTHSTATE) {
     integer ISTAT = -99;
     SM.M.LOCCAM = true;
-    STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT);
+    STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT, SMOOTHSTATE);
     EXPECT_EQ(ISTAT, 0);
     if (ISTAT != 0) return {0, 0};
     fwd(SM);
@@ -558,7 +565,7 @@ std::vector<SmoothKind> smooth_kinds() {
 TEST_F(SmoothStart, ASmoothInversionOfEveryKindEndsBelowItsStartingFit) {
     for (SmoothKind& k : smooth_kinds()) {
         SCOPED_TRACE(k.what);
-        const auto [E0, E] = smooth_estimate(k.sounding, k.fwd, dataframe, modelframe);
+        const auto [E0, E] = smooth_estimate(k.sounding, k.fwd, dataframe, modelframe, SMOOTHSTATE);
         ASSERT_GT(E0, 0);
         EXPECT_LT(E, k.gain * E0);
     }
@@ -570,10 +577,10 @@ constexpr double MU0 = 4e-7 * M_PI;
 
 // 2 % Gaussian noise on every observed value (relative), from a fixed seed.
 void add_noise(SOUNDING& S, int16_t seed) {
-    RESET_RANDOMSTATE();
+    RandomState RANDOMSTATE;
     int16_t idum = -seed;
     for (integer c = 1; c <= S.NCOMP; ++c)
-        for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) *= 1 + 0.02f * GAUSSDEV(idum);
+        for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) *= 1 + 0.02f * GAUSSDEV(idum, RANDOMSTATE);
 }
 
 // The depths the shallowest and the deepest readings see, given the
@@ -771,7 +778,7 @@ TEST_F(SmoothStart, EveryKindFitsAboutAsWellAsALayeredInversion) {
         // The smooth estimate as the shell runs it.
         SOUNDING SM = k.S;
         SM.M.LOCCAM = true;
-        STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT);
+        STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT, SMOOTHSTATE);
         ASSERT_EQ(ISTAT, 0);
         const std::vector<double> z = depths_of(SM.M);
         const Seen d = k.seen(SMOOTHSTATE.RHALF);
@@ -805,7 +812,7 @@ TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
             EXPECT_EQ(ISTAT, 0);
             SOUNDING SM = k.S;
             SM.M.LOCCAM = true;
-            STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT);
+            STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT, SMOOTHSTATE);
             EXPECT_EQ(ISTAT, 0);
             smooth_passes(SM, k.fwd, dataframe, modelframe, ISTAT);
             EXPECT_EQ(ISTAT, 0);
@@ -829,7 +836,7 @@ TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
 TEST_F(SmoothStart, TheModelLibraryAloneMakesTheSmoothModelOfConductivityData) {
     SOUNDING SM = conductivity_meter();
     kit::test::clearPrompts();
-    const auto [E0, E] = smooth_estimate(SM, CALC_EMS, dataframe, modelframe);
+    const auto [E0, E] = smooth_estimate(SM, CALC_EMS, dataframe, modelframe, SMOOTHSTATE);
     EXPECT_TRUE(kit::test::prompts().empty());
     EXPECT_EQ(SM.M.NLAYER, 12);
     ASSERT_GT(E0, 0);
@@ -875,7 +882,7 @@ TEST_F(SmoothStart, ATransientThatChangesSignStartsAgainLowerAndKeepsTheBestFit)
         SM.LSYNTH = true;
         SM.RMSPCT = c.first;
         std::vector<real> starts;
-        const integer got = SMOOTHOTHERSTARTS(SM, stop, [&]() -> integer {
+        const auto series = [&]() -> integer {
             const std::size_t k = starts.size();
             starts.push_back(SM.M.PAR(1));
             EXPECT_EQ(SM.M.PAR(SM.M.NLAYER), SM.M.PAR(1)) << "a uniform start";
@@ -883,7 +890,8 @@ TEST_F(SmoothStart, ATransientThatChangesSignStartsAgainLowerAndKeepsTheBestFit)
             SM.LSYNTH = true;
             SM.RMSPCT = c.fit[k];
             return c.status[k];
-        });
+        };
+        const integer got = SMOOTHOTHERSTARTS(SM, stop, series, SMOOTHSTATE);
         EXPECT_EQ(bool(got), c.result);
         ASSERT_EQ(starts.size(), c.runs);
         const real parts[] = {0.1f, 0.05f, 0.03f};
@@ -897,6 +905,6 @@ TEST_F(SmoothStart, ATransientThatChangesSignStartsAgainLowerAndKeepsTheBestFit)
     ASSERT_EQ(ISTAT, 0);
     SM.LSYNTH = true;
     int runs = 0;
-    EXPECT_TRUE(SMOOTHOTHERSTARTS(SM, stop, [&]() -> integer { return ++runs, 0; }));
+    EXPECT_TRUE(SMOOTHOTHERSTARTS(SM, stop, [&]() -> integer { return ++runs, 0; }, SMOOTHSTATE));
     EXPECT_EQ(runs, 0);
 }

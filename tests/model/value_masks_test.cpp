@@ -305,8 +305,6 @@ struct MaskOutcome {
 
 void masked_reset() {
     qvtest::reset_program_state();
-    RESET_SMOOTHSTATE();
-    RESET_ESTSTATE();
     RESET_SPLINESTATE();
     RESET_TEMKERNEL();
     reset_messages();
@@ -361,15 +359,19 @@ MaskOutcome masked_run(MaskStep step, SOUNDING& S, FWDROUTINE fwd) {
             SM.M.LOCCAM = true;
             GNFRAME2 df{}, mf{};
             integer istat = 0;
-            STARTSMOOTH(SM, ITERSTOP_DEFAULT, df, mf, istat);
+            SmoothStartState SMOOTHSTATE;
+            STARTSMOOTH(SM, ITERSTOP_DEFAULT, df, mf, istat, SMOOTHSTATE);
             EXPECT_EQ(istat, 0);
             out.startvalue = SMOOTHSTATE.RHOSTART;
             out.startlayers = SMOOTHSTATE.NSTART;
             masked_series(SM, fwd);
-            EXPECT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&]() -> integer {
-                masked_series(SM, fwd);
-                return 0;
-            }));
+            EXPECT_TRUE(SMOOTHOTHERSTARTS(
+                SM, ITERSTOP_DEFAULT,
+                [&]() -> integer {
+                    masked_series(SM, fwd);
+                    return 0;
+                },
+                SMOOTHSTATE));
             result = &SM;
             break;
         }
