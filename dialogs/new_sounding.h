@@ -24,8 +24,8 @@ struct TEMUNITSETTINGS {
 // sounding takes it only when they succeed, so a Cancel anywhere has nothing
 // to put back.
 struct KINDCHOICE {
-    MMFIXEDVALUES MM;
-    TEMUNITSETTINGS TEM;
+    MMFIXEDVALUES MM;     // the MaxMin fixed values chosen
+    TEMUNITSETTINGS TEM;  // the TEM time unit chosen
 };
 // The choice a kind dialog opens with on D, the sounding shown: its own fixed
 // values and time unit where it is of their kind (milliseconds and no fixed
