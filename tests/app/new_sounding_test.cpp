@@ -30,6 +30,18 @@ namespace {
 using namespace qv::GRIDDLG;
 namespace kt = kit::test;
 
+// N readings (N up to 4) typed into the MaxMin grid at 444, 888, 1777 and
+// 3555 Hz, then OK.
+void type_maxmin_readings(integer N) {
+    const char* f[] = {"444", "888", "1777", "3555"};
+    for (integer i = 1; i <= N; ++i) {
+        kt::editCell(MAXMIN, GRID_MAXMIN, 2, i, f[i - 1]);
+        kt::editCell(MAXMIN, GRID_MAXMIN, 3, i, "-2.5");
+        kt::editCell(MAXMIN, GRID_MAXMIN, 5, i, "4.1");
+    }
+    kt::pressButton(MAXMIN, OK);
+}
+
 struct NewSounding : Session {
     void SetUp() override {
         Session::SetUp();
@@ -123,13 +135,7 @@ TEST_F(NewSounding, OffersOnlyWhatCanRunOnIt) {
                   },
                   [&] {
                       ASSERT_TRUE(kt::dialogShown(MAXMIN));
-                      const char* f[] = {"444", "888", "1777"};
-                      for (integer i = 1; i <= 3; ++i) {
-                          kt::editCell(MAXMIN, GRID_MAXMIN, 2, i, f[i - 1]);
-                          kt::editCell(MAXMIN, GRID_MAXMIN, 3, i, "-2.5");
-                          kt::editCell(MAXMIN, GRID_MAXMIN, 5, i, "4.1");
-                      }
-                      kt::pressButton(MAXMIN, OK);
+                      type_maxmin_readings(3);
                   }});
     pick(CMD::NEWMAXMIN);
     ASSERT_EQ(SHELL.S.NPTS, 3);
@@ -331,15 +337,7 @@ struct KindChoice : Session {
                           kt::editField(DLG::MAXMINKIND, DLG::FIXED2, HEIGHT);
                           kt::pressButton(DLG::MAXMINKIND, DLG::OK);
                       },
-                      [&] {
-                          const char* f[] = {"444", "888", "1777", "3555"};
-                          for (integer i = 1; i <= 4; ++i) {
-                              kt::editCell(MAXMIN, GRID_MAXMIN, 2, i, f[i - 1]);
-                              kt::editCell(MAXMIN, GRID_MAXMIN, 3, i, "-2.5");
-                              kt::editCell(MAXMIN, GRID_MAXMIN, 5, i, "4.1");
-                          }
-                          kt::pressButton(MAXMIN, OK);
-                      }});
+                      [] { type_maxmin_readings(4); }});
         pick(CMD::NEWMAXMIN);
         ASSERT_EQ(SHELL.S.NPTS, 4);
         kt::answerFile(NAME);
