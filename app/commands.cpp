@@ -160,16 +160,17 @@ void NEWSOUNDING(NewKind kind) {
     SHELL.PREVTYPE = s.STYPE;
     if (!SAVECHANGES()) return;
 
-    // The whole data part, arrays included, to put back on a Cancel, and the
-    // settings the kind dialog's OK writes before the grid opens.
+    // The whole data part, arrays included, to put back on a Cancel. What
+    // the kind dialog chooses beyond the header (the MaxMin fixed values, the
+    // TEM time unit) stays in CHOICE until the grid's OK makes it the new
+    // sounding's; it opens on the sounding shown.
     SNDDATA before = s.data();
     before.unshare();
-    const KINDSETTINGS settings;
     auto put_back = [&] {
         s.data() = before;
         COPYDATAPART(sm, s);
-        settings.putback();
     };
+    KINDCHOICE choice = KINDCHOICEOF(s);
     SHELL.PREVNPTS = s.NPTS;
     SNDDATA& D = s.data();
     static constexpr DATAKIND KINDS[] = {DATAKIND::DC, DATAKIND::DC, DATAKIND::MAXMIN,
@@ -190,7 +191,7 @@ void NEWSOUNDING(NewKind kind) {
             name = "New DC/IP Data *";
             break;
         case NewKind::MAXMIN:
-            GETMAXMINDATATYPE(D, IERR);
+            GETMAXMINDATATYPE(D, choice.MM, IERR);
             name = "New MaxMin Data *";
             break;
         case NewKind::EMC:
@@ -202,7 +203,7 @@ void NEWSOUNDING(NewKind kind) {
             name = "New MT Data *";
             break;
         case NewKind::TEM:
-            GETTEMDATATYPE(D, true, IERR);
+            GETTEMDATATYPE(D, true, choice.TEM, IERR);
             name = "New TEM Data *";
             break;
     }
@@ -216,7 +217,7 @@ void NEWSOUNDING(NewKind kind) {
     // Every sweep starts without the settings of the sounding shown before.
     if (kind == NewKind::TEM) RESIZESWEEPS(D);
 
-    SHELLHOOKS.EDITOR(NEWEDITOR(kind, D))(D, IERR);
+    NEWDATAEDIT(SHELLHOOKS.EDITOR(NEWEDITOR(kind, D)), D, choice, IERR);
     SHELL.IERR = IERR;
     if (IERR) {
         put_back();

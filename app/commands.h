@@ -68,20 +68,6 @@ void MENUSFORKIND();
 // kinds is EM conductivity (and the model plot is rescaled).
 void CONDUCTIVITYSWITCH(const fstr<20>& PREVTYPE);
 
-// The settings a kind dialog writes on OK, outside the sounding: the MaxMin
-// fixed values and the TEM time unit (which the TEM grid shows and reads
-// the gates in). A New or an import cancelled after the kind dialog (in the
-// grid, the file selector, the reader) puts them back, so that a cancelled
-// command leaves every setting as it was.
-struct KINDSETTINGS {
-    MMFIXEDVALUES MM = MMFIXED;
-    TEMUNITSETTINGS TEM = TEMUNITS;
-    void putback() const {
-        MMFIXED = MM;
-        TEMUNITS = TEM;
-    }
-};
-
 // Clears the view flags a data kind does not support (after a file is read).
 void CLEARVIEWFLAGSOFKIND(const SOUNDING& S);
 

@@ -1,5 +1,7 @@
 #include "app/exchange_commands.h"
 
+#include <functional>
+
 #include "app/commands.h"
 #include "app/services.h"
 #include "app/shell.h"
@@ -32,12 +34,13 @@ void REFRESH() {
 void DATARESCALE() { SHELLHOOKS.DATARESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
 void MODELRESCALE() { SHELLHOOKS.MODELRESCALE1D(SHELL.S, SHELL.SM, SHELL.DATAFRAME, SHELL.MODELFRAME); }
 
-using READER = void (*)(SOUNDING& S, logical& IERR);
+using READER = std::function<void(SOUNDING& S, logical& IERR)>;
 
 // The kind of data an import asks for before its reader runs (its kind
-// dialog, or the type name it sets); the reader to run; false when the
-// dialog was cancelled.
-bool KINDFOR(integer ID, SNDDATA& D, READER& reader) {
+// dialog, or the type name it sets); the reader to run, which takes what the
+// dialog chose beyond the header (CHOICE) into the sounding only when it has
+// read the file; false when the dialog was cancelled.
+bool KINDFOR(integer ID, SNDDATA& D, KINDCHOICE& CHOICE, READER& reader) {
     logical IERR = false;
     switch (ID) {
         case CMD::IMPORTDC:
@@ -50,8 +53,8 @@ bool KINDFOR(integer ID, SNDDATA& D, READER& reader) {
             reader = SHELL.LIPDATA ? FLATRESIPIN : FLATRESIN;
             break;
         case CMD::IMPORTMAXMIN:
-            GETMAXMINDATATYPE(D, IERR);
-            reader = FLATIPQDIN;
+            GETMAXMINDATATYPE(D, CHOICE.MM, IERR);
+            reader = [&CHOICE](SOUNDING& S, logical& E) { FLATIPQDIN(S, CHOICE.MM, E); };
             break;
         case CMD::IMPORTMT:
             D.STYPE = TYPENAMES::MAGNETOTELLURIC;
@@ -62,8 +65,8 @@ bool KINDFOR(integer ID, SNDDATA& D, READER& reader) {
             reader = FLATEMSIN;
             break;
         case CMD::IMPORTTEM:
-            GETTEMDATATYPE(D, false, IERR);
-            reader = FLATTEMIN;
+            GETTEMDATATYPE(D, false, CHOICE.TEM, IERR);
+            reader = [&CHOICE](SOUNDING& S, logical& E) { FLATTEMIN(S, CHOICE.TEM, E); };
             break;
         // The MT files name their own kind.
         case CMD::IMPORTEDI: reader = EDIINP; break;
@@ -86,19 +89,17 @@ void DATAIMPORT(integer ID) {
     SHELL.PREVNPTS = s.NPTS;
     if (!SAVECHANGES()) return;
 
-    // The kind dialogs write into S's data part and into the settings of
-    // their kind; the readers change S only when they have read the whole
-    // file. A Cancel or a failed read puts both back, so the sounding and
-    // the settings are as they were.
+    // The kind dialogs write S's header; the readers change S only when
+    // they have read the whole file. A Cancel or a failed read puts the
+    // header back, so the sounding is as it was.
     const DATAHEAD head = s.head();
-    const KINDSETTINGS settings;
-    READER reader = nullptr;
-    logical IERR = !KINDFOR(ID, s.data(), reader);
+    KINDCHOICE choice = KINDCHOICEOF(s);
+    READER reader;
+    logical IERR = !KINDFOR(ID, s.data(), choice, reader);
     if (!IERR) reader(s, IERR);
     SHELL.IERR = IERR;
     if (IERR) {
         s.head() = head;
-        settings.putback();
         return;
     }
 

@@ -63,8 +63,6 @@ void RESET_SHELL() {
     RESET_SETTINGS();
     RESET_SAVEDNAME();
     QVRFILE.reset();
-    MMFIXED.reset();
-    TEMUNITS.reset();
     FLATWRITER.reset();
     MTIMPORTS.reset();
     USFIMPORT.reset();

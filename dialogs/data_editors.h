@@ -8,6 +8,7 @@
 #pragma once
 
 #include "dialogs/grid_frame.h"
+#include "dialogs/new_sounding.h"
 #include "lib/types.h"
 #include "sounding/sounding.h"
 
@@ -26,14 +27,29 @@ void RHOAEDIT(SNDDATA& D, logical& IERR);
 // DC arrays entered as voltage and current; the apparent resistivity of each
 // row is computed as it is typed.
 void VIEDIT(SNDDATA& D, logical& IERR);
-// MaxMin in-phase and quadrature over frequency, spacing or height.
+// MaxMin in-phase and quadrature over frequency, spacing or height; the two
+// fixed values shown above the grid are D's own (MMFIXEDOF).
 void INQDEDIT(SNDDATA& D, logical& IERR);
+// The MaxMin grid of a sounding whose points are yet to be made: the fixed
+// fields show FIXED (the kind dialog's choice), and reach D, in every
+// point's abscissae, only with an OK.
+void INQDEDIT(SNDDATA& D, const MMFIXEDVALUES& FIXED, logical& IERR);
 // EM conductivity readings of both dipoles.
 void EMSEDIT(SNDDATA& D, logical& IERR);
 // MT apparent resistivity and phase with their errors.
 void MTEDIT(SNDDATA& D, logical& IERR);
-// TEM sweeps and their gate times and voltages.
+// TEM sweeps and their gate times and voltages, the times in D's time unit
+// (ITEMTUNIT).
 void TEMEDIT(SNDDATA& D, logical& IERR);
+// The TEM grid with its times in the unit UNITS names (the kind dialog's
+// choice); an OK makes it D's time unit.
+void TEMEDIT(SNDDATA& D, const TEMUNITSETTINGS& UNITS, logical& IERR);
+
+// Runs EDITOR, the editor a new sounding's kind opens with (or what stands in
+// for it), on D with the choice its kind dialog made: the MaxMin grid shows
+// the fixed values chosen, the TEM grid the time unit; every other editor
+// runs as it is.
+void NEWDATAEDIT(DataEditor EDITOR, SNDDATA& D, const KINDCHOICE& CHOICE, logical& IERR);
 
 // What each editor keeps between openings (the program-wide state of the
 // editors; reset for tests).

@@ -26,10 +26,8 @@ std::string COLUMNNAME(integer COL) {
     return COL == VARYING ? "Freq (Hz)" : COL == INPHASE ? "InPhase (%)" : "Quad (%)";
 }
 
-// The three quantities in the order of the columns of TIME.
-real& QUANTITY(integer J) {
-    return J == 1 ? MMFIXED.FREQUENCY : J == 2 ? MMFIXED.SPACING : MMFIXED.HEIGHT;
-}
+// The three quantities of F in the order of the columns of TIME.
+real& QUANTITY(MMFIXEDVALUES& F, integer J) { return J == 1 ? F.FREQUENCY : J == 2 ? F.SPACING : F.HEIGHT; }
 std::string QUANTITYNAME(integer J) { return J == 1 ? "Frequency" : J == 2 ? "Spacing" : "Height"; }
 // The column of TIME shown in fixed field K (1 or 2) while IVAR varies: the
 // two that follow the varying one, counted round (spacing and height for a
@@ -57,8 +55,11 @@ bool COMPUTABLE(GRIDEDITOR& E, integer IVAR, const real* VALUE, integer N) {
 
 }  // namespace
 
-void INQDEDIT(SNDDATA& D, logical& IERR) {
+void INQDEDIT(SNDDATA& D, logical& IERR) { INQDEDIT(D, MMFIXEDOF(D), IERR); }
+
+void INQDEDIT(SNDDATA& D, const MMFIXEDVALUES& FIXED, logical& IERR) {
     using namespace GRIDDLG;
+    MMFIXEDVALUES shown = FIXED;
     // Anything but a spacing or height sounding is taken for a frequency
     // sounding, and is stored as one by OK.
     const integer ivar = D.ISNDVAR == 2 || D.ISNDVAR == 3 ? D.ISNDVAR : 1;
@@ -84,14 +85,15 @@ void INQDEDIT(SNDDATA& D, logical& IERR) {
     for (integer k = 1; k <= 2; ++k) {
         const integer j = FIXEDCOLUMN(ivar, k);
         kit::WDialogPutString(FIXEDLABEL(k), QUANTITYNAME(j) + ":");
-        kit::WDialogPutReal(FIXEDFIELD(k), QUANTITY(j));
+        kit::WDialogPutReal(FIXEDFIELD(k), QUANTITY(shown, j));
     }
     GRIDSHOW(E, VARYING, QUADRATURE, D.NPTS);
 
     E.CELLNAME = [](integer c, integer r) { return GRIDROWCELL(r, COLUMNNAME(c)); };
     E.NUMBERCOLS = E.OKCOLS = VALUECOLS;
     E.ACCEPT = [&](integer n) {
-        // The fixed values reach MMFIXED only with the rest of the grid.
+        // The fixed values reach the sounding only with the rest of the grid,
+        // in every point's abscissae.
         real value[2] = {};
         std::vector<GRIDNUMBER> fixed;
         for (integer k = 1; k <= 2; ++k) {
@@ -103,7 +105,8 @@ void INQDEDIT(SNDDATA& D, logical& IERR) {
         if (!GRIDNUMBERS(numbers, false) || !GRIDNUMBERS(fixed)) return false;
         if (n > 0 && !COMPUTABLE(E, ivar, value, n)) return false;
         if (!GRIDGETHEADER(D)) return false;
-        for (integer k = 1; k <= 2; ++k) QUANTITY(FIXEDCOLUMN(ivar, k)) = value[k - 1];
+        MMFIXEDVALUES typed = shown;
+        for (integer k = 1; k <= 2; ++k) QUANTITY(typed, FIXEDCOLUMN(ivar, k)) = value[k - 1];
 
         D.NPTS = n;
         IERR = n <= 0;
@@ -118,7 +121,7 @@ void INQDEDIT(SNDDATA& D, logical& IERR) {
         D.ISNDVAR = ivar;
         // Readings swing negative: any sign passes.
         for (integer j = 1; j <= 3; ++j)
-            for (integer i = 1; i <= n; ++i) D.TIME(i, j) = QUANTITY(j);
+            for (integer i = 1; i <= n; ++i) D.TIME(i, j) = QUANTITY(typed, j);
         GRIDGETFIELDS(E.GRID, D, fields, n);
         errors.RESTORE(D);
         return true;

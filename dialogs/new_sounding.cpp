@@ -4,10 +4,9 @@
 #include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
 #include "resources/dialog_ids.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
-
-TEMUNITSETTINGS TEMUNITS;
 
 namespace {
 
@@ -71,15 +70,21 @@ FixedPair fixed_pair(integer ISNDVAR) {
     return {"Spacing:", &MMFIXEDVALUES::SPACING, "Height:", &MMFIXEDVALUES::HEIGHT};
 }
 
-void show_fixed(integer ISNDVAR) {
+void show_fixed(integer ISNDVAR, const MMFIXEDVALUES& FIXED) {
     const FixedPair f = fixed_pair(ISNDVAR);
     kit::WDialogPutString(DLG::FIXED1LABEL, f.label1);
-    kit::WDialogPutReal(DLG::FIXED1, MMFIXED.*f.value1);
+    kit::WDialogPutReal(DLG::FIXED1, FIXED.*f.value1);
     kit::WDialogPutString(DLG::FIXED2LABEL, f.label2);
-    kit::WDialogPutReal(DLG::FIXED2, MMFIXED.*f.value2);
+    kit::WDialogPutReal(DLG::FIXED2, FIXED.*f.value2);
 }
 
 }  // namespace
+
+KINDCHOICE KINDCHOICEOF(const SNDDATA& D) {
+    KINDCHOICE C{MMFIXEDOF(D), {}};
+    if (LISLOOPTEM(D.STYPE)) C.TEM.ITEMTUNIT = D.ITEMTUNIT;
+    return C;
+}
 
 void GETRESDATATYPE(SNDDATA& D, logical& IERR) {
     kit::WDialogLoad(DLG::DCKIND);
@@ -109,20 +114,20 @@ void GETRESIPDATATYPE(SNDDATA& D, logical& LIP, logical& IERR) {
     kit::WDialogUnload(DLG::DCIPKIND);
 }
 
-void MAXMINDLGOPEN(SNDDATA& D) {
+void MAXMINDLGOPEN(SNDDATA& D, const MMFIXEDVALUES& FIXED) {
     kit::WDialogLoad(DLG::MAXMINKIND);
     put_choice(COILBUTTONS, COILS, D.STYPE);
     kit::WDialogPutRadioButton(D.ISNDVAR == 3   ? DLG::HEIGHTSOUNDING
                                : D.ISNDVAR == 2 ? DLG::SPACINGSOUNDING
                                                 : DLG::FREQSOUNDING);
     put_length_unit(D);
-    show_fixed(D.ISNDVAR);
+    show_fixed(D.ISNDVAR, FIXED);
     kit::WDialogShow(-1, -1, 0, kit::DlgSemiModeless);
     kit::KitMessageEnable(kit::MsgFieldChanged, true);
     kit::KitMessageEnable(kit::MsgPushButton, true);
 }
 
-bool MAXMINDLGMESSAGE(SNDDATA& D, integer ITYPE, const kit::Message& MESSAGE, logical& IERR) {
+bool MAXMINDLGMESSAGE(SNDDATA& D, MMFIXEDVALUES& FIXED, integer ITYPE, const kit::Message& MESSAGE, logical& IERR) {
     kit::WDialogSelect(DLG::MAXMINKIND);
     bool ending = false;
     const bool ours = MESSAGE.value3 == DLG::MAXMINKIND;
@@ -133,8 +138,8 @@ bool MAXMINDLGMESSAGE(SNDDATA& D, integer ITYPE, const kit::Message& MESSAGE, lo
         get_length_unit(D);
         D.ISNDVAR = get_choice(DLG::FREQSOUNDING);
         const FixedPair f = fixed_pair(D.ISNDVAR);
-        kit::WDialogGetReal(DLG::FIXED1, MMFIXED.*f.value1);
-        kit::WDialogGetReal(DLG::FIXED2, MMFIXED.*f.value2);
+        kit::WDialogGetReal(DLG::FIXED1, FIXED.*f.value1);
+        kit::WDialogGetReal(DLG::FIXED2, FIXED.*f.value2);
     } else if ((ITYPE == kit::MsgPushButton && ours && MESSAGE.value1 == DLG::CANCEL) ||
                (ITYPE == kit::MsgCloseRequest && (MESSAGE.win == -DLG::MAXMINKIND || MESSAGE.win == 0))) {
         // Closing the dialog by its frame is a Cancel, and so is closing the
@@ -145,7 +150,7 @@ bool MAXMINDLGMESSAGE(SNDDATA& D, integer ITYPE, const kit::Message& MESSAGE, lo
     // The fixed-value fields follow the sounding type.
     const integer type = get_choice(DLG::FREQSOUNDING);
     if (type != D.ISNDVAR) {
-        show_fixed(type);
+        show_fixed(type, FIXED);
         D.ISNDVAR = type;
     }
     return ending;
@@ -159,25 +164,25 @@ void MAXMINDLGCLOSE() {
     kit::WDialogUnload(DLG::MAXMINKIND);
 }
 
-void GETMAXMINDATATYPE(SNDDATA& D, logical& IERR) {
-    MAXMINDLGOPEN(D);
+void GETMAXMINDATATYPE(SNDDATA& D, MMFIXEDVALUES& FIXED, logical& IERR) {
+    MAXMINDLGOPEN(D, FIXED);
     for (;;) {
         int32_t type = 0;
         kit::Message message;
         kit::KitMessageWait(type, message);
-        if (MAXMINDLGMESSAGE(D, type, message, IERR)) break;
+        if (MAXMINDLGMESSAGE(D, FIXED, type, message, IERR)) break;
     }
     MAXMINDLGCLOSE();
 }
 
-void GETTEMDATATYPE(SNDDATA& D, const logical& LNEW, logical& IERR) {
+void GETTEMDATATYPE(SNDDATA& D, const logical& LNEW, TEMUNITSETTINGS& UNITS, logical& IERR) {
     kit::WDialogLoad(DLG::TEMKIND);
     // Unknown kinds and units open on the fixed loop and nanoVolts per square-meter.
     put_choice(LOOPBUTTONS, LOOPS, D.STYPE, 2);
     put_choice(VUNITBUTTONS, VUNITS, D.VUNIT, 1);
-    kit::WDialogPutRadioButton(TEMUNITS.ITEMTUNIT == 1   ? DLG::MICROSEC
-                               : TEMUNITS.ITEMTUNIT == 3 ? DLG::SECONDS
-                                                         : DLG::MILLISEC);
+    kit::WDialogPutRadioButton(UNITS.ITEMTUNIT == 1   ? DLG::MICROSEC
+                               : UNITS.ITEMTUNIT == 3 ? DLG::SECONDS
+                                                      : DLG::MILLISEC);
     const int32_t sweeps = LNEW ? kit::FieldEnabled : kit::FieldHidden;
     kit::WDialogFieldState(DLG::SWEEPSLABEL, sweeps);
     kit::WDialogFieldState(DLG::SWEEPS, sweeps);
@@ -188,7 +193,7 @@ void GETTEMDATATYPE(SNDDATA& D, const logical& LNEW, logical& IERR) {
         get_value(LOOPBUTTONS, LOOPS, D.STYPE);
         get_value(VUNITBUTTONS, VUNITS, D.VUNIT);
         const integer t = get_choice(DLG::MICROSEC);
-        if (t >= 1 && t <= 3) TEMUNITS.ITEMTUNIT = t;
+        if (t >= 1 && t <= 3) UNITS.ITEMTUNIT = t;
         if (LNEW) {
             int32_t n = 0;
             kit::WDialogGetInteger(DLG::SWEEPS, n);

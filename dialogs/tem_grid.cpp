@@ -6,8 +6,9 @@
 // sweep by sweep: NSET(k) is the last point of sweep k.
 //
 // The sounding keeps its gate times in milliseconds, as the forward routine
-// and the files take them; the grid shows and reads them in the time unit
-// last chosen in the TEM kind dialog, and its time columns say which.
+// and the files take them; the grid shows and reads them in the sounding's
+// time unit (or, for a new sounding, the one its kind dialog chose), and its
+// time columns say which.
 //
 // A timebase file holds one list of gate times in milliseconds, whatever
 // unit the grid shows, one per line in 14 columns with six decimals, loaded
@@ -58,16 +59,15 @@ integer COLROLE(integer C, integer NSW) {
     return (C - 1) % 3;
 }
 
-// Gate times between the sounding (milliseconds) and the grid (the unit last
-// chosen in the TEM kind dialog: TEMUNITS.ITEMTUNIT, 1 microseconds, 2
-// milliseconds, 3 seconds). A time that comes back from the grid as it was
+// Gate times between the sounding (milliseconds) and the grid (UNIT: 1
+// microseconds, 2 milliseconds, 3 seconds; anything else is milliseconds). A time that comes back from the grid as it was
 // shown is the time the sounding had, to the last bit: the conversion there
 // and back alone moves about one time in forty by a bit, and a gate whose
 // time moved would lose its error bar.
 class GATECLOCK {
 public:
-    GATECLOCK()
-        : UNIT(TEMUNITS.ITEMTUNIT == 1 || TEMUNITS.ITEMTUNIT == 3 ? TEMUNITS.ITEMTUNIT : 2),
+    explicit GATECLOCK(integer ITEMTUNIT)
+        : UNIT(ITEMTUNIT == 1 || ITEMTUNIT == 3 ? ITEMTUNIT : 2),
           PERMS(UNIT == 1 ? 1000.0 : UNIT == 3 ? 1.0e-3 : 1.0) {}
     // The time shown for MS milliseconds of a gate the sounding holds.
     real SHOWN(real MS) {
@@ -82,6 +82,7 @@ public:
     }
     real FROMMS(real MS) const { return real(double(MS) * PERMS); }
     bool SCALED() const { return UNIT != 2; }
+    integer UNITOF() const { return UNIT; }
     // "T Sw 1 (us)": the unit in the heading of sweep K's time column.
     std::string HEADER(integer K) const {
         static constexpr std::string_view names[] = {"us", "ms", "s"};
@@ -401,7 +402,9 @@ void TIMEBASEBUTTON(integer ID, GRIDEDITOR& E, integer NSW, const GATECLOCK& CLO
 
 }  // namespace
 
-void TEMEDIT(SNDDATA& D, logical& IERR) {
+void TEMEDIT(SNDDATA& D, logical& IERR) { TEMEDIT(D, TEMUNITSETTINGS{D.ITEMTUNIT}, IERR); }
+
+void TEMEDIT(SNDDATA& D, const TEMUNITSETTINGS& UNITS, logical& IERR) {
     const integer nsw = D.NSWEEP;
     if (nsw < 1 || nsw > MAXSWEEPS) {
         WINMSG("A TEM sounding has from 1 to " + std::to_string(MAXSWEEPS) + " sweeps; this one has " +
@@ -415,7 +418,7 @@ void TEMEDIT(SNDDATA& D, logical& IERR) {
     PUTCOIL(D);
     kit::WDialogPutReal(TEM_LOOPX, D.LOOPX);
     kit::WDialogPutReal(TEM_LOOPY, D.LOOPY);
-    GATECLOCK clock;
+    GATECLOCK clock(UNITS.ITEMTUNIT);
     std::vector<integer> longsweeps;
     FILLTIMEGRID(D, nsw, clock, longsweeps);
     FILLSWEEPGRID(D, nsw, D.STYPE == TYPENAMES::COINCIDENTLOOP);
@@ -457,6 +460,8 @@ void TEMEDIT(SNDDATA& D, logical& IERR) {
     E.ACCEPT = [&](integer) { return ACCEPTTEM(D, nsw, E, clock, IERR); };
     E.STARTCELL(2, 7, D.NPTS);
     E.RUN(IERR);
+    // The times were read in this unit: the sounding shows them in it again.
+    if (!IERR) D.ITEMTUNIT = clock.UNITOF();
     GRIDCLOSE(E);
 }
 

@@ -164,6 +164,7 @@ struct DCREADER : MEMBER {
 };
 
 struct MAXMINREADER : MEMBER {
+    MMFIXEDVALUES FIXED;
     std::string_view FILTER = "Flat ASCII MaxMin Data File|*.DAT|", TITLE = "Flat ASCII MaxMin Data File";
 
     bool columns(SNDDATA& D, const fstr<256>& NAME) {
@@ -177,8 +178,8 @@ struct MAXMINREADER : MEMBER {
     VERDICT take(const SNDDATA&, const FLATLINE& L, READING& r) { return match(L, cols, r); }
     bool shape(SNDDATA& D, integer NPTS) {
         if (!POINTS(D, NPTS, 3, 2, false, {false, false}, 1) || !ONESWEEP(D, NPTS)) return false;
-        // The two quantities that do not vary are the sounding's fixed values.
-        const real fixed[3] = {MMFIXED.FREQUENCY, MMFIXED.SPACING, MMFIXED.HEIGHT};
+        // The two quantities that do not vary are the fixed values chosen.
+        const real fixed[3] = {FIXED.FREQUENCY, FIXED.SPACING, FIXED.HEIGHT};
         for (integer c = 1; c <= 3; ++c)
             if (c != D.ISNDVAR)
                 for (integer n = 1; n <= NPTS; ++n) D.TIME(n, c) = fixed[c - 1];
@@ -266,6 +267,7 @@ struct MTREADER : MEMBER {
 };
 
 struct TEMREADER : MEMBER {
+    TEMUNITSETTINGS UNITS;
     std::string_view FILTER = "Flat ASCII TEM Data File|*.DAT|", TITLE = "Flat ASCII TEM Data File";
     // The sweeps of a pass: a time less than the one before starts the next.
     integer sweeps = 0;
@@ -290,8 +292,8 @@ struct TEMREADER : MEMBER {
         VERDICT v = match(L, cols, r);
         if (v.KIND == FLATVERDICT::SKIP) return v;
         // Gate times are kept in milliseconds.
-        if (TEMUNITS.ITEMTUNIT == 1) r[0] /= 1000.0f;
-        if (TEMUNITS.ITEMTUNIT == 3) r[0] *= 1000.0f;
+        if (UNITS.ITEMTUNIT == 1) r[0] /= 1000.0f;
+        if (UNITS.ITEMTUNIT == 3) r[0] *= 1000.0f;
         if (sweeps == 0 || r[0] < last) ++sweeps;
         last = r[0];
         return v;
@@ -313,6 +315,8 @@ struct TEMREADER : MEMBER {
     bool finish(SNDDATA& D, integer NPTS) {
         if (overrun || sweep != D.NSWEEP) return false;
         D.NSET(D.NSWEEP) = NPTS;
+        // The grid shows the times in the unit they were read in.
+        D.ITEMTUNIT = UNITS.ITEMTUNIT;
         return true;
     }
 };
@@ -321,9 +325,17 @@ struct TEMREADER : MEMBER {
 
 void FLATRESIN(SOUNDING& S, logical& IERR) { READFLAT(S, IERR, DCREADER(false)); }
 void FLATRESIPIN(SOUNDING& S, logical& IERR) { READFLAT(S, IERR, DCREADER(true)); }
-void FLATIPQDIN(SOUNDING& S, logical& IERR) { READFLAT(S, IERR, MAXMINREADER()); }
+void FLATIPQDIN(SOUNDING& S, const MMFIXEDVALUES& FIXED, logical& IERR) {
+    MAXMINREADER m;
+    m.FIXED = FIXED;
+    READFLAT(S, IERR, m);
+}
 void FLATEMSIN(SOUNDING& S, logical& IERR) { READFLAT(S, IERR, EMSREADER()); }
 void FLATMTIN(SOUNDING& S, logical& IERR) { READFLAT(S, IERR, MTREADER()); }
-void FLATTEMIN(SOUNDING& S, logical& IERR) { READFLAT(S, IERR, TEMREADER()); }
+void FLATTEMIN(SOUNDING& S, const TEMUNITSETTINGS& UNITS, logical& IERR) {
+    TEMREADER m;
+    m.UNITS = UNITS;
+    READFLAT(S, IERR, m);
+}
 
 }  // namespace qv

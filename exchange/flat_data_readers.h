@@ -12,6 +12,7 @@
 #pragma once
 
 #include "lib/types.h"
+#include "dialogs/new_sounding.h"
 #include "sounding/sounding.h"
 
 namespace qv {
@@ -25,8 +26,8 @@ void FLATRESIN(SOUNDING& S, logical& IERR);
 // component when the IP column is set (one component without it).
 void FLATRESIPIN(SOUNDING& S, logical& IERR);
 // MaxMin in-phase and quadrature over the quantity ISNDVAR names; the other
-// two abscissae are the MaxMin fixed values (MMFIXED).
-void FLATIPQDIN(SOUNDING& S, logical& IERR);
+// two abscissae of every point are FIXED's (the MaxMin kind dialog's choice).
+void FLATIPQDIN(SOUNDING& S, const MMFIXEDVALUES& FIXED, logical& IERR);
 // EM conductivity: frequency, spacing, height and the readings of the
 // horizontal and vertical dipoles; ISNDVAR is set to the dipoles read
 // (1 both, 2 HMD only, 3 VMD only).
@@ -35,11 +36,12 @@ void FLATEMSIN(SOUNDING& S, logical& IERR);
 // line with the first three and no errors is read with errors 0. LERRBAR is
 // set when an error column is given. A period of 0 is passed over.
 void FLATMTIN(SOUNDING& S, logical& IERR);
-// TEM: gate times (in the time unit of the TEM kind dialog, stored in
-// milliseconds) and voltages; a time less than the one before starts a new
+// TEM: gate times (in the time unit UNITS names, the TEM kind dialog's
+// choice, stored in milliseconds; a sounding read takes it as its own
+// time unit) and voltages; a time less than the one before starts a new
 // sweep. The per-sweep arrays follow the sweep count: sweeps that were there
 // keep their parameters, new ones take those of the last one, and a changed
 // count gives every sweep its pen (SWEEPPEN).
-void FLATTEMIN(SOUNDING& S, logical& IERR);
+void FLATTEMIN(SOUNDING& S, const TEMUNITSETTINGS& UNITS, logical& IERR);
 
 }  // namespace qv

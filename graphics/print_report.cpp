@@ -50,10 +50,10 @@ void MODELSECTION(SOUNDING& NAMED, SOUNDING& R, const char* HEADING, integer N, 
     PRINTMODEL(R, PAGE, Y);
 }
 
-// The fixed acquisition values of a MaxMin sounding, or the dipole length of
-// a dipole array; empty for other kinds.
+// The fixed acquisition values of a MaxMin sounding (its points' own), or
+// the dipole length of a dipole array; empty for other kinds.
 std::string ACQUISITIONLINE(const SOUNDING& S) {
-    const MMFIXEDVALUES& F = MMFIXED;
+    const MMFIXEDVALUES F = MMFIXEDOF(S);
     if (LISMAXMIN(S.STYPE)) {
         if (S.ISNDVAR == 3)
             return "Coil Spacing: " + fmt_f(F.SPACING, 8, 1) + " Frequency (Hz): " + fmt_f(F.FREQUENCY, 8, 1);

@@ -551,11 +551,6 @@ bool Reader::run(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     LMODONDAT = MOD;
     SAVEDNAME = S.SNAME;
     tell();
-    if (LISMAXMIN(S.STYPE) && HOLDS(*S.TIME, 1, 3)) {
-        MMFIXED.FREQUENCY = S.TIME(1, 1);
-        MMFIXED.SPACING = S.TIME(1, 2);
-        MMFIXED.HEIGHT = S.TIME(1, 3);
-    }
     return true;
 }
 

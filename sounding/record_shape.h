@@ -61,7 +61,8 @@ bool SWEEPRESIZE(SNDDATA& D, integer NSWEEP);
 // of the sounding shown after its kind dialog has run: D's kind, units, input
 // choices, loop and coil geometry and sweep settings, with arrays of its own;
 // no points, error bars or masks, no segment shifts, and none of the
-// location, date, MT texts and file words of the sounding read before. A
+// location, date, MT texts, file words and TEM time unit of the sounding
+// read before. A
 // reader that finds them in its file sets them; the sounding it replaces
 // keeps its own until the import succeeds.
 SNDDATA IMPORTDATA(const SNDDATA& D);

@@ -2,12 +2,18 @@
 
 #include <cmath>
 
+#include "sounding/record_shape.h"
+
 namespace qv {
 
-MMFIXEDVALUES MMFIXED;
 fstr<24> SAVEDNAME;
 
 void RESET_SAVEDNAME() { SAVEDNAME = fstr<24>(); }
+
+MMFIXEDVALUES MMFIXEDOF(const SNDDATA& D) {
+    if (!LISMAXMIN(D.STYPE) || D.NPTS < 1 || !HOLDS(*D.TIME, 1, 3)) return {};
+    return {D.TIME(1, 1), D.TIME(1, 2), D.TIME(1, 3)};
+}
 
 void SNDDATA::unshare() {
     TIME.unshare();

@@ -209,6 +209,11 @@ struct SNDDATA : DATAHEAD {
     Shared<Array1<integer>> NTURNS, NSET, SWPINT1, SWPINT2, KCALC;  // (NSWEEP)
     Shared<Array2<logical>> LMASK;   // (NPTS, NCOMP) true = masked
     Shared<Array1<logical>> LOGDAT;  // (NCOMP) component fitted as log10 ratios
+    // The unit a TEM sounding's gate times are shown and typed in (1
+    // microseconds, 2 milliseconds, 3 seconds); TIME holds milliseconds
+    // whatever it is. Not stored in the .QVR: a sounding read from a file
+    // shows milliseconds.
+    integer ITEMTUNIT = 2;
 
     DATAHEAD& head() { return *this; }
     const DATAHEAD& head() const { return *this; }
@@ -310,20 +315,20 @@ inline const fstr<10> NTSEC("(nT/sec)  ");
 inline const fstr<10> UVM2("(uV/m^2)  ");
 }  // namespace UNITLABELS
 
-// The MaxMin fixed values of the current sounding: set by the file reader from
-// a MaxMin sounding's first point and by the MaxMin kind dialog.
+// The MaxMin fixed values: the frequency, coil spacing and instrument height
+// that a MaxMin sounding holds fixed while it varies one of them. A sounding
+// keeps them in every point's abscissae (TIME(i, 1..3)); the record carries
+// what the MaxMin kind dialog chose to the grid or the flat reader that
+// makes the points.
 struct MMFIXEDVALUES {
     real FREQUENCY = 0;
     real SPACING = 0;
     real HEIGHT = 0;
-    void reset() { *this = MMFIXEDVALUES(); }
 };
-// The current sounding's MaxMin fixed values (frequency, coil spacing,
-// instrument height): written by READQVR, the MaxMin kind dialog and the
-// MaxMin data grid's fixed fields; read by those, by the flat MaxMin reader
-// (the two quantities that do not vary) and by the printed report; cleared
-// at start-up.
-extern MMFIXEDVALUES MMFIXED;
+// The fixed values of D: its first point's frequency, spacing and height
+// when D is a MaxMin sounding with a point of three abscissae; all 0
+// otherwise (a sounding of another kind holds none).
+MMFIXEDVALUES MMFIXEDOF(const SNDDATA& D);
 
 // The name of the sounding file last read or written, without ".QVR":
 // written by READQVR, BIOQVRES and SAVEQVR, emptied at start-up; only the

@@ -305,7 +305,8 @@ TEST_F(Editors, NewTemSoundingTypedIn) {
 // The time unit chosen for a new TEM sounding is the unit its gates are
 // typed in: the sounding typed in microseconds, and the one typed in seconds,
 // hold the gates of the one typed in milliseconds, in milliseconds, and give
-// its synthetics. Edit > Data then shows the gates in the unit chosen last.
+// its synthetics. Edit > Data then shows the gates in the unit each was
+// typed in.
 TEST_F(Editors, NewTemSoundingTakesItsGatesInTheChosenTimeUnit) {
     start();
     struct Unit {

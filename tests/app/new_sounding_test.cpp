@@ -12,6 +12,7 @@
 #include "app/shell.h"
 #include "dialogs/data_editors.h"
 #include "graphics/mt_depth_curves.h"
+#include "graphics/view_settings.h"
 #include "kit/draw_device.h"
 #include "kit/kit_test.h"
 #include "resources/command_ids.h"
@@ -28,6 +29,18 @@ namespace {
 
 using namespace qv::GRIDDLG;
 namespace kt = kit::test;
+
+// N readings (N up to 4) typed into the MaxMin grid at 444, 888, 1777 and
+// 3555 Hz, then OK.
+void type_maxmin_readings(integer N) {
+    const char* f[] = {"444", "888", "1777", "3555"};
+    for (integer i = 1; i <= N; ++i) {
+        kt::editCell(MAXMIN, GRID_MAXMIN, 2, i, f[i - 1]);
+        kt::editCell(MAXMIN, GRID_MAXMIN, 3, i, "-2.5");
+        kt::editCell(MAXMIN, GRID_MAXMIN, 5, i, "4.1");
+    }
+    kt::pressButton(MAXMIN, OK);
+}
 
 struct NewSounding : Session {
     void SetUp() override {
@@ -122,13 +135,7 @@ TEST_F(NewSounding, OffersOnlyWhatCanRunOnIt) {
                   },
                   [&] {
                       ASSERT_TRUE(kt::dialogShown(MAXMIN));
-                      const char* f[] = {"444", "888", "1777"};
-                      for (integer i = 1; i <= 3; ++i) {
-                          kt::editCell(MAXMIN, GRID_MAXMIN, 2, i, f[i - 1]);
-                          kt::editCell(MAXMIN, GRID_MAXMIN, 3, i, "-2.5");
-                          kt::editCell(MAXMIN, GRID_MAXMIN, 5, i, "4.1");
-                      }
-                      kt::pressButton(MAXMIN, OK);
+                      type_maxmin_readings(3);
                   }});
     pick(CMD::NEWMAXMIN);
     ASSERT_EQ(SHELL.S.NPTS, 3);
@@ -296,6 +303,194 @@ TEST_F(NewSounding, ThePanelsFollowWhatTheyShow) {
         EXPECT_GE(B[std::size_t(nb + k - 1)], top * 0.999) << k;
         EXPECT_LE(B[std::size_t(nb + k - 1)], bottom * 1.001) << k;
     }
+}
+
+// ---- Each sounding's own MaxMin fixed values and TEM time unit -----------------------
+//
+// A MaxMin sounding opened shows its own fixed values in the grid and in the
+// printed report, whatever sounding was open before; a TEM sounding shows
+// its gates in the unit it was typed or read in, and one opened from a file
+// in milliseconds; the kind dialogs of File > New open on the sounding
+// shown, and a New cancelled after them changes nothing.
+
+struct KindChoice : Session {
+    void SetUp() override {
+        Session::SetUp();
+        GRIDEDITORS.reset();
+        PRINTSEL.reset();
+        PRINTFONT.reset();
+    }
+    void TearDown() override {
+        kt::DrawHardcopyTo(nullptr);
+        PRINTSEL.reset();
+        PRINTFONT.reset();
+        Session::TearDown();
+    }
+    // File > New > MaxMin, a frequency sounding at coil spacing SPACING and
+    // height HEIGHT (typed in the kind dialog), four frequencies typed into
+    // the grid; then File > Save As NAME.
+    void new_maxmin(const char* SPACING, const char* HEIGHT, const std::string& NAME) {
+        if (!SHELL.S.LSAVED) kt::answerDialog(DLG::SAVECHANGES, DLG::NO);
+        kt::whenIdle({[&] {
+                          ASSERT_TRUE(kt::dialogShown(DLG::MAXMINKIND));
+                          kt::editField(DLG::MAXMINKIND, DLG::FIXED1, SPACING);
+                          kt::editField(DLG::MAXMINKIND, DLG::FIXED2, HEIGHT);
+                          kt::pressButton(DLG::MAXMINKIND, DLG::OK);
+                      },
+                      [] { type_maxmin_readings(4); }});
+        pick(CMD::NEWMAXMIN);
+        ASSERT_EQ(SHELL.S.NPTS, 4);
+        kt::answerFile(NAME);
+        pick(CMD::SAVEAS);
+        ASSERT_TRUE(SHELL.S.LSAVED);
+    }
+    // File > Open of FILE; with NOTICE, the notice of the values a TEM
+    // sounding lacks is answered.
+    void open(const std::string& FILE, bool NOTICE = false) {
+        if (!SHELL.S.LSAVED) kt::answerDialog(DLG::SAVECHANGES, DLG::NO);
+        kt::answerFile(FILE);
+        if (NOTICE) kt::answerMessageBox(1);
+        pick(CMD::OPEN);
+        ASSERT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    }
+    // Edit > Data, the MaxMin grid's two fixed fields as shown, then Cancel.
+    std::vector<std::string> grid_fixed() {
+        std::vector<std::string> shown;
+        kt::whenIdle({[&] {
+            shown = {kt::fieldText(MAXMIN, FIXED1), kt::fieldText(MAXMIN, FIXED2)};
+            kt::pressButton(MAXMIN, CANCEL);
+        }});
+        pick(CMD::EDITDATA);
+        return shown;
+    }
+    // File > Print of the data alone: the report's acquisition line.
+    std::string report_line() {
+        kit::Recorder job;
+        kt::DrawHardcopyTo(&job);
+        std::vector<kt::FieldEdit> data;
+        for (integer id : {DLG::PRINTGRAPH, DLG::PRINTDATA, DLG::PRINTMODEL, DLG::PRINTBOUND, DLG::PRINTRESOLV,
+                           DLG::PRINTMODELS})
+            data.push_back(kt::ticked(id, id == DLG::PRINTDATA));
+        kt::answerDialog(DLG::PRINT, DLG::OK, data);
+        kt::answerPrinter("report.pdf");
+        pick(CMD::PRINT);
+        kt::DrawHardcopyTo(nullptr);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        for (const kit::DrawPrim& p : job.texts())
+            if (p.text.rfind("Coil Spacing:", 0) == 0) return p.text;
+        return "";
+    }
+    // The heading of the TEM grid's first time column in Edit > Data, then
+    // Cancel.
+    std::string time_header() {
+        std::string shown;
+        kt::whenIdle({[&] {
+            shown = kt::columnHeader(TEM, GRID_TEM, 2);
+            kt::pressButton(TEM, CANCEL);
+        }});
+        pick(CMD::EDITDATA);
+        return shown;
+    }
+    // Imports FILE as flat TEM data, the time unit chosen by button UNIT;
+    // the notice of the loop and current the file left out is answered.
+    void import_tem(const std::string& FILE, integer UNIT) {
+        if (!SHELL.S.LSAVED) kt::answerDialog(DLG::SAVECHANGES, DLG::NO);
+        kt::answerDialog(DLG::TEMKIND, DLG::OK, {kt::chosen(DLG::CENTRALLOOP), kt::chosen(UNIT)});
+        kt::answerFile(FILE);
+        kt::answerDialog(FLATDLG::TEM, 1, {kt::typed(FLATDLG::TIME, "1"), kt::typed(FLATDLG::VOLTAGE, "2")});
+        kt::whenIdle({[] { kt::pressButton(TEM, CANCEL); }});
+        kt::answerMessageBox(1);
+        pick(CMD::IMPORTTEM);
+        ASSERT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    }
+};
+
+// Two MaxMin soundings saved and opened in turn: each shows its own fixed
+// values, in the grid and in the report, never those of the one open before.
+TEST_F(KindChoice, EachMaxMinSoundingOpenedShowsItsOwnFixedValues) {
+    start();
+    new_maxmin("100", "1.5", "near");
+    new_maxmin("50", "3", "far");
+    struct Case {
+        const char* file;
+        std::vector<std::string> grid;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"near.QVR", {"100.0", "1.5"}, "Coil Spacing:    100.0 Instrument Height:      1.5"},
+        {"far.QVR", {"50.0", "3.0"}, "Coil Spacing:     50.0 Instrument Height:      3.0"},
+        {"near.QVR", {"100.0", "1.5"}, "Coil Spacing:    100.0 Instrument Height:      1.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        open(c.file);
+        EXPECT_EQ(grid_fixed(), c.grid);
+        EXPECT_EQ(report_line(), c.report);
+    }
+}
+
+// File > New > MaxMin opens its kind dialog on the fixed values of the
+// sounding shown; values typed there and cancelled in the grid, or in the
+// dialog itself, leave the sounding as it was, its own values in the grid.
+TEST_F(KindChoice, ANewMaxMinCancelledLeavesTheSoundingsFixedValues) {
+    start();
+    new_maxmin("100", "1.5", "near");
+    const SOUNDING before = qvtest::snapshot(SHELL.S);
+    for (bool in_grid : {true, false}) {
+        SCOPED_TRACE(in_grid ? "Cancel in the grid" : "Cancel in the kind dialog");
+        std::vector<std::string> offered;
+        kt::whenIdle({[&] {
+                          offered = {kt::fieldText(DLG::MAXMINKIND, DLG::FIXED1),
+                                     kt::fieldText(DLG::MAXMINKIND, DLG::FIXED2)};
+                          kt::editField(DLG::MAXMINKIND, DLG::FIXED1, "25");
+                          kt::editField(DLG::MAXMINKIND, DLG::FIXED2, "7");
+                          kt::pressButton(DLG::MAXMINKIND, in_grid ? DLG::OK : DLG::CANCEL);
+                      }});
+        if (in_grid)
+            kt::whenIdle({[] {
+                EXPECT_EQ(kt::fieldText(MAXMIN, FIXED1), "25.0");
+                kt::editCell(MAXMIN, GRID_MAXMIN, 2, 1, "444");
+                kt::pressButton(MAXMIN, CANCEL);
+            }});
+        pick(CMD::NEWMAXMIN);
+        EXPECT_EQ(offered, (std::vector<std::string>{"100", "1.5"}));
+        EXPECT_TRUE(qvtest::same_sounding(SHELL.S, before, qvtest::exact));
+        EXPECT_EQ(grid_fixed(), (std::vector<std::string>{"100.0", "1.5"}));
+    }
+}
+
+// A TEM sounding shows its gates in the unit they were read in; another
+// sounding read does not take it, and one opened from its file shows
+// milliseconds, the unit the file keeps. A New TEM offers the unit of the
+// TEM sounding shown; cancelled in its grid, it leaves that unit.
+TEST_F(KindChoice, EachTemSoundingShowsItsGatesInItsOwnUnit) {
+    start();
+    std::ofstream(data / "us.DAT") << "100 50000\n200 12000\n400 2500\n";
+    std::ofstream(data / "ms.DAT") << "0.1 50000\n0.2 12000\n0.4 2500\n";
+    import_tem("us.DAT", DLG::MICROSEC);
+    EXPECT_FLOAT_EQ(SHELL.S.TIME(1, 1), 0.1f);
+    EXPECT_EQ(time_header(), "T Sw 1 (us)");
+    kt::answerFile("inus");
+    pick(CMD::SAVEAS);
+
+    // New TEM: the kind dialog offers microseconds; Cancel in the grid.
+    const SOUNDING before = qvtest::snapshot(SHELL.S);
+    kt::answerDialog(DLG::TEMKIND, DLG::OK, {kt::typed(DLG::SWEEPS, "1")});
+    std::string offered;
+    kt::whenIdle({[&] {
+        offered = kt::columnHeader(TEM, GRID_TEM, 2);
+        kt::pressButton(TEM, CANCEL);
+    }});
+    pick(CMD::NEWTEM);
+    EXPECT_EQ(offered, "T Sw 1 (us)");
+    EXPECT_TRUE(qvtest::same_sounding(SHELL.S, before, qvtest::exact));
+    EXPECT_EQ(SHELL.S.ITEMTUNIT, 1);
+
+    import_tem("ms.DAT", DLG::MILLISEC);
+    EXPECT_EQ(time_header(), "T Sw 1 (ms)");
+    open("inus.QVR", true);
+    EXPECT_FLOAT_EQ(SHELL.S.TIME(1, 1), 0.1f);
+    EXPECT_EQ(time_header(), "T Sw 1 (ms)");
 }
 
 }  // namespace

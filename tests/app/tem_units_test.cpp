@@ -129,8 +129,8 @@ TEST_F(TemUnits, TheUnitChosenForANewSoundingReachesItsSynthetics) {
             << "t " << SHELL.S.TIME(i, 1);
 }
 
-// The TEM grid shows and reads the gates in the time unit chosen last in the
-// kind dialog. A New or an import of TEM data cancelled after that dialog's
+// The TEM grid shows and reads the gates in the sounding's own time unit, or
+// for a new one in the unit its kind dialog chose. A New or an import of TEM data cancelled after that dialog's
 // OK (in the grid, the file selector, the column dialog, or on a file that
 // does not read) leaves the unit as it was: the sounding shown keeps its
 // gates in milliseconds in Edit > Data.

@@ -192,8 +192,8 @@ const Editor EDITORS[] = {
      {{2, "Freq (Hz)"}, {3, "InPhase (%)"}, {5, "Quad (%)"}},
      {{G::NAME, "Other"}, {G::NORTHING, "55"}, {G::FIXED1, "55"}},
      G::NORTHING, "Northing", &SNDDATA::YNORTH, "geometry", false,
-     // A sounding of heights: its spacing beside the grid, and the masked
-     // points used.
+     // A sounding of heights: its spacing beside the grid (which no point
+     // is left to hold), and the masked points used.
      [](integer n) {
          SNDDATA D = maxmin(n);
          D.ISNDVAR = 3;
@@ -203,10 +203,7 @@ const Editor EDITORS[] = {
          editField(dlg, G::FIXED2, "40");
          kt::clickCheckBox(dlg, G::USEMASKED);
      },
-     [](const SNDDATA& D) {
-         EXPECT_EQ(MMFIXED.SPACING, 40.0f);
-         EXPECT_FALSE(D.LMASKON);
-     }},
+     [](const SNDDATA& D) { EXPECT_FALSE(D.LMASKON); }},
     {"EmConductivity", ems, EMSEDIT, G::EMS, G::GRID_EMS, {2, 3, 4, 5, 6, 7, 8}, 5, {2, 3, 4, 5, 7}, 6,
      {{2, "Freq (Hz)"}, {3, "Spacing"}, {4, "Height"}, {5, "HMD"}, {7, "VMD"}},
      {{G::NAME, "Other"}, {G::ELEVATION, "55"}},
@@ -269,7 +266,6 @@ struct GridEditors : GridTest, ::testing::WithParamInterface<Editor> {
     GNFRAME2 DF, MF;
     STOPREC STOP = ITERSTOP_DEFAULT;
     logical LSMOOTH = false;
-    MMFIXEDVALUES fixed;
 
     const Editor& E() const { return GetParam(); }
 
@@ -279,7 +275,6 @@ struct GridEditors : GridTest, ::testing::WithParamInterface<Editor> {
         S = layers(n);
         before = snapshot(D);
         SBEFORE = S;
-        fixed = MMFIXED;
     }
 
     // Runs the editor while the user takes the steps; IERR as it returns.
@@ -294,11 +289,10 @@ struct GridEditors : GridTest, ::testing::WithParamInterface<Editor> {
         return IERR;
     }
 
-    // The sounding (the model, the fixed MaxMin values) as it was made.
+    // The sounding (the model, the data with the fixed MaxMin values in
+    // their abscissae) as it was made.
     bool unchanged() const {
-        return same_data(D, before, exact) && same_model(S.M, SBEFORE.M, exact) && S.ZELEV == SBEFORE.ZELEV &&
-               MMFIXED.FREQUENCY == fixed.FREQUENCY && MMFIXED.SPACING == fixed.SPACING &&
-               MMFIXED.HEIGHT == fixed.HEIGHT;
+        return same_data(D, before, exact) && same_model(S.M, SBEFORE.M, exact) && S.ZELEV == SBEFORE.ZELEV;
     }
 
     Step press(integer button) const {

@@ -18,8 +18,6 @@ void reset() {
     MODELEDITOR.reset();
     MODDLGPOS.reset();
     VIEW.reset();
-    MMFIXED.reset();
-    TEMUNITS.reset();
 }
 
 }  // namespace
@@ -27,9 +25,6 @@ void reset() {
 void GridTest::SetUp() {
     REGISTERRESOURCES();
     reset();
-    MMFIXED.FREQUENCY = 1760;
-    MMFIXED.SPACING = 100;
-    MMFIXED.HEIGHT = 2;
     kit::DrawScreenDevice(&screen);
 }
 

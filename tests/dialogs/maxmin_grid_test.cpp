@@ -31,6 +31,9 @@ std::vector<std::string> column(integer col, integer n) {
     return v;
 }
 
+// The fixed values of the soundings made here: frequency, spacing, height.
+const MMFIXEDVALUES FIXED{1760, 100, 2};
+
 struct MaxMinGrid : GridTest {
     // A horizontal-coplanar sounding of the points given, varying ISNDVAR,
     // its other two quantities the fixed values, its error bars set.
@@ -51,9 +54,9 @@ struct MaxMinGrid : GridTest {
         D.UVOLTS.fill(0.5f);
         for (integer i = 1; i <= n; ++i) {
             const Point& p = pts[std::size_t(i - 1)];
-            D.TIME(i, 1) = MMFIXED.FREQUENCY;
-            D.TIME(i, 2) = MMFIXED.SPACING;
-            D.TIME(i, 3) = MMFIXED.HEIGHT;
+            D.TIME(i, 1) = FIXED.FREQUENCY;
+            D.TIME(i, 2) = FIXED.SPACING;
+            D.TIME(i, 3) = FIXED.HEIGHT;
             D.TIME(i, v) = p.varying;
             D.VOLTS(i, 1) = p.inphase;
             D.VOLTS(i, 2) = p.quadrature;
@@ -170,9 +173,10 @@ TEST_F(MaxMinGrid, ChangedFixedValueReachesEveryRow) {
     logical IERR = true;
     INQDEDIT(D, IERR);
     ASSERT_FALSE(IERR);
-    EXPECT_EQ(MMFIXED.FREQUENCY, 3520.0f);
-    EXPECT_EQ(MMFIXED.HEIGHT, 1.5f);
-    EXPECT_EQ(MMFIXED.SPACING, 100.0f);
+    const MMFIXEDVALUES F = MMFIXEDOF(D);
+    EXPECT_EQ(F.FREQUENCY, 3520.0f);
+    EXPECT_EQ(F.HEIGHT, 1.5f);
+    EXPECT_EQ(F.SPACING, 50.0f);
     for (integer i = 1; i <= 3; ++i) {
         EXPECT_EQ(D.TIME(i, 1), 3520.0f);
         EXPECT_EQ(D.TIME(i, 3), 1.5f);
@@ -204,7 +208,9 @@ TEST_F(MaxMinGrid, NewSoundingTypedInWithNegativeReadings) {
                   pressButton(DIALOG, G::OK);
               }});
     logical IERR = true;
-    INQDEDIT(D, IERR);
+    // A sounding without points holds no fixed values: the kind dialog's
+    // choice is shown.
+    INQDEDIT(D, FIXED, IERR);
     ASSERT_FALSE(IERR);
     EXPECT_EQ(D.NPTS, 2);
     EXPECT_EQ(D.TIME(2, 1), 220.0f);
@@ -247,9 +253,6 @@ TEST_F(MaxMinGrid, OkRefusesAFrequencyOrSpacingThatGivesNoReading) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MMFIXED.FREQUENCY = 1760;
-        MMFIXED.SPACING = 100;
-        MMFIXED.HEIGHT = 2;
         SNDDATA D = sounding(c.isndvar, {{5, 1, 2}, {10, 3, 4}, {20, 5, 6}});
         const SNDDATA before = snapshot(D);
         kt::clearPrompts();
@@ -267,9 +270,6 @@ TEST_F(MaxMinGrid, OkRefusesAFrequencyOrSpacingThatGivesNoReading) {
                           EXPECT_TRUE(highlighted(DIALOG, GRID, 2, c.row));
                       }
                       EXPECT_TRUE(same_data(D, before, exact));
-                      EXPECT_EQ(MMFIXED.FREQUENCY, 1760.0f);
-                      EXPECT_EQ(MMFIXED.SPACING, 100.0f);
-                      EXPECT_EQ(MMFIXED.HEIGHT, 2.0f);
                       c.fix();
                       pressButton(DIALOG, G::OK);
                   }});

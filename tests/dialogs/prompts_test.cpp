@@ -29,24 +29,20 @@ struct Dialogs : ::testing::Test {
         REGISTERRESOURCES();
         PRINTSEL.reset();
         PRINTFONT.reset();
-        MMFIXED.reset();
-        TEMUNITS.reset();
     }
     void TearDown() override {
         PRINTFONT.reset();
         PRINTSEL.reset();
-        MMFIXED.reset();
-        TEMUNITS.reset();
     }
     const kit::test::Prompt& last() { return kit::test::prompts().back(); }
     // The MaxMin dialog's loop over the messages queued so far; true when one
     // of them ended the dialog.
-    static bool handle_queued(SNDDATA& D, logical& IERR) {
+    static bool handle_queued(SNDDATA& D, MMFIXEDVALUES& FIXED, logical& IERR) {
         int32_t type = 0;
         kit::Message m;
         while (kit::test::queuedMessages() > 0) {
             kit::KitMessageWait(type, m);
-            if (MAXMINDLGMESSAGE(D, type, m, IERR)) return true;
+            if (MAXMINDLGMESSAGE(D, FIXED, type, m, IERR)) return true;
         }
         return false;
     }
@@ -365,39 +361,49 @@ TEST_F(Dialogs, TemKind) {
     D.VUNIT = "(nT/sec)  ";
     D.LUNIT = UNITLABELS::FEET;
     D.NSWEEP = 3;
+    const SNDDATA before = D;
+    TEMUNITSETTINGS units;
     logical IERR = true;
     // An unknown voltage unit opens on nanoVolts per square-meter.
     answerDialog(DLG::TEMKIND, DLG::OK);
-    GETTEMDATATYPE(D, true, IERR);
+    GETTEMDATATYPE(D, true, units, IERR);
     EXPECT_FALSE(IERR);
     EXPECT_EQ(D.STYPE, TYPENAMES::COINCIDENTLOOP);
     EXPECT_EQ(D.VUNIT, UNITLABELS::NVM2);
     EXPECT_EQ(D.LUNIT, UNITLABELS::FEET);
     EXPECT_EQ(D.NSWEEP, 3);
-    EXPECT_EQ(TEMUNITS.ITEMTUNIT, 2);
+    EXPECT_EQ(units.ITEMTUNIT, 2);
 
     answerDialog(DLG::TEMKIND, DLG::OK,
                  {chosen(DLG::FIXEDLOOP), chosen(DLG::NVAM2), chosen(DLG::SECONDS), chosen(DLG::METERS),
                   typed(DLG::SWEEPS, "5")});
-    GETTEMDATATYPE(D, true, IERR);
+    GETTEMDATATYPE(D, true, units, IERR);
     EXPECT_EQ(D.STYPE, TYPENAMES::FIXEDLOOP);
     EXPECT_EQ(D.VUNIT, UNITLABELS::NVAM2);
-    EXPECT_EQ(TEMUNITS.ITEMTUNIT, 3);
+    EXPECT_EQ(units.ITEMTUNIT, 3);
+    // The time unit is the caller's to give the sounding.
+    EXPECT_EQ(D.ITEMTUNIT, before.ITEMTUNIT);
     EXPECT_EQ(D.LUNIT, UNITLABELS::METERS);
     EXPECT_EQ(D.NSWEEP, 5);
 
     // For an import the sweeps are not asked and stay.
     answerDialog(DLG::TEMKIND, DLG::OK, {chosen(DLG::MICROSEC)});
-    GETTEMDATATYPE(D, false, IERR);
+    GETTEMDATATYPE(D, false, units, IERR);
     EXPECT_EQ(D.NSWEEP, 5);
-    EXPECT_EQ(TEMUNITS.ITEMTUNIT, 1);
+    EXPECT_EQ(units.ITEMTUNIT, 1);
 
-    answerDialog(DLG::TEMKIND, DLG::CANCEL, {chosen(DLG::CENTRALLOOP), typed(DLG::SWEEPS, "9")});
-    GETTEMDATATYPE(D, true, IERR);
+    // The dialog opens on the unit it is given: an OK keeps it.
+    answerDialog(DLG::TEMKIND, DLG::OK);
+    GETTEMDATATYPE(D, false, units, IERR);
+    EXPECT_EQ(units.ITEMTUNIT, 1);
+
+    answerDialog(DLG::TEMKIND, DLG::CANCEL,
+                 {chosen(DLG::CENTRALLOOP), chosen(DLG::SECONDS), typed(DLG::SWEEPS, "9")});
+    GETTEMDATATYPE(D, true, units, IERR);
     EXPECT_TRUE(IERR);
     EXPECT_EQ(D.STYPE, TYPENAMES::FIXEDLOOP);
     EXPECT_EQ(D.NSWEEP, 5);
-    EXPECT_EQ(TEMUNITS.ITEMTUNIT, 1);
+    EXPECT_EQ(units.ITEMTUNIT, 1);
 }
 
 TEST_F(Dialogs, ShiftOptions) {
@@ -434,10 +440,8 @@ TEST_F(Dialogs, MaxMinKindFollowsTheSoundingType) {
     SNDDATA D;
     D.STYPE = TYPENAMES::VERTCOAXIAL;
     D.ISNDVAR = 1;
-    MMFIXED.FREQUENCY = 1760;
-    MMFIXED.SPACING = 100;
-    MMFIXED.HEIGHT = 2;
-    MAXMINDLGOPEN(D);
+    MMFIXEDVALUES fixed{1760, 100, 2};
+    MAXMINDLGOPEN(D, fixed);
     EXPECT_TRUE(kit::test::dialogShown(DLG::MAXMINKIND));
     EXPECT_EQ(kit::test::fieldText(DLG::MAXMINKIND, DLG::FIXED1LABEL), "Spacing:");
     EXPECT_EQ(kit::test::fieldText(DLG::MAXMINKIND, DLG::FIXED2LABEL), "Height:");
@@ -446,7 +450,7 @@ TEST_F(Dialogs, MaxMinKindFollowsTheSoundingType) {
     // A height sounding: the fixed values are the frequency and the spacing.
     ASSERT_TRUE(kit::test::clickRadio(DLG::MAXMINKIND, DLG::HEIGHTSOUNDING));
     logical IERR = true;
-    bool ended = handle_queued(D, IERR);
+    bool ended = handle_queued(D, fixed, IERR);
     EXPECT_FALSE(ended);
     EXPECT_EQ(D.ISNDVAR, 3);
     EXPECT_EQ(kit::test::fieldText(DLG::MAXMINKIND, DLG::FIXED1LABEL), "Frequency:");
@@ -456,7 +460,7 @@ TEST_F(Dialogs, MaxMinKindFollowsTheSoundingType) {
     ASSERT_TRUE(kit::test::editField(DLG::MAXMINKIND, DLG::FIXED1, "880"));
     ASSERT_TRUE(kit::test::clickRadio(DLG::MAXMINKIND, DLG::FEET));
     ASSERT_TRUE(kit::test::pressButton(DLG::MAXMINKIND, DLG::OK));
-    ended = handle_queued(D, IERR);
+    ended = handle_queued(D, fixed, IERR);
     EXPECT_TRUE(ended);
     MAXMINDLGCLOSE();
     EXPECT_FALSE(IERR);
@@ -464,9 +468,9 @@ TEST_F(Dialogs, MaxMinKindFollowsTheSoundingType) {
     EXPECT_EQ(D.STYPE, TYPENAMES::VERTCOAXIAL);
     EXPECT_EQ(D.ISNDVAR, 3);
     EXPECT_EQ(D.LUNIT, UNITLABELS::FEET);
-    EXPECT_FLOAT_EQ(MMFIXED.FREQUENCY, 880);
-    EXPECT_FLOAT_EQ(MMFIXED.SPACING, 100);
-    EXPECT_FLOAT_EQ(MMFIXED.HEIGHT, 2);
+    EXPECT_FLOAT_EQ(fixed.FREQUENCY, 880);
+    EXPECT_FLOAT_EQ(fixed.SPACING, 100);
+    EXPECT_FLOAT_EQ(fixed.HEIGHT, 2);
     EXPECT_FALSE(kit::KitMessageEnabled(kit::MsgPushButton));
     kit::KitMessageEnable(kit::MsgPushButton, true);
 }
@@ -477,18 +481,24 @@ TEST_F(Dialogs, MaxMinKindCancelled) {
     SNDDATA D;
     D.STYPE = TYPENAMES::HORIZCOPLANAR;
     D.ISNDVAR = 1;
-    MAXMINDLGOPEN(D);
+    MMFIXEDVALUES fixed{1760, 100, 2};
+    MAXMINDLGOPEN(D, fixed);
     ASSERT_TRUE(kit::test::clickRadio(DLG::MAXMINKIND, DLG::SPACINGSOUNDING));
     ASSERT_TRUE(kit::test::clickRadio(DLG::MAXMINKIND, DLG::VERTCOPLANAR));
+    ASSERT_TRUE(kit::test::editField(DLG::MAXMINKIND, DLG::FIXED1, "7"));
     ASSERT_TRUE(kit::test::closeDialog(DLG::MAXMINKIND));
     logical IERR = false;
-    const bool ended = handle_queued(D, IERR);
+    const bool ended = handle_queued(D, fixed, IERR);
     MAXMINDLGCLOSE();
     kit::KitMessageEnable(kit::MsgPushButton, true);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(IERR);
     EXPECT_EQ(D.ISNDVAR, 2);
     EXPECT_EQ(D.STYPE, TYPENAMES::HORIZCOPLANAR);
+    // The value typed before the Cancel is not taken.
+    EXPECT_FLOAT_EQ(fixed.FREQUENCY, 1760);
+    EXPECT_FLOAT_EQ(fixed.SPACING, 100);
+    EXPECT_FLOAT_EQ(fixed.HEIGHT, 2);
 }
 
 // The whole routine with its loop, answered by a queued OK.
@@ -496,21 +506,20 @@ TEST_F(Dialogs, MaxMinKindRoutine) {
     SNDDATA D;
     D.STYPE = TYPENAMES::VERTCOPLANAR;
     D.ISNDVAR = 2;
-    MMFIXED.HEIGHT = 1.5f;
-    MMFIXED.FREQUENCY = 3520;
+    MMFIXEDVALUES fixed{3520, 0, 1.5f};
     kit::Message ok;
     ok.value1 = DLG::OK;
     ok.value3 = DLG::MAXMINKIND;
     kit::test::postMessage(kit::MsgPushButton, ok);
     logical IERR = true;
-    GETMAXMINDATATYPE(D, IERR);
+    GETMAXMINDATATYPE(D, fixed, IERR);
     kit::KitMessageEnable(kit::MsgPushButton, true);
     EXPECT_FALSE(IERR);
     EXPECT_EQ(D.STYPE, TYPENAMES::VERTCOPLANAR);
     EXPECT_EQ(D.ISNDVAR, 2);
     EXPECT_EQ(D.LUNIT, UNITLABELS::METERS);
-    EXPECT_FLOAT_EQ(MMFIXED.HEIGHT, 1.5f);
-    EXPECT_FLOAT_EQ(MMFIXED.FREQUENCY, 3520);
+    EXPECT_FLOAT_EQ(fixed.HEIGHT, 1.5f);
+    EXPECT_FLOAT_EQ(fixed.FREQUENCY, 3520);
 }
 
 }  // namespace

@@ -76,12 +76,14 @@ bool highlighted(integer col, integer row) { return gridtest::highlighted(TEM, T
 
 // The time unit chosen as a user chooses it, in the TEM kind dialog (here
 // that of an import, which asks no sweeps).
-void choose_time_unit(integer button) {
+TEMUNITSETTINGS choose_time_unit(integer button) {
     SNDDATA D;
+    TEMUNITSETTINGS units;
     logical IERR = true;
     answerDialog(DLG::TEMKIND, DLG::OK, {kt::chosen(button)});
-    GETTEMDATATYPE(D, false, IERR);
-    ASSERT_FALSE(IERR);
+    GETTEMDATATYPE(D, false, units, IERR);
+    EXPECT_FALSE(IERR);
+    return units;
 }
 
 using TemGrid = GridTest;
@@ -171,7 +173,7 @@ TEST_F(TemGrid, GatesAreShownAndTypedInTheChosenTimeUnit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
-        choose_time_unit(c.button);
+        const TEMUNITSETTINGS units = choose_time_unit(c.button);
         SOUNDING S = sounding({20, 15});
         // Slow enough for any gate typed here: a gate taken in the wrong unit
         // shows in the times stored, not in the sweep check.
@@ -189,8 +191,10 @@ TEST_F(TemGrid, GatesAreShownAndTypedInTheChosenTimeUnit) {
             kit::test::editCell(TEM, TG, 3, 21, "0.5");
             pressButton(TEM, OK);
         }});
-        TEMEDIT(S, IERR);
+        TEMEDIT(S, units, IERR);
         ASSERT_FALSE(IERR);
+        // The sounding shows its times in that unit from now on.
+        EXPECT_EQ(S.ITEMTUNIT, units.ITEMTUNIT);
         ASSERT_EQ(S.NSET(1), 21);
         ASSERT_EQ(S.NPTS, 36);
         EXPECT_FLOAT_EQ(S.TIME(21, 1), 12.0f);
@@ -582,7 +586,7 @@ TEST_F(TemGrid, TimebaseFilesHoldMillisecondsInEveryUnit) {
     const real late[] = {0.25f, 1.5f, 4.0f};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
-        choose_time_unit(c.button);
+        const TEMUNITSETTINGS units = choose_time_unit(c.button);
         SOUNDING S = sounding({3});
         S.TIME(1, 1) = 0.5f;
         S.TIME(2, 1) = 1.0f;
@@ -603,7 +607,7 @@ TEST_F(TemGrid, TimebaseFilesHoldMillisecondsInEveryUnit) {
                                      EXPECT_FLOAT_EQ(cell(2, i), real(late[i - 1] * c.perms)) << i;
                                  pressButton(TEM, OK);
                              }});
-        TEMEDIT(S, IERR);
+        TEMEDIT(S, units, IERR);
         ASSERT_FALSE(IERR);
         for (integer i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(S.TIME(i, 1), late[i - 1]) << i;
         EXPECT_TRUE(messages().empty());

@@ -65,7 +65,7 @@ std::vector<MEMBER> members() {
         {"DC resistivity and IP", RESIP, {typed(SPACING, "1"), typed(RESIST, "2"), typed(IPDATA, "3")}, SPACING,
          &C::SPACING, data, data_reader<FLATRESIPIN>},
         {"MaxMin", MAXMIN, {typed(VARYING, "1"), typed(INPHASE, "2"), typed(QUADRATURE, "3")}, VARYING,
-         &C::FREQUENCY, data, data_reader<FLATIPQDIN>},
+         &C::FREQUENCY, data, data_reader<FLATIPQDINFIXED>},
         {"EM conductivity", EMS,
          {typed(EMSFREQUENCY, "1"), typed(EMSSPACING, "2"), typed(EMSHEIGHT, "3"), typed(HMD, "4"), typed(VMD, "5")},
          EMSSPACING, &C::SPACE, data, data_reader<FLATEMSIN>},
@@ -73,7 +73,7 @@ std::vector<MEMBER> members() {
          {typed(MTFREQUENCY, "1"), typed(MTRESIST, "2"), typed(MTPHASE, "3"), typed(RESERROR, "4"),
           typed(PHASEERROR, "5")},
          MTPHASE, &C::RESISTIVITY, data, data_reader<FLATMTIN>},
-        {"TEM", TEM, {typed(TIME, "1"), typed(VOLTAGE, "2")}, TIME, &C::TIME, data, data_reader<FLATTEMIN>},
+        {"TEM", TEM, {typed(TIME, "1"), typed(VOLTAGE, "2")}, TIME, &C::TIME, data, data_reader<FLATTEMINMS>},
         // (A row without its distance is the half-space: the resistivity is
         // the column every row needs.)
         {"layered model", FLATDLG::MODEL, {typed(DISTANCE, "3"), typed(RESIST, "2")}, RESIST, &C::MODELRESIST,

@@ -428,13 +428,11 @@ TEST_F(FlatReaders, MaxMinSpacingSoundingTakesItsFixedValues) {
     write("mm.DAT", "spacing inphase quad\n25 -2.5 4.1\n50 -8 10.5\n100 -20 15\n");
     S.STYPE = TYPENAMES::HORIZCOPLANAR;
     S.ISNDVAR = 2;
-    MMFIXED.FREQUENCY = 1777;
-    MMFIXED.HEIGHT = 1.5f;
     answerFile("mm.DAT");
     answerDialog(FLATDLG::MAXMIN, 1,
                  {typed(FLATDLG::VARYING, "1"), typed(FLATDLG::INPHASE, "2"), typed(FLATDLG::QUADRATURE, "3")});
     logical IERR = true;
-    FLATIPQDIN(S, IERR);
+    FLATIPQDIN(S, {1777, 0, 1.5f}, IERR);
     ASSERT_FALSE(IERR);
     EXPECT_EQ(kit::test::fieldText(FLATDLG::MAXMIN, FLATDLG::VARYLABEL), "Column for Space:");
     EXPECT_EQ(kit::test::fieldState(FLATDLG::MAXMIN, FLATDLG::SETSTART), kit::FieldDisabled);
@@ -512,6 +510,9 @@ TEST_F(FlatReaders, MTLinesWithAndWithoutErrorsAndPeriods) {
     EXPECT_TRUE(FLATRUN.LPERIOD);
 }
 
+// The TEM reader with times in seconds, as chosen in the kind dialog.
+void FLATTEMINSECONDS(SOUNDING& S, logical& IERR) { FLATTEMIN(S, {3}, IERR); }
+
 TEST_F(FlatReaders, TEMSweepsStartWhereTheTimesFall) {
     write("tem.DAT", "t v\n0.1 100\n0.2 50\n0.4 20\n0.1 90\n0.2 40\n");
     S.STYPE = TYPENAMES::CENTRALLOOP;
@@ -519,7 +520,7 @@ TEST_F(FlatReaders, TEMSweepsStartWhereTheTimesFall) {
     S.AMPS(1) = 3.0f;
     S.FREQ(1) = 25.0f;
     S.NTURNS(1) = 4;
-    EXPECT_FALSE(import(FLATTEMIN, "tem.DAT", FLATDLG::TEM, {typed(FLATDLG::TIME, "1"), typed(FLATDLG::VOLTAGE, "2")}));
+    EXPECT_FALSE(import(FLATTEMINMS, "tem.DAT", FLATDLG::TEM, {typed(FLATDLG::TIME, "1"), typed(FLATDLG::VOLTAGE, "2")}));
     EXPECT_EQ(S.NSWEEP, 2);
     EXPECT_EQ(S.NSET(1), 3);
     EXPECT_EQ(S.NSET(2), 5);
@@ -536,12 +537,15 @@ TEST_F(FlatReaders, TEMSweepsStartWhereTheTimesFall) {
     EXPECT_FLOAT_EQ(S.FREQ(2), 25.0f);
     EXPECT_EQ(S.NTURNS(2), 4);
 
-    // Times in seconds are kept in milliseconds.
-    TEMUNITS.ITEMTUNIT = 3;
+    EXPECT_EQ(S.ITEMTUNIT, 2);
+
+    // Times in seconds are kept in milliseconds, and the sounding shows them
+    // in seconds.
     write("sec.DAT", "0.0001 5\n0.0002 4\n");
-    EXPECT_FALSE(import(FLATTEMIN, "sec.DAT", FLATDLG::TEM, {}));
+    EXPECT_FALSE(import(FLATTEMINSECONDS, "sec.DAT", FLATDLG::TEM, {}));
     EXPECT_FLOAT_EQ(S.TIME(1, 1), 0.1f);
     EXPECT_EQ(S.NSWEEP, 1);
+    EXPECT_EQ(S.ITEMTUNIT, 3);
 }
 
 TEST_F(FlatReaders, EverySweepIsDrawnInAColourOfItsOwn) {
@@ -549,7 +553,7 @@ TEST_F(FlatReaders, EverySweepIsDrawnInAColourOfItsOwn) {
     for (int k = 1; k <= 8; ++k) t += "0.1 10\n0.2 5\n";
     write("sweeps.DAT", t);
     S.STYPE = TYPENAMES::FIXEDLOOP;
-    EXPECT_FALSE(import(FLATTEMIN, "sweeps.DAT", FLATDLG::TEM, {typed(FLATDLG::TIME, "1"), typed(FLATDLG::VOLTAGE, "2")}));
+    EXPECT_FALSE(import(FLATTEMINMS, "sweeps.DAT", FLATDLG::TEM, {typed(FLATDLG::TIME, "1"), typed(FLATDLG::VOLTAGE, "2")}));
     ASSERT_EQ(S.NSWEEP, 8);
     for (integer k = 1; k <= 8; ++k) {
         EXPECT_NE(S.KCALC(k), 0) << k;

@@ -162,10 +162,9 @@ TEST_F(RoundTrip, DCWithIPAsVoltageAndCurrent) {
     }
 }
 
+// The fixed values a file does not carry come back from the kind dialog's
+// choice.
 TEST_F(RoundTrip, MaxMinSoundingsOfEachVaryingQuantity) {
-    MMFIXED.FREQUENCY = 1777;
-    MMFIXED.SPACING = 100;
-    MMFIXED.HEIGHT = 1.5f;
     const real fixed[3] = {1777, 100, 1.5f};
     for (integer vary = 1; vary <= 3; ++vary) {
         SOUNDING W = made(
@@ -173,7 +172,7 @@ TEST_F(RoundTrip, MaxMinSoundingsOfEachVaryingQuantity) {
             [&](integer i, integer c) { return c == vary ? real(i) * 11.5f : fixed[c - 1]; },
             [](integer i, integer c) { return c == 1 ? -0.75f * real(i) : 2.125f * real(i) - 3; });
         W.ISNDVAR = vary;
-        SOUNDING R = trip(W, FLATIPQDIN, FLATDLG::MAXMIN,
+        SOUNDING R = trip(W, FLATIPQDINFIXED, FLATDLG::MAXMIN,
                           {typed(FLATDLG::VARYING, std::to_string(vary + 1)), typed(FLATDLG::INPHASE, "5"),
                            typed(FLATDLG::QUADRATURE, "6")});
         SCOPED_TRACE(vary);
@@ -204,7 +203,7 @@ TEST_F(RoundTrip, MTWithItsErrors) {
 TEST_F(RoundTrip, TEMSweepsComeBack) {
     SOUNDING W, WM;
     TEMDATA(W, WM);
-    SOUNDING R = trip(W, FLATTEMIN, FLATDLG::TEM, {typed(FLATDLG::TIME, "2"), typed(FLATDLG::VOLTAGE, "3")});
+    SOUNDING R = trip(W, FLATTEMINMS, FLATDLG::TEM, {typed(FLATDLG::TIME, "2"), typed(FLATDLG::VOLTAGE, "3")});
     expect_same_data(R, W, 2, 1, false);
     ASSERT_EQ(R.NSWEEP, 3);
     for (integer k = 1; k <= 3; ++k) EXPECT_EQ(R.NSET(k), W.NSET(k));

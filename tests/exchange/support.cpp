@@ -5,6 +5,7 @@
 
 #include "dialogs/new_sounding.h"
 #include "exchange/flat_columns.h"
+#include "exchange/flat_data_readers.h"
 #include "exchange/flat_writers.h"
 #include "kit/kit_test.h"
 #include "model/random.h"
@@ -19,8 +20,6 @@ void reset_all() {
     FLATCOLS.reset();
     FLATRUN.reset();
     FLATWRITER.reset();
-    MMFIXED.reset();
-    TEMUNITS.reset();
 }
 
 }  // namespace
@@ -66,5 +65,8 @@ void default_pair(SOUNDING& S, SOUNDING& SM) {
     SM.M.NPROP = 1;
     SM.M.LOCCAM = true;
 }
+
+void FLATIPQDINFIXED(SOUNDING& S, logical& IERR) { FLATIPQDIN(S, {1777, 100, 1.5f}, IERR); }
+void FLATTEMINMS(SOUNDING& S, logical& IERR) { FLATTEMIN(S, {}, IERR); }
 
 }  // namespace extest

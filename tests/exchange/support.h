@@ -55,4 +55,9 @@ std::string damaged(const std::string& GOOD, std::mt19937& RNG, int MAXEDITS = 1
 // A sounding as the program starts with: the default sounding and its twin.
 void default_pair(SOUNDING& S, SOUNDING& SM);
 
+// The MaxMin reader with the fixed values a kind dialog chose (1777 Hz,
+// 100 m, 1.5 m), and the TEM reader with times in milliseconds.
+void FLATIPQDINFIXED(SOUNDING& S, logical& IERR);
+void FLATTEMINMS(SOUNDING& S, logical& IERR);
+
 }  // namespace extest

@@ -12,10 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int c = r.in.choice(9);
     r.S.STYPE = coils[c % 3];
     r.S.ISNDVAR = 1 + c / 3;
-    MMFIXED.FREQUENCY = 1777;
-    MMFIXED.SPACING = 100;
-    MMFIXED.HEIGHT = 1;
-    r.import(FLATIPQDIN, "FUZZ.DAT", r.in.file(), [] { columns(FLATDLG::MAXMIN); },
-             "FLATIPQDIN");
+    r.import([](SOUNDING& S, logical& IERR) { FLATIPQDIN(S, {1777, 100, 1}, IERR); }, "FUZZ.DAT", r.in.file(),
+             [] { columns(FLATDLG::MAXMIN); }, "FLATIPQDIN");
     return 0;
 }

@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int c = r.in.choice(9);
     r.S.STYPE = loops[c % 3];
     r.S.VUNIT = UNITLABELS::UVAMP;
-    TEMUNITS.ITEMTUNIT = 1 + c / 3;
-    r.import(FLATTEMIN, "FUZZ.DAT", r.in.file(), [] {
+    static TEMUNITSETTINGS units;
+    units.ITEMTUNIT = 1 + c / 3;
+    r.import([](SOUNDING& S, logical& IERR) { FLATTEMIN(S, units, IERR); }, "FUZZ.DAT", r.in.file(), [] {
         columns(FLATDLG::TEM, {kit::test::typed(FLATDLG::TIME, "2"), kit::test::typed(FLATDLG::VOLTAGE, "3")});
     }, "FLATTEMIN");
     return 0;

@@ -26,8 +26,6 @@ void begin_import() {
     FLATCOLS.reset();
     FLATRUN.reset();
     FLATWRITER.reset();
-    MMFIXED.reset();
-    TEMUNITS.reset();
     MTIMPORTS.reset();
     USFIMPORT.reset();
     QVRFILE.reset();

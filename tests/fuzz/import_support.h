@@ -16,8 +16,8 @@ namespace fuzz {
 using READER = void (*)(SOUNDING& S, logical& IERR);
 
 // begin(), with the dialogs' resources registered and every choice the
-// readers keep from one import to the next (columns, units, MaxMin fixed
-// values, the MT and USF imports' state) as at the program's start.
+// readers keep from one import to the next (columns, the MT and USF
+// imports' state) as at the program's start.
 void begin_import();
 
 // Queues the answer to a column dialog (or another modal dialog of a

@@ -120,7 +120,6 @@ protected:
         Plot::SetUp();
         PRINTSEL.reset();
         PRINTFONT.reset();
-        MMFIXED.reset();
         kit::test::DrawHardcopyTo(&job);
         kit::KitHardcopyDevice(1, kit::HardcopyPrinter);
     }
@@ -128,7 +127,6 @@ protected:
         kit::test::DrawHardcopyTo(nullptr);
         PRINTSEL.reset();
         PRINTFONT.reset();
-        MMFIXED.reset();
         Plot::TearDown();
     }
     // Prints S and SM with the switches of PRINTSEL and returns the pages.
@@ -244,9 +242,6 @@ TEST_F(Report, TitleBlockNamesTheFixedValuesOfMaxMinAndTheDipoleLength) {
         {TYPENAMES::VERTCOAXIAL, 2, "Frequency (Hz):   1760.0 Instrument Height:      1.5"},
         {TYPENAMES::VERTCOPLANAR, 3, "Coil Spacing:    100.0 Frequency (Hz):   1760.0"},
     };
-    MMFIXED.SPACING = 100;
-    MMFIXED.FREQUENCY = 1760;
-    MMFIXED.HEIGHT = 1.5f;
     only({});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type.trimmed());
@@ -254,6 +249,18 @@ TEST_F(Report, TitleBlockNamesTheFixedValuesOfMaxMinAndTheDipoleLength) {
         S.STYPE = c.type;
         S.ISNDVAR = c.isndvar;
         S.DIPLEN = 25;
+        if (LISMAXMIN(c.type)) {
+            // The fixed values are those of the sounding's points; the
+            // varying quantity is whatever each point has.
+            S.NCOL = 3;
+            S.TIME.allocate(S.NPTS, 3);
+            for (integer i = 1; i <= S.NPTS; ++i) {
+                S.TIME(i, 1) = 1760;
+                S.TIME(i, 2) = 100;
+                S.TIME(i, 3) = 1.5f;
+                S.TIME(i, c.isndvar) = real(10 * i);
+            }
+        }
         const auto& pages = print(S, SM);
         ASSERT_EQ(pages.size(), 1u);
         // The page's number, then the title block.

@@ -18,7 +18,6 @@ protected:
     void SetUp() override {
         clear_messages();
         RESET_SAVEDNAME();
-        MMFIXED.reset();
         QVRBUILD.reset();
     }
 };
@@ -192,22 +191,28 @@ TEST_F(QvrRead, ShiftsAreSharedWithTheTwin) {
     EXPECT_EQ(q.SM.SHIFTNPT(2), 6);
 }
 
-TEST_F(QvrRead, MaxMinSoundingSetsTheFixedValues) {
+// A sounding read holds its own MaxMin fixed values and time unit: none of
+// the sounding it replaces.
+TEST_F(QvrRead, MaxMinSoundingHoldsItsFixedValues) {
     Plot p = make_plot(Kind::MAXMIN);
     p.S.TIME(1, 1) = 1760;
     p.S.TIME(1, 2) = 100;
     p.S.TIME(1, 3) = 0;
-    MMFIXED.HEIGHT = 12;
     Plot q;
+    q.S.ITEMTUNIT = 3;
     ASSERT_TRUE(read_bytes_into(q, written_bytes(p)));
-    EXPECT_EQ(MMFIXED.FREQUENCY, 1760.0f);
-    EXPECT_EQ(MMFIXED.SPACING, 100.0f);
-    EXPECT_EQ(MMFIXED.HEIGHT, 0.0f);
-    // Other kinds leave them alone.
-    MMFIXED.FREQUENCY = 5;
+    const MMFIXEDVALUES F = MMFIXEDOF(q.S);
+    EXPECT_EQ(F.FREQUENCY, 1760.0f);
+    EXPECT_EQ(F.SPACING, 100.0f);
+    EXPECT_EQ(F.HEIGHT, 0.0f);
+    EXPECT_EQ(q.S.ITEMTUNIT, 2);
+    // A sounding of another kind holds none.
     Plot dc = make_plot(Kind::DC);
     ASSERT_TRUE(read_bytes_into(q, written_bytes(dc)));
-    EXPECT_EQ(MMFIXED.FREQUENCY, 5.0f);
+    const MMFIXEDVALUES G = MMFIXEDOF(q.S);
+    EXPECT_EQ(G.FREQUENCY, 0.0f);
+    EXPECT_EQ(G.SPACING, 0.0f);
+    EXPECT_EQ(G.HEIGHT, 0.0f);
 }
 
 TEST_F(QvrRead, OlderFileTagIsReadAlike) {
