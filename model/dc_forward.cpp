@@ -40,43 +40,52 @@ real hankel_array(KernelFn kernel, real s) {
     return s * HANKEL_LAGGED(g, kernel, s, 1e-4f, 0, HANKELCACHE);
 }
 
-real dipole_array(real n, real diplen, bool pole_dipole) {
+// An array kernel over a run, as a transform takes a kernel: the run is
+// held by reference for the length of the transform's call.
+struct BOUND {
+    real (*kernel)(const real&, DCRUN&);
+    DCRUN& run;
+    real operator()(const real& lambda) const { return kernel(lambda, run); }
+};
+
+real dipole_array(DCRUN& run, real n, real diplen, bool pole_dipole) {
     const double w = double(n) + 1.0;
     const double nf = pole_dipole ? w * (w - 1.0) : w * (w * w - 1.0) / 2.0;
+    KnlCoef& KNLCOEF = run.KNLCOEF;
     KNLCOEF.A1 = 1.0 / (w + 1.0);
     KNLCOEF.A2 = 1.0 / (w - 1.0);
     KNLCOEF.A3 = 1.0 / w;
     KNLCOEF.B1 = nf / (w + 1.0);
     KNLCOEF.B2 = nf / (w - 1.0);
     KNLCOEF.B3 = pole_dipole ? nf / w : 2.0 * nf / w;
-    return GENCON(diplen, pole_dipole ? PDIKNL : DIPKNL);
+    return GENCON(diplen, BOUND{pole_dipole ? PDIKNL : DIPKNL, run});
 }
 
 // Apparent resistivity of point i. A geometry the arrays cannot be evaluated
 // for gives not-a-number, which fails the run.
-real point_rhoa(SOUNDING& S, Array array, integer i, bool finite_mn) {
+real point_rhoa(DCRUN& run, SOUNDING& S, Array array, integer i, bool finite_mn) {
     const real s = S.TIME(i, 1);
     switch (array) {
         case Array::Schlumberger: {
             const real b = finite_mn ? 0.5f * S.TIME(i, 2) : 0.05f * s;
             if (!positive(s) || !(b < s)) return NOT_A_NUMBER;
-            KNLCOEF.CPLUS = (s + b) / s;
-            KNLCOEF.CMINUS = (s - b) / s;
-            return hankel_array(SCHKNL2, s);
+            run.KNLCOEF.CPLUS = (s + b) / s;
+            run.KNLCOEF.CMINUS = (s - b) / s;
+            return hankel_array(BOUND{SCHKNL2, run}, s);
         }
         case Array::Wenner:
-            return positive(s) ? hankel_array(WENKNL, s) : NOT_A_NUMBER;
+            return positive(s) ? hankel_array(BOUND{WENKNL, run}, s) : NOT_A_NUMBER;
         case Array::PolePole:
-            return positive(s) ? hankel_array(RHOAP, s) : NOT_A_NUMBER;
+            return positive(s) ? hankel_array(BOUND{RHOAP, run}, s) : NOT_A_NUMBER;
         case Array::DipoleDipole:
         case Array::PoleDipole:
             // A separation of 0 is not a number by the formulas themselves.
             if (!std::isfinite(s) || s < 0.0f || !positive(S.DIPLEN)) return NOT_A_NUMBER;
-            return dipole_array(s, S.DIPLEN, array == Array::PoleDipole);
+            return dipole_array(run, s, S.DIPLEN, array == Array::PoleDipole);
         case Array::PolarDipole:
-            return positive(s) ? CONPOL(s) : NOT_A_NUMBER;
+            return positive(s) ? CONPOL(s, run) : NOT_A_NUMBER;
         case Array::Perpendicular:
-            return positive(s) ? CONEQU(s) : NOT_A_NUMBER;
+            return positive(s) ? CONEQU(s, run) : NOT_A_NUMBER;
         case Array::Other:
             return 0.0f;
     }
@@ -99,9 +108,9 @@ std::vector<real> geometry(const SOUNDING& S, Array array, bool finite_mn) {
 // over the same points (CALC_IP's run with true resistivities while an IP
 // value is stepped) takes that pass's results and leaves the model and the
 // kernels' coefficients as computing them would.
-void apparent_resistivities(SOUNDING& S, Array array, bool finite_mn) {
+void apparent_resistivities(DCRUN& run, SOUNDING& S, Array array, bool finite_mn) {
     const integer NPTS = S.NPTS;
-    const DCPASSSCOPE pass;
+    const DCPASSSCOPE pass(run);
     if (pass.READ != nullptr && pass.CHANGED == 0 && pass.READ->COMPLETE &&
         SAMEBITS(std::span<const real>(pass.READ->GEOMETRY), std::span<const real>(geometry(S, array, finite_mn)))) {
         const DCPASSREC& kept = *pass.READ;
@@ -115,17 +124,17 @@ void apparent_resistivities(SOUNDING& S, Array array, bool finite_mn) {
             for (integer j = 1; j <= N - 1; ++j)
                 if (par(base + j) <= 0.0f) par(base + j) = 10.0f;
         }
-        KNLCOEF = kept.COEF;
-        ++DCREUSED.PASSES;
+        run.KNLCOEF = kept.COEF;
+        ++run.USED.PASSES;
         return;
     }
-    for (integer i = 1; i <= NPTS; ++i) S.SVOLT(i, 1) = point_rhoa(S, array, i, finite_mn);
+    for (integer i = 1; i <= NPTS; ++i) S.SVOLT(i, 1) = point_rhoa(run, S, array, i, finite_mn);
     if (pass.WRITE != nullptr) {
         DCPASSREC& kept = *pass.WRITE;
         kept.GEOMETRY = geometry(S, array, finite_mn);
         kept.RHOA.clear();
         for (integer i = 1; i <= NPTS; ++i) kept.RHOA.push_back(S.SVOLT(i, 1));
-        kept.COEF = KNLCOEF;
+        kept.COEF = run.KNLCOEF;
         kept.COMPLETE = true;
     }
 }
@@ -144,7 +153,7 @@ bool SCHLUMBERGERMN(const SNDDATA& S) {
     return finite_mn;
 }
 
-void CALC_DC(SOUNDING& S) {
+void CALC_DC_PASS(SOUNDING& S, DCRUN& RUN) {
     const integer N = S.M.NLAYER;
     const integer NPTS = S.NPTS;
     if (N < 1 || NPTS < 1) return;
@@ -168,12 +177,13 @@ void CALC_DC(SOUNDING& S) {
     const Array array = array_of(S.STYPE);
     const bool finite_mn = array == Array::Schlumberger && SCHLUMBERGERMN(S);
 
+    KnlModel& KNLMODEL = RUN.KNLMODEL;
     KNLMODEL.NLAYER = N;
     KNLMODEL.NPROP = S.M.NPROP;
     KNLMODEL.LDEPTH = S.M.LDEPTH;
     KNLMODEL.PAR = &S.M.PAR;
 
-    apparent_resistivities(S, array, finite_mn);
+    apparent_resistivities(RUN, S, array, finite_mn);
 
     if (S.ISHIFTMODE == 2 && S.ISHIFTMATCH != 3) SHIFTU(S, false, S.ISHIFTMATCH == 2);
 
@@ -213,9 +223,13 @@ void CALC_DC(SOUNDING& S) {
     S.LSAVED = false;
 }
 
+void CALC_DC(SOUNDING& S) { CALC_DC_REUSING(S, nullptr); }
+
 void CALC_DC_REUSING(SOUNDING& S, FWDREUSEREC* REUSE) {
-    const FWDREUSESCOPE scope(REUSE);
-    CALC_DC(S);
+    DCRUN run;
+    run.REUSE = REUSE;
+    CALC_DC_PASS(S, run);
+    DCREUSED += run.USED;
 }
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 namespace qv {
 
 struct FWDREUSEREC;
+struct DCRUN;
 
 // Apparent resistivity of S's layered model at every spacing of S, for the
 // array named by STYPE, into SVOLT column 1; then the segment shifts of the
@@ -25,6 +26,11 @@ struct FWDREUSEREC;
 // An inversion's derivative runs start from the record of the unperturbed
 // model's recursions (DCPASSSCOPE, model/dc_kernels.h).
 void CALC_DC(SOUNDING& S);
+// CALC_DC as one pass of RUN, the caller's run, which the kernels take the
+// model and the point's coefficients from (CALC_IP makes both its passes in
+// one run, so that the second takes the first's factors); the caller sets
+// RUN's record and adds its counts to DCREUSED.
+void CALC_DC_PASS(SOUNDING& S, DCRUN& RUN);
 // CALC_DC keeping REUSE's record of its recursions (a run of an iteration's
 // unperturbed model, REUSE->RECORDING) or starting from it (a derivative
 // run); REUSE nullptr: a plain run.

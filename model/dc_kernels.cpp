@@ -5,16 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace qv {
-
-thread_local KnlModel KNLMODEL;
-thread_local KnlCoef KNLCOEF;
-
-void RESET_DC_KERNELS() {
-    KNLMODEL = KnlModel{};
-    KNLCOEF = KnlCoef{};
-}
 
 namespace {
 
@@ -35,8 +28,8 @@ constexpr real EQUFILT[21] = {-0.0039f, 0.0225f,  0.0258f,  0.3955f,  1.3439f,  
                               6.1843f,  -3.0641f, 1.4121f,  -0.7324f, 0.4373f,  -0.2924f, 0.2127f,
                               -0.1646f, 0.1329f,  -0.1106f, 0.0942f,  -0.0816f, 0.0718f,  -0.0325f};
 
-template <int N>
-real short_filter(const real (&w)[N], real lambda, KernelFn kernel) {
+template <int N, typename KERNEL>
+real short_filter(const real (&w)[N], real lambda, const KERNEL& kernel) {
     real sum = 0.0f;
     for (int k = 0; k < N; ++k) {
         sum += w[k] * kernel(lambda);
@@ -107,46 +100,6 @@ template <int K, typename F, Keep KEEP>
         for (int k = 0; k < K; ++k) out[k] = T[k];
 }
 
-enum class Share { NONE, KEEP, TAKE };
-
-// The calling thread's pass of CALC_DC as its record has it (DCPASSSCOPE).
-struct PassReuse {
-    DCRECORD* record = nullptr;
-    DCPASSREC* write = nullptr;
-    const DCPASSREC* read = nullptr;
-    integer changed = 0;
-    // The kept evaluation the next one is looked for at first: the pass
-    // makes its evaluations in the order the kept one did, save where a
-    // filter's walk stops a term earlier or later.
-    std::size_t next = 0;
-    // In a pass of CALC_DC; the model's values of 0 or less are replaced.
-    bool inpass = false, checked = false;
-    // Layer j's thickness is the kept pass's (index j, 1 to NLAYER - 1).
-    std::vector<char> same;
-    // What the pass does with the factors CALC_IP's passes share.
-    Share share = Share::NONE;
-};
-thread_local PassReuse PASSREUSE;
-
-// The factors of a CALC_IP run's first pass, for its second (DCSHAREFACTORS):
-// each evaluation's abscissas and a block laid out as a record's. The
-// buffers stay with the thread from run to run.
-struct FactorShare {
-    bool active = false, kept = false;
-    int passes = 0;
-    integer nlayer = 0;
-    std::vector<real> thick;
-    std::vector<DCPASSREC::EVAL> evals;
-    std::vector<float> fblocks;
-    std::vector<double> dblocks;
-    std::vector<char> ones;
-    std::size_t bytes = 0;
-};
-thread_local FactorShare SHARE;
-// The most the shared factors hold: past it, the second pass computes the
-// rest of its factors itself.
-constexpr std::size_t SHARECAP = std::size_t(8) << 20;
-
 // How many kept evaluations past the expected one a lookup tries.
 constexpr std::size_t LOOKAHEAD = 64;
 
@@ -212,70 +165,71 @@ bool keep_evaluation(std::vector<DCPASSREC::EVAL>& evals, std::vector<F>& blocks
 // T at K abscissas at once. The recursion is a chain of dependent divisions
 // down the layers; running several chains side by side lets them overlap.
 template <int K, typename F = real>
-void transforms(const F (&lambda)[K], F (&T)[K]) {
-    Array1<real>& P = *KNLMODEL.PAR;
-    const integer N = KNLMODEL.NLAYER;
+void transforms(DCRUN& run, const F (&lambda)[K], F (&T)[K]) {
+    Array1<real>& P = *run.KNLMODEL.PAR;
+    const integer N = run.KNLMODEL.NLAYER;
     if (N == 1) {
         for (int k = 0; k < K; ++k) T[k] = P(1);
         return;
     }
-    const integer base = KNLMODEL.NPROP * N;
+    const integer base = run.KNLMODEL.NPROP * N;
     // Every resistivity and thickness (or depth) takes part in the recursion,
     // so a value of 0 or less is replaced by 10 before any is used; after that
     // the loop only reads. Within a pass of CALC_DC, which changes no value
     // between its kernels' calls, once is enough.
-    PassReuse& reuse = PASSREUSE;
+    DCPASSREUSE& reuse = run.PASSREUSE;
     const View1<real> rho = View1<real>(P).first(N);
     const View1<real> h = View1<real>(P).part(base + 1, N - 1);  // thickness, or depth, of layer j
-    if (!reuse.checked) {
+    if (!reuse.CHECKED) {
         for (integer j = 1; j <= N; ++j)
             if (rho(j) <= 0.0f) rho(j) = 10.0f;
         for (integer j = 1; j <= N - 1; ++j)
             if (h(j) <= 0.0f) h(j) = 10.0f;
-        reuse.checked = reuse.inpass;
+        reuse.CHECKED = reuse.INPASS;
     }
-    const bool depths = KNLMODEL.LDEPTH;
+    const bool depths = run.KNLMODEL.LDEPTH;
 
-    if (reuse.read != nullptr && reuse.changed <= N - 2) {
+    if (reuse.READ != nullptr && reuse.CHANGED <= N - 2) {
         // The layers below the changed one are the kept pass's: their steps
         // are the ones kept, for the same abscissas.
-        if (const DCPASSREC::EVAL* e = kept_evaluation(reuse.read->EVALS, reuse.next, lambda)) {
-            const F* const kept = blocks_of<F>(reuse.read->FSTATES, reuse.read->DSTATES).data() + e->AT;
-            for (int k = 0; k < K; ++k) T[k] = kept[std::size_t(reuse.changed) * K + k];
-            ++DCREUSED.RESUMED;
-            recursion<K, F, Keep::FACTORS>(lambda, T, reuse.changed, rho, h, depths, N, nullptr, kept,
-                                           reuse.same.data());
+        if (const DCPASSREC::EVAL* e = kept_evaluation(reuse.READ->EVALS, reuse.NEXT, lambda)) {
+            const F* const kept = blocks_of<F>(reuse.READ->FSTATES, reuse.READ->DSTATES).data() + e->AT;
+            for (int k = 0; k < K; ++k) T[k] = kept[std::size_t(reuse.CHANGED) * K + k];
+            ++run.USED.RESUMED;
+            recursion<K, F, Keep::FACTORS>(lambda, T, reuse.CHANGED, rho, h, depths, N, nullptr, kept,
+                                           reuse.SAME.data());
             return;
         }
     }
     for (int k = 0; k < K; ++k) T[k] = rho(N);
-    if (reuse.write != nullptr) {
-        DCPASSREC& p = *reuse.write;
+    if (reuse.WRITE != nullptr) {
+        DCPASSREC& p = *reuse.WRITE;
         p.TOUCHED = true;
-        if (keep_evaluation(p.EVALS, blocks_of<F>(p.FSTATES, p.DSTATES), reuse.record->BYTES, DCRECORDCAP,
+        if (keep_evaluation(p.EVALS, blocks_of<F>(p.FSTATES, p.DSTATES), reuse.RECORD->BYTES, DCRECORDCAP,
                             lambda, T, rho, h, depths, N))
             return;
     }
-    if (reuse.share == Share::KEEP) {
-        FactorShare& share = SHARE;
-        if (keep_evaluation(share.evals, blocks_of<F>(share.fblocks, share.dblocks), share.bytes, SHARECAP,
+    if (reuse.SHARE == DCPASSREUSE::SHAREUSE::KEEP) {
+        DCFACTORSHARE& share = run.SHARE;
+        if (keep_evaluation(share.EVALS, blocks_of<F>(share.FBLOCKS, share.DBLOCKS), share.BYTES, DCSHARECAP,
                             lambda, T, rho, h, depths, N))
             return;
-    } else if (reuse.share == Share::TAKE) {
-        FactorShare& share = SHARE;
-        if (const DCPASSREC::EVAL* e = kept_evaluation(share.evals, reuse.next, lambda)) {
-            ++DCREUSED.SHARED;
+    } else if (reuse.SHARE == DCPASSREUSE::SHAREUSE::TAKE) {
+        DCFACTORSHARE& share = run.SHARE;
+        if (const DCPASSREC::EVAL* e = kept_evaluation(share.EVALS, reuse.NEXT, lambda)) {
+            ++run.USED.SHARED;
             recursion<K, F, Keep::FACTORS>(lambda, T, N - 1, rho, h, depths, N, nullptr,
-                                           blocks_of<F>(share.fblocks, share.dblocks).data() + e->AT,
-                                           share.ones.data());
+                                           blocks_of<F>(share.FBLOCKS, share.DBLOCKS).data() + e->AT,
+                                           share.ONES.data());
             return;
         }
     }
     recursion<K, F, Keep::NONE>(lambda, T, N - 1, rho, h, depths, N, nullptr, nullptr, nullptr);
 }
 
-// KNLMODEL's values as the recursion takes them into P.
-void take_model(DCPASSREC& p) {
+// The values of KNLMODEL, the model a run evaluates, as the recursion takes
+// them into P.
+void take_model(const KnlModel& KNLMODEL, DCPASSREC& p) {
     const integer N = KNLMODEL.NLAYER;
     const View1<real> par = View1<real>(*KNLMODEL.PAR);
     p.NLAYER = N;
@@ -312,51 +266,55 @@ integer deepest_change(const DCPASSREC& P, const DCPASSREC& Q) {
 
 thread_local DCREUSECOUNTS DCREUSED;
 
-DCPASSSCOPE::DCPASSSCOPE() {
-    PASSREUSE = PassReuse{};
-    PASSREUSE.inpass = true;
-    if (KNLMODEL.PAR == nullptr) return;
+DCPASSSCOPE::DCPASSSCOPE(DCRUN& RUN) : run_(RUN) {
+    DCPASSREUSE& reuse = run_.PASSREUSE;
+    reuse = DCPASSREUSE{};
+    reuse.INPASS = true;
+    const KnlModel& model = run_.KNLMODEL;
+    if (model.PAR == nullptr) return;
     use_record();
-    FactorShare& share = SHARE;
-    if (!share.active || WRITE != nullptr || READ != nullptr) return;
+    DCFACTORSHARE& share = run_.SHARE;
+    if (!share.ACTIVE || WRITE != nullptr || READ != nullptr) return;
     // The pass of true resistivities takes the factors of the pass of raised
     // ones: the layers' thicknesses are the same.
-    const integer N = KNLMODEL.NLAYER;
-    if (share.passes == 0) {
+    const integer N = model.NLAYER;
+    if (share.PASSES == 0) {
         DCPASSREC now;
-        take_model(now);
-        share.nlayer = N;
-        share.thick = now.THICK;
-        share.ones.assign(std::size_t(std::max<integer>(N, 1)), 1);
-        PASSREUSE.share = Share::KEEP;
-    } else if (share.passes == 1 && share.kept && share.nlayer == N) {
+        take_model(model, now);
+        share.NLAYER = N;
+        share.THICK = now.THICK;
+        share.ONES.assign(std::size_t(std::max<integer>(N, 1)), 1);
+        reuse.SHARE = DCPASSREUSE::SHAREUSE::KEEP;
+    } else if (share.PASSES == 1 && share.KEPT && share.NLAYER == N) {
         DCPASSREC now;
-        take_model(now);
-        if (SAMEBITS(std::span<const real>(now.THICK), std::span<const real>(share.thick)))
-            PASSREUSE.share = Share::TAKE;
+        take_model(model, now);
+        if (SAMEBITS(std::span<const real>(now.THICK), std::span<const real>(share.THICK)))
+            reuse.SHARE = DCPASSREUSE::SHAREUSE::TAKE;
     }
 }
 
 void DCPASSSCOPE::use_record() {
-    FWDREUSEREC* const fr = FWDREUSE;
+    FWDREUSEREC* const fr = run_.REUSE;
     if (fr == nullptr) return;
+    const KnlModel& model = run_.KNLMODEL;
+    DCPASSREUSE& reuse = run_.PASSREUSE;
     if (fr->RECORDING) {
-        if (KNLMODEL.NLAYER < DCRECORDMINLAYERS) return;
+        if (model.NLAYER < DCRECORDMINLAYERS) return;
         if (!fr->RECORD) fr->RECORD = std::make_unique<DCRECORD>();
         auto* record = dynamic_cast<DCRECORD*>(fr->RECORD.get());
         if (record == nullptr) return;
         DCPASSREC& p = record->PASSES.emplace_back();
-        take_model(p);
+        take_model(model, p);
         record->BYTES += sizeof(DCPASSREC) + p.RHO.size() * 2 * sizeof(real);
         WRITE = &p;
-        PASSREUSE.record = record;
-        PASSREUSE.write = &p;
+        reuse.RECORD = record;
+        reuse.WRITE = &p;
         return;
     }
     const auto* record = dynamic_cast<const DCRECORD*>(fr->RECORD.get());
     if (record == nullptr || record->PASSES.empty()) return;
     DCPASSREC now;
-    take_model(now);
+    take_model(model, now);
     // The kept pass nearest this one: of CALC_IP's, the one of the same
     // resistivities, raised or true.
     integer best = now.NLAYER + 1;
@@ -372,87 +330,109 @@ void DCPASSSCOPE::use_record() {
         return;
     }
     CHANGED = best;
-    PASSREUSE.read = READ;
-    PASSREUSE.changed = best;
-    PASSREUSE.same.assign(std::size_t(now.NLAYER), 0);
+    reuse.READ = READ;
+    reuse.CHANGED = best;
+    reuse.SAME.assign(std::size_t(now.NLAYER), 0);
     for (integer j = 1; j < now.NLAYER; ++j)
-        PASSREUSE.same[std::size_t(j)] =
-            SAMEBITS(READ->THICK[std::size_t(j - 1)], now.THICK[std::size_t(j - 1)]);
+        reuse.SAME[std::size_t(j)] = SAMEBITS(READ->THICK[std::size_t(j - 1)], now.THICK[std::size_t(j - 1)]);
 }
 
 DCPASSSCOPE::~DCPASSSCOPE() {
-    FactorShare& share = SHARE;
-    if (share.active) {
-        share.kept = share.kept || PASSREUSE.share == Share::KEEP;
-        ++share.passes;
+    DCFACTORSHARE& share = run_.SHARE;
+    if (share.ACTIVE) {
+        share.KEPT = share.KEPT || run_.PASSREUSE.SHARE == DCPASSREUSE::SHAREUSE::KEEP;
+        ++share.PASSES;
     }
-    PASSREUSE = PassReuse{};
+    run_.PASSREUSE = DCPASSREUSE{};
 }
 
-DCSHAREFACTORS::DCSHAREFACTORS() {
-    FactorShare& share = SHARE;
-    share.active = true;
-    share.passes = 0;
-    share.kept = false;
-    share.bytes = 0;
-    share.evals.clear();
-    share.fblocks.clear();
-    share.dblocks.clear();
+namespace {
+
+// The buffers of the calling thread's last CALC_IP run, empty.
+struct ShareRoom {
+    std::vector<DCPASSREC::EVAL> evals;
+    std::vector<float> fblocks;
+    std::vector<double> dblocks;
+};
+thread_local ShareRoom SHAREROOM;
+
+}  // namespace
+
+DCSHAREROOM::DCSHAREROOM(DCFACTORSHARE& SHARE) : share_(SHARE) {
+    ShareRoom& room = SHAREROOM;
+    share_.EVALS = std::move(room.evals);
+    share_.FBLOCKS = std::move(room.fblocks);
+    share_.DBLOCKS = std::move(room.dblocks);
+    share_.EVALS.clear();
+    share_.FBLOCKS.clear();
+    share_.DBLOCKS.clear();
 }
 
-DCSHAREFACTORS::~DCSHAREFACTORS() { SHARE.active = false; }
+DCSHAREROOM::~DCSHAREROOM() {
+    ShareRoom& room = SHAREROOM;
+    share_.EVALS.clear();
+    share_.FBLOCKS.clear();
+    share_.DBLOCKS.clear();
+    room.evals = std::move(share_.EVALS);
+    room.fblocks = std::move(share_.FBLOCKS);
+    room.dblocks = std::move(share_.DBLOCKS);
+}
 
-real RHOAP(const real& LAMBDA) {
+real RHOAP(const real& LAMBDA, DCRUN& RUN) {
     real T[1];
-    transforms<1>({LAMBDA}, T);
+    transforms<1>(RUN, {LAMBDA}, T);
     return T[0];
 }
 
-real WENKNL(const real& LAMBDA) {
+real WENKNL(const real& LAMBDA, DCRUN& RUN) {
     real T[2];
-    transforms<2>({LAMBDA, LAMBDA / 2.0f}, T);
+    transforms<2>(RUN, {LAMBDA, LAMBDA / 2.0f}, T);
     return 2.0f * T[0] - T[1];
 }
 
-real SCHKNL2(const real& LAMBDA) {
-    const real cp = KNLCOEF.CPLUS, cm = KNLCOEF.CMINUS;
+real SCHKNL2(const real& LAMBDA, DCRUN& RUN) {
+    const real cp = RUN.KNLCOEF.CPLUS, cm = RUN.KNLCOEF.CMINUS;
     real T[2];
-    transforms<2>({LAMBDA / cm, LAMBDA / cp}, T);
+    transforms<2>(RUN, {LAMBDA / cm, LAMBDA / cp}, T);
     return (cp * T[0] - cm * T[1]) / (cp - cm);
 }
 
-real SCHKNL(const real& LAMBDA) {
+real SCHKNL(const real& LAMBDA, DCRUN& RUN) {
     real T[2];
-    transforms<2>({1.111111f * LAMBDA, 0.90909094f * LAMBDA}, T);
+    transforms<2>(RUN, {1.111111f * LAMBDA, 0.90909094f * LAMBDA}, T);
     return 5.5f * T[0] - 4.5f * T[1];
 }
 
-real ZMPKNL(const real& LAMBDA) { return RHOAP(LAMBDA); }
+real ZMPKNL(const real& LAMBDA, DCRUN& RUN) { return RHOAP(LAMBDA, RUN); }
 
 // The dipole kernels are second and first differences of T whose weights grow
 // as w^3 and w^2 while the result stays near the resistivities: single
 // precision would lose about w^2 of its digits, percents of the apparent IP at
 // separations of some tens. They difference in double and round once.
-real DIPKNL(const real& LAMBDA) {
-    const KnlCoef& c = KNLCOEF;
+real DIPKNL(const real& LAMBDA, DCRUN& RUN) {
+    const KnlCoef& c = RUN.KNLCOEF;
     const double l = LAMBDA;
     double T[3];
-    transforms<3, double>({l * c.A1, l * c.A2, l * c.A3}, T);
+    transforms<3, double>(RUN, {l * c.A1, l * c.A2, l * c.A3}, T);
     return real(c.B1 * T[0] + c.B2 * T[1] - c.B3 * T[2]);
 }
 
-real PDIKNL(const real& LAMBDA) {
-    const KnlCoef& c = KNLCOEF;
+real PDIKNL(const real& LAMBDA, DCRUN& RUN) {
+    const KnlCoef& c = RUN.KNLCOEF;
     const double l = LAMBDA;
     double T[2];
-    transforms<2, double>({l * c.A2, l * c.A3}, T);
+    transforms<2, double>(RUN, {l * c.A2, l * c.A3}, T);
     return real(c.B2 * T[0] - c.B3 * T[1]);
 }
 
 real GENCON(const real& R, KernelFn KERNEL) { return short_filter(DIPFILT, 1.0f / (4861.722f * R), KERNEL); }
 
-real CONPOL(const real& R) { return short_filter(POLFILT, 1.0f / (1.60015f * R), RHOAP); }
+real CONPOL(const real& R, DCRUN& RUN) {
+    return short_filter(POLFILT, 1.0f / (1.60015f * R), [&RUN](const real& l) { return RHOAP(l, RUN); });
+}
 
-real CONEQU(const real& R) { return short_filter(EQUFILT, 1.0f / (1.61559f * R), RHOAP); }
+real CONEQU(const real& R, DCRUN& RUN) {
+    return short_filter(EQUFILT, 1.0f / (1.61559f * R), [&RUN](const real& l) { return RHOAP(l, RUN); });
+}
 
 }  // namespace qv

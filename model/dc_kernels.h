@@ -1,8 +1,11 @@
 // The DC resistivity kernels: the resistivity transform T(lambda) of a layered
 // model (the pole-pole kernel) and the array kernels built from it, with the
-// short fixed filters of the dipole arrays. The kernels take only their
-// abscissa; the model and the geometric coefficients of the current point are
-// program-wide state that the forward routine sets before it transforms.
+// short fixed filters of the dipole arrays. A kernel takes its abscissa and
+// the run it belongs to (DCRUN): the model and the geometric coefficients of
+// the current point, which the forward routine owning the run sets before it
+// transforms, and the run's use of the inversion's record. A transform that
+// takes a kernel of the abscissa alone gets a lambda holding the run by
+// reference.
 #pragma once
 
 #include <cstddef>
@@ -23,11 +26,6 @@ struct KnlModel {
     logical LDEPTH;
     Array1<real>* PAR = nullptr;
 };
-// The model the DC kernels evaluate: set by the DC forward routine before it
-// transforms, read by the kernels. One per thread: an inversion runs the
-// forward routines side by side.
-extern thread_local KnlModel KNLMODEL;
-
 // Geometric coefficients of the current point. Schlumberger: CPLUS = (s + b)/s,
 // CMINUS = (s - b)/s. Dipole arrays (w = n + 1, nf the array's n-factor):
 // A1 = 1/(w+1), A2 = 1/(w-1), A3 = 1/w, B1 = nf/(w+1), B2 = nf/(w-1), and B3 =
@@ -38,14 +36,6 @@ struct KnlCoef {
     double A1 = 0, A2 = 0, A3 = 0;
     double B1 = 0, B2 = 0, B3 = 0;
 };
-// The current point's coefficients: set by the DC forward routine point by
-// point, read by the array kernels. One per thread: an inversion runs the
-// forward routines side by side.
-extern thread_local KnlCoef KNLCOEF;
-
-// Clears KNLMODEL and KNLCOEF (tests).
-void RESET_DC_KERNELS();
-
 // One pass of CALC_DC in the run of an iteration's unperturbed model (CALC_IP
 // makes two, with raised and with true resistivities): the model's values as
 // the layer recursion takes them, each kernel evaluation's abscissas with the
@@ -83,8 +73,8 @@ struct DCPASSREC {
     bool COMPLETE = false;
 };
 
-// The record the DC kernels keep in FWDREUSE: the passes in the order the
-// run made them, and the bytes they hold.
+// The record the DC kernels keep in a run's FWDREUSEREC: the passes in the
+// order the run made them, and the bytes they hold.
 class DCRECORD : public LAYERRECORD {
 public:
     std::vector<DCPASSREC> PASSES;
@@ -98,25 +88,113 @@ constexpr std::size_t DCRECORDCAP = std::size_t(64) << 20;
 // take from one are too few to pay for the run that makes it.
 constexpr integer DCRECORDMINLAYERS = 4;
 
-// What the calling thread's runs took from records: kernel evaluations
-// started from a kept state, and passes taken whole; and evaluations of
-// CALC_IP's second pass that took the first's factors. Tests read it to know
-// that a record was used.
+// What runs took from records: kernel evaluations started from a kept state,
+// and passes taken whole; and evaluations of CALC_IP's second pass that took
+// the first's factors. Tests read it to know that a record was used.
 struct DCREUSECOUNTS {
     long RESUMED = 0, PASSES = 0, SHARED = 0;
+
+    DCREUSECOUNTS& operator+=(const DCREUSECOUNTS& B) {
+        RESUMED += B.RESUMED;
+        PASSES += B.PASSES;
+        SHARED += B.SHARED;
+        return *this;
+    }
 };
-// The calling thread's counts, from 0 at its start.
+// What the calling thread's runs took, from 0 at its start: each forward
+// routine adds its run's counts (DCRUN.USED) when the run ends. A statistic
+// for the tests; no kernel reads it.
 extern thread_local DCREUSECOUNTS DCREUSED;
 
-// A pass of CALC_DC over KNLMODEL as the calling thread's FWDREUSE has it
-// (no record: nothing happens). Recording, it adds a pass to the record
-// (made on the first pass), which the kernels fill while the scope lives;
-// with a record to read, it picks the kept pass nearest the model, and the
-// kernels start each evaluation that the pass made with the same abscissas
-// from its state below the deepest layer whose values differ.
+// How the pass of CALC_DC under way uses the run's record and CALC_IP's
+// shared factors: set by DCPASSSCOPE for the pass, read by the kernels.
+struct DCPASSREUSE {
+    // The record kept and the pass being kept in it, or the kept pass read
+    // and the deepest layer whose values differ from it (DCPASSSCOPE's).
+    DCRECORD* RECORD = nullptr;
+    DCPASSREC* WRITE = nullptr;
+    const DCPASSREC* READ = nullptr;
+    integer CHANGED = 0;
+    // The kept evaluation the next one is looked for at first: the pass
+    // makes its evaluations in the order the kept one did, save where a
+    // filter's walk stops a term earlier or later.
+    std::size_t NEXT = 0;
+    // In a pass of CALC_DC; the model's values of 0 or less are replaced.
+    bool INPASS = false, CHECKED = false;
+    // Layer j's thickness is the kept pass's (index j, 1 to NLAYER - 1).
+    std::vector<char> SAME;
+    // What the pass does with the factors CALC_IP's passes share: nothing,
+    // keeps them (the first pass) or takes them (the second).
+    enum class SHAREUSE { NONE, KEEP, TAKE };
+    SHAREUSE SHARE = SHAREUSE::NONE;
+};
+
+// CALC_IP's two passes of CALC_DC, over raised and over true resistivities,
+// differ in resistivities alone: with ACTIVE set, the second takes each
+// layer's exponential factors from the first's evaluations of the same
+// abscissas (where neither writes nor reads a record). The first pass's
+// abscissas and blocks laid out as a record's.
+struct DCFACTORSHARE {
+    bool ACTIVE = false, KEPT = false;
+    int PASSES = 0;
+    integer NLAYER = 0;
+    std::vector<real> THICK;
+    std::vector<DCPASSREC::EVAL> EVALS;
+    std::vector<float> FBLOCKS;
+    std::vector<double> DBLOCKS;
+    std::vector<char> ONES;
+    std::size_t BYTES = 0;
+};
+// The most the shared factors hold: past it, the second pass computes the
+// rest of its factors itself.
+constexpr std::size_t DCSHARECAP = std::size_t(8) << 20;
+
+// Lends SHARE the room its buffers had in the calling thread's last CALC_IP
+// run, and takes it back, emptied, when the scope ends: the page faults of
+// fresh memory would cost a run more than the sharing saves. No value is
+// kept from run to run, only the buffers' capacity.
+class DCSHAREROOM {
+public:
+    explicit DCSHAREROOM(DCFACTORSHARE& SHARE);
+    ~DCSHAREROOM();
+    DCSHAREROOM(const DCSHAREROOM&) = delete;
+    DCSHAREROOM& operator=(const DCSHAREROOM&) = delete;
+
+private:
+    DCFACTORSHARE& share_;
+};
+
+// One DC forward run's state: owned by the forward routine that makes the
+// run (CALC_DC's, or CALC_IP's for both its passes) and passed by reference
+// to the pass scope and to every kernel. Nothing of it outlives the run, and
+// no other thread touches it.
+struct DCRUN {
+    // The model the kernels evaluate: set by CALC_DC_PASS before it
+    // transforms.
+    KnlModel KNLMODEL;
+    // The current point's coefficients: set by CALC_DC_PASS point by point.
+    KnlCoef KNLCOEF;
+    // The inversion's record the run keeps (REUSE->RECORDING) or reads;
+    // nullptr: none.
+    FWDREUSEREC* REUSE = nullptr;
+    // How the pass under way uses the record, for the kernels.
+    DCPASSREUSE PASSREUSE;
+    // CALC_IP's factors, shared by its two passes.
+    DCFACTORSHARE SHARE;
+    // What the run took from records, for DCREUSED.
+    DCREUSECOUNTS USED;
+};
+
+// A pass of CALC_DC over RUN's KNLMODEL, as RUN's REUSE has it (no record:
+// nothing happens). Recording, it adds a pass to the record (made on the
+// first pass), which the kernels fill while the scope lives; with a record
+// to read, it picks the kept pass nearest the model, and the kernels start
+// each evaluation that the pass made with the same abscissas from its state
+// below the deepest layer whose values differ. It sets RUN's PASSREUSE for
+// its life.
 class DCPASSSCOPE {
 public:
-    DCPASSSCOPE();
+    explicit DCPASSSCOPE(DCRUN& RUN);
     ~DCPASSSCOPE();
     DCPASSSCOPE(const DCPASSSCOPE&) = delete;
     DCPASSSCOPE& operator=(const DCPASSSCOPE&) = delete;
@@ -129,43 +207,34 @@ public:
     integer CHANGED = 0;
 
 private:
+    DCRUN& run_;
     void use_record();
 };
 
-// CALC_IP's two passes of CALC_DC, over raised and over true resistivities,
-// differ in resistivities alone: while the scope lives, the second takes each
-// layer's exponential factors from the first's evaluations of the same
-// abscissas (where neither writes nor reads a record).
-class DCSHAREFACTORS {
-public:
-    DCSHAREFACTORS();
-    ~DCSHAREFACTORS();
-    DCSHAREFACTORS(const DCSHAREFACTORS&) = delete;
-    DCSHAREFACTORS& operator=(const DCSHAREFACTORS&) = delete;
-};
-
-// T(lambda) of KNLMODEL by the layer recursion. A resistivity, thickness or
-// depth of 0 or less is replaced by 10.0 in the model itself before it is used.
-real RHOAP(const real& LAMBDA);
+// T(lambda) of RUN's KNLMODEL by the layer recursion. A resistivity,
+// thickness or depth of 0 or less is replaced by 10.0 in the model itself
+// before it is used.
+real RHOAP(const real& LAMBDA, DCRUN& RUN);
 // Wenner: 2 T(lambda) - T(lambda / 2).
-real WENKNL(const real& LAMBDA);
+real WENKNL(const real& LAMBDA, DCRUN& RUN);
 // Schlumberger with half potential spacing b: (c+ T(lambda/c-) - c- T(lambda/c+)) / (c+ - c-).
-real SCHKNL2(const real& LAMBDA);
+real SCHKNL2(const real& LAMBDA, DCRUN& RUN);
 // Schlumberger for b = 0.1 s.
-real SCHKNL(const real& LAMBDA);
+real SCHKNL(const real& LAMBDA, DCRUN& RUN);
 // T(lambda) itself.
-real ZMPKNL(const real& LAMBDA);
+real ZMPKNL(const real& LAMBDA, DCRUN& RUN);
 // Dipole-dipole: B1 T(A1 lambda) + B2 T(A2 lambda) - B3 T(A3 lambda).
-real DIPKNL(const real& LAMBDA);
+real DIPKNL(const real& LAMBDA, DCRUN& RUN);
 // Pole-dipole: B2 T(A2 lambda) - B3 T(A3 lambda).
-real PDIKNL(const real& LAMBDA);
+real PDIKNL(const real& LAMBDA, DCRUN& RUN);
 
 // Apparent resistivity from a kernel by the 34-point dipole filter, R the
 // dipole length: sum of DIPFILT(k) kernel(1.467799^(k-1) / (4861.722 R)).
+// The kernel holds its run (a lambda over DIPKNL or PDIKNL).
 real GENCON(const real& R, KernelFn KERNEL);
-// Polar dipole array at distance R: the 23-point filter over T.
-real CONPOL(const real& R);
-// Perpendicular array at distance R: the 21-point filter over T.
-real CONEQU(const real& R);
+// Polar dipole array at distance R: the 23-point filter over T of RUN.
+real CONPOL(const real& R, DCRUN& RUN);
+// Perpendicular array at distance R: the 21-point filter over T of RUN.
+real CONEQU(const real& R, DCRUN& RUN);
 
 }  // namespace qv

@@ -25,7 +25,10 @@ bool LIPVALUE(const MODEL& M, integer I) { return M.NPROP >= 2 && I > M.NLAYER &
 
 real IPLIFT(const fstr<10>& IPUNIT) { return ipfloor(IPUNIT) / 10; }
 
-void CALC_IP(SOUNDING& S) {
+namespace {
+
+// CALC_IP in RUN, whose two passes share their factors.
+void ip_run(SOUNDING& S, DCRUN& run) {
     const integer N = S.M.NLAYER;
     const integer NPTS = S.NPTS;
     if (N < 1 || NPTS < 1) return;
@@ -50,17 +53,17 @@ void CALC_IP(SOUNDING& S) {
     }
 
     Array1<real> saved(N), raised(NPTS);
-    const DCSHAREFACTORS share;
+    run.SHARE.ACTIVE = true;
     for (integer j = 1; j <= N; ++j) {
         saved(j) = S.M.PAR(j);
         S.M.PAR(j) = (S.M.PAR(N + j) + SC) * S.M.PAR(j) / SC;
     }
-    CALC_DC(S);
+    CALC_DC_PASS(S, run);
     bool computed = S.LSYNTH;
     for (integer i = 1; i <= NPTS; ++i) raised(i) = S.SVOLT(i, 1);
     const real raised_rmslog = S.RMSLOG, raised_rmspct = S.RMSPCT;
     for (integer j = 1; j <= N; ++j) S.M.PAR(j) = saved(j);
-    CALC_DC(S);
+    CALC_DC_PASS(S, run);
 
     if (!computed || !S.LSYNTH) {
         // Synthetics of a failed run are markers, not responses.
@@ -120,9 +123,16 @@ void CALC_IP(SOUNDING& S) {
     S.LSAVED = false;
 }
 
+}  // namespace
+
+void CALC_IP(SOUNDING& S) { CALC_IP_REUSING(S, nullptr); }
+
 void CALC_IP_REUSING(SOUNDING& S, FWDREUSEREC* REUSE) {
-    const FWDREUSESCOPE scope(REUSE);
-    CALC_IP(S);
+    DCRUN run;
+    run.REUSE = REUSE;
+    const DCSHAREROOM room(run.SHARE);
+    ip_run(S, run);
+    DCREUSED += run.USED;
 }
 
 }  // namespace qv

@@ -24,14 +24,8 @@ namespace {
 
 class ArrayInversion : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset_program_state();
-        RESET_DC_KERNELS();
-    }
-    void TearDown() override {
-        RESET_MODELHOOKS();
-        RESET_DC_KERNELS();
-    }
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { RESET_MODELHOOKS(); }
 };
 
 struct Array {

@@ -8,7 +8,6 @@
 #include <functional>
 #include <limits>
 
-#include "model/dc_kernels.h"
 #include "model/filters.h"
 #include "tests/model/dc_sounding.h"
 
@@ -19,13 +18,7 @@ using test::dc_sounding;
 using test::log_spacings;
 using test::TwoLayer;
 
-class CalcDc : public testing::Test {
-protected:
-    void SetUp() override {
-        RESET_DC_KERNELS();
-    }
-    void TearDown() override { RESET_DC_KERNELS(); }
-};
+class CalcDc : public testing::Test {};
 
 const fstr<20> ALL_ARRAYS[] = {TYPENAMES::SCHLUMBERGER, TYPENAMES::WENNER,       TYPENAMES::POLEPOLE,
                                TYPENAMES::DIPOLEDIPOLE, TYPENAMES::POLEDIPOLE,   TYPENAMES::POLARDIPOLE,

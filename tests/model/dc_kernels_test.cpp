@@ -32,9 +32,8 @@ double transform_tanh(const std::vector<double>& rho, const std::vector<double>&
 class DcKernels : public testing::Test {
 protected:
     Array1<real> PAR;
-
-    void SetUp() override { RESET_DC_KERNELS(); }
-    void TearDown() override { RESET_DC_KERNELS(); }
+    // The run the kernels evaluate, as CALC_DC would own it.
+    DCRUN run;
 
     void model(std::vector<real> rho, std::vector<real> thick, bool depths = false, integer nprop = 1) {
         integer n = integer(rho.size());
@@ -45,21 +44,28 @@ protected:
             z += thick[std::size_t(j - 1)];
             PAR(nprop * n + j) = depths ? z : thick[std::size_t(j - 1)];
         }
-        KNLMODEL.NLAYER = n;
-        KNLMODEL.NPROP = nprop;
-        KNLMODEL.LDEPTH = depths;
-        KNLMODEL.PAR = &PAR;
+        run.KNLMODEL.NLAYER = n;
+        run.KNLMODEL.NPROP = nprop;
+        run.KNLMODEL.LDEPTH = depths;
+        run.KNLMODEL.PAR = &PAR;
     }
     void two_layer(const TwoLayer& m) { model({real(m.rho1), real(m.rho2)}, {real(m.h)}); }
 
+    using Kernel = real (*)(const real&, DCRUN&);
+    // T(lambda) of the run's model.
+    real rhoap(real lambda) { return RHOAP(lambda, run); }
     // s times the lagged order-0 transform, as the Hankel-filter arrays use it.
-    static double hankel_array(KernelFn kernel, double s) {
+    double hankel_array(Kernel kernel, double s) {
         KERNELCACHE cache;
         HANKEL_CLEAR(cache);
         real g = real(1 / s);
-        return s * HANKEL_LAGGED(g, kernel, real(s), 1e-4f, 0, cache);
+        return s * HANKEL_LAGGED(g, [&](const real& l) { return kernel(l, run); }, real(s), 1e-4f, 0, cache);
     }
-    static void dipole_coefficients(double n, bool pole_dipole) {
+    real gencon(double r, Kernel kernel) {
+        return GENCON(real(r), [&](const real& l) { return kernel(l, run); });
+    }
+    void dipole_coefficients(double n, bool pole_dipole) {
+        KnlCoef& KNLCOEF = run.KNLCOEF;
         double w = n + 1;
         double nf = pole_dipole ? w * (w - 1) : w * (w * w - 1) / 2;
         KNLCOEF.A1 = real(1 / (w + 1));
@@ -81,7 +87,7 @@ TEST_F(DcKernels, TwoLayerTransform) {
         for (double lambda : spaced(1e-4, 1e2, 4)) {
             double e = m.k() * std::exp(-2 * lambda * m.h);
             double exact = m.rho1 * (1 + e) / (1 - e);
-            EXPECT_NEAR(RHOAP(real(lambda)), exact, 1e-6 * exact) << lambda;
+            EXPECT_NEAR(rhoap(real(lambda)), exact, 1e-6 * exact) << lambda;
         }
     }
 }
@@ -92,7 +98,7 @@ TEST_F(DcKernels, LayerRecursionAgreesWithTheTanhForm) {
     for (bool depths : {false, true}) {
         model({30, 300, 5, 80, 1000}, {1.5f, 4, 12, 40}, depths);
         for (double lambda : spaced(1e-4, 1e2, 4))
-            EXPECT_NEAR(RHOAP(real(lambda)), transform_tanh(rho, thick, lambda),
+            EXPECT_NEAR(rhoap(real(lambda)), transform_tanh(rho, thick, lambda),
                         1e-5 * transform_tanh(rho, thick, lambda))
                 << lambda << (depths ? " depths" : " thicknesses");
     }
@@ -105,25 +111,25 @@ TEST_F(DcKernels, TwoPropertiesPerLayer) {
     PAR(5) = 8;
     PAR(6) = 9;
     for (double lambda : {0.01, 0.1, 1.0})
-        EXPECT_NEAR(RHOAP(real(lambda)), transform_tanh({30, 300, 5}, {2, 10}, lambda), 1e-4) << lambda;
+        EXPECT_NEAR(rhoap(real(lambda)), transform_tanh({30, 300, 5}, {2, 10}, lambda), 1e-4) << lambda;
 }
 
 TEST_F(DcKernels, OneLayerIsItsResistivity) {
     model({42}, {});
-    EXPECT_EQ(RHOAP(0.001f), 42.0f);
-    EXPECT_EQ(RHOAP(1000.0f), 42.0f);
+    EXPECT_EQ(rhoap(0.001f), 42.0f);
+    EXPECT_EQ(rhoap(1000.0f), 42.0f);
 }
 
 // Values of 0 or less are evaluated as 10 and stay 10 in the model; a value
 // that is not a number is left alone.
 TEST_F(DcKernels, NonPositiveValuesBecomeTen) {
     model({-5, 0, 100}, {0, -3});
-    real t = RHOAP(0.1f);
+    real t = rhoap(0.1f);
     for (integer i = 1; i <= 4; ++i) EXPECT_EQ(PAR(i), i == 3 ? 100.0f : 10.0f) << i;
     EXPECT_NEAR(t, transform_tanh({10, 10, 100}, {10, 10}, 0.1), 1e-4);
     model({20, 200}, {5});
     PAR(2) = NAN;
-    EXPECT_TRUE(std::isnan(RHOAP(0.1f)));
+    EXPECT_TRUE(std::isnan(rhoap(0.1f)));
     EXPECT_TRUE(std::isnan(PAR(2)));
 }
 
@@ -140,18 +146,18 @@ TEST_F(DcKernels, HankelArraysMatchTheImageSeries) {
             EXPECT_NEAR(hankel_array(WENKNL, s), m.wenner(s), 6e-4 * m.wenner(s)) << "Wenner " << s;
             for (double frac : {0.05, 0.2}) {
                 double b = frac * s;
-                KNLCOEF.CPLUS = real((s + b) / s);
-                KNLCOEF.CMINUS = real((s - b) / s);
+                run.KNLCOEF.CPLUS = real((s + b) / s);
+                run.KNLCOEF.CMINUS = real((s - b) / s);
                 EXPECT_NEAR(hankel_array(SCHKNL2, s), m.schlumberger(s, b), 6e-4 * m.schlumberger(s, b))
                     << "Schlumberger " << s << " b " << b;
             }
             // A short MN approaches the field of the pole.
-            KNLCOEF.CPLUS = 1.01f;
-            KNLCOEF.CMINUS = 0.99f;
+            run.KNLCOEF.CPLUS = 1.01f;
+            run.KNLCOEF.CMINUS = 0.99f;
             EXPECT_NEAR(hankel_array(SCHKNL2, s), m.schlumberger_ideal(s), 1e-3 * m.schlumberger_ideal(s))
                 << "Schlumberger, short MN " << s;
-            KNLCOEF.CPLUS = 1.1f;
-            KNLCOEF.CMINUS = 0.9f;
+            run.KNLCOEF.CPLUS = 1.1f;
+            run.KNLCOEF.CMINUS = 0.9f;
             EXPECT_NEAR(hankel_array(SCHKNL, s), hankel_array(SCHKNL2, s), 2e-5 * m.schlumberger(s, 0.1 * s));
         }
     }
@@ -171,11 +177,11 @@ TEST_F(DcKernels, DipoleArraysAreBuiltFromPolePole) {
                 double dd =
                     nf * (m.pole_pole(n * a) / n - 2 * m.pole_pole((n + 1) * a) / (n + 1) +
                           m.pole_pole((n + 2) * a) / (n + 2));
-                EXPECT_NEAR(GENCON(real(a), DIPKNL), dd, 1e-3 * dd) << "dipole-dipole a " << a << " n " << n;
+                EXPECT_NEAR(gencon(a, DIPKNL), dd, 1e-3 * dd) << "dipole-dipole a " << a << " n " << n;
                 dipole_coefficients(n, true);
                 nf = n * (n + 1);
                 double pd = nf * (m.pole_pole(n * a) / n - m.pole_pole((n + 1) * a) / (n + 1));
-                EXPECT_NEAR(GENCON(real(a), PDIKNL), pd, 1e-3 * pd) << "pole-dipole a " << a << " n " << n;
+                EXPECT_NEAR(gencon(a, PDIKNL), pd, 1e-3 * pd) << "pole-dipole a " << a << " n " << n;
             }
         }
     }
@@ -188,8 +194,8 @@ TEST_F(DcKernels, PolarAndPerpendicularArrays) {
         SCOPED_TRACE(testing::Message() << m.rho1 << " over " << m.rho2 << " at " << m.h);
         two_layer(m);
         for (double r : spaced(0.1 * m.h, 100 * m.h, 4)) {
-            EXPECT_NEAR(CONPOL(real(r)), m.polar(r), 0.015 * m.polar(r)) << "polar " << r;
-            EXPECT_NEAR(CONEQU(real(r)), m.perpendicular(r), 0.015 * m.perpendicular(r)) << "perpendicular " << r;
+            EXPECT_NEAR(CONPOL(real(r), run), m.polar(r), 0.015 * m.polar(r)) << "polar " << r;
+            EXPECT_NEAR(CONEQU(real(r), run), m.perpendicular(r), 0.015 * m.perpendicular(r)) << "perpendicular " << r;
         }
     }
 }
@@ -198,13 +204,66 @@ TEST_F(DcKernels, PolarAndPerpendicularArrays) {
 TEST_F(DcKernels, HalfSpaceThroughTheShortFilters) {
     model({123, 123, 123}, {3, 30});
     for (double r : {0.3, 3.0, 300.0}) {
-        EXPECT_NEAR(CONPOL(real(r)), 123, 123e-6);
-        EXPECT_NEAR(CONEQU(real(r)), 123, 123e-6);
+        EXPECT_NEAR(CONPOL(real(r), run), 123, 123e-6);
+        EXPECT_NEAR(CONEQU(real(r), run), 123, 123e-6);
         for (bool pd : {false, true}) {
             dipole_coefficients(4, pd);
-            EXPECT_NEAR(GENCON(real(r), pd ? PDIKNL : DIPKNL), 123, 123e-5);
+            EXPECT_NEAR(gencon(r, pd ? PDIKNL : DIPKNL), 123, 123e-5);
         }
     }
+}
+
+// ---------------------------------------------------------------- runs
+
+// Two runs on one thread, their transforms taken in turn point by point, each
+// with its own model and point coefficients: each gives, to the bit, what it
+// gives alone. A kernel reads its own run and nothing another run set.
+TEST(DcRuns, TwoRunsInTurnGiveWhatEachGivesAlone) {
+    struct Run {
+        Array1<real> PAR;
+        DCRUN run;
+        explicit Run(const std::vector<real>& values) {
+            PAR.allocate(integer(values.size()));
+            for (integer j = 1; j <= PAR.size(); ++j) PAR(j) = values[std::size_t(j - 1)];
+            run.KNLMODEL.NLAYER = (PAR.size() + 1) / 2;
+            run.KNLMODEL.PAR = &PAR;
+        }
+        // Schlumberger at spacing s with MN a fifth of it, then dipole-dipole
+        // at separation n with dipoles of s.
+        std::vector<real> point(real s, real n) {
+            run.KNLCOEF.CPLUS = 1.1f;
+            run.KNLCOEF.CMINUS = 0.9f;
+            KERNELCACHE cache;
+            HANKEL_CLEAR(cache);
+            real g = 1 / s;
+            const real schlumberger =
+                HANKEL_LAGGED(g, [this](const real& l) { return SCHKNL2(l, run); }, s, 1e-4f, 0, cache);
+            const double w = double(n) + 1, nf = w * (w * w - 1) / 2;
+            run.KNLCOEF.A1 = 1 / (w + 1);
+            run.KNLCOEF.A2 = 1 / (w - 1);
+            run.KNLCOEF.A3 = 1 / w;
+            run.KNLCOEF.B1 = nf / (w + 1);
+            run.KNLCOEF.B2 = nf / (w - 1);
+            run.KNLCOEF.B3 = 2 * nf / w;
+            return {schlumberger, GENCON(s, [this](const real& l) { return DIPKNL(l, run); })};
+        }
+    };
+    const std::vector<real> a = {100, 10, 400, 3, 12}, b = {20, 300, 5};
+    const std::vector<real> spacings = test::log_spacings(1, 300, 3);
+    std::vector<std::vector<real>> alone_a, alone_b, in_turn_a, in_turn_b;
+    {
+        Run A(a), B(b);
+        for (std::size_t i = 0; i < spacings.size(); ++i) alone_a.push_back(A.point(spacings[i], real(i + 1)));
+        for (std::size_t i = 0; i < spacings.size(); ++i) alone_b.push_back(B.point(spacings[i], real(i + 1)));
+    }
+    Run A(a), B(b);
+    for (std::size_t i = 0; i < spacings.size(); ++i) {
+        in_turn_a.push_back(A.point(spacings[i], real(i + 1)));
+        in_turn_b.push_back(B.point(spacings[i], real(i + 1)));
+    }
+    EXPECT_EQ(in_turn_a, alone_a);
+    EXPECT_EQ(in_turn_b, alone_b);
+    EXPECT_NE(alone_a, alone_b);
 }
 
 }  // namespace

@@ -135,16 +135,16 @@ std::vector<ReuseCase> reuse_cases() {
     return c;
 }
 
+// The form of fwd that keeps or reads a record, as the inversion calls it.
+FWDREUSING reusing(FWDROUTINE fwd) { return fwd == CALC_IP ? CALC_IP_REUSING : CALC_DC_REUSING; }
+
 // The record of S's run, as the inversion makes it before the derivative
 // runs; the run itself into MADE when given.
 FWDREUSEREC record_of(const SOUNDING& S, FWDROUTINE fwd, SOUNDING* made = nullptr) {
     FWDREUSEREC rec;
     rec.RECORDING = true;
     SOUNDING base = S;
-    {
-        const FWDREUSESCOPE scope(&rec);
-        fwd(base);
-    }
+    reusing(fwd)(base, &rec);
     rec.RECORDING = false;
     if (made != nullptr) *made = base;
     return rec;
@@ -152,8 +152,7 @@ FWDREUSEREC record_of(const SOUNDING& S, FWDROUTINE fwd, SOUNDING* made = nullpt
 
 SOUNDING run_with(const SOUNDING& S, FWDROUTINE fwd, FWDREUSEREC* rec) {
     SOUNDING R = S;
-    const FWDREUSESCOPE scope(rec);
-    fwd(R);
+    reusing(fwd)(R, rec);
     return R;
 }
 
@@ -292,10 +291,7 @@ TEST(DcReuse, NoRecordForFewLayersNorReadFromAnotherRoutines) {
         FWDREUSEREC rec;
         rec.RECORDING = true;
         SOUNDING base = S;
-        {
-            const FWDREUSESCOPE scope(&rec);
-            fwd(base);
-        }
+        reusing(fwd)(base, &rec);
         EXPECT_EQ(rec.RECORD, nullptr);
         EXPECT_TRUE(base.LSYNTH);
         EXPECT_TRUE(same_run(base, run_with(S, fwd, nullptr)));

@@ -14,7 +14,6 @@
 
 #include "kit/kit_test.h"
 #include "model/dc_forward.h"
-#include "model/dc_kernels.h"
 #include "model/ems_forward.h"
 #include "model/filters.h"
 #include "model/ip_forward.h"
@@ -66,11 +65,6 @@ struct Case {
 
 class ForwardCheck : public testing::Test {
 protected:
-    void SetUp() override {
-        RESET_DC_KERNELS();
-    }
-    void TearDown() override { RESET_DC_KERNELS(); }
-
     static void expect(const Case& c, const SOUNDING& S, void (*fwd)(SOUNDING&)) {
         SCOPED_TRACE(c.what);
         const FORWARDFAULT f = FORWARDCHECK(S);

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "model/dc_forward.h"
-#include "model/dc_kernels.h"
 #include "model/em_layered.h"
 #include "model/ems_forward.h"
 #include "model/inversion.h"
@@ -35,7 +34,6 @@ namespace {
 // The forward routines' working states of this thread back to those of a
 // thread that has run nothing.
 void fresh_thread() {
-    RESET_DC_KERNELS();
     EMLAYERS.reset();
     RESET_TEMKERNEL();
 }

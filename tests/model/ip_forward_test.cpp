@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "model/dc_forward.h"
-#include "model/dc_kernels.h"
 #include "tests/model/dc_sounding.h"
 
 namespace qv {
@@ -26,11 +25,7 @@ SOUNDING ip_sounding(const fstr<20>& type, const std::vector<real>& spacing, con
     return S;
 }
 
-class CalcIp : public testing::Test {
-protected:
-    void SetUp() override { RESET_DC_KERNELS(); }
-    void TearDown() override { RESET_DC_KERNELS(); }
-};
+class CalcIp : public testing::Test {};
 
 // The response is of degree one in the resistivities: the same chargeability
 // everywhere raises every apparent resistivity by the same factor. The two
