@@ -36,7 +36,6 @@ namespace {
 // thread that has run nothing.
 void fresh_thread() {
     RESET_DC_KERNELS();
-    EMLAYERS.reset();
     RESET_TEMKERNEL();
 }
 
