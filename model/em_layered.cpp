@@ -12,7 +12,6 @@
 
 namespace qv {
 
-thread_local EMLAYERSTATE EMLAYERS;
 thread_local long long EMRECORDSTARTS = 0;
 // The record's vectors may hold up to twice what they use while they grow:
 // 32 MB used is at most 64 MB held.
@@ -187,7 +186,7 @@ inline complex ratiovalue(const EMRATIO& r) {
 }
 
 // u(i) of CALCQV.
-inline complex vertical(const EMLAYERSTATE& E, integer i, real X) { return csqrt(complex(X, 2.0f * E.RELCOND(i))); }
+inline complex vertical(const EMRUNLAYERS& L, integer i, real X) { return csqrt(complex(X, 2.0f * L.RELCOND(i))); }
 
 // The recursion from the bottom layer, CALCQV having filled layers 1..N;
 // with REC its steps go into STEPS, layer j at STEPS[j - 1].
@@ -221,14 +220,11 @@ struct EMLANE {
     bool DONE = false;
 };
 
-// Room for the layers of two lanes, per thread.
-thread_local std::vector<complex> LANEROOM;
-
-// Lanes A and B (B may be nullptr) in the room of this thread.
-void lanes_in_room(integer N, EMLANE& A, EMLANE* B) {
+// Lanes A and B (B may be nullptr) of N layers in the room of state E
+// (EMALLOCATE made it large enough).
+void lanes_in_room(EMLAYERSTATE& E, integer N, EMLANE& A, EMLANE* B) {
     const std::size_t n = std::size_t(N);
-    if (LANEROOM.size() < 4 * n) LANEROOM.resize(4 * n);
-    A.u = LANEROOM.data();
+    A.u = E.LANEROOM.data();
     A.e = A.u + n;
     if (B == nullptr) return;
     B->u = A.e + n;
@@ -238,10 +234,11 @@ void lanes_in_room(integer N, EMLANE& A, EMLANE* B) {
 // The lane of the recursion at X from the bottom layer: CALCQV's wavenumbers
 // and cut-off, the exponentials of the layers above it.
 void lane_full(const EMLAYERSTATE& E, real X, EMLANE& L) {
-    const integer n = E.NLAYEM;
+    const EMRUNLAYERS& layers = E.LAYERS;
+    const integer n = layers.NLAYEM;
     integer N = n;
     for (integer i = 1; i <= n; ++i) {
-        const complex u = vertical(E, i, X);
+        const complex u = vertical(layers, i, X);
         L.u[i - 1] = u;
         if (i == n) break;
         const complex p = u * E.NTHICK(i);
@@ -283,7 +280,7 @@ bool lane_from_record(EMLAYERSTATE& E, real X, EMLANE& L) {
         }
     }
     if (call == nullptr) return false;
-    const integer N = call->N, D = E.DEEPEST, T = E.SHALLOWEST;
+    const integer N = call->N, D = E.LAYERS.DEEPEST, T = E.LAYERS.SHALLOWEST;
     if (D == 0 || T > N) {
         // Every layer the recursion reaches is the record's.
         L.U = call->U;
@@ -300,7 +297,7 @@ bool lane_from_record(EMLAYERSTATE& E, real X, EMLANE& L) {
     // SHALLOWEST as the record has them.
     const EMRECORDSTEP* steps = &rec.STEPS[call->FIRST];
     for (integer j = D; j >= T; --j) {
-        const complex u = vertical(E, j, X);
+        const complex u = vertical(E.LAYERS, j, X);
         const complex p = u * E.NTHICK(j);
         if (cuts(p)) return false;
         L.u[j - 1] = u;
@@ -319,7 +316,7 @@ bool lane_from_record(EMLAYERSTATE& E, real X, EMLANE& L) {
 
 // The lane of the recursion at X: from the record when it can give it.
 void lane_at(EMLAYERSTATE& E, real X, EMLANE& L) {
-    if (E.RECORDFROM != nullptr && lane_from_record(E, X, L)) return;
+    if (E.LAYERS.RECORDFROM != nullptr && lane_from_record(E, X, L)) return;
     lane_full(E, X, L);
 }
 
@@ -371,37 +368,37 @@ EMRECORDSTEP* record_call(EMLAYERRECORD& rec, real X, integer N) {
 
 }  // namespace
 
-void EMLAYERSTATE::reset() { *this = EMLAYERSTATE(); }
-
-bool EMALLOCATE(integer N) {
-    EMRELEASE();
+bool EMALLOCATE(integer N, EMRUNLAYERS& LAYERS) {
     try {
-        EMLAYERS.RELCOND.allocate(N);
-        EMLAYERS.THICK.allocate(N);
-        EMLAYERS.NTHICK.allocate(N);
-        EMLAYERS.UVERT.allocate(N);
-        EMLAYERS.UTHICK.allocate(N);
+        LAYERS.RELCOND.allocate(N);
+        LAYERS.THICK.allocate(N);
     } catch (const std::bad_alloc&) {
-        EMRELEASE();
+        LAYERS.RELCOND.deallocate();
+        LAYERS.THICK.deallocate();
         return false;
     }
     return true;
 }
 
-void EMRELEASE() {
-    EMLAYERS.RECORDTO = nullptr;
-    EMLAYERS.RECORDFROM = nullptr;
-    EMLAYERS.SEG = nullptr;
-    EMLAYERS.SEGREC = nullptr;
-    EMLAYERS.RELCOND.deallocate();
-    EMLAYERS.THICK.deallocate();
-    EMLAYERS.NTHICK.deallocate();
-    EMLAYERS.UVERT.deallocate();
-    EMLAYERS.UTHICK.deallocate();
+bool EMALLOCATE(integer N, EMLAYERSTATE& EMLAYERS) {
+    try {
+        EMLAYERS.NTHICK.allocate(N);
+        EMLAYERS.UVERT.allocate(N);
+        EMLAYERS.UTHICK.allocate(N);
+        EMLAYERS.LANEROOM.resize(4 * std::size_t(N));
+    } catch (const std::bad_alloc&) {
+        EMLAYERS.NTHICK.deallocate();
+        EMLAYERS.UVERT.deallocate();
+        EMLAYERS.UTHICK.deallocate();
+        EMLAYERS.LANEROOM = std::vector<complex>();
+        return false;
+    }
+    return true;
 }
 
-void EMSETLAYERS(View1<const real> PAR, integer NLAYER, integer NPROP, bool LDEPTH, bool LRESIST, real LSCALE) {
-    EMLAYERSTATE& E = EMLAYERS;
+void EMSETLAYERS(View1<const real> PAR, integer NLAYER, integer NPROP, bool LDEPTH, bool LRESIST, real LSCALE,
+                 EMRUNLAYERS& LAYERS) {
+    EMRUNLAYERS& E = LAYERS;
     E.NLAYEM = NLAYER;
     const real p1 = PAR(1);
     for (integer i = 1; i <= NLAYER; ++i) {
@@ -422,17 +419,18 @@ void EMSETLAYERS(View1<const real> PAR, integer NLAYER, integer NPROP, bool LDEP
     if (NLAYER >= 1) E.THICK(NLAYER) = 0;
 }
 
-void EMNORMTHICK(real B) {
+void EMNORMTHICK(real B, EMLAYERSTATE& EMLAYERS) {
     EMLAYERSTATE& E = EMLAYERS;
+    const EMRUNLAYERS& layers = E.LAYERS;
     const real f = 2.0f * B / E.EMSPACING;
-    for (integer i = 1; i <= E.NLAYEM - 1; ++i) E.NTHICK(i) = f * E.THICK(i);
+    for (integer i = 1; i <= layers.NLAYEM - 1; ++i) E.NTHICK(i) = f * layers.THICK(i);
     // The record's calls are grouped by transform, in the order the forward
     // routine makes them; the thicknesses below the changed layer are the
     // record's when the factor is.
     const std::size_t k = std::size_t(E.SEGMENT++);
     if (E.RECORDTO != nullptr) E.RECORDTO->SEGMENTS.push_back({f, E.RECORDTO->CALLS.size(), 0});
-    if (E.RECORDFROM != nullptr) {
-        const EMLAYERRECORD& rec = *E.RECORDFROM;
+    if (layers.RECORDFROM != nullptr) {
+        const EMLAYERRECORD& rec = *layers.RECORDFROM;
         const EMLAYERRECORD* in = &rec;
         std::size_t at = k;
         if (!rec.MAP.empty()) {
@@ -446,19 +444,19 @@ void EMNORMTHICK(real B) {
     }
 }
 
-bool EMLOOPPREP(real B) {
-    EMNORMTHICK(B);
+bool EMLOOPPREP(real B, EMLAYERSTATE& EMLAYERS) {
+    EMNORMTHICK(B, EMLAYERS);
     EMLAYERSTATE& E = EMLAYERS;
     const bool above = E.EMHEIGHT > 0;
     E.NHEIGHT = above ? 2.0f * B * E.EMHEIGHT / E.EMSPACING : 0.0f;
     return above;
 }
 
-void CALCQV(integer& N, const real& X) {
+void CALCQV(integer& N, const real& X, EMLAYERSTATE& EMLAYERS) {
     EMLAYERSTATE& E = EMLAYERS;
     const integer n = N;
     for (integer i = 1; i <= n; ++i) {
-        const complex u = vertical(E, i, X);
+        const complex u = vertical(E.LAYERS, i, X);
         E.UVERT(i) = u;
         if (i == n) break;
         const complex p = u * E.NTHICK(i);
@@ -470,11 +468,11 @@ void CALCQV(integer& N, const real& X) {
     }
 }
 
-void RECUR1(const real& X, complex& U, complex& W) {
+void RECUR1(const real& X, complex& U, complex& W, EMLAYERSTATE& EMLAYERS) {
     EMLAYERSTATE& E = EMLAYERS;
-    if (E.RECORDFROM != nullptr) {
+    if (E.LAYERS.RECORDFROM != nullptr) {
         EMLANE L;
-        lanes_in_room(E.NLAYEM, L, nullptr);
+        lanes_in_room(E, E.LAYERS.NLAYEM, L, nullptr);
         if (lane_from_record(E, X, L)) {
             for (integer j = L.DONE ? 0 : L.J; j >= 1; --j) lane_step(L, j);
             lane_end(L);
@@ -483,8 +481,8 @@ void RECUR1(const real& X, complex& U, complex& W) {
             return;
         }
     }
-    integer N = E.NLAYEM;
-    CALCQV(N, X);
+    integer N = E.LAYERS.NLAYEM;
+    CALCQV(N, X, E);
     EMRECORDSTEP* const steps = E.RECORDTO != nullptr ? record_call(*E.RECORDTO, X, N) : nullptr;
     if (steps == nullptr) {
         recur_full<false>(E, N, U, W, nullptr);
@@ -504,8 +502,8 @@ std::size_t EMRECORDCALLS(const LAYERRECORD* R) {
     return n;
 }
 
-EMRECORDSPLIT::EMRECORDSPLIT(integer NPTS) {
-    EMLAYERRECORD* const rec = EMLAYERS.RECORDTO;
+EMRECORDSPLIT::EMRECORDSPLIT(const EMRUNLAYERS& LAYERS, integer NPTS) {
+    EMLAYERRECORD* const rec = LAYERS.RECORD;
     if (rec == nullptr || NPTS < 1 || !rec->SEGMENTS.empty()) return;
     try {
         PARTS.reserve(std::size_t(NPTS));
@@ -524,17 +522,12 @@ EMRECORDSPLIT::EMRECORDSPLIT(integer NPTS) {
 
 EMRECORDSPLIT::~EMRECORDSPLIT() { END(); }
 
-void EMRECORDSPLIT::READING(integer I) {
+void EMRECORDSPLIT::READING(integer I, EMLAYERSTATE& EMLAYERS) {
     if (RECORD != nullptr) EMLAYERS.RECORDTO = PARTS[std::size_t(I - 1)].get();
-}
-
-void EMRECORDSPLIT::DONE() {
-    if (RECORD != nullptr) EMLAYERS.RECORDTO = nullptr;
 }
 
 void EMRECORDSPLIT::END() {
     if (RECORD == nullptr) return;
-    EMLAYERS.RECORDTO = RECORD;
     // Without room for the map the record holds nothing: its derivative
     // runs compute every call in full, to the same bits.
     try {
@@ -550,16 +543,17 @@ void EMRECORDSPLIT::END() {
     RECORD = nullptr;
 }
 
-void RECUR2(const real& X1, const real& X2, complex& U1, complex& W1, complex& U2, complex& W2) {
+void RECUR2(const real& X1, const real& X2, complex& U1, complex& W1, complex& U2, complex& W2,
+            EMLAYERSTATE& EMLAYERS) {
     EMLAYERSTATE& E = EMLAYERS;
     // A record is written call by call, in the order of the calls.
     if (E.RECORDTO != nullptr) {
-        RECUR1(X1, U1, W1);
-        RECUR1(X2, U2, W2);
+        RECUR1(X1, U1, W1, E);
+        RECUR1(X2, U2, W2, E);
         return;
     }
     EMLANE A, B;
-    lanes_in_room(E.NLAYEM, A, &B);
+    lanes_in_room(E, E.LAYERS.NLAYEM, A, &B);
     lane_at(E, X1, A);
     lane_at(E, X2, B);
     run_lanes(A, B);
@@ -569,15 +563,12 @@ void RECUR2(const real& X1, const real& X2, complex& U1, complex& W1, complex& U
     W2 = B.W;
 }
 
-void EMRECORDBEGIN() {
-    EMLAYERSTATE& E = EMLAYERS;
-    E.RECORDTO = nullptr;
+void EMRECORDBEGIN(FWDREUSEREC* REUSE, EMRUNLAYERS& LAYERS) {
+    EMRUNLAYERS& E = LAYERS;
+    E.RECORD = nullptr;
     E.RECORDFROM = nullptr;
-    E.SEG = nullptr;
-    E.SEGREC = nullptr;
-    E.SEGMENT = 0;
     E.SHALLOWEST = E.DEEPEST = 0;
-    FWDREUSEREC* const reuse = FWDREUSE;
+    FWDREUSEREC* const reuse = REUSE;
     if (reuse == nullptr) return;
     const integer n = E.NLAYEM;
     if (reuse->RECORDING) {
@@ -585,7 +576,7 @@ void EMRECORDBEGIN() {
         rec->NLAYEM = n;
         rec->RELCOND.assign(E.RELCOND.data(), E.RELCOND.data() + n);
         rec->THICK.assign(E.THICK.data(), E.THICK.data() + n);
-        E.RECORDTO = rec.get();
+        E.RECORD = rec.get();
         reuse->RECORD = std::move(rec);
         return;
     }
@@ -602,35 +593,35 @@ void EMRECORDBEGIN() {
     E.RECORDFROM = rec;
 }
 
-complex EMKDIFF(real LAMBDA) {
+complex EMKDIFF(real LAMBDA, EMLAYERSTATE& EMLAYERS) {
     complex U, W;
-    RECUR1(LAMBDA * LAMBDA, U, W);
+    RECUR1(LAMBDA * LAMBDA, U, W, EMLAYERS);
     return cdiv(U * (W - 1.0f), (U + LAMBDA) * (U * W + LAMBDA));
 }
 
-complex EMREFL(real LAMBDA) {
+complex EMREFL(real LAMBDA, EMLAYERSTATE& EMLAYERS) {
     complex U, W;
-    RECUR1(LAMBDA * LAMBDA, U, W);
+    RECUR1(LAMBDA * LAMBDA, U, W, EMLAYERS);
     const complex y = U * W;
     return cdiv(y - LAMBDA, y + LAMBDA);
 }
 
-void EMKDIFF2(real L1, real L2, complex& K1, complex& K2) {
+void EMKDIFF2(real L1, real L2, complex& K1, complex& K2, EMLAYERSTATE& EMLAYERS) {
     complex U1, W1, U2, W2;
-    RECUR2(L1 * L1, L2 * L2, U1, W1, U2, W2);
+    RECUR2(L1 * L1, L2 * L2, U1, W1, U2, W2, EMLAYERS);
     K1 = cdiv(U1 * (W1 - 1.0f), (U1 + L1) * (U1 * W1 + L1));
     K2 = cdiv(U2 * (W2 - 1.0f), (U2 + L2) * (U2 * W2 + L2));
 }
 
-void EMREFL2(real L1, real L2, complex& R1, complex& R2) {
+void EMREFL2(real L1, real L2, complex& R1, complex& R2, EMLAYERSTATE& EMLAYERS) {
     complex U1, W1, U2, W2;
-    RECUR2(L1 * L1, L2 * L2, U1, W1, U2, W2);
+    RECUR2(L1 * L1, L2 * L2, U1, W1, U2, W2, EMLAYERS);
     const complex y1 = U1 * W1, y2 = U2 * W2;
     R1 = cdiv(y1 - L1, y1 + L1);
     R2 = cdiv(y2 - L2, y2 + L2);
 }
 
-real EMHFAC(real LAMBDA) {
+real EMHFAC(real LAMBDA, const EMLAYERSTATE& EMLAYERS) {
     const real h = EMLAYERS.NHEIGHT;
     if (h <= 0) return 1.0f;
     const real a = h * LAMBDA;
@@ -676,7 +667,8 @@ bool FREQDEPTHSOK(const MODEL& M, bool LFLOOR) {
     return true;
 }
 
-bool EMSTART(SOUNDING& S, bool LRESIST, bool LFLOOR, integer C1, integer C2) {
+bool EMSTART(SOUNDING& S, bool LRESIST, bool LFLOOR, integer C1, integer C2, FWDREUSEREC* REUSE, EMRUNLAYERS& LAYERS,
+             EMLAYERSTATE& EMLAYERS) {
     MODEL& M = S.M;
     if (M.NLAYER < 1 || S.NPTS < 1) return false;
     if (!FORWARDSHAPEOK(S, 3, 2)) {
@@ -689,16 +681,17 @@ bool EMSTART(SOUNDING& S, bool LRESIST, bool LFLOOR, integer C1, integer C2) {
         FREQREJECT(S, C1, C2);
         return false;
     }
-    if (!EMALLOCATE(M.NLAYER)) {
+    if (!EMALLOCATE(M.NLAYER, LAYERS) || !EMALLOCATE(M.NLAYER, EMLAYERS)) {
         WINMSG("Allocation error in CalcMaxMin");
         return false;
     }
-    EMSETLAYERS(M.PAR, M.NLAYER, M.NPROP, M.LDEPTH, LRESIST, METERSPERUNIT(S));
-    EMRECORDBEGIN();
+    EMSETLAYERS(M.PAR, M.NLAYER, M.NPROP, M.LDEPTH, LRESIST, METERSPERUNIT(S), LAYERS);
+    EMRECORDBEGIN(REUSE, LAYERS);
+    EMLAYERS.RECORDTO = LAYERS.RECORD;
     return true;
 }
 
-void EMREADING(const SOUNDING& S, integer I, real& OMEGA, real& SPACING, real& HEIGHT) {
+void EMREADING(const SOUNDING& S, integer I, real& OMEGA, real& SPACING, real& HEIGHT, EMLAYERSTATE& EMLAYERS) {
     const real scale = METERSPERUNIT(S);
     OMEGA = EMTWOPI * S.TIME(I, 1);
     SPACING = S.TIME(I, 2) * scale;

@@ -42,78 +42,90 @@ inline real METERSPERUNIT(const SNDDATA& S) { return S.LUNIT == UNITLABELS::FEET
 // derivative runs (model/forward_reuse.h); em_layered.cpp says what it holds.
 class EMLAYERRECORD;
 class LAYERRECORD;
+struct FWDREUSEREC;
 // One transform's part of a record.
 struct EMRECORDSEGMENT;
 
-// Work state of one EM forward run. The forward routine allocates the layer
-// arrays at its start (EMALLOCATE), fills the layer values once (EMSETLAYERS)
-// and the spacing and height per reading; each loop routine refreshes NTHICK
-// and NHEIGHT, and every kernel call computed in full overwrites UVERT and
-// UTHICK (one started from a record of the unperturbed model leaves them).
-struct EMLAYERSTATE {
+// The layers of one EM forward run: filled at its start (EMSTART) and then
+// only read, by the run's own thread and by every thread of a split, each of
+// which works in an EMLAYERSTATE of its own over them.
+struct EMRUNLAYERS {
     integer NLAYEM = 0;     // layers of the model, the last a half-space
     Array1<real> RELCOND;   // conductivity of layer i over that of layer 1, at least 1e-5
     Array1<real> THICK;     // thickness of layer i (1..NLAYEM-1), in meters
+
+    // The run's record of its recursions, while it runs the unperturbed model
+    // of an iteration (EMRECORDBEGIN); else nullptr.
+    EMLAYERRECORD* RECORD = nullptr;
+    // The record a derivative run starts its recursions from; else nullptr.
+    const EMLAYERRECORD* RECORDFROM = nullptr;
+    integer SHALLOWEST = 0;  // the shallowest layer whose values differ from the record's
+    integer DEEPEST = 0;     // the deepest one; 0 when none differs
+};
+
+// Work state of one EM forward run on one thread: the run's layers, which it
+// only reads, and what the readings and kernel calls on this thread write.
+// The forward routine makes one over its layers and passes it, as EMLAYERS,
+// to its loop routines and their kernels; each thread of a split makes one
+// of its own. Each loop routine refreshes NTHICK and NHEIGHT, and every
+// kernel call computed in full overwrites UVERT and UTHICK (one started from
+// a record of the unperturbed model leaves them).
+struct EMLAYERSTATE {
+    explicit EMLAYERSTATE(const EMRUNLAYERS& L) : LAYERS(L) {}
+    EMLAYERSTATE(const EMLAYERSTATE&) = delete;
+    EMLAYERSTATE& operator=(const EMLAYERSTATE&) = delete;
+
+    const EMRUNLAYERS& LAYERS;  // the run's layers
     Array1<real> NTHICK;    // 2 b THICK(i) / s: twice the normalised thickness
     Array1<complex> UVERT;  // normalised vertical wavenumber u(i) at the current abscissa
     Array1<complex> UTHICK; // P(i) = u(i) NTHICK(i), for the layers above the bottom one in use
+    std::vector<complex> LANEROOM;  // the layers of two recursions side by side (RECUR2)
     real EMSPACING = 0;     // coil spacing of the current reading, meters
     real EMHEIGHT = 0;      // coil height of the current reading, meters
     real NHEIGHT = 0;       // 2 b h / s: twice the normalised height, as the height factor uses it
 
-    // The run's record of its recursions, while it runs the unperturbed model
-    // of an iteration (EMRECORDBEGIN); else nullptr.
-    EMLAYERRECORD* RECORDTO = nullptr;
-    // The record a derivative run starts its recursions from (read only);
+    // Where the kernel calls on this thread are recorded: the run's RECORD,
+    // or in a split the part of it of the current reading (EMRECORDSPLIT);
     // else nullptr.
-    const EMLAYERRECORD* RECORDFROM = nullptr;
-    integer SHALLOWEST = 0;  // the shallowest layer whose values differ from the record's
-    integer DEEPEST = 0;     // the deepest one; 0 when none differs
-    integer SEGMENT = 0;     // transforms begun in this run (EMNORMTHICK)
+    EMLAYERRECORD* RECORDTO = nullptr;
+    integer SEGMENT = 0;  // transforms begun on this state (EMNORMTHICK)
     const EMRECORDSEGMENT* SEG = nullptr;  // the record's part for the current one, if of the same normalisation
     const EMLAYERRECORD* SEGREC = nullptr; // the record (or the reading's part of it) SEG belongs to
     std::size_t HINT = 0;    // where in that part the next kernel call is looked for first
-
-    // Back to the state before any run (arrays released).
-    void reset();
 };
-// The current EM forward run's layers, spacing and height: written by the
-// MaxMin and EM conductivity forward routines and their loop routines, read
-// by the kernels. One per thread: an inversion runs the forward routines
-// side by side.
-extern thread_local EMLAYERSTATE EMLAYERS;
 
-// Allocates the five layer arrays of EMLAYERS with N elements each, in the
-// order RELCOND, THICK, NTHICK, UVERT, UTHICK. False when storage cannot be
-// had; the arrays allocated before the failing one are released again, so a
-// later run starts from nothing.
-bool EMALLOCATE(integer N);
-// Releases the five layer arrays in the order of allocation.
-void EMRELEASE();
+// Allocates the layer arrays RELCOND and THICK of a run's LAYERS with N
+// elements each. False when storage cannot be had; none is kept then.
+bool EMALLOCATE(integer N, EMRUNLAYERS& LAYERS);
+// Allocates the arrays of a thread's state, NTHICK, UVERT and UTHICK with N
+// elements each and the room of two recursions side by side, in that order;
+// false (none kept) as above.
+bool EMALLOCATE(integer N, EMLAYERSTATE& EMLAYERS);
 
-// Fills NLAYEM, RELCOND and THICK from a model's parameters: PAR(1..NLAYER)
-// are layer conductivities (LRESIST false) or resistivities (LRESIST true),
-// PAR(NPROP NLAYER + 1 ..) the NLAYER - 1 thicknesses or, with LDEPTH, the
-// depths of the layer bottoms. Thicknesses are multiplied by LSCALE (the
-// factor that turns the model's length unit into meters). A ratio below
-// 1e-5 is raised to 1e-5, and so is the ratio for a resistivity of 0 or
-// less. PAR(1) must be positive and finite.
-void EMSETLAYERS(View1<const real> PAR, integer NLAYER, integer NPROP, bool LDEPTH, bool LRESIST, real LSCALE);
+// Fills NLAYEM, RELCOND and THICK of LAYERS from a model's parameters:
+// PAR(1..NLAYER) are layer conductivities (LRESIST false) or resistivities
+// (LRESIST true), PAR(NPROP NLAYER + 1 ..) the NLAYER - 1 thicknesses or,
+// with LDEPTH, the depths of the layer bottoms. Thicknesses are multiplied
+// by LSCALE (the factor that turns the model's length unit into meters). A
+// ratio below 1e-5 is raised to 1e-5, and so is the ratio for a resistivity
+// of 0 or less. PAR(1) must be positive and finite.
+void EMSETLAYERS(View1<const real> PAR, integer NLAYER, integer NPROP, bool LDEPTH, bool LRESIST, real LSCALE,
+                 EMRUNLAYERS& LAYERS);
 
 // Sets NTHICK(i) = 2 b THICK(i) / EMSPACING for the layers above the bottom
 // one, with b = sqrt(x) of the current reading; a transform begins (its
 // kernel calls are recorded, or looked up in the record, as a group).
-void EMNORMTHICK(real B);
+void EMNORMTHICK(real B, EMLAYERSTATE& EMLAYERS);
 // Prepares a loop routine's transform at b = sqrt(x): NTHICK, and NHEIGHT =
 // 2 b EMHEIGHT / EMSPACING when the coils are above the ground (0 otherwise).
 // True when they are above it.
-bool EMLOOPPREP(real B);
+bool EMLOOPPREP(real B, EMLAYERSTATE& EMLAYERS);
 
 // Vertical wavenumbers u(i) = sqrt(X + 2i RELCOND(i)) of layers 1..N into
 // UVERT and P(i) = u(i) NTHICK(i) into UTHICK for i < N. N (NLAYEM on entry)
 // is lowered to the first layer whose |Re P| reaches 21: the wave has decayed
 // by e^-21 across it, so it becomes the bottom of the recursion.
-void CALCQV(integer& N, const real& X);
+void CALCQV(integer& N, const real& X, EMLAYERSTATE& EMLAYERS);
 
 // At X = lambda^2: U = u(1), and W, the effective wavenumber at the top of the
 // layered earth divided by u(1) (1 for a half-space). U W is the surface
@@ -122,40 +134,41 @@ void CALCQV(integer& N, const real& X);
 // same abscissa and normalisation starts from the state the record holds just
 // below the deepest changed layer, and takes the unchanged layers above from
 // it too: the same operations on the same values, so the same bits.
-void RECUR1(const real& X, complex& U, complex& W);
+void RECUR1(const real& X, complex& U, complex& W, EMLAYERSTATE& EMLAYERS);
 
 // RECUR1 at X1 and at X2, the same bits as two calls in turn, the two
 // recursions going side by side through the layers (they leave UVERT and
 // UTHICK as they were).
-void RECUR2(const real& X1, const real& X2, complex& U1, complex& W1, complex& U2, complex& W2);
+void RECUR2(const real& X1, const real& X2, complex& U1, complex& W1, complex& U2, complex& W2,
+            EMLAYERSTATE& EMLAYERS);
 
-// Binds the run that EMLAYERS now holds the layers of to FWDREUSE: a run of an
-// iteration's unperturbed model (FWDREUSE->RECORDING) makes an EMLAYERRECORD
-// of its recursions the record, a derivative run starts from that record when
-// it has as many layers. Called by EMSTART; EMRELEASE ends the binding.
-void EMRECORDBEGIN();
+// Binds the run whose layers LAYERS holds to REUSE: a run of an iteration's
+// unperturbed model (REUSE->RECORDING) makes an EMLAYERRECORD of its
+// recursions REUSE's record and LAYERS.RECORD, a derivative run starts from
+// REUSE's record (LAYERS.RECORDFROM) when it has as many layers; REUSE
+// nullptr: neither. Called by EMSTART.
+void EMRECORDBEGIN(FWDREUSEREC* REUSE, EMRUNLAYERS& LAYERS);
 
 // The record a run keeps while its readings go to the threads of a split:
 // made on the calling thread before the split (inactive where the run keeps
-// no record), each reading's calls go to a part of their own (READING(I), on
-// whichever thread computes reading I; then DONE on that thread once its
-// share is over), and once the split is over END, on the calling thread,
-// joins the parts to the run's record in the order of the readings. A
-// derivative run meets the transforms in that order, as the record of a run
-// on one thread has them.
+// no record), each reading's calls go to a part of their own (READING(I,
+// EMLAYERS) with the state of whichever thread computes reading I), and
+// once the split is over END, on the calling thread, joins the parts to the
+// run's record in the order of the readings. A derivative run meets the
+// transforms in that order, as the record of a run on one thread has them.
 class EMRECORDSPLIT {
 public:
-    explicit EMRECORDSPLIT(integer NPTS);
+    EMRECORDSPLIT(const EMRUNLAYERS& LAYERS, integer NPTS);
     ~EMRECORDSPLIT();
     EMRECORDSPLIT(const EMRECORDSPLIT&) = delete;
     EMRECORDSPLIT& operator=(const EMRECORDSPLIT&) = delete;
+    // Whether the run keeps a record in parts.
     bool ACTIVE() const { return RECORD != nullptr; }
-    void READING(integer I);
-    void DONE();
-    void END();
+    void READING(integer I, EMLAYERSTATE& EMLAYERS);  // reading I's calls in EMLAYERS go to its part
+    void END();                                        // the parts joined to the run's record
 
 private:
-    EMLAYERRECORD* RECORD = nullptr;  // the calling thread's run's record
+    EMLAYERRECORD* RECORD = nullptr;  // the run's record
     std::vector<std::unique_ptr<EMLAYERRECORD>> PARTS;
 };
 
@@ -164,7 +177,8 @@ private:
 std::size_t EMRECORDCALLS(const LAYERRECORD* R);
 
 // Kernel calls this thread has taken from a record instead of computing them
-// from the bottom layer, for the tests that must know a record was used.
+// from the bottom layer, for the tests that must know a record was used: a
+// count only, which no kernel reads.
 extern thread_local long long EMRECORDSTARTS;
 // What a record may hold, in bytes; past it a run records no more kernel calls
 // (those are computed in full by the derivative runs). The tests lower it.
@@ -184,21 +198,22 @@ inline void RATIOINRANGE(double& PR, double& PI, double& QR, double& QI) {
     }
 }
 
-// The kernel building blocks at the normalised abscissa LAMBDA.
+// The kernel building blocks at the normalised abscissa LAMBDA, on the run
+// and reading EMLAYERS holds.
 // K = U (W - 1) / ((U + lambda) (U W + lambda)): half the difference between
 // the reflection factor of the layered earth and that of the half-space of
 // layer 1, over lambda; 0 for a half-space.
-complex EMKDIFF(real LAMBDA);
+complex EMKDIFF(real LAMBDA, EMLAYERSTATE& EMLAYERS);
 // RF = (Y - lambda) / (Y + lambda), Y = U W: reflection factor of the layered earth.
-complex EMREFL(real LAMBDA);
+complex EMREFL(real LAMBDA, EMLAYERSTATE& EMLAYERS);
 // EMKDIFF and EMREFL at two abscissas, the same bits as two calls in turn
 // (RECUR2).
-void EMKDIFF2(real L1, real L2, complex& K1, complex& K2);
+void EMKDIFF2(real L1, real L2, complex& K1, complex& K2, EMLAYERSTATE& EMLAYERS);
 // EMREFL at two abscissas, the same bits as two calls in turn.
-void EMREFL2(real L1, real L2, complex& R1, complex& R2);
+void EMREFL2(real L1, real L2, complex& R1, complex& R2, EMLAYERSTATE& EMLAYERS);
 // exp(-H lambda) for coils at H = NHEIGHT: 1 when H is 0 or less, 0 once
 // H lambda exceeds 21.
-real EMHFAC(real LAMBDA);
+real EMHFAC(real LAMBDA, const EMLAYERSTATE& EMLAYERS);
 
 // ---- Shared by the frequency-domain forward routines -----------------------
 
@@ -263,13 +278,15 @@ void FREQSTORE(SOUNDING& S, integer I, integer C, real V, bool LZEROOUT, FREQFIT
 // counts, depths out of order (LFLOOR: or below 1e-15) or a top-layer value
 // that is not a positive number are rejected (FREQREJECT of columns C1..C2);
 // work storage that cannot be had is reported with the library's box. When
-// it returns true EMLAYERS holds the layers (LRESIST: the model holds
-// resistivities; lengths in feet with LUNIT "(feet)    "), and the caller
-// releases them with EMRELEASE.
-bool EMSTART(SOUNDING& S, bool LRESIST, bool LFLOOR, integer C1, integer C2);
+// it returns true LAYERS holds the run's layers (LRESIST: the model holds
+// resistivities; lengths in feet with LUNIT "(feet)    ") bound to REUSE
+// (EMRECORDBEGIN), and EMLAYERS, a state over LAYERS, has its arrays and
+// records where LAYERS does. Both are the caller's, for the run.
+bool EMSTART(SOUNDING& S, bool LRESIST, bool LFLOOR, integer C1, integer C2, FWDREUSEREC* REUSE, EMRUNLAYERS& LAYERS,
+             EMLAYERSTATE& EMLAYERS);
 
 // Angular frequency of reading I, and its spacing and height in meters, which
-// also become EMSPACING and EMHEIGHT.
-void EMREADING(const SOUNDING& S, integer I, real& OMEGA, real& SPACING, real& HEIGHT);
+// also become EMSPACING and EMHEIGHT of EMLAYERS.
+void EMREADING(const SOUNDING& S, integer I, real& OMEGA, real& SPACING, real& HEIGHT, EMLAYERSTATE& EMLAYERS);
 
 }  // namespace qv

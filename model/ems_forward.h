@@ -30,7 +30,8 @@ struct FWDREUSEREC;
 void CALC_EMS(SOUNDING& S);
 // CALC_EMS keeping REUSE's record of its recursions (a run of an iteration's
 // unperturbed model, REUSE->RECORDING) or starting from it (a derivative
-// run); REUSE nullptr: a plain run.
+// run); REUSE nullptr: a plain run. The run's layers and work state are its
+// own, passed to its loop routines and kernels.
 void CALC_EMS_REUSING(SOUNDING& S, FWDREUSEREC* REUSE);
 
 // The secondary-to-primary field ratio (imaginary part) of the HMD and VMD
@@ -38,9 +39,9 @@ void CALC_EMS_REUSING(SOUNDING& S, FWDREUSEREC* REUSE);
 // half-space of layer 1 for coils on the ground, the whole secondary field
 // for coils above it. EMLAYERS must hold the model, the spacing and the
 // height. 0 for x outside 1e-10..1e10.
-real VCLOOP(const real& x);
+real VCLOOP(const real& x, EMLAYERSTATE& EMLAYERS);
 // The same for the VMD mode (horizontal coplanar coils).
-real HCLOOP(const real& x);
+real HCLOOP(const real& x, EMLAYERSTATE& EMLAYERS);
 
 // The same over the homogeneous half-space of layer 1, in closed form
 // (double precision); x / 2 below x = 5e-6, the low-induction-number limit.
@@ -49,15 +50,16 @@ real VCHOMO(const real& x);
 real HCHOMO(const real& x);
 
 // Kernels of the transforms: 2 lambda^2 Im K and lambda F Im RF (HMD, order 1),
-// 2 lambda^3 Im K and lambda^2 F Im RF (VMD, order 0).
-real FGS(const real& LAMBDA);
+// 2 lambda^3 Im K and lambda^2 F Im RF (VMD, order 0), on the run and
+// reading EMLAYERS holds; the transforms take them as lambdas over it.
+real FGS(const real& LAMBDA, EMLAYERSTATE& EMLAYERS);
 // lambda F Im RF: the HMD kernel for coils above the ground (F the height
 // factor EMHFAC, RF the layered earth's reflection factor EMREFL).
-real FGAS(const real& LAMBDA);
+real FGAS(const real& LAMBDA, EMLAYERSTATE& EMLAYERS);
 // 2 lambda^3 Im K: the VMD kernel for coils on the ground.
-real FG2(const real& LAMBDA);
+real FG2(const real& LAMBDA, EMLAYERSTATE& EMLAYERS);
 // lambda^2 F Im RF: the VMD kernel for coils above the ground.
-real FGA2(const real& LAMBDA);
+real FGA2(const real& LAMBDA, EMLAYERSTATE& EMLAYERS);
 
 // Low-induction-number apparent conductivity of S's model for coils at height
 // H and spacing SPACING (any one length unit, that of the model's

@@ -9,61 +9,54 @@
 #include "lib/debug_log.h"
 #include "lib/fortran_format.h"
 #include "model/filters.h"
-#include "model/forward_reuse.h"
 #include "model/run_split.h"
 
 namespace qv {
 
-void QFG2(complex& C, const real& LAMBDA, const real&) { C = 2.0f * LAMBDA * LAMBDA * LAMBDA * EMKDIFF(LAMBDA); }
-void QFG(complex& C, const real& LAMBDA, const real&) { C = 2.0f * LAMBDA * LAMBDA * EMKDIFF(LAMBDA); }
-void QFGA2(complex& C, const real& LAMBDA, const real&) {
-    C = LAMBDA * LAMBDA * EMHFAC(LAMBDA) * EMREFL(LAMBDA);
+void QFG2(complex& C, const real& LAMBDA, const real&, EMLAYERSTATE& EMLAYERS) {
+    C = 2.0f * LAMBDA * LAMBDA * LAMBDA * EMKDIFF(LAMBDA, EMLAYERS);
 }
-void QFGAS(complex& C, const real& LAMBDA, const real&) { C = LAMBDA * EMHFAC(LAMBDA) * EMREFL(LAMBDA); }
+void QFG(complex& C, const real& LAMBDA, const real&, EMLAYERSTATE& EMLAYERS) {
+    C = 2.0f * LAMBDA * LAMBDA * EMKDIFF(LAMBDA, EMLAYERS);
+}
+void QFGA2(complex& C, const real& LAMBDA, const real&, EMLAYERSTATE& EMLAYERS) {
+    C = LAMBDA * LAMBDA * EMHFAC(LAMBDA, EMLAYERS) * EMREFL(LAMBDA, EMLAYERS);
+}
+void QFGAS(complex& C, const real& LAMBDA, const real&, EMLAYERSTATE& EMLAYERS) {
+    C = LAMBDA * EMHFAC(LAMBDA, EMLAYERS) * EMREFL(LAMBDA, EMLAYERS);
+}
 
-namespace {
-
-// The kernels above at two abscissas, the same bits as two calls in turn,
-// their recursions side by side (EMKDIFF2, EMREFL2).
-void QFG2PAIR(complex& C1, real L1, complex& C2, real L2) {
+void QFG2PAIR(complex& C1, real L1, complex& C2, real L2, EMLAYERSTATE& EMLAYERS) {
     complex k1, k2;
-    EMKDIFF2(L1, L2, k1, k2);
+    EMKDIFF2(L1, L2, k1, k2, EMLAYERS);
     C1 = 2.0f * L1 * L1 * L1 * k1;
     C2 = 2.0f * L2 * L2 * L2 * k2;
 }
-void QFGPAIR(complex& C1, real L1, complex& C2, real L2) {
+void QFGPAIR(complex& C1, real L1, complex& C2, real L2, EMLAYERSTATE& EMLAYERS) {
     complex k1, k2;
-    EMKDIFF2(L1, L2, k1, k2);
+    EMKDIFF2(L1, L2, k1, k2, EMLAYERS);
     C1 = 2.0f * L1 * L1 * k1;
     C2 = 2.0f * L2 * L2 * k2;
 }
-void QFGA2PAIR(complex& C1, real L1, complex& C2, real L2) {
+void QFGA2PAIR(complex& C1, real L1, complex& C2, real L2, EMLAYERSTATE& EMLAYERS) {
     complex r1, r2;
-    EMREFL2(L1, L2, r1, r2);
-    C1 = L1 * L1 * EMHFAC(L1) * r1;
-    C2 = L2 * L2 * EMHFAC(L2) * r2;
+    EMREFL2(L1, L2, r1, r2, EMLAYERS);
+    C1 = L1 * L1 * EMHFAC(L1, EMLAYERS) * r1;
+    C2 = L2 * L2 * EMHFAC(L2, EMLAYERS) * r2;
 }
-void QFGASPAIR(complex& C1, real L1, complex& C2, real L2) {
+void QFGASPAIR(complex& C1, real L1, complex& C2, real L2, EMLAYERSTATE& EMLAYERS) {
     complex r1, r2;
-    EMREFL2(L1, L2, r1, r2);
-    C1 = L1 * EMHFAC(L1) * r1;
-    C2 = L2 * EMHFAC(L2) * r2;
+    EMREFL2(L1, L2, r1, r2, EMLAYERS);
+    C1 = L1 * EMHFAC(L1, EMLAYERS) * r1;
+    C2 = L2 * EMHFAC(L2, EMLAYERS) * r2;
 }
 
-using CKERNELPAIR = void (*)(complex& C1, real L1, complex& C2, real L2);
-
-CKERNELPAIR pair_of(CKERNELFN K) {
-    if (K == QFG2) return QFG2PAIR;
-    if (K == QFG) return QFGPAIR;
-    if (K == QFGA2) return QFGA2PAIR;
-    if (K == QFGAS) return QFGASPAIR;
-    return nullptr;
-}
+namespace {
 
 // A coil kernel for FILTERWALK, by one abscissa or by two.
 struct COILKERNEL {
     CKERNELFN ONE;
-    CKERNELPAIR TWO;
+    CKERNELPAIRFN TWO;
     real R;
     complex operator()(integer, real lambda) const {
         complex v;
@@ -73,9 +66,9 @@ struct COILKERNEL {
     void pair(integer, real l1, integer, real l2, complex& v1, complex& v2) const { TWO(v1, l1, v2, l2); }
 };
 
-}  // namespace
-
-void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const real& TOL, const integer& NORDER) {
+// The walk of QHANKL over KERNEL (a FILTERWALK kernel).
+template <typename K>
+void complex_walk(complex& C, const real& G, const K& KERNEL, const real& R, const real& TOL, const integer& NORDER) {
     C = complex(0.0f, 0.0f);
     if (NORDER != 0 && NORDER != 1) {
         DEBUGLOG(" " + fmt_i(NORDER, 5) + " HANKEL TRANSFORM NOT AVAILABLE- USE 0 OR 1");
@@ -91,42 +84,66 @@ void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const re
         OFFEDGE(G);
         return true;
     };
-    const CKERNELPAIR two = pair_of(KERNEL);
-    FILTERWALKEND end;
-    if (two != nullptr) {
-        end = FILTERWALK(HANKELTABLE(NORDER), G, R, TOL, COILKERNEL{KERNEL, two, R}, edge, C);
-    } else {
-        const auto kernel = [KERNEL, r = R](integer, real lambda) {
-            complex v;
-            KERNEL(v, lambda, r);
-            return v;
-        };
-        end = FILTERWALK(HANKELTABLE(NORDER), G, R, TOL, kernel, edge, C);
-    }
-    if (end == FILTERWALKEND::OFFTABLE) OFFEDGE(G);
+    if (FILTERWALK(HANKELTABLE(NORDER), G, R, TOL, KERNEL, edge, C) == FILTERWALKEND::OFFTABLE) OFFEDGE(G);
 }
 
-void QHLOOP(complex& C, const real& x) {
+}  // namespace
+
+void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const real& TOL, const integer& NORDER) {
+    const auto kernel = [KERNEL, r = R](integer, real lambda) {
+        complex v;
+        KERNEL(v, lambda, r);
+        return v;
+    };
+    complex_walk(C, G, kernel, R, TOL, NORDER);
+}
+
+void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, CKERNELPAIRFN PAIR, const real& R, const real& TOL,
+            const integer& NORDER) {
+    complex_walk(C, G, COILKERNEL{KERNEL, PAIR, R}, R, TOL, NORDER);
+}
+
+namespace {
+
+// The coil kernel ONE (PAIR: at two abscissas) over the run's state E, as
+// the transform calls it.
+template <void (*ONE)(complex&, const real&, const real&, EMLAYERSTATE&),
+          void (*PAIR)(complex&, real, complex&, real, EMLAYERSTATE&)>
+void coil_transform(complex& H, const real& G, EMLAYERSTATE& E, const real& R, const integer& NORDER) {
+    const auto one = [&E](complex& C, const real& LAMBDA, const real& r) { ONE(C, LAMBDA, r, E); };
+    const auto two = [&E](complex& C1, real L1, complex& C2, real L2) { PAIR(C1, L1, C2, L2, E); };
+    QHANKL(H, G, one, two, R, EMTOL, NORDER);
+}
+
+}  // namespace
+
+void QHLOOP(complex& C, const real& x, EMLAYERSTATE& EMLAYERS) {
     C = complex(0.0f, 0.0f);
     if (x < 1e-5f || x > 1e5f) return;
     const real b = std::sqrt(x);
-    const bool above = EMLOOPPREP(b);
+    const bool above = EMLOOPPREP(b, EMLAYERS);
     const real G = 1.0f / b;
     const integer order = 0;
     complex h;
-    QHANKL(h, G, above ? QFGA2 : QFG2, b, EMTOL, order);
+    if (above)
+        coil_transform<QFGA2, QFGA2PAIR>(h, G, EMLAYERS, b, order);
+    else
+        coil_transform<QFG2, QFG2PAIR>(h, G, EMLAYERS, b, order);
     C = b * b * b * h;
 }
 
-void QVLOOP(complex& C, const real& x) {
+void QVLOOP(complex& C, const real& x, EMLAYERSTATE& EMLAYERS) {
     C = complex(0.0f, 0.0f);
     if (x < 1e-10f || x > 1e10f) return;
     const real b = std::sqrt(x);
-    const bool above = EMLOOPPREP(b);
+    const bool above = EMLOOPPREP(b, EMLAYERS);
     const real G = 1.0f / b;
     const integer order = 1;
     complex h;
-    QHANKL(h, G, above ? QFGAS : QFG, b, EMTOL, order);
+    if (above)
+        coil_transform<QFGAS, QFGASPAIR>(h, G, EMLAYERS, b, order);
+    else
+        coil_transform<QFG, QFGPAIR>(h, G, EMLAYERS, b, order);
     C = x * h;
 }
 
@@ -161,71 +178,70 @@ void QVHOMO(complex& C, const real& X) {
 
 namespace {
 
-// Runs READING(i) for i = 1..NPTS, each reading's transforms on the layers
-// EMSTART set. A plain run, and one that keeps a record (each reading's
-// calls in a part of the record of their own), spread the readings over the
-// threads a split gives; a reading's transforms compute alike on any thread,
-// so the fields and the record are the same bits. A run from a record meets
-// its transforms in the record's order, one after the other.
+// Runs READING(i, E) for i = 1..NPTS, each reading's transforms on the
+// run's layers with E a work state over them. A plain run, and one that
+// keeps a record (each reading's calls in a part of the record of their
+// own), spread the readings over the threads a split gives, each thread in
+// a state of its own; a reading's transforms compute alike in any state, so
+// the fields and the record are the same bits. A run from a record meets
+// its transforms in the record's order, one after the other, in EMLAYERS.
 template <typename F>
-void each_reading(integer NPTS, F&& READING) {
-    const EMLAYERSTATE& caller = EMLAYERS;
-    const integer threads = caller.RECORDFROM ? 1 : std::min(SPLITTHREADS(), NPTS / 2);
+void each_reading(integer NPTS, EMLAYERSTATE& EMLAYERS, F&& READING) {
+    const EMRUNLAYERS& layers = EMLAYERS.LAYERS;
+    const integer threads = layers.RECORDFROM ? 1 : std::min(SPLITTHREADS(), NPTS / 2);
     // A record with no room for its parts is kept on this thread alone.
-    EMRECORDSPLIT parts(threads < 2 ? 0 : NPTS);
-    if (threads < 2 || (caller.RECORDTO && !parts.ACTIVE())) {
-        for (integer i = 1; i <= NPTS; ++i) READING(i);
+    EMRECORDSPLIT parts(layers, threads < 2 ? 0 : NPTS);
+    if (threads < 2 || (layers.RECORD && !parts.ACTIVE())) {
+        for (integer i = 1; i <= NPTS; ++i) READING(i, EMLAYERS);
         return;
     }
-    const integer NL = caller.NLAYEM;
     std::atomic<integer> next{1};
-    RUNSPLIT(threads, [&] {
-        const bool helper = &EMLAYERS != &caller;
-        // A thread without room for the layers leaves its share to the others.
-        if (helper) {
-            if (!EMALLOCATE(NL)) return;
-            EMLAYERS.NLAYEM = NL;
-            for (integer j = 1; j <= NL; ++j) {
-                EMLAYERS.RELCOND(j) = caller.RELCOND(j);
-                EMLAYERS.THICK(j) = caller.THICK(j);
-            }
-        }
+    const auto share = [&](EMLAYERSTATE& E) {
         for (integer i = next++; i <= NPTS; i = next++) {
-            parts.READING(i);
-            READING(i);
+            parts.READING(i, E);
+            READING(i, E);
         }
-        parts.DONE();
-        if (helper) EMRELEASE();
+    };
+    RUNSPLIT(threads, [&] {
+        // A thread without room for a state leaves its share to the others.
+        EMLAYERSTATE own(layers);
+        if (EMALLOCATE(layers.NLAYEM, own)) share(own);
     });
+    // What no thread had room for.
+    share(EMLAYERS);
     parts.END();
 }
 
 }  // namespace
 
-void CALC_MAXMIN(SOUNDING& S) {
+void CALC_MAXMIN(SOUNDING& S) { CALC_MAXMIN_REUSING(S, nullptr); }
+
+void CALC_MAXMIN_REUSING(SOUNDING& S, FWDREUSEREC* REUSE) {
     using namespace TYPENAMES;
     const bool hcp = S.STYPE == HORIZCOPLANAR, vcp = S.STYPE == VERTCOPLANAR, vca = S.STYPE == VERTCOAXIAL;
     if (!(hcp || vcp || vca)) return;
+    EMRUNLAYERS layers;
+    EMLAYERSTATE state(layers);
     // Depths of 0 or less are not refused here, only depths out of order.
-    if (!EMSTART(S, true, false, 1, 2)) return;
+    if (!EMSTART(S, true, false, 1, 2, REUSE, layers, state)) return;
     const bool layered = S.M.NLAYER > 1;
     const real rho1 = S.M.PAR(1);
     // The secondary field of reading i, in the primary field's units.
-    auto field = [&](integer i) {
+    auto field = [&](integer i, EMLAYERSTATE& EMLAYERS) {
         real omega, s, h;
-        EMREADING(S, i, omega, s, h);
+        EMREADING(S, i, omega, s, h, EMLAYERS);
         const real x = s * 0.5f * s * EMMU0 * omega / rho1;
         const real X = 2.0f * x;
         complex C, hh, vh, hl, vl;
         if (hcp) {
             if (h > 0) {
                 // The transform gives the whole secondary field.
-                QHLOOP(C, x);
+                QHLOOP(C, x, EMLAYERS);
             } else {
                 QHHOMO(hh, X);
                 C = hh - 1.0f;
                 if (layered) {
-                    QHLOOP(hl, x);
+                    QHLOOP(hl, x, EMLAYERS);
                     C = hh + hl - 1.0f;
                 }
             }
@@ -233,10 +249,10 @@ void CALC_MAXMIN(SOUNDING& S) {
             // Each transform gives the whole secondary field of its coils at
             // their height; the coaxial field on the axis is half the
             // broadside one less half the vertical dipoles' at any height.
-            QVLOOP(vl, x);
+            QVLOOP(vl, x, EMLAYERS);
             C = vl;
             if (vca) {
-                QHLOOP(hl, x);
+                QHLOOP(hl, x, EMLAYERS);
                 C = (vl - hl) / 2.0f;
             }
         } else {
@@ -244,15 +260,15 @@ void CALC_MAXMIN(SOUNDING& S) {
             if (vcp) {
                 C = vh - 1.0f;
                 if (layered) {
-                    QVLOOP(vl, x);
+                    QVLOOP(vl, x, EMLAYERS);
                     C = vh + vl - 1.0f;
                 }
             } else {
                 QHHOMO(hh, X);
                 C = (vh - hh) / 2.0f;
                 if (layered) {
-                    QVLOOP(vl, x);
-                    QHLOOP(hl, x);
+                    QVLOOP(vl, x, EMLAYERS);
+                    QHLOOP(hl, x, EMLAYERS);
                     C += (vl - hl) / 2.0f;
                 }
             }
@@ -260,7 +276,7 @@ void CALC_MAXMIN(SOUNDING& S) {
         return C;
     };
     std::vector<complex> fields(std::size_t(S.NPTS));
-    each_reading(S.NPTS, [&](integer i) { fields[std::size_t(i - 1)] = field(i); });
+    each_reading(S.NPTS, state, [&](integer i, EMLAYERSTATE& E) { fields[std::size_t(i - 1)] = field(i, E); });
     const auto difference = [](double s, double o) { return s - o; };
     WEIGHTEDFIT weighted(S);
     FREQFIT fit;
@@ -278,12 +294,6 @@ void CALC_MAXMIN(SOUNDING& S) {
     weighted.done(S, [](real v) { return v; });
     S.LSYNTH = true;
     S.LSAVED = false;
-    EMRELEASE();
-}
-
-void CALC_MAXMIN_REUSING(SOUNDING& S, FWDREUSEREC* REUSE) {
-    const FWDREUSESCOPE scope(REUSE);
-    CALC_MAXMIN(S);
 }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 // field with the height factor.
 #pragma once
 
+#include "lib/function_ref.h"
 #include "lib/types.h"
 #include "model/em_layered.h"
 #include "sounding/sounding.h"
@@ -34,7 +35,9 @@ struct FWDREUSEREC;
 void CALC_MAXMIN(SOUNDING& S);
 // CALC_MAXMIN keeping REUSE's record of its recursions (a run of an iteration's
 // unperturbed model, REUSE->RECORDING) or starting from it (a derivative
-// run); REUSE nullptr: a plain run.
+// run); REUSE nullptr: a plain run. The run's layers and work state are its
+// own, passed to its loop routines and kernels; readings it spreads over the
+// threads of a split share the layers, each thread in a state of its own.
 void CALC_MAXMIN_REUSING(SOUNDING& S, FWDREUSEREC* REUSE);
 
 // Layered-earth correction to the coupling ratio of horizontal coplanar
@@ -43,9 +46,9 @@ void CALC_MAXMIN_REUSING(SOUNDING& S, FWDREUSEREC* REUSE);
 // (EMHEIGHT > 0), the whole secondary coupling ratio. EMLAYERS holds the
 // model, spacing and height. 0 for x outside 1e-5..1e5 (QHLOOP) or
 // 1e-10..1e10 (QVLOOP).
-void QHLOOP(complex& C, const real& x);
+void QHLOOP(complex& C, const real& x, EMLAYERSTATE& EMLAYERS);
 // The same for vertical coplanar coils.
-void QVLOOP(complex& C, const real& x);
+void QVLOOP(complex& C, const real& x, EMLAYERSTATE& EMLAYERS);
 
 // Coupling ratio (secondary plus primary, over primary) of horizontal and of
 // vertical coplanar coils on a homogeneous half-space, X = 2x = mu0 omega
@@ -57,8 +60,11 @@ void QHHOMO(complex& C, const real& X);
 void QVHOMO(complex& C, const real& X);
 
 // A complex kernel: writes its value at LAMBDA into C; R is the transform
-// variable. Neither LAMBDA nor R may change.
-using CKERNELFN = void (*)(complex& C, const real& LAMBDA, const real& R);
+// variable. Neither LAMBDA nor R may change. A plain function, or a lambda
+// that holds the run's state (EMLAYERS) by reference.
+using CKERNELFN = FunctionRef<void(complex& C, const real& LAMBDA, const real& R)>;
+// A complex kernel at two abscissas: the values of two calls in turn.
+using CKERNELPAIRFN = FunctionRef<void(complex& C1, real L1, complex& C2, real L2)>;
 
 // Complex adaptive Hankel transform of order NORDER (0 or 1): the summation
 // of HANKEL_ADAPT with the same weights, start and steps, the magnitudes of
@@ -66,16 +72,30 @@ using CKERNELFN = void (*)(complex& C, const real& LAMBDA, const real& R);
 // to the diagnostic log (DEBUGLOG). When the upper side runs off the table
 // it returns at once the sum so far times 1e-20 / R.
 void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, const real& R, const real& TOL, const integer& NORDER);
+// QHANKL asking for two kernel values at once (PAIR) where the walk allows,
+// the bits of QHANKL with KERNEL alone.
+void QHANKL(complex& C, const real& G, CKERNELFN KERNEL, CKERNELPAIRFN PAIR, const real& R, const real& TOL,
+            const integer& NORDER);
 
 // Kernels: 2 lambda^3 K (horizontal coplanar, order 0), lambda^2 F RF
 // (horizontal coplanar above the ground, order 0), 2 lambda^2 K (vertical
-// coplanar, order 1), lambda F RF (vertical coplanar above the ground, order 1).
-void QFG2(complex& C, const real& LAMBDA, const real& R);
+// coplanar, order 1), lambda F RF (vertical coplanar above the ground, order 1),
+// on the run and reading EMLAYERS holds.
+void QFG2(complex& C, const real& LAMBDA, const real& R, EMLAYERSTATE& EMLAYERS);
 // lambda^2 F RF: the horizontal coplanar kernel above the ground (order 0).
-void QFGA2(complex& C, const real& LAMBDA, const real& R);
+void QFGA2(complex& C, const real& LAMBDA, const real& R, EMLAYERSTATE& EMLAYERS);
 // 2 lambda^2 K: the vertical coplanar kernel on the ground (order 1).
-void QFG(complex& C, const real& LAMBDA, const real& R);
+void QFG(complex& C, const real& LAMBDA, const real& R, EMLAYERSTATE& EMLAYERS);
 // lambda F RF: the vertical coplanar kernel above the ground (order 1).
-void QFGAS(complex& C, const real& LAMBDA, const real& R);
+void QFGAS(complex& C, const real& LAMBDA, const real& R, EMLAYERSTATE& EMLAYERS);
+// The kernels at two abscissas, the same bits as two calls in turn, their
+// recursions side by side (EMKDIFF2, EMREFL2).
+void QFG2PAIR(complex& C1, real L1, complex& C2, real L2, EMLAYERSTATE& EMLAYERS);
+// QFGA2 at two abscissas.
+void QFGA2PAIR(complex& C1, real L1, complex& C2, real L2, EMLAYERSTATE& EMLAYERS);
+// QFG at two abscissas.
+void QFGPAIR(complex& C1, real L1, complex& C2, real L2, EMLAYERSTATE& EMLAYERS);
+// QFGAS at two abscissas.
+void QFGASPAIR(complex& C1, real L1, complex& C2, real L2, EMLAYERSTATE& EMLAYERS);
 
 }  // namespace qv

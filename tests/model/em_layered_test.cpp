@@ -14,20 +14,21 @@ using namespace qv;
 using dc = std::complex<double>;
 
 // Layers given as conductivity ratios to layer 1 and thicknesses in units of
-// the coil spacing; the state is filled as a forward routine fills it.
+// the coil spacing; the run's layers and a work state over them are filled
+// as a forward routine fills them.
 class EmLayered : public ::testing::Test {
 protected:
-    void TearDown() override {
-        EMRELEASE();
-        EMLAYERS.reset();
-    }
+    EMRUNLAYERS layers;
+    EMLAYERSTATE EMLAYERS{layers};
     void set(const std::vector<real>& cond, const std::vector<real>& thick, real b) {
-        ASSERT_TRUE(EMALLOCATE(integer(cond.size())));
+        const integer n = integer(cond.size());
+        ASSERT_TRUE(EMALLOCATE(n, layers));
+        ASSERT_TRUE(EMALLOCATE(n, EMLAYERS));
         std::vector<real> par(cond);
         par.insert(par.end(), thick.begin(), thick.end());
-        EMSETLAYERS(par, integer(cond.size()), 1, false, false, 1.0f);
+        EMSETLAYERS(par, n, 1, false, false, 1.0f, layers);
         EMLAYERS.EMSPACING = 1.0f;
-        EMNORMTHICK(b);
+        EMNORMTHICK(b, EMLAYERS);
     }
 };
 
@@ -49,12 +50,12 @@ TEST_F(EmLayered, OneLayerHasNoCorrectionAndItsOwnReflection) {
     set({1.0f}, {}, 0.3f);
     for (real lam : {0.01f, 0.3f, 1.0f, 5.0f, 40.0f}) {
         complex U, W;
-        RECUR1(lam * lam, U, W);
+        RECUR1(lam * lam, U, W, EMLAYERS);
         EXPECT_EQ(W, complex(1.0f, 0.0f));
-        EXPECT_EQ(EMKDIFF(lam), complex(0.0f, 0.0f));
+        EXPECT_EQ(EMKDIFF(lam, EMLAYERS), complex(0.0f, 0.0f));
         const dc u = std::sqrt(dc(double(lam) * lam, 2.0));
         const dc rf = (u - double(lam)) / (u + double(lam));
-        EXPECT_NEAR(std::abs(dc(EMREFL(lam)) - rf), 0.0, 1e-6) << lam;
+        EXPECT_NEAR(std::abs(dc(EMREFL(lam, EMLAYERS)) - rf), 0.0, 1e-6) << lam;
     }
 }
 
@@ -94,17 +95,16 @@ TEST_F(EmLayered, SurfaceWavenumberAgreesWithDoublePrecisionRecursion) {
         for (double lam = 0.01; lam < c.top; lam *= 1.7) {
             complex U, W;
             const real L = real(lam);
-            RECUR1(L * L, U, W);
+            RECUR1(L * L, U, W, EMLAYERS);
             const dc ref = reference_y(double(L), cd, td);
             EXPECT_NEAR(std::abs(dc(U * W) - ref) / std::abs(ref), 0.0, 2e-5) << c.cond.size() << " " << lam;
             // K from the reference: (RF_layered - RF_half) / (2 lambda).
             const dc u1 = std::sqrt(dc(double(L) * L, 2.0));
             const dc kref = ((ref - double(L)) / (ref + double(L)) - (u1 - double(L)) / (u1 + double(L))) /
                             (2.0 * double(L));
-            const dc k = EMKDIFF(L);
+            const dc k = EMKDIFF(L, EMLAYERS);
             EXPECT_NEAR(std::abs(k - kref), 0.0, 2e-5 * std::max(1.0, std::abs(kref))) << lam;
         }
-        EMRELEASE();
     }
 }
 
@@ -112,9 +112,9 @@ TEST_F(EmLayered, TwoEqualLayersAreOneLayer) {
     set({1.0f, 1.0f}, {0.7f}, 0.8f);
     for (real lam : {0.05f, 0.5f, 2.0f, 8.0f}) {
         complex U, W;
-        RECUR1(lam * lam, U, W);
+        RECUR1(lam * lam, U, W, EMLAYERS);
         EXPECT_NEAR(std::abs(W - 1.0f), 0.0, 1e-6);
-        EXPECT_NEAR(std::abs(EMKDIFF(lam)), 0.0, 1e-6);
+        EXPECT_NEAR(std::abs(EMKDIFF(lam, EMLAYERS)), 0.0, 1e-6);
     }
 }
 
@@ -123,65 +123,68 @@ TEST_F(EmLayered, DecayedLayerEndsTheRecursion) {
     // lies below it does not matter and the layers below are not prepared.
     set({1.0f, 0.01f, 100.0f}, {0.1f, 3.0f}, 1.0f);
     const real lam = 5.0f;
-    integer N = EMLAYERS.NLAYEM;
-    CALCQV(N, lam * lam);
+    integer N = layers.NLAYEM;
+    CALCQV(N, lam * lam, EMLAYERS);
     EXPECT_EQ(N, 2);
     EXPECT_GE(EMLAYERS.UTHICK(2).real(), 21.0f);
     complex U1, W1;
-    RECUR1(lam * lam, U1, W1);
-    EMLAYERS.RELCOND(3) = 1e-3f;
+    RECUR1(lam * lam, U1, W1, EMLAYERS);
+    layers.RELCOND(3) = 1e-3f;
     complex U2, W2;
-    RECUR1(lam * lam, U2, W2);
+    RECUR1(lam * lam, U2, W2, EMLAYERS);
     EXPECT_EQ(W1, W2);
     // At a small wavenumber the third layer still counts.
     const real small = 0.01f;
-    RECUR1(small * small, U1, W1);
-    EMLAYERS.RELCOND(3) = 100.0f;
-    RECUR1(small * small, U2, W2);
+    RECUR1(small * small, U1, W1, EMLAYERS);
+    layers.RELCOND(3) = 100.0f;
+    RECUR1(small * small, U2, W2, EMLAYERS);
     EXPECT_GT(std::abs(W1 - W2), 1e-3f);
 }
 
 TEST_F(EmLayered, LayerValuesFromTheModel) {
-    ASSERT_TRUE(EMALLOCATE(4));
+    ASSERT_TRUE(EMALLOCATE(4, layers));
     // Conductivities, with a very resistive and a zero-conductivity layer, and
     // depths 10, 25, 45 in feet.
     const std::vector<real> cond{20, 2e-5f, 0, 40, 10, 25, 45};
-    EMSETLAYERS(cond, 4, 1, true, false, 0.3048f);
-    EXPECT_EQ(EMLAYERS.NLAYEM, 4);
-    EXPECT_FLOAT_EQ(EMLAYERS.RELCOND(1), 1);
-    EXPECT_FLOAT_EQ(EMLAYERS.RELCOND(2), 1e-5f);
-    EXPECT_FLOAT_EQ(EMLAYERS.RELCOND(3), 1e-5f);
-    EXPECT_FLOAT_EQ(EMLAYERS.RELCOND(4), 2);
-    EXPECT_FLOAT_EQ(EMLAYERS.THICK(1), 3.048f);
-    EXPECT_FLOAT_EQ(EMLAYERS.THICK(2), 4.572f);
-    EXPECT_FLOAT_EQ(EMLAYERS.THICK(3), 6.096f);
+    EMSETLAYERS(cond, 4, 1, true, false, 0.3048f, layers);
+    EXPECT_EQ(layers.NLAYEM, 4);
+    EXPECT_FLOAT_EQ(layers.RELCOND(1), 1);
+    EXPECT_FLOAT_EQ(layers.RELCOND(2), 1e-5f);
+    EXPECT_FLOAT_EQ(layers.RELCOND(3), 1e-5f);
+    EXPECT_FLOAT_EQ(layers.RELCOND(4), 2);
+    EXPECT_FLOAT_EQ(layers.THICK(1), 3.048f);
+    EXPECT_FLOAT_EQ(layers.THICK(2), 4.572f);
+    EXPECT_FLOAT_EQ(layers.THICK(3), 6.096f);
     // Resistivities: the ratio is inverted; 0 or less counts as the most resistive.
     const std::vector<real> res{100, 10, 0, -3, 5, 5, 5};
-    EMSETLAYERS(res, 4, 1, false, true, 1.0f);
-    EXPECT_FLOAT_EQ(EMLAYERS.RELCOND(2), 10);
-    EXPECT_FLOAT_EQ(EMLAYERS.RELCOND(3), 1e-5f);
-    EXPECT_FLOAT_EQ(EMLAYERS.RELCOND(4), 1e-5f);
-    EXPECT_FLOAT_EQ(EMLAYERS.THICK(3), 5);
+    EMSETLAYERS(res, 4, 1, false, true, 1.0f, layers);
+    EXPECT_FLOAT_EQ(layers.RELCOND(2), 10);
+    EXPECT_FLOAT_EQ(layers.RELCOND(3), 1e-5f);
+    EXPECT_FLOAT_EQ(layers.RELCOND(4), 1e-5f);
+    EXPECT_FLOAT_EQ(layers.THICK(3), 5);
 }
 
 TEST_F(EmLayered, HeightFactor) {
     EMLAYERS.NHEIGHT = 0;
-    EXPECT_EQ(EMHFAC(100.0f), 1.0f);
+    EXPECT_EQ(EMHFAC(100.0f, EMLAYERS), 1.0f);
     EMLAYERS.NHEIGHT = -1;
-    EXPECT_EQ(EMHFAC(100.0f), 1.0f);
+    EXPECT_EQ(EMHFAC(100.0f, EMLAYERS), 1.0f);
     EMLAYERS.NHEIGHT = 0.5f;
-    EXPECT_FLOAT_EQ(EMHFAC(4.0f), std::exp(-2.0f));
-    EXPECT_FLOAT_EQ(EMHFAC(42.0f), std::exp(-21.0f));
-    EXPECT_EQ(EMHFAC(42.1f), 0.0f);
+    EXPECT_FLOAT_EQ(EMHFAC(4.0f, EMLAYERS), std::exp(-2.0f));
+    EXPECT_FLOAT_EQ(EMHFAC(42.0f, EMLAYERS), std::exp(-21.0f));
+    EXPECT_EQ(EMHFAC(42.1f, EMLAYERS), 0.0f);
 }
 
-TEST_F(EmLayered, ReleaseLeavesNothingAllocated) {
-    ASSERT_TRUE(EMALLOCATE(5));
+// The run's layer arrays and a thread's work arrays, each of the model's
+// layer count.
+TEST_F(EmLayered, AllocationGivesEveryArrayTheLayerCount) {
+    ASSERT_TRUE(EMALLOCATE(5, layers));
+    ASSERT_TRUE(EMALLOCATE(5, EMLAYERS));
+    EXPECT_EQ(layers.RELCOND.size(), 5);
+    EXPECT_EQ(layers.THICK.size(), 5);
+    EXPECT_EQ(EMLAYERS.NTHICK.size(), 5);
+    EXPECT_EQ(EMLAYERS.UVERT.size(), 5);
     EXPECT_EQ(EMLAYERS.UTHICK.size(), 5);
-    EMRELEASE();
-    EXPECT_FALSE(EMLAYERS.RELCOND.allocated());
-    EXPECT_FALSE(EMLAYERS.UVERT.allocated());
-    EXPECT_FALSE(EMLAYERS.UTHICK.allocated());
 }
 
 }  // namespace

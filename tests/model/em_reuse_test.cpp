@@ -82,20 +82,27 @@ std::vector<Layers> earths() {
             {"5 layers", {100, 2, 300, 10, 1000}, {5, 8, 40, 80}}};
 }
 
-// S with the model of E: EM conductivities in mS/m, and with DEPTHS the
-// depths of the layer bottoms in place of the thicknesses.
-// E's layers (resistivities and thicknesses) into this thread's kernel
-// state, at a coil spacing of 100; false when they cannot be held.
-bool layers_in_kernel(const Layers& E) {
+// A run's layers and a work state over them, as a forward routine makes
+// them for its kernels.
+struct KernelRun {
+    EMRUNLAYERS layers;
+    EMLAYERSTATE EMLAYERS{layers};
+};
+
+// E's layers (resistivities and thicknesses) into K, at a coil spacing of
+// 100; false when they cannot be held.
+bool layers_in_kernel(const Layers& E, KernelRun& K) {
     const integer n = integer(E.values.size());
-    if (!EMALLOCATE(n)) return false;
+    if (!EMALLOCATE(n, K.layers) || !EMALLOCATE(n, K.EMLAYERS)) return false;
     std::vector<real> par = E.values;
     par.insert(par.end(), E.thick.begin(), E.thick.end());
-    EMSETLAYERS(par, n, 1, false, true, 1.0f);
-    EMLAYERS.EMSPACING = 100.0f;
+    EMSETLAYERS(par, n, 1, false, true, 1.0f, K.layers);
+    K.EMLAYERS.EMSPACING = 100.0f;
     return true;
 }
 
+// S with the model of E: EM conductivities in mS/m, and with DEPTHS the
+// depths of the layer bottoms in place of the thicknesses.
 void install(SOUNDING& S, FWDROUTINE fwd, const Layers& E, bool DEPTHS) {
     std::vector<real> v = E.values;
     if (fwd == CALC_EMS)
@@ -123,15 +130,19 @@ bool same_value_bits(real a, real b) { return std::memcmp(&a, &b, sizeof a) == 0
     return ::testing::AssertionSuccess();
 }
 
+// The form of fwd that keeps or reads a record, as the inversion finds it.
+FWDREUSING reusing(FWDROUTINE fwd) {
+    const FWDREUSING form = FWDREUSINGFORM(fwd);
+    EXPECT_NE(form, nullptr);
+    return form;
+}
+
 // The record of a run of S's model, as the inversion makes it.
 FWDREUSEREC record_of(const SOUNDING& S, FWDROUTINE fwd) {
     FWDREUSEREC rec;
     rec.RECORDING = true;
-    {
-        const FWDREUSESCOPE scope(&rec);
-        SOUNDING R = S;
-        fwd(R);
-    }
+    SOUNDING R = S;
+    reusing(fwd)(R, &rec);
     rec.RECORDING = false;
     return rec;
 }
@@ -140,11 +151,7 @@ FWDREUSEREC record_of(const SOUNDING& S, FWDROUTINE fwd) {
 SOUNDING run_from(const SOUNDING& S, FWDROUTINE fwd, const FWDREUSEREC& rec, long long& STARTS) {
     SOUNDING R = S;
     const long long before = EMRECORDSTARTS;
-    {
-        FWDREUSEREC& shared = const_cast<FWDREUSEREC&>(rec);
-        const FWDREUSESCOPE scope(&shared);
-        fwd(R);
-    }
+    reusing(fwd)(R, const_cast<FWDREUSEREC*>(&rec));
     STARTS = EMRECORDSTARTS - before;
     return R;
 }
@@ -318,27 +325,27 @@ TEST(EmReuse, TwoRecursionsSideBySideGiveTheBitsOfTwoInTurn) {
     for (const Layers& e : earths())
         for (real b : {0.05f, 1.0f, 20.0f}) {
             SCOPED_TRACE(e.what + ", b " + std::to_string(b));
-            ASSERT_TRUE(layers_in_kernel(e));
-            EMNORMTHICK(b);
+            KernelRun run;
+            ASSERT_TRUE(layers_in_kernel(e, run));
+            EMLAYERSTATE& E = run.EMLAYERS;
+            EMNORMTHICK(b, E);
             for (std::size_t i = 0; i < lambdas.size(); ++i)
                 for (std::size_t j : {i, (i + 1) % lambdas.size(), lambdas.size() - 1 - i}) {
                     const real l1 = lambdas[i], l2 = lambdas[j];
                     complex U1, W1, U2, W2, V1, Y1, V2, Y2;
-                    RECUR1(l1 * l1, U1, W1);
-                    RECUR1(l2 * l2, U2, W2);
-                    RECUR2(l1 * l1, l2 * l2, V1, Y1, V2, Y2);
+                    RECUR1(l1 * l1, U1, W1, E);
+                    RECUR1(l2 * l2, U2, W2, E);
+                    RECUR2(l1 * l1, l2 * l2, V1, Y1, V2, Y2, E);
                     const complex got[] = {V1, Y1, V2, Y2}, want[] = {U1, W1, U2, W2};
                     EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << l1 << " with " << l2;
                     complex k1, k2, r1, r2;
-                    EMKDIFF2(l1, l2, k1, k2);
-                    EMREFL2(l1, l2, r1, r2);
+                    EMKDIFF2(l1, l2, k1, k2, E);
+                    EMREFL2(l1, l2, r1, r2, E);
                     const complex got2[] = {k1, k2, r1, r2};
-                    const complex want2[] = {EMKDIFF(l1), EMKDIFF(l2), EMREFL(l1), EMREFL(l2)};
+                    const complex want2[] = {EMKDIFF(l1, E), EMKDIFF(l2, E), EMREFL(l1, E), EMREFL(l2, E)};
                     EXPECT_EQ(std::memcmp(got2, want2, sizeof got2), 0) << l1 << " with " << l2;
                 }
-            EMRELEASE();
         }
-    EMLAYERS.reset();
 }
 
 // A kernel for FILTERWALK that writes down the abscissas it is called at,
@@ -457,46 +464,72 @@ TEST(EmReuse, TheWalksModulusIsTheLibrarys) {
 // The coil responses' own transforms ask for their kernels two at a time and
 // give the bits of the walk one by one: every arrangement's kernels on and
 // above the ground, MaxMin's and the conductivity meter's, for the smooth
-// and the layered models.
+// and the layered models; and the MaxMin loop routines give the bits of
+// the complex transform one by one of the kernel their coils take.
 TEST(EmReuse, TheCoilTransformGivesTheBitsOfTheWalkOneByOne) {
+    using ONE = void (*)(complex&, const real&, const real&, EMLAYERSTATE&);
+    using TWO = void (*)(complex&, real, complex&, real, EMLAYERSTATE&);
     struct Coil {
-        CKERNELFN k;
+        ONE k;
+        TWO pair;
         integer order;
     };
-    const std::vector<Coil> coils = {{QFG2, 0}, {QFGA2, 0}, {QFG, 1}, {QFGAS, 1}};
+    const std::vector<Coil> coils = {
+        {QFG2, QFG2PAIR, 0}, {QFGA2, QFGA2PAIR, 0}, {QFG, QFGPAIR, 1}, {QFGAS, QFGASPAIR, 1}};
     for (const Layers& e : earths())
         for (real x : {1e-4f, 0.3f, 30.0f, 3e3f})
             for (real h : {0.0f, 5.0f}) {
                 SCOPED_TRACE(e.what + ", x " + std::to_string(x) + ", height " + std::to_string(h));
-                ASSERT_TRUE(layers_in_kernel(e));
-                EMLAYERS.EMHEIGHT = h;
+                KernelRun run;
+                ASSERT_TRUE(layers_in_kernel(e, run));
+                EMLAYERSTATE& E = run.EMLAYERS;
+                E.EMHEIGHT = h;
                 const real b = std::sqrt(x);
-                EMLOOPPREP(b);
+                EMLOOPPREP(b, E);
+                // The walk one by one of coil c's kernel.
+                const auto single = [&](const Coil& c) {
+                    complex v;
+                    const auto kernel = [&](integer, real lambda) {
+                        complex k;
+                        c.k(k, lambda, b, E);
+                        return k;
+                    };
+                    (void)FILTERWALK(HANKELTABLE(c.order), 1 / b, b, EMTOL, kernel, [](bool top) { return top; }, v);
+                    return v;
+                };
                 for (const Coil& c : coils) {
                     complex paired;
-                    QHANKL(paired, 1 / b, c.k, b, EMTOL, c.order);
-                    complex single;
-                    const auto kernel = [k = c.k, b](integer, real lambda) {
-                        complex v;
-                        k(v, lambda, b);
-                        return v;
-                    };
-                    (void)FILTERWALK(HANKELTABLE(c.order), 1 / b, b, EMTOL, kernel, [](bool top) { return top; }, single);
-                    EXPECT_EQ(std::memcmp(&paired, &single, sizeof paired), 0)
-                        << "order " << c.order << ": " << paired << " two at once, " << single << " one by one";
+                    QHANKL(
+                        paired, 1 / b, [&](complex& C, const real& L, const real& R) { c.k(C, L, R, E); },
+                        [&](complex& C1, real L1, complex& C2, real L2) { c.pair(C1, L1, C2, L2, E); }, b, EMTOL,
+                        c.order);
+                    const complex one = single(c);
+                    EXPECT_EQ(std::memcmp(&paired, &one, sizeof paired), 0)
+                        << "order " << c.order << ": " << paired << " two at once, " << one << " one by one";
                 }
+                const bool above = h > 0;
+                complex got, want;
+                QHLOOP(got, x, E);
+                want = b * b * b * single(coils[above ? 1 : 0]);
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " QHLOOP, " << want << " one by one";
+                QVLOOP(got, x, E);
+                want = x * single(coils[above ? 3 : 2]);
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " QVLOOP, " << want << " one by one";
                 // The conductivity meter's transforms, against the transform
                 // of the same kernels one call at a time.
-                const bool above = h > 0;
                 real tol = EMTOL;
                 const integer one = 1, zero = 0;
-                const real hmd = x * HANKEL_ADAPT(1 / b, above ? FGAS : FGS, b, tol, one);
-                const real vmd = b * b * b * HANKEL_ADAPT(1 / b, above ? FGA2 : FG2, b, tol, zero);
-                EXPECT_TRUE(same_value_bits(VCLOOP(x), hmd)) << VCLOOP(x) << " two at once, " << hmd << " one by one";
-                EXPECT_TRUE(same_value_bits(HCLOOP(x), vmd)) << HCLOOP(x) << " two at once, " << vmd << " one by one";
-                EMRELEASE();
+                const auto fgas = [&](const real& L) { return FGAS(L, E); };
+                const auto fgs = [&](const real& L) { return FGS(L, E); };
+                const auto fga2 = [&](const real& L) { return FGA2(L, E); };
+                const auto fg2 = [&](const real& L) { return FG2(L, E); };
+                const real hmd = x * (above ? HANKEL_ADAPT(1 / b, fgas, b, tol, one) : HANKEL_ADAPT(1 / b, fgs, b, tol, one));
+                const real vmd =
+                    b * b * b * (above ? HANKEL_ADAPT(1 / b, fga2, b, tol, zero) : HANKEL_ADAPT(1 / b, fg2, b, tol, zero));
+                const real vc = VCLOOP(x, E), hc = HCLOOP(x, E);
+                EXPECT_TRUE(same_value_bits(vc, hmd)) << vc << " two at once, " << hmd << " one by one";
+                EXPECT_TRUE(same_value_bits(hc, vmd)) << hc << " two at once, " << vmd << " one by one";
             }
-    EMLAYERS.reset();
 }
 
 // A MaxMin run spreads its readings over the threads a split gives, with
@@ -516,8 +549,7 @@ TEST(EmReuse, AMaxMinRunSplitOverThreadsIsTheBitsOfOneOnOneThread) {
                 SOUNDING R = S;
                 FWDREUSEREC reuse;
                 reuse.RECORDING = recording;
-                const FWDREUSESCOPE scope(recording ? &reuse : nullptr);
-                CALC_MAXMIN(R);
+                CALC_MAXMIN_REUSING(R, recording ? &reuse : nullptr);
                 return R;
             };
             const SOUNDING one = run(1, false);

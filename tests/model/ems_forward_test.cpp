@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "model/ems_forward.h"
@@ -249,11 +251,23 @@ TEST(CalcEms, EmptySoundingOrModelChangesNothing) {
     EXPECT_FALSE(S.LSYNTH);
 }
 
-TEST(CalcEms, WorkStateIsReleasedAfterARun) {
-    SOUNDING S = ems({{9800, 3.66f, 0}}, {20, 5}, {3});
-    CALC_EMS(S);
-    EXPECT_FALSE(EMLAYERS.RELCOND.allocated());
-    EXPECT_FALSE(EMLAYERS.UTHICK.allocated());
+// A run's work state is its own: a run after one of a deeper model, or
+// after one that was refused, gives the bits of the same run before them.
+TEST(CalcEms, NothingOfARunReachesTheNext) {
+    const SOUNDING S = ems({{9800, 3.66f, 0}, {1600, 40, 1}}, {20, 5}, {3});
+    SOUNDING first = S;
+    CALC_EMS(first);
+    SOUNDING deeper = ems({{9800, 3.66f, 0}, {1600, 40, 1}}, {20, 5, 80, 1, 30}, {3, 2, 10, 20});
+    CALC_EMS(deeper);
+    SOUNDING refused = deeper;
+    refused.M.PAR(1) = -1;
+    CALC_EMS(refused);
+    SOUNDING again = S;
+    CALC_EMS(again);
+    for (integer c = 1; c <= 2; ++c)
+        for (integer i = 1; i <= S.NPTS; ++i) EXPECT_EQ(std::bit_cast<std::uint32_t>(again.SVOLT(i, c)),
+                                                        std::bit_cast<std::uint32_t>(first.SVOLT(i, c)))
+                                                  << i << ", " << c;
 }
 
 }  // namespace

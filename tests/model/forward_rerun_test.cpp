@@ -34,7 +34,6 @@ namespace {
 // The forward routines' working states of this thread back to those of a
 // thread that has run nothing.
 void fresh_thread() {
-    EMLAYERS.reset();
     RESET_TEMKERNEL();
 }
 
