@@ -15,14 +15,8 @@ namespace {
 
 class EstimateCurve : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RESET_ESTSTATE();
-        RESET_SPLINESTATE();
-    }
-    void TearDown() override {
-        RESET_ESTSTATE();
-        RESET_SPLINESTATE();
-    }
+    void SetUp() override { RESET_ESTSTATE(); }
+    void TearDown() override { RESET_ESTSTATE(); }
 };
 
 // A curve of values Y at spacings starting at 1, NSPD to the decade.

@@ -37,7 +37,6 @@ namespace {
 void fresh_thread() {
     RESET_DC_KERNELS();
     EMLAYERS.reset();
-    RESET_TEMKERNEL();
 }
 
 struct Kind {

@@ -24,7 +24,6 @@ protected:
     void TearDown() override { reset(); }
     static void reset() {
         RESET_ESTSTATE();
-        RESET_SPLINESTATE();
         RESET_INVERSIONSTATE();
         RESET_MODELHOOKS();
         reset_messages();

@@ -307,8 +307,6 @@ void masked_reset() {
     qvtest::reset_program_state();
     RESET_SMOOTHSTATE();
     RESET_ESTSTATE();
-    RESET_SPLINESTATE();
-    RESET_TEMKERNEL();
     reset_messages();
     kit::test::clearPrompts();
 }
