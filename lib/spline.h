@@ -6,8 +6,12 @@
 
 namespace qv {
 
+// Most knots a spline holds.
 constexpr integer MAXSPL = 1000;
 
+// A cubic spline: the knots its owner fills and the coefficients SPLINP fits
+// to them. Each computation that interpolates holds its own and passes it as
+// SPLINESTATE; none is shared between threads.
 struct SplineState {
     integer NSPL = 0;            // knot count; negative after a refused fit
     Array1<real> XSPL{MAXSPL};   // knot abscissae, strictly ascending

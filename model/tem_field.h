@@ -32,8 +32,9 @@ struct TemScratch {
     std::vector<std::complex<double>> UWORK;  // vertical wavenumbers of one recursion
     std::vector<std::complex<double>> UWORK2; // the second of two recursions side by side
     std::vector<std::complex<double>> EWORK;  // each layer's exp(-2 u t) of a recursion a record keeps
-    // Kernel evaluations and whole frequencies that this room's runs took
-    // from a record of the unperturbed model (the tests read it).
+    // Kernel evaluations and whole frequencies that the runs in this room
+    // took from a record of the unperturbed model; a run adds its count to
+    // TEMFROMRECORD.
     long long FROMRECORD = 0;
     // Sized for NL layers; FROMRECORD is kept.
     void size_for(integer NL);
