@@ -18,7 +18,7 @@ void SPLINP(real DX, integer ISW, const real ENDV[2], real* WORK1, real* WORK2, 
     // Beyond the fixed tables, or with knots that do not ascend, the fit would
     // write past the arrays or divide by zero: such input is refused like any
     // other unusable spline.
-    if (n < 3 || n > MAXSPL || std::isnan(DX) || DX < 0 || (ISW != 0 && ISW != 1)) {
+    if (n < 3 || n > MAXSPL || n > s.XSPL.size() || std::isnan(DX) || DX < 0 || (ISW != 0 && ISW != 1)) {
         refuse(s);
         return;
     }
@@ -84,7 +84,7 @@ void SPLINP(real DX, integer ISW, const real ENDV[2], real* WORK1, real* WORK2, 
 real SPLINU(real XV, const SplineState& SPLINESTATE) {
     const SplineState& s = SPLINESTATE;
     const integer n = s.NSPL;
-    if (n < 3 || n > MAXSPL || !(XV >= s.XSPL(1)) || XV > s.XSPL(n)) return 0.0f;
+    if (n < 3 || n > MAXSPL || n > s.XSPL.size() || !(XV >= s.XSPL(1)) || XV > s.XSPL(n)) return 0.0f;
     // The interval: the last knot below XV, the first when XV is on it, the
     // last interval for XV at the end. The knots ascend, so it is found by
     // bisection (the TEM response evaluates its spline thousands of times a

@@ -20,6 +20,13 @@ struct SplineState {
     Array1<real> CSPL{MAXSPL};   // quadratic coefficient of each interval
     Array1<real> DSPL{MAXSPL};   // cubic coefficient of each interval
     real TEMAUX = 0;             // kept for the TEM code; never touched here
+
+    // Room for MAXSPL knots.
+    SplineState() = default;
+    // Room for ROOM knots (at most MAXSPL), for a user that makes a spline
+    // per run and never needs more: a fit of more knots is refused.
+    explicit SplineState(integer ROOM)
+        : XSPL(ROOM), YSPL(ROOM), BSPL(ROOM), CSPL(ROOM), DSPL(ROOM) {}
 };
 
 // Fits the knots of the spline SPLINESTATE, which the caller owns and has
@@ -27,6 +34,8 @@ struct SplineState {
 // hold their own, so runs side by side share none. DX > 0 declares the knots
 // DX apart; ISW = 0 takes ENDV as end second derivatives (0, 0: natural),
 // ISW = 1 as end slopes. WORK1 and WORK2 hold at least NSPL values of scratch.
+// More knots than MAXSPL or than the spline has room for are refused (NSPL
+// made negative), as are spacings that do not ascend.
 void SPLINP(real DX, integer ISW, const real ENDV[2], real* WORK1, real* WORK2, SplineState& SPLINESTATE);
 // Value at XV of the spline SPLINESTATE that SPLINP fitted; 0 outside the
 // knots or for a refused fit.

@@ -135,7 +135,7 @@ real bipolar_extent(const SOUNDING& S) {
 // Work storage of one run, sized by the grid and the sweeps, with the run's
 // own spline and table hint: runs side by side share none of it.
 struct Work {
-    SplineState SPLINESTATE;  // the step response, then each sweep's processed response
+    SplineState SPLINESTATE{NGRID};  // the step response, then each sweep's processed response
     integer ITPLAST = 0;      // the receiver tables' lookup hint (TERPOL)
     real T[NGRID] = {}, Y[NGRID] = {};
     real BASEY[NGRID] = {};   // the step response at the knots

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -146,6 +147,17 @@ TEST(Spline, RefusedInputMarksTheSplineUnusable) {
     real endv[2] = {0, 0};
     SPLINP(0, 0, endv, nullptr, nullptr, sp);
     EXPECT_EQ(sp.NSPL, -(MAXSPL + 1));
+    // A spline made with room for four knots takes four, and refuses five
+    // rather than write past its room.
+    for (const integer n : {4, 5}) {
+        SplineState small(4);
+        small.NSPL = n;
+        for (integer i = 1; i <= std::min<integer>(n, 4); ++i) small.XSPL(i) = real(i), small.YSPL(i) = real(i * i);
+        std::vector<real> w1(5), w2(5);
+        SPLINP(0, 0, endv, w1.data(), w2.data(), small);
+        EXPECT_EQ(small.NSPL, n == 4 ? 4 : -5) << n;
+        EXPECT_EQ(SPLINU(2.0f, small), n == 4 ? 4.0f : 0.0f) << n;
+    }
 }
 
 TEST(Regression, LeastSquaresLines) {
