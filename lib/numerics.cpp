@@ -8,14 +8,6 @@
 
 namespace qv {
 
-thread_local logical LSINGULAR = false;
-thread_local integer ITPLAST = 0;
-
-void reset_numerics_state() {
-    LSINGULAR = false;
-    ITPLAST = 0;
-}
-
 namespace {
 
 constexpr real kMissing = 1.0E10f;
@@ -68,18 +60,14 @@ void VMXU(real* A, real X, const real* B, integer N) {
     for (integer i = 0; i < N; ++i) A[i] = real(double(A[i]) - double(X) * double(B[i]));
 }
 
-void SOLVE(real* A, integer N, integer M) {
-    LSINGULAR = false;
-    if (N <= 0) return;
+bool SOLVE(real* A, integer N, integer M) {
+    if (N <= 0) return false;
     auto a = [&](integer i, integer j) -> real& { return A[std::size_t(i - 1) * N + (j - 1)]; };
     real* rhs = A + std::size_t(N) * N;
     auto b = [&](integer i) { return rhs + std::size_t(i - 1) * std::max<integer>(M, 0); };
     for (integer k = 1; k <= N; ++k) {
         real pivot = a(k, k);
-        if (std::fabs(pivot) < 1.0E-10f) {
-            LSINGULAR = true;
-            return;
-        }
+        if (std::fabs(pivot) < 1.0E-10f) return true;
         double r = 1.0 / double(pivot);
         a(k, k) = 1.0f;
         for (integer j = k + 1; j <= N; ++j) a(k, j) = real(double(a(k, j)) * r);
@@ -98,6 +86,7 @@ void SOLVE(real* A, integer N, integer M) {
             VMXU(b(i), f, b(k), M);
         }
     }
+    return false;
 }
 
 real SUMOF(const real* A, integer N) {
@@ -193,7 +182,7 @@ namespace {
 // The search of TERPOL and DTERPOL. Returns the interval L (1..N-1) whose two
 // abscissae differ, or 0 when the table has none usable for XV.
 template <typename TX>
-integer find_interval(const TX* X, integer N, TX XV, integer D) {
+integer find_interval(const TX* X, integer N, TX XV, integer D, integer hint) {
     auto x = [&](integer i) { return X[i - 1]; };
     // The nearest abscissa that starts an interval of two different abscissae.
     auto scan = [&] {
@@ -218,7 +207,7 @@ integer find_interval(const TX* X, integer N, TX XV, integer D) {
         }
         return L;
     };
-    integer L = ITPLAST;
+    integer L = hint;
     bool hinted = false;
     if (L >= 3 && L <= N - 1) {
         if (x(L) <= XV && XV <= x(L + D)) {
@@ -237,7 +226,7 @@ integer find_interval(const TX* X, integer N, TX XV, integer D) {
 }
 
 template <typename TX>
-real terpol(const TX* X, const real* Y, integer N, TX XV, integer& I) {
+real terpol(const TX* X, const real* Y, integer N, TX XV, integer& I, integer& ITPLAST) {
     I = 0;
     if (N <= 0) return 0.0f;
     if (N == 1) return Y[0];
@@ -252,7 +241,7 @@ real terpol(const TX* X, const real* Y, integer N, TX XV, integer& I) {
         if (XV <= x(N)) return I = N - 1, y(N);
         if (XV >= x(1)) return I = 1, y(1);
     }
-    integer L = find_interval(X, N, XV, ascending ? 1 : -1);
+    integer L = find_interval(X, N, XV, ascending ? 1 : -1, ITPLAST);
     if (L == 0) return std::numeric_limits<real>::quiet_NaN();
     ITPLAST = L;
     I = L;
@@ -265,12 +254,14 @@ real terpol(const TX* X, const real* Y, integer N, TX XV, integer& I) {
 
 }  // namespace
 
-real TERPOL(const real* X, const real* Y, integer N, real XV) {
+real TERPOL(const real* X, const real* Y, integer N, real XV, integer& ITPLAST) {
     integer I;
-    return terpol(X, Y, N, XV, I);
+    return terpol(X, Y, N, XV, I, ITPLAST);
 }
 
-real DTERPOL(const double* X, const real* Y, integer N, double XV, integer& I) { return terpol(X, Y, N, XV, I); }
+real DTERPOL(const double* X, const real* Y, integer N, double XV, integer& I, integer& ITPLAST) {
+    return terpol(X, Y, N, XV, I, ITPLAST);
+}
 
 real FLAGRI(const real* X, const real* Y, real XV, integer N) {
     if (N <= 0) return 0.0f;

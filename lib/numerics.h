@@ -14,15 +14,6 @@
 
 namespace qv {
 
-// Singular flag of SOLVE: cleared at the start of each solve, raised when the
-// elimination stopped at a near-zero pivot. This and the next are one per
-// thread: an inversion runs the forward routines side by side.
-extern thread_local logical LSINGULAR;
-// The table interval TERPOL found last: only a hint for the next lookup.
-extern thread_local integer ITPLAST;
-// Clears LSINGULAR and ITPLAST, as at the start of the program.
-void reset_numerics_state();
-
 // ---- Shift and insert ---------------------------------------------------------
 // Shift A(1:N) by K places: K > 0 moves the elements towards the end and clears
 // A(1:K); K < 0 moves them towards the start and clears the last -K. K = 0 or
@@ -58,9 +49,10 @@ real XTY(const real* X, integer INCX, const real* Y, integer INCY, integer N);
 // coefficients (coefficient (i, j) at A[(i-1)*N + j - 1]), then M values per
 // equation (value (i, c) at A[N*N + (i-1)*M + c - 1]). Gauss elimination
 // without pivoting; the solution replaces the right-hand sides and the
-// coefficients become the unit matrix. A pivot below 1.0E-10 in magnitude
-// raises LSINGULAR and stops with the array partly reduced.
-void SOLVE(real* A, integer N, integer M);
+// coefficients become the unit matrix. Gives LSINGULAR: true when a pivot
+// below 1.0E-10 in magnitude stopped the elimination with the array partly
+// reduced.
+bool SOLVE(real* A, integer N, integer M);
 // A(i) = A(i) - X * B(i), i = 1..N.
 void VMXU(real* A, real X, const real* B, integer N);
 // Sum of A(1:N), in double precision.
@@ -105,15 +97,16 @@ void FINDNX(const real* A, integer N, real& AMIN, real& AMAX);
 
 // Linear interpolation of Y at XV in the ascending or descending table
 // X(1:N); beyond the ends the end values. Next to a missing Y (above 1.0E10)
-// the nearer of the interval's two values is returned instead. The interval
-// found is kept in ITPLAST so a run of increasing arguments needs no scan.
+// the nearer of the interval's two values is returned instead. ITPLAST is the
+// caller's hint, the interval its last lookup in the table found (0 for
+// none): it is tried first and receives the interval found, so a run of
+// increasing arguments needs no scan; the result does not depend on it.
 // A NaN argument gives NaN: no interval brackets it, and an end value would
 // pass a fault in the caller's arithmetic off as data.
-real TERPOL(const real* X, const real* Y, integer N, real XV);
-// As TERPOL with double-precision abscissae (sharing ITPLAST with it); I
-// receives the interval used (1..N-1), 0 when there is none (N < 2 or a NaN
-// argument).
-real DTERPOL(const double* X, const real* Y, integer N, double XV, integer& I);
+real TERPOL(const real* X, const real* Y, integer N, real XV, integer& ITPLAST);
+// As TERPOL with double-precision abscissae (ITPLAST as there); I receives
+// the interval used (1..N-1), 0 when there is none (N < 2 or a NaN argument).
+real DTERPOL(const double* X, const real* Y, integer N, double XV, integer& I, integer& ITPLAST);
 // The Lagrange polynomial through (X(i), Y(i)), i = 1..N, at XV; Y(i) of the
 // first X(i) equal to XV. A point whose abscissa repeats an earlier one is left
 // out (the polynomial through the distinct points). 0 when N <= 0.

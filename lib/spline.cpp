@@ -6,31 +6,27 @@
 
 namespace qv {
 
-thread_local SplineState SPLINESTATE;
-
-void RESET_SPLINESTATE() { SPLINESTATE = SplineState(); }
-
 namespace {
 
-void refuse() { SPLINESTATE.NSPL = -std::abs(SPLINESTATE.NSPL); }
+void refuse(SplineState& s) { s.NSPL = -std::abs(s.NSPL); }
 
 }  // namespace
 
-void SPLINP(real DX, integer ISW, const real ENDV[2], real* WORK1, real* WORK2) {
+void SPLINP(real DX, integer ISW, const real ENDV[2], real* WORK1, real* WORK2, SplineState& SPLINESTATE) {
     SplineState& s = SPLINESTATE;
     const integer n = s.NSPL;
     // Beyond the fixed tables, or with knots that do not ascend, the fit would
     // write past the arrays or divide by zero: such input is refused like any
     // other unusable spline.
-    if (n < 3 || n > MAXSPL || std::isnan(DX) || DX < 0 || (ISW != 0 && ISW != 1)) {
-        refuse();
+    if (n < 3 || n > MAXSPL || n > s.XSPL.size() || std::isnan(DX) || DX < 0 || (ISW != 0 && ISW != 1)) {
+        refuse(s);
         return;
     }
     std::vector<double> h(std::size_t(n), 0.0);
     for (integer i = 1; i <= n - 1; ++i) {
         h[i] = DX > 0 ? double(DX) : double(s.XSPL(i + 1)) - double(s.XSPL(i));
         if (!(h[i] > 0)) {
-            refuse();
+            refuse(s);
             return;
         }
         if (WORK2 && DX == 0) WORK2[i - 1] = real(h[i]);
@@ -85,10 +81,10 @@ void SPLINP(real DX, integer ISW, const real ENDV[2], real* WORK1, real* WORK2) 
     (void)WORK1;  // the slopes need no scratch beyond the local system
 }
 
-real SPLINU(real XV) {
+real SPLINU(real XV, const SplineState& SPLINESTATE) {
     const SplineState& s = SPLINESTATE;
     const integer n = s.NSPL;
-    if (n < 3 || n > MAXSPL || !(XV >= s.XSPL(1)) || XV > s.XSPL(n)) return 0.0f;
+    if (n < 3 || n > MAXSPL || n > s.XSPL.size() || !(XV >= s.XSPL(1)) || XV > s.XSPL(n)) return 0.0f;
     // The interval: the last knot below XV, the first when XV is on it, the
     // last interval for XV at the end. The knots ascend, so it is found by
     // bisection (the TEM response evaluates its spline thousands of times a

@@ -1,13 +1,17 @@
-// The library's cubic spline (one program-wide spline at a time) and the
-// straight-line least-squares fit.
+// The library's cubic spline (a record its user owns and passes to the fit
+// and to every reading) and the straight-line least-squares fit.
 #pragma once
 
 #include "lib/types.h"
 
 namespace qv {
 
+// Most knots a spline holds.
 constexpr integer MAXSPL = 1000;
 
+// A cubic spline: the knots its owner fills and the coefficients SPLINP fits
+// to them. Each computation that interpolates holds its own and passes it as
+// SPLINESTATE; none is shared between threads.
 struct SplineState {
     integer NSPL = 0;            // knot count; negative after a refused fit
     Array1<real> XSPL{MAXSPL};   // knot abscissae, strictly ascending
@@ -16,22 +20,26 @@ struct SplineState {
     Array1<real> CSPL{MAXSPL};   // quadratic coefficient of each interval
     Array1<real> DSPL{MAXSPL};   // cubic coefficient of each interval
     real TEMAUX = 0;             // kept for the TEM code; never touched here
+
+    // Room for MAXSPL knots.
+    SplineState() = default;
+    // Room for ROOM knots (at most MAXSPL), for a user that makes a spline
+    // per run and never needs more: a fit of more knots is refused.
+    explicit SplineState(integer ROOM)
+        : XSPL(ROOM), YSPL(ROOM), BSPL(ROOM), CSPL(ROOM), DSPL(ROOM) {}
 };
 
-// The spline of the calling thread, one per thread because an inversion runs
-// the forward routines side by side: its knots are filled and fitted
-// (SPLINP) and it is read (SPLINU) by the TEM forward routines and the
-// estimate curves, each within one computation.
-extern thread_local SplineState SPLINESTATE;
-// Empties the calling thread's spline, as at the start of the program.
-void RESET_SPLINESTATE();
-
-// Fits the knots in SPLINESTATE. DX > 0 declares them DX apart; ISW = 0 takes
-// ENDV as end second derivatives (0, 0: natural), ISW = 1 as end slopes.
-// WORK1 and WORK2 hold at least NSPL values of scratch.
-void SPLINP(real DX, integer ISW, const real ENDV[2], real* WORK1, real* WORK2);
-// Value of the fitted spline at XV; 0 outside the knots or for a refused fit.
-real SPLINU(real XV);
+// Fits the knots of the spline SPLINESTATE, which the caller owns and has
+// filled (NSPL, XSPL, YSPL): a TEM forward run and an estimate curve each
+// hold their own, so runs side by side share none. DX > 0 declares the knots
+// DX apart; ISW = 0 takes ENDV as end second derivatives (0, 0: natural),
+// ISW = 1 as end slopes. WORK1 and WORK2 hold at least NSPL values of scratch.
+// More knots than MAXSPL or than the spline has room for are refused (NSPL
+// made negative), as are spacings that do not ascend.
+void SPLINP(real DX, integer ISW, const real ENDV[2], real* WORK1, real* WORK2, SplineState& SPLINESTATE);
+// Value at XV of the spline SPLINESTATE that SPLINP fitted; 0 outside the
+// knots or for a refused fit.
+real SPLINU(real XV, const SplineState& SPLINESTATE);
 
 // Least-squares line y = A + B x through X(1:N), Y(1:N).
 void REGRES(const real* X, const real* Y, integer N, real& A, real& B, real& FIT);

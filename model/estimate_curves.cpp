@@ -107,7 +107,7 @@ void SHIFT(SOUNDING& S, EstimateState& ESTSTATE) {
 void CUBIC1(integer N, const Array1<real>& X, const Array1<real>& Y, real DL, Array1<real>& XO, Array1<real>& YO,
             integer& M) {
     M = 0;
-    SplineState& sp = SPLINESTATE;
+    SplineState sp;
     if (N < 3 || N > MAXSPL || !(DL > 0)) return;
     sp.NSPL = N;
     for (integer i = 1; i <= N; ++i) {
@@ -116,7 +116,7 @@ void CUBIC1(integer N, const Array1<real>& X, const Array1<real>& Y, real DL, Ar
     }
     const real ends[2] = {0, 0};
     std::vector<real> w1(std::size_t(N) + 1), w2(std::size_t(N) + 1);
-    SPLINP(0, 0, ends, w1.data(), w2.data());
+    SPLINP(0, 0, ends, w1.data(), w2.data(), sp);
     if (sp.NSPL < 3) return;
 
     const double x1 = std::log10(double(X(1))), xn = std::log10(double(X(N)));
@@ -134,7 +134,7 @@ void CUBIC1(integer N, const Array1<real>& X, const Array1<real>& Y, real DL, Ar
         // has no value.
         const real xv = std::clamp(real(xn - double(m - k) * double(DL)), sp.XSPL(1), sp.XSPL(N));
         XO(k) = std::pow(10.0f, xv);
-        YO(k) = std::pow(10.0f, SPLINU(xv));
+        YO(k) = std::pow(10.0f, SPLINU(xv, sp));
     }
     M = m;
 }

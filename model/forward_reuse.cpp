@@ -8,7 +8,6 @@
 
 namespace qv {
 
-thread_local FWDREUSEREC* FWDREUSE = nullptr;
 bool FWDREUSEOFF = false;
 
 FWDREUSING FWDREUSINGFORM(FWDROUTINE FWD) {

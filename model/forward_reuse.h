@@ -33,22 +33,6 @@ struct FWDREUSEREC {
     bool RECORDING = false;
 };
 
-// The record the calling thread's forward run keeps or reads, set by a
-// routine's reusing form (FWDREUSINGFORM) around its run; nullptr otherwise.
-extern thread_local FWDREUSEREC* FWDREUSE;
-
-// Sets FWDREUSE for the life of the scope and puts back what it was.
-class FWDREUSESCOPE {
-public:
-    explicit FWDREUSESCOPE(FWDREUSEREC* REUSE) : before_(FWDREUSE) { FWDREUSE = REUSE; }
-    ~FWDREUSESCOPE() { FWDREUSE = before_; }
-    FWDREUSESCOPE(const FWDREUSESCOPE&) = delete;
-    FWDREUSESCOPE& operator=(const FWDREUSESCOPE&) = delete;
-
-private:
-    FWDREUSEREC* before_;
-};
-
 // Whether two values, or two runs of values, are the same bits: a record
 // holds for a run only where the run's inputs are its own to the bit (0 and
 // -0 differ, a NaN equals itself).

@@ -11,7 +11,6 @@
 
 #include <sys/mman.h>
 
-#include "lib/spline.h"
 #include "model/em_layered.h"
 #include "model/filter_tables.h"
 #include "model/forward_reuse.h"
@@ -23,9 +22,14 @@
 
 namespace qv {
 
-thread_local TemKernelState TEMKERNEL;
+std::atomic<long long> TEMFROMRECORD{0};
 
-void RESET_TEMKERNEL() { TEMKERNEL = TemKernelState(); }
+void TemScratch::size_for(integer NL) {
+    NTHK.allocate(NL);
+    UWORK.assign(std::size_t(NL), std::complex<double>());
+    UWORK2.assign(std::size_t(NL), std::complex<double>());
+    EWORK.assign(std::size_t(NL), std::complex<double>());
+}
 
 namespace {
 
@@ -76,10 +80,11 @@ double difference_of(double lambda, const dcplx& P, const dcplx& Q, const dcplx&
     return cdiv(P - u1 * Q, (lambda + u1) * (lambda * Q + P)).real();
 }
 
-// Re[1/(lambda + u1) - 1/(lambda + Y)], formed without its cancellation.
-double layered_difference(double lambda) {
+// Re[1/(lambda + u1) - 1/(lambda + Y)], formed without its cancellation, for
+// K's layers, in the calling thread's room W.
+double layered_difference(const TemKernelState& K, TemScratch& W, double lambda) {
     dcplx P, Q, u1;
-    surface_wavenumber(lambda, P, Q, u1);
+    surface_wavenumber(K, W, lambda, P, Q, u1);
     return difference_of(lambda, P, Q, u1);
 }
 
@@ -143,19 +148,24 @@ struct TemRecord final : LAYERRECORD {
     ~TemRecord() override;
 };
 
-// The room of the calling thread's last record, for its next: the pages a
-// record writes are mapped on first writing, which costs a page fault each,
-// more than the recording itself.
-thread_local RecordRoom SPAREROOM;
+// The room of the last record given up, for the next one made, whichever
+// threads give it up and take it: the pages a record writes are mapped on
+// first writing, which costs a page fault each, more than the recording
+// itself. A plain pointer, so that a record given up as the program ends
+// never finds it gone; a second room given up while one waits is freed.
+std::atomic<double*> SPAREROOM{nullptr};
 
 TemRecord::~TemRecord() {
-    if (!SPAREROOM) SPAREROOM = std::move(STATES);
+    double* room = STATES.release();
+    double* none = nullptr;
+    if (room && !SPAREROOM.compare_exchange_strong(none, room)) std::free(room);
 }
 
 // A record's room, not written here: only the pages a record fills are
 // mapped, and they are asked for as huge pages (2 MB) where the system has
-// them, one fault each instead of 512.
+// them, one fault each instead of 512. The spare room where there is one.
 RecordRoom new_room() {
+    if (double* spare = SPAREROOM.exchange(nullptr)) return RecordRoom(spare);
     constexpr std::size_t bytes = RECORDROOM * sizeof(double), huge = std::size_t(2) << 20;
     void* p = nullptr;
     if (posix_memalign(&p, huge, bytes) != 0) throw std::bad_alloc();
@@ -181,18 +191,20 @@ struct KernelReuse {
     integer DEEPEST = 0;
 };
 
-// The kernel difference at LAMBDA, position P of frequency R.I, times SCALE.
-double reused_difference(double lambda, KernelReuse& r, std::size_t p, double scale) {
+// The kernel difference at LAMBDA, position P of frequency R.I, times SCALE,
+// for K's layers in the calling thread's room W.
+double reused_difference(const TemKernelState& K, TemScratch& W, double lambda, KernelReuse& r, std::size_t p,
+                         double scale) {
     if (r.KEEP) {
         TemRecord& rec = *r.KEEP;
-        const std::size_t need = KEPTHEAD + KEPTPERLAYER * std::size_t(TEMKERNEL.NLK);
+        const std::size_t need = KEPTHEAD + KEPTPERLAYER * std::size_t(K.NLK);
         if (r.USED + need > r.END) {
             r.DEEPEST = -1;
-            return scale * layered_difference(lambda);
+            return scale * layered_difference(K, W, lambda);
         }
         double* e = rec.STATES.get() + r.USED;
         dcplx P, Q, u1;
-        const integer nb = surface_wavenumber<true, false>(lambda, P, Q, u1, e, nullptr, {});
+        const integer nb = surface_wavenumber<true, false>(K, W, lambda, P, Q, u1, e, nullptr, {});
         if (r.DEEPEST >= 0) r.DEEPEST = std::max(r.DEEPEST, nb);
         const double v = scale * difference_of(lambda, P, Q, u1);
         e[0] = v;
@@ -202,19 +214,19 @@ double reused_difference(double lambda, KernelReuse& r, std::size_t p, double sc
     }
     const TemRecord& rec = *r.FROM;
     const std::int64_t at = rec.AT[std::size_t(r.I - rec.KLOW) * rec.SIZE + p];
-    if (at < 0) return scale * layered_difference(lambda);
+    if (at < 0) return scale * layered_difference(K, W, lambda);
     const double* e = rec.STATES.get() + at;
     const integer nb = integer(e[1]);
     // The layers the recursion ran over are the record's: so is its value.
     if (r.C.JD < 0 || r.C.JS >= nb) {
-        ++TEMKERNEL.FROMRECORD;
+        ++W.FROMRECORD;
         return e[0];
     }
     // The lowest layer changed: whether it hides the ones below may change.
-    if (r.C.JD >= nb - 1) return scale * layered_difference(lambda);
-    ++TEMKERNEL.FROMRECORD;
+    if (r.C.JD >= nb - 1) return scale * layered_difference(K, W, lambda);
+    ++W.FROMRECORD;
     dcplx P, Q, u1;
-    surface_wavenumber<false, true>(lambda, P, Q, u1, nullptr, e, r.C);
+    surface_wavenumber<false, true>(K, W, lambda, P, Q, u1, nullptr, e, r.C);
     return scale * difference_of(lambda, P, Q, u1);
 }
 
@@ -256,27 +268,26 @@ double filter_sum(const Filter& t, F f, double r) {
     return sum;
 }
 
-// Thicknesses in skin depths of layer 1 at frequency argument u (s = sqrt u,
-// the loop radius in skin depths).
-void prepare_frequency(double s) {
-    TemKernelState& k = TEMKERNEL;
-    for (integer i = 1; i <= k.NLK - 1; ++i) k.NTHK(i) = k.THK(i) * s / k.RK;
+// Thicknesses of K's layers in skin depths of layer 1 at frequency argument
+// u (s = sqrt u, the loop radius in skin depths), into the room W.
+void prepare_frequency(const TemKernelState& K, TemScratch& W, double s) {
+    for (integer i = 1; i <= K.NLK - 1; ++i) W.NTHK(i) = K.THK(i) * s / K.RK;
 }
 
 // The frequency-domain fields of the layers below the half-space of layer 1,
 // in double: the central-loop form (J1 transform of lambda^2 times the
 // difference) and the coincident form (J1^2 transform of lambda times it).
-double wire_field(double u) {
+double wire_field(const TemKernelState& K, TemScratch& W, double u) {
     const double s = std::sqrt(u);
-    prepare_frequency(s);
-    auto kernel = [](double l) { return l * l * layered_difference(l); };
+    prepare_frequency(K, W, s);
+    auto kernel = [&K, &W](double l) { return l * l * layered_difference(K, W, l); };
     return -2 * u * 1e-20 / s * filter_sum(J1_FILTER, kernel, s);
 }
 
-double coil_field(double u) {
+double coil_field(const TemKernelState& K, TemScratch& W, double u) {
     const double s = std::sqrt(u);
-    prepare_frequency(s);
-    auto kernel = [](double l) { return l * layered_difference(l); };
+    prepare_frequency(K, W, s);
+    auto kernel = [&K, &W](double l) { return l * layered_difference(K, W, l); };
     return -1e-20 * filter_sum(J1SQ_FILTER, kernel, s);
 }
 
@@ -304,9 +315,10 @@ const std::vector<double>& filter_grid(bool coil) {
 // kernel value is computed once for all radii, and a run of radii costs
 // little more than one. S0 is the first radius in skin depths; the
 // thicknesses in skin depths must be prepared for it. Each radius's sum walks
-// outwards from its own middle as filter_sum does.
-void lagged_fields(double s0, integer NR, bool coil, std::vector<double>& value, std::vector<char>& done,
-                   double* out, KernelReuse& reuse) {
+// outwards from its own middle as filter_sum does. K's layers, in the
+// calling thread's room W.
+void lagged_fields(const TemKernelState& K, TemScratch& W, double s0, integer NR, bool coil,
+                   std::vector<double>& value, std::vector<char>& done, double* out, KernelReuse& reuse) {
     const Filter& t = coil ? J1SQ_FILTER : J1_FILTER;
     // Kernel of index q (1 - (NR - 1) .. t.n) of radius R0 at position q + NR - 2.
     const std::size_t size = std::size_t(t.n + NR - 1);
@@ -327,14 +339,14 @@ void lagged_fields(double s0, integer NR, bool coil, std::vector<double>& value,
             if (plain && q2 >= qlow && q2 <= qhigh && !done[p2]) {
                 const double l[2] = {abscissa(q), abscissa(q2)};
                 dcplx P[2], Q[2], u1[2];
-                surface_wavenumber2(l, P, Q, u1);
+                surface_wavenumber2(K, W, l, P, Q, u1);
                 value[p] = (coil ? l[0] : l[0] * l[0]) * difference_of(l[0], P[0], Q[0], u1[0]);
                 value[p2] = (coil ? l[1] : l[1] * l[1]) * difference_of(l[1], P[1], Q[1], u1[1]);
                 done[p2] = 1;
             } else {
                 const double l = abscissa(q);
                 const double scale = coil ? l : l * l;
-                value[p] = plain ? scale * layered_difference(l) : reused_difference(l, reuse, p, scale);
+                value[p] = plain ? scale * layered_difference(K, W, l) : reused_difference(K, W, l, reuse, p, scale);
             }
             done[p] = 1;
         }
@@ -359,20 +371,20 @@ void lagged_fields(double s0, integer NR, bool coil, std::vector<double>& value,
     }
 }
 
-// Whether a TEMFRW call has left its layers in place.
-bool layers_ready() {
-    const TemKernelState& k = TEMKERNEL;
-    return k.NLK >= 1 && k.SIGR.size() >= k.NLK && k.THK.size() >= k.NLK && k.NTHK.size() >= k.NLK &&
-           integer(k.UWORK.size()) >= k.NLK;
+// Whether a TEMFRW call has left its layers in K, and K's own room fits them.
+bool layers_ready(const TemKernelState& K) {
+    return K.NLK >= 1 && K.SIGR.size() >= K.NLK && K.THK.size() >= K.NLK && K.WORK.NTHK.size() >= K.NLK &&
+           integer(K.WORK.UWORK.size()) >= K.NLK;
 }
 
-// The record of this run's layers: begun when the inversion asks this run
-// to keep one, else the inversion's record when this run is one it holds for.
-KernelReuse kernel_reuse(double rho1, real R0, integer NR, bool coil, double theta0, integer klow, integer khigh) {
+// The record of the run of K's layers: begun when the inversion asks the run
+// to keep one (K.REUSE->RECORDING), else the inversion's record when the run
+// is one it holds for.
+KernelReuse kernel_reuse(const TemKernelState& k, double rho1, real R0, integer NR, bool coil, double theta0,
+                         integer klow, integer khigh) {
     KernelReuse r;
-    FWDREUSEREC* const reuse = FWDREUSE;
+    FWDREUSEREC* const reuse = k.REUSE;
     if (!reuse || khigh < klow) return r;
-    const TemKernelState& k = TEMKERNEL;
     auto run = std::make_unique<TemRecord>();
     run->NLK = k.NLK, run->NR = NR, run->KLOW = klow, run->KHIGH = khigh, run->COIL = coil;
     run->RHO1 = rho1, run->R0 = R0, run->THETA0 = theta0;
@@ -384,7 +396,7 @@ KernelReuse kernel_reuse(double rho1, real R0, integer NR, bool coil, double the
             run->AT.assign(std::size_t(khigh - klow + 1) * run->SIZE, -1);
             run->DEEPEST.assign(std::size_t(khigh - klow + 1), -1);
             run->FIELDS.assign(std::size_t(khigh - klow + 1) * std::size_t(NR), 0.0);
-            run->STATES = SPAREROOM ? std::move(SPAREROOM) : new_room();
+            run->STATES = new_room();
             run->ROOM = RECORDROOM;
         } catch (const std::bad_alloc&) {
             return r;
@@ -410,37 +422,25 @@ double table_frequency(integer i, double theta0) { return std::exp(E_02 * i - CO
 // split takes at a time, and the unit a record's room is parted by.
 constexpr integer FREQBLOCK = 8;
 
-// The layers of the calling thread's TEMKERNEL as those of K, for a thread
-// of a split that computes part of K's run.
-void adopt_layers(const TemKernelState& K) {
-    TemKernelState& k = TEMKERNEL;
-    const integer nl = K.NLK;
-    k.KTOL = K.KTOL;
-    k.UMIN = K.UMIN;
-    k.UMAX = K.UMAX;
-    k.RK = K.RK;
-    k.SIGR = K.SIGR;
-    k.THK = K.THK;
-    k.NTHK.allocate(nl);
-    k.UWORK.assign(std::size_t(nl), dcplx());
-    k.UWORK2.assign(std::size_t(nl), dcplx());
-    k.EWORK.assign(std::size_t(nl), dcplx());
-    k.NLK = nl;
-}
-
 // The fields of the frequencies KLOW..KHIGH of the table (frequency i is
 // e^(0.2 i - A) / THETA0) for the NR radii of lagged_fields into FIELD,
 // radius r's at r STRIDE + i, with REUSE's record kept or read. Blocks of
 // FREQBLOCK frequencies go to the threads a split gives; a frequency's field
 // is computed alike whichever thread takes it, and each block keeps its
 // entries of a record in its own part of the room, so the fields and the
-// record are the same bits on any count of threads.
-void frequency_fields(integer klow, integer khigh, double theta0, integer NR, bool coil, const KernelReuse& REUSE,
-                      double* field, std::size_t stride) {
+// record are the same bits on any count of threads. Every thread reads the
+// layers of K and works in a room of its own: the caller's K.WORK on one
+// thread, a fresh one per thread of a split. The evaluations taken from a
+// record are counted in K.WORK and TEMFROMRECORD.
+void frequency_fields(TemKernelState& K, integer klow, integer khigh, double theta0, integer NR, bool coil,
+                      const KernelReuse& REUSE, double* field, std::size_t stride) {
     const integer nfreq = khigh - klow + 1;
     if (nfreq < 1) return;
     const integer nblocks = (nfreq + FREQBLOCK - 1) / FREQBLOCK;
-    auto block = [&](integer b, std::vector<double>& value, std::vector<char>& done, std::vector<double>& at) {
+    const TemKernelState& layers = K;
+    auto block = [&layers, &REUSE, klow, nfreq, theta0, NR, coil, field, stride](
+                     integer b, TemScratch& W, std::vector<double>& value, std::vector<char>& done,
+                     std::vector<double>& at) {
         const integer first = b * FREQBLOCK, count = std::min(FREQBLOCK, nfreq - first);
         KernelReuse reuse = REUSE;
         if (reuse.KEEP) {
@@ -456,15 +456,15 @@ void frequency_fields(integer klow, integer khigh, double theta0, integer NR, bo
                 if (deepest >= 0 && (reuse.C.JD < 0 || reuse.C.JS >= deepest)) {
                     for (integer r = 0; r < NR; ++r)
                         field[std::size_t(r) * stride + std::size_t(i)] = rec.FIELDS[f * std::size_t(NR) + std::size_t(r)];
-                    ++TEMKERNEL.FROMRECORD;
+                    ++W.FROMRECORD;
                     continue;
                 }
             }
             const double s0 = std::sqrt(table_frequency(i, theta0));
-            prepare_frequency(s0);
+            prepare_frequency(layers, W, s0);
             reuse.I = i;
             reuse.DEEPEST = 0;
-            lagged_fields(s0, NR, coil, value, done, at.data(), reuse);
+            lagged_fields(layers, W, s0, NR, coil, value, done, at.data(), reuse);
             for (integer r = 0; r < NR; ++r) field[std::size_t(r) * stride + std::size_t(i)] = at[std::size_t(r)];
             if (reuse.KEEP) {
                 TemRecord& rec = *reuse.KEEP;
@@ -475,25 +475,28 @@ void frequency_fields(integer klow, integer khigh, double theta0, integer NR, bo
         }
     };
     const integer threads = std::min(SPLITTHREADS(), nblocks);
+    long long taken = 0;
     if (threads < 2) {
+        const long long before = K.WORK.FROMRECORD;
         std::vector<double> value, at(std::size_t(NR), 0.0);
         std::vector<char> done;
-        for (integer b = 0; b < nblocks; ++b) block(b, value, done, at);
-        return;
+        for (integer b = 0; b < nblocks; ++b) block(b, K.WORK, value, done, at);
+        taken = K.WORK.FROMRECORD - before;
+    } else {
+        std::atomic<integer> next{0};
+        std::atomic<long long> fromrecord{0};
+        RUNSPLIT(threads, [&] {
+            TemScratch own;
+            own.size_for(layers.NLK);
+            std::vector<double> value, at(std::size_t(NR), 0.0);
+            std::vector<char> done;
+            for (integer b = next.fetch_add(1); b < nblocks; b = next.fetch_add(1)) block(b, own, value, done, at);
+            fromrecord += own.FROMRECORD;
+        });
+        taken = fromrecord.load();
+        K.WORK.FROMRECORD += taken;
     }
-    const TemKernelState& caller = TEMKERNEL;
-    std::atomic<integer> next{0};
-    std::atomic<long long> fromrecord{0};
-    RUNSPLIT(threads, [&] {
-        const bool helper = &TEMKERNEL != &caller;
-        if (helper) adopt_layers(caller);
-        const long long before = TEMKERNEL.FROMRECORD;
-        std::vector<double> value, at(std::size_t(NR), 0.0);
-        std::vector<char> done;
-        for (integer b = next.fetch_add(1); b < nblocks; b = next.fetch_add(1)) block(b, value, done, at);
-        if (helper) fromrecord += TEMKERNEL.FROMRECORD - before;
-    });
-    TEMKERNEL.FROMRECORD += fromrecord.load();
+    if (taken > 0) TEMFROMRECORD += taken;
 }
 
 // The cosine transforms of the field F at the M times j = 0..M-1 of the
@@ -524,46 +527,50 @@ void cosine_sums(const double* f, integer m, integer ktop, double* sum) {
     }
 }
 
-real kernel_in_range(const real& U, double (*field)(double)) {
-    if (!layers_ready() || U < TEMKERNEL.UMIN || U > TEMKERNEL.UMAX) return 0.0f;
-    return real(field(U));
+real kernel_in_range(const real& U, TemKernelState& K,
+                     double (*field)(const TemKernelState&, TemScratch&, double)) {
+    if (!layers_ready(K) || U < K.UMIN || U > K.UMAX) return 0.0f;
+    return real(field(K, K.WORK, U));
 }
 
 }  // namespace
 
-void TRECUR1(real X, std::complex<real>& B, std::complex<real>& A) {
-    if (!layers_ready()) {
+void TRECUR1(real X, std::complex<real>& B, std::complex<real>& A, TemKernelState& TEMKERNEL) {
+    if (!layers_ready(TEMKERNEL)) {
         B = A = std::complex<real>(1.0f, 0.0f);
         return;
     }
     dcplx P, Q, u1;
-    surface_wavenumber(std::sqrt(std::max<double>(X, 0)), P, Q, u1);
+    surface_wavenumber(TEMKERNEL, TEMKERNEL.WORK, std::sqrt(std::max<double>(X, 0)), P, Q, u1);
     const dcplx a = cdiv(P, u1 * Q);
     B = std::complex<real>(real(u1.real()), real(u1.imag()));
     A = std::complex<real>(real(a.real()), real(a.imag()));
 }
 
-real FGC(const real& LAMBDA) { return layers_ready() ? real(LAMBDA * layered_difference(LAMBDA)) : 0.0f; }
-
-real FG(const real& LAMBDA) {
-    return layers_ready() ? real(double(LAMBDA) * LAMBDA * layered_difference(LAMBDA)) : 0.0f;
+real FGC(const real& LAMBDA, TemKernelState& TEMKERNEL) {
+    return layers_ready(TEMKERNEL) ? real(LAMBDA * layered_difference(TEMKERNEL, TEMKERNEL.WORK, LAMBDA)) : 0.0f;
 }
 
-real HZCOIL(const real& U) { return kernel_in_range(U, coil_field); }
+real FG(const real& LAMBDA, TemKernelState& TEMKERNEL) {
+    return layers_ready(TEMKERNEL)
+               ? real(double(LAMBDA) * LAMBDA * layered_difference(TEMKERNEL, TEMKERNEL.WORK, LAMBDA))
+               : 0.0f;
+}
 
-real HZWIRE(const real& U) { return kernel_in_range(U, wire_field); }
+real HZCOIL(const real& U, TemKernelState& TEMKERNEL) { return kernel_in_range(U, TEMKERNEL, coil_field); }
 
-void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const SOUNDING& S) {
+real HZWIRE(const real& U, TemKernelState& TEMKERNEL) { return kernel_in_range(U, TEMKERNEL, wire_field); }
+
+void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const SOUNDING& S,
+             TemKernelState& TEMKERNEL) {
     TemKernelState& k = TEMKERNEL;
     const MODEL& M = S.M;
     const bool coincident = S.STYPE == TYPENAMES::COINCIDENTLOOP;
     const integer nroom = N;
-    k.KTOL = real(KERNEL_TOL);
     k.UMIN = 1e-7f;
     k.UMAX = 1e7f;
     k.NLK = 0;
     k.RK = R0;
-    SPLINESTATE.NSPL = 0;
     N = 0;
     if (NR < 1 || nroom < 2) return;
     Y.allocate(nroom, NR);
@@ -576,10 +583,7 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
     const double rho1 = M.PAR(1);
     k.SIGR.allocate(nl);
     k.THK.allocate(nl);
-    k.NTHK.allocate(nl);
-    k.UWORK.assign(std::size_t(nl), dcplx());
-    k.UWORK2.assign(std::size_t(nl), dcplx());
-    k.EWORK.assign(std::size_t(nl), dcplx());
+    k.WORK.size_for(nl);
     bool homogeneous = true;
     for (integer i = 1; i <= nl; ++i) {
         k.SIGR(i) = rho1 / M.PAR(i);
@@ -600,7 +604,7 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
     // all. A run that keeps or reads a record does not merge: the record's
     // layers are the model's own.
     integer nk = nl;
-    if (!FWDREUSE) {
+    if (!k.REUSE) {
         nk = 1;
         for (integer i = 2; i <= nl; ++i) {
             if (!SAMEBITS(k.SIGR(i), k.SIGR(nk))) {
@@ -658,8 +662,8 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
         const integer klow = std::max(std::min(kend, khigh - 10), 1);
         ktop = khigh;
         field.assign(stride * std::size_t(NR), 0.0);
-        const KernelReuse reuse = kernel_reuse(rho1, R0, NR, coincident, theta0, klow, khigh);
-        frequency_fields(klow, khigh, theta0, NR, coincident, reuse, field.data(), stride);
+        const KernelReuse reuse = kernel_reuse(k, rho1, R0, NR, coincident, theta0, klow, khigh);
+        frequency_fields(k, klow, khigh, theta0, NR, coincident, reuse, field.data(), stride);
         if (klow > 1 && klow + 10 <= khigh) {
             // The low-frequency form through three samples e^0.5 apart in x.
             for (integer r = 0; r < NR; ++r) {
@@ -718,7 +722,8 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
     N = m;
 }
 
-void TEMFRWLOOP(real* T, real* Y, integer& N, const LOOPWIRES& WIRES, const SOUNDING& S) {
+void TEMFRWLOOP(real* T, real* Y, integer& N, const LOOPWIRES& WIRES, const SOUNDING& S,
+                TemKernelState& TEMKERNEL) {
     const integer nroom = N;
     for (integer i = 1; i <= nroom; ++i) Y[i - 1] = 0;
     N = 0;
@@ -734,7 +739,7 @@ void TEMFRWLOOP(real* T, real* Y, integer& N, const LOOPWIRES& WIRES, const SOUN
     const integer NR = std::clamp<integer>(integer(std::floor(std::log(rmax / R0) / E_02)) + 4, 6, MAXRADII);
     Array2<double> y;
     N = nroom;
-    TEMFRWR(T, N, R0, NR, y, S);
+    TEMFRWR(T, N, R0, NR, y, S, TEMKERNEL);
     if (N < 1) return;
 
     // Each node's six radii and Lagrange weights in ln r; the responses are
@@ -784,10 +789,10 @@ void TEMFRWLOOP(real* T, real* Y, integer& N, const LOOPWIRES& WIRES, const SOUN
     }
 }
 
-void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S) {
+void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S, TemKernelState& TEMKERNEL) {
     Array2<double> y;
     const integer nroom = N;
-    TEMFRWR(T, N, R, 1, y, S);
+    TEMFRWR(T, N, R, 1, y, S, TEMKERNEL);
     for (integer i = 1; i <= nroom; ++i) Y[i - 1] = i <= N ? real(y(i, 1)) : 0.0f;
 }
 

@@ -68,17 +68,17 @@ bool depths_in_order(const MODEL& M) {
     return true;
 }
 
-// Fits the natural spline through the first N knots of SPLINESTATE.
-void fit_spline(integer N) {
-    SPLINESTATE.NSPL = N;
+// Fits the natural spline through the first N knots of SP.
+void fit_spline(SplineState& SP, integer N) {
+    SP.NSPL = N;
     const real natural[2] = {0, 0};
     real w1[NGRID], w2[NGRID];
-    SPLINP(0, 0, natural, w1, w2);
+    SPLINP(0, 0, natural, w1, w2, SP);
 }
 
-void set_ordinates(const real* Y, integer N) {
-    for (integer i = 1; i <= N; ++i) SPLINESTATE.YSPL(i) = Y[i - 1];
-    fit_spline(N);
+void set_ordinates(SplineState& SP, const real* Y, integer N) {
+    for (integer i = 1; i <= N; ++i) SP.YSPL(i) = Y[i - 1];
+    fit_spline(SP, N);
 }
 
 // LOGDAT: log residuals unless the receiver is outside the loop and the first
@@ -132,8 +132,11 @@ real bipolar_extent(const SOUNDING& S) {
     return tbip;
 }
 
-// Work storage of one run, sized by the grid and the sweeps.
+// Work storage of one run, sized by the grid and the sweeps, with the run's
+// own spline and table hint: runs side by side share none of it.
 struct Work {
+    SplineState SPLINESTATE{NGRID};  // the step response, then each sweep's processed response
+    integer ITPLAST = 0;      // the receiver tables' lookup hint (TERPOL)
     real T[NGRID] = {}, Y[NGRID] = {};
     real BASEY[NGRID] = {};   // the step response at the knots
     Array1<real> FLOOR;       // floors of the readings' magnitudes (sign change only)
@@ -144,20 +147,20 @@ struct Work {
 
 // The per-sweep receiver chain at the knots, for sweep K; leaves W2(., K).
 void process_sweep(const SOUNDING& S, Work& w, integer N, integer K, real tbip, real tlast) {
-    SplineState& sp = SPLINESTATE;
+    SplineState& sp = w.SPLINESTATE;
     const real ramp = S.RAMP(K) * 0.001f;
     const real f = S.FREQ(K);
     const real tl = S.TIME(w.SWEEPEND(K), 1);
-    if (K > 1) set_ordinates(w.BASEY, N);
+    if (K > 1) set_ordinates(sp, w.BASEY, N);
 
     // Turn-off ramp and the earlier edges of the bipolar waveform.
     for (integer i = 1; i <= N; ++i) {
         const real t = sp.XSPL(i);
-        real v = ramp > 0 ? TWINLOGINT(t, ramp) : SPLINU(t);
-        if (f > 0 && tbip > 0) TBIPOLARSUM(t, v, tlast, f, tl);
+        real v = ramp > 0 ? TWINLOGINT(t, ramp, sp) : SPLINU(t, sp);
+        if (f > 0 && tbip > 0) TBIPOLARSUM(t, v, tlast, f, tl, sp);
         w.W2(i, K) = v;
     }
-    set_ordinates(&w.W2(1, K), N);
+    set_ordinates(sp, &w.W2(1, K), N);
 
     // The receiver coil's own response: a damped oscillator, slower for a
     // large coil.
@@ -168,8 +171,8 @@ void process_sweep(const SOUNDING& S, Work& w, integer N, integer K, real tbip, 
         GENRXRESPONSE(5e-8f, 4.4e6f, rx);
     const real mag = SYSMAG(rx.Y, rx.T, rx.N);
     const real first = sp.XSPL(1);
-    for (integer i = 1; i <= N; ++i) w.W2(i, K) = SYSCN2(sp.XSPL(i), rx.Y, rx.T, rx.N, first) / mag;
-    set_ordinates(&w.W2(1, K), N);
+    for (integer i = 1; i <= N; ++i) w.W2(i, K) = SYSCN2(sp.XSPL(i), rx.Y, rx.T, rx.N, first, sp, w.ITPLAST) / mag;
+    set_ordinates(sp, &w.W2(1, K), N);
 
     // The instrument's fixed response after the sweep's delay.
     real tsh = w.FIRSTGATE(K) < 0.02f ? 0.004f : 0.02f;
@@ -177,7 +180,7 @@ void process_sweep(const SOUNDING& S, Work& w, integer N, integer K, real tbip, 
     if (tsh < 0) tsh = 0;
     const real mag16 = SYSMAG(RXRESP16_AMP, RXRESP16_TIME, NRXRESP16);
     for (integer i = 1; i <= N; ++i)
-        w.W2(i, K) = SYSCN2(sp.XSPL(i), RXRESP16_AMP, RXRESP16_TIME, NRXRESP16, tsh) / mag16;
+        w.W2(i, K) = SYSCN2(sp.XSPL(i), RXRESP16_AMP, RXRESP16_TIME, NRXRESP16, tsh, sp, w.ITPLAST) / mag16;
 }
 
 }  // namespace
@@ -211,11 +214,9 @@ void TEMFLOORS(const SOUNDING& S, Array1<real>& FLOOR) {
     }
 }
 
-void CALC_TEM(SOUNDING& S) {
-    // The table lookups of a run start afresh, so that its synthetics do not
-    // depend on the runs before it (an inversion's derivative runs go side by
-    // side, each thread with its own remembered interval).
-    ITPLAST = 0;
+void CALC_TEM(SOUNDING& S) { CALC_TEM_REUSING(S, nullptr); }
+
+void CALC_TEM_REUSING(SOUNDING& S, FWDREUSEREC* REUSE) {
     if (!record_complete(S)) {
         mark_failed(S);
         return;
@@ -315,14 +316,17 @@ void CALC_TEM(SOUNDING& S) {
     // How far back the bipolar waveform's earlier edges reach (seconds).
     const real tbip = bipolar_extent(S);
 
-    // Step response on the time grid.
+    // Step response on the time grid, from the layers of this run's own
+    // kernel state, which also carries the record it keeps or reads.
     integer N = NGRID;
     w.T[0] = tmin * TMIN_FACTOR;
     w.T[1] = tmaxp * TMAX_FACTOR + TMAX_ADD + tbip;
+    TemKernelState TEMKERNEL;
+    TEMKERNEL.REUSE = REUSE;
     if (kind == LoopKind::Coincident) {
-        TEMFRW(w.T, w.Y, N, RCOIN, S);
+        TEMFRW(w.T, w.Y, N, RCOIN, S, TEMKERNEL);
     } else {
-        TEMFRWLOOP(w.T, w.Y, N, wires, S);
+        TEMFRWLOOP(w.T, w.Y, N, wires, S, TEMKERNEL);
         // A receiver outside the loop sees the field turn over: the sign
         // follows the first observed voltage that is a reading (a masked
         // first gate of the other sign turned every synthetic over).
@@ -334,14 +338,14 @@ void CALC_TEM(SOUNDING& S) {
     N = std::max<integer>(N, 0);
 
     // The step response as a spline of time in ms.
-    SplineState& sp = SPLINESTATE;
+    SplineState& sp = w.SPLINESTATE;
     for (integer i = 1; i <= N; ++i) {
         sp.XSPL(i) = w.T[i - 1] * 1000;
         sp.YSPL(i) = w.Y[i - 1];
     }
     const real tlast = N >= 1 ? sp.XSPL(N) : 0.0f;
     std::copy(w.Y, w.Y + N, w.BASEY);
-    fit_spline(N);
+    fit_spline(sp, N);
 
     // The receiver chain of each sweep.
     if (persweep) {
@@ -364,7 +368,7 @@ void CALC_TEM(SOUNDING& S) {
             if (k <= nv) {
                 factor = scale(k);
                 rampk = S.RAMP(k) * 0.001f;
-                if (persweep) set_ordinates(&w.W2(1, k), N);
+                if (persweep) set_ordinates(sp, &w.W2(1, k), N);
             }
         }
         // A point beyond the sweeps that are modelled has no synthetic.
@@ -376,10 +380,10 @@ void CALC_TEM(SOUNDING& S) {
         real v;
         if (persweep) {
             const real gw = GATE_WIDTH * t;
-            v = TWINLOGINT(t - gw / 2, gw);
+            v = TWINLOGINT(t - gw / 2, gw, sp);
         } else {
-            v = rampk > 0 ? TWINLOGINT(t, rampk) : SPLINU(t);
-            if (S.FREQ(k) > 0 && tbip > 0) TBIPOLARSUM(t, v, tlast, S.FREQ(k), S.TIME(w.SWEEPEND(k), 1));
+            v = rampk > 0 ? TWINLOGINT(t, rampk, sp) : SPLINU(t, sp);
+            if (S.FREQ(k) > 0 && tbip > 0) TBIPOLARSUM(t, v, tlast, S.FREQ(k), S.TIME(w.SWEEPEND(k), 1), sp);
         }
         S.SVOLT(i, 1) = v * factor;
     }
@@ -420,11 +424,6 @@ void CALC_TEM(SOUNDING& S) {
         S.LSYNTH = false;
     }
     S.LSAVED = false;
-}
-
-void CALC_TEM_REUSING(SOUNDING& S, FWDREUSEREC* REUSE) {
-    const FWDREUSESCOPE scope(REUSE);
-    CALC_TEM(S);
 }
 
 }  // namespace qv

@@ -19,21 +19,22 @@ real SYSMAG(const real* Y, const real* T, integer N) {
     return 0.5f * sum;
 }
 
-real SYSCN2(real X, const real* Y, const real* T, integer N, real A) {
+real SYSCN2(real X, const real* Y, const real* T, integer N, real A, const SplineState& SPLINESTATE,
+            integer& ITPLAST) {
     if (X < A || N < 1) return 0.0f;
     // The first interval, from lag 0 (where the response is 0) to T(1).
-    if (X - T[0] <= A) return 0.5f * SPLINU(A) * Y[0] * (X - A) * (X - A) / T[0];
-    real g = SPLINU(X - T[0]) * Y[0];
+    if (X - T[0] <= A) return 0.5f * SPLINU(A, SPLINESTATE) * Y[0] * (X - A) * (X - A) / T[0];
+    real g = SPLINU(X - T[0], SPLINESTATE) * Y[0];
     real acc = g * T[0];
     for (integer i = 2; i <= N; ++i) {
         const real width = T[i - 1] - T[i - 2];
         if (X - T[i - 1] < A) {
             // The last interval is cut at lag X - A.
-            const real ycut = TERPOL(T, Y, N, X - A);
-            acc += (X - T[i - 2] - A) * (g + ycut * SPLINU(A));
+            const real ycut = TERPOL(T, Y, N, X - A, ITPLAST);
+            acc += (X - T[i - 2] - A) * (g + ycut * SPLINU(A, SPLINESTATE));
             break;
         }
-        const real gn = SPLINU(X - T[i - 1]) * Y[i - 1];
+        const real gn = SPLINU(X - T[i - 1], SPLINESTATE) * Y[i - 1];
         acc += width * (g + gn);
         g = gn;
     }

@@ -1,11 +1,13 @@
 // The system response of a TEM receiver: a sampled impulse response, its area,
-// and its convolution with the response held in the library's spline. Times in
+// and its convolution with the response held in the caller's spline. Times in
 // milliseconds.
 #pragma once
 
 #include "lib/types.h"
 
 namespace qv {
+
+struct SplineState;
 
 // The receiver's fixed impulse response, 16 samples 0.25 us apart.
 inline constexpr integer NRXRESP16 = 16;
@@ -17,10 +19,12 @@ extern const real RXRESP16_AMP[NRXRESP16];
 real SYSMAG(const real* Y, const real* T, integer N);
 
 // Trapezoid rule for the integral over the lag tau from 0 to min(T(N), X - A)
-// of Y(tau) s(X - tau), s the current spline: the spline convolved with the
-// sampled response, responses earlier than A left out. 0 when X < A or there
-// are no samples.
-real SYSCN2(real X, const real* Y, const real* T, integer N, real A);
+// of Y(tau) s(X - tau), s the spline SPLINESTATE: the spline convolved with
+// the sampled response, responses earlier than A left out. 0 when X < A or
+// there are no samples. ITPLAST is the caller's lookup hint in the response's
+// table (TERPOL).
+real SYSCN2(real X, const real* Y, const real* T, integer N, real A, const SplineState& SPLINESTATE,
+            integer& ITPLAST);
 
 // A generated receiver response: the impulse response of a second-order system
 // of damping ratio 0.93 and natural frequency W0 (rad/s), sampled at DT seconds,

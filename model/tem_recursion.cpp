@@ -233,15 +233,14 @@ namespace temrec {
 
 // Its description is in the header; so is the plain form.
 template <bool KEEP, bool KEPT>
-integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double* keep, const double* kept,
-                           ChangedLayers C) {
-    TemKernelState& k = TEMKERNEL;
-    const integer n = k.NLK;
+integer surface_wavenumber(const TemKernelState& K, TemScratch& W, double lambda, dcplx& P, dcplx& Q, dcplx& u1,
+                           double* keep, const double* kept, ChangedLayers C) {
+    const integer n = K.NLK;
     const double l2 = lambda * lambda;
-    const double* nt = k.NTHK.data();
-    const double* sigr = k.SIGR.data();
-    dcplx* u = k.UWORK.data();
-    dcplx* ework = KEEP ? k.EWORK.data() : nullptr;
+    const double* nt = W.NTHK.data();
+    const double* sigr = K.SIGR.data();
+    dcplx* u = W.UWORK.data();
+    dcplx* ework = KEEP ? W.EWORK.data() : nullptr;
     // Downwards until a layer hides the ones below it. With a record only the
     // changed layers are looked at: the record's layers above them hid
     // nothing, and below them it says where the hiding is.
@@ -259,7 +258,7 @@ integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double*
     // A change that hides the layers below it: the recursion runs over the
     // changed layers and the ones above, as without a record.
     if constexpr (KEPT)
-        if (hidden) return surface_wavenumber<false, false>(lambda, P, Q, u1, nullptr, nullptr, {});
+        if (hidden) return surface_wavenumber<false, false>(K, W, lambda, P, Q, u1, nullptr, nullptr, {});
     // Upwards (layer_step).
     double pr, pi, qr, qi;
     integer top, bottom = 0;
@@ -307,19 +306,19 @@ integer surface_wavenumber(double lambda, dcplx& P, dcplx& Q, dcplx& u1, double*
     return nb;
 }
 
-template integer surface_wavenumber<false, false>(double, dcplx&, dcplx&, dcplx&, double*, const double*,
-                                                  ChangedLayers);
-template integer surface_wavenumber<true, false>(double, dcplx&, dcplx&, dcplx&, double*, const double*,
-                                                 ChangedLayers);
-template integer surface_wavenumber<false, true>(double, dcplx&, dcplx&, dcplx&, double*, const double*,
-                                                 ChangedLayers);
+template integer surface_wavenumber<false, false>(const TemKernelState&, TemScratch&, double, dcplx&, dcplx&, dcplx&,
+                                                  double*, const double*, ChangedLayers);
+template integer surface_wavenumber<true, false>(const TemKernelState&, TemScratch&, double, dcplx&, dcplx&, dcplx&,
+                                                 double*, const double*, ChangedLayers);
+template integer surface_wavenumber<false, true>(const TemKernelState&, TemScratch&, double, dcplx&, dcplx&, dcplx&,
+                                                 double*, const double*, ChangedLayers);
 
-void surface_wavenumber2(const double (&lambda)[2], dcplx (&P)[2], dcplx (&Q)[2], dcplx (&u1)[2]) {
-    TemKernelState& k = TEMKERNEL;
-    const integer n = k.NLK;
-    const double* nt = k.NTHK.data();
-    const double* sigr = k.SIGR.data();
-    dcplx* u[2] = {k.UWORK.data(), k.UWORK2.data()};
+void surface_wavenumber2(const TemKernelState& K, TemScratch& W, const double (&lambda)[2], dcplx (&P)[2],
+                         dcplx (&Q)[2], dcplx (&u1)[2]) {
+    const integer n = K.NLK;
+    const double* nt = W.NTHK.data();
+    const double* sigr = K.SIGR.data();
+    dcplx* u[2] = {W.UWORK.data(), W.UWORK2.data()};
     const double l2[2] = {lambda[0] * lambda[0], lambda[1] * lambda[1]};
     integer nb[2] = {n, n};
     // Downwards: both lanes together until one of them is hidden, then the
@@ -388,10 +387,12 @@ void surface_wavenumber2(const double (&lambda)[2], dcplx (&P)[2], dcplx (&Q)[2]
 using temrec::surface_wavenumber;
 using temrec::surface_wavenumber2;
 
-integer TEMRECUR(double LAMBDA, dcplx& P, dcplx& Q, dcplx& U1) { return surface_wavenumber(LAMBDA, P, Q, U1); }
+integer TEMRECUR(double LAMBDA, dcplx& P, dcplx& Q, dcplx& U1, TemKernelState& TEMKERNEL) {
+    return surface_wavenumber(TEMKERNEL, TEMKERNEL.WORK, LAMBDA, P, Q, U1);
+}
 
-void TEMRECUR2(const double (&LAMBDA)[2], dcplx (&P)[2], dcplx (&Q)[2], dcplx (&U1)[2]) {
-    surface_wavenumber2(LAMBDA, P, Q, U1);
+void TEMRECUR2(const double (&LAMBDA)[2], dcplx (&P)[2], dcplx (&Q)[2], dcplx (&U1)[2], TemKernelState& TEMKERNEL) {
+    surface_wavenumber2(TEMKERNEL, TEMKERNEL.WORK, LAMBDA, P, Q, U1);
 }
 
 }  // namespace qv

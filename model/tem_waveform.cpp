@@ -48,10 +48,10 @@ real linear_mean(F f, real f0, real T, real W, integer N) {
     return 0.5f * sum / W;
 }
 
-void edge_series(real X, real STEP, integer M, real TMAX, real& V) {
+void edge_series(real X, real STEP, integer M, real TMAX, real& V, const SplineState& sp) {
     real sign = -1;
     while (M > 0 && X <= TMAX) {
-        if (X > 0) V += sign * SPLINU(X);
+        if (X > 0) V += sign * SPLINU(X, sp);
         sign = -sign;
         --M;
         X += STEP;
@@ -69,30 +69,30 @@ integer TEMBIPINDEX(real F) {
     return integer(x);
 }
 
-real TWINLOGINT(real T, real W) {
-    const real f0 = SPLINU(T);
+real TWINLOGINT(real T, real W, const SplineState& SPLINESTATE) {
+    const real f0 = SPLINU(T, SPLINESTATE);
     real q = 1;
     const integer n = geometric_steps(T, W, q);
     if (n == 0) return f0;
-    return geometric_mean(SPLINU, f0, T, W, n, q);
+    return geometric_mean([&SPLINESTATE](real x) { return SPLINU(x, SPLINESTATE); }, f0, T, W, n, q);
 }
 
-real TWINLININT(real T, real W) {
-    const real f0 = SPLINU(T);
+real TWINLININT(real T, real W, const SplineState& SPLINESTATE) {
+    const real f0 = SPLINU(T, SPLINESTATE);
     if (!(W / 20 > 0)) return f0;
-    return linear_mean(SPLINU, f0, T, W, 20);
+    return linear_mean([&SPLINESTATE](real x) { return SPLINU(x, SPLINESTATE); }, f0, T, W, 20);
 }
 
-void TBIPOLARSUM(real T, real& V, real TMAX, real F, real TL) {
+void TBIPOLARSUM(real T, real& V, real TMAX, real F, real TL, const SplineState& SPLINESTATE) {
     (void)TL;
     if (!(F > 0)) return;
     const real h = 250.0f / F;
     const integer n = TEMBIPINDEX(F);
-    edge_series(T + h - TURNON_OFFSET, 2 * h, bipcount1(n), TMAX, V);
-    edge_series(T + 2 * h, 2 * h, bipcount2(n) - 1, TMAX, V);
+    edge_series(T + h - TURNON_OFFSET, 2 * h, bipcount1(n), TMAX, V, SPLINESTATE);
+    edge_series(T + 2 * h, 2 * h, bipcount2(n) - 1, TMAX, V, SPLINESTATE);
 }
 
-real TWINAVG(real T, real RAMP, real W, real TLOW, integer FLAGS) {
+real TWINAVG(real T, real RAMP, real W, real TLOW, integer FLAGS, const SplineState& SPLINESTATE) {
     const bool linear = (FLAGS & 1) != 0;
     real start = T - W / 2, width = W;
     if (start < TLOW) {
@@ -101,10 +101,10 @@ real TWINAVG(real T, real RAMP, real W, real TLOW, integer FLAGS) {
     }
     // The ramp mean ending at x, cut below at TLOW.
     auto ramp_mean = [&](real x) -> real {
-        if (x <= TLOW) return SPLINU(x);
+        if (x <= TLOW) return SPLINU(x, SPLINESTATE);
         real lo = x - RAMP;
         if (lo < TLOW) lo = TLOW;
-        return linear ? TWINLININT(lo, x - lo) : TWINLOGINT(lo, x - lo);
+        return linear ? TWINLININT(lo, x - lo, SPLINESTATE) : TWINLOGINT(lo, x - lo, SPLINESTATE);
     };
     const real f0 = ramp_mean(start);
     if (!(width > 0)) return f0;

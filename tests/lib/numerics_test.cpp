@@ -15,7 +15,8 @@ constexpr real kNaN = std::numeric_limits<real>::quiet_NaN();
 
 class Numerics : public ::testing::Test {
 protected:
-    void SetUp() override { reset_numerics_state(); }
+    // The interpolation hint of a test's lookups, as a caller keeps it.
+    integer ITPLAST = 0;
 };
 
 }  // namespace
@@ -159,9 +160,7 @@ TEST_F(Numerics, CopyEraseAndWiden) {
 
 TEST_F(Numerics, SolveTwoByTwo) {
     std::vector<real> a{2, 1, 1, 3, 3, 5};
-    LSINGULAR = true;
-    SOLVE(a.data(), 2, 1);
-    EXPECT_FALSE(LSINGULAR);
+    EXPECT_FALSE(SOLVE(a.data(), 2, 1));
     EXPECT_NEAR(a[4], 0.8f, 1e-6f);
     EXPECT_NEAR(a[5], 1.4f, 1e-6f);
     EXPECT_EQ(a[0], 1.0f);
@@ -171,8 +170,7 @@ TEST_F(Numerics, SolveTwoByTwo) {
 
     // No row exchange is tried: a zero first pivot stops the solve at once.
     std::vector<real> z{0, 1, 1, 3, 3, 5};
-    SOLVE(z.data(), 2, 1);
-    EXPECT_TRUE(LSINGULAR);
+    EXPECT_TRUE(SOLVE(z.data(), 2, 1));
     EXPECT_EQ(z, (std::vector<real>{0, 1, 1, 3, 3, 5}));
 }
 
@@ -182,8 +180,7 @@ TEST_F(Numerics, SolveThreeByThreeWithTwoRightHandSides) {
     // -2x +  y + 2z =  -3        ( 1, -2, 0.5)
     std::vector<real> a{2, 1, -1, -3, -1, 2, -2, 1, 2,  // coefficients, row by row
                         8, -0.5f, -11, 0, -3, -3};       // two values per equation
-    SOLVE(a.data(), 3, 2);
-    EXPECT_FALSE(LSINGULAR);
+    EXPECT_FALSE(SOLVE(a.data(), 3, 2));
     const real first[] = {2, 3, -1}, second[] = {1, -2, 0.5f};
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(a[9 + 2 * i], first[i], 1e-5f) << i;
@@ -194,19 +191,15 @@ TEST_F(Numerics, SolveThreeByThreeWithTwoRightHandSides) {
 
 TEST_F(Numerics, SolveFlagsALaterZeroPivotAndClearsTheFlagNextTime) {
     std::vector<real> a{1, 1, 1, 1, 2, 3};  // the second pivot vanishes
-    SOLVE(a.data(), 2, 1);
-    EXPECT_TRUE(LSINGULAR);
+    EXPECT_TRUE(SOLVE(a.data(), 2, 1));
     std::vector<real> b{4, 8};
-    SOLVE(b.data(), 1, 1);
-    EXPECT_FALSE(LSINGULAR);
+    EXPECT_FALSE(SOLVE(b.data(), 1, 1));
     EXPECT_EQ(b[1], 2.0f);
     // A pivot that is not a number does not stop the elimination.
     std::vector<real> c{kNaN, 1};
-    SOLVE(c.data(), 1, 1);
-    EXPECT_FALSE(LSINGULAR);
+    EXPECT_FALSE(SOLVE(c.data(), 1, 1));
     EXPECT_TRUE(std::isnan(c[1]));
-    SOLVE(c.data(), 0, 1);
-    EXPECT_FALSE(LSINGULAR);
+    EXPECT_FALSE(SOLVE(c.data(), 0, 1));
 }
 
 TEST_F(Numerics, NearlyEqual) {
@@ -252,30 +245,30 @@ TEST_F(Numerics, InterpolationInATable) {
     } cases[] = {{2.5f, 25}, {0.5f, 10}, {3.5f, 30}, {1, 10}, {3, 30}, {2, 20}, {1.25f, 12.5f}};
     for (const auto& c : cases) {
         for (integer hint : {0, 1, 2, 3, 99, -7}) {
-            ITPLAST = hint;
-            EXPECT_FLOAT_EQ(TERPOL(x.data(), y.data(), 3, c.xv), c.result) << c.xv << " hint " << hint;
+            integer last = hint;
+            EXPECT_FLOAT_EQ(TERPOL(x.data(), y.data(), 3, c.xv, last), c.result) << c.xv << " hint " << hint;
         }
     }
     // Next to a missing value the nearer end of the interval is taken.
     std::vector<real> ym{10, 1.0E20f, 30};
-    EXPECT_EQ(TERPOL(x.data(), ym.data(), 3, 1.4f), 10.0f);
-    EXPECT_EQ(TERPOL(x.data(), ym.data(), 3, 1.6f), 1.0E20f);
-    EXPECT_EQ(TERPOL(x.data(), ym.data(), 3, 2.6f), 30.0f);
+    EXPECT_EQ(TERPOL(x.data(), ym.data(), 3, 1.4f, ITPLAST), 10.0f);
+    EXPECT_EQ(TERPOL(x.data(), ym.data(), 3, 1.6f, ITPLAST), 1.0E20f);
+    EXPECT_EQ(TERPOL(x.data(), ym.data(), 3, 2.6f, ITPLAST), 30.0f);
 
-    EXPECT_EQ(TERPOL(x.data(), y.data(), 0, 2.0f), 0.0f);
-    EXPECT_EQ(TERPOL(x.data(), y.data(), 1, 7.0f), 10.0f);
+    EXPECT_EQ(TERPOL(x.data(), y.data(), 0, 2.0f, ITPLAST), 0.0f);
+    EXPECT_EQ(TERPOL(x.data(), y.data(), 1, 7.0f, ITPLAST), 10.0f);
 }
 
 TEST_F(Numerics, InterpolationInADescendingTable) {
     std::vector<real> x{4, 3, 2, 1}, y{40, 35, 20, 10};
     for (integer hint : {0, 3}) {
-        ITPLAST = hint;
-        EXPECT_EQ(TERPOL(x.data(), y.data(), 4, 3.0f), 35.0f) << hint;
+        integer last = hint;
+        EXPECT_EQ(TERPOL(x.data(), y.data(), 4, 3.0f, last), 35.0f) << hint;
     }
-    EXPECT_FLOAT_EQ(TERPOL(x.data(), y.data(), 4, 2.5f), 27.5f);
-    EXPECT_FLOAT_EQ(TERPOL(x.data(), y.data(), 4, 3.5f), 37.5f);
-    EXPECT_EQ(TERPOL(x.data(), y.data(), 4, 5.0f), 40.0f);
-    EXPECT_EQ(TERPOL(x.data(), y.data(), 4, 0.0f), 10.0f);
+    EXPECT_FLOAT_EQ(TERPOL(x.data(), y.data(), 4, 2.5f, ITPLAST), 27.5f);
+    EXPECT_FLOAT_EQ(TERPOL(x.data(), y.data(), 4, 3.5f, ITPLAST), 37.5f);
+    EXPECT_EQ(TERPOL(x.data(), y.data(), 4, 5.0f, ITPLAST), 40.0f);
+    EXPECT_EQ(TERPOL(x.data(), y.data(), 4, 0.0f, ITPLAST), 10.0f);
 }
 
 TEST_F(Numerics, RememberedIntervalFollowsARunOfArguments) {
@@ -288,7 +281,8 @@ TEST_F(Numerics, RememberedIntervalFollowsARunOfArguments) {
         while (!(x[std::size_t(k)] >= xv)) ++k;  // x(k) < xv <= x(k + 1), 1-based
         real x0 = x[std::size_t(k - 1)], x1 = x[std::size_t(k)], y0 = y[std::size_t(k - 1)], y1 = y[std::size_t(k)];
         real expected = y0 + (xv - x0) * (y1 - y0) / (x1 - x0);
-        EXPECT_NEAR(TERPOL(x.data(), y.data(), 8, xv), expected, 1e-5f * std::max(1.0f, std::fabs(expected))) << xv;
+        EXPECT_NEAR(TERPOL(x.data(), y.data(), 8, xv, ITPLAST), expected, 1e-5f * std::max(1.0f, std::fabs(expected)))
+            << xv;
         EXPECT_TRUE(ITPLAST == k || (xv == x1 && ITPLAST == k + 1)) << xv << " " << ITPLAST;
     }
 }
@@ -310,8 +304,8 @@ TEST_F(Numerics, InterpolationAtEqualAbscissaeNeverDividesByZero) {
     };
     for (const auto& c : cases) {
         integer n = integer(c.x.size());
-        ITPLAST = c.hint;
-        real hinted = TERPOL(c.x.data(), c.y.data(), n, c.xv);
+        integer last = c.hint;
+        real hinted = TERPOL(c.x.data(), c.y.data(), n, c.xv, last);
         EXPECT_TRUE(std::isfinite(hinted)) << "hint " << c.hint;
         // The value belongs to the step, on one side of it or the other.
         bool on_step = false;
@@ -320,9 +314,9 @@ TEST_F(Numerics, InterpolationAtEqualAbscissaeNeverDividesByZero) {
     }
     // A table whose abscissae are all equal gives an end value.
     std::vector<real> flat{2, 2, 2}, y{1, 2, 3};
-    EXPECT_EQ(TERPOL(flat.data(), y.data(), 3, 1.0f), 3.0f);
-    EXPECT_EQ(TERPOL(flat.data(), y.data(), 3, 2.0f), 3.0f);
-    EXPECT_EQ(TERPOL(flat.data(), y.data(), 3, 5.0f), 1.0f);
+    EXPECT_EQ(TERPOL(flat.data(), y.data(), 3, 1.0f, ITPLAST), 3.0f);
+    EXPECT_EQ(TERPOL(flat.data(), y.data(), 3, 2.0f, ITPLAST), 3.0f);
+    EXPECT_EQ(TERPOL(flat.data(), y.data(), 3, 5.0f, ITPLAST), 1.0f);
 }
 
 TEST_F(Numerics, InterpolationAtNaNGivesNaNWithoutLeavingTheTable) {
@@ -330,31 +324,31 @@ TEST_F(Numerics, InterpolationAtNaNGivesNaNWithoutLeavingTheTable) {
     std::vector<real> x{1, 2, 3, 4}, y{10, 20, 30, 40};
     std::vector<real> xd{4, 3, 2, 1};
     for (integer hint : {0, 2, 3, 50}) {
-        ITPLAST = hint;
-        EXPECT_TRUE(std::isnan(TERPOL(x.data(), y.data(), 4, kNaN)));
-        EXPECT_TRUE(std::isnan(TERPOL(xd.data(), y.data(), 4, kNaN)));
-        EXPECT_EQ(ITPLAST, hint);  // nothing was found to remember
+        integer last = hint;
+        EXPECT_TRUE(std::isnan(TERPOL(x.data(), y.data(), 4, kNaN, last)));
+        EXPECT_TRUE(std::isnan(TERPOL(xd.data(), y.data(), 4, kNaN, last)));
+        EXPECT_EQ(last, hint);  // nothing was found to remember
     }
     // NaNs inside the table do not send the search out of it either.
     std::vector<real> xn{1, kNaN, kNaN, 4};
-    EXPECT_TRUE(std::isnan(TERPOL(xn.data(), y.data(), 4, 2.5f)));
+    EXPECT_TRUE(std::isnan(TERPOL(xn.data(), y.data(), 4, 2.5f, ITPLAST)));
     std::vector<real> xall{kNaN, kNaN, kNaN};
-    EXPECT_TRUE(std::isnan(TERPOL(xall.data(), y.data(), 3, 2.5f)));
+    EXPECT_TRUE(std::isnan(TERPOL(xall.data(), y.data(), 3, 2.5f, ITPLAST)));
 }
 
 TEST_F(Numerics, DoublePrecisionTableGivesTheInterval) {
     std::vector<double> x{0.0, 1.0e-9, 2.0e-9, 3.0e-9};
     std::vector<real> y{0, 10, 20, 30};
     integer i = -1;
-    EXPECT_FLOAT_EQ(DTERPOL(x.data(), y.data(), 4, 2.5e-9, i), 25.0f);
+    EXPECT_FLOAT_EQ(DTERPOL(x.data(), y.data(), 4, 2.5e-9, i, ITPLAST), 25.0f);
     EXPECT_EQ(i, 3);
-    EXPECT_FLOAT_EQ(DTERPOL(x.data(), y.data(), 4, 0.25e-9, i), 2.5f);
+    EXPECT_FLOAT_EQ(DTERPOL(x.data(), y.data(), 4, 0.25e-9, i, ITPLAST), 2.5f);
     EXPECT_EQ(i, 1);
-    EXPECT_EQ(DTERPOL(x.data(), y.data(), 4, 5.0e-9, i), 30.0f);
+    EXPECT_EQ(DTERPOL(x.data(), y.data(), 4, 5.0e-9, i, ITPLAST), 30.0f);
     EXPECT_EQ(i, 3);
-    EXPECT_TRUE(std::isnan(DTERPOL(x.data(), y.data(), 4, std::nan(""), i)));
+    EXPECT_TRUE(std::isnan(DTERPOL(x.data(), y.data(), 4, std::nan(""), i, ITPLAST)));
     EXPECT_EQ(i, 0);
-    EXPECT_EQ(DTERPOL(x.data(), y.data(), 1, 5.0, i), 0.0f);
+    EXPECT_EQ(DTERPOL(x.data(), y.data(), 1, 5.0, i, ITPLAST), 0.0f);
     EXPECT_EQ(i, 0);
 }
 
@@ -462,12 +456,4 @@ TEST_F(Numerics, PointInPolygon) {
     EXPECT_EQ(INSIDE(0.5f, 0.5f, sx.data(), sy.data(), 0), 0);
     EXPECT_EQ(INSIDE(kNaN, 0.5f, sx.data(), sy.data(), 4), 0);
     EXPECT_EQ(MEMORY(), 0);
-}
-
-TEST_F(Numerics, ResetClearsTheProgramWideState) {
-    LSINGULAR = true;
-    ITPLAST = 17;
-    reset_numerics_state();
-    EXPECT_FALSE(LSINGULAR);
-    EXPECT_EQ(ITPLAST, 0);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,16 +10,18 @@ using namespace qv;
 
 namespace {
 
-void fit(const std::vector<double>& x, const std::vector<double>& y, integer isw = 0, real e1 = 0, real e2 = 0) {
-    RESET_SPLINESTATE();
-    SPLINESTATE.NSPL = integer(x.size());
+SplineState fit(const std::vector<double>& x, const std::vector<double>& y, integer isw = 0, real e1 = 0,
+                real e2 = 0) {
+    SplineState sp;
+    sp.NSPL = integer(x.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
-        SPLINESTATE.XSPL(integer(i) + 1) = real(x[i]);
-        SPLINESTATE.YSPL(integer(i) + 1) = real(y[i]);
+        sp.XSPL(integer(i) + 1) = real(x[i]);
+        sp.YSPL(integer(i) + 1) = real(y[i]);
     }
     real endv[2] = {e1, e2};
     std::vector<real> w1(x.size()), w2(x.size());
-    SPLINP(0, isw, endv, w1.data(), w2.data());
+    SPLINP(0, isw, endv, w1.data(), w2.data(), sp);
+    return sp;
 }
 
 // An independent natural spline: second derivatives from the classic
@@ -44,15 +47,15 @@ double natural_reference(const std::vector<double>& x, const std::vector<double>
 }  // namespace
 
 TEST(Spline, NaturalSplineThroughThreeKnots) {
-    fit({0, 1, 2}, {0, 1, 0});
-    EXPECT_FLOAT_EQ(SPLINESTATE.BSPL(1), 1.5f);
-    EXPECT_NEAR(SPLINESTATE.BSPL(2), 0.0f, 1e-7);
-    EXPECT_FLOAT_EQ(SPLINESTATE.BSPL(3), -1.5f);
-    EXPECT_FLOAT_EQ(SPLINU(0.5f), 0.6875f);
-    EXPECT_EQ(SPLINU(-0.1f), 0.0f);
-    EXPECT_EQ(SPLINU(2.1f), 0.0f);
-    EXPECT_EQ(SPLINU(0.0f), 0.0f);
-    EXPECT_NEAR(SPLINU(2.0f), 0.0f, 1e-6);
+    const SplineState sp = fit({0, 1, 2}, {0, 1, 0});
+    EXPECT_FLOAT_EQ(sp.BSPL(1), 1.5f);
+    EXPECT_NEAR(sp.BSPL(2), 0.0f, 1e-7);
+    EXPECT_FLOAT_EQ(sp.BSPL(3), -1.5f);
+    EXPECT_FLOAT_EQ(SPLINU(0.5f, sp), 0.6875f);
+    EXPECT_EQ(SPLINU(-0.1f, sp), 0.0f);
+    EXPECT_EQ(SPLINU(2.1f, sp), 0.0f);
+    EXPECT_EQ(SPLINU(0.0f, sp), 0.0f);
+    EXPECT_NEAR(SPLINU(2.0f, sp), 0.0f, 1e-6);
 }
 
 TEST(Spline, ClampedSplineReproducesACubic) {
@@ -60,18 +63,18 @@ TEST(Spline, ClampedSplineReproducesACubic) {
     auto f = [](double t) { return 0.5 * t * t * t - t * t + 2 * t - 1; };
     auto df = [](double t) { return 1.5 * t * t - 2 * t + 2; };
     for (double t : x) y.push_back(f(t));
-    fit(x, y, 1, real(df(0)), real(df(4)));
-    for (double t = 0; t <= 4.0; t += 0.05) EXPECT_NEAR(SPLINU(real(t)), f(t), 2e-5) << t;
-    fit({0, 1, 2, 3}, {0, 1, 4, 9}, 1, 0, 6);
-    for (integer i = 1; i <= 4; ++i) EXPECT_NEAR(SPLINESTATE.BSPL(i), 2.0f * (i - 1), 1e-6);
-    EXPECT_FLOAT_EQ(SPLINU(1.5f), 2.25f);
+    SplineState sp = fit(x, y, 1, real(df(0)), real(df(4)));
+    for (double t = 0; t <= 4.0; t += 0.05) EXPECT_NEAR(SPLINU(real(t), sp), f(t), 2e-5) << t;
+    sp = fit({0, 1, 2, 3}, {0, 1, 4, 9}, 1, 0, 6);
+    for (integer i = 1; i <= 4; ++i) EXPECT_NEAR(sp.BSPL(i), 2.0f * (i - 1), 1e-6);
+    EXPECT_FLOAT_EQ(SPLINU(1.5f, sp), 2.25f);
 }
 
 TEST(Spline, NaturalSplineMatchesAnIndependentFit) {
     std::vector<double> x{0, 0.7, 1.1, 2.4, 3.0, 4.5, 5.2}, y;
     for (double t : x) y.push_back(t * t * t - 3 * t + std::sin(t));
-    fit(x, y);
-    for (double t = 0; t <= 5.2; t += 0.13) EXPECT_NEAR(SPLINU(real(t)), natural_reference(x, y, t), 1e-4) << t;
+    const SplineState sp = fit(x, y);
+    for (double t = 0; t <= 5.2; t += 0.13) EXPECT_NEAR(SPLINU(real(t), sp), natural_reference(x, y, t), 1e-4) << t;
 }
 
 TEST(Spline, ManyUnevenKnotsMatchAnIndependentFitOnEveryInterval) {
@@ -86,17 +89,38 @@ TEST(Spline, ManyUnevenKnotsMatchAnIndependentFitOnEveryInterval) {
         y.push_back(std::sin(0.7 * t) + 0.1 * t + 0.3 * (i % 3 - 1));
         t += 0.05 + 0.04 * std::fabs(std::sin(1.3 * i));
     }
-    fit(x, y);
+    const SplineState sp = fit(x, y);
     for (std::size_t k = 0; k < x.size(); ++k) {
         const double at = double(real(x[k]));
-        EXPECT_NEAR(SPLINU(real(x[k])), natural_reference(x, y, at), 2e-4) << "knot " << k;
+        EXPECT_NEAR(SPLINU(real(x[k]), sp), natural_reference(x, y, at), 2e-4) << "knot " << k;
         if (k + 1 < x.size()) {
             const double mid = double(real(0.5 * (x[k] + x[k + 1])));
-            EXPECT_NEAR(SPLINU(real(mid)), natural_reference(x, y, mid), 2e-4) << "interval " << k;
+            EXPECT_NEAR(SPLINU(real(mid), sp), natural_reference(x, y, mid), 2e-4) << "interval " << k;
         }
     }
-    EXPECT_EQ(SPLINU(std::nextafter(real(x.back()), 1e9f)), 0.0f);
-    EXPECT_EQ(SPLINU(std::nextafter(real(x.front()), -1e9f)), 0.0f);
+    EXPECT_EQ(SPLINU(std::nextafter(real(x.back()), 1e9f), sp), 0.0f);
+    EXPECT_EQ(SPLINU(std::nextafter(real(x.front()), -1e9f), sp), 0.0f);
+}
+
+// Each user holds its own spline: fitting or refusing one leaves another's
+// knots and coefficients alone, so two computations side by side (two
+// threads, or a curve read while another is fitted) each read their own.
+TEST(Spline, SplinesHeldAtOnceKeepTheirOwnFits) {
+    const std::vector<double> x{0, 0.7, 1.1, 2.4, 3.0};
+    std::vector<double> ya, yb;
+    for (double t : x) ya.push_back(t * t), yb.push_back(std::cos(t));
+    const SplineState a = fit(x, ya);
+    const SplineState alone = a;
+    SplineState b = fit(x, yb);
+    real endv[2] = {0, 0};
+    b.NSPL = 2;
+    SPLINP(0, 0, endv, nullptr, nullptr, b);  // refused: b unusable, a untouched
+    EXPECT_EQ(b.NSPL, -2);
+    for (double t = 0; t <= 3.0; t += 0.1) {
+        EXPECT_EQ(SPLINU(real(t), a), SPLINU(real(t), alone)) << t;
+        EXPECT_NEAR(SPLINU(real(t), a), natural_reference(x, ya, t), 1e-4) << t;
+        EXPECT_EQ(SPLINU(real(t), b), 0.0f) << t;
+    }
 }
 
 TEST(Spline, RefusedInputMarksTheSplineUnusable) {
@@ -109,20 +133,31 @@ TEST(Spline, RefusedInputMarksTheSplineUnusable) {
         {{0, 1, 1, 2}, 0, 0},        // repeated abscissa would divide by zero
     };
     for (const Case& c : cases) {
-        RESET_SPLINESTATE();
-        SPLINESTATE.NSPL = integer(c.x.size());
-        for (std::size_t i = 0; i < c.x.size(); ++i) SPLINESTATE.XSPL(integer(i) + 1) = real(c.x[i]);
+        SplineState sp;
+        sp.NSPL = integer(c.x.size());
+        for (std::size_t i = 0; i < c.x.size(); ++i) sp.XSPL(integer(i) + 1) = real(c.x[i]);
         real endv[2] = {0, 0};
         std::vector<real> w1(4), w2(4);
-        SPLINP(c.dx, c.isw, endv, w1.data(), w2.data());
-        EXPECT_EQ(SPLINESTATE.NSPL, -integer(c.x.size()));
-        EXPECT_EQ(SPLINU(0.5f), 0.0f);
+        SPLINP(c.dx, c.isw, endv, w1.data(), w2.data(), sp);
+        EXPECT_EQ(sp.NSPL, -integer(c.x.size()));
+        EXPECT_EQ(SPLINU(0.5f, sp), 0.0f);
     }
-    RESET_SPLINESTATE();
-    SPLINESTATE.NSPL = MAXSPL + 1;  // more knots than the tables hold
+    SplineState sp;
+    sp.NSPL = MAXSPL + 1;  // more knots than the tables hold
     real endv[2] = {0, 0};
-    SPLINP(0, 0, endv, nullptr, nullptr);
-    EXPECT_EQ(SPLINESTATE.NSPL, -(MAXSPL + 1));
+    SPLINP(0, 0, endv, nullptr, nullptr, sp);
+    EXPECT_EQ(sp.NSPL, -(MAXSPL + 1));
+    // A spline made with room for four knots takes four, and refuses five
+    // rather than write past its room.
+    for (const integer n : {4, 5}) {
+        SplineState small(4);
+        small.NSPL = n;
+        for (integer i = 1; i <= std::min<integer>(n, 4); ++i) small.XSPL(i) = real(i), small.YSPL(i) = real(i * i);
+        std::vector<real> w1(5), w2(5);
+        SPLINP(0, 0, endv, w1.data(), w2.data(), small);
+        EXPECT_EQ(small.NSPL, n == 4 ? 4 : -5) << n;
+        EXPECT_EQ(SPLINU(2.0f, small), n == 4 ? 4.0f : 0.0f) << n;
+    }
 }
 
 TEST(Regression, LeastSquaresLines) {

@@ -15,12 +15,6 @@ namespace {
 
 class EstimateCurve : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RESET_SPLINESTATE();
-    }
-    void TearDown() override {
-        RESET_SPLINESTATE();
-    }
     // The estimate's working values, as one estimate makes them.
     EstimateState ESTSTATE;
 };

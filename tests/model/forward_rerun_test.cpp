@@ -2,13 +2,14 @@
 // before it on its thread: the derivative runs of an iteration and its
 // damping trials, taken by whichever thread is free, give what a fresh run
 // of their models gives, and so an iteration ends alike on any number of
-// threads. Each forward routine keeps its working state per thread; nothing
-// of one run may reach the next.
+// threads. Each run owns its working state; nothing of one run may reach the
+// next, not even through what a thread keeps for its next run.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/dc_forward.h"
@@ -30,12 +31,6 @@
 using namespace qv;
 
 namespace {
-
-// The forward routines' working states of this thread back to those of a
-// thread that has run nothing.
-void fresh_thread() {
-    RESET_TEMKERNEL();
-}
 
 struct Kind {
     std::string what;
@@ -150,7 +145,6 @@ TEST(ForwardRerun, EveryForwardRoutineGivesTheSameSyntheticsWhateverRanBefore) {
                     for (real& v : e.values) v = 1000 / v;
                 const std::vector<Earth> seq = models(e, k.fwd == CALC_EMS);
                 std::vector<SOUNDING> warm;
-                fresh_thread();
                 for (const Earth& m : seq) {
                     SOUNDING S = k.S;
                     install(S, m);
@@ -163,9 +157,9 @@ TEST(ForwardRerun, EveryForwardRoutineGivesTheSameSyntheticsWhateverRanBefore) {
                     warm.push_back(S);
                 }
                 for (std::size_t r = 0; r < seq.size(); ++r) {
-                    fresh_thread();
+                    // On a thread that has run nothing before.
                     SOUNDING S = warm[r];
-                    k.fwd(S);
+                    std::thread([&] { k.fwd(S); }).join();
                     ASSERT_EQ(S.LSYNTH, warm[r].LSYNTH) << "model " << r;
                     for (integer c = 1; c <= S.NCOMP; ++c)
                         for (integer i = 1; i <= S.NPTS; ++i)
@@ -176,7 +170,6 @@ TEST(ForwardRerun, EveryForwardRoutineGivesTheSameSyntheticsWhateverRanBefore) {
                 }
             }
     }
-    fresh_thread();
 }
 
 // Which thread takes which of an iteration's derivative runs and damping
@@ -196,7 +189,6 @@ TEST(ForwardRerun, AnIterationEndsAlikeOnOneFourAndEightThreads) {
         }
         SOUNDING S = k.S;
         install(S, t);
-        fresh_thread();
         k.fwd(S);
         ASSERT_TRUE(S.LSYNTH);
         for (integer c = 1; c <= S.NCOMP; ++c)
@@ -205,7 +197,6 @@ TEST(ForwardRerun, AnIterationEndsAlikeOnOneFourAndEightThreads) {
         auto iterate = [&](integer threads) {
             RESET_INVERSIONSTATE();
             RESET_MODELHOOKS();
-            fresh_thread();
             SOUNDING R = S;
             FWDTHREADS = threads;
             integer imode = 0, istat = 0;
@@ -222,7 +213,6 @@ TEST(ForwardRerun, AnIterationEndsAlikeOnOneFourAndEightThreads) {
             EXPECT_TRUE(qvtest::same_sounding(iterate(threads), inTurn, qvtest::exact));
         }
     }
-    fresh_thread();
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ protected:
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset() {
-        RESET_SPLINESTATE();
         RESET_INVERSIONSTATE();
         RESET_MODELHOOKS();
         reset_messages();

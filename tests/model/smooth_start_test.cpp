@@ -87,8 +87,6 @@ protected:
         RESET_INVERSIONSTATE();
         RESET_MODELHOOKS();
         RESET_MODELSEAMS();
-        RESET_TEMKERNEL();
-        RESET_SPLINESTATE();
         reset_messages();
         MODELSEAMS.STATUSBARTEXT = record_status;
         STATUSBAR.clear();

@@ -34,18 +34,20 @@ struct Sweep {
 
 // The library's natural spline through F at N knots over [T0, T1], spaced
 // evenly in log time (LOGSPACED) or in time.
-inline void spline_of(const std::function<double(double)>& f, double t0, double t1, int n, bool logspaced) {
-    qv::RESET_SPLINESTATE();
-    qv::SPLINESTATE.NSPL = n;
+inline qv::SplineState spline_of(const std::function<double(double)>& f, double t0, double t1, int n,
+                                 bool logspaced) {
+    qv::SplineState sp;
+    sp.NSPL = n;
     for (int i = 1; i <= n; ++i) {
         const double u = double(i - 1) / (n - 1);
         const double t = logspaced ? t0 * std::pow(t1 / t0, u) : t0 + (t1 - t0) * u;
-        qv::SPLINESTATE.XSPL(i) = real(t);
-        qv::SPLINESTATE.YSPL(i) = real(f(t));
+        sp.XSPL(i) = real(t);
+        sp.YSPL(i) = real(f(t));
     }
     const real natural[2] = {0, 0};
     std::vector<real> w1(static_cast<std::size_t>(n)), w2(static_cast<std::size_t>(n));
-    qv::SPLINP(0, 0, natural, w1.data(), w2.data());
+    qv::SPLINP(0, 0, natural, w1.data(), w2.data(), sp);
+    return sp;
 }
 
 // Gate times from T0 to T1 ms, N of them, evenly spaced in log time.

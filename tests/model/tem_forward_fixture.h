@@ -1,6 +1,6 @@
-// The fixture of the TEM forward-routine tests: the TEM kernel state and the
-// spline reset before each test, diagnostic lines collected, and soundings of
-// one sweep.
+// The fixture of the TEM forward-routine tests: diagnostic lines collected,
+// and soundings of one sweep. (Each run holds its own kernel state and
+// spline: there is nothing to reset between tests.)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,10 +18,6 @@
 
 class TemForward : public ::testing::Test {
 protected:
-    void SetUp() override {
-        qv::RESET_TEMKERNEL();
-        qv::RESET_SPLINESTATE();
-    }
     // Lines written to the diagnostic log during the test.
     std::vector<std::string> diag() const { return log.lines(); }
     LogCapture log;

@@ -59,15 +59,13 @@ std::vector<Earth> earths() {
     return e;
 }
 
-void load(const Earth& e) {
-    TemKernelState& k = TEMKERNEL;
+void load(const Earth& e, TemKernelState& k) {
     const integer n = integer(e.sigr.size());
     k.SIGR.allocate(n);
-    k.NTHK.allocate(n);
     k.THK.allocate(n);
-    for (integer i = 0; i < n; ++i) k.SIGR.data()[i] = e.sigr[std::size_t(i)], k.NTHK.data()[i] = e.nt[std::size_t(i)];
-    k.UWORK.assign(std::size_t(n), dcplx());
-    k.UWORK2.assign(std::size_t(n), dcplx());
+    k.WORK.size_for(n);
+    for (integer i = 0; i < n; ++i)
+        k.SIGR.data()[i] = e.sigr[std::size_t(i)], k.WORK.NTHK.data()[i] = e.nt[std::size_t(i)];
     k.NLK = n;
 }
 
@@ -78,15 +76,16 @@ TEST(TemLanes, TwoRecursionsSideBySideGiveTheBitsOfOneAtATime) {
     int deeper[3] = {0, 0, 0};
     for (const Earth& e : earths()) {
         SCOPED_TRACE(e.what);
-        load(e);
+        TemKernelState k;
+        load(e, k);
         int failures = 0;
         for (double a : lambdas)
             for (double b : lambdas) {
                 dcplx want[6], P[2], Q[2], U1[2];
-                const integer na = TEMRECUR(a, want[0], want[2], want[4]);
-                const integer nb = TEMRECUR(b, want[1], want[3], want[5]);
+                const integer na = TEMRECUR(a, want[0], want[2], want[4], k);
+                const integer nb = TEMRECUR(b, want[1], want[3], want[5], k);
                 ++deeper[na > nb ? 0 : na < nb ? 1 : 2];
-                TEMRECUR2({a, b}, P, Q, U1);
+                TEMRECUR2({a, b}, P, Q, U1, k);
                 const dcplx got[6] = {P[0], P[1], Q[0], Q[1], U1[0], U1[1]};
                 if (std::memcmp(got, want, sizeof got) != 0 && ++failures <= 5)
                     ADD_FAILURE() << "lambda " << a << " with " << b << ": P " << P[0] << " " << P[1] << " Q " << Q[0]
@@ -98,7 +97,6 @@ TEST(TemLanes, TwoRecursionsSideBySideGiveTheBitsOfOneAtATime) {
     EXPECT_GT(deeper[0], 0);
     EXPECT_GT(deeper[1], 0);
     EXPECT_GT(deeper[2], 0);
-    RESET_TEMKERNEL();
 }
 
 }  // namespace temlanes

@@ -39,19 +39,21 @@ TEST(TemReceiver, GeneratedResponseHasTheOscillatorsUnitArea) {
 TEST(TemReceiver, ConvolutionWithASlowResponseKeepsItsValue) {
     // A response that does not change over the receiver's few microseconds
     // passes the normalised convolution unchanged.
-    temtest::spline_of([](double) { return 2.5; }, 0, 1, 20, false);
+    const SplineState sp = temtest::spline_of([](double) { return 2.5; }, 0, 1, 20, false);
+    integer hint = 0;
     RXSAMPLES rx;
     GENRXRESPONSE(5e-8f, 4.4e6f, rx);
     const real mag = SYSMAG(rx.Y, rx.T, rx.N);
-    for (real x : {0.05f, 0.3f, 0.9f}) EXPECT_NEAR(SYSCN2(x, rx.Y, rx.T, rx.N, 0) / mag, 2.5, 1e-5);
+    for (real x : {0.05f, 0.3f, 0.9f}) EXPECT_NEAR(SYSCN2(x, rx.Y, rx.T, rx.N, 0, sp, hint) / mag, 2.5, 1e-5);
     const real mag16 = SYSMAG(RXRESP16_AMP, RXRESP16_TIME, NRXRESP16);
-    EXPECT_NEAR(SYSCN2(0.5f, RXRESP16_AMP, RXRESP16_TIME, NRXRESP16, 0.02f) / mag16, 2.5, 1e-5);
+    EXPECT_NEAR(SYSCN2(0.5f, RXRESP16_AMP, RXRESP16_TIME, NRXRESP16, 0.02f, sp, hint) / mag16, 2.5, 1e-5);
 }
 
 TEST(TemReceiver, ConvolutionIsCutAtTheLowerLimit) {
     // s = 2 and a response growing linearly from 0 (Y = T): the trapezoid rule
     // is exact, and the integral of 2 tau from 0 to the cut c is c^2.
-    temtest::spline_of([](double) { return 2.0; }, 0, 10, 11, false);
+    const SplineState sp = temtest::spline_of([](double) { return 2.0; }, 0, 10, 11, false);
+    integer hint = 0;
     const real T[] = {1, 2, 3, 4, 5};
     const real Y[] = {1, 2, 3, 4, 5};
     struct Case {
@@ -63,6 +65,6 @@ TEST(TemReceiver, ConvolutionIsCutAtTheLowerLimit) {
         {9.0f, 0.5f, 25.0f},        // every sample taken
         {0.4f, 0.5f, 0.0f},         // before the lower limit
     };
-    for (const Case& c : cases) EXPECT_NEAR(SYSCN2(c.x, Y, T, 5, c.a), c.expected, 1e-4) << c.x;
-    EXPECT_EQ(SYSCN2(3.0f, Y, T, 0, 0.5f), 0.0f);
+    for (const Case& c : cases) EXPECT_NEAR(SYSCN2(c.x, Y, T, 5, c.a, sp, hint), c.expected, 1e-4) << c.x;
+    EXPECT_EQ(SYSCN2(3.0f, Y, T, 0, 0.5f, sp, hint), 0.0f);
 }

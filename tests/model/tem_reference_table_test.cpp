@@ -51,7 +51,8 @@ TEST_F(TemForward, CircleFieldAgainstTheReferenceTables) {
             const double t = temref::TIMES[i];
             real T[100] = {real(t), real(t)}, Y[100];
             integer N = 100;
-            TEMFRW(T, Y, N, real(c.a), S);
+            TemKernelState K;
+            TEMFRW(T, Y, N, real(c.a), S, K);
             ASSERT_GE(N, 1) << name(c);
             ASSERT_NEAR(T[N - 1] / t, 1.0, 1e-6);
             // The central-loop form: Y = -dBz/dt a^3 / 3 per ampere.

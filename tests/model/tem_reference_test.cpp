@@ -3,8 +3,10 @@
 // against them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <thread>
 #include <vector>
 
 #include "model/tem_field.h"
@@ -80,17 +82,18 @@ TEST_F(TemForward, LayersFieldAgainstADirectWavenumberIntegral) {
         if (c.coincident) S.STYPE = TYPENAMES::COINCIDENTLOOP;
         real T[100] = {1e-5f, 0.13f}, Y[100];
         integer N = 100;
-        TEMFRW(T, Y, N, c.R, S);
+        TemKernelState K;
+        TEMFRW(T, Y, N, c.R, S, K);
         ASSERT_GT(N, 0);
         std::vector<double> u, ref;
         double peak = 0, upeak = 0;
-        for (double lu = std::log10(TEMKERNEL.UMIN) + 0.01; lu <= std::log10(TEMKERNEL.UMAX); lu += 0.25) {
+        for (double lu = std::log10(K.UMIN) + 0.01; lu <= std::log10(K.UMAX); lu += 0.25) {
             u.push_back(std::pow(10.0, lu));
             ref.push_back(reference_kernel(c.e, c.R, u.back(), c.coincident));
             if (std::fabs(ref.back()) > peak) peak = std::fabs(ref.back()), upeak = u.back();
         }
         for (std::size_t i = 0; i < u.size(); ++i) {
-            const real v = c.coincident ? HZCOIL(real(u[i])) : HZWIRE(real(u[i]));
+            const real v = c.coincident ? HZCOIL(real(u[i]), K) : HZWIRE(real(u[i]), K);
             const double below = std::min(1.0, u[i] / upeak);
             EXPECT_NEAR(v, ref[i], 1e-5 * std::fabs(ref[i]) + 1e-4 * peak * below * below)
                 << c.e.rho[1] << " u " << u[i];
@@ -142,12 +145,13 @@ TEST_F(TemForward, WavenumberKernelsAgainstTheTwoLayerReflectionFactor) {
         SOUNDING S = temtest::central(2 * c.R, {c.rho1, c.rho2}, {c.h});
         real T[100] = {1e-5f, 0.1f}, Y[100];
         integer N = 100;
-        TEMFRW(T, Y, N, real(c.R), S);
+        TemKernelState K;
+        TEMFRW(T, Y, N, real(c.R), S, K);
         ASSERT_GT(N, 0);
         for (double U : {0.05, 3.0, 200.0}) {
-            if (U < TEMKERNEL.UMIN || U > TEMKERNEL.UMAX) continue;
+            if (U < K.UMIN || U > K.UMAX) continue;
             // The field at U leaves the layers in skin depths of that frequency.
-            HZWIRE(real(U));
+            HZWIRE(real(U), K);
             const long double thick = c.h * std::sqrt(U) / c.R;
             for (double lambda = 0.01; lambda <= 100.0; lambda *= std::sqrt(10.0)) {
                 SCOPED_TRACE(testing::Message() << c.rho1 << " over " << c.rho2 << " below " << c.h << " m, u "
@@ -155,11 +159,11 @@ TEST_F(TemForward, WavenumberKernelsAgainstTheTwoLayerReflectionFactor) {
                 const TwoLayer ref(lambda, c.rho1 / c.rho2, thick);
                 const double d = double(ref.diff.real());
                 const double terms = 1 / double(std::abs((long double)lambda + ref.u1));
-                EXPECT_NEAR(FGC(real(lambda)), lambda * d, lambda * (2e-6 * std::fabs(d) + 1e-8 * terms));
-                EXPECT_NEAR(FG(real(lambda)), lambda * lambda * d,
+                EXPECT_NEAR(FGC(real(lambda), K), lambda * d, lambda * (2e-6 * std::fabs(d) + 1e-8 * terms));
+                EXPECT_NEAR(FG(real(lambda), K), lambda * lambda * d,
                             lambda * lambda * (2e-6 * std::fabs(d) + 1e-8 * terms));
                 std::complex<real> B, A;
-                TRECUR1(real(lambda * lambda), B, A);
+                TRECUR1(real(lambda * lambda), B, A, K);
                 EXPECT_NEAR(B.real(), double(ref.u1.real()), 1e-6 * double(std::abs(ref.u1)));
                 EXPECT_NEAR(B.imag(), double(ref.u1.imag()), 1e-6 * double(std::abs(ref.u1)));
                 EXPECT_NEAR(A.real(), double(ref.A.real()), 1e-6 * double(std::abs(ref.A)));
@@ -167,4 +171,46 @@ TEST_F(TemForward, WavenumberKernelsAgainstTheTwoLayerReflectionFactor) {
             }
         }
     }
+}
+
+// Each run's layers live in the state its caller passes: two states filled by
+// two TEMFRW calls give each its own kernel values, whichever call came last,
+// and a state given to no call gives none; two runs on two threads at once
+// give the bits of each alone.
+TEST_F(TemForward, KernelsReadTheLayersOfTheStateTheyArePassed) {
+    const SOUNDING resistive = temtest::central(100, {100, 1000, 10}, {20, 40});
+    const SOUNDING conductive = temtest::central(100, {100, 5, 300}, {20, 40});
+    auto run = [](const SOUNDING& S, TemKernelState& K, std::vector<real>& Y) {
+        real T[100] = {1e-5f, 0.1f};
+        Y.assign(100, 0.0f);
+        integer N = 100;
+        TEMFRW(T, Y.data(), N, 50, S, K);
+        Y.resize(std::size_t(std::max<integer>(N, 0)));
+    };
+    const std::vector<double> us = {0.05, 3.0, 200.0};
+    auto fields = [&](TemKernelState& K) {
+        std::vector<real> f;
+        for (double u : us) f.push_back(HZWIRE(real(u), K));
+        return f;
+    };
+    TemKernelState a, b, none;
+    std::vector<real> ya, yb;
+    run(resistive, a, ya);
+    const std::vector<real> alone = fields(a);
+    run(conductive, b, yb);
+    EXPECT_EQ(fields(a), alone);
+    EXPECT_NE(fields(b), alone);
+    for (real v : fields(none)) EXPECT_EQ(v, 0.0f);
+
+    std::vector<real> ya2, yb2;
+    {
+        TemKernelState ka, kb;
+        std::thread first([&] { run(resistive, ka, ya2); });
+        std::thread second([&] { run(conductive, kb, yb2); });
+        first.join();
+        second.join();
+    }
+    ASSERT_FALSE(ya.empty());
+    EXPECT_EQ(ya2, ya);
+    EXPECT_EQ(yb2, yb);
 }

@@ -98,8 +98,7 @@ TEST(TemReuse, DerivativeRunsFromTheRecordGiveWhatRunsWithoutGive) {
             reuse.RECORDING = true;
             {
                 SOUNDING base = S;
-                const FWDREUSESCOPE scope(&reuse);
-                CALC_TEM(base);
+                CALC_TEM_REUSING(base, &reuse);
                 expect_same_run(base, [&] {
                     SOUNDING plain = S;
                     CALC_TEM(plain);
@@ -124,20 +123,17 @@ TEST(TemReuse, DerivativeRunsFromTheRecordGiveWhatRunsWithoutGive) {
                     // A depth stepped past the next one is no model.
                     if (earth.depths && i > NL && i < S.M.NPAR && !(plain.M.PAR(i) < plain.M.PAR(i + 1))) continue;
                     CALC_TEM(plain);
-                    const long long before = TEMKERNEL.FROMRECORD;
-                    {
-                        const FWDREUSESCOPE scope(&reuse);
-                        CALC_TEM(kept);
-                    }
+                    const long long before = TEMFROMRECORD;
+                    CALC_TEM_REUSING(kept, &reuse);
                     const std::string what = "parameter " + std::to_string(i) + " times " + std::to_string(f);
                     expect_same_run(kept, plain, what);
                     // Layer 1 rescales every wavenumber and frequency: no
                     // run of another layer 1 may take anything from it. (The
                     // first thickness sets the frequency table's upper end.)
                     if (i == 1) {
-                        EXPECT_EQ(TEMKERNEL.FROMRECORD, before) << what;
+                        EXPECT_EQ(TEMFROMRECORD, before) << what;
                     } else if (f == 1.1f && i != NL + 1) {
-                        EXPECT_GT(TEMKERNEL.FROMRECORD, before) << what;
+                        EXPECT_GT(TEMFROMRECORD, before) << what;
                     }
                 }
             }
@@ -174,9 +170,9 @@ void inversion_as(integer threads, bool off) {
 SOUNDING records_change_nothing(const std::function<SOUNDING(integer, bool)>& run, double within,
                                 std::initializer_list<integer> threads) {
     const SOUNDING without = run(1, true);
-    const long long before = TEMKERNEL.FROMRECORD;
+    const long long before = TEMFROMRECORD;
     const SOUNDING inTurn = run(1, false);
-    EXPECT_GT(TEMKERNEL.FROMRECORD, before);
+    EXPECT_GT(TEMFROMRECORD, before);
     qvtest::Compare near;
     near.within = within;
     EXPECT_TRUE(qvtest::same_sounding(inTurn, without, near));
@@ -251,10 +247,7 @@ TEST(TemReuse, ARunSplitOverThreadsIsTheBitsOfOneOnOneThread) {
                 Made m{S, S, {}};
                 CALC_TEM(m.plain);
                 m.reuse.RECORDING = true;
-                {
-                    const FWDREUSESCOPE scope(&m.reuse);
-                    CALC_TEM(m.recording);
-                }
+                CALC_TEM_REUSING(m.recording, &m.reuse);
                 m.reuse.RECORDING = false;
                 return m;
             };
@@ -279,12 +272,9 @@ TEST(TemReuse, ARunSplitOverThreadsIsTheBitsOfOneOnOneThread) {
                     auto from = [&](FWDREUSEREC& reuse, integer t) {
                         inversion_as(t, false);
                         SOUNDING R = stepped;
-                        const long long before = TEMKERNEL.FROMRECORD;
-                        {
-                            const FWDREUSESCOPE scope(&reuse);
-                            CALC_TEM(R);
-                        }
-                        return std::make_pair(R, TEMKERNEL.FROMRECORD - before);
+                        const long long before = TEMFROMRECORD;
+                        CALC_TEM_REUSING(R, &reuse);
+                        return std::make_pair(R, TEMFROMRECORD - before);
                     };
                     const auto base = from(one.reuse, 1);
                     for (const auto& [R, taken] : {from(one.reuse, threads), from(split.reuse, 1), from(split.reuse, threads)}) {

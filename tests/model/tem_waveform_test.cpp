@@ -30,42 +30,42 @@ TEST(TemWaveform, FrequencyIndexFollowsTheDecadeSteps) {
 }
 
 TEST(TemWaveform, LogWindowMeanOfAKnownTransient) {
-    temtest::spline_of(transient, 0.005, 200, 99, true);
+    const SplineState sp = temtest::spline_of(transient, 0.005, 200, 99, true);
     for (double t : {0.02, 0.3, 2.0, 15.0, 90.0}) {
         // A ramp of a few percent, the 23 % receiver gate, a wide window.
         for (double frac : {0.03, 0.23, 1.0}) {
             const double w = frac * t;
             const double exact = transient_mean(t, w);
-            EXPECT_NEAR(TWINLOGINT(real(t), real(w)) / exact, 1.0, 2e-3) << "t " << t << " w " << w;
+            EXPECT_NEAR(TWINLOGINT(real(t), real(w), sp) / exact, 1.0, 2e-3) << "t " << t << " w " << w;
         }
         // The receiver gate centred on the gate time.
         const double exact = transient_mean(0.885 * t, 0.23 * t);
-        EXPECT_NEAR(TWINLOGINT(real(0.885 * t), real(0.23 * t)) / exact, 1.0, 2e-3);
+        EXPECT_NEAR(TWINLOGINT(real(0.885 * t), real(0.23 * t), sp) / exact, 1.0, 2e-3);
     }
 }
 
 TEST(TemWaveform, NarrowWindowIsTheValueItself) {
-    temtest::spline_of(transient, 0.005, 200, 99, true);
+    const SplineState sp = temtest::spline_of(transient, 0.005, 200, 99, true);
     for (real t : {0.05f, 1.0f, 30.0f}) {
-        EXPECT_EQ(TWINLOGINT(t, 0.0005f * t), SPLINU(t));
-        EXPECT_EQ(TWINLOGINT(t, 0.0f), SPLINU(t));
-        EXPECT_EQ(TWINLININT(t, 0.0f), SPLINU(t));
-        EXPECT_EQ(TWINLININT(t, -1.0f), SPLINU(t));
+        EXPECT_EQ(TWINLOGINT(t, 0.0005f * t, sp), SPLINU(t, sp));
+        EXPECT_EQ(TWINLOGINT(t, 0.0f, sp), SPLINU(t, sp));
+        EXPECT_EQ(TWINLININT(t, 0.0f, sp), SPLINU(t, sp));
+        EXPECT_EQ(TWINLININT(t, -1.0f, sp), SPLINU(t, sp));
     }
 }
 
 TEST(TemWaveform, LinearWindowMeanOfAKnownTransient) {
-    temtest::spline_of(transient, 0.005, 200, 99, true);
+    const SplineState sp = temtest::spline_of(transient, 0.005, 200, 99, true);
     for (double t : {0.3, 2.0, 15.0}) {
         const double w = 0.05 * t;
-        EXPECT_NEAR(TWINLININT(real(t), real(w)) / transient_mean(t, w), 1.0, 2e-3);
+        EXPECT_NEAR(TWINLININT(real(t), real(w), sp) / transient_mean(t, w), 1.0, 2e-3);
     }
 }
 
 TEST(TemWaveform, WindowOutsideTheSplineOrBeforeTheTurnOffGivesNoNumberTrouble) {
-    temtest::spline_of(transient, 0.005, 200, 99, true);
+    const SplineState sp = temtest::spline_of(transient, 0.005, 200, 99, true);
     for (real t : {0.0f, -3.0f, NAN, 1e9f}) {
-        const real v = TWINLOGINT(t, 0.23f * t);
+        const real v = TWINLOGINT(t, 0.23f * t, sp);
         EXPECT_FALSE(std::isnan(v)) << t;
         EXPECT_EQ(v, 0.0f) << t;
     }
@@ -74,7 +74,7 @@ TEST(TemWaveform, WindowOutsideTheSplineOrBeforeTheTurnOffGivesNoNumberTrouble) 
 TEST(TemWaveform, BipolarSumAddsTheEarlierEdgesOfTheSquareWave) {
     // A slow exponential decay, so that every edge within 70 ms matters.
     auto g = [](double t) { return std::exp(-t / 40); };
-    temtest::spline_of(g, 0.001, 300, 400, true);
+    const SplineState sp = temtest::spline_of(g, 0.001, 300, 400, true);
     const double t = 1.5;
     const double h = 10;  // 25 Hz: a quarter period of 10 ms
     const double o = 0.028;
@@ -94,29 +94,29 @@ TEST(TemWaveform, BipolarSumAddsTheEarlierEdgesOfTheSquareWave) {
     };
     for (const Case& c : cases) {
         real v = 0.25f;
-        TBIPOLARSUM(real(t), v, c.tmax, 25.0f, 99.0f);
+        TBIPOLARSUM(real(t), v, c.tmax, 25.0f, 99.0f, sp);
         EXPECT_NEAR(v, 0.25 + c.expected, 2e-5) << "tmax " << c.tmax;
     }
 }
 
 TEST(TemWaveform, BipolarSumUsesTheSameCountsAtEveryFrequency) {
     auto g = [](double t) { return 1.0 / (1.0 + t); };
-    temtest::spline_of(g, 0.001, 5000, 600, true);
+    const SplineState sp = temtest::spline_of(g, 0.001, 5000, 600, true);
     for (real f : {1000.0f, 60.0f, 20.0f, 5.0f, 1.0f}) {
         const double h = 250.0 / f, t = 0.7, o = 0.028;
         const double expected = -g(t + h - o) + g(t + 3 * h - o) - g(t + 5 * h - o) + g(t + 7 * h - o) -
                                 g(t + 2 * h) + g(t + 4 * h) - g(t + 6 * h);
         real v = 0;
-        TBIPOLARSUM(real(t), v, 5000, f, 0);
+        TBIPOLARSUM(real(t), v, 5000, f, 0, sp);
         EXPECT_NEAR(v, expected, 2e-5) << "f " << f;
     }
 }
 
 TEST(TemWaveform, BipolarSumWithoutAFrequencyLeavesTheValue) {
-    temtest::spline_of(transient, 0.005, 200, 99, true);
+    const SplineState sp = temtest::spline_of(transient, 0.005, 200, 99, true);
     for (real f : {0.0f, -25.0f, NAN}) {
         real v = 3.5f;
-        TBIPOLARSUM(1.0f, v, 200, f, 10);
+        TBIPOLARSUM(1.0f, v, 200, f, 10, sp);
         EXPECT_EQ(v, 3.5f) << f;
     }
 }
@@ -124,13 +124,13 @@ TEST(TemWaveform, BipolarSumWithoutAFrequencyLeavesTheValue) {
 TEST(TemWaveform, GateMeanOfRampMeans) {
     // On a straight line every mean is exact: the ramp mean over [x - r, x] is
     // x - r/2, so the gate mean is the gate centre minus r/2.
-    temtest::spline_of([](double t) { return t; }, 0.01, 100, 50, true);
+    const SplineState sp = temtest::spline_of([](double t) { return t; }, 0.01, 100, 50, true);
     for (integer flags : {0, 1}) {
-        EXPECT_NEAR(TWINAVG(10, 2, 4, 1, flags), 9.0, 1e-4) << flags;
+        EXPECT_NEAR(TWINAVG(10, 2, 4, 1, flags, sp), 9.0, 1e-4) << flags;
         // Gate [9, 12] after the cut at 9, ramp means cut at 9 as well:
         // the mean of (x + max(x - 2, 9)) / 2 over [9, 12] is 29.5 / 3.
-        EXPECT_NEAR(TWINAVG(10, 2, 4, 9, flags), 29.5 / 3, 2e-3) << flags;
+        EXPECT_NEAR(TWINAVG(10, 2, 4, 9, flags, sp), 29.5 / 3, 2e-3) << flags;
     }
     // No width left: the ramp mean at the lower limit.
-    EXPECT_NEAR(TWINAVG(10, 2, 4, 20, 0), SPLINU(20), 1e-6);
+    EXPECT_NEAR(TWINAVG(10, 2, 4, 20, 0, sp), SPLINU(20, sp), 1e-6);
 }

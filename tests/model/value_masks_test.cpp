@@ -305,8 +305,6 @@ struct MaskOutcome {
 
 void masked_reset() {
     qvtest::reset_program_state();
-    RESET_SPLINESTATE();
-    RESET_TEMKERNEL();
     reset_messages();
     kit::test::clearPrompts();
 }
