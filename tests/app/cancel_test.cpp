@@ -51,7 +51,7 @@ struct User {
 };
 User USER;
 
-void look() {
+void cancel_look() {
     User& u = USER;
     if (u.dialog == 0) return;
     const bool up = kit::test::dialogShown(u.dialog);
@@ -63,9 +63,9 @@ void look() {
 }
 
 // Ten seconds a reading: every computation counts as slow and shows its dialog.
-real slow_clock() {
+real cancel_clock() {
     static real t = 0;
-    look();
+    cancel_look();
     return t += 10.0f;
 }
 // Ten milliseconds a reading: no iteration is slow by itself (its first
@@ -73,17 +73,17 @@ real slow_clock() {
 // but a command of many of them runs for seconds.
 real quick_clock() {
     static real t = 0;
-    look();
+    cancel_look();
     return t += 0.01f;
 }
 void watched_value(PROGRESSKIND KIND, integer VALUE) {
     PROGRESSVALUE(KIND, VALUE);
-    look();
+    cancel_look();
 }
 void watched_redraw(SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&, integer& status) {
     ++calls().refresh;
     status = 0;
-    look();
+    cancel_look();
 }
 
 // The passes of a smooth estimate of IP data, told apart by what they hold:
@@ -153,7 +153,7 @@ struct Cancel : Session {
     }
     // From here on every computation is slow and the user watches it.
     void watch() {
-        MODELSEAMS.CLOCK = slow_clock;
+        MODELSEAMS.CLOCK = cancel_clock;
         MODELHOOKS.PROGRESSVALUE = watched_value;
         SHELLHOOKS.REFRESH1D = watched_redraw;
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/menus.h"
 #include "dialogs/progress_display.h"
 #include "kit/kit_resdialog.h"
 #include "lib/fortran_format.h"

@@ -18,7 +18,7 @@ namespace {
 using namespace qv;
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
+std::string file_text(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -103,7 +103,7 @@ TEST_F(Settings, WritesEverySectionKeyAndFormat) {
         " \n"
         "[Font]\n"
         "IFont=  103\nIStyle=    1\nFWidth=   2.2000E-02\nFHeight=   4.0000E-02\n";
-    EXPECT_EQ(slurp(program / "QVSN.INI"), expected);
+    EXPECT_EQ(file_text(program / "QVSN.INI"), expected);
     // The new file took the old one's place: no side file is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(program), fs::directory_iterator()), 1);
 }
@@ -190,7 +190,7 @@ TEST_F(Settings, ValuesTooWideForTheirFieldsAreWrittenWhole) {
     PLOTSET.OFFMODV = -1.0e-3f;  // fits: written as before
     const std::string last = "A name of more than 24 characters  ";
     LASTDIR((tmp.path / (last + ".QVR")).string());
-    const std::string once = slurp(program / "QVSN.INI");
+    const std::string once = file_text(program / "QVSN.INI");
     EXPECT_EQ(once.find("=*"), std::string::npos) << once;
     EXPECT_NE(once.find("OFFMODV=   -0.0010\n"), std::string::npos) << once;
 
@@ -207,7 +207,7 @@ TEST_F(Settings, ValuesTooWideForTheirFieldsAreWrittenWhole) {
     EXPECT_EQ(PLOTSET.OFFDATV, -12345.25f);
     EXPECT_EQ(PLOTSET.HIMODH, 3.0e20f);
     LASTDIR((tmp.path / "A name of more than 24 characters.QVR").string());
-    EXPECT_EQ(slurp(program / "QVSN.INI"), once);
+    EXPECT_EQ(file_text(program / "QVSN.INI"), once);
 }
 
 // A settings file the user made read-only is kept as it is, and the user is
@@ -217,7 +217,7 @@ TEST_F(Settings, AReadOnlyFileIsKeptAndSaidOnce) {
     kit::test::failSave(kit::test::SaveStep::Permission, 1, "QVSN.INI");
     kit::test::answerMessageBox(kit::ExitOk);
     LASTDIR("x");
-    EXPECT_EQ(slurp(program / "QVSN.INI"), "LSMOOTH=T\n");
+    EXPECT_EQ(file_text(program / "QVSN.INI"), "LSMOOTH=T\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(program), fs::directory_iterator()), 1);
     ASSERT_EQ(kit::test::prompts().size(), 1u);
     EXPECT_EQ(kit::test::prompts()[0].text,
@@ -350,7 +350,7 @@ TEST_F(Settings, TheLastFileComesBackByteForByteFromItsOwnFolder) {
     kit::IOsDirChange(other.string());
     const std::string name = "M\xc3\xbcller Stra\xc3\x9f" "e 4, Feld \xe2\x84\x96 12 (Wiederholung)";
     LASTDIR((site / (name + ".QVR")).string());
-    EXPECT_NE(slurp(program / "QVSN.INI").find("LastDir=" + site.string() + "\n"), std::string::npos);
+    EXPECT_NE(file_text(program / "QVSN.INI").find("LastDir=" + site.string() + "\n"), std::string::npos);
     RESET_SETTINGS();
     SETTINGSPLACE.PROGRAMDIR = program.string();
     EXPECT_EQ(read_back(), name);
@@ -397,7 +397,7 @@ TEST_F(Settings, TheOldFileStaysUntilTheNewOneIsComplete) {
     kit::test::failSave(kit::test::SaveStep::Create);  // the side file cannot be made
     kit::test::answerMessageBox(kit::ExitOk);
     LASTDIR("x");
-    EXPECT_EQ(slurp(program / "QVSN.INI"), "LSMOOTH=T\n");
+    EXPECT_EQ(file_text(program / "QVSN.INI"), "LSMOOTH=T\n");
     ASSERT_EQ(kit::test::prompts().size(), 1u);
     EXPECT_EQ(kit::test::prompts()[0].text, "CANNOT OPEN FILE: " + (program / "QVSN.INI").string());
 
@@ -406,7 +406,7 @@ TEST_F(Settings, TheOldFileStaysUntilTheNewOneIsComplete) {
     kit::test::failSave(kit::test::SaveStep::Close);
     kit::test::answerMessageBox(kit::ExitOk);
     LASTDIR("x");
-    EXPECT_EQ(slurp(program / "QVSN.INI"), "LSMOOTH=T\n");
+    EXPECT_EQ(file_text(program / "QVSN.INI"), "LSMOOTH=T\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(program), fs::directory_iterator()), 1);
     ASSERT_EQ(kit::test::prompts().size(), 1u);
     EXPECT_EQ(kit::test::prompts()[0].text, "CANNOT WRITE FILE: " + (program / "QVSN.INI").string());

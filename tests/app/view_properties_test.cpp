@@ -24,7 +24,9 @@ namespace kt = kit::test;
 namespace V = VIEWDLG;
 using Props = Session;
 
-fs::path picture(const std::string& name) { return fs::temp_directory_path() / ("qvsn-" + name + ".png"); }
+fs::path properties_picture(const std::string& name) {
+    return fs::temp_directory_path() / ("qvsn-" + name + ".png");
+}
 
 // Opens View Properties on the current sounding and runs STEPS while it is
 // open; the last step closes it.
@@ -96,7 +98,8 @@ TEST_F(Props, EveryTabSetRendersWithTheKindsTitlesAndCaptions) {
                         for (const Tab& t : c.tabs) {
                             EXPECT_EQ(kt::dialogTitle(t.page), t.title) << t.page;
                             EXPECT_EQ(kt::fieldText(t.page, t.field), t.caption) << t.page;
-                            const fs::path png = picture("view-properties-" + c.kind + "-" + std::to_string(t.page));
+                            const fs::path png = properties_picture("view-properties-" + c.kind + "-" +
+                                                                    std::to_string(t.page));
                             EXPECT_TRUE(kt::renderDialog(t.page, png.string()));
                             std::cout << "View Properties: " << png.string() << "\n";
                         }

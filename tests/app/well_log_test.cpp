@@ -60,7 +60,7 @@ std::vector<integer> boundaries() {
     return b;
 }
 
-bool drawn(const kit::Recorder& r, const std::string& text) {
+bool log_drawn(const kit::Recorder& r, const std::string& text) {
     for (const kit::DrawPrim& p : r.texts())
         if (p.text == text) return true;
     return false;
@@ -145,8 +145,8 @@ TEST_F(WellLogWindow, ImportOpensTheWindowWithTheLogDrawnAndLeavesTheSoundingAlo
     EXPECT_EQ(SHELL.WELLLOG.NSAMP, 25);
     EXPECT_EQ(boundaries(), (std::vector<integer>{1, 25}));
     // Drawn: the log's name above it, its captions and curves.
-    EXPECT_TRUE(drawn(screen, "bh7"));
-    EXPECT_TRUE(drawn(screen, "Cumulative Conductance (Siemens)"));
+    EXPECT_TRUE(log_drawn(screen, "bh7"));
+    EXPECT_TRUE(log_drawn(screen, "Cumulative Conductance (Siemens)"));
     // The sounding is as it was: no save question, nothing cleared.
     EXPECT_TRUE(SHELL.S.LSAVED);
     EXPECT_EQ(title(), before);
@@ -185,7 +185,7 @@ TEST_F(WellLogWindow, ImportOpensTheWindowWithTheLogDrawnAndLeavesTheSoundingAlo
     EXPECT_EQ(SHELL.WELLLOG.NSAMP, 3);
     EXPECT_EQ(boundaries(), (std::vector<integer>{1, 3}));
     EXPECT_EQ(kt::windowTitle(win), "Well Log [bh9]");
-    EXPECT_TRUE(drawn(screen, "bh9"));
+    EXPECT_TRUE(log_drawn(screen, "bh9"));
 }
 
 TEST_F(WellLogWindow, ACancelledOrFailedImportChangesNothing) {
@@ -289,7 +289,7 @@ TEST_F(WellLogWindow, SetLayeredModelGivesTheSoundingTheSegmentsModel) {
     EXPECT_FALSE(S.LSYNTH);
     // The sounding window follows: drawn with the new model, its status bar
     // counting the layers.
-    EXPECT_TRUE(drawn(screen, "Default Data"));
+    EXPECT_TRUE(log_drawn(screen, "Default Data"));
     EXPECT_EQ(kt::statusBarText(2), "  3 Layers");
 
     // The inversion takes the model as it is.

@@ -9,7 +9,7 @@ using namespace ctest;
 
 namespace {
 
-fx::TemSet set(const std::string& name, const std::string& loop, const std::string& instr, float seed) {
+fx::TemSet vokra_set(const std::string& name, const std::string& loop, const std::string& instr, float seed) {
     fx::TemSet s;
     s.name = name;
     s.loop = loop;
@@ -38,9 +38,10 @@ std::vector<Shown> read_one(const std::string& file, integer k, SOUNDING& S, SOU
 
 TEST(VokraTem, SweepsLoopsInstrumentsAndPacketsConvertFieldByField) {
     TempFolder dir;
-    std::vector<fx::TemSet> sets = {set("CEN1", "CLHZ", "GEON", 0), set("FIX1", "TLHZ", "ZONG", 1),
-                                    set("COI1", "COHZ", "PHOE", 2), set("SIR1", "CLHZ", "SIRO", 3),
-                                    set("ODD1", "CLHZ", "XXXX", 4)};
+    std::vector<fx::TemSet> sets = {
+        vokra_set("CEN1", "CLHZ", "GEON", 0), vokra_set("FIX1", "TLHZ", "ZONG", 1),
+        vokra_set("COI1", "COHZ", "PHOE", 2), vokra_set("SIR1", "CLHZ", "SIRO", 3),
+        vokra_set("ODD1", "CLHZ", "XXXX", 4)};
     sets[0].nset = {10, 22, 35};  // 22 points: two sweeps
     sets[1].nset = {10, 22, 35};
     sets[1].npts = 35;  // three sweeps
@@ -75,7 +76,7 @@ TEST(VokraTem, SweepsLoopsInstrumentsAndPacketsConvertFieldByField) {
 
 TEST(VokraTem, ADataSetWithoutAPacketTakesNothingFromTheDataSetBefore) {
     TempFolder dir;
-    fx::TemSet a = set("A", "CLHZ", "GEON", 0), b = set("B", "TLHZ", "XXXX", 9);
+    fx::TemSet a = vokra_set("A", "CLHZ", "GEON", 0), b = vokra_set("B", "TLHZ", "XXXX", 9);
     b.omit = {"SMODEL  ", "NOTEX   ", "JUST    ", "STDERR  "};
     b.aztext = "";
     const std::string file = put(dir, "TEM.KRD", fx::vokra_file({a, b}));
@@ -106,7 +107,7 @@ TEST(VokraTem, DataSetsThatBreakTheirCountsAreSkippedWithTheirName) {
     };
     std::vector<Case> cases;
     auto add = [&](const char* what, auto change) {
-        fx::TemSet s = set("BAD", "CLHZ", "GEON", 0);
+        fx::TemSet s = vokra_set("BAD", "CLHZ", "GEON", 0);
         change(s);
         cases.push_back({what, s});
     };
@@ -127,7 +128,7 @@ TEST(VokraTem, DataSetsThatBreakTheirCountsAreSkippedWithTheirName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder dir;
-        const fx::TemSet good = set("GOOD", "COHZ", "CRON", 1);
+        const fx::TemSet good = vokra_set("GOOD", "COHZ", "CRON", 1);
         const std::string file = put(dir, "TEM.KRD", fx::vokra_file({c.s, good}));
         SOUNDING S, SM;
         const auto shown = boxes([&] {
@@ -146,7 +147,7 @@ TEST(VokraTem, DataSetsThatBreakTheirCountsAreSkippedWithTheirName) {
 
 TEST(VokraTem, PacketsThatWouldMoveBackOrLeaveTheBlockEndTheScanWithAMessage) {
     const int block = 8192;
-    const fx::TemSet good = set("GOOD", "CLHZ", "GEON", 0);
+    const fx::TemSet good = vokra_set("GOOD", "CLHZ", "GEON", 0);
     struct Case {
         const char* what;
         std::vector<fx::Packet> packets;
@@ -174,7 +175,7 @@ TEST(VokraTem, PacketsThatWouldMoveBackOrLeaveTheBlockEndTheScanWithAMessage) {
 
 TEST(VokraTem, AFileThatEndsInsideAPacketIsAReadErrorNotZeros) {
     TempFolder dir;
-    const fx::TemSet s = set("CUT", "CLHZ", "GEON", 0);
+    const fx::TemSet s = vokra_set("CUT", "CLHZ", "GEON", 0);
     const std::string whole = kra_head(8192) + fx::vokra_data_block(s, 8192);
     for (std::size_t keep : {std::size_t(24 + 1000), std::size_t(24 + 20)}) {
         SCOPED_TRACE(keep);
@@ -189,11 +190,11 @@ TEST(VokraTem, AFileThatEndsInsideAPacketIsAReadErrorNotZeros) {
 
 TEST(VokraTem, AShortTextPacketIsWalkedByItsStatedLengthInTheScanAndTheRead) {
     TempFolder dir;
-    fx::TemSet s = set("SHORT", "CLHZ", "GEON", 0);
+    fx::TemSet s = vokra_set("SHORT", "CLHZ", "GEON", 0);
     s.omit = {"NOTEX   ", "BATFLG  "};
     // A short text, a short flag packet and a short mask packet, then the rest.
     s.extra = {{"NOTEX   ", "12.5"}, {"BATFLG  ", "ab"}, {"LSMSK   ", "c"}};
-    const fx::TemSet next = set("NEXT", "TLHZ", "BISN", 1);
+    const fx::TemSet next = vokra_set("NEXT", "TLHZ", "BISN", 1);
     const std::string file = put(dir, "TEM.KRD", fx::vokra_file({s, next}));
     SOUNDING S, SM;
     const auto shown = boxes([&] {
@@ -260,14 +261,15 @@ TEST(VokraTem, TheCatalogueEndsAtGlobalsAtNamesOfNoDataSetAndKeepsTheBlocksBefor
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder dir;
-        std::vector<fx::TemSet> sets = {set("T1", "CLHZ", "GEON", 0), set("T2", "CLHZ", "GEON", 1),
-                                        set("T3", "CLHZ", "GEON", 2)};
+        std::vector<fx::TemSet> sets = {vokra_set("T1", "CLHZ", "GEON", 0),
+                                        vokra_set("T2", "CLHZ", "GEON", 1),
+                                        vokra_set("T3", "CLHZ", "GEON", 2)};
         if (!c.globals) {
-            sets.push_back(set(c.name, "CLHZ", "GEON", 3));
+            sets.push_back(vokra_set(c.name, "CLHZ", "GEON", 3));
             sets.back().curves_whole = false;
         }
         std::string bytes = fx::vokra_file(sets, 8192, c.globals);
-        if (!c.globals) bytes += fx::vokra_data_block(set("T5", "CLHZ", "GEON", 4), 8192);
+        if (!c.globals) bytes += fx::vokra_data_block(vokra_set("T5", "CLHZ", "GEON", 4), 8192);
         const std::string file = put(dir, "TEM.KRD", bytes);
         const auto shown = boxes([&] { OPN_KRA(path256(file)); });
         EXPECT_TRUE(shown.empty()) << texts(shown);

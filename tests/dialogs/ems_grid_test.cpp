@@ -70,7 +70,7 @@ void typeRow(integer row, const std::vector<std::string>& texts) {
         if (!texts[k].empty()) editCell(EMS, GRID_EMS, cols[k], row, texts[k]);
 }
 
-bool highlighted(integer col, integer row) { return gridtest::highlighted(EMS, GRID_EMS, col, row); }
+bool ems_highlighted(integer col, integer row) { return gridtest::highlighted(EMS, GRID_EMS, col, row); }
 
 const kit::test::Prompt& lastPrompt() { return kit::test::prompts().back(); }
 
@@ -99,7 +99,7 @@ TEST_F(EmsGrid, ShowsTheSoundingAndOkWritesItBackAsTwoCurves) {
         EXPECT_EQ(cell(8, 1), "1");
         EXPECT_EQ(cell(6, 2), "1");
         EXPECT_EQ(cell(2, 4), "");
-        EXPECT_TRUE(highlighted(2, 1));
+        EXPECT_TRUE(ems_highlighted(2, 1));
         kit::test::editField(EMS, NAME, "Renamed");
         kit::test::clickCheckBox(EMS, USEMASKED);
         pressButton(EMS, OK);
@@ -163,7 +163,7 @@ TEST_F(EmsGrid, ArraysShorterThanTheGridOpenWithEmptyCells) {
                                      pressButton(EMS, OK);
                                  },
                                  [] {
-                                     EXPECT_TRUE(highlighted(4, 1));
+                                     EXPECT_TRUE(ems_highlighted(4, 1));
                                      pressButton(EMS, CANCEL);
                                  }});
     EXPECT_TRUE(IERR);
@@ -264,7 +264,7 @@ TEST_F(EmsGrid, MissingValueKeepsTheDialogOpenAtThatCell) {
                            },
                            [] {
                                EXPECT_EQ(lastPrompt().text, "Not all cells contain valid values");
-                               EXPECT_TRUE(highlighted(7, 2));
+                               EXPECT_TRUE(ems_highlighted(7, 2));
                                editCell(EMS, GRID_EMS, 7, 2, "21");
                                pressButton(EMS, OK);
                            }});
@@ -282,7 +282,7 @@ TEST_F(EmsGrid, MissingValueKeepsTheDialogOpenAtThatCell) {
                        pressButton(EMS, OK);
                    },
                    [] {
-                       EXPECT_TRUE(highlighted(4, 2));
+                       EXPECT_TRUE(ems_highlighted(4, 2));
                        pressButton(EMS, CANCEL);
                    }});
     EXPECT_TRUE(IERR);
@@ -322,7 +322,7 @@ TEST_F(EmsGrid, OkRefusesAFrequencyOrSpacingThatGivesNoReading) {
                                      [&] {
                                          ASSERT_TRUE(kit::test::dialogShown(EMS));
                                          EXPECT_EQ(messages(), std::vector<std::string>{c.message});
-                                         EXPECT_TRUE(highlighted(c.col, c.row));
+                                         EXPECT_TRUE(ems_highlighted(c.col, c.row));
                                          EXPECT_TRUE(same_data(D, before, exact));
                                          editCell(EMS, GRID_EMS, c.col, c.row, std::to_string(int(was)));
                                          pressButton(EMS, OK);

@@ -246,17 +246,17 @@ const Editor EDITORS[] = {
 
 // A cell as the user reads it: its number, or its text when it holds none
 // (an empty cell, a box).
-struct Shown {
+struct EditorShown {
     bool number = false;
     double value = 0;
     std::string text;
-    bool operator==(const Shown& o) const {
+    bool operator==(const EditorShown& o) const {
         return number == o.number &&
                (number ? std::fabs(value - o.value) <= 1e-5 * std::fabs(value) : text == o.text);
     }
 };
 
-void PrintTo(const Shown& s, std::ostream* os) {
+void PrintTo(const EditorShown& s, std::ostream* os) {
     *os << (s.number ? std::to_string(s.value) : '"' + s.text + '"');
 }
 
@@ -318,8 +318,8 @@ struct GridEditors : GridTest, ::testing::WithParamInterface<Editor> {
 
     // A number is what the cell gives the editor, which may hold more digits
     // than the column's layout shows.
-    Shown cell(integer col, integer row) const {
-        Shown s;
+    EditorShown cell(integer col, integer row) const {
+        EditorShown s;
         s.text = kt::cellText(E().dialog, E().grid, col, row);
         float v = 0;
         s.number = kt::cellNumber(E().dialog, E().grid, col, row, v);
@@ -327,8 +327,8 @@ struct GridEditors : GridTest, ::testing::WithParamInterface<Editor> {
         return s;
     }
     // Rows 1..N of every column that moves with its row.
-    std::vector<std::vector<Shown>> rows(integer n) const {
-        std::vector<std::vector<Shown>> r;
+    std::vector<std::vector<EditorShown>> rows(integer n) const {
+        std::vector<std::vector<EditorShown>> r;
         for (integer c : E().rowcols) {
             r.emplace_back();
             for (integer i = 1; i <= n; ++i) r.back().push_back(cell(c, i));
@@ -474,7 +474,7 @@ TEST_P(GridEditors, ANumberTypedOnABoxGoesOnToTheNextValue) {
                          EXPECT_TRUE(kt::pressKey(E().dialog, kt::KeyTab));
                      },
                      [&] {
-                         const Shown typed = cell(col, row);
+                         const EditorShown typed = cell(col, row);
                          EXPECT_TRUE(typed.number && typed.value == 7.5f) << typed.text;
                          EXPECT_EQ(kt::cellText(E().dialog, E().grid, box, 1), was);
                          EXPECT_TRUE(kt::pickCell(E().dialog, E().grid, box, 1));
@@ -491,7 +491,7 @@ TEST_P(GridEditors, ANumberTypedOnABoxGoesOnToTheNextValue) {
 // masks included, and Delete Row takes a row out of all of them.
 TEST_P(GridEditors, InsertAndDeleteRowMoveEveryColumn) {
     make(3);
-    std::vector<std::vector<Shown>> was, inserted, deleted;
+    std::vector<std::vector<EditorShown>> was, inserted, deleted;
     const logical IERR =
         run({[&] { was = rows(4); }, pick(E().valuecol, 2), press(G::INSERTROW), [&] { inserted = rows(5); },
              pick(E().valuecol, 1), press(G::DELETEROW), [&] { deleted = rows(5); }, press(G::CANCEL)});
@@ -499,9 +499,9 @@ TEST_P(GridEditors, InsertAndDeleteRowMoveEveryColumn) {
     ASSERT_EQ(was.size(), E().rowcols.size());
     for (std::size_t k = 0; k < was.size(); ++k) {
         SCOPED_TRACE("column " + std::to_string(E().rowcols[k]));
-        const std::vector<Shown>& w = was[k];
-        EXPECT_EQ(inserted[k], (std::vector<Shown>{w[0], w[1], w[1], w[2], w[3]}));
-        EXPECT_EQ(deleted[k], (std::vector<Shown>{w[1], w[1], w[2], w[3], w[3]}));
+        const std::vector<EditorShown>& w = was[k];
+        EXPECT_EQ(inserted[k], (std::vector<EditorShown>{w[0], w[1], w[1], w[2], w[3]}));
+        EXPECT_EQ(deleted[k], (std::vector<EditorShown>{w[1], w[1], w[2], w[3], w[3]}));
     }
 }
 
@@ -510,7 +510,7 @@ TEST_P(GridEditors, InsertAndDeleteRowMoveEveryColumn) {
 TEST_P(GridEditors, AddToKeepsEmptyCellsEmpty) {
     make(3);
     kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "5")});
-    Shown first, third, emptied;
+    EditorShown first, third, emptied;
     std::vector<Step> steps = {
         [&] {
             first = cell(E().valuecol, 1);
@@ -536,7 +536,7 @@ TEST_P(GridEditors, AddToRefusesTextThatIsNotANumber) {
     kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "2x")});
     kt::answerMessageBox(kit::ExitOk);
     kt::answerDialog(DLG::NUMBER, DLG::CANCEL);
-    std::vector<std::vector<Shown>> was, after;
+    std::vector<std::vector<EditorShown>> was, after;
     EXPECT_TRUE(run({[&] { was = rows(4); }, pick(E().valuecol, 1), press(G::ADDTO), [&] { after = rows(4); },
                      press(G::CANCEL)}));
     EXPECT_EQ(after, was);
@@ -647,15 +647,15 @@ TEST_P(GridEditors, AFailedTestEndsTheEditorsLoop) {
 TEST_P(GridEditors, InsertAndDeleteMoveTextAsItStands) {
     make(3);
     const integer c = E().valuecol;
-    Shown w1, w3;
-    auto text = [](const char* t) { return Shown{false, 0, t}; };
+    EditorShown w1, w3;
+    auto text = [](const char* t) { return EditorShown{false, 0, t}; };
     auto column = [&](integer n) {
-        std::vector<Shown> v;
+        std::vector<EditorShown> v;
         for (integer i = 1; i <= n; ++i) v.push_back(cell(c, i));
         return v;
     };
-    const Shown abc = text("abc"), xyz = text("x y"), none = text("");
-    std::vector<std::vector<Shown>> seen;
+    const EditorShown abc = text("abc"), xyz = text("x y"), none = text("");
+    std::vector<std::vector<EditorShown>> seen;
     const logical IERR = run({[&] {
                                   w1 = cell(c, 1);
                                   w3 = cell(c, 3);
@@ -667,10 +667,10 @@ TEST_P(GridEditors, InsertAndDeleteMoveTextAsItStands) {
                               [&] { seen.push_back(column(6)); }, press(G::CANCEL)});
     EXPECT_TRUE(IERR);
     ASSERT_EQ(seen.size(), 4u);
-    EXPECT_EQ(seen[0], (std::vector<Shown>{w1, w1, abc, w3, xyz, none})) << "Insert Cell";
-    EXPECT_EQ(seen[1], (std::vector<Shown>{w1, abc, w3, xyz, none, none})) << "Delete Cell";
-    EXPECT_EQ(seen[2], (std::vector<Shown>{w1, abc, abc, w3, xyz, none})) << "Insert Row";
-    EXPECT_EQ(seen[3], (std::vector<Shown>{w1, abc, w3, xyz, none, none})) << "Delete Row";
+    EXPECT_EQ(seen[0], (std::vector<EditorShown>{w1, w1, abc, w3, xyz, none})) << "Insert Cell";
+    EXPECT_EQ(seen[1], (std::vector<EditorShown>{w1, abc, w3, xyz, none, none})) << "Delete Cell";
+    EXPECT_EQ(seen[2], (std::vector<EditorShown>{w1, abc, abc, w3, xyz, none})) << "Insert Row";
+    EXPECT_EQ(seen[3], (std::vector<EditorShown>{w1, abc, w3, xyz, none, none})) << "Delete Row";
     EXPECT_EQ(messages(), std::vector<std::string>{});
 }
 
@@ -684,8 +684,8 @@ TEST_P(GridEditors, ColumnArithmeticOverTextIsRefusedNamingIt) {
     kt::answerMessageBox(kit::ExitOk);
     kt::answerMessageBox(kit::ExitOk);
     kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "5")});
-    std::vector<std::vector<Shown>> was;
-    Shown first, third;
+    std::vector<std::vector<EditorShown>> was;
+    EditorShown first, third;
     const logical IERR = run(
         {edit(c, 2, "abc"),
          [&] {
@@ -737,7 +737,7 @@ TEST_P(GridEditors, RowNumbersCannotBeTypedOver) {
 TEST_P(GridEditors, InsertCellInABoxColumnLeavesAnUntickedBox) {
     make(3);
     const integer c = E().boxcol;
-    std::vector<std::vector<Shown>> was, now;
+    std::vector<std::vector<EditorShown>> was, now;
     const bool data = !E().modeleditor;
     const logical IERR = run({[&] { was = rows(4); }, pick(c, 1), press(G::INSERTCELL), [&] { now = rows(4); },
                               press(data ? G::OK : G::CANCEL)});
@@ -749,8 +749,8 @@ TEST_P(GridEditors, InsertCellInABoxColumnLeavesAnUntickedBox) {
             EXPECT_EQ(now[k], was[k]);
             continue;
         }
-        const Shown unticked{false, 0, "0"};
-        EXPECT_EQ(now[k], (std::vector<Shown>{unticked, was[k][0], was[k][1], was[k][2]}));
+        const EditorShown unticked{false, 0, "0"};
+        EXPECT_EQ(now[k], (std::vector<EditorShown>{unticked, was[k][0], was[k][1], was[k][2]}));
     }
     if (!data) return;
     EXPECT_FALSE(IERR);
@@ -851,7 +851,7 @@ TEST_P(DataGrids, AFileThatIsNotASideFileIsRefused) {
                                  dir.touch("nan.txt", "       NAN      0.80\n"),
                                  dir.touch("inf.txt", "  Infinity      0.80      1.00\n")};
     make(3);
-    std::vector<std::vector<Shown>> was;
+    std::vector<std::vector<EditorShown>> was;
     std::vector<Step> steps = {[&] { was = rows(4); }};
     for (const std::string& f : files) {
         kt::answerFile(f);

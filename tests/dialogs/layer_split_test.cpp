@@ -55,7 +55,7 @@ void expect_shape(const MODEL& M, integer nlayer) {
         EXPECT_EQ(n, M.NPAR);
 }
 
-struct Case {
+struct SplitCase {
     const char* what;
     bool depth;
     integer L;
@@ -64,7 +64,7 @@ struct Case {
 };
 
 TEST(LayerSplit, SplitAndDeleteThreeLayers) {
-    const Case cases[] = {
+    const SplitCase cases[] = {
         {"split 2, thicknesses", false, 2, {5, 10}, {15, 27, 30, 100, 5, 5, 5}},
         {"split 2, depths", true, 2, {5, 15}, {15, 27, 30, 100, 5, 10, 15}},
         {"split the half-space, thicknesses", false, 3, {5, 10}, {15, 30, 90, 100, 5, 10, 10}},
@@ -78,7 +78,7 @@ TEST(LayerSplit, SplitAndDeleteThreeLayers) {
         {"delete the half-space, thicknesses", false, -3, {5, 10}, {15, 30, 5}},
         {"delete the half-space, depths", true, -3, {5, 15}, {15, 30, 5}},
     };
-    for (const Case& c : cases) {
+    for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.what);
         SOUNDING S = model({15, 30, 100}, {}, c.dist, c.depth);
         MODELINSERTDELETE(S, c.L);

@@ -22,12 +22,12 @@ struct Point {
     bool inmask = false, quadmask = false;
 };
 
-std::string cell(integer col, integer row) { return cellText(DIALOG, GRID, col, row); }
+std::string maxmin_cell(integer col, integer row) { return cellText(DIALOG, GRID, col, row); }
 
 // The grid's column as shown, rows 1..n.
 std::vector<std::string> column(integer col, integer n) {
     std::vector<std::string> v;
-    for (integer i = 1; i <= n; ++i) v.push_back(cell(col, i));
+    for (integer i = 1; i <= n; ++i) v.push_back(maxmin_cell(col, i));
     return v;
 }
 
@@ -91,7 +91,7 @@ TEST_F(MaxMinGrid, OpensTheSoundingAndStoresItBackUnchanged) {
         EXPECT_EQ(fieldText(DIALOG, G::FIXED2), "2.0");
         EXPECT_EQ(kit::test::columnHeader(DIALOG, GRID, 2), "Freq (Hz)");
         EXPECT_EQ(column(1, 2), (std::vector<std::string>{"1", "2"}));
-        EXPECT_EQ(cell(1, 1000), "1000");
+        EXPECT_EQ(maxmin_cell(1, 1000), "1000");
         EXPECT_EQ(column(2, 5), (std::vector<std::string>{"110", "220", "440", "880", ""}));
         EXPECT_EQ(column(3, 4), (std::vector<std::string>{"12.5", "8", "3.75", "-1.5"}));
         EXPECT_EQ(column(4, 4), (std::vector<std::string>{"0", "1", "0", "0"}));

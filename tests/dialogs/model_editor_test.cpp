@@ -40,7 +40,7 @@ using namespace qv;
 namespace kt = kit::test;
 
 constexpr integer NUMBERPROMPT = 118, NUMBERFIELD = 1062;
-const std::string MISSING = "Not all cells contain valid values";
+const std::string NOT_ALL_VALID = "Not all cells contain valid values";
 const std::string NOLAYERS = "The grid holds no layers: type each layer's values, the half-space last";
 
 // Where a model of one or two properties per layer is edited.
@@ -71,7 +71,7 @@ SOUNDING withmodel(const std::vector<real>& rho, const std::vector<real>& ip, co
     return S;
 }
 
-std::vector<real> values(const Array1<real>& a) { return std::vector<real>(a.begin(), a.end()); }
+std::vector<real> editor_values(const Array1<real>& a) { return std::vector<real>(a.begin(), a.end()); }
 
 std::vector<bool> flags(const Array1<logical>& a) {
     std::vector<bool> v;
@@ -80,7 +80,7 @@ std::vector<bool> flags(const Array1<logical>& a) {
 }
 
 // Rows 1..n of a grid column as shown.
-std::vector<std::string> shown(const Where& w, integer col, integer n) {
+std::vector<std::string> editor_shown(const Where& w, integer col, integer n) {
     std::vector<std::string> v;
     for (integer i = 1; i <= n; ++i) v.push_back(kt::cellText(w.dialog, w.grid, col, i));
     return v;
@@ -165,18 +165,18 @@ TEST_F(ModelEditorTest, OpensWithTheDerivedColumns) {
             EXPECT_TRUE(kt::dialogShown(w.dialog));
             EXPECT_EQ(kt::dialogTitle(w.dialog), "Resistivity Model");
             EXPECT_EQ(kt::columnHeader(w.dialog, w.grid, 2), "Rho");
-            EXPECT_EQ(shown(w, 1, 3), (Texts{"1", "2", "3"}));
+            EXPECT_EQ(editor_shown(w, 1, 3), (Texts{"1", "2", "3"}));
             EXPECT_EQ(kt::cellText(w.dialog, w.grid, 1, 1000), "1000");
-            EXPECT_EQ(shown(w, 2, 4), (Texts{"100", "20", "300", ""}));
-            EXPECT_EQ(shown(w, 3, 3), (Texts{"0", "1", "0"}));
+            EXPECT_EQ(editor_shown(w, 2, 4), (Texts{"100", "20", "300", ""}));
+            EXPECT_EQ(editor_shown(w, 3, 3), (Texts{"0", "1", "0"}));
             if (c.ip) {
-                EXPECT_EQ(shown(w, 4, 4), (Texts{"1", "2", "3", ""}));
-                EXPECT_EQ(shown(w, 5, 3), (Texts{"1", "0", "0"}));
+                EXPECT_EQ(editor_shown(w, 4, 4), (Texts{"1", "2", "3", ""}));
+                EXPECT_EQ(editor_shown(w, 5, 3), (Texts{"1", "0", "0"}));
             }
-            EXPECT_EQ(shown(w, w.T, 3), (Texts{"10", "20", ""}));
-            EXPECT_EQ(shown(w, w.T + 1, 3), (Texts{"10", "30", ""}));
-            EXPECT_EQ(shown(w, w.T + 2, 3), (Texts{"90", "70", ""}));
-            EXPECT_EQ(shown(w, w.T + 3, 2), (Texts{"0", "1"}));
+            EXPECT_EQ(editor_shown(w, w.T, 3), (Texts{"10", "20", ""}));
+            EXPECT_EQ(editor_shown(w, w.T + 1, 3), (Texts{"10", "30", ""}));
+            EXPECT_EQ(editor_shown(w, w.T + 2, 3), (Texts{"90", "70", ""}));
+            EXPECT_EQ(editor_shown(w, w.T + 3, 2), (Texts{"0", "1"}));
             EXPECT_EQ(kt::fieldText(w.dialog, MODELDLG::SURFACE), "100");
             EXPECT_EQ(kt::fieldText(w.dialog, MODELDLG::FITERROR), "12.50");
             EXPECT_EQ(kt::fieldText(w.dialog, MODELDLG::USEDEPTH), c.depth ? "1" : "0");
@@ -184,7 +184,7 @@ TEST_F(ModelEditorTest, OpensWithTheDerivedColumns) {
             ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::CANCEL));
         }});
         EXPECT_TRUE(IERR);
-        EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+        EXPECT_EQ(editor_values(S.M.PAR), editor_values(before.M.PAR));
         EXPECT_EQ(S.M.NPROP, nprop);
     }
 }
@@ -205,7 +205,7 @@ TEST_F(ModelEditorTest, OkStoresThicknessesOrDepths) {
         EXPECT_EQ(M.NLAYER, 3);
         EXPECT_EQ(M.NPAR, 5);
         EXPECT_EQ(bool(M.LDEPTH), tick);
-        EXPECT_EQ(values(M.PAR), (std::vector<real>{100, 20, 300, 10, tick ? 30.0f : 20.0f}));
+        EXPECT_EQ(editor_values(M.PAR), (std::vector<real>{100, 20, 300, 10, tick ? 30.0f : 20.0f}));
         EXPECT_EQ(flags(M.LFIX), (std::vector<bool>{true, false, false, true, false}));
         EXPECT_EQ(flags(M.LMTP), std::vector<bool>(5, false));
         EXPECT_EQ(M.PARU.size(), 5);
@@ -224,18 +224,18 @@ TEST_F(ModelEditorTest, TheDistanceColumnsFollowWhatIsTyped) {
         const logical IERR = edit({
             [&] { type(w, T, 1, "15"); },
             [&] {
-                EXPECT_EQ(shown(w, T + 1, 2), (Texts{"15", "35"}));
-                EXPECT_EQ(shown(w, T + 2, 2), (Texts{"85", "65"}));
+                EXPECT_EQ(editor_shown(w, T + 1, 2), (Texts{"15", "35"}));
+                EXPECT_EQ(editor_shown(w, T + 2, 2), (Texts{"85", "65"}));
                 type(w, T + 2, 2, "60");
             },
             [&] {
-                EXPECT_EQ(shown(w, T, 2), (Texts{"15", "25"}));
-                EXPECT_EQ(shown(w, T + 1, 2), (Texts{"15", "40"}));
+                EXPECT_EQ(editor_shown(w, T, 2), (Texts{"15", "25"}));
+                EXPECT_EQ(editor_shown(w, T + 1, 2), (Texts{"15", "40"}));
                 type(w, T + 1, 1, "5");
             },
             [&] {
-                EXPECT_EQ(shown(w, T, 2), (Texts{"5", "35"}));
-                EXPECT_EQ(shown(w, T + 2, 2), (Texts{"95", "60"}));
+                EXPECT_EQ(editor_shown(w, T, 2), (Texts{"5", "35"}));
+                EXPECT_EQ(editor_shown(w, T + 2, 2), (Texts{"95", "60"}));
                 ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::OK));
             },
         });
@@ -294,7 +294,7 @@ TEST_F(ModelEditorTest, ReadingTheGridTakesTheCellEndedWithEnter) {
                 EXPECT_EQ(kt::cellText(w.dialog, w.grid, w.T + c.col, 1), typed);
                 EXPECT_EQ(kt::inputField(w.dialog), w.grid);
                 // The depth column as it opened, or as typed.
-                EXPECT_EQ(shown(w, w.T + 1, 1), (Texts{c.depth ? "10" : "15"}));
+                EXPECT_EQ(editor_shown(w, w.T + 1, 1), (Texts{c.depth ? "10" : "15"}));
             },
         };
         switch (c.end) {
@@ -310,9 +310,9 @@ TEST_F(ModelEditorTest, ReadingTheGridTakesTheCellEndedWithEnter) {
             steps.push_back([&w, button] { ASSERT_TRUE(kt::pressButton(w.dialog, button)); });
             steps.push_back([&] {
                 EXPECT_EQ(boundaries(), c.stored) << "the calculation read the grid before the cell";
-                EXPECT_EQ(shown(w, w.T, 2), (Texts{"15", "20"}));
-                EXPECT_EQ(shown(w, w.T + 1, 2), (Texts{"15", "35"}));
-                EXPECT_EQ(shown(w, w.T + 2, 2), (Texts{"85", "65"}));
+                EXPECT_EQ(editor_shown(w, w.T, 2), (Texts{"15", "20"}));
+                EXPECT_EQ(editor_shown(w, w.T + 1, 2), (Texts{"15", "35"}));
+                EXPECT_EQ(editor_shown(w, w.T + 2, 2), (Texts{"85", "65"}));
                 ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::OK));
             });
         }
@@ -394,14 +394,14 @@ TEST_F(ModelEditorTest, TextThatIsNotANumberIsRefusedNamingItsCell) {
                 EXPECT_EQ(back, kit::KitRGB(0, 0, 255));
                 EXPECT_EQ(kt::inputField(w.dialog), w.grid);
                 EXPECT_EQ(kt::fieldState(w.dialog, MODELDLG::CANCEL), kit::FieldEnabled);
-                EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+                EXPECT_EQ(editor_values(S.M.PAR), editor_values(before.M.PAR));
                 EXPECT_FALSE(S.LSYNTH);
                 ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::CANCEL));
             },
         });
         EXPECT_TRUE(IERR);
         EXPECT_EQ(kt::prompts().size(), 1u);
-        EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+        EXPECT_EQ(editor_values(S.M.PAR), editor_values(before.M.PAR));
         kt::clearPrompts();
     }
 }
@@ -414,31 +414,31 @@ TEST_F(ModelEditorTest, DistancesFromAnEmptiedCellStayEmpty) {
     const logical IERR = edit({
         [&] { type(RES, 4, 2, ""); },
         [&] {
-            EXPECT_EQ(shown(RES, 5, 3), (Texts{"1", "", ""}));
-            EXPECT_EQ(shown(RES, 6, 3), (Texts{"99", "", ""}));
+            EXPECT_EQ(editor_shown(RES, 5, 3), (Texts{"1", "", ""}));
+            EXPECT_EQ(editor_shown(RES, 6, 3), (Texts{"99", "", ""}));
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
         },
         [&] {
-            EXPECT_EQ(kt::prompts().back().text, MISSING);
+            EXPECT_EQ(kt::prompts().back().text, NOT_ALL_VALID);
             integer text = 0, back = 0;
             kt::cellColours(RES.dialog, RES.grid, 4, 2, text, back);
             EXPECT_EQ(back, kit::KitRGB(0, 0, 255));
             type(RES, 4, 2, "4");
         },
         [&] {
-            EXPECT_EQ(shown(RES, 5, 3), (Texts{"1", "5", "8"}));
+            EXPECT_EQ(editor_shown(RES, 5, 3), (Texts{"1", "5", "8"}));
             type(RES, 5, 2, "");
         },
         [&] {
             // From the depths each row stands on its own and the one above.
-            EXPECT_EQ(shown(RES, 4, 3), (Texts{"1", "", ""}));
-            EXPECT_EQ(shown(RES, 6, 3), (Texts{"99", "", "92"}));
+            EXPECT_EQ(editor_shown(RES, 4, 3), (Texts{"1", "", ""}));
+            EXPECT_EQ(editor_shown(RES, 6, 3), (Texts{"99", "", "92"}));
             type(RES, 5, 2, "5");
         },
         [&] { ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK)); },
     });
     EXPECT_FALSE(IERR);
-    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{10, 20, 30, 40, 1, 4, 3}));
+    EXPECT_EQ(editor_values(S.M.PAR), (std::vector<real>{10, 20, 30, 40, 1, 4, 3}));
 }
 
 // A new surface elevation moves every elevation at once and stays in S
@@ -448,8 +448,8 @@ TEST_F(ModelEditorTest, SurfaceElevationMovesTheElevations) {
     const logical IERR = edit({
         [&] { ASSERT_TRUE(kt::editField(RES.dialog, MODELDLG::SURFACE, "50")); },
         [&] {
-            EXPECT_EQ(shown(RES, 6, 3), (Texts{"40", "20", ""}));
-            EXPECT_EQ(shown(RES, 5, 2), (Texts{"10", "30"}));
+            EXPECT_EQ(editor_shown(RES, 6, 3), (Texts{"40", "20", ""}));
+            EXPECT_EQ(editor_shown(RES, 5, 2), (Texts{"10", "30"}));
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::CANCEL));
         },
     });
@@ -467,9 +467,9 @@ TEST_F(ModelEditorTest, HalfSpaceThicknessIsDropped) {
     });
     EXPECT_FALSE(IERR);
     ASSERT_FALSE(kt::prompts().empty());
-    EXPECT_EQ(kt::prompts().back().text, MISSING);
+    EXPECT_EQ(kt::prompts().back().text, NOT_ALL_VALID);
     EXPECT_EQ(S.M.NLAYER, 3);
-    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{100, 20, 300, 10, 20}));
+    EXPECT_EQ(editor_values(S.M.PAR), (std::vector<real>{100, 20, 300, 10, 20}));
 }
 
 // A layer without a value keeps the editor open with that cell current and
@@ -486,7 +486,7 @@ TEST_F(ModelEditorTest, IncompleteOrEmptyGridKeepsTheModel) {
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
         },
         [&] {
-            EXPECT_EQ(kt::prompts().back().text, MISSING);
+            EXPECT_EQ(kt::prompts().back().text, NOT_ALL_VALID);
             integer text = 0, back = 0;
             kt::cellColours(RES.dialog, RES.grid, 2, 2, text, back);
             EXPECT_EQ(back, kit::KitRGB(0, 0, 255));
@@ -496,8 +496,8 @@ TEST_F(ModelEditorTest, IncompleteOrEmptyGridKeepsTheModel) {
             for (int k = 0; k < 3; ++k) ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::DELETEROW));
         },
         [&] {
-            EXPECT_EQ(shown(RES, 2, 1), (Texts{""}));
-            EXPECT_EQ(shown(RES, 4, 1), (Texts{""}));
+            EXPECT_EQ(editor_shown(RES, 2, 1), (Texts{""}));
+            EXPECT_EQ(editor_shown(RES, 4, 1), (Texts{""}));
             asked = kt::prompts().size();
             kt::answerMessageBox(1);
             kt::answerMessageBox(1);
@@ -511,13 +511,13 @@ TEST_F(ModelEditorTest, IncompleteOrEmptyGridKeepsTheModel) {
             EXPECT_EQ(kt::prompts()[asked + 1].text, NOLAYERS);
             EXPECT_EQ(kt::fieldState(RES.dialog, MODELDLG::CANCEL), kit::FieldEnabled);
             EXPECT_EQ(S.M.NLAYER, 3);
-            EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+            EXPECT_EQ(editor_values(S.M.PAR), editor_values(before.M.PAR));
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::CANCEL));
         },
     });
     EXPECT_TRUE(IERR);
     EXPECT_EQ(S.M.NLAYER, 3);
-    EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+    EXPECT_EQ(editor_values(S.M.PAR), editor_values(before.M.PAR));
 }
 
 // A new model: the grid opens empty and OK does nothing but say why until a
@@ -531,8 +531,8 @@ TEST_F(ModelEditorTest, NewModelFromAnEmptyGrid) {
         if (never) S = SOUNDING();
         const logical IERR = edit({
             [&] {
-                EXPECT_EQ(shown(RES, 2, 1), (Texts{""}));
-                EXPECT_EQ(shown(RES, 4, 1), (Texts{""}));
+                EXPECT_EQ(editor_shown(RES, 2, 1), (Texts{""}));
+                EXPECT_EQ(editor_shown(RES, 4, 1), (Texts{""}));
                 kt::answerMessageBox(1);
                 ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
             },
@@ -550,7 +550,7 @@ TEST_F(ModelEditorTest, NewModelFromAnEmptyGrid) {
         EXPECT_EQ(S.M.NLAYER, 2);
         EXPECT_EQ(S.M.NPROP, 1);
         EXPECT_EQ(S.M.NPAR, 3);
-        EXPECT_EQ(values(S.M.PAR), (std::vector<real>{30, 300, 7}));
+        EXPECT_EQ(editor_values(S.M.PAR), (std::vector<real>{30, 300, 7}));
         EXPECT_EQ(flags(S.M.LFIX), (std::vector<bool>{true, false, false}));
     }
 }
@@ -573,16 +573,16 @@ TEST_F(ModelEditorTest, InsertRowDuplicatesTheLayer) {
                 ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::INSERTROW));
             },
             [&] {
-                EXPECT_EQ(shown(w, 2, 6), (Texts{"10", "20", "20", "30", "40", ""}));
-                EXPECT_EQ(shown(w, 3, 5), (Texts{"0", "1", "1", "0", "0"}));
+                EXPECT_EQ(editor_shown(w, 2, 6), (Texts{"10", "20", "20", "30", "40", ""}));
+                EXPECT_EQ(editor_shown(w, 3, 5), (Texts{"0", "1", "1", "0", "0"}));
                 if (ip) {
-                    EXPECT_EQ(shown(w, 4, 6), (Texts{"1", "2", "2", "3", "4", ""}));
-                    EXPECT_EQ(shown(w, 5, 5), (Texts{"0", "1", "1", "0", "0"}));
+                    EXPECT_EQ(editor_shown(w, 4, 6), (Texts{"1", "2", "2", "3", "4", ""}));
+                    EXPECT_EQ(editor_shown(w, 5, 5), (Texts{"0", "1", "1", "0", "0"}));
                 }
-                EXPECT_EQ(shown(w, T, 5), (Texts{"1", "2", "2", "3", ""}));
-                EXPECT_EQ(shown(w, T + 1, 5), (Texts{"1", "3", "5", "8", ""}));
-                EXPECT_EQ(shown(w, T + 2, 5), (Texts{"99", "97", "95", "92", ""}));
-                EXPECT_EQ(shown(w, T + 3, 5), (Texts{"0", "1", "1", "0", "0"}));
+                EXPECT_EQ(editor_shown(w, T, 5), (Texts{"1", "2", "2", "3", ""}));
+                EXPECT_EQ(editor_shown(w, T + 1, 5), (Texts{"1", "3", "5", "8", ""}));
+                EXPECT_EQ(editor_shown(w, T + 2, 5), (Texts{"99", "97", "95", "92", ""}));
+                EXPECT_EQ(editor_shown(w, T + 3, 5), (Texts{"0", "1", "1", "0", "0"}));
                 ASSERT_TRUE(kt::pressButton(w.dialog, MODELDLG::OK));
             },
         });
@@ -596,7 +596,7 @@ TEST_F(ModelEditorTest, InsertRowDuplicatesTheLayer) {
         }
         want.insert(want.end(), {1, 2, 2, 3});
         fix.insert(fix.end(), {false, true, true, false});
-        EXPECT_EQ(values(S.M.PAR), want);
+        EXPECT_EQ(editor_values(S.M.PAR), want);
         EXPECT_EQ(flags(S.M.LFIX), fix);
 
         // And back.
@@ -608,7 +608,7 @@ TEST_F(ModelEditorTest, InsertRowDuplicatesTheLayer) {
             },
         });
         EXPECT_FALSE(again);
-        EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+        EXPECT_EQ(editor_values(S.M.PAR), editor_values(before.M.PAR));
         EXPECT_EQ(flags(S.M.LFIX), flags(before.M.LFIX));
     }
 }
@@ -626,23 +626,23 @@ TEST_F(ModelEditorTest, InsertAndDeleteCell) {
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::INSERTCELL));
         },
         [&] {
-            EXPECT_EQ(shown(RES, 3, 4), (Texts{"0", "0", "1", "0"}));
+            EXPECT_EQ(editor_shown(RES, 3, 4), (Texts{"0", "0", "1", "0"}));
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::DELETECELL));
         },
         [&] {
-            EXPECT_EQ(shown(RES, 3, 4), (Texts{"0", "1", "0", "0"}));
+            EXPECT_EQ(editor_shown(RES, 3, 4), (Texts{"0", "1", "0", "0"}));
             ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 4, 1));
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::INSERTCELL));
         },
         [&] {
-            EXPECT_EQ(shown(RES, 4, 5), (Texts{"1", "1", "2", "3", ""}));
-            EXPECT_EQ(shown(RES, 5, 5), (Texts{"1", "2", "4", "7", ""}));
-            EXPECT_EQ(shown(RES, 6, 5), (Texts{"99", "98", "96", "93", ""}));
+            EXPECT_EQ(editor_shown(RES, 4, 5), (Texts{"1", "1", "2", "3", ""}));
+            EXPECT_EQ(editor_shown(RES, 5, 5), (Texts{"1", "2", "4", "7", ""}));
+            EXPECT_EQ(editor_shown(RES, 6, 5), (Texts{"99", "98", "96", "93", ""}));
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::DELETECELL));
         },
         [&] {
-            EXPECT_EQ(shown(RES, 4, 4), (Texts{"1", "2", "3", ""}));
-            EXPECT_EQ(shown(RES, 5, 4), (Texts{"1", "3", "6", ""}));
+            EXPECT_EQ(editor_shown(RES, 4, 4), (Texts{"1", "2", "3", ""}));
+            EXPECT_EQ(editor_shown(RES, 5, 4), (Texts{"1", "3", "6", ""}));
             // Nothing to move: below the last value, and the last row (the
             // editor acts on the cell current when it takes the button).
             ASSERT_TRUE(kt::pickCell(RES.dialog, RES.grid, 2, 10));
@@ -657,13 +657,13 @@ TEST_F(ModelEditorTest, InsertAndDeleteCell) {
             int32_t text = 0, back = 0;
             kt::cellColours(RES.dialog, RES.grid, 2, 2, text, back);
             EXPECT_EQ(back, kit::KitRGB(0, 0, 255)) << "the layer's resistivity is current";
-            EXPECT_EQ(shown(RES, 2, 5), (Texts{"10", "20", "30", "40", ""}));
-            EXPECT_EQ(shown(RES, 1, 3), (Texts{"1", "2", "3"}));
+            EXPECT_EQ(editor_shown(RES, 2, 5), (Texts{"10", "20", "30", "40", ""}));
+            EXPECT_EQ(editor_shown(RES, 1, 3), (Texts{"1", "2", "3"}));
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
         },
     });
     EXPECT_FALSE(IERR);
-    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{10, 20, 30, 40, 1, 2, 3}));
+    EXPECT_EQ(editor_values(S.M.PAR), (std::vector<real>{10, 20, 30, 40, 1, 2, 3}));
     EXPECT_EQ(flags(S.M.LFIX), (std::vector<bool>{false, true, false, false, false, false, false}));
 }
 
@@ -678,15 +678,15 @@ TEST_F(ModelEditorTest, MultiplyThicknessesFromTheCurrentRow) {
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::MULTIPLYBY));
         },
         [&] {
-            EXPECT_EQ(shown(RES, 4, 5), (Texts{"1", "2", "6", "8", ""}));
-            EXPECT_EQ(shown(RES, 5, 5), (Texts{"1", "3", "9", "17", ""}));
-            EXPECT_EQ(shown(RES, 6, 5), (Texts{"99", "97", "91", "83", ""}));
-            EXPECT_EQ(shown(RES, 2, 5), (Texts{"10", "20", "30", "40", "50"}));
+            EXPECT_EQ(editor_shown(RES, 4, 5), (Texts{"1", "2", "6", "8", ""}));
+            EXPECT_EQ(editor_shown(RES, 5, 5), (Texts{"1", "3", "9", "17", ""}));
+            EXPECT_EQ(editor_shown(RES, 6, 5), (Texts{"99", "97", "91", "83", ""}));
+            EXPECT_EQ(editor_shown(RES, 2, 5), (Texts{"10", "20", "30", "40", "50"}));
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
         },
     });
     EXPECT_FALSE(IERR);
-    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{10, 20, 30, 40, 50, 1, 2, 6, 8}));
+    EXPECT_EQ(editor_values(S.M.PAR), (std::vector<real>{10, 20, 30, 40, 50, 1, 2, 6, 8}));
     EXPECT_EQ(MODELEDITOR.MULTVALUE, 2.0f);
     EXPECT_EQ(MODELEDITOR.ADDVALUE, 0.0f);
 }
@@ -740,7 +740,7 @@ TEST_F(ModelEditorTest, ArithmeticOnEveryColumnOfNumbers) {
                 ASSERT_TRUE(kt::pressButton(RESIP.dialog, c.mult ? MODELDLG::MULTIPLYBY : MODELDLG::ADDTO));
             },
             [&] {
-                EXPECT_EQ(shown(RESIP, c.col, 3), c.shown);
+                EXPECT_EQ(editor_shown(RESIP, c.col, 3), c.shown);
                 ASSERT_TRUE(kt::pressButton(RESIP.dialog, MODELDLG::OK));
             },
         });
@@ -801,7 +801,7 @@ TEST_F(ModelEditorTest, ForwardOnAConductivityModel) {
         },
     });
     EXPECT_FALSE(IERR);
-    EXPECT_EQ(values(S.M.PAR), (std::vector<real>{0.5f, 0.25f, 5}));
+    EXPECT_EQ(editor_values(S.M.PAR), (std::vector<real>{0.5f, 0.25f, 5}));
 }
 
 // A synthetic sounding from a known three-layer model, started from a model
@@ -927,7 +927,7 @@ TEST_F(ModelEditorTest, CancelEscapeAndTheCloseBoxGiveBackWhatTheEditorOpenedOn)
                 EXPECT_NE(S.RMSPCT, before.S.RMSPCT);
             }
             fit = S.RMSPCT;
-            model = values(S.M.PAR);
+            model = editor_values(S.M.PAR);
             EXPECT_EQ(kt::fieldState(RES.dialog, MODELDLG::CANCEL), kit::FieldEnabled);
             switch (c.end) {
             case CANCEL: ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::CANCEL)); break;
@@ -939,7 +939,7 @@ TEST_F(ModelEditorTest, CancelEscapeAndTheCloseBoxGiveBackWhatTheEditorOpenedOn)
         const logical IERR = edit(steps);
         EXPECT_EQ(bool(IERR), c.end != OK);
         if (c.end == OK) {
-            EXPECT_EQ(values(S.M.PAR), model);
+            EXPECT_EQ(editor_values(S.M.PAR), model);
             EXPECT_TRUE(S.LSYNTH);
             EXPECT_EQ(S.RMSPCT, fit);
             EXPECT_FALSE(S.LSAVED);
@@ -1017,7 +1017,7 @@ TEST_F(ModelEditorTest, DamagedModelOpensEmpty) {
     S.M.PAR.allocate(2, 7.0f);
     const logical IERR = edit({
         [&] {
-            EXPECT_EQ(shown(RES, 2, 1), (Texts{""}));
+            EXPECT_EQ(editor_shown(RES, 2, 1), (Texts{""}));
             kt::answerMessageBox(1);
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::OK));
             ASSERT_TRUE(kt::pressButton(RES.dialog, MODELDLG::CANCEL));
@@ -1126,13 +1126,13 @@ TEST_F(ModelEditorTest, ClickingAFixBoxMakesItsCellCurrent) {
             },
             [&] {
                 EXPECT_EQ(gridtest::messages(), std::vector<std::string>{REFUSED});
-                EXPECT_EQ(shown(c.w, c.w.T + 2, 3), (Texts{"90", "70", ""}));
+                EXPECT_EQ(editor_shown(c.w, c.w.T + 2, 3), (Texts{"90", "70", ""}));
                 EXPECT_EQ(kt::cellText(c.w.dialog, c.w.grid, c.col, 2), "1");
                 ASSERT_TRUE(kt::pressButton(c.w.dialog, MODELDLG::OK));
             },
         });
         EXPECT_FALSE(IERR);
-        EXPECT_EQ(values(S.M.PAR), values(before.M.PAR));
+        EXPECT_EQ(editor_values(S.M.PAR), editor_values(before.M.PAR));
         std::vector<bool> fixed(std::size_t(S.M.NPAR), false);
         fixed[std::size_t(c.par - 1)] = true;
         EXPECT_EQ(flags(S.M.LFIX), fixed);

@@ -21,7 +21,8 @@ using RhoaGrid = GridTest;
 
 // A sounding of the array with the points (spacing, rho) and, for two
 // components, IP values 1, 2, 3, ...
-SNDDATA sounding(const fstr<20>& type, std::vector<std::pair<real, real>> pts, integer ncomp = 1, integer ncol = 1) {
+SNDDATA rhoa_sounding(const fstr<20>& type, std::vector<std::pair<real, real>> pts, integer ncomp = 1,
+                      integer ncol = 1) {
     SNDDATA D;
     D.STYPE = type;
     D.LUNIT = "Meters";
@@ -41,19 +42,22 @@ SNDDATA sounding(const fstr<20>& type, std::vector<std::pair<real, real>> pts, i
     return D;
 }
 
-std::string cell(integer dialog, integer grid, integer c, integer r) { return kt::cellText(dialog, grid, c, r); }
+std::string rhoa_cell(integer dialog, integer grid, integer c, integer r) {
+    return kt::cellText(dialog, grid, c, r);
+}
 
 TEST_F(RhoaGrid, OkWithoutChangeKeepsTheNumbersAndSetsTheDataUp) {
     // A Schlumberger sounding stored with AB/2 only: MN shows as a tenth of it.
-    SNDDATA D = sounding(TYPENAMES::SCHLUMBERGER, {{1.234f, 100.456f}, {2.5f, 80.0f}, {4.0f, 60.0f}});
+    SNDDATA D = rhoa_sounding(TYPENAMES::SCHLUMBERGER, {{1.234f, 100.456f}, {2.5f, 80.0f}, {4.0f, 60.0f}});
     D.XEAST = 1234.56f;
     D.LMASK(2, 1) = true;
     std::string shown;
     kt::whenIdle({[&] {
         EXPECT_TRUE(kt::dialogShown(RHOA_SCHL));
         EXPECT_EQ(kt::dialogTitle(RHOA_SCHL), "Apparent Resistivity Entry/Edit");
-        shown = cell(RHOA_SCHL, GRID_RHOA_SCHL, 3, 1) + "|" + cell(RHOA_SCHL, GRID_RHOA_SCHL, 4, 1) + "|" +
-                cell(RHOA_SCHL, GRID_RHOA_SCHL, 5, 2) + "|" + kt::fieldText(RHOA_SCHL, USEMASKED);
+        shown = rhoa_cell(RHOA_SCHL, GRID_RHOA_SCHL, 3, 1) + "|" +
+                rhoa_cell(RHOA_SCHL, GRID_RHOA_SCHL, 4, 1) + "|" +
+                rhoa_cell(RHOA_SCHL, GRID_RHOA_SCHL, 5, 2) + "|" + kt::fieldText(RHOA_SCHL, USEMASKED);
         // The current cell is highlighted.
         int32_t text = 0, back = 0;
         kt::cellColours(RHOA_SCHL, GRID_RHOA_SCHL, 2, 1, text, back);
@@ -85,7 +89,7 @@ TEST_F(RhoaGrid, OkWithoutChangeKeepsTheNumbersAndSetsTheDataUp) {
 }
 
 TEST_F(RhoaGrid, NewSoundingTypedIn) {
-    SNDDATA D = sounding(TYPENAMES::WENNER, {});
+    SNDDATA D = rhoa_sounding(TYPENAMES::WENNER, {});
     D.LMASKON = false;
     kt::whenIdle({[&] {
         EXPECT_EQ(kt::columnHeader(RHOA, GRID_RHOA, 2), "Spacing");
@@ -121,7 +125,7 @@ TEST_F(RhoaGrid, ReadingsTypedWithTabFillTheRowsInOrder) {
         {"1.5", "0.5", "98.2"}, {"2", "0.5", "90.1"}, {"3", "0.5", "84"}};
     for (const bool overmask : {true, false}) {
         SCOPED_TRACE(overmask ? "a second Tab over the mask" : "straight on from the mask");
-        SNDDATA D = sounding(TYPENAMES::SCHLUMBERGER, {}, 1, 2);
+        SNDDATA D = rhoa_sounding(TYPENAMES::SCHLUMBERGER, {}, 1, 2);
         kt::whenIdle({[&] {
                           kt::pickCell(RHOA_SCHL, GRID_RHOA_SCHL, 2, 1);
                           for (const auto& row : typed) {
@@ -159,7 +163,7 @@ TEST_F(RhoaGrid, ReadingsTypedWithTabFillTheRowsInOrder) {
 }
 
 TEST_F(RhoaGrid, OkRefusesMissingAndNonPositiveCells) {
-    SNDDATA D = sounding(TYPENAMES::WENNER, {});
+    SNDDATA D = rhoa_sounding(TYPENAMES::WENNER, {});
     std::vector<std::string> current;
     auto note = [&] {
         current.push_back(std::to_string(kit::KitGridInfo(GRID_RHOA, 4)) + "," +
@@ -226,7 +230,7 @@ TEST_F(RhoaGrid, OkRefusesAGeometryThatCannotBeComputed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SNDDATA D = sounding(c.type, {{1, 100}, {2, 90}, {4, 80}}, 1, c.ncol);
+        SNDDATA D = rhoa_sounding(c.type, {{1, 100}, {2, 90}, {4, 80}}, 1, c.ncol);
         D.DIPLEN = c.diplen;
         const bool schl = c.type == TYPENAMES::SCHLUMBERGER;
         const integer dialog = schl ? RHOA_SCHL : RHOA, grid = schl ? GRID_RHOA_SCHL : GRID_RHOA;
@@ -285,7 +289,7 @@ TEST_F(RhoaGrid, OkRefusesASpacingOf0AtItsCell) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const bool schl = c.type == TYPENAMES::SCHLUMBERGER;
-        SNDDATA D = sounding(c.type, {{1, 100}, {2, 90}, {4, 80}}, 1, schl ? 2 : 1);
+        SNDDATA D = rhoa_sounding(c.type, {{1, 100}, {2, 90}, {4, 80}}, 1, schl ? 2 : 1);
         D.DIPLEN = 10;
         const SNDDATA before = snapshot(D);
         const integer dialog = schl ? RHOA_SCHL : RHOA, grid = schl ? GRID_RHOA_SCHL : GRID_RHOA;
@@ -313,7 +317,7 @@ TEST_F(RhoaGrid, OkRefusesASpacingOf0AtItsCell) {
 }
 
 TEST_F(RhoaGrid, ColumnArithmeticAndInsertion) {
-    SNDDATA D = sounding(TYPENAMES::WENNER, {{1, 10}, {2, 20}, {3, 30}, {4, 40}}, 2);
+    SNDDATA D = rhoa_sounding(TYPENAMES::WENNER, {{1, 10}, {2, 20}, {3, 30}, {4, 40}}, 2);
     D.LMASK(3, 1) = true;
     D.LMASK(3, 2) = true;
     kt::answerDialog(DLG::NUMBER, DLG::OK, {kt::typed(DLG::REALVALUE, "2")});
@@ -353,7 +357,7 @@ TEST_F(RhoaGrid, GeometryFiles) {
     TempFolder tmp;
     // Two implied decimals without a point; AB/2 longer than MN.
     tmp.touch("line.GEO", "       100      10.0\n     2.50      0.50\n      4.00\n");
-    SNDDATA D = sounding(TYPENAMES::SCHLUMBERGER, {}, 1, 2);
+    SNDDATA D = rhoa_sounding(TYPENAMES::SCHLUMBERGER, {}, 1, 2);
     kt::answerFile((tmp.path / "line.GEO").string());
     kt::answerFile((tmp.path / "out.GEO").string());
     kt::whenIdle({[&] {
@@ -372,18 +376,18 @@ TEST_F(RhoaGrid, GeometryFiles) {
         std::ofstream big(tmp.path / "big.GEO");
         for (int i = 1; i <= 1000; ++i) big << "      1.00\n";
     }
-    SNDDATA E = sounding(TYPENAMES::DIPOLEDIPOLE, {});
+    SNDDATA E = rhoa_sounding(TYPENAMES::DIPOLEDIPOLE, {});
     E.DIPLEN = 25;
     std::string header, dip, last, after;
     kt::answerFile((tmp.path / "big.GEO").string());
     kt::whenIdle({[&] {
-        header = kt::columnHeader(RHOA, GRID_RHOA, 2);
-        dip = kt::fieldText(RHOA, DIPOLELENGTH);
-        kt::pressButton(RHOA, OPENFILE);
-    },
+                      header = kt::columnHeader(RHOA, GRID_RHOA, 2);
+                      dip = kt::fieldText(RHOA, DIPOLELENGTH);
+                      kt::pressButton(RHOA, OPENFILE);
+                  },
                   [&] {
-                      last = cell(RHOA, GRID_RHOA, 2, 999);
-                      after = cell(RHOA, GRID_RHOA, 2, 1000);
+                      last = rhoa_cell(RHOA, GRID_RHOA, 2, 999);
+                      after = rhoa_cell(RHOA, GRID_RHOA, 2, 1000);
                       kt::pressButton(RHOA, CANCEL);
                   }});
     RHOAEDIT(E, IERR);
@@ -398,7 +402,7 @@ TEST_F(RhoaGrid, GeometryFiles) {
 TEST_F(RhoaGrid, FailedGeometrySaveKeepsTheOldFileAndSaysSo) {
     TempFolder tmp;
     const std::string out = tmp.touch("out.GEO", "      9.00     90.00\n");
-    SNDDATA D = sounding(TYPENAMES::SCHLUMBERGER, {{2, 10}, {4, 20}}, 1, 2);
+    SNDDATA D = rhoa_sounding(TYPENAMES::SCHLUMBERGER, {{2, 10}, {4, 20}}, 1, 2);
     kt::answerFile(out);
     kt::answerMessageBox(kit::ExitYes);  // replace the file?
     kt::answerMessageBox(kit::ExitOk);

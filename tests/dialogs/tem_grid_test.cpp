@@ -30,7 +30,7 @@ constexpr integer SG = TEM_SWEEPS;
 // A sounding of the given sweep sizes: gate times and voltages with more
 // decimals than the grid shows, every sweep's repetition frequency well
 // inside its limit, error bars set, every third point masked.
-SOUNDING sounding(const std::vector<int>& sizes, const fstr<20>& type = TYPENAMES::CENTRALLOOP) {
+SOUNDING tem_grid_sounding(const std::vector<int>& sizes, const fstr<20>& type = TYPENAMES::CENTRALLOOP) {
     std::vector<Sweep> sw;
     for (int n : sizes) {
         Sweep s;
@@ -55,7 +55,7 @@ SOUNDING sounding(const std::vector<int>& sizes, const fstr<20>& type = TYPENAME
 }
 
 // Cells of the time grid as the editor reads them.
-real cell(integer col, integer row, integer grid = TG) {
+real tem_cell(integer col, integer row, integer grid = TG) {
     kit::WDialogSelect(TEM);
     real v = 0;
     kit::WGridGetCellReal(grid, col, row, v);
@@ -72,7 +72,7 @@ bool filled(integer col, integer row) {
     return kit::WInfoGridCell(TG, col, row, 1) > 0;
 }
 
-bool highlighted(integer col, integer row) { return gridtest::highlighted(TEM, TG, col, row); }
+bool tem_highlighted(integer col, integer row) { return gridtest::highlighted(TEM, TG, col, row); }
 
 // The time unit chosen as a user chooses it, in the TEM kind dialog (here
 // that of an import, which asks no sweeps).
@@ -91,7 +91,7 @@ using TemGrid = GridTest;
 TEST_F(TemGrid, SweepsOpenSideBySideAndOkKeepsTheNumbers) {
     for (const fstr<10>& unit : {UNITLABELS::NVM2, UNITLABELS::VAMP}) {
         SCOPED_TRACE(unit.trimmed());
-        SOUNDING S = sounding({20, 15});
+        SOUNDING S = tem_grid_sounding({20, 15});
         S.VUNIT = unit;
         if (unit == UNITLABELS::VAMP)
             for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) *= 1e-7f;
@@ -111,15 +111,15 @@ TEST_F(TemGrid, SweepsOpenSideBySideAndOkKeepsTheNumbers) {
             EXPECT_TRUE(filled(2, 20) && filled(3, 20) && !filled(2, 21) && !filled(3, 21));
             EXPECT_TRUE(filled(5, 15) && filled(6, 15) && !filled(5, 16) && !filled(6, 16));
             EXPECT_EQ(kit::test::cellText(TEM, TG, 5, 1), "0.01235");
-            EXPECT_FLOAT_EQ(cell(5, 1), S.TIME(21, 1)) << "shown in five decimals, kept whole";
+            EXPECT_FLOAT_EQ(tem_cell(5, 1), S.TIME(21, 1)) << "shown in five decimals, kept whole";
             EXPECT_TRUE(ticked(4, 3) && !ticked(4, 2));
             EXPECT_TRUE(ticked(7, 1));  // point 21
-            EXPECT_FLOAT_EQ(cell(2, 2, SG), 10.0f);
-            EXPECT_FLOAT_EQ(cell(4, 1, SG), 31.4f);
+            EXPECT_FLOAT_EQ(tem_cell(2, 2, SG), 10.0f);
+            EXPECT_FLOAT_EQ(tem_cell(4, 1, SG), 31.4f);
             EXPECT_EQ(kit::test::columnState(TEM, SG, 4), kit::FieldEnabled);
             EXPECT_EQ(kit::test::fieldState(TEM, TEM_COILX), kit::FieldDisabled);
             EXPECT_EQ(kit::test::fieldText(TEM, TEM_COILX), "0.0000");
-            EXPECT_TRUE(highlighted(2, 1));
+            EXPECT_TRUE(tem_highlighted(2, 1));
             pressButton(TEM, OK);
         }});
         TEMEDIT(S, IERR);
@@ -174,7 +174,7 @@ TEST_F(TemGrid, GatesAreShownAndTypedInTheChosenTimeUnit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
         const TEMUNITSETTINGS units = choose_time_unit(c.button);
-        SOUNDING S = sounding({20, 15});
+        SOUNDING S = tem_grid_sounding({20, 15});
         // Slow enough for any gate typed here: a gate taken in the wrong unit
         // shows in the times stored, not in the sweep check.
         S.FREQ(1) = 0.01f;
@@ -231,7 +231,7 @@ TEST_F(TemGrid, VoltagesShowTheirDigitsAndTypedAsShownKeepThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit.trimmed());
-        SOUNDING S = sounding({4});
+        SOUNDING S = tem_grid_sounding({4});
         S.VUNIT = c.unit;
         for (integer i = 1; i <= 4; ++i) S.VOLTS(i, 1) = c.volts[std::size_t(i - 1)];
         logical IERR = true;
@@ -250,7 +250,7 @@ TEST_F(TemGrid, VoltagesShowTheirDigitsAndTypedAsShownKeepThem) {
 }
 
 TEST_F(TemGrid, EmptySweepAddsNoPointsButItsSettingsAreChecked) {
-    SOUNDING S = sounding({10, 0, 10});
+    SOUNDING S = tem_grid_sounding({10, 0, 10});
     S.FREQ(2) = 0;
     logical IERR = true;
     kit::test::whenIdle({[&] {
@@ -280,7 +280,7 @@ TEST_F(TemGrid, IncompleteRowIsRefusedWithItsEmptyCellCurrent) {
     };
     for (const Case& c : {Case{2, 3}, Case{3, 2}}) {
         SCOPED_TRACE(c.typed);
-        SOUNDING S = sounding({20});
+        SOUNDING S = tem_grid_sounding({20});
         const integer npts = S.NPTS;
         const real t1 = S.TIME(1, 1);
         logical IERR = false;
@@ -292,7 +292,7 @@ TEST_F(TemGrid, IncompleteRowIsRefusedWithItsEmptyCellCurrent) {
                              [&] {
                                  EXPECT_EQ(messages(),
                                            std::vector<std::string>{"Not all cells contain valid values"});
-                                 EXPECT_TRUE(highlighted(c.missing, 21));
+                                 EXPECT_TRUE(tem_highlighted(c.missing, 21));
                                  pressButton(TEM, CANCEL);
                              }});
         TEMEDIT(S, IERR);
@@ -337,7 +337,7 @@ TEST_F(TemGrid, TextThatIsNotANumberIsRefusedNamingItsCell) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SOUNDING S = sounding({10, 10});
+        SOUNDING S = tem_grid_sounding({10, 10});
         const SOUNDING before = snapshot(S);
         const bool refused = *c.told != '\0';
         logical IERR = true;
@@ -358,8 +358,8 @@ TEST_F(TemGrid, TextThatIsNotANumberIsRefusedNamingItsCell) {
                 EXPECT_EQ(kit::KitGridInfo(c.grid, 4), c.col);
                 EXPECT_EQ(kit::KitGridInfo(c.grid, 5), c.row);
                 // Only a time-grid cell is the editor's current one.
-                EXPECT_EQ(highlighted(c.col, c.row), c.grid == TG);
-                EXPECT_FALSE(c.grid == SG && highlighted(2, 1));
+                EXPECT_EQ(tem_highlighted(c.col, c.row), c.grid == TG);
+                EXPECT_FALSE(c.grid == SG && tem_highlighted(2, 1));
                 EXPECT_EQ(S.LOOPX, before.LOOPX);
                 EXPECT_EQ(S.FREQ(1), before.FREQ(1));
                 EXPECT_EQ(S.RAMP(1), before.RAMP(1));
@@ -392,7 +392,7 @@ TEST_F(TemGrid, ReceiverAndCoilAreaFollowTheLoopType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type.trimmed());
-        SOUNDING S = sounding({8, 8}, c.type);
+        SOUNDING S = tem_grid_sounding({8, 8}, c.type);
         S.COILX = 12.5f;
         S.COILY = -3.25f;
         // A coincident loop's area is never asked for: zero must pass.
@@ -405,7 +405,7 @@ TEST_F(TemGrid, ReceiverAndCoilAreaFollowTheLoopType) {
                       c.coilstate == kit::FieldEnabled ? kit::FieldEnabled : kit::FieldDisabled);
             EXPECT_EQ(kit::test::columnState(TEM, SG, 4), c.areastate);
             if (c.arearead) {
-                EXPECT_FLOAT_EQ(cell(4, 2, SG), 31.4f);
+                EXPECT_FLOAT_EQ(tem_cell(4, 2, SG), 31.4f);
             } else {
                 EXPECT_FALSE(filled(4, 2));
             }
@@ -427,7 +427,7 @@ TEST_F(TemGrid, ReceiverAndCoilAreaFollowTheLoopType) {
 }
 
 TEST_F(TemGrid, LoopDimensionZeroIsRefusedAfterTheSettingsAreStored) {
-    SOUNDING S = sounding({10});
+    SOUNDING S = tem_grid_sounding({10});
     logical IERR = false;
     kit::test::whenIdle({[&] {
                              kit::test::editField(TEM, TEM_LOOPY, "0");
@@ -452,7 +452,7 @@ TEST_F(TemGrid, LoopDimensionZeroIsRefusedAfterTheSettingsAreStored) {
 }
 
 TEST_F(TemGrid, EverySweepSettingThatIsNotPositiveHasItsMessage) {
-    SOUNDING S = sounding({5, 5, 5});
+    SOUNDING S = tem_grid_sounding({5, 5, 5});
     for (integer k = 1; k <= 3; ++k) S.FREQ(k) = 0;
     S.AMPS(2) = 0;
     S.NTURNS(3) = 0;
@@ -475,7 +475,7 @@ TEST_F(TemGrid, EverySweepSettingThatIsNotPositiveHasItsMessage) {
 }
 
 TEST_F(TemGrid, TooHighRepetitionFrequencyKeepsTheDialogOpen) {
-    SOUNDING S = sounding({10});
+    SOUNDING S = tem_grid_sounding({10});
     S.FREQ(1) = 100;  // the last gate near 10 ms allows about 25 Hz
     logical IERR = true;
     kit::test::whenIdle({[&] {
@@ -523,7 +523,7 @@ TEST_F(TemGrid, TimebaseFilesAreReadUpToTheFirstTimeNotAboveZero) {
     for (const Case& c : cases) tmp.touch(c.name, c.text);
     tmp.touch("many.TIM", many);
 
-    SOUNDING S = sounding({20});
+    SOUNDING S = tem_grid_sounding({20});
     logical IERR = false;
     std::vector<kit::test::Step> steps;
     steps.push_back([&] {
@@ -533,7 +533,7 @@ TEST_F(TemGrid, TimebaseFilesAreReadUpToTheFirstTimeNotAboveZero) {
         pressButton(TEM, OPENFILE);
     });
     steps.push_back([&] {
-        for (integer i = 1; i <= 199; ++i) EXPECT_FLOAT_EQ(cell(2, i), 0.01f * real(i)) << i;
+        for (integer i = 1; i <= 199; ++i) EXPECT_FLOAT_EQ(tem_cell(2, i), 0.01f * real(i)) << i;
         EXPECT_FALSE(filled(2, 200));
         EXPECT_TRUE(filled(3, 200));  // the voltages stay
     });
@@ -544,7 +544,8 @@ TEST_F(TemGrid, TimebaseFilesAreReadUpToTheFirstTimeNotAboveZero) {
         });
         steps.push_back([&] {
             SCOPED_TRACE(c.name);
-            for (std::size_t i = 0; i < c.times.size(); ++i) EXPECT_FLOAT_EQ(cell(2, integer(i + 1)), c.times[i]);
+            for (std::size_t i = 0; i < c.times.size(); ++i)
+                EXPECT_FLOAT_EQ(tem_cell(2, integer(i + 1)), c.times[i]);
             EXPECT_FALSE(filled(2, integer(c.times.size() + 1)));
         });
     }
@@ -554,7 +555,7 @@ TEST_F(TemGrid, TimebaseFilesAreReadUpToTheFirstTimeNotAboveZero) {
         pressButton(TEM, OPENFILE);
     });
     steps.push_back([&] {
-        EXPECT_FLOAT_EQ(cell(2, 1), 0.1f);
+        EXPECT_FLOAT_EQ(tem_cell(2, 1), 0.1f);
         EXPECT_TRUE(messages().empty());
         pressButton(TEM, CANCEL);
     });
@@ -587,7 +588,7 @@ TEST_F(TemGrid, TimebaseFilesHoldMillisecondsInEveryUnit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
         const TEMUNITSETTINGS units = choose_time_unit(c.button);
-        SOUNDING S = sounding({3});
+        SOUNDING S = tem_grid_sounding({3});
         S.TIME(1, 1) = 0.5f;
         S.TIME(2, 1) = 1.0f;
         S.TIME(3, 1) = 2.0f;
@@ -604,7 +605,7 @@ TEST_F(TemGrid, TimebaseFilesHoldMillisecondsInEveryUnit) {
                              },
                              [&] {
                                  for (integer i = 1; i <= 3; ++i)
-                                     EXPECT_FLOAT_EQ(cell(2, i), real(late[i - 1] * c.perms)) << i;
+                                     EXPECT_FLOAT_EQ(tem_cell(2, i), real(late[i - 1] * c.perms)) << i;
                                  pressButton(TEM, OK);
                              }});
         TEMEDIT(S, units, IERR);
@@ -616,7 +617,7 @@ TEST_F(TemGrid, TimebaseFilesHoldMillisecondsInEveryUnit) {
 
 TEST_F(TemGrid, TimebaseWorksOnATimeColumnOnly) {
     TempFolder tmp;
-    SOUNDING S = sounding({3, 3});
+    SOUNDING S = tem_grid_sounding({3, 3});
     logical IERR = false;
     kit::test::whenIdle({[&] {
                              kit::test::pickCell(TEM, TG, 6, 2);
@@ -658,7 +659,7 @@ TEST_F(TemGrid, TimebaseWorksOnATimeColumnOnly) {
 TEST_F(TemGrid, OneSweepSavesItsTimesWhereverTheCellIs) {
     TempFolder tmp;
     tmp.touch("old.TIM", "kept\n");
-    SOUNDING S = sounding({2});
+    SOUNDING S = tem_grid_sounding({2});
     S.TIME(1, 1) = 0.5f;
     S.TIME(2, 1) = 1.0f;
     logical IERR = false;
@@ -695,7 +696,7 @@ TEST_F(TemGrid, OneSweepSavesItsTimesWhereverTheCellIs) {
 }
 
 TEST_F(TemGrid, AfterASweepGridClickNoTimeCellIsCurrent) {
-    SOUNDING S = sounding({4, 4});
+    SOUNDING S = tem_grid_sounding({4, 4});
     GRIDEDITORS.TEM.ADDVALUE = 1;
     logical IERR = false;
     kit::test::whenIdle({[&] {
@@ -706,7 +707,7 @@ TEST_F(TemGrid, AfterASweepGridClickNoTimeCellIsCurrent) {
                          [&] {
                              EXPECT_EQ(messages(),
                                        std::vector<std::string>{"Must be inside data grid to add or multiply"});
-                             EXPECT_FALSE(highlighted(2, 1));
+                             EXPECT_FALSE(tem_highlighted(2, 1));
                              // Multiply By and the cell and row buttons do nothing.
                              for (integer b : {MULTIPLYBY, INSERTCELL, DELETECELL, INSERTROW, DELETEROW})
                                  pressButton(TEM, b);
@@ -721,14 +722,14 @@ TEST_F(TemGrid, AfterASweepGridClickNoTimeCellIsCurrent) {
                              pressButton(TEM, ADDTO);
                          },
                          [&] {
-                             EXPECT_FLOAT_EQ(cell(5, 2), S.TIME(6, 1));
-                             EXPECT_FLOAT_EQ(cell(5, 3), S.TIME(7, 1) + 2);
-                             EXPECT_FLOAT_EQ(cell(2, 3), S.TIME(3, 1));
+                             EXPECT_FLOAT_EQ(tem_cell(5, 2), S.TIME(6, 1));
+                             EXPECT_FLOAT_EQ(tem_cell(5, 3), S.TIME(7, 1) + 2);
+                             EXPECT_FLOAT_EQ(tem_cell(2, 3), S.TIME(3, 1));
                              // A click on a row number puts the input in the row's first time.
                              kit::test::pickCell(TEM, TG, 1, 3);
                          },
                          [&] {
-                             EXPECT_TRUE(highlighted(2, 3));
+                             EXPECT_TRUE(tem_highlighted(2, 3));
                              pressButton(TEM, CANCEL);
                          }});
     TEMEDIT(S, IERR);
@@ -739,7 +740,7 @@ TEST_F(TemGrid, AfterASweepGridClickNoTimeCellIsCurrent) {
 // The grid shows no error bars: a gate that comes back as it went in keeps
 // its own, also when its row moved; a gate typed over loses it.
 TEST_F(TemGrid, ErrorBarsStayWithTheGatesThatComeBackUnchanged) {
-    SOUNDING S = sounding({20, 15});
+    SOUNDING S = tem_grid_sounding({20, 15});
     S.UVOLTS(5, 1) = 7.0f;
     S.UVOLTS(24, 1) = 9.0f;  // sweep 2, row 4
     const SOUNDING before = snapshot(S);
@@ -769,7 +770,7 @@ TEST_F(TemGrid, InsertAndDeleteRowMoveOneSweepOnly) {
     };
     for (const Case& c : {Case{INSERTROW, 16, 4}, Case{DELETEROW, 14, 2}}) {
         SCOPED_TRACE(c.button);
-        SOUNDING S = sounding({20, 15});
+        SOUNDING S = tem_grid_sounding({20, 15});
         for (integer i = 1; i <= S.NPTS; ++i) S.LMASK(i, 1) = i == 23;  // sweep 2, row 3
         const SOUNDING before = snapshot(S);
         logical IERR = true;
@@ -798,7 +799,7 @@ TEST_F(TemGrid, InsertAndDeleteRowMoveOneSweepOnly) {
 }
 
 TEST_F(TemGrid, SweepsLongerThanTheGridAreCutWithAWarning) {
-    SOUNDING S = sounding({250, 5});
+    SOUNDING S = tem_grid_sounding({250, 5});
     S.FREQ(1) = 0.5f;
     logical IERR = true;
     answerMessageBox(1);
@@ -807,7 +808,7 @@ TEST_F(TemGrid, SweepsLongerThanTheGridAreCutWithAWarning) {
         EXPECT_EQ(kit::test::prompts()[0].icon, kit::IconWarning);
         EXPECT_NE(messages()[0].find("sweep 1:"), std::string::npos) << messages()[0];
         EXPECT_TRUE(filled(2, 200));
-        EXPECT_FLOAT_EQ(cell(5, 1), S.TIME(251, 1));
+        EXPECT_FLOAT_EQ(tem_cell(5, 1), S.TIME(251, 1));
         pressButton(TEM, OK);
     }});
     TEMEDIT(S, IERR);
@@ -817,7 +818,7 @@ TEST_F(TemGrid, SweepsLongerThanTheGridAreCutWithAWarning) {
 }
 
 TEST_F(TemGrid, SoundingWithoutSweepsIsNotOpened) {
-    SOUNDING S = sounding({4});
+    SOUNDING S = tem_grid_sounding({4});
     S.NSWEEP = 0;
     logical IERR = false;
     answerMessageBox(1);

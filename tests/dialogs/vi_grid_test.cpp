@@ -198,7 +198,9 @@ double num(const Grid& g, integer c, integer r) {
     return std::stod(t);
 }
 
-bool highlighted(const Grid& g, integer c, integer r) { return gridtest::highlighted(g.dlg, g.grid, c, r); }
+bool vi_highlighted(const Grid& g, integer c, integer r) {
+    return gridtest::highlighted(g.dlg, g.grid, c, r);
+}
 
 Step edit(const Grid& g, integer c, integer r, std::string t) {
     return [=] { T::editCell(g.dlg, g.grid, c, r, t); };
@@ -246,7 +248,7 @@ TEST_F(ViGrid, OpensAStoredSounding) {
                                      EXPECT_EQ(text(g, 7, 2), "0");
                                      EXPECT_EQ(text(g, 2, 4), "");
                                      // The first cell is the start cell.
-                                     EXPECT_TRUE(highlighted(g, 2, 1));
+                                     EXPECT_TRUE(vi_highlighted(g, 2, 1));
                                  },
                                  press(g, GRIDDLG::CANCEL)});
     EXPECT_TRUE(IERR);
@@ -629,7 +631,7 @@ TEST_F(ViGrid, OkRefusesIncompleteRows) {
                                      [&] {
                                          EXPECT_EQ(last_message(), c.message);
                                          EXPECT_TRUE(T::dialogShown(g.dlg));
-                                         EXPECT_TRUE(highlighted(g, c.badcol, c.row));
+                                         EXPECT_TRUE(vi_highlighted(g, c.badcol, c.row));
                                      },
                                      press(g, GRIDDLG::CANCEL)});
         EXPECT_TRUE(IERR);
@@ -679,7 +681,7 @@ TEST_F(ViGrid, OkNamesAnUnusableGeometry) {
                                        EXPECT_EQ(last_message(), c.message);
                                        EXPECT_TRUE(T::dialogShown(w.dlg));
                                        if (c.badcol > 0) {
-                                           EXPECT_TRUE(highlighted(w, c.badcol, c.badrow));
+                                           EXPECT_TRUE(vi_highlighted(w, c.badcol, c.badrow));
                                        }
                                        EXPECT_TRUE(same_data(c.D, before, exact));
                                    }};
@@ -713,7 +715,7 @@ TEST_F(ViGrid, TypingAfterARefusalGoesIntoTheCellPointedAt) {
     T::answerMessageBox(1);
     const logical IERR = run(D, {press(g, GRIDDLG::OK),
                                  [&] {
-                                     EXPECT_TRUE(highlighted(g, 8, 2));
+                                     EXPECT_TRUE(vi_highlighted(g, 8, 2));
                                      EXPECT_EQ(T::inputField(g.dlg), g.grid);
                                      T::typeKeys(g.dlg, "2.5");
                                  },

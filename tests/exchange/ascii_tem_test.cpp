@@ -42,7 +42,7 @@ std::string gate(int i, int sweep = 1, double error = 5) {
     return dataline(i, 0.1 * i * sweep, 1000.0 / (i * i * sweep), error);
 }
 
-std::string lines(std::initializer_list<std::string> L) {
+std::string text_of(std::initializer_list<std::string> L) {
     std::string t;
     for (const std::string& l : L) t += l + "\n";
     return t;
@@ -51,13 +51,13 @@ std::string lines(std::initializer_list<std::string> L) {
 // The generic layout's header: instrument CODE, loop LOOP, flag letter FLAG.
 std::string generic_header(const std::string& name = "stn12", const std::string& code = "PHOE",
                            const std::string& loop = "CLHZ", char flag = 't') {
-    return lines({X5 + A(name, 8) + "  " + loop + F(123.5, 10, 3) + "  " + code + "  " + F(512345.25, 13, 4) +
-                      F(6512345.5, 13, 4),
-                  X5 + A("Client: Oreco", 30) + std::string(10, ' ') + A("Job 17", 15),
-                  X5 + A("Operator: JS", 30) + X5 + A("Line 5", 30),
-                  sweepline(15, 21.15, 25, 100, 0.012, 3, 40) + " " + flag + " " + "x",
-                  X5 + F(40, 10, 3) + F(5, 10, 3) + F(-5, 10, 3) + F(60, 10, 3),
-                  "  GATE    TIME          VOLTAGE      ERROR"});
+    return text_of({X5 + A(name, 8) + "  " + loop + F(123.5, 10, 3) + "  " + code + "  " +
+                        F(512345.25, 13, 4) + F(6512345.5, 13, 4),
+                    X5 + A("Client: Oreco", 30) + std::string(10, ' ') + A("Job 17", 15),
+                    X5 + A("Operator: JS", 30) + X5 + A("Line 5", 30),
+                    sweepline(15, 21.15, 25, 100, 0.012, 3, 40) + " " + flag + " " + "x",
+                    X5 + F(40, 10, 3) + F(5, 10, 3) + F(-5, 10, 3) + F(60, 10, 3),
+                    "  GATE    TIME          VOLTAGE      ERROR"});
 }
 
 struct AsciiTem : Exchange {
@@ -269,12 +269,12 @@ TEST_F(AsciiTem, EachInstrumentFamily) {
 
     // Geonics: (5X,A8,2X,A4,F10.3,A6,2F13.3,1X,L1); line 5 with its own order.
     const std::string geonics =
-        lines({X5 + A("g-7", 8) + "  TLHZ" + F(88, 10, 3) + A("VOKRG", 6) + F(1000, 13, 3) + F(2000, 13, 3) +
-                   " T",
-               "     header text", line3, line4,
-               X5 + F(12, 10, 3) + F(1, 10, 3) + F(95, 10, 3) + F(0, 10, 3) + F(0.02, 10, 3) + I(0, 5) +
-                   I(0, 5),
-               X5 + F(300, 10, 3) + F(10, 10, 3) + F(20, 10, 3) + F(200, 10, 3), heading}) +
+        text_of({X5 + A("g-7", 8) + "  TLHZ" + F(88, 10, 3) + A("VOKRG", 6) + F(1000, 13, 3) +
+                     F(2000, 13, 3) + " T",
+                 "     header text", line3, line4,
+                 X5 + F(12, 10, 3) + F(1, 10, 3) + F(95, 10, 3) + F(0, 10, 3) + F(0.02, 10, 3) + I(0, 5) +
+                     I(0, 5),
+                 X5 + F(300, 10, 3) + F(10, 10, 3) + F(20, 10, 3) + F(200, 10, 3), heading}) +
         pts;
     EXPECT_FALSE(import("geonics.TEM", geonics));
     EXPECT_EQ(S.SNAME, fstr<24>("G-7"));
@@ -312,9 +312,9 @@ TEST_F(AsciiTem, EachInstrumentFamily) {
                                 F(0.1, 11, 3) + I(2, 5) + I(30, 5);
         const std::string f11b = X5 + F(2, 11, 3) + F(60, 11, 3) + F(25, 11, 3) + F(45, 11, 3) +
                                  F(0.2, 11, 3) + I(1, 5) + I(20, 5);
-        return lines({X5 + A("siro1", 8) + "  COHZ" + F(1, 10, 3) + F(2, 10, 3) + A("PAVLINE", 8) +
-                          F(3, 13, 3) + F(4, 13, 3) + model + I(1, 2),
-                      "     header", line3, line4, f11, f11b, heading}) +
+        return text_of({X5 + A("siro1", 8) + "  COHZ" + F(1, 10, 3) + F(2, 10, 3) + A("PAVLINE", 8) +
+                            F(3, 13, 3) + F(4, 13, 3) + model + I(1, 2),
+                        "     header", line3, line4, f11, f11b, heading}) +
                pts;
     };
     EXPECT_FALSE(import("sirotem.TEM", sirotem("MK-2")));
@@ -341,9 +341,9 @@ TEST_F(AsciiTem, EachInstrumentFamily) {
     // Zonge: (5X,A8,2X,A4,F10.3); line 5 current and ramp; its own geometry
     // order.
     const std::string zonge =
-        lines({X5 + A("z1", 8) + "  CLHZ" + F(5, 10, 3) + "  VOKRA-Z", "     header", line3, line4,
-               X5 + F(20, 10, 3) + F(99, 10, 3) + F(250, 10, 3) + "  not a number  ",
-               X5 + F(100, 10, 3) + F(150, 10, 3) + F(1, 10, 3) + F(2, 10, 3), heading}) +
+        text_of({X5 + A("z1", 8) + "  CLHZ" + F(5, 10, 3) + "  VOKRA-Z", "     header", line3, line4,
+                 X5 + F(20, 10, 3) + F(99, 10, 3) + F(250, 10, 3) + "  not a number  ",
+                 X5 + F(100, 10, 3) + F(150, 10, 3) + F(1, 10, 3) + F(2, 10, 3), heading}) +
         pts;
     EXPECT_FALSE(import("zonge.TEM", zonge));
     EXPECT_EQ(S.SINSTR, fstr<20>("Zonge GDP-16"));
@@ -417,7 +417,7 @@ TEST_F(AsciiTem, FilesThatDoNotReadLeaveTheSoundingAsItWas) {
         std::string message;
     } cases[] = {
         {"a number in line 1 that does not read", bad_line1 + gate(1) + "\n", "READ ERROR AT LINE    1"},
-        {"the header ends early", lines({X5 + "short     CLHZ     1.000  VOKRA-Z"}) + "line 2\n",
+        {"the header ends early", text_of({X5 + "short     CLHZ     1.000  VOKRA-Z"}) + "line 2\n",
          "PREMATURE END OF FILE AT LINE;    3"},
         {"an empty file", "", "PREMATURE END OF FILE AT LINE;    1"},
         {"a data line that does not read", bad_data, "READ ERROR AT LINE    9"},
@@ -433,7 +433,7 @@ TEST_F(AsciiTem, FilesThatDoNotReadLeaveTheSoundingAsItWas) {
         {"a line too long in the data", ok + std::string(MAXLINEBYTES + 1, '1') + "\n" + gate(4) + "\n",
          "READ ERROR AT LINE    9\r\nLINE LONGER THAN 1048576 CHARACTERS"},
         {"a line too long in the header",
-         lines({X5 + "short     CLHZ     1.000  VOKRA-Z", std::string(3'000'000, ' ')}),
+         text_of({X5 + "short     CLHZ     1.000  VOKRA-Z", std::string(3'000'000, ' ')}),
          "READ ERROR AT LINE    2\r\nLINE LONGER THAN 1048576 CHARACTERS"},
     };
     for (const auto& c : cases) {

@@ -62,8 +62,9 @@ std::vector<MEMBER> members() {
     return {
         {"DC resistivity", RES, {typed(SPACING, "1"), typed(RESIST, "2")}, SPACING, &C::SPACING, data,
          data_reader<FLATRESIN>},
-        {"DC resistivity and IP", RESIP, {typed(SPACING, "1"), typed(RESIST, "2"), typed(IPDATA, "3")}, SPACING,
-         &C::SPACING, data, data_reader<FLATRESIPIN>},
+        {"DC resistivity and IP", RESIP,
+         {typed(SPACING, "1"), typed(RESIST, "2"), typed(FLATDLG::IPDATA, "3")}, SPACING, &C::SPACING, data,
+         data_reader<FLATRESIPIN>},
         {"MaxMin", MAXMIN, {typed(VARYING, "1"), typed(INPHASE, "2"), typed(QUADRATURE, "3")}, VARYING,
          &C::FREQUENCY, data, data_reader<FLATIPQDINFIXED>},
         {"EM conductivity", EMS,

@@ -21,7 +21,7 @@
 namespace extest {
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
+std::vector<std::string> log_lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
     for (std::string l; std::getline(in, l);) out.push_back(l);
@@ -289,7 +289,7 @@ TEST_F(LogModel, OneSegmentIsTheHalfSpaceOfTheLogsAverage) {
     const std::string text = written("one.MDL");
     // 70 m from 10 to 80 m: 30 m at 100 ohm-m, 40 m at 20.
     const real rho = 70.0f / (30.0f / 100.0f + 40.0f / 20.0f);
-    const std::vector<std::string> got = lines(text);
+    const std::vector<std::string> got = log_lines(text);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0], "        DATASET: beds" + std::string(20, ' '));
     EXPECT_EQ(got[1], "        LAYER  RESISTIVITY    THICKNESS        DEPTH");
@@ -307,7 +307,7 @@ TEST_F(LogModel, OneSegmentIsTheHalfSpaceOfTheLogsAverage) {
 TEST_F(LogModel, TwoSegmentsAndTheFirstLayerReachingUpToTheSurface) {
     two_beds(8);
     WLINSERTSEG(W, 4);
-    const std::vector<std::string> got = lines(written("two.MDL"));
+    const std::vector<std::string> got = log_lines(written("two.MDL"));
     ASSERT_EQ(got.size(), 4u);
     // Layer 1 from 0 to the depth of sample 4 (40 m), at the resistivity of
     // samples 1..4 (100 ohm-m); the half-space below at 20.
@@ -316,7 +316,7 @@ TEST_F(LogModel, TwoSegmentsAndTheFirstLayerReachingUpToTheSurface) {
 
     // Three: the middle layer's thickness is its own.
     WLINSERTSEG(W, 6);
-    const std::vector<std::string> three = lines(written("three.MDL"));
+    const std::vector<std::string> three = log_lines(written("three.MDL"));
     ASSERT_EQ(three.size(), 5u);
     EXPECT_EQ(three[3], "            2         20.0         20.0         60.0");
     EXPECT_EQ(three[4], "            3         20.0");

@@ -27,19 +27,19 @@ Message at(int32_t win, int32_t v1, int32_t x = 0, int32_t y = 0, int32_t time =
     return m;
 }
 
-struct Taken {
+struct QueueTaken {
     int32_t type;
     Message msg;
 };
 
-Taken waitOne() {
-    Taken t{0, {}};
+QueueTaken waitOne() {
+    QueueTaken t{0, {}};
     KitMessageWait(t.type, t.msg);
     return t;
 }
 
-Taken peekOne() {
-    Taken t{0, at(77, 77)};
+QueueTaken peekOne() {
+    QueueTaken t{0, at(77, 77)};
     KitMessagePeek(t.type, t.msg);
     return t;
 }
@@ -47,7 +47,7 @@ Taken peekOne() {
 }  // namespace
 
 TEST(KitQueue, PeekOnEmptyQueueReportsNoneAndLeavesRecord) {
-    Taken t = peekOne();
+    QueueTaken t = peekOne();
     EXPECT_EQ(t.type, MsgNone);
     EXPECT_EQ(t.msg.win, 77);
     EXPECT_EQ(t.msg.value1, 77);
@@ -56,10 +56,10 @@ TEST(KitQueue, PeekOnEmptyQueueReportsNoneAndLeavesRecord) {
 TEST(KitQueue, MessagesComeOutInOrderAndPeekRemovesThem) {
     test::postMessage(MsgCommand, at(0, 40028));
     test::postMessage(MsgPushButton, at(0, 2));
-    Taken a = peekOne();
+    QueueTaken a = peekOne();
     EXPECT_EQ(a.type, MsgCommand);
     EXPECT_EQ(a.msg.value1, 40028);
-    Taken b = waitOne();
+    QueueTaken b = waitOne();
     EXPECT_EQ(b.type, MsgPushButton);
     EXPECT_EQ(b.msg.value1, 2);
     EXPECT_EQ(test::queuedMessages(), 0u);
@@ -82,7 +82,7 @@ TEST(KitQueue, WaitSkipsTypesThatAreSwitchedOff) {
     KitMessageEnable(MsgMouseMove, true);
     test::postMessage(MsgMouseMove, at(0, 0, 10, 20));
     test::postMessage(MsgExpose, at(0, 0));
-    Taken move = waitOne();
+    QueueTaken move = waitOne();
     EXPECT_EQ(move.type, MsgMouseMove);
     EXPECT_EQ(move.msg.x, 10);
     EXPECT_EQ(move.msg.y, 20);
@@ -92,7 +92,7 @@ TEST(KitQueue, WaitSkipsTypesThatAreSwitchedOff) {
     test::postMessage(MsgMouseMove, at(0, 0, 30, 40));
     test::postMessage(MsgCommand, at(0, 40020));
     KitMessageEnable(MsgMouseMove, false);
-    Taken next = waitOne();
+    QueueTaken next = waitOne();
     EXPECT_EQ(next.type, MsgCommand);
     EXPECT_EQ(next.msg.value1, 40020);
     EXPECT_EQ(test::queuedMessages(), 0u);
@@ -104,7 +104,7 @@ TEST(KitQueue, WaitSkipsTypesThatAreSwitchedOff) {
 TEST(KitQueue, PeeksInAComputationStillTakeWhatQtDelivers) {
     for (int round = 0; round < 3; ++round) {
         QTimer::singleShot(0, [] { KitPostMessage(MsgPushButton, at(0, 2)); });
-        Taken t{MsgNone, {}};
+        QueueTaken t{MsgNone, {}};
         long peeks = 0;
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (t.type == MsgNone && std::chrono::steady_clock::now() < giveUp) {
@@ -137,7 +137,7 @@ int dialogLoop(int32_t dialog, const std::function<void()>& INNER, std::vector<i
     if (INNER) INNER();
     int waits = 0;
     while (waits < 20) {
-        Taken t = waitOne();
+        QueueTaken t = waitOne();
         ++waits;
         if (t.type == MsgPushButton && t.msg.value1 == 2 && t.msg.value3 == dialog) break;
     }
@@ -184,7 +184,7 @@ TEST(KitQueue, ConsecutiveMovesOfOneWindowCollapseToTheLatest) {
     test::postMessage(MsgMouseDown, at(0, 1, 7, 7));
     test::postMessage(MsgMouseMove, at(0, 1, 8, 8));  // a move after a press stays separate
     ASSERT_EQ(test::queuedMessages(), 4u);
-    Taken a = waitOne(), b = waitOne(), c = waitOne(), d = waitOne();
+    QueueTaken a = waitOne(), b = waitOne(), c = waitOne(), d = waitOne();
     EXPECT_EQ(a.msg.x, 2);
     EXPECT_EQ(b.msg.win, 3);
     EXPECT_EQ(b.msg.x, 6);
@@ -198,7 +198,7 @@ TEST(KitQueue, InjectedTimesAreKeptAndPostedOnesComeFromTheClock) {
     int64_t before = KitTimerMs();
     KitPostMessage(MsgMouseDown, at(0, 1, 0, 0, -5));
     int64_t after = KitTimerMs();
-    Taken t = waitOne();
+    QueueTaken t = waitOne();
     EXPECT_GE(t.msg.time, before);
     EXPECT_LE(t.msg.time, after);
 }

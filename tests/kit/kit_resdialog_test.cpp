@@ -31,7 +31,7 @@ int32_t radioPosition(int32_t first) {
     return p;
 }
 
-void openMain() {
+void openResMain() {
     WindowStyle s;
     s.width = 600;
     s.height = 400;
@@ -47,11 +47,13 @@ protected:
     void SetUp() override { test::setLive(GetParam()); }
 };
 
-std::string modeName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Live" : "Scripted"; }
+std::string resModeName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Live" : "Scripted";
+}
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Modes, KitModalDialog, ::testing::Bool(), modeName);
+INSTANTIATE_TEST_SUITE_P(Modes, KitModalDialog, ::testing::Bool(), resModeName);
 
 TEST_P(KitModalDialog, ScriptedAnswerIsTypedInAndTheButtonIsTheExitCode) {
     registerNumberPrompt();
@@ -298,7 +300,7 @@ TEST(KitDialog, ProgressBarKeepsItsValueWithinItsRange) {
 }
 
 TEST(KitDialog, PositionIsKeptForTheProgramAndDefaultsOverTheMainWindow) {
-    openMain();
+    openResMain();
     registerProgressDialog();
     WDialogLoad(kProgress);
     WDialogShow(120, 80, 0, DlgModeless);
@@ -337,7 +339,7 @@ TEST(KitDialog, PositionIsKeptForTheProgramAndDefaultsOverTheMainWindow) {
 // A dialog left to the kit stands over the window the program has selected:
 // the well-log window's dialogs over it, not over the main window.
 TEST(KitDialog, DefaultsOverTheSelectedWindow) {
-    openMain();
+    openResMain();
     // Side by side, each wider and taller than the dialog, on a screen of
     // any size the offscreen platform gives.
     const int32_t w = KitScreenInfo(1) / 2 - 10, h = KitScreenInfo(2) - 40;
@@ -371,7 +373,7 @@ TEST(KitDialog, DefaultsOverTheSelectedWindow) {
 // the window, raised by a click, cannot hide the dialog waiting for the user:
 // the well-log window's View Properties stays above the well-log window.
 TEST(KitDialog, BelongsToTheWindowItIsShownFor) {
-    openMain();
+    openResMain();
     WindowStyle cs;
     const int32_t log = WindowOpenChild(cs);
     ASSERT_GT(log, 0);

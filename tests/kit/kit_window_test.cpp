@@ -9,7 +9,7 @@ using namespace kit;
 
 namespace {
 
-void openMain(int32_t w = 640, int32_t h = 480) {
+void openWindowMain(int32_t w = 640, int32_t h = 480) {
     WindowStyle s;
     s.width = w;
     s.height = h;
@@ -20,12 +20,12 @@ void openMain(int32_t w = 640, int32_t h = 480) {
 }
 
 // Drains what opening and placing the window queued (expose, resize).
-void drain() { drainAll(); }
+void drainWindow() { drainAll(); }
 
 }  // namespace
 
 TEST(KitWindow, MainWindowKeepsTitleAndSevenPartStatusBar) {
-    openMain();
+    openWindowMain();
     EXPECT_TRUE(KitWindowOpenNow(0));
     EXPECT_EQ(KitWindowCurrent(), 0);
     EXPECT_EQ(test::windowTitle(0).substr(0, 35), "Tessaron Limited 1-D Interpretation");
@@ -46,7 +46,7 @@ TEST(KitWindow, ScreenAndClientSizesAreKnown) {
     EXPECT_GT(KitScreenInfo(1), 0);
     EXPECT_GT(KitScreenInfo(2), 0);
     EXPECT_EQ(KitScreenInfo(3), 0);
-    openMain(500, 300);
+    openWindowMain(500, 300);
     KitStatusBarParts({5000, 5000});
     KitWindowPlace(500, 300, 10, 20, WinNormal);
     KitProcessEvents();
@@ -73,7 +73,7 @@ TEST(KitWindow, ScreenAndClientSizesAreKnown) {
 
 TEST(KitWindow, ChildWindowsGetTheirOwnHandles) {
     EXPECT_EQ(WindowOpenChild(WindowStyle{}), 0) << "no child without a main window";
-    openMain();
+    openWindowMain();
     int32_t log = WindowOpenChild(WindowStyle{});
     EXPECT_GT(log, 0);
     EXPECT_EQ(KitWindowCurrent(), log);
@@ -89,8 +89,8 @@ TEST(KitWindow, ChildWindowsGetTheirOwnHandles) {
 }
 
 TEST(KitWindow, FrameCloseBecomesAMessageAndTheWindowStays) {
-    openMain();
-    drain();
+    openWindowMain();
+    drainWindow();
     test::requestClose(0);
     Taken t = next();
     EXPECT_EQ(t.type, MsgCloseRequest);
@@ -99,13 +99,13 @@ TEST(KitWindow, FrameCloseBecomesAMessageAndTheWindowStays) {
 }
 
 TEST(KitWindow, MousePositionsArriveInWindowUnitsYDownward) {
-    openMain();
+    openWindowMain();
     test::resizeCanvas(0, 400, 200);
     int32_t w = 0, h = 0;
     test::canvasSize(0, w, h);
     ASSERT_EQ(w, 400);
     ASSERT_EQ(h, 200);
-    drain();
+    drainWindow();
     KitMessageEnable(MsgMouseUp, true);
     KitMessageEnable(MsgMouseMove, true);
 
@@ -141,8 +141,8 @@ TEST(KitWindow, MousePositionsArriveInWindowUnitsYDownward) {
 }
 
 TEST(KitWindow, MouseUpAndMoveStayQuietUntilEnabled) {
-    openMain();
-    drain();
+    openWindowMain();
+    drainWindow();
     test::sendMouse(0, MsgMouseMove, 0, 10, 10);
     test::sendMouse(0, MsgMouseUp, 1, 10, 10);
     EXPECT_EQ(next().type, MsgNone);
@@ -151,8 +151,8 @@ TEST(KitWindow, MouseUpAndMoveStayQuietUntilEnabled) {
 }
 
 TEST(KitWindow, ResizeOfTheDrawingAreaIsReported) {
-    openMain();
-    drain();
+    openWindowMain();
+    drainWindow();
     test::resizeCanvas(0, 320, 240);
     Taken t = next();
     EXPECT_EQ(t.type, MsgResize);

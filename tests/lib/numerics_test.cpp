@@ -11,7 +11,7 @@ using namespace qv;
 
 namespace {
 
-constexpr real kNaN = std::numeric_limits<real>::quiet_NaN();
+constexpr real kNumNaN = std::numeric_limits<real>::quiet_NaN();
 
 class Numerics : public ::testing::Test {
 protected:
@@ -121,7 +121,7 @@ TEST_F(Numerics, MeansSkipMissingValues) {
 }
 
 TEST_F(Numerics, AddWithFloor) {
-    std::vector<real> a{-170, 10, kNaN, -400};
+    std::vector<real> a{-170, 10, kNumNaN, -400};
     ADDTO(a.data(), 4, 180, 0);
     EXPECT_EQ(a, (std::vector<real>{10, 190, 0, 0}));
     std::vector<integer> i{-5, 5, 2147483647, -2147483647};
@@ -196,7 +196,7 @@ TEST_F(Numerics, SolveFlagsALaterZeroPivotAndClearsTheFlagNextTime) {
     EXPECT_FALSE(SOLVE(b.data(), 1, 1));
     EXPECT_EQ(b[1], 2.0f);
     // A pivot that is not a number does not stop the elimination.
-    std::vector<real> c{kNaN, 1};
+    std::vector<real> c{kNumNaN, 1};
     EXPECT_FALSE(SOLVE(c.data(), 1, 1));
     EXPECT_TRUE(std::isnan(c[1]));
     EXPECT_FALSE(SOLVE(c.data(), 0, 1));
@@ -207,23 +207,31 @@ TEST_F(Numerics, NearlyEqual) {
         real a, b;
         bool equal;
     } cases[] = {
-        {0, 5.0E-7f, true},       {5.0E-7f, 0, true},        {0, 2.0E-6f, false},
-        {1, 1.0000005f, true},    {1, 1.000002f, false},     {1, -1, false},
-        {-3, -3, true},           {0, 0, true},              {kNaN, kNaN, false},
-        {kNaN, 1, false},         {1, kNaN, false},          {3.0E38f, 2.0E38f, false},
+        {0, 5.0E-7f, true},
+        {5.0E-7f, 0, true},
+        {0, 2.0E-6f, false},
+        {1, 1.0000005f, true},
+        {1, 1.000002f, false},
+        {1, -1, false},
+        {-3, -3, true},
+        {0, 0, true},
+        {kNumNaN, kNumNaN, false},
+        {kNumNaN, 1, false},
+        {1, kNumNaN, false},
+        {3.0E38f, 2.0E38f, false},
         {3.0E38f, 3.0000001E38f, true},
     };
     for (const auto& c : cases) EXPECT_EQ(LNLYEQ(c.a, c.b), c.equal) << c.a << " " << c.b;
-    EXPECT_TRUE(LEQNAN(kNaN));
+    EXPECT_TRUE(LEQNAN(kNumNaN));
     EXPECT_FALSE(LEQNAN(std::numeric_limits<real>::infinity()));
-    real pair[] = {1, kNaN};
+    real pair[] = {1, kNumNaN};
     EXPECT_TRUE(LEQNANQ(pair));
     pair[1] = 2;
     EXPECT_FALSE(LEQNANQ(pair));
 }
 
 TEST_F(Numerics, RangeOverUsableValues) {
-    std::vector<real> a{1.0E20f, 1.0E-35f, kNaN, 0.0f, 3.0f, -1.0E15f, 1.1E15f, -2.0E-30f};
+    std::vector<real> a{1.0E20f, 1.0E-35f, kNumNaN, 0.0f, 3.0f, -1.0E15f, 1.1E15f, -2.0E-30f};
     real lo = 1.0E30f, hi = -1.0E30f;
     FINDNX(a.data(), integer(a.size()), lo, hi);
     EXPECT_EQ(lo, -1.0E15f);
@@ -325,14 +333,14 @@ TEST_F(Numerics, InterpolationAtNaNGivesNaNWithoutLeavingTheTable) {
     std::vector<real> xd{4, 3, 2, 1};
     for (integer hint : {0, 2, 3, 50}) {
         integer last = hint;
-        EXPECT_TRUE(std::isnan(TERPOL(x.data(), y.data(), 4, kNaN, last)));
-        EXPECT_TRUE(std::isnan(TERPOL(xd.data(), y.data(), 4, kNaN, last)));
+        EXPECT_TRUE(std::isnan(TERPOL(x.data(), y.data(), 4, kNumNaN, last)));
+        EXPECT_TRUE(std::isnan(TERPOL(xd.data(), y.data(), 4, kNumNaN, last)));
         EXPECT_EQ(last, hint);  // nothing was found to remember
     }
     // NaNs inside the table do not send the search out of it either.
-    std::vector<real> xn{1, kNaN, kNaN, 4};
+    std::vector<real> xn{1, kNumNaN, kNumNaN, 4};
     EXPECT_TRUE(std::isnan(TERPOL(xn.data(), y.data(), 4, 2.5f, ITPLAST)));
-    std::vector<real> xall{kNaN, kNaN, kNaN};
+    std::vector<real> xall{kNumNaN, kNumNaN, kNumNaN};
     EXPECT_TRUE(std::isnan(TERPOL(xall.data(), y.data(), 3, 2.5f, ITPLAST)));
 }
 
@@ -429,7 +437,7 @@ TEST_F(Numerics, OrderCarriesCompanionArrays) {
     std::vector<real> a1{2, 1};
     ORDER5(a1.data(), nullptr, nullptr, nullptr, nullptr, 2, 1);
     EXPECT_EQ(a1, (std::vector<real>{1, 2}));
-    std::vector<real> w{kNaN, 2, 1};
+    std::vector<real> w{kNumNaN, 2, 1};
     ORDER5(w.data(), nullptr, nullptr, nullptr, nullptr, 3, 1);  // ends, whatever NaN does
     EXPECT_EQ(w[1], 1.0f);
     EXPECT_EQ(w[2], 2.0f);
@@ -454,6 +462,6 @@ TEST_F(Numerics, PointInPolygon) {
     EXPECT_EQ(INSIDE(1.0E9f, 0.5f, bx.data(), by.data(), 4), -1);
     EXPECT_EQ(INSIDE(5.0E7f, 0.5f, bx.data(), by.data(), 4), 1);
     EXPECT_EQ(INSIDE(0.5f, 0.5f, sx.data(), sy.data(), 0), 0);
-    EXPECT_EQ(INSIDE(kNaN, 0.5f, sx.data(), sy.data(), 4), 0);
+    EXPECT_EQ(INSIDE(kNumNaN, 0.5f, sx.data(), sy.data(), 4), 0);
     EXPECT_EQ(MEMORY(), 0);
 }

@@ -42,7 +42,7 @@ const Array ARRAYS[] = {
 };
 
 // A conductor between resistive layers, and a resistor between conductive ones.
-const std::vector<std::vector<real>> EARTHS = {{100, 10, 300, 5, 20}, {20, 300, 5, 4, 40}};
+const std::vector<std::vector<real>> ARRAY_EARTHS = {{100, 10, 300, 5, 20}, {20, 300, 5, 4, 40}};
 
 SOUNDING array_sounding(const Array& a, const std::vector<real>& earth, bool ip, bool depths) {
     const std::vector<real> rho(earth.begin(), earth.begin() + 3), thick(earth.begin() + 3, earth.end());
@@ -62,7 +62,7 @@ SOUNDING array_sounding(const Array& a, const std::vector<real>& earth, bool ip,
 
 TEST_F(ArrayInversion, EveryArrayFindsItsEarthAgain) {
     for (const Array& a : ARRAYS) {
-        for (const std::vector<real>& earth : EARTHS) {
+        for (const std::vector<real>& earth : ARRAY_EARTHS) {
             for (bool ip : {false, true}) {
                 for (bool depths : {false, true}) {
                     SCOPED_TRACE(testing::Message() << a.type.trimmed() << ", " << earth[0] << "/" << earth[1] << "/"

@@ -75,7 +75,7 @@ protected:
 };
 
 // Every observed value times 1 + 0.025 g, g Gaussian deviates from SEED.
-void add_noise(SOUNDING& S, int seed) {
+void conv_add_noise(SOUNDING& S, int seed) {
     RandomState RANDOMSTATE;
     int16_t idum = int16_t(-seed);
     for (integer c = 1; c <= S.NCOMP; ++c)
@@ -83,7 +83,7 @@ void add_noise(SOUNDING& S, int seed) {
 }
 
 // Free parameters, no limits.
-void free_model(SOUNDING& S) {
+void conv_free_model(SOUNDING& S) {
     MODEL& M = S.M;
     M.PARU.allocate(M.NPAR, 0.0f);
     M.PARD.allocate(M.NPAR, 0.0f);
@@ -109,7 +109,7 @@ std::vector<std::vector<real>> maxmin_grid(int n, double lo, double hi, real spa
 SOUNDING maxmin_sounding(const char* type, const std::vector<std::vector<real>>& grid) {
     SOUNDING S = freqtest::make_sounding(type, grid, 2, {300, 30, 1000}, {10, 40});
     S.LOGDAT->fill(logical(false));
-    free_model(S);
+    conv_free_model(S);
     return S;
 }
 
@@ -232,7 +232,7 @@ SOUNDING outside_loop(real x, real y, real cx, real cy, const std::vector<double
     SOUNDING S = temtest::make_tem(TYPENAMES::FIXEDLOOP, x, y, cx, cy, {sweep});
     S.VUNIT = UNITLABELS::UVAMP;
     temtest::set_model(S, {200, 20, 1000}, {30, 60});
-    free_model(S);
+    conv_free_model(S);
     for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = real(1e9 * dbdt[std::size_t(i - 1)]);
     return S;
 }
@@ -242,7 +242,7 @@ SOUNDING outside_loop(real x, real y, real cx, real cy, const std::vector<double
 SOUNDING table_loop(const std::string& earth) {
     SOUNDING S = temtest::outside300(earth);
     temtest::set_model(S, {200, 20, 1000}, {30, 60});
-    free_model(S);
+    conv_free_model(S);
     return S;
 }
 
@@ -315,7 +315,7 @@ const temref::Earth& table_earth(const std::string& name) {
 double add_measured_noise(SOUNDING& S, int seed) {
     std::vector<real> clean;
     for (integer i = 1; i <= S.NPTS; ++i) clean.push_back(S.VOLTS(i, 1));
-    add_noise(S, seed);
+    conv_add_noise(S, seed);
     double noise = 0;
     for (integer i = 1; i <= S.NPTS; ++i) noise += std::pow(S.VOLTS(i, 1) / clean[std::size_t(i - 1)] - 1, 2);
     return 100 * std::sqrt(noise / S.NPTS);
@@ -464,7 +464,7 @@ TEST_F(Convergence, ALayeredModelFitsATransientThatChangesSign) {
         for (std::size_t k = 0; k < rho.size(); ++k) rho[k] *= (k % 2 == 0) == c.up ? c.factor : 1 / c.factor;
         for (double& t : h) t *= c.up ? 1.5 : 1 / 1.5;
         temtest::set_model(S, rho, h);
-        free_model(S);
+        conv_free_model(S);
         series(S, CALC_TEM);
         EXPECT_FALSE(bool(S.LOGDAT(1))) << "the readings change sign";
         EXPECT_LT(S.RMSPCT, 1.5 * noise) << "the readings' noise is " << noise << " %";
@@ -530,7 +530,7 @@ SOUNDING dipole_dipole_readings() {
                                    {100, 10, 500}, {5, 20});
     S.DIPLEN = 10;
     S.NCOL = 1;
-    free_model(S);
+    conv_free_model(S);
     for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = real(rho[std::size_t(i - 1)]);
     return S;
 }
@@ -566,7 +566,7 @@ TEST_F(Convergence, ASeriesEndsOnlyWhereFurtherIterationsGainNothing) {
     std::vector<Case> cases;
     for (int seed = 1; seed <= 12; ++seed) {
         SOUNDING S = dipole_dipole_readings();
-        add_noise(S, seed);
+        conv_add_noise(S, seed);
         logical IERR = false;
         ESTLAYMOD(S, IERR);
         EXPECT_FALSE(bool(IERR));
@@ -574,7 +574,7 @@ TEST_F(Convergence, ASeriesEndsOnlyWhereFurtherIterationsGainNothing) {
     }
     for (int seed = 1; seed <= 3; ++seed) {
         SOUNDING S = outside_loop(100, 100, 150, 0, temtest::log_gates(0.01, 10, 12), OUTSIDE12);
-        add_noise(S, seed);
+        conv_add_noise(S, seed);
         const real start[5] = {60, 6, 3000, 30, 180};
         for (integer p = 1; p <= 5; ++p) S.M.PAR(p) = start[p - 1];
         cases.push_back({"12-gate transient, draw " + std::to_string(seed), S, CALC_TEM});
@@ -616,7 +616,7 @@ SOUNDING maxmin3_readings() {
     for (int k = 0; k < 10; ++k) grid.push_back({real(110 * std::pow(2.0, k)), 50, 1});
     SOUNDING S = freqtest::make_sounding("Horizontal Coplanar ", grid, 2, {100, 100, 100}, {10, 20});
     S.LOGDAT->fill(logical(false));
-    free_model(S);
+    conv_free_model(S);
     for (integer i = 1; i <= S.NPTS; ++i)
         for (integer c = 1; c <= 2; ++c) S.VOLTS(i, c) = real(MAXMIN3[i - 1][c - 1]);
     return S;
@@ -628,7 +628,7 @@ real fit_of(const SOUNDING& S, FWDROUTINE fwd, const std::vector<real>& rho, con
     SOUNDING T = S;
     qvtest::set_layers(T.M, 1, rho, h);
     T.M.LDEPTH = false;
-    free_model(T);
+    conv_free_model(T);
     fwd(T);
     return T.RMSPCT;
 }
@@ -716,7 +716,7 @@ namespace {
 // Forward runs of the routine below (which goes in turn, as the routine it
 // wraps would side by side with the same results).
 int DCRUNS = 0;
-void COUNTED_DC(SOUNDING& S) {
+void CONV_COUNTED_DC(SOUNDING& S) {
     ++DCRUNS;
     CALC_DC(S);
 }
@@ -747,9 +747,9 @@ TEST_F(Convergence, AParameterTheReadingsDoNotResolveDoesNotKeepASeriesGoing) {
             qvtest::set_layers(S.M, 1, c.rho, c.h);
             S.M.LDEPTH = c.depths;
         }
-        free_model(S);
+        conv_free_model(S);
         DCRUNS = 0;
-        series(S, COUNTED_DC);
+        series(S, CONV_COUNTED_DC);
         EXPECT_LT(S.RMSPCT, 1.05f * c.ran);
         EXPECT_LT(S.M.PAR(1), 5000.0f) << "top layer";
         EXPECT_LE(DCRUNS, 100) << "forward runs";
@@ -817,7 +817,7 @@ SOUNDING four_layers(int k) {
     for (std::size_t j = 0; j < rho.size(); ++j) rho[j] *= j % 2 ? 1 / 1.5 : 1.5;
     for (double& t : h) t *= 1.3;
     temtest::set_model(S, rho, h);
-    free_model(S);
+    conv_free_model(S);
     for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = real(-1e9 * f.dbdt[std::size_t(i - 1)]);
     return S;
 }
@@ -843,7 +843,7 @@ TEST_P(SmoothTransient, ASmoothTransientModelFitsAsALayeredOneDoes) {
     const FourCase& c = FOURCASES[GetParam()];
     SCOPED_TRACE(testing::Message() << FOURLAYERS[c.earth].what << ", draw " << c.seed);
     SOUNDING S = four_layers(c.earth);
-    add_noise(S, c.seed);
+    conv_add_noise(S, c.seed);
     SOUNDING SM = S;
     series(S, CALC_TEM);
     const real layered = S.RMSPCT;

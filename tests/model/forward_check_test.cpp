@@ -42,7 +42,7 @@ bool computes(SOUNDING S, void (*fwd)(SOUNDING&)) {
 // A three-layer DC sounding of the array: AB/2 (or the spacing) 1.5 .. 48 with
 // MN a fifth of AB/2, or n 1..6 with a dipole length of 10 for the dipole
 // arrays.
-SOUNDING dc(const fstr<20>& type, integer ncomp = 1) {
+SOUNDING check_sounding(const fstr<20>& type, integer ncomp = 1) {
     const bool dipole = LDIPOLEARRAY(type);
     std::vector<real> spacing;
     for (integer i = 1; i <= 6; ++i) spacing.push_back(dipole ? real(i) : 1.5f * std::pow(2.0f, real(i - 1)));
@@ -51,7 +51,7 @@ SOUNDING dc(const fstr<20>& type, integer ncomp = 1) {
     return S;
 }
 
-struct Case {
+struct CheckCase {
     const char* what;
     fstr<20> type;
     std::function<void(SOUNDING&)> change;
@@ -65,7 +65,7 @@ struct Case {
 
 class ForwardCheck : public testing::Test {
 protected:
-    static void expect(const Case& c, const SOUNDING& S, void (*fwd)(SOUNDING&)) {
+    static void expect(const CheckCase& c, const SOUNDING& S, void (*fwd)(SOUNDING&)) {
         SCOPED_TRACE(c.what);
         const FORWARDFAULT f = FORWARDCHECK(S);
         EXPECT_EQ(f.TEXT, c.text);
@@ -79,7 +79,7 @@ TEST_F(ForwardCheck, DcGeometryAsTheRoutineEvaluatesIt) {
     const fstr<20> SCHL = TYPENAMES::SCHLUMBERGER, DD = TYPENAMES::DIPOLEDIPOLE, PD = TYPENAMES::POLEDIPOLE;
     const std::string MN3 = "Point 3: MN must be smaller than AB (twice AB/2)";
     const std::string DIPLEN = "The dipole length must be greater than 0";
-    const Case cases[] = {
+    const CheckCase cases[] = {
         {"Schlumberger as measured", SCHL, [](SOUNDING&) {}, 0, ""},
         {"MN equal to AB", SCHL, [](SOUNDING& S) { S.TIME(3, 2) = 2 * S.TIME(3, 1); }, 3, MN3},
         {"MN beyond AB", SCHL, [](SOUNDING& S) { S.TIME(3, 2) = 3 * S.TIME(3, 1); }, 3, MN3},
@@ -145,15 +145,15 @@ TEST_F(ForwardCheck, DcGeometryAsTheRoutineEvaluatesIt) {
         {"no points", TYPENAMES::WENNER, [](SOUNDING& S) { S.NPTS = 0; }, 0,
          "The sounding has no data points"},
     };
-    for (const Case& c : cases) {
-        SOUNDING S = dc(c.type);
+    for (const CheckCase& c : cases) {
+        SOUNDING S = check_sounding(c.type);
         c.change(S);
         expect(c, S, CALC_DC);
     }
 }
 
 TEST_F(ForwardCheck, LayeredModel) {
-    const Case cases[] = {
+    const CheckCase cases[] = {
         {"no layers", TYPENAMES::SCHLUMBERGER, [](SOUNDING& S) { S.M.NLAYER = 0; }, 0,
          "There is no layered model: enter one with Edit > Model"},
         {"values short of the layers", TYPENAMES::SCHLUMBERGER,
@@ -197,19 +197,19 @@ TEST_F(ForwardCheck, LayeredModel) {
          },
          0, ""},
     };
-    for (const Case& c : cases) {
-        SOUNDING S = dc(c.type);
+    for (const CheckCase& c : cases) {
+        SOUNDING S = check_sounding(c.type);
         c.change(S);
         expect(c, S, CALC_DC);
     }
     // An infinite thickness is a half-space of its layer to the forward
     // routine, but no model an inversion can vary: it is refused too.
-    SOUNDING S = dc(TYPENAMES::WENNER);
+    SOUNDING S = check_sounding(TYPENAMES::WENNER);
     S.M.PAR(4) = INF;
     EXPECT_EQ(FORWARDCHECK(S).TEXT, "Layer 1: the thickness must be a finite number");
 
     // Without the model only the data are asked for: the estimates make it.
-    S = dc(TYPENAMES::SCHLUMBERGER);
+    S = check_sounding(TYPENAMES::SCHLUMBERGER);
     S.M.NLAYER = 0;
     EXPECT_FALSE(FORWARDCHECK(S, false));
     S.TIME(2, 2) = 5 * S.TIME(2, 1);
@@ -217,7 +217,7 @@ TEST_F(ForwardCheck, LayeredModel) {
 }
 
 TEST_F(ForwardCheck, InducedPolarisation) {
-    const Case cases[] = {
+    const CheckCase cases[] = {
         {"as measured", TYPENAMES::SCHLUMBERGER, [](SOUNDING&) {}, 0, ""},
         {"IP value not a number", TYPENAMES::SCHLUMBERGER, [](SOUNDING& S) { S.VOLTS(2, 2) = NaN; }, 2,
          "Point 2: the IP value is not a number"},
@@ -231,7 +231,7 @@ TEST_F(ForwardCheck, InducedPolarisation) {
          "Point 3: MN must be smaller than AB (twice AB/2)"},
         {"IP model over data without IP", TYPENAMES::WENNER,
          [](SOUNDING& S) {
-             const SOUNDING rho = dc(TYPENAMES::WENNER, 1);
+             const SOUNDING rho = check_sounding(TYPENAMES::WENNER, 1);
              S.data() = rho.data();
              S.SVOLT = rho.SVOLT;
          },
@@ -239,8 +239,8 @@ TEST_F(ForwardCheck, InducedPolarisation) {
         {"IP value of a layer infinite", TYPENAMES::WENNER, [](SOUNDING& S) { S.M.PAR(6) = INF; }, 0,
          "Layer 3: the IP value must be a finite number", 3},
     };
-    for (const Case& c : cases) {
-        SOUNDING S = dc(c.type, 2);
+    for (const CheckCase& c : cases) {
+        SOUNDING S = check_sounding(c.type, 2);
         for (integer j = 4; j <= 6; ++j) S.M.PAR(j) = real(j);
         for (integer j = 7; j <= 8; ++j) S.M.PAR(j) = 10.0f * real(j);
         c.change(S);
@@ -442,7 +442,7 @@ TEST_F(ForwardCheck, ReadingsOfAGrid) {
 // The user hears of a fault in one warning box; a sounding that can be
 // computed passes without a word.
 TEST_F(ForwardCheck, UsableTellsTheUserOnce) {
-    SOUNDING S = dc(TYPENAMES::DIPOLEDIPOLE);
+    SOUNDING S = check_sounding(TYPENAMES::DIPOLEDIPOLE);
     EXPECT_TRUE(FORWARDUSABLE(S));
     EXPECT_TRUE(kt::prompts().empty());
     S.DIPLEN = 0;

@@ -40,7 +40,7 @@ struct Kind {
 
 // Layers: values (resistivities, or conductivities for the EM conductivity
 // meter) and thicknesses.
-struct Earth {
+struct RerunEarth {
     std::vector<real> values, thick;
 };
 
@@ -50,23 +50,23 @@ struct Earth {
 // the higher frequencies and the early times), the top layer changed (every
 // normalised quantity changes), a layer more, and the model again between
 // them.
-std::vector<Earth> models(const Earth& e, bool conductivities) {
-    std::vector<Earth> m = {e};
+std::vector<RerunEarth> models(const RerunEarth& e, bool conductivities) {
+    std::vector<RerunEarth> m = {e};
     for (std::size_t j = 0; j < e.values.size(); ++j) {
-        Earth d = e;
+        RerunEarth d = e;
         d.values[j] *= 1.05f;
         m.push_back(d);
     }
     for (std::size_t j = 0; j < e.thick.size(); j += 2) {
-        Earth d = e;
+        RerunEarth d = e;
         d.thick[j] *= 1.05f;
         m.push_back(d);
     }
-    Earth hidden = e;
+    RerunEarth hidden = e;
     hidden.values[1] = e.values[1] * (conductivities ? 1e3f : 1e-3f);
     m.push_back(hidden);
     m.push_back(e);
-    Earth more = e;
+    RerunEarth more = e;
     more.values.push_back(e.values.back() * 2);
     more.thick.push_back(e.thick.back() * 2);
     m.push_back(more);
@@ -75,7 +75,7 @@ std::vector<Earth> models(const Earth& e, bool conductivities) {
     return m;
 }
 
-void install(SOUNDING& S, const Earth& e) {
+void install(SOUNDING& S, const RerunEarth& e) {
     qvtest::set_layers(S.M, S.M.NPROP, [&] {
         std::vector<real> v = e.values;
         // IP values of a two-property model.
@@ -119,8 +119,8 @@ bool same_bits(real a, real b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // fresh start, bit for bit. Models of 5, 14 and (DC) 40 layers, in
 // thicknesses, and in depths for the DC kernels.
 TEST(ForwardRerun, EveryForwardRoutineGivesTheSameSyntheticsWhateverRanBefore) {
-    const Earth five{{100, 30, 300, 10, 1000}, {10, 20, 40, 80}};
-    Earth fourteen, forty;
+    const RerunEarth five{{100, 30, 300, 10, 1000}, {10, 20, 40, 80}};
+    RerunEarth fourteen, forty;
     for (int j = 0; j < 40; ++j) {
         const real v = real(100 * std::pow(3.0, std::sin(0.7 * j)));
         const real t = real(2 * std::pow(1.15, j));
@@ -132,20 +132,20 @@ TEST(ForwardRerun, EveryForwardRoutineGivesTheSameSyntheticsWhateverRanBefore) {
     for (Kind& k : kinds()) {
         SCOPED_TRACE(k.what);
         const bool dc = k.fwd == CALC_DC || k.fwd == CALC_IP;
-        std::vector<Earth> earths = {five, fourteen};
+        std::vector<RerunEarth> earths = {five, fourteen};
         if (dc) earths.push_back(forty);
-        for (const Earth& base : earths)
+        for (const RerunEarth& base : earths)
             for (bool depths : {false, true}) {
                 // Depths are the DC kernels' own to turn into thicknesses.
                 if (depths && !dc) continue;
                 SCOPED_TRACE(std::to_string(base.values.size()) + (depths ? " layers in depths" : " layers"));
                 // EM conductivity: conductivities in mS/m.
-                Earth e = base;
+                RerunEarth e = base;
                 if (k.fwd == CALC_EMS)
                     for (real& v : e.values) v = 1000 / v;
-                const std::vector<Earth> seq = models(e, k.fwd == CALC_EMS);
+                const std::vector<RerunEarth> seq = models(e, k.fwd == CALC_EMS);
                 std::vector<SOUNDING> warm;
-                for (const Earth& m : seq) {
+                for (const RerunEarth& m : seq) {
                     SOUNDING S = k.S;
                     install(S, m);
                     if (depths) {
@@ -177,12 +177,12 @@ TEST(ForwardRerun, EveryForwardRoutineGivesTheSameSyntheticsWhateverRanBefore) {
 // three layers away from the model that made the readings, ends bit for bit
 // where it ends with its runs in turn, with four threads and with eight.
 TEST(ForwardRerun, AnIterationEndsAlikeOnOneFourAndEightThreads) {
-    const Earth truth{{100, 30, 300, 10, 1000}, {10, 20, 40, 80}};
-    Earth start = truth;
+    const RerunEarth truth{{100, 30, 300, 10, 1000}, {10, 20, 40, 80}};
+    RerunEarth start = truth;
     start.values[0] *= 1.2f, start.values[2] *= 0.7f, start.values[4] *= 1.5f;
     for (Kind& k : kinds()) {
         SCOPED_TRACE(k.what);
-        Earth t = truth, s = start;
+        RerunEarth t = truth, s = start;
         if (k.fwd == CALC_EMS) {
             for (real& v : t.values) v = 1000 / v;
             for (real& v : s.values) v = 1000 / v;

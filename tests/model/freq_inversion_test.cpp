@@ -22,7 +22,7 @@ namespace {
 using namespace qv;
 using namespace freqtest;
 
-struct Kind {
+struct FreqKind {
     std::string name;
     FWDROUTINE fwd;
     SOUNDING sounding;
@@ -50,7 +50,8 @@ std::vector<std::vector<real>> ems_readings() {
 // whose in-phase and quadrature are both at least 0.5 % (the linear residuals
 // of the inversion are relative, so readings at a zero crossing are left out,
 // as a user would mask them), at most 20.
-SOUNDING maxmin_sounding(const char* type, const std::vector<real>& rho, const std::vector<real>& thick) {
+SOUNDING maxmin_freq_sounding(const char* type, const std::vector<real>& rho,
+                              const std::vector<real>& thick) {
     std::vector<std::vector<real>> grid;
     for (real s : {25.0f, 50.0f, 100.0f, 200.0f})
         for (real f : {110.0f, 220.0f, 440.0f, 880.0f, 1760.0f, 3520.0f, 7040.0f, 14080.0f}) grid.push_back({f, s, 0});
@@ -65,12 +66,12 @@ SOUNDING maxmin_sounding(const char* type, const std::vector<real>& rho, const s
     return S;
 }
 
-std::vector<Kind> kinds() {
-    std::vector<Kind> k;
+std::vector<FreqKind> freq_kinds() {
+    std::vector<FreqKind> k;
     k.push_back({"EM conductivity", CALC_EMS, make_sounding("EM Conductivity Data", ems_readings(), 2, {20, 80, 5}, {3, 12}),
                  0.01f, 0.05f});
     for (const char* t : {"Horizontal Coplanar ", "Vertical Coplanar   ", "Vertical Coaxial    "}) {
-        k.push_back({t, CALC_MAXMIN, maxmin_sounding(t, {300, 30, 3}, {20, 40}), 0.01f, 0.02f});
+        k.push_back({t, CALC_MAXMIN, maxmin_freq_sounding(t, {300, 30, 3}, {20, 40}), 0.01f, 0.02f});
     }
     SOUNDING mt = make_sounding("Magnetotelluric Data", log_frequencies(1e4, 1e-3, 20), 2, {100, 10, 1000}, {500, 1000});
     mt.LOGDAT(2) = false;  // the phase is fitted linearly
@@ -96,7 +97,7 @@ protected:
 };
 
 TEST_P(FreqInversion, SyntheticSoundingInvertsBackToItsModel) {
-    Kind k = kinds()[size_t(GetParam())];
+    FreqKind k = freq_kinds()[size_t(GetParam())];
     SOUNDING& S = k.sounding;
     SCOPED_TRACE(k.name);
     const std::vector<real> truth(S.M.PAR.begin(), S.M.PAR.end());

@@ -20,12 +20,12 @@ using namespace qvtest;
 
 namespace {
 
-std::vector<std::string> LOG;
+std::vector<std::string> DRIVER_LOG;
 real CLOCKNOW = 0, CLOCKSTEP = 0;
 integer PLOTSTATUS = 0;
 const GNFRAME2* PLTFRAME = nullptr;
 
-void note(const std::string& s) { LOG.push_back(s); }
+void note(const std::string& s) { DRIVER_LOG.push_back(s); }
 std::string num(integer v) { return std::to_string(v); }
 
 std::string kind(PROGRESSKIND k) { return k == PROGRESSKIND::INVERSION ? "inversion" : "equivalence"; }
@@ -81,7 +81,7 @@ class Driver : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_program_state();
-        LOG.clear();
+        DRIVER_LOG.clear();
         CLOCKNOW = 0;
         CLOCKSTEP = 0;
         PLOTSTATUS = 0;
@@ -106,7 +106,7 @@ protected:
     static void slow_iterations() { CLOCKSTEP = 0.1f; }
     std::vector<std::string> with_prefix(const std::string& p) const {
         std::vector<std::string> out;
-        for (const auto& s : LOG)
+        for (const auto& s : DRIVER_LOG)
             if (s.rfind(p, 0) == 0) out.push_back(s);
         return out;
     }
@@ -137,7 +137,7 @@ TEST_F(Driver, ProgressDialogOnlyWhenSlow) {
     };
     for (Case c : {Case{0.3f, false}, Case{0.5f, true}, Case{0.0f, false}}) {
         SCOPED_TRACE(c.step);
-        LOG.clear();
+        DRIVER_LOG.clear();
         CLOCKNOW = c.step;  // the first reading, TFIRST, follows TSTART = 0 by one step
         CLOCKSTEP = c.step;
         TSTART = 0;
@@ -146,7 +146,7 @@ TEST_F(Driver, ProgressDialogOnlyWhenSlow) {
         integer imode = 0, istat = 0;
         ONE_ITER(S, ANALYTIC_DC, imode, istat);
         if (!c.shown) {
-            EXPECT_TRUE(LOG.empty()) << LOG.front();
+            EXPECT_TRUE(DRIVER_LOG.empty()) << DRIVER_LOG.front();
             continue;
         }
         const std::vector<std::string> expect = {"start inversion [Calculating Partial Derivatives...] 5",
@@ -159,7 +159,7 @@ TEST_F(Driver, ProgressDialogOnlyWhenSlow) {
                                                  "value inversion 1",  // the search's two trials
                                                  "value inversion 2",
                                                  "end inversion completed"};
-        EXPECT_EQ(LOG, expect);
+        EXPECT_EQ(DRIVER_LOG, expect);
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(Driver, CancelAtEveryPollOfAnIteration) {
         POLLS = 0;
         KILLAT = k;
         KILLFLAG = false;
-        LOG.clear();
+        DRIVER_LOG.clear();
         CLOCKNOW = 10;  // slow enough for the dialog
         CLOCKSTEP = 10;
         TSTART = 0;
@@ -194,7 +194,7 @@ TEST_F(Driver, CancelAtEveryPollOfAnIteration) {
         EXPECT_FALSE(S.LSAVED);
         EXPECT_FALSE(INVWORK.SENS.allocated());
         if (!with_prefix("start").empty()) {
-            EXPECT_EQ(LOG.back(), "end inversion interrupted");
+            EXPECT_EQ(DRIVER_LOG.back(), "end inversion interrupted");
         }
     }
 }
@@ -220,7 +220,7 @@ TEST_F(Driver, RunsSideBySideStopAndShowProgressAsRunsInTurn) {
         POLLS = 0;
         KILLAT = killat;
         KILLFLAG = false;
-        LOG.clear();
+        DRIVER_LOG.clear();
         CLOCKNOW = 10;  // slow enough for the progress display
         CLOCKSTEP = 10;
         TSTART = 0;
@@ -229,7 +229,7 @@ TEST_F(Driver, RunsSideBySideStopAndShowProgressAsRunsInTurn) {
         ONE_ITER(S, CALC_DC, imode, istat);
         FWDTHREADS = 0;
         SIDEBYSIDEALWAYS = false;
-        return Outcome{LOG, S, istat, POLLS};
+        return Outcome{DRIVER_LOG, S, istat, POLLS};
     };
     const Outcome whole = iterate(1, 0);
     ASSERT_GT(whole.polls, 8);
@@ -281,7 +281,7 @@ TEST_F(Driver, RedrawAfterEachSlowIteration) {
     for (bool slow : {true, false})
         for (bool ondata : {false, true}) {
             SCOPED_TRACE(std::string(slow ? "slow" : "fast") + (ondata ? ", model on the data" : ""));
-            LOG.clear();
+            DRIVER_LOG.clear();
             CLOCKNOW = 0;
             CLOCKSTEP = 0;
             if (slow) slow_iterations();
@@ -303,11 +303,11 @@ TEST_F(Driver, RedrawAfterEachSlowIteration) {
             // The log holds: the first error, then per iteration its error and,
             // when slow, the redraw.
             const std::size_t iterations = status.size() - 1, each = slow ? 5 : 1;
-            ASSERT_EQ(LOG.size(), 1 + iterations * each);
+            ASSERT_EQ(DRIVER_LOG.size(), 1 + iterations * each);
             for (std::size_t it = 0; it < iterations; ++it) {
-                EXPECT_EQ(LOG[1 + it * each].rfind("status 3 [", 0), 0u);
+                EXPECT_EQ(DRIVER_LOG[1 + it * each].rfind("status 3 [", 0), 0u);
                 if (slow) {
-                    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(LOG[2 + it * each + k], redraw[k]);
+                    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(DRIVER_LOG[2 + it * each + k], redraw[k]);
                 }
             }
             EXPECT_EQ(PLTFRAME, !slow ? nullptr : ondata ? &dataframe : &modelframe);
@@ -328,7 +328,7 @@ TEST_F(Driver, NoIterationWithACountOfZero) {
     EXPECT_EQ(model_of(S), start);
     EXPECT_FALSE(lintr);
     EXPECT_EQ(with_prefix("status").size(), 1u);
-    EXPECT_EQ(LOG[0].rfind("status 5 [", 0), 0u);
+    EXPECT_EQ(DRIVER_LOG[0].rfind("status 5 [", 0), 0u);
     EXPECT_TRUE(with_prefix("plot_rho").empty());
 }
 
@@ -345,7 +345,7 @@ TEST_F(Driver, StopRules) {
     EXPECT_EQ(with_prefix("status").size(), 2u) << "the first error and one iteration's";
 
     // With every parameter held no iteration can improve: one iteration, then stop.
-    LOG.clear();
+    DRIVER_LOG.clear();
     set_model(S, {200, 5, 600, 2.5f, 40});
     for (integer i = 1; i <= 5; ++i) S.M.LFIX(i) = true;
     MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, STOPREC{0.98f, -1.0f, 9}, imode, istat, 3, lintr);
@@ -365,7 +365,7 @@ TEST_F(Driver, CancelDuringTheSecondIteration) {
     SOUNDING S = three_layer();
     POLLS = 0;
     KILLAT = perIteration + 1 + 3;  // a few polls into the second iteration
-    LOG.clear();
+    DRIVER_LOG.clear();
     slow_iterations();
     logical lintr = false;
     MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 3, lintr);

@@ -42,7 +42,7 @@ void invert(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP_DEFAULT)
     ASSERT_FALSE(bool(LINTR));
 }
 
-struct Earth {
+struct EstimateEarth {
     const char* what;
     fstr<20> type;
     std::vector<real> rho, thick;
@@ -56,7 +56,7 @@ TEST_F(LayeredEstimate, KnownModelsAreFoundAndOneInversionReachesThem) {
     // each resistivity and depth within a factor of 2 of the truth, and one
     // series of iterations from it fits the data to the stop record's 1 %;
     // where the data resolve every parameter it ends on the model itself.
-    const Earth earths[] = {
+    const EstimateEarth earths[] = {
         {"two layers, rising", TYPENAMES::SCHLUMBERGER, {10, 100}, {5}, true},
         {"two layers, falling", TYPENAMES::SCHLUMBERGER, {100, 10}, {5}, true},
         {"three layers, thin conductor", TYPENAMES::SCHLUMBERGER, {100, 10, 1000}, {10, 20}, false},
@@ -69,7 +69,7 @@ TEST_F(LayeredEstimate, KnownModelsAreFoundAndOneInversionReachesThem) {
         {"Wenner, two layers", TYPENAMES::WENNER, {10, 100}, {5}, true},
         {"Wenner, three layers", TYPENAMES::WENNER, {100, 10, 1000}, {5, 50}, true},
     };
-    for (const Earth& e : earths) {
+    for (const EstimateEarth& e : earths) {
         SCOPED_TRACE(e.what);
         SOUNDING S = synthetic_dc(e.type, log_spacings(1, 1000, 6), e.rho, e.thick);
         const std::vector<real> truth = params(S);

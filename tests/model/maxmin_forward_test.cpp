@@ -190,7 +190,7 @@ struct TestEarth {
         return e;
     }
 };
-const TestEarth EARTHS[] = {{{100}, {}}, {{300, 10, 1000}, {20, 8}}, {{30, 1000, 10}, {10, 30}}};
+const TestEarth MAXMIN_EARTHS[] = {{{100}, {}}, {{300, 10, 1000}, {20, 8}}, {{30, 1000, 10}, {10, 30}}};
 
 // The program's transforms stop at a relative tolerance of 0.001 of their
 // sums, in single precision: readings agree with the reference to 0.01 % of
@@ -206,7 +206,7 @@ class MaxminAtHeight : public ::testing::TestWithParam<int> {};
 
 TEST_P(MaxminAtHeight, EveryHeightSpacingAndFrequencyAgreesWithTheReference) {
     const int k = GetParam();
-    for (const TestEarth& te : EARTHS) {
+    for (const TestEarth& te : MAXMIN_EARTHS) {
         const Earth e = te.earth();
         for (real h : {0.0f, 0.1f, 0.5f, 1.0f, 2.0f, 5.0f, 10.0f, 20.0f}) {
             for (real s : {10.0f, 50.0f, 100.0f, 200.0f}) {
@@ -236,7 +236,7 @@ std::string arrangement_name(const ::testing::TestParamInfo<int>& p) {
 INSTANTIATE_TEST_SUITE_P(EachArrangement, MaxminAtHeight, ::testing::Range(0, 3), arrangement_name);
 
 // The earth 300 / 10 / 1000 ohm-m, 20 and 8 m thick.
-const TestEarth& CONDUCTIVE = EARTHS[1];
+const TestEarth& CONDUCTIVE = MAXMIN_EARTHS[1];
 
 TEST(CalcMaxmin, AVerticalCoaxialHeightSoundingFollowsItsHeights) {
     // 1760 Hz, 50 m: on the ground -0.736 / 0.238 %; the quadrature changes
@@ -289,7 +289,7 @@ TEST(CalcMaxmin, VerticalCoilsOneMetreUpFitTheirOwnEarth) {
 TEST(CalcMaxmin, JustAboveTheGroundTheTwoFormsMeet) {
     // At 0.2 m the whole-field transform, at 0 the closed form plus the
     // layered correction: their difference is the reference's.
-    for (const TestEarth& te : {EARTHS[0], EARTHS[1]}) {
+    for (const TestEarth& te : {MAXMIN_EARTHS[0], MAXMIN_EARTHS[1]}) {
         const Earth e = te.earth();
         for (int k = 0; k < 3; ++k) {
             SOUNDING S = maxmin(NAMES[k], {{1777, 100, 0.2f}, {1777, 100, 0}}, te.rho, te.thick);

@@ -495,8 +495,8 @@ SOUNDING conductivity_meter() {
 // with the smooth stop record, then one with the inversion's own, with
 // Occam's roughness. Returns the misfits of the starting model and of the
 // end; the depths must stay where the start put them.
-std::pair<real, real> smooth_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& modelframe,
-                                      SmoothStartState& SMOOTHSTATE) {
+std::pair<real, real> start_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& modelframe,
+                                     SmoothStartState& SMOOTHSTATE) {
     integer ISTAT = -99;
     SM.M.LOCCAM = true;
     STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT, SMOOTHSTATE);
@@ -563,7 +563,7 @@ std::vector<SmoothKind> smooth_kinds() {
 TEST_F(SmoothStart, ASmoothInversionOfEveryKindEndsBelowItsStartingFit) {
     for (SmoothKind& k : smooth_kinds()) {
         SCOPED_TRACE(k.what);
-        const auto [E0, E] = smooth_estimate(k.sounding, k.fwd, dataframe, modelframe, SMOOTHSTATE);
+        const auto [E0, E] = start_estimate(k.sounding, k.fwd, dataframe, modelframe, SMOOTHSTATE);
         ASSERT_GT(E0, 0);
         EXPECT_LT(E, k.gain * E0);
     }
@@ -571,10 +571,10 @@ TEST_F(SmoothStart, ASmoothInversionOfEveryKindEndsBelowItsStartingFit) {
 
 namespace {
 
-constexpr double MU0 = 4e-7 * M_PI;
+constexpr double START_MU0 = 4e-7 * M_PI;
 
 // 2 % Gaussian noise on every observed value (relative), from a fixed seed.
-void add_noise(SOUNDING& S, int16_t seed) {
+void add_start_noise(SOUNDING& S, int16_t seed) {
     RandomState RANDOMSTATE;
     int16_t idum = -seed;
     for (integer c = 1; c <= S.NCOMP; ++c)
@@ -591,7 +591,7 @@ struct Seen {
 // One kind of sounding: its data (the synthetics of its three-layer model),
 // the forward routine, a start for the layered inversion, and what its
 // readings see.
-struct Kind {
+struct StartKind {
     std::string what;
     FWDROUTINE fwd;
     SOUNDING S;
@@ -604,8 +604,8 @@ std::function<Seen(double)> seen(double shallow, double deep) {
     return [=](double) { return Seen{shallow, deep}; };
 }
 
-std::vector<Kind> kinds() {
-    std::vector<Kind> k;
+std::vector<StartKind> start_kinds() {
+    std::vector<StartKind> k;
     auto dc = [&](const char* what, const fstr<20>& type, std::vector<real> x, double shallow, double deep,
                   real diplen = 10) {
         SOUNDING S = test::dc_sounding(type, x, {100, 10, 1000}, {5, 40});
@@ -707,7 +707,7 @@ std::vector<Kind> kinds() {
             temtest::set_model(S, {100, 10, 300}, {30, 40});
             freqtest::observe(S, CALC_TEM);
             auto tem_seen = [](double rho) {
-                return Seen{std::sqrt(2 * 1e-5 * rho / MU0), std::sqrt(2 * 1e-2 * rho / MU0)};
+                return Seen{std::sqrt(2 * 1e-5 * rho / START_MU0), std::sqrt(2 * 1e-2 * rho / START_MU0)};
             };
             k.push_back({l.what + std::string(" TEM"), CALC_TEM, S, {150, 20, 500, 20, 60}, tem_seen});
         }
@@ -739,7 +739,7 @@ void smooth_passes(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& 
 }
 
 // The layered inversion of K's data from K's start.
-SOUNDING layered_inversion(const Kind& k, GNFRAME2& dataframe, GNFRAME2& modelframe, integer& ISTAT) {
+SOUNDING layered_inversion(const StartKind& k, GNFRAME2& dataframe, GNFRAME2& modelframe, integer& ISTAT) {
     SOUNDING L = k.S;
     for (integer p = 1; p <= L.M.NPAR; ++p) L.M.PAR(p) = k.start[std::size_t(p - 1)];
     L.M.LOCCAM = false;
@@ -766,9 +766,9 @@ TEST_F(SmoothStart, EveryKindFitsAboutAsWellAsALayeredInversion) {
     // the depths the readings see (the first no deeper than about three
     // times what the shallowest readings see, the last no shallower than
     // about a third of what the deepest see).
-    for (Kind& k : kinds()) {
+    for (StartKind& k : start_kinds()) {
         SCOPED_TRACE(k.what);
-        add_noise(k.S, 7);
+        add_start_noise(k.S, 7);
         const SOUNDING L = layered_inversion(k, dataframe, modelframe, ISTAT);
         ASSERT_EQ(ISTAT, 0);
         const real layered = L.RMSPCT;
@@ -795,13 +795,13 @@ TEST_F(SmoothStart, EveryKindFitsAboutAsWellAsALayeredInversion) {
 // four threads and on eight, every batch side by side however short. The
 // central loop is taken on both of the TEM receiver paths.
 TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
-    std::vector<Kind> all = kinds();
-    for (const Kind& k : kinds())
+    std::vector<StartKind> all = start_kinds();
+    for (const StartKind& k : start_kinds())
         if (k.what == "central loop TEM") all.push_back({"central loop TEM, per-sweep path", k.fwd, k.S, k.start, k.seen});
-    for (Kind& k : all) {
+    for (StartKind& k : all) {
         SCOPED_TRACE(k.what);
         const bool persweep = k.what.find("per-sweep") != std::string::npos;
-        add_noise(k.S, 7);
+        add_start_noise(k.S, 7);
         auto invert = [&](integer threads) {
             if (persweep) k.S.VUNIT = UNITLABELS::NVAM2;
             FWDTHREADS = threads;
@@ -834,7 +834,7 @@ TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
 TEST_F(SmoothStart, TheModelLibraryAloneMakesTheSmoothModelOfConductivityData) {
     SOUNDING SM = conductivity_meter();
     kit::test::clearPrompts();
-    const auto [E0, E] = smooth_estimate(SM, CALC_EMS, dataframe, modelframe, SMOOTHSTATE);
+    const auto [E0, E] = start_estimate(SM, CALC_EMS, dataframe, modelframe, SMOOTHSTATE);
     EXPECT_TRUE(kit::test::prompts().empty());
     EXPECT_EQ(SM.M.NLAYER, 12);
     ASSERT_GT(E0, 0);

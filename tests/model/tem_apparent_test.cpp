@@ -12,12 +12,12 @@ using temtest::Sweep;
 
 namespace {
 
-struct Curve {
+struct ApparentCurve {
     std::vector<real> t, v, rho;
 };
 
-Curve curve_of(const SOUNDING& S) {
-    Curve c;
+ApparentCurve curve_of(const SOUNDING& S) {
+    ApparentCurve c;
     for (integer i = 1; i <= S.NPTS; ++i) {
         c.t.push_back(S.TIME(i, 1));
         c.v.push_back(S.VOLTS(i, 1));
@@ -26,7 +26,7 @@ Curve curve_of(const SOUNDING& S) {
     return c;
 }
 
-void convert(const SOUNDING& S, Curve& c) {
+void convert(const SOUNDING& S, ApparentCurve& c) {
     VTOPA_MAIN(c.t.data(), c.v.data(), c.rho.data(), S.LOOPX, S.NPTS, S);
 }
 
@@ -50,7 +50,7 @@ SOUNDING late_time_sounding(double rho, real L, real amps, integer turns) {
 TEST(TemApparent, LateTimeCentralLoopReturnsTheHalfSpace) {
     for (double rho : {3.0, 100.0, 5000.0}) {
         SOUNDING S = late_time_sounding(rho, 100, 8, 2);
-        Curve c = curve_of(S);
+        ApparentCurve c = curve_of(S);
         convert(S, c);
         for (integer i = 0; i < S.NPTS; ++i) EXPECT_NEAR(c.rho[i] / rho, 1.0, 2e-4) << rho << " " << c.t[i];
     }
@@ -75,7 +75,7 @@ TEST(TemApparent, LengthsInFeetAreTheSameLoop) {
             F.LUNIT = UNITLABELS::FEET;
             F.LOOPX = F.LOOPY = 100 * ft;
             F.COILX = coilx * ft;
-            Curve m = curve_of(M), f = curve_of(F);
+            ApparentCurve m = curve_of(M), f = curve_of(F);
             convert(M, m);
             convert(F, f);
             for (std::size_t i = 0; i < m.rho.size(); ++i) {
@@ -90,10 +90,10 @@ TEST(TemApparent, ReceiverOutsideUsesTheLoopArea) {
     // For a square the centre's Rd A is the loop's area, so a receiver outside
     // (which takes LOOPX LOOPY) gives the same resistivity for the same data.
     SOUNDING S = late_time_sounding(100, 100, 1, 1);
-    Curve centre = curve_of(S);
+    ApparentCurve centre = curve_of(S);
     convert(S, centre);
     S.COILX = 80;
-    Curve outside = curve_of(S);
+    ApparentCurve outside = curve_of(S);
     convert(S, outside);
     for (integer i = 0; i < S.NPTS; ++i) EXPECT_FLOAT_EQ(outside.rho[i], centre.rho[i]);
 }
@@ -102,7 +102,7 @@ TEST(TemApparent, SignFollowsTheVoltageAndEarlyGatesKeepTheirValue) {
     SOUNDING S = late_time_sounding(100, 100, 1, 1);
     S.VOLTS(3, 1) = -S.VOLTS(3, 1);
     S.TIME(5, 1) = 0;
-    Curve c = curve_of(S);
+    ApparentCurve c = curve_of(S);
     c.rho[4] = 7;
     convert(S, c);
     EXPECT_LT(c.rho[2], 0.0f);
@@ -123,7 +123,7 @@ TEST(TemApparent, CoincidentLoopAllTimeResistivityOfAHalfSpace) {
         S.VUNIT = UNITLABELS::UVAMP;
         for (integer i = 1; i <= S.NPTS; ++i)
             S.VOLTS(i, 1) = real(temtest::coincident_volts_per_amp(1 / rho, a, S.TIME(i, 1) * 1e-3) * 1e6);
-        Curve c = curve_of(S);
+        ApparentCurve c = curve_of(S);
         convert(S, c);
         for (integer i = 0; i < S.NPTS; ++i) {
             const real y = std::fabs(c.v[i]) * c.t[i] / (2513.2f * L);
@@ -134,7 +134,7 @@ TEST(TemApparent, CoincidentLoopAllTimeResistivityOfAHalfSpace) {
         }
         // In volts per ampere the same curve reads the same.
         S.VUNIT = UNITLABELS::VAMP;
-        Curve cv = curve_of(S);
+        ApparentCurve cv = curve_of(S);
         for (real& v : cv.v) v *= 1e-6f;
         convert(S, cv);
         for (integer i = 0; i < S.NPTS; ++i) EXPECT_NEAR(cv.rho[i] / c.rho[i], 1.0, 1e-5);
@@ -145,7 +145,7 @@ TEST(TemApparent, CoincidentLoopZeroAndNegativeVoltages) {
     Sweep s;
     s.gates = {0.1, 0.2, 0.4};
     SOUNDING S = temtest::make_tem(TYPENAMES::COINCIDENTLOOP, 100, 100, 0, 0, {s});
-    Curve c = curve_of(S);
+    ApparentCurve c = curve_of(S);
     c.v = {0.0f, 500.0f, -500.0f};
     c.t = {0.1f, 0.2f, 0.2f};
     convert(S, c);
@@ -162,10 +162,10 @@ TEST(TemApparent, CoincidentLoopWideGateMovesTheTime) {
     SOUNDING S = temtest::make_tem(TYPENAMES::COINCIDENTLOOP, 100, 100, 0, 0, {s});
     S.TIME(1, 2) = 0.6f;  // wide
     S.TIME(2, 2) = 0.01f;
-    Curve wide = curve_of(S);
+    ApparentCurve wide = curve_of(S);
     wide.v = {300.0f, 300.0f};
     convert(S, wide);
-    Curve moved = wide;
+    ApparentCurve moved = wide;
     moved.t = {1.0f, 1.0f + 0.12f * 0.6f};
     S.TIME(1, 2) = 0.01f;
     convert(S, moved);
@@ -188,7 +188,7 @@ TEST(TemApparent, WireInstrumentDividesEveryVoltageByOneFactor) {
         S.SINSTR = "LOTEM Generic       ";
         S.COILX = 30;
         S.COILY = 10;
-        Curve c = curve_of(S);
+        ApparentCurve c = curve_of(S);
         convert(S, c);
         for (integer i = 0; i < S.NPTS; ++i) {
             const real r = c.rho[i] / c.v[i];
@@ -206,7 +206,7 @@ TEST(TemApparent, LateTimeEntriesGoBothWays) {
         SOUNDING S = late_time_sounding(100, 100, 2, 1);
         S.STYPE = type;
         S.COILX = 20;
-        Curve c = curve_of(S);
+        ApparentCurve c = curve_of(S);
         VTOPA(c.t.data(), c.v.data(), c.rho.data(), S.LOOPX, S.NPTS, S);
         std::vector<real> back(c.v.size(), 0);
         VTOPA_ENTRY2(c.t.data(), back.data(), c.rho.data(), S.LOOPX, S.NPTS, S);
@@ -232,7 +232,7 @@ TEST(TemApparent, CoincidentLateTimeEntryReturnsTheHalfSpaceLate) {
     s.gates = {2, 5, 10};
     SOUNDING S = temtest::make_tem(TYPENAMES::COINCIDENTLOOP, L, L, 0, 0, {s});
     S.VUNIT = UNITLABELS::UVAMP;
-    Curve c = curve_of(S);
+    ApparentCurve c = curve_of(S);
     for (integer i = 0; i < 3; ++i) c.v[i] = real(temtest::coincident_volts_per_amp(1 / rho, a, c.t[i] * 1e-3) * 1e6);
     VTOPA(c.t.data(), c.v.data(), c.rho.data(), L, 3, S);
     for (integer i = 0; i < 3; ++i) EXPECT_NEAR(c.rho[i] / rho, 1.0, 5e-3) << c.t[i];

@@ -20,14 +20,14 @@ namespace temlanes {
 
 using dcplx = std::complex<double>;
 
-struct Earth {
+struct LaneEarth {
     std::string what;
     std::vector<double> sigr; // conductivity relative to layer 1
     std::vector<double> nt;   // thickness in skin depths of layer 1 (one fewer)
 };
 
-std::vector<Earth> earths() {
-    std::vector<Earth> e = {
+std::vector<LaneEarth> lane_earths() {
+    std::vector<LaneEarth> e = {
         {"half-space", {1}, {}},
         {"resistive basement", {1, 0.01}, {0.5}},
         {"conductive basement", {1, 100}, {2.0}},
@@ -40,7 +40,7 @@ std::vector<Earth> earths() {
         // past the reduction's range, which goes lane by lane.
         {"negative conductivity", {1, -3, 2}, {0.2, 0.7}},
     };
-    Earth up{"100 conductive layers", {1}, {}}, down{"100 resistive layers", {1}, {}},
+    LaneEarth up{"100 conductive layers", {1}, {}}, down{"100 resistive layers", {1}, {}},
         alt{"100 alternating layers", {1}, {}};
     for (int i = 1; i < 100; ++i) {
         // |u| >= 100 in each: P and Q grow past 1e100.
@@ -54,12 +54,12 @@ std::vector<Earth> earths() {
     }
     up.nt.push_back(0.001), down.nt.push_back(0.004), alt.nt.push_back(0.01);
     e.push_back(up), e.push_back(down), e.push_back(alt);
-    for (Earth& x : e)
+    for (LaneEarth& x : e)
         if (x.nt.size() < x.sigr.size()) x.nt.push_back(0);
     return e;
 }
 
-void load(const Earth& e, TemKernelState& k) {
+void load(const LaneEarth& e, TemKernelState& k) {
     const integer n = integer(e.sigr.size());
     k.SIGR.allocate(n);
     k.THK.allocate(n);
@@ -74,7 +74,7 @@ TEST(TemLanes, TwoRecursionsSideBySideGiveTheBitsOfOneAtATime) {
     for (int i = -28; i <= 16; ++i) lambdas.push_back(std::pow(10.0, i / 4.0) * (1 + 0.013 * i));
     // Pairs where the first lane runs over more layers, the second, both the same.
     int deeper[3] = {0, 0, 0};
-    for (const Earth& e : earths()) {
+    for (const LaneEarth& e : lane_earths()) {
         SCOPED_TRACE(e.what);
         TemKernelState k;
         load(e, k);

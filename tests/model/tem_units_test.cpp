@@ -416,7 +416,7 @@ namespace {
 // Three sweeps of three gates, each 1 A, 1 turn and a coil of 100 m^2,
 // under a 100 m loop (the fixed loop's receiver off the centre), over
 // 100 ohm-m.
-SOUNDING three_sweeps(const fstr<20>& type, const fstr<10>& unit) {
+SOUNDING three_unit_sweeps(const fstr<20>& type, const fstr<10>& unit) {
     Sweep s;
     s.gates = {0.1, 1, 10};
     s.area = 100;
@@ -507,7 +507,7 @@ const NeedCase NEEDS[] = {
 TEST(TemUnitsNeeds, WhatEachUnitNeedsAndTheRecordLacks) {
     for (const NeedCase& c : NEEDS) {
         SCOPED_TRACE(c.what);
-        SOUNDING S = three_sweeps(c.type, c.unit);
+        SOUNDING S = three_unit_sweeps(c.type, c.unit);
         EXPECT_EQ(gaps_of(S, true), "");
         c.lack(S);
         EXPECT_EQ(gaps_of(S, true), c.forward);
@@ -519,7 +519,7 @@ TEST(TemUnitsNeeds, WhatEachUnitNeedsAndTheRecordLacks) {
 
 TEST(TemUnitsNeeds, TheMessageNamesTheValueTheSweepAndWhereToTypeIt) {
     // The USF file of a central loop in V/AMP without "/COIL_SIZE".
-    SOUNDING S = three_sweeps(TYPENAMES::CENTRALLOOP, UNITLABELS::USFUVAMP);
+    SOUNDING S = three_unit_sweeps(TYPENAMES::CENTRALLOOP, UNITLABELS::USFUVAMP);
     S.AREA(1) = 0;
     EXPECT_EQ(TEMMISSINGTEXT(S),
               "This sounding cannot be computed until these values are typed in Edit > Data:\r\n"
@@ -563,7 +563,7 @@ TEST_F(TemForward, AValueTheUnitNeedsAndTheRecordLacksComputesNothingWithoutAWor
     for (const NeedCase& c : NEEDS) {
         if (c.forward.empty()) continue;
         SCOPED_TRACE(c.what);
-        SOUNDING S = three_sweeps(c.type, c.unit);
+        SOUNDING S = three_unit_sweeps(c.type, c.unit);
         c.lack(S);
         CALC_TEM(S);
         EXPECT_FALSE(S.LSYNTH);
@@ -571,7 +571,7 @@ TEST_F(TemForward, AValueTheUnitNeedsAndTheRecordLacksComputesNothingWithoutAWor
         for (integer i = 1; i <= S.NPTS; ++i) EXPECT_EQ(S.SVOLT(i, 1), 1e20f) << i;
     }
     EXPECT_TRUE(kit::test::prompts().empty());
-    SOUNDING S = three_sweeps(TYPENAMES::CENTRALLOOP, UNITLABELS::UVAMP);
+    SOUNDING S = three_unit_sweeps(TYPENAMES::CENTRALLOOP, UNITLABELS::UVAMP);
     S.AREA(2) = 0;
     CALC_TEM(S);
     EXPECT_FALSE(S.LSYNTH);
@@ -644,7 +644,7 @@ const StandInCase STANDINS[] = {
 
 // Three sweeps as three_sweeps makes them, each repeating at 1 Hz.
 SOUNDING three_repeating(const fstr<20>& type, const fstr<10>& unit) {
-    SOUNDING S = three_sweeps(type, unit);
+    SOUNDING S = three_unit_sweeps(type, unit);
     S.FREQ.fill(1.0f);
     return S;
 }
