@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Shows each line of tools/tsan.supp still needed: the app's Calculate tests,
-# for which the lines are there, run under ThreadSanitizer once without each
-# line in turn, and must then report a race (the first report ends the run).
+# Shows each line of tools/tsan.supp still needed: the app's Calculate and
+# Cancel tests, for which the lines are there (the Cancel tests alone need
+# the GLib line), run under ThreadSanitizer once without each line in turn,
+# and must then report a race (the first report ends the run).
 # A line without which they run clean is no longer needed and fails the
 # script. The tsan build's test tsan_suppressions_each_qt_line_needed shows
 # the same in seconds for the lines of Qt's core and GUI libraries; the
 # GLib line shows only here. Builds build-tsan/ (tools/test.sh's
 # ThreadSanitizer build) as far as test_app needs.
 #
-#   tools/tsan_lines.sh [GTEST_FILTER]        default: Calc.*
+#   tools/tsan_lines.sh [GTEST_FILTER]        default: Calc.*:Cancel.*
 set -euo pipefail
 cd "$(dirname "$0")/.."
-filter=${1:-Calc.*}
+filter=${1:-Calc.*:Cancel.*}
 jobs=${JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 
