@@ -24,6 +24,7 @@
 #include "lib/messages.h"
 #include "lib/plotter.h"
 #include "lib/strings.h"
+#include "model/forward_check.h"
 #include "model/segment_shifts.h"
 #include "model/tem_units.h"
 #include "resources/command_ids.h"
@@ -372,7 +373,7 @@ void LAYERPOPUP(bool split) {
     SHELLHOOKS.MODELINSERTDELETE(s, split ? L : -L);
     s.LSYNTH = s.LRESOLV = s.LBOUNDS = false;
     s.LSAVED = false;
-    SHELLFORWARD1D(s);
+    EDITFORWARD();
     REFRESH();
 }
 
@@ -503,13 +504,12 @@ const Command* find(integer id) {
 }
 
 // The commands that run the forward routine: the Calculate commands (the
-// smooth-model switch aside), the model editor and the layer popups.
+// smooth-model switch aside) and the model editor (the layer popups say it in
+// their run, EDITFORWARD).
 bool computes(integer id) {
     switch (id) {
         case CMD::EDITMODEL:
-        case CMD::NEWMODEL:
-        case CMD::DELETELAYER:
-        case CMD::SPLITLAYER: return true;
+        case CMD::NEWMODEL: return true;
         case CMD::OCCAM: return false;
         default: return !find(id) && CALCREADY(id);
     }
@@ -529,6 +529,20 @@ void TEMSWEEPCHECK(bool VALUES) {
     if (const std::string t = TEMMISSINGTEXT(S()); !t.empty()) WINWRN(t);
 }
 
+void EDITFORWARD() {
+    SOUNDING& s = S();
+    // The transient's forward routine leaves a sounding it cannot compute
+    // without synthetics itself.
+    if (LISLOOPTEM(s.STYPE)) {
+        TEMSWEEPCHECK();
+    } else if (const FORWARDFAULT f = FORWARDCHECK(s, false)) {
+        WINWRN(f.TEXT);
+        s.LSYNTH = false;
+        return;
+    }
+    SHELLFORWARD1D(s);
+}
+
 void TEMVALUESNOTICE() {
     // What the forward routine lacks includes what the conversion of the
     // readings lacks, but for a side of the loop that only the conversion
@@ -544,7 +558,8 @@ void TEMVALUESNOTICE() {
 
 void DOCOMMAND(integer ID) {
     const Command* c = find(ID);
-    // The Calculate commands name a missing value themselves.
+    // The Calculate commands name a missing value themselves, and so does
+    // the layer popup's run (EDITFORWARD).
     if (computes(ID)) TEMSWEEPCHECK(c != nullptr);
     if (c && c->ready()) c->run();
     if (!c) CALCRUN(ID);

@@ -27,6 +27,15 @@ void DOCOMMAND(integer ID);
 // anything (the Calculate commands).
 void TEMSWEEPCHECK(bool VALUES = true);
 
+// The forward run of an edit of the model that computes it at once (a model
+// dragged on the plot, a layer split or deleted from the popup, the model
+// dialog's Forward): a loop TEM sounding as TEMSWEEPCHECK tells it, then
+// run; any other whose readings the forward routine cannot compute (a coil
+// spacing or frequency of 0, an AB/2 of 0) has that named once, as the
+// Calculate commands name it, and is not run: the model stays the user's
+// edit, without synthetics.
+void EDITFORWARD();
+
 // After a file brought S (an import, Open, the reopen at start-up): the
 // values its unit or loop needs that the file did not give (TEMMISSINGTEXT),
 // and those the forward routine takes a stand-in for (TEMASSUMEDTEXT: a

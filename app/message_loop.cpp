@@ -245,8 +245,7 @@ void MOUSEUP(const kit::Message& M) {
         S.LRESOLV = S.LBOUNDS = false;
         // The model was edited on the plot.
         S.LSAVED = false;
-        TEMSWEEPCHECK();
-        SHELLFORWARD1D(S);
+        EDITFORWARD();
         REFRESHLOGGED();
         m.DRAGGING = false;
         m.DRAGELEMENT = 0;
@@ -293,8 +292,7 @@ void MODELDIALOGFORWARD() {
     if (IERR) return;
     S.LBOUNDS = S.LRESOLV = false;
     S.LSAVED = false;
-    TEMSWEEPCHECK();
-    SHELLFORWARD1D(S);
+    EDITFORWARD();
     REFRESHLOGGED();
 }
 

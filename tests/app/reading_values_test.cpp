@@ -131,4 +131,46 @@ TEST_F(ReadingValues, AMaxMinSpacingTypedInEditDataMakesItComputable) {
     EXPECT_NE(SHELL.S.SVOLT(1, 1), 0.0f);
 }
 
+// An edit of the model that computes it at once (a layer split or deleted
+// from the layer popup) names the reading it cannot compute, once, and the
+// model stays the user's edit, without synthetics.
+TEST_F(ReadingValues, ALayerSplitOrDeletedNamesTheValueLeftAt0) {
+    struct Case {
+        const char* kind;
+        std::function<void(SOUNDING&)> change;
+        integer command;
+        integer layers;  // the layers the command adds
+        std::string text;
+    };
+    const auto nospacing = [](SOUNDING& S) {
+        for (integer i = 1; i <= S.NPTS; ++i) S.TIME(i, 2) = 0;
+    };
+    const Case cases[] = {
+        {"MaxMin", nospacing, CMD::SPLITLAYER, 1,
+         "The coil spacing must be greater than 0: type it in the Spacing field of Edit > Data"},
+        {"EMConductivity", nospacing, CMD::DELETELAYER, -1,
+         "The coil spacing of every point must be greater than 0: type it in the Spacing column of Edit > Data"},
+        {"Schlumberger", [](SOUNDING& S) { S.TIME(3, 1) = 0; }, CMD::SPLITLAYER, 1,
+         "Point 3: AB/2 must be greater than 0"},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SOUNDING S = kind(c.kind);
+        c.change(S);
+        open_as_file(S, "lacking");
+        const integer layers = SHELL.S.M.NLAYER;
+        ASSERT_GE(layers, 2);
+        kt::clearPrompts();
+        kt::answerMessageBox(1);
+        MOUSE.POPUPLAYER = 1;
+        DOCOMMAND(c.command);
+        run();
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        EXPECT_EQ(messages(), std::vector<std::string>{c.text});
+        EXPECT_EQ(SHELL.S.M.NLAYER, layers + c.layers);
+        EXPECT_FALSE(SHELL.S.LSYNTH);
+    }
+}
+
 }  // namespace
