@@ -41,6 +41,12 @@ struct ReadingValues : Session {
         ASSERT_EQ(SHELL.S.NPTS, S.NPTS);
         ASSERT_EQ(SHELL.S.TIME(1, 2), S.TIME(1, 2));
     }
+    // The sounding of kind WHAT, changed by CHANGE, opened from a file.
+    void open_lacking(const std::string& what, const std::function<void(SOUNDING&)>& change) {
+        SOUNDING S = kind(what);
+        change(S);
+        open_as_file(S, "lacking");
+    }
 };
 
 // Each command that computes the sounding says what it lacks in one box and
@@ -87,9 +93,7 @@ TEST_F(ReadingValues, AValueLeftAt0IsNamedOnceByEveryCommandThatComputes) {
     start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        SOUNDING S = kind(c.kind);
-        c.change(S);
-        open_as_file(S, "lacking");
+        open_lacking(c.kind, c.change);
         EXPECT_TRUE(messages().empty()) << "the file opens without a word";
         expect_named_by_every_command(*this, c.text);
     }
@@ -156,9 +160,7 @@ TEST_F(ReadingValues, ALayerSplitOrDeletedNamesTheValueLeftAt0) {
     start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        SOUNDING S = kind(c.kind);
-        c.change(S);
-        open_as_file(S, "lacking");
+        open_lacking(c.kind, c.change);
         const integer layers = SHELL.S.M.NLAYER;
         ASSERT_GE(layers, 2);
         kt::clearPrompts();
