@@ -119,6 +119,26 @@ TEST_F(Mouse, DraggingALayerBoundary) {
     EXPECT_NE(dbg().find("Rubber Model: 5 0 1 0 0 0 8000 7750 1200"), std::string::npos);
 }
 
+// A model dragged on a sounding with a reading that cannot be computed (an
+// AB/2 of 0): the drag is kept, the reading named once, nothing is run.
+TEST_F(Mouse, ADragOnAReadingThatCannotBeComputedNamesItOnce) {
+    SHELL.S.TIME(3, 1) = 0;
+    SHELL.S.LSYNTH = true;
+    element_at(9, MODELX, MODELY);
+    move(MODELX, MODELY, 0);
+    press(1, MODELX, MODELY, 1000);
+    move(MODELX, MODELY + 100, 1050);
+    kit::test::clearPrompts();
+    kit::test::answerMessageBox(1);
+    release(1, MODELX, MODELY + 150, 1200);
+    EXPECT_EQ(kit::test::pendingAnswers(), 0u) << kit::test::describePendingAnswers();
+    EXPECT_EQ(messages(), std::vector<std::string>{"Point 3: AB/2 must be greater than 0"});
+    EXPECT_FALSE(MOUSE.DRAGGING);
+    EXPECT_EQ(calls().forward, 0);
+    EXPECT_FALSE(SHELL.S.LSYNTH);
+    EXPECT_FALSE(SHELL.S.LSAVED);
+}
+
 // A press during a drag ends it as a release does.
 TEST_F(Mouse, APressDuringADragEndsIt) {
     element_at(3, MODELX, MODELY);
