@@ -72,8 +72,8 @@ void RESET_SIDEBYSIDECOST();
 // held for its runs), up to three seconds.
 double SIDEBYSIDEHOLDS();
 
-// True for the program's forward routines, which keep their working state per
-// thread and write nothing outside the sounding they are given but what every
+// True for the program's forward routines, each run of which owns its working
+// state and writes nothing outside the sounding it is given but what every
 // run writes alike. Any other routine (a test's, a wrapper) runs one at a time.
 bool FWDREENTRANT(FWDROUTINE FWD);
 
