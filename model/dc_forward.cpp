@@ -1,6 +1,7 @@
 #include "model/dc_forward.h"
 #include "model/forward_reuse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "model/dc_kernels.h"
 #include "model/error_weights.h"
 #include "model/filters.h"
+#include "model/run_split.h"
 #include "model/segment_shifts.h"
+#include "model/side_by_side.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
@@ -29,6 +32,13 @@ Array array_of(const fstr<20>& t) {
 }
 
 constexpr real NOT_A_NUMBER = std::numeric_limits<real>::quiet_NaN();
+
+// Points times layers below which a pass is not worth splitting: waking the
+// split's threads (parked since the last split, on a virtual machine an
+// interrupt each) costs more than they save. A Forward of Default Data's
+// seven layers took 1.0 ms split and 0.55 ms on one thread; a pass of a
+// smooth model of twenty layers gains.
+constexpr integer DCSPLITMINWORK = 300;
 
 bool positive(real x) { return x > 0.0f && std::isfinite(x); }
 
@@ -128,7 +138,15 @@ void apparent_resistivities(DCRUN& run, SOUNDING& S, Array array, bool finite_mn
         ++run.USED.PASSES;
         return;
     }
-    for (integer i = 1; i <= NPTS; ++i) S.SVOLT(i, 1) = point_rhoa(run, S, array, i, finite_mn);
+    // A pass that reads no record spreads its points over the threads a
+    // split gives: the run that keeps an iteration's record, and the runs in
+    // turn, leave the other processors idle otherwise.
+    const integer threads = pass.READ == nullptr ? std::min(SPLITTHREADS(), NPTS / 2) : 1;
+    if (threads >= 2 && (NPTS * S.M.NLAYER >= DCSPLITMINWORK || SIDEBYSIDEALWAYS))
+        DCSPLITPASS(run, NPTS, threads,
+                    [&](integer i, DCRUN& own) { S.SVOLT(i, 1) = point_rhoa(own, S, array, i, finite_mn); });
+    else
+        for (integer i = 1; i <= NPTS; ++i) S.SVOLT(i, 1) = point_rhoa(run, S, array, i, finite_mn);
     if (pass.WRITE != nullptr) {
         DCPASSREC& kept = *pass.WRITE;
         kept.GEOMETRY = geometry(S, array, finite_mn);

@@ -1,11 +1,14 @@
 #include "model/dc_kernels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
+
+#include "model/run_split.h"
 
 namespace qv {
 
@@ -181,10 +184,16 @@ void transforms(DCRUN& run, const F (&lambda)[K], F (&T)[K]) {
     const View1<real> rho = View1<real>(P).first(N);
     const View1<real> h = View1<real>(P).part(base + 1, N - 1);  // thickness, or depth, of layer j
     if (!reuse.CHECKED) {
-        for (integer j = 1; j <= N; ++j)
-            if (rho(j) <= 0.0f) rho(j) = 10.0f;
-        for (integer j = 1; j <= N - 1; ++j)
-            if (h(j) <= 0.0f) h(j) = 10.0f;
+        const auto replace = [&] {
+            for (integer j = 1; j <= N; ++j)
+                if (rho(j) <= 0.0f) rho(j) = 10.0f;
+            for (integer j = 1; j <= N - 1; ++j)
+                if (h(j) <= 0.0f) h(j) = 10.0f;
+        };
+        if (reuse.ONCE != nullptr)
+            std::call_once(*reuse.ONCE, replace);
+        else
+            replace();
         reuse.CHECKED = reuse.INPASS;
     }
     const bool depths = run.KNLMODEL.LDEPTH;
@@ -210,12 +219,12 @@ void transforms(DCRUN& run, const F (&lambda)[K], F (&T)[K]) {
             return;
     }
     if (reuse.SHARE == DCPASSREUSE::SHAREUSE::KEEP) {
-        DCFACTORSHARE& share = run.SHARE;
+        DCFACTORSHARE& share = *reuse.SHARED;
         if (keep_evaluation(share.EVALS, blocks_of<F>(share.FBLOCKS, share.DBLOCKS), share.BYTES, DCSHARECAP,
                             lambda, T, rho, h, depths, N))
             return;
     } else if (reuse.SHARE == DCPASSREUSE::SHAREUSE::TAKE) {
-        DCFACTORSHARE& share = run.SHARE;
+        const DCFACTORSHARE& share = *reuse.SHARED;
         if (const DCPASSREC::EVAL* e = kept_evaluation(share.EVALS, reuse.NEXT, lambda)) {
             ++run.USED.SHARED;
             recursion<K, F, Keep::FACTORS>(lambda, T, N - 1, rho, h, depths, N, nullptr,
@@ -285,11 +294,14 @@ DCPASSSCOPE::DCPASSSCOPE(DCRUN& RUN) : run_(RUN) {
         share.THICK = now.THICK;
         share.ONES.assign(std::size_t(std::max<integer>(N, 1)), 1);
         reuse.SHARE = DCPASSREUSE::SHAREUSE::KEEP;
+        reuse.SHARED = &share;
     } else if (share.PASSES == 1 && share.KEPT && share.NLAYER == N) {
         DCPASSREC now;
         take_model(model, now);
-        if (SAMEBITS(std::span<const real>(now.THICK), std::span<const real>(share.THICK)))
+        if (SAMEBITS(std::span<const real>(now.THICK), std::span<const real>(share.THICK))) {
             reuse.SHARE = DCPASSREUSE::SHAREUSE::TAKE;
+            reuse.SHARED = &share;
+        }
     }
 }
 
@@ -376,6 +388,120 @@ DCSHAREROOM::~DCSHAREROOM() {
     room.evals = std::move(share_.EVALS);
     room.fblocks = std::move(share_.FBLOCKS);
     room.dblocks = std::move(share_.DBLOCKS);
+}
+
+namespace {
+
+// Appends the evaluations of FROM, their blocks from FROMF and FROMD, to
+// EVALS and the blocks TOF and TOD, each evaluation while BYTES stays within
+// CAP (as keep_evaluation counts them). False once one did not fit: the
+// evaluations after it are computed in full where they are looked for.
+bool join_part(const std::vector<DCPASSREC::EVAL>& FROM, const std::vector<float>& FROMF,
+               const std::vector<double>& FROMD, integer N, std::vector<DCPASSREC::EVAL>& EVALS,
+               std::vector<float>& TOF, std::vector<double>& TOD, std::size_t& BYTES, std::size_t CAP) {
+    for (const DCPASSREC::EVAL& e : FROM) {
+        const std::size_t n = 2 * std::size_t(N - 1) * std::size_t(e.K);
+        const std::size_t more = sizeof(DCPASSREC::EVAL) + n * (e.DOUBLE ? sizeof(double) : sizeof(float));
+        if (BYTES + more > CAP) return false;
+        BYTES += more;
+        DCPASSREC::EVAL kept = e;
+        if (e.DOUBLE) {
+            kept.AT = TOD.size();
+            TOD.insert(TOD.end(), FROMD.begin() + std::ptrdiff_t(e.AT), FROMD.begin() + std::ptrdiff_t(e.AT + n));
+        } else {
+            kept.AT = TOF.size();
+            TOF.insert(TOF.end(), FROMF.begin() + std::ptrdiff_t(e.AT), FROMF.begin() + std::ptrdiff_t(e.AT + n));
+        }
+        EVALS.push_back(kept);
+    }
+    return true;
+}
+
+}  // namespace
+
+void DCSPLITPASS(DCRUN& RUN, integer NPTS, integer THREADS, FunctionRef<void(integer, DCRUN&)> POINT) {
+    DCPASSREUSE& reuse = RUN.PASSREUSE;
+    const bool write = reuse.WRITE != nullptr;
+    const bool keep = reuse.SHARE == DCPASSREUSE::SHAREUSE::KEEP;
+    const bool take = reuse.SHARE == DCPASSREUSE::SHAREUSE::TAKE;
+    const integer N = RUN.KNLMODEL.NLAYER;
+    // Each point's part may hold twice its share of the room left: the
+    // points of long spacings make more evaluations.
+    std::vector<DCRECORD> parts;
+    std::vector<DCFACTORSHARE> shares;
+    try {
+        if (write) {
+            parts.resize(std::size_t(NPTS));
+            const std::size_t left = DCRECORDCAP - std::min(DCRECORDCAP, reuse.RECORD->BYTES);
+            for (DCRECORD& part : parts) {
+                part.PASSES.resize(1);
+                part.BYTES = DCRECORDCAP - std::min(DCRECORDCAP, 2 * (left / std::size_t(NPTS)));
+            }
+        }
+        if (keep) {
+            shares.resize(std::size_t(NPTS));
+            const std::size_t left = DCSHARECAP - std::min(DCSHARECAP, reuse.SHARED->BYTES);
+            for (DCFACTORSHARE& part : shares) part.BYTES = DCSHARECAP - std::min(DCSHARECAP, 2 * (left / std::size_t(NPTS)));
+        }
+    } catch (const std::bad_alloc&) {
+        // Without room for the parts the pass runs on this thread.
+        for (integer i = 1; i <= NPTS; ++i) POINT(i, RUN);
+        return;
+    }
+
+    std::once_flag once;
+    reuse.ONCE = &once;
+    std::atomic<integer> next{1};
+    std::mutex mu;
+    KnlCoef last = RUN.KNLCOEF;
+    bool checked = false;
+    RUNSPLIT(THREADS, [&] {
+        DCRUN own;
+        own.KNLMODEL = RUN.KNLMODEL;
+        own.KNLCOEF = RUN.KNLCOEF;
+        own.PASSREUSE = reuse;
+        for (integer i = next++; i <= NPTS; i = next++) {
+            const std::size_t k = std::size_t(i - 1);
+            if (write) {
+                own.PASSREUSE.RECORD = &parts[k];
+                own.PASSREUSE.WRITE = &parts[k].PASSES[0];
+            }
+            if (keep) own.PASSREUSE.SHARED = &shares[k];
+            if (take) own.PASSREUSE.NEXT = k < reuse.SHARED->POINTSTART.size() ? reuse.SHARED->POINTSTART[k] : 0;
+            POINT(i, own);
+            if (i == NPTS) last = own.KNLCOEF;
+        }
+        const std::lock_guard<std::mutex> lock(mu);
+        RUN.USED += own.USED;
+        checked = checked || own.PASSREUSE.CHECKED;
+    });
+    reuse.ONCE = nullptr;
+    reuse.CHECKED = checked;
+    RUN.KNLCOEF = last;
+
+    if (write) {
+        DCPASSREC& p = *reuse.WRITE;
+        for (const DCRECORD& part : parts) p.TOUCHED = p.TOUCHED || part.PASSES[0].TOUCHED;
+        for (const DCRECORD& part : parts) {
+            const DCPASSREC& from = part.PASSES[0];
+            if (!join_part(from.EVALS, from.FSTATES, from.DSTATES, N, p.EVALS, p.FSTATES, p.DSTATES,
+                           reuse.RECORD->BYTES, DCRECORDCAP))
+                break;
+        }
+    }
+    if (keep) {
+        DCFACTORSHARE& share = *reuse.SHARED;
+        share.POINTSTART.clear();
+        for (const DCFACTORSHARE& part : shares) {
+            share.POINTSTART.push_back(share.EVALS.size());
+            if (!join_part(part.EVALS, part.FBLOCKS, part.DBLOCKS, N, share.EVALS, share.FBLOCKS, share.DBLOCKS,
+                           share.BYTES, DCSHARECAP))
+                break;
+        }
+        // The other pass looks for a point's evaluations where they begin,
+        // or, past what was kept, not at all.
+        share.POINTSTART.resize(std::size_t(NPTS), share.EVALS.size());
+    }
 }
 
 real RHOAP(const real& LAMBDA, DCRUN& RUN) {

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <vector>
 
+#include "lib/function_ref.h"
 #include "lib/types.h"
 #include "model/filters.h"
 #include "model/forward_reuse.h"
@@ -106,6 +108,8 @@ struct DCREUSECOUNTS {
 // for the tests; no kernel reads it.
 extern thread_local DCREUSECOUNTS DCREUSED;
 
+struct DCFACTORSHARE;
+
 // How the pass of CALC_DC under way uses the run's record and CALC_IP's
 // shared factors: set by DCPASSSCOPE for the pass, read by the kernels.
 struct DCPASSREUSE {
@@ -127,6 +131,12 @@ struct DCPASSREUSE {
     // keeps them (the first pass) or takes them (the second).
     enum class SHAREUSE { NONE, KEEP, TAKE };
     SHAREUSE SHARE = SHAREUSE::NONE;
+    // The factors kept or taken (the run's SHARE; in a pass split over
+    // threads, the current point's part of them while they are kept).
+    DCFACTORSHARE* SHARED = nullptr;
+    // In a pass split over threads, the one replacement of the model's
+    // values of 0 or less, made by whichever thread's kernel runs first.
+    std::once_flag* ONCE = nullptr;
 };
 
 // CALC_IP's two passes of CALC_DC, over raised and over true resistivities,
@@ -144,6 +154,10 @@ struct DCFACTORSHARE {
     std::vector<double> DBLOCKS;
     std::vector<char> ONES;
     std::size_t BYTES = 0;
+    // Of factors kept by a pass split over threads, where each point's
+    // evaluations begin in EVALS (empty otherwise): the other pass, split
+    // alike, looks for a point's evaluations from there.
+    std::vector<std::size_t> POINTSTART;
 };
 // The most the shared factors hold: past it, the second pass computes the
 // rest of its factors itself.
@@ -184,6 +198,17 @@ struct DCRUN {
     // What the run took from records, for DCREUSED.
     DCREUSECOUNTS USED;
 };
+
+// POINT(I, R) for I = 1..NPTS, point I's kernel evaluations on R, spread
+// over THREADS threads (the calling thread among them), in a pass of
+// CALC_DC under way on RUN (its DCPASSSCOPE in force) that reads no record.
+// R is a run of the thread's own over RUN's model and pass. What the pass
+// keeps (the record it writes, CALC_IP's shared factors) is kept point by
+// point in parts and joined in the order of the points, so it is laid out as
+// on one thread, within the same caps; RUN's coefficients and counts end as
+// on one thread too. A point's evaluations compute alike on any thread, so
+// the results are the same bits.
+void DCSPLITPASS(DCRUN& RUN, integer NPTS, integer THREADS, FunctionRef<void(integer, DCRUN&)> POINT);
 
 // A pass of CALC_DC over RUN's KNLMODEL, as RUN's REUSE has it (no record:
 // nothing happens). Recording, it adds a pass to the record (made on the

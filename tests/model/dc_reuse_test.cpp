@@ -337,6 +337,75 @@ TEST(DcReuse, AnIPRunGivesWhatItsTwoResistivityRunsGiveApart) {
     DCREUSED = {};
 }
 
+// The same records, evaluation for evaluation, and the same abscissas and
+// blocks in them.
+::testing::AssertionResult same_record(const FWDREUSEREC& got, const FWDREUSEREC& want) {
+    const auto* g = dynamic_cast<const DCRECORD*>(got.RECORD.get());
+    const auto* w = dynamic_cast<const DCRECORD*>(want.RECORD.get());
+    if (g == nullptr || w == nullptr) return ::testing::AssertionFailure() << "no record";
+    if (g->PASSES.size() != w->PASSES.size() || g->BYTES != w->BYTES)
+        return ::testing::AssertionFailure() << g->PASSES.size() << " passes of " << g->BYTES << " bytes instead of "
+                                             << w->PASSES.size() << " of " << w->BYTES;
+    for (std::size_t k = 0; k < w->PASSES.size(); ++k) {
+        const DCPASSREC &a = g->PASSES[k], &b = w->PASSES[k];
+        if (a.EVALS.size() != b.EVALS.size() || a.FSTATES != b.FSTATES || a.DSTATES != b.DSTATES ||
+            a.RHOA != b.RHOA || a.TOUCHED != b.TOUCHED || a.COMPLETE != b.COMPLETE ||
+            !same_bits(a.COEF, b.COEF))
+            return ::testing::AssertionFailure() << "pass " << k << " kept otherwise";
+        for (std::size_t e = 0; e < b.EVALS.size(); ++e) {
+            const DCPASSREC::EVAL &x = a.EVALS[e], &y = b.EVALS[e];
+            if (x.K != y.K || x.DOUBLE != y.DOUBLE || x.AT != y.AT ||
+                std::memcmp(x.LAMBDA, y.LAMBDA, sizeof(x.LAMBDA)) != 0)
+                return ::testing::AssertionFailure() << "pass " << k << ", evaluation " << e << " kept otherwise";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A run spread over threads point by point (every case split, however
+// small) gives one thread's bits and keeps one thread's record, laid out
+// alike; the derivative runs read it as they read that one, and CALC_IP's
+// second pass still takes the first's factors.
+TEST(DcReuse, ARunSplitOverThreadsGivesOneThreadsBitsAndRecord) {
+    for (const ReuseCase& k : reuse_cases()) {
+        SCOPED_TRACE(k.what);
+        auto on = [&](integer threads, auto&& what) {
+            FWDTHREADS = threads;
+            SIDEBYSIDEALWAYS = threads > 1;
+            DCREUSED = {};
+            what();
+            const DCREUSECOUNTS used = DCREUSED;
+            FWDTHREADS = 0;
+            SIDEBYSIDEALWAYS = false;
+            return used;
+        };
+        SOUNDING one = k.S, split = k.S;
+        const DCREUSECOUNTS plain1 = on(1, [&] { k.fwd(one); });
+        const DCREUSECOUNTS plain4 = on(4, [&] { k.fwd(split); });
+        EXPECT_TRUE(same_run(split, one));
+        EXPECT_EQ(plain4.SHARED, plain1.SHARED);
+        if (k.fwd == CALC_IP) {
+            EXPECT_GT(plain4.SHARED, 0);
+        }
+
+        SOUNDING made1, made4;
+        FWDREUSEREC rec1, rec4;
+        on(1, [&] { rec1 = record_of(k.S, k.fwd, &made1); });
+        on(4, [&] { rec4 = record_of(k.S, k.fwd, &made4); });
+        EXPECT_TRUE(same_run(made4, made1));
+        EXPECT_TRUE(same_record(rec4, rec1));
+        SOUNDING R = k.S;
+        R.M.PAR(1) *= 1.1f;
+        SOUNDING from1, from4;
+        const DCREUSECOUNTS read1 = on(1, [&] { from1 = run_with(R, k.fwd, &rec1); });
+        const DCREUSECOUNTS read4 = on(1, [&] { from4 = run_with(R, k.fwd, &rec4); });
+        EXPECT_TRUE(same_run(from4, from1));
+        EXPECT_EQ(read4.RESUMED, read1.RESUMED);
+        EXPECT_GT(read4.RESUMED, 0);
+    }
+    DCREUSED = {};
+}
+
 // An iteration on Default Data's smooth model, resistivity alone and with
 // IP, ends with the same sounding, to the bit, whether its derivative runs
 // read a record or not, in turn and side by side on four threads.
