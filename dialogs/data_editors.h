@@ -7,6 +7,8 @@
 // redrawing are the caller's.
 #pragma once
 
+#include <string>
+
 #include "dialogs/grid_frame.h"
 #include "dialogs/new_sounding.h"
 #include "lib/types.h"
@@ -34,6 +36,16 @@ void INQDEDIT(SNDDATA& D, logical& IERR);
 // fields show FIXED (the kind dialog's choice), and reach D, in every
 // point's abscissae, only with an OK.
 void INQDEDIT(SNDDATA& D, const MMFIXEDVALUES& FIXED, logical& IERR);
+// The name of the quantity shown in fixed field K (1 or 2) of a MaxMin
+// sounding that varies in IVAR (1 frequency, 2 spacing, 3 height):
+// "Frequency", "Spacing" or "Height".
+std::string MMFIXEDNAME(integer IVAR, integer K);
+// Whether the fixed values VALUE (fields FIELD1 and FIELD2 of the current
+// dialog, in that order) of a MaxMin sounding varying in IVAR can be
+// computed with: a frequency and a coil spacing above 0 (a height of 0 or
+// less is the coils on the ground). False after the first that cannot was
+// named ("Spacing must be greater than 0") and its field made current.
+bool MMFIXEDCOMPUTABLE(integer IVAR, const real (&VALUE)[2], integer FIELD1, integer FIELD2);
 // EM conductivity readings of both dipoles.
 void EMSEDIT(SNDDATA& D, logical& IERR);
 // MT apparent resistivity and phase with their errors.

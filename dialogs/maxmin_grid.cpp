@@ -42,18 +42,24 @@ integer FIXEDLABEL(integer K) { return K == 1 ? GRIDDLG::FIXED1LABEL : GRIDDLG::
 // (VALUE, the two fixed fields in order) or varying (rows 1..N); a height of
 // 0 or less is the coils on the ground. False after the first that is not
 // above 0 was named and made current.
-bool COMPUTABLE(GRIDEDITOR& E, integer IVAR, const real* VALUE, integer N) {
+bool COMPUTABLE(GRIDEDITOR& E, integer IVAR, const real (&VALUE)[2], integer N) {
+    return MMFIXEDCOMPUTABLE(IVAR, VALUE, FIXEDFIELD(1), FIXEDFIELD(2)) && (IVAR == 3 || E.ABOVEZERO({VARYING}, N));
+}
+
+}  // namespace
+
+std::string MMFIXEDNAME(integer IVAR, integer K) { return QUANTITYNAME(FIXEDCOLUMN(IVAR, K)); }
+
+bool MMFIXEDCOMPUTABLE(integer IVAR, const real (&VALUE)[2], integer FIELD1, integer FIELD2) {
     for (integer k = 1; k <= 2; ++k) {
         const integer j = FIXEDCOLUMN(IVAR, k);
         if (j == 3 || VALUE[k - 1] > 0.0f) continue;
         WINMSG(QUANTITYNAME(j) + " must be greater than 0");
-        kit::WDialogSetField(FIXEDFIELD(k));
+        kit::WDialogSetField(k == 1 ? FIELD1 : FIELD2);
         return false;
     }
-    return IVAR == 3 || E.ABOVEZERO({VARYING}, N);
+    return true;
 }
-
-}  // namespace
 
 void INQDEDIT(SNDDATA& D, logical& IERR) { INQDEDIT(D, MMFIXEDOF(D), IERR); }
 
@@ -96,10 +102,7 @@ void INQDEDIT(SNDDATA& D, const MMFIXEDVALUES& FIXED, logical& IERR) {
         // in every point's abscissae.
         real value[2] = {};
         std::vector<GRIDNUMBER> fixed;
-        for (integer k = 1; k <= 2; ++k) {
-            const integer j = FIXEDCOLUMN(ivar, k);
-            fixed.push_back({FIXEDFIELD(k), QUANTITYNAME(j), &value[k - 1]});
-        }
+        for (integer k = 1; k <= 2; ++k) fixed.push_back({FIXEDFIELD(k), MMFIXEDNAME(ivar, k), &value[k - 1]});
         std::vector<GRIDNUMBER> numbers = GRIDLOCATION(D);
         numbers.insert(numbers.end(), fixed.begin(), fixed.end());
         if (!GRIDNUMBERS(numbers, false) || !GRIDNUMBERS(fixed)) return false;

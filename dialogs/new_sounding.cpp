@@ -1,5 +1,7 @@
 #include "dialogs/new_sounding.h"
 
+#include "dialogs/data_editors.h"
+#include "dialogs/grid_frame.h"
 #include "dialogs/prompts.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
@@ -132,14 +134,21 @@ bool MAXMINDLGMESSAGE(SNDDATA& D, MMFIXEDVALUES& FIXED, integer ITYPE, const kit
     bool ending = false;
     const bool ours = MESSAGE.value3 == DLG::MAXMINKIND;
     if (ITYPE == kit::MsgPushButton && ours && MESSAGE.value1 == DLG::OK) {
+        // A frequency or a coil spacing that no reading can be computed
+        // with keeps the dialog open on its field.
+        const integer ivar = get_choice(DLG::FREQSOUNDING);
+        real value[2] = {};
+        const std::vector<GRIDNUMBER> fixed = {{DLG::FIXED1, MMFIXEDNAME(ivar, 1), &value[0]},
+                                               {DLG::FIXED2, MMFIXEDNAME(ivar, 2), &value[1]}};
+        if (!GRIDNUMBERS(fixed) || !MMFIXEDCOMPUTABLE(ivar, value, DLG::FIXED1, DLG::FIXED2)) return false;
         ending = true;
         IERR = false;
         get_value(COILBUTTONS, COILS, D.STYPE);
         get_length_unit(D);
-        D.ISNDVAR = get_choice(DLG::FREQSOUNDING);
+        D.ISNDVAR = ivar;
         const FixedPair f = fixed_pair(D.ISNDVAR);
-        kit::WDialogGetReal(DLG::FIXED1, FIXED.*f.value1);
-        kit::WDialogGetReal(DLG::FIXED2, FIXED.*f.value2);
+        FIXED.*f.value1 = value[0];
+        FIXED.*f.value2 = value[1];
     } else if ((ITYPE == kit::MsgPushButton && ours && MESSAGE.value1 == DLG::CANCEL) ||
                (ITYPE == kit::MsgCloseRequest && (MESSAGE.win == -DLG::MAXMINKIND || MESSAGE.win == 0))) {
         // Closing the dialog by its frame is a Cancel, and so is closing the

@@ -223,13 +223,7 @@ TEST_F(Session, EveryDataKindFromTheMenuAndTheImportDataButton) {
         if (!SHELL.S.LSAVED) answerDialog(DLG::SAVECHANGES, DLG::NO);
         if (c.button) EXPECT_TRUE(kt::pressToolbarButton(0, CMD::IMPORTDATA));
         else EXPECT_TRUE(kt::pickMenuItem(0, c.command));
-        if (c.command == CMD::IMPORTMAXMIN) {
-            // The MaxMin kind dialog runs a loop of its own.
-            kit::Message ok;
-            ok.value1 = DLG::OK;
-            ok.value3 = DLG::MAXMINKIND;
-            kt::postMessage(kit::MsgPushButton, ok);
-        }
+        if (c.command == CMD::IMPORTMAXMIN) answerMaxMinKind();
         c.answers();
         run();
         EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();

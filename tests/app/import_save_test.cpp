@@ -151,11 +151,7 @@ TEST_F(Session, EveryImportSavedOpensAgainWithNothingOfTheSoundingBefore) {
          TYPENAMES::SCHLUMBERGER, 3},
         {"flat MaxMin", CMD::IMPORTMAXMIN,
          [] {
-             // The MaxMin kind dialog runs a loop of its own.
-             kit::Message ok;
-             ok.value1 = DLG::OK;
-             ok.value3 = DLG::MAXMINKIND;
-             kt::postMessage(kit::MsgPushButton, ok);
+             answerMaxMinKind();
              answerFile("mm.DAT");
              answerDialog(FLATDLG::MAXMIN, 1,
                           {typed(FLATDLG::VARYING, "1"), typed(FLATDLG::INPHASE, "2"),

@@ -151,6 +151,68 @@ TEST_F(NewSounding, OffersOnlyWhatCanRunOnIt) {
     EXPECT_TRUE(kt::menuItem(0, CMD::ESTLAYERED).enabled);
 }
 
+// The MaxMin kind dialog keeps itself open on a coil spacing or a frequency
+// no reading can be computed with, or a text that is not a number, naming
+// it once; the values typed over it then reach the grid. A height of 0 is
+// the coils on the ground.
+TEST_F(NewSounding, TheMaxMinKindDialogRefusesAFixedValueNoReadingCanHave) {
+    struct Case {
+        const char* what;
+        integer varies;  // the radio button of the quantity the sounding varies
+        const char* fixed1;
+        const char* fixed2;
+        const char* message;
+        const char* good1;
+        const char* good2;
+        std::vector<std::string> grid;  // the grid's fixed fields then
+    };
+    const Case cases[] = {
+        {"frequency sounding, spacing 0", DLG::FREQSOUNDING, "0", "0", "Spacing must be greater than 0", "100", "0",
+         {"100.0", "0.0"}},
+        {"spacing sounding, frequency below 0", DLG::SPACINGSOUNDING, "1", "-440", "Frequency must be greater than 0",
+         "1", "440", {"1.0", "440.0"}},
+        {"height sounding, frequency not a number", DLG::HEIGHTSOUNDING, "4x0", "50",
+         "Frequency: \"4x0\" is not a number.", "440", "50", {"440.0", "50.0"}},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!SHELL.S.LSAVED) kt::answerDialog(DLG::SAVECHANGES, DLG::NO);
+        const SOUNDING before = qvtest::snapshot(SHELL.S);
+        const std::size_t earlier = messages().size();
+        std::vector<std::string> told;
+        std::vector<std::string> grid;
+        // The fixed fields follow the radio button once the dialog has
+        // taken its click.
+        kt::whenIdle({[&] { kt::clickRadio(DLG::MAXMINKIND, c.varies); },
+                      [&] {
+                          kt::editField(DLG::MAXMINKIND, DLG::FIXED1, c.fixed1);
+                          kt::editField(DLG::MAXMINKIND, DLG::FIXED2, c.fixed2);
+                          kt::answerMessageBox(1);
+                          kt::pressButton(DLG::MAXMINKIND, DLG::OK);
+                      },
+                      [&] {
+                          ASSERT_TRUE(kt::dialogShown(DLG::MAXMINKIND));
+                          told = messages();
+                          told.erase(told.begin(), told.begin() + std::ptrdiff_t(earlier));
+                          kt::editField(DLG::MAXMINKIND, DLG::FIXED1, c.good1);
+                          kt::editField(DLG::MAXMINKIND, DLG::FIXED2, c.good2);
+                          kt::pressButton(DLG::MAXMINKIND, DLG::OK);
+                      },
+                      [&] {
+                          ASSERT_TRUE(kt::dialogShown(MAXMIN));
+                          grid = {kt::fieldText(MAXMIN, FIXED1), kt::fieldText(MAXMIN, FIXED2)};
+                          kt::pressButton(MAXMIN, CANCEL);
+                      }});
+        pick(CMD::NEWMAXMIN);
+        EXPECT_EQ(kt::pendingSteps(), 0u);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], c.message);
+        EXPECT_EQ(grid, c.grid);
+        EXPECT_TRUE(qvtest::same_sounding(SHELL.S, before, qvtest::exact));
+    }
+}
+
 // File > New > MaxMin cancelled in its grid leaves the fixed coil spacing
 // and height of the sounding shown as they were, though its kind dialog
 // was left with OK and other values: Edit > Data then shows and keeps the

@@ -21,6 +21,7 @@
 #include "kit/kit_queue.h"
 #include "kit/kit_test.h"
 #include "lib/debug_log.h"
+#include "resources/dialog_ids.h"
 #include "tests/kit/temp_folder.h"
 #include "tests/support/boxes.h"
 #include "tests/support/same.h"
@@ -124,5 +125,16 @@ struct Session : ::testing::Test {
     }
     std::string dbg() const { return slurp(data / "QVSN.dbg"); }
 };
+
+// The MaxMin kind dialog, which runs a loop of its own, left with OK at its
+// first wait, 10 typed in both fixed fields: a coil spacing and a frequency
+// it takes, whichever the sounding varies.
+inline void answerMaxMinKind() {
+    kit::test::whenIdle({[] {
+        kit::test::editField(DLG::MAXMINKIND, DLG::FIXED1, "10");
+        kit::test::editField(DLG::MAXMINKIND, DLG::FIXED2, "10");
+        kit::test::pressButton(DLG::MAXMINKIND, DLG::OK);
+    }});
+}
 
 }  // namespace apptest

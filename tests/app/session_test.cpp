@@ -255,14 +255,7 @@ TEST_F(Session, NewSoundingOfEachKind) {
         if (!SHELL.S.LSAVED) answerDialog(DLG::SAVECHANGES, DLG::NO);
         c.answer();
         EXPECT_TRUE(kit::test::pickMenuItem(0, c.command));
-        if (c.command == CMD::NEWMAXMIN) {
-            // The MaxMin dialog runs a loop of its own: its OK arrives as a
-            // push-button message while it is open.
-            kit::Message ok;
-            ok.value1 = DLG::OK;
-            ok.value3 = DLG::MAXMINKIND;
-            kit::test::postMessage(kit::MsgPushButton, ok);
-        }
+        if (c.command == CMD::NEWMAXMIN) answerMaxMinKind();
         run();
         const SOUNDING& S = SHELL.S;
         EXPECT_EQ(S.STYPE, c.type);
