@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -417,6 +418,27 @@ bool join_part(const std::vector<DCPASSREC::EVAL>& FROM, const std::vector<float
     return true;
 }
 
+// Room in EVALS, TOF and TOD for the parts' evaluations and blocks at once,
+// so that joining them copies each block once. Without it the join grows
+// them as it goes.
+template <typename PARTS, typename GET>
+void room_for(const PARTS& parts, GET get, std::vector<DCPASSREC::EVAL>& EVALS, std::vector<float>& TOF,
+              std::vector<double>& TOD) {
+    std::size_t e = EVALS.size(), f = TOF.size(), d = TOD.size();
+    for (const auto& part : parts) {
+        const auto [evals, singles, doubles] = get(part);
+        e += evals.size();
+        f += singles.size();
+        d += doubles.size();
+    }
+    try {
+        EVALS.reserve(e);
+        TOF.reserve(f);
+        TOD.reserve(d);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 }  // namespace
 
 void DCSPLITPASS(DCRUN& RUN, integer NPTS, integer THREADS, FunctionRef<void(integer, DCRUN&)> POINT) {
@@ -482,6 +504,13 @@ void DCSPLITPASS(DCRUN& RUN, integer NPTS, integer THREADS, FunctionRef<void(int
     if (write) {
         DCPASSREC& p = *reuse.WRITE;
         for (const DCRECORD& part : parts) p.TOUCHED = p.TOUCHED || part.PASSES[0].TOUCHED;
+        room_for(
+            parts,
+            [](const DCRECORD& part) {
+                const DCPASSREC& q = part.PASSES[0];
+                return std::tie(q.EVALS, q.FSTATES, q.DSTATES);
+            },
+            p.EVALS, p.FSTATES, p.DSTATES);
         for (const DCRECORD& part : parts) {
             const DCPASSREC& from = part.PASSES[0];
             if (!join_part(from.EVALS, from.FSTATES, from.DSTATES, N, p.EVALS, p.FSTATES, p.DSTATES,
@@ -492,6 +521,9 @@ void DCSPLITPASS(DCRUN& RUN, integer NPTS, integer THREADS, FunctionRef<void(int
     if (keep) {
         DCFACTORSHARE& share = *reuse.SHARED;
         share.POINTSTART.clear();
+        room_for(
+            shares, [](const DCFACTORSHARE& part) { return std::tie(part.EVALS, part.FBLOCKS, part.DBLOCKS); },
+            share.EVALS, share.FBLOCKS, share.DBLOCKS);
         for (const DCFACTORSHARE& part : shares) {
             share.POINTSTART.push_back(share.EVALS.size());
             if (!join_part(part.EVALS, part.FBLOCKS, part.DBLOCKS, N, share.EVALS, share.FBLOCKS, share.DBLOCKS,
