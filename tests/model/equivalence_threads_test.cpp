@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "freq_fixture.h"
@@ -27,7 +32,9 @@
 
 using namespace qv;
 
-namespace {
+// Named, so that the test batches that take this file in whole meet no
+// second definition of its helpers.
+namespace eqthreads {
 
 // FNV-1a over the bytes of every result of the analysis and of the model
 // and synthetics it leaves.
@@ -44,6 +51,12 @@ struct BoundsHash {
         bytes(a.data(), std::size_t(n) * sizeof(real));
     }
 };
+
+// Whether two arrays hold the same values, to the bit.
+template <typename A>
+bool same_bytes(const A& a, const A& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), std::size_t(a.size()) * sizeof(real)) == 0;
+}
 
 std::uint64_t bounds_hash(const SOUNDING& S) {
     BoundsHash f;
@@ -121,9 +134,33 @@ const HashCase HASHCASES[] = {
     {"MaxMin", maxmin, CALC_MAXMIN, 0x0c6e84a8bc0c3963ull},
 };
 
+// The worker threads started through WORKERSTART, and those still running.
+std::atomic<int> STARTEDWORKERS{0}, LIVEWORKERS{0};
+std::thread counted_start(std::function<void()> BODY) {
+    ++STARTEDWORKERS;
+    return std::thread([body = std::move(BODY)] {
+        ++LIVEWORKERS;
+        body();
+        --LIVEWORKERS;
+    });
+}
+
+using STEADY = std::chrono::steady_clock;
+STEADY::time_point CANCELLED;
+bool cancelling_poll(integer IRESET) {
+    const bool before = qvtest::KILLFLAG;
+    const bool kill = qvtest::SCRIPTED_POLL(IRESET);
+    if (kill && !before) CANCELLED = STEADY::now();
+    return kill;
+}
+
 class EquivalenceThreads : public ::testing::Test {
 protected:
-    void SetUp() override { qvtest::reset_program_state(); }
+    void SetUp() override {
+        qvtest::reset_program_state();
+        LIVEWORKERS = 0;
+        STARTEDWORKERS = 0;
+    }
     void TearDown() override { qvtest::reset_program_state(); }
 
     // C's sounding inverted in turn, to convergence.
@@ -151,12 +188,52 @@ TEST_F(EquivalenceThreads, SameBoundsInTurnAndSideBySide) {
             SOUNDING S = start;
             FWDTHREADS = row.threads;
             SIDEBYSIDEALWAYS = row.always;
+            WORKERSTART = counted_start;
+            STARTEDWORKERS = 0;
             PARBND(S, c.fwd);
+            RESET_WORKERSTART();
             FWDTHREADS = 0;
             SIDEBYSIDEALWAYS = false;
             EXPECT_TRUE(S.LBOUNDS) << c.name << ", " << row.how;
+            EXPECT_EQ(STARTEDWORKERS.load() > 0, row.threads > 1) << c.name << ", " << row.how;
             const std::uint64_t h = bounds_hash(S);
             EXPECT_EQ(h, c.hash) << c.name << ", " << row.how;
+        }
+    }
+}
+
+// Cancel at the third poll of the window's thread, in turn and side by side:
+// the analysis ends as an interrupted one, the inverted model back with its
+// synthetics, no worker left running, and side by side the workers stop
+// within a run or two of the Cancel rather than finish their searches.
+TEST_F(EquivalenceThreads, CancelEndsTheAnalysisWithTheInvertedModel) {
+    // The slowest of the soundings: forty searches of a few runs each.
+    const SOUNDING start = inverted(HASHCASES[1]);
+    SOUNDING fresh = start;
+    CALC_IP(fresh);
+    for (const integer threads : {1, 4}) {
+        SOUNDING S = start;
+        FWDTHREADS = threads;
+        SIDEBYSIDEALWAYS = threads > 1;
+        WORKERSTART = counted_start;
+        MODELSEAMS.LKILL = cancelling_poll;
+        qvtest::POLLS = 0;
+        qvtest::KILLAT = 3;
+        const STEADY::time_point began = STEADY::now();
+        PARBND(S, CALC_IP);
+        const STEADY::time_point ended = STEADY::now();
+        RESET_WORKERSTART();
+        FWDTHREADS = 0;
+        SIDEBYSIDEALWAYS = false;
+        EXPECT_GE(qvtest::POLLS, qvtest::KILLAT) << threads;
+        EXPECT_FALSE(S.LBOUNDS) << threads;
+        EXPECT_TRUE(S.LSYNTH) << threads;
+        EXPECT_TRUE(same_bytes(S.M.PAR, start.M.PAR)) << threads;
+        EXPECT_TRUE(same_bytes(S.SVOLT, fresh.SVOLT)) << threads;
+        EXPECT_EQ(S.RMSPCT, fresh.RMSPCT) << threads;
+        EXPECT_EQ(LIVEWORKERS.load(), 0) << threads;
+        if (threads > 1) {
+            EXPECT_LT(ended - CANCELLED, CANCELLED - began) << "the workers ran on after the Cancel";
         }
     }
 }
