@@ -47,12 +47,12 @@ struct InversionWork {
     // limit), from the resolution of the iteration before; empty when there
     // is none.
     Array1<real> RISEPART;
-    // Null for the iteration on the window's thread (INVWORK's). A record of
-    // one of the equivalence analysis's searches on a worker thread points at
-    // the flag the window's thread raises when its own poll finds the user's
-    // Cancel: the worker's interrupt polls read it, and its iteration shows
-    // no progress and writes none of the program-wide state below (TSTART,
-    // LPROGRESS, PROGRESSNOW, the hooks).
+    // The stop flag a worker's iteration polls in place of the window (null
+    // on the window's thread, as in INVWORK). A search of the equivalence
+    // analysis on a worker thread points it at the flag the window's thread
+    // raises when its own poll finds the user's Cancel; such an iteration
+    // shows no progress and writes none of the program-wide state below
+    // (TSTART, LPROGRESS, PROGRESSNOW, the hooks).
     const std::atomic<bool>* STOP = nullptr;
 };
 
