@@ -32,6 +32,7 @@
 #include "model/maxmin_forward.h"
 #include "model/model_hooks.h"
 #include "model/mt_forward.h"
+#include "model/run_split.h"
 #include "model/smooth_start.h"
 #include "model/tem_forward.h"
 #include "sounding/default_sounding.h"
@@ -238,6 +239,28 @@ TEST_F(SideBySide, MessagesOfAPolledBatchAreShownOnceEach) {
     EXPECT_GT(polls, 0);
     ASSERT_EQ(kit::test::prompts().size(), 1u);
     EXPECT_EQ(kit::test::prompts()[0].text, "Allocation error in CalcMaxMin");
+}
+
+// On a worker of a batch (an equivalence search's iterations) the runs go
+// neither side by side again nor split, and what a batch there would note of
+// its time is not noted: the measurements are the calling thread's.
+TEST_F(SideBySide, NoBatchInsideABatch) {
+    const double cost = SIDEBYSIDECOST(8, 0.01);
+    std::atomic<int> alone{0}, unsplit{0};
+    ASSERT_TRUE(RUNSIDEBYSIDE(
+        S, 8,
+        [&](integer, SOUNDING&) {
+            alone += SIDEBYSIDETHREADS(8) == 1 && !SIDEBYSIDEWORTH(8, 1.0);
+            unsplit += SPLITTHREADS() == 1;
+            SIDEBYSIDETOOK(8, 0.01, 0.5, 0.001);
+        },
+        [](integer) { return true; }));
+    EXPECT_EQ(alone.load(), 8);
+    EXPECT_EQ(unsplit.load(), 8);
+    EXPECT_EQ(SIDEBYSIDECOST(8, 0.01), cost);
+    EXPECT_EQ(SIDEBYSIDETHREADS(8), 4) << "the calling thread's batches still go side by side";
+    SIDEBYSIDETOOK(8, 0.01, 0.5, 0.001);
+    EXPECT_NE(SIDEBYSIDECOST(8, 0.01), cost) << "the calling thread notes what its batches took";
 }
 
 TEST_F(SideBySide, MessagesOfTheWorkersAreShownOnceEachAfterwards) {
