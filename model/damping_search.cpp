@@ -23,17 +23,17 @@ namespace {
 
 // Keeps the best model met so far, and the damping of the trial that gave
 // it (LAMBDA); a later one of equal misfit replaces it.
-void keep_if_best(real E, const Array1<real>& par, real LAMBDA) {
-    InversionWork& w = INVWORK;
-    if (E <= w.BESTERR) {
-        w.BESTERR = E;
-        w.BESTPAR = par;
-        w.BESTDAMP = LAMBDA;
+void keep_if_best(real E, const Array1<real>& par, real LAMBDA, InversionWork& W) {
+    if (E <= W.BESTERR) {
+        W.BESTERR = E;
+        W.BESTPAR = par;
+        W.BESTDAMP = LAMBDA;
     }
 }
 
 // The four first trials of SEARCH, run side by side when FWD allows it.
 struct FIRSTTRIALS {
+    InversionWork& W;
     // What one trial run gives back.
     struct RUN {
         real misfit = 0;
@@ -44,12 +44,12 @@ struct FIRSTTRIALS {
     real lambdas[4] = {};
     RUN runs[4];
 
-    FIRSTTRIALS(const Array1<real>& L, const SOUNDING& S, FWDROUTINE FWD) {
+    FIRSTTRIALS(const Array1<real>& L, const SOUNDING& S, FWDROUTINE FWD, InversionWork& WORK) : W(WORK) {
         for (integer k = 1; k <= 4; ++k) lambdas[k - 1] = L(k);
         // In turn the search runs two of them at least and three or four
         // as often as not (smooth transient models: 3.4 an iteration).
-        if (!FWDREENTRANT(FWD) || !SIDEBYSIDEWORTH(4, INVWORK.RUNSECONDS, 3)) return;
-        for (integer k = 1; k <= 4; ++k) par[k - 1] = damped_step(L(k), S);
+        if (!FWDREENTRANT(FWD) || !SIDEBYSIDEWORTH(4, W.RUNSECONDS, 3)) return;
+        for (integer k = 1; k <= 4; ++k) par[k - 1] = damped_step(L(k), S, W);
         const Array1<real>* models = par;
         ran = RUNSIDEBYSIDEINTURN(
             S, 4,
@@ -66,7 +66,7 @@ struct FIRSTTRIALS {
                 runs[k - 1] = run;
                 return true;
             },
-            INVWORK.RUNSECONDS);
+            W.RUNSECONDS);
     }
 
     // Trial k's misfit, its model kept and the interrupt polled as ERMS
@@ -74,27 +74,29 @@ struct FIRSTTRIALS {
     // trials.
     real take(integer k) {
         const std::size_t t = std::size_t(k - 1);
-        INVWORK.LWGTRUN = runs[t].weighted;
-        if (interrupted()) return runs[t].misfit;
-        keep_if_best(runs[t].misfit, par[t], lambdas[t]);
+        W.LWGTRUN = runs[t].weighted;
+        if (interrupted(W)) return runs[t].misfit;
+        keep_if_best(runs[t].misfit, par[t], lambdas[t], W);
         return runs[t].misfit;
     }
 };
 
 }  // namespace
 
-real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
+real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
     MODEL& M = S.M;
     LAMBDA = std::fabs(LAMBDA);
-    Array1<real> kept = damped_step(LAMBDA, S);
+    Array1<real> kept = damped_step(LAMBDA, S, W);
     std::swap(kept, M.PAR);
-    RUNFWD(S, FWD);
-    if (interrupted()) return MISFIT(S);
-    const real E = MISFIT(S);
-    keep_if_best(E, M.PAR, LAMBDA);
+    RUNFWD(S, FWD, W);
+    if (interrupted(W)) return MISFIT(S, W);
+    const real E = MISFIT(S, W);
+    keep_if_best(E, M.PAR, LAMBDA, W);
     M.PAR = kept;
     return E;
 }
+
+real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) { return ERMS(LAMBDA, S, FWD, INVWORK); }
 
 namespace {
 
@@ -112,10 +114,9 @@ constexpr integer STEPSBELOW = 4;
 // damping the resolution matrix is computed with stays at the bottom of the
 // range: with a damping near 0 every parameter would show as resolved, and
 // the equivalence analysis could move none of them.
-void below_range(real F, SOUNDING& S, FWDROUTINE FWD) {
-    InversionWork& w = INVWORK;
-    Array1<real>& L = w.LAMTRY;
-    Array1<real>& E = w.ERRTRY;
+void below_range(real F, SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
+    Array1<real>& L = W.LAMTRY;
+    Array1<real>& E = W.ERRTRY;
     auto take = [&](real lambda, real e) {
         for (integer n = 1; n <= 3; ++n) L(n) = L(n + 1), E(n) = E(n + 1);
         L(4) = lambda;
@@ -123,13 +124,13 @@ void below_range(real F, SOUNDING& S, FWDROUTINE FWD) {
     };
     for (integer k = 0; k < STEPSBELOW; ++k) {
         real lambda = L(4) * F;
-        const real e = ERMS(lambda, S, FWD);
-        if (interrupted()) return;
+        const real e = ERMS(lambda, S, FWD, W);
+        if (interrupted(W)) return;
         if (!(e < E(4))) {
             // The best value lies between: one more trial half-way (in log).
             real mid = std::sqrt(L(4) * lambda);
-            const real em = ERMS(mid, S, FWD);
-            if (!interrupted() && em < E(4)) take(mid, em);
+            const real em = ERMS(mid, S, FWD, W);
+            if (!interrupted(W) && em < E(4)) take(mid, em);
             return;
         }
         take(lambda, e);
@@ -142,19 +143,19 @@ constexpr integer STEPCUTS = 4;
 
 // The step of the damped solution with LAMBDA, cut in log10 of the parameters
 // until it fits better than TARGET.
-void cut_step(real LAMBDA, real TARGET, SOUNDING& S, FWDROUTINE FWD) {
+void cut_step(real LAMBDA, real TARGET, SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
     MODEL& M = S.M;
     const Array1<real> start = M.PAR;
-    const Array1<real> full = damped_step(LAMBDA, S);
+    const Array1<real> full = damped_step(LAMBDA, S, W);
     real part = 1;
     for (integer k = 0; k < STEPCUTS; ++k) {
         part /= 2;
         for (integer i = 1; i <= M.NPAR; ++i)
             if (full(i) != start(i) && start(i) > 0) M.PAR(i) = start(i) * std::pow(full(i) / start(i), part);
-        RUNFWD(S, FWD);
-        if (interrupted()) return;
-        const real e = MISFIT(S);
-        keep_if_best(e, M.PAR, LAMBDA);
+        RUNFWD(S, FWD, W);
+        if (interrupted(W)) return;
+        const real e = MISFIT(S, W);
+        keep_if_best(e, M.PAR, LAMBDA, W);
         M.PAR = start;
         if (e < TARGET) return;
     }
@@ -162,11 +163,10 @@ void cut_step(real LAMBDA, real TARGET, SOUNDING& S, FWDROUTINE FWD) {
 
 // The trial of the search that came nearest (all four were run when none
 // improved the fit).
-integer nearest_trial() {
-    const InversionWork& w = INVWORK;
+integer nearest_trial(const InversionWork& W) {
     integer m = 1;
     for (integer k = 2; k <= 4; ++k)
-        if (w.ERRTRY(k) < w.ERRTRY(m)) m = k;
+        if (W.ERRTRY(k) < W.ERRTRY(m)) m = k;
     return m;
 }
 
@@ -177,35 +177,34 @@ integer nearest_trial() {
 // damping), stopping at the first whose misfit is below E0 and below the
 // next one up: the smallest damping's continues below the range. True when
 // all four were run and none stopped the search there (nor the user).
-bool first_trials(real E0, real F, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
-    InversionWork& w = INVWORK;
-    Array1<real>& L = w.LAMTRY;
-    Array1<real>& E = w.ERRTRY;
+bool first_trials(real E0, real F, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
+    Array1<real>& L = W.LAMTRY;
+    Array1<real>& E = W.ERRTRY;
     // The first four trials need no result of each other: with threads to
     // spare they run side by side, and are then taken in turn as if run one
     // after the other (the same interrupt polls, the same best model).
-    FIRSTTRIALS first(L, S, FWD);
-    auto trial = [&](integer k) { return first.ran ? first.take(k) : ERMS(L(k), S, FWD); };
+    FIRSTTRIALS first(L, S, FWD, W);
+    auto trial = [&](integer k) { return first.ran ? first.take(k) : ERMS(L(k), S, FWD, W); };
     E(4) = trial(4);
-    bar(1);
-    if (interrupted()) return false;
+    bar(1, W);
+    if (interrupted(W)) return false;
     E(3) = trial(3);
-    bar(2);
-    if (interrupted()) return false;
+    bar(2, W);
+    if (interrupted(W)) return false;
     if (E(4) < E0 && E(4) < E(3)) {
         LAMBDA = L(4);
-        below_range(F, S, FWD);
+        below_range(F, S, FWD, W);
         return false;
     }
     E(2) = trial(2);
-    bar(3);
+    bar(3, W);
     if (E(3) < E0 && E(3) < E(2)) {
         LAMBDA = L(3);
         return false;
     }
-    if (interrupted()) return false;
+    if (interrupted(W)) return false;
     E(1) = trial(1);
-    return !interrupted();
+    return !interrupted(W);
 }
 
 // Three more trials at most about the best of the four (a smaller damping
@@ -214,10 +213,9 @@ bool first_trials(real E0, real F, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
 // both neighbours of the best come within twice its misfit (the valley is
 // flat there); under Occam's roughness a best smallest damping always goes a
 // decade further down. LAMBDA receives the damping of the best.
-void narrow_trials(real E0, real F, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
-    InversionWork& w = INVWORK;
-    Array1<real>& L = w.LAMTRY;
-    Array1<real>& E = w.ERRTRY;
+void narrow_trials(real E0, real F, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
+    Array1<real>& L = W.LAMTRY;
+    Array1<real>& E = W.ERRTRY;
     for (integer steps = 0;; ++steps) {
         integer m = 1;
         real T = 1.01f * E(1);
@@ -265,8 +263,8 @@ void narrow_trials(real E0, real F, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
             }
         }
         L(pos) = value;
-        E(pos) = ERMS(L(pos), S, FWD);
-        if (interrupted()) return;
+        E(pos) = ERMS(L(pos), S, FWD, W);
+        if (interrupted(W)) return;
     }
 }
 
@@ -274,10 +272,9 @@ void narrow_trials(real E0, real F, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
 
 // The four trials spread evenly in log over the range, then narrowed about
 // the best.
-void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
-    InversionWork& w = INVWORK;
-    Array1<real>& L = w.LAMTRY;
-    const real E0 = w.BESTERR;
+void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
+    Array1<real>& L = W.LAMTRY;
+    const real E0 = W.BESTERR;
     LO = std::fabs(LO);
     HI = std::fabs(HI);
     LAMBDA = HI;
@@ -287,26 +284,27 @@ void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) {
     L(2) = HI * F;
     L(3) = HI * F * F;
     L(4) = LO;
-    if (first_trials(E0, F, LAMBDA, S, FWD)) narrow_trials(E0, F, LAMBDA, S, FWD);
+    if (first_trials(E0, F, LAMBDA, S, FWD, W)) narrow_trials(E0, F, LAMBDA, S, FWD, W);
 }
+
+void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) { SEARCH(LO, HI, LAMBDA, S, FWD, INVWORK); }
 
 
 namespace iteration {
 
-Array1<real> damped_step(real LAMBDA, const SOUNDING& S) {
-    InversionWork& w = INVWORK;
+Array1<real> damped_step(real LAMBDA, const SOUNDING& S, InversionWork& W) {
     const MODEL& M = S.M;
     const integer NPAR = M.NPAR, NL = M.NLAYER, NPL = M.NPROP * M.NLAYER;
     const int64_t np = NPAR;
     // SOLVE's layout: the NPAR coefficients of each equation in turn (column
     // a of rows is equation a), then the right-hand values.
-    const View2<real> rows(w.AUG, NPAR, NPAR);
-    const View1<real> rhs = View1<real>(w.AUG).part(NPAR * NPAR + 1, NPAR);
+    const View2<real> rows(W.AUG, NPAR, NPAR);
+    const View1<real> rhs = View1<real>(W.AUG).part(NPAR * NPAR + 1, NPAR);
     auto A = [&](integer a, integer b) -> real& { return rows(b, a); };
     auto B = [&](integer a) -> real& { return rhs(a); };
     // ATA is symmetric, so its runs of NPAR values are the rows of the system.
-    std::copy(w.ATA.data(), w.ATA.data() + np * np, w.AUG.data());
-    std::copy(w.ATR.data(), w.ATR.data() + np, w.AUG.data() + np * np);
+    std::copy(W.ATA.data(), W.ATA.data() + np * np, W.AUG.data());
+    std::copy(W.ATR.data(), W.ATR.data() + np, W.AUG.data() + np * np);
     for (integer i = 1; i <= NPAR; ++i) {
         if (NL < 2 || !M.LOCCAM || i > NPL) {
             A(i, i) += LAMBDA;
@@ -330,7 +328,7 @@ Array1<real> damped_step(real LAMBDA, const SOUNDING& S) {
             B(i) -= H * (std::log10(M.PAR(i) / M.PAR(i + 1)) + std::log10(M.PAR(i) / M.PAR(i - 1)));
         }
     }
-    SOLVE(w.AUG.data(), NPAR, 1);
+    SOLVE(W.AUG.data(), NPAR, 1);
 
     Array1<real> par = M.PAR;
     const real plim = property_step_limit(S);
@@ -339,10 +337,10 @@ Array1<real> damped_step(real LAMBDA, const SOUNDING& S) {
         if (LEQNAN(D)) D = 3.0f;
         const real lim = i > NPL ? 0.3f : plim;
         D = std::clamp(D, -lim, lim);
-        if (i <= NL && i <= w.RISEPART.size() && w.RISEPART(i) > 0) {
+        if (i <= NL && i <= W.RISEPART.size() && W.RISEPART(i) > 0) {
             // Conductivities (EM conductivity data) become more resistive
             // as they fall.
-            const real rise = w.RISEPART(i) * lim;
+            const real rise = W.RISEPART(i) * lim;
             D = LISEMC(S.STYPE) ? std::max(D, -rise) : std::min(D, rise);
         }
         // A held parameter never moves: the roughness rows of its neighbours,
@@ -357,32 +355,32 @@ Array1<real> damped_step(real LAMBDA, const SOUNDING& S) {
     return par;
 }
 
-real promised_ratio(const SOUNDING& S, const Array1<real>& PAR, integer NDATA) {
-    const InversionWork& w = INVWORK;
+real promised_ratio(const SOUNDING& S, const Array1<real>& PAR, integer NDATA, const InversionWork& W) {
     const MODEL& M = S.M;
     const integer NPAR = M.NPAR;
-    const View2<const real> ata(View1<const real>(w.ATA), NPAR, NPAR);
+    const View2<const real> ata(View1<const real>(W.ATA), NPAR, NPAR);
     std::vector<double> d(std::size_t(NPAR) + 1, 0.0);
     for (integer i = 1; i <= NPAR; ++i)
         if (!M.LFIX(i) && M.PAR(i) > 0 && PAR(i) > 0) d[std::size_t(i)] = std::log10(double(PAR(i)) / M.PAR(i));
     double rr = 0, along = 0, square = 0;
-    for (integer k = 1; k <= NDATA; ++k) rr += double(w.RESID(k)) * w.RESID(k);
+    for (integer k = 1; k <= NDATA; ++k) rr += double(W.RESID(k)) * W.RESID(k);
     for (integer i = 1; i <= NPAR; ++i) {
-        along += d[std::size_t(i)] * w.ATR(i);
+        along += d[std::size_t(i)] * W.ATR(i);
         for (integer m = 1; m <= NPAR; ++m) square += d[std::size_t(i)] * ata(i, m) * d[std::size_t(m)];
     }
     const double ratio = rr > 0 ? std::sqrt(std::max(0.0, rr - 2 * along + square) / rr) : 1.0;
     return std::isfinite(ratio) ? real(ratio) : 1.0f;
 }
 
-void shorter_steps(SOUNDING& S, FWDROUTINE FWD) { cut_step(INVWORK.LAMTRY(nearest_trial()), INVWORK.BESTERR, S, FWD); }
+void shorter_steps(SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
+    cut_step(W.LAMTRY(nearest_trial(W)), W.BESTERR, S, FWD, W);
+}
 
-void overshoot_cut(real E0, integer NDATA, SOUNDING& S, FWDROUTINE FWD) {
-    const InversionWork& w = INVWORK;
-    const real best = w.BESTDAMP > 0 ? w.BESTDAMP : w.LAMTRY(nearest_trial());
+void overshoot_cut(real E0, integer NDATA, SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
+    const real best = W.BESTDAMP > 0 ? W.BESTDAMP : W.LAMTRY(nearest_trial(W));
     const real smaller = best / 10;
-    if (!(promised_ratio(S, damped_step(smaller, S), NDATA) < SMALLGAIN * (w.BESTERR / E0))) return;
-    cut_step(smaller, w.BESTERR, S, FWD);
+    if (!(promised_ratio(S, damped_step(smaller, S, W), NDATA, W) < SMALLGAIN * (W.BESTERR / E0))) return;
+    cut_step(smaller, W.BESTERR, S, FWD, W);
 }
 
 }  // namespace iteration

@@ -2,27 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <new>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "lib/numerics.h"
+#include "model/inversion_parts.h"
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
 #include "model/model_hooks.h"
 #include "model/resolution.h"
+#include "model/side_by_side.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
 
 namespace {
 
-// As the inversion's: the analysis' dialog comes up at any poll once the
-// command has run long.
-bool interrupted() {
-    PROGRESSPOLL();
-    return MODELSEAMS.LKILL(0);
-}
+// As the inversion's: on the window's thread the analysis' dialog comes up at
+// any poll once the command has run long; a search on a worker reads the
+// flag that thread raises.
+using iteration::interrupted;
 
 real resolution(const SOUNDING& S, integer i, integer c) { return S.RESOLV(integer(PACKEDINDEX(i, c))); }
 
@@ -39,9 +41,9 @@ real INTERFACEDEPTH(const MODEL& M, integer k) {
     return z;
 }
 
-void CHANGP(integer I, real FAC, SOUNDING& S) {
+void CHANGP(integer I, real FAC, SOUNDING& S, InversionWork& W) {
     MODEL& M = S.M;
-    Array1<real>& v = INVWORK.CHGVEC;
+    Array1<real>& v = W.CHGVEC;
     const integer NPAR = M.NPAR;
     for (integer m = 1; m <= NPAR; ++m) v(m) = resolution(S, m, I);
     v(I) = 1 - resolution(S, I, I);
@@ -60,11 +62,12 @@ void CHANGP(integer I, real FAC, SOUNDING& S) {
     }
 }
 
-void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE FWD) {
-    InversionWork& w = INVWORK;
+void CHANGP(integer I, real FAC, SOUNDING& S) { CHANGP(I, FAC, S, INVWORK); }
+
+void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
     MODEL& M = S.M;
-    Array1<real>& X = w.ESX;
-    Array1<real>& E = w.ESE;
+    Array1<real>& X = W.ESX;
+    Array1<real>& E = W.ESE;
     const real p0 = M.PAR(I), E0 = S.RMSPCT;
     X(1) = p0;
     E(1) = E0;
@@ -74,11 +77,11 @@ void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE
     // the search is over (interrupted, or the target met within TOL).
     real e = 0;
     auto trial = [&](real f) {
-        M.PAR = w.BESTPAR;
-        CHANGP(I, f, S);
+        M.PAR = W.BESTPAR;
+        CHANGP(I, f, S, W);
         S.LSYNTH = false;
         FWD(S);
-        if (interrupted()) return false;
+        if (interrupted(W)) return false;
         e = S.RMSPCT;
         if (std::fabs(e - TARGET) < TOL) return false;
         if (std::fabs(e - TARGET) < std::fabs(EB - TARGET)) {
@@ -108,7 +111,7 @@ void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE
             break;
         }
         FAC = FAC * FAC;
-        M.PAR = w.BESTPAR;
+        M.PAR = W.BESTPAR;
         X(3) = X(2) * FAC;
         if (!(FAC > 0.01f && FAC < 100.0f)) {
             slot = 3;
@@ -117,14 +120,14 @@ void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE
     }
 
     // Refinement: interpolate the error through the three points.
-    M.PAR = w.BESTPAR;
+    M.PAR = W.BESTPAR;
     const bool up = FAC > 1;
     for (integer step = 1; step <= 5; ++step) {
         if (!trial(X(slot) / p0)) return;
         E(slot) = e;
         const real ratio = p0 / M.PAR(I);
         if (e < TARGET && !(ratio >= 0.01f && ratio <= 100.0f)) return;
-        M.PAR = w.BESTPAR;
+        M.PAR = W.BESTPAR;
         if (step == 5) break;
 
         real x;
@@ -134,8 +137,8 @@ void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE
         } else {
             const real A = E(2) < TARGET ? X(2) : X(1);
             const real B = E(2) < TARGET ? X(3) : X(2);
-            const real W = 0.1f * (B - A);
-            real L = A + W, H = B - W;
+            const real edge = 0.1f * (B - A);
+            real L = A + edge, H = B - edge;
             for (integer n = 1;; ++n) {
                 x = std::sqrt(L * H);
                 const real V = FLAGRI(X.data(), E.data(), x, 3);
@@ -168,8 +171,12 @@ void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE
     }
     // The search ends at the point nearest the target met so far.
     S.RMSPCT = EB;
-    M.PAR = w.BESTPAR;
-    CHANGP(I, PB / p0, S);
+    M.PAR = W.BESTPAR;
+    CHANGP(I, PB / p0, S, W);
+}
+
+void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE FWD) {
+    ESEARC(I, FAC, TARGET, TOL, S, FWD, INVWORK);
 }
 
 namespace {
@@ -211,8 +218,8 @@ constexpr real CROSSWIDTH = 0.02f, CROSSPART = 0.05f;
 // A predicted move of another parameter is at most a decade.
 constexpr real MOSTPREDICTED = 1.0f;
 
-// The iterations of a re-fit belong to the analysis: they show no progress
-// dialog of their own (the analysis shows its one, and the user's Cancel
+// The iterations of a re-fit on the window's thread belong to the analysis:
+// they show no progress dialog of their own (the analysis shows its one, and the user's Cancel
 // there stops them through the interrupt poll), and the state the analysis
 // keeps in TSTART, LPROGRESS, LCOMMAND and PROGRESSNOW is as before once
 // they are done.
@@ -298,6 +305,28 @@ struct WIDENED {
     }
 };
 
+// One search of the analysis: parameter I from the inverted model, with the
+// start factor START (above 1 upward), its model kept in row K.
+struct SEARCHPLAN {
+    integer I;
+    real START;
+    integer K;
+};
+
+// What a search on a worker gives back for the sounding's bounds: the model
+// it ended at with its error, and every model its walk accepted. DONE false:
+// the user interrupted it (or there was no memory for its work arrays).
+struct SEARCHED {
+    bool DONE = false;
+    Array1<real> PAR;
+    real RMSPCT = 0;
+    WIDENED ACCEPTED;
+    // Whether its re-fits ran an iteration, and the kind of misfit the last
+    // one's runs wrote.
+    bool ITERATED = false;
+    logical LWGTRUN;
+};
+
 // The ends of the walks of parameter I from its value in INVERTED: three
 // decades either way, or its limits where they are in force and lie nearer
 // (the value itself where it is at or past a limit). False for a value that
@@ -317,16 +346,20 @@ bool walk_ends(const MODEL& M, const Array1<real>& INVERTED, integer I, real& LO
 // One walk: parameter I of S from the model the line search left in S
 // outward (DIR 1 up, -1 down) while the model with I held and the others
 // re-fitted stays under TARGET. INVERTED is the inverted model, E0 its error.
+// The re-fits' iterations work in W.
 class WALK {
 public:
     WALK(SOUNDING& S, FWDROUTINE FWD, integer I, integer DIR, const Array1<real>& INVERTED, real E0, real TARGET,
-         real TOL, WIDENED& ACCEPTED)
+         real TOL, WIDENED& ACCEPTED, InversionWork& W)
         : S_(S), FWD_(FWD), I_(I), DIR_(DIR), INVERTED_(INVERTED), E0_(E0), TARGET_(TARGET), TOL_(TOL),
-          ACCEPTED_(ACCEPTED) {}
+          ACCEPTED_(ACCEPTED), W_(W) {}
 
     // Leaves the farthest model accepted in S with its error in RMSPCT. False
     // when the user interrupted.
     bool run();
+    // Whether a re-fit ran an iteration (which noted its runs' kind of
+    // misfit in W.LWGTRUN).
+    bool iterated() const { return ITERATED_; }
 
 private:
     SOUNDING& S_;
@@ -335,6 +368,8 @@ private:
     const Array1<real>& INVERTED_;
     real E0_, TARGET_, TOL_;
     WIDENED& ACCEPTED_;
+    InversionWork& W_;
+    bool ITERATED_ = false;
     SOUNDING R_;  // the re-fits' copy of S
     integer OTHERS_ = 0;  // free parameters beside I
     real TLIM_ = 0;       // decades to the end of the walk
@@ -370,7 +405,7 @@ void WALK::predict(const STATION& A, const STATION* P, real T, Array1<real>& PAR
     const bool carry = P && A.T > P->T;
     if (!carry && A.T == 0) {
         S_.M.PAR = INVERTED_;
-        CHANGP(I_, std::pow(10.0f, real(DIR_) * T), S_);
+        CHANGP(I_, std::pow(10.0f, real(DIR_) * T), S_, W_);
         PAR = S_.M.PAR;
     } else {
         PAR = A.PAR;
@@ -402,18 +437,22 @@ REFIT WALK::refit(Array1<real>& PAR, real& E) {
     R_.M.LFIX(I_) = true;
     R_.LSYNTH = false;
     FWD_(R_);
-    if (interrupted()) return REFIT::STOPPED;
+    if (interrupted(W_)) return REFIT::STOPPED;
     E = R_.LSYNTH ? R_.RMSPCT : 1e30f;
     if (E < TARGET_) return REFIT::UNDER;
     if (OTHERS_ == 0 || !R_.LSYNTH) return REFIT::OVER;
     real before = E;
     for (integer it = 1; it <= REFITITERS; ++it) {
         integer imode = 0, istat = 0;
-        {
+        if (W_.STOP) {
+            // A worker's iteration touches no progress display.
+            ONE_ITER(R_, FWD_, imode, istat, W_);
+        } else {
             const QUIETITERATION quiet;
-            ONE_ITER(R_, FWD_, imode, istat);
+            ONE_ITER(R_, FWD_, imode, istat, W_);
         }
-        if (interrupted()) return REFIT::STOPPED;
+        ITERATED_ = true;
+        if (interrupted(W_)) return REFIT::STOPPED;
         if (istat != 0 || !R_.LSYNTH) break;
         const real e = R_.RMSPCT;
         if (e < E) {
@@ -571,16 +610,36 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
     MODELSEAMS.LKILL(1);
     PROGRESSNOW = PROGRESSSTATE{true, PROGRESSKIND::EQUIVALENCE, "", 2 * NFREE, 0};
 
-    integer K = 0, searches = 0;
-    // Keeps the model of one search in row K and widens the bounds by it and
-    // by every model its walk accepted.
-    auto record = [&](const WIDENED& accepted) {
+    // The searches, in the order of the rows they fill: each parameter's up,
+    // then its down.
+    std::vector<SEARCHPLAN> plans;
+    plans.reserve(std::size_t(2 * NFREE));
+    for (integer i = 1; i <= NPAR; ++i) {
+        if (M.LFIX(i)) continue;
+        const real R = resolution(S, i, i);
+        const real F = R >= 0.98f ? 1.44f : (R < 0.1f ? 10.0f : 1.2f / std::sqrt(R));
+        plans.push_back(SEARCHPLAN{i, F, 2 * i - 1});
+        plans.push_back(SEARCHPLAN{i, 1.0f / std::sqrt(F), 2 * i});
+    }
+    // The searches need nothing of one another: with threads to spare they
+    // run side by side, each a search at a time.
+    const integer threads = FWDREENTRANT(FWD) ? SIDEBYSIDETHREADS(2 * NFREE) : 1;
+
+    integer searches = 0;
+    // Searches under way at once.
+    integer atonce = 1;
+    // Keeps the model of one search (in S, with its error in RMSPCT) in row K
+    // and widens the bounds by it and by every model its walk accepted.
+    auto record = [&](integer K, const WIDENED& accepted) {
+        S.ERER(K) = S.RMSPCT;
+        S.RMSPCT = E0;
         ++searches;
         PROGRESSNOW.VALUE = searches;
-        // Up already when a poll found the command slow.
+        // Up already when a poll found the command slow. Side by side the
+        // first search ends about when as many as go at once do.
         if (searches == 1 && !LPROGRESS) {
             w.TFIRST = MODELSEAMS.CLOCK();
-            LPROGRESS = real(NFREE) * (w.TFIRST - TSTART) > 0.5f;
+            LPROGRESS = real(NFREE) / real(atonce) * (w.TFIRST - TSTART) > 0.5f;
             if (LPROGRESS) MODELHOOKS.PROGRESSSTART(PROGRESSKIND::EQUIVALENCE, "", 2 * NFREE);
         }
         if (LPROGRESS) MODELHOOKS.PROGRESSVALUE(PROGRESSKIND::EQUIVALENCE, searches);
@@ -620,32 +679,70 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
     };
 
     bool stopped = false;
-    for (integer i = 1; i <= NPAR && !stopped; ++i) {
-        if (M.LFIX(i)) {
-            K += 2;
-            continue;
+    bool sidebyside = false;
+    if (threads >= 2) {
+        // Each search on a worker's copy of S, in a record of its own whose
+        // interrupt poll reads HALT; the window's thread polls as it waits and
+        // raises HALT at the user's Cancel. The searches are recorded in turn,
+        // as they would end one after another.
+        std::atomic<bool> halt{false};
+        std::size_t taken = 0;
+        atonce = threads;
+        sidebyside = RUNSIDEBYSIDEINTURN(
+            S, integer(plans.size()),
+            [&plans, &inverted, &halt, FWD, E0, TARGET, TOL, np](integer k, SOUNDING& R) {
+                const SEARCHPLAN& plan = plans[std::size_t(k - 1)];
+                SEARCHED out;
+                InversionWork W;
+                W.STOP = &halt;
+                if (ALLOCWORK(W.BESTPAR, np) || ALLOCWORK(W.CHGVEC, np)) return out;
+                W.BESTPAR = inverted;
+                // The copy as a search in turn finds S: the inverted model
+                // with its error.
+                R.M.PAR = inverted;
+                R.RMSPCT = E0;
+                real FAC = plan.START;
+                ESEARC(plan.I, FAC, TARGET, TOL, R, FWD, W);
+                WALK walk(R, FWD, plan.I, plan.START > 1 ? 1 : -1, inverted, E0, TARGET, TOL, out.ACCEPTED, W);
+                if (interrupted(W) || !walk.run()) return out;
+                out.DONE = true;
+                out.PAR = R.M.PAR;
+                out.RMSPCT = R.RMSPCT;
+                out.ITERATED = walk.iterated();
+                out.LWGTRUN = W.LWGTRUN;
+                return out;
+            },
+            [&](integer k, SEARCHED& out) {
+                if (!out.DONE) return false;
+                M.PAR = std::move(out.PAR);
+                S.RMSPCT = out.RMSPCT;
+                // As the iterations in turn would have left it.
+                if (out.ITERATED) w.LWGTRUN = out.LWGTRUN;
+                record(plans[std::size_t(k - 1)].K, out.ACCEPTED);
+                ++taken;
+                return !interrupted(w);
+            },
+            -1, [&w] { return !interrupted(w); }, &halt);
+        stopped = sidebyside && taken < plans.size();
+        if (!sidebyside) atonce = 1;
+    }
+    for (std::size_t n = 0; n < plans.size() && !sidebyside; ++n) {
+        const SEARCHPLAN& plan = plans[n];
+        real FAC = plan.START;
+        ESEARC(plan.I, FAC, TARGET, TOL, S, FWD, w);
+        WIDENED accepted;
+        if (interrupted(w) ||
+            !WALK(S, FWD, plan.I, plan.START > 1 ? 1 : -1, inverted, E0, TARGET, TOL, accepted, w).run()) {
+            stopped = true;
+            break;
         }
-        const real R = resolution(S, i, i);
-        const real F = R >= 0.98f ? 1.44f : (R < 0.1f ? 10.0f : 1.2f / std::sqrt(R));
-        for (const real start : {F, 1.0f / std::sqrt(F)}) {
-            real FAC = start;
-            ESEARC(i, FAC, TARGET, TOL, S, FWD);
-            WIDENED accepted;
-            if (interrupted() || !WALK(S, FWD, i, start > 1 ? 1 : -1, inverted, E0, TARGET, TOL, accepted).run()) {
-                stopped = true;
-                break;
-            }
-            // The walk's iterations gave their work arrays back.
-            if (ALLOCWORK(w.BESTPAR, np) || (w.CHGVEC.size() != NPAR && ALLOCWORK(w.CHGVEC, np))) {
-                stopped = true;
-                break;
-            }
-            w.BESTPAR = inverted;
-            ++K;
-            S.ERER(K) = S.RMSPCT;
-            S.RMSPCT = E0;
-            record(accepted);
+        // The walk's iterations gave their work arrays back.
+        if (ALLOCWORK(w.BESTPAR, np) || (w.CHGVEC.size() != NPAR && ALLOCWORK(w.CHGVEC, np))) {
+            stopped = true;
+            break;
         }
+        w.BESTPAR = inverted;
+        record(plan.K, accepted);
     }
     if (!stopped) {
         S.LRESOLV = true;

@@ -11,6 +11,8 @@
 
 namespace qv {
 
+struct InversionWork;
+
 // Decades from the inverted value at which a search stops with the fit
 // still under the threshold: the bound is open there (BOUNDOPEN).
 constexpr real OPENDECADES = 3;
@@ -24,8 +26,13 @@ constexpr real OPENFACTOR = 1000;
 // 2I-1 and 2I of EQUIVA hold the models at the upper and lower end of
 // parameter I (with their errors in ERER); PARMIN, PARMAX, ZNMIN, ZNMAX and
 // ZEQBOT take in every model accepted on the way. The re-fits run the
-// program's iterations (ONE_ITER) on a copy of S with the parameter held,
-// with the inversion's work arrays, and show no progress of their own.
+// program's iterations (ONE_ITER) on a copy of S with the parameter held and
+// show no progress of their own. The searches start from the inverted model
+// alone: where FWD's runs may go side by side they run on worker threads,
+// each on its own copy of S in its own InversionWork, and are recorded in
+// their order on the calling thread, which polls for the user's Cancel while
+// it waits; otherwise in turn, in INVWORK. The results are the same either
+// way.
 void PARBND(SOUNDING& S, FWDROUTINE FWD);
 
 // Whether the upper (UPPER) or lower bound of parameter I of S is open: the
@@ -36,13 +43,17 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD);
 logical BOUNDOPEN(const SOUNDING& S, integer I, logical UPPER);
 
 // One directional search for parameter I from the inverted model (kept in
-// INVWORK.BESTPAR), starting with the move factor FAC, for the error TARGET
-// within TOL. Leaves the model found in S and its error in RMSPCT.
+// W.BESTPAR; INVWORK's without W), starting with the move factor FAC, for the
+// error TARGET within TOL. Leaves the model found in S and its error in
+// RMSPCT.
+void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE FWD, InversionWork& W);
 void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE FWD);
 
 // Moves the model of S by the factor FAC for parameter I along its direction:
 // parameter I times FAC, every other parameter m by FAC^(-R(m,I)/(1-R(I,I))).
 // Held parameters do not move; nothing moves when R(I,I) is 1 within 1e-5.
+// The move vector goes to W.CHGVEC (INVWORK's without W).
+void CHANGP(integer I, real FAC, SOUNDING& S, InversionWork& W);
 void CHANGP(integer I, real FAC, SOUNDING& S);
 
 // Depth of the bottom of layer k of M (k = 1..NLAYER-1).

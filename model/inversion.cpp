@@ -42,9 +42,11 @@ constexpr integer REUSEMINFREE = 8;
 
 namespace iteration {
 
-// Every interrupt poll of an iteration is also where its progress dialog
-// comes up once the command has run long, however long the step under way.
-bool interrupted() {
+// Every interrupt poll of an iteration on the window's thread is also where
+// its progress dialog comes up once the command has run long, however long
+// the step under way. A worker's reads the flag that thread raises.
+bool interrupted(const InversionWork& W) {
+    if (W.STOP) return W.STOP->load();
     PROGRESSPOLL();
     return MODELSEAMS.LKILL(0);
 }
@@ -87,48 +89,45 @@ bool worth_a_record(FWDROUTINE FWD, std::size_t NFREE) {
 // it: the run of a series' model before an iteration then serves as the
 // run that makes the record.
 // Gives the run's time in seconds when it kept a record, else -1.
-double run_keeping(SOUNDING& S, FWDROUTINE FWD) {
-    InversionWork& w = INVWORK;
-    w.NEXTRECORD = FWDREUSEREC();
-    w.NEXTPAR.deallocate();
+double run_keeping(SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
+    W.NEXTRECORD = FWDREUSEREC();
+    W.NEXTPAR.deallocate();
     if (!worth_a_record(FWD, free_parameters(S.M).size())) {
-        RUNFWD(S, FWD);
+        RUNFWD(S, FWD, W);
         return -1;
     }
     const ONETHREADTIMER timer;
-    w.NEXTRECORD.RECORDING = true;
-    w.LWGTRUN = iteration::run_forward(S, FWD, &w.NEXTRECORD);
-    w.NEXTRECORD.RECORDING = false;
-    if (!w.NEXTRECORD.RECORD) return -1;
-    w.NEXTPAR = S.M.PAR;
+    W.NEXTRECORD.RECORDING = true;
+    W.LWGTRUN = iteration::run_forward(S, FWD, &W.NEXTRECORD);
+    W.NEXTRECORD.RECORDING = false;
+    if (!W.NEXTRECORD.RECORD) return -1;
+    W.NEXTPAR = S.M.PAR;
     return timer.SECONDS();
 }
 
-void release_work() {
-    InversionWork& w = INVWORK;
-    w.RESID.deallocate();
-    w.SENS.deallocate();
-    w.SENSOBS.deallocate();
-    w.SYN0.deallocate();
-    w.ATR.deallocate();
-    w.ATA.deallocate();
-    w.AUG.deallocate();
-    w.BESTPAR.deallocate();
+void release_work(InversionWork& W) {
+    W.RESID.deallocate();
+    W.SENS.deallocate();
+    W.SENSOBS.deallocate();
+    W.SYN0.deallocate();
+    W.ATR.deallocate();
+    W.ATA.deallocate();
+    W.AUG.deallocate();
+    W.BESTPAR.deallocate();
 }
 
-integer allocate_work(integer NPTS, integer NCOMP, integer NPAR, bool LINEAR) {
-    InversionWork& w = INVWORK;
+integer allocate_work(integer NPTS, integer NCOMP, integer NPAR, bool LINEAR, InversionWork& W) {
     const int64_t ndata = int64_t(NPTS) * NCOMP, npar = NPAR;
     integer st = 0;
-    if (st == 0) st = ALLOCWORK(w.RESID, ndata);
-    if (st == 0) st = ALLOCWORK(w.SENS, std::max(ndata * npar, npar * npar));
-    if (st == 0 && LINEAR) st = ALLOCWORK(w.SENSOBS, std::max(ndata * npar, npar * npar));
-    if (st == 0) st = ALLOCWORK(w.SYN0, NPTS, NCOMP);
-    if (st == 0) st = ALLOCWORK(w.ATR, npar);
-    if (st == 0) st = ALLOCWORK(w.ATA, npar * npar);
-    if (st == 0) st = ALLOCWORK(w.AUG, npar * (npar + 1));
-    if (st == 0) st = ALLOCWORK(w.BESTPAR, npar);
-    if (st != 0) release_work();
+    if (st == 0) st = ALLOCWORK(W.RESID, ndata);
+    if (st == 0) st = ALLOCWORK(W.SENS, std::max(ndata * npar, npar * npar));
+    if (st == 0 && LINEAR) st = ALLOCWORK(W.SENSOBS, std::max(ndata * npar, npar * npar));
+    if (st == 0) st = ALLOCWORK(W.SYN0, NPTS, NCOMP);
+    if (st == 0) st = ALLOCWORK(W.ATR, npar);
+    if (st == 0) st = ALLOCWORK(W.ATA, npar * npar);
+    if (st == 0) st = ALLOCWORK(W.AUG, npar * (npar + 1));
+    if (st == 0) st = ALLOCWORK(W.BESTPAR, npar);
+    if (st != 0) release_work(W);
     return st;
 }
 
@@ -293,8 +292,10 @@ void show_inversion_dialog(integer NFREE) {
 
 // The iteration moves on to the stage TEXT with a bar of N steps: noted for
 // the poll that may bring the dialog up, and shown when it is up. The
-// derivatives' stage is shown by their first run (DERIVATIVESDONE).
-void stage(std::string_view TEXT, integer N) {
+// derivatives' stage is shown by their first run (DERIVATIVESDONE). A
+// worker's iteration shows nothing.
+void stage(std::string_view TEXT, integer N, const InversionWork& W) {
+    if (W.STOP) return;
     PROGRESSNOW = PROGRESSSTATE{true, PROGRESSKIND::INVERSION, TEXT, N, 0};
     if (LPROGRESS && TEXT != DERIVATIVESTEXT) MODELHOOKS.PROGRESSSTAGE(PROGRESSKIND::INVERSION, TEXT, N);
 }
@@ -303,7 +304,8 @@ void stage(std::string_view TEXT, integer N) {
 
 namespace iteration {
 
-void bar(integer value) {
+void bar(integer value, const InversionWork& W) {
+    if (W.STOP) return;
     PROGRESSNOW.VALUE = value;
     if (!LPROGRESS) return;
     MODELHOOKS.PROGRESSVALUE(PROGRESSKIND::INVERSION, value);
@@ -311,7 +313,9 @@ void bar(integer value) {
 
 }  // namespace iteration
 
-real MISFIT(const SOUNDING& S) { return S.LERRBAR && INVWORK.LWGTRUN ? S.RMSWGT : S.RMSLOG; }
+real MISFIT(const SOUNDING& S, const InversionWork& W) { return S.LERRBAR && W.LWGTRUN ? S.RMSWGT : S.RMSLOG; }
+
+real MISFIT(const SOUNDING& S) { return MISFIT(S, INVWORK); }
 
 real STOPFIT(const SOUNDING& S) {
     if (!plain_difference(S)) return S.RMSPCT;
@@ -335,16 +339,18 @@ real STOPFIT(const SOUNDING& S) {
 
 bool FITWITHIN(const SOUNDING& S, const STOPREC& STOP) { return STOPFIT(S) < STOP.ERRMIN; }
 
-void RUNFWD(SOUNDING& S, FWDROUTINE FWD) { INVWORK.LWGTRUN = run_forward(S, FWD); }
+void RUNFWD(SOUNDING& S, FWDROUTINE FWD, InversionWork& W) { W.LWGTRUN = run_forward(S, FWD); }
+
+void RUNFWD(SOUNDING& S, FWDROUTINE FWD) { RUNFWD(S, FWD, INVWORK); }
 
 namespace {
 
 // Whether the iteration's best model fits better than the model it started
 // from, whose misfit is E0.
-bool improved(real E0) { return INVWORK.BESTERR < E0; }
+bool improved(real E0, const InversionWork& W) { return W.BESTERR < E0; }
 
 // Whether the best model gained little over E0 (under 2 %).
-bool gained_little(real E0) { return !(INVWORK.BESTERR < SMALLGAIN * E0); }
+bool gained_little(real E0, const InversionWork& W) { return !(W.BESTERR < SMALLGAIN * E0); }
 
 // Whether any component of S is fitted as differences relative to the
 // observed values.
@@ -357,13 +363,13 @@ bool any_relative_difference(const SOUNDING& S) {
 // Readies S's model for an iteration and makes sure S holds its synthetics
 // (FRESH: they are there already). False when there is nothing to invert,
 // the run gave no synthetics or the user interrupted.
-bool ready_to_iterate(SOUNDING& S, FWDROUTINE FWD, bool FRESH) {
+bool ready_to_iterate(SOUNDING& S, FWDROUTINE FWD, bool FRESH, InversionWork& W) {
     MODEL& M = S.M;
     if (S.NPTS < 1 || M.NLAYER < 1) return false;
     // A record whose arrays are shorter than its counts say (a damaged file)
     // cannot be inverted; it is left as it is.
     if (!INVERSIONSHAPEOK(S)) return false;
-    stage(DERIVATIVESTEXT, integer(free_parameters(M).size()));
+    stage(DERIVATIVESTEXT, integer(free_parameters(M).size()), W);
     // A free chargeability at or below 0 (a typed or an older model) starts
     // from a small positive value: the steps multiply, so it could neither
     // leave 0 nor change its sign. A held one stays as the user set it.
@@ -373,21 +379,20 @@ bool ready_to_iterate(SOUNDING& S, FWDROUTINE FWD, bool FRESH) {
             FRESH = false;
         }
     }
-    if (!FRESH) RUNFWD(S, FWD);
-    return S.LSYNTH && !interrupted();
+    if (!FRESH) RUNFWD(S, FWD, W);
+    return S.LSYNTH && !interrupted(W);
 }
 
 // The weight of row K (row_weights), or -1 where S does not weigh.
 real weight_of(const Array1<real>& WEIGHT, integer K) { return WEIGHT.size() > 0 ? WEIGHT(K) : -1.0f; }
 
 // The residuals of S's synthetics into RESID, and the synthetics into SYN0.
-void residuals(const SOUNDING& S, const Array1<real>& FLOOR, const Array1<real>& WEIGHT) {
-    InversionWork& w = INVWORK;
+void residuals(const SOUNDING& S, const Array1<real>& FLOOR, const Array1<real>& WEIGHT, InversionWork& W) {
     for (integer j = 1; j <= S.NCOMP; ++j)
         for (integer i = 1; i <= S.NPTS; ++i) {
             const integer k = integer((j - 1) * int64_t(S.NPTS) + i);
-            w.RESID(k) = residual(S, i, j, FLOOR(k), weight_of(WEIGHT, k));
-            w.SYN0(i, j) = S.SVOLT(i, j);
+            W.RESID(k) = residual(S, i, j, FLOOR(k), weight_of(WEIGHT, k));
+            W.SYN0(i, j) = S.SVOLT(i, j);
         }
 }
 
@@ -419,16 +424,15 @@ constexpr real RESOLVEDWELL = 0.5f, RISEFLOOR = 0.05f;
 // 0; held so, it ends within a decade of the earth's, the fits as they were.
 // Only the rise is held: a layer on its way to a conductor resolves as
 // little as a thin one, and moves freely.
-void rise_parts(const SOUNDING& S) {
-    InversionWork& w = INVWORK;
-    w.RISEPART.deallocate();
+void rise_parts(const SOUNDING& S, InversionWork& W) {
+    W.RISEPART.deallocate();
     const MODEL& M = S.M;
     const int64_t npacked = int64_t(M.NPAR) * (M.NPAR + 1) / 2;
     if (!(LISMAXMIN(S.STYPE) || LISEMC(S.STYPE)) || M.LOCCAM || !S.LRESOLV || S.RESOLV.size() != npacked) return;
-    w.RISEPART.allocate(M.NPAR, 0.0f);
+    W.RISEPART.allocate(M.NPAR, 0.0f);
     for (integer i = 1; i <= M.NLAYER; ++i) {
         const real r = S.RESOLV(integer(PACKEDINDEX(i, i)));
-        if (r < RESOLVEDWELL) w.RISEPART(i) = std::max(RISEFLOOR, r / RESOLVEDWELL);
+        if (r < RESOLVEDWELL) W.RISEPART(i) = std::max(RISEFLOOR, r / RESOLVEDWELL);
     }
 }
 
@@ -439,17 +443,17 @@ struct ITERSTART {
     real RMSLOG, RMSPCT, RMSWGT;
     logical LWGTRUN;
 
-    explicit ITERSTART(const SOUNDING& S)
-        : PAR(S.M.PAR), RMSLOG(S.RMSLOG), RMSPCT(S.RMSPCT), RMSWGT(S.RMSWGT), LWGTRUN(INVWORK.LWGTRUN) {}
+    ITERSTART(const SOUNDING& S, const InversionWork& W)
+        : PAR(S.M.PAR), RMSLOG(S.RMSLOG), RMSPCT(S.RMSPCT), RMSWGT(S.RMSWGT), LWGTRUN(W.LWGTRUN) {}
 
-    void give_back(SOUNDING& S) const {
+    void give_back(SOUNDING& S, InversionWork& W) const {
         S.M.PAR = PAR;
         for (integer j = 1; j <= S.NCOMP; ++j)
-            for (integer i = 1; i <= S.NPTS; ++i) S.SVOLT(i, j) = INVWORK.SYN0(i, j);
+            for (integer i = 1; i <= S.NPTS; ++i) S.SVOLT(i, j) = W.SYN0(i, j);
         S.RMSLOG = RMSLOG;
         S.RMSPCT = RMSPCT;
         S.RMSWGT = RMSWGT;
-        INVWORK.LWGTRUN = LWGTRUN;
+        W.LWGTRUN = LWGTRUN;
     }
 };
 
@@ -485,34 +489,34 @@ COLUMN sensitivity_column(integer i, SOUNDING& R, FWDROUTINE FWD, const Array2<r
 }
 
 // Column C as column i of SENS (and SENSOBS).
-void store_column(integer i, const COLUMN& C, integer NDATA, integer NPAR, bool LINEAR) {
-    InversionWork& w = INVWORK;
-    const View1<real> sens = View2<real>(w.SENS, NDATA, NPAR).column(i);
+void store_column(integer i, const COLUMN& C, integer NDATA, integer NPAR, bool LINEAR, InversionWork& W) {
+    const View1<real> sens = View2<real>(W.SENS, NDATA, NPAR).column(i);
     std::copy(C.SENS.data(), C.SENS.data() + NDATA, sens.data());
     if (!LINEAR) return;
-    const View1<real> obs = View2<real>(w.SENSOBS, NDATA, NPAR).column(i);
+    const View1<real> obs = View2<real>(W.SENSOBS, NDATA, NPAR).column(i);
     std::copy(C.OBS.data(), C.OBS.data() + NDATA, obs.data());
 }
 
 // After each finished derivative run: the interrupt poll, and the progress
 // dialog, shown once the first run says the derivatives will take more than
-// two seconds (or the command has run long).
+// two seconds (or the command has run long); a worker's iteration shows
+// none.
 struct DERIVATIVESDONE {
+    InversionWork& W;
     integer NFREE, THREADS;
     integer done = 0;
 
     // False when the user interrupted.
     bool operator()() {
-        if (interrupted()) return false;
+        if (interrupted(W)) return false;
         ++done;
-        if (done == 1) {
-            InversionWork& w = INVWORK;
-            w.TFIRST = MODELSEAMS.CLOCK();
-            LPROGRESS = real(NFREE) / real(THREADS) * (w.TFIRST - TSTART) > 2.0f ||
-                        (LCOMMAND && w.TFIRST - TCOMMAND > SLOWCOMMAND);
+        if (done == 1 && !W.STOP) {
+                    W.TFIRST = MODELSEAMS.CLOCK();
+            LPROGRESS = real(NFREE) / real(THREADS) * (W.TFIRST - TSTART) > 2.0f ||
+                        (LCOMMAND && W.TFIRST - TCOMMAND > SLOWCOMMAND);
             if (LPROGRESS) show_inversion_dialog(NFREE);
         }
-        bar(done);
+        bar(done, W);
         return true;
     }
 };
@@ -523,20 +527,19 @@ struct DERIVATIVESDONE {
 // iterations, or below 0 when none has been timed; then the first run is
 // timed here. False when the user interrupted.
 bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE, const Array1<real>& FLOOR,
-                   const Array1<real>& WEIGHT, bool LINEAR, integer NDATA, double& RUNSECONDS) {
+                   const Array1<real>& WEIGHT, bool LINEAR, integer NDATA, double& RUNSECONDS, InversionWork& W) {
     const integer NPAR = S.M.NPAR, NFREE = integer(FREE.size());
-    const Array2<real> syn0 = INVWORK.SYN0;
+    const Array2<real> syn0 = W.SYN0;
     // The unperturbed model's recursions for the derivative runs to start
     // from, kept by the run that ended the series' last iteration (or began
     // the series) or else by a run of their own; they read it only, side by
     // side.
     FWDREUSEREC reuse;
-    InversionWork& w = INVWORK;
     const bool kept_before =
-        w.NEXTRECORD.RECORD && SAMEBITS(std::span<const real>(w.NEXTPAR.data(), std::size_t(w.NEXTPAR.size())),
+        W.NEXTRECORD.RECORD && SAMEBITS(std::span<const real>(W.NEXTPAR.data(), std::size_t(W.NEXTPAR.size())),
                                         std::span<const real>(S.M.PAR.data(), std::size_t(S.M.PAR.size())));
     if (kept_before) {
-        reuse.RECORD = std::move(w.NEXTRECORD.RECORD);
+        reuse.RECORD = std::move(W.NEXTRECORD.RECORD);
     } else if (worth_a_record(FWD, FREE.size())) {
         SOUNDING base = S;
         const ONETHREADTIMER timer;
@@ -554,7 +557,7 @@ bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE
         return sensitivity_column(i, R, FWD, syn0, FLOOR, WEIGHT, LINEAR, kept);
     };
     const integer threads = FWDREENTRANT(FWD) ? SIDEBYSIDETHREADS(NFREE) : 1;
-    DERIVATIVESDONE finished{NFREE, threads};
+    DERIVATIVESDONE finished{W, NFREE, threads};
     bool stopped = false;
     // Whether the runs are worth going side by side depends on how long one
     // takes: unless an earlier iteration of the series has told, the first is
@@ -563,12 +566,12 @@ bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE
     std::size_t first = 0;
     if (RUNSECONDS < 0 && !FREE.empty()) {
         const ONETHREADTIMER timer;
-        store_column(FREE[0], column(FREE[0], S), NDATA, NPAR, LINEAR);
+        store_column(FREE[0], column(FREE[0], S), NDATA, NPAR, LINEAR, W);
         RUNSECONDS = timer.SECONDS();
         first = 1;
         stopped = !finished();
     }
-    INVWORK.RUNSECONDS = RUNSECONDS;
+    W.RUNSECONDS = RUNSECONDS;
     const integer rest = integer(FREE.size() - first);
     const bool together = !stopped && threads > 1 && rest > 1 && SIDEBYSIDEWORTH(rest, RUNSECONDS) &&
                           RUNSIDEBYSIDEINTURN(
@@ -577,14 +580,14 @@ bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE
                                   return column(FREE[first + std::size_t(k - 1)], R);
                               },
                               [&](integer k, const COLUMN& c) {
-                                  store_column(FREE[first + std::size_t(k - 1)], c, NDATA, NPAR, LINEAR);
+                                  store_column(FREE[first + std::size_t(k - 1)], c, NDATA, NPAR, LINEAR, W);
                                   if (!finished()) stopped = true;
                                   return !stopped;
                               },
                               RUNSECONDS);
     if (!together) {
         for (std::size_t k = first; k < FREE.size() && !stopped; ++k) {
-            store_column(FREE[k], column(FREE[k], S), NDATA, NPAR, LINEAR);
+            store_column(FREE[k], column(FREE[k], S), NDATA, NPAR, LINEAR, W);
             stopped = !finished();
         }
     }
@@ -593,14 +596,13 @@ bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE
 
 // The normal equations of the sensitivities in SENS into ATA and ATR; gives
 // their trace.
-real normal_equations(integer NDATA, integer NPAR) {
-    InversionWork& w = INVWORK;
-    const View2<const real> sens(View1<const real>(w.SENS), NDATA, NPAR);
-    const View2<real> ata(w.ATA, NPAR, NPAR);
+real normal_equations(integer NDATA, integer NPAR, InversionWork& W) {
+    const View2<const real> sens(View1<const real>(W.SENS), NDATA, NPAR);
+    const View2<real> ata(W.ATA, NPAR, NPAR);
     real TRACE = 0;
     for (integer i = 1; i <= NPAR; ++i) {
         const View1<const real> ci = sens.column(i);
-        w.ATR(i) = XTY(ci.data(), 1, w.RESID.data(), 1, ci.size());
+        W.ATR(i) = XTY(ci.data(), 1, W.RESID.data(), 1, ci.size());
         for (integer m = i; m <= NPAR; ++m) {
             const real v = XTY(ci.data(), 1, sens.column(m).data(), 1, ci.size());
             ata(i, m) = v;
@@ -621,29 +623,28 @@ real normal_equations(integer NDATA, integer NPAR) {
 // nothing improves (the end of a series) keeps the first search's damping and
 // normal equations for its resolution matrix. False when the user
 // interrupted.
-bool retry_unimproved(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer NDATA) {
-    InversionWork& w = INVWORK;
+bool retry_unimproved(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer NDATA, InversionWork& W) {
     const integer NPAR = S.M.NPAR;
-    const real damping = w.DAMPING;
+    const real damping = W.DAMPING;
     bool searched = true;
     if (LINEAR) {
-        std::swap(w.SENS, w.SENSOBS);
-        const real trace = normal_equations(NDATA, NPAR);
+        std::swap(W.SENS, W.SENSOBS);
+        const real trace = normal_equations(NDATA, NPAR, W);
         real lo = trace / 1000, hi = trace;
-        SEARCH(lo, hi, w.DAMPING, S, FWD);
-        if (interrupted()) return false;
+        SEARCH(lo, hi, W.DAMPING, S, FWD, W);
+        if (interrupted(W)) return false;
         searched = lo < hi;
     }
-    if (searched && !improved(E0)) {
-        shorter_steps(S, FWD);
-        if (interrupted()) return false;
+    if (searched && !improved(E0, W)) {
+        shorter_steps(S, FWD, W);
+        if (interrupted(W)) return false;
     }
-    if (!improved(E0)) {
+    if (!improved(E0, W)) {
         if (LINEAR) {
-            std::swap(w.SENS, w.SENSOBS);
-            normal_equations(NDATA, NPAR);
+            std::swap(W.SENS, W.SENSOBS);
+            normal_equations(NDATA, NPAR, W);
         }
-        w.DAMPING = damping;
+        W.DAMPING = damping;
     }
     return true;
 }
@@ -667,26 +668,25 @@ bool exact_near_fit(const SOUNDING& S, real E0) {
 // The damping search from the misfit E0 of the start model, with the tries
 // that follow it: the best model found in BESTPAR, the damping for the
 // resolution matrix in DAMPING. False when the user interrupted.
-bool search_damping(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer NDATA) {
-    InversionWork& w = INVWORK;
+bool search_damping(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer NDATA, InversionWork& W) {
     const MODEL& M = S.M;
-    TSTART = MODELSEAMS.CLOCK();
+    if (!W.STOP) TSTART = MODELSEAMS.CLOCK();
     const bool exact = LINEAR && exact_near_fit(S, E0);
-    if (exact) std::swap(w.SENS, w.SENSOBS);
-    const real TRACE = normal_equations(NDATA, M.NPAR);
-    w.BESTERR = E0;
-    w.BESTPAR = M.PAR;
-    w.BESTDAMP = 0;
-    stage(SEARCHTEXT, 4);
+    if (exact) std::swap(W.SENS, W.SENSOBS);
+    const real TRACE = normal_equations(NDATA, M.NPAR, W);
+    W.BESTERR = E0;
+    W.BESTPAR = M.PAR;
+    W.BESTDAMP = 0;
+    stage(SEARCHTEXT, 4, W);
     real LO = TRACE / 1000, HI = TRACE;
-    SEARCH(LO, HI, w.DAMPING, S, FWD);
-    if (interrupted()) return false;
+    SEARCH(LO, HI, W.DAMPING, S, FWD, W);
+    if (interrupted(W)) return false;
     // Equations of no trace (nothing free the readings see) give no range.
     if (!(LO < HI)) return true;
-    if (!improved(E0) && !retry_unimproved(S, FWD, E0, LINEAR, NDATA)) return false;
-    if (M.LOCCAM && M.NLAYER > 1 && gained_little(E0)) {
-        overshoot_cut(E0, NDATA, S, FWD);
-        if (interrupted()) return false;
+    if (!improved(E0, W) && !retry_unimproved(S, FWD, E0, LINEAR, NDATA, W)) return false;
+    if (M.LOCCAM && M.NLAYER > 1 && gained_little(E0, W)) {
+        overshoot_cut(E0, NDATA, S, FWD, W);
+        if (interrupted(W)) return false;
     }
     return true;
 }
@@ -699,10 +699,9 @@ bool search_damping(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer N
 // taken twice, four and eight times as long while that fits better: a run
 // each, which along a straight valley reach what nine iterations did not.
 // False when the user interrupted.
-bool longer_steps(SOUNDING& S, FWDROUTINE FWD, const Array1<real>& START) {
-    InversionWork& w = INVWORK;
+bool longer_steps(SOUNDING& S, FWDROUTINE FWD, const Array1<real>& START, InversionWork& W) {
     MODEL& M = S.M;
-    const Array1<real> best = w.BESTPAR;
+    const Array1<real> best = W.BESTPAR;
     for (const real times : {2.0f, 4.0f, 8.0f}) {
         for (integer i = 1; i <= M.NPAR; ++i) {
             M.PAR(i) = START(i) > 0 && best(i) > 0 ? START(i) * std::pow(best(i) / START(i), times) : best(i);
@@ -713,12 +712,12 @@ bool longer_steps(SOUNDING& S, FWDROUTINE FWD, const Array1<real>& START) {
         const integer NPL = M.NPROP * M.NLAYER;
         for (integer i = NPL + 2; M.LDEPTH && i <= M.NPAR; ++i) ordered = ordered && M.PAR(i) > M.PAR(i - 1);
         if (!ordered) break;
-        RUNFWD(S, FWD);
-        if (interrupted()) return false;
-        const real e = MISFIT(S);
-        if (!(e < w.BESTERR)) break;
-        w.BESTERR = e;
-        w.BESTPAR = M.PAR;
+        RUNFWD(S, FWD, W);
+        if (interrupted(W)) return false;
+        const real e = MISFIT(S, W);
+        if (!(e < W.BESTERR)) break;
+        W.BESTERR = e;
+        W.BESTPAR = M.PAR;
     }
     return true;
 }
@@ -744,20 +743,19 @@ constexpr integer FURTHERSTEPS = 2;
 // far, and from a uniform start also into valleys a series could not leave.
 // False when the user interrupted.
 bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, const Array1<real>& FLOOR, const Array1<real>& WEIGHT,
-                   integer NDATA) {
-    InversionWork& w = INVWORK;
+                   integer NDATA, InversionWork& W) {
     MODEL& M = S.M;
     const bool smooth = M.LOCCAM, signchange = sign_changes(S);
-    if (!(smooth || signchange) || M.NLAYER < 2 || !(w.BESTERR < E0)) return true;
-    const Array1<real> start = M.PAR, atr = w.ATR, resid = w.RESID;
-    const real lambda = w.BESTDAMP > 0 ? w.BESTDAMP : w.DAMPING;
+    if (!(smooth || signchange) || M.NLAYER < 2 || !(W.BESTERR < E0)) return true;
+    const Array1<real> start = M.PAR, atr = W.ATR, resid = W.RESID;
+    const real lambda = W.BESTDAMP > 0 ? W.BESTDAMP : W.DAMPING;
     const integer NPAR = M.NPAR;
-    const View2<const real> sens(View1<const real>(w.SENS), NDATA, NPAR);
+    const View2<const real> sens(View1<const real>(W.SENS), NDATA, NPAR);
     bool done = true;
     for (integer k = 0; k < FURTHERSTEPS; ++k) {
-        M.PAR = w.BESTPAR;
-        RUNFWD(S, FWD);
-        if (interrupted()) {
+        M.PAR = W.BESTPAR;
+        RUNFWD(S, FWD, W);
+        if (interrupted(W)) {
             done = false;
             break;
         }
@@ -765,30 +763,30 @@ bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, const Array1<real>& FLO
         for (integer j = 1; j <= S.NCOMP; ++j)
             for (integer i = 1; i <= S.NPTS; ++i) {
                 const integer q = integer((j - 1) * int64_t(S.NPTS) + i);
-                w.RESID(q) = residual(S, i, j, FLOOR(q), weight_of(WEIGHT, q));
+                W.RESID(q) = residual(S, i, j, FLOOR(q), weight_of(WEIGHT, q));
             }
         for (integer i = 1; i <= NPAR; ++i) {
             const View1<const real> ci = sens.column(i);
-            w.ATR(i) = XTY(ci.data(), 1, w.RESID.data(), 1, ci.size());
+            W.ATR(i) = XTY(ci.data(), 1, W.RESID.data(), 1, ci.size());
         }
-        Array1<real> par = damped_step(lambda, S);
+        Array1<real> par = damped_step(lambda, S, W);
         std::swap(par, M.PAR);
-        RUNFWD(S, FWD);
-        if (interrupted()) {
+        RUNFWD(S, FWD, W);
+        if (interrupted(W)) {
             done = false;
             break;
         }
-        const real e = MISFIT(S);
-        if (!(e < w.BESTERR)) break;
-        w.BESTERR = e;
-        w.BESTPAR = M.PAR;
+        const real e = MISFIT(S, W);
+        if (!(e < W.BESTERR)) break;
+        W.BESTERR = e;
+        W.BESTPAR = M.PAR;
     }
-    if (done && signchange) done = longer_steps(S, FWD, start);
+    if (done && signchange) done = longer_steps(S, FWD, start, W);
     // The iteration's start, its residuals and its normal equations again:
     // the resolution matrix and the gain the step promised are theirs.
     M.PAR = start;
-    w.ATR = atr;
-    w.RESID = resid;
+    W.ATR = atr;
+    W.RESID = resid;
     return done;
 }
 
@@ -796,12 +794,12 @@ bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, const Array1<real>& FLO
 // flag raised only once it is there, so that an interrupt never leaves a
 // valid flag on a released array). False when the user interrupted; ISTAT
 // receives a failed allocation.
-bool resolution_matrix(SOUNDING& S, integer& ISTAT) {
+bool resolution_matrix(SOUNDING& S, integer& ISTAT, InversionWork& W) {
     const integer NPAR = S.M.NPAR;
     S.RESOLV.deallocate();
     logical lres = false;
-    RESOLV(INVWORK.DAMPING, lres, NPAR);
-    if (interrupted()) return false;
+    RESOLV(W.DAMPING, lres, NPAR, W);
+    if (interrupted(W)) return false;
     const int64_t npacked = int64_t(NPAR) * (NPAR + 1) / 2;
     if (!lres) {
         ISTAT = ISTAT_NOMEM;
@@ -812,7 +810,7 @@ bool resolution_matrix(SOUNDING& S, integer& ISTAT) {
         ISTAT = st;
         return true;
     }
-    std::copy(INVWORK.ATA.data(), INVWORK.ATA.data() + npacked, S.RESOLV.data());
+    std::copy(W.ATA.data(), W.ATA.data() + npacked, S.RESOLV.data());
     S.LRESOLV = true;
     return true;
 }
@@ -825,16 +823,16 @@ bool resolution_matrix(SOUNDING& S, integer& ISTAT) {
 // start, of three layers where the model has many, said little of the
 // runs that follow). False when the user interrupted.
 bool take_best(SOUNDING& S, FWDROUTINE FWD, integer NDATA, real& PROMISED, integer& ISTAT, bool KEEPNEXT,
-               double& RUNSECONDS) {
-    PROMISED = promised_ratio(S, INVWORK.BESTPAR, NDATA);
-    S.M.PAR = INVWORK.BESTPAR;
-    if (interrupted()) return false;
-    if (!resolution_matrix(S, ISTAT)) return false;
+               double& RUNSECONDS, InversionWork& W) {
+    PROMISED = promised_ratio(S, W.BESTPAR, NDATA, W);
+    S.M.PAR = W.BESTPAR;
+    if (interrupted(W)) return false;
+    if (!resolution_matrix(S, ISTAT, W)) return false;
     if (KEEPNEXT) {
-        const double seconds = run_keeping(S, FWD);
+        const double seconds = run_keeping(S, FWD, W);
         if (seconds >= 0) RUNSECONDS = seconds;
     } else {
-        RUNFWD(S, FWD);
+        RUNFWD(S, FWD, W);
     }
     return true;
 }
@@ -848,13 +846,13 @@ bool take_best(SOUNDING& S, FWDROUTINE FWD, integer NDATA, real& PROMISED, integ
 // the sensitivities promised for the step the iteration took (1 when it took
 // none).
 void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, double& RUNSECONDS, real& PROMISED,
-                   bool KEEPNEXT) {
+                   bool KEEPNEXT, InversionWork& W) {
     PROMISED = 1;
-    rise_parts(S);
+    rise_parts(S, W);
     S.LRESOLV = false;
-    if (!ready_to_iterate(S, FWD, FRESH)) return;
+    if (!ready_to_iterate(S, FWD, FRESH, W)) return;
     const bool linear = any_relative_difference(S);
-    ISTAT = allocate_work(S.NPTS, S.NCOMP, S.M.NPAR, linear);
+    ISTAT = allocate_work(S.NPTS, S.NCOMP, S.M.NPAR, linear, W);
     if (ISTAT != 0) return;
     // The work arrays hold NPTS NCOMP values, so their count fits.
     const integer ndata = integer(int64_t(S.NPTS) * S.NCOMP);
@@ -862,32 +860,34 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
     Array1<real> floor, weight;
     reading_floors(S, floor);
     row_weights(S, floor, weight);
-    residuals(S, floor, weight);
+    residuals(S, floor, weight, W);
     const std::vector<integer> free = free_parameters(S.M);
-    const real E0 = MISFIT(S);
-    const ITERSTART start(S);
+    const real E0 = MISFIT(S, W);
+    const ITERSTART start(S, W);
     drop_bounds_left(S.M);
 
-    const bool done = sensitivities(S, FWD, free, floor, weight, linear, ndata, RUNSECONDS) &&
-                      search_damping(S, FWD, E0, linear, ndata) &&
-                      further_steps(S, FWD, E0, floor, weight, ndata) &&
-                      take_best(S, FWD, ndata, PROMISED, ISTAT, KEEPNEXT, RUNSECONDS);
-    if (!done) start.give_back(S);
-    if (LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::INVERSION, done);
+    const bool done = sensitivities(S, FWD, free, floor, weight, linear, ndata, RUNSECONDS, W) &&
+                      search_damping(S, FWD, E0, linear, ndata, W) &&
+                      further_steps(S, FWD, E0, floor, weight, ndata, W) &&
+                      take_best(S, FWD, ndata, PROMISED, ISTAT, KEEPNEXT, RUNSECONDS, W);
+    if (!done) start.give_back(S, W);
+    if (!W.STOP && LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::INVERSION, done);
     S.LSAVED = false;
     S.LBOUNDS = false;
-    release_work();
+    release_work(W);
 }
 
 }  // namespace
 
-void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
+void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT, InversionWork& W) {
     double untimed = -1;
     real promised = 1;
-    one_iteration(S, FWD, ISTAT, false, untimed, promised, false);
-    PROGRESSNOW = PROGRESSSTATE();
+    one_iteration(S, FWD, ISTAT, false, untimed, promised, false, W);
+    if (!W.STOP) PROGRESSNOW = PROGRESSSTATE();
     (void)IMODE;
 }
+
+void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) { ONE_ITER(S, FWD, IMODE, ISTAT, INVWORK); }
 
 namespace {
 
@@ -931,7 +931,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     CHECKSTOP(stop);
     TSTART = MODELSEAMS.CLOCK();
     LPROGRESS = false;
-    const double keptseconds = run_keeping(S, FWD);
+    const double keptseconds = run_keeping(S, FWD, INVWORK);
     auto forget_record = [] {
         INVWORK.NEXTRECORD = FWDREUSEREC();
         INVWORK.NEXTPAR.deallocate();
@@ -960,7 +960,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     for (integer it = 1; it <= stop.MAXITER; ++it) {
         const real E1 = MISFIT(S);
         real promised = 1;
-        one_iteration(S, FWD, ISTAT, fresh, runseconds, promised, true);
+        one_iteration(S, FWD, ISTAT, fresh, runseconds, promised, true, INVWORK);
         PROGRESSPOLL();
         const bool intr = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
         if (ISTAT != 0 || intr) break;

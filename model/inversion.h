@@ -12,13 +12,17 @@
 
 namespace qv {
 
+struct InversionWork;
+
 // A forward routine: computes the synthetics and fit errors of S's model.
 using FWDROUTINE = void (*)(SOUNDING& S);
 
 constexpr STOPREC SMOOTHSTOP{0.98f, 1.0f, 3};
 
 // The misfit that the inversion compares: RMSWGT when LERRBAR is set and the
-// last forward run through the inversion wrote one, RMSLOG otherwise.
+// last forward run through the inversion working in W (INVWORK without it)
+// wrote one, RMSLOG otherwise.
+real MISFIT(const SOUNDING& S, const InversionWork& W);
 real MISFIT(const SOUNDING& S);
 // The fit, in percent, that a stop record's ERRMIN is compared with: RMSPCT
 // where the misfit is taken relative to each reading (log ratios, relative
@@ -29,18 +33,26 @@ real MISFIT(const SOUNDING& S);
 real STOPFIT(const SOUNDING& S);
 // Whether S's fit is within STOP's level: STOPFIT below ERRMIN.
 bool FITWITHIN(const SOUNDING& S, const STOPREC& STOP);
-// Runs FWD on S and notes whether it wrote an error-weighted misfit.
+// Runs FWD on S and notes in W (INVWORK without it) whether it wrote an
+// error-weighted misfit.
+void RUNFWD(SOUNDING& S, FWDROUTINE FWD, InversionWork& W);
 void RUNFWD(SOUNDING& S, FWDROUTINE FWD);
 
 // One iteration: sensitivities by forward differences (one run per free
 // parameter), normal equations, damping search, the best model installed and
 // its resolution matrix stored in S.RESOLV. IMODE is passed on unused (0).
-// ISTAT: 0, or ISTAT_NOMEM when work storage could not be had.
+// ISTAT: 0, or ISTAT_NOMEM when work storage could not be had. W is the
+// record the iteration works in: INVWORK without it, or a worker's own (one
+// whose STOP is set shows no progress and polls that flag).
+void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT, InversionWork& W);
 void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT);
-// The damping search between LO and HI; LAMBDA receives the value chosen.
+// The damping search between LO and HI, in W (INVWORK without it); LAMBDA
+// receives the value chosen.
+void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD, InversionWork& W);
 void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD);
 // The misfit of the trial step for damping LAMBDA; the model is given back
-// afterwards, the best trial kept in INVWORK.BESTPAR.
+// afterwards, the best trial kept in W.BESTPAR (INVWORK's without W).
+real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD, InversionWork& W);
 real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD);
 
 // Iterations until STOP holds, with the percentage error in status-bar part

@@ -7,13 +7,15 @@
 
 namespace qv {
 struct FWDREUSEREC;
+struct InversionWork;
 }
 
 namespace qv::iteration {
 
-// Whether the user interrupted; the poll brings the progress dialog up once
-// the command has run long.
-bool interrupted();
+// Whether the user interrupted the iteration working in W: on the window's
+// thread the poll brings the progress dialog up once the command has run
+// long; a worker's reads W.STOP.
+bool interrupted(const InversionWork& W);
 
 // One forward run; true when it wrote an error-weighted misfit.
 bool run_forward(SOUNDING& S, FWDROUTINE FWD, FWDREUSEREC* REUSE = nullptr);
@@ -21,19 +23,20 @@ bool run_forward(SOUNDING& S, FWDROUTINE FWD, FWDREUSEREC* REUSE = nullptr);
 // The longest step of a layer property in one iteration, in decades.
 real property_step_limit(const SOUNDING& S);
 
-// The iteration's progress bar at VALUE of its stage, where the dialog is up.
-void bar(integer value);
+// The iteration's progress bar at VALUE of its stage, where the dialog is up
+// (never for a worker's iteration).
+void bar(integer value, const InversionWork& W);
 
 // The model of the damped step with LAMBDA (M itself is left as it is).
-Array1<real> damped_step(real LAMBDA, const SOUNDING& S);
+Array1<real> damped_step(real LAMBDA, const SOUNDING& S, InversionWork& W);
 
 // The misfit, as a ratio to the misfit before the iteration, that the
 // sensitivities promise for the step from S's model to PAR: the length of
 // RESID - SENS d over that of RESID, d the step in log10 of the parameters,
-// from the normal equations in ATA and ATR (before the resolution matrix
+// from the normal equations in W.ATA and W.ATR (before the resolution matrix
 // overwrites ATA). The residuals are the misfit's own, so the ratio is in
 // the misfit's measure; 1 for a step that moves nothing.
-real promised_ratio(const SOUNDING& S, const Array1<real>& PAR, integer NDATA);
+real promised_ratio(const SOUNDING& S, const Array1<real>& PAR, integer NDATA, const InversionWork& W);
 
 // No damping value improved the fit. Under Occam's roughness a large damping
 // does not shorten the step but flattens the model, and where the response is
@@ -42,7 +45,7 @@ real promised_ratio(const SOUNDING& S, const Array1<real>& PAR, integer NDATA);
 // the trial that came nearest is cut, in log10 of the parameters, until it
 // improves the fit. The damping the search chose stays for the resolution
 // matrix.
-void shorter_steps(SOUNDING& S, FWDROUTINE FWD);
+void shorter_steps(SOUNDING& S, FWDROUTINE FWD, InversionWork& W);
 
 // The best damping of a smooth model's search gained little (under 2 %).
 // Under Occam's roughness a larger damping flattens the model rather than
@@ -53,7 +56,7 @@ void shorter_steps(SOUNDING& S, FWDROUTINE FWD);
 // smaller damping's step promises at least a further 2 % over the best fit
 // found, it is cut until it beats that fit. Where the sensitivities promise
 // no more (a fit at the level of the readings' noise), no run is spent.
-void overshoot_cut(real E0, integer NDATA, SOUNDING& S, FWDROUTINE FWD);
+void overshoot_cut(real E0, integer NDATA, SOUNDING& S, FWDROUTINE FWD, InversionWork& W);
 
 // A gain under this ratio of the misfit is a small one: the default stop
 // record's improvement factor.

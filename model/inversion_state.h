@@ -4,6 +4,7 @@
 // shell also sets.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 
@@ -46,12 +47,21 @@ struct InversionWork {
     // limit), from the resolution of the iteration before; empty when there
     // is none.
     Array1<real> RISEPART;
+    // The stop flag a worker's iteration polls in place of the window (null
+    // on the window's thread, as in INVWORK). A search of the equivalence
+    // analysis on a worker thread points it at the flag the window's thread
+    // raises when its own poll finds the user's Cancel; such an iteration
+    // shows no progress and writes none of the program-wide state below
+    // (TSTART, LPROGRESS, PROGRESSNOW, the hooks).
+    const std::atomic<bool>* STOP = nullptr;
 };
 
 // The work arrays of an inversion step, the damping search's trials and the
-// time of a derivative run: written and read by the iteration
+// time of a derivative run of the window's thread: the record the iteration
 // (model/inversion.cpp), the equivalence analysis and the resolution matrix
-// (ATA), each for the length of one call on the calling thread.
+// (ATA) work in when they are given none, each for the length of one call.
+// Each of their routines takes the record it works in; a search of the
+// equivalence analysis on a worker thread passes its own.
 extern InversionWork INVWORK;
 
 // Clock reading in seconds at the start of the current command (set by the

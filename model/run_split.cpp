@@ -181,6 +181,8 @@ double ONETHREADTIMER::SECONDS() const {
     return std::chrono::duration<double>(CLOCK::now() - start_).count() + (SPLITEXTRA - extra_);
 }
 
+bool ONSPLITOFF() { return NOSPLIT > 0; }
+
 SPLITOFF::SPLITOFF() { ++NOSPLIT; }
 SPLITOFF::~SPLITOFF() { --NOSPLIT; }
 

@@ -43,6 +43,10 @@ private:
     double extra_;
 };
 
+// Whether the calling thread is marked by SPLITOFF: a worker of a batch side
+// by side or of a split, whose runs neither split nor go side by side again.
+bool ONSPLITOFF();
+
 // Marks the calling thread, for the life of the scope, as one whose runs do
 // not split (a worker of a batch side by side).
 class SPLITOFF {

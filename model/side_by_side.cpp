@@ -136,6 +136,7 @@ integer PROCESSORSMASK() {
 }
 
 integer SIDEBYSIDETHREADS(integer COUNT) {
+    if (ONSPLITOFF()) return 1;
     integer n = FWDTHREADS;
     if (n <= 0) n = std::min(MOSTTHREADS, PROCESSORSALLOWED());
     return std::max<integer>(1, std::min(n, COUNT));
@@ -161,6 +162,7 @@ bool SIDEBYSIDEWORTH(integer COUNT, double SECONDS, integer INTURN) {
 }
 
 void SIDEBYSIDETOOK(integer COUNT, double SECONDS, double WALL, double START) {
+    if (ONSPLITOFF()) return;
     if (START < 0) START = LASTSTART;
     if (COUNT < 1 || !(SECONDS > 0) || !(WALL >= START) || !(START >= 0)) return;
     // Runs at once: at most one a thread, and no fewer than a quarter, so
@@ -189,7 +191,8 @@ bool FWDREENTRANT(FWDROUTINE FWD) {
 }
 
 bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(integer, SOUNDING&)>& TASK,
-                   const std::function<bool(integer)>& DONE) {
+                   const std::function<bool(integer)>& DONE, const std::function<bool()>& POLL,
+                   std::atomic<bool>* HALT) {
     const integer nthreads = SIDEBYSIDETHREADS(COUNT);
     if (nthreads < 2) return false;
     const auto called = std::chrono::steady_clock::now();
@@ -238,6 +241,7 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
                     const std::lock_guard<std::mutex> lock(mu);
                     if (!failure) failure = std::current_exception();
                     stop.store(true);
+                    if (HALT) HALT->store(true);
                     break;
                 }
                 const std::lock_guard<std::mutex> lock(mu);
@@ -269,10 +273,39 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
     }
     if (pool.empty()) return false;
 
+    // Stops the work early: no more tasks, and the tasks under way told.
+    auto halt = [&] {
+        stop.store(true);
+        if (HALT) HALT->store(true);
+    };
+    const auto gap = std::chrono::duration_cast<CLOCK::duration>(std::chrono::duration<double>(SIDEBYSIDEPOLLGAP));
+    CLOCK::time_point polled = CLOCK::now();
     std::unique_lock<std::mutex> lock(mu);
     for (;;) {
-        wake.wait(lock, [&] { return !finished.empty() || running == 0; });
-        if (finished.empty()) break;
+        auto ready = [&] { return !finished.empty() || running == 0; };
+        if (POLL)
+            wake.wait_until(lock, polled + gap, ready);
+        else
+            wake.wait(lock, ready);
+        if (POLL && !stop.load() && CLOCK::now() >= polled + gap) {
+            lock.unlock();
+            bool go = false;
+            try {
+                go = POLL();
+            } catch (...) {
+                lock.lock();
+                if (!failure) failure = std::current_exception();
+                halt();
+                continue;
+            }
+            polled = CLOCK::now();
+            lock.lock();
+            if (!go) halt();
+        }
+        if (finished.empty()) {
+            if (running == 0) break;
+            continue;
+        }
         const integer k = finished.front();
         finished.pop_front();
         if (stop.load()) continue;
@@ -284,11 +317,11 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
             // The workers are stopped and joined before it goes on.
             lock.lock();
             if (!failure) failure = std::current_exception();
-            stop.store(true);
+            halt();
             continue;
         }
         lock.lock();
-        if (!more) stop.store(true);
+        if (!more) halt();
     }
     lock.unlock();
     for (std::thread& t : pool) t.join();

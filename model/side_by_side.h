@@ -3,6 +3,7 @@
 // model, and each costs as much as the whole rest of the iteration.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -35,7 +36,9 @@ integer PROCESSORSALLOWED();
 // where the system cannot tell.
 integer PROCESSORSMASK();
 
-// The threads RUNSIDEBYSIDE would use for COUNT runs (1: it would not).
+// The threads RUNSIDEBYSIDE would use for COUNT runs (1: it would not, as on
+// a worker of a batch side by side or of a split: the batch has the
+// processors already).
 integer SIDEBYSIDETHREADS(integer COUNT);
 
 // Whether COUNT runs side by side, of SECONDS each in turn, are expected to
@@ -55,7 +58,8 @@ bool SIDEBYSIDEWORTH(integer COUNT, double SECONDS, integer INTURN = 0);
 // Notes that COUNT runs of SECONDS each in turn took WALL seconds side by
 // side, the first beginning START seconds after the call (below 0: as the
 // last RUNSIDEBYSIDE measured), for the decisions that follow; each batch
-// counts half, the first against a run a thread.
+// counts half, the first against a run a thread. Notes nothing on a worker
+// of a batch (the measurements are the calling thread's).
 void SIDEBYSIDETOOK(integer COUNT, double SECONDS, double WALL, double START = -1);
 
 // The seconds SIDEBYSIDEWORTH expects COUNT runs of SECONDS each to take side
@@ -94,8 +98,17 @@ void RESET_WORKERSTART();
 // work to those that were. Returns false, having run nothing, when the runs
 // cannot go side by side (one thread, no memory for the copies, no worker
 // started); the caller then runs them itself.
+// With POLL, the calling thread calls it at least every SIDEBYSIDEPOLLGAP
+// seconds while it waits (a long task's interrupt poll); once it returns
+// false no more tasks are handed out. Whenever the work stops early (POLL or
+// DONE false, an exception), HALT is raised, for tasks under way that read
+// it to stop at their next poll.
 bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(integer, SOUNDING&)>& TASK,
-                   const std::function<bool(integer)>& DONE);
+                   const std::function<bool(integer)>& DONE, const std::function<bool()>& POLL = {},
+                   std::atomic<bool>* HALT = nullptr);
+
+// The longest the calling thread of RUNSIDEBYSIDE waits between two POLLs.
+constexpr double SIDEBYSIDEPOLLGAP = 0.05;
 
 // As RUNSIDEBYSIDE for tasks that give back what they produced (TASK(k, R)
 // returns it; a task writes nothing but its copy R): the calling thread hands
@@ -105,9 +118,10 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
 // the caller keeps of the runs, and when it polls and counts, is as in turn.
 // With SECONDS, the time of one task in turn, the wall-clock time of a batch
 // that took every result is noted for the decisions that follow
-// (SIDEBYSIDETOOK).
+// (SIDEBYSIDETOOK). POLL and HALT as for RUNSIDEBYSIDE.
 template <typename TASKFN, typename TAKEFN>
-bool RUNSIDEBYSIDEINTURN(const SOUNDING& S, integer COUNT, TASKFN&& TASK, TAKEFN&& TAKE, double SECONDS = -1) {
+bool RUNSIDEBYSIDEINTURN(const SOUNDING& S, integer COUNT, TASKFN&& TASK, TAKEFN&& TAKE, double SECONDS = -1,
+                         const std::function<bool()>& POLL = {}, std::atomic<bool>* HALT = nullptr) {
     using RESULT = std::invoke_result_t<TASKFN&, integer, SOUNDING&>;
     if (COUNT < 1) return false;
     const auto start = std::chrono::steady_clock::now();
@@ -134,8 +148,9 @@ bool RUNSIDEBYSIDEINTURN(const SOUNDING& S, integer COUNT, TASKFN&& TASK, TAKEFN
                 if (!TAKE(next++, result)) return whole = false;
             }
             return true;
-        });
-    if (ran && whole && SECONDS >= 0)
+        },
+        POLL, HALT);
+    if (ran && whole && next > COUNT && SECONDS >= 0)
         SIDEBYSIDETOOK(COUNT, SECONDS, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     return ran;
 }

@@ -248,11 +248,11 @@ Range profile(const Residuals& F, const std::vector<double>& BEST, int I, double
 
 // ---- The cases ---------------------------------------------------------------------------------
 
-struct Case {
+struct EarthCase {
     const char* name;
     Earth truth;
 };
-const Case EARTHS[] = {
+const EarthCase VALLEYEARTHS[] = {
     {"thin conductor", {{100, 10, 300}, {10, 5}}},
     {"thin resistor", {{100, 1000, 30}, {10, 5}}},
 };
@@ -367,7 +367,7 @@ TEST_F(EquivalenceValley, ThinLayersOfASchlumbergerSounding) {
     std::vector<double> spacings;
     for (int i = 0; i < 28; ++i) spacings.push_back(std::pow(10.0, 3.0 * i / 27));
     const valley::QuickSchlumberger quick(spacings);
-    for (const valley::Case& c : valley::EARTHS) {
+    for (const valley::EarthCase& c : valley::VALLEYEARTHS) {
         SCOPED_TRACE(c.name);
         const std::vector<double> exact = valley::quadrature_schlumberger(c.truth, spacings);
         // The quick routine the profile runs on agrees with the quadrature.
@@ -392,7 +392,7 @@ TEST_F(EquivalenceValley, ThinLayersOfASchlumbergerSounding) {
 
 TEST_F(EquivalenceValley, ThinLayersOfAnMTSounding) {
     const std::vector<std::vector<real>> freqs = freqtest::log_frequencies(1e5, 1, 28);
-    for (const valley::Case& c : valley::EARTHS) {
+    for (const valley::EarthCase& c : valley::VALLEYEARTHS) {
         SCOPED_TRACE(c.name);
         mtref::Earth truth{c.truth.rho, c.truth.h};
         valley::Noise noise(20260515);

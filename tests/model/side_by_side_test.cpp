@@ -32,6 +32,7 @@
 #include "model/maxmin_forward.h"
 #include "model/model_hooks.h"
 #include "model/mt_forward.h"
+#include "model/run_split.h"
 #include "model/smooth_start.h"
 #include "model/tem_forward.h"
 #include "sounding/default_sounding.h"
@@ -155,6 +156,111 @@ TEST_F(SideBySide, NoMoreTasksOnceTheCallerSaysStop) {
     EXPECT_EQ(done, 3) << "nothing is reported after the stop";
     // Those already handed out finish; no worker takes another.
     EXPECT_LT(ran.load(), 100);
+}
+
+// A poll of the calling thread while it waits: called there every 50 ms or
+// so however long the tasks, and once it says stop no task is handed out and
+// the tasks under way, which read the halt, end at once. Stopped by DONE, the
+// halt is raised as well.
+TEST_F(SideBySide, APollThatSaysStopHaltsTheTasksUnderWay) {
+    // Tasks of two seconds unless halted: 200 of them would take 100 s.
+    constexpr integer COUNT = 200;
+    struct Stop {
+        const char* by;
+        int polls;  // the poll that says stop (0: DONE says it)
+    };
+    for (const Stop& how : {Stop{"poll", 3}, Stop{"DONE", 0}}) {
+        std::atomic<int> ran{0};
+        std::atomic<bool> halt{false};
+        int polls = 0, done = 0;
+        bool onCaller = true;
+        const std::thread::id caller = std::this_thread::get_id();
+        const auto began = std::chrono::steady_clock::now();
+        ASSERT_TRUE(RUNSIDEBYSIDE(
+            S, COUNT,
+            [&](integer k, SOUNDING&) {
+                ++ran;
+                const int steps = how.polls == 0 && k == 1 ? 1 : 400;
+                for (int n = 0; n < steps && !halt.load(); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            },
+            [&](integer) {
+                ++done;
+                return how.polls > 0;
+            },
+            [&] {
+                onCaller = onCaller && std::this_thread::get_id() == caller;
+                return ++polls != how.polls;
+            },
+            &halt))
+            << how.by;
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        EXPECT_TRUE(halt.load()) << how.by;
+        EXPECT_TRUE(onCaller) << how.by;
+        if (how.polls > 0) {
+            EXPECT_EQ(polls, how.polls) << "no poll after the stop";
+            EXPECT_EQ(done, 0) << "nothing is reported after the stop";
+        } else {
+            EXPECT_EQ(done, 1) << "nothing is reported after the stop";
+        }
+        // One task a worker was handed out (and a next one to the worker
+        // that ended the first, before DONE said stop), each ended at the halt.
+        EXPECT_LE(ran.load(), how.polls > 0 ? 4 : 5) << how.by;
+        EXPECT_LT(took, 1.5) << how.by;
+    }
+}
+
+// The same batch without a poll waits for its tasks however long they take,
+// as the iteration's batches do.
+TEST_F(SideBySide, WithoutAPollTheCallerOnlyWaits) {
+    std::atomic<int> ran{0};
+    int done = 0;
+    ASSERT_TRUE(RUNSIDEBYSIDE(
+        S, 8,
+        [&](integer, SOUNDING&) {
+            ++ran;
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        },
+        [&](integer) { return ++done > 0; }));
+    EXPECT_EQ(ran.load(), 8);
+    EXPECT_EQ(done, 8);
+}
+
+// Messages of tasks in a batch the caller polls are shown once each, after it.
+TEST_F(SideBySide, MessagesOfAPolledBatchAreShownOnceEach) {
+    kit::test::answerMessageBox(1);
+    int polls = 0;
+    ASSERT_TRUE(RUNSIDEBYSIDE(
+        S, 6,
+        [&](integer, SOUNDING&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            WINMSG("Allocation error in CalcMaxMin");
+        },
+        [](integer) { return true; }, [&] { return ++polls > 0; }));
+    EXPECT_GT(polls, 0);
+    ASSERT_EQ(kit::test::prompts().size(), 1u);
+    EXPECT_EQ(kit::test::prompts()[0].text, "Allocation error in CalcMaxMin");
+}
+
+// On a worker of a batch (an equivalence search's iterations) the runs go
+// neither side by side again nor split, and what a batch there would note of
+// its time is not noted: the measurements are the calling thread's.
+TEST_F(SideBySide, NoBatchInsideABatch) {
+    const double cost = SIDEBYSIDECOST(8, 0.01);
+    std::atomic<int> alone{0}, unsplit{0};
+    ASSERT_TRUE(RUNSIDEBYSIDE(
+        S, 8,
+        [&](integer, SOUNDING&) {
+            alone += SIDEBYSIDETHREADS(8) == 1 && !SIDEBYSIDEWORTH(8, 1.0);
+            unsplit += SPLITTHREADS() == 1;
+            SIDEBYSIDETOOK(8, 0.01, 0.5, 0.001);
+        },
+        [](integer) { return true; }));
+    EXPECT_EQ(alone.load(), 8);
+    EXPECT_EQ(unsplit.load(), 8);
+    EXPECT_EQ(SIDEBYSIDECOST(8, 0.01), cost);
+    EXPECT_EQ(SIDEBYSIDETHREADS(8), 4) << "the calling thread's batches still go side by side";
+    SIDEBYSIDETOOK(8, 0.01, 0.5, 0.001);
+    EXPECT_NE(SIDEBYSIDECOST(8, 0.01), cost) << "the calling thread notes what its batches took";
 }
 
 TEST_F(SideBySide, MessagesOfTheWorkersAreShownOnceEachAfterwards) {

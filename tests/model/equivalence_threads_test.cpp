@@ -1,0 +1,241 @@
+// The equivalence analysis gives the same bounds, bit for bit, whether its
+// searches run in turn on one thread or side by side on several: each search
+// starts from the inverted model alone.
+#include "model/equivalence.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "freq_fixture.h"
+#include "inversion_fixture.h"
+#include "maxmin_readings.h"
+#include "model/dc_forward.h"
+#include "model/inversion_state.h"
+#include "model/ip_forward.h"
+#include "model/maxmin_forward.h"
+#include "model/model_hooks.h"
+#include "model/segment_shifts.h"
+#include "model/side_by_side.h"
+#include "model/tem_forward.h"
+#include "sounding/default_sounding.h"
+#include "tem_fixture.h"
+#include "tests/support/ip_sounding.h"
+
+using namespace qv;
+
+// Named, so that the test batches that take this file in whole meet no
+// second definition of its helpers.
+namespace eqthreads {
+
+// FNV-1a over the bytes of every result of the analysis and of the model
+// and synthetics it leaves.
+struct BoundsHash {
+    std::uint64_t h = 14695981039346656037ull;
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <typename A>
+    void array(const A& a) {
+        const integer n = a.size();
+        bytes(&n, sizeof n);
+        bytes(a.data(), std::size_t(n) * sizeof(real));
+    }
+};
+
+// Whether two arrays hold the same values, to the bit.
+template <typename A>
+bool same_bytes(const A& a, const A& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), std::size_t(a.size()) * sizeof(real)) == 0;
+}
+
+std::uint64_t bounds_hash(const SOUNDING& S) {
+    BoundsHash f;
+    f.array(S.EQUIVA);
+    f.array(S.ERER);
+    f.array(S.PARMIN);
+    f.array(S.PARMAX);
+    f.array(S.ZNMIN);
+    f.array(S.ZNMAX);
+    f.bytes(&S.ZEQBOT, sizeof S.ZEQBOT);
+    f.array(S.M.PAR);
+    f.array(S.SVOLT);
+    f.bytes(&S.RMSPCT, sizeof S.RMSPCT);
+    const bool bounds = S.LBOUNDS;
+    f.bytes(&bounds, sizeof bounds);
+    return f.h;
+}
+
+// Default Data as the program starts with it (seven layers), alone or with
+// its IP twin.
+SOUNDING default_data(bool ip) {
+    SOUNDING S;
+    DEFAULTSOUNDING(S);
+    SHIFTP(S);
+    if (ip) {
+        SOUNDING SM;
+        MAKEIPSOUNDING(S, SM);
+    }
+    return S;
+}
+
+// A central 100 m loop, 20 gates from 10 us to 10 ms, reading 100 / 10 /
+// 300 ohm-m at 30 and 40 m, under the model 150 / 20 / 200 ohm-m.
+SOUNDING central_loop() {
+    temtest::Sweep sweep;
+    sweep.gates = temtest::log_gates(0.01, 10, 20);
+    SOUNDING S = temtest::make_tem(TYPENAMES::CENTRALLOOP, 100, 100, 0, 0, {sweep});
+    S.LUNIT = UNITLABELS::METERS;
+    S.RUNIT = UNITLABELS::OHMM;
+    S.NPANEL = 1;
+    temtest::set_model(S, {100, 10, 300}, {30, 40});
+    CALC_TEM(S);
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1);
+    temtest::set_model(S, {150, 20, 200}, {25, 50});
+    S.LSYNTH = false;
+    return S;
+}
+
+// The MaxMin readings of the convergence tests, under 200 / 50 / 800 ohm-m.
+SOUNDING maxmin() {
+    std::vector<std::vector<real>> grid;
+    for (int i = 0; i < 25; ++i) grid.push_back({real(110 * std::pow(56320.0 / 110, i / 24.0)), 100, 1});
+    SOUNDING S = freqtest::make_sounding("Horizontal Coplanar ", grid, 2, {200, 50, 800}, {15, 30});
+    S.LOGDAT->fill(logical(false));
+    S.NPANEL = 2;
+    for (integer i = 1; i <= S.NPTS; ++i)
+        for (integer c = 1; c <= 2; ++c) S.VOLTS(i, c) = real(freqtest::MAXMIN25[i - 1][c - 1]);
+    return S;
+}
+
+struct HashCase {
+    const char* name;
+    SOUNDING (*make)();
+    FWDROUTINE fwd;
+    std::uint64_t hash;  // the analysis in turn, on one thread
+};
+
+SOUNDING default_dc() { return default_data(false); }
+SOUNDING default_ip() { return default_data(true); }
+
+const HashCase HASHCASES[] = {
+    {"Default Data", default_dc, CALC_DC, 0xeddb0cacdd4b58e0ull},
+    {"Default Data with IP", default_ip, CALC_IP, 0x92bede069aaeeaebull},
+    {"central loop", central_loop, CALC_TEM, 0x1e5239095fa59564ull},
+    {"MaxMin", maxmin, CALC_MAXMIN, 0x0c6e84a8bc0c3963ull},
+};
+
+// The worker threads started through WORKERSTART, and those still running.
+std::atomic<int> STARTEDWORKERS{0}, LIVEWORKERS{0};
+std::thread counted_start(std::function<void()> BODY) {
+    ++STARTEDWORKERS;
+    return std::thread([body = std::move(BODY)] {
+        ++LIVEWORKERS;
+        body();
+        --LIVEWORKERS;
+    });
+}
+
+using STEADY = std::chrono::steady_clock;
+STEADY::time_point CANCELLED;
+bool cancelling_poll(integer IRESET) {
+    const bool before = qvtest::KILLFLAG;
+    const bool kill = qvtest::SCRIPTED_POLL(IRESET);
+    if (kill && !before) CANCELLED = STEADY::now();
+    return kill;
+}
+
+class EquivalenceThreads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qvtest::reset_program_state();
+        LIVEWORKERS = 0;
+        STARTEDWORKERS = 0;
+    }
+    void TearDown() override { qvtest::reset_program_state(); }
+
+    // C's sounding inverted in turn, to convergence.
+    static SOUNDING inverted(const HashCase& C) {
+        FWDTHREADS = 1;
+        SOUNDING S = C.make();
+        GNFRAME2 df{}, mf{};
+        integer imode = 0, istat = 0;
+        logical lintr = false;
+        MORE_ITER(S, C.fwd, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+        EXPECT_TRUE(S.LRESOLV) << C.name;
+        return S;
+    }
+};
+
+TEST_F(EquivalenceThreads, SameBoundsInTurnAndSideBySide) {
+    for (const HashCase& c : HASHCASES) {
+        const SOUNDING start = inverted(c);
+        struct Row {
+            const char* how;
+            integer threads;
+            bool always;
+        };
+        for (const Row& row : {Row{"in turn", 1, false}, Row{"side by side", 4, true}}) {
+            SOUNDING S = start;
+            FWDTHREADS = row.threads;
+            SIDEBYSIDEALWAYS = row.always;
+            WORKERSTART = counted_start;
+            STARTEDWORKERS = 0;
+            PARBND(S, c.fwd);
+            RESET_WORKERSTART();
+            FWDTHREADS = 0;
+            SIDEBYSIDEALWAYS = false;
+            EXPECT_TRUE(S.LBOUNDS) << c.name << ", " << row.how;
+            EXPECT_EQ(STARTEDWORKERS.load() > 0, row.threads > 1) << c.name << ", " << row.how;
+            const std::uint64_t h = bounds_hash(S);
+            EXPECT_EQ(h, c.hash) << c.name << ", " << row.how;
+        }
+    }
+}
+
+// Cancel at the third poll of the window's thread, in turn and side by side:
+// the analysis ends as an interrupted one, the inverted model back with its
+// synthetics, no worker left running, and side by side the workers stop
+// within a run or two of the Cancel rather than finish their searches.
+TEST_F(EquivalenceThreads, CancelEndsTheAnalysisWithTheInvertedModel) {
+    // The slowest of the soundings: forty searches of a few runs each.
+    const SOUNDING start = inverted(HASHCASES[1]);
+    SOUNDING fresh = start;
+    CALC_IP(fresh);
+    for (const integer threads : {1, 4}) {
+        SOUNDING S = start;
+        FWDTHREADS = threads;
+        SIDEBYSIDEALWAYS = threads > 1;
+        WORKERSTART = counted_start;
+        MODELSEAMS.LKILL = cancelling_poll;
+        qvtest::POLLS = 0;
+        qvtest::KILLAT = 3;
+        const STEADY::time_point began = STEADY::now();
+        PARBND(S, CALC_IP);
+        const STEADY::time_point ended = STEADY::now();
+        RESET_WORKERSTART();
+        FWDTHREADS = 0;
+        SIDEBYSIDEALWAYS = false;
+        EXPECT_GE(qvtest::POLLS, qvtest::KILLAT) << threads;
+        EXPECT_FALSE(S.LBOUNDS) << threads;
+        EXPECT_TRUE(S.LSYNTH) << threads;
+        EXPECT_TRUE(same_bytes(S.M.PAR, start.M.PAR)) << threads;
+        EXPECT_TRUE(same_bytes(S.SVOLT, fresh.SVOLT)) << threads;
+        EXPECT_EQ(S.RMSPCT, fresh.RMSPCT) << threads;
+        EXPECT_EQ(LIVEWORKERS.load(), 0) << threads;
+        if (threads > 1) {
+            EXPECT_LT(ended - CANCELLED, CANCELLED - began) << "the workers ran on after the Cancel";
+        }
+    }
+}
+
+}  // namespace
