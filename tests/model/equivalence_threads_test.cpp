@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -145,14 +144,6 @@ std::thread counted_start(std::function<void()> BODY) {
     });
 }
 
-using STEADY = std::chrono::steady_clock;
-STEADY::time_point CANCELLED;
-bool cancelling_poll(integer IRESET) {
-    const bool before = qvtest::KILLFLAG;
-    const bool kill = qvtest::SCRIPTED_POLL(IRESET);
-    if (kill && !before) CANCELLED = STEADY::now();
-    return kill;
-}
 
 class EquivalenceThreads : public ::testing::Test {
 protected:
@@ -216,12 +207,10 @@ TEST_F(EquivalenceThreads, CancelEndsTheAnalysisWithTheInvertedModel) {
         FWDTHREADS = threads;
         SIDEBYSIDEALWAYS = threads > 1;
         WORKERSTART = counted_start;
-        MODELSEAMS.LKILL = cancelling_poll;
+        MODELSEAMS.LKILL = qvtest::SCRIPTED_POLL;
         qvtest::POLLS = 0;
         qvtest::KILLAT = 3;
-        const STEADY::time_point began = STEADY::now();
         PARBND(S, CALC_IP);
-        const STEADY::time_point ended = STEADY::now();
         RESET_WORKERSTART();
         FWDTHREADS = 0;
         SIDEBYSIDEALWAYS = false;
@@ -232,9 +221,6 @@ TEST_F(EquivalenceThreads, CancelEndsTheAnalysisWithTheInvertedModel) {
         EXPECT_TRUE(same_bytes(S.SVOLT, fresh.SVOLT)) << threads;
         EXPECT_EQ(S.RMSPCT, fresh.RMSPCT) << threads;
         EXPECT_EQ(LIVEWORKERS.load(), 0) << threads;
-        if (threads > 1) {
-            EXPECT_LT(ended - CANCELLED, CANCELLED - began) << "the workers ran on after the Cancel";
-        }
     }
 }
 

@@ -111,7 +111,7 @@ TEST_F(SideBySide, ResultsAreTakenInTheOrderOfTheTasks) {
     for (const integer stopAt : {0, 5}) {
         SCOPED_TRACE(stopAt);
         constexpr integer COUNT = 16;
-        std::atomic<int> ran{0};
+        std::atomic<int> ran{0}, unhalted{0};
         std::vector<std::pair<integer, real>> taken;
         ASSERT_TRUE(RUNSIDEBYSIDEINTURN(
             S, COUNT,
@@ -163,25 +163,28 @@ TEST_F(SideBySide, NoMoreTasksOnceTheCallerSaysStop) {
 // the tasks under way, which read the halt, end at once. Stopped by DONE, the
 // halt is raised as well.
 TEST_F(SideBySide, APollThatSaysStopHaltsTheTasksUnderWay) {
-    // Tasks of two seconds unless halted: 200 of them would take 100 s.
+    // Tasks that end only at the halt.
     constexpr integer COUNT = 200;
     struct Stop {
         const char* by;
         int polls;  // the poll that says stop (0: DONE says it)
     };
     for (const Stop& how : {Stop{"poll", 3}, Stop{"DONE", 0}}) {
-        std::atomic<int> ran{0};
+        std::atomic<int> ran{0}, unhalted{0};
         std::atomic<bool> halt{false};
         int polls = 0, done = 0;
         bool onCaller = true;
         const std::thread::id caller = std::this_thread::get_id();
-        const auto began = std::chrono::steady_clock::now();
         ASSERT_TRUE(RUNSIDEBYSIDE(
             S, COUNT,
             [&](integer k, SOUNDING&) {
                 ++ran;
-                const int steps = how.polls == 0 && k == 1 ? 1 : 400;
-                for (int n = 0; n < steps && !halt.load(); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                // Tasks that run until the halt (a minute at most), but for
+                // the first when DONE is to stop the batch.
+                if (how.polls == 0 && k == 1) return;
+                for (int n = 0; n < 12000 && !halt.load(); ++n)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (!halt.load()) ++unhalted;
             },
             [&](integer) {
                 ++done;
@@ -193,7 +196,6 @@ TEST_F(SideBySide, APollThatSaysStopHaltsTheTasksUnderWay) {
             },
             &halt))
             << how.by;
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         EXPECT_TRUE(halt.load()) << how.by;
         EXPECT_TRUE(onCaller) << how.by;
         if (how.polls > 0) {
@@ -205,7 +207,7 @@ TEST_F(SideBySide, APollThatSaysStopHaltsTheTasksUnderWay) {
         // One task a worker was handed out (and a next one to the worker
         // that ended the first, before DONE said stop), each ended at the halt.
         EXPECT_LE(ran.load(), how.polls > 0 ? 4 : 5) << how.by;
-        EXPECT_LT(took, 1.5) << how.by;
+        EXPECT_EQ(unhalted.load(), 0) << how.by << ": a task ran on to its end";
     }
 }
 
