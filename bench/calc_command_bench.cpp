@@ -59,7 +59,6 @@
 #include "sounding/default_sounding.h"
 #include "sounding/record_shape.h"
 #include "tests/model/freq_fixture.h"
-#include "tests/model/maxmin_readings.h"
 #include "tests/model/tem_fixture.h"
 #include "tests/support/ip_sounding.h"
 
@@ -213,21 +212,6 @@ SOUNDING fixed200_sounding() {
     return S;
 }
 
-// The readings of the convergence tests (tests/model/maxmin_readings.h):
-// 300 / 30 / 1000 ohm-m with 2.5 % noise, horizontal coplanar coils 100 m
-// apart 1 m above the ground, 25 frequencies from 110 to 56320 Hz; under the
-// model 200 / 50 / 800 ohm-m (15 and 30 m).
-SOUNDING maxmin_sounding() {
-    std::vector<std::vector<real>> grid;
-    for (int i = 0; i < 25; ++i) grid.push_back({real(110 * std::pow(56320.0 / 110, i / 24.0)), 100, 1});
-    SOUNDING S = freqtest::make_sounding("Horizontal Coplanar ", grid, 2, {200, 50, 800}, {15, 30});
-    S.LOGDAT->fill(logical(false));
-    S.NPANEL = 2;
-    for (integer i = 1; i <= S.NPTS; ++i)
-        for (integer c = 1; c <= 2; ++c) S.VOLTS(i, c) = real(freqtest::MAXMIN25[i - 1][c - 1]);
-    return S;
-}
-
 // Dipole-dipole readings at separations 1 to 20 of 10 m dipoles, the
 // response of 100 / 20 / 300 ohm-m (10 and 30 m thick), under the model
 // 60 / 40 / 200 ohm-m (5 and 20 m).
@@ -255,7 +239,7 @@ SOUNDING sounding_of(Kind kind) {
         case Kind::TEM41: return tem_sounding(41, 100);
         case Kind::FIXED300: return fixed300_sounding();
         case Kind::FIXED200: return fixed200_sounding();
-        case Kind::MAXMIN: return maxmin_sounding();
+        case Kind::MAXMIN: return freqtest::maxmin25_sounding();
         case Kind::DIPOLE: return dipole_sounding();
         default: return SOUNDING();
     }

@@ -24,8 +24,9 @@ namespace qv {
 // worth them is still SIDEBYSIDEWORTH's to say).
 extern integer FWDTHREADS;
 
-// Every batch goes side by side however short, for the tests that compare
-// runs side by side with runs in turn; the program never sets it.
+// Every batch goes side by side, and every resistivity pass that may split
+// splits, however short, for the tests that compare runs side by side or
+// split with runs in turn; the program never sets it.
 extern bool SIDEBYSIDEALWAYS;
 
 // The processors the calling thread may run on: its affinity mask, which

@@ -16,7 +16,6 @@
 
 #include "freq_fixture.h"
 #include "inversion_fixture.h"
-#include "maxmin_readings.h"
 #include "model/dc_forward.h"
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
@@ -104,17 +103,6 @@ SOUNDING central_loop() {
     return S;
 }
 
-// The MaxMin readings of the convergence tests, under 200 / 50 / 800 ohm-m.
-SOUNDING maxmin() {
-    std::vector<std::vector<real>> grid;
-    for (int i = 0; i < 25; ++i) grid.push_back({real(110 * std::pow(56320.0 / 110, i / 24.0)), 100, 1});
-    SOUNDING S = freqtest::make_sounding("Horizontal Coplanar ", grid, 2, {200, 50, 800}, {15, 30});
-    S.LOGDAT->fill(logical(false));
-    S.NPANEL = 2;
-    for (integer i = 1; i <= S.NPTS; ++i)
-        for (integer c = 1; c <= 2; ++c) S.VOLTS(i, c) = real(freqtest::MAXMIN25[i - 1][c - 1]);
-    return S;
-}
 
 struct HashCase {
     const char* name;
@@ -130,7 +118,7 @@ const HashCase HASHCASES[] = {
     {"Default Data", default_dc, CALC_DC, 0xeddb0cacdd4b58e0ull},
     {"Default Data with IP", default_ip, CALC_IP, 0x92bede069aaeeaebull},
     {"central loop", central_loop, CALC_TEM, 0x1e5239095fa59564ull},
-    {"MaxMin", maxmin, CALC_MAXMIN, 0x0c6e84a8bc0c3963ull},
+    {"MaxMin", freqtest::maxmin25_sounding, CALC_MAXMIN, 0x0c6e84a8bc0c3963ull},
 };
 
 // The worker threads started through WORKERSTART, and those still running.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sounding/sounding.h"
+#include "tests/model/maxmin_readings.h"
 #include "tests/support/records.h"
 #include "tools/gauss_legendre.h"
 
@@ -36,6 +37,20 @@ inline SOUNDING make_sounding(const char* stype, const std::vector<std::vector<r
         for (integer c = 1; c <= S.NCOL; ++c) S.TIME(i, c) = time[size_t(i - 1)][size_t(c - 1)];
     qvtest::set_layers(S.M, 1, values, thick);
     S.LSAVED = true;
+    return S;
+}
+
+// MAXMIN25 as a sounding: horizontal coplanar coils 100 m apart 1 m above
+// the ground at its 25 frequencies, under the model 200 / 50 / 800 ohm-m
+// (15 and 30 m), a start the fits move from.
+inline SOUNDING maxmin25_sounding() {
+    std::vector<std::vector<real>> grid;
+    for (int i = 0; i < 25; ++i) grid.push_back({real(110 * std::pow(56320.0 / 110, i / 24.0)), 100, 1});
+    SOUNDING S = make_sounding("Horizontal Coplanar ", grid, 2, {200, 50, 800}, {15, 30});
+    S.LOGDAT->fill(logical(false));
+    S.NPANEL = 2;
+    for (integer i = 1; i <= S.NPTS; ++i)
+        for (integer c = 1; c <= 2; ++c) S.VOLTS(i, c) = real(MAXMIN25[i - 1][c - 1]);
     return S;
 }
 
