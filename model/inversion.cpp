@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "lib/fortran_format.h"
 #include "lib/numerics.h"
 #include "model/error_weights.h"
 #include "model/forward_reuse.h"
@@ -27,11 +26,6 @@ namespace {
 // A value no forward routine writes as an RMS error, set before each run to
 // see whether the run wrote an error-weighted misfit.
 constexpr real NO_WEIGHTED_MISFIT = -1.0f;
-
-// Seconds between two redraws of a series of iterations: a slow series shows
-// its progress a few times a second, a fast one is drawn once, by its caller,
-// when it is done (a redraw can cost more than an iteration).
-constexpr real REDRAWGAP = 0.25f;
 
 // Fewest derivative runs for which the unperturbed model's record is worth
 // the run that makes it: a transient of three layers (five runs) took 3-5 %
@@ -84,12 +78,9 @@ bool worth_a_record(FWDROUTINE FWD, std::size_t NFREE) {
     return NFREE >= std::size_t(REUSEMINFREE) && FWDRECORDS(FWD);
 }
 
-// RUNFWD, keeping the run's record for the next iteration's derivative runs
-// where the forward routine keeps one and they are many enough to be worth
-// it: the run of a series' model before an iteration then serves as the
-// run that makes the record.
-// Gives the run's time in seconds when it kept a record, else -1.
-double run_keeping(SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
+}  // namespace
+
+double iteration::run_keeping(SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
     W.NEXTRECORD = FWDREUSEREC();
     W.NEXTPAR.deallocate();
     if (!worth_a_record(FWD, free_parameters(S.M).size())) {
@@ -104,6 +95,8 @@ double run_keeping(SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
     W.NEXTPAR = S.M.PAR;
     return timer.SECONDS();
 }
+
+namespace {
 
 void release_work(InversionWork& W) {
     W.RESID.deallocate();
@@ -511,7 +504,7 @@ struct DERIVATIVESDONE {
         if (interrupted(W)) return false;
         ++done;
         if (done == 1 && !W.STOP) {
-                    W.TFIRST = MODELSEAMS.CLOCK();
+            W.TFIRST = MODELSEAMS.CLOCK();
             LPROGRESS = real(NFREE) / real(THREADS) * (W.TFIRST - TSTART) > 2.0f ||
                         (LCOMMAND && W.TFIRST - TCOMMAND > SLOWCOMMAND);
             if (LPROGRESS) show_inversion_dialog(NFREE);
@@ -837,16 +830,10 @@ bool take_best(SOUNDING& S, FWDROUTINE FWD, integer NDATA, real& PROMISED, integ
     return true;
 }
 
-// One iteration; FRESH says that S holds the synthetics and misfits of its
-// model under FWD already (the iteration before ended with that run), so the
-// iteration need not begin with one. RUNSECONDS is the time of one derivative
-// run of the series' earlier iterations, or below 0 when none has been timed;
-// it is set when the iteration times one, and by the run that ends it where
-// that run keeps the next iteration's record. PROMISED receives the misfit ratio
-// the sensitivities promised for the step the iteration took (1 when it took
-// none).
-void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, double& RUNSECONDS, real& PROMISED,
-                   bool KEEPNEXT, InversionWork& W) {
+}  // namespace
+
+void iteration::one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, double& RUNSECONDS,
+                              real& PROMISED, bool KEEPNEXT, InversionWork& W) {
     PROMISED = 1;
     rise_parts(S, W);
     S.LRESOLV = false;
@@ -877,8 +864,6 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
     release_work(W);
 }
 
-}  // namespace
-
 void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT, InversionWork& W) {
     double untimed = -1;
     real promised = 1;
@@ -888,108 +873,5 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT, Inver
 }
 
 void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) { ONE_ITER(S, FWD, IMODE, ISTAT, INVWORK); }
-
-namespace {
-
-// Whether a series ends after an iteration that took the misfit from E1 to
-// E2, its sensitivities having promised the ratio PROMISED. It ends when the
-// fit is within the stop level, or when the iteration gained less than
-// FIMPROVE asks for, unless its step fell short of the gain the sensitivities
-// promised: a gain of at least as much as FIMPROVE asks for of which the
-// step made less than half. Such a step lies where the response is far from
-// linear in the parameters, and the iterations after it can gain far more
-// (a dipole-dipole model from a poor start went on from 23 % to 2.4 %, the
-// smooth model of a transient that changes sign from 53 % to 3 %). Where the
-// sensitivities themselves promise little, the fit has stopped improving: a
-// parameter the readings do not resolve may still move far there, for next
-// to no gain (the top layer of Default Data went on from 3,000 to 25,000
-// ohm-m in five iterations that gained 4 % together), and it must neither
-// keep the series going nor carry the model on.
-bool series_ends(const SOUNDING& S, real E1, real E2, real PROMISED, const STOPREC& STOP) {
-    if (FITWITHIN(S, STOP)) return true;
-    if (!(STOP.FIMPROVE * E1 < E2)) return false;
-    const real promised = 1 - PROMISED, gained = 1 - E2 / E1;
-    return !(promised >= 1 - STOP.FIMPROVE && gained < promised / 2);
-}
-
-}  // namespace
-
-fstr<20> RMSTEXT(real RMSPCT) {
-    // A fit too large for F8.2 (a smooth start far from the readings) keeps
-    // the eight columns in the exponent form, as the status bar shows it.
-    std::string text = std::isfinite(RMSPCT) ? fmt_fit(RMSPCT, 8, 2) : std::string(8, '*');
-    text += "% RMS";
-    return fstr<20>(text);
-}
-
-std::string INTERIMRMSTEXT(real RMSPCT) { return RMSTEXT(RMSPCT).trimmed() + " (interim)"; }
-
-void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
-               integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR) {
-    if (S.NPTS <= 0 || S.M.NLAYER <= 0) return;
-    STOPREC stop = STOP;
-    CHECKSTOP(stop);
-    TSTART = MODELSEAMS.CLOCK();
-    LPROGRESS = false;
-    const double keptseconds = run_keeping(S, FWD, INVWORK);
-    auto forget_record = [] {
-        INVWORK.NEXTRECORD = FWDREUSEREC();
-        INVWORK.NEXTPAR.deallocate();
-    };
-    if (!S.LSYNTH) {
-        forget_record();
-        return;
-    }
-    // In a command the user watches, a fit whose curves are not drawn with
-    // it says so: the plots still show an earlier model's.
-    auto show_error = [&](bool DRAWN) {
-        if (DRAWN || !LCOMMAND) MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view());
-        else MODELSEAMS.STATUSBARTEXT(SBPART, INTERIMRMSTEXT(S.RMSPCT));
-    };
-    show_error(false);
-
-    integer ITYPE = 0;
-    kit::Message MESSAGE;
-    MODELSEAMS.LKILLMSG(1, ITYPE, MESSAGE);
-    real drawn = MODELSEAMS.CLOCK();
-    // Each iteration ends with a run of its model, and the run above begins
-    // the first: only a redraw in between could change what S holds.
-    bool fresh = true;
-    // The run that kept the first iteration's record times a whole model's.
-    double runseconds = keptseconds;
-    for (integer it = 1; it <= stop.MAXITER; ++it) {
-        const real E1 = MISFIT(S);
-        real promised = 1;
-        one_iteration(S, FWD, ISTAT, fresh, runseconds, promised, true, INVWORK);
-        PROGRESSPOLL();
-        const bool intr = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
-        if (ISTAT != 0 || intr) break;
-        const bool redraw = MODELSEAMS.CLOCK() - drawn >= REDRAWGAP;
-        show_error(redraw);
-        if (redraw) {
-            const bool onData = MODELHOOKS.LMODONDAT && *MODELHOOKS.LMODONDAT;
-            if (onData)
-                MODELHOOKS.DATARESCALE1D(S, S, DATAFRAME, MODELFRAME);
-            else
-                MODELHOOKS.SCALE_MDL(MODELFRAME, S, false, true);
-            MODELHOOKS.MODINCH(MODELFRAME, S.M.NPROP);
-            MODELHOOKS.PLOT_RHO(DATAFRAME, S, S, 2, ISTAT, true, false, false);
-            MODELHOOKS.PLTMDL(S, S, onData ? DATAFRAME : MODELFRAME, true, false, false, false);
-            drawn = MODELSEAMS.CLOCK();
-            fresh = false;
-        }
-        const real E2 = MISFIT(S);
-        if (series_ends(S, E1, E2, promised, stop)) break;
-    }
-    (void)IMODE;
-    PROGRESSPOLL();
-    LINTR = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
-    MODELSEAMS.LKILLMSG(-1, ITYPE, MESSAGE);
-    PROGRESSNOW = PROGRESSSTATE();
-    // An interrupted iteration gives back its start, with that model's
-    // synthetics: S is as fresh as after a completed one.
-    if (!fresh) RUNFWD(S, FWD);
-    forget_record();
-}
 
 }  // namespace qv

@@ -65,6 +65,11 @@ real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD);
 // has run long (PROGRESSPOLL). LINTR: the user interrupted.
 void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
                integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR);
+// The same series on a worker of a batch side by side, in its work record W
+// (W.STOP set): no redraw, status text or progress, the stop flag polled
+// after each iteration. It leaves S as the series on the window's thread
+// does, bit for bit.
+void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W);
 
 // The 20-character status text of a percentage error: F8.2 (the exponent
 // form in its eight columns where F8.2 has no room), then "% RMS".

@@ -1,5 +1,6 @@
-// The parts of one iteration that its two files share: the iteration itself
-// (model/inversion.cpp) and its damping search (model/damping_search.cpp).
+// The parts of one iteration that its files share: the iteration itself
+// (model/inversion.cpp), its damping search (model/damping_search.cpp) and
+// the series driver (model/iteration_series.cpp).
 #pragma once
 
 #include "model/inversion.h"
@@ -16,6 +17,24 @@ namespace qv::iteration {
 // thread the poll brings the progress dialog up once the command has run
 // long; a worker's reads W.STOP.
 bool interrupted(const InversionWork& W);
+
+// RUNFWD, keeping the run's record for the next iteration's derivative runs
+// where the forward routine keeps one and they are many enough to be worth
+// it: the run of a series' model before an iteration then serves as the
+// run that makes the record. Gives the run's time in seconds when it kept a
+// record, else -1.
+double run_keeping(SOUNDING& S, FWDROUTINE FWD, InversionWork& W);
+
+// One iteration; FRESH says that S holds the synthetics and misfits of its
+// model under FWD already (the iteration before ended with that run), so the
+// iteration need not begin with one. RUNSECONDS is the time of one derivative
+// run of the series' earlier iterations, or below 0 when none has been timed;
+// it is set when the iteration times one, and by the run that ends it where
+// that run keeps the next iteration's record. PROMISED receives the misfit ratio
+// the sensitivities promised for the step the iteration took (1 when it took
+// none).
+void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, double& RUNSECONDS, real& PROMISED,
+                   bool KEEPNEXT, InversionWork& W);
 
 // One forward run; true when it wrote an error-weighted misfit.
 bool run_forward(SOUNDING& S, FWDROUTINE FWD, FWDREUSEREC* REUSE = nullptr);

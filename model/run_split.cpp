@@ -18,6 +18,9 @@ namespace {
 
 // Above 0 on a thread whose runs do not split.
 thread_local integer NOSPLIT = 0;
+// Above 0 on a worker of a batch side by side or of a split, whose runs do
+// not go side by side again (a SPLITAGAIN may still let them split).
+thread_local integer ONWORKER = 0;
 // Seconds the splits of this thread spent on their threads together beyond
 // their wall-clock time.
 thread_local double SPLITEXTRA = 0;
@@ -110,6 +113,7 @@ private:
 
     void loop(std::uint64_t seen) {
         NOSPLIT = 1;
+        ONWORKER = 1;
         std::unique_lock<std::mutex> lock(mu_);
         for (;;) {
             wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
@@ -164,7 +168,7 @@ constexpr integer MOSTSPLIT = 8;
 
 integer SPLITTHREADS() {
     if (NOSPLIT > 0) return 1;
-    return std::min(MOSTSPLIT, SIDEBYSIDETHREADS(MOSTSPLIT));
+    return THREADSALLOWED(MOSTSPLIT);
 }
 
 void RUNSPLIT(integer THREADS, const std::function<void()>& BODY) {
@@ -181,9 +185,18 @@ double ONETHREADTIMER::SECONDS() const {
     return std::chrono::duration<double>(CLOCK::now() - start_).count() + (SPLITEXTRA - extra_);
 }
 
-bool ONSPLITOFF() { return NOSPLIT > 0; }
+bool ONSPLITOFF() { return ONWORKER > 0; }
 
-SPLITOFF::SPLITOFF() { ++NOSPLIT; }
-SPLITOFF::~SPLITOFF() { --NOSPLIT; }
+SPLITOFF::SPLITOFF() {
+    ++NOSPLIT;
+    ++ONWORKER;
+}
+SPLITOFF::~SPLITOFF() {
+    --NOSPLIT;
+    --ONWORKER;
+}
+
+SPLITAGAIN::SPLITAGAIN() : saved_(NOSPLIT) { NOSPLIT = 0; }
+SPLITAGAIN::~SPLITAGAIN() { NOSPLIT = saved_; }
 
 }  // namespace qv

@@ -16,7 +16,7 @@ namespace qv {
 // The threads a run on the calling thread may spread its work over: as many
 // as runs side by side would get (FWDTHREADS, else the processors allowed),
 // but 1 on a thread of a batch side by side or of a split (the batch has the
-// processors already).
+// processors already) unless a SPLITAGAIN lets it.
 integer SPLITTHREADS();
 
 // Runs BODY on up to THREADS threads at once, the calling thread among them,
@@ -44,7 +44,8 @@ private:
 };
 
 // Whether the calling thread is marked by SPLITOFF: a worker of a batch side
-// by side or of a split, whose runs neither split nor go side by side again.
+// by side or of a split, whose runs go side by side no more (and do not
+// split, unless a SPLITAGAIN lets them).
 bool ONSPLITOFF();
 
 // Marks the calling thread, for the life of the scope, as one whose runs do
@@ -55,6 +56,23 @@ public:
     ~SPLITOFF();
     SPLITOFF(const SPLITOFF&) = delete;
     SPLITOFF& operator=(const SPLITOFF&) = delete;
+};
+
+// Lets the runs of a worker of a batch side by side split again for the life
+// of the scope: a batch of a few long tasks (the further starts of a smooth
+// model, a series each) leaves processors idle that a run's own work can
+// use. They still do not go side by side, and only one split runs at a time
+// (a run that finds the split's threads taken runs alone); the work within
+// a split never splits again.
+class SPLITAGAIN {
+public:
+    SPLITAGAIN();
+    ~SPLITAGAIN();
+    SPLITAGAIN(const SPLITAGAIN&) = delete;
+    SPLITAGAIN& operator=(const SPLITAGAIN&) = delete;
+
+private:
+    integer saved_;
 };
 
 }  // namespace qv

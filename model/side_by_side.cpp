@@ -135,8 +135,9 @@ integer PROCESSORSMASK() {
     return integer(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-integer SIDEBYSIDETHREADS(integer COUNT) {
-    if (ONSPLITOFF()) return 1;
+integer SIDEBYSIDETHREADS(integer COUNT) { return ONSPLITOFF() ? 1 : THREADSALLOWED(COUNT); }
+
+integer THREADSALLOWED(integer COUNT) {
     integer n = FWDTHREADS;
     if (n <= 0) n = std::min(MOSTTHREADS, PROCESSORSALLOWED());
     return std::max<integer>(1, std::min(n, COUNT));

@@ -41,6 +41,9 @@ integer PROCESSORSMASK();
 // a worker of a batch side by side or of a split: the batch has the
 // processors already).
 integer SIDEBYSIDETHREADS(integer COUNT);
+// The threads FWDTHREADS and the processors allow COUNT tasks, on whatever
+// thread (1 at least).
+integer THREADSALLOWED(integer COUNT);
 
 // Whether COUNT runs side by side, of SECONDS each in turn, are expected to
 // take at most four fifths of the time of INTURN runs in turn (the same

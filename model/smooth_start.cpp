@@ -1,7 +1,9 @@
 #include "model/smooth_start.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -12,10 +14,14 @@
 #include "model/effective_depth.h"
 #include "model/em_layered.h"
 #include "model/estimate_curves.h"
+#include "model/inversion.h"
+#include "model/inversion_parts.h"
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
 #include "model/maxmin_forward.h"
 #include "model/model_hooks.h"
+#include "model/run_split.h"
+#include "model/side_by_side.h"
 #include "model/tem_forward.h"
 #include "sounding/record_shape.h"
 
@@ -157,8 +163,33 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP, const SmoothStar
     return true;
 }
 
+namespace {
+
+// Starts a smooth series of SM's at PART of the pre-fit's half-space, the
+// rest of the model (its fixed depths) as in FROM.
+void uniform_start(SOUNDING& SM, const MODEL& FROM, real PART, const SmoothStartState& SMOOTHSTATE) {
+    SM.M = FROM;
+    for (integer j = 1; j <= SM.M.NLAYER; ++j) SM.M.PAR(j) = PART * SMOOTHSTATE.RHALF;
+    SM.LSYNTH = false;
+}
+
+// What a further start's series gave: kept in BEST when it fits better
+// (its model and results: BEST keeps the data arrays SM shares with S).
+void take_series(integer STATUS, const SOUNDING& SM, SOUNDING& BEST) {
+    if (STATUS != 0) DEBUGLOGERROR(STATUS);
+    else if (SM.LSYNTH && SM.RMSPCT < BEST.RMSPCT) COPYRESULTS(BEST, SM);
+}
+
+// What a further start's series on a worker gives back.
+struct STARTED {
+    integer STATUS = 0;
+    SOUNDING SM;
+};
+
+}  // namespace
+
 bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES,
-                       const SmoothStartState& SMOOTHSTATE) {
+                       const SmoothStartState& SMOOTHSTATE, FWDROUTINE FWD) {
     MODEL& M = SM.M;
     const integer NL = M.NLAYER;
     if (!LISLOOPTEM(SM.STYPE) || !SM.LSYNTH || NL < 1 || NL != SMOOTHSTATE.NSTART || !(SMOOTHSTATE.RHALF > 0) ||
@@ -173,17 +204,67 @@ bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<in
     // runs from each and the best fit is kept. Measured on transients of
     // eight earths outside and beside loops of 100 to 400 m, four noise
     // draws of the shallow conductor among them.
-    for (const real part : {0.1f, 0.05f, 0.03f}) {
-        // The other starts mend a series that stopped short of the stop
-        // level; one that reached it is the answer the user asked for.
+    constexpr real PARTS[] = {0.1f, 0.05f, 0.03f};
+    constexpr integer NPARTS = integer(std::size(PARTS));
+    // The other starts mend a series that stopped short of the stop level;
+    // one that reached it is the answer the user asked for.
+    if (FITWITHIN(best, STOP)) return true;
+
+    // The series run side by side, each on a worker's copy in a work record
+    // of its own, and are taken in the order of the starts as in turn: each
+    // begins from the first series' model, the fixed depths being what the
+    // series leave alone, so what one kept does not change the next one's
+    // start. The window's thread polls the user's Cancel as it waits.
+    if (FWD != nullptr && FWDREENTRANT(FWD) && SIDEBYSIDETHREADS(NPARTS) >= 2) {
+        std::atomic<bool> halt{false};
+        bool cancelled = false;
+        // Read by the workers while the window's thread keeps the best fit.
+        const MODEL from = best.M;
+        // The display the first series ended with is down: the poll brings
+        // it up again for the starts once the command has run long.
+        LPROGRESS = false;
+        PROGRESSNOW = PROGRESSSTATE{true, PROGRESSKIND::INVERSION, "", NPARTS, 0};
+        InversionWork& w = INVWORK;
+        const bool ran = RUNSIDEBYSIDEINTURN(
+            SM, NPARTS,
+            [&](integer k, SOUNDING& R) {
+                // A series of a few long runs leaves processors idle that
+                // its runs' own work may use.
+                const SPLITAGAIN split;
+                STARTED out;
+                uniform_start(R, from, PARTS[k - 1], SMOOTHSTATE);
+                InversionWork W;
+                W.STOP = &halt;
+                MORE_ITER(R, FWD, STOP, out.STATUS, W);
+                if (iteration::interrupted(W)) out.STATUS = ISTAT_CANCELLED;
+                // A copy: R serves the worker's next task. Its data arrays
+                // are not S's; only its model and results are taken.
+                out.SM = R;
+                return out;
+            },
+            [&](integer k, STARTED& out) {
+                if (out.STATUS == ISTAT_CANCELLED) return !(cancelled = true);
+                take_series(out.STATUS, out.SM, best);
+                PROGRESSNOW.VALUE = k;
+                if (LPROGRESS) MODELHOOKS.PROGRESSVALUE(PROGRESSKIND::INVERSION, k);
+                if (iteration::interrupted(w)) return !(cancelled = true);
+                return k < NPARTS && !FITWITHIN(best, STOP);
+            },
+            -1, [&w, &cancelled] { return !(cancelled = cancelled || iteration::interrupted(w)); }, &halt);
+        if (LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::INVERSION, ran && !cancelled);
+        PROGRESSNOW = PROGRESSSTATE();
+        if (ran) {
+            if (cancelled) return false;
+            SM = best;
+            return true;
+        }
+    }
+    for (const real part : PARTS) {
         if (FITWITHIN(best, STOP)) break;
-        SM.M = best.M;
-        for (integer j = 1; j <= NL; ++j) M.PAR(j) = part * SMOOTHSTATE.RHALF;
-        SM.LSYNTH = false;
+        uniform_start(SM, best.M, part, SMOOTHSTATE);
         const integer status = SERIES();
         if (status == ISTAT_CANCELLED) return false;
-        if (status != 0) DEBUGLOGERROR(status);
-        else if (SM.LSYNTH && SM.RMSPCT < best.RMSPCT) best = SM;
+        take_series(status, SM, best);
     }
     SM = best;
     return true;

@@ -80,9 +80,12 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP, const SmoothStar
 // to its end, ISTAT_CANCELLED when the user interrupted it, or the status of
 // its failure: a start whose series failed is passed over (its status goes
 // to the diagnostic log). False when the user interrupted one of them (SM
-// then as SERIES left it).
+// then as SERIES left it; side by side, as it was).
+// With FWD, the forward routine of SERIES's passes, the series run side by
+// side where FWD's runs may (MORE_ITER's worker form on copies of SM, with
+// STOP), and are taken as in turn: the model kept is the same, bit for bit.
 bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES,
-                       const SmoothStartState& SMOOTHSTATE);
+                       const SmoothStartState& SMOOTHSTATE, FWDROUTINE FWD = nullptr);
 
 // The 20-character status text of a smooth model of NLAYER layers: the
 // count in 3 columns, then " Smooth Layers".

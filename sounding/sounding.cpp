@@ -37,6 +37,19 @@ void SNDDATA::unshare() {
 
 void COPYDATAPART(SOUNDING& SM, const SOUNDING& S) { SM.data() = S.data(); }
 
+void COPYRESULTS(SOUNDING& TO, const SOUNDING& FROM) {
+    TO.ctrl() = FROM.ctrl();
+    TO.M = FROM.M;
+    TO.SVOLT = FROM.SVOLT;
+    TO.RESOLV = FROM.RESOLV;
+    TO.EQUIVA = FROM.EQUIVA;
+    TO.PARMIN = FROM.PARMIN;
+    TO.PARMAX = FROM.PARMAX;
+    TO.ZNMIN = FROM.ZNMIN;
+    TO.ZNMAX = FROM.ZNMAX;
+    TO.ERER = FROM.ERER;
+}
+
 namespace {
 
 void release_model_and_results(SOUNDING& R) {

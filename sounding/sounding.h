@@ -252,6 +252,9 @@ struct SOUNDING : CTRLHEAD, SNDDATA {
 
 // Makes SM's data part a copy of S's: every scalar, and the same data arrays.
 void COPYDATAPART(SOUNDING& SM, const SOUNDING& S);
+// Makes TO's control header, model and results (all but the data part) a
+// copy of FROM's: TO keeps its data arrays, and what shares them.
+void COPYRESULTS(SOUNDING& TO, const SOUNDING& FROM);
 
 // Releases every array of S and every array SM owns (its synthetics, model and
 // results); the data arrays SM shares with S are released once.

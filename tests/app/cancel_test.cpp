@@ -21,7 +21,9 @@
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "model/inversion.h"
+#include "model/inversion_state.h"
 #include "model/model_hooks.h"
+#include "model/side_by_side.h"
 #include "model/smooth_start.h"
 #include "model/tem_forward.h"
 #include "resources/command_ids.h"
@@ -172,6 +174,7 @@ struct Cancel : Session {
         const Plot before = now();
         const std::vector<std::string> shown = parts();
         watch();
+        USER = User();
         USER.dialog = IDD_INVERSION_PROGRESS;
         USER.ready = std::move(ready);
         pick(CMD::ESTSMOOTH);
@@ -293,8 +296,8 @@ TEST_F(Cancel, SmoothEstimateCancelledInItsHalfSpaceFit) {
 }
 
 // Cancel while the smooth estimate of a TEM transient that changes sign runs
-// its series again from a lower start: the smooth model the sounding had
-// stays, and nothing the first series made is kept.
+// its series again from lower starts, in turn and side by side: the smooth
+// model the sounding had stays, and nothing the first series made is kept.
 TEST_F(Cancel, SmoothEstimateCancelledInALaterStart) {
     SOUNDING& S = SHELL.S;
     S = temtest::outside300("shallowconductor");
@@ -302,12 +305,28 @@ TEST_F(Cancel, SmoothEstimateCancelledInALaterStart) {
     SHELL.SM.M.LOCCAM = true;
     CALC_TEM(S);
     ASSERT_TRUE(S.LSYNTH);
-    // The smooth model uniform at a tenth of the half-space its pre-fit found.
-    cancel_smooth_estimate([] {
-        const MODEL& M = SHELL.SM.M;
-        return M.NLAYER > 1 && SHELL.SMOOTHSTATE.RHALF > 0 && M.PAR(1) == 0.1f * SHELL.SMOOTHSTATE.RHALF &&
-               M.PAR(M.NLAYER) == M.PAR(1);
-    });
+    for (const integer threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        FWDTHREADS = threads;
+        if (threads == 1) {
+            // The smooth model uniform at a tenth of the half-space its
+            // pre-fit found.
+            cancel_smooth_estimate([] {
+                const MODEL& M = SHELL.SM.M;
+                return M.NLAYER > 1 && SHELL.SMOOTHSTATE.RHALF > 0 &&
+                       M.PAR(1) == 0.1f * SHELL.SMOOTHSTATE.RHALF && M.PAR(M.NLAYER) == M.PAR(1);
+            });
+        } else {
+            // The series of the three starts under way, the first of them
+            // taken.
+            cancel_smooth_estimate([] {
+                const PROGRESSSTATE& p = PROGRESSNOW;
+                return p.ON && p.KIND == PROGRESSKIND::INVERSION && p.N == 3 && p.VALUE >= 1 &&
+                       SHELL.SMOOTHSTATE.RHALF > 0;
+            });
+        }
+        FWDTHREADS = 0;
+    }
 }
 
 // A command made of many quick iterations is slow as a whole: the smooth

@@ -121,16 +121,9 @@ const HashCase HASHCASES[] = {
     {"MaxMin", freqtest::maxmin25_sounding, CALC_MAXMIN, 0x0c6e84a8bc0c3963ull},
 };
 
-// The worker threads started through WORKERSTART, and those still running.
-std::atomic<int> STARTEDWORKERS{0}, LIVEWORKERS{0};
-std::thread counted_start(std::function<void()> BODY) {
-    ++STARTEDWORKERS;
-    return std::thread([body = std::move(BODY)] {
-        ++LIVEWORKERS;
-        body();
-        --LIVEWORKERS;
-    });
-}
+using qvtest::counted_start;
+using qvtest::LIVEWORKERS;
+using qvtest::STARTEDWORKERS;
 
 
 class EquivalenceThreads : public ::testing::Test {

@@ -7,8 +7,10 @@
 // checked against step sizes and run counts worked out by hand.
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "model/dc_forward.h"
@@ -119,6 +121,19 @@ inline void ANALYTIC_IP(SOUNDING& S) {
         S.SVOLT(i, 2) = real(100 * (b - a) / a);
     }
     fit_errors(S, 2);
+}
+
+// Worker threads started through WORKERSTART by counted_start, and those
+// still running: tests of work side by side put it there to see that the
+// work went side by side and that no worker outlives it.
+inline std::atomic<int> STARTEDWORKERS{0}, LIVEWORKERS{0};
+inline std::thread counted_start(std::function<void()> BODY) {
+    ++STARTEDWORKERS;
+    return std::thread([body = std::move(BODY)] {
+        ++LIVEWORKERS;
+        body();
+        --LIVEWORKERS;
+    });
 }
 
 inline void reset_program_state() {

@@ -1,12 +1,14 @@
 // One run's work over several threads: every share taken once, by no more
 // threads than asked for; a failure on any of them reaches the caller once
 // every thread has returned; a worker of a batch side by side and a second
-// split from another thread run alone; and the time a split spends on its
-// threads together counts in the time of the run it belongs to.
+// split from another thread run alone (a worker let split again splits);
+// and the time a split spends on its threads together counts in the time of
+// the run it belongs to.
 #include "model/run_split.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -107,6 +109,28 @@ TEST(RunSplit, BatchWorkersAndASecondSplitRunAlone) {
         EXPECT_EQ(s.threads.size(), 1u);
     }
     EXPECT_EQ(SPLITTHREADS(), 4);
+    {
+        // A worker whose batch leaves processors idle may split again, but
+        // stays a worker (no batch side by side), and a split's share within
+        // it does not split once more.
+        const SPLITOFF off;
+        const SPLITAGAIN again;
+        EXPECT_EQ(SPLITTHREADS(), 4);
+        EXPECT_TRUE(ONSPLITOFF());
+        EXPECT_EQ(SIDEBYSIDETHREADS(4), 1);
+        Shares s(300);
+        std::atomic<integer> nested{0};
+        RUNSPLIT(4, [&] {
+            nested = std::max<integer>(nested, SPLITTHREADS());
+            s.body();
+        });
+        EXPECT_TRUE(s.each_once());
+        EXPECT_EQ(nested.load(), 1);
+    }
+    {
+        const SPLITOFF off;
+        EXPECT_EQ(SPLITTHREADS(), 1) << "the worker's own rule is back after the scope";
+    }
     FWDTHREADS = 1;
     EXPECT_EQ(SPLITTHREADS(), 1) << "one thread for runs side by side is one for a split";
     RESET_INVERSIONSTATE();

@@ -79,7 +79,7 @@ void expect_same_run(const SOUNDING& a, const SOUNDING& b, const std::string& wh
 
 // LOOP's sounding of EARTH, with readings of the model itself (a percent
 // off, so that the misfits compare too) and its synthetics.
-SOUNDING model_of(const Loop& loop, const Earth& earth) {
+SOUNDING loop_over(const Loop& loop, const Earth& earth) {
     SOUNDING S = loop.S;
     temtest::set_model(S, earth.rho, earth.h, earth.depths);
     CALC_TEM(S);
@@ -91,7 +91,7 @@ TEST(TemReuse, DerivativeRunsFromTheRecordGiveWhatRunsWithoutGive) {
     for (const Loop& loop : loops())
         for (const Earth& earth : earths()) {
             SCOPED_TRACE(loop.what + ", " + earth.what);
-            const SOUNDING S = model_of(loop, earth);
+            const SOUNDING S = loop_over(loop, earth);
             ASSERT_TRUE(S.LSYNTH);
 
             FWDREUSEREC reuse;
@@ -236,7 +236,7 @@ TEST(TemReuse, ARunSplitOverThreadsIsTheBitsOfOneOnOneThread) {
     for (const Loop& loop : loops())
         for (const Earth& earth : earths()) {
             SCOPED_TRACE(loop.what + ", " + earth.what);
-            const SOUNDING S = model_of(loop, earth);
+            const SOUNDING S = loop_over(loop, earth);
             ASSERT_TRUE(S.LSYNTH);
             struct Made {
                 SOUNDING plain, recording;

@@ -1,0 +1,144 @@
+// The series driver: iterations of one model until a stop rule holds, on the
+// window's thread with its redraws, status text and interrupt poll, or on a
+// worker of a batch side by side with none of them.
+#include <cmath>
+#include <string>
+
+#include "lib/fortran_format.h"
+#include "model/forward_reuse.h"
+#include "model/inversion.h"
+#include "model/inversion_parts.h"
+#include "model/inversion_state.h"
+#include "model/model_hooks.h"
+
+namespace qv {
+
+using namespace iteration;
+
+namespace {
+
+// Seconds between two redraws of a series of iterations: a slow series shows
+// its progress a few times a second, a fast one is drawn once, by its caller,
+// when it is done (a redraw can cost more than an iteration).
+constexpr real REDRAWGAP = 0.25f;
+
+// Whether a series ends after an iteration that took the misfit from E1 to
+// E2, its sensitivities having promised the ratio PROMISED. It ends when the
+// fit is within the stop level, or when the iteration gained less than
+// FIMPROVE asks for, unless its step fell short of the gain the sensitivities
+// promised: a gain of at least as much as FIMPROVE asks for of which the
+// step made less than half. Such a step lies where the response is far from
+// linear in the parameters, and the iterations after it can gain far more
+// (a dipole-dipole model from a poor start went on from 23 % to 2.4 %, the
+// smooth model of a transient that changes sign from 53 % to 3 %). Where the
+// sensitivities themselves promise little, the fit has stopped improving: a
+// parameter the readings do not resolve may still move far there, for next
+// to no gain (the top layer of Default Data went on from 3,000 to 25,000
+// ohm-m in five iterations that gained 4 % together), and it must neither
+// keep the series going nor carry the model on.
+bool series_ends(const SOUNDING& S, real E1, real E2, real PROMISED, const STOPREC& STOP) {
+    if (FITWITHIN(S, STOP)) return true;
+    if (!(STOP.FIMPROVE * E1 < E2)) return false;
+    const real promised = 1 - PROMISED, gained = 1 - E2 / E1;
+    return !(promised >= 1 - STOP.FIMPROVE && gained < promised / 2);
+}
+
+}  // namespace
+
+fstr<20> RMSTEXT(real RMSPCT) {
+    // A fit too large for F8.2 (a smooth start far from the readings) keeps
+    // the eight columns in the exponent form, as the status bar shows it.
+    std::string text = std::isfinite(RMSPCT) ? fmt_fit(RMSPCT, 8, 2) : std::string(8, '*');
+    text += "% RMS";
+    return fstr<20>(text);
+}
+
+std::string INTERIMRMSTEXT(real RMSPCT) { return RMSTEXT(RMSPCT).trimmed() + " (interim)"; }
+
+void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
+               integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR) {
+    if (S.NPTS <= 0 || S.M.NLAYER <= 0) return;
+    STOPREC stop = STOP;
+    CHECKSTOP(stop);
+    TSTART = MODELSEAMS.CLOCK();
+    LPROGRESS = false;
+    const double keptseconds = run_keeping(S, FWD, INVWORK);
+    auto forget_record = [] {
+        INVWORK.NEXTRECORD = FWDREUSEREC();
+        INVWORK.NEXTPAR.deallocate();
+    };
+    if (!S.LSYNTH) {
+        forget_record();
+        return;
+    }
+    // In a command the user watches, a fit whose curves are not drawn with
+    // it says so: the plots still show an earlier model's.
+    auto show_error = [&](bool DRAWN) {
+        if (DRAWN || !LCOMMAND) MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view());
+        else MODELSEAMS.STATUSBARTEXT(SBPART, INTERIMRMSTEXT(S.RMSPCT));
+    };
+    show_error(false);
+
+    integer ITYPE = 0;
+    kit::Message MESSAGE;
+    MODELSEAMS.LKILLMSG(1, ITYPE, MESSAGE);
+    real drawn = MODELSEAMS.CLOCK();
+    // Each iteration ends with a run of its model, and the run above begins
+    // the first: only a redraw in between could change what S holds.
+    bool fresh = true;
+    // The run that kept the first iteration's record times a whole model's.
+    double runseconds = keptseconds;
+    for (integer it = 1; it <= stop.MAXITER; ++it) {
+        const real E1 = MISFIT(S);
+        real promised = 1;
+        one_iteration(S, FWD, ISTAT, fresh, runseconds, promised, true, INVWORK);
+        PROGRESSPOLL();
+        const bool intr = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
+        if (ISTAT != 0 || intr) break;
+        const bool redraw = MODELSEAMS.CLOCK() - drawn >= REDRAWGAP;
+        show_error(redraw);
+        if (redraw) {
+            const bool onData = MODELHOOKS.LMODONDAT && *MODELHOOKS.LMODONDAT;
+            if (onData)
+                MODELHOOKS.DATARESCALE1D(S, S, DATAFRAME, MODELFRAME);
+            else
+                MODELHOOKS.SCALE_MDL(MODELFRAME, S, false, true);
+            MODELHOOKS.MODINCH(MODELFRAME, S.M.NPROP);
+            MODELHOOKS.PLOT_RHO(DATAFRAME, S, S, 2, ISTAT, true, false, false);
+            MODELHOOKS.PLTMDL(S, S, onData ? DATAFRAME : MODELFRAME, true, false, false, false);
+            drawn = MODELSEAMS.CLOCK();
+            fresh = false;
+        }
+        const real E2 = MISFIT(S);
+        if (series_ends(S, E1, E2, promised, stop)) break;
+    }
+    (void)IMODE;
+    PROGRESSPOLL();
+    LINTR = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
+    MODELSEAMS.LKILLMSG(-1, ITYPE, MESSAGE);
+    PROGRESSNOW = PROGRESSSTATE();
+    // An interrupted iteration gives back its start, with that model's
+    // synthetics: S is as fresh as after a completed one.
+    if (!fresh) RUNFWD(S, FWD);
+    forget_record();
+}
+
+void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W) {
+    if (S.NPTS <= 0 || S.M.NLAYER <= 0) return;
+    STOPREC stop = STOP;
+    CHECKSTOP(stop);
+    double runseconds = run_keeping(S, FWD, W);
+    // No redraw comes between two iterations here: each ends with the run of
+    // its model, which the next one begins from.
+    for (integer it = 1; S.LSYNTH && it <= stop.MAXITER; ++it) {
+        const real E1 = MISFIT(S, W);
+        real promised = 1;
+        one_iteration(S, FWD, ISTAT, true, runseconds, promised, true, W);
+        if (ISTAT != 0 || interrupted(W)) break;
+        if (series_ends(S, E1, MISFIT(S, W), promised, stop)) break;
+    }
+    W.NEXTRECORD = FWDREUSEREC();
+    W.NEXTPAR.deallocate();
+}
+
+}  // namespace qv

@@ -1,0 +1,112 @@
+// The further starts of a smooth model whose transient changes sign, side by
+// side: the model kept is the in-turn one, bit for bit, and a Cancel while
+// the window's thread waits ends them with no worker left running.
+#include <gtest/gtest.h>
+
+#include "inversion_fixture.h"
+#include "model/inversion.h"
+#include "model/inversion_state.h"
+#include "model/model_hooks.h"
+#include "model/side_by_side.h"
+#include "model/smooth_start.h"
+#include "model/tem_forward.h"
+#include "tem_fixture.h"
+#include "tests/support/same.h"
+
+using namespace qv;
+
+namespace {
+
+using qvtest::counted_start;
+using qvtest::LIVEWORKERS;
+using qvtest::STARTEDWORKERS;
+
+class SmoothStartsSideBySide : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qvtest::reset_program_state();
+        STARTEDWORKERS = 0;
+        LIVEWORKERS = 0;
+    }
+    void TearDown() override {
+        RESET_WORKERSTART();
+        FWDTHREADS = 0;
+        qvtest::reset_program_state();
+    }
+
+    // The 300 m loop read outside it over a conductor 5 m down: its first
+    // series stops short of the stop level, so every further start runs.
+    // S holds the readings, SM the smooth model after its first series.
+    SOUNDING S = temtest::outside300("shallowconductor");
+    SOUNDING SM;
+    SmoothStartState STATE;
+    GNFRAME2 df{}, mf{};
+
+    void first_series() {
+        FWDTHREADS = 1;
+        COPYDATAPART(SM, S);
+        SYNTHRESIZE(SM, S);
+        SM.M.NPROP = 1;
+        SM.M.LOCCAM = true;
+        integer status = 0;
+        STARTSMOOTH(SM, ITERSTOP_DEFAULT, df, mf, status, STATE);
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(series(), 0);
+        ASSERT_TRUE(TEMCHANGESSIGN(SM));
+        ASSERT_FALSE(FITWITHIN(SM, ITERSTOP_DEFAULT));
+    }
+
+    // A smooth series on the window's thread, as the shell runs it.
+    integer series() {
+        integer imode = 0, status = 0;
+        logical lintr = false;
+        MORE_ITER(SM, CALC_TEM, df, mf, ITERSTOP_DEFAULT, imode, status, 5, lintr);
+        return lintr ? ISTAT_CANCELLED : status;
+    }
+};
+
+TEST_F(SmoothStartsSideBySide, KeepTheModelTheStartsInTurnKeep) {
+    first_series();
+    const SOUNDING afterFirst = SM;
+    int seriesInTurn = 0;
+    ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesInTurn, series(); }, STATE));
+    EXPECT_EQ(seriesInTurn, 3);
+    const SOUNDING inTurn = SM;
+    EXPECT_LT(inTurn.RMSPCT, afterFirst.RMSPCT) << "a further start fits better";
+
+    for (const integer threads : {2, 4}) {
+        SCOPED_TRACE(threads);
+        SM = afterFirst;
+        FWDTHREADS = threads;
+        WORKERSTART = counted_start;
+        STARTEDWORKERS = 0;
+        int seriesHere = 0;
+        ASSERT_TRUE(
+            SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesHere, series(); }, STATE, CALC_TEM));
+        RESET_WORKERSTART();
+        EXPECT_EQ(seriesHere, 0) << "no series ran on the window's thread";
+        EXPECT_GT(STARTEDWORKERS.load(), 0);
+        EXPECT_TRUE(qvtest::same_sounding(SM, inTurn, qvtest::exact));
+        // The smooth model still shares the sounding's data arrays.
+        EXPECT_EQ(&*SM.LOGDAT, &*S.LOGDAT);
+        EXPECT_EQ(&*SM.VOLTS, &*S.VOLTS);
+    }
+}
+
+TEST_F(SmoothStartsSideBySide, ACancelWhileTheyRunEndsThemAll) {
+    first_series();
+    FWDTHREADS = 4;
+    WORKERSTART = counted_start;
+    MODELSEAMS.LKILL = qvtest::SCRIPTED_POLL;
+    qvtest::POLLS = 0;
+    qvtest::KILLAT = 2;
+    int seriesHere = 0;
+    EXPECT_FALSE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesHere, series(); }, STATE, CALC_TEM));
+    EXPECT_GE(qvtest::POLLS, qvtest::KILLAT);
+    EXPECT_EQ(seriesHere, 0);
+    EXPECT_GT(STARTEDWORKERS.load(), 0);
+    EXPECT_EQ(LIVEWORKERS.load(), 0);
+    EXPECT_FALSE(bool(LPROGRESS));
+}
+
+}  // namespace
