@@ -64,9 +64,10 @@ constexpr double LONGESTLIFE = 3.0;
 constexpr double RUNLENGTHS = 2.0;
 
 // What the last batches side by side measured, each new batch counting
-// half: the seconds from the call until the first run began (starting the
-// threads, copying the sounding, waiting for a processor), and how many runs
-// went at once (their time in turn over the time they took once begun).
+// half: the seconds from the call until the first run began (waking or
+// starting the threads, copying the sounding, waiting for a processor), and
+// how many runs went at once (their time in turn over the time they took
+// once begun).
 // Written and read by the calling thread only.
 struct SIDEBYSIDEGAINREC {
     double START = ASSUMEDSTART;
@@ -78,8 +79,10 @@ struct SIDEBYSIDEGAINREC {
 SIDEBYSIDEGAINREC GAIN;
 // The seconds the last measurement holds (it outlives the measurement).
 double LIFE = SHORTESTLIFE;
-// The seconds the last RUNSIDEBYSIDE waited for its first run to begin.
-double LASTSTART = 0;
+// The seconds the last RUNSIDEBYSIDE of this thread waited for its first run
+// to begin (a batch from another thread, which runs on threads of its own,
+// notes its own).
+thread_local double LASTSTART = 0;
 
 // What holds for runs of SECONDS each.
 SIDEBYSIDEGAINREC current_gain(double SECONDS) {
