@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <new>
@@ -20,6 +19,7 @@
 
 #include "lib/cpu_quota.h"
 #include "lib/messages.h"
+#include "model/batch_pool.h"
 #include "model/dc_forward.h"
 #include "model/ems_forward.h"
 #include "model/ip_forward.h"
@@ -64,9 +64,10 @@ constexpr double LONGESTLIFE = 3.0;
 constexpr double RUNLENGTHS = 2.0;
 
 // What the last batches side by side measured, each new batch counting
-// half: the seconds from the call until the first run began (starting the
-// threads, copying the sounding, waiting for a processor), and how many runs
-// went at once (their time in turn over the time they took once begun).
+// half: the seconds from the call until the first run began (waking or
+// starting the threads, copying the sounding, waiting for a processor), and
+// how many runs went at once (their time in turn over the time they took
+// once begun).
 // Written and read by the calling thread only.
 struct SIDEBYSIDEGAINREC {
     double START = ASSUMEDSTART;
@@ -78,8 +79,10 @@ struct SIDEBYSIDEGAINREC {
 SIDEBYSIDEGAINREC GAIN;
 // The seconds the last measurement holds (it outlives the measurement).
 double LIFE = SHORTESTLIFE;
-// The seconds the last RUNSIDEBYSIDE waited for its first run to begin.
-double LASTSTART = 0;
+// The seconds the last RUNSIDEBYSIDE of this thread waited for its first run
+// to begin (a batch from another thread, which runs on threads of its own,
+// notes its own).
+thread_local double LASTSTART = 0;
 
 // What holds for runs of SECONDS each.
 SIDEBYSIDEGAINREC current_gain(double SECONDS) {
@@ -200,7 +203,10 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
 
     std::vector<SOUNDING> copies;
     std::vector<std::vector<std::string>> held;
-    std::vector<std::thread> pool;
+    std::vector<std::thread> started;
+    // The tasks finished and not yet reported, from `reported` on: each task
+    // finishes once, so a worker never allocates to hand one back.
+    std::vector<integer> finished;
     try {
         copies.reserve(std::size_t(nthreads));
         for (integer t = 0; t < nthreads; ++t) {
@@ -209,15 +215,15 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
             copies.back().LOGDAT.unshare();
         }
         held.resize(std::size_t(nthreads));
-        pool.reserve(std::size_t(nthreads));
+        started.reserve(std::size_t(nthreads));
+        finished.reserve(std::size_t(COUNT));
     } catch (const std::bad_alloc&) {
         return false;
     }
 
     std::mutex mu;
     std::condition_variable wake;
-    std::deque<integer> finished;
-    integer running = 0;
+    std::size_t reported = 0;
     std::atomic<integer> next{1};
     std::atomic<bool> stop{false};
     std::exception_ptr failure;
@@ -225,65 +231,63 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
     using CLOCK = std::chrono::steady_clock;
     std::atomic<CLOCK::rep> begun{0};
 
-    auto worker = [&](integer t) {
+    const std::function<void(integer)> worker = [&](integer t) {
         // The batch has the processors: its runs do not split as well.
         const SPLITOFF nosplit;
-        {
-            MESSAGEHOLD hold;
-            for (;;) {
-                if (stop.load()) break;
-                const integer k = next.fetch_add(1);
-                if (k > COUNT) break;
-                if (k == 1) begun.store(CLOCK::now().time_since_epoch().count());
-                try {
-                    TASK(k, copies[std::size_t(t)]);
-                } catch (...) {
-                    // Handed to the calling thread, as a run there would throw.
-                    const std::lock_guard<std::mutex> lock(mu);
-                    if (!failure) failure = std::current_exception();
-                    stop.store(true);
-                    if (HALT) HALT->store(true);
-                    break;
-                }
+        MESSAGEHOLD hold;
+        for (;;) {
+            if (stop.load()) break;
+            const integer k = next.fetch_add(1);
+            if (k > COUNT) break;
+            if (k == 1) begun.store(CLOCK::now().time_since_epoch().count());
+            try {
+                TASK(k, copies[std::size_t(t)]);
+            } catch (...) {
+                // Handed to the calling thread, as a run there would throw.
                 const std::lock_guard<std::mutex> lock(mu);
-                finished.push_back(k);
+                if (!failure) failure = std::current_exception();
+                stop.store(true);
+                if (HALT) HALT->store(true);
                 wake.notify_one();
+                break;
             }
-            held[std::size_t(t)] = std::move(hold.TEXTS);
+            const std::lock_guard<std::mutex> lock(mu);
+            finished.push_back(k);
+            wake.notify_one();
         }
-        const std::lock_guard<std::mutex> lock(mu);
-        --running;
-        wake.notify_one();
+        held[std::size_t(t)] = std::move(hold.TEXTS);
     };
 
-    // A thread that cannot be started (no threads left, no memory for its
-    // stack, whatever the library throws) leaves the work to those that
-    // were; when none was, the caller runs it all in turn.
-    for (integer t = 0; t < nthreads; ++t) {
-        {
-            const std::lock_guard<std::mutex> lock(mu);
-            ++running;
+    // The parked threads take the work where they can; a batch from a second
+    // thread while one has them, or one whose threads a test starts, starts
+    // threads of its own. A thread that cannot be started (no threads left,
+    // no memory for its stack, whatever the library throws) leaves the work
+    // to those that were; when none was, the caller runs it all in turn.
+    BATCHSEATS seats(WORKERSTART == STARTTHREAD ? nthreads : 0, worker);
+    if (seats.OFFERED() == 0) {
+        for (integer t = 0; t < nthreads; ++t) {
+            try {
+                started.push_back(WORKERSTART([&worker, t] { worker(t); }));
+            } catch (...) {
+                break;
+            }
         }
-        try {
-            pool.push_back(WORKERSTART([&worker, t] { worker(t); }));
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(mu);
-            --running;
-            break;
-        }
+        if (started.empty()) return false;
     }
-    if (pool.empty()) return false;
 
     // Stops the work early: no more tasks, and the tasks under way told.
     auto halt = [&] {
         stop.store(true);
         if (HALT) HALT->store(true);
     };
+    // The work is over once every task is reported or it stopped; the
+    // workers then take no task, and those under way end theirs.
+    auto over = [&] { return stop.load() || reported == std::size_t(COUNT); };
     const auto gap = std::chrono::duration_cast<CLOCK::duration>(std::chrono::duration<double>(SIDEBYSIDEPOLLGAP));
     CLOCK::time_point polled = CLOCK::now();
     std::unique_lock<std::mutex> lock(mu);
-    for (;;) {
-        auto ready = [&] { return !finished.empty() || running == 0; };
+    while (!over()) {
+        auto ready = [&] { return finished.size() > reported || stop.load(); };
         if (POLL)
             wake.wait_until(lock, polled + gap, ready);
         else
@@ -303,13 +307,8 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
             lock.lock();
             if (!go) halt();
         }
-        if (finished.empty()) {
-            if (running == 0) break;
-            continue;
-        }
-        const integer k = finished.front();
-        finished.pop_front();
-        if (stop.load()) continue;
+        if (stop.load() || finished.size() == reported) continue;
+        const integer k = finished[reported++];
         lock.unlock();
         bool more = false;
         try {
@@ -325,7 +324,8 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
         if (!more) halt();
     }
     lock.unlock();
-    for (std::thread& t : pool) t.join();
+    seats.CLOSE();
+    for (std::thread& t : started) t.join();
     const CLOCK::rep first = begun.load();
     LASTSTART = first != 0 ? std::chrono::duration<double>(CLOCK::time_point(CLOCK::duration(first)) - called).count()
                            : 0.0;

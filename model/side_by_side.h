@@ -49,14 +49,15 @@ integer THREADSALLOWED(integer COUNT);
 // take at most four fifths of the time of INTURN runs in turn (the same
 // COUNT runs when INTURN is 0). Side by side is expected to take what the
 // last batches side by side measured (SIDEBYSIDETOOK): the time until the
-// first run began (starting the threads, copying the sounding and, on a busy
-// machine, waiting for a processor), then the runs at the pace those batches
-// went, and no less than the busiest thread's runs. Before any batch has
-// measured it, once the measurement is older than it holds
-// (SIDEBYSIDEHOLDS), or for runs more than twice as long or short as those
-// it measured, a millisecond to start and a run a thread at once. So short runs (a few layers of
-// resistivity data) go in turn, and on a machine too busy to give the
-// threads its processors so do longer ones.
+// first run began (waking the threads, or starting them the first time,
+// copying the sounding and, on a busy machine, waiting for a processor),
+// then the runs at the pace those batches went, and no less than the
+// busiest thread's runs. Before any batch has measured it, once the
+// measurement is older than it holds (SIDEBYSIDEHOLDS), or for runs more
+// than twice as long or short as those it measured, a millisecond to start
+// and a run a thread at once. So short runs (a few layers of resistivity
+// data) go in turn, and on a machine too busy to give the threads its
+// processors so do longer ones.
 bool SIDEBYSIDEWORTH(integer COUNT, double SECONDS, integer INTURN = 0);
 
 // Notes that COUNT runs of SECONDS each in turn took WALL seconds side by
@@ -87,21 +88,26 @@ bool FWDREENTRANT(FWDROUTINE FWD);
 
 // The routine RUNSIDEBYSIDE starts each worker thread with (one that runs
 // BODY, or throws): the program's own, unless a test has put a stand-in here
-// that fails as a system short of memory or threads does.
+// that fails as a system short of memory or threads does. With the
+// program's own, batches run on threads kept parked between them for the
+// program's life (model/batch_pool.h), and only a batch from a second thread
+// while one runs starts threads of its own; with a stand-in, every batch
+// starts its threads through it.
 extern std::thread (*WORKERSTART)(std::function<void()> BODY);
 // Puts the program's own WORKERSTART back.
 void RESET_WORKERSTART();
 
-// Runs TASK(k, R) for k = 1..COUNT on worker threads, R being the worker's own
-// copy of S (arrays a forward routine writes are its own too). The calling
-// thread calls DONE(k) for each finished task, in the order they finish, and
-// hands out no more tasks once DONE returns false; it returns when every
-// worker has stopped. Messages the tasks give are shown then, each once. An
-// exception a task or DONE throws stops the work and is thrown on from here,
-// once every worker has stopped. A worker that cannot be started leaves the
-// work to those that were. Returns false, having run nothing, when the runs
-// cannot go side by side (one thread, no memory for the copies, no worker
-// started); the caller then runs them itself.
+// Runs TASK(k, R) for k = 1..COUNT on worker threads (WORKERSTART says
+// which), R being the worker's own copy of S (arrays a forward routine
+// writes are its own too). The calling thread calls DONE(k) for each
+// finished task, in the order they finish, and hands out no more tasks once
+// DONE returns false; it returns when every worker has stopped. Messages the
+// tasks give are shown then, each once. An exception a task or DONE throws
+// stops the work and is thrown on from here, once every worker has stopped.
+// A worker that cannot be started leaves the work to those that were.
+// Returns false, having run nothing, when the runs cannot go side by side
+// (one thread, no memory for the copies, no worker started); the caller
+// then runs them itself.
 // With POLL, the calling thread calls it at least every SIDEBYSIDEPOLLGAP
 // seconds while it waits (a long task's interrupt poll); once it returns
 // false no more tasks are handed out. Whenever the work stops early (POLL or

@@ -155,19 +155,21 @@ TEST_F(EquivalenceThreads, SameBoundsInTurnAndSideBySide) {
             const char* how;
             integer threads;
             bool always;
+            bool counted;  // threads started through WORKERSTART, not the parked ones
         };
-        for (const Row& row : {Row{"in turn", 1, false}, Row{"side by side", 4, true}}) {
+        for (const Row& row : {Row{"in turn", 1, false, true}, Row{"side by side", 4, true, true},
+                               Row{"side by side on the parked threads", 4, true, false}}) {
             SOUNDING S = start;
             FWDTHREADS = row.threads;
             SIDEBYSIDEALWAYS = row.always;
-            WORKERSTART = counted_start;
+            if (row.counted) WORKERSTART = counted_start;
             STARTEDWORKERS = 0;
             PARBND(S, c.fwd);
             RESET_WORKERSTART();
             FWDTHREADS = 0;
             SIDEBYSIDEALWAYS = false;
             EXPECT_TRUE(S.LBOUNDS) << c.name << ", " << row.how;
-            EXPECT_EQ(STARTEDWORKERS.load() > 0, row.threads > 1) << c.name << ", " << row.how;
+            EXPECT_EQ(STARTEDWORKERS.load() > 0, row.counted && row.threads > 1) << c.name << ", " << row.how;
             const std::uint64_t h = bounds_hash(S);
             EXPECT_EQ(h, c.hash) << c.name << ", " << row.how;
         }

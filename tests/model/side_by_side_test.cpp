@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <set>
@@ -305,6 +306,149 @@ TEST_F(SideBySide, AnExceptionOfATaskReachesTheCallerAfterTheWorkersStop) {
     std::atomic<int> again{0};
     EXPECT_TRUE(RUNSIDEBYSIDE(S, 9, [&](integer, SOUNDING&) { ++again; }, [](integer) { return true; }));
     EXPECT_EQ(again.load(), 9);
+}
+
+// Set on a thread the first time it runs a task of the batches below: a
+// thread that runs tasks of several batches is counted once.
+thread_local bool RANBATCHTASK = false;
+
+// Batches one after another, however each ends (every task done, a task or
+// DONE or POLL throwing, DONE or POLL saying stop), run on the same parked
+// threads: threads started for each batch would be new ones each time, and
+// a batch that kept the threads to itself would send the next ones to new
+// threads as well. Each batch still runs each task at most once, every one
+// when it runs whole, and none on the calling thread.
+TEST_F(SideBySide, BatchesOneAfterAnotherRunOnTheSameParkedThreads) {
+    // No test asks for more threads, so the parked threads are no more than
+    // these once the first batch has had them.
+    constexpr integer THREADS = 16;
+    FWDTHREADS = THREADS;
+    enum class Ends { whole, taskThrows, doneThrows, doneStops, pollStops, pollThrows };
+    const Ends endings[] = {Ends::whole,     Ends::taskThrows, Ends::doneThrows,
+                            Ends::doneStops, Ends::pollStops,  Ends::pollThrows};
+    constexpr int ROUNDS = 5;
+    std::atomic<int> fresh{0}, onCaller{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    for (int round = 0; round < ROUNDS; ++round) {
+        for (const Ends end : endings) {
+            SCOPED_TRACE(int(end));
+            constexpr integer COUNT = 2 * THREADS;
+            std::vector<std::atomic<int>> ran(COUNT + 1);
+            int done = 0, polls = 0;
+            std::atomic<bool> halt{false};
+            auto task = [&](integer k, SOUNDING&) {
+                if (!RANBATCHTASK) {
+                    RANBATCHTASK = true;
+                    ++fresh;
+                }
+                onCaller += std::this_thread::get_id() == caller;
+                ++ran[std::size_t(k)];
+                if (end == Ends::whole) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    return;
+                }
+                if (end == Ends::taskThrows && k == 3) throw std::runtime_error("task");
+                // The batch ends early: the first task for DONE to see, the
+                // others until the halt (ten seconds at most).
+                if (k == 1 && (end == Ends::doneStops || end == Ends::doneThrows)) return;
+                for (int n = 0; n < 2000 && !halt.load(); ++n)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            };
+            auto reported = [&](integer) {
+                ++done;
+                if (end == Ends::doneThrows) throw std::runtime_error("DONE");
+                return end != Ends::doneStops;
+            };
+            std::function<bool()> poll;
+            if (end == Ends::pollStops || end == Ends::pollThrows)
+                poll = [&] {
+                    ++polls;
+                    if (end == Ends::pollThrows) throw std::runtime_error("POLL");
+                    return false;
+                };
+            const bool throws = end == Ends::taskThrows || end == Ends::doneThrows || end == Ends::pollThrows;
+            bool together = false;
+            if (throws) {
+                EXPECT_THROW(RUNSIDEBYSIDE(S, COUNT, task, reported, poll, &halt), std::runtime_error);
+            } else {
+                together = RUNSIDEBYSIDE(S, COUNT, task, reported, poll, &halt);
+            }
+            EXPECT_EQ(halt.load(), end != Ends::whole);
+            for (integer k = 1; k <= COUNT; ++k) {
+                if (end == Ends::whole) {
+                    EXPECT_EQ(ran[std::size_t(k)].load(), 1) << k;
+                } else {
+                    EXPECT_LE(ran[std::size_t(k)].load(), 1) << k;
+                }
+            }
+            if (end == Ends::whole) {
+                EXPECT_TRUE(together);
+                EXPECT_EQ(done, COUNT);
+            }
+            if (end == Ends::doneStops || end == Ends::doneThrows) {
+                EXPECT_EQ(done, 1);
+            }
+            if (poll) {
+                EXPECT_EQ(polls, 1);
+            }
+        }
+    }
+    EXPECT_EQ(onCaller.load(), 0);
+    EXPECT_GE(fresh.load(), 1);
+    EXPECT_LE(fresh.load(), THREADS) << "of " << ROUNDS * 6 << " batches";
+}
+
+// A batch from a second thread while one has the parked threads (every one
+// of them held by a task that waits for the second batch to end) runs on
+// threads of its own, without waiting for them: both run every task once.
+TEST_F(SideBySide, ABatchWhileAnotherHasTheParkedThreadsRunsOnThreadsOfItsOwn) {
+    constexpr integer COUNT = 8;
+    std::mutex mu;
+    std::set<std::thread::id> firstThreads, secondThreads;
+    std::vector<std::atomic<int>> firstRan(COUNT + 1), secondRan(COUNT + 1);
+    std::atomic<bool> firstUnderWay{false}, secondOver{false};
+    std::atomic<int> heldTooLong{0};
+    bool firstTogether = false;
+    SOUNDING mine = S;
+    std::thread first([&] {
+        firstTogether = RUNSIDEBYSIDE(
+            mine, COUNT,
+            [&](integer k, SOUNDING&) {
+                {
+                    const std::lock_guard<std::mutex> lock(mu);
+                    firstThreads.insert(std::this_thread::get_id());
+                }
+                ++firstRan[std::size_t(k)];
+                firstUnderWay = true;
+                // Held until the second batch is over, ten seconds at most.
+                int n = 0;
+                for (; n < 10000 && !secondOver.load(); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (n == 10000) ++heldTooLong;
+            },
+            [](integer) { return true; });
+    });
+    for (int n = 0; n < 10000 && !firstUnderWay.load(); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(firstUnderWay.load());
+    const bool secondTogether = RUNSIDEBYSIDE(
+        S, COUNT,
+        [&](integer k, SOUNDING&) {
+            const std::lock_guard<std::mutex> lock(mu);
+            secondThreads.insert(std::this_thread::get_id());
+            ++secondRan[std::size_t(k)];
+        },
+        [](integer) { return true; });
+    secondOver = true;
+    first.join();
+    EXPECT_TRUE(firstTogether);
+    EXPECT_TRUE(secondTogether);
+    EXPECT_EQ(heldTooLong.load(), 0) << "the second batch waited for the first's threads";
+    for (integer k = 1; k <= COUNT; ++k) {
+        EXPECT_EQ(firstRan[std::size_t(k)].load(), 1) << k;
+        EXPECT_EQ(secondRan[std::size_t(k)].load(), 1) << k;
+    }
+    for (const std::thread::id& id : secondThreads) EXPECT_EQ(firstThreads.count(id), 0u);
+    EXPECT_EQ(secondThreads.count(std::this_thread::get_id()), 0u);
+    EXPECT_TRUE(qvtest::same_sounding(S, before, qvtest::exact));
 }
 
 TEST_F(SideBySide, OneThreadRunsNothingAndLeavesTheRunsToTheCaller) {
