@@ -14,7 +14,6 @@
 #include "model/ip_forward.h"
 #include "model/model_hooks.h"
 #include "model/resolution.h"
-#include "model/run_split.h"
 #include "model/side_by_side.h"
 #include "sounding/record_shape.h"
 
@@ -693,9 +692,6 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
             S, integer(plans.size()),
             [&plans, &inverted, &halt, FWD, E0, TARGET, TOL, np](integer k, SOUNDING& R) {
                 const SEARCHPLAN& plan = plans[std::size_t(k - 1)];
-                // Searches differ in length, and the last ones leave
-                // processors idle that their runs' own work may use.
-                const SPLITAGAIN split;
                 SEARCHED out;
                 InversionWork W;
                 W.STOP = &halt;

@@ -1,5 +1,6 @@
 #include "model/run_split.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -16,11 +17,28 @@ namespace qv {
 
 namespace {
 
+// More threads than this gain nothing on a run's few hundred frequencies.
+constexpr integer MOSTSPLIT = 8;
+
 // Above 0 on a thread whose runs do not split.
 thread_local integer NOSPLIT = 0;
 // Above 0 on a worker of a batch side by side or of a split, whose runs do
-// not go side by side again (a SPLITAGAIN may still let them split).
+// not go side by side again.
 thread_local integer ONWORKER = 0;
+// The idle workers of the batch the calling thread works for (SPLITIDLE),
+// and the NOSPLIT its runs have there (a split's share has more).
+thread_local const std::atomic<integer>* IDLE = nullptr;
+thread_local integer IDLELEVEL = 0;
+
+// The threads a split of the calling thread may have: 1 where it may not
+// split.
+integer split_room() {
+    if (NOSPLIT == 0) return THREADSALLOWED(MOSTSPLIT);
+    if (IDLE == nullptr || NOSPLIT != IDLELEVEL) return 1;
+    const integer idle = IDLE->load();
+    return idle > 0 ? std::min(THREADSALLOWED(MOSTSPLIT), 1 + idle) : 1;
+}
+
 // Seconds the splits of this thread spent on their threads together beyond
 // their wall-clock time.
 thread_local double SPLITEXTRA = 0;
@@ -161,18 +179,13 @@ SplitPool& pool() {
     return p;
 }
 
-// More threads than this gain nothing on a run's few hundred frequencies.
-constexpr integer MOSTSPLIT = 8;
 
 }  // namespace
 
-integer SPLITTHREADS() {
-    if (NOSPLIT > 0) return 1;
-    return THREADSALLOWED(MOSTSPLIT);
-}
+integer SPLITTHREADS() { return split_room(); }
 
 void RUNSPLIT(integer THREADS, const std::function<void()>& BODY) {
-    if (THREADS < 2 || NOSPLIT > 0) {
+    if (THREADS < 2 || split_room() < 2) {
         BODY();
         return;
     }
@@ -196,7 +209,13 @@ SPLITOFF::~SPLITOFF() {
     --ONWORKER;
 }
 
-SPLITAGAIN::SPLITAGAIN() : saved_(NOSPLIT) { NOSPLIT = 0; }
-SPLITAGAIN::~SPLITAGAIN() { NOSPLIT = saved_; }
+SPLITIDLE::SPLITIDLE(const std::atomic<integer>& IDLEWORKERS) : saved_(IDLE), savedlevel_(IDLELEVEL) {
+    IDLE = &IDLEWORKERS;
+    IDLELEVEL = NOSPLIT;
+}
+SPLITIDLE::~SPLITIDLE() {
+    IDLE = saved_;
+    IDLELEVEL = savedlevel_;
+}
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 // tenth of it).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 
@@ -16,7 +17,7 @@ namespace qv {
 // The threads a run on the calling thread may spread its work over: as many
 // as runs side by side would get (FWDTHREADS, else the processors allowed),
 // but 1 on a thread of a batch side by side or of a split (the batch has the
-// processors already) unless a SPLITAGAIN lets it.
+// processors already), or as many as its idle workers free (SPLITIDLE).
 integer SPLITTHREADS();
 
 // Runs BODY on up to THREADS threads at once, the calling thread among them,
@@ -45,7 +46,7 @@ private:
 
 // Whether the calling thread is marked by SPLITOFF: a worker of a batch side
 // by side or of a split, whose runs go side by side no more (and do not
-// split, unless a SPLITAGAIN lets them).
+// split, but over the processors a batch's idle workers free: SPLITIDLE).
 bool ONSPLITOFF();
 
 // Marks the calling thread, for the life of the scope, as one whose runs do
@@ -58,21 +59,24 @@ public:
     SPLITOFF& operator=(const SPLITOFF&) = delete;
 };
 
-// Lets the runs of a worker of a batch side by side split again for the life
-// of the scope: a batch of a few long tasks (the further starts of a smooth
-// model, a series each) leaves processors idle that a run's own work can
-// use. They still do not go side by side, and only one split runs at a time
-// (a run that finds the split's threads taken runs alone); the work within
-// a split never splits again.
-class SPLITAGAIN {
+// Marks the calling thread, a worker of a batch side by side, for the life of
+// the scope: once the batch has handed out every task, IDLE counts its
+// workers that found none left, and while it is above 0 a run of this thread
+// may spread its work over 1 + IDLE threads (a split's share within it does
+// not split again, and only one split runs at a time: a run that finds the
+// split's threads taken runs alone). The last tasks of a batch (the longest
+// searches of the equivalence analysis, the series of the further smooth
+// starts) so use the processors the others left.
+class SPLITIDLE {
 public:
-    SPLITAGAIN();
-    ~SPLITAGAIN();
-    SPLITAGAIN(const SPLITAGAIN&) = delete;
-    SPLITAGAIN& operator=(const SPLITAGAIN&) = delete;
+    explicit SPLITIDLE(const std::atomic<integer>& IDLE);
+    ~SPLITIDLE();
+    SPLITIDLE(const SPLITIDLE&) = delete;
+    SPLITIDLE& operator=(const SPLITIDLE&) = delete;
 
 private:
-    integer saved_;
+    const std::atomic<integer>* saved_;
+    integer savedlevel_;
 };
 
 }  // namespace qv

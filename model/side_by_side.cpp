@@ -231,14 +231,23 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
     using CLOCK = std::chrono::steady_clock;
     std::atomic<CLOCK::rep> begun{0};
 
+    // The processors the batch's workers leave idle (those it has no task
+    // for, then each worker that finds no task left): the last tasks' to
+    // split their runs over.
+    std::atomic<integer> idle{std::max<integer>(0, THREADSALLOWED(MOSTTHREADS) - nthreads)};
     const std::function<void(integer)> worker = [&](integer t) {
-        // The batch has the processors: its runs do not split as well.
+        // The batch has the processors: its runs do not split as well, but
+        // over those its idle workers leave.
         const SPLITOFF nosplit;
+        const SPLITIDLE spare(idle);
         MESSAGEHOLD hold;
         for (;;) {
             if (stop.load()) break;
             const integer k = next.fetch_add(1);
-            if (k > COUNT) break;
+            if (k > COUNT) {
+                ++idle;
+                break;
+            }
             if (k == 1) begun.store(CLOCK::now().time_since_epoch().count());
             try {
                 TASK(k, copies[std::size_t(t)]);

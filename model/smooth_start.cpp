@@ -20,7 +20,6 @@
 #include "model/ip_forward.h"
 #include "model/maxmin_forward.h"
 #include "model/model_hooks.h"
-#include "model/run_split.h"
 #include "model/side_by_side.h"
 #include "model/tem_forward.h"
 #include "sounding/record_shape.h"
@@ -228,9 +227,6 @@ bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<in
         const bool ran = RUNSIDEBYSIDEINTURN(
             SM, NPARTS,
             [&](integer k, SOUNDING& R) {
-                // A series of a few long runs leaves processors idle that
-                // its runs' own work may use.
-                const SPLITAGAIN split;
                 STARTED out;
                 uniform_start(R, from, PARTS[k - 1], SMOOTHSTATE);
                 InversionWork W;

@@ -1,9 +1,9 @@
 // One run's work over several threads: every share taken once, by no more
 // threads than asked for; a failure on any of them reaches the caller once
-// every thread has returned; a worker of a batch side by side and a second
-// split from another thread run alone (a worker let split again splits);
-// and the time a split spends on its threads together counts in the time of
-// the run it belongs to.
+// every thread has returned; a worker of a batch side by side (but over the
+// processors the batch's idle workers free) and a second split from another
+// thread run alone; and the time a split spends on its threads together
+// counts in the time of the run it belongs to.
 #include "model/run_split.h"
 
 #include <gtest/gtest.h>
@@ -110,22 +110,29 @@ TEST(RunSplit, BatchWorkersAndASecondSplitRunAlone) {
     }
     EXPECT_EQ(SPLITTHREADS(), 4);
     {
-        // A worker whose batch leaves processors idle may split again, but
-        // stays a worker (no batch side by side), and a split's share within
-        // it does not split once more.
+        // A worker of a batch splits over the processors its idle workers
+        // free, no more, and stays a worker (no batch side by side); a split's
+        // share within it does not split once more.
         const SPLITOFF off;
-        const SPLITAGAIN again;
-        EXPECT_EQ(SPLITTHREADS(), 4);
+        std::atomic<integer> idle{0};
+        const SPLITIDLE spare(idle);
         EXPECT_TRUE(ONSPLITOFF());
         EXPECT_EQ(SIDEBYSIDETHREADS(4), 1);
-        Shares s(300);
-        std::atomic<integer> nested{0};
-        RUNSPLIT(4, [&] {
-            nested = std::max<integer>(nested, SPLITTHREADS());
-            s.body();
-        });
-        EXPECT_TRUE(s.each_once());
-        EXPECT_EQ(nested.load(), 1);
+        for (const integer n : {0, 1, 2, 3, 7}) {
+            SCOPED_TRACE(n);
+            idle = n;
+            const integer want = std::min<integer>(1 + n, 4);
+            EXPECT_EQ(SPLITTHREADS(), want);
+            Shares s(300);
+            std::atomic<integer> nested{0};
+            RUNSPLIT(SPLITTHREADS(), [&] {
+                nested = std::max<integer>(nested, SPLITTHREADS());
+                s.body();
+            });
+            EXPECT_TRUE(s.each_once());
+            EXPECT_LE(integer(s.threads.size()), want);
+            EXPECT_EQ(nested.load(), 1);
+        }
     }
     {
         const SPLITOFF off;
