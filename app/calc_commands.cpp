@@ -341,8 +341,6 @@ void SMOOTHESTIMATE() {
                 return IERR ? ISTAT_CANCELLED : again;
             };
             done = !IERR && status == 0 && SMOOTHOTHERSTARTS(sm, SHELL.ITERSTOP, series, SMOOTHSTATE, fwd);
-            // The series that ran last need not be the one kept.
-            if (done) kit::KitStatusBarText(SMOOTHPART, RMSTEXT(sm.RMSPCT).view());
         }
         if (!done) {
             DEBUGLOGERROR(status);
