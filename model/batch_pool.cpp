@@ -1,17 +1,50 @@
 #include "model/batch_pool.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "model/run_split.h"
 
 namespace qv {
 
 namespace {
+
+// The calling thread's processor set as the system gives it, as wide as the
+// machine's processor numbers; empty where the system cannot tell.
+using PROCESSORSET = std::vector<unsigned long>;
+PROCESSORSET processor_set() {
+#if defined(__linux__)
+    constexpr std::size_t BITS = 8 * sizeof(unsigned long);
+    for (std::size_t n = CPU_SETSIZE; n <= (std::size_t(1) << 20); n *= 2) {
+        PROCESSORSET set(n / BITS, 0);
+        if (sched_getaffinity(0, set.size() * sizeof(unsigned long), reinterpret_cast<cpu_set_t*>(set.data())) == 0)
+            return set;
+        if (errno != EINVAL) break;
+    }
+#endif
+    return {};
+}
+
+// Holds the calling thread to SET; false where it is empty or the system
+// refuses it (the thread then runs where it did).
+bool hold_to(const PROCESSORSET& SET) {
+#if defined(__linux__)
+    return !SET.empty() && sched_setaffinity(0, SET.size() * sizeof(unsigned long),
+                                             reinterpret_cast<const cpu_set_t*>(SET.data())) == 0;
+#else
+    (void)SET;
+    return false;
+#endif
+}
 
 // A batch raises the generation and offers seats; a thread that wakes takes
 // a seat while there is one. The batch withdraws the seats left once its
@@ -31,8 +64,12 @@ public:
     integer open(integer seats, const std::function<void(integer)>* body) {
         if (seats < 1 || !busy_.try_lock()) return 0;
         integer offered = 0;
+        // The batch's threads run where its caller may now, as threads
+        // started for it would.
+        PROCESSORSET where = processor_set();
         {
             const std::lock_guard<std::mutex> lock(mu_);
+            where_ = std::move(where);
             grow(std::size_t(seats));
             offered = integer(std::min(std::size_t(seats), threads_.size()));
             if (offered > 0) {
@@ -76,6 +113,7 @@ private:
 
     void loop(std::uint64_t seen) {
         const SPLITOFF nosplit;
+        PROCESSORSET held = processor_set();
         std::unique_lock<std::mutex> lock(mu_);
         for (;;) {
             wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
@@ -86,6 +124,7 @@ private:
             const integer t = taken_++;
             ++running_;
             const std::function<void(integer)>* body = body_;
+            if (where_ != held && hold_to(where_)) held = where_;
             lock.unlock();
             (*body)(t);
             lock.lock();
@@ -98,6 +137,7 @@ private:
     std::condition_variable wake_, done_;
     std::vector<std::thread> threads_;
     const std::function<void(integer)>* body_ = nullptr;
+    PROCESSORSET where_;  // the processors of the batch's caller
     std::uint64_t generation_ = 0;
     integer seats_ = 0;  // seats still offered
     integer taken_ = 0;  // seats taken in this generation

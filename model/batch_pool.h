@@ -16,9 +16,10 @@ namespace qv {
 // CLOSE takes none. The threads are started the first time a batch asks for
 // them (plain threads, each marked by SPLITOFF for its life: the batch has
 // the processors) and kept for the program's life; one that cannot be
-// started leaves the seats to those there are. Only one batch holds the
-// seats at a time: another, or one when no thread could be started, is
-// offered none.
+// started leaves the seats to those there are. A seated thread runs on the
+// processors the batch's caller may run on when it offered the seats, as a
+// thread started for the batch would. Only one batch holds the seats at a
+// time: another, or one when no thread could be started, is offered none.
 class BATCHSEATS {
 public:
     // Offers up to SEATS seats (no more than the threads there are) to BODY.

@@ -62,13 +62,15 @@ protected:
 
 // The distinct threads that ran COUNT tasks side by side (each long enough
 // that every worker started gets some); 0 when the runs did not go side by side.
-std::size_t threads_used(const SOUNDING& S, integer COUNT, std::vector<int>& ran) {
+std::size_t threads_used(const SOUNDING& S, integer COUNT, std::vector<int>& ran,
+                         const std::function<void()>& LOOK = {}) {
     std::mutex mu;
     std::set<std::thread::id> ids;
     ran.assign(std::size_t(COUNT + 1), 0);
     const bool together = RUNSIDEBYSIDE(
         S, COUNT,
         [&](integer k, SOUNDING&) {
+            if (LOOK) LOOK();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             const std::lock_guard<std::mutex> lock(mu);
             ids.insert(std::this_thread::get_id());
@@ -466,15 +468,14 @@ TEST_F(SideBySide, OneThreadRunsNothingAndLeavesTheRunsToTheCaller) {
 // container's processor set holds the program; the mask it had comes back
 // at the end of the scope.
 struct HeldTo {
-    cpu_set_t was;
+    cpu_set_t was, held;
     bool ok = false;
     explicit HeldTo(const std::vector<int>& cpus) {
         CPU_ZERO(&was);
+        CPU_ZERO(&held);
         if (sched_getaffinity(0, sizeof was, &was) != 0) return;
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        for (int c : cpus) CPU_SET(c, &set);
-        ok = sched_setaffinity(0, sizeof set, &set) == 0;
+        for (int c : cpus) CPU_SET(c, &held);
+        ok = sched_setaffinity(0, sizeof held, &held) == 0;
     }
     ~HeldTo() { sched_setaffinity(0, sizeof was, &was); }
 };
@@ -506,7 +507,17 @@ TEST_F(SideBySide, NoMoreThreadsThanTheProcessorsTheProgramMayRunOn) {
         EXPECT_EQ(PROCESSORSALLOWED(), may);
         EXPECT_EQ(SIDEBYSIDETHREADS(100), may);
         std::vector<int> ran;
-        const std::size_t used = threads_used(S, 40, ran);
+        // Each task's thread runs only where the caller may, parked threads
+        // started before the caller's processors narrowed included.
+        std::atomic<int> outside{0};
+        const std::size_t used = threads_used(S, 40, ran, [&] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+            for (int c = 0; c < CPU_SETSIZE; ++c)
+                if (CPU_ISSET(c, &set) && !CPU_ISSET(c, &scope.held)) ++outside;
+        });
+        EXPECT_EQ(outside.load(), 0);
         // One processor: nothing goes side by side, the caller runs it all.
         if (may == 1) {
             EXPECT_EQ(used, 0u);
