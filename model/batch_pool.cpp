@@ -1,7 +1,6 @@
 #include "model/batch_pool.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -13,26 +12,11 @@
 #endif
 
 #include "model/run_split.h"
+#include "model/side_by_side.h"
 
 namespace qv {
 
 namespace {
-
-// The calling thread's processor set as the system gives it, as wide as the
-// machine's processor numbers; empty where the system cannot tell.
-using PROCESSORSET = std::vector<unsigned long>;
-PROCESSORSET processor_set() {
-#if defined(__linux__)
-    constexpr std::size_t BITS = 8 * sizeof(unsigned long);
-    for (std::size_t n = CPU_SETSIZE; n <= (std::size_t(1) << 20); n *= 2) {
-        PROCESSORSET set(n / BITS, 0);
-        if (sched_getaffinity(0, set.size() * sizeof(unsigned long), reinterpret_cast<cpu_set_t*>(set.data())) == 0)
-            return set;
-        if (errno != EINVAL) break;
-    }
-#endif
-    return {};
-}
 
 // Holds the calling thread to SET; false where it is empty or the system
 // refuses it (the thread then runs where it did).
@@ -66,7 +50,7 @@ public:
         integer offered = 0;
         // The batch's threads run where its caller may now, as threads
         // started for it would.
-        PROCESSORSET where = processor_set();
+        PROCESSORSET where = PROCESSORSOF();
         {
             const std::lock_guard<std::mutex> lock(mu_);
             where_ = std::move(where);
@@ -113,7 +97,7 @@ private:
 
     void loop(std::uint64_t seen) {
         const SPLITOFF nosplit;
-        PROCESSORSET held = processor_set();
+        PROCESSORSET held = PROCESSORSOF();
         std::unique_lock<std::mutex> lock(mu_);
         for (;;) {
             wake_.wait(lock, [&] { return quit_ || generation_ != seen; });

@@ -22,9 +22,6 @@ constexpr integer MOSTSPLIT = 8;
 
 // Above 0 on a thread whose runs do not split.
 thread_local integer NOSPLIT = 0;
-// Above 0 on a worker of a batch side by side or of a split, whose runs do
-// not go side by side again.
-thread_local integer ONWORKER = 0;
 // The idle workers of the batch the calling thread works for (SPLITIDLE),
 // and the NOSPLIT its runs have there (a split's share has more).
 thread_local const std::atomic<integer>* IDLE = nullptr;
@@ -131,7 +128,6 @@ private:
 
     void loop(std::uint64_t seen) {
         NOSPLIT = 1;
-        ONWORKER = 1;
         std::unique_lock<std::mutex> lock(mu_);
         for (;;) {
             wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
@@ -179,7 +175,6 @@ SplitPool& pool() {
     return p;
 }
 
-
 }  // namespace
 
 integer SPLITTHREADS() { return split_room(); }
@@ -198,16 +193,10 @@ double ONETHREADTIMER::SECONDS() const {
     return std::chrono::duration<double>(CLOCK::now() - start_).count() + (SPLITEXTRA - extra_);
 }
 
-bool ONSPLITOFF() { return ONWORKER > 0; }
+bool ONSPLITOFF() { return NOSPLIT > 0; }
 
-SPLITOFF::SPLITOFF() {
-    ++NOSPLIT;
-    ++ONWORKER;
-}
-SPLITOFF::~SPLITOFF() {
-    --NOSPLIT;
-    --ONWORKER;
-}
+SPLITOFF::SPLITOFF() { ++NOSPLIT; }
+SPLITOFF::~SPLITOFF() { --NOSPLIT; }
 
 SPLITIDLE::SPLITIDLE(const std::atomic<integer>& IDLEWORKERS) : saved_(IDLE), savedlevel_(IDLELEVEL) {
     IDLE = &IDLEWORKERS;

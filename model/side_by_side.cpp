@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -119,23 +120,25 @@ integer PROCESSORSALLOWED() {
     return quota > 0 ? std::min(mask, quota) : mask;
 }
 
-integer PROCESSORSMASK() {
+PROCESSORSET PROCESSORSOF() {
 #if defined(__linux__)
-    // The mask is as wide as the machine's processor numbers; a set too small
+    // The set is as wide as the machine's processor numbers; a set too small
     // for them is refused, so a larger one is tried.
-    for (int ncpu = CPU_SETSIZE; ncpu <= (1 << 20); ncpu *= 2) {
-        cpu_set_t* set = CPU_ALLOC(ncpu);
-        if (!set) break;
-        const std::size_t size = CPU_ALLOC_SIZE(ncpu);
-        CPU_ZERO_S(size, set);
-        const bool got = sched_getaffinity(0, size, set) == 0;
-        const int n = got ? CPU_COUNT_S(size, set) : 0;
-        CPU_FREE(set);
-        if (n > 0) return integer(n);
-        if (got || errno != EINVAL) break;
+    constexpr std::size_t BITS = 8 * sizeof(unsigned long);
+    for (std::size_t n = CPU_SETSIZE; n <= (std::size_t(1) << 20); n *= 2) {
+        PROCESSORSET set(n / BITS, 0);
+        if (sched_getaffinity(0, set.size() * sizeof(unsigned long), reinterpret_cast<cpu_set_t*>(set.data())) == 0)
+            return set;
+        if (errno != EINVAL) break;
     }
 #endif
-    return integer(std::max(1u, std::thread::hardware_concurrency()));
+    return {};
+}
+
+integer PROCESSORSMASK() {
+    integer n = 0;
+    for (const unsigned long word : PROCESSORSOF()) n += integer(std::popcount(word));
+    return n > 0 ? n : integer(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 integer SIDEBYSIDETHREADS(integer COUNT) { return ONSPLITOFF() ? 1 : THREADSALLOWED(COUNT); }

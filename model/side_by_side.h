@@ -36,6 +36,11 @@ integer PROCESSORSALLOWED();
 // The affinity mask's processors alone, at least 1; the machine's count
 // where the system cannot tell.
 integer PROCESSORSMASK();
+// A set of processors, a bit each (bit k of word k / 64 for processor k).
+using PROCESSORSET = std::vector<unsigned long>;
+// The calling thread's affinity mask itself, as wide as the machine's
+// processor numbers; empty where the system cannot tell.
+PROCESSORSET PROCESSORSOF();
 
 // The threads RUNSIDEBYSIDE would use for COUNT runs (1: it would not, as on
 // a worker of a batch side by side or of a split: the batch has the
