@@ -745,9 +745,12 @@ bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, const Array1<real>& FLO
     const integer NPAR = M.NPAR;
     const View2<const real> sens(View1<const real>(W.SENS), NDATA, NPAR);
     bool done = true;
+    // After a step that fitted better S holds the run of the best model
+    // already: a run depends on the model alone, so it is not run again.
+    bool bestrun = false;
     for (integer k = 0; k < FURTHERSTEPS; ++k) {
         M.PAR = W.BESTPAR;
-        RUNFWD(S, FWD, W);
+        if (!bestrun) RUNFWD(S, FWD, W);
         if (interrupted(W)) {
             done = false;
             break;
@@ -773,6 +776,7 @@ bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, const Array1<real>& FLO
         if (!(e < W.BESTERR)) break;
         W.BESTERR = e;
         W.BESTPAR = M.PAR;
+        bestrun = true;
     }
     if (done && signchange) done = longer_steps(S, FWD, start, W);
     // The iteration's start, its residuals and its normal equations again:
