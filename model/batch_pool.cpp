@@ -1,6 +1,7 @@
 #include "model/batch_pool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -61,6 +62,7 @@ public:
                 seats_ = offered;
                 taken_ = 0;
                 ++generation_;
+                posted_.store(generation_, std::memory_order_release);
             }
         }
         if (offered == 0) {
@@ -75,6 +77,11 @@ public:
         {
             std::unique_lock<std::mutex> lock(mu_);
             seats_ = 0;
+            if (running_ > 0) {
+                lock.unlock();
+                AWHILE([this] { return running_.load(std::memory_order_acquire) == 0; });
+                lock.lock();
+            }
             done_.wait(lock, [this] { return running_ == 0; });
             body_ = nullptr;
         }
@@ -100,6 +107,11 @@ private:
         PROCESSORSET held = PROCESSORSOF();
         std::unique_lock<std::mutex> lock(mu_);
         for (;;) {
+            if (!quit_ && generation_ == seen) {
+                lock.unlock();
+                AWHILE([&] { return posted_.load(std::memory_order_acquire) != seen; });
+                lock.lock();
+            }
             wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
             if (quit_) return;
             seen = generation_;
@@ -123,9 +135,12 @@ private:
     const std::function<void(integer)>* body_ = nullptr;
     PROCESSORSET where_;  // the processors of the batch's caller
     std::uint64_t generation_ = 0;
+    // generation_, for a thread waiting awhile without the lock.
+    std::atomic<std::uint64_t> posted_{0};
     integer seats_ = 0;  // seats still offered
     integer taken_ = 0;  // seats taken in this generation
-    integer running_ = 0;
+    // Changed with mu_ held; read without it by the batch waiting awhile.
+    std::atomic<integer> running_{0};
     bool quit_ = false;
 };
 

@@ -88,6 +88,7 @@ public:
             seats_ = std::min<std::size_t>(std::size_t(threads - 1), threads_.size());
             failure_ = nullptr;
             ++generation_;
+            posted_.store(generation_, std::memory_order_release);
         }
         wake_.notify_all();
         std::exception_ptr mine;
@@ -101,6 +102,11 @@ public:
         }
         std::unique_lock<std::mutex> lock(mu_);
         seats_ = 0;
+        if (running_ > 0) {
+            lock.unlock();
+            AWHILE([this] { return running_.load(std::memory_order_acquire) == 0; });
+            lock.lock();
+        }
         done_.wait(lock, [this] { return running_ == 0; });
         body_ = nullptr;
         const std::exception_ptr failure = mine ? mine : failure_;
@@ -130,6 +136,11 @@ private:
         NOSPLIT = 1;
         std::unique_lock<std::mutex> lock(mu_);
         for (;;) {
+            if (!quit_ && generation_ == seen) {
+                lock.unlock();
+                AWHILE([&] { return posted_.load(std::memory_order_acquire) != seen; });
+                lock.lock();
+            }
             wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
             if (quit_) return;
             seen = generation_;
@@ -163,8 +174,11 @@ private:
     std::vector<std::thread> threads_;
     const std::function<void()>* body_ = nullptr;
     std::uint64_t generation_ = 0;
+    // generation_, for a thread waiting awhile without the lock.
+    std::atomic<std::uint64_t> posted_{0};
     std::size_t seats_ = 0;
-    integer running_ = 0;
+    // Changed with mu_ held; read without it by the caller waiting awhile.
+    std::atomic<integer> running_{0};
     std::exception_ptr failure_;
     std::vector<std::string> held_;  // messages of the helpers' shares
     bool quit_ = false;
@@ -194,6 +208,16 @@ double ONETHREADTIMER::SECONDS() const {
 }
 
 bool ONSPLITOFF() { return NOSPLIT > 0; }
+
+bool AWHILE(FunctionRef<bool()> READY) {
+    const CLOCK::time_point until = CLOCK::now() + std::chrono::microseconds(200);
+    for (;;) {
+        for (int k = 0; k < 64; ++k)
+            if (READY()) return true;
+        if (CLOCK::now() >= until) return false;
+        std::this_thread::yield();
+    }
+}
 
 SPLITOFF::SPLITOFF() { ++NOSPLIT; }
 SPLITOFF::~SPLITOFF() { --NOSPLIT; }

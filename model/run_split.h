@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 
+#include "lib/function_ref.h"
 #include "lib/types.h"
 
 namespace qv {
@@ -78,5 +79,13 @@ private:
     const std::atomic<integer>* saved_;
     integer savedlevel_;
 };
+
+// Waits, without sleeping, until READY gives true or a fifth of a
+// millisecond has passed (giving the processor to any other thread that needs
+// it meanwhile); true when READY did. A run makes splits and batches a
+// fraction of a millisecond apart, and a parked thread takes tens of
+// microseconds to wake: the threads of the pools, and a caller waiting for
+// them, look awhile before they sleep.
+bool AWHILE(FunctionRef<bool()> READY);
 
 }  // namespace qv

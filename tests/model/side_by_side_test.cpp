@@ -251,17 +251,21 @@ TEST_F(SideBySide, MessagesOfAPolledBatchAreShownOnceEach) {
 // its time is not noted: the measurements are the calling thread's.
 TEST_F(SideBySide, NoBatchInsideABatch) {
     const double cost = SIDEBYSIDECOST(8, 0.01);
-    std::atomic<int> alone{0}, unsplit{0};
+    std::atomic<int> alone{0}, unsplit{0}, started{0};
     ASSERT_TRUE(RUNSIDEBYSIDE(
         S, 8,
         [&](integer, SOUNDING&) {
             alone += SIDEBYSIDETHREADS(8) == 1 && !SIDEBYSIDEWORTH(8, 1.0);
-            unsplit += SPLITTHREADS() == 1;
+            // While tasks are left every worker is busy, and a run does not
+            // split. Of the first four begun, no more than three others can
+            // have been handed out: none can have found the batch over.
+            // (The last ones may split over the workers that left.)
+            if (++started <= 4) unsplit += SPLITTHREADS() == 1;
             SIDEBYSIDETOOK(8, 0.01, 0.5, 0.001);
         },
         [](integer) { return true; }));
     EXPECT_EQ(alone.load(), 8);
-    EXPECT_EQ(unsplit.load(), 8);
+    EXPECT_EQ(unsplit.load(), 4);
     EXPECT_EQ(SIDEBYSIDECOST(8, 0.01), cost);
     EXPECT_EQ(SIDEBYSIDETHREADS(8), 4) << "the calling thread's batches still go side by side";
     SIDEBYSIDETOOK(8, 0.01, 0.5, 0.001);
