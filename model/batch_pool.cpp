@@ -62,7 +62,6 @@ public:
                 seats_ = offered;
                 taken_ = 0;
                 ++generation_;
-                posted_.store(generation_, std::memory_order_release);
             }
         }
         if (offered == 0) {
@@ -77,12 +76,7 @@ public:
         {
             std::unique_lock<std::mutex> lock(mu_);
             seats_ = 0;
-            if (running_ > 0) {
-                lock.unlock();
-                AWHILE([this] { return running_.load(std::memory_order_acquire) == 0; });
-                lock.lock();
-            }
-            done_.wait(lock, [this] { return running_ == 0; });
+            PARKAWHILE(lock, done_, [this] { return running_ == 0; });
             body_ = nullptr;
         }
         busy_.unlock();
@@ -94,7 +88,7 @@ private:
     void grow(std::size_t n) {
         while (threads_.size() < n) {
             try {
-                threads_.emplace_back([this, seen = generation_] { loop(seen); });
+                threads_.emplace_back([this, seen = generation_.load()] { loop(seen); });
             } catch (...) {
                 // No threads or no memory left: the batch goes with those there are.
                 return;
@@ -107,12 +101,7 @@ private:
         PROCESSORSET held = PROCESSORSOF();
         std::unique_lock<std::mutex> lock(mu_);
         for (;;) {
-            if (!quit_ && generation_ == seen) {
-                lock.unlock();
-                AWHILE([&] { return posted_.load(std::memory_order_acquire) != seen; });
-                lock.lock();
-            }
-            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+            PARKAWHILE(lock, wake_, [&] { return quit_ || generation_ != seen; });
             if (quit_) return;
             seen = generation_;
             if (seats_ == 0) continue;
@@ -134,14 +123,13 @@ private:
     std::vector<std::thread> threads_;
     const std::function<void(integer)>* body_ = nullptr;
     PROCESSORSET where_;  // the processors of the batch's caller
-    std::uint64_t generation_ = 0;
-    // generation_, for a thread waiting awhile without the lock.
-    std::atomic<std::uint64_t> posted_{0};
+    // generation_, running_ and quit_ change with mu_ held; a thread waiting
+    // awhile (PARKAWHILE) reads them without it.
+    std::atomic<std::uint64_t> generation_{0};
     integer seats_ = 0;  // seats still offered
     integer taken_ = 0;  // seats taken in this generation
-    // Changed with mu_ held; read without it by the batch waiting awhile.
     std::atomic<integer> running_{0};
-    bool quit_ = false;
+    std::atomic<bool> quit_{false};
 };
 
 BatchPool& pool() {

@@ -88,7 +88,6 @@ public:
             seats_ = std::min<std::size_t>(std::size_t(threads - 1), threads_.size());
             failure_ = nullptr;
             ++generation_;
-            posted_.store(generation_, std::memory_order_release);
         }
         wake_.notify_all();
         std::exception_ptr mine;
@@ -102,12 +101,7 @@ public:
         }
         std::unique_lock<std::mutex> lock(mu_);
         seats_ = 0;
-        if (running_ > 0) {
-            lock.unlock();
-            AWHILE([this] { return running_.load(std::memory_order_acquire) == 0; });
-            lock.lock();
-        }
-        done_.wait(lock, [this] { return running_ == 0; });
+        PARKAWHILE(lock, done_, [this] { return running_ == 0; });
         body_ = nullptr;
         const std::exception_ptr failure = mine ? mine : failure_;
         failure_ = nullptr;
@@ -125,7 +119,7 @@ private:
     void grow(std::size_t n) {
         while (threads_.size() < n) {
             try {
-                threads_.emplace_back([this, seen = generation_] { loop(seen); });
+                threads_.emplace_back([this, seen = generation_.load()] { loop(seen); });
             } catch (...) {
                 return;
             }
@@ -136,12 +130,7 @@ private:
         NOSPLIT = 1;
         std::unique_lock<std::mutex> lock(mu_);
         for (;;) {
-            if (!quit_ && generation_ == seen) {
-                lock.unlock();
-                AWHILE([&] { return posted_.load(std::memory_order_acquire) != seen; });
-                lock.lock();
-            }
-            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+            PARKAWHILE(lock, wake_, [&] { return quit_ || generation_ != seen; });
             if (quit_) return;
             seen = generation_;
             if (seats_ == 0) continue;
@@ -173,15 +162,14 @@ private:
     std::condition_variable wake_, done_;
     std::vector<std::thread> threads_;
     const std::function<void()>* body_ = nullptr;
-    std::uint64_t generation_ = 0;
-    // generation_, for a thread waiting awhile without the lock.
-    std::atomic<std::uint64_t> posted_{0};
+    // generation_, running_ and quit_ change with mu_ held; a thread waiting
+    // awhile (PARKAWHILE) reads them without it.
+    std::atomic<std::uint64_t> generation_{0};
     std::size_t seats_ = 0;
-    // Changed with mu_ held; read without it by the caller waiting awhile.
     std::atomic<integer> running_{0};
     std::exception_ptr failure_;
     std::vector<std::string> held_;  // messages of the helpers' shares
-    bool quit_ = false;
+    std::atomic<bool> quit_{false};
 };
 
 SplitPool& pool() {
@@ -209,14 +197,17 @@ double ONETHREADTIMER::SECONDS() const {
 
 bool ONSPLITOFF() { return NOSPLIT > 0; }
 
-bool AWHILE(FunctionRef<bool()> READY) {
-    const CLOCK::time_point until = CLOCK::now() + std::chrono::microseconds(200);
-    for (;;) {
-        for (int k = 0; k < 64; ++k)
-            if (READY()) return true;
-        if (CLOCK::now() >= until) return false;
-        std::this_thread::yield();
+void PARKAWHILE(std::unique_lock<std::mutex>& LOCK, std::condition_variable& CV, FunctionRef<bool()> READY) {
+    if (!READY()) {
+        LOCK.unlock();
+        const CLOCK::time_point until = CLOCK::now() + std::chrono::microseconds(200);
+        for (bool ready = false; !ready && CLOCK::now() < until;) {
+            for (int k = 0; k < 64 && !ready; ++k) ready = READY();
+            if (!ready) std::this_thread::yield();
+        }
+        LOCK.lock();
     }
+    CV.wait(LOCK, [&] { return READY(); });
 }
 
 SPLITOFF::SPLITOFF() { ++NOSPLIT; }

@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 #include "lib/function_ref.h"
 #include "lib/types.h"
@@ -80,12 +82,13 @@ private:
     integer savedlevel_;
 };
 
-// Waits, without sleeping, until READY gives true or a fifth of a
-// millisecond has passed (giving the processor to any other thread that needs
-// it meanwhile); true when READY did. A run makes splits and batches a
+// Waits on CV under LOCK (held on entry and on return) until READY gives
+// true, first looking for it a fifth of a millisecond without the lock and
+// without sleeping (giving the processor to any other thread that needs it
+// meanwhile). READY must read only atomics. A run makes splits and batches a
 // fraction of a millisecond apart, and a parked thread takes tens of
 // microseconds to wake: the threads of the pools, and a caller waiting for
 // them, look awhile before they sleep.
-bool AWHILE(FunctionRef<bool()> READY);
+void PARKAWHILE(std::unique_lock<std::mutex>& LOCK, std::condition_variable& CV, FunctionRef<bool()> READY);
 
 }  // namespace qv
