@@ -303,7 +303,14 @@ void EDITDATA() {
     }
     SYNTHRESIZE(s, s);
     SYNTHRESIZE(sm, s);
-    for (SOUNDING* r : {&s, &sm}) r->LSYNTH = r->LRESOLV = r->LBOUNDS = r->LSAVED = r->LERRBAR = false;
+    // The fits stay weighted by the error bars as long as the data hold
+    // some; in the MT grid, where the errors are typed, whenever a row holds
+    // one. Both models weigh alike.
+    const bool weighted = LHOLDSERRORBARS(s.data()) && (s.LERRBAR || LISLANDMT(s.STYPE));
+    for (SOUNDING* r : {&s, &sm}) {
+        r->LSYNTH = r->LRESOLV = r->LBOUNDS = r->LSAVED = false;
+        r->LERRBAR = weighted;
+    }
     SHIFTSEGMENTS();
     COPYDATAPART(sm, s);
     DATARESCALE();

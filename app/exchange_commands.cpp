@@ -133,9 +133,8 @@ void DATAIMPORT(integer ID) {
     // Another sounding: Save must not put it in the place of the file the one
     // before came from.
     QVRFILE.forget();
-    // SM weighs its fit as S does: by the error bars an MT file brought.
-    const bool mtfile = ID == CMD::IMPORTEDI || ID == CMD::IMPORTEMI || ID == CMD::IMPORTTBL;
-    sm.LERRBAR = mtfile || (ID == CMD::IMPORTMT && s.LERRBAR);
+    // SM weighs its fit as S does: by the error bars the file brought.
+    sm.LERRBAR = s.LERRBAR;
     if (ID == CMD::IMPORTDCIP) sm.M.NPROP = SHELL.LIPDATA ? 2 : 1;
     MENUSFORKIND();
 

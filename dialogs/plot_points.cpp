@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "graphics/data_panels.h"
 #include "graphics/view_settings.h"
 #include "kit/kit_app.h"
 #include "lib/fortran_format.h"
@@ -56,7 +57,11 @@ void PLOTPOINTS1D(const SOUNDING& S, const GNFRAME2& DATAFRAME,
         for (integer i = 1; i <= S.NPTS; ++i) {
             const real a = emc ? EFFDEPTH(S.TIME(i, 2), S.TIME(i, 3), c == 1 ? 'H' : 'V') : S.TIME(i, column);
             const real v = resistivities ? rho[std::size_t(i - 1)] : S.VOLTS(i, c);
-            VISIT(i, c, DATAFRAME(1).XORG + PLOFX(a, DATAFRAME(1)), panel.YORG + PLOFY(v, panel));
+            // A reading drawn just inside the edge it lies past is found
+            // where it is drawn.
+            const OBSERVEDPLACE at = OBSERVEDAT(panel, a, v);
+            const real y = at.DRAWN && at.OFF != 0 ? at.PY : PLOFY(v, panel);
+            VISIT(i, c, DATAFRAME(1).XORG + PLOFX(a, DATAFRAME(1)), panel.YORG + y);
         }
     }
 }

@@ -15,7 +15,9 @@ namespace qv {
 // component and panel, within 0.1 page units: IPOINT 1..NPTS and ICURVE
 // 1..NCOMP, or 0 and 0. Masked points count too. The cursor becomes the
 // cross-hair (3) on a hit and the arrow (0) otherwise; a sounding without
-// points leaves the cursor alone. Loop TEM data are searched as drawn: as
+// points leaves the cursor alone. A reading past the top or bottom of its
+// panel is found where the panel draws it, just inside that edge
+// (OBSERVEDAT). Loop TEM data are searched as drawn: as
 // apparent resistivities (VTOPA_MAIN) or, in the voltage view, as voltages.
 // Abscissae: the varied quantity of MaxMin data, the effective depth of EM
 // conductivity readings (horizontal dipole for component 1, vertical for 2),

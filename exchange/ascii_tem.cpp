@@ -320,7 +320,6 @@ void ASCIOTEM(SOUNDING& S, logical& IERR) {
             D.NSET(++nsweep) = integer(points.size());
             continue;
         }
-        p.UVOLTS *= 0.01f;
         points.push_back(p);
         D.NSET(j) = integer(points.size());
         if (integer(points.size()) == FILEPOINTS) {
@@ -351,6 +350,8 @@ void ASCIOTEM(SOUNDING& S, logical& IERR) {
         const POINT& p = points[std::size_t(i - 1)];
         D.TIME(i, 1) = p.TIME;
         D.VOLTS(i, 1) = p.VOLTS;
+        // The file's error in percent is the error bar as the record keeps
+        // a voltage's.
         D.UVOLTS(i, 1) = p.UVOLTS;
         if (p.UVOLTS <= 0) errorbars = false;
     }

@@ -197,6 +197,11 @@ bool EDIPARSE(MTLINES& IN, SOUNDING& C, MTPARSE& R, const std::string& FILE, int
         }
     MTPHASERULE(C.VOLTS->column(2), C.NPTS, MTPHASE::HALF);
     MTPHASERULE(C.VOLTS->column(4), C.NPTS, MTPHASE::HALF);
+    // The file's resistivity errors are in ohm-m: the record keeps them as
+    // percentages of the resistivities (the phase errors stay in degrees).
+    for (integer col : {1, 3})
+        for (integer k = 1; k <= C.NPTS; ++k)
+            C.UVOLTS(k, col) = ERRORBAROF(C.STYPE, col, C.VOLTS(k, col), C.UVOLTS(k, col));
     R.INVARIANT = true;
     return true;
 }

@@ -69,7 +69,9 @@ void READFLAT(SOUNDING& S, logical& IERR, M&& m) {
     // Everything is read into a data part of its own that holds nothing of
     // the sounding before it.
     SNDDATA D = IMPORTDATA(S.data());
-    logical LERRBAR = S.LERRBAR;
+    // Error bars come only from the columns a reader has for them: the
+    // weighting of the sounding before does not carry over.
+    logical LERRBAR = false;
     if (!m.columns(D, NAME)) return;
     const std::string file = NAME.trimmed();
     std::ifstream in;

@@ -89,12 +89,19 @@ bool MTMISSING(real V) { return !(V <= DRAWLIMIT); }
 
 // ---- The curves --------------------------------------------------------------------
 
+real MTQUADRANT(real PHASE) {
+    if (MTMISSING(PHASE) || !std::isfinite(PHASE)) return PHASE;
+    // The turns that bring it into [-135, 225), the window of 360 degrees
+    // centred on the first quadrant.
+    const double turns = std::floor((double(PHASE) + 135.0) / 360.0);
+    return turns == 0 ? PHASE : real(double(PHASE) - 360.0 * turns);
+}
+
 void MTPHASERULE(real* P, integer N, MTPHASE RULE) {
     const real mean = AVGOF(P, N);
-    if (!(mean < 0)) return;
-    const real add = RULE == MTPHASE::QUARTER && !(mean < -90) ? 90.0f : 180.0f;
+    const real add = !(mean < 0) ? 0.0f : RULE == MTPHASE::QUARTER && !(mean < -90) ? 90.0f : 180.0f;
     for (integer i = 0; i < N; ++i)
-        if (!MTMISSING(P[i])) P[i] += add;
+        if (!MTMISSING(P[i])) P[i] = MTQUADRANT(P[i] + add);
 }
 
 void INVARNT(const real* RXY, const real* RYX, const real* ERXY, const real* ERYX, const real* PXY, const real* PYX,
@@ -152,6 +159,7 @@ void INVARIANTOF(SOUNDING& C) {
     Array2<real>& U = *C.UVOLTS;
     INVARNT(V.column(1), V.column(3), U.column(1), U.column(3), V.column(2), V.column(4), U.column(2), U.column(4),
             V.column(5), U.column(5), V.column(6), U.column(6), C.NPTS);
+    for (integer k = 1; k <= C.NPTS; ++k) V(k, 6) = MTQUADRANT(V(k, 6));
 }
 
 // The curves that hold at least one apparent resistivity.

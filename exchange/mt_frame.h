@@ -65,10 +65,17 @@ bool MTMISSING(real V);
 // curve's own masks, which the copy carries into S. Values the file does not
 // supply stay missing (1.0E20), errors 0.
 
+// PHASE (degrees) by whole turns into [-135, 225), the 360 degrees centred
+// on the first quadrant: a phase just past +-180 lands beside its
+// neighbours, not three quarters of a turn away. A missing one stays.
+real MTQUADRANT(real PHASE);
+
 // The phase quadrant rule, once over the N phases of P, from their mean (the
 // values that are there; missing ones neither count nor change): HALF adds
 // 180 to every phase when the mean is below 0 (EDI); QUARTER adds 180 when
-// it is below -90, else 90 when it is below 0 (EMI, TBL).
+// it is below -90, else 90 when it is below 0 (EMI, TBL). Then every phase
+// is brought into the quadrant modulo 360 (MTQUADRANT). The invariant's
+// phases are brought so too.
 enum class MTPHASE { HALF, QUARTER };
 // Applies RULE to the N phases of P, in place.
 void MTPHASERULE(real* P, integer N, MTPHASE RULE);

@@ -464,8 +464,9 @@ bool USFREADEMS(SNDDATA& D, USFSOURCE& F, const USFHEAD& H) {
             D.TIME(i, integer(c) + 1) = T.COLUMN[fixed[c]] == 0 && H.HASFIXED[c] ? H.FIXED[c] : r[fixed[c]];
         D.VOLTS(i, 1) = r[HMD];
         D.VOLTS(i, 2) = r[VMD];
-        D.UVOLTS(i, 1) = r[HMDERR];
-        D.UVOLTS(i, 2) = r[VMDERR];
+        // The file's errors are in mS/m, as the readings.
+        D.UVOLTS(i, 1) = ERRORBAROF(D.STYPE, 1, D.VOLTS(i, 1), r[HMDERR]);
+        D.UVOLTS(i, 2) = ERRORBAROF(D.STYPE, 2, D.VOLTS(i, 2), r[VMDERR]);
         D.LMASK(i, 1) = r[HMDMASK] == 0;
         D.LMASK(i, 2) = r[VMDMASK] == 0;
     }
@@ -516,7 +517,8 @@ bool USFREADTEM(SNDDATA& D, USFSOURCE& F, const USFHEAD& H) {
         D.TIME(i, 1) = r[TIME];
         D.TIME(i, 2) = r[WIDTH];
         D.VOLTS(i, 1) = r[VOLTAGE];
-        D.UVOLTS(i, 1) = r[TEMERR];
+        // The file's errors are in the unit of its voltages.
+        D.UVOLTS(i, 1) = ERRORBAROF(D.STYPE, 1, D.VOLTS(i, 1), r[TEMERR]);
         D.LMASK(i, 1) = r[TEMMASK] == 0;
     }
     return true;
@@ -580,6 +582,9 @@ void USFIN(SOUNDING& S, logical& IERR) {
         SAFENAME(FLATSNAME(fstr<256>(cut == std::string::npos ? name : name.substr(cut + 1))).trimmed());
     if (READCHOSEN(F, D, U)) {
         S.data() = D;
+        // The fits weigh by the error bars the file gives, whatever the
+        // sounding before it did.
+        S.LERRBAR = LHOLDSERRORBARS(D);
         SYNTHRESIZE(S, S);
         IERR = false;
     }

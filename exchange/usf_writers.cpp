@@ -59,6 +59,13 @@ void dataline(std::string& OUT, integer I, const FIELDS& VALUES) {
 
 std::string mask(const SNDDATA& D, integer I, integer C) { return USFINT(D.LMASK(I, C) ? 0 : 1); }
 
+// A file's error bar is in the unit of its readings: the record's error bar
+// of value (I, C) in the value's own unit (0 where it has none).
+real errorinunit(const SNDDATA& D, integer I, integer C) {
+    const real u = D.UVOLTS(I, C);
+    return u > 0 && u <= 1.0e10f ? ERRORINUNIT(D.STYPE, C, D.VOLTS(I, C), u) : u;
+}
+
 std::string lengthunits(const SNDDATA& D) { return D.LUNIT == UNITLABELS::FEET ? "FEET" : "M"; }
 
 std::string quoted(const fstr<24>& NAME) {
@@ -207,7 +214,7 @@ void USFWRITEEMS(const SNDDATA& D, std::string& OUT) {
     for (integer i = 1; i <= D.NPTS; ++i) {
         FIELDS f = {USFFIX(D.TIME(i, 1)), USFFIX(D.TIME(i, 2)), USFFIX(D.TIME(i, 3))};
         for (integer c : dipoles)
-            f.insert(f.end(), {USFFIX(D.VOLTS(i, c)), USFFIX(D.UVOLTS(i, c)), mask(D, i, c)});
+            f.insert(f.end(), {USFFIX(D.VOLTS(i, c)), USFFIX(errorinunit(D, i, c)), mask(D, i, c)});
         dataline(OUT, i, f);
     }
     endblock(OUT);
@@ -251,7 +258,7 @@ void USFWRITETEM(const SNDDATA& D, std::string& OUT) {
         }
         dataline(OUT, i,
                  {USFEXP(real(double(D.TIME(i, 1)) * 1e-3)), USFEXP(real(double(D.VOLTS(i, 1)) * unit.VOLTS)),
-                  USFEXP(real(double(D.UVOLTS(i, 1)) * unit.VOLTS)), mask(D, i, 1)});
+                  USFEXP(real(double(errorinunit(D, i, 1)) * unit.VOLTS)), mask(D, i, 1)});
     }
     endblock(OUT);
 }

@@ -25,6 +25,10 @@ namespace {
 // worth drawing (plot units).
 constexpr real SYMBOLHALF = 0.03f;
 constexpr real SHORTESTBAR = 0.025f;
+// A reading past the top or bottom of its panel: how far in from the edge
+// its symbol stands, and the half-width of the arrowhead at the edge.
+constexpr real PINNEDIN = 0.1f;
+constexpr real ARROWHALF = 0.025f;
 
 // A caption centred on (X, Y), its trailing blanks left out; a blank text
 // draws nothing.
@@ -89,25 +93,52 @@ integer symbol_kind(const SOUNDING& S, integer i, integer K, real v) {
     return 1;
 }
 
-// Observed point i of component K at world (x, v) with its error bar e.
-void observed_point(GNFRAME& G, const SOUNDING& S, integer i, integer K, real x, real v) {
-    if (v > DRAWLIMIT || x > DRAWLIMIT) return;
-    const real px = PLOFX(x, G);
-    if (px < G.XCLIPLO || px > G.XCLIPHI) return;
-    const real py = PLOFY(v, G);
-    if (py < G.YCLIPLO || py > G.YCLIPHI) return;
+// Observed point i of component K at world (x, v), with its error bar: BARUP
+// and BARDOWN, where given, are the drawn values the bar spans (a transient's
+// apparent resistivities of its voltage raised and lowered by its error);
+// else the bar is the error of the value as stored, on the panel's axis.
+void observed_point(GNFRAME& G, const SOUNDING& S, integer i, integer K, real x, real v, const real* BARUP,
+                    const real* BARDOWN) {
+    const OBSERVEDPLACE at = OBSERVEDAT(G, x, v);
+    if (!at.DRAWN) return;
     const integer kind = symbol_kind(S, i, K, v);
     if (kind == 0) return;
+    const real px = at.PX, py = at.PY;
     G.ISYMBOL = kind;
     BOX(px, py, SYMBOLHALF, SYMBOLHALF, false, G);
-    // A logarithmic axis takes the error as a percentage of the value, a
-    // linear one in the value's own unit.
+    if (at.OFF != 0) {
+        // An arrow from the symbol to the edge the reading lies past.
+        const real edge = at.OFF > 0 ? G.YCLIPHI : G.YCLIPLO, in = at.OFF > 0 ? -1.0f : 1.0f;
+        PLOTXY(px, py + in * SYMBOLHALF, 3);
+        PLOTXY(px, edge, 2);
+        PLOTXY(px - ARROWHALF, edge + in * ARROWHALF, 3);
+        PLOTXY(px, edge, 2);
+        PLOTXY(px + ARROWHALF, edge + in * ARROWHALF, 2);
+        PLOTXY(px, py, 3);
+        return;
+    }
     const real e = VALUEAT(*S.UVOLTS, i, K);
     if (!(e > 0) || e > DRAWLIMIT) return;
-    const real d = G.LLOGY ? std::log10(1 + 0.01f * e) * std::fabs(G.YLEN) : e * std::fabs(G.YSCL);
-    if (!(d > SHORTESTBAR) || !std::isfinite(d)) return;
-    PLOTXY(px, std::min(py + d, G.YCLIPHI), 3);
-    PLOTXY(px, std::max(py - d, G.YCLIPLO), 2);
+    real up = 0, down = 0;
+    if (BARUP && BARDOWN) {
+        // Each end where its value is drawn, the larger magnitude above.
+        const real a = BARUP[i - 1], b = BARDOWN[i - 1];
+        if (a > DRAWLIMIT || b > DRAWLIMIT) return;
+        const real hi = PLOFY(std::max(std::fabs(a), std::fabs(b)), G) - py;
+        const real lo = py - PLOFY(std::min(std::fabs(a), std::fabs(b)), G);
+        up = G.YLEN < 0 ? -lo : hi;
+        down = G.YLEN < 0 ? -hi : lo;
+    } else {
+        // The error in the value's own unit and relative to the value: a
+        // logarithmic axis shows the relative error, a linear one the error.
+        const bool percent = LERRORPERCENT(S.STYPE, K);
+        if (G.LLOGY) up = std::log10(1 + (percent ? 0.01f * e : e / std::fabs(v))) * std::fabs(G.YLEN);
+        else up = (percent ? 0.01f * e * std::fabs(v) : e) * std::fabs(G.YSCL);
+        down = up;
+    }
+    if (!(std::max(up, down) > SHORTESTBAR) || !std::isfinite(up) || !std::isfinite(down)) return;
+    PLOTXY(px, std::min(py + std::max(up, 0.0f), G.YCLIPHI), 3);
+    PLOTXY(px, std::max(py - std::max(down, 0.0f), G.YCLIPLO), 2);
     PLOTXY(px, py, 3);
 }
 
@@ -140,11 +171,26 @@ struct Outside {
 
 }  // namespace
 
+OBSERVEDPLACE OBSERVEDAT(const GNFRAME& G, real X, real V) {
+    OBSERVEDPLACE at;
+    if (V > DRAWLIMIT || X > DRAWLIMIT) return at;
+    at.PX = PLOFX(X, G);
+    if (at.PX < G.XCLIPLO || at.PX > G.XCLIPHI) return at;
+    at.PY = PLOFY(V, G);
+    const bool off = at.PY > G.YCLIPHI || at.PY < G.YCLIPLO;
+    // A value a logarithmic axis has no place for (0) is no reading there.
+    if (off && G.LLOGY && !(std::fabs(V) > 1.0e-15f)) return at;
+    if (at.PY > G.YCLIPHI) at.OFF = 1, at.PY = std::max(G.YCLIPHI - PINNEDIN, G.YCLIPLO);
+    else if (at.PY < G.YCLIPLO) at.OFF = -1, at.PY = std::min(G.YCLIPLO + PINNEDIN, G.YCLIPHI);
+    at.DRAWN = true;
+    return at;
+}
+
 void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integer& IERR, const logical& LLAYER,
                    const logical& LSMOO) {
     IERR = 0;
     const integer n = POINTCOUNT(S);
-    std::vector<real> obs, lay, smo, xs;
+    std::vector<real> obs, lay, smo, xs, barup, bardown;
     try {
         obs.resize(std::size_t(n));
         lay.resize(std::size_t(n));
@@ -168,6 +214,14 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
         OFFPLOT note;
         for (integer K : panel_components(S, I)) {
             CURVEVALUES(S, SM, K, obs.data(), lay.data(), smo.data());
+            // A transient's readings are drawn as apparent resistivities,
+            // and so is what their error bars span.
+            const bool transient = LISTRANSIENT(S.STYPE) && !VIEW.LVOLTVIEW;
+            if (transient) {
+                barup.resize(std::size_t(n));
+                bardown.resize(std::size_t(n));
+                TRANSIENTBARVALUES(S, barup.data(), bardown.data());
+            }
             if (emc) EFFDEPTHS(S, K, xs.data());
             else
                 for (integer i = 1; i <= n; ++i) xs[std::size_t(i - 1)] = VALUEAT(*S.TIME, i, col);
@@ -184,7 +238,8 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
                 if (!SWEEPRANGE(S, J, i1, i2)) continue;
                 SETPEN(pen(J));
                 for (integer i = i1; i <= i2; ++i)
-                    observed_point(G, S, i, K, xs[std::size_t(i - 1)], obs[std::size_t(i - 1)]);
+                    observed_point(G, S, i, K, xs[std::size_t(i - 1)], obs[std::size_t(i - 1)],
+                                   transient ? barup.data() : nullptr, transient ? bardown.data() : nullptr);
             }
             G.ISYMBOL = 0;
 

@@ -1,7 +1,8 @@
 // The data plot of a sounding: a new drawing page, one or two data panels
 // with frames, tick numbers, axis captions by data kind and the sounding's
 // name above the first panel, then the observed points (symbols with error
-// bars, masked points as crosses, negative values as diamonds) and the
+// bars, masked points as crosses, negative values as diamonds, readings past
+// the panel's top or bottom at that edge with an arrow) and the
 // synthetic curves of the layered and the smooth model, sweep by sweep in
 // each sweep's pen. Positions, lengths and ranges come from the frames as
 // the scaling left them; nothing is rescaled here.
@@ -22,6 +23,23 @@ namespace qv {
 // work storage (frames and captions are drawn, the data are not).
 void PLOT_RHO(GNFRAME2& FRAME, SOUNDING& S, SOUNDING& SM, integer NFRAME, integer& IERR, logical LLAYER,
               logical LEQV, logical LSMOO);
+
+// Where an observed value is drawn on a panel, in plot units from its origin.
+struct OBSERVEDPLACE {
+    bool DRAWN = false;  // drawn at all
+    real PX = 0, PY = 0;  // where its symbol stands
+    integer OFF = 0;      // 1 above the panel, -1 below it (drawn just inside that edge), 0 within it
+};
+
+// Where the observed value V at the abscissa X stands on panel G: not drawn
+// when either is not there (above 1.0E10), when V is one a logarithmic axis
+// has no place for (0), or when X lies outside the panel's x
+// range; a value above or below the panel's y range (the MT phase axis's 0 to
+// 90 degrees, a zoom) just inside the edge it lies past, where an arrow to
+// that edge marks it, so that a reading every fit counts is seen and can be
+// masked. The symbols of the data panels and the points the mouse finds stand
+// where this says.
+OBSERVEDPLACE OBSERVEDAT(const GNFRAME& G, real X, real V);
 
 // The observed points and synthetic curves of every panel of S, into frames
 // whose transforms and clip limits are set. A panel whose synthetic curve runs

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "graphics/view_settings.h"
 #include "model/effective_depth.h"
@@ -111,6 +112,26 @@ void CURVEVALUES(const SOUNDING& S, const SOUNDING& SM, integer K, real* OBS, re
     column(*S.VOLTS, K, n, OBS);
     if (layered) column(S.SVOLT, K, n, LAY);
     if (smooth) column(SM.SVOLT, K, n, SMO);
+}
+
+void TRANSIENTBARVALUES(const SOUNDING& S, real* UP, real* DOWN) {
+    const integer n = POINTCOUNT(S);
+    std::vector<real> t(static_cast<std::size_t>(n)), up(t), down(t);
+    column(*S.TIME, 1, n, t.data());
+    for (integer i = 1; i <= n; ++i) {
+        const real v = VALUEAT(*S.VOLTS, i, 1), e = VALUEAT(*S.UVOLTS, i, 1);
+        real hi = MISSING, lo = MISSING;
+        if (e > 0 && e <= DRAWLIMIT && std::fabs(v) <= DRAWLIMIT && v != 0) {
+            // The reading's error relative to itself, in the unit it is kept in.
+            const double r = double(ERRORINUNIT(S.STYPE, 1, v, e)) / std::fabs(double(v));
+            hi = real(double(v) * (1 + r));
+            lo = real(double(v) / (1 + r));
+        }
+        up[std::size_t(i - 1)] = hi;
+        down[std::size_t(i - 1)] = lo;
+    }
+    tem_rho(S, t.data(), up.data(), UP, n);
+    tem_rho(S, t.data(), down.data(), DOWN, n);
 }
 
 // A reading without an effective depth is drawn as any value that is not there.

@@ -59,6 +59,12 @@ integer DIPOLEPEN(const SOUNDING& S, integer K);
 // 1 as stored; TEM data are converted to apparent resistivity; every other
 // kind shows column K as stored. What cannot be read or converted is MISSING.
 void CURVEVALUES(const SOUNDING& S, const SOUNDING& SM, integer K, real* OBS, real* LAY, real* SMO);
+// For a transient drawn as apparent resistivity: the apparent resistivities
+// of its voltages raised and lowered by their error bars (each voltage times
+// and over 1 + its error relative to itself), into UP and DOWN, POINTCOUNT(S)
+// entries each; MISSING where a reading has no error bar or a value does not
+// convert. The bar of a reading spans the two.
+void TRANSIENTBARVALUES(const SOUNDING& S, real* UP, real* DOWN);
 // Effective depth of every point of an EM conductivity sounding for the
 // dipole of component K (1 horizontal, 2 vertical); MISSING where a reading
 // has none (see EFFDEPTH, model/effective_depth.h).

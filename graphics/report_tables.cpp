@@ -16,6 +16,7 @@
 #include "lib/page_text.h"
 #include "lib/strings.h"
 #include "model/equivalence.h"
+#include "model/error_weights.h"
 #include "model/forward_check.h"
 #include "sounding/record_shape.h"
 
@@ -484,8 +485,10 @@ void PRINTDATA(SOUNDING& S, SOUNDING& SM, integer& PAGE, real& Y) {
     // A MaxMin sounding's abscissa is the column of what varies.
     const integer varies = std::clamp<integer>(S.ISNDVAR, 1, 3);
     STARTRULE(Y, 7);
-    // The heading's advances, the rows and the note on masked points.
-    KEEPTOGETHER(Y, 1 + 5.5f + real(std::max<integer>(S.NPTS - 1, 0)) + 1.5f);
+    // The fits beside the readings weighed them by their error bars.
+    const bool weighted = (layered && LWEIGHTED(S)) || (smooth && LWEIGHTED(SM));
+    // The heading's advances, the rows and the notes on masked points and weights.
+    KEEPTOGETHER(Y, 1 + 5.5f + real(std::max<integer>(S.NPTS - 1, 0)) + 1.5f + (weighted ? 1 : 0));
     ADVANCE(S, PAGE, Y);
     DAHEAD(S, PAGE, Y);
     integer masked = 0;
@@ -578,6 +581,10 @@ void PRINTDATA(SOUNDING& S, SOUNDING& SM, integer& PAGE, real& Y) {
     }
     ADVANCE(S, PAGE, Y, 1.5f);
     CENT(Y, CENTRE, masked > 0 ? "\"*\" INDICATES MASKED DATA POINT" : "NO DATA ARE MASKED");
+    if (weighted) {
+        ADVANCE(S, PAGE, Y);
+        CENT(Y, CENTRE, "THE FITS ARE WEIGHTED BY THE ERROR BARS");
+    }
     SKIP(Y);
 }
 

@@ -22,8 +22,9 @@ void WORKHEAD(SOUNDING& S, integer& PAGE, real& Y);
 
 // Observed data with the synthetics of S's layered model and, when SM has
 // synthetics, of the smooth model, with their differences; masked points
-// marked "*". DAHEAD draws its four heading lines, chosen by data kind and
-// component count.
+// marked "*"; a line under the table says when the fits shown are weighted
+// by the error bars. DAHEAD draws its four heading lines, chosen by data kind
+// and component count.
 void PRINTDATA(SOUNDING& S, SOUNDING& SM, integer& PAGE, real& Y);
 // The four heading lines of PRINTDATA's table.
 void DAHEAD(SOUNDING& S, integer& PAGE, real& Y);

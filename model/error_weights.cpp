@@ -66,22 +66,25 @@ bool READINGSIGMAS(const SOUNDING& S, Array1<real>& SIGMA, const Array1<real>* F
             const real U = S.UVOLTS(i, j);
             if (!has_bar(U)) continue;
             const double o = std::fabs(double(S.VOLTS(i, j)));
+            // The error in the reading's own unit, whatever the bar is kept in.
+            const double e = ERRORINUNIT(S.STYPE, j, S.VOLTS(i, j), U);
             double s = 0;
             switch (m) {
                 case RESIDUALMEASURE::LOG:
-                    s = std::max(double(U), ERRORFLOOR * o) / (o * LN10);
+                    // The decades the bar spans on the plot each way.
+                    s = std::log10(1 + std::max(e / o, double(ERRORFLOOR)));
                     break;
                 case RESIDUALMEASURE::PHASE:
-                    s = std::max(U, ERRORFLOORPHASE) / ((o + 45) * LN10);
+                    s = std::max(e, double(ERRORFLOORPHASE)) / ((o + 45) * LN10);
                     break;
                 case RESIDUALMEASURE::RELATIVE: {
                     const double f =
                         FLOOR && FLOOR->size() >= integer(k + 1) ? (*FLOOR)(integer(k + 1)) : 0.0;
-                    s = std::max(double(U), ERRORFLOOR * o) / std::max(o, f);
+                    s = std::max(e, ERRORFLOOR * o) / std::max(o, f);
                     break;
                 }
                 case RESIDUALMEASURE::PLAIN:
-                    s = std::max(double(U), ERRORFLOOR * rms);
+                    s = std::max(e, ERRORFLOOR * rms);
                     break;
             }
             if (!(s > 0) || !std::isfinite(s)) continue;
@@ -103,6 +106,11 @@ bool READINGSIGMAS(const SOUNDING& S, Array1<real>& SIGMA, const Array1<real>* F
         SIGMA(integer(k + 1)) = real(s);
     }
     return true;
+}
+
+bool LWEIGHTED(const SOUNDING& S) {
+    Array1<real> sigma;
+    return READINGSIGMAS(S, sigma);
 }
 
 WEIGHTEDFIT::WEIGHTEDFIT(const SOUNDING& S, const Array1<real>* FLOOR) : NPTS(S.NPTS) {

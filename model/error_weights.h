@@ -38,16 +38,24 @@ inline constexpr real ERRORFLOORPHASE = 0.573f;
 // The error of every value of S in its residual's measure into SIGMA(k), k =
 // (J-1) NPTS + I, for the values a fit counts (not masked, LVALUEMASKED, nor
 // missing: above 1e10, or 0 where the measure is a ratio); 0 for the others.
-// A value's error is its error bar UVOLTS, no smaller than the floors above,
-// times the change of the residual for a change of the reading (1 / (|o| ln
-// 10) for a log ratio, 1 / max(|o|, FLOOR(k)) for a relative difference with
-// the reading's floor FLOOR where one is given). A value without an error bar
+// A value's error e is its error bar UVOLTS in the value's own unit (a bar
+// kept as a percentage is that percentage of |o|, ERRORINUNIT), no smaller
+// than the floors above, in the residual's measure: log10(1 + e / |o|) for a
+// log ratio (the decades the bar spans on a logarithmic plot), e / ((|o| +
+// 45) ln 10) for an MT phase, e / max(|o|, FLOOR(k)) for a relative
+// difference with the reading's floor FLOOR where one is given, e itself for
+// a plain difference. A value without an error bar
 // (0 or less, or missing) takes the median error of its component's values
 // that have one, or of all values when its component has none. False (SIGMA
 // released) when S does not weigh by error bars: LERRBAR is off, the error
 // bars are not there, or no counted value has one; the fits are then the
 // unweighted ones.
 bool READINGSIGMAS(const SOUNDING& S, Array1<real>& SIGMA, const Array1<real>* FLOOR = nullptr);
+
+// Whether the fits of S are weighted by its error bars: READINGSIGMAS finds
+// weights (LERRBAR on and a value the fit counts has an error bar). What the
+// status bar and the report say beside a fit.
+bool LWEIGHTED(const SOUNDING& S);
 
 // The error-weighted misfit a forward routine keeps beside its own: the
 // residuals of the values it counts, each weighed by 1 / SIGMA^2.

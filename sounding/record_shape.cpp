@@ -1,5 +1,7 @@
 #include "sounding/record_shape.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -195,6 +197,36 @@ bool LVALUEMASKED(const SOUNDING& S, integer I, integer J) {
     const Array2<logical>& mask = *S.LMASK;
     if (I < 1 || J < 1 || I > mask.extent1() || J > mask.extent2()) return false;
     return mask(I, J) && (S.LMASKON || LISLOOPTEM(S.STYPE));
+}
+
+bool LERRORPERCENT(const fstr<20>& STYPE, integer J) {
+    if (LISMAXMIN(STYPE)) return false;
+    if (LISEMC(STYPE)) return true;
+    // The MT preview's three curves: resistivities in the odd columns.
+    if (STYPE == TYPENAMES::MTPREVIEW) return J % 2 == 1;
+    return J == 1;
+}
+
+real ERRORINUNIT(const fstr<20>& STYPE, integer J, real V, real U) {
+    return LERRORPERCENT(STYPE, J) ? real(0.01 * double(U) * std::fabs(double(V))) : U;
+}
+
+real ERRORBAROF(const fstr<20>& STYPE, integer J, real V, real E) {
+    // The placeholder of a value not there (1.0E20) is no value.
+    const auto value = [](real x) { return std::fabs(x) < 1.0e20f; };
+    if (!LERRORPERCENT(STYPE, J)) return E;
+    if (!value(V) || !value(E) || V == 0) return 0.0f;
+    const double p = 100.0 * double(E) / std::fabs(double(V));
+    return std::fabs(p) < 1.0e20 ? real(p) : 0.0f;
+}
+
+bool LHOLDSERRORBARS(const SNDDATA& D) {
+    const Array2<real>& U = *D.UVOLTS;
+    const integer n = std::min(D.NPTS, U.extent1()), nc = std::min(D.NCOMP, U.extent2());
+    for (integer j = 1; j <= nc; ++j)
+        for (integer i = 1; i <= n; ++i)
+            if (U(i, j) > 0 && U(i, j) <= 1.0e10f) return true;
+    return false;
 }
 
 bool LISTRANSIENT(const fstr<20>& STYPE) {

@@ -128,6 +128,33 @@ bool INVERSIONSHAPEOK(const SOUNDING& S);
 // value masks nothing.
 bool LVALUEMASKED(const SOUNDING& S, integer I, integer J);
 
+// ---- Error bars -------------------------------------------------------------------
+// An error bar (UVOLTS) means one thing whatever file or grid it came from: a
+// percentage of the value for a reading the program shows on a logarithmic
+// axis (apparent resistivities, conductivities and transient voltages), an
+// error in the value's own unit for one shown on a linear axis (MT phases in
+// degrees, IP values, MaxMin readings in percent of the primary field). The
+// meaning goes with the data kind and the component, never with a view or a
+// flag a fit may change. The readers and writers convert at the file.
+
+// Whether the error bars of component J of a sounding of type STYPE are
+// percentages of their values (else in the values' unit).
+bool LERRORPERCENT(const fstr<20>& STYPE, integer J);
+
+// The error of value V in its own unit for the error bar U of component J:
+// U percent of |V|, or U as it stands. Only for a bar above 0.
+real ERRORINUNIT(const fstr<20>& STYPE, integer J, real V, real U);
+
+// The error bar of component J that states the error E in the value V's own
+// unit, as the record keeps it: E as a percentage of |V|, or E as it stands.
+// 0 (no error bar) where a percentage of V means nothing (V 0, or V or E not
+// a value: the placeholder 1.0E20 or more, not finite).
+real ERRORBAROF(const fstr<20>& STYPE, integer J, real V, real E);
+
+// Whether D holds an error bar above 0 for any of its NPTS points and NCOMP
+// components (a missing one, above 1.0E10, is none).
+bool LHOLDSERRORBARS(const SNDDATA& D);
+
 // ---- Kinds ----------------------------------------------------------------------
 // Each answers for one type name, compared over its full 20 characters. The
 // groups are KINDOF's; the MT names are told apart where the shell and the

@@ -80,4 +80,16 @@ std::string tbl_file() {
     return t;
 }
 
+std::string file_number(double V) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.8e", V);
+    return b;
+}
+
+std::string edi_block(const std::string& KEY, const std::vector<double>& VALUES) {
+    std::string s = ">" + KEY + " //" + std::to_string(VALUES.size()) + "\n";
+    for (std::size_t k = 0; k < VALUES.size(); ++k) s += " " + file_number(VALUES[k]) + ((k % 5 == 4) ? "\n" : "");
+    return s + "\n";
+}
+
 }  // namespace apptest

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace apptest {
 
@@ -19,5 +20,11 @@ std::string sirotem_file(const std::string& loop, double x, double y, double cx,
 std::string emi_file();
 // A TBL table of eight frequencies, site "SITE 9".
 std::string tbl_file();
+
+// V as a file's number: nine significant digits in exponent form.
+std::string file_number(double V);
+// An EDI block: the line of KEY (with what follows it, ROT=... say) and the
+// count of VALUES, then the values five to a line.
+std::string edi_block(const std::string& KEY, const std::vector<double>& VALUES);
 
 }  // namespace apptest

@@ -35,7 +35,7 @@ std::vector<kt::Prompt> selectors() {
     return v;
 }
 
-void import_dc(const std::string& file) {
+void import_dc_site(const std::string& file) {
     answerDialog(DLG::DCKIND, DLG::OK, {chosen(DLG::SCHLUMBERGER), chosen(DLG::RHOAONLY)});
     answerFile(file);
     answerDialog(FLATDLG::RES, 1,
@@ -59,7 +59,7 @@ TEST_F(Session, AnImportNeverTakesThePlaceOfAFileWithoutAQuestion) {
     const std::string site7 = slurp(data / "site7.QVR");
 
     std::ofstream(data / "site7.DAT", std::ios::binary) << "AB/2 MN RHOA\n2 1 100\n4 1 80\n8 1 60\n16 1 50\n";
-    import_dc("site7.DAT");
+    import_dc_site("site7.DAT");
     pick(CMD::IMPORTDC);
     ASSERT_EQ(SHELL.S.SNAME, fstr<24>("site7"));
     ASSERT_EQ(SHELL.S.NPTS, 4);
@@ -139,7 +139,7 @@ TEST_F(Session, EveryImportSavedOpensAgainWithNothingOfTheSoundingBefore) {
         };
     };
     const Import imports[] = {
-        {"flat DC", CMD::IMPORTDC, [] { import_dc("dc.DAT"); }, TYPENAMES::SCHLUMBERGER, 5},
+        {"flat DC", CMD::IMPORTDC, [] { import_dc_site("dc.DAT"); }, TYPENAMES::SCHLUMBERGER, 5},
         {"flat DC/IP", CMD::IMPORTDCIP,
          [] {
              answerDialog(DLG::DCIPKIND, DLG::OK, {chosen(DLG::SCHLUMBERGER), chosen(DLG::RHOAIPONLY)});

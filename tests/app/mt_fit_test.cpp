@@ -21,6 +21,7 @@
 #include "model/inversion_state.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
+#include "resources/grid_dialog_ids.h"
 #include "resources/mt_dialog_ids.h"
 #include "tests/app/session.h"
 #include "tests/model/mt_reference_fit.h"
@@ -34,11 +35,11 @@ namespace kt = kit::test;
 const fs::path EDIFILES = fs::path(QV_TEST_DATA) / "edi";
 
 // The readings of S as the reference fits them. With ERRORBARS each value's
-// error is its error bar relative to its size, in the residual's measure (a
-// resistivity's over the resistivity and ln 10, a phase's over (phase + 45)
-// and ln 10), no better than 2 % (a phase no better than 0.573 degrees), and
-// a value without an error bar takes the median of its curve's: the weighting
-// the manual describes, written here on its own.
+// error is its error bar in the residual's measure (a resistivity's
+// percentage as the decades log10(1 + percentage / 100), a phase's degrees
+// over (phase + 45) and ln 10), no better than 2 % (a phase no better than
+// 0.573 degrees), and a value without an error bar takes the median of its
+// curve's: the weighting the manual describes, written here on its own.
 std::vector<mtref::Reading> readings_of(const SOUNDING& S, bool ERRORBARS) {
     std::vector<mtref::Reading> R;
     std::vector<double> rho, phase;
@@ -52,7 +53,7 @@ std::vector<mtref::Reading> readings_of(const SOUNDING& S, bool ERRORBARS) {
         d.usephase = !S.LMASK(i, 2);
         if (ERRORBARS) {
             const double ur = S.UVOLTS(i, 1), up = S.UVOLTS(i, 2);
-            d.srho = ur > 0 ? std::max(ur, 0.02 * d.rho) / (d.rho * ln10) : 0;
+            d.srho = ur > 0 ? std::log10(1 + std::max(ur, 2.0) / 100) : 0;
             d.sphase = up > 0 ? std::max(up, 0.573) / ((std::fabs(d.phase) + 45) * ln10) : 0;
             if (d.srho > 0 && d.userho) rho.push_back(d.srho);
             if (d.sphase > 0 && d.usephase) phase.push_back(d.sphase);
@@ -163,6 +164,43 @@ TEST_P(MTFit, MultipleIterationsFitAsAnIndependentLayeredInversion) {
         const std::vector<mtref::Reading> R = readings_of(S, errorbars);
         const double reference = mtref::fit_percent(mtref::layered_fit(R, start), R);
         EXPECT_LT(S.RMSPCT, 1.2 * reference);
+    }
+}
+
+// Edit > Data, then OK with nothing changed, keeps the weighting the import
+// gave: the smooth model is the one before, to the bit, and the status bar
+// still calls its fit weighted; so after ticking "Use Masked Points?". (With
+// the weighting cleared by the OK, this fit went from 0.96 % to 2.9 %.)
+TEST_F(MTFit, EditDataKeepsTheWeightingOfTheErrorBars) {
+    const Case c{"MetronixXy", "tf_edi_metronix_rho_phase.edi", MTDLG::XY, {}};
+    import(c, true);
+    pick(CMD::ESTSMOOTH);
+    const SOUNDING weighted = SHELL.SM;
+    EXPECT_NE(kt::statusBarText(5).find("% RMS weighted"), std::string::npos) << kt::statusBarText(5);
+    // The same readings unweighted fit otherwise: the comparison below tells
+    // the two apart.
+    import(c, false);
+    pick(CMD::ESTSMOOTH);
+    const real plain = SHELL.SM.RMSPCT;
+    EXPECT_GT(std::fabs(plain - weighted.RMSPCT), 0.1f * weighted.RMSPCT);
+    EXPECT_EQ(kt::statusBarText(5).find("weighted"), std::string::npos) << kt::statusBarText(5);
+
+    import(c, true);
+    for (bool usemasked : {false, true}) {
+        SCOPED_TRACE(usemasked ? "Use Masked Points? ticked" : "nothing changed");
+        kt::whenIdle({[usemasked] {
+            if (usemasked) kt::clickCheckBox(GRIDDLG::MT, GRIDDLG::USEMASKED);
+            kt::pressButton(GRIDDLG::MT, GRIDDLG::OK);
+        }});
+        pick(CMD::EDITDATA);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        EXPECT_TRUE(SHELL.S.LERRBAR);
+        EXPECT_TRUE(SHELL.SM.LERRBAR);
+        EXPECT_EQ(bool(SHELL.S.LMASKON), !usemasked);
+        pick(CMD::ESTSMOOTH);
+        EXPECT_EQ(SHELL.SM.RMSPCT, weighted.RMSPCT);
+        EXPECT_TRUE(qvtest::same_model(SHELL.SM.M, weighted.M, qvtest::exact));
+        EXPECT_NE(kt::statusBarText(5).find("% RMS weighted"), std::string::npos) << kt::statusBarText(5);
     }
 }
 

@@ -299,8 +299,9 @@ TEST_F(Session, VokraTemFileFromTheMenu) {
     EXPECT_EQ(kt::toolbarCommands(0), TOOLBARCOMMANDS(RES::TOOLBAR_TEM));
     EXPECT_FALSE(VIEW.LMODONDAT);
     EXPECT_FALSE(S.LSAVED);
+    // Every gate has its error: both models weigh by them.
     EXPECT_TRUE(S.LERRBAR);
-    EXPECT_FALSE(SHELL.SM.LERRBAR);
+    EXPECT_TRUE(SHELL.SM.LERRBAR);
     EXPECT_TRUE(S.LOGDAT(1));
     EXPECT_TRUE(SHELL.SM.TIME.shares(S.TIME));
     EXPECT_EQ(SHELL.SM.SVOLT.extent1(), 8);

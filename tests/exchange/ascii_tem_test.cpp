@@ -120,7 +120,9 @@ TEST_F(AsciiTem, GenericFileOfOneSweep) {
     EXPECT_FLOAT_EQ(S.TIME(12, 1), 1.2f);
     EXPECT_EQ(S.TIME(12, 2), 0);
     EXPECT_FLOAT_EQ(S.VOLTS(2, 1), 250);
-    EXPECT_FLOAT_EQ(S.UVOLTS(3, 1), 0.05f);
+    // The file's 5 percent is the error bar 5, as the record keeps a
+    // voltage's error.
+    EXPECT_FLOAT_EQ(S.UVOLTS(3, 1), 5.0f);
     EXPECT_TRUE(S.LERRBAR);
     EXPECT_EQ(S.NCOMP, 1);
     EXPECT_EQ(S.NCOL, 2);

@@ -184,7 +184,10 @@ TEST_F(MTReaders, TheRhoOnlyFileImportsEachCurveWithTheFilesValues) {
         EXPECT_FLOAT_EQ(S.VOLTS(k, 1), float(file.block[">RHOXY"][i]));
         // The phases average above 0: they stand as written, -3.03 too.
         EXPECT_FLOAT_EQ(S.VOLTS(k, 2), float(file.block[">PHSXY"][i]));
-        EXPECT_FLOAT_EQ(S.UVOLTS(k, 1), float(file.block[">RHOXY.ERR"][i]));
+        // The file's resistivity errors in ohm-m are kept as percentages of
+        // the resistivities; its phase errors in degrees as they stand.
+        const double pct = 100 * file.block[">RHOXY.ERR"][i] / file.block[">RHOXY"][i];
+        EXPECT_NEAR(S.UVOLTS(k, 1), pct, 1e-5 * pct) << k;
         EXPECT_FLOAT_EQ(S.UVOLTS(k, 2), float(file.block[">PHSXY.ERR"][i]));
         EXPECT_FALSE(S.LMASK(k, 1));
         EXPECT_FALSE(S.LMASK(k, 2));
@@ -203,7 +206,8 @@ TEST_F(MTReaders, TheRhoOnlyFileImportsEachCurveWithTheFilesValues) {
         const std::size_t i = std::size_t(k - 1);
         EXPECT_FLOAT_EQ(S.VOLTS(k, 1), float(file.block[">RHOYX"][i]));
         EXPECT_FLOAT_EQ(S.VOLTS(k, 2), float(file.block[">PHSYX"][i]));
-        EXPECT_FLOAT_EQ(S.UVOLTS(k, 1), float(file.block[">RHOYX.ERR"][i]));
+        const double pct = 100 * file.block[">RHOYX.ERR"][i] / file.block[">RHOYX"][i];
+        EXPECT_NEAR(S.UVOLTS(k, 1), pct, 1e-5 * pct) << k;
         EXPECT_FLOAT_EQ(S.UVOLTS(k, 2), float(file.block[">PHSYX.ERR"][i]));
     }
     ASSERT_FALSE(edi("tf_edi_rho_only.edi", {[&] {
@@ -219,7 +223,10 @@ TEST_F(MTReaders, TheRhoOnlyFileImportsEachCurveWithTheFilesValues) {
                                             file.block[">RHOYX"][i], file.block[">PHSYX"][i]);
         EXPECT_NEAR(S.VOLTS(k, 1), rho, 2e-6 * rho) << k;
         EXPECT_NEAR(S.VOLTS(k, 2), phase, 2e-4) << k;
-        EXPECT_FLOAT_EQ(S.UVOLTS(k, 1), float(0.5 * (file.block[">RHOXY.ERR"][i] + file.block[">RHOYX.ERR"][i])));
+        // The mean of the two curves' percentages.
+        const double pct = 50 * (file.block[">RHOXY.ERR"][i] / file.block[">RHOXY"][i] +
+                                 file.block[">RHOYX.ERR"][i] / file.block[">RHOYX"][i]);
+        EXPECT_NEAR(S.UVOLTS(k, 1), pct, 1e-5 * pct) << k;
     }
 }
 
@@ -376,7 +383,9 @@ TEST_F(MTReaders, BlocksThatEndEarlyOrRunOnKeepWhatTheyHold) {
     EXPECT_EQ(shown[1], "INSUFFICIENT DATA POINTS TO FILL ARRAY");
     EXPECT_FLOAT_EQ(S.VOLTS(4, 1), 40.0f);
     EXPECT_FLOAT_EQ(S.VOLTS(5, 1), MISSING);
-    EXPECT_FLOAT_EQ(S.UVOLTS(5, 1), 1.0f);
+    // An error of 1 ohm-m on a resistivity not there is no percentage.
+    EXPECT_FLOAT_EQ(S.UVOLTS(5, 1), 0.0f);
+    EXPECT_FLOAT_EQ(S.UVOLTS(4, 1), 2.5f);
     EXPECT_FLOAT_EQ(S.VOLTS(5, 2), 45.0f);
     // The yx block stops at its blank line: its last two points are missing
     // and so are those of the invariant.

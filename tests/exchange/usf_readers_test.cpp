@@ -600,8 +600,10 @@ TEST_F(UsfReaders, EmColumnRoles) {
         EXPECT_EQ(D.ISNDVAR, c.isndvar) << c.columns;
         EXPECT_FLOAT_EQ(D.VOLTS(1, 1), c.hmd) << c.columns;
         EXPECT_FLOAT_EQ(D.VOLTS(1, 2), c.vmd) << c.columns;
-        EXPECT_FLOAT_EQ(D.UVOLTS(1, 1), c.hmderr) << c.columns;
-        EXPECT_FLOAT_EQ(D.UVOLTS(1, 2), c.vmderr) << c.columns;
+        // The file's errors in mS/m, kept as percentages of the readings.
+        const real hmdpct = c.hmd != 0 ? 100 * c.hmderr / c.hmd : 0, vmdpct = c.vmd != 0 ? 100 * c.vmderr / c.vmd : 0;
+        EXPECT_NEAR(D.UVOLTS(1, 1), hmdpct, 1e-5f * hmdpct) << c.columns;
+        EXPECT_NEAR(D.UVOLTS(1, 2), vmdpct, 1e-5f * vmdpct) << c.columns;
         EXPECT_EQ(bool(D.LMASK(1, 1)), c.hmdmask) << c.columns;
         EXPECT_EQ(bool(D.LMASK(1, 2)), c.vmdmask) << c.columns;
         kit::test::reset();
@@ -753,14 +755,15 @@ TEST_F(UsfReaders, TemTableWithThreeSweeps) {
 
 TEST_F(UsfReaders, TemColumnsUnitsAndErrorBars) {
     const std::string head = crlf({"/ARRAY: Central Loop TEM", "/VOLTAGE_UNITS: V/AMP", "/END"});
-    // The error bar is in the voltage's unit; a sixth column is read too.
+    // The file's error bar is in the voltage's unit, kept as a percentage
+    // of the voltage (1 on 12 uV/A); a sixth column is read too.
     TableRead r = readsounding(S, head + crlf({"INDEX, TIME, VOLTAGE, ERROR_BAR, MASK, WIDTH",
                                                "1 0.5E-3 0.000012 "
                                                "0.000001 -1 7",
                                                "/END"}));
     ASSERT_TRUE(r.ok);
     EXPECT_FLOAT_EQ(r.D.VOLTS(1, 1), 12.0f);
-    EXPECT_FLOAT_EQ(r.D.UVOLTS(1, 1), 1.0f);
+    EXPECT_FLOAT_EQ(r.D.UVOLTS(1, 1), 100.0f / 12);
     EXPECT_FALSE(r.D.LMASK(1, 1)) << "any mask but 0 is in use";
     EXPECT_FLOAT_EQ(r.D.TIME(1, 2), 7.0f);
     EXPECT_FLOAT_EQ(r.D.TIME(1, 1), 0.5f);
@@ -769,7 +772,7 @@ TEST_F(UsfReaders, TemColumnsUnitsAndErrorBars) {
                                      "1 0.5E-3 0.25 0.000012 0.000001 0", "/END"}));
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.D.LMASK(1, 1));
-    EXPECT_FLOAT_EQ(r.D.UVOLTS(1, 1), 1.0f);
+    EXPECT_FLOAT_EQ(r.D.UVOLTS(1, 1), 100.0f / 12);
     EXPECT_FLOAT_EQ(r.D.TIME(1, 2), 0.25f);
 
     r = readsounding(
@@ -777,7 +780,7 @@ TEST_F(UsfReaders, TemColumnsUnitsAndErrorBars) {
     ASSERT_TRUE(r.ok);
     EXPECT_FLOAT_EQ(r.D.TIME(1, 2), 0.25f);
     EXPECT_TRUE(r.D.LMASK(1, 1));
-    EXPECT_FLOAT_EQ(r.D.UVOLTS(1, 1), 2.0f);
+    EXPECT_FLOAT_EQ(r.D.UVOLTS(1, 1), 200.0f);
 
     // A header without units takes the format's default, saying so once
     // however many points follow.
@@ -1070,8 +1073,8 @@ TEST_F(UsfRoundTrip, TemComesBackTheSameWithItsRampAndDelay) {
     tem.TSHIFT(1) = 0.0123f, tem.TSHIFT(2) = 0.004f, tem.TSHIFT(3) = 0.5f;
     tem.NTURNS(2) = 3;
     tem.LMASK(7, 1) = true;
-    // Error bars of their own size at every gate.
-    for (integer i = 1; i <= tem.NPTS; ++i) tem.UVOLTS(i, 1) = tem.VOLTS(i, 1) * (0.02f + 0.001f * real(i));
+    // Error bars of their own size at every gate, in percent.
+    for (integer i = 1; i <= tem.NPTS; ++i) tem.UVOLTS(i, 1) = 2 + 0.1f * real(i);
     through_file(tem);
     EXPECT_EQ(S.SNAME, tem.SNAME);
     EXPECT_EQ(S.STYPE, tem.STYPE);
@@ -1110,7 +1113,8 @@ TEST_F(UsfRoundTrip, TemComesBackTheSameWithItsRampAndDelay) {
 
 // Every voltage label keeps its meaning through a USF file: it comes back
 // as the same unit (or, for the older microvolts per square metre, the
-// Geonics nanovolts), with the voltages and error bars converted to it.
+// Geonics nanovolts), with the voltages converted to it; an error bar, a
+// percentage of its voltage, comes back the same in any unit.
 TEST_F(UsfRoundTrip, ATemVoltageUnitKeepsItsMeaning) {
     const struct {
         const char* label;
@@ -1127,12 +1131,12 @@ TEST_F(UsfRoundTrip, ATemVoltageUnitKeepsItsMeaning) {
         SOUNDING tem, temsm;
         TEMDATA(tem, temsm);
         tem.VUNIT = c.label;
-        for (integer i = 1; i <= tem.NPTS; ++i) tem.UVOLTS(i, 1) = 0.05f * tem.VOLTS(i, 1);
+        for (integer i = 1; i <= tem.NPTS; ++i) tem.UVOLTS(i, 1) = 5;
         through_file(tem, "unit" + std::to_string(&c - cases) + ".USF");
         EXPECT_EQ(S.VUNIT, fstr<10>(c.back));
         for (integer i = 1; i <= tem.NPTS; ++i) {
             expect_near_rel(S.VOLTS(i, 1), real(tem.VOLTS(i, 1) * c.scale), std::to_string(i));
-            expect_near_rel(S.UVOLTS(i, 1), real(tem.UVOLTS(i, 1) * c.scale), std::to_string(i));
+            expect_near_rel(S.UVOLTS(i, 1), tem.UVOLTS(i, 1), std::to_string(i));
         }
     }
 }

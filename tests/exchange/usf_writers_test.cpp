@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "exchange/usf_format.h"
 #include "exchange/usf_lines.h"
@@ -251,7 +253,8 @@ void emconductivity(SOUNDING& S, integer ISNDVAR) {
     for (integer i = 1; i <= 2; ++i) {
         S.TIME(i, 1) = 9800, S.TIME(i, 2) = 3.75f, S.TIME(i, 3) = real(i);
         S.VOLTS(i, 1) = 25.5f, S.VOLTS(i, 2) = 31.25f;
-        S.UVOLTS(i, 1) = 0.5f, S.UVOLTS(i, 2) = 0.75f;
+        // In percent: 0.51 and 0.75 mS/m.
+        S.UVOLTS(i, 1) = 2, S.UVOLTS(i, 2) = 2.4f;
     }
     // Point 2 is masked in the horizontal dipole only.
     S.LMASK(2, 1) = true;
@@ -259,7 +262,8 @@ void emconductivity(SOUNDING& S, integer ISNDVAR) {
 
 TEST_F(UsfWriters, EmConductivityInEachMode) {
     const std::string times = "           2,    9800.0000000,       3.7500000,       2.0000000, ";
-    const std::string hmd = "     25.5000000,       0.5000000,            0";
+    // The error bars in mS/m, as the readings.
+    const std::string hmd = "     25.5000000,       0.5100000,            0";
     const std::string vmd = "     31.2500000,       0.7500000,            1";
     const struct {
         integer isndvar;
@@ -292,6 +296,7 @@ TEST_F(UsfWriters, TemSweepsEachWithItsHeader) {
     S.TSHIFT(1) = 0.0123f, S.TSHIFT(2) = 0, S.TSHIFT(3) = 0.5f;
     S.VUNIT = "(uV/m^2)  ";
     S.LMASK(5, 1) = true;
+    S.UVOLTS(1, 1) = 5;  // percent
     const std::vector<std::string> L = block(S, USFWRITETEM);
     const char* const head[] = {"/ARRAY: Fixed Loop TEM      ",
                                 "/AZIMUTH:",
@@ -320,11 +325,13 @@ TEST_F(UsfWriters, TemSweepsEachWithItsHeader) {
     EXPECT_EQ(L[17], "/VOLTAGE_UNITS: V/M2");
     EXPECT_EQ(L[20], "INDEX, TIME, VOLTAGE, ERROR_BAR, MASK");
     // Gate times as the sounding holds them, in seconds; volts, the error
-    // bars too.
+    // bars too: 5 percent of the voltage.
     const std::string first = USFINT(1) + ", " + USFEXP(real(double(S.TIME(1, 1)) * 1e-3)) + ", " +
-                              USFEXP(real(double(S.VOLTS(1, 1)) * 1e-6)) + ", " +
-                              USFEXP(real(double(S.UVOLTS(1, 1)) * 1e-6)) + ", " + USFINT(1);
-    EXPECT_EQ(L[21], first);
+                              USFEXP(real(double(S.VOLTS(1, 1)) * 1e-6)) + ", ";
+    ASSERT_TRUE(L[21].starts_with(first)) << L[21];
+    ASSERT_TRUE(L[21].ends_with(", " + USFINT(1))) << L[21];
+    const double error = std::stod(L[21].substr(first.size(), 15));
+    EXPECT_NEAR(error, 0.05 * std::fabs(S.VOLTS(1, 1)) * 1e-6, 1e-6 * std::fabs(S.VOLTS(1, 1)) * 1e-6);
     EXPECT_TRUE(L[25].ends_with("           0")) << "point 5 is masked";
     // Sweep 2 opens before point 21, sweep 3 before point 38; the points
     // count on through the sweeps.

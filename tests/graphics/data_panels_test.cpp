@@ -7,7 +7,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "graphics/data_panels.h"
 #include "graphics/off_plot.h"
@@ -369,6 +371,109 @@ TEST_F(DataPanels, ErrorBarsInPercentOnALogAxisAndInUnitsOnALinearOne) {
             EXPECT_LE(std::max(p.y1, p.y2), DF(1).YORG + DF(1).NDIVY * DF(1).YLEN + 0.002f);
             EXPECT_GE(std::min(p.y1, p.y2), DF(1).YORG - 0.002f);
         }
+}
+
+// Each kind's error bars in the meaning the record keeps them in, on the
+// axis its panel has: a resistivity's percentage as the decades it spans on a
+// logarithmic axis, a conductivity's percentage of its value on the linear
+// axis of these readings, an MT phase's and a MaxMin reading's own unit, and a
+// transient's percentage of its voltage as the span of the apparent
+// resistivities of that voltage raised and lowered, which at late time go as
+// the voltage to the power -2/3.
+TEST_F(DataPanels, EachKindsErrorBarsInTheMeaningItKeeps) {
+    // The reach of the bar above and below the point, from the panel and the
+    // value drawn.
+    using Reach = std::function<double(const GNFRAME&, double)>;
+    struct Case {
+        const char* what;
+        SOUNDING S;
+        integer panel, K, i;
+        real e;
+        Reach reach;
+    };
+    auto decades = [](double r) -> Reach {
+        return [r](const GNFRAME& G, double) { return std::log10(1 + r) * std::fabs(G.YLEN); };
+    };
+    auto units = [](double e) -> Reach { return [e](const GNFRAME& G, double) { return e * std::fabs(G.YSCL); }; };
+    std::vector<Case> cases;
+    cases.push_back({"MT resistivity", mt_sounding(), 1, 1, 12, 20, decades(0.2)});
+    cases.push_back({"MT phase", mt_sounding(), 2, 2, 12, 6, units(6)});
+    cases.push_back({"EM conductivity on a linear axis", emc_sounding(1), 1, 1, 4, 25,
+                     [](const GNFRAME& G, double v) { return 0.25 * std::fabs(v) * std::fabs(G.YSCL); }});
+    cases.push_back({"MaxMin in-phase", maxmin_sounding(1), 1, 1, 5, 4, units(4)});
+    cases.push_back({"transient", tem_sounding(TYPENAMES::CENTRALLOOP), 1, 1, 30, 30,
+                     [](const GNFRAME& G, double) { return 2.0 / 3 * std::log10(1.3) * std::fabs(G.YLEN); }});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SOUNDING& S = c.S;
+        SOUNDING SM;
+        S.LSYNTH = false;
+        for (integer i = 1; i <= S.NPTS; ++i)
+            for (integer k = 1; k <= S.NCOMP; ++k) S.UVOLTS(i, k) = 0;
+        S.UVOLTS(c.i, c.K) = c.e;
+        draw(S, SM, false);
+        const GNFRAME& G = DF(c.panel);
+        std::vector<real> obs(std::size_t(S.NPTS)), xs(std::size_t(S.NPTS));
+        CURVEVALUES(S, SM, c.K, obs.data(), nullptr, nullptr);
+        if (LISEMC(S.STYPE)) EFFDEPTHS(S, c.K, xs.data());
+        else
+            for (integer i = 1; i <= S.NPTS; ++i) xs[std::size_t(i - 1)] = S.TIME(i, 1);
+        const real v = obs[std::size_t(c.i - 1)];
+        const Pt p = at(c.panel, xs[std::size_t(c.i - 1)], v);
+        const double want = c.reach(G, v);
+        ASSERT_GT(want, 0.03);
+        integer bars = 0;
+        for (const kit::DrawPrim& l : rec.lines()) {
+            if (!near(l.x1, p.x, 1e-4f) || !near(l.x2, p.x, 1e-4f)) continue;
+            const real hi = std::max(l.y1, l.y2), lo = std::min(l.y1, l.y2);
+            if (hi - lo < 0.05f || hi < p.y - 1e-4f || lo > p.y + 1e-4f) continue;
+            ++bars;
+            EXPECT_NEAR(hi - p.y, want, 2e-3);
+            EXPECT_NEAR(p.y - lo, want, 2e-3);
+        }
+        EXPECT_EQ(bars, 1);
+    }
+}
+
+// A reading above or below its panel's y range (an MT phase outside 0 to 90
+// degrees) is drawn just inside the edge it lies past, with an arrow to that
+// edge and no error bar; one within the range as before.
+TEST_F(DataPanels, ReadingsPastThePanelAreDrawnAtItsEdge) {
+    SOUNDING S = mt_sounding(), SM;
+    S.LSYNTH = false;
+    // Points between the decades, where the axes have no tick.
+    S.VOLTS(6, 2) = -40;
+    S.VOLTS(10, 2) = 130;
+    S.LMASK(10, 2) = true;
+    // No bar of the resistivities above at these abscissae.
+    S.UVOLTS(6, 1) = S.UVOLTS(10, 1) = 0;
+    draw(S, SM, false);
+    const GNFRAME& G = DF(2);
+    const real foot = G.YORG + G.YCLIPLO, top = G.YORG + G.YCLIPHI;
+    struct Off {
+        integer i;
+        real edge, in;
+        int kind;
+    };
+    // A negative phase keeps its diamond, a masked one its cross.
+    for (const Off& o : {Off{6, foot, 1, 2}, Off{10, top, -1, 4}}) {
+        SCOPED_TRACE(o.i);
+        const real x = G.XORG + PLOFX(S.TIME(o.i, 1), G);
+        EXPECT_TRUE(symbol_at(o.kind, {x, o.edge + o.in * 0.1f}));
+        // The stroke from the symbol to the edge, and no other vertical line
+        // at the point's abscissa reaching past the symbol (no error bar).
+        integer strokes = 0, longer = 0;
+        for (const kit::DrawPrim& l : rec.lines()) {
+            if (!near(l.x1, x, 1e-4f) || !near(l.x2, x, 1e-4f)) continue;
+            const real a = std::min(l.y1, l.y2), b = std::max(l.y1, l.y2);
+            if (near(o.in > 0 ? a : b, o.edge, 1e-4f) && b - a > 0.05f) ++strokes;
+            else if (b - a > 0.07f) ++longer;
+        }
+        EXPECT_EQ(strokes, 1);
+        EXPECT_EQ(longer, 0);
+    }
+    // Every other phase where its value puts it.
+    EXPECT_TRUE(symbol_at(1, at(2, S.TIME(7, 1), S.VOLTS(7, 2))));
 }
 
 // ---- sweeps and curves ---------------------------------------------------------------------------

@@ -49,27 +49,37 @@ struct SigmaCase {
 
 TEST(ErrorWeights, EachReadingsErrorIsRelativeToItsSizeInItsResidualsMeasure) {
     std::vector<SigmaCase> cases;
-    // Apparent resistivities of 1 and 1000 ohm-m known to 10 % weigh alike;
-    // an error bar below 2 % counts as 2 %.
+    // Apparent resistivities of 1 and 1000 ohm-m known to 10 % weigh alike,
+    // as the decades their bars span; an error bar below 2 % counts as 2 %.
     cases.push_back({"log ratios",
-                     weighed("Schlumberger Array  ", {{1, 1000, 50}}, {{0.1f, 100, 0.001f}}, {true}),
-                     {0.1 / LN10, 0.1 / LN10, 0.02 / LN10}});
+                     weighed("Schlumberger Array  ", {{1, 1000, 50}}, {{10, 10, 0.1f}}, {true}),
+                     {std::log10(1.1), std::log10(1.1), std::log10(1.02)}});
     // An MT phase error in degrees is the change it makes in log10(|phase|
     // + 45); a phase error below 0.573 degrees counts as that.
     cases.push_back(
         {"MT phases",
-         weighed("Magnetotelluric Data", {{10, 10}, {30, 60}}, {{1, 1}, {1.5f, 0.01f}}, {true, false}),
-         {0.1 / LN10, 0.1 / LN10, 1.5 / (75 * LN10), 0.573 / (105 * LN10)}});
+         weighed("Magnetotelluric Data", {{10, 10}, {30, 60}}, {{10, 10}, {1.5f, 0.01f}}, {true, false}),
+         {std::log10(1.1), std::log10(1.1), 1.5 / (75 * LN10), 0.573 / (105 * LN10)}});
     // A reading without an error bar takes the median of its component's.
     cases.push_back({"median of the curve",
                      weighed("EM Conductivity Data", {{10, 10, 10, 10}, {20, 20, 20, 20}},
-                             {{1, 0, 3, 4}, {0, 0, 0, 5}}, {true, true}),
-                     {0.1 / LN10, 0.3 / LN10, 0.3 / LN10, 0.4 / LN10, 0.25 / LN10, 0.25 / LN10, 0.25 / LN10,
-                      0.25 / LN10}});
-    // Linear readings relative to themselves.
+                             {{10, 0, 30, 40}, {0, 0, 0, 25}}, {true, true}),
+                     {std::log10(1.1), std::log10(1.3), std::log10(1.3), std::log10(1.4), std::log10(1.25),
+                      std::log10(1.25), std::log10(1.25), std::log10(1.25)}});
+    // Transient voltages in percent: a millivolt and a kilovolt known to 5 %
+    // weigh alike, whatever unit they are written in.
+    cases.push_back({"voltages in percent",
+                     weighed("Central Loop TEM    ", {{1e-3f, 1e3f}}, {{5, 5}}, {true}),
+                     {std::log10(1.05), std::log10(1.05)}});
+    // Linear readings relative to themselves: a transient that changes sign,
+    // its error bars in percent.
     cases.push_back({"relative differences",
-                     weighed("Central Loop TEM    ", {{-5, 200}}, {{1, 4}}, {false}),
+                     weighed("Central Loop TEM    ", {{-5, 200}}, {{20, 2}}, {false}),
                      {0.2, 0.02}});
+    // An IP value on its linear axis: its error in the IP unit.
+    cases.push_back({"IP values in their unit",
+                     weighed("Schlumberger Array  ", {{100, 100}, {10, 40}}, {{5, 5}, {1, 1}}, {true, false}),
+                     {std::log10(1.05), std::log10(1.05), 0.1, 0.025}});
     // MaxMin's plain differences in percent of the primary field are their
     // error bars, no smaller than 2 % of the component's RMS reading.
     cases.push_back(
@@ -130,8 +140,8 @@ TEST(ErrorWeights, ErrorBarsAllAlikeInvertAsNoErrorBars) {
         const real e = 0.03f * real(std::sin(1.7 * i));
         S.VOLTS(i, 1) *= 1 + e;
         S.VOLTS(i, 2) *= 1 - e / 2;
-        S.UVOLTS(i, 1) = 0.05f * S.VOLTS(i, 1);
-        S.UVOLTS(i, 2) = 0.05f * (S.VOLTS(i, 2) + 45);
+        S.UVOLTS(i, 1) = 5;
+        S.UVOLTS(i, 2) = real(std::log(1.05)) * (S.VOLTS(i, 2) + 45);
     }
     qvtest::set_layers(S.M, 1, {50, 50, 50}, {200, 2000});
     GNFRAME2 df{}, mf{};
@@ -148,6 +158,40 @@ TEST(ErrorWeights, ErrorBarsAllAlikeInvertAsNoErrorBars) {
     EXPECT_NEAR(weighted.RMSPCT, plain.RMSPCT, 0.01 * plain.RMSPCT);
     for (integer k = 1; k <= plain.M.NPAR; ++k)
         EXPECT_NEAR(std::log10(weighted.M.PAR(k)), std::log10(plain.M.PAR(k)), 0.01) << k;
+    qvtest::reset_program_state();
+}
+
+// A half-space cannot fit resistivities of 100 and 400 ohm-m at once: known
+// to 2 % and 50 %, the least-squares resistivity is the mean of their
+// log10 weighted by one over their errors' squares, which lies near 100
+// ohm-m; the plain mean, 200 ohm-m, is what a step whose rows are not
+// weighted aims at, however its trials are judged. The series from 1000
+// ohm-m ends at the weighted one.
+TEST(ErrorWeights, TheStepAimsAtTheWeightedLeastSquaresModel) {
+    qvtest::reset_program_state();
+    SOUNDING S = freqtest::make_sounding("Magnetotelluric Data", freqtest::log_frequencies(1e3, 1e-2, 12), 2, {100}, {});
+    S.LOGDAT(2) = false;
+    double wsum = 0, wlog = 0;
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        const bool good = i % 2 == 1;
+        S.VOLTS(i, 1) = good ? 100.0f : 400.0f;
+        S.VOLTS(i, 2) = 45;
+        S.UVOLTS(i, 1) = good ? 2.0f : 50.0f;
+        S.UVOLTS(i, 2) = 1;
+        const double sigma = std::log10(1 + S.UVOLTS(i, 1) / 100.0), w = 1 / (sigma * sigma);
+        wsum += w;
+        wlog += w * std::log10(double(S.VOLTS(i, 1)));
+    }
+    S.LERRBAR = true;
+    const double weighted = std::pow(10.0, wlog / wsum);
+    ASSERT_LT(weighted, 101.0);
+    qvtest::set_layers(S.M, 1, {1000}, {});
+    GNFRAME2 df{}, mf{};
+    integer imode = 0, istat = 0;
+    logical lintr = false;
+    MORE_ITER(S, CALC_MT, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+    EXPECT_EQ(istat, 0);
+    EXPECT_NEAR(S.M.PAR(1), weighted, 0.01 * weighted) << "the plain mean is 200 ohm-m";
     qvtest::reset_program_state();
 }
 

@@ -75,8 +75,10 @@ TEST(CalcMt, MisfitIsLogRmsWithTheShiftedPhase) {
 }
 
 // Each reading weighs by its error relative to its size, in the misfit's own
-// measure: 10 % on 200 ohm-m counts a quarter of 5 % on 50 ohm-m, though its
-// error bar in ohm-m is eight times larger; a phase error of 2 degrees is
+// measure: a resistivity's error bar is its percentage, and 10 % on 200
+// ohm-m counts about a quarter of 5 % on 50 ohm-m (the decades each spans,
+// log10 1.1 against log10 1.05), though its error in ohm-m is eight times
+// larger; a phase error of 2 degrees is
 // taken as the change it makes in log10(phase + 45); a reading without an
 // error bar takes the median error of its curve. The percentage fit shown is
 // the weighted one.
@@ -86,8 +88,8 @@ TEST(CalcMt, ErrorBarsWeighEachReadingByItsRelativeError) {
     S.VOLTS(1, 2) = 40;
     S.VOLTS(2, 1) = 50;
     S.VOLTS(2, 2) = 45;
-    S.UVOLTS(1, 1) = 20;
-    S.UVOLTS(2, 1) = 2.5f;
+    S.UVOLTS(1, 1) = 10;
+    S.UVOLTS(2, 1) = 5;
     S.UVOLTS(1, 2) = 0;  // none: the median of the phase errors, here point 2's
     S.UVOLTS(2, 2) = 2;
     S.RMSWGT = -7;
@@ -100,7 +102,7 @@ TEST(CalcMt, ErrorBarsWeighEachReadingByItsRelativeError) {
     const double ln10 = std::log(10.0);
     const double r1 = std::log10(S.SVOLT(1, 1) / 200.0), r2 = std::log10(S.SVOLT(2, 1) / 50.0);
     const double r3 = std::log10((S.SVOLT(1, 2) + 45.0) / 85.0), r4 = std::log10((S.SVOLT(2, 2) + 45.0) / 90.0);
-    const double s1 = 0.1 / ln10, s2 = 0.05 / ln10, s4 = 2 / (90 * ln10), s3 = s4;
+    const double s1 = std::log10(1.1), s2 = std::log10(1.05), s4 = 2 / (90 * ln10), s3 = s4;
     const double w1 = 1 / (s1 * s1), w2 = 1 / (s2 * s2), w3 = 1 / (s3 * s3), w4 = 1 / (s4 * s4);
     const double rms = std::sqrt((w1 * r1 * r1 + w2 * r2 * r2 + w3 * r3 * r3 + w4 * r4 * r4) / (w1 + w2 + w3 + w4));
     EXPECT_NEAR(S.RMSWGT, rms, 1e-5);

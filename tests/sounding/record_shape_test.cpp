@@ -249,3 +249,38 @@ TEST(RecordKinds, EveryTypeNameAgainstEveryPredicate) {
     const fstr<20> shifted(" Magnetotelluric Dat");
     EXPECT_FALSE(LISMT(shifted) || LISLANDMT(shifted) || LISMTPLOT(shifted));
 }
+
+// An error stated in a reading's unit is kept as a percentage of the reading
+// where the reading is drawn on a logarithmic axis, as it stands elsewhere,
+// and comes back as it was stated; a percentage of nothing (a reading of 0,
+// or one that is not there) is no error bar.
+TEST(ErrorBars, KeptAsAPercentageOrInTheReadingsUnitByKindAndComponent) {
+    using namespace TYPENAMES;
+    struct Case {
+        const fstr<20>* type;
+        integer J;
+        real V, E, bar;
+    };
+    const Case cases[] = {
+        {&MAGNETOTELLURIC, 1, 200, 10, 5},     // ohm-m to percent
+        {&MAGNETOTELLURIC, 2, 40, 2, 2},       // degrees stay
+        {&SCHLUMBERGER, 1, 50, 1, 2},          // an apparent resistivity
+        {&SCHLUMBERGER, 2, 12, 0.5f, 0.5f},    // an IP value in its unit
+        {&EMCONDUCTIVITY, 2, 40, 4, 10},       // either dipole a percentage
+        {&CENTRALLOOP, 1, -2e-3f, 1e-4f, 5},   // a voltage of either sign
+        {&HORIZCOPLANAR, 1, -4, 0.5f, 0.5f},   // percent of the primary field stays
+        {&MTPREVIEW, 3, 25, 5, 20},            // the preview's yx resistivity
+        {&MTPREVIEW, 4, 30, 1.5f, 1.5f},       // and its phase
+        {&MAGNETOTELLURIC, 1, 0, 3, 0},        // a percentage of 0 means nothing
+        {&MAGNETOTELLURIC, 1, 1e20f, 3, 0},    // nor of a reading not there
+        {&MAGNETOTELLURIC, 1, 100, 1e20f, 0},  // nor an error not there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type->view()) + " " + std::to_string(c.J));
+        const real bar = ERRORBAROF(*c.type, c.J, c.V, c.E);
+        EXPECT_NEAR(bar, c.bar, 1e-5f * c.bar);
+        if (c.bar > 0) {
+            EXPECT_NEAR(ERRORINUNIT(*c.type, c.J, c.V, bar), c.E, 1e-5f * c.E);
+        }
+    }
+}
