@@ -753,7 +753,8 @@ bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, const Array1<real>& FLO
                    integer NDATA, InversionWork& W) {
     MODEL& M = S.M;
     const bool smooth = M.LOCCAM, signchange = sign_changes(S);
-    if (!(smooth || signchange) || M.NLAYER < 2 || !(W.BESTERR < E0)) return true;
+    if (M.NLAYER < 2 || !(W.BESTERR < E0)) return true;
+    if (!(smooth || signchange)) return !W.LONGER || longer_steps(S, FWD, M.PAR, W);
     const Array1<real> start = M.PAR, atr = W.ATR, resid = W.RESID;
     const real lambda = W.BESTDAMP > 0 ? W.BESTDAMP : W.DAMPING;
     const integer NPAR = M.NPAR;
