@@ -22,6 +22,7 @@
 #include "model/forward_check.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
+#include "model/layered_series.h"
 #include "model/ip_forward.h"
 #include "model/model_hooks.h"
 #include "model/segment_shifts.h"
@@ -208,8 +209,8 @@ void LAYEREDINVERSION(const Restriction* restricted, bool SERIES) {
             status = ISTAT_NOMEM;
         } else if (SERIES) {
             logical IERR = false;
-            MORE_ITER(s, fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, counter, status, LAYEREDPART,
-                      IERR);
+            MULTIPLE_ITER(s, fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, counter, status, LAYEREDPART,
+                          IERR, &SM());
             cancelled = IERR;
             if (applied) r.restore(s);
         } else {
@@ -278,10 +279,14 @@ void LAYEREDESTIMATE() {
     MENUSTATES();
 }
 
-// A smooth-model pass of the iteration driver on SM, the fit in part 5.
-void SMOOTHPASS(FWDROUTINE fwd, const STOPREC& stop, integer& status, logical& IERR) {
+// A smooth-model pass of the iteration driver on SM, the fit in part 5. The
+// last pass (TOEND) goes on as far as further commands would take it.
+void SMOOTHPASS(FWDROUTINE fwd, const STOPREC& stop, integer& status, logical& IERR, bool TOEND = false) {
     integer counter = 0;
-    MORE_ITER(SM(), fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, stop, counter, status, SMOOTHPART, IERR);
+    if (TOEND)
+        ITER_TO_END(SM(), fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, stop, counter, status, SMOOTHPART, IERR);
+    else
+        MORE_ITER(SM(), fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, stop, counter, status, SMOOTHPART, IERR);
 }
 
 // The smooth model of resistivity data with IP: the resistivities first with
@@ -311,7 +316,7 @@ bool SMOOTHIPPASSES(integer& status, logical& IERR) {
 
     REDRAW(true);
     sm.LSYNTH = false;
-    SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR);
+    SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR, true);
     return !IERR && status == 0;
 }
 
@@ -334,10 +339,10 @@ void SMOOTHESTIMATE() {
             done = SMOOTHIPPASSES(status, IERR);
         } else {
             const FWDROUTINE fwd = SHELLFORWARD(sm);
-            SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR);
+            SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR, true);
             const auto series = [&]() -> integer {
                 integer again = 0;
-                SMOOTHPASS(fwd, SHELL.ITERSTOP, again, IERR);
+                SMOOTHPASS(fwd, SHELL.ITERSTOP, again, IERR, true);
                 return IERR ? ISTAT_CANCELLED : again;
             };
             done = !IERR && status == 0 && SMOOTHOTHERSTARTS(sm, SHELL.ITERSTOP, series, SMOOTHSTATE, fwd);

@@ -32,6 +32,7 @@
 #include "model/forward_kind.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
+#include "model/layered_series.h"
 #include "resources/model_dialog_ids.h"
 #include "sounding/record_shape.h"
 
@@ -720,7 +721,7 @@ void Editor::ITERATE(bool MORE) {
     integer status = 0;
     bool cancelled = false;
     if (MORE) {
-        MORE_ITER(S, FORWARDOF(S), DF, MF, STOP, E.ITERSTATE, status, FITPART, IERR);
+        MULTIPLE_ITER(S, FORWARDOF(S), DF, MF, STOP, E.ITERSTATE, status, FITPART, IERR, &SM);
         cancelled = IERR;
     } else {
         cancelled = ITERATEONCE(S, FORWARDOF(S), E.ITERSTATE, status);

@@ -1,5 +1,7 @@
 #include "model/ems_forward.h"
 
+#include "model/fit_measure.h"
+
 #include <cmath>
 
 #include "model/filters.h"
@@ -106,7 +108,7 @@ void CALC_EMS_REUSING(SOUNDING& S, FWDREUSEREC* REUSE) {
     if (!EMSTART(S, false, true, hmd ? 1 : 2, vmd ? 2 : 1, REUSE, layers, EMLAYERS)) return;
     const bool layered = S.M.NLAYER > 1;
     const real sigma1 = S.M.PAR(1);
-    const auto logratio = [](double s, double o) { return std::log10(std::fabs(s / o) + 1e-30); };
+    const auto logratio = [](double s, double o) { return LOGFIT(s, o); };
     WEIGHTEDFIT weighted(S);
     FREQFIT fit;
     fit.WEIGHTS = &weighted;

@@ -6,6 +6,7 @@
 
 #include "lib/numerics.h"
 #include "model/error_weights.h"
+#include "model/fit_measure.h"
 #include "model/forward_reuse.h"
 #include "model/inversion_parts.h"
 #include "model/inversion_state.h"
@@ -173,6 +174,13 @@ namespace {
 bool mt_phase(const SOUNDING& S, integer j) { return j == 2 && LISMT(S.STYPE); }
 real phase_ratio(real a, real b) { return std::log10((std::fabs(a) + 45.0f) / (std::fabs(b) + 45.0f)); }
 
+// Whether a synthetic of the other sign than its reading misses it, though
+// the values are compared by the logarithms of their magnitudes: an EM
+// conductivity reading, whose synthetic turns negative over a good conductor
+// (CALC_EMS compares them so). Elsewhere the magnitudes alone are compared:
+// the TEM half-space pre-fit looks at a transient's magnitudes on purpose.
+bool signed_logs(const SOUNDING& S) { return LISEMC(S.STYPE); }
+
 // Whether value (i, j) is no reading of the fit: masked, or missing.
 bool left_out(const SOUNDING& S, integer i, integer j) { return LVALUEMASKED(S, i, j) || S.VOLTS(i, j) >= 1e10f; }
 
@@ -208,7 +216,7 @@ real residual(const SOUNDING& S, integer i, integer j, real FLOOR, real WEIGHT) 
     if (left_out(S, i, j) || (plain ? std::fabs(s) >= 1e10f : o == 0 || s == 0)) return 0;
     real r = plain                  ? o - s
              : mt_phase(S, j)       ? phase_ratio(o, s)
-             : S.LOGDAT(j)          ? std::log10(std::fabs(o / s))
+             : S.LOGDAT(j)          ? (signed_logs(S) ? LOGRESIDUAL(o, s) : std::log10(std::fabs(o / s)))
                                     : (o - s) / std::max(std::fabs(o), FLOOR);
     if (LEQNAN(r)) r = 0;
     if (WEIGHT >= 0) r *= WEIGHT;
@@ -242,7 +250,13 @@ real sensitivity(const SOUNDING& S, integer i, integer j, integer ip, real p, re
     } else if (S.LOGDAT(j)) {
         // A zero on either side has no logarithm; such a point's residual is
         // 0 as well, so it gets no sensitivity either.
-        d = (y == 0 || y0 == 0) ? 0.0f : std::log10(std::fabs(y / y0)) * SCALE;
+        const real o = S.VOLTS(i, j);
+        if (y == 0 || y0 == 0)
+            d = 0;
+        else if (signed_logs(S) && (OPPOSITESIGNS(y, o) || OPPOSITESIGNS(y0, o)))
+            d = (LOGRESIDUAL(o, y0) - LOGRESIDUAL(o, y)) * SCALE;
+        else
+            d = std::log10(std::fabs(y / y0)) * SCALE;
     } else {
         d = 2 * (y - y0) * SCALE / std::max(std::fabs(y) + std::fabs(y0) + 1e-20f, 2 * FLOOR);
     }
@@ -739,7 +753,8 @@ bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, const Array1<real>& FLO
                    integer NDATA, InversionWork& W) {
     MODEL& M = S.M;
     const bool smooth = M.LOCCAM, signchange = sign_changes(S);
-    if (!(smooth || signchange) || M.NLAYER < 2 || !(W.BESTERR < E0)) return true;
+    if (M.NLAYER < 2 || !(W.BESTERR < E0)) return true;
+    if (!(smooth || signchange)) return !W.LONGER || longer_steps(S, FWD, M.PAR, W);
     const Array1<real> start = M.PAR, atr = W.ATR, resid = W.RESID;
     const real lambda = W.BESTDAMP > 0 ? W.BESTDAMP : W.DAMPING;
     const integer NPAR = M.NPAR;

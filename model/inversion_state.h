@@ -37,6 +37,12 @@ struct InversionWork {
     real TFIRST = 0;       // clock at the end of the first perturbed run or search
     double RUNSECONDS = 0; // wall-clock seconds of one derivative run of the iteration
     logical LWGTRUN;       // the last forward run through the inversion wrote RMSWGT
+    // Each iteration also tries its best step two, four and eight times as
+    // long (as a transient that changes sign always does): set for the
+    // further series of a command (ITER_TO_END), which go on only where they
+    // gain, so that a model crawling along a valley of near-equal fits (a
+    // thin conductor's resistivity against its thickness) gets along it.
+    bool LONGER = false;
     // The record a series' run of its model kept (the run before the first
     // iteration, the last run of each) for the next iteration's derivative
     // runs, and the parameters it was made on.

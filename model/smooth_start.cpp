@@ -18,6 +18,7 @@
 #include "model/inversion_parts.h"
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
+#include "model/layered_series.h"
 #include "model/maxmin_forward.h"
 #include "model/model_hooks.h"
 #include "model/side_by_side.h"
@@ -74,28 +75,33 @@ void release_model(MODEL& M) {
     M.LFIX.deallocate();
 }
 
-void show_layers(integer NLAYER, SmoothStartState& SMOOTHSTATE) {
+void show_layers(integer NLAYER, SmoothStartState& SMOOTHSTATE, const InversionWork* QUIET) {
     SMOOTHSTATE.STATUSTEXT = SMOOTHTEXT(NLAYER);
-    MODELSEAMS.STATUSBARTEXT(SBLAYERS, SMOOTHSTATE.STATUSTEXT.view());
+    if (!QUIET) MODELSEAMS.STATUSBARTEXT(SBLAYERS, SMOOTHSTATE.STATUSTEXT.view());
 }
 
 // The half-space pre-fit: one-layer inversions from six start values; R
 // receives the resistivity of the best fit, and keeps its value when no run
 // gave one. The model's counts are the caller's to put back.
 void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
-            integer& ISTAT, real& R, SmoothStartState& SMOOTHSTATE) {
+            integer& ISTAT, real& R, SmoothStartState& SMOOTHSTATE, InversionWork* QUIET) {
     MODEL& M = SM.M;
     M.NLAYER = 1;
     M.NPROP = 1;
     M.NPAR = 1;
-    show_layers(1, SMOOTHSTATE);
+    show_layers(1, SMOOTHSTATE, QUIET);
     SMOOTHSTATE.LINTR = false;
     if (!FWD) return;
     real BEST = 1.0e20f;
     for (integer k = 0; k < NPREFIT; ++k) {
         M.PAR(1) = std::pow(10.0f, real(k));
         SM.LSYNTH = false;
-        MORE_ITER(SM, FWD, DATAFRAME, MODELFRAME, STOP, SMOOTHSTATE.IMODE, ISTAT, SBERROR, SMOOTHSTATE.LINTR);
+        if (QUIET) {
+            MORE_ITER(SM, FWD, STOP, ISTAT, *QUIET);
+            SMOOTHSTATE.LINTR = iteration::interrupted(*QUIET);
+        } else {
+            MORE_ITER(SM, FWD, DATAFRAME, MODELFRAME, STOP, SMOOTHSTATE.IMODE, ISTAT, SBERROR, SMOOTHSTATE.LINTR);
+        }
         if (SMOOTHSTATE.LINTR) break;
         if (SM.RMSPCT < BEST) {
             BEST = SM.RMSPCT;
@@ -231,7 +237,7 @@ bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<in
                 uniform_start(R, from, PARTS[k - 1], SMOOTHSTATE);
                 InversionWork W;
                 W.STOP = &halt;
-                MORE_ITER(R, FWD, STOP, out.STATUS, W);
+                ITER_TO_END(R, FWD, STOP, out.STATUS, W);
                 if (iteration::interrupted(W)) out.STATUS = ISTAT_CANCELLED;
                 // A copy: R serves the worker's next task. Its data arrays
                 // are not S's; only its model and results are taken.
@@ -273,8 +279,10 @@ fstr<20> SMOOTHTEXT(integer NLAYER) {
     return text;
 }
 
-void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& ISTAT,
-                 SmoothStartState& SMOOTHSTATE) {
+namespace {
+
+void startsmooth(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& ISTAT,
+                 SmoothStartState& SMOOTHSTATE, InversionWork* QUIET) {
     const integer NPTS = SM.NPTS;
     if (NPTS < 1) return;
     const fstr<20>& STYPE = SM.STYPE;
@@ -368,7 +376,7 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
         const FWDROUTINE fit = LISMAXMIN(STYPE)       ? MODELSEAMS.PREFITMAXMIN
                                : MODELSEAMS.PREFITTEM ? TEM_MAGNITUDES
                                                       : nullptr;
-        prefit(SM, fit, STOP, DATAFRAME, MODELFRAME, ISTAT, R, SMOOTHSTATE);
+        prefit(SM, fit, STOP, DATAFRAME, MODELFRAME, ISTAT, R, SMOOTHSTATE, QUIET);
         *SM.LOGDAT = logdat;
         M.NLAYER = NLAYER;
         M.NPROP = NPROP;
@@ -453,7 +461,7 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
         return;
     }
 
-    show_layers(NLAYER, SMOOTHSTATE);
+    show_layers(NLAYER, SMOOTHSTATE, QUIET);
     SMOOTHSTATE.RHOSTART = RHO0;
     SMOOTHSTATE.NSTART = NLAYER;
     for (integer j = 1; j <= NLAYER; ++j) M.PAR(j) = RHO0;
@@ -463,6 +471,19 @@ void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
     M.PAR(NPL + 1) = ZLO;
     for (integer k = 2; k <= NLAYER - 1; ++k) M.PAR(NPL + k) = real(F * M.PAR(NPL + k - 1));
     if (cancelled) ISTAT = ISTAT_CANCELLED;
+}
+
+}  // namespace
+
+void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& ISTAT,
+                 SmoothStartState& SMOOTHSTATE) {
+    startsmooth(SM, STOP, DATAFRAME, MODELFRAME, ISTAT, SMOOTHSTATE, nullptr);
+}
+
+void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, integer& ISTAT, SmoothStartState& SMOOTHSTATE,
+                 InversionWork& W) {
+    GNFRAME2 unused{};
+    startsmooth(SM, STOP, unused, unused, ISTAT, SMOOTHSTATE, &W);
 }
 
 }  // namespace qv

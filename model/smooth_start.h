@@ -50,6 +50,12 @@ constexpr integer ISTAT_CANCELLED = -1;
 // steps after it goes to SMOOTHSTATE.
 void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& ISTAT,
                  SmoothStartState& SMOOTHSTATE);
+// The same start without a window: the pre-fit's series run in the work
+// record W (no redraw or status text; the user's Cancel is polled unless
+// W.STOP points at a flag of its own), for a smooth model a command makes
+// for its own use rather than the user's.
+void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, integer& ISTAT, SmoothStartState& SMOOTHSTATE,
+                 InversionWork& W);
 
 // The forward routine of the TEM pre-fit: MODELSEAMS.PREFITTEM, with the
 // misfit taken on the magnitudes of the voltages (RMSLOG and RMSPCT of the

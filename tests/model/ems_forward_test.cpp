@@ -271,3 +271,23 @@ TEST(CalcEms, NothingOfARunReachesTheNext) {
 }
 
 }  // namespace
+
+TEST(CalcEms, ASyntheticOfTheOtherSignMissesItsReading) {
+    // Horizontal coplanar coils 40 m apart at 400 Hz over 3 S/m read below
+    // zero (the closed-form coupling ratio says so); a positive reading of
+    // the same size must not count as met. Compared by their magnitudes
+    // alone the two agreed to the last digit.
+    const double w = 2 * M_PI * 400;
+    const double negative = apparent(hcp_halfspace(3.0, 40, w), 400, 40);
+    ASSERT_LT(negative, 0);
+    SOUNDING S = ems({{400, 40, 0}}, {3000}, {});
+    S.VOLTS(1, 1) = 1e20f;  // no vertical-coplanar reading
+    S.VOLTS(1, 2) = real(-negative);
+    CALC_EMS(S);
+    ASSERT_NEAR(S.SVOLT(1, 2), negative, std::fabs(negative) * 1e-3);
+    EXPECT_GE(S.RMSLOG, 3.0f);
+    // Of the same sign, the same magnitudes meet.
+    S.VOLTS(1, 2) = real(negative);
+    CALC_EMS(S);
+    EXPECT_LT(S.RMSLOG, 1e-3f);
+}

@@ -113,9 +113,9 @@ using lcplx = std::complex<long double>;
 // r = (u1 - u2) / (u1 + u2) and E = exp(-2 u1 T). The difference the kernels
 // carry, 1/(lambda + u1) - 1/(lambda + Y), is formed as
 // -2 u1 r E / ((1 + r E)(lambda + u1)(lambda + Y)), free of cancellation.
-struct TwoLayer {
+struct TwoLayerReflection {
     lcplx u1, Y, A, diff;
-    TwoLayer(long double lambda, long double S2, long double T) {
+    TwoLayerReflection(long double lambda, long double S2, long double T) {
         u1 = std::sqrt(lcplx(lambda * lambda, 2.0L));
         const lcplx u2 = std::sqrt(lcplx(lambda * lambda, 2.0L * S2));
         const lcplx rE = (u1 - u2) / (u1 + u2) * std::exp(-2.0L * u1 * T);
@@ -156,7 +156,7 @@ TEST_F(TemForward, WavenumberKernelsAgainstTheTwoLayerReflectionFactor) {
             for (double lambda = 0.01; lambda <= 100.0; lambda *= std::sqrt(10.0)) {
                 SCOPED_TRACE(testing::Message() << c.rho1 << " over " << c.rho2 << " below " << c.h << " m, u "
                                                 << U << ", lambda " << lambda << ", layer " << double(thick));
-                const TwoLayer ref(lambda, c.rho1 / c.rho2, thick);
+                const TwoLayerReflection ref(lambda, c.rho1 / c.rho2, thick);
                 const double d = double(ref.diff.real());
                 const double terms = 1 / double(std::abs((long double)lambda + ref.u1));
                 EXPECT_NEAR(FGC(real(lambda), K), lambda * d, lambda * (2e-6 * std::fabs(d) + 1e-8 * terms));

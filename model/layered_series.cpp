@@ -1,0 +1,260 @@
+#include "model/layered_series.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "lib/messages.h"
+#include "model/inversion_parts.h"
+#include "model/inversion_state.h"
+#include "model/model_hooks.h"
+#include "model/smooth_start.h"
+#include "sounding/record_shape.h"
+
+namespace qv {
+
+namespace {
+
+// Residuals whose signs run together at least this far beyond chance (the
+// runs test's normal score) make a model's fit worth checking against a
+// smooth model of the same readings: one in forty fits at the noise of
+// their readings does so by chance, and the check then only costs the time.
+constexpr real SYSTEMATIC = -2.0f;
+
+// A layered fit is stuck in a local minimum rather than held back by the
+// readings when a smooth model fits them this much better (STOPFIT, in
+// percent: more than STUCKFACTOR times the smooth fit plus STUCKMARGIN). A
+// layered model of the earth's own layer count fits within some 1.2 times
+// the earth's misfit, which a smooth model comes near, so a fit that keeps
+// near the earth's is never taken for a stuck one.
+constexpr real STUCKFACTOR = 1.5f, STUCKMARGIN = 0.5f;
+
+// The most further series one command runs after its first.
+constexpr integer MAXFURTHER = 8;
+
+// The misfit of S as the series compares it, in W.
+real misfit_in(const SOUNDING& S, const InversionWork& W) { return MISFIT(S, W); }
+
+// W's iterations try longer steps for as long as one of these lives.
+struct LONGERSTEPS {
+    InversionWork& W;
+    const bool was;
+    explicit LONGERSTEPS(InversionWork& w) : W(w), was(w.LONGER) { W.LONGER = true; }
+    ~LONGERSTEPS() { W.LONGER = was; }
+    LONGERSTEPS(const LONGERSTEPS&) = delete;
+    LONGERSTEPS& operator=(const LONGERSTEPS&) = delete;
+};
+
+// Further series on S after the first, run by SERIES (false: interrupted or
+// ended with a status), while each gains more than CLICKGAIN; one that gains
+// less is taken back, and SHOWN told that S holds the earlier fit again. A
+// fit within the stop level goes on too: the level ends one series (a fit of
+// 0.6 % where the readings allow 0.25 % is within a level of 1 %), not the
+// command.
+template <typename RUN, typename SHOW>
+bool further_series(SOUNDING& S, InversionWork& W, RUN SERIES, SHOW SHOWN) {
+    const LONGERSTEPS longer(W);
+    for (integer k = 0; k < MAXFURTHER; ++k) {
+        if (!S.LSYNTH) return true;
+        const real before = misfit_in(S, W);
+        const SOUNDING kept = S;
+        if (!SERIES()) return false;
+        if (!(misfit_in(S, W) < CLICKGAIN * before)) {
+            COPYRESULTS(S, kept);
+            SHOWN();
+            return true;
+        }
+    }
+    return true;
+}
+
+// Whether S's model may be set afresh from a smooth model: every parameter
+// free, one property a layer, at least two layers.
+bool free_layered_model(const SOUNDING& S) {
+    const MODEL& M = S.M;
+    if (M.NPROP != 1 || M.NLAYER < 2 || M.LOCCAM) return false;
+    for (integer i = 1; i <= M.NPAR; ++i)
+        if (M.LFIX(i)) return false;
+    return true;
+}
+
+// Whether SM is a smooth model of S's readings as they are now.
+bool current_smooth(const SOUNDING& S, const SOUNDING* SM) {
+    return SM && SM->LSYNTH && SM->M.LOCCAM && SM->M.NPROP == 1 && SM->M.LDEPTH && SM->M.NLAYER > S.M.NLAYER &&
+           SM->NPTS == S.NPTS && SM->VOLTS.shares(S.VOLTS) && SM->STYPE == S.STYPE;
+}
+
+}  // namespace
+
+void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
+                 integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR) {
+    MORE_ITER(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
+    if (LINTR || ISTAT != 0) return;
+    further_series(
+        S, INVWORK,
+        [&] {
+            MORE_ITER(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
+            return !LINTR && ISTAT == 0;
+        },
+        [&] { MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view()); });
+}
+
+void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W) {
+    MORE_ITER(S, FWD, STOP, ISTAT, W);
+    if (ISTAT != 0 || iteration::interrupted(W)) return;
+    further_series(
+        S, W,
+        [&] {
+            MORE_ITER(S, FWD, STOP, ISTAT, W);
+            return ISTAT == 0 && !iteration::interrupted(W);
+        },
+        [] {});
+}
+
+real RESIDUALRUNS(const SOUNDING& S) {
+    double runs = 0, expected = 0, variance = 0;
+    const bool plain = LISMAXMIN(S.STYPE);
+    for (integer j = 1; j <= S.NCOMP; ++j) {
+        const bool magnitudes = !plain && (S.LOGDAT(j) || (j == 2 && LISMT(S.STYPE)));
+        double pos = 0, neg = 0, r = 0;
+        int last = 0;
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            const double o = S.VOLTS(i, j), s = S.SVOLT(i, j);
+            if (LVALUEMASKED(S, i, j) || !(std::fabs(o) < 1e10) || !(std::fabs(s) < 1e10) || o == 0) continue;
+            const double d = magnitudes ? std::fabs(o) - std::fabs(s) : o - s;
+            const int sign = d > 0 ? 1 : d < 0 ? -1 : 0;
+            if (sign == 0) continue;
+            (sign > 0 ? pos : neg) += 1;
+            if (sign != last) r += 1;
+            last = sign;
+        }
+        const double n = pos + neg;
+        if (n < 2 || pos < 1 || neg < 1) {
+            // All of one sign: one run where chance gives about n / 2.
+            if (n >= 2) {
+                runs += 1;
+                expected += 1 + n / 2;
+                variance += n / 4;
+            }
+            continue;
+        }
+        runs += r;
+        expected += 1 + 2 * pos * neg / n;
+        variance += 2 * pos * neg * (2 * pos * neg - n) / (n * n * (n - 1));
+    }
+    if (!(variance > 0)) return 0;
+    return real((runs - expected) / std::sqrt(variance));
+}
+
+bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M) {
+    const MODEL& F = SM.M;
+    const integer K = F.NLAYER, N = M.NLAYER;
+    if (F.NPROP != 1 || K <= N || N < 1 || !F.LDEPTH || M.NPROP != 1) return false;
+    std::vector<double> v(std::size_t(K) + 1, 0.0), z(std::size_t(K), 0.0);
+    for (integer k = 1; k <= K; ++k) {
+        if (!(F.PAR(k) > 0)) return false;
+        v[std::size_t(k)] = std::log10(double(F.PAR(k)));
+    }
+    for (integer k = 1; k < K; ++k) z[std::size_t(k)] = F.PAR(F.NLAYER + k);
+    // Prefix sums give each run of layers its mean and its squared spread
+    // about it; the least total spread over N runs by dynamic programming.
+    std::vector<double> s1(std::size_t(K) + 1, 0.0), s2(std::size_t(K) + 1, 0.0);
+    for (integer k = 1; k <= K; ++k) {
+        s1[std::size_t(k)] = s1[std::size_t(k - 1)] + v[std::size_t(k)];
+        s2[std::size_t(k)] = s2[std::size_t(k - 1)] + v[std::size_t(k)] * v[std::size_t(k)];
+    }
+    auto spread = [&](integer a, integer b) {  // layers a+1..b
+        const double n = double(b - a), s = s1[std::size_t(b)] - s1[std::size_t(a)];
+        return s2[std::size_t(b)] - s2[std::size_t(a)] - s * s / n;
+    };
+    const double INF = std::numeric_limits<double>::infinity();
+    std::vector<std::vector<double>> best(std::size_t(N) + 1, std::vector<double>(std::size_t(K) + 1, INF));
+    std::vector<std::vector<integer>> from(std::size_t(N) + 1, std::vector<integer>(std::size_t(K) + 1, 0));
+    best[0][0] = 0;
+    for (integer n = 1; n <= N; ++n)
+        for (integer b = n; b <= K - (N - n); ++b)
+            for (integer a = n - 1; a < b; ++a) {
+                const double c = best[std::size_t(n - 1)][std::size_t(a)] + spread(a, b);
+                if (c < best[std::size_t(n)][std::size_t(b)]) {
+                    best[std::size_t(n)][std::size_t(b)] = c;
+                    from[std::size_t(n)][std::size_t(b)] = a;
+                }
+            }
+    std::vector<integer> ends(std::size_t(N) + 1, 0);
+    ends[std::size_t(N)] = K;
+    for (integer n = N; n >= 1; --n) ends[std::size_t(n - 1)] = from[std::size_t(n)][std::size_t(ends[std::size_t(n)])];
+    const integer NPL = M.NPROP * N;
+    double top = 0;
+    for (integer n = 1; n <= N; ++n) {
+        const integer a = ends[std::size_t(n - 1)], b = ends[std::size_t(n)];
+        M.PAR(n) = real(std::pow(10.0, (s1[std::size_t(b)] - s1[std::size_t(a)]) / double(b - a)));
+        if (n == N) break;
+        const double depth = z[std::size_t(b)];
+        M.PAR(NPL + n) = real(M.LDEPTH ? depth : depth - top);
+        top = depth;
+    }
+    for (integer i = 1; i <= M.NPAR; ++i)
+        if (M.LMTP(i)) M.PAR(i) = std::max(std::min(M.PAR(i), M.PARU(i)), M.PARD(i));
+    return true;
+}
+
+integer QUIETSMOOTH(const SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, SOUNDING& SM, InversionWork& W) {
+    SM = SOUNDING();
+    COPYDATAPART(SM, S);
+    SYNTHRESIZE(SM, S);
+    SM.M.NPROP = 1;
+    SM.M.LOCCAM = true;
+    SmoothStartState state;
+    integer status = 0;
+    STARTSMOOTH(SM, STOP, status, state, W);
+    if (status != 0) return status;
+    const auto series = [&]() -> integer {
+        integer again = 0;
+        ITER_TO_END(SM, FWD, STOP, again, W);
+        return iteration::interrupted(W) ? ISTAT_CANCELLED : again;
+    };
+    status = series();
+    if (status != 0) return status;
+    if (!SMOOTHOTHERSTARTS(SM, STOP, series, state, FWD)) return ISTAT_CANCELLED;
+    return SM.LSYNTH ? 0 : ISTAT_NOMEM;
+}
+
+void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
+                   integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH) {
+    ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
+    if (LINTR || ISTAT != 0 || !S.LSYNTH || FITWITHIN(S, STOP) || !free_layered_model(S)) return;
+    if (!(RESIDUALRUNS(S) < SYSTEMATIC)) return;
+
+    // The smooth model of these readings: the user's, or one made here
+    // without showing it (its messages are the command's own business).
+    SOUNDING made;
+    const SOUNDING* smooth = SMOOTH;
+    if (!current_smooth(S, smooth)) {
+        InversionWork W;
+        integer status = 0;
+        {
+            const MESSAGEHOLD quiet;
+            status = QUIETSMOOTH(S, FWD, STOP, made, W);
+        }
+        if (status == ISTAT_CANCELLED) {
+            LINTR = true;
+            return;
+        }
+        if (status != 0) return;
+        smooth = &made;
+    }
+    if (!(STOPFIT(S) > STUCKFACTOR * STOPFIT(*smooth) + STUCKMARGIN)) return;
+
+    const SOUNDING kept = S;
+    const real before = MISFIT(S);
+    if (!SMOOTHLAYERS(*smooth, S.M)) return;
+    S.LSYNTH = false;
+    ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
+    if (LINTR || ISTAT != 0) return;
+    if (!(S.LSYNTH && MISFIT(S) < CLICKGAIN * before)) {
+        COPYRESULTS(S, kept);
+        MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view());
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,62 @@
+// Multiple Iterations as the user's command runs them: series of iterations
+// taken as far as further commands would take them, and out of the local
+// minimum a plain start can lead a layered model into.
+#pragma once
+
+#include "lib/gnframe.h"
+#include "lib/types.h"
+#include "model/inversion.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+// A further series is worth keeping when it brings the misfit below this
+// part of what the series before it left: the gain a second command would
+// have to make for the user to need it.
+constexpr real CLICKGAIN = 0.9f;
+
+// MORE_ITER, then, while the fit is not within STOP's level, the same series
+// again from where the last one ended for as long as each gains more than a
+// tenth of the misfit (CLICKGAIN); a further series that gains less is taken
+// back, so that a fit one series reaches is left as that series left it. A
+// series stops at its first iteration that gains under two percent and after
+// STOP's count of iterations, yet from a poor start the next iterations can
+// gain far more (a coincident-loop model went on from 18 % to 5 %, an EM
+// conductivity model from 2.8 % to 0.8 %): one command takes the model as
+// far as the user would by repeating it. Arguments as MORE_ITER's.
+void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
+                 integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR);
+// The same without a window, in the work record W (as MORE_ITER's worker form).
+void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W);
+
+// Multiple Iterations of S's layered model: ITER_TO_END, and where the model
+// it ends at misses the readings in a pattern (long runs of residuals of one
+// sign, RESIDUALRUNS) by far more than a smooth model of the same readings
+// does, the same series once more from the layered form of that smooth model
+// (SMOOTHLAYERS), kept when it fits better by more than CLICKGAIN. SMOOTH is
+// the smooth model the user has of these readings (null or not current: one
+// is made for the purpose, without a window, and dropped). A model with a
+// fixed parameter, or with IP, is left where its series ends. Arguments
+// otherwise as MORE_ITER's.
+void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
+                   integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH);
+
+// How far the signs of S's residuals (reading minus synthetic, of the
+// magnitudes where a component is compared by its logarithm) run together,
+// as the normal score of the runs test over each component in order: about 0
+// where the synthetics miss the readings by their noise, strongly negative
+// where they miss them systematically. 0 with too few compared values.
+real RESIDUALRUNS(const SOUNDING& S);
+
+// M's resistivities and interfaces (M keeps its layer count, property count
+// and depth mode) from the smooth model SM: the NLAYER-layer model whose log
+// resistivities lie nearest SM's, layer by layer, its interfaces at SM's.
+// False (M unchanged) when SM has no more layers than M, or not one property.
+bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M);
+
+// A smooth model of S's readings in SM, as Estimate Smooth Model makes it
+// but without a window: its series run in W. 0, ISTAT_CANCELLED when the
+// user interrupted it, or the status that ended it.
+integer QUIETSMOOTH(const SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, SOUNDING& SM, InversionWork& W);
+
+}  // namespace qv

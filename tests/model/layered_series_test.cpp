@@ -1,0 +1,214 @@
+// Multiple Iterations as one command: further series while they gain, and
+// the way out of a local minimum a plain start leads to, on readings from
+// references written apart from the program.
+#include "model/layered_series.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "model/ems_forward.h"
+#include "model/inversion.h"
+#include "model/inversion_state.h"
+#include "model/model_hooks.h"
+#include "model/mt_forward.h"
+#include "tests/model/freq_fixture.h"
+#include "tests/model/inversion_fixture.h"
+#include "tests/model/mt_reference_fit.h"
+#include "tests/support/records.h"
+
+namespace {
+
+using namespace qv;
+
+// Noise of a fixed pattern: readings times 1 + LEVEL u, u from a small
+// linear congruential sequence spread evenly over -1.7..1.7.
+struct Noise {
+    unsigned state;
+    double next(double level) {
+        state = state * 1103515245u + 12345u;
+        const double u = double((state >> 8) & 0xffff) / 65535.0;
+        return 1 + level * 1.7 * (2 * u - 1);
+    }
+};
+
+// An MT sounding of 43 frequencies from 10 kHz to 1 mHz with the readings of
+// EARTH (apparent resistivity and phase by the closed-form recursion of the
+// reference) under noise LEVEL, and a model of three layers.
+SOUNDING deep_conductor_sounding(const mtref::Earth& earth, double level, unsigned seed) {
+    std::vector<std::vector<real>> t;
+    for (int k = 0; k <= 42; ++k) t.push_back({real(1e4 * std::pow(10.0, -k / 6.0))});
+    SOUNDING S = freqtest::make_sounding("Magnetotelluric Data", t, 2, {100, 100, 100}, {300, 2700});
+    S.LOGDAT(2) = false;
+    Noise n{seed};
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        double ra, ph;
+        mtref::response(earth, S.TIME(i, 1), ra, ph);
+        S.VOLTS(i, 1) = real(ra * n.next(level));
+        S.VOLTS(i, 2) = real(ph * n.next(level));
+    }
+    return S;
+}
+
+// The misfit the true earth has on S's readings, by the program's forward
+// routine.
+real truth_fit(const SOUNDING& S, const std::vector<real>& rho, const std::vector<real>& thick) {
+    SOUNDING T = S;
+    qvtest::set_layers(T.M, 1, rho, thick);
+    CALC_MT(T);
+    return T.RMSPCT;
+}
+
+void multiple(SOUNDING& S, FWDROUTINE FWD, const SOUNDING* SMOOTH = nullptr) {
+    GNFRAME2 df{}, mf{};
+    integer imode = 0, status = 0;
+    logical lintr = false;
+    MULTIPLE_ITER(S, FWD, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr, SMOOTH);
+    ASSERT_EQ(status, 0);
+    ASSERT_FALSE(lintr);
+}
+
+class LayeredSeries : public ::testing::Test {
+   protected:
+    void TearDown() override { qvtest::reset_program_state(); }
+};
+
+}  // namespace
+
+// The plain start a user types for a deep conductor, three layers of 100
+// ohm-m with boundaries at 300 and 3000 m, leads the damped series into a
+// local minimum near 27 %, which a generic solver from the same start does
+// not leave either; the command goes on from the layered form of a smooth
+// model and finds the conductor.
+TEST_F(LayeredSeries, MultipleIterationsLeaveALocalMinimumThroughASmoothModel) {
+    struct Case {
+        mtref::Earth earth;
+        double level;
+    };
+    for (const Case& c : {Case{{{300, 30, 300}, {3000, 3000}}, 0.025}, Case{{{1000, 10, 10000}, {1000, 100}}, 0.01}}) {
+        SOUNDING S = deep_conductor_sounding(c.earth, c.level, 7);
+        const real truth = truth_fit(S, {real(c.earth.rho[0]), real(c.earth.rho[1]), real(c.earth.rho[2])},
+                                     {real(c.earth.thick[0]), real(c.earth.thick[1])});
+        multiple(S, CALC_MT);
+        EXPECT_LE(S.RMSPCT, std::max(1.2f * truth, truth + 0.1f)) << "earth " << c.earth.rho[1];
+        // The conductor, not a basement of the mean resistivity.
+        EXPECT_LT(S.M.PAR(2), 3 * c.earth.rho[1]);
+        EXPECT_GT(S.M.PAR(3), c.earth.rho[2] / 3);
+    }
+}
+
+// A smooth model the user already has of the same readings serves the way
+// out as one made for the purpose does.
+TEST_F(LayeredSeries, TheUsersSmoothModelServesTheWayOut) {
+    SOUNDING S = deep_conductor_sounding({{300, 30, 300}, {3000, 3000}}, 0.025, 11);
+    SOUNDING made = S;
+    InversionWork W;
+    ASSERT_EQ(QUIETSMOOTH(S, CALC_MT, ITERSTOP_DEFAULT, made, W), 0);
+    // The user's smooth model shares the sounding's data arrays.
+    SOUNDING SM;
+    COPYDATAPART(SM, S);
+    COPYRESULTS(SM, made);
+    multiple(S, CALC_MT, &SM);
+    EXPECT_LT(S.M.PAR(2), 90);
+    EXPECT_LT(S.RMSPCT, 3.5f);
+}
+
+// Where one series of iterations stops short (an EM conductivity model from
+// a uniform start of 10 mS/m ends its nine iterations still gaining a third
+// an iteration), the command goes on; once it ends, a further command gains
+// no more than a tenth.
+TEST_F(LayeredSeries, OneCommandGoesAsFarAsFurtherCommandsWould) {
+    // Coils as a conductivity meter reads them, over 5 / 50 / 1 ohm-m at 2
+    // and 6 m: readings from the independent coil integrals.
+    const std::vector<std::vector<real>> coils = {{14600, 1, 0},  {14600, 1, 0.5}, {9800, 3.66f, 0},
+                                                  {9800, 3.66f, 1}, {6400, 10, 0},   {1600, 20, 0}, {400, 40, 0}};
+    SOUNDING S = freqtest::make_sounding("EM Conductivity Data", coils, 2, {10, 10, 10}, {2, 8});
+    const freqtest::Earth earth{{1 / 5.0, 1 / 50.0, 1.0}, {2, 6}};
+    Noise n{3};
+    for (integer i = 1; i <= S.NPTS; ++i) {
+        const double f = S.TIME(i, 1), s = S.TIME(i, 2), h = S.TIME(i, 3), w = 2 * M_PI * f;
+        for (integer k = 1; k <= 2; ++k) {
+            const auto c = k == 1 ? freqtest::Coils::VERTICAL_COPLANAR : freqtest::Coils::HORIZONTAL_COPLANAR;
+            const double sigma = 4 * freqtest::coil_ratio(earth, c, f, s, h).imag() / (w * freqtest::MU0 * s * s);
+            S.VOLTS(i, k) = real(1000 * sigma * n.next(0.01));
+        }
+    }
+    multiple(S, CALC_EMS);
+    const real after = S.RMSPCT;
+    GNFRAME2 df{}, mf{};
+    integer imode = 0, status = 0;
+    logical lintr = false;
+    MORE_ITER(S, CALC_EMS, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+    EXPECT_GE(S.RMSPCT, CLICKGAIN * after);
+    EXPECT_LT(after, 1.6f);
+}
+
+// A series that reaches the readings' noise in one go is left as it ended,
+// bit for bit: the further series, which gains too little, is taken back.
+TEST_F(LayeredSeries, AFitOneSeriesReachesIsLeftAsItEnded) {
+    SOUNDING A = qvtest::make_sounding({80, 20, 200}, {8, 8});
+    qvtest::set_layers(A.M, 1, {100, 10, 300}, {10, 5});
+    qvtest::observe(A, CALC_DC);
+    Noise n{5};
+    for (integer i = 1; i <= A.NPTS; ++i) A.VOLTS(i, 1) *= real(n.next(0.025));
+    qvtest::set_layers(A.M, 1, {80, 20, 200}, {8, 8});
+    SOUNDING B = A;
+    B.unshare();
+    GNFRAME2 df{}, mf{};
+    integer imode = 0, status = 0;
+    logical lintr = false;
+    MORE_ITER(A, CALC_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+    qvtest::reset_program_state();
+    ITER_TO_END(B, CALC_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+    for (integer i = 1; i <= A.M.NPAR; ++i) EXPECT_EQ(A.M.PAR(i), B.M.PAR(i)) << i;
+    EXPECT_EQ(A.RMSPCT, B.RMSPCT);
+}
+
+TEST(LayeredSeriesParts, ResidualRunsTellPatternFromNoise) {
+    auto sounding = [](const std::vector<double>& misses) {
+        SOUNDING S = qvtest::make_sounding({100}, {});
+        qvtest::size_sounding(S, integer(misses.size()), 2, 1);
+        S.LOGDAT.fill(logical(true));
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            S.TIME(i, 1) = real(i);
+            S.VOLTS(i, 1) = 100;
+            S.SVOLT(i, 1) = real(100 * (1 + misses[std::size_t(i - 1)]));
+        }
+        return S;
+    };
+    std::vector<double> alternating, halves;
+    for (int i = 0; i < 30; ++i) {
+        alternating.push_back(i % 2 ? 0.02 : -0.02);
+        halves.push_back(i < 15 ? 0.05 : -0.05);
+    }
+    EXPECT_GT(RESIDUALRUNS(sounding(alternating)), 3);
+    EXPECT_LT(RESIDUALRUNS(sounding(halves)), -4);
+    EXPECT_EQ(RESIDUALRUNS(sounding({0.1})), 0);
+}
+
+TEST(LayeredSeriesParts, SmoothLayersFollowTheSmoothModelsSteps) {
+    // A smooth model of twelve layers that is three blocks: 100 ohm-m to
+    // 2.8 m, 10 ohm-m to 11.3 m, 1000 below.
+    SOUNDING SM;
+    const std::vector<real> rho = {100, 100, 100, 10, 10, 10, 10, 1000, 1000, 1000, 1000, 1000};
+    std::vector<real> depth;
+    for (int k = 1; k < 12; ++k) depth.push_back(real(std::pow(2.0, 0.5 * k)));  // 1.41 .. 45 m
+    qvtest::set_layers(SM.M, 1, rho, depth);
+    SM.M.LDEPTH = true;
+    for (const bool bydepth : {false, true}) {
+        MODEL M;
+        qvtest::set_layers(M, 1, {50, 50, 50}, {5, 5});
+        M.LDEPTH = bydepth;
+        ASSERT_TRUE(SMOOTHLAYERS(SM, M));
+        EXPECT_FLOAT_EQ(M.PAR(1), 100);
+        EXPECT_FLOAT_EQ(M.PAR(2), 10);
+        EXPECT_FLOAT_EQ(M.PAR(3), 1000);
+        // The interfaces at the smooth model's.
+        EXPECT_FLOAT_EQ(M.PAR(4), depth[2]);
+        EXPECT_FLOAT_EQ(M.PAR(5), bydepth ? depth[6] : depth[6] - depth[2]);
+    }
+    MODEL many;
+    qvtest::set_layers(many, 1, std::vector<real>(12, 1), std::vector<real>(11, 1));
+    EXPECT_FALSE(SMOOTHLAYERS(SM, many));
+}
