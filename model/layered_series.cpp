@@ -8,18 +8,13 @@
 #include "model/inversion_parts.h"
 #include "model/inversion_state.h"
 #include "model/model_hooks.h"
+#include "model/resolution.h"
 #include "model/smooth_start.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
 
 namespace {
-
-// Residuals whose signs run together at least this far beyond chance (the
-// runs test's normal score) make a model's fit worth checking against a
-// smooth model of the same readings: one in forty fits at the noise of
-// their readings does so by chance, and the check then only costs the time.
-constexpr real SYSTEMATIC = -2.0f;
 
 // A layered fit is stuck in a local minimum rather than held back by the
 // readings when a smooth model fits them this much better (STOPFIT, in
@@ -46,7 +41,7 @@ struct LONGERSTEPS {
 };
 
 // Further series on S after the first, run by SERIES (false: interrupted or
-// ended with a status), while each gains more than CLICKGAIN; one that gains
+// ended with a status), while each gains more than SERIESGAIN; one that gains
 // less is taken back, and SHOWN told that S holds the earlier fit again. A
 // fit within the stop level goes on too: the level ends one series (a fit of
 // 0.6 % where the readings allow 0.25 % is within a level of 1 %), not the
@@ -59,7 +54,7 @@ bool further_series(SOUNDING& S, InversionWork& W, RUN SERIES, SHOW SHOWN) {
         const real before = misfit_in(S, W);
         const SOUNDING kept = S;
         if (!SERIES()) return false;
-        if (!(misfit_in(S, W) < CLICKGAIN * before)) {
+        if (!(misfit_in(S, W) < SERIESGAIN * before)) {
             COPYRESULTS(S, kept);
             SHOWN();
             return true;
@@ -150,22 +145,35 @@ bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M) {
     const MODEL& F = SM.M;
     const integer K = F.NLAYER, N = M.NLAYER;
     if (F.NPROP != 1 || K <= N || N < 1 || !F.LDEPTH || M.NPROP != 1) return false;
-    std::vector<double> v(std::size_t(K) + 1, 0.0), z(std::size_t(K), 0.0);
+    std::vector<double> v(std::size_t(K) + 1, 0.0), w(std::size_t(K) + 1, 1.0), z(std::size_t(K), 0.0);
     for (integer k = 1; k <= K; ++k) {
         if (!(F.PAR(k) > 0)) return false;
         v[std::size_t(k)] = std::log10(double(F.PAR(k)));
     }
     for (integer k = 1; k < K; ++k) z[std::size_t(k)] = F.PAR(F.NLAYER + k);
-    // Prefix sums give each run of layers its mean and its squared spread
-    // about it; the least total spread over N runs by dynamic programming.
-    std::vector<double> s1(std::size_t(K) + 1, 0.0), s2(std::size_t(K) + 1, 0.0);
+    // Each smooth layer counts by how well the readings resolve it (the
+    // diagonal of its resolution matrix): the deep layers a sounding does not
+    // see wander, and counted alike they took a layer of their own (a
+    // central loop's 30 / 10 / 1000 ohm-m became 23 / 121 / 4200 ohm-m, the
+    // conductor gone). A small floor keeps every layer in some run.
+    const int64_t npacked = int64_t(F.NPAR) * (F.NPAR + 1) / 2;
+    if (SM.LRESOLV && SM.RESOLV.size() == npacked)
+        for (integer k = 1; k <= K; ++k)
+            w[std::size_t(k)] = std::max(0.01, double(SM.RESOLV(integer(PACKEDINDEX(k, k)))));
+    // Prefix sums give each run of layers its weighted mean and its weighted
+    // squared spread about it; the least total spread over N runs by dynamic
+    // programming.
+    std::vector<double> s0(std::size_t(K) + 1, 0.0), s1(std::size_t(K) + 1, 0.0), s2(std::size_t(K) + 1, 0.0);
     for (integer k = 1; k <= K; ++k) {
-        s1[std::size_t(k)] = s1[std::size_t(k - 1)] + v[std::size_t(k)];
-        s2[std::size_t(k)] = s2[std::size_t(k - 1)] + v[std::size_t(k)] * v[std::size_t(k)];
+        const double wk = w[std::size_t(k)], vk = v[std::size_t(k)];
+        s0[std::size_t(k)] = s0[std::size_t(k - 1)] + wk;
+        s1[std::size_t(k)] = s1[std::size_t(k - 1)] + wk * vk;
+        s2[std::size_t(k)] = s2[std::size_t(k - 1)] + wk * vk * vk;
     }
+    auto sum = [](const std::vector<double>& p, integer a, integer b) { return p[std::size_t(b)] - p[std::size_t(a)]; };
     auto spread = [&](integer a, integer b) {  // layers a+1..b
-        const double n = double(b - a), s = s1[std::size_t(b)] - s1[std::size_t(a)];
-        return s2[std::size_t(b)] - s2[std::size_t(a)] - s * s / n;
+        const double n = sum(s0, a, b), s = sum(s1, a, b);
+        return sum(s2, a, b) - s * s / n;
     };
     const double INF = std::numeric_limits<double>::infinity();
     std::vector<std::vector<double>> best(std::size_t(N) + 1, std::vector<double>(std::size_t(K) + 1, INF));
@@ -187,7 +195,7 @@ bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M) {
     double top = 0;
     for (integer n = 1; n <= N; ++n) {
         const integer a = ends[std::size_t(n - 1)], b = ends[std::size_t(n)];
-        M.PAR(n) = real(std::pow(10.0, (s1[std::size_t(b)] - s1[std::size_t(a)]) / double(b - a)));
+        M.PAR(n) = real(std::pow(10.0, sum(s1, a, b) / sum(s0, a, b)));
         if (n == N) break;
         const double depth = z[std::size_t(b)];
         M.PAR(NPL + n) = real(M.LDEPTH ? depth : depth - top);
@@ -223,7 +231,7 @@ void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& M
                    integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH) {
     ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
     if (LINTR || ISTAT != 0 || !S.LSYNTH || FITWITHIN(S, STOP) || !free_layered_model(S)) return;
-    if (!(RESIDUALRUNS(S) < SYSTEMATIC)) return;
+    if (!(RESIDUALRUNS(S) < SYSTEMATICRUNS)) return;
 
     // The smooth model of these readings: the user's, or one made here
     // without showing it (its messages are the command's own business).
@@ -251,7 +259,7 @@ void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& M
     S.LSYNTH = false;
     ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
     if (LINTR || ISTAT != 0) return;
-    if (!(S.LSYNTH && MISFIT(S) < CLICKGAIN * before)) {
+    if (!(S.LSYNTH && MISFIT(S) < SERIESGAIN * before)) {
         COPYRESULTS(S, kept);
         MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view());
     }

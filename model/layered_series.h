@@ -10,14 +10,20 @@
 
 namespace qv {
 
+// Residuals whose signs run together at least this far beyond chance (the
+// runs test's normal score, RESIDUALRUNS) make a fit worth checking for a
+// local minimum: one in forty fits at the noise of their readings does so by
+// chance, and the check then only costs the time.
+constexpr real SYSTEMATICRUNS = -2.0f;
+
 // A further series is worth keeping when it brings the misfit below this
 // part of what the series before it left: the gain a second command would
 // have to make for the user to need it.
-constexpr real CLICKGAIN = 0.9f;
+constexpr real SERIESGAIN = 0.9f;
 
 // MORE_ITER, then, while the fit is not within STOP's level, the same series
 // again from where the last one ended for as long as each gains more than a
-// tenth of the misfit (CLICKGAIN); a further series that gains less is taken
+// tenth of the misfit (SERIESGAIN); a further series that gains less is taken
 // back, so that a fit one series reaches is left as that series left it. A
 // series stops at its first iteration that gains under two percent and after
 // STOP's count of iterations, yet from a poor start the next iterations can
@@ -33,7 +39,7 @@ void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTA
 // it ends at misses the readings in a pattern (long runs of residuals of one
 // sign, RESIDUALRUNS) by far more than a smooth model of the same readings
 // does, the same series once more from the layered form of that smooth model
-// (SMOOTHLAYERS), kept when it fits better by more than CLICKGAIN. SMOOTH is
+// (SMOOTHLAYERS), kept when it fits better by more than SERIESGAIN. SMOOTH is
 // the smooth model the user has of these readings (null or not current: one
 // is made for the purpose, without a window, and dropped). A model with a
 // fixed parameter, or with IP, is left where its series ends. Arguments

@@ -185,6 +185,39 @@ void take_series(integer STATUS, const SOUNDING& SM, SOUNDING& BEST) {
     else if (SM.LSYNTH && SM.RMSPCT < BEST.RMSPCT) COPYRESULTS(BEST, SM);
 }
 
+// The further starts of an EM conductivity smooth model, in turn (its runs
+// are short): where the series from the mean conductivity ends outside the
+// stop level with residuals that run in a pattern, the series again from
+// twice, four times and half that conductivity, a start kept where it fits
+// better by more than SERIESGAIN. A conductive basement under a resistive
+// layer, read at induction numbers where the readings are far from linear
+// in the conductivities, led the series from the mean into a rough model
+// that misses the deepest coils by 20 % (the earth fitting at 1 %), and no
+// step from there found a way out; from a start of twice the mean the same
+// readings fit at 1 %. False when the user interrupted a series.
+bool conductivity_starts(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES,
+                         const SmoothStartState& SMOOTHSTATE) {
+    const integer NL = SM.M.NLAYER;
+    if (!SM.LSYNTH || NL < 2 || NL != SMOOTHSTATE.NSTART || !(SMOOTHSTATE.RHOSTART > 0) || FITWITHIN(SM, STOP) ||
+        !(RESIDUALRUNS(SM) < SYSTEMATICRUNS))
+        return true;
+    constexpr real TIMES[] = {2, 4, 0.5f};
+    SOUNDING best = SM;
+    const MODEL from = SM.M;
+    for (const real times : TIMES) {
+        SM.M = from;
+        for (integer j = 1; j <= NL; ++j) SM.M.PAR(j) = times * SMOOTHSTATE.RHOSTART;
+        SM.LSYNTH = false;
+        const integer status = SERIES();
+        if (status == ISTAT_CANCELLED) return false;
+        if (status != 0) DEBUGLOGERROR(status);
+        else if (SM.LSYNTH && SM.RMSPCT < SERIESGAIN * best.RMSPCT) COPYRESULTS(best, SM);
+        if (FITWITHIN(best, STOP)) break;
+    }
+    SM = best;
+    return true;
+}
+
 // What a further start's series on a worker gives back.
 struct STARTED {
     integer STATUS = 0;
@@ -195,6 +228,7 @@ struct STARTED {
 
 bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES,
                        const SmoothStartState& SMOOTHSTATE, FWDROUTINE FWD) {
+    if (LISEMC(SM.STYPE)) return conductivity_starts(SM, STOP, SERIES, SMOOTHSTATE);
     MODEL& M = SM.M;
     const integer NL = M.NLAYER;
     if (!LISLOOPTEM(SM.STYPE) || !SM.LSYNTH || NL < 1 || NL != SMOOTHSTATE.NSTART || !(SMOOTHSTATE.RHALF > 0) ||

@@ -76,7 +76,11 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP, const SmoothStar
 // smooth passes, on SM) again from uniform starts at a tenth, a twentieth
 // and a thirtieth of the half-space of the pre-fit that left SMOOTHSTATE,
 // and keeps the smooth model
-// that fits best, the first included; other soundings are left as they are.
+// that fits best, the first included. For an EM conductivity sounding whose
+// smooth model ends outside STOP's level with residuals in a pattern
+// (RESIDUALRUNS), runs SERIES again, in turn, from twice, four times and
+// half the uniform start, keeping a start that fits better by more than
+// SERIESGAIN. Other soundings are left as they are.
 // A smooth model within STOP's error level (the level the passes stop at)
 // needs no further start: none is tried after it.
 // Such a transient can lead the smooth series from its uniform start to a

@@ -13,6 +13,7 @@
 #include "model/inversion_state.h"
 #include "model/model_hooks.h"
 #include "model/mt_forward.h"
+#include "model/resolution.h"
 #include "tests/model/freq_fixture.h"
 #include "tests/model/inversion_fixture.h"
 #include "tests/model/mt_reference_fit.h"
@@ -114,18 +115,15 @@ TEST_F(LayeredSeries, TheUsersSmoothModelServesTheWayOut) {
     EXPECT_LT(S.RMSPCT, 3.5f);
 }
 
-// Where one series of iterations stops short (an EM conductivity model from
-// a uniform start of 10 mS/m ends its nine iterations still gaining a third
-// an iteration), the command goes on; once it ends, a further command gains
-// no more than a tenth.
-TEST_F(LayeredSeries, OneCommandGoesAsFarAsFurtherCommandsWould) {
-    // Coils as a conductivity meter reads them, over 5 / 50 / 1 ohm-m at 2
-    // and 6 m: readings from the independent coil integrals.
+// A conductivity meter's readings over 5 / 50 / 1 ohm-m at 2 and 6 m, from
+// the coil integrals of the reference, under 1 % noise of pattern SEED, and
+// a model of three layers of 10 mS/m.
+SOUNDING conductive_basement(unsigned seed) {
     const std::vector<std::vector<real>> coils = {{14600, 1, 0},  {14600, 1, 0.5}, {9800, 3.66f, 0},
                                                   {9800, 3.66f, 1}, {6400, 10, 0},   {1600, 20, 0}, {400, 40, 0}};
     SOUNDING S = freqtest::make_sounding("EM Conductivity Data", coils, 2, {10, 10, 10}, {2, 8});
     const freqtest::Earth earth{{1 / 5.0, 1 / 50.0, 1.0}, {2, 6}};
-    Noise n{3};
+    Noise n{seed};
     for (integer i = 1; i <= S.NPTS; ++i) {
         const double f = S.TIME(i, 1), s = S.TIME(i, 2), h = S.TIME(i, 3), w = 2 * M_PI * f;
         for (integer k = 1; k <= 2; ++k) {
@@ -134,13 +132,22 @@ TEST_F(LayeredSeries, OneCommandGoesAsFarAsFurtherCommandsWould) {
             S.VOLTS(i, k) = real(1000 * sigma * n.next(0.01));
         }
     }
+    return S;
+}
+
+// Where one series of iterations stops short (an EM conductivity model from
+// a uniform start of 10 mS/m ends its nine iterations still gaining a third
+// an iteration), the command goes on; once it ends, a further command gains
+// no more than a tenth.
+TEST_F(LayeredSeries, OneCommandGoesAsFarAsFurtherCommandsWould) {
+    SOUNDING S = conductive_basement(3);
     multiple(S, CALC_EMS);
     const real after = S.RMSPCT;
     GNFRAME2 df{}, mf{};
     integer imode = 0, status = 0;
     logical lintr = false;
     MORE_ITER(S, CALC_EMS, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
-    EXPECT_GE(S.RMSPCT, CLICKGAIN * after);
+    EXPECT_GE(S.RMSPCT, SERIESGAIN * after);
     EXPECT_LT(after, 1.6f);
 }
 
@@ -211,4 +218,29 @@ TEST(LayeredSeriesParts, SmoothLayersFollowTheSmoothModelsSteps) {
     MODEL many;
     qvtest::set_layers(many, 1, std::vector<real>(12, 1), std::vector<real>(11, 1));
     EXPECT_FALSE(SMOOTHLAYERS(SM, many));
+}
+
+TEST(LayeredSeriesParts, SmoothLayersCountEachSmoothLayerByItsResolution) {
+    // Below a conductor the readings resolve little, and the smooth model's
+    // deepest layers wander (3000, 30, 10000 ohm-m). Counted alike they take
+    // a layer of their own and the conductor merges with the cover; counted
+    // by their resolution the conductor keeps its layer.
+    SOUNDING SM;
+    const std::vector<real> rho = {30, 30, 30, 30, 10, 10, 10, 300, 3000, 30, 10000};
+    const std::vector<real> resolution = {0.9f, 0.9f, 0.8f, 0.8f, 0.7f, 0.7f, 0.6f, 0.1f, 0.02f, 0.01f, 0.01f};
+    std::vector<real> depth;
+    for (int k = 1; k < 11; ++k) depth.push_back(real(5 * k));
+    qvtest::set_layers(SM.M, 1, rho, depth);
+    SM.M.LDEPTH = true;
+    SM.RESOLV.allocate(SM.M.NPAR * (SM.M.NPAR + 1) / 2, 0.0f);
+    for (integer k = 1; k <= 11; ++k) SM.RESOLV(integer(PACKEDINDEX(k, k))) = resolution[std::size_t(k - 1)];
+    SM.LRESOLV = true;
+    MODEL M;
+    qvtest::set_layers(M, 1, {50, 50, 50}, {5, 5});
+    ASSERT_TRUE(SMOOTHLAYERS(SM, M));
+    EXPECT_FLOAT_EQ(M.PAR(1), 30);
+    EXPECT_FLOAT_EQ(M.PAR(2), 10);
+    EXPECT_GT(M.PAR(3), 100);
+    EXPECT_FLOAT_EQ(M.PAR(4), 20);  // the conductor's top
+    EXPECT_FLOAT_EQ(M.PAR(5), 15);  // and its thickness
 }
