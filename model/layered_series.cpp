@@ -141,7 +141,7 @@ real RESIDUALRUNS(const SOUNDING& S) {
     return real((runs - expected) / std::sqrt(variance));
 }
 
-bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M) {
+bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M, bool RESOLVED) {
     const MODEL& F = SM.M;
     const integer K = F.NLAYER, N = M.NLAYER;
     if (F.NPROP != 1 || K <= N || N < 1 || !F.LDEPTH || M.NPROP != 1) return false;
@@ -157,7 +157,7 @@ bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M) {
     // central loop's 30 / 10 / 1000 ohm-m became 23 / 121 / 4200 ohm-m, the
     // conductor gone). A small floor keeps every layer in some run.
     const int64_t npacked = int64_t(F.NPAR) * (F.NPAR + 1) / 2;
-    if (SM.LRESOLV && SM.RESOLV.size() == npacked)
+    if (RESOLVED && SM.LRESOLV && SM.RESOLV.size() == npacked)
         for (integer k = 1; k <= K; ++k)
             w[std::size_t(k)] = std::max(0.01, double(SM.RESOLV(integer(PACKEDINDEX(k, k)))));
     // Prefix sums give each run of layers its weighted mean and its weighted
@@ -253,16 +253,28 @@ void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& M
     }
     if (!(STOPFIT(S) > STUCKFACTOR * STOPFIT(*smooth) + STUCKMARGIN)) return;
 
+    // Two layered forms of the smooth model: its layers counted by their
+    // resolution, and alike (where the resolution of the last iteration
+    // misjudges a layer, the other form does better). The better series
+    // is kept where it gains.
     const SOUNDING kept = S;
-    const real before = MISFIT(S);
-    if (!SMOOTHLAYERS(*smooth, S.M)) return;
-    S.LSYNTH = false;
-    ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
-    if (LINTR || ISTAT != 0) return;
-    if (!(S.LSYNTH && MISFIT(S) < SERIESGAIN * before)) {
+    SOUNDING best = S;
+    real bestfit = SERIESGAIN * MISFIT(S);
+    bool better = false;
+    for (const bool resolved : {true, false}) {
         COPYRESULTS(S, kept);
-        MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view());
+        if (!SMOOTHLAYERS(*smooth, S.M, resolved)) return;
+        S.LSYNTH = false;
+        ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
+        if (LINTR || ISTAT != 0) return;
+        if (S.LSYNTH && MISFIT(S) < bestfit) {
+            bestfit = MISFIT(S);
+            COPYRESULTS(best, S);
+            better = true;
+        }
     }
+    COPYRESULTS(S, better ? best : kept);
+    MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view());
 }
 
 }  // namespace qv

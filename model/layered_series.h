@@ -56,9 +56,11 @@ real RESIDUALRUNS(const SOUNDING& S);
 
 // M's resistivities and interfaces (M keeps its layer count, property count
 // and depth mode) from the smooth model SM: the NLAYER-layer model whose log
-// resistivities lie nearest SM's, layer by layer, its interfaces at SM's.
+// resistivities lie nearest SM's, its interfaces at SM's, each smooth layer
+// counted by its resolution (RESOLVED, where SM holds its resolution
+// matrix) or all alike.
 // False (M unchanged) when SM has no more layers than M, or not one property.
-bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M);
+bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M, bool RESOLVED = true);
 
 // A smooth model of S's readings in SM, as Estimate Smooth Model makes it
 // but without a window: its series run in W. 0, ISTAT_CANCELLED when the
