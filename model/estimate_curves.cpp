@@ -74,8 +74,13 @@ void SETDATA(EstimateState& ESTSTATE) {
 }
 
 real DCDISTANCE(const SNDDATA& S, real X) {
-    const bool dipoles = S.STYPE == TYPENAMES::DIPOLEDIPOLE || S.STYPE == TYPENAMES::POLEDIPOLE;
-    return dipoles ? (X + 1) * S.DIPLEN : X;
+    // A pole-dipole reading is the field of one pole between its potential
+    // electrodes, n and n + 1 dipoles from it: over a uniform earth that of
+    // a gradient reading sqrt(n (n + 1)) dipoles away. Read at n + 1 the
+    // curve's first readings lay a third too far out, and the estimate of
+    // 50 / 10 / 1000 ohm-m under 20 m dipoles lost its top layer.
+    if (S.STYPE == TYPENAMES::POLEDIPOLE) return std::sqrt(X * (X + 1)) * S.DIPLEN;
+    return S.STYPE == TYPENAMES::DIPOLEDIPOLE ? (X + 1) * S.DIPLEN : X;
 }
 
 void SHIFT(SOUNDING& S, EstimateState& ESTSTATE) {

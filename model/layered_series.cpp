@@ -16,13 +16,14 @@ namespace qv {
 
 namespace {
 
-// A layered fit is stuck in a local minimum rather than held back by the
-// readings when a smooth model fits them this much better (STOPFIT, in
+// A layered fit may be stuck in a local minimum rather than held back by the
+// readings where a smooth model fits them better than this (STOPFIT, in
 // percent: more than STUCKFACTOR times the smooth fit plus STUCKMARGIN). A
-// layered model of the earth's own layer count fits within some 1.2 times
-// the earth's misfit, which a smooth model comes near, so a fit that keeps
-// near the earth's is never taken for a stuck one.
-constexpr real STUCKFACTOR = 1.5f, STUCKMARGIN = 0.5f;
+// smooth model fits about as the earth does, and a layered model of the
+// earth's own layer count fits within 1.2 times the earth's misfit: one
+// further off is worth the layered forms of the smooth model, which are kept
+// only where they gain (SERIESGAIN).
+constexpr real STUCKFACTOR = 1.2f, STUCKMARGIN = 0.1f;
 
 // The most further series one command runs after its first.
 constexpr integer MAXFURTHER = 8;

@@ -32,7 +32,6 @@ namespace {
 const std::map<std::string, std::set<std::string>> KNOWNFAILURES = {
     // Pole-dipole over four layers: Multiple Iterations stops short of the fit
     // from both starts.
-    {"pole-dipole|30/300/10/1000 h2/8/30|2", {"fit"}},
     {"pole-dipole|30/300/10/1000 h2/8/30|3", {"fit"}},
     {"pole-dipole|500/50/200/5 h3/15/50|3", {"fit"}},
     // Resistivity with IP over four layers: the series stops at 1.7 to 8 times

@@ -225,8 +225,9 @@ TEST_F(SmoothStart, DipoleArrayDepthsFollowTheDipoleLength) {
         double zlo, zhi;
     } cases[] = {
         {TYPENAMES::DIPOLEDIPOLE, 10, 5, 45},
-        {TYPENAMES::POLEDIPOLE, 10, 5, 45},
-        {TYPENAMES::POLEDIPOLE, 2.5f, 1.25, 11.25},
+        // A pole-dipole reading lies sqrt(n (n + 1)) dipoles out.
+        {TYPENAMES::POLEDIPOLE, 10, std::sqrt(2.0) * 10 / 4, std::sqrt(72.0) * 10 / 2},
+        {TYPENAMES::POLEDIPOLE, 2.5f, std::sqrt(2.0) * 2.5 / 4, std::sqrt(72.0) * 2.5 / 2},
         {TYPENAMES::WENNER, 10, 0.25, 4},
     };
     for (const Case& c : cases) {
