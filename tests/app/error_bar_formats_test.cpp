@@ -389,9 +389,12 @@ TEST_F(ErrorBarFormats, TransientErrorsAreThoseOfTheFileWhateverItsKindAndUnit) 
         EXPECT_NEAR(b.bars[0][std::size_t(i - 1)].up, a.bars[0][std::size_t(i - 1)].up, 1e-4) << i;
         EXPECT_NEAR(b.bars[0][std::size_t(i - 1)].down, a.bars[0][std::size_t(i - 1)].down, 1e-4) << i;
     }
+    // The same model but for the USF file's seven digits, which the series
+    // of a command carry along the valley of near-equal fits (a conductor's
+    // resistivity against its thickness) a little way: within 2.3 %.
     ASSERT_EQ(b.model.size(), a.model.size());
     for (std::size_t k = 0; k < a.model.size(); ++k)
-        EXPECT_NEAR(std::log10(b.model[k]), std::log10(a.model[k]), 1e-3) << k;
+        EXPECT_NEAR(std::log10(b.model[k]), std::log10(a.model[k]), 1e-2) << k;
 }
 
 }  // namespace
