@@ -114,9 +114,11 @@ void ADDWRD(char* LINE, integer N, integer& POS, const char* WORD, integer M);
 // ---- Numbers as text --------------------------------------------------------
 
 // Writes VALUE into TEXT(1:LEN) (LEN at least 12) and sets COUNT to how many
-// leading characters to show: fixed point, 12 wide with 5 decimals, shown to
-// one decimal from 100 up and to 2-5 decimals below; exponent form
-// (1PE12.3, COUNT 12) for magnitudes below 0.001 and for what does not fit.
+// leading characters to show: fixed point with the decimal point at the
+// seventh character, rounded to the decimals shown: one from 100 up and 2-5
+// below (a value that rounds up to the next magnitude shows its decimals);
+// exponent form (1PE12.3, COUNT 12) for magnitudes below 0.001 and for what
+// does not fit.
 void FMTFN(char* TEXT, integer LEN, real VALUE, integer& COUNT);
 template <std::size_t L>
 void FMTFN(fstr<L>& TEXT, real VALUE, integer& COUNT) { FMTFN(TEXT.data(), integer(L), VALUE, COUNT); }
