@@ -19,6 +19,8 @@
 
 namespace qv {
 
+SHOWNMASKSTATE SHOWNMASKS;
+
 namespace {
 
 // Half-width and half-height of a data symbol, and the shortest error bar
@@ -82,33 +84,61 @@ integer symbol_kind(const SOUNDING& S, integer i, integer K, real v) {
     const bool emc = LISEMC(S.STYPE);
     // A dipole the instrument did not read has no points, masked or not.
     if (emc && LUNMEASURED(S, K)) return 0;
-    if (S.LMASKON && MASKAT(*S.LMASK, i, K)) return 4;
+    // A fit that masks a component of its own accord shows the user's masks.
+    const bool stood = SHOWNMASKS.FOR == &*S.LMASK;
+    if (stood ? SHOWNMASKS.LMASKON && MASKAT(SHOWNMASKS.LMASK, i, K) : S.LMASKON && MASKAT(*S.LMASK, i, K))
+        return 4;
     if (S.STYPE == TYPENAMES::MTPREVIEW) return (K + 1) / 2;
     if (v < 0) return 2;
     if (emc || LISMAXMIN(S.STYPE)) return K == 2 ? 3 : 1;
     return 1;
 }
 
+// What became of one observed reading on its panel.
+enum class SHOWN {
+    DRAWN,    // drawn where it lies
+    PAST,     // it lies past the panel's axes (EDGES say where)
+    NOVALUE,  // it has no value the panel can draw, whatever its axes
+    NONE,     // nothing is to be drawn (a dipole the instrument did not read)
+};
+struct Shown {
+    SHOWN what = SHOWN::DRAWN;
+    bool above = false, below = false, left = false, right = false;
+};
+
 // Observed point i of component K at world (x, v) with its error bar e.
-void observed_point(GNFRAME& G, const SOUNDING& S, integer i, integer K, real x, real v) {
-    if (v > DRAWLIMIT || x > DRAWLIMIT) return;
+Shown observed_point(GNFRAME& G, const SOUNDING& S, integer i, integer K, real x, real v) {
+    Shown r;
+    if (symbol_kind(S, i, K, v) == 0) return {SHOWN::NONE};
+    // A value past the values drawn (a file's mark of a missing one, a
+    // reading a unit read wrongly made huge), or one a logarithmic axis has
+    // no place for (0, or a magnitude its scaling leaves out). A value that
+    // is not a number is drawn on the bottom edge, where PLOFY puts it.
+    if (!std::isnan(v) && (!(std::fabs(v) <= DRAWLIMIT) || (G.LLOGY && !(std::fabs(v) > 1.0e-15f))))
+        return {SHOWN::NOVALUE};
+    if (!(std::fabs(x) <= DRAWLIMIT) || (G.LLOGX && !(std::fabs(x) > 1.0e-15f))) return {SHOWN::NOVALUE};
     const real px = PLOFX(x, G);
-    if (px < G.XCLIPLO || px > G.XCLIPHI) return;
     const real py = PLOFY(v, G);
-    if (py < G.YCLIPLO || py > G.YCLIPHI) return;
-    const integer kind = symbol_kind(S, i, K, v);
-    if (kind == 0) return;
-    G.ISYMBOL = kind;
+    r.left = px < G.XCLIPLO;
+    r.right = px > G.XCLIPHI;
+    r.below = py < G.YCLIPLO;
+    r.above = py > G.YCLIPHI;
+    if (r.left || r.right || r.below || r.above) {
+        r.what = SHOWN::PAST;
+        return r;
+    }
+    G.ISYMBOL = symbol_kind(S, i, K, v);
     BOX(px, py, SYMBOLHALF, SYMBOLHALF, false, G);
     // A logarithmic axis takes the error as a percentage of the value, a
     // linear one in the value's own unit.
     const real e = VALUEAT(*S.UVOLTS, i, K);
-    if (!(e > 0) || e > DRAWLIMIT) return;
+    if (!(e > 0) || e > DRAWLIMIT) return r;
     const real d = G.LLOGY ? std::log10(1 + 0.01f * e) * std::fabs(G.YLEN) : e * std::fabs(G.YSCL);
-    if (!(d > SHORTESTBAR) || !std::isfinite(d)) return;
+    if (!(d > SHORTESTBAR) || !std::isfinite(d)) return r;
     PLOTXY(px, std::min(py + d, G.YCLIPHI), 3);
     PLOTXY(px, std::max(py - d, G.YCLIPLO), 2);
     PLOTXY(px, py, 3);
+    return r;
 }
 
 // Where one synthetic curve runs past the panel's y range, within its x range.
@@ -164,8 +194,11 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
         GNFRAME& G = FRAME(I);
         PLOTXY(G.XORG, G.YORG, -3);
         // A synthetic curve the zoom or the axes the user set leave out is
-        // never taken for one not computed.
+        // never taken for one not computed; a reading never for one not made.
         OFFPLOT note;
+        Shown past;
+        bool inside = false;
+        std::vector<integer> novalue;
         for (integer K : panel_components(S, I)) {
             CURVEVALUES(S, SM, K, obs.data(), lay.data(), smo.data());
             if (emc) EFFDEPTHS(S, K, xs.data());
@@ -183,8 +216,15 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
             for (integer J = 1; J <= SWEEPCOUNT(S); ++J) {
                 if (!SWEEPRANGE(S, J, i1, i2)) continue;
                 SETPEN(pen(J));
-                for (integer i = i1; i <= i2; ++i)
-                    observed_point(G, S, i, K, xs[std::size_t(i - 1)], obs[std::size_t(i - 1)]);
+                for (integer i = i1; i <= i2; ++i) {
+                    const Shown r = observed_point(G, S, i, K, xs[std::size_t(i - 1)], obs[std::size_t(i - 1)]);
+                    inside = inside || r.what == SHOWN::DRAWN;
+                    if (r.what == SHOWN::NOVALUE) novalue.push_back(i);
+                    past.above = past.above || r.above;
+                    past.below = past.below || r.below;
+                    past.left = past.left || r.left;
+                    past.right = past.right || r.right;
+                }
             }
             G.ISYMBOL = 0;
 
@@ -212,7 +252,13 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
                 outside.into(note);
             }
         }
-        OFFPLOTSAY(G, "Synthetic curve", note, 0);
+        const integer used = OFFPLOTSAY(G, "Synthetic curve", note, 0);
+        OFFPLOT readings;
+        readings.take(past.above, past.below, past.left, past.right, inside);
+        OFFPLOTSAY(G, "Readings", readings, used, "them");
+        std::sort(novalue.begin(), novalue.end());
+        novalue.erase(std::unique(novalue.begin(), novalue.end()), novalue.end());
+        UNDRAWNSAY(G, novalue, 0);
     }
     PLOTXY(0, 0, 3);
 }

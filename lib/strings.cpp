@@ -279,6 +279,21 @@ void ADDWRD(char* LINE, integer N, integer& POS, const char* WORD, integer M) {
 
 // ---- Numbers as text --------------------------------------------------------
 
+std::vector<std::string> NUMBERRUNS(const std::vector<integer>& K) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < K.size();) {
+        std::size_t j = i;
+        while (j + 1 < K.size() && K[j + 1] == K[j] + 1) ++j;
+        if (j >= i + 2) {
+            out.push_back(std::to_string(K[i]) + " to " + std::to_string(K[j]));
+        } else {
+            for (std::size_t m = i; m <= j; ++m) out.push_back(std::to_string(K[m]));
+        }
+        i = j + 1;
+    }
+    return out;
+}
+
 void FMTFN(char* TEXT, integer LEN, real VALUE, integer& COUNT) {
     std::string text;
     const real a = std::fabs(VALUE);

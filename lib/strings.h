@@ -7,8 +7,9 @@
 // None of them keeps state, allocates, or reports to the user.
 #pragma once
 
-#include <string_view>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "lib/types.h"
 
@@ -112,6 +113,11 @@ void NXTWRD(std::string_view LINE, integer& POS, fstr<L>& WORD) {
 void ADDWRD(char* LINE, integer N, integer& POS, const char* WORD, integer M);
 
 // ---- Numbers as text --------------------------------------------------------
+
+// The ascending numbers K as the program lists them to the user: each run of
+// three or more consecutive ones as "4 to 9", the others one by one, in
+// order ({1, 2, 3, 7, 9, 10} gives "1 to 3", "7", "9", "10").
+std::vector<std::string> NUMBERRUNS(const std::vector<integer>& K);
 
 // Writes VALUE into TEXT(1:LEN) (LEN at least 12) and sets COUNT to how many
 // leading characters to show: fixed point with the decimal point at the

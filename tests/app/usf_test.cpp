@@ -14,6 +14,7 @@
 #include "exchange/usf_readers.h"
 #include "exchange/usf_writers.h"
 #include "graphics/view_settings.h"
+#include "kit/draw_device.h"
 #include "kit/kit_test.h"
 #include "lib/fortran_format.h"
 #include "resources/command_ids.h"
@@ -21,6 +22,7 @@
 #include "resources/resources.h"
 #include "sounding/record_shape.h"
 #include "tests/app/import_files.h"
+#include "tests/app/kinds.h"
 #include "tests/app/session.h"
 #include "tests/exchange/test_soundings.h"
 #include "tests/model/tem_fixture.h"
@@ -340,6 +342,30 @@ TEST_F(Session, AUsfVoltageUnitOutsideTheTableIsReadAsVAm2SayingWhereToChangeIt)
     pick(CMD::FORWARD);
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(S.LSYNTH);
+}
+
+// A file whose voltage unit is not recognized is read in the format's
+// default unit, where its earliest gates come out too large for any plot:
+// they had been left off the plot without a word (the panel's note named
+// curves, not readings). The data panel names them; the others are drawn.
+TEST_F(Session, ReadingsNoPlotCanShowAreNamedOnThePanel) {
+    start();
+    run();
+    std::ofstream(data / "mvbig.USF", std::ios::binary)
+        << "//SOUNDINGS: 1\n//END\n/ARRAY: CENTRAL LOOP TEM\n/SOUNDING_NAME: MV2\n/VOLTAGE_UNITS: mV\n"
+           "/LOOP_SIZE: 100, 100\n/COIL_SIZE: 100\n/CURRENT: 1\n/FREQUENCY: 5\n/END\nTIME, VOLTAGE\n"
+           "1E-5, 800\n2E-5, 140\n4E-5, 25\n8E-5, 4.4\n1.6E-4, 0.78\n3.2E-4, 0.14\n/END\n";
+    answerFile("mvbig.USF");
+    answerDialog(DLG::INTEGER, DLG::OK);
+    answerMessageBox(1);  // the unit not recognized
+    kit::Recorder screen;
+    kit::DrawScreenDevice(&screen);
+    pick(CMD::IMPORTUSF);
+    kit::DrawScreenDevice(nullptr);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    ASSERT_EQ(SHELL.S.NPTS, 6);
+    EXPECT_TRUE(drawn(screen, "Readings 1 to 3 not drawn: no value the plot can show (Edit > Data lists them)"));
+    EXPECT_FALSE(drawn(screen, "Readings 4"));
 }
 
 TEST_F(Session, ASirotemFileGivesTheLoopAndTheReceiverOfItsFirstLine) {

@@ -379,6 +379,23 @@ TEST(Strings, NumbersForTheReport) {
     EXPECT_EQ(count, 8);
 }
 
+// Runs of three or more consecutive numbers by their ends, shorter ones one
+// by one.
+TEST(Strings, NumberRuns) {
+    const struct {
+        std::vector<integer> numbers;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {{}, {}},
+        {{5}, {"5"}},
+        {{1, 2}, {"1", "2"}},
+        {{1, 2, 3}, {"1 to 3"}},
+        {{1, 2, 3, 7, 9, 10}, {"1 to 3", "7", "9", "10"}},
+        {{2, 4, 5, 6, 7, 11, 12, 13}, {"2", "4 to 7", "11 to 13"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NUMBERRUNS(c.numbers), c.listed);
+}
+
 TEST(Strings, ReadingNumbersFromText) {
     real r = -1;
     EXPECT_FALSE(LBADREAL("  12.5  ", r));
