@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "sounding/sounding.h"
 
@@ -127,6 +129,46 @@ bool INVERSIONSHAPEOK(const SOUNDING& S);
 // leaves its masked gates out, the flag alone. An LMASK too small to hold the
 // value masks nothing.
 bool LVALUEMASKED(const SOUNDING& S, integer I, integer J);
+
+// ---- Geometry ---------------------------------------------------------------------
+
+// The largest magnitude a length of the layout may have, in the sounding's
+// length unit: a loop side, the receiver's offset from the loop's centre, a
+// dipole length, the sea's depth. A thousand kilometres is beyond every
+// sounding; beyond it the forward routines lose every digit of their result
+// (the square of 1e30 is no single-precision number).
+constexpr real GEOMETRYREACH = 1.0e6f;
+// The largest magnitude of a location's easting, northing or elevation:
+// beyond every map grid's coordinates, in metres or feet.
+constexpr real PLACEREACH = 1.0e9f;
+
+// A value of a sounding's header that places the sounding or lays it out,
+// as the data editors name it.
+struct GEOMETRYVALUE {
+    const char* NAME;  // its field in Edit > Data ("Receiver Coil Easting")
+    real VALUE;
+    real REACH;        // the largest magnitude it may have
+};
+
+// Whether V is a value a geometry field may hold: a finite number of
+// magnitude at most REACH.
+bool LGEOMETRYOK(real V, real REACH);
+
+// The geometry values of D's header that files bring, each with its reach:
+// the location (easting, northing, elevation), the loop sides and the
+// receiver coil position of a loop TEM sounding, the dipole length, the
+// azimuth and the sea's depth.
+std::vector<GEOMETRYVALUE> GEOMETRYOF(const SNDDATA& D);
+
+// What the user is told of the first geometry value of D that no sounding
+// can hold (not LGEOMETRYOK): its field and value, and what it must be
+// ("the Receiver Coil Easting is NaN: it must be a number between -1000000
+// and 1000000"). Empty when every value is one a sounding may hold.
+std::string GEOMETRYFAULTTEXT(const SNDDATA& D);
+
+// What the user is told of the geometry value NAME that is V, not one a
+// sounding can hold with the reach REACH.
+std::string GEOMETRYVALUETEXT(const char* NAME, real V, real REACH);
 
 // ---- Kinds ----------------------------------------------------------------------
 // Each answers for one type name, compared over its full 20 characters. The

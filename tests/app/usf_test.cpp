@@ -6,7 +6,11 @@
 // replaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
 
 #include "app/shell.h"
 #include "exchange/usf_format.h"
@@ -24,6 +28,7 @@
 #include "tests/app/import_files.h"
 #include "tests/app/kinds.h"
 #include "tests/app/session.h"
+#include "tests/graphics/soundings.h"
 #include "tests/exchange/test_soundings.h"
 #include "tests/model/tem_fixture.h"
 
@@ -366,6 +371,131 @@ TEST_F(Session, ReadingsNoPlotCanShowAreNamedOnThePanel) {
     ASSERT_EQ(SHELL.S.NPTS, 6);
     EXPECT_TRUE(drawn(screen, "Readings 1 to 3 not drawn: no value the plot can show (Edit > Data lists them)"));
     EXPECT_FALSE(drawn(screen, "Readings 4"));
+}
+
+// A file's field FIELD (0-based column, width) of line LINE (1-based)
+// replaced by TEXT, right-aligned.
+std::string with_field(std::string file, int line, std::size_t column, std::size_t width, const std::string& text) {
+    std::size_t at = 0;
+    for (int k = 1; k < line; ++k) at = file.find('\n', at) + 1;
+    file.replace(at + column, width, std::string(width - text.size(), ' ') + text);
+    return file;
+}
+
+// A receiver position or loop size that is no number, or one beyond every
+// survey (1e30), had got in from a file without a word: Forward, the
+// iterations and Estimate Smooth Model then computed nothing and said
+// nothing, and the USF export wrote "/COIL_LOCATION: NaN", which the
+// program's own import refuses. The readers refuse such a file, naming the
+// value and its line; nothing of the sounding changes.
+TEST_F(Session, AFileGeometryThatIsNoNumberIsRefusedAndNamed) {
+    install_fakes();
+    start();
+    run();
+    const std::string siro = sirotem_file("TLHZ", 200, 100, 0, 0), generic = vokra_file();
+    const std::string usf = usf_tem_file("Far 1");
+    const std::size_t coil = usf.find("/COIL_LOCATION:"), loop = usf.find("/LOOP_SIZE:");
+    ASSERT_NE(coil, std::string::npos);
+    ASSERT_NE(loop, std::string::npos);
+    auto usf_line = [&](std::size_t at, const std::string& text) {
+        std::string t = usf;
+        t.replace(at, t.find('\n', at) - at, text);
+        return t;
+    };
+    auto line_of = [&](std::size_t at) { return 1 + std::count(usf.begin(), usf.begin() + long(at), '\n'); };
+    const std::string reach = ": it must be a number between -1000000 and 1000000";
+    const struct Case {
+        const char* what;
+        integer command;
+        std::string file;
+        std::string said;
+    } cases[] = {
+        {"a Sirotem receiver easting of NaN", CMD::IMPORTVOKRA, with_field(siro, 1, 47, 13, "NaN"),
+         "GEOMETRY OUT OF RANGE AT LINE    1\r\nThe Receiver Coil Easting is NaN" + reach},
+        {"a Sirotem receiver northing of Infinity", CMD::IMPORTVOKRA, with_field(siro, 1, 60, 13, "Infinity"),
+         "GEOMETRY OUT OF RANGE AT LINE    1\r\nThe Receiver Coil Northing is Infinity" + reach},
+        {"a Sirotem receiver easting of 1e30", CMD::IMPORTVOKRA, with_field(siro, 1, 47, 13, "1.0E+30"),
+         "GEOMETRY OUT OF RANGE AT LINE    1\r\nThe Receiver Coil Easting is 1.000E+30" + reach},
+        {"a Sirotem loop side of -1e30", CMD::IMPORTVOKRA, with_field(siro, 1, 19, 10, "-1.0E+30"),
+         "GEOMETRY OUT OF RANGE AT LINE    1\r\nThe Loop Size X is -1.000E+30" + reach},
+        {"a geometry line's receiver easting of 1e30", CMD::IMPORTVOKRA, with_field(generic, 5, 15, 10, "1.0E+30"),
+         "GEOMETRY OUT OF RANGE AT LINE    5\r\nThe Receiver Coil Easting is 1.000E+30" + reach},
+        {"a USF coil location of 1e30", CMD::IMPORTUSF, usf_line(coil, "/COIL_LOCATION: 1E30, 0"),
+         "Error at line " + std::to_string(line_of(coil)) + "\r\nThe Receiver Coil Easting is 1.000E+30" + reach},
+        {"a USF loop size of 2e9", CMD::IMPORTUSF, usf_line(loop, "/LOOP_SIZE: 100, 2E9"),
+         "Error at line " + std::to_string(line_of(loop)) + "\r\nThe Loop Size Y is 2.000E+09" + reach},
+    };
+    SHELL.S.LSAVED = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool isusf = c.command == CMD::IMPORTUSF;
+        const std::string name = isusf ? "far.USF" : "far.TEM";
+        std::ofstream(data / name, std::ios::binary) << c.file;
+        kt::clearPrompts();
+        expect_nothing_changes({{c.what, c.command, [&] {
+                                     answerFile(name);
+                                     if (isusf) answerDialog(DLG::INTEGER, DLG::OK);
+                                     answerMessageBox(1);
+                                 }}});
+        EXPECT_EQ(messages(), std::vector<std::string>{c.said});
+        EXPECT_TRUE(SHELL.S.LSAVED);
+    }
+}
+
+// A sounding file whose receiver position is no number (a file saved after
+// such an import): Open takes the sounding and says so; Forward, Multiple
+// Iterations and Estimate Smooth Model name the value to type, as they name
+// a missing loop size, and compute nothing; the USF export writes no file
+// its import would refuse.
+TEST_F(Session, ASoundingFileReceiverThatIsNoNumberIsNamedWhereverItWouldBeUsed) {
+    start();
+    run();
+    install(gt::tem_sounding(TYPENAMES::FIXEDLOOP));
+    SHELL.S.LBOUNDS = false;  // no bounds beside the equivalent models install gives
+    answerFile("fixed.QVR");
+    pick(CMD::SAVEAS);
+    std::string bytes = slurp(data / "fixed.QVR");
+    const std::size_t head = bytes.find("DATAHEAD");
+    ASSERT_NE(head, std::string::npos);
+    const real nan = std::numeric_limits<real>::quiet_NaN();
+    std::memcpy(bytes.data() + head + 20 + offsetof(DATAHEAD, COILX), &nan, 4);
+    std::ofstream(data / "nan.QVR", std::ios::binary) << bytes;
+    const std::string reach = ": it must be a number between -1000000 and 1000000";
+    const std::string missing =
+        "This sounding cannot be computed until these values are typed in Edit > Data:\r\n- the receiver coil "
+        "position (Receiver Coil Easting and Northing)";
+    kt::clearPrompts();
+    answerFile("nan.QVR");
+    answerMessageBox(1);
+    answerMessageBox(1);
+    pick(CMD::OPEN);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "THE FILE GIVES THE SOUNDING A GEOMETRY NO SOUNDING CAN HAVE:\r\nThe Receiver Coil "
+                              "Easting is NaN" + reach + ".\r\nType a number in Edit > Data before the sounding is "
+                              "computed or exported.",
+                              missing}));
+    SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.SNAME, fstr<24>("nan"));
+    ASSERT_TRUE(std::isnan(S.COILX));
+    for (const integer command : {CMD::FORWARD, CMD::MULTIPLE, CMD::ESTSMOOTH}) {
+        SCOPED_TRACE(command);
+        S.LSYNTH = false;
+        kt::clearPrompts();
+        answerMessageBox(1);
+        pick(command);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        EXPECT_EQ(messages(), std::vector<std::string>{missing});
+        EXPECT_FALSE(S.LSYNTH);
+    }
+    kt::clearPrompts();
+    answerMessageBox(1);
+    pick(CMD::EXPORTUSF);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "The sounding cannot be exported to a USF file until a number is typed in Edit > "
+                              "Data: the Receiver Coil Easting is NaN" + reach + "."});
+    for (const auto& e : fs::directory_iterator(data)) EXPECT_NE(e.path().extension(), ".USF") << e.path();
 }
 
 TEST_F(Session, ASirotemFileGivesTheLoopAndTheReceiverOfItsFirstLine) {
