@@ -239,4 +239,16 @@ std::string GEOMETRYFAULTTEXT(const SNDDATA& D) {
     return {};
 }
 
+std::string_view MTCURVESUFFIX(integer C) { return C == 1 ? "XY" : C == 2 ? "YX" : "Inv"; }
+
+integer MTCURVEOFNAME(const fstr<24>& SNAME) {
+    const std::string name = SNAME.trimmed();
+    for (integer c = 1; c <= 3; ++c) {
+        const std::string_view suffix = MTCURVESUFFIX(c);
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return c;
+    }
+    return 0;
+}
+
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sounding/sounding.h"
@@ -202,6 +203,14 @@ bool LISLOOPTEM(const fstr<20>& STYPE);
 // magnetic-field names the conversion knows ("Fixed Loop Radial H ", "Fixed
 // Loop Horiz. H ", "Cicular Loop Rad. H ").
 bool LISTRANSIENT(const fstr<20>& STYPE);
+
+// The MT curve an MT import takes, named on the sounding (which keeps no
+// mode of its own) by the suffix it adds to the name: curve C 1 the xy
+// curve "XY", 2 the yx curve "YX", 3 the rotation invariant "Inv".
+std::string_view MTCURVESUFFIX(integer C);
+// The curve whose suffix SNAME ends with (its trailing blanks dropped): 1,
+// 2 or 3 as MTCURVESUFFIX; 0 when it ends with none.
+integer MTCURVEOFNAME(const fstr<24>& SNAME);
 
 // The one of five things that goes with the data kind named by STYPE: MaxMin
 // coils, EM conductivity, a loop TEM, "Magnetotelluric Data", everything else

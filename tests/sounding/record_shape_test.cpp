@@ -296,4 +296,16 @@ TEST(RecordGeometry, TheFirstValueNoSoundingCanHoldIsNamed) {
     }
 }
 
+// The curve an MT import took, as its suffix names it on the sounding.
+TEST(RecordKinds, TheMtCurveANameEndsWith) {
+    const struct {
+        const char* name;
+        integer curve;
+    } cases[] = {{"RIDGEXY", 1}, {"RIDGEYX", 2}, {"SITE9Inv", 3}, {"tf_edi_rho_onlyXY  ", 1},
+                 {"SITE9", 0},   {"XY", 0},      {"Inv", 0},      {"", 0},
+                 {"RIDGEyx", 0}, {"RIDGEXY 2", 0}};
+    for (const auto& c : cases) EXPECT_EQ(MTCURVEOFNAME(fstr<24>(c.name)), c.curve) << c.name;
+    for (integer k = 1; k <= 3; ++k) EXPECT_EQ(MTCURVEOFNAME(fstr<24>("A" + std::string(MTCURVESUFFIX(k)))), k);
+}
+
 }  // namespace
