@@ -231,7 +231,7 @@ bool USFREADSOUNDINGHEAD(SNDDATA& D, USFSOURCE& F, USFHEAD& H) {
         } else if (L.is(USFK::DAYTIME)) {
             ok = READFLOAT(L, D.TOFDAY, n);
         } else if (L.is(USFK::AZIMUTH)) {
-            ok = READFLOAT(L, D.AZIM, n);
+            ok = READFLOAT(L, D.AZIM, n) && GEOMETRYREAD(&D.AZIM, {"Azimuth"}, GEOMETRYREACH, n);
         } else if (L.is(USFK::POINTS)) {
             integer p = 0;
             if ((ok = READINT(L, p, n))) {

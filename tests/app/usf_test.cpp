@@ -424,6 +424,11 @@ TEST_F(Session, AFileGeometryThatIsNoNumberIsRefusedAndNamed) {
          "Error at line " + std::to_string(line_of(coil)) + "\r\nThe Receiver Coil Easting is 1.000E+30" + reach},
         {"a USF loop size of 2e9", CMD::IMPORTUSF, usf_line(loop, "/LOOP_SIZE: 100, 2E9"),
          "Error at line " + std::to_string(line_of(loop)) + "\r\nThe Loop Size Y is 2.000E+09" + reach},
+        {"a USF location of 1e30", CMD::IMPORTUSF, usf_line(loop, "/LOCATION: 1E30, 0, 0"),
+         "Error at line " + std::to_string(line_of(loop)) +
+             "\r\nThe Easting is 1.000E+30: it must be a number between -1000000000 and 1000000000"},
+        {"a USF azimuth of 1e30", CMD::IMPORTUSF, usf_line(loop, "/AZIMUTH: 1E30"),
+         "Error at line " + std::to_string(line_of(loop)) + "\r\nThe Azimuth is 1.000E+30" + reach},
     };
     SHELL.S.LSAVED = true;
     for (const Case& c : cases) {
