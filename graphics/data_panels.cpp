@@ -213,10 +213,14 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
 
             if (preview) G.ISYMBOL = (K + 1) / 2;
             integer i1, i2;
+            // A reading no sweep takes in (sweep ends short of the points a
+            // file holds) is drawn by none.
+            std::vector<bool> swept(std::size_t(n), false);
             for (integer J = 1; J <= SWEEPCOUNT(S); ++J) {
                 if (!SWEEPRANGE(S, J, i1, i2)) continue;
                 SETPEN(pen(J));
                 for (integer i = i1; i <= i2; ++i) {
+                    swept[std::size_t(i - 1)] = true;
                     const Shown r = observed_point(G, S, i, K, xs[std::size_t(i - 1)], obs[std::size_t(i - 1)]);
                     inside = inside || r.what == SHOWN::DRAWN;
                     if (r.what == SHOWN::NOVALUE) novalue.push_back(i);
@@ -226,6 +230,8 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
                     past.right = past.right || r.right;
                 }
             }
+            for (integer i = 1; i <= n; ++i)
+                if (!swept[std::size_t(i - 1)] && symbol_kind(S, i, K, obs[std::size_t(i - 1)]) != 0) novalue.push_back(i);
             G.ISYMBOL = 0;
 
             SETPEN(PLOTPENS.LAYERED);

@@ -116,12 +116,21 @@ void EQUIVPASTSAY(const GNFRAME& G, const std::vector<std::string>& PAST, intege
     PANELNOTE(G, broken("Equivalent models run past the plot:", PAST, std::fabs(real(G.NDIVX) * G.XLEN)), ROW, true);
 }
 
+namespace {
+
+// Why readings are not drawn, and where they are, for one reading or more.
+std::string undrawn_why(std::size_t N) {
+    return N == 1 ? "the plot cannot show it (Edit > Data lists it)" : "the plot cannot show them (Edit > Data lists them)";
+}
+
+}  // namespace
+
 std::string UNDRAWNTEXT(const std::vector<integer>& POINTS) {
     if (POINTS.empty()) return {};
     std::string text = POINTS.size() == 1 ? "Reading" : "Readings";
     const std::vector<std::string> items = NUMBERRUNS(POINTS);
     for (std::size_t i = 0; i < items.size(); ++i) text += (i == 0 ? " " : ", ") + items[i];
-    return text + " not drawn: no value the plot can show (Edit > Data lists them)";
+    return text + " not drawn: " + undrawn_why(POINTS.size());
 }
 
 integer UNDRAWNSAY(const GNFRAME& G, const std::vector<integer>& POINTS, integer ROW) {
@@ -139,7 +148,7 @@ integer UNDRAWNSAY(const GNFRAME& G, const std::vector<integer>& POINTS, integer
         std::string first = head;
         for (std::size_t i = 0; i < items.size(); ++i) first += (i == 0 ? " " : ", ") + items[i];
         lines = first.size() <= most_characters(wide) ? std::vector<std::string>{first} : broken(head, items, wide);
-        lines.push_back("no value the plot can show (Edit > Data lists them)");
+        lines.push_back(undrawn_why(POINTS.size()));
     }
     return PANELNOTE(G, lines, ROW, true);
 }

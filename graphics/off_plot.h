@@ -59,10 +59,12 @@ std::string EQUIVPASTTEXT(const std::vector<std::string>& PAST);
 void EQUIVPASTSAY(const GNFRAME& G, const std::vector<std::string>& PAST, integer ROW);
 
 // The note of a data panel whose readings POINTS (their numbers, as Edit >
-// Data lists them, ascending) have no value the panel can draw, whatever its
-// axes (missing, not a number, beyond the values drawn, no apparent
-// resistivity, 0 on a logarithmic axis): "Readings 1 to 3, 7 not drawn: no
-// value the plot can show (Edit > Data lists them)"; empty for none.
+// Data lists them, ascending) it cannot draw, whatever its axes (a value
+// missing, beyond the values drawn, without an apparent resistivity, 0 on a
+// logarithmic axis; a reading past the last sweep's end): "Readings 1 to 3,
+// 7 not drawn: the plot cannot show them (Edit > Data lists them)", "Reading
+// 5 not drawn: the plot cannot show it (Edit > Data lists it)"; empty for
+// none.
 std::string UNDRAWNTEXT(const std::vector<integer>& POINTS);
 // Draws UNDRAWNTEXT's note near the bottom edge of panel G, ROW lines in;
 // the lines drawn.

@@ -369,7 +369,7 @@ TEST_F(Session, ReadingsNoPlotCanShowAreNamedOnThePanel) {
     kit::DrawScreenDevice(nullptr);
     EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
     ASSERT_EQ(SHELL.S.NPTS, 6);
-    EXPECT_TRUE(drawn(screen, "Readings 1 to 3 not drawn: no value the plot can show (Edit > Data lists them)"));
+    EXPECT_TRUE(drawn(screen, "Readings 1 to 3 not drawn: the plot cannot show them (Edit > Data lists them)"));
     EXPECT_FALSE(drawn(screen, "Readings 4"));
 }
 

@@ -251,7 +251,7 @@ TEST_F(DataPanels, NegativeMaskedZeroAndNotANumberOnALogAxis) {
     EXPECT_TRUE(symbol_at(1, {at(1, S.TIME(9, 1), 1).x, DF(1).YORG})) << "not a number: on the bottom edge";
     EXPECT_EQ(symbols(rec).size(), 20u) << "the zero falls below the panel, the missing value is not drawn";
     // Neither goes without a word, whatever the axes.
-    EXPECT_EQ(reading_notes(rec), std::vector<std::string>{"Readings 7, 11 not drawn: no value the plot can show "
+    EXPECT_EQ(reading_notes(rec), std::vector<std::string>{"Readings 7, 11 not drawn: the plot cannot show them "
                                                            "(Edit > Data lists them)"});
     // With the mask not in force the masked point is an ordinary square.
     S.LMASKON = false;
@@ -485,6 +485,16 @@ TEST_F(DataPanels, ReadingsPastTheAxesOrWithoutAValueAreNamed) {
         PLOT_RHO(DF, S, SM, 2, ierr, false, false, false);
         EXPECT_EQ(reading_notes(rec), c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
     }
+    // Readings past the end of the last sweep, which no sweep draws.
+    S.NSET(1) = n - 2;
+    DATARESCALE1D(S, SM, DF, MF);
+    rec.reset();
+    integer swept = -1;
+    PLOT_RHO(DF, S, SM, 2, swept, false, false, false);
+    EXPECT_EQ(reading_notes(rec), std::vector<std::string>{"Readings " + std::to_string(n - 1) + ", " +
+                                                           std::to_string(n) + " not drawn: the plot cannot show "
+                                                           "them (Edit > Data lists them)"});
+    S.NSET(1) = n;
     // A reading beyond the values drawn (a unit read wrongly, a missing
     // value's mark), rescaled or not, and one of 0 on the logarithmic axis.
     S.VOLTS(2, 1) = 5e10f;
@@ -496,7 +506,7 @@ TEST_F(DataPanels, ReadingsPastTheAxesOrWithoutAValueAreNamed) {
     integer ierr = -1;
     PLOT_RHO(DF, S, SM, 2, ierr, false, false, false);
     EXPECT_EQ(reading_notes(rec), std::vector<std::string>{"Readings 2 to 4, " + std::to_string(n) +
-                                                           " not drawn: no value the plot can show (Edit > Data "
+                                                           " not drawn: the plot cannot show them (Edit > Data "
                                                            "lists them)"});
 }
 
