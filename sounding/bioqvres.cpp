@@ -85,11 +85,16 @@ struct FILESTATE {
     kit::ContentHash HASH = 0;
 };
 
+// The largest file whose bytes are hashed to tell it from another: far more
+// than a sounding file holds (a few kB), so that a huge file put at its name
+// is not read whole (its size tells it apart).
+constexpr long long HASHEDMOST = 64LL << 20;
+
 // The file FILE as it stands now.
 FILESTATE state_now(const std::string& file) {
     FILESTATE f;
     f.ID = kit::KitFileIdentity(file);
-    if (f.ID.present) f.HASHED = kit::KitFileHash(file, f.HASH);
+    if (f.ID.present && f.ID.size <= HASHEDMOST) f.HASHED = kit::KitFileHash(file, f.HASH);
     return f;
 }
 
