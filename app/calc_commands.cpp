@@ -10,6 +10,7 @@
 #include "app/shell.h"
 #include "app/status_bar.h"
 #include "dialogs/progress_display.h"
+#include "graphics/data_panels.h"
 #include "kit/kit_app.h"
 #include "kit/kit_menu.h"
 #include "kit/kit_resdialog.h"
@@ -116,6 +117,15 @@ struct Restriction {
             s.M.LFIX(first + k) = true;
         }
         LMASKONSAVE = s.LMASKON;
+        // What is drawn meanwhile shows the user's masks, not the
+        // component masked for the fit.
+        try {
+            SHOWNMASKS.LMASK = *s.LMASK;
+            SHOWNMASKS.LMASKON = s.LMASKON;
+            SHOWNMASKS.FOR = &*s.LMASK;
+        } catch (const std::bad_alloc&) {
+            SHOWNMASKS.reset();
+        }
         for (integer j = 1; j <= 2; ++j)
             for (integer i = 1; i <= NP; ++i) {
                 LMASKSAVE[std::size_t((j - 1) * NP + i - 1)] = s.LMASK(i, j);
@@ -131,6 +141,7 @@ struct Restriction {
         for (integer j = 1; j <= 2; ++j)
             for (integer i = 1; i <= NP; ++i) s.LMASK(i, j) = LMASKSAVE[std::size_t((j - 1) * NP + i - 1)];
         s.LMASKON = LMASKONSAVE;
+        SHOWNMASKS.reset();
     }
 };
 

@@ -10,6 +10,7 @@
 #include "kit/kit_resdialog.h"
 #include "lib/strings.h"
 #include "resources/grid_dialog_ids.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
@@ -53,8 +54,12 @@ void MTEDIT(SNDDATA& D, logical& IERR) {
     kit::WDialogPutString(MT_REFERENCE, D.MTREF.trimmed());
     kit::WDialogPutString(MT_ROTATION, D.MTROT.trimmed());
     kit::WDialogPutReal(MT_STATICS, D.STATSHIFT);
-    // The sounding keeps no mode of its own; the field only shows the
-    // resource's text and takes no typing that would go nowhere.
+    // The sounding keeps no mode of its own: the field shows the curve the
+    // import took, as its name says (the resource's text for the xy curve
+    // and a name that says none), and takes no typing that would go nowhere.
+    const integer curve = MTCURVEOFNAME(D.SNAME);
+    if (curve == 2) kit::WDialogPutString(MT_MODE, "yx TM");
+    else if (curve == 3) kit::WDialogPutString(MT_MODE, "invariant");
     kit::WDialogFieldState(MT_MODE, kit::FieldReadOnly);
     const integer npts = std::clamp<integer>(D.NPTS, 0, E.NROWS);
     if (npts > 0) {

@@ -119,6 +119,19 @@ bool endoffile(const READING& R) {
     return false;
 }
 
+// Whether the geometry values read from the line just read are numbers a
+// sounding can hold; the first that is not is said, with the line.
+bool geometry(const READING& R, std::initializer_list<GEOMETRYVALUE> VALUES) {
+    for (const GEOMETRYVALUE& g : VALUES) {
+        if (LGEOMETRYOK(g.VALUE, g.REACH)) continue;
+        std::string t = GEOMETRYVALUETEXT(g.NAME, g.VALUE, g.REACH);
+        t[0] = 'T';
+        WINMSG("GEOMETRY OUT OF RANGE AT LINE" + R.at() + "\r\n" + t);
+        return false;
+    }
+    return true;
+}
+
 // The header lines of the file's family into D; the loop code and the
 // instrument code into LOOP and CODE.
 bool HEADER(READING& R, SNDDATA& D, fstr<4>& LOOP, fstr<4>& CODE) {
@@ -174,6 +187,16 @@ bool HEADER(READING& R, SNDDATA& D, fstr<4>& LOOP, fstr<4>& CODE) {
             break;
     }
     if (f.BAD) return readerror(R);
+    const bool placed = kind == FAMILY::GEONICS || kind == FAMILY::GENERIC;
+    if (placed && !geometry(R, {{"Easting", D.XEAST, PLACEREACH},
+                                {"Northing", D.YNORTH, PLACEREACH},
+                                {"Elevation", D.ZELEV, PLACEREACH}}))
+        return false;
+    if (kind == FAMILY::SIROTEM && !geometry(R, {{"Loop Size X", D.LOOPX, GEOMETRYREACH},
+                                                 {"Loop Size Y", D.LOOPY, GEOMETRYREACH},
+                                                 {"Receiver Coil Easting", D.COILX, GEOMETRYREACH},
+                                                 {"Receiver Coil Northing", D.COILY, GEOMETRYREACH}}))
+        return false;
     if (mk2)
         D.SINSTR = "Sirotem MK-2        ";
     else if (!TEMINSTRUMENT(CODE, D.SINSTR))
@@ -249,6 +272,11 @@ bool HEADER(READING& R, SNDDATA& D, fstr<4>& LOOP, fstr<4>& CODE) {
         for (real& x : v) x = g.F(10, 3);
         if (g.BAD) return readerror(R);
         for (int i = 0; i < 4; ++i) *order[i] = v[i];
+        if (!geometry(R, {{"Loop Size X", D.LOOPX, GEOMETRYREACH},
+                          {"Loop Size Y", D.LOOPY, GEOMETRYREACH},
+                          {"Receiver Coil Easting", D.COILX, GEOMETRYREACH},
+                          {"Receiver Coil Northing", D.COILY, GEOMETRYREACH}}))
+            return false;
     }
     // The heading line of the data.
     if (!R.next(text)) return endoffile(R);

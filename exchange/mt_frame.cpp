@@ -264,7 +264,7 @@ bool CHOOSE(MTCHOICE& C, const CURVES& have) {
 // NAME with the suffix of curve c appended after its last non-blank
 // character, when the whole suffix fits.
 fstr<24> SUFFIXED(const fstr<24>& NAME, integer c) {
-    const std::string_view suffix = c == 1 ? "XY" : c == 2 ? "YX" : "Inv";
+    const std::string_view suffix = MTCURVESUFFIX(c);
     const integer n = INDSTR(NAME);
     if (n + integer(suffix.size()) > 24) return NAME;
     return fstr<24>(NAME.trimmed() + std::string(suffix));

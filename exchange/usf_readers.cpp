@@ -25,6 +25,22 @@ const std::string ENDOFFILE = "end of file while trying to read line";
 
 // MESSAGE at the line F stands at, or, when the file could not be read on,
 // why not.
+// Whether VALUES, read on line LINE for the geometry fields NAMES, are
+// numbers a sounding can hold within REACH; the first that is not is said.
+bool GEOMETRYREAD(const real* VALUES, std::initializer_list<const char*> NAMES, real REACH, integer LINE) {
+    const real* v = VALUES;
+    for (const char* name : NAMES) {
+        if (!LGEOMETRYOK(*v, REACH)) {
+            std::string t = GEOMETRYVALUETEXT(name, *v, REACH);
+            t[0] = 'T';
+            REPORTERROR(LINE, t);
+            return false;
+        }
+        ++v;
+    }
+    return true;
+}
+
 bool failed(const USFSOURCE& F, std::string_view MESSAGE) {
     REPORTERROR(F.LINE, F.FAILURE.empty() ? MESSAGE : std::string_view(F.FAILURE));
     return false;
@@ -199,19 +215,23 @@ bool USFREADSOUNDINGHEAD(SNDDATA& D, USFSOURCE& F, USFHEAD& H) {
             D.STYPE = TYPEOFARRAY(word);
         } else if (L.is(USFK::COIL_LOCATION)) {
             real v[2];
-            if ((ok = READFLOATS(L, v, n))) D.COILX = v[0], D.COILY = v[1];
+            if ((ok = READFLOATS(L, v, n) && GEOMETRYREAD(v, {"Receiver Coil Easting", "Receiver Coil Northing"},
+                                                          GEOMETRYREACH, n)))
+                D.COILX = v[0], D.COILY = v[1];
         } else if (L.is(USFK::LOOP_SIZE)) {
             real v[2];
-            if ((ok = READFLOATS(L, v, n))) D.LOOPX = v[0], D.LOOPY = v[1];
+            if ((ok = READFLOATS(L, v, n) && GEOMETRYREAD(v, {"Loop Size X", "Loop Size Y"}, GEOMETRYREACH, n)))
+                D.LOOPX = v[0], D.LOOPY = v[1];
         } else if (L.is(USFK::LOCATION)) {
             real v[3];
-            if ((ok = READFLOATS(L, v, n))) D.XEAST = v[0], D.YNORTH = v[1], D.ZELEV = v[2];
+            if ((ok = READFLOATS(L, v, n) && GEOMETRYREAD(v, {"Easting", "Northing", "Elevation"}, PLACEREACH, n)))
+                D.XEAST = v[0], D.YNORTH = v[1], D.ZELEV = v[2];
         } else if (L.is(USFK::DATE)) {
             ok = READINT(L, D.IDATE, n);
         } else if (L.is(USFK::DAYTIME)) {
             ok = READFLOAT(L, D.TOFDAY, n);
         } else if (L.is(USFK::AZIMUTH)) {
-            ok = READFLOAT(L, D.AZIM, n);
+            ok = READFLOAT(L, D.AZIM, n) && GEOMETRYREAD(&D.AZIM, {"Azimuth"}, GEOMETRYREACH, n);
         } else if (L.is(USFK::POINTS)) {
             integer p = 0;
             if ((ok = READINT(L, p, n))) {

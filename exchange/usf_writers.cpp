@@ -276,6 +276,12 @@ void USFOUT(const SOUNDING& S) {
                " points: no USF file was written.");
         return;
     }
+    // A location, loop or receiver that is no number would be written as one
+    // that the import of the file refuses.
+    if (const std::string t = GEOMETRYFAULTTEXT(S); !t.empty()) {
+        WINMSG("The sounding cannot be exported to a USF file until a number is typed in Edit > Data: " + t + ".");
+        return;
+    }
     const std::string name =
         EXPORTCHOOSE("Universal Sounding Format File|*.USF|", "Universal Sounding Format File", S.SNAME);
     if (name.empty()) return;

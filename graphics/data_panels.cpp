@@ -19,6 +19,8 @@
 
 namespace qv {
 
+SHOWNMASKSTATE SHOWNMASKS;
+
 namespace {
 
 // Half-width and half-height of a data symbol, and the shortest error bar
@@ -86,23 +88,55 @@ integer symbol_kind(const SOUNDING& S, integer i, integer K, real v) {
     const bool emc = LISEMC(S.STYPE);
     // A dipole the instrument did not read has no points, masked or not.
     if (emc && LUNMEASURED(S, K)) return 0;
-    if (S.LMASKON && MASKAT(*S.LMASK, i, K)) return 4;
+    // A fit that masks a component of its own accord shows the user's masks.
+    const bool stood = SHOWNMASKS.FOR == &*S.LMASK;
+    if (stood ? SHOWNMASKS.LMASKON && MASKAT(SHOWNMASKS.LMASK, i, K) : S.LMASKON && MASKAT(*S.LMASK, i, K))
+        return 4;
     if (S.STYPE == TYPENAMES::MTPREVIEW) return (K + 1) / 2;
     if (v < 0) return 2;
     if (emc || LISMAXMIN(S.STYPE)) return K == 2 ? 3 : 1;
     return 1;
 }
 
+// What became of one observed reading on its panel.
+enum class SHOWN {
+    DRAWN,    // drawn: where it lies, or at the edge of the y range it lies past (EDGES say which)
+    PAST,     // it lies past the panel's x range (EDGES say where), not drawn
+    NOVALUE,  // it has no value the panel can draw, whatever its axes
+    NONE,     // nothing is to be drawn (a dipole the instrument did not read)
+};
+struct Shown {
+    SHOWN what = SHOWN::DRAWN;
+    bool above = false, below = false, left = false, right = false;
+};
+
 // Observed point i of component K at world (x, v), with its error bar: BARUP
 // and BARDOWN, where given, are the drawn values the bar spans (a transient's
 // apparent resistivities of its voltage raised and lowered by its error);
-// else the bar is the error of the value as stored, on the panel's axis.
-void observed_point(GNFRAME& G, const SOUNDING& S, integer i, integer K, real x, real v, const real* BARUP,
-                    const real* BARDOWN) {
-    const OBSERVEDPLACE at = OBSERVEDAT(G, x, v);
-    if (!at.DRAWN) return;
+// else the bar is the error of the value as stored, on the panel's axis. A
+// reading past the y range is drawn at that edge with an arrow
+// (OBSERVEDAT); one past the x range is not drawn, and what became of it is
+// returned for the panel's note.
+Shown observed_point(GNFRAME& G, const SOUNDING& S, integer i, integer K, real x, real v, const real* BARUP,
+                     const real* BARDOWN) {
     const integer kind = symbol_kind(S, i, K, v);
-    if (kind == 0) return;
+    if (kind == 0) return {SHOWN::NONE};
+    // A value past the values drawn (a file's mark of a missing one, a
+    // reading a unit read wrongly made huge), or one a logarithmic axis has
+    // no place for (0, or a magnitude its scaling leaves out). A value that
+    // is not a number is drawn on the bottom edge, where PLOFY puts it.
+    if (!std::isnan(v) && (!(std::fabs(v) <= DRAWLIMIT) || (G.LLOGY && !(std::fabs(v) > 1.0e-15f))))
+        return {SHOWN::NOVALUE};
+    if (!(std::fabs(x) <= DRAWLIMIT) || (G.LLOGX && !(std::fabs(x) > 1.0e-15f))) return {SHOWN::NOVALUE};
+    const OBSERVEDPLACE at = OBSERVEDAT(G, x, v);
+    if (!at.DRAWN) {
+        Shown r;
+        const real px = PLOFX(x, G);
+        r.what = SHOWN::PAST;
+        r.left = px < G.XCLIPLO;
+        r.right = px > G.XCLIPHI;
+        return r;
+    }
     const real px = at.PX, py = at.PY;
     G.ISYMBOL = kind;
     BOX(px, py, SYMBOLHALF, SYMBOLHALF, false, G);
@@ -115,15 +149,19 @@ void observed_point(GNFRAME& G, const SOUNDING& S, integer i, integer K, real x,
         PLOTXY(px, edge, 2);
         PLOTXY(px + ARROWHALF, edge + in * ARROWHALF, 2);
         PLOTXY(px, py, 3);
-        return;
+        // Drawn, but not where it lies: the panel's note says so too.
+        Shown r;
+        r.above = at.OFF > 0;
+        r.below = at.OFF < 0;
+        return r;
     }
     const real e = VALUEAT(*S.UVOLTS, i, K);
-    if (!(e > 0) || e > DRAWLIMIT) return;
+    if (!(e > 0) || e > DRAWLIMIT) return {};
     real up = 0, down = 0;
     if (BARUP && BARDOWN) {
         // Each end where its value is drawn, the larger magnitude above.
         const real a = BARUP[i - 1], b = BARDOWN[i - 1];
-        if (a > DRAWLIMIT || b > DRAWLIMIT) return;
+        if (a > DRAWLIMIT || b > DRAWLIMIT) return {};
         const real hi = PLOFY(std::max(std::fabs(a), std::fabs(b)), G) - py;
         const real lo = py - PLOFY(std::min(std::fabs(a), std::fabs(b)), G);
         up = G.YLEN < 0 ? -lo : hi;
@@ -136,10 +174,11 @@ void observed_point(GNFRAME& G, const SOUNDING& S, integer i, integer K, real x,
         else up = (percent ? 0.01f * e * std::fabs(v) : e) * std::fabs(G.YSCL);
         down = up;
     }
-    if (!(std::max(up, down) > SHORTESTBAR) || !std::isfinite(up) || !std::isfinite(down)) return;
+    if (!(std::max(up, down) > SHORTESTBAR) || !std::isfinite(up) || !std::isfinite(down)) return {};
     PLOTXY(px, std::min(py + std::max(up, 0.0f), G.YCLIPHI), 3);
     PLOTXY(px, std::max(py - std::max(down, 0.0f), G.YCLIPLO), 2);
     PLOTXY(px, py, 3);
+    return {};
 }
 
 // Where one synthetic curve runs past the panel's y range, within its x range.
@@ -210,8 +249,11 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
         GNFRAME& G = FRAME(I);
         PLOTXY(G.XORG, G.YORG, -3);
         // A synthetic curve the zoom or the axes the user set leave out is
-        // never taken for one not computed.
+        // never taken for one not computed; a reading never for one not made.
         OFFPLOT note;
+        Shown past;
+        bool inside = false;
+        std::vector<integer> novalue;
         for (integer K : panel_components(S, I)) {
             CURVEVALUES(S, SM, K, obs.data(), lay.data(), smo.data());
             // A transient's readings are drawn as apparent resistivities,
@@ -234,13 +276,27 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
 
             if (preview) G.ISYMBOL = (K + 1) / 2;
             integer i1, i2;
+            // A reading no sweep takes in (sweep ends short of the points a
+            // file holds) is drawn by none.
+            std::vector<bool> swept(std::size_t(n), false);
             for (integer J = 1; J <= SWEEPCOUNT(S); ++J) {
                 if (!SWEEPRANGE(S, J, i1, i2)) continue;
                 SETPEN(pen(J));
-                for (integer i = i1; i <= i2; ++i)
-                    observed_point(G, S, i, K, xs[std::size_t(i - 1)], obs[std::size_t(i - 1)],
-                                   transient ? barup.data() : nullptr, transient ? bardown.data() : nullptr);
+                for (integer i = i1; i <= i2; ++i) {
+                    swept[std::size_t(i - 1)] = true;
+                    const Shown r =
+                        observed_point(G, S, i, K, xs[std::size_t(i - 1)], obs[std::size_t(i - 1)],
+                                       transient ? barup.data() : nullptr, transient ? bardown.data() : nullptr);
+                    inside = inside || (r.what == SHOWN::DRAWN && !r.above && !r.below);
+                    if (r.what == SHOWN::NOVALUE) novalue.push_back(i);
+                    past.above = past.above || r.above;
+                    past.below = past.below || r.below;
+                    past.left = past.left || r.left;
+                    past.right = past.right || r.right;
+                }
             }
+            for (integer i = 1; i <= n; ++i)
+                if (!swept[std::size_t(i - 1)] && symbol_kind(S, i, K, obs[std::size_t(i - 1)]) != 0) novalue.push_back(i);
             G.ISYMBOL = 0;
 
             SETPEN(PLOTPENS.LAYERED);
@@ -267,7 +323,13 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
                 outside.into(note);
             }
         }
-        OFFPLOTSAY(G, "Synthetic curve", note, 0);
+        const integer used = OFFPLOTSAY(G, "Synthetic curve", note, 0);
+        OFFPLOT readings;
+        readings.take(past.above, past.below, past.left, past.right, inside);
+        OFFPLOTSAY(G, "Readings", readings, used, "them");
+        std::sort(novalue.begin(), novalue.end());
+        novalue.erase(std::unique(novalue.begin(), novalue.end()), novalue.end());
+        UNDRAWNSAY(G, novalue, 0);
     }
     PLOTXY(0, 0, 3);
 }

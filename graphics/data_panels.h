@@ -14,6 +14,24 @@
 
 namespace qv {
 
+// The point masks the data plot shows in place of those of the sounding it
+// draws while a computation fits with masks of its own: a restricted
+// inversion, and the smooth estimate's first pass on resistivity data with
+// IP, leave a component out of the fit by masking every reading of it, and
+// what they draw meanwhile shows the user's masks, not those. FOR is the
+// LMASK array the masks stand in for (S's and SM's, which share it); a
+// sounding with another is drawn with its own.
+struct SHOWNMASKSTATE {
+    const Array2<logical>* FOR = nullptr;
+    Array2<logical> LMASK;     // the user's masks
+    logical LMASKON = false;   // and whether they are in force
+    void reset() { *this = SHOWNMASKSTATE(); }
+};
+// Written by the shell's restricted fits, which set it before they mask a
+// component and reset it when they give the masks back; read by the data
+// plot's symbols.
+extern SHOWNMASKSTATE SHOWNMASKS;
+
 // Draws the data plot of S into the panels of FRAME (NPANEL of them; NFRAME,
 // the extent of FRAME, is not used). LLAYER draws S's layered-model
 // synthetics, LSMOO SM's smooth-model synthetics (both only where their
@@ -47,7 +65,10 @@ OBSERVEDPLACE OBSERVEDAT(const GNFRAME& G, real X, real V);
 // a forward run that does not rescale) says so inside its frame: "Synthetic
 // curve [partly ]above|below|above and below the plot: View > Unzoom shows
 // it" (OFFPLOTSAY), "partly" only when every curve that runs past shows some
-// of itself. IERR as for PLOT_RHO.
+// of itself; so do readings past its axes ("Readings [partly ]<edges> the
+// plot: View > Unzoom shows them", below the curves' note), and readings no
+// axes could show are named by number near its foot (UNDRAWNSAY). IERR as
+// for PLOT_RHO.
 void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integer& IERR, const logical& LLAYER,
                    const logical& LSMOO);
 

@@ -38,6 +38,27 @@ void caption(real X, real Y, real H, const fstr<L>& TEXT, real ANG) {
     if (n > 0) CENTSY(X, Y, H, TEXT.view(), ANG, n);
 }
 
+// Parameter M of R's model as the report's bounds table names it: its group
+// ("RHO", "COND" for conductivity data, "IP", "THICK" or "DEPTH") and its
+// number in the group.
+std::string PARAMLABEL(const SOUNDING& R, integer M) {
+    const integer nl = R.M.NLAYER, values = R.M.NPROP * nl;
+    if (M <= nl) return (LISEMC(R.STYPE) ? "COND " : "RHO ") + std::to_string(M);
+    if (M <= values) return "IP " + std::to_string(M - nl);
+    return (R.M.LDEPTH ? "DEPTH " : "THICK ") + std::to_string(M - values);
+}
+
+// A bound as the report prints it: rounded to the digits shown, in the
+// exponent form far from 1.
+std::string BOUNDTEXT(real V) {
+    char text[15];
+    integer n = 0;
+    FMTFN(text, 15, V, n);
+    std::string t(text, std::size_t(n));
+    const std::size_t a = t.find_first_not_of(' ');
+    return a == std::string::npos ? t : t.substr(a);
+}
+
 // Panels of the model plot: one per property of S's model, at most two.
 integer model_panels(const SOUNDING& S) { return std::clamp<integer>(S.M.NPROP, 1, 2); }
 
@@ -102,20 +123,28 @@ struct Panel {
     // Where a bound of R is open (the fit stays as good beyond it), the
     // equivalent model at that end gets an arrowhead pointing on, away from
     // the model: at the middle of the layer whose value it is, or of the
-    // step of the interface whose thickness or depth it is. In the
-    // equivalent models' pen.
+    // step of the interface whose thickness or depth it is; where that lies
+    // past the panel, at the panel's edge. In the equivalent models' pen.
+    // The bounds whose equivalent models run past the panel there are noted
+    // in PAST ("RHO 2 to 0.0223"), for the panel to say where they go.
     void opens(const SOUNDING& R, integer K) {
         const MODEL& M = R.M;
         const integer nl = M.NLAYER, iv = (K - 1) * nl, ib = M.NPROP * nl;
         std::vector<real> row, X0(std::size_t(2 * nl)), Y0(std::size_t(2 * nl));
         integer n0 = 0;
         MDL2LIN(ZTOP, ZBOT, X0.data(), Y0.data(), n0, M.PAR.data() + iv, M.PAR.data() + ib, nl, M.LDEPTH);
+        // The panel in plot units about its origin, a hair wider so that a
+        // tip on the frame is inside.
+        const real xaxis = real(G.NDIVX) * G.XLEN, yaxis = real(G.NDIVY) * G.YLEN;
+        const real xlo = std::min<real>(0, xaxis), xhi = std::max<real>(0, xaxis);
+        const real ylo = std::min<real>(0, yaxis), yhi = std::max<real>(0, yaxis);
+        const real slack = 1.0e-3f * std::max(xhi - xlo, yhi - ylo);
         for (integer m = 1; m <= M.NPAR; ++m) {
             const bool value = m > iv && m <= iv + nl, boundary = m > ib;
             if (!value && !boundary) continue;
             for (const bool upper : {true, false}) {
                 const integer k = upper ? 2 * m - 1 : 2 * m;
-                if (!BOUNDOPEN(R, m, upper) || !LEQUIVROW(R, k)) continue;
+                if (!LEQUIVROW(R, k)) continue;
                 EQUIVROW(R, k, row);
                 X.resize(std::size_t(2 * nl));
                 Y.resize(std::size_t(2 * nl));
@@ -127,17 +156,34 @@ struct Panel {
                 real ax, ay, bx, by, fx, fy;
                 plot(X[a], Y[a], ax, ay);
                 plot(X[b], Y[b], bx, by);
-                const real tx = (ax + bx) / 2, ty = (ay + by) / 2;
                 plot(X0[a], Y0[a], fx, fy);
                 if (value) {
                     real gx, gy;
                     plot(X0[b], Y0[b], gx, gy);
                     fx = (fx + gx) / 2, fy = (fy + gy) / 2;
                 }
-                // Along the value axis for a value, the depth axis for an interface.
+                // Along the value axis for a value, the depth axis for an
+                // interface. Across it the arrow sits at the middle of the
+                // part of its segment the panel shows (the step of an
+                // interface whose layer's value lies off the panel too).
                 const bool alongx = value != ondata;
+                const real clo = alongx ? ylo : xlo, chi = alongx ? yhi : xhi;
+                const real c1 = alongx ? ay : ax, c2 = alongx ? by : bx;
+                if (!std::isfinite(c1) || !std::isfinite(c2) || std::max(c1, c2) < clo - slack ||
+                    std::min(c1, c2) > chi + slack)
+                    continue;
+                const real across = (std::clamp(c1, clo, chi) + std::clamp(c2, clo, chi)) / 2;
+                real tx = alongx ? (ax + bx) / 2 : across, ty = alongx ? across : (ay + by) / 2;
                 const real d = alongx ? tx - fx : ty - fy;
                 if (!(std::fabs(d) > 1e-4f) || !std::isfinite(tx) || !std::isfinite(ty)) continue;
+                // A bound past the panel's edge along the arrow's axis: the
+                // arrow stands on the edge.
+                real& along = alongx ? tx : ty;
+                const real lo = alongx ? xlo : ylo, hi = alongx ? xhi : yhi;
+                const bool past = along < lo - slack || along > hi + slack;
+                if (past) PAST.push_back(PARAMLABEL(R, m) + " to " + BOUNDTEXT(row[std::size_t(m - 1)]));
+                if (!BOUNDOPEN(R, m, upper)) continue;
+                along = std::clamp(along, lo, hi);
                 const real ux = alongx ? (d > 0 ? 1.0f : -1.0f) : 0, uy = alongx ? 0 : (d > 0 ? 1.0f : -1.0f);
                 const real hx[3] = {tx - OPENARROW * ux - OPENBARB * uy, tx, tx - OPENARROW * ux + OPENBARB * uy};
                 const real hy[3] = {ty - OPENARROW * uy + OPENBARB * ux, ty, ty - OPENARROW * uy - OPENBARB * ux};
@@ -146,6 +192,10 @@ struct Panel {
             }
         }
     }
+
+    // The bounds of the models drawn whose equivalent models run past the
+    // panel (opens).
+    std::vector<std::string> PAST;
 };
 
 // Model panel F as the drawing lays it out: transforms set, a logarithmic
@@ -223,7 +273,7 @@ void PLOTMODELSECTIONS(const SOUNDING& S, const SOUNDING& SM, GNFRAME2& FRAME, c
         PLOTXY(G.XORG, G.YORG, -3);
         PCLIP(std::min<real>(0, xaxis), std::max<real>(0, xaxis), std::min<real>(0, yaxis),
               std::max<real>(0, yaxis));
-        Panel p{G, 0, 0, ondata, {}, {}};
+        Panel p{G, 0, 0, ondata, {}, {}, {}};
         if (ondata) {
             // Depth along the data panel's x axis.
             p.ZTOP = decade(G.IEXPX);
@@ -238,6 +288,9 @@ void PLOTMODELSECTIONS(const SOUNDING& S, const SOUNDING& SM, GNFRAME2& FRAME, c
 
         if (LLAYER) p.model(S, K, LEQV, PLOTPENS.LAYERED);
         if (SM.M.NLAYER > 0 && SM.LSYNTH && LSMOO) p.model(SM, K, LEQVSM, PLOTPENS.SMOOTH);
+        // Where the equivalent models go that the panel leaves out: the
+        // scaling keeps the model's room, and a bound decades away is named.
+        EQUIVPASTSAY(G, p.PAST, ondata ? 1 : 0);
         if (nbostick > 2)
             p.line(bostick.data(), bostick.data() + nbostick, nbostick, true, PLOTPENS.BOSTICK, false);
         if (nniblett > 2)

@@ -94,6 +94,8 @@ void TITLEBLOCK(const SOUNDING& S, real& Y) {
 
 }  // namespace
 
+REPORTPAGESTATE REPORTPAGE;
+
 real PRINTLINE() { return kit::KitGraphicsInfo(kit::InfoLineSpacing); }
 
 void REPORTBODYFONT(integer PAGE) { REPORTFONT(PAGE > 1 ? PRINTFONT.ISTYLE : 0, 0.55f); }
@@ -128,6 +130,8 @@ void PAGECHECK(const fstr<24>& NAME, real& Y, const real& H, integer& PAGE, logi
     LEFTSTRING(Y, 0.0f, name.data(), integer(name.size()));
     PAGENUMBER(PAGE, Y, 7.2f);
     Y -= 1.5f * H;
+    // The advance that began the page lands on its first line.
+    REPORTPAGE.TOP = Y + H;
     LBREAK = true;
 }
 
@@ -161,6 +165,7 @@ void PRINTSOUND(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELF
     REPORTFONT(PRINTFONT.ISTYLE, 1.0f);
     real Y = 0;
     TITLEBLOCK(S, Y);
+    REPORTPAGE.TOP = Y;
 
     if (P.LPWORK && S.LVI) WORKOUT(S, page, Y);
     if (P.LPDATA) PRINTDATA(S, SM, page, Y);
@@ -174,6 +179,7 @@ void PRINTSOUND(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELF
     if (P.LPBOUNDS && LREPORTBOUNDS(SM)) PARBOUNDOUT(SM, page, Y);
     if (P.LPRESOLVS && LREPORTRESOLV(SM)) RESOUT(SM, page, Y);
     kit::KitHardcopy("S");
+    REPORTPAGE.reset();
 }
 
 }  // namespace qv

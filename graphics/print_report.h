@@ -29,6 +29,19 @@ void PAGECHECK(const fstr<24>& NAME, real& Y, const real& H, integer& PAGE, logi
 // The line spacing of the current text size, in text page units.
 real PRINTLINE();
 
+// The text page being printed: TOP, the print position at which its first
+// table begins, below the title block on the first text page and below the
+// page heading on the others.
+struct REPORTPAGESTATE {
+    real TOP = 1.0e30f;  // no text page begun
+    void reset() { *this = REPORTPAGESTATE(); }
+};
+// Where the tables of the text page being printed begin: a table that begins
+// there is not moved to the next page to keep it whole (KEEPTOGETHER), which
+// would leave this page holding nothing but its headings. Written by
+// PRINTSOUND and PAGECHECK, read by KEEPTOGETHER; reset when a job ends.
+extern REPORTPAGESTATE REPORTPAGE;
+
 // The font of the report's lines on page PAGE: PRINTFONT at 0.55 of its
 // size, regular on the first page, in its own style on the pages after.
 void REPORTBODYFONT(integer PAGE);

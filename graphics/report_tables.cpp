@@ -335,6 +335,9 @@ static real PAGELINES() {
 void KEEPTOGETHER(real& Y, real LINES) {
     const real h = PRINTLINE();
     if (Y - LINES * h >= 1.5f * h) return;
+    // Nothing but the page's headings (the title block of the first text
+    // page) above: the table begins here.
+    if (Y >= REPORTPAGE.TOP - 1e-4f) return;
     if (LINES <= PAGELINES()) Y = 0;
 }
 
@@ -768,62 +771,109 @@ const char* open_remark(const SOUNDING& R, integer n) {
 void PARBOUNDOUT(SOUNDING& R, integer& PAGE, real& Y) {
     const MODEL& M = R.M;
     const integer nl = M.NLAYER;
-    // The table is the 52 columns of (14X,I2,3F12.2) ending at 3.6, the group
-    // label from column 8: each heading and field stands right-aligned at the
-    // end of its columns, a character width apart, so that the columns line
-    // up down the table in any font.
-    auto end = [](integer COLUMN) {
-        return 3.6f - real(52 - COLUMN) * kit::KitGraphicsInfo(kit::InfoCharWidth);
+    // Each row: the group's label on its first row, the layer, the bounds
+    // beside the best value as the model table prints them (so that the model
+    // reads alike in both tables, and a bound decades away reads in the
+    // exponent form rather than fill its column), and what is open.
+    struct BOUNDROW {
+        std::string label, layer, value[3];
+        const char* remark;
+        bool blank;  // the first row of a group after the first: a blank line above
+    };
+    auto number = [](real v) {
+        if (!std::isfinite(v)) return TRIMMED(DASHAUTO);
+        char text[15];
+        integer n = 0;
+        FMTFN(text, 15, v, n);
+        return TRIMMED(std::string(text, std::size_t(n)));
+    };
+    std::vector<BOUNDROW> rows;
+    auto add = [&](integer layer, integer n, const char* label) {
+        rows.push_back({label ? label : "", std::to_string(layer), {number(AT(R.PARMIN, n)), number(AT(M.PAR, n)),
+                        number(AT(R.PARMAX, n))}, open_remark(R, n), label && !rows.empty()});
+    };
+    const bool emc = LISEMC(R.STYPE);
+    for (integer p = 1; p <= M.NPROP; ++p)
+        for (integer k = 1; k <= nl; ++k)
+            add(k, (p - 1) * nl + k, k > 1 ? nullptr : p == 1 ? (emc ? "COND" : "RHO") : "IP");
+    for (integer k = 1; k < nl; ++k) add(k, M.NPROP * nl + k, k > 1 ? nullptr : M.LDEPTH ? "DEPTH" : "THICK");
+    bool open = false;
+    for (const BOUNDROW& r : rows) open = open || r.remark;
+
+    // The columns: as wide as their heading or their widest entry in the
+    // widest of the report's fonts (a table may cross onto a page whose font
+    // differs from the first one's), two blanks apart.
+    constexpr integer LABEL = 0, LAYER = 1, REMARK = 5;
+    const char* const HEAD[6] = {"", "LAYER", "MINIMUM", "BEST", "MAXIMUM", ""};
+    real wide[6] = {}, gap = 0;
+    for (integer page : {1, 2}) {
+        REPORTBODYFONT(page);
+        gap = std::max(gap, 2 * BLANK());
+        for (integer c = 0; c < 6; ++c) wide[c] = std::max(wide[c], WIDTH(HEAD[c]));
+        for (const BOUNDROW& r : rows) {
+            wide[LABEL] = std::max(wide[LABEL], WIDTH(r.label));
+            wide[LAYER] = std::max(wide[LAYER], WIDTH(r.layer));
+            for (integer c = 0; c < 3; ++c) wide[2 + c] = std::max(wide[2 + c], WIDTH(r.value[c]));
+            if (r.remark) wide[REMARK] = std::max(wide[REMARK], WIDTH(r.remark));
+        }
+    }
+    REPORTBODYFONT(PAGE);
+    // Where each column starts, from the table's left edge; the columns of
+    // figures end at 3.6 as the report has always put them, unless the
+    // columns before them need more room; the table moves left for its
+    // remarks, and a table wider than the page is drawn smaller, every line
+    // alike.
+    real from[6] = {}, at = 0;
+    for (integer c = 0; c < 6; ++c) {
+        from[c] = at;
+        at += wide[c] + gap;
+    }
+    const real figures = from[4] + wide[4], whole = open ? from[REMARK] + wide[REMARK] : figures;
+    constexpr real MARGIN = 0.1f;
+    const real room = PAGEWIDE - 2 * MARGIN;
+    const real f = whole > room ? room / whole : 1;
+    real left = std::max(MARGIN, 3.6f - f * figures);
+    left = std::max(MARGIN, std::min(left, PAGEWIDE - MARGIN - f * whole));
+    auto start = [&](integer c) { return left + f * from[c]; };
+    auto end = [&](integer c) { return left + f * (from[c] + wide[c]); };
+    auto sized = [&](auto DRAW) {
+        if (f < 1) kit::KitCharSize(f, f);
+        DRAW();
+        if (f < 1) kit::KitCharSize(1, 1);
     };
     auto head = [&] {
-        for (const auto& [column, text] : {std::pair<integer, const char*>{16, "LAYER"},
-                                           {28, "MINIMUM"},
-                                           {40, "BEST"},
-                                           {52, "MAXIMUM"}})
-            RIGHT(Y, end(column), text);
+        sized([&] {
+            for (integer c = LAYER; c <= 4; ++c) CENT(Y, (start(c) + end(c)) / 2, HEAD[c]);
+        });
         Y -= 2 * PRINTLINE();
     };
-    // The advance before each row but the first repeats the heading on a new
-    // page, so that a heading never stands at a page's foot without rows.
-    // The first row of every group after the first has a blank line above.
-    bool first = true;
-    auto row = [&](integer layer, integer n, const char* label, bool blank) {
-        if (!first) {
-            if (blank) SKIP(Y);
-            logical brk = false;
-            ADVANCE(R, PAGE, Y, brk);
-            if (brk) head();
-        }
-        first = false;
-        // A bound of a poorly resolved parameter can fill its field: the row
-        // keeps its items apart as the other tables do.
-        ROW line;
-        if (label) line.left(end(7), label);
-        line.right(end(16), fmt_i(layer, 2));
-        line.right(end(28), fmt_f(AT(R.PARMIN, n), 12, 2));
-        line.right(end(40), fmt_f(AT(M.PAR, n), 12, 2));
-        line.right(end(52), fmt_f(AT(R.PARMAX, n), 12, 2));
-        // Beside the figures, where they leave their columns as they are.
-        if (const char* remark = open_remark(R, n)) line.left(end(54), remark);
-        line.draw(Y);
-    };
+
     STARTRULE(Y, 5);
     // The title, the heading, a line a parameter with a blank line between
     // the groups.
-    const integer groups = M.NPROP + (nl > 1 ? 1 : 0), rows = M.NPROP * nl + std::max<integer>(nl - 1, 0);
-    bool open = false;
-    for (integer n = 1; n <= M.NPAR; ++n) open = open || open_remark(R, n);
-    KEEPTOGETHER(Y, 1 + 1.5f + 2 + real(rows - 1 + groups - 1) + (open ? 1.5f : 0));
+    const integer groups = M.NPROP + (nl > 1 ? 1 : 0), lines = integer(rows.size());
+    KEEPTOGETHER(Y, 1 + 1.5f + 2 + real(lines - 1 + groups - 1) + (open ? 1.5f : 0));
     ADVANCE(R, PAGE, Y);
     CENT(Y, CENTRE, "Parameter Bounds from Equivalence Analysis");
     ADVANCE(R, PAGE, Y, 1.5f);
     head();
-    const bool emc = LISEMC(R.STYPE);
-    for (integer p = 1; p <= M.NPROP; ++p)
-        for (integer k = 1; k <= nl; ++k)
-            row(k, (p - 1) * nl + k, k > 1 ? nullptr : p == 1 ? (emc ? "COND" : "RHO") : " IP", k == 1);
-    for (integer k = 1; k < nl; ++k)
-        row(k, M.NPROP * nl + k, k > 1 ? nullptr : M.LDEPTH ? "DEPTH" : "THICK", k == 1);
+    // The advance before each row but the first repeats the heading on a new
+    // page, so that a heading never stands at a page's foot without rows.
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const BOUNDROW& r = rows[i];
+        if (i > 0) {
+            if (r.blank) SKIP(Y);
+            logical brk = false;
+            ADVANCE(R, PAGE, Y, brk);
+            if (brk) head();
+        }
+        sized([&] {
+            LEFT(Y, start(LABEL), r.label);
+            RIGHT(Y, end(LAYER), r.layer);
+            for (integer c = 0; c < 3; ++c) RIGHT(Y, end(2 + c), r.value[c]);
+            if (r.remark) LEFT(Y, start(REMARK), r.remark);
+        });
+    }
     if (open) {
         ADVANCE(R, PAGE, Y, 1.5f);
         CENT(Y, CENTRE, "OPEN: THE FIT STAYS AS GOOD BEYOND THE BOUND SHOWN");

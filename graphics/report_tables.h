@@ -50,9 +50,13 @@ void MODHEAD(SOUNDING& R, integer& PAGE, real& Y);
 // The two heading lines of a resistivity/IP model table.
 void MODHEADIP(SOUNDING& R, integer& PAGE, real& Y);
 
-// The equivalence bounds of every parameter beside its best value; a row
-// whose bound is open (BOUNDOPEN: the fit stays as good beyond it) says which
-// beside its figures, and a note below the table says what open means.
+// The equivalence bounds of every parameter beside its best value, each
+// written as the model table writes it (FMTFN: rounded, a bound decades away
+// in the exponent form); a row whose bound is open (BOUNDOPEN: the fit stays
+// as good beyond it) says which beside its figures, and a note below the
+// table says what open means. Every line is drawn in one size (smaller only
+// when the table is wider than the page), the headings centred over their
+// columns.
 void PARBOUNDOUT(SOUNDING& R, integer& PAGE, real& Y);
 
 // The packed lower triangle of the resolution matrix up to the last free
@@ -63,8 +67,9 @@ void RESOUT(SOUNDING& R, integer& PAGE, real& Y);
 // A table of LINES advances below the print position, down to its last
 // line, that fits on a page of its own starts on a new page (Y becomes 0)
 // rather than be parted, when what is left of this page does not hold it. A
-// longer table starts where it is and goes on over the pages with its
-// heading repeated.
+// longer table, and one that begins where the page's tables begin
+// (REPORTPAGE: only the title block or the page heading above it), starts
+// where it is and goes on over the pages with its heading repeated.
 void KEEPTOGETHER(real& Y, real LINES);
 
 // Most resolution columns one block holds: 0.35 apart, the last ends inside

@@ -365,7 +365,17 @@ void WMessageBox(int32_t buttons, int32_t icon, int32_t defaultButton, std::stri
     g_dialogs.commonExit = code;
 }
 
+bool KitAskReplace(std::string_view PATH, std::string_view TITLE) {
+    WMessageBox(MbYesNo, IconWarning, 2, std::string(PATH) + " already exists.\r\nDo you want to replace it?", TITLE);
+    return g_dialogs.commonExit == ExitYes;
+}
+
 void WSelectFile(std::string_view filter, int32_t flags, std::string& name, std::string_view title) {
+    WSelectFile(filter, flags, name, title, {});
+}
+
+void WSelectFile(std::string_view filter, int32_t flags, std::string& name, std::string_view title,
+                 const ReplaceQuestion& REPLACE) {
     if (!detail::onWindowThread(quoted("the file selector", title))) {
         g_dialogs.commonExit = 2;
         return;
@@ -386,8 +396,7 @@ void WSelectFile(std::string_view filter, int32_t flags, std::string& name, std:
         std::string path = detail::pathFromQ(chosen);
         QFileInfo fi(chosen);
         if ((flags & PromptOn) && save && fi.exists()) {
-            WMessageBox(MbYesNo, IconWarning, 2, path + " already exists.\r\nDo you want to replace it?", title);
-            if (g_dialogs.commonExit != ExitYes) continue;
+            if (!(REPLACE ? REPLACE(path) : KitAskReplace(path, title))) continue;
         } else if (!save && !fi.isFile()) {
             if (flags & PromptOn) {
                 WMessageBox(MbYesNo, IconQuestion, 1, path + "\r\nThis file does not exist.\r\nCreate the file?",

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,19 @@ constexpr int32_t SelectSave = SaveDialog | PromptOn | HideReadOnly | DirChange 
 // KitDialogInfo(4) is 1 for OK and 2 for Cancel.
 void WSelectFile(std::string_view filter, int32_t flags, std::string& name,
                  std::string_view title);
+
+// What a save selector asks before the existing file PATH is replaced: true
+// when the user lets it be replaced.
+using ReplaceQuestion = std::function<bool(const std::string& PATH)>;
+// The save selector's own question: "<PATH> already exists." and "Do you want
+// to replace it?" under the caption TITLE, No first; true for Yes.
+bool KitAskReplace(std::string_view PATH, std::string_view TITLE);
+// WSelectFile, asking REPLACE in place of the selector's own question before
+// an existing file is replaced (save selectors with PromptOn); a No shows the
+// selector again. A caller that knows more of the file than that it exists
+// (one another program put there since it was read) asks what it knows.
+void WSelectFile(std::string_view filter, int32_t flags, std::string& name,
+                 std::string_view title, const ReplaceQuestion& REPLACE);
 
 // How dialogs ended: 1 the exit button of the last resource dialog, 4 the exit
 // button of the last message box or file selector, 6 and 7 the screen x and y of

@@ -7,12 +7,14 @@
 #include <sys/vfs.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <climits>
 #include <mutex>
 #include <string>
@@ -289,6 +291,49 @@ FileIdentity IFileIdentity(int32_t HANDLE) {
     });
 }
 
+namespace {
+
+// The hash of everything in the file open on FD, read from its start
+// without moving its position; false when a read fails.
+bool hash_of(int fd, ContentHash& hash) {
+    ContentHash h = 14695981039346656037ull;
+    char buffer[65536];
+    off_t at = 0;
+    for (;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (got == 0) break;
+        for (ssize_t i = 0; i < got; ++i) {
+            h ^= static_cast<unsigned char>(buffer[i]);
+            h *= 1099511628211ull;
+        }
+        at += got;
+    }
+    hash = h;
+    return true;
+}
+
+}  // namespace
+
+bool KitFileHash(std::string_view NAME, ContentHash& HASH) {
+    const std::string name = trimmed_name(NAME);
+    if (name.empty()) return false;
+    // A pipe or a device of that name must not hold the program up.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && hash_of(fd, HASH);
+    ::close(fd);
+    return ok;
+}
+
+bool IFileHash(int32_t HANDLE, ContentHash& HASH) {
+    return g_handles.use(HANDLE, [&](const Slot* slot) { return slot && hash_of(slot->fd, HASH); });
+}
+
 // ---- Saving ------------------------------------------------------------------
 
 namespace {
@@ -312,6 +357,41 @@ struct SaveFault {
 };
 SaveFault g_fault;
 bool g_flush_each = false;  // a test's stand-in for a file system not flushed together
+
+// What a test does while a save of FILE (any, when empty) is at STEP
+// (test::duringSave).
+struct SaveAct {
+    test::SaveStep step = test::SaveStep::None;
+    std::string file;
+    std::function<void()> act;
+};
+SaveAct g_during;
+
+// Runs what a test set to happen while the save of TARGET is at STEP, once.
+void during(test::SaveStep step, const std::string& target) {
+    if (g_during.step != step || !g_during.act || (!g_during.file.empty() && g_during.file != base_of(target)))
+        return;
+    const std::function<void()> act = std::move(g_during.act);
+    g_during = SaveAct{};
+    act();
+}
+
+// The folders a test has made refuse new files (test::RefusingFolder), by
+// device and inode, with the reason they give.
+struct Refusing {
+    unsigned long long dev = 0, ino = 0;
+    int error = 0;
+};
+std::vector<Refusing> g_refusing;
+
+// The reason a test has FOLDER give for refusing a new file; 0 for none.
+int folder_refusal(const std::string& folder) {
+    struct stat st;
+    if (g_refusing.empty() || ::stat(folder.c_str(), &st) != 0) return 0;
+    for (const Refusing& r : g_refusing)
+        if (r.dev == (unsigned long long)st.st_dev && r.ino == (unsigned long long)st.st_ino) return r.error;
+    return 0;
+}
 
 // Why the last save of this thread failed (KitSaveError), and what refused it
 // (KitSaveRefusal).
@@ -366,7 +446,8 @@ std::string side_name(const std::string& base) {
 
 // Creates a side file for TARGET in its folder, made exclusively (so never a
 // file or link that is there already) with the permissions a new file gets,
-// or those of the file it is to replace. The descriptor, or -1 with errno
+// or those of the file it is to replace; open for reading too, so that what
+// was written can be hashed through it. The descriptor, or -1 with errno
 // telling why.
 int create_side(const std::string& target, const std::string& folder, std::string& path) {
     const std::string base = base_of(target);
@@ -376,7 +457,7 @@ int create_side(const std::string& target, const std::string& folder, std::strin
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         path = folder == "." ? side_name(base) : (folder == "/" ? "/" : folder + "/") + side_name(base);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             struct stat old;
             if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
@@ -522,6 +603,7 @@ SaveResult write_side(std::string_view TARGET, SaveContent CONTENT, void* CONTEX
     if (W.target.empty()) return SaveResult::NotCreated;
     if (!may_replace(W.target, W.fault)) return failed(SaveResult::ReadOnly, EACCES);
     if (W.fault.step == SaveStep::Create) return failed(SaveResult::NotCreated, W.fault.error);
+    if (const int refused = folder_refusal(W.folder)) return failed(SaveResult::NotCreated, refused);
     W.fd = create_side(W.target, W.folder, W.side);
     if (W.fd < 0) return failed(SaveResult::NotCreated, errno);
 
@@ -577,17 +659,46 @@ SaveResult noted(SaveResult result, const SideSave& W) {
     return result;
 }
 
+// Whether a file other than the one WATCH expects is at TARGET: another
+// identity, or the same identity with another content. A target gone is not.
+bool taken_over(const std::string& target, const SaveWatch& watch) {
+    const FileIdentity now = KitFileIdentity(target);
+    if (!now.present) return false;
+    if (!(now == watch.EXPECTED)) return true;
+    ContentHash hash = 0;
+    return watch.HASHED && (!KitFileHash(target, hash) || hash != watch.HASH);
+}
+
 // KitSaveFile, with W the save under way.
-SaveResult save_file(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT, SideSave& w) {
+SaveResult save_file(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT, SideSave& w, SaveWatch* watch) {
     using test::SaveStep;
     const SaveResult written = write_side(TARGET, CONTENT, CONTEXT, w);
     if (written != SaveResult::Saved) return written;
-    if (!flush_side(w) || !close_side(w)) return SaveResult::NotFinished;
+    during(SaveStep::Sync, w.target);
+    if (!flush_side(w)) return SaveResult::NotFinished;
+    // The new file as it will stand at the target: after the rename the
+    // target's name may already hold another program's file.
+    FileIdentity mine;
+    ContentHash myhash = 0;
+    if (watch) {
+        mine = IFileIdentity(w.handle);
+        if (!mine.present || !IFileHash(w.handle, myhash)) return failed(SaveResult::NotFinished, errno);
+    }
+    if (!close_side(w)) return SaveResult::NotFinished;
     // The target may have been made read-only while the new file was written.
     if (!may_replace(w.target, SaveFault{})) return failed(SaveResult::ReadOnly, EACCES);
+    during(SaveStep::Rename, w.target);
+    // Another program's file put there, or written there, while this one was
+    // written and flushed stays.
+    if (watch && taken_over(w.target, *watch)) return failed(SaveResult::Changed, 0);
     if (w.fault.step == SaveStep::Rename) return failed(SaveResult::NotFinished, w.fault.error);
     if (::rename(w.side.c_str(), w.target.c_str()) != 0) return failed(SaveResult::NotFinished, errno);
     w.keep();
+    if (watch) {
+        watch->WRITTEN = mine;
+        watch->WRITTENHASH = myhash;
+    }
+    during(SaveStep::FolderSync, w.target);
     if (w.fault.step == SaveStep::FolderSync || !sync_folder(w.folder))
         return failed(SaveResult::NotFlushed, w.fault.step == SaveStep::FolderSync ? w.fault.error : errno);
     return SaveResult::Saved;
@@ -596,8 +707,22 @@ SaveResult save_file(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT
 }  // namespace
 
 SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT) {
+    return KitSaveFile(TARGET, CONTENT, CONTEXT, nullptr);
+}
+
+SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT, SaveWatch* WATCH) {
     SideSave w;
-    return noted(save_file(TARGET, CONTENT, CONTEXT, w), w);
+    return noted(save_file(TARGET, CONTENT, CONTEXT, w, WATCH), w);
+}
+
+bool KitFolderTakesFiles(std::string_view FOLDER) {
+    const std::string folder = trimmed_name(FOLDER);
+    struct stat st;
+    if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (folder_refusal(folder) != 0) return false;
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
+    struct statvfs fs;
+    return ::statvfs(folder.c_str(), &fs) != 0 || (fs.f_flag & ST_RDONLY) == 0;
 }
 
 // ---- Saving many files together --------------------------------------------------
@@ -720,6 +845,25 @@ void failSave(SaveStep step, int32_t nth, std::string_view file, int32_t error) 
     g_fault = SaveFault{step, nth, std::string(file), error};
 }
 void flushBatchFilesEach(bool on) { g_flush_each = on; }
+void duringSave(SaveStep step, std::function<void()> act, std::string_view file) {
+    g_during = step == SaveStep::None ? SaveAct{} : SaveAct{step, std::string(file), std::move(act)};
+}
+
+RefusingFolder::RefusingFolder(const std::string& folder, int32_t error) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+    held_ = true;
+    g_refusing.push_back(Refusing{dev_, ino_, int(error)});
+}
+
+RefusingFolder::~RefusingFolder() {
+    if (!held_) return;
+    const auto it = std::find_if(g_refusing.begin(), g_refusing.end(),
+                                 [&](const Refusing& r) { return r.dev == dev_ && r.ino == ino_; });
+    if (it != g_refusing.end()) g_refusing.erase(it);
+}
 
 ReadOnlyFile::ReadOnlyFile(const std::string& file) {
     struct stat st;

@@ -73,6 +73,19 @@ FileIdentity KitFileIdentity(std::string_view NAME);
 // put at its name since. Not present for an unknown handle.
 FileIdentity IFileIdentity(int32_t HANDLE);
 
+// A hash of a file's whole content (64-bit FNV-1a): what tells a file
+// rewritten in place from the one read where its identity cannot (a file
+// system that keeps times to the second or two, a copy that keeps its time
+// and size on an inode number freed and given out again).
+using ContentHash = uint64_t;
+// The hash of the content of the file NAME (trailing blanks ignored; links
+// followed); false when no plain file is there or it cannot be read whole.
+bool KitFileHash(std::string_view NAME, ContentHash& HASH);
+// The hash of the content of the file open on HANDLE, read through its own
+// descriptor without moving its position; false for an unknown handle or a
+// read that fails.
+bool IFileHash(int32_t HANDLE, ContentHash& HASH);
+
 // ---- Saving ------------------------------------------------------------------
 //
 // Every file either program writes goes through KitSaveFile: the new content is
@@ -93,6 +106,10 @@ enum class SaveResult {
     ReadOnly,     // the target is a file the user may not write: nothing changed
     NotFlushed,   // the new file is in place, but the folder could not be
                   // flushed after the rename: it may not survive a power cut
+    Changed,      // the target was not the file the save was told to expect
+                  // (SaveWatch) just before the rename: another program put
+                  // or wrote a file there while this one was being written.
+                  // Nothing changed: that file stays
 };
 
 // Whether a save that ended with R put the new file in place: saved, or in
@@ -125,6 +142,12 @@ enum class SaveRefusal {
 // nothing did.
 SaveRefusal KitSaveRefusal();
 
+// Whether a save could make its new file in FOLDER: a folder is there, the
+// user may make files in it (as the system answers this process), and its
+// disk is not mounted read-only. A place is offered to save in only when it
+// would take the file.
+bool KitFolderTakesFiles(std::string_view FOLDER);
+
 // Writes the content through HANDLE (the kit's file handles, IFileWrite and
 // IFileWriteChar, positioned at 0 of an empty file) and returns false when it
 // could not write all of it. It must not close the handle.
@@ -146,6 +169,31 @@ using SaveContent = bool (*)(int32_t HANDLE, void* CONTEXT);
 // of a save.
 SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT);
 
+// A save that watches its target (KitSaveFile with a watch): another program
+// may put a file at the target's name, or write the file there again, while
+// the new content is written and flushed, which takes seconds on a slow
+// stick or share.
+struct SaveWatch {
+    // In: the target as the caller last saw it (EXPECTED not present: no
+    // file there) and, when HASHED, the hash of its content. Just before the
+    // rename the target is looked at again: a file there that is not this
+    // one (another identity, or the same identity with another content) ends
+    // the save with SaveResult::Changed. A target deleted since is no other
+    // program's work: the new file takes its place.
+    FileIdentity EXPECTED;
+    bool HASHED = false;
+    ContentHash HASH = 0;
+    // Out, when the new file is in place: its identity, taken from the side
+    // file's own descriptor before the rename (not from whatever holds the
+    // target's name by the time the save ends), and the hash of the bytes
+    // written.
+    FileIdentity WRITTEN;
+    ContentHash WRITTENHASH = 0;
+};
+
+// KitSaveFile, watching the target through WATCH (null: no watch).
+SaveResult KitSaveFile(std::string_view TARGET, SaveContent CONTENT, void* CONTEXT, SaveWatch* WATCH);
+
 // A callable bool(int32_t HANDLE) as SaveContent: call_content<C> with the
 // callable's address as the context.
 template <typename C>
@@ -158,11 +206,12 @@ void* content_context(C& CONTENT) {
     return const_cast<void*>(static_cast<const void*>(&CONTENT));
 }
 
-// The same with any callable bool(int32_t HANDLE).
+// The same with any callable bool(int32_t HANDLE), watching the target when
+// WATCH is given.
 template <typename F>
-SaveResult KitSaveFile(std::string_view TARGET, F&& CONTENT) {
+SaveResult KitSaveFile(std::string_view TARGET, F&& CONTENT, SaveWatch* WATCH = nullptr) {
     using C = std::remove_reference_t<F>;
-    return KitSaveFile(TARGET, &call_content<C>, content_context(CONTENT));
+    return KitSaveFile(TARGET, &call_content<C>, content_context(CONTENT), WATCH);
 }
 
 // Saves TARGET with the bytes given as its whole content.

@@ -126,6 +126,7 @@ void reset() {
     detail::resetDialogs();
     DrawReset();
     failSave(SaveStep::None);
+    duringSave(SaveStep::None, {});
     flushBatchFilesEach(false);
     // Closing windows may have queued messages of their own.
     detail::resetQueue();

@@ -275,6 +275,13 @@ enum class SaveStep { None, Create, Write, Sync, Close, Rename, FolderSync, Perm
 // system gives for it (an errno value, as KitSaveError reports it; 0: none).
 // None, or reset(), clears it.
 void failSave(SaveStep step, int32_t nth = 1, std::string_view file = {}, int32_t error = 0);
+// Runs ACT once, when the next save of a target named FILE (without its
+// folder; any target when empty) reaches STEP: Sync after its new file is
+// written and before it is flushed, Rename just before it looks at the
+// target again and renames the new file into place, FolderSync after the
+// rename and before the folder is flushed. What another program does to the
+// file while the save takes its time. None, or reset(), clears it.
+void duringSave(SaveStep step, std::function<void()> act, std::string_view file = {});
 // Makes batches of saves (SaveBatch) flush each file as it is written, as they
 // do on a file system whose one flush cannot be trusted to take every file;
 // reset() turns it off.
@@ -295,6 +302,25 @@ public:
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
     // False when FILE named no file.
+    bool held() const { return held_; }
+
+private:
+    unsigned long long dev_ = 0, ino_ = 0;
+    bool held_ = false;
+};
+
+// While one lives, the folder FOLDER (that folder, under whatever name)
+// answers as the system answers a user without privileges for a folder
+// that takes no new file: one they may not write in (ERROR EACCES), or one
+// on a disk mounted read-only (EROFS). A save into it fails at its first
+// step with that reason, and KitFolderTakesFiles says no. reset() leaves it.
+class RefusingFolder {
+public:
+    RefusingFolder(const std::string& folder, int32_t error);
+    ~RefusingFolder();
+    RefusingFolder(const RefusingFolder&) = delete;
+    RefusingFolder& operator=(const RefusingFolder&) = delete;
+    // False when FOLDER named no folder.
     bool held() const { return held_; }
 
 private:

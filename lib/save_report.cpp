@@ -61,6 +61,8 @@ std::string SAVEFAILURE(kit::SaveResult R, std::string_view NAME) {
         case kit::SaveResult::ReadOnly: return CANNOT(R, NAME) + "\r\nFILE IS READ-ONLY!";
         case kit::SaveResult::NotFlushed:
             return "FILE SAVED: " + std::string(NAME) + "\r\nBUT THE DISK DID NOT CONFIRM IT: IT MAY NOT SURVIVE A POWER CUT";
+        case kit::SaveResult::Changed:
+            return CANNOT(R, NAME) + "\r\nANOTHER PROGRAM CHANGED IT WHILE IT WAS BEING SAVED: IT IS KEPT";
         default: return CANNOT(R, NAME);
     }
 }
@@ -68,7 +70,11 @@ std::string SAVEFAILURE(kit::SaveResult R, std::string_view NAME) {
 std::string SAVEREFUSAL(kit::SaveResult R, std::string_view NAME) {
     if (kit::SaveInPlace(R)) return SAVEFAILURE(R, NAME);
     const std::string cause = REFUSALCAUSE(R, NAME);
-    return cause.empty() ? SAVEFAILURE(R, NAME) : CANNOT(R, NAME) + "\r\n" + cause;
+    if (cause.empty()) return SAVEFAILURE(R, NAME);
+    // A folder or disk that takes no new file refused a save, whatever the
+    // file: the file itself was never to be opened.
+    if (R == kit::SaveResult::NotCreated) return "CANNOT SAVE FILE: " + std::string(NAME) + "\r\n" + cause;
+    return CANNOT(R, NAME) + "\r\n" + cause;
 }
 
 bool SAVEREPORT(kit::SaveResult R, std::string_view NAME, SAVESAY FAILED, SAVEWORDS WORDS) {

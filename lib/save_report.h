@@ -23,8 +23,10 @@ bool LFOLDERREFUSED(kit::SaveResult R);
 // FILE: " and the name, then "FILE IS READ-ONLY!" on a line of its own, for a
 // file the user may not write; "FILE SAVED: " and the name, then that it may
 // not survive a power cut, when the folder could not be flushed after the new
-// file was put in place; "CANNOT WRITE FILE: " and the name for every other
-// failure; empty when it was saved.
+// file was put in place; "CANNOT WRITE FILE: " and the name, then that
+// another program changed it while it was being saved, for a save that found
+// another file at its place (kit::SaveResult::Changed); "CANNOT WRITE FILE: "
+// and the name for every other failure; empty when it was saved.
 std::string SAVEFAILURE(kit::SaveResult R, std::string_view NAME);
 
 // Whether a save that ended with R was refused by the file, its folder or
@@ -35,8 +37,8 @@ bool LSAVEREFUSED(kit::SaveResult R);
 // The message for a save of NAME that ended with R, naming what refused it
 // (kit::KitSaveRefusal) on a line of its own: SAVEFAILURE's text, but for a
 // file of another user "CANNOT WRITE FILE: " and the name, then "YOU MAY NOT
-// WRITE THIS FILE: IT BELONGS TO ANOTHER USER"; and after "CANNOT OPEN FILE: "
-// (the new file could not be made) or "CANNOT WRITE FILE: " (it could not
+// WRITE THIS FILE: IT BELONGS TO ANOTHER USER"; and after "CANNOT SAVE FILE: "
+// (the folder or disk took no new file) or "CANNOT WRITE FILE: " (it could not
 // take the old one's place) and the name, "THE DISK IS MOUNTED READ-ONLY",
 // "THE FOLDER NO LONGER EXISTS: " and the folder, "THE FILE IS MARKED
 // IMMUTABLE: NO ONE MAY CHANGE OR REPLACE IT", "THE FOLDER LETS ONLY THE

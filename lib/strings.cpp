@@ -279,30 +279,53 @@ void ADDWRD(char* LINE, integer N, integer& POS, const char* WORD, integer M) {
 
 // ---- Numbers as text --------------------------------------------------------
 
+std::vector<std::string> NUMBERRUNS(const std::vector<integer>& K) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < K.size();) {
+        std::size_t j = i;
+        while (j + 1 < K.size() && K[j + 1] == K[j] + 1) ++j;
+        if (j >= i + 2) {
+            out.push_back(std::to_string(K[i]) + " to " + std::to_string(K[j]));
+        } else {
+            for (std::size_t m = i; m <= j; ++m) out.push_back(std::to_string(K[m]));
+        }
+        i = j + 1;
+    }
+    return out;
+}
+
 void FMTFN(char* TEXT, integer LEN, real VALUE, integer& COUNT) {
-    std::string text = fmt_f(VALUE, 12, 5);
-    auto exponent_form = [&] {
+    std::string text;
+    const real a = std::fabs(VALUE);
+    if (!std::isfinite(VALUE)) {
+        // "NaN" or "Infinity" is shown whole rather than cut to a few blanks.
+        text = fmt_f(VALUE, 12, 5);
+        COUNT = 12;
+    } else if (VALUE != 0 && a < 0.001f) {
         text = fmt_e(VALUE, 12, 3, 0, 1);
         COUNT = 12;
-    };
-    if (text.find('*') != std::string::npos) {
-        exponent_form();
-    } else if (!std::isfinite(VALUE)) {
-        // "NaN" or "Infinity" is shown whole rather than cut to a few blanks.
-        COUNT = 12;
     } else {
-        COUNT = 8;
-        if (VALUE != 0) {
-            integer b = IBGSTR(text.data(), 12);
-            bool minus = text.find('-') != std::string::npos;
-            if (!((!minus && b <= 4) || (minus && b <= 3))) {
-                real a = std::fabs(VALUE);
-                if (a < 0.001f) exponent_form();
-                else if (a >= 1) COUNT = 9;
-                else if (a >= 0.1f) COUNT = 10;
-                else if (a >= 0.01f) COUNT = 11;
-                else COUNT = 12;
-            }
+        // The decimals the magnitude shows: 1 from 100 up (and for 0), 2
+        // from 1, 3 from 0.1, 4 from 0.01, 5 below. The value is rounded to
+        // them, and a value that rounds up into the next magnitude shows that
+        // magnitude's decimals. The point stays at the seventh character.
+        // The least magnitude shown with D decimals.
+        auto least = [](int D) { return D == 1 ? 100.0 : D == 2 ? 1.0 : D == 3 ? 0.1 : D == 4 ? 0.01 : 0.001; };
+        int d = 5;
+        while (d > 1 && double(a) >= least(d - 1)) --d;
+        if (VALUE == 0) d = 1;
+        for (;;) {
+            text = fmt_f(VALUE, 7 + d, d);
+            double shown = 0;
+            if (d == 1 || text.find('*') != std::string::npos || read_f(text, 0, shown) == ReadStatus::bad ||
+                std::fabs(shown) < least(d - 1))
+                break;
+            --d;
+        }
+        COUNT = 7 + d;
+        if (text.find('*') != std::string::npos) {
+            text = fmt_e(VALUE, 12, 3, 0, 1);
+            COUNT = 12;
         }
     }
     COPCHR(TEXT, LEN, kBlank);

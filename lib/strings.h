@@ -7,8 +7,9 @@
 // None of them keeps state, allocates, or reports to the user.
 #pragma once
 
-#include <string_view>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "lib/types.h"
 
@@ -113,10 +114,17 @@ void ADDWRD(char* LINE, integer N, integer& POS, const char* WORD, integer M);
 
 // ---- Numbers as text --------------------------------------------------------
 
+// The ascending numbers K as the program lists them to the user: each run of
+// three or more consecutive ones as "4 to 9", the others one by one, in
+// order ({1, 2, 3, 7, 9, 10} gives "1 to 3", "7", "9", "10").
+std::vector<std::string> NUMBERRUNS(const std::vector<integer>& K);
+
 // Writes VALUE into TEXT(1:LEN) (LEN at least 12) and sets COUNT to how many
-// leading characters to show: fixed point, 12 wide with 5 decimals, shown to
-// one decimal from 100 up and to 2-5 decimals below; exponent form
-// (1PE12.3, COUNT 12) for magnitudes below 0.001 and for what does not fit.
+// leading characters to show: fixed point with the decimal point at the
+// seventh character, rounded to the decimals shown: one from 100 up and 2-5
+// below (a value that rounds up to the next magnitude shows its decimals);
+// exponent form (1PE12.3, COUNT 12) for magnitudes below 0.001 and for what
+// does not fit.
 void FMTFN(char* TEXT, integer LEN, real VALUE, integer& COUNT);
 template <std::size_t L>
 void FMTFN(fstr<L>& TEXT, real VALUE, integer& COUNT) { FMTFN(TEXT.data(), integer(L), VALUE, COUNT); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "lib/strings.h"
 #include "model/em_layered.h"
 #include "model/tem_sweeps.h"
 #include "sounding/record_shape.h"
@@ -59,17 +60,7 @@ namespace {
 // "sweep 2", "sweeps 1 and 3", "sweeps 1 to 4 and 7": runs of three or more
 // as their ends.
 std::string sweeps_named(const std::vector<integer>& K) {
-    std::vector<std::string> parts;
-    for (std::size_t i = 0; i < K.size();) {
-        std::size_t j = i;
-        while (j + 1 < K.size() && K[j + 1] == K[j] + 1) ++j;
-        if (j >= i + 2) {
-            parts.push_back(std::to_string(K[i]) + " to " + std::to_string(K[j]));
-        } else {
-            for (std::size_t m = i; m <= j; ++m) parts.push_back(std::to_string(K[m]));
-        }
-        i = j + 1;
-    }
+    const std::vector<std::string> parts = NUMBERRUNS(K);
     std::string t = K.size() == 1 ? "sweep " : "sweeps ";
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) t += i + 1 == parts.size() ? " and " : ", ";
@@ -102,6 +93,7 @@ std::string named(const TEMGAP& g) {
     const std::string of = g.SWEEPS.empty() ? std::string() : " of " + sweeps_named(g.SWEEPS);
     switch (g.WHAT) {
         case TEMNEED::LOOPSIZE: return "the size of the transmitter loop (Loop Size)";
+        case TEMNEED::RECEIVER: return "the receiver coil position (Receiver Coil Easting and Northing)";
         case TEMNEED::TURNS: return "the transmitter turns" + of + " (Tx Turns in the sweep table)";
         case TEMNEED::CURRENT: return "the current" + of + " (Current (A) in the sweep table)";
         case TEMNEED::COILAREA: return "the receiver coil area" + of + " (Coil Area (m**2) in the sweep table)";
@@ -121,7 +113,14 @@ std::vector<TEMGAP> TEMMISSING(const SOUNDING& S, bool LFORWARD) {
     // the late-time formulas take both sides, the coincident loop's
     // relation the one.
     const bool both = LFORWARD ? S.STYPE == TYPENAMES::FIXEDLOOP : !coincident;
-    if (!positive(S.LOOPX) || (both && !positive(S.LOOPY))) gaps.push_back({TEMNEED::LOOPSIZE, {}});
+    auto side = [](real v) { return positive(v) && v <= GEOMETRYREACH; };
+    if (!side(S.LOOPX) || (both && !side(S.LOOPY))) gaps.push_back({TEMNEED::LOOPSIZE, {}});
+    // A fixed loop's field is computed, and its readings converted, where its
+    // receiver lies: a position that is no number, or one so far that no
+    // digit of the field is left, gives nothing to compare.
+    if (S.STYPE == TYPENAMES::FIXEDLOOP &&
+        (!LGEOMETRYOK(S.COILX, GEOMETRYREACH) || !LGEOMETRYOK(S.COILY, GEOMETRYREACH)))
+        gaps.push_back({TEMNEED::RECEIVER, {}});
     const TEMUNIT u = TEMUNITOF(S.VUNIT);
     add_gap(gaps, S, TEMNEED::TURNS, [&](integer j) { return double(S.NTURNS(j)); });
     if (!u.PERAMP) add_gap(gaps, S, TEMNEED::CURRENT, [&](integer j) { return double(S.AMPS(j)); });
@@ -144,6 +143,7 @@ std::string TEMMISSINGTEXT(const SOUNDING& S, bool LFORWARD) {
         t += "\r\n- " + named(g);
         switch (g.WHAT) {
             case TEMNEED::LOOPSIZE:
+            case TEMNEED::RECEIVER:
             case TEMNEED::FREQUENCY: break;
             case TEMNEED::TURNS: t += ", which every reading needs"; break;
             case TEMNEED::CURRENT:

@@ -60,8 +60,12 @@ bool TEMPERSWEEPPATH(const SOUNDING& S);
 // less, or not a number, as a file can leave it).
 enum class TEMNEED {
     // The transmitter loop's size: LOOPX, and LOOPY where it is used (the
-    // fixed loop's forward run, the late-time formulas).
+    // fixed loop's forward run, the late-time formulas); a side beyond
+    // GEOMETRYREACH is none.
     LOOPSIZE,
+    // A fixed loop's receiver coil position, COILX and COILY: a number
+    // within GEOMETRYREACH of the loop's centre.
+    RECEIVER,
     // A sweep's transmitter turns: every unit counts them.
     TURNS,
     // A sweep's current: a unit that is not per ampere.
@@ -76,7 +80,7 @@ enum class TEMNEED {
 };
 struct TEMGAP {
     TEMNEED WHAT;
-    std::vector<integer> SWEEPS;  // the sweeps with points that lack it (none for the loop size)
+    std::vector<integer> SWEEPS;  // the sweeps with points that lack it (none for the loop and receiver)
 };
 
 // Every value S lacks, in the order of TEMNEED, each with the sweeps that

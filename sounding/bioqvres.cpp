@@ -77,14 +77,46 @@ std::string folder_of(const std::string& path) {
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
+// A file as it stands, or as a save left it: its identity and, when it
+// could be read whole, the hash of its bytes.
+struct FILESTATE {
+    kit::FileIdentity ID;
+    bool HASHED = false;
+    kit::ContentHash HASH = 0;
+};
+
+// The largest file whose bytes are hashed to tell it from another: far more
+// than a sounding file holds (a few kB), so that a huge file put at its name
+// is not read whole (its size tells it apart).
+constexpr long long HASHEDMOST = 64LL << 20;
+
+// The file FILE as it stands now.
+FILESTATE state_now(const std::string& file) {
+    FILESTATE f;
+    f.ID = kit::KitFileIdentity(file);
+    if (f.ID.present && f.ID.size <= HASHEDMOST) f.HASHED = kit::KitFileHash(file, f.HASH);
+    return f;
+}
+
+// A save's watch that expects FILE as WAS found it.
+kit::SaveWatch expecting(const FILESTATE& was) {
+    kit::SaveWatch w;
+    w.EXPECTED = was.ID;
+    w.HASHED = was.HASHED;
+    w.HASH = was.HASH;
+    return w;
+}
+
 // After a complete read or write: the sounding is named after the file, Save
 // will write this file again (asking first when another file has taken the
 // place of SEEN, the one read or written), and the settings will reopen it.
-void remember_file(SOUNDING& S, SOUNDING& SM, const std::string& file, const kit::FileIdentity& seen) {
+void remember_file(SOUNDING& S, SOUNDING& SM, const std::string& file, const FILESTATE& seen) {
     name_after_file(S, SM, file);
     QVRFILE.NAME = full_path(file);
     QVRFILE.SNAME = S.SNAME;
-    QVRFILE.SEEN = seen;
+    QVRFILE.SEEN = seen.ID;
+    QVRFILE.HASHED = seen.HASHED;
+    QVRFILE.HASH = seen.HASH;
     QVRFILE.LAST = QVRFILE.NAME;
     const std::string bare = bare_name(file);
     std::string stem = ends_with_qvr(bare) ? bare.substr(0, bare.size() - 4) : bare;
@@ -107,8 +139,12 @@ void read_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFR
         return;
     }
     const fstr<256> path(file);
+    // The file as it is before it is read, through the open file itself: one
+    // written again while it is read is not taken for the one read.
+    FILESTATE seen;
+    seen.ID = kit::IFileIdentity(h);
+    seen.HASHED = kit::IFileHash(h, seen.HASH);
     const bool ok = READQVR(h, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, path, SAVEDNAME);
-    const kit::FileIdentity seen = kit::IFileIdentity(h);
     ICLSFIL(h);
     if (!ok) return;
     remember_file(S, SM, file, seen);
@@ -116,18 +152,22 @@ void read_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFR
 }
 
 // Writes the file (Save As: naming the sounding after it first, so that the
-// stored data header carries the new name); the save routine's result.
+// stored data header carries the new name), expecting to replace the file as
+// WAS found it; the save routine's result.
 kit::SaveResult write_file(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
-                           STOPREC& ITERSTOP, logical& LMODONDAT, const std::string& file, bool rename_first) {
+                           STOPREC& ITERSTOP, logical& LMODONDAT, const std::string& file, bool rename_first,
+                           const FILESTATE& was) {
     const fstr<24> oldname = S.SNAME, oldtwin = SM.SNAME;
     if (rename_first) name_after_file(S, SM, file);
     kit::SaveResult saved = kit::SaveResult::Saved;
-    if (!SAVEQVR(file, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, &saved)) {
+    kit::SaveWatch watch = expecting(was);
+    if (!SAVEQVR(file, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, &saved, nullptr, &watch)) {
         S.SNAME = oldname;
         SM.SNAME = oldtwin;
         return saved;
     }
-    remember_file(S, SM, file, kit::KitFileIdentity(file));
+    // The file this save put in place, whatever holds its name by now.
+    remember_file(S, SM, file, {watch.WRITTEN, true, watch.WRITTENHASH});
     return saved;
 }
 
@@ -144,13 +184,23 @@ std::string save_target(const SOUNDING& S) {
     return folder_of(QVRFILE.NAME) + QVRSTEM(S.SNAME) + ".QVR";
 }
 
-// Whether another file has taken the place of the one the sounding was read
-// from or last written to (FILE): a new file renamed over it, its folder
-// swapped for another, the file written again by another program. A file
-// deleted since has not: Save simply writes it.
-bool replaced_since(const std::string& file) {
-    const kit::FileIdentity now = kit::KitFileIdentity(file);
-    return now.present && !(now == QVRFILE.SEEN);
+// Whether NOW, the file at the name of the one the sounding was read from or
+// last written to, is another: a new file renamed over it, its folder
+// swapped for another, the file written again by another program (in place
+// within the second a file system keeps too: its bytes differ). A file
+// deleted since has not been replaced: Save simply writes it.
+bool replaced(const FILESTATE& now) {
+    if (!now.ID.present) return false;
+    if (!(now.ID == QVRFILE.SEEN)) return true;
+    return QVRFILE.HASHED && (!now.HASHED || now.HASH != QVRFILE.HASH);
+}
+
+// The question before the file the sounding came from is replaced by its
+// save when another file has taken its place since.
+bool ask_replace_changed(const std::string& file) {
+    logical replace = false;
+    WINQUE(file + " has changed since it was opened. Replace it?", replace);
+    return replace;
 }
 
 // A name in the folder of FILE that no file or folder has: its bare name
@@ -169,27 +219,47 @@ std::string free_name(const std::string& file) {
 
 // The file the selector offers after a save of FILE was refused, one that
 // would not be refused alike: a free name beside a file that may not be
-// replaced; the same name in the user's home folder when FILE's folder or
-// disk takes no file, or in the nearest folder above one that is gone.
-// Empty when there is no such place to offer.
+// replaced; the same name in the nearest folder above a folder that is gone;
+// else in the user's home folder. Only a folder a save would make its file
+// in is offered (never the one refused): empty when there is none.
 std::string offer_after_refusal(const std::string& file) {
     namespace fs = std::filesystem;
     const std::string bare = bare_name(file), folder = folder_of(file);
+    const std::string refused = full_path(folder.empty() ? std::string(".") : folder);
+    auto takes = [&](const std::string& place) {
+        std::error_code ec;
+        return !place.empty() && !fs::equivalent(place, refused, ec) && kit::KitFolderTakesFiles(place);
+    };
     switch (kit::KitSaveRefusal()) {
         case kit::SaveRefusal::FolderNotWritable:
-        case kit::SaveRefusal::ReadOnlyDisk: {
-            const std::string home = kit::KitHomeFolder();
-            if (home.empty() || full_path(home + "/") == full_path(folder)) return {};
-            return full_path(home + "/" + bare);
-        }
+        case kit::SaveRefusal::ReadOnlyDisk: break;
         case kit::SaveRefusal::FolderGone: {
             std::error_code ec;
-            fs::path above = fs::path(folder).parent_path();
+            fs::path above = fs::path(refused).parent_path();
             while (above.has_relative_path() && !fs::is_directory(above, ec)) above = above.parent_path();
-            return (above / bare).string();
+            if (takes(above.string())) return (above / bare).string();
+            break;
         }
-        default: return free_name(file);
+        default:
+            // The file refused, not its folder: a new name beside it.
+            if (kit::KitFolderTakesFiles(folder.empty() ? std::string(".") : folder)) return free_name(file);
+            break;
     }
+    const std::string home = kit::KitHomeFolder();
+    if (takes(home)) return full_path(home + "/" + bare);
+    return {};
+}
+
+// What the selector offers after the save of FILE was refused: a place a
+// save would take (offer_after_refusal), or, when there is none, the bare
+// name after the user is told so.
+std::string offered_after_refusal(const std::string& file) {
+    const std::string offer = offer_after_refusal(file);
+    if (!offer.empty()) return offer;
+    WINMSG("NO FOLDER TO OFFER TAKES THE FILE: " + bare_name(file) +
+           "\r\nNEITHER ITS FOLDER, THE FOLDERS ABOVE IT NOR YOUR HOME FOLDER CAN BE WRITTEN"
+           "\r\nCHOOSE A FOLDER YOU MAY WRITE IN, ON A DISK THAT IS NOT READ-ONLY");
+    return bare_name(file);
 }
 
 // The file a reload of the name STEM opens: STEM.QVR, or STEM.qvr when only
@@ -222,7 +292,7 @@ std::string QVRSTEM(const fstr<24>& SNAME) {
 
 bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
              const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT,
-             kit::SaveResult* RESULT, kit::SaveBatch* BATCH) {
+             kit::SaveResult* RESULT, kit::SaveBatch* BATCH, kit::SaveWatch* WATCH) {
     // The old file stays whole until the new one is complete beside it.
     const fstr<256> path(FILE);
     bool wrote = false, called = false;
@@ -231,8 +301,10 @@ bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNF
         wrote = WRITEQVR(h, S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, path);
         return wrote;
     };
-    const kit::SaveResult saved = BATCH ? BATCH->add(FILE, content) : kit::KitSaveFile(FILE, content);
+    const kit::SaveResult saved = BATCH ? BATCH->add(FILE, content) : kit::KitSaveFile(FILE, content, WATCH);
     if (RESULT) *RESULT = saved;
+    // Another program's file at its place: the caller asks what to do.
+    if (saved == kit::SaveResult::Changed) return false;
     // Said as every save says it, but for a writer that failed: it has said why.
     // QVSN's user is told what refused a save, to save elsewhere; Orrindel
     // keeps its own words (it names the causes that stop a conversion).
@@ -272,23 +344,37 @@ void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRA
     if (mode == Mode::SAVE) {
         // A file this sounding did not come from is replaced only when the
         // user says so; so is the file it came from when another has taken
-        // its place since, and No saves the sounding elsewhere.
+        // its place since, and No saves the sounding elsewhere. The save
+        // expects the file the user agreed to replace: one that another
+        // program puts there meanwhile is asked about again.
         // Both questions offer No first: the file asked about is not the user's work.
-        logical replace = true;
-        if (!QVRBUILD.ORRINDEL && file != QVRFILE.NAME && kit::KitFileExists(file)) {
-            replace = false;
-            WINQUE("FILE EXISTS: " + file + "\r\nREPLACE IT?", replace);
-            if (!replace) return;
-        } else if (!QVRBUILD.ORRINDEL && file == QVRFILE.NAME && replaced_since(file)) {
-            replace = false;
-            WINQUE(file + " has changed since it was opened. Replace it?", replace);
+        const bool own = file == QVRFILE.NAME;
+        FILESTATE now = state_now(file);
+        bool replace = true;
+        if (!QVRBUILD.ORRINDEL && !own && now.ID.present) {
+            logical yes = false;
+            WINQUE("FILE EXISTS: " + file + "\r\nREPLACE IT?", yes);
+            if (!yes) return;
+        } else if (!QVRBUILD.ORRINDEL && own && replaced(now)) {
+            replace = ask_replace_changed(file);
+        } else if (own) {
+            // Unchanged since it was read or written: what was seen then.
+            now.ID = QVRFILE.SEEN;
+            now.HASHED = QVRFILE.HASHED;
+            now.HASH = QVRFILE.HASH;
+        }
+        kit::SaveResult saved = kit::SaveResult::Saved;
+        while (replace) {
+            saved = write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, false, now);
+            if (saved != kit::SaveResult::Changed) break;
+            now = state_now(file);
+            replace = ask_replace_changed(file);
         }
         if (replace) {
-            const kit::SaveResult saved = write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, false);
             // A file, folder or disk that refuses the save keeps what it has:
             // the work is saved where the user says instead.
             if (!LSAVEREFUSED(saved)) return;
-            offered = offer_after_refusal(file);
+            offered = offered_after_refusal(file);
         } else {
             offered = free_name(file);
         }
@@ -296,9 +382,20 @@ void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRA
     }
     // Open and Save As: the file the user chooses; Save As asks again after
     // a refusal.
+    // The file the selector lets be replaced, as it was when the user said
+    // so: the file the sounding came from, when another has taken its place
+    // since, is asked about as Save asks.
+    FILESTATE agreed;
+    const kit::ReplaceQuestion replace = [&](const std::string& path) {
+        agreed = state_now(path);
+        if (full_path(path) == QVRFILE.NAME && replaced(agreed)) return ask_replace_changed(full_path(path));
+        return kit::KitAskReplace(path, TITLE);
+    };
     for (;;) {
         std::string chosen = offered;
-        kit::WSelectFile(FILTER, mode == Mode::OPEN ? kit::SelectOpen : kit::SelectSave, chosen, TITLE);
+        agreed = FILESTATE();
+        if (mode == Mode::OPEN) kit::WSelectFile(FILTER, kit::SelectOpen, chosen, TITLE);
+        else kit::WSelectFile(FILTER, kit::SelectSave, chosen, TITLE, replace);
         if (kit::KitDialogInfo(4) != 1) return;
         const std::string bare = bare_name(chosen);
         if (bare.empty() || bare == "." || bare == "..") return;
@@ -307,9 +404,22 @@ void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRA
             read_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file);
             return;
         }
-        const kit::SaveResult saved = write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, true);
+        kit::SaveResult saved = write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, true, agreed);
+        // Another program's file put there while this one was written: the
+        // user says whether it goes, as for any file there.
+        while (saved == kit::SaveResult::Changed) {
+            agreed = state_now(file);
+            const bool yes = file == QVRFILE.NAME && replaced(agreed) ? ask_replace_changed(file)
+                                                                       : kit::KitAskReplace(file, TITLE);
+            if (!yes) break;
+            saved = write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, true, agreed);
+        }
+        if (saved == kit::SaveResult::Changed) {
+            offered = free_name(file);
+            continue;
+        }
         if (!LSAVEREFUSED(saved)) return;
-        offered = offer_after_refusal(file);
+        offered = offered_after_refusal(file);
     }
 }
 

@@ -1,5 +1,6 @@
 // READQVR (qvrfile.h): a .QVR file read whole into fresh records before they replace the sounding.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -178,6 +179,8 @@ Reader::Step Reader::warn_unknown() {
 
 Reader::Step Reader::head_version_check() {
     if (version_ == 1) return Step::done;
+    // Versions count up from 1: no program wrote one below it.
+    if (version_ < 1) return damaged("ITS VERSION IS " + std::to_string(version_) + ": NO VERSION OF IT IS BELOW 1");
     skipped_ = true;
     newer_.emplace(std::string(tag_.view()), Newer{start_, version_});
     // Only a record the sounding can do without is passed over in a file that
@@ -254,6 +257,14 @@ Reader::Step Reader::data_head() {
                        std::to_string(ncol) + ", NSWEEP " + std::to_string(nsweep) + ", NSHIFT " +
                        std::to_string(NS.NSHIFT) + ") DO NOT FIT EACH OTHER OR THE DATA TYPE");
     if (Step s = data_choices(); s != Step::done) return s;
+    // A location, loop or receiver that is no number (an import of an older
+    // program's file let one in) is said once the file is taken: the sounding
+    // is not computed or exported until one is typed.
+    if (std::string t = GEOMETRYFAULTTEXT(NS); !t.empty()) {
+        t[0] = char(std::toupper(static_cast<unsigned char>(t[0])));
+        notes_.emplace_back(true, "THE FILE GIVES THE SOUNDING A GEOMETRY NO SOUNDING CAN HAVE:\r\n" + t +
+                                      ".\r\nType a number in Edit > Data before the sounding is computed or exported.");
+    }
     const integer nv = NS.LVI ? ncomp + 2 : ncomp;
     // TIME and VOLTS follow in the file, so their counts cannot exceed it.
     const int64_t filled = int64_t(npts) * (ncol + ncomp);

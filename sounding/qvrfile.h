@@ -68,18 +68,24 @@ bool READQVR(const integer& IHANDLE, SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFR
 // name has and whatever folder a file selector has made current since. A
 // different sounding (a new or an imported one) has no file of its own until
 // it is saved: forget() says so. SEEN tells the file read or written from one
-// that takes its name since. LAST is the file last read or written, kept
+// that takes its name since, and HASH one written again in place that its
+// identity does not tell (a file system that keeps times to the second, a
+// copy that keeps its time). LAST is the file last read or written, kept
 // through such changes for the settings to reopen at the next start.
 struct QVRFILESTATE {
     std::string NAME;
     fstr<24> SNAME;
     kit::FileIdentity SEEN;  // the file as it was last read or written
+    bool HASHED = false;     // HASH holds the hash of its bytes
+    kit::ContentHash HASH = 0;  // of the bytes read or written
     std::string LAST;
     void reset() { *this = QVRFILESTATE(); }
     void forget() {
         NAME.clear();
         SNAME = fstr<24>();
         SEEN = kit::FileIdentity();
+        HASHED = false;
+        HASH = 0;
     }
 };
 // The current sounding's own file: written by BIOQVRES when a file is read
@@ -111,10 +117,15 @@ std::string QVRSTEM(const fstr<24>& SNAME);
 // refused it). With BATCH the file is written
 // beside FILE and joins the batch: true then means that it waits for the
 // batch's finish, which puts it in place; S is not marked saved, and the
-// failures of that step are the caller's to say.
+// failures of that step are the caller's to say. With WATCH (and no batch)
+// the save watches FILE as kit::KitSaveFile does: a file other than the one
+// WATCH expects found there just before the rename is kept, nothing is
+// said, and false is returned with RESULT kit::SaveResult::Changed, for the
+// caller to ask the user; once saved, WATCH holds the new file's identity
+// and hash.
 bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNFRAME2& DATAFRAME,
              const GNFRAME2& MODELFRAME, const STOPREC& ITERSTOP, const logical& LMODONDAT,
-             kit::SaveResult* RESULT = nullptr, kit::SaveBatch* BATCH = nullptr);
+             kit::SaveResult* RESULT = nullptr, kit::SaveBatch* BATCH = nullptr, kit::SaveWatch* WATCH = nullptr);
 
 // Opens, saves and reloads the sounding as a .QVR file. MODE is matched as a
 // keyword over 10 characters against "Open      ", "Save      ", "SaveAs    "
@@ -135,9 +146,15 @@ bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNF
 // one that has reached the disk; Save asks before it replaces a file the
 // sounding did not come from, and before it replaces the file it came from
 // when another file has taken its place since Open, Reload or the last Save
-// (its device, inode, size or time differ): "<file> has changed since it was
-// opened. Replace it?", No asking where to save instead, as Save As does; a
-// file deleted since is written. Open and Reload need only leave to read the
+// (its device, inode, size or time differ, or the hash of its bytes: one
+// written again in place within the second its file system keeps), again
+// just before the new file takes its place (another program's save that
+// lands while this one writes and flushes), and Save As before it replaces
+// that file: "<file> has changed since it was opened. Replace it?", No
+// asking where to save instead, as Save As does; a file deleted since is
+// written. The file this program wrote is known by the new file's own
+// identity, not by what holds its name once the save ends (another save that
+// lands while the folder is flushed). Open and Reload need only leave to read the
 // file: one the user may not write (made read-only, or another user's)
 // opens as any other, and is never replaced. A save that the file, its
 // folder or its disk refuses (a file read-only, another user's or immutable,
@@ -146,7 +163,10 @@ bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNF
 // and asks for another file, Save and Save As alike, offering one that would
 // not be refused alike: a free name ("_2" added) beside a file that may not
 // be replaced, the name in the user's home folder for a folder or disk that
-// takes no file, in the nearest folder above for a folder gone. Other
+// takes no file, in the nearest folder above for a folder gone; a place is
+// offered only when a save there would make its file (kit::KitFolderTakesFiles:
+// the home folder after a folder above that takes none), and when there is
+// none the user is told so and chooses one. Other
 // failures show one message naming the file with its folder ("CANNOT FIND
 // FILE: ", "CANNOT OPEN FILE: " when the file cannot be read or made, "CANNOT
 // WRITE FILE: " when the new file could not be flushed, closed or put in

@@ -5,6 +5,8 @@
 #include <exception>
 #include <utility>
 
+#include "lib/fortran_format.h"
+
 namespace qv {
 
 namespace {
@@ -232,6 +234,52 @@ bool LHOLDSERRORBARS(const SNDDATA& D) {
 bool LISTRANSIENT(const fstr<20>& STYPE) {
     return LISLOOPTEM(STYPE) || STYPE == TYPENAMES::FIXEDLOOPRADIALH || STYPE == TYPENAMES::FIXEDLOOPHORIZH ||
            STYPE == TYPENAMES::CIRCULARLOOPRADH;
+}
+
+bool LGEOMETRYOK(real V, real REACH) { return std::isfinite(V) && std::fabs(V) <= REACH; }
+
+std::vector<GEOMETRYVALUE> GEOMETRYOF(const SNDDATA& D) {
+    std::vector<GEOMETRYVALUE> g = {{"Easting", D.XEAST, PLACEREACH},
+                                    {"Northing", D.YNORTH, PLACEREACH},
+                                    {"Elevation", D.ZELEV, PLACEREACH},
+                                    {"Azimuth", D.AZIM, GEOMETRYREACH},
+                                    {"Dipole Length", D.DIPLEN, GEOMETRYREACH},
+                                    {"Sea Depth", D.SEADEPTH, GEOMETRYREACH}};
+    // The loop's and the receiver's: a file of another kind leaves them as
+    // they were, whatever they hold.
+    if (LISTRANSIENT(D.STYPE))
+        g.insert(g.end(), {{"Loop Size X", D.LOOPX, GEOMETRYREACH},
+                           {"Loop Size Y", D.LOOPY, GEOMETRYREACH},
+                           {"Receiver Coil Easting", D.COILX, GEOMETRYREACH},
+                           {"Receiver Coil Northing", D.COILY, GEOMETRYREACH}});
+    return g;
+}
+
+std::string GEOMETRYVALUETEXT(const char* NAME, real V, real REACH) {
+    const std::string r = std::to_string(static_cast<long long>(REACH));
+    std::string v = std::isnan(V) ? std::string("NaN") : std::isinf(V) ? (V < 0 ? "-Infinity" : "Infinity")
+                                                                        : fmt_e(V, 12, 3, 0, 1);
+    const std::size_t b = v.find_first_not_of(' ');
+    v = v.substr(b == std::string::npos ? 0 : b);
+    return std::string("the ") + NAME + " is " + v + ": it must be a number between -" + r + " and " + r;
+}
+
+std::string GEOMETRYFAULTTEXT(const SNDDATA& D) {
+    for (const GEOMETRYVALUE& g : GEOMETRYOF(D))
+        if (!LGEOMETRYOK(g.VALUE, g.REACH)) return GEOMETRYVALUETEXT(g.NAME, g.VALUE, g.REACH);
+    return {};
+}
+
+std::string_view MTCURVESUFFIX(integer C) { return C == 1 ? "XY" : C == 2 ? "YX" : "Inv"; }
+
+integer MTCURVEOFNAME(const fstr<24>& SNAME) {
+    const std::string name = SNAME.trimmed();
+    for (integer c = 1; c <= 3; ++c) {
+        const std::string_view suffix = MTCURVESUFFIX(c);
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return c;
+    }
+    return 0;
 }
 
 }  // namespace qv

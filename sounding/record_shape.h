@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "sounding/sounding.h"
 
@@ -155,6 +158,46 @@ real ERRORBAROF(const fstr<20>& STYPE, integer J, real V, real E);
 // components (a missing one, above 1.0E10, is none).
 bool LHOLDSERRORBARS(const SNDDATA& D);
 
+// ---- Geometry ---------------------------------------------------------------------
+
+// The largest magnitude a length of the layout may have, in the sounding's
+// length unit: a loop side, the receiver's offset from the loop's centre, a
+// dipole length, the sea's depth. A thousand kilometres is beyond every
+// sounding; beyond it the forward routines lose every digit of their result
+// (the square of 1e30 is no single-precision number).
+constexpr real GEOMETRYREACH = 1.0e6f;
+// The largest magnitude of a location's easting, northing or elevation:
+// beyond every map grid's coordinates, in metres or feet.
+constexpr real PLACEREACH = 1.0e9f;
+
+// A value of a sounding's header that places the sounding or lays it out,
+// as the data editors name it.
+struct GEOMETRYVALUE {
+    const char* NAME;  // its field in Edit > Data ("Receiver Coil Easting")
+    real VALUE;
+    real REACH;        // the largest magnitude it may have
+};
+
+// Whether V is a value a geometry field may hold: a finite number of
+// magnitude at most REACH.
+bool LGEOMETRYOK(real V, real REACH);
+
+// The geometry values of D's header that files bring, each with its reach:
+// the location (easting, northing, elevation), the loop sides and the
+// receiver coil position of a loop TEM sounding, the dipole length, the
+// azimuth and the sea's depth.
+std::vector<GEOMETRYVALUE> GEOMETRYOF(const SNDDATA& D);
+
+// What the user is told of the first geometry value of D that no sounding
+// can hold (not LGEOMETRYOK): its field and value, and what it must be
+// ("the Receiver Coil Easting is NaN: it must be a number between -1000000
+// and 1000000"). Empty when every value is one a sounding may hold.
+std::string GEOMETRYFAULTTEXT(const SNDDATA& D);
+
+// What the user is told of the geometry value NAME that is V, not one a
+// sounding can hold with the reach REACH.
+std::string GEOMETRYVALUETEXT(const char* NAME, real V, real REACH);
+
 // ---- Kinds ----------------------------------------------------------------------
 // Each answers for one type name, compared over its full 20 characters. The
 // groups are KINDOF's; the MT names are told apart where the shell and the
@@ -187,6 +230,14 @@ bool LISLOOPTEM(const fstr<20>& STYPE);
 // magnetic-field names the conversion knows ("Fixed Loop Radial H ", "Fixed
 // Loop Horiz. H ", "Cicular Loop Rad. H ").
 bool LISTRANSIENT(const fstr<20>& STYPE);
+
+// The MT curve an MT import takes, named on the sounding (which keeps no
+// mode of its own) by the suffix it adds to the name: curve C 1 the xy
+// curve "XY", 2 the yx curve "YX", 3 the rotation invariant "Inv".
+std::string_view MTCURVESUFFIX(integer C);
+// The curve whose suffix SNAME ends with (its trailing blanks dropped): 1,
+// 2 or 3 as MTCURVESUFFIX; 0 when it ends with none.
+integer MTCURVEOFNAME(const fstr<24>& SNAME);
 
 // The one of five things that goes with the data kind named by STYPE: MaxMin
 // coils, EM conductivity, a loop TEM, "Magnetotelluric Data", everything else

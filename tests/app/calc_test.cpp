@@ -7,6 +7,7 @@
 #include "model/tem_forward.h"
 #include "tests/model/tem_forward_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "resources/progress_dialogs.h"
 #include "resources/resources.h"
 #include "tests/app/session.h"
+#include "tests/graphics/plot_fixture.h"
 #include "tests/support/ip_sounding.h"
 
 namespace apptest {
@@ -435,6 +437,53 @@ TEST_F(Calc, SmoothEstimateOfIpDataInThreePasses) {
     EXPECT_FALSE(S.LSAVED);
     EXPECT_EQ(part(4), "  5 Smooth Layers");
     EXPECT_EQ(part(5), fmt_f(SHELL.SM.RMSPCT, 8, 2) + "% RMS");
+}
+
+// While Estimate Smooth Model fits resistivity data with IP, its first pass
+// leaves the IP readings out by masking them; what it draws meanwhile had
+// drawn every IP reading as a cross, the mark of a point the user masked. It
+// shows the user's masks: in every picture drawn, the one reading the user
+// masked, and no other, is a cross.
+TEST_F(Session, TheSmoothEstimatesInterimPicturesShowTheUsersMasks) {
+    // A second passes at every reading of the clock: every step is slow
+    // enough to be drawn.
+    struct SlowSteps {
+        SlowSteps() {
+            MODELSEAMS.CLOCK = [] {
+                static real t = 0;
+                return t += 1;
+            };
+        }
+        ~SlowSteps() { RESET_MODELSEAMS(); }
+    } slow;
+    start();
+    run();
+    SOUNDING& S = SHELL.S;
+    MAKEIPSOUNDING(S, SHELL.SM);
+    SETMENU1D(S, 0);
+    SETMENUSTATES1D(S, SHELL.SM);
+    S.LMASKON = true;
+    S.LMASK(6, 2) = true;
+    pick(CMD::FORWARD);
+    kit::Recorder screen;
+    kit::DrawScreenDevice(&screen);
+    pick(CMD::ESTSMOOTH);
+    kit::DrawScreenDevice(nullptr);
+    ASSERT_TRUE(SHELL.SM.LSYNTH);
+    // The pictures, each from its new page on.
+    std::vector<kit::Recorder> pictures;
+    for (const kit::DrawPrim& p : screen.prims) {
+        if (p.kind == kit::DrawPrim::Clear || pictures.empty()) pictures.emplace_back();
+        pictures.back().prims.push_back(p);
+    }
+    int drawn = 0;
+    for (const kit::Recorder& picture : pictures) {
+        const std::vector<gt::Symbol> symbols = gt::symbols(picture);
+        if (integer(symbols.size()) < 2 * S.NPTS) continue;
+        ++drawn;
+        EXPECT_EQ(std::count_if(symbols.begin(), symbols.end(), [](const gt::Symbol& y) { return y.kind == 4; }), 1);
+    }
+    EXPECT_GT(drawn, 3) << "pictures while it ran, and the last";
 }
 
 // An interrupt in the first pass leaves the smooth view, the user's masks

@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <optional>
 
 #include "kit/kit_dialogs.h"
@@ -18,6 +21,8 @@
 
 namespace apptest {
 namespace {
+
+using kit::test::SaveStep;
 
 // The user's home folder for one test: a folder of the test's own.
 class HomeFolder {
@@ -38,16 +43,68 @@ private:
     std::optional<std::string> was_;
 };
 
+// The program started with recording fakes and its sounding saved as
+// X.QVR in the data folder; that file.
+fs::path saved_as_x(Session& s) {
+    install_fakes();
+    s.start();
+    s.run();
+    kt::answerFile("X.QVR");
+    s.pick(CMD::SAVEAS);
+    EXPECT_TRUE(SHELL.S.LSAVED);
+    return s.data / "X.QVR";
+}
+
+// Another program's sounding put at NAME: a new file renamed over it.
+void other_program_writes(const fs::path& file, const std::string& theirs) {
+    std::ofstream(file.string() + ".new", std::ios::binary) << theirs;
+    fs::rename(file.string() + ".new", file);
+}
+
+// After an edit, File > Save of the sounding whose FILE another program has
+// changed (BEFORE does it, or arranges for it to happen during the save):
+// the question, answered No, then ELSEWHERE asked for. FILE keeps KEPT, and
+// the work is saved in ELSEWHERE.
+void save_answering_no(Session& s, const fs::path& file, const std::string& kept, const std::string& elsewhere,
+                       const std::function<void()>& before) {
+    s.pick(CMD::FORWARD);
+    kt::clearPrompts();
+    before();
+    kt::answerMessageBox(kit::ExitNo);
+    kt::answerFile(elsewhere);
+    s.pick(CMD::SAVE);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_EQ(messages(), std::vector<std::string>{file.string() + " has changed since it was opened. Replace it?"});
+    EXPECT_EQ(slurp(file), kept);
+    EXPECT_TRUE(fs::exists(s.data / elsewhere));
+    EXPECT_TRUE(SHELL.S.LSAVED);
+}
+
+// The same answered Yes: FILE holds the sounding; the next Save, of the file
+// just written, asks nothing.
+void save_answering_yes(Session& s, const fs::path& file, const std::string& theirs,
+                        const std::function<void()>& before) {
+    s.pick(CMD::FORWARD);
+    kt::clearPrompts();
+    before();
+    kt::answerMessageBox(kit::ExitYes);
+    s.pick(CMD::SAVE);
+    EXPECT_EQ(messages(), std::vector<std::string>{file.string() + " has changed since it was opened. Replace it?"});
+    EXPECT_NE(slurp(file), theirs);
+    EXPECT_TRUE(SHELL.S.LSAVED);
+    s.pick(CMD::FORWARD);
+    kt::clearPrompts();
+    s.pick(CMD::SAVE);
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_TRUE(SHELL.S.LSAVED);
+}
+
 // A sounding file the user made read-only is never replaced: File > Save
 // says so and asks for another name (the selector cancelled here: the
 // sounding stays unsaved), File > Save As asks for another name after
 // saying so.
 TEST_F(Session, SaveNeverReplacesAReadOnlyFile) {
-    install_fakes();
-    start();
-    run();
-    answerFile("X.QVR");
-    pick(CMD::SAVEAS);
+    saved_as_x(*this);
     ASSERT_TRUE(SHELL.S.LSAVED);
     const std::string old = slurp(data / "X.QVR");
     pick(CMD::FORWARD);
@@ -272,20 +329,12 @@ TEST_F(Session, AFileChosenAfterItsFolderIsGoneGoesIntoTheFolderShown) {
 // No keeps it and saves where the user then says; Yes replaces it; the next
 // Save of the file just written asks nothing.
 TEST_F(Session, SaveAsksBeforeReplacingAFileAnotherProgramPutInItsPlace) {
-    install_fakes();
-    start();
-    run();
-    answerFile("X.QVR");
-    pick(CMD::SAVEAS);
+    saved_as_x(*this);
     ASSERT_TRUE(SHELL.S.LSAVED);
     const std::string theirs = "another program's sounding";
-    const auto other_program_writes = [&](const fs::path& file) {
-        std::ofstream(file.string() + ".new") << theirs;
-        fs::rename(file.string() + ".new", file);
-    };
 
     pick(CMD::FORWARD);
-    other_program_writes(data / "X.QVR");
+    other_program_writes(data / "X.QVR", theirs);
     kt::clearPrompts();
     answerMessageBox(kit::ExitNo);
     answerFile("mine.QVR");
@@ -298,21 +347,7 @@ TEST_F(Session, SaveAsksBeforeReplacingAFileAnotherProgramPutInItsPlace) {
     EXPECT_TRUE(SHELL.S.LSAVED);
     EXPECT_EQ(SHELL.S.SNAME, fstr<24>("mine"));
 
-    pick(CMD::FORWARD);
-    other_program_writes(data / "mine.QVR");
-    kt::clearPrompts();
-    answerMessageBox(kit::ExitYes);
-    pick(CMD::SAVE);
-    EXPECT_EQ(messages(),
-              std::vector<std::string>{(data / "mine.QVR").string() + " has changed since it was opened. Replace it?"});
-    EXPECT_NE(slurp(data / "mine.QVR"), theirs);
-    EXPECT_TRUE(SHELL.S.LSAVED);
-
-    pick(CMD::FORWARD);
-    kt::clearPrompts();
-    pick(CMD::SAVE);
-    EXPECT_EQ(messages(), std::vector<std::string>{});
-    EXPECT_TRUE(SHELL.S.LSAVED);
+    save_answering_yes(*this, data / "mine.QVR", theirs, [&] { other_program_writes(data / "mine.QVR", theirs); });
 }
 
 // File > Save of a sounding whose file lies on a disk mounted read-only, or
@@ -331,7 +366,7 @@ TEST_F(Session, SaveRefusedByTheDiskOrTheFolderSaysWhyAndAsksWhere) {
         std::string said;
     };
     const Case cases[] = {
-        {EROFS, "CANNOT OPEN FILE: " + file.string() + "\r\nTHE DISK IS MOUNTED READ-ONLY"},
+        {EROFS, "CANNOT SAVE FILE: " + file.string() + "\r\nTHE DISK IS MOUNTED READ-ONLY"},
         {EACCES, "CANNOT SAVE FILE: " + file.string() + "\r\nTHE FOLDER IS NOT WRITABLE: " + data.string()},
     };
     int k = 0;
@@ -359,6 +394,171 @@ TEST_F(Session, SaveRefusedByTheDiskOrTheFolderSaysWhyAndAsksWhere) {
         EXPECT_TRUE(fs::exists(tmp.path / "home" / (kept + ".QVR")));
         EXPECT_TRUE(SHELL.S.LSAVED);
         EXPECT_EQ(SHELL.S.SNAME, fstr<24>(kept));
+    }
+}
+
+// Two programs save one sounding file. A save of another program that lands
+// while this one writes and flushes its file (seconds on a slow stick or
+// share) had been replaced by this one's rename without a question: it is
+// looked at again just before the rename, and the user is asked. No keeps
+// it and saves where the user then says; Yes replaces it.
+TEST_F(Session, AnotherSaveThatLandsWhileThisOneIsWrittenIsAskedAbout) {
+    saved_as_x(*this);
+    ASSERT_TRUE(SHELL.S.LSAVED);
+    const std::string theirs = "another program's sounding";
+    for (const SaveStep step : {SaveStep::Sync, SaveStep::Rename}) {
+        SCOPED_TRACE(int(step));
+        const fs::path file = data / "X.QVR";
+        save_answering_no(*this, file, theirs, step == SaveStep::Sync ? "mine1.QVR" : "mine2.QVR", [&] {
+            kt::duringSave(step, [&] { other_program_writes(file, theirs); }, "X.QVR");
+        });
+        // Back to X.QVR for the next round: a file of this program's own.
+        answerFile(file.string());
+        answerMessageBox(kit::ExitYes);  // it changed since it was opened: replace it?
+        pick(CMD::SAVEAS);
+        ASSERT_NE(slurp(file), theirs);
+    }
+    // Yes lets the other program's file go, once the user has said so.
+    save_answering_yes(*this, data / "X.QVR", theirs, [&] {
+        kt::duringSave(SaveStep::Sync, [&] { other_program_writes(data / "X.QVR", theirs); }, "X.QVR");
+    });
+}
+
+// A save of another program that lands while this one flushes its folder,
+// after its own rename: this program had taken the file then at the name for
+// the one it wrote, and its next Save replaced it without a question. It
+// knows its own file by the new file's descriptor, and asks.
+TEST_F(Session, AnotherSaveThatLandsWhileTheFolderIsFlushedIsNotTakenForThisOnes) {
+    saved_as_x(*this);
+    const fs::path file = data / "X.QVR";
+    const std::string theirs = "another program's sounding";
+    pick(CMD::FORWARD);
+    kt::clearPrompts();
+    kt::duringSave(SaveStep::FolderSync, [&] { other_program_writes(file, theirs); }, "X.QVR");
+    pick(CMD::SAVE);
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_TRUE(SHELL.S.LSAVED);
+    ASSERT_EQ(slurp(file), theirs) << "theirs landed last";
+    save_answering_no(*this, file, theirs, "mine.QVR", [] {});
+}
+
+// The sounding's file written again in place, its size kept, within the
+// second its file system keeps times to (FAT sticks and cards, ext2 with
+// small inodes; the time set back here), or a copy that keeps its time: the
+// file's identity is the one seen at Open, and only its bytes tell. Save
+// asks before it replaces such a file; a file unchanged is saved without.
+TEST_F(Session, AFileWrittenAgainWithinTheSecondIsAskedAbout) {
+    saved_as_x(*this);
+    const fs::path file = data / "X.QVR";
+    answerFile("X.QVR");
+    pick(CMD::OPEN);
+    ASSERT_TRUE(SHELL.S.LSAVED);
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    std::string bytes = slurp(file);
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x55);
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    save_answering_no(*this, file, bytes, "mine.QVR", [] {});
+}
+
+// Save As onto the name of the file the sounding came from, after another
+// sounding took its place: the selector's question had been only that the
+// file exists. It says that the file changed since it was opened; No asks
+// for another name, Yes replaces it.
+TEST_F(Session, SaveAsOntoTheOpenFileAfterAnotherTookItsPlaceSaysItChanged) {
+    saved_as_x(*this);
+    const fs::path file = data / "X.QVR";
+    const std::string theirs = "another program's sounding";
+    other_program_writes(file, theirs);
+    kt::clearPrompts();
+    answerFile(file.string());
+    answerMessageBox(kit::ExitNo);
+    answerFile("mine.QVR");
+    pick(CMD::SAVEAS);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_EQ(messages(), std::vector<std::string>{file.string() + " has changed since it was opened. Replace it?"});
+    EXPECT_EQ(slurp(file), theirs);
+    EXPECT_TRUE(fs::exists(data / "mine.QVR"));
+    // The file the sounding came from now is mine.QVR: X.QVR is another
+    // file, which the selector asks about as any.
+    kt::clearPrompts();
+    answerFile(file.string());
+    answerMessageBox(kit::ExitYes);
+    pick(CMD::SAVEAS);
+    EXPECT_EQ(messages(), std::vector<std::string>{file.string() + " already exists.\r\nDo you want to replace it?"});
+    EXPECT_NE(slurp(file), theirs);
+}
+
+// After a refused save, the selector offers only a place where a save would
+// make its file, or says there is none: a folder deleted while open whose
+// parent may not be written offers the home folder (it had offered the
+// parent, refused again); a home folder that does not exist, or lies on the
+// same read-only disk, is not offered (it had been "/", or refused again).
+// A refusal of the folder or the disk is headed "CANNOT SAVE FILE".
+TEST_F(Session, AfterARefusalOnlyAPlaceASaveWouldTakeIsOffered) {
+    install_fakes();
+    start();
+    run();
+    const fs::path home = tmp.path / "home", elsewhere = tmp.path / "elsewhere";
+    fs::create_directories(elsewhere);
+    struct Case {
+        const char* what;
+        bool gone;            // the file's folder is deleted
+        int32_t folder;       // what the file's folder (else its parent) answers, 0: takes files
+        bool nohome;          // no home folder
+        int32_t homeanswer;   // what the home folder answers, 0: takes files
+        std::string said;     // "@" the file, "#" its folder
+        bool offered;         // a place is offered: the home folder
+    };
+    const std::string none =
+        "NO FOLDER TO OFFER TAKES THE FILE: X.QVR\r\nNEITHER ITS FOLDER, THE FOLDERS ABOVE IT NOR YOUR HOME FOLDER "
+        "CAN BE WRITTEN\r\nCHOOSE A FOLDER YOU MAY WRITE IN, ON A DISK THAT IS NOT READ-ONLY";
+    const Case cases[] = {
+        {"a folder gone whose parent may not be written", true, EACCES, false, 0,
+         "CANNOT SAVE FILE: @\r\nTHE FOLDER NO LONGER EXISTS: #", true},
+        {"a folder not writable, no home folder", false, EACCES, true, 0,
+         "CANNOT SAVE FILE: @\r\nTHE FOLDER IS NOT WRITABLE: #", false},
+        {"a read-only disk that holds the home folder too", false, EROFS, false, EROFS,
+         "CANNOT SAVE FILE: @\r\nTHE DISK IS MOUNTED READ-ONLY", false},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = data / ("site" + std::to_string(++k)), file = folder / "X.QVR";
+        fs::create_directories(folder);
+        const HomeFolder at(home);
+        if (c.nohome) fs::remove_all(home);
+        answerFile(file.string());
+        pick(CMD::SAVEAS);
+        ASSERT_TRUE(SHELL.S.LSAVED);
+        pick(CMD::FORWARD);
+        if (c.gone) fs::remove_all(folder);
+        std::optional<kt::RefusingFolder> refusing, homerefusing;
+        if (c.folder) refusing.emplace((c.gone ? data : folder).string(), c.folder);
+        if (c.homeanswer) homerefusing.emplace(home.string(), c.homeanswer);
+        kt::clearPrompts();
+        const std::string kept = "kept" + std::to_string(k);
+        answerMessageBox(1);  // why it was refused
+        if (!c.offered) answerMessageBox(1);  // that there is no place to offer
+        answerFile(c.offered ? kept : (elsewhere / kept).string());
+        pick(CMD::SAVE);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        std::string said = c.said;
+        said.replace(said.find('@'), 1, file.string());
+        if (said.find('#') != std::string::npos) said.replace(said.find('#'), 1, folder.string());
+        std::vector<std::string> want{said};
+        if (!c.offered) want.push_back(none);
+        EXPECT_EQ(messages(), want);
+        ASSERT_FALSE(kt::prompts().empty());
+        EXPECT_EQ(kt::prompts().back().kind, kt::Prompt::FileSelect);
+        EXPECT_EQ(kt::prompts().back().start, "X.QVR");
+        EXPECT_TRUE(fs::exists((c.offered ? home : elsewhere) / (kept + ".QVR")));
+        EXPECT_TRUE(SHELL.S.LSAVED);
     }
 }
 

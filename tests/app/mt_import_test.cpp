@@ -19,6 +19,7 @@
 #include "kit/kit_test.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
+#include "resources/grid_dialog_ids.h"
 #include "resources/mt_dialog_ids.h"
 #include "resources/resources.h"
 #include "sounding/record_shape.h"
@@ -134,6 +135,36 @@ TEST_F(MTSession, EachMtFileFromTheMenuWithTheCurveChosenBesideItsPreview) {
     EXPECT_NEAR(S.VOLTS(1, 2), std::atan2(y, x) / d, 1e-4);
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+}
+
+// Edit > Data shows the curve the import took in its Mode field: it had
+// said "xy TE" whatever the curve (the sounding keeps no mode of its own;
+// the import names the curve in the sounding's name).
+TEST_F(MTSession, EditDataShowsTheModeOfTheCurveTaken) {
+    start();
+    run();
+    std::ofstream(data / "RIDGE.LSG", std::ios::binary) << emi_file();
+    const struct {
+        integer button;
+        const char* mode;
+    } cases[] = {{MTDLG::XY, "xy TE"}, {MTDLG::YX, "yx TM"}, {MTDLG::INVARIANT, "invariant"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SHELL.S.LSAVED = true;
+        kt::answerFile("RIDGE.LSG");
+        kt::whenIdle({choose(c.button)});
+        pick(CMD::IMPORTEMI);
+        ASSERT_EQ(SHELL.S.NPTS, 10);
+        std::string shown;
+        kt::whenIdle({[&] {
+            shown = kt::fieldText(GRIDDLG::MT, GRIDDLG::MT_MODE);
+            EXPECT_EQ(kt::fieldState(GRIDDLG::MT, GRIDDLG::MT_MODE), kit::FieldReadOnly);
+            kt::pressButton(GRIDDLG::MT, GRIDDLG::CANCEL);
+        }});
+        pick(CMD::EDITDATA);
+        EXPECT_EQ(shown, c.mode);
+    }
+    EXPECT_TRUE(messages().empty());
 }
 
 // The answers to an EDI import of FILE that ends in one message: the file,

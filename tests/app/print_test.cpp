@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -219,9 +220,8 @@ TEST_F(Printing, InterpretedDefaultSoundingPrintsToAPdfReport) {
     for (integer i = 1; i < nl; ++i)
         EXPECT_TRUE(has_row(all, {std::to_string(i), autonum(S.M.PAR(i)), autonum(S.M.PAR(nl + i))}))
             << "layer " << i;
-    // The bounds rows in their F12.2 columns.
-    EXPECT_TRUE(has_row(all, {"RHO", "1", trimmed(fmt_f(S.PARMIN(1), 12, 2)), trimmed(fmt_f(S.M.PAR(1), 12, 2)),
-                              trimmed(fmt_f(S.PARMAX(1), 12, 2))}));
+    // The bounds rows, each value as the model table writes it.
+    EXPECT_TRUE(has_row(all, {"RHO", "1", autonum(S.PARMIN(1)), autonum(S.M.PAR(1)), autonum(S.PARMAX(1))}));
     EXPECT_NE(all.find("PARAMETER RESOLUTION MATRIX:"), std::string::npos);
     // Every page is numbered in order, the graphics page and the title page
     // too; every text page after the first is headed with the name and its
@@ -256,6 +256,180 @@ TEST_F(Printing, InterpretedDefaultSoundingPrintsToAPdfReport) {
         EXPECT_GT(ink, 500) << "page " << k;
         fs::copy_file(png, output_dir() / ("report_" + std::string(name)), fs::copy_options::overwrite_existing, ec);
     }
+}
+
+// A word of a printed page as pdftotext places it: its box in points from
+// the page's top left, and its text.
+struct PdfWord {
+    int page;
+    double x0, y0, x1, y1;
+    std::string text;
+    double height() const { return y1 - y0; }
+    double middle() const { return (x0 + x1) / 2; }
+};
+// The rows of words of a PDF, page by page, top to bottom: the words that
+// share a baseline, left to right.
+std::vector<std::vector<PdfWord>> pdf_rows(const fs::path& pdf, const fs::path& work) {
+    std::vector<std::vector<PdfWord>> rows;
+    const fs::path out = work / "bbox.html";
+    if (!sh("pdftotext -bbox " + pdf.string() + " " + out.string())) return rows;
+    std::istringstream in(slurp(out));
+    std::vector<PdfWord> words;
+    int page = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("<page ") != std::string::npos) ++page;
+        const std::size_t w = line.find("<word ");
+        if (w == std::string::npos) continue;
+        auto attr = [&](const char* name) {
+            const std::size_t at = line.find(std::string(name) + "=\"", w);
+            return std::stod(line.substr(at + std::strlen(name) + 2));
+        };
+        const std::size_t a = line.find('>', w) + 1, b = line.find("</word>", a);
+        words.push_back({page, attr("xMin"), attr("yMin"), attr("xMax"), attr("yMax"), line.substr(a, b - a)});
+    }
+    std::stable_sort(words.begin(), words.end(), [](const PdfWord& p, const PdfWord& q) {
+        return p.page != q.page ? p.page < q.page : p.y1 < q.y1 - 0.5 ? true : q.y1 < p.y1 - 0.5 ? false : p.x0 < q.x0;
+    });
+    for (const PdfWord& word : words) {
+        if (rows.empty() || rows.back().front().page != word.page || std::fabs(rows.back().front().y1 - word.y1) > 0.5)
+            rows.emplace_back();
+        rows.back().push_back(word);
+    }
+    return rows;
+}
+
+// A number as the report writes it, worked out apart from the program's
+// formatter: rounded (not cut) to one decimal from 100 up, two from 1,
+// three from 0.1, four from 0.01, five from 0.001; four digits with an
+// exponent below that and from a million up.
+std::string rounded(real v) {
+    const double a = std::fabs(double(v));
+    char t[32];
+    if (a != 0 && (a < 0.001 || a >= 999999.95)) {
+        std::snprintf(t, sizeof t, "%.3E", double(v));
+        return t;
+    }
+    const int d = a >= 100 ? 1 : a >= 1 ? 2 : a >= 0.1 ? 3 : a >= 0.01 ? 4 : 5;
+    std::snprintf(t, sizeof t, "%.*f", d, double(v));
+    return t;
+}
+
+std::string joined(const std::vector<PdfWord>& row, std::size_t from = 0) {
+    std::string t;
+    for (std::size_t i = from; i < row.size(); ++i) t += (i > from ? " " : "") + row[i].text;
+    return t;
+}
+
+// The model and its equivalence bounds, printed: each value rounded to the
+// digits shown, the same in both tables; every row of the bounds table in
+// the size of its heading, the first row of a group too; each heading over
+// its column; no bound printed as asterisks. Read back from the PDF with
+// the words' boxes, as a reader sees the page.
+TEST_F(Printing, TheModelAndItsBoundsPrintInOneSizeAndReadAlike) {
+    interpret();
+    select({DLG::PRINTMODEL, DLG::PRINTBOUND});
+    kit::test::answerPrinter("bounds.pdf");
+    pick(CMD::PRINT);
+    if (!have("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    const std::vector<std::vector<PdfWord>> rows = pdf_rows(data / "bounds.pdf", data);
+    const SOUNDING& S = SHELL.S;
+    const integer nl = S.M.NLAYER;
+    // The model table: layer, resistivity, thickness, ...
+    std::size_t at = 0;
+    while (at < rows.size() && joined(rows[at]).find("RESISTIVITY THICKNESS") == std::string::npos) ++at;
+    ASSERT_LT(at, rows.size());
+    std::vector<std::string> resistivity(static_cast<std::size_t>(nl + 1)), thickness(static_cast<std::size_t>(nl));
+    for (; at < rows.size() && joined(rows[at]).find("Parameter Bounds") == std::string::npos; ++at) {
+        const std::vector<PdfWord>& r = rows[at];
+        if (r.size() < 2 || r[0].text.find_first_not_of("0123456789") != std::string::npos) continue;
+        const integer k = std::stoi(r[0].text);
+        if (k < 1 || k > nl) continue;
+        resistivity[std::size_t(k)] = r[1].text;
+        if (k < nl) thickness[std::size_t(k)] = r[2].text;
+    }
+    for (integer k = 1; k <= nl; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(resistivity[std::size_t(k)], rounded(S.M.PAR(k)));
+        if (k < nl) {
+            EXPECT_EQ(thickness[std::size_t(k)], rounded(S.M.PAR(nl + k)));
+        }
+    }
+    // The bounds table.
+    while (at < rows.size() && joined(rows[at]) != "LAYER MINIMUM BEST MAXIMUM") ++at;
+    ASSERT_LT(at, rows.size());
+    const std::vector<PdfWord> heading = rows[at];
+    const double size = heading[0].height();
+    std::vector<std::vector<PdfWord>> table;
+    for (++at; at < rows.size() && rows[at][0].text != "OPEN:"; ++at) table.push_back(rows[at]);
+    ASSERT_EQ(integer(table.size()), S.M.NPAR);
+    // Per column (layer, minimum, best, maximum) the span of its entries.
+    double from[4] = {1e9, 1e9, 1e9, 1e9}, to[4] = {};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const integer n = integer(i) + 1;
+        SCOPED_TRACE(n);
+        std::vector<PdfWord> r = table[i];
+        for (const PdfWord& w : r) {
+            EXPECT_NEAR(w.height(), size, 0.01 * size) << w.text << ": a row in another size";
+            EXPECT_EQ(w.text.find('*'), std::string::npos) << w.text;
+        }
+        const bool first = n == 1 || n == nl + 1;
+        if (first) {
+            EXPECT_EQ(r.front().text, n == 1 ? "RHO" : "THICK");
+            r.erase(r.begin());
+        }
+        ASSERT_GE(r.size(), 4u);
+        const integer layer = n <= nl ? n : n - nl;
+        EXPECT_EQ(r[0].text, std::to_string(layer));
+        EXPECT_EQ(r[1].text, rounded(S.PARMIN(n)));
+        EXPECT_EQ(r[2].text, n <= nl ? resistivity[std::size_t(layer)] : thickness[std::size_t(layer)])
+            << "the best value reads as in the model table";
+        EXPECT_EQ(r[3].text, rounded(S.PARMAX(n)));
+        for (std::size_t c = 0; c < 4; ++c) {
+            from[c] = std::min(from[c], r[c].x0);
+            to[c] = std::max(to[c], r[c].x1);
+        }
+    }
+    // Each heading stands over its column: the narrower of the two lies
+    // within the other.
+    for (std::size_t c = 0; c < 4; ++c) {
+        SCOPED_TRACE(heading[c].text);
+        const PdfWord& h = heading[c];
+        EXPECT_TRUE((h.x0 >= from[c] - 1 && h.x1 <= to[c] + 1) || (from[c] >= h.x0 - 1 && to[c] <= h.x1 + 1))
+            << "heading " << h.x0 << ".." << h.x1 << ", column " << from[c] << ".." << to[c];
+    }
+}
+
+// A font in which the data table fits on a page of its own but not below
+// the title block: the table had gone to the next page, leaving the first
+// text page with the three lines of the title block alone. It starts below
+// them and goes on over the page with its heading repeated.
+TEST_F(Printing, TheTitleBlockKeepsTheTableThatFollowsIt) {
+    interpret();
+    font("0.02", "0.046");
+    select({DLG::PRINTGRAPH, DLG::PRINTDATA});
+    kit::test::answerPrinter("title.pdf");
+    pick(CMD::PRINT);
+    if (!have("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    const std::vector<std::vector<PdfWord>> rows = pdf_rows(data / "title.pdf", data);
+    std::vector<std::string> second;
+    for (const auto& r : rows)
+        if (r.front().page == 2) second.push_back(joined(r));
+    ASSERT_GE(second.size(), 3u);
+    EXPECT_EQ(second[1], "Default Data");
+    EXPECT_NE(std::find(second.begin(), second.end(), "Schlumberger Array"), second.end());
+    // The table's heading and its first row on the title block's page.
+    bool headed = false, first = false;
+    for (const std::string& r : second) {
+        headed = headed || r.rfind("No.", 0) == 0;
+        first = first || (headed && r.rfind("1 ", 0) == 0);
+    }
+    EXPECT_TRUE(headed) << "the data table's heading below the title block";
+    EXPECT_TRUE(first) << "and its first row";
+    // The table goes on over the page, headed again.
+    std::vector<std::string> third;
+    for (const auto& r : rows)
+        if (r.front().page == 3) third.push_back(joined(r));
+    EXPECT_TRUE(std::any_of(third.begin(), third.end(), [](const std::string& r) { return r.rfind("No.", 0) == 0; }));
 }
 
 TEST_F(Printing, CancelAndEmptyChoicesPrintNothing) {

@@ -3,11 +3,15 @@
 // holds the bytes of the first, and the editor gives back every number.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "resources/grid_dialog_ids.h"
 #include "app/shell.h"
 #include "model/segment_shifts.h"
+#include "sounding/qvr_format.h"
 #include "sounding/record_shape.h"
 #include "tests/app/kinds.h"
 #include "tests/app/session.h"
@@ -95,6 +99,39 @@ TEST_P(SaveOpenSave, EditDataWithOkKeepsEveryNumber) {
             EXPECT_EQ(D.VOLTS(i, c), before.VOLTS(i, c)) << "point " << i << ", column " << c;
     }
     EXPECT_EQ(messages(), std::vector<std::string>{});
+}
+
+// A record whose version word is 0 or below was skipped as a newer version
+// ("SKIPPING NEW VERSION"), and a file that lost its data header so said it
+// was too new to read. No version lies below 1: the file is damaged, and
+// File > Open says so, leaving the sounding as it was.
+TEST_F(Session, ARecordOfVersionZeroOrBelowIsDamage) {
+    start();
+    run();
+    kt::answerFile("X.QVR");
+    pick(CMD::SAVEAS);
+    const std::string bytes = slurp(data / "X.QVR");
+    for (const char* tag : {"DATAHEAD", "MODLHEAD"}) {
+        const std::size_t at = bytes.find(tag);
+        ASSERT_NE(at, std::string::npos) << tag;
+        for (const int32_t version : {0, -1, -2147483647 - 1}) {
+            SCOPED_TRACE(std::string(tag) + " " + std::to_string(version));
+            std::string damaged = bytes;
+            std::memcpy(damaged.data() + at + 8, &version, 4);
+            std::ofstream(data / "damaged.QVR", std::ios::binary) << damaged;
+            const fstr<24> name = SHELL.S.SNAME;
+            kt::clearPrompts();
+            kt::answerFile("damaged.QVR");
+            kt::answerMessageBox(1);
+            pick(CMD::OPEN);
+            EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+            EXPECT_EQ(messages(), std::vector<std::string>{"DAMAGED FILE AT BYTE " + qvr::pos8(long(at)) +
+                                                           "\r\nWHILE READING " + qvr::record_name(tag) +
+                                                           "\r\nITS VERSION IS " + std::to_string(version) +
+                                                           ": NO VERSION OF IT IS BELOW 1"});
+            EXPECT_EQ(SHELL.S.SNAME, name);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, SaveOpenSave, ::testing::ValuesIn(kinds()),

@@ -6,7 +6,11 @@
 // replaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
 
 #include "app/shell.h"
 #include "exchange/usf_format.h"
@@ -14,6 +18,7 @@
 #include "exchange/usf_readers.h"
 #include "exchange/usf_writers.h"
 #include "graphics/view_settings.h"
+#include "kit/draw_device.h"
 #include "kit/kit_test.h"
 #include "lib/fortran_format.h"
 #include "resources/command_ids.h"
@@ -21,7 +26,9 @@
 #include "resources/resources.h"
 #include "sounding/record_shape.h"
 #include "tests/app/import_files.h"
+#include "tests/app/kinds.h"
 #include "tests/app/session.h"
+#include "tests/graphics/soundings.h"
 #include "tests/exchange/test_soundings.h"
 #include "tests/model/tem_fixture.h"
 
@@ -341,6 +348,160 @@ TEST_F(Session, AUsfVoltageUnitOutsideTheTableIsReadAsVAm2SayingWhereToChangeIt)
     pick(CMD::FORWARD);
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(S.LSYNTH);
+}
+
+// A file whose voltage unit is not recognized is read in the format's
+// default unit, where its earliest gates come out too large for any plot:
+// they had been left off the plot without a word (the panel's note named
+// curves, not readings). The data panel names them; the others are drawn.
+TEST_F(Session, ReadingsNoPlotCanShowAreNamedOnThePanel) {
+    start();
+    run();
+    std::ofstream(data / "mvbig.USF", std::ios::binary)
+        << "//SOUNDINGS: 1\n//END\n/ARRAY: CENTRAL LOOP TEM\n/SOUNDING_NAME: MV2\n/VOLTAGE_UNITS: mV\n"
+           "/LOOP_SIZE: 100, 100\n/COIL_SIZE: 100\n/CURRENT: 1\n/FREQUENCY: 5\n/END\nTIME, VOLTAGE\n"
+           "1E-5, 800\n2E-5, 140\n4E-5, 25\n8E-5, 4.4\n1.6E-4, 0.78\n3.2E-4, 0.14\n/END\n";
+    answerFile("mvbig.USF");
+    answerDialog(DLG::INTEGER, DLG::OK);
+    answerMessageBox(1);  // the unit not recognized
+    kit::Recorder screen;
+    kit::DrawScreenDevice(&screen);
+    pick(CMD::IMPORTUSF);
+    kit::DrawScreenDevice(nullptr);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    ASSERT_EQ(SHELL.S.NPTS, 6);
+    EXPECT_TRUE(drawn(screen, "Readings 1 to 3 not drawn: the plot cannot show them (Edit > Data lists them)"));
+    EXPECT_FALSE(drawn(screen, "Readings 4"));
+}
+
+// A file's field FIELD (0-based column, width) of line LINE (1-based)
+// replaced by TEXT, right-aligned.
+std::string with_field(std::string file, int line, std::size_t column, std::size_t width, const std::string& text) {
+    std::size_t at = 0;
+    for (int k = 1; k < line; ++k) at = file.find('\n', at) + 1;
+    file.replace(at + column, width, std::string(width - text.size(), ' ') + text);
+    return file;
+}
+
+// A receiver position or loop size that is no number, or one beyond every
+// survey (1e30), had got in from a file without a word: Forward, the
+// iterations and Estimate Smooth Model then computed nothing and said
+// nothing, and the USF export wrote "/COIL_LOCATION: NaN", which the
+// program's own import refuses. The readers refuse such a file, naming the
+// value and its line; nothing of the sounding changes.
+TEST_F(Session, AFileGeometryThatIsNoNumberIsRefusedAndNamed) {
+    install_fakes();
+    start();
+    run();
+    const std::string siro = sirotem_file("TLHZ", 200, 100, 0, 0), generic = vokra_file();
+    const std::string usf = usf_tem_file("Far 1");
+    const std::size_t coil = usf.find("/COIL_LOCATION:"), loop = usf.find("/LOOP_SIZE:");
+    ASSERT_NE(coil, std::string::npos);
+    ASSERT_NE(loop, std::string::npos);
+    auto usf_line = [&](std::size_t at, const std::string& text) {
+        std::string t = usf;
+        t.replace(at, t.find('\n', at) - at, text);
+        return t;
+    };
+    auto line_of = [&](std::size_t at) { return 1 + std::count(usf.begin(), usf.begin() + long(at), '\n'); };
+    const std::string reach = ": it must be a number between -1000000 and 1000000";
+    const struct Case {
+        const char* what;
+        integer command;
+        std::string file;
+        std::string said;
+    } cases[] = {
+        {"a Sirotem receiver easting of NaN", CMD::IMPORTVOKRA, with_field(siro, 1, 47, 13, "NaN"),
+         "GEOMETRY OUT OF RANGE AT LINE    1\r\nThe Receiver Coil Easting is NaN" + reach},
+        {"a Sirotem receiver northing of Infinity", CMD::IMPORTVOKRA, with_field(siro, 1, 60, 13, "Infinity"),
+         "GEOMETRY OUT OF RANGE AT LINE    1\r\nThe Receiver Coil Northing is Infinity" + reach},
+        {"a Sirotem receiver easting of 1e30", CMD::IMPORTVOKRA, with_field(siro, 1, 47, 13, "1.0E+30"),
+         "GEOMETRY OUT OF RANGE AT LINE    1\r\nThe Receiver Coil Easting is 1.000E+30" + reach},
+        {"a Sirotem loop side of -1e30", CMD::IMPORTVOKRA, with_field(siro, 1, 19, 10, "-1.0E+30"),
+         "GEOMETRY OUT OF RANGE AT LINE    1\r\nThe Loop Size X is -1.000E+30" + reach},
+        {"a geometry line's receiver easting of 1e30", CMD::IMPORTVOKRA, with_field(generic, 5, 15, 10, "1.0E+30"),
+         "GEOMETRY OUT OF RANGE AT LINE    5\r\nThe Receiver Coil Easting is 1.000E+30" + reach},
+        {"a USF coil location of 1e30", CMD::IMPORTUSF, usf_line(coil, "/COIL_LOCATION: 1E30, 0"),
+         "Error at line " + std::to_string(line_of(coil)) + "\r\nThe Receiver Coil Easting is 1.000E+30" + reach},
+        {"a USF loop size of 2e9", CMD::IMPORTUSF, usf_line(loop, "/LOOP_SIZE: 100, 2E9"),
+         "Error at line " + std::to_string(line_of(loop)) + "\r\nThe Loop Size Y is 2.000E+09" + reach},
+        {"a USF location of 1e30", CMD::IMPORTUSF, usf_line(loop, "/LOCATION: 1E30, 0, 0"),
+         "Error at line " + std::to_string(line_of(loop)) +
+             "\r\nThe Easting is 1.000E+30: it must be a number between -1000000000 and 1000000000"},
+        {"a USF azimuth of 1e30", CMD::IMPORTUSF, usf_line(loop, "/AZIMUTH: 1E30"),
+         "Error at line " + std::to_string(line_of(loop)) + "\r\nThe Azimuth is 1.000E+30" + reach},
+    };
+    SHELL.S.LSAVED = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool isusf = c.command == CMD::IMPORTUSF;
+        const std::string name = isusf ? "far.USF" : "far.TEM";
+        std::ofstream(data / name, std::ios::binary) << c.file;
+        kt::clearPrompts();
+        expect_nothing_changes({{c.what, c.command, [&] {
+                                     answerFile(name);
+                                     if (isusf) answerDialog(DLG::INTEGER, DLG::OK);
+                                     answerMessageBox(1);
+                                 }}});
+        EXPECT_EQ(messages(), std::vector<std::string>{c.said});
+        EXPECT_TRUE(SHELL.S.LSAVED);
+    }
+}
+
+// A sounding file whose receiver position is no number (a file saved after
+// such an import): Open takes the sounding and says so; Forward, Multiple
+// Iterations and Estimate Smooth Model name the value to type, as they name
+// a missing loop size, and compute nothing; the USF export writes no file
+// its import would refuse.
+TEST_F(Session, ASoundingFileReceiverThatIsNoNumberIsNamedWhereverItWouldBeUsed) {
+    start();
+    run();
+    install(gt::tem_sounding(TYPENAMES::FIXEDLOOP));
+    SHELL.S.LBOUNDS = false;  // no bounds beside the equivalent models install gives
+    answerFile("fixed.QVR");
+    pick(CMD::SAVEAS);
+    std::string bytes = slurp(data / "fixed.QVR");
+    const std::size_t head = bytes.find("DATAHEAD");
+    ASSERT_NE(head, std::string::npos);
+    const real nan = std::numeric_limits<real>::quiet_NaN();
+    std::memcpy(bytes.data() + head + 20 + offsetof(DATAHEAD, COILX), &nan, 4);
+    std::ofstream(data / "nan.QVR", std::ios::binary) << bytes;
+    const std::string reach = ": it must be a number between -1000000 and 1000000";
+    const std::string missing =
+        "This sounding cannot be computed until these values are typed in Edit > Data:\r\n- the receiver coil "
+        "position (Receiver Coil Easting and Northing)";
+    kt::clearPrompts();
+    answerFile("nan.QVR");
+    answerMessageBox(1);
+    answerMessageBox(1);
+    pick(CMD::OPEN);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "THE FILE GIVES THE SOUNDING A GEOMETRY NO SOUNDING CAN HAVE:\r\nThe Receiver Coil "
+                              "Easting is NaN" + reach + ".\r\nType a number in Edit > Data before the sounding is "
+                              "computed or exported.",
+                              missing}));
+    SOUNDING& S = SHELL.S;
+    ASSERT_EQ(S.SNAME, fstr<24>("nan"));
+    ASSERT_TRUE(std::isnan(S.COILX));
+    for (const integer command : {CMD::FORWARD, CMD::MULTIPLE, CMD::ESTSMOOTH}) {
+        SCOPED_TRACE(command);
+        S.LSYNTH = false;
+        kt::clearPrompts();
+        answerMessageBox(1);
+        pick(command);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        EXPECT_EQ(messages(), std::vector<std::string>{missing});
+        EXPECT_FALSE(S.LSYNTH);
+    }
+    kt::clearPrompts();
+    answerMessageBox(1);
+    pick(CMD::EXPORTUSF);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "The sounding cannot be exported to a USF file until a number is typed in Edit > "
+                              "Data: the Receiver Coil Easting is NaN" + reach + "."});
+    for (const auto& e : fs::directory_iterator(data)) EXPECT_NE(e.path().extension(), ".USF") << e.path();
 }
 
 TEST_F(Session, ASirotemFileGivesTheLoopAndTheReceiverOfItsFirstLine) {

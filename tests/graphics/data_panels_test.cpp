@@ -95,8 +95,10 @@ TEST_F(DataPanels, CaptionsByDataKind) {
         if (c.y2) want.push_back(c.y2);
         std::vector<std::string> got = texts(rec);
         std::vector<std::string> captions;
+        // The panels' notes of readings the unscaled axes leave out are no captions.
         for (const std::string& t : got)
-            if (t.size() > 3 && !std::isdigit(static_cast<unsigned char>(t[0]))) captions.push_back(t);
+            if (t.size() > 3 && !std::isdigit(static_cast<unsigned char>(t[0])) && t.rfind("Reading", 0) != 0)
+                captions.push_back(t);
         std::sort(want.begin(), want.end());
         std::sort(captions.begin(), captions.end());
         EXPECT_EQ(captions, want);
@@ -227,6 +229,14 @@ TEST_F(DataPanels, ASoundingWithoutPointsLeavesAClearedPage) {
 
 // ---- symbols ---------------------------------------------------------------------------------
 
+// The panels' notes of readings.
+std::vector<std::string> reading_notes(const kit::Recorder& rec) {
+    std::vector<std::string> out;
+    for (const std::string& t : texts(rec))
+        if (t.rfind("Reading", 0) == 0) out.push_back(t);
+    return out;
+}
+
 TEST_F(DataPanels, NegativeMaskedZeroAndNotANumberOnALogAxis) {
     SOUNDING S = default_sounding(), SM;
     DATARESCALE1D(S, SM, DF, MF);
@@ -242,6 +252,9 @@ TEST_F(DataPanels, NegativeMaskedZeroAndNotANumberOnALogAxis) {
     EXPECT_TRUE(symbol_at(4, at(1, S.TIME(5, 1), S.VOLTS(5, 1)))) << "masked: a cross";
     EXPECT_TRUE(symbol_at(1, {at(1, S.TIME(9, 1), 1).x, DF(1).YORG})) << "not a number: on the bottom edge";
     EXPECT_EQ(symbols(rec).size(), 20u) << "the zero falls below the panel, the missing value is not drawn";
+    // Neither goes without a word, whatever the axes.
+    EXPECT_EQ(reading_notes(rec), std::vector<std::string>{"Readings 7, 11 not drawn: the plot cannot show them "
+                                                           "(Edit > Data lists them)"});
     // With the mask not in force the masked point is an ordinary square.
     S.LMASKON = false;
     rec.reset();
@@ -546,6 +559,60 @@ std::vector<std::string> synthetic_notes(const kit::Recorder& rec) {
     for (const std::string& t : texts(rec))
         if (t.rfind("Synthetic curve", 0) == 0) out.push_back(t);
     return out;
+}
+
+// Readings the axes leave out (the user's zoom, axes set in View Properties)
+// are named inside the panel as the curves are, and so are readings no axes
+// could show; the whole plot, rescaled, says nothing.
+TEST_F(DataPanels, ReadingsPastTheAxesOrWithoutAValueAreNamed) {
+    SOUNDING S = default_sounding(), SM;
+    const integer n = S.NPTS;
+    struct Case {
+        const char* what;
+        void (*axes)(GNFRAME& G);
+        const char* note;
+    };
+    const Case cases[] = {
+        {"rescaled", [](GNFRAME&) {}, nullptr},
+        {"the lowest decade cut off", [](GNFRAME& G) { ++G.IEXPY, --G.NDIVY; },
+         "Readings partly below the plot: View > Unzoom shows them"},
+        {"the first spacings cut off", [](GNFRAME& G) { ++G.IEXPX, --G.NDIVX; },
+         "Readings partly left of the plot: View > Unzoom shows them"},
+        {"a decade far above the readings", [](GNFRAME& G) { G.IEXPY += 4; },
+         "Readings below the plot: View > Unzoom shows them"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DATARESCALE1D(S, SM, DF, MF);
+        c.axes(DF(1));
+        rec.reset();
+        integer ierr = -1;
+        PLOT_RHO(DF, S, SM, 2, ierr, false, false, false);
+        EXPECT_EQ(reading_notes(rec), c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+    }
+    // Readings past the end of the last sweep, which no sweep draws.
+    S.NSET(1) = n - 2;
+    DATARESCALE1D(S, SM, DF, MF);
+    rec.reset();
+    integer swept = -1;
+    PLOT_RHO(DF, S, SM, 2, swept, false, false, false);
+    EXPECT_EQ(reading_notes(rec), std::vector<std::string>{"Readings " + std::to_string(n - 1) + ", " +
+                                                           std::to_string(n) + " not drawn: the plot cannot show "
+                                                           "them (Edit > Data lists them)"});
+    S.NSET(1) = n;
+    // A reading beyond the values drawn (a unit read wrongly, a missing
+    // value's mark), rescaled or not, and one of 0 on the logarithmic axis.
+    S.VOLTS(2, 1) = 5e10f;
+    S.VOLTS(3, 1) = 1e20f;
+    S.VOLTS(4, 1) = 2e12f;
+    S.VOLTS(n, 1) = 0;
+    DATARESCALE1D(S, SM, DF, MF);
+    rec.reset();
+    integer ierr = -1;
+    PLOT_RHO(DF, S, SM, 2, ierr, false, false, false);
+    EXPECT_EQ(reading_notes(rec), std::vector<std::string>{"Readings 2 to 4, " + std::to_string(n) +
+                                                           " not drawn: the plot cannot show them (Edit > Data "
+                                                           "lists them)"});
 }
 
 // A synthetic curve the panel's range leaves out is never missing without a

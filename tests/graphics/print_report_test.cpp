@@ -468,7 +468,7 @@ TEST_F(Report, AutoNumbersStandOnTheirColumnsDecimalPoint) {
         const float start = kit::drawtext::place(q.x1, q.y1, q.text, q.font).bx;
         return start + kit::drawtext::place(0, 0, q.text.substr(0, q.text.find('.')), q.font).width;
     };
-    for (const Case& c : {Case{0, "0.0"}, Case{123.456f, "123.4"}, Case{12.345f, "12.34"}, Case{-2.5f, "-2.50"},
+    for (const Case& c : {Case{0, "0.0"}, Case{123.456f, "123.5"}, Case{12.345f, "12.35"}, Case{-2.5f, "-2.50"},
                           Case{-1234.5f, "-1234.5"}, Case{0.0005f, "5.000E-04"}}) {
         SCOPED_TRACE(c.drawn);
         SOUNDING S = default_sounding(), SM;
@@ -612,69 +612,128 @@ TEST_F(Report, ResistivityIpModelTable) {
     EXPECT_EQ(cell(p, y, 6.25f), autonum(S.M.PAR(10) * S.M.PAR(2)));
 }
 
-// The rows of (14X,I2,3F12.2) ending at 3.6, the group label from column 8:
-// each heading and field right-aligned at the end of its columns, and where
-// a bound is open, which one beside them.
+// The bounds table: a row a parameter, its group label on the group's first
+// row, the layer, then the minimum, the best value and the maximum as the
+// model table writes them, each column of figures right-aligned (the
+// maximum's ending at 3.6), and where a bound is open which one beside them.
+// Every row is drawn in the report's size, the first of a group too, and
+// each heading stands centred over its column.
 TEST_F(Report, EquivalenceBoundsTable) {
     SOUNDING S, SM;
     interpret_default(S, SM);
     only({&PRINTSELECTION::LPBOUND});
     const Page& p = print(S, SM)[0];
-    spacing(0.55f);
-    const real cw = kit::KitGraphicsInfo(kit::InfoCharWidth);
-    auto end = [&](integer column) { return 3.6f - real(52 - column) * cw; };
     const DrawPrim* head = find_text(p, "MAXIMUM");
     ASSERT_NE(head, nullptr);
-    EXPECT_FLOAT_EQ(head->x1, 3.6f);
-    EXPECT_EQ(head->font.justify, kit::JustifyRight);
     const std::vector<DrawPrim> heading = line_at(p, head->y1);
     ASSERT_EQ(heading.size(), 4u);
     const char* words[4] = {"LAYER", "MINIMUM", "BEST", "MAXIMUM"};
-    const integer ends[4] = {16, 28, 40, 52};
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(heading[k].text, words[k]);
-        EXPECT_NEAR(heading[k].x1, end(ends[k]), 1e-5f) << words[k];
+        EXPECT_EQ(heading[k].font.justify, kit::JustifyCentre);
     }
+    const kit::DrawFont body = head->font;
     const real h = spacing(0.55f);
     real y = head->y1 - 2 * h;
     const integer nl = S.M.NLAYER;
     int opens = 0;
+    // Per column (layer, minimum, best, maximum): where its entries end, and
+    // the leftmost start of one.
+    float right[4] = {}, leftmost[4] = {100, 100, 100, 100}, remarkx = -1, labelx = -1;
     auto row = [&](integer k, integer n, const std::string& label) {
         SCOPED_TRACE(n);
         std::vector<DrawPrim> line = line_at(p, y);
+        y -= h;
+        for (const DrawPrim& q : line) {
+            EXPECT_FLOAT_EQ(q.font.char_height, body.char_height) << q.text << ": every row in the report's size";
+            EXPECT_FLOAT_EQ(q.font.char_width, body.char_width) << q.text;
+        }
         if (!label.empty()) {
             ASSERT_FALSE(line.empty());
             EXPECT_EQ(line.front().text, label);
-            EXPECT_NEAR(line.front().x1, end(7), 1e-5f);
             EXPECT_EQ(line.front().font.justify, kit::JustifyLeft);
+            if (labelx >= 0) {
+                EXPECT_FLOAT_EQ(line.front().x1, labelx);
+            }
+            labelx = line.front().x1;
             line.erase(line.begin());
         }
-        const std::string want[4] = {fmt_i(k, 2), fmt_f(S.PARMIN(n), 12, 2), fmt_f(S.M.PAR(n), 12, 2),
-                                     fmt_f(S.PARMAX(n), 12, 2)};
-        // An open bound is said beside the figures, left-aligned two columns on.
+        const std::string want[4] = {std::to_string(k), autonum(S.PARMIN(n)), autonum(S.M.PAR(n)),
+                                     autonum(S.PARMAX(n))};
         const bool lo = BOUNDOPEN(S, n, false), hi = BOUNDOPEN(S, n, true);
         const char* remark = lo && hi ? "BOTH OPEN" : lo ? "MINIMUM OPEN" : hi ? "MAXIMUM OPEN" : nullptr;
         opens += remark != nullptr;
         ASSERT_EQ(line.size(), remark ? 5u : 4u);
         for (std::size_t c = 0; c < 4; ++c) {
             EXPECT_EQ(line[c].text, want[c]);
-            EXPECT_NEAR(line[c].x1, end(ends[c]), 1e-5f);
             EXPECT_EQ(line[c].font.justify, kit::JustifyRight);
+            if (right[c] > 0) {
+                EXPECT_FLOAT_EQ(line[c].x1, right[c]) << "a column's entries end together";
+            }
+            right[c] = line[c].x1;
+            leftmost[c] = std::min(leftmost[c], kit::drawtext::place(line[c].x1, y, line[c].text, line[c].font).bx);
         }
         if (remark) {
             EXPECT_EQ(line[4].text, remark);
-            EXPECT_NEAR(line[4].x1, end(54), 1e-5f);
             EXPECT_EQ(line[4].font.justify, kit::JustifyLeft);
+            if (remarkx >= 0) {
+                EXPECT_FLOAT_EQ(line[4].x1, remarkx);
+            }
+            remarkx = line[4].x1;
+            EXPECT_GT(remarkx, right[3]);
         }
-        y -= h;
     };
     for (integer k = 1; k <= nl; ++k) row(k, k, k == 1 ? "RHO" : "");
     y -= h;
     for (integer k = 1; k < nl; ++k) row(k, nl + k, k == 1 ? "THICK" : "");
+    // The figures end at 3.6 where the columns before them leave room, and
+    // the table starts at the page's margin where they do not.
+    EXPECT_TRUE(std::fabs(right[3] - 3.6f) < 1e-4f || std::fabs(labelx - 0.1f) < 1e-4f) << right[3] << " " << labelx;
+    // Each heading over its column: the narrower of the heading and the
+    // column's entries lies within the other.
+    for (std::size_t c = 0; c < 4; ++c) {
+        SCOPED_TRACE(words[c]);
+        EXPECT_FLOAT_EQ(heading[c].font.char_height, body.char_height);
+        const kit::drawtext::Placement hp = kit::drawtext::place(heading[c].x1, heading[c].y1, heading[c].text,
+                                                              heading[c].font);
+        const float hs = hp.bx, he = hp.bx + hp.width, eps = 1e-3f;
+        EXPECT_TRUE((hs >= leftmost[c] - eps && he <= right[c] + eps) || (leftmost[c] >= hs - eps && right[c] <= he + eps))
+            << "heading " << hs << ".." << he << ", entries " << leftmost[c] << ".." << right[c];
+    }
+    EXPECT_LT(labelx, leftmost[0]);
     // The seven layers of the start-up sounding leave some bounds open; the
     // note below the table says what that means.
     EXPECT_GT(opens, 0);
     EXPECT_EQ(count_text({p}, "OPEN: THE FIT STAYS AS GOOD BEYOND THE BOUND SHOWN"), 1);
+}
+
+// Bounds decades away from the model, as an open bound is stored (three
+// decades on), and bounds below a hundredth: each reads in the columns, in
+// the exponent form where the fixed form would fill its column or show no
+// digit, and never as asterisks or as a zero that is not one.
+TEST_F(Report, EveryBoundReads) {
+    SOUNDING S, SM;
+    interpret_default(S, SM);
+    struct Case {
+        real bound;
+        const char* drawn;
+    };
+    const Case cases[] = {{1.0e12f, "1.000E+12"}, {5.37e9f, "5.370E+09"}, {2.3456e6f, "2.346E+06"},
+                          {123456.7f, "123456.7"}, {0.0049f, "0.00490"},    {0.0111f, "0.0111"},
+                          {0.00075f, "7.500E-04"}, {0.0f, "0.0"}};
+    only({&PRINTSELECTION::LPBOUND});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawn);
+        SOUNDING T = S;
+        T.PARMAX(1) = c.bound;
+        T.PARMIN(S.M.NLAYER + 2) = c.bound;
+        const Page& p = print(T, SM)[0];
+        EXPECT_EQ(count_text({p}, c.drawn), 2) << "the maximum of RHO 1 and the minimum of THICK 2";
+        for (const DrawPrim& q : texts_of(p)) {
+            EXPECT_EQ(q.text.find('*'), std::string::npos) << q.text;
+            EXPECT_NE(q.text, "0.00") << "no bound but 0 reads as zero";
+        }
+    }
 }
 
 TEST_F(Report, ResolutionMatrixStopsAtTheLastFreeParameter) {

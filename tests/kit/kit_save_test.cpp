@@ -402,6 +402,170 @@ TEST(SaveAsAUser, AFileTheUserMayNotWriteIsKept) {
     fs::remove_all(dir);
 }
 
+// ---- A save that watches its target ---------------------------------------------
+
+// What the file at P is as a caller saw it: its identity and the hash of its
+// bytes.
+kit::SaveWatch watching(const fs::path& P) {
+    kit::SaveWatch w;
+    w.EXPECTED = kit::KitFileIdentity(P.string());
+    w.HASHED = kit::KitFileHash(P.string(), w.HASH);
+    return w;
+}
+
+// Another program at work on the file at P while a save of it takes its
+// time.
+void rename_over(const fs::path& P) {
+    std::ofstream(P.string() + ".theirs", std::ios::binary) << "their file";
+    fs::rename(P.string() + ".theirs", P);
+}
+// The file written again in place, its size kept and its time set back: as a
+// file system that keeps times to the second (FAT, ext2 with small inodes)
+// shows a write within the same second, or a copy that keeps its time on an
+// inode number given out again, nothing of its identity changes.
+void rewrite_in_place(const fs::path& P) {
+    struct stat st;
+    ASSERT_EQ(::stat(P.c_str(), &st), 0);
+    {
+        std::fstream f(P, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(0);
+        f << "THE";
+    }
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, P.c_str(), times, 0), 0);
+    EXPECT_EQ(kit::KitFileIdentity(P.string()).modified,
+              (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec);
+}
+
+// A save told which file it replaces looks at its target again just before
+// the rename: a file another program put there, or wrote there again, while
+// the new one was written and flushed stays, and the caller hears that it
+// changed; a file deleted meanwhile is nobody's work, and the save puts the
+// new one in place. Either way nothing is left beside it.
+TEST_F(Save, AWatchedSaveKeepsAFileAnotherProgramPutOrWroteMeanwhile) {
+    const struct Case {
+        const char* what;
+        SaveStep step;
+        void (*act)(const fs::path&);
+        bool hashed;
+        SaveResult result;
+        const char* left;  // the target's content afterwards
+    } cases[] = {
+        {"nothing happens", SaveStep::Sync, [](const fs::path&) {}, true, SaveResult::Saved, "new content"},
+        {"a file renamed over it while the new one is written", SaveStep::Sync, rename_over, true,
+         SaveResult::Changed, "their file"},
+        {"a file renamed over it just before the rename", SaveStep::Rename, rename_over, true, SaveResult::Changed,
+         "their file"},
+        {"written again in place within the second", SaveStep::Sync, rewrite_in_place, true, SaveResult::Changed,
+         "THE old file, byte for byte\n"},
+        {"the same, which the identity alone does not tell", SaveStep::Sync, rewrite_in_place, false,
+         SaveResult::Saved, "new content"},
+        {"deleted", SaveStep::Sync, [](const fs::path& p) { fs::remove(p); }, true, SaveResult::Saved, "new content"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tmp.touch("site.QVR", "the old file, byte for byte\n");
+        kit::SaveWatch watch = watching(target);
+        watch.HASHED = c.hashed;
+        kit::test::duringSave(c.step, [&] { c.act(target); }, "site.QVR");
+        EXPECT_EQ(kit::KitSaveFile(target.string(), Pieces{"new content"}, &watch), c.result);
+        EXPECT_EQ(slurp(target), c.left);
+        EXPECT_EQ(names_in(tmp.path), std::vector<std::string>{"site.QVR"});
+        if (c.result != SaveResult::Saved) continue;
+        // What the save leaves is the file it wrote.
+        EXPECT_EQ(watch.WRITTEN, kit::KitFileIdentity(target.string()));
+        kit::ContentHash now = 0;
+        EXPECT_TRUE(kit::KitFileHash(target.string(), now));
+        EXPECT_EQ(watch.WRITTENHASH, now);
+    }
+    // A save that expects no file finds one put there meanwhile, and keeps it.
+    fs::remove(target);
+    kit::SaveWatch none = watching(target);
+    ASSERT_FALSE(none.EXPECTED.present);
+    kit::test::duringSave(SaveStep::Sync, [&] { rename_over(target); }, "site.QVR");
+    EXPECT_EQ(kit::KitSaveFile(target.string(), Pieces{"new content"}, &none), SaveResult::Changed);
+    EXPECT_EQ(slurp(target), "their file");
+    EXPECT_EQ(names_in(tmp.path), std::vector<std::string>{"site.QVR"});
+}
+
+// The file a save put in place is known by its own descriptor: another
+// program's file that lands while the folder is flushed is not taken for it.
+TEST_F(Save, TheFileASaveLeftIsKnownFromItsOwnDescriptor) {
+    kit::SaveWatch watch = watching(target);
+    kit::test::duringSave(SaveStep::FolderSync, [&] { rename_over(target); }, "site.QVR");
+    EXPECT_EQ(kit::KitSaveFile(target.string(), Pieces{"new content"}, &watch), SaveResult::Saved);
+    EXPECT_EQ(slurp(target), "their file");
+    const kit::FileIdentity theirs = kit::KitFileIdentity(target.string());
+    EXPECT_FALSE(watch.WRITTEN == theirs);
+    EXPECT_EQ(watch.WRITTEN.size, 11);
+    tmp.touch("same.txt", "new content");
+    kit::ContentHash mine = 0;
+    ASSERT_TRUE(kit::KitFileHash((tmp.path / "same.txt").string(), mine));
+    EXPECT_EQ(watch.WRITTENHASH, mine);
+}
+
+// The hash of a file's bytes: alike for alike bytes, different for one byte
+// changed, the same read by name or through an open handle (whose position
+// it leaves alone); nothing for what is not a plain file.
+TEST(FileHash, TellsContentsApart) {
+    TempFolder tmp;
+    const std::string a = tmp.touch("a.txt", "Line 4 st 20"), b = tmp.touch("b.txt", "Line 4 st 20"),
+                      c = tmp.touch("c.txt", "Line 4 st 21");
+    kit::ContentHash ha = 0, hb = 0, hc = 0;
+    ASSERT_TRUE(kit::KitFileHash(a, ha));
+    ASSERT_TRUE(kit::KitFileHash(b, hb));
+    ASSERT_TRUE(kit::KitFileHash(c, hc));
+    EXPECT_EQ(ha, hb);
+    EXPECT_NE(ha, hc);
+    int32_t h = -1;
+    kit::IFileOpen(a, 0, h);
+    ASSERT_GE(h, 1);
+    char first[4] = {};
+    int32_t moved = 0;
+    kit::IFileReadChar(h, first, 4, moved);
+    kit::ContentHash through = 0;
+    EXPECT_TRUE(kit::IFileHash(h, through));
+    EXPECT_EQ(through, ha);
+    kit::IFileReadChar(h, first, 2, moved);
+    EXPECT_EQ(std::string(first, 2), " 4");
+    EXPECT_TRUE(kit::KitFileClose(h));
+    kit::ContentHash none = 0;
+    EXPECT_FALSE(kit::KitFileHash((tmp.path / "gone.txt").string(), none));
+    EXPECT_FALSE(kit::KitFileHash(tmp.path.string(), none));
+    EXPECT_FALSE(kit::IFileHash(h, none));
+}
+
+// Whether a folder would take a save's new file, as the place offered after
+// a refusal must: a folder the user may write in, on a disk not mounted
+// read-only. The system's answers for an ordinary user are given through the
+// kit's hook, which refuses a save there alike.
+TEST(FolderTakesFiles, AsASaveThereWouldFind) {
+    TempFolder tmp;
+    fs::create_directory(tmp.path / "inner");
+    const std::string inner = (tmp.path / "inner").string(), file = tmp.touch("f.txt");
+    EXPECT_TRUE(kit::KitFolderTakesFiles(inner));
+    EXPECT_FALSE(kit::KitFolderTakesFiles((tmp.path / "gone").string()));
+    EXPECT_FALSE(kit::KitFolderTakesFiles(file));
+    const struct {
+        int32_t error;
+        kit::SaveRefusal refusal;
+    } cases[] = {{EACCES, kit::SaveRefusal::FolderNotWritable}, {EROFS, kit::SaveRefusal::ReadOnlyDisk}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        {
+            kit::test::RefusingFolder refusing(inner, c.error);
+            ASSERT_TRUE(refusing.held());
+            EXPECT_FALSE(kit::KitFolderTakesFiles(inner));
+            EXPECT_TRUE(kit::KitFolderTakesFiles(tmp.path.string())) << "only that folder";
+            EXPECT_EQ(kit::KitSaveBytes(inner + "/x.QVR", "x"), SaveResult::NotCreated);
+            EXPECT_EQ(kit::KitSaveError(), c.error);
+            EXPECT_EQ(kit::KitSaveRefusal(), c.refusal);
+            EXPECT_TRUE(fs::is_empty(inner));
+        }
+        EXPECT_TRUE(kit::KitFolderTakesFiles(inner));
+    }
+}
+
 // ---- Saving many files together -----------------------------------------------
 
 struct Batch : Save {

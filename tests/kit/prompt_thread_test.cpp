@@ -80,6 +80,8 @@ const OffThreadCase kPrompts[] = {
      [] { WMessageBox(MbYesNo, IconQuestion, 1, "Replace the model?", "Model Editor"); }, 4, ExitNotShown},
     {"the file selector \"Open\"", "WSelectFile", [] {}, [] { test::cancelFile(); },
      [] { WSelectFile("QVSN Binary File|*.QVR|", SelectOpen, g_name, "Open"); }, 4, 2},
+    {"the message box \"Save As\"", "KitAskReplace", [] {}, [] { test::answerMessageBox(2); },
+     [] { KitAskReplace("SITE7.QVR", "Save As"); }, 4, ExitNotShown},
     {"a resource dialog", "WDialogShow",
      [] {
          registerNumberPrompt();
@@ -497,6 +499,8 @@ void handles() {
     IFileRead(h, &back, 4, moved);
     EXPECT_EQ(back, 1234);
     EXPECT_TRUE(IFileIdentity(h).present);
+    ContentHash hash = 0;
+    EXPECT_TRUE(IFileHash(h, hash));
     EXPECT_TRUE(KitFileClose(h));
 }
 
@@ -509,6 +513,18 @@ void saves() {
     })));
     EXPECT_EQ(KitSaveError(), 0);
     EXPECT_EQ(KitSaveRefusal(), SaveRefusal::None);
+    SaveWatch watch;
+    EXPECT_EQ(KitSaveBytes("worker3.txt", "x"), SaveResult::Saved);
+    EXPECT_TRUE(KitFileHash("worker3.txt", watch.HASH));
+    watch.EXPECTED = KitFileIdentity("worker3.txt");
+    watch.HASHED = true;
+    EXPECT_EQ(KitSaveFile("worker3.txt", [](int32_t h) {
+        int32_t moved = 0;
+        IFileWriteChar(h, "y", 1, moved);
+        return moved == 1;
+    }, &watch), SaveResult::Saved);
+    EXPECT_EQ(watch.WRITTEN, KitFileIdentity("worker3.txt"));
+    EXPECT_TRUE(KitFolderTakesFiles("."));
     int32_t log = -1;
     IFileOpenLog("worker.dbg", false, log);
     EXPECT_GE(log, 1);
@@ -559,12 +575,13 @@ const AnyThreadCase kAnyThread[] = {
          EXPECT_TRUE(SaveInPlace(SaveResult::NotFlushed));
      }},
     {"IFileOpen", {"IFileReadChar", "IFileWriteChar", "IFileRead", "IFileWrite", "IFileSeek", "IFileSize",
-                   "KitFileClose", "IFileIdentity"},
+                   "KitFileClose", "IFileIdentity", "IFileHash"},
      "file handles: the table of open files is locked for the whole use of a handle, and no Qt object is "
      "involved",
      handles},
     {"KitSaveFile",
-     {"KitSaveBytes", "KitSaveError", "KitSaveRefusal", "IFileOpenLog", "call_content", "content_context"},
+     {"KitSaveBytes", "KitSaveError", "KitSaveRefusal", "IFileOpenLog", "call_content", "content_context",
+      "KitFileHash", "KitFolderTakesFiles"},
      "file handles and saves: the table of open files is locked for the whole use of a handle, each thread "
      "keeps the reason of its own last save, and no Qt object is involved",
      saves},

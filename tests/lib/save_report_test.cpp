@@ -30,9 +30,11 @@ TEST(SaveReport, ARefusalIsNamedInTheSoundingFilesWordsForItsOwnSaveOnly) {
         std::string failure, refusal;  // "@" the file, "#" its folder
     };
     const Case cases[] = {
-        {SaveStep::Create, EROFS, true, "CANNOT OPEN FILE: @", "CANNOT OPEN FILE: @\r\nTHE DISK IS MOUNTED READ-ONLY"},
+        // A folder or disk that takes no new file: the file was never to be
+        // opened, and the sounding's own save says that it could not save it.
+        {SaveStep::Create, EROFS, true, "CANNOT OPEN FILE: @", "CANNOT SAVE FILE: @\r\nTHE DISK IS MOUNTED READ-ONLY"},
         {SaveStep::Create, ENOENT, true, "CANNOT OPEN FILE: @",
-         "CANNOT OPEN FILE: @\r\nTHE FOLDER NO LONGER EXISTS: #"},
+         "CANNOT SAVE FILE: @\r\nTHE FOLDER NO LONGER EXISTS: #"},
         {SaveStep::Create, EACCES, true, "CANNOT SAVE FILE: @\r\nTHE FOLDER IS NOT WRITABLE: #",
          "CANNOT SAVE FILE: @\r\nTHE FOLDER IS NOT WRITABLE: #"},
         {SaveStep::Rename, EACCES, true, "CANNOT WRITE FILE: @",

@@ -337,7 +337,21 @@ TEST(Strings, NumbersForTheReport) {
         {-250.0f, 8, "  -250.0"},
         {99.5f, 9, "    99.50"},
         {-99.5f, 9, "   -99.50"},
-        {12345.678f, 8, " 12345.6"},
+        {12345.678f, 8, " 12345.7"},
+        // Rounded to the digits shown, not cut: the values of a model the
+        // report prints twice read alike.
+        {61.73728f, 9, "    61.74"},
+        {178.59251f, 8, "   178.6"},
+        {5908.9785f, 8, "  5909.0"},
+        {96.8378f, 9, "    96.84"},
+        {-0.123456f, 10, "    -0.123"},
+        {0.0123456f, 11, "     0.0123"},
+        {0.00123456f, 12, "     0.00123"},
+        // A value that rounds up into the next magnitude shows its decimals.
+        {99.996f, 8, "   100.0"},
+        {0.99996f, 9, "     1.00"},
+        {0.0099996f, 11, "     0.0100"},
+        {999999.99f, 12, "   1.000E+06"},
         {0.0f, 8, "     0.0"},
         {-0.0f, 8, "    -0.0"},
         {0.0005f, 12, "   5.000E-04"},
@@ -363,6 +377,23 @@ TEST(Strings, NumbersForTheReport) {
     FMTFN(small, 8, 1.5f, count);
     EXPECT_EQ(std::string(small, 8), "     1.5");
     EXPECT_EQ(count, 8);
+}
+
+// Runs of three or more consecutive numbers by their ends, shorter ones one
+// by one.
+TEST(Strings, NumberRuns) {
+    const struct {
+        std::vector<integer> numbers;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {{}, {}},
+        {{5}, {"5"}},
+        {{1, 2}, {"1", "2"}},
+        {{1, 2, 3}, {"1 to 3"}},
+        {{1, 2, 3, 7, 9, 10}, {"1 to 3", "7", "9", "10"}},
+        {{2, 4, 5, 6, 7, 11, 12, 13}, {"2", "4 to 7", "11 to 13"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NUMBERRUNS(c.numbers), c.listed);
 }
 
 TEST(Strings, ReadingNumbersFromText) {

@@ -431,7 +431,7 @@ std::string gaps_of(const std::vector<TEMGAP>& gaps) {
     std::string t;
     for (const TEMGAP& g : gaps) {
         if (!t.empty()) t += "; ";
-        const char* names[] = {"loop", "turns", "current", "area", "frequency"};
+        const char* names[] = {"loop", "receiver", "turns", "current", "area", "frequency"};
         t += names[int(g.WHAT)];
         // Appended piece by piece: GCC 12 warns of a bound beyond any object
         // in the insert a " " + string makes, at -O2.
@@ -485,6 +485,16 @@ const NeedCase NEEDS[] = {
      UNITLABELS::NVM2, [](SOUNDING& S) { S.LOOPY = 0; }, "", "loop"},
     {"a fixed loop without its second side", TYPENAMES::FIXEDLOOP, UNITLABELS::NVM2, [](SOUNDING& S) { S.LOOPY = 0; },
      "loop", "loop"},
+    {"a loop side beyond every survey", TYPENAMES::CENTRALLOOP, UNITLABELS::NVM2, [](SOUNDING& S) { S.LOOPX = 1e30f; },
+     "loop", "loop"},
+    {"a fixed loop's receiver that is not a number", TYPENAMES::FIXEDLOOP, UNITLABELS::NVM2,
+     [](SOUNDING& S) { S.COILX = std::nanf(""); }, "receiver", "receiver"},
+    {"a fixed loop's receiver beyond every survey", TYPENAMES::FIXEDLOOP, UNITLABELS::NVAM2,
+     [](SOUNDING& S) { S.COILY = -1e30f; }, "receiver", "receiver"},
+    {"a receiver a kilometre from the loop", TYPENAMES::FIXEDLOOP, UNITLABELS::NVAM2,
+     [](SOUNDING& S) { S.COILY = 1000; }, "", ""},
+    {"a central loop's receiver lies at its centre whatever the record holds", TYPENAMES::CENTRALLOOP,
+     UNITLABELS::NVM2, [](SOUNDING& S) { S.COILX = std::nanf(""); }, "", ""},
     {"a sweep without points is not asked for", TYPENAMES::CENTRALLOOP, UNITLABELS::UVAMP,
      [](SOUNDING& S) {
          S.NSET(3) = S.NSET(2);

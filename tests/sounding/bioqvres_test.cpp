@@ -986,12 +986,12 @@ TEST_F(OpenSave, EveryRefusedSaveSaysWhyAndAsksWhereInstead) {
              kit::test::failSave(SaveStep::Create, 1, "X.QVR", EROFS);
              return true;
          },
-         "CANNOT OPEN FILE: @\r\nTHE DISK IS MOUNTED READ-ONLY", HOME},
+         "CANNOT SAVE FILE: @\r\nTHE DISK IS MOUNTED READ-ONLY", HOME},
         {"a folder deleted since Open",
          [](const std::string& folder, const std::string&, std::optional<kit::test::ReadOnlyFile>&) {
              return fs::remove_all(folder) > 0;
          },
-         "CANNOT OPEN FILE: @\r\nTHE FOLDER NO LONGER EXISTS: #", ABOVE},
+         "CANNOT SAVE FILE: @\r\nTHE FOLDER NO LONGER EXISTS: #", ABOVE},
     };
     int k = 0;
     for (const Case& c : cases) {

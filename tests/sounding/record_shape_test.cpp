@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -284,3 +285,61 @@ TEST(ErrorBars, KeptAsAPercentageOrInTheReadingsUnitByKindAndComponent) {
         }
     }
 }
+namespace {
+
+// The geometry of a file's sounding: each value a sounding may hold is one
+// finite number within its reach (a thousand kilometres for the layout, a
+// billion for a map coordinate); the first that is not is named with its
+// field and value. The loop and the receiver count for the transients
+// alone, whose computations read them.
+TEST(RecordGeometry, TheFirstValueNoSoundingCanHoldIsNamed) {
+    const real nan = std::numeric_limits<real>::quiet_NaN(), inf = std::numeric_limits<real>::infinity();
+    const std::string layout = ": it must be a number between -1000000 and 1000000";
+    const struct Case {
+        const char* what;
+        real SNDDATA::*field;
+        real value;
+        fstr<20> type;
+        std::string said;
+    } cases[] = {
+        {"a far receiver", &SNDDATA::COILX, 1.0e30f, TYPENAMES::FIXEDLOOP,
+         "the Receiver Coil Easting is 1.000E+30" + layout},
+        {"a receiver of NaN", &SNDDATA::COILY, nan, TYPENAMES::FIXEDLOOP, "the Receiver Coil Northing is NaN" + layout},
+        {"a loop of infinity", &SNDDATA::LOOPX, inf, TYPENAMES::CENTRALLOOP, "the Loop Size X is Infinity" + layout},
+        {"a loop of minus infinity", &SNDDATA::LOOPY, -inf, TYPENAMES::COINCIDENTLOOP,
+         "the Loop Size Y is -Infinity" + layout},
+        {"a receiver a kilometre out", &SNDDATA::COILX, -1000.0f, TYPENAMES::FIXEDLOOP, ""},
+        {"a receiver at the reach", &SNDDATA::COILY, 1.0e6f, TYPENAMES::FIXEDLOOP, ""},
+        {"a receiver past the reach", &SNDDATA::COILY, 1.5e6f, TYPENAMES::FIXEDLOOP,
+         "the Receiver Coil Northing is 1.500E+06" + layout},
+        {"a resistivity sounding's coil words", &SNDDATA::COILX, nan, TYPENAMES::SCHLUMBERGER, ""},
+        {"a northing of a map grid in feet", &SNDDATA::YNORTH, 3.2e7f, TYPENAMES::SCHLUMBERGER, ""},
+        {"an easting of NaN", &SNDDATA::XEAST, nan, TYPENAMES::SCHLUMBERGER,
+         "the Easting is NaN: it must be a number between -1000000000 and 1000000000"},
+        {"an elevation of 1e30", &SNDDATA::ZELEV, 1.0e30f, TYPENAMES::MAGNETOTELLURIC,
+         "the Elevation is 1.000E+30: it must be a number between -1000000000 and 1000000000"},
+        {"a dipole length of 1e20", &SNDDATA::DIPLEN, 1.0e20f, TYPENAMES::DIPOLEDIPOLE,
+         "the Dipole Length is 1.000E+20" + layout},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SNDDATA D;
+        D.STYPE = c.type;
+        D.*c.field = c.value;
+        EXPECT_EQ(GEOMETRYFAULTTEXT(D), c.said);
+    }
+}
+
+// The curve an MT import took, as its suffix names it on the sounding.
+TEST(RecordKinds, TheMtCurveANameEndsWith) {
+    const struct {
+        const char* name;
+        integer curve;
+    } cases[] = {{"RIDGEXY", 1}, {"RIDGEYX", 2}, {"SITE9Inv", 3}, {"tf_edi_rho_onlyXY  ", 1},
+                 {"SITE9", 0},   {"XY", 0},      {"Inv", 0},      {"", 0},
+                 {"RIDGEyx", 0}, {"RIDGEXY 2", 0}};
+    for (const auto& c : cases) EXPECT_EQ(MTCURVEOFNAME(fstr<24>(c.name)), c.curve) << c.name;
+    for (integer k = 1; k <= 3; ++k) EXPECT_EQ(MTCURVEOFNAME(fstr<24>("A" + std::string(MTCURVESUFFIX(k)))), k);
+}
+
+}  // namespace
