@@ -40,6 +40,8 @@ void RUNSPLIT(integer THREADS, const std::function<void()>& BODY);
 class ONETHREADTIMER {
 public:
     ONETHREADTIMER();
+    // The seconds since the timer was made, plus what the splits of the calling thread spent on
+    // their other threads meanwhile.
     double SECONDS() const;
 
 private:

@@ -19,6 +19,7 @@ namespace qv {
 // replaces an existing file of the same name without asking.
 struct QVRBUILDSTATE {
     bool ORRINDEL = false;
+    // Back to QVSN's own build (not Orrindel's).
     void reset() { *this = QVRBUILDSTATE(); }
 };
 // Whether the .QVR code runs in Orrindel: set by ORRINDEL for its run and
@@ -75,7 +76,9 @@ struct QVRFILESTATE {
     fstr<24> SNAME;
     kit::FileIdentity SEEN;  // the file as it was last read or written
     std::string LAST;
+    // Forgets the file and the file last read or written, as at start-up.
     void reset() { *this = QVRFILESTATE(); }
+    // Forgets the current sounding's file (a new or imported sounding has none); LAST stays.
     void forget() {
         NAME.clear();
         SNAME = fstr<24>();
