@@ -60,10 +60,11 @@ enum class Keep { NONE, STATES, FACTORS };
 
 // The step over layers j from FROM up to 1, T holding the state below layer
 // FROM; RHO and THICK are the layers' resistivities and thicknesses, layer j
-// at j - 1 (values of 0 or less already taken as 10). An evaluation's block of a record holds NLAYER - 1 states, K each
-// (state j, 1 <= j <= NLAYER - 2, the one before the step over layer j;
-// state 0 the result), then the NLAYER - 1 layers' factors e^E (layer j's
-// at NLAYER - 1 + j - 1, K each; 0 where the step takes no exponential).
+// at j - 1 (values of 0 or less already taken as 10). An evaluation's block
+// of a record holds NLAYER - 1 states, K each (state j, 1 <= j <= NLAYER - 2,
+// the one before the step over layer j; state 0 the result), then the
+// NLAYER - 1 layers' factors e^E (layer j's at NLAYER - 1 + j - 1, K each; 0
+// where the step takes no exponential).
 // Keep::STATES fills the block OUT; Keep::FACTORS takes layer j's factors
 // from the block IN where SAME[j] says its thickness is the one they were
 // kept for.
