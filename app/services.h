@@ -16,6 +16,8 @@
 
 namespace qv {
 
+// The shell's own calls into the plots, editors and computations, the program's routines from the
+// start, which the app tests replace by recording fakes (SHELLHOOKS).
 struct ShellHooks {
     // ---- The sounding plots ----
     // Redraws the main window; IERRCODE is 0 when all was drawn.

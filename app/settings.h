@@ -26,9 +26,11 @@ namespace qv {
 struct WINDOWPLACE {
     integer X = -1, Y = -1, W = 0, H = 0, STATE = 1;
 };
+// The places of the main and the well-log window.
 struct WINDOWGEOMETRY {
     WINDOWPLACE MAIN;
     WINDOWPLACE WELLLOG;
+    // Forgets both places, as before start-up computes them from the screen.
     void reset() { *this = WINDOWGEOMETRY(); }
 };
 // Where the main and well-log windows stand: computed from the screen at
@@ -45,6 +47,7 @@ extern WINDOWGEOMETRY WINGEOM;
 struct SETTINGSPLACES {
     std::string PROGRAMDIR;
     std::string CONFIGDIR;
+    // Forgets the folders, to be found again on next use.
     void reset() { *this = SETTINGSPLACES(); }
 };
 // The two folders the settings file may sit in: filled on first use from

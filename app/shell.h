@@ -45,6 +45,7 @@ struct SHELLSTATE {
 
     bool ENDED = false;         // the exit path has run
 
+    // Back to the records before start-up.
     void reset() { *this = SHELLSTATE(); }
 };
 // The main program's records for the whole run: filled at start-up, read
@@ -74,6 +75,7 @@ struct MOUSESTATE {
     integer BOXWIN = 0;         // the window the zoom box is drawn in
     integer POPUPLAYER = 0;     // layer of a pending layer popup, 0 none
     integer POPUPPOINT[2] = {0, 0};  // point and curve of the last point popup
+    // Back to no mouse action under way.
     void reset() { *this = MOUSESTATE(); }
 };
 // The mouse state of the main loop: written and read by the message loop

@@ -20,6 +20,7 @@ constexpr integer DA34MAXSTATIONS = 50;
 
 // What the reader keeps of a DA34 file; nothing else uses it.
 struct DA34STATE {
+    // One station of the file: its label and its five readings.
     struct STATION {
         fstr<20> LABEL;
         std::array<real, 5> VALUES{};
@@ -29,6 +30,7 @@ struct DA34STATE {
     integer IUNIT = 1;  // 1 metres, 2 feet
     fstr<4> VERSION;
     std::vector<STATION> STATIONS;
+    // Forgets the file read.
     void reset() { *this = DA34STATE(); }
 };
 // The DA34 file read last: written only by BINIO34P; nothing reads it, for

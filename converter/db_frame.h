@@ -28,20 +28,29 @@ class DBBYTES {
 public:
     explicit DBBYTES(std::size_t n = 0) : b_(n, 0) {}
 
+    // The bytes, from offset 0.
     unsigned char* data() { return b_.data(); }
     const unsigned char* data() const { return b_.data(); }
+    // The count of bytes.
     integer size() const { return integer(b_.size()); }
+    // Sets every byte to 0, the size kept.
     void clear() { std::fill(b_.begin(), b_.end(), 0); }
     // Keeps the first N bytes (N no more than the size).
     void keep(std::size_t n) { b_.resize(std::min(n, b_.size())); }
 
+    // The REAL at byte offset off.
     real R4(integer off) const { return get<real>(off); }
+    // The unsigned byte at offset off.
     integer U1(integer off) const { return get<uint8_t>(off); }
+    // The INT16 at offset off.
     integer I2(integer off) const { return get<int16_t>(off); }
+    // The INT32 at offset off.
     integer I4(integer off) const { return get<int32_t>(off); }
     // One byte as a logical: sign-extended, so 0xFF is -1 and only bit 0 counts.
     logical L1(integer off) const { return logical::from_raw(get<int8_t>(off)); }
+    // The four-byte logical at offset off.
     logical L4(integer off) const { return logical::from_raw(get<int32_t>(off)); }
+    // The N-character text at offset off.
     template <std::size_t N>
     fstr<N> T(integer off) const {
         check(off, integer(N));
@@ -82,6 +91,7 @@ struct DBSTATE {
     fstr<4> TAG;        // the file's tag (the LORQ MT variant)
     integer BLOCK = 0;  // bytes of one data-set block
 
+    // The count of data sets in the catalogue.
     integer NCAT() const { return integer(NAMES.size()); }
     // The 1-based position of NAME in the catalogue, all 8 characters
     // compared exactly, the first match winning; 0 when absent or when
@@ -116,6 +126,7 @@ constexpr integer EQBLOCKBYTES = 3800;
 // the VOKRA reader from its resolution packet, and EQCOPY reads.
 struct EQBLOCKSTATE {
     DBBYTES B{EQBLOCKBYTES};
+    // Clears the block: no equivalence results.
     void reset() { B.clear(); }
 };
 // The equivalence results of the data set being read: written by the ZORVA

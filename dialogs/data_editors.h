@@ -68,6 +68,7 @@ void NEWDATAEDIT(DataEditor EDITOR, SNDDATA& D, const KINDCHOICE& CHOICE, logica
 struct GRIDEDITORSTATE {
     GRIDKEEP RHOA, VI, MAXMIN, EMS, MT, TEM;
     integer EMSX = -1, EMSY = -1;   // where the EM conductivity dialogs were last
+    // Forgets what every data editor kept, as at start-up.
     void reset() { *this = GRIDEDITORSTATE(); }
 };
 // Each data editor's last Add To number, Multiply By factor and side file,

@@ -9,6 +9,7 @@ namespace qv {
 // Screen place of the model editor dialog.
 struct DIALOGPOSITION {
     integer X = 0, Y = -1;
+    // Back to the place before start-up sets it from the main window's width.
     void reset() { *this = DIALOGPOSITION(); }
 };
 // Where the model editor dialog stands: set at start-up from the main

@@ -31,6 +31,7 @@ struct GRIDKEEP {
     real ADDVALUE = 0.0f;    // last number added by Add To
     real MULTVALUE = 1.0f;   // last factor of Multiply By
     fstr<256> FILENAME;      // side file chosen last in the editor's file dialogs
+    // Forgets the numbers and the side file kept.
     void reset() { *this = GRIDKEEP(); }
 };
 
@@ -60,9 +61,12 @@ struct GRIDCELLS {
     Array1<logical> ok;
     Array1<std::string> text;
     explicit GRIDCELLS(integer n = 0) : v(n, 0.0f), ok(n, logical(true)), text(n) {}
+    // The count of rows.
     integer size() const { return v.size(); }
     real& operator()(integer i) { return v(i); }
+    // True when row i holds a number.
     bool has(integer i) const { return ok(i); }
+    // Row i's value, known or not, with no other text.
     void set(integer i, real value, bool known) {
         v(i) = value;
         ok(i) = known;

@@ -30,6 +30,7 @@ struct MODELEDITSTATE {
     integer MIDX = 0, MIDY = 0, ENDX = 0, ENDY = 0;
     logical DRAWN = false;    // the outline is on the screen
     integer ITERSTATE = 0;    // handed to the inversion, 0 at every opening
+    // Forgets what the model editor kept, as at start-up.
     void reset() { *this = MODELEDITSTATE(); }
 };
 // The model editor's kept numbers, mouse outline and iteration counter:

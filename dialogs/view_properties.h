@@ -23,6 +23,7 @@ struct VIEWPROPSTATE {
     // Shown and edited, not drawn: the caption height of the lower data
     // panel, and the caption height and offset of the IP model panel.
     real HIPHASE = 0, HIIPMODEL = 0, OFFIPMODEL = 0;
+    // Back to the sizes and unit choice at start-up.
     void reset() { *this = VIEWPROPSTATE(); }
 };
 // The unit choice and the sizes shown but not drawn: written and read only

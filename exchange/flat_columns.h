@@ -36,6 +36,7 @@ struct FLATCOLUMNS {
     integer VOLTAGE = 3;       // Voltage Column=
     integer SPACE = 3;         // Space Column=
     integer HEIGHT = 4;        // Height Column=
+    // Back to the columns before the settings are read.
     void reset() { *this = FLATCOLUMNS(); }
 };
 // The flat readers' columns and rows: written by the column dialogs on OK
@@ -49,6 +50,7 @@ struct FLATRUNSETTINGS {
     logical LPERIOD = false;  // the MT reader's first column holds periods, not frequencies
     integer HMDCOLUMN = 0;    // the EM conductivity reader's HMD column
     integer MODELIPCOLUMN = 0;  // the model reader's IP column (two-property models)
+    // Back to the choices at start-up.
     void reset() { *this = FLATRUNSETTINGS(); }
 };
 // The flat readers' choices for the run: written by the column dialogs of

@@ -92,9 +92,11 @@ integer FLATGETCOLUMN(integer FIELD);
 struct FLATLINE {
     integer NUMBER = 0;
     std::vector<std::string> WORDS;
+    // Word K (from 1) of the line; empty past the last.
     std::string_view word(integer K) const {
         return K >= 1 && K <= words() ? std::string_view(WORDS[std::size_t(K - 1)]) : std::string_view();
     }
+    // The count of words on the line.
     integer words() const { return integer(WORDS.size()); }
 };
 
@@ -128,6 +130,8 @@ bool FLATREAL(std::string_view WORD, real& VALUE);
 
 // How the words of a line meet a reader's columns.
 struct FLATMATCH {
+    // Every column's word is a number (FULL), the line ends before a column (SHORT), or a column's
+    // word is not a number (BAD).
     enum Result { FULL, SHORT, BAD } RESULT = FULL;
     integer WORDS = 0;   // words looked at: up to the largest column when FULL
     integer BADWORD = 0;  // BAD: the column whose word is not a number
@@ -157,6 +161,7 @@ std::string FLATWHY(const FLATLINE& LINE, const FLATMATCH& M, std::span<const in
 // such lines costs no more than ten.
 struct FLATSKIPPED {
     static constexpr std::size_t SHOWN = 10;
+    // A line passed over, by its number, and why.
     struct Entry {
         integer LINE;
         std::string WHY;
@@ -185,6 +190,8 @@ struct FLATSKIPPED {
 // reading after which its table ends, or the end of the table without a
 // reading.
 struct FLATVERDICT {
+    // What the reader does with the line: passes over it, takes its reading, takes it and ends the
+    // table, or ends the table without it.
     enum Kind { SKIP, USE, LAST, END } KIND = SKIP;
     std::string WHY;
 };

@@ -21,6 +21,7 @@ namespace qv {
 struct FLATWRITERSTATE {
     int16_t ISEED = 0;
     RandomState RANDOMSTATE;  // where the noise stands in its sequence
+    // Back to the seed and the sequence's start, as at start-up.
     void reset() { *this = FLATWRITERSTATE(); }
 };
 // The noise seed and generator: written and read only by DATRIT's synthetic

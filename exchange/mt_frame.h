@@ -23,6 +23,7 @@ namespace qv {
 class MTLINES {
 public:
     explicit MTLINES(std::istream& IN) : lines_(IN) {}
+    // How a call of next ended: a line read, no line left, or reading failed.
     enum Result { LINE, END, FAILED };
     // The next line into LINE, without its line end, every character that
     // cannot be shown blanked (NCHRCK). NUMBER counts every read, the one

@@ -59,6 +59,7 @@ struct MTCHOICE {
 struct MTREADERS {
     MTCHOICE EDI, EMI, TBL;
     integer IDATASET = 1;
+    // Forgets every MT reader's choices, as at start-up.
     void reset() { *this = MTREADERS(); }
 };
 // The MT readers' state for the run: written and read by the EDI, EMI and

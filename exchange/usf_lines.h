@@ -60,6 +60,7 @@ struct USFLINE {
     std::string KEY;
     bool COLON = false;  // the keyword is followed by a colon
     std::string VALUE;   // what follows the colon
+    // A blank line: nothing but blanks.
     bool blank() const;
     // A comment: its first character other than a blank is "!".
     bool comment() const;

@@ -29,6 +29,7 @@ struct USFIMPORTSTATE {
     std::string FILE;        // the file of the last import, offered again; empty after its last sounding
     integer PROPOSED = 1;    // the sounding the choice proposes
     integer NSOUNDINGS = 0;  // the number of soundings of the last main header read
+    // Forgets the last import's file and choice.
     void reset() { *this = USFIMPORTSTATE(); }
 };
 // What the USF import keeps: written and read only by USFIN (the file

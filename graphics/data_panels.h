@@ -25,6 +25,7 @@ struct SHOWNMASKSTATE {
     const Array2<logical>* FOR = nullptr;
     Array2<logical> LMASK;     // the user's masks
     logical LMASKON = false;   // and whether they are in force
+    // Back to the state of no fit of its own in progress.
     void reset() { *this = SHOWNMASKSTATE(); }
 };
 // Written by the shell's restricted fits, which set it before they mask a

@@ -20,6 +20,7 @@ struct MODELRANGES {
     real VMAX[2] = {-1.0e30f, -1.0e30f};
     real DMIN = 1.0e30f, DMAX = 0;        // depth range of both panels
     integer NPANEL = 0;                   // panels of the last initialising call
+    // Back to empty ranges, before the first model is looked at.
     void reset() { *this = MODELRANGES(); }
 };
 // The model panels' ranges gathered so far: written and read only by
@@ -35,6 +36,7 @@ extern MODELRANGES MDLRANGE;
 struct MODELAUTOAXES {
     logical LSET = false;  // the scaling has chosen axes since the last reset
     GNFRAME2 FRAME;        // the frame pair it left them in
+    // Forgets the axes the scaling chose.
     void reset() { *this = MODELAUTOAXES(); }
 };
 // Written by SCALE_MDL, and by the model drawing where it finds the axes a

@@ -12,6 +12,7 @@
 
 namespace qv {
 
+// Which depth transform of the MT data a curve is: Bostick's or Niblett's.
 enum class MTCURVE { BOSTICK, NIBLETT };
 
 // The depth curve of S's observed MT data: NB resistivities B(1..NB) and

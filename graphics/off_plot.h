@@ -23,6 +23,7 @@ struct OFFPLOT {
     // One thing's edges; INSIDE whether some of it lies within the panel. A
     // thing wholly off the panel makes the note say so.
     void take(bool ABOVE, bool BELOW, bool LEFT, bool RIGHT, bool INSIDE);
+    // True when some thing drawn runs past an edge.
     bool off() const { return above || below || left || right; }
 };
 

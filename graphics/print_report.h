@@ -34,6 +34,7 @@ real PRINTLINE();
 // page heading on the others.
 struct REPORTPAGESTATE {
     real TOP = 1.0e30f;  // no text page begun
+    // Back to the state of no text page begun.
     void reset() { *this = REPORTPAGESTATE(); }
 };
 // Where the tables of the text page being printed begin: a table that begins

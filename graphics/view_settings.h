@@ -30,6 +30,7 @@ struct VIEWFLAGS {
     logical LGRIDJM = false, LGRIDNM = false;  // major / minor grid on the model plot
     logical LGRIDJL = false, LGRIDNL = false;  // well-log panel grids
     logical LGRIDJC = false, LGRIDNC = false;  // well-log conductance panel grids
+    // Back to the switches the program starts with before the settings are read.
     void reset() { *this = VIEWFLAGS(); }
 };
 // The view switches: written by the View commands, by the settings file
@@ -51,6 +52,7 @@ struct PRINTSELECTION {
     logical LPBOUNDS = false;  // smooth-model bounds
     logical LPRESOLVS = false; // smooth-model resolution
     logical LPWORK = false;    // field readings
+    // Back to the report's contents before the settings are read.
     void reset() { *this = PRINTSELECTION(); }
 };
 // What the printed report holds: written by the print-selection prompt and
@@ -64,6 +66,7 @@ struct PRINTFONTSETTINGS {
     integer ISTYLE = 1;
     real FWIDTH = 0.022f;
     real FHEIGHT = 0.04f;
+    // Back to the report's font before the settings are read.
     void reset() { *this = PRINTFONTSETTINGS(); }
 };
 // The printed report's font: written by the font prompt and by the settings
@@ -114,6 +117,7 @@ struct AXISCAPTIONS {
         return C[i - 1];
     }
     const fstr<40>& operator()(integer i) const { return const_cast<AXISCAPTIONS&>(*this)(i); }
+    // Back to the program's own captions.
     void reset() { *this = AXISCAPTIONS(); }
 };
 // The axis captions: written by View Properties, by the well-log window's
@@ -134,6 +138,7 @@ fstr<40> CAPTIONFOR(integer WHICH, const SNDDATA& D);
 struct WELLLOGCAPTIONS {
     fstr<40> DEPTH{"Depth (m)"};
     fstr<40> RESIST{"Resistivity (ohm-m)"};
+    // Back to the well-log window's own captions.
     void reset() { *this = WELLLOGCAPTIONS(); }
 };
 // The well-log window's own captions: written by its view dialog, read by
@@ -154,6 +159,7 @@ struct PLOTSETTINGS {
     real HILOGV = 0.18f, OFFLOGV = 0;
     real HILOGH = 0.18f, OFFLOGH = 0;
     real HILOGC = 0.18f, OFFLOGC = 0;
+    // Back to the heights and offsets before the settings are read.
     void reset() { *this = PLOTSETTINGS(); }
 };
 // The plots' text heights, caption offsets and line width: written by View
@@ -178,6 +184,7 @@ struct PLOTPENSET {
     // The xy, yx and invariant curves of an MT file, told apart in the
     // preview of the curve choice.
     std::array<integer, 3> MTCURVES = {2, 8, 5};
+    // Back to the program's pens.
     void reset() { *this = PLOTPENSET(); }
 };
 // The pens of the plots: nothing writes them but their reset; read by every

@@ -17,6 +17,7 @@ class QPainter;
 
 namespace kit {
 
+// The screen's drawing device: draws into a raster image of its own, which the window shows.
 class Canvas : public DrawDevice {
 public:
     explicit Canvas(int width_px = 1000, int height_px = 800);
@@ -30,16 +31,24 @@ public:
     // Called after each drawing so that the window can ask for a repaint.
     void set_repaint(std::function<void()> cb) { repaint_ = std::move(cb); }
 
+    // Takes new plot units and the pixel transform they give for the image's size.
     void set_units(const PlotUnits& u) override;
+    // Fills the whole image with rgb.
     void clear(uint32_t rgb) override;
+    // Draws a line in plot units with the pen (flipping the pixels' bits in exclusive-or mode).
     void line(float x1, float y1, float x2, float y2, const DrawPen& pen) override;
+    // Fills the polygon through pts with the pen's colour.
     void fill(const std::vector<PlotPoint>& pts, const DrawPen& pen) override;
+    // Writes s at (x, y) in the font, justified and turned as the font says.
     void text(float x, float y, std::string_view s, const DrawFont& font, const DrawPen& pen) override;
+    // The image's width in pixels.
     int width_px() const override { return img_.width(); }
+    // The image's height in pixels.
     int height_px() const override { return img_.height(); }
 
     // Plot units to pixel coordinates (pixel centres at whole numbers + 0.5).
     double px(float x) const { return ax_ + bx_ * x; }
+    // Plot units to the pixel row (down the image).
     double py(float y) const { return ay_ + by_ * y; }
 
 private:

@@ -12,6 +12,7 @@
 
 namespace kit {
 
+// A point in plot units, as the devices take polygons.
 struct PlotPoint {
     float x = 0, y = 0;
 };
@@ -47,20 +48,25 @@ public:
     virtual ~DrawDevice() = default;
     // The plot units changed (also called once when the device is made current).
     virtual void set_units(const PlotUnits& u) { units_ = u; }
+    // The plot units in force.
     const PlotUnits& units() const { return units_; }
     // Clears the whole drawing area to rgb.
     virtual void clear(uint32_t rgb) = 0;
     // Pen moves carry no ink; devices that keep paths may use them.
     virtual void move(float x, float y) {}
+    // A straight stroke from (x1, y1) to (x2, y2) in plot units.
     virtual void line(float x1, float y1, float x2, float y2, const DrawPen& pen) = 0;
     // Solid polygon.
     virtual void fill(const std::vector<PlotPoint>& pts, const DrawPen& pen) = 0;
+    // A text s at (x, y) in the font, justified and turned as the font says.
     virtual void text(float x, float y, std::string_view s, const DrawFont& font, const DrawPen& pen) = 0;
     // Size in pixels for the pixel/plot conversion.
     virtual int width_px() const = 0;
+    // Height in pixels for the pixel/plot conversion.
     virtual int height_px() const = 0;
     // A hard-copy page begins or ends; portrait is the orientation asked for.
     virtual void begin_page(bool portrait) {}
+    // A hard-copy page ends (see begin_page).
     virtual void end_page() {}
     // Everything drawn is complete: files are written, jobs sent. Returns how
     // the output ended: for a file, what the save routine says of it; for a
@@ -80,6 +86,7 @@ bool ClipParams(double x1, double y1, double x2, double y2, double xlo, double x
 
 // A primitive as the recorder keeps it.
 struct DrawPrim {
+    // Which drawing operation the primitive records.
     enum Kind { Clear, Move, Line, Fill, Text };
     Kind kind = Move;
     float x1 = 0, y1 = 0;     // line start; position of a move or a text
@@ -94,19 +101,29 @@ struct DrawPrim {
 class Recorder : public DrawDevice {
 public:
     explicit Recorder(int width_px = 1000, int height_px = 800) : w_(width_px), h_(height_px) {}
+    // Records a clear of the area to rgb.
     void clear(uint32_t rgb) override;
+    // Records a pen move to (x, y).
     void move(float x, float y) override;
+    // Records a line with its pen.
     void line(float x1, float y1, float x2, float y2, const DrawPen& pen) override;
+    // Records a filled polygon with its pen.
     void fill(const std::vector<PlotPoint>& pts, const DrawPen& pen) override;
+    // Records a text with its font and pen.
     void text(float x, float y, std::string_view s, const DrawFont& font, const DrawPen& pen) override;
+    // The width in pixels it was made with.
     int width_px() const override { return w_; }
+    // The height in pixels it was made with.
     int height_px() const override { return h_; }
 
     std::vector<DrawPrim> prims;
+    // Forgets every primitive recorded so far.
     void reset() { prims.clear(); }
     // The primitives of one kind, in order.
     std::vector<DrawPrim> of(DrawPrim::Kind k) const;
+    // The lines recorded, in order.
     std::vector<DrawPrim> lines() const { return of(DrawPrim::Line); }
+    // The texts recorded, in order.
     std::vector<DrawPrim> texts() const { return of(DrawPrim::Text); }
 
 private:

@@ -11,6 +11,8 @@
 
 namespace kit {
 
+// A graphics file's device (DXF, CGM, WMF): keeps the page's primitives and writes the file at the
+// finish.
 class FileDevice : public Recorder {
 public:
     explicit FileDevice(std::string path) : Recorder(10000, 8000), path_(std::move(path)) {}
@@ -19,6 +21,7 @@ public:
     // Renders the picture and saves it through the one save routine (an old
     // file is only replaced by a complete new one); its result.
     SaveResult finish() override;
+    // The file the picture is written to.
     std::string target() const override { return path_; }
 
     // A polyline of connected strokes drawn with one pen.

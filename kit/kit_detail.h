@@ -37,7 +37,9 @@ class WindowArea : public QWidget {
 public:
     WindowArea(int32_t win, QWidget* parent);
     ~WindowArea() override;
+    // The canvas image the area shows.
     const QImage& image();
+    // The handle of the window the area belongs to.
     int32_t win() const { return win_; }
 
     // Window units (0..10000 across and down) of a pixel position.

@@ -58,6 +58,8 @@ struct FieldRec {
     std::vector<int32_t> columnStates;
 };
 
+// One page of a loaded dialog (the dialog itself, or one of its tab pages): its id, widget and
+// title.
 struct PageRec {
     int32_t id = 0;
     QWidget* widget = nullptr;
@@ -65,6 +67,8 @@ struct PageRec {
     std::string title;
 };
 
+// A loaded resource dialog: its window, pages and fields, how it is shown and where the user's
+// input is.
 struct DialogInst {
     int32_t id = 0;
     std::string title;

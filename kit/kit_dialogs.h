@@ -20,6 +20,7 @@ enum MessageButtons : int32_t {
     MbYesNoCancel = 4,
 };
 
+// The icon a message box shows beside its text.
 enum MessageIcon : int32_t {
     IconNone = 0,
     IconStop = 1,

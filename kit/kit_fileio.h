@@ -98,6 +98,8 @@ bool IFileHash(int32_t HANDLE, ContentHash& HASH);
 // diagnostic log, kept open for the whole run, is the one file written
 // otherwise.
 
+// How a save through the one save routine ended, the old file kept wherever the new one is not in
+// place.
 enum class SaveResult {
     Saved,        // the new file is in place and on the disk
     NotCreated,   // the temporary file could not be made: nothing changed

@@ -69,6 +69,7 @@ void WMenu(int32_t menu, int32_t win);
 // removes the toolbar. Buttons take the window's current command states.
 void WMenuToolbar(int32_t toolbar, int32_t win, int32_t show);
 
+// Which state of a command WMenuSetState sets: enabled or checked.
 enum MenuStateKind : int32_t { MenuEnabled = 1, MenuChecked = 2 };
 // Sets the enabled state (what = 1) or check mark (what = 2) of command id in
 // the current window to value (0 or 1), for its menu items and toolbar button.

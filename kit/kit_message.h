@@ -6,6 +6,7 @@
 
 namespace kit {
 
+// What a message of the kit's queue reports; its value fields say more by type.
 enum MessageType : int32_t {
     MsgNone = -1,        // the queue was empty (non-waiting peek)
     MsgIgnored = 1,

@@ -39,6 +39,7 @@
 
 namespace kit {
 
+// The kinds of control a dialog description places.
 enum ControlKind : int32_t {
     CtlLabel = 0,         // static text
     CtlString = 1,        // one-line text field
@@ -81,6 +82,8 @@ enum FieldState : int32_t {
     FieldHidden = 3,
 };
 
+// One control of a dialog description: its id, kind, label, place, size, state and the values it
+// starts with.
 struct DialogControl {
     int32_t id = 0;             // field id; 0 for texts that are never addressed
     int32_t kind = CtlLabel;
@@ -113,6 +116,8 @@ inline DialogControl KitControl(int32_t id, int32_t kind, std::string label, int
     return c;
 }
 
+// A dialog as the resources describe it: id, caption, client size and controls, from which the kit
+// builds the dialog.
 struct DialogResource {
     int32_t id = 0;
     std::string caption;            // also the tab label when the dialog is a tab page
@@ -125,6 +130,7 @@ struct DialogResource {
 // description they were built from.
 void KitRegisterDialog(const DialogResource& dialog);
 
+// How a dialog is shown: modal (its own loop until closed), modeless, or semi-modeless.
 enum DialogShowType : int32_t { DlgModal = 1, DlgModeless = 2, DlgSemiModeless = 3 };
 
 // Builds the registered dialog (fresh, with the resource's values; a dialog of

@@ -59,6 +59,7 @@ std::string describePendingAnswers();
 
 // What a prompt showed.
 struct Prompt {
+    // Which kind of prompt it was.
     enum Kind { MessageBox, FileSelect, Dialog, PopupMenu, Printer, Other } kind = Other;
     std::string caption;   // message-box caption, selector title or dialog caption, as passed
     std::string text;      // message-box text, or the selector's filter
@@ -127,6 +128,8 @@ std::size_t pendingSteps();
 // disabled or hidden cannot be changed, and a read-only one cannot be typed
 // into: trying it fails the test.
 struct FieldEdit {
+    // What the user does to the field: types text, ticks a box, chooses a radio button, picks a
+    // list entry or types into a grid cell.
     enum Kind { Type, Tick, Choose, Pick, TypeCell } kind = Type;
     int32_t field = 0;
     int32_t column = 0, row = 0;
@@ -241,6 +244,7 @@ bool pressToolbarButton(int32_t win, int32_t id);
 // closes the menus again.
 bool hoverMenuItem(int32_t win, int32_t id);
 
+// What the user sees of a command in the menu or toolbar: there, enabled, checked.
 struct CommandState {
     bool present = false;
     bool enabled = false;
@@ -342,6 +346,7 @@ bool renderDialog(int32_t dialog, const std::string& pngFile);
 struct Picture {
     int32_t width = 0, height = 0;
     std::vector<int32_t> pixels;
+    // The pixel at column x, row y (from 0 at the top left) as red * 65536 + green * 256 + blue.
     int32_t at(int32_t x, int32_t y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
 // Reads a picture file (see Picture).

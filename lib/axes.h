@@ -18,6 +18,7 @@ struct GridState {
     real LEFT = 0, RIGHT = 0, BELOW = 0;  // running extents
     logical LCAP = false;                 // the tick length is capped
     real CAP = 0;
+    // Back to the values before the first frame is drawn.
     void reset() { *this = GridState(); }
 };
 // GNGRID's running extents and tick-length cap while it draws one frame:

@@ -20,6 +20,7 @@ struct ClipState {
     real DSX = 0, DSY = 0;                    // DS_PLOT's last point
     integer ICURSOR = 13;                     // colour of GRFCUR's cross-hair
     real CURSIZE = 0.3f;                      // half-length of its strokes
+    // Back to the values at the program's start.
     void reset() { *this = ClipState(); }
 };
 // The clip rectangle, the last points of the clipped stroke and of the dashed

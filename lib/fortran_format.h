@@ -50,6 +50,7 @@ void put_field(char* DST, integer LEN, integer POS, std::string_view S);
 
 // ---- Reading ----------------------------------------------------------------
 
+// How reading one number from a text ended.
 enum class ReadStatus {
     ok,     // a value was read
     blank,  // nothing to read: a fixed field gives 0, a free read leaves the value alone

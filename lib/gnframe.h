@@ -9,6 +9,9 @@
 
 namespace qv {
 
+// One plot panel: origin and axis lengths on the page, world minimum and step of each axis, the
+// world-to-plot offsets and scales, clip limits, divisions and the drawing switches, in the file's
+// 144-byte layout.
 struct GNFRAME {
     real XORG = 0, YORG = 0;
     real XLEN = 0, YLEN = 0;

@@ -103,6 +103,7 @@ struct FrameSave {
     real XLEN = 0, YLEN = 0, XMIN = 0, YMIN = 0, XSTEP = 0, YSTEP = 0;
     real XOFF = 0, YOFF = 0, XSCL = 0, YSCL = 0;
     integer NDIVX = 0, NDIVY = 0, IEXPX = 0, IEXPY = 0;
+    // Forgets the frame put aside.
     void reset() { *this = FrameSave(); }
 };
 // One frame's axis and transform words put aside: written only by GTODPL and

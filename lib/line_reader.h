@@ -25,24 +25,29 @@ namespace qv {
 // short can read as another number; a longer line is refused.
 inline constexpr std::size_t MAXLINEBYTES = std::size_t(1) << 20;
 
+// Reads a text line by line with bounded lines, whatever its line ends (LF, CR LF or CR) and its
+// coding (bytes or UTF-16 with a byte-order mark).
 class LINEREADER {
 public:
     // Reads IN from where it stands; lines longer than MAXLINE bytes are
     // refused.
     explicit LINEREADER(std::istream& IN, std::size_t MAXLINE = MAXLINEBYTES);
 
+    // How a call of next ended.
     enum Result {
         LINE,     // TEXT holds the next line, without its end
         TOOLONG,  // the next line is longer than MAXLINE: TEXT holds its first MAXLINE bytes, the rest is passed over
         END,      // no line is left
         FAILED,   // reading failed before the end of the text; so does every later call
     };
+    // The next line into TEXT; how the reading ended.
     Result next(std::string& TEXT);
 
     // The number of the line last given (LINE or TOOLONG), from 1.
     integer NUMBER() const { return number_; }
     // That line ended with a line end (the last line of a text may not).
     bool ENDED() const { return ended_; }
+    // The longest line in bytes the reader takes.
     std::size_t MAXLINE() const { return max_; }
 
     // A place between two lines, to read on from again.

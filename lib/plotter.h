@@ -25,6 +25,7 @@ struct PlotState {
     real PIXF1 = 0, PIXF2 = 0;      // extra scale factors of SET_SCL
     logical LPIXF = false;          // both pixel factors positive
     real PENW1 = 0, PENW2 = 0;      // pen widths read by PENWTH
+    // Back to the plotter's state at the program's start.
     void reset() { *this = PlotState(); }
 };
 // The plotter's origin, scale, pen, modes and last point: written by PLOTXY

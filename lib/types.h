@@ -27,6 +27,7 @@ struct logical {
     int32_t raw = 0;
     constexpr logical() = default;
     constexpr logical(bool b) : raw(b ? -1 : 0) {}
+    // The logical whose four stored bytes are r (only its lowest bit counts), as a file holds it.
     static constexpr logical from_raw(int32_t r) { logical l; l.raw = r; return l; }
     constexpr operator bool() const { return (raw & 1) != 0; }
     constexpr logical operator!() const { return logical(!bool(*this)); }
@@ -50,6 +51,7 @@ struct fstr {
     constexpr fstr(const char* s) { assign(std::string_view(s)); }
     fstr(std::string_view s) { assign(s); }
 
+    // Takes s, cut to N characters or padded with blanks to N.
     constexpr void assign(std::string_view s) {
         std::size_t n = std::min(N, s.size());
         for (std::size_t i = 0; i < n; ++i) c[i] = s[i];
@@ -58,7 +60,9 @@ struct fstr {
     fstr& operator=(std::string_view s) { assign(s); return *this; }
     fstr& operator=(const char* s) { assign(std::string_view(s)); return *this; }
 
+    // The fixed width N.
     static constexpr std::size_t size() { return N; }
+    // The N characters, not terminated.
     char* data() { return c; }
     const char* data() const { return c; }
 
@@ -71,6 +75,7 @@ struct fstr {
     }
     char operator()(integer i) const { return const_cast<fstr&>(*this)(i); }
 
+    // The N characters, trailing blanks included.
     std::string_view view() const { return std::string_view(c, N); }
     // The text without its trailing blanks.
     std::string trimmed() const {
@@ -78,6 +83,7 @@ struct fstr {
         while (n > 0 && c[n - 1] == ' ') --n;
         return std::string(c, n);
     }
+    // True when every character is a blank.
     bool blank() const { return std::all_of(c, c + N, [](char ch) { return ch == ' '; }); }
 
     friend bool operator==(const fstr& a, const fstr& b) { return std::memcmp(a.c, b.c, N) == 0; }
@@ -91,9 +97,13 @@ public:
     Array1() = default;
     explicit Array1(integer n, T fill = T()) { allocate(n, fill); }
 
+    // Sizes the array to n values (none for n of 0 or less), each fill.
     void allocate(integer n, T fill = T()) { v_.assign(std::size_t(std::max<integer>(n, 0)), fill); }
+    // Frees the values: size 0.
     void deallocate() { v_.clear(); v_.shrink_to_fit(); }
+    // True when the array holds values.
     bool allocated() const { return !v_.empty(); }
+    // The count of values.
     integer size() const { return integer(v_.size()); }
 
     T& operator()(integer i) {
@@ -104,12 +114,16 @@ public:
     }
     const T& operator()(integer i) const { return const_cast<Array1&>(*this)(i); }
 
+    // The values in order, value 1 first.
     T* data() { return v_.data(); }
     const T* data() const { return v_.data(); }
+    // The first value, for range loops and algorithms.
     T* begin() { return v_.data(); }
+    // Past the last value.
     T* end() { return v_.data() + v_.size(); }
     const T* begin() const { return v_.data(); }
     const T* end() const { return v_.data() + v_.size(); }
+    // Sets every value to x.
     void fill(T x) { std::fill(v_.begin(), v_.end(), x); }
     friend bool operator==(const Array1& a, const Array1& b) { return a.v_ == b.v_; }
 
@@ -125,15 +139,21 @@ public:
     Array2() = default;
     Array2(integer n1, integer n2, T fill = T()) { allocate(n1, n2, fill); }
 
+    // Sizes the array to n1 by n2 values (no extent below 0), each fill.
     void allocate(integer n1, integer n2, T fill = T()) {
         n1_ = std::max<integer>(n1, 0);
         n2_ = std::max<integer>(n2, 0);
         v_.assign(std::size_t(n1_) * std::size_t(n2_), fill);
     }
+    // Frees the values: both extents 0.
     void deallocate() { n1_ = n2_ = 0; v_.clear(); v_.shrink_to_fit(); }
+    // True when the array holds values.
     bool allocated() const { return !v_.empty(); }
+    // The count of rows (the first index, the fastest).
     integer extent1() const { return n1_; }
+    // The count of columns.
     integer extent2() const { return n2_; }
+    // The count of values, extent1 times extent2.
     integer size() const { return integer(v_.size()); }
 
     T& operator()(integer i, integer j) {
@@ -149,8 +169,10 @@ public:
     T* column(integer j) { return &(*this)(1, j); }
     const T* column(integer j) const { return &(*this)(1, j); }
 
+    // The values column by column, (1, 1) first.
     T* data() { return v_.data(); }
     const T* data() const { return v_.data(); }
+    // Sets every value to x.
     void fill(T x) { std::fill(v_.begin(), v_.end(), x); }
     friend bool operator==(const Array2& a, const Array2& b) {
         return a.n1_ == b.n1_ && a.n2_ == b.n2_ && a.v_ == b.v_;
@@ -203,7 +225,9 @@ public:
         }
     View1(H& h) : View1(*h) {}
 
+    // The count of values viewed.
     integer size() const { return n_; }
+    // True when the view holds no value.
     bool empty() const { return n_ == 0; }
 
     T& operator()(integer i) const {
@@ -223,8 +247,11 @@ public:
     // The first N values.
     View1 first(integer N) const { return part(1, N); }
 
+    // The first value viewed.
     T* data() const { return p_; }
+    // The first value, for range loops and algorithms.
     T* begin() const { return p_; }
+    // Past the last value viewed.
     T* end() const { return p_ + n_; }
 
 private:
@@ -254,7 +281,9 @@ public:
         requires std::is_const_v<U>
     View2(const View2<V>& v) : View2(v.data(), v.extent1(), v.extent2()) {}
 
+    // The count of rows viewed.
     integer extent1() const { return n1_; }
+    // The count of columns viewed.
     integer extent2() const { return n2_; }
 
     T& operator()(integer i, integer j) const {
@@ -273,6 +302,7 @@ public:
         return View1<T>(p_ + std::size_t(J - 1) * std::size_t(n1_), n1_);
     }
 
+    // The values viewed, column by column, (1, 1) first.
     T* data() const { return p_; }
 
 private:

@@ -1,12 +1,6 @@
 #include "model/batch_pool.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <cstdint>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -16,6 +10,24 @@
 #include "model/side_by_side.h"
 
 namespace qv {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+}  // namespace
+
+extern const std::chrono::microseconds PARKLOOK = std::chrono::microseconds(SANITIZED ? 0 : 200);
 
 namespace {
 
@@ -31,116 +43,143 @@ bool hold_to(const PROCESSORSET& SET) {
 #endif
 }
 
-// A batch raises the generation and offers seats; a thread that wakes takes
-// a seat while there is one. The batch withdraws the seats left once its
-// work is over, so a thread that wakes late takes none and the batch never
-// waits for it.
-class BatchPool {
-public:
-    ~BatchPool() {
-        {
-            const std::lock_guard<std::mutex> lock(mu_);
-            quit_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : threads_) t.join();
-    }
+// The threads of every pool of the program looking awhile now.
+std::atomic<integer> LOOKING{0};
 
-    integer open(integer seats, const std::function<void(integer)>* body) {
-        if (seats < 1 || !busy_.try_lock()) return 0;
-        integer offered = 0;
-        // The batch's threads run where its caller may now, as threads
-        // started for it would.
-        PROCESSORSET where = PROCESSORSOF();
-        {
-            const std::lock_guard<std::mutex> lock(mu_);
-            where_ = std::move(where);
-            grow(std::size_t(seats));
-            offered = integer(std::min(std::size_t(seats), threads_.size()));
-            if (offered > 0) {
-                body_ = body;
-                seats_ = offered;
-                taken_ = 0;
-                ++generation_;
-            }
-        }
-        if (offered == 0) {
-            busy_.unlock();
-            return 0;
-        }
-        wake_.notify_all();
-        return offered;
-    }
+}  // namespace
 
-    void close() {
-        {
-            std::unique_lock<std::mutex> lock(mu_);
-            seats_ = 0;
-            PARKAWHILE(lock, done_, [this] { return running_ == 0; });
-            body_ = nullptr;
+PARKEDPOOL::PARKEDPOOL(const PARKRULES& RULES) : rules_(RULES) {}
+
+PARKEDPOOL::~PARKEDPOOL() {
+    {
+        const std::lock_guard<std::mutex> lock(mu_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+integer PARKEDPOOL::OPEN(integer SEATS, const std::function<void(integer)>& BODY) {
+    if (SEATS < 1 || !busy_.try_lock()) return 0;
+    // The seated threads run where the opener may now, as threads started
+    // for the work would.
+    PROCESSORSET where;
+    if (rules_.FOLLOWOPENER) where = PROCESSORSOF();
+    if (rules_.AWHILE.count() > 0) processors_ = PROCESSORSALLOWED();
+    integer offered = 0;
+    {
+        const std::lock_guard<std::mutex> lock(mu_);
+        where_ = std::move(where);
+        grow(std::size_t(SEATS));
+        offered = integer(std::min(std::size_t(SEATS), threads_.size()));
+        if (offered > 0) {
+            body_ = &BODY;
+            seats_ = offered;
+            taken_ = 0;
+            ++generation_;
         }
+    }
+    if (offered == 0) {
         busy_.unlock();
+        return 0;
     }
+    wake_.notify_all();
+    return offered;
+}
 
-private:
-    // Called with mu_ held, before the generation is raised: a thread started
-    // here takes part in the batch that started it.
-    void grow(std::size_t n) {
-        while (threads_.size() < n) {
-            try {
-                threads_.emplace_back([this, seen = generation_.load()] { loop(seen); });
-            } catch (...) {
-                // No threads or no memory left: the batch goes with those there are.
-                return;
-            }
-        }
-    }
-
-    void loop(std::uint64_t seen) {
-        const SPLITOFF nosplit;
-        PROCESSORSET held = PROCESSORSOF();
+void PARKEDPOOL::CLOSE() {
+    {
         std::unique_lock<std::mutex> lock(mu_);
-        for (;;) {
-            PARKAWHILE(lock, wake_, [&] { return quit_ || generation_ != seen; });
-            if (quit_) return;
-            seen = generation_;
-            if (seats_ == 0) continue;
-            --seats_;
-            const integer t = taken_++;
-            ++running_;
-            const std::function<void(integer)>* body = body_;
-            if (where_ != held && hold_to(where_)) held = where_;
-            lock.unlock();
-            (*body)(t);
-            lock.lock();
-            if (--running_ == 0) done_.notify_all();
-        }
+        seats_ = 0;
+        wait(lock, done_, [this] { return running_ == 0; });
+        body_ = nullptr;
     }
+    busy_.unlock();
+}
 
-    std::mutex busy_;  // held by the batch that has the seats
-    std::mutex mu_;
-    std::condition_variable wake_, done_;
-    std::vector<std::thread> threads_;
-    const std::function<void(integer)>* body_ = nullptr;
-    PROCESSORSET where_;  // the processors of the batch's caller
-    // generation_, running_ and quit_ change with mu_ held; a thread waiting
-    // awhile (PARKAWHILE) reads them without it.
-    std::atomic<std::uint64_t> generation_{0};
-    integer seats_ = 0;  // seats still offered
-    integer taken_ = 0;  // seats taken in this generation
-    std::atomic<integer> running_{0};
-    std::atomic<bool> quit_{false};
-};
+integer PARKEDPOOL::THREADS() const { return started_.load(); }
 
-BatchPool& pool() {
-    static BatchPool p;
+// Called with mu_ held, before the generation is raised: a thread started
+// here takes part in the work that started it.
+void PARKEDPOOL::grow(std::size_t n) {
+    while (threads_.size() < n) {
+        try {
+            threads_.emplace_back([this, seen = generation_.load()] { loop(seen); });
+        } catch (...) {
+            // No threads or no memory left: the work goes with those there are.
+            return;
+        }
+        ++started_;
+    }
+}
+
+void PARKEDPOOL::loop(std::uint64_t seen) {
+    const SPLITOFF nosplit;
+    PROCESSORSET held;
+    if (rules_.FOLLOWOPENER) held = PROCESSORSOF();
+    std::unique_lock<std::mutex> lock(mu_);
+    for (;;) {
+        wait(lock, wake_, [&] { return quit_ || generation_ != seen; });
+        if (quit_) return;
+        seen = generation_;
+        if (seats_ == 0) continue;
+        --seats_;
+        const integer t = taken_++;
+        ++running_;
+        const std::function<void(integer)>* body = body_;
+        if (rules_.FOLLOWOPENER && where_ != held && hold_to(where_)) held = where_;
+        lock.unlock();
+        (*body)(t);
+        lock.lock();
+        // With the lock held: the opener, between finding a body under way
+        // and sleeping, holds it, so the wake-up cannot fall in between.
+        if (--running_ == 0) done_.notify_all();
+    }
+}
+
+// Waits on CV under LOCK (held on entry and on return) until READY gives
+// true, first looking for it awhile without the lock and without sleeping
+// (READY reads only atomics).
+template <typename READY>
+void PARKEDPOOL::wait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, READY ready) {
+    if (ready()) return;
+    // A thread looks only while those looking leave a processor to a thread
+    // at work: more would take the processors from the work they wait for.
+    bool look = false;
+    if (rules_.AWHILE.count() > 0) {
+        look = LOOKING.fetch_add(1) + 2 <= processors_.load();
+        if (!look) --LOOKING;
+    }
+    if (look) {
+        lock.unlock();
+        const auto until = std::chrono::steady_clock::now() + rules_.AWHILE;
+        bool found = false;
+        while (!found && std::chrono::steady_clock::now() < until) {
+            for (int k = 0; k < 64 && !found; ++k) found = ready();
+            if (!found) std::this_thread::yield();
+        }
+        --LOOKING;
+        lock.lock();
+    }
+    while (!ready()) {
+        if (rules_.BEFORESLEEP) rules_.BEFORESLEEP();
+        cv.wait(lock);
+    }
+}
+
+namespace {
+
+// The threads of batches side by side: a seated thread works where the
+// batch's caller may.
+PARKEDPOOL& batch_pool() {
+    static PARKEDPOOL p(PARKRULES{.FOLLOWOPENER = true, .AWHILE = PARKLOOK});
     return p;
 }
 
 }  // namespace
 
 BATCHSEATS::BATCHSEATS(integer SEATS, const std::function<void(integer)>& BODY)
-    : offered_(pool().open(SEATS, &BODY)) {}
+    : offered_(batch_pool().OPEN(SEATS, BODY)) {}
 
 BATCHSEATS::~BATCHSEATS() { CLOSE(); }
 
@@ -149,7 +188,7 @@ integer BATCHSEATS::OFFERED() const { return offered_; }
 void BATCHSEATS::CLOSE() {
     if (offered_ == 0 || closed_) return;
     closed_ = true;
-    pool().close();
+    batch_pool().CLOSE();
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -58,17 +59,19 @@ inline real layer_thickness(const View1<real>& H, bool depths, integer j) {
 enum class Keep { NONE, STATES, FACTORS };
 
 // The step over layers j from FROM up to 1, T holding the state below layer
-// FROM. An evaluation's block of a record holds NLAYER - 1 states, K each
-// (state j, 1 <= j <= NLAYER - 2, the one before the step over layer j;
-// state 0 the result), then the NLAYER - 1 layers' factors e^E (layer j's
-// at NLAYER - 1 + j - 1, K each; 0 where the step takes no exponential).
+// FROM; RHO and THICK are the layers' resistivities and thicknesses, layer j
+// at j - 1 (values of 0 or less already taken as 10). An evaluation's block
+// of a record holds NLAYER - 1 states, K each (state j, 1 <= j <= NLAYER - 2,
+// the one before the step over layer j; state 0 the result), then the
+// NLAYER - 1 layers' factors e^E (layer j's at NLAYER - 1 + j - 1, K each; 0
+// where the step takes no exponential).
 // Keep::STATES fills the block OUT; Keep::FACTORS takes layer j's factors
 // from the block IN where SAME[j] says its thickness is the one they were
 // kept for.
 template <int K, typename F, Keep KEEP>
-[[gnu::always_inline]] inline void recursion(const F (&lambda)[K], F (&T)[K], integer from,
-                                             const View1<real> rho, const View1<real> h, bool depths,
-                                             integer N, F* out, const F* in, const char* same) {
+[[gnu::always_inline]] inline void recursion(const F (&lambda)[K], F (&T)[K], integer from, const real* rho,
+                                             const real* thick_of, integer N, F* out, const F* in,
+                                             const char* same) {
     F two_lambda[K];
     for (int k = 0; k < K; ++k) two_lambda[k] = 2 * lambda[k];
     const std::size_t layers = std::size_t(N - 1) * K;
@@ -76,8 +79,8 @@ template <int K, typename F, Keep KEEP>
         if constexpr (KEEP == Keep::STATES)
             if (j <= N - 2)
                 for (int k = 0; k < K; ++k) out[std::size_t(j) * K + k] = T[k];
-        const F r = rho(j);
-        const F thick = layer_thickness(h, depths, j);
+        const F r = rho[j - 1];
+        const F thick = thick_of[j - 1];
         const std::size_t at = layers + std::size_t(j - 1) * K;
         for (int k = 0; k < K; ++k) {
             const F E = -two_lambda[k] * thick;
@@ -153,51 +156,55 @@ DCPASSREC::EVAL evaluation_of(int K, bool dbl, const auto& lambda, std::size_t a
 // nothing done, when that would take BYTES past CAP.
 template <int K, typename F>
 bool keep_evaluation(std::vector<DCPASSREC::EVAL>& evals, std::vector<F>& blocks, std::size_t& bytes,
-                     std::size_t cap, const F (&lambda)[K], F (&T)[K], const View1<real> rho,
-                     const View1<real> h, bool depths, integer N) {
+                     std::size_t cap, const F (&lambda)[K], F (&T)[K], const real* rho, const real* thick,
+                     integer N) {
     const std::size_t n = 2 * std::size_t(N - 1) * K;
     const std::size_t more = sizeof(DCPASSREC::EVAL) + n * sizeof(F);
     if (bytes + more > cap) return false;
     bytes += more;
     evals.push_back(evaluation_of(K, std::is_same_v<F, double>, lambda, blocks.size()));
     blocks.resize(blocks.size() + n);
-    recursion<K, F, Keep::STATES>(lambda, T, N - 1, rho, h, depths, N, blocks.data() + evals.back().AT,
-                                  nullptr, nullptr);
+    recursion<K, F, Keep::STATES>(lambda, T, N - 1, rho, thick, N, blocks.data() + evals.back().AT, nullptr,
+                                  nullptr);
     return true;
+}
+
+void kernel_layers(const KnlModel& KNLMODEL, DCPASSREC& p);
+
+template <int K, typename F>
+void transforms(DCRUN& run, const F (&lambda)[K], F (&T)[K]);
+
+// T at K abscissas of a kernel called outside a pass: of the model's values
+// taken for the call.
+template <int K, typename F>
+[[gnu::noinline]] void transforms_alone(DCRUN& run, const F (&lambda)[K], F (&T)[K]) {
+    DCPASSREC layers;
+    kernel_layers(run.KNLMODEL, layers);
+    run.LAYERS = &layers;
+    transforms<K, F>(run, lambda, T);
+    run.LAYERS = nullptr;
 }
 
 // T at K abscissas at once. The recursion is a chain of dependent divisions
 // down the layers; running several chains side by side lets them overlap.
+// The values are the pass's own copy (RUN's LAYERS), read and never written:
+// the threads of a pass split over threads share them.
 template <int K, typename F = real>
 void transforms(DCRUN& run, const F (&lambda)[K], F (&T)[K]) {
-    Array1<real>& P = *run.KNLMODEL.PAR;
-    const integer N = run.KNLMODEL.NLAYER;
-    if (N == 1) {
-        for (int k = 0; k < K; ++k) T[k] = P(1);
+    if (run.LAYERS == nullptr) {
+        transforms_alone(run, lambda, T);
         return;
     }
-    const integer base = run.KNLMODEL.NPROP * N;
-    // Every resistivity and thickness (or depth) takes part in the recursion,
-    // so a value of 0 or less is replaced by 10 before any is used; after that
-    // the loop only reads. Within a pass of CALC_DC, which changes no value
-    // between its kernels' calls, once is enough.
-    DCPASSREUSE& reuse = run.PASSREUSE;
-    const View1<real> rho = View1<real>(P).first(N);
-    const View1<real> h = View1<real>(P).part(base + 1, N - 1);  // thickness, or depth, of layer j
-    if (!reuse.CHECKED) {
-        const auto replace = [&] {
-            for (integer j = 1; j <= N; ++j)
-                if (rho(j) <= 0.0f) rho(j) = 10.0f;
-            for (integer j = 1; j <= N - 1; ++j)
-                if (h(j) <= 0.0f) h(j) = 10.0f;
-        };
-        if (reuse.ONCE != nullptr)
-            std::call_once(*reuse.ONCE, replace);
-        else
-            replace();
-        reuse.CHECKED = reuse.INPASS;
+    const DCPASSREC& layers = *run.LAYERS;
+    const integer N = layers.NLAYER;
+    if (N == 1) {
+        for (int k = 0; k < K; ++k) T[k] = layers.RHO[0];
+        return;
     }
-    const bool depths = run.KNLMODEL.LDEPTH;
+    DCPASSREUSE& reuse = run.PASSREUSE;
+    reuse.EVALUATED = true;
+    const real* const rho = layers.RHO.data();
+    const real* const thick = layers.THICK.data();
 
     if (reuse.READ != nullptr && reuse.CHANGED <= N - 2) {
         // The layers below the changed one are the kept pass's: their steps
@@ -206,39 +213,39 @@ void transforms(DCRUN& run, const F (&lambda)[K], F (&T)[K]) {
             const F* const kept = blocks_of<F>(reuse.READ->FSTATES, reuse.READ->DSTATES).data() + e->AT;
             for (int k = 0; k < K; ++k) T[k] = kept[std::size_t(reuse.CHANGED) * K + k];
             ++run.USED.RESUMED;
-            recursion<K, F, Keep::FACTORS>(lambda, T, reuse.CHANGED, rho, h, depths, N, nullptr, kept,
+            recursion<K, F, Keep::FACTORS>(lambda, T, reuse.CHANGED, rho, thick, N, nullptr, kept,
                                            reuse.SAME.data());
             return;
         }
     }
-    for (int k = 0; k < K; ++k) T[k] = rho(N);
+    for (int k = 0; k < K; ++k) T[k] = rho[N - 1];
     if (reuse.WRITE != nullptr) {
         DCPASSREC& p = *reuse.WRITE;
         p.TOUCHED = true;
         if (keep_evaluation(p.EVALS, blocks_of<F>(p.FSTATES, p.DSTATES), reuse.RECORD->BYTES, DCRECORDCAP,
-                            lambda, T, rho, h, depths, N))
+                            lambda, T, rho, thick, N))
             return;
     }
     if (reuse.SHARE == DCPASSREUSE::SHAREUSE::KEEP) {
         DCFACTORSHARE& share = *reuse.SHARED;
         if (keep_evaluation(share.EVALS, blocks_of<F>(share.FBLOCKS, share.DBLOCKS), share.BYTES, DCSHARECAP,
-                            lambda, T, rho, h, depths, N))
+                            lambda, T, rho, thick, N))
             return;
     } else if (reuse.SHARE == DCPASSREUSE::SHAREUSE::TAKE) {
         const DCFACTORSHARE& share = *reuse.SHARED;
         if (const DCPASSREC::EVAL* e = kept_evaluation(share.EVALS, reuse.NEXT, lambda)) {
             ++run.USED.SHARED;
-            recursion<K, F, Keep::FACTORS>(lambda, T, N - 1, rho, h, depths, N, nullptr,
+            recursion<K, F, Keep::FACTORS>(lambda, T, N - 1, rho, thick, N, nullptr,
                                            blocks_of<F>(share.FBLOCKS, share.DBLOCKS).data() + e->AT,
                                            share.ONES.data());
             return;
         }
     }
-    recursion<K, F, Keep::NONE>(lambda, T, N - 1, rho, h, depths, N, nullptr, nullptr, nullptr);
+    recursion<K, F, Keep::NONE>(lambda, T, N - 1, rho, thick, N, nullptr, nullptr, nullptr);
 }
 
 // The values of KNLMODEL, the model a run evaluates, as the recursion takes
-// them into P.
+// them into P (a value of 0 or less as 10).
 void take_model(const KnlModel& KNLMODEL, DCPASSREC& p) {
     const integer N = KNLMODEL.NLAYER;
     const View1<real> par = View1<real>(*KNLMODEL.PAR);
@@ -260,6 +267,25 @@ void take_model(const KnlModel& KNLMODEL, DCPASSREC& p) {
         p.THICK[std::size_t(j - 1)] = layer_thickness(View1<real>(h), KNLMODEL.LDEPTH, j);
 }
 
+// The values the kernels of a run read into P: as the recursion takes them,
+// but a one-layer model's resistivity as it is (its transform is that value,
+// whatever it is, and no recursion takes it).
+void kernel_layers(const KnlModel& KNLMODEL, DCPASSREC& p) {
+    take_model(KNLMODEL, p);
+    if (KNLMODEL.NLAYER == 1) p.RHO[0] = (*KNLMODEL.PAR)(1);
+}
+
+// Writes 10 in place of the resistivities, thicknesses and depths of 0 or
+// less of the model PAR holds (N layers, NPROP properties), as the kernels
+// took them.
+void keep_repair(Array1<real>& PAR, integer N, integer NPROP) {
+    const integer base = NPROP * N;
+    for (integer j = 1; j <= N; ++j)
+        if (PAR(j) <= 0.0f) PAR(j) = 10.0f;
+    for (integer j = 1; j <= N - 1; ++j)
+        if (PAR(base + j) <= 0.0f) PAR(base + j) = 10.0f;
+}
+
 // The deepest layer of Q whose values differ from P's: 0 when none does,
 // NLAYER when the bottom one does (or the layer counts differ).
 integer deepest_change(const DCPASSREC& P, const DCPASSREC& Q) {
@@ -279,9 +305,13 @@ thread_local DCREUSECOUNTS DCREUSED;
 DCPASSSCOPE::DCPASSSCOPE(DCRUN& RUN) : run_(RUN) {
     DCPASSREUSE& reuse = run_.PASSREUSE;
     reuse = DCPASSREUSE{};
-    reuse.INPASS = true;
+    run_.LAYERS = nullptr;
     const KnlModel& model = run_.KNLMODEL;
     if (model.PAR == nullptr) return;
+    // The model does not change while the pass lasts: its values are taken
+    // once, for every kernel on every thread of the pass.
+    kernel_layers(model, layers_);
+    run_.LAYERS = &layers_;
     use_record();
     DCFACTORSHARE& share = run_.SHARE;
     if (!share.ACTIVE || WRITE != nullptr || READ != nullptr) return;
@@ -289,17 +319,13 @@ DCPASSSCOPE::DCPASSSCOPE(DCRUN& RUN) : run_(RUN) {
     // ones: the layers' thicknesses are the same.
     const integer N = model.NLAYER;
     if (share.PASSES == 0) {
-        DCPASSREC now;
-        take_model(model, now);
         share.NLAYER = N;
-        share.THICK = now.THICK;
+        share.THICK = layers_.THICK;
         share.ONES.assign(std::size_t(std::max<integer>(N, 1)), 1);
         reuse.SHARE = DCPASSREUSE::SHAREUSE::KEEP;
         reuse.SHARED = &share;
     } else if (share.PASSES == 1 && share.KEPT && share.NLAYER == N) {
-        DCPASSREC now;
-        take_model(model, now);
-        if (SAMEBITS(std::span<const real>(now.THICK), std::span<const real>(share.THICK))) {
+        if (SAMEBITS(std::span<const real>(layers_.THICK), std::span<const real>(share.THICK))) {
             reuse.SHARE = DCPASSREUSE::SHAREUSE::TAKE;
             reuse.SHARED = &share;
         }
@@ -326,8 +352,7 @@ void DCPASSSCOPE::use_record() {
     }
     const auto* record = dynamic_cast<const DCRECORD*>(fr->RECORD.get());
     if (record == nullptr || record->PASSES.empty()) return;
-    DCPASSREC now;
-    take_model(model, now);
+    const DCPASSREC& now = layers_;
     // The kept pass nearest this one: of CALC_IP's, the one of the same
     // resistivities, raised or true.
     integer best = now.NLAYER + 1;
@@ -356,7 +381,10 @@ DCPASSSCOPE::~DCPASSSCOPE() {
         share.KEPT = share.KEPT || run_.PASSREUSE.SHARE == DCPASSREUSE::SHAREUSE::KEEP;
         ++share.PASSES;
     }
+    const KnlModel& model = run_.KNLMODEL;
+    if (run_.PASSREUSE.EVALUATED && model.PAR != nullptr) keep_repair(*model.PAR, model.NLAYER, model.NPROP);
     run_.PASSREUSE = DCPASSREUSE{};
+    run_.LAYERS = nullptr;
 }
 
 namespace {
@@ -471,17 +499,15 @@ void DCSPLITPASS(DCRUN& RUN, integer NPTS, integer THREADS, FunctionRef<void(int
         return;
     }
 
-    std::once_flag once;
-    reuse.ONCE = &once;
     std::atomic<integer> next{1};
     std::mutex mu;
     KnlCoef last = RUN.KNLCOEF;
-    bool checked = false;
+    bool evaluated = false;
     RUNSPLIT(THREADS, [&] {
-        DCRUN own;
-        own.KNLMODEL = RUN.KNLMODEL;
-        own.KNLCOEF = RUN.KNLCOEF;
-        own.PASSREUSE = reuse;
+        // Each thread's run: the pass's part of the caller's, read only but
+        // for the point's coefficients and place in the kept factors, and
+        // where its point's evaluations are kept.
+        DCRUN own(static_cast<const DCPASSWORK&>(RUN));
         for (integer i = next++; i <= NPTS; i = next++) {
             const std::size_t k = std::size_t(i - 1);
             if (write) {
@@ -495,10 +521,9 @@ void DCSPLITPASS(DCRUN& RUN, integer NPTS, integer THREADS, FunctionRef<void(int
         }
         const std::lock_guard<std::mutex> lock(mu);
         RUN.USED += own.USED;
-        checked = checked || own.PASSREUSE.CHECKED;
+        evaluated = evaluated || own.PASSREUSE.EVALUATED;
     });
-    reuse.ONCE = nullptr;
-    reuse.CHECKED = checked;
+    reuse.EVALUATED = reuse.EVALUATED || evaluated;
     RUN.KNLCOEF = last;
 
     if (write) {

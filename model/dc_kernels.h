@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstddef>
-#include <mutex>
 #include <vector>
 
 #include "lib/function_ref.h"
@@ -19,9 +18,11 @@
 
 namespace qv {
 
-// The model the kernels evaluate. PAR is the sounding's own parameter array,
-// not a copy: resistivities 1..NLAYER, IP values (NPROP 2), then the NLAYER - 1
-// thicknesses, or depths of the layer bottoms when LDEPTH is true.
+// The model a run evaluates. PAR is the sounding's own parameter array, not
+// a copy: resistivities 1..NLAYER, IP values (NPROP 2), then the NLAYER - 1
+// thicknesses, or depths of the layer bottoms when LDEPTH is true. Within a
+// pass the kernels read the pass's own copy of its values (DCPASSWORK's
+// LAYERS), and only the pass's owner writes PAR (DCPASSSCOPE).
 struct KnlModel {
     integer NLAYER = 0;
     integer NPROP = 1;
@@ -123,8 +124,10 @@ struct DCPASSREUSE {
     // makes its evaluations in the order the kept one did, save where a
     // filter's walk stops a term earlier or later.
     std::size_t NEXT = 0;
-    // In a pass of CALC_DC; the model's values of 0 or less are replaced.
-    bool INPASS = false, CHECKED = false;
+    // A kernel of the pass evaluated a model of two layers or more, and so
+    // took its values of 0 or less as 10: the pass's end writes 10 in their
+    // place in the sounding's model.
+    bool EVALUATED = false;
     // Layer j's thickness is the kept pass's (index j, 1 to NLAYER - 1).
     std::vector<char> SAME;
     // What the pass does with the factors CALC_IP's passes share: nothing,
@@ -134,9 +137,6 @@ struct DCPASSREUSE {
     // The factors kept or taken (the run's SHARE; in a pass split over
     // threads, the current point's part of them while they are kept).
     DCFACTORSHARE* SHARED = nullptr;
-    // In a pass split over threads, the one replacement of the model's
-    // values of 0 or less, made by whichever thread's kernel runs first.
-    std::once_flag* ONCE = nullptr;
 };
 
 // CALC_IP's two passes of CALC_DC, over raised and over true resistivities,
@@ -178,35 +178,59 @@ private:
     DCFACTORSHARE& share_;
 };
 
+// What the kernels of a pass of CALC_DC work in, on whichever thread runs
+// them: the model's values, the current point's coefficients and the pass's
+// use of the record and of CALC_IP's shared factors. A pass split over
+// threads hands each helper a copy of the caller's, whole (DCSPLITPASS); the
+// helper reads nothing else of the run, and no kernel writes the sounding.
+struct DCPASSWORK {
+    // The values the layer recursion takes, the pass's own (DCPASSSCOPE's):
+    // resistivities and thicknesses (from depths where the model has them),
+    // a value of 0 or less as 10; of a one-layer model its resistivity as
+    // it is. nullptr outside a pass: a kernel called alone takes them from
+    // KNLMODEL for the call.
+    const DCPASSREC* LAYERS = nullptr;
+    // The current point's coefficients: set by CALC_DC_PASS point by point.
+    KnlCoef KNLCOEF;
+    // How the pass under way uses the record, for the kernels.
+    DCPASSREUSE PASSREUSE;
+};
+
 // One DC forward run's state: owned by the forward routine that makes the
 // run (CALC_DC's, or CALC_IP's for both its passes) and passed by reference
 // to the pass scope and to every kernel. Nothing of it outlives the run, and
-// no other thread touches it.
-struct DCRUN {
-    // The model the kernels evaluate: set by CALC_DC_PASS before it
-    // transforms.
+// no other thread touches it: a helper of a pass split over threads works in
+// a run of its own made from the pass's part.
+struct DCRUN : DCPASSWORK {
+    // The model the run evaluates: set by CALC_DC_PASS before each pass.
     KnlModel KNLMODEL;
-    // The current point's coefficients: set by CALC_DC_PASS point by point.
-    KnlCoef KNLCOEF;
     // The inversion's record the run keeps (REUSE->RECORDING) or reads;
     // nullptr: none.
     FWDREUSEREC* REUSE = nullptr;
-    // How the pass under way uses the record, for the kernels.
-    DCPASSREUSE PASSREUSE;
     // CALC_IP's factors, shared by its two passes.
     DCFACTORSHARE SHARE;
     // What the run took from records, for DCREUSED.
     DCREUSECOUNTS USED;
+
+    DCRUN() = default;
+    // A helper's run in a pass split over threads: what the pass's kernels
+    // work in, taken whole, and nothing of the run itself (no model to
+    // write, no record, no shared factors, counts from 0).
+    explicit DCRUN(const DCPASSWORK& PASS) : DCPASSWORK(PASS) {}
+    // A run is never copied whole: a helper takes the pass's part alone.
+    DCRUN(const DCRUN&) = delete;
+    DCRUN& operator=(const DCRUN&) = delete;
 };
 
 // POINT(I, R) for I = 1..NPTS, point I's kernel evaluations on R, spread
 // over THREADS threads (the calling thread among them), in a pass of
 // CALC_DC under way on RUN (its DCPASSSCOPE in force) that reads no record.
-// R is a run of the thread's own over RUN's model and pass. What the pass
-// keeps (the record it writes, CALC_IP's shared factors) is kept point by
-// point in parts and joined in the order of the points, so it is laid out as
-// on one thread, within the same caps; RUN's coefficients and counts end as
-// on one thread too. A point's evaluations compute alike on any thread, so
+// R is a run of the thread's own made from RUN's pass part (DCPASSWORK):
+// it reads the pass's values of the model and writes nothing of RUN's. What
+// the pass keeps (the record it writes, CALC_IP's shared factors) is kept
+// point by point in parts and joined in the order of the points, so it is
+// laid out as on one thread, within the same caps; RUN's coefficients and
+// counts end as on one thread too. A point's evaluations compute alike on any thread, so
 // the results are the same bits.
 void DCSPLITPASS(DCRUN& RUN, integer NPTS, integer THREADS, FunctionRef<void(integer, DCRUN&)> POINT);
 
@@ -215,8 +239,12 @@ void DCSPLITPASS(DCRUN& RUN, integer NPTS, integer THREADS, FunctionRef<void(int
 // first pass), which the kernels fill while the scope lives; with a record
 // to read, it picks the kept pass nearest the model, and the kernels start
 // each evaluation that the pass made with the same abscissas from its state
-// below the deepest layer whose values differ. It sets RUN's PASSREUSE for
-// its life.
+// below the deepest layer whose values differ. It sets RUN's LAYERS (its
+// own copy of the model's values) and PASSREUSE for its life. At its end,
+// once a kernel evaluated the model, the model's resistivities, thicknesses
+// or depths of 0 or less are 10 in KNLMODEL's PAR too, as the kernels took
+// them: the repair is the forward routine's, kept in the sounding, and made
+// on the thread that owns the run.
 class DCPASSSCOPE {
 public:
     explicit DCPASSSCOPE(DCRUN& RUN);
@@ -233,12 +261,15 @@ public:
 
 private:
     DCRUN& run_;
+    // The model's values as the recursion takes them (RUN's LAYERS).
+    DCPASSREC layers_;
     void use_record();
 };
 
-// T(lambda) of RUN's KNLMODEL by the layer recursion. A resistivity,
-// thickness or depth of 0 or less is replaced by 10.0 in the model itself
-// before it is used.
+// T(lambda) of RUN's model by the layer recursion: of the pass's LAYERS, or
+// outside a pass of KNLMODEL. A resistivity, thickness or depth of 0 or less
+// is taken as 10.0; the kernels change no value of the model (the pass's
+// end keeps the repair in the sounding, DCPASSSCOPE).
 real RHOAP(const real& LAMBDA, DCRUN& RUN);
 // Wenner: 2 T(lambda) - T(lambda / 2).
 real WENKNL(const real& LAMBDA, DCRUN& RUN);

@@ -230,6 +230,7 @@ struct FREQFIT {
     integer N = 0;
     integer NBAD = 0;
     WEIGHTEDFIT* WEIGHTS = nullptr;
+    // Counts one used point's residual R.
     void add(double R) {
         SUM += R * R;
         ++N;

@@ -67,6 +67,7 @@ struct WEIGHTEDFIT {
     // Weighs when S does (READINGSIGMAS, with the relative readings' floors
     // FLOOR where given).
     explicit WEIGHTEDFIT(const SOUNDING& S, const Array1<real>* FLOOR = nullptr);
+    // True when the sounding weighs its values by their error bars.
     bool on() const { return SIGMA.size() > 0; }
     // The residual R of value (I, J), counted by the routine.
     void add(integer I, integer J, double R) {

@@ -85,6 +85,7 @@ FILTERTABLE FILT441TABLE();
 // The cosine table of FOURT (281 weights); no default start.
 FILTERTABLE FOURTTABLE();
 
+// How FILTERWALK ended: the sum is complete, the start lay off the table, or the sum vanished.
 enum class FILTERWALKEND { DONE, OFFTABLE, VANISHED };
 
 // The magnitudes FILTERWALK compares: |V|. A complex modulus is formed as the

@@ -19,6 +19,9 @@ enum class PROGRESSKIND : integer;
 // fit the arrays' 32-bit extents.
 constexpr integer ISTAT_NOMEM = 1;
 
+// What one inversion's iteration works in: its residuals, sensitivities and normal equations, the
+// damping search's trials, the record for the next iteration's derivative runs, and the stop flag a
+// worker polls.
 struct InversionWork {
     Array1<real> RESID;    // weighted residual of every data value, k = (j-1)*NPTS + i
     Array1<real> SENS;     // NDATA by NPAR sensitivities, column c from (c-1)*NDATA + 1

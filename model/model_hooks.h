@@ -25,6 +25,8 @@ namespace qv {
 // The long computations whose progress is shown.
 enum class PROGRESSKIND : integer { INVERSION = 1, EQUIVALENCE = 2 };
 
+// The calls up from the modelling routines to the plots and the progress display, which the shell
+// fills (MODELHOOKS).
 struct ModelHooks {
     // ---- The sounding plots ----
     // Lays out the data panels and sets their ranges from the data and
@@ -66,6 +68,8 @@ extern ModelHooks MODELHOOKS;
 // Back to the routines the modelling routines have without a shell.
 void RESET_MODELHOOKS();
 
+// What the modelling routines have of their own but tests replace: the clock, the status bar, the
+// interrupt poll, the smooth start's pre-fit forward routines (MODELSEAMS).
 struct ModelSeams {
     // Wall-clock seconds since some fixed moment of the run. Only differences
     // are used, so the origin is the implementation's choice.

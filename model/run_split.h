@@ -1,18 +1,15 @@
 // One forward run's work on several threads: a run the inversion makes in
 // turn (a damping trial, the run that keeps an iteration's record, a
 // derivative run in turn) leaves the other processors idle, and a transient's
-// frequencies are independent of one another. The threads are kept between
-// runs (a run is a millisecond or two, and starting threads would cost a
-// tenth of it).
+// frequencies are independent of one another. The threads are kept parked
+// between runs (a run is a millisecond or two, and starting threads would
+// cost a tenth of it), in a pool of their own (PARKEDPOOL, model/batch_pool.h).
 #pragma once
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 
-#include "lib/function_ref.h"
 #include "lib/types.h"
 
 namespace qv {
@@ -40,6 +37,8 @@ void RUNSPLIT(integer THREADS, const std::function<void()>& BODY);
 class ONETHREADTIMER {
 public:
     ONETHREADTIMER();
+    // The seconds since the timer was made, plus what the splits of the calling thread spent on
+    // their other threads meanwhile.
     double SECONDS() const;
 
 private:
@@ -81,14 +80,5 @@ private:
     const std::atomic<integer>* saved_;
     integer savedlevel_;
 };
-
-// Waits on CV under LOCK (held on entry and on return) until READY gives
-// true, first looking for it a fifth of a millisecond without the lock and
-// without sleeping (giving the processor to any other thread that needs it
-// meanwhile). READY must read only atomics. A run makes splits and batches a
-// fraction of a millisecond apart, and a parked thread takes tens of
-// microseconds to wake: the threads of the pools, and a caller waiting for
-// them, look awhile before they sleep.
-void PARKAWHILE(std::unique_lock<std::mutex>& LOCK, std::condition_variable& CV, FunctionRef<bool()> READY);
 
 }  // namespace qv

@@ -78,6 +78,7 @@ enum class TEMNEED {
     // waveform (TEMASSUMED).
     FREQUENCY,
 };
+// One thing a transient's units need that the sounding lacks, and the sweeps it lacks it in.
 struct TEMGAP {
     TEMNEED WHAT;
     std::vector<integer> SWEEPS;  // the sweeps with points that lack it (none for the loop and receiver)

@@ -19,6 +19,7 @@ namespace qv {
 // replaces an existing file of the same name without asking.
 struct QVRBUILDSTATE {
     bool ORRINDEL = false;
+    // Back to QVSN's own build (not Orrindel's).
     void reset() { *this = QVRBUILDSTATE(); }
 };
 // Whether the .QVR code runs in Orrindel: set by ORRINDEL for its run and
@@ -79,7 +80,9 @@ struct QVRFILESTATE {
     bool HASHED = false;     // HASH holds the hash of its bytes
     kit::ContentHash HASH = 0;  // of the bytes read or written
     std::string LAST;
+    // Forgets the file and the file last read or written, as at start-up.
     void reset() { *this = QVRFILESTATE(); }
+    // Forgets the current sounding's file (a new or imported sounding has none); LAST stays.
     void forget() {
         NAME.clear();
         SNAME = fstr<24>();

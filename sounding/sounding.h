@@ -92,6 +92,7 @@ struct DATAHEAD {
 
     // The converter's names for the MT texts.
     fstr<32>& COORDREF() { return MTREF; }
+    // The MT rotation text, by the converter's name for it.
     fstr<16>& ROTTEXT() { return MTROT; }
 };
 static_assert(stored_block<DATAHEAD, 340>);
@@ -177,13 +178,19 @@ public:
     template <typename... I>
     decltype(auto) operator()(I... i) const { return std::as_const(*p_)(i...); }
 
+    // Re-sizes the one shared array, as its own allocate does: every handle sees it.
     template <typename... X>
     void allocate(X... x) { p_->allocate(x...); }
+    // Frees the shared array's values: every handle sees it empty.
     void deallocate() { p_->deallocate(); }
+    // True when the shared array holds values.
     bool allocated() const { return p_->allocated(); }
+    // The shared array's count of values.
     integer size() const { return p_->size(); }
+    // The shared array's values, in its own order.
     auto* data() { return p_->data(); }
     const auto* data() const { return p_->data(); }
+    // Sets every value of the shared array to x.
     template <typename T>
     void fill(T x) { p_->fill(x); }
 
@@ -215,6 +222,7 @@ struct SNDDATA : DATAHEAD {
     // shows milliseconds.
     integer ITEMTUNIT = 2;
 
+    // The 340-byte data header, as the file stores it.
     DATAHEAD& head() { return *this; }
     const DATAHEAD& head() const { return *this; }
     // Gives this data part its own copies of every array (a scratch record that
@@ -230,6 +238,7 @@ struct MODEL : MODLHEAD {
     Array1<logical> LFIX;  // held fixed in inversion
     Array1<logical> LMTP;  // the limits apply
 
+    // The 32-byte model header (counts and switches), as the file stores it.
     MODLHEAD& head() { return *this; }
     const MODLHEAD& head() const { return *this; }
 };
@@ -244,8 +253,10 @@ struct SOUNDING : CTRLHEAD, SNDDATA {
     Array1<real> ZNMIN, ZNMAX;    // (NLAYER) depth bounds
     Array1<real> ERER;            // (2 NPAR) percentage fit error of each equivalent model
 
+    // The 36-byte control header (fit errors and flags), as the file stores it.
     CTRLHEAD& ctrl() { return *this; }
     const CTRLHEAD& ctrl() const { return *this; }
+    // The data part (header and data arrays), which SM shares with S.
     SNDDATA& data() { return *this; }
     const SNDDATA& data() const { return *this; }
 };

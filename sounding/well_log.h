@@ -12,6 +12,8 @@
 
 namespace qv {
 
+// The well log: its name, resistivity samples with depths and running conductance and resistance,
+// and the segment boundaries the user set.
 struct WELLLOGREC {
     fstr<24> WLNAME;           // the log's name: its file's name without folder, cut at the first "."
     integer NSAMP = 0;         // samples in the four sample arrays
@@ -24,6 +26,7 @@ struct WELLLOGREC {
     Array1<real> WLTRES;       // running transverse resistance: sum of thickness x resistivity
     Array1<integer> WLSEG;     // sample indices of the boundaries, increasing, first 1, last NSAMP
 
+    // Empties the log: no samples, no segments.
     void reset() { *this = WELLLOGREC(); }
 };
 

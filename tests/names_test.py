@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The names index's generator (tools/gen_names.py) on small scratch trees:
 which headers it indexes, which it leaves out, and that --check fails on a
-header in a folder it does not know instead of passing over it, and on a
-routine or piece of state without a comment to describe it.
+header in a folder it does not know instead of passing over it, on a
+routine (a record's own among them), record, piece of state or type without
+a comment to describe it, and on a comment that is only a placeholder.
 
     python3 tests/names_test.py
 """
@@ -123,6 +124,45 @@ class Tree(unittest.TestCase):
             self.assertNotIn("FILLED", result.stderr)
         with open(os.path.join(self.root, "docs", "NAMES.md"), encoding="utf-8") as f:
             self.assertEqual(f.read(), self.names)
+
+    def test_an_undescribed_record_member_routine_or_placeholder_fails_both_modes(self):
+        # Each case: a header's body, the line the check must print for it (it
+        # names the header), and the names of the same header it must pass.
+        cases = [
+            ("a record", "struct POOLREC {\n    // Seats offered.\n    int SEATS;\n};\n",
+             "model/case.h: POOLREC: no comment to describe it", ["SEATS"]),
+            ("a class", "class POOL {\npublic:\n    // Opens seats.\n    int OPEN();\n};\n",
+             "model/case.h: POOL: no comment to describe it", ["OPEN"]),
+            ("an enumeration", "enum class Kind { A, B };\n",
+             "model/case.h: Kind: no comment to describe it", ["A", "B"]),
+            ("a record's record", "// Outer.\nstruct OUTER {\n    enum class Result { OK, BAD };\n    // A count.\n"
+             "    int N;\n};\n", "model/case.h: OUTER.Result: no comment to describe it", ["OUTER.N", "OK"]),
+            ("a member routine", "// A pool.\nclass POOL {\npublic:\n    explicit POOL(int n);\n    ~POOL();\n"
+             "    int OPEN();\n    // Closes it.\n    void CLOSE();\n    bool operator==(const POOL&) const;\n"
+             "private:\n    void hidden();\n};\n",
+             "model/case.h: POOL.OPEN: no comment to describe it", ["CLOSE", "hidden", "operator", "POOL:"]),
+            ("a routine whose comment is a placeholder", "// TODO\nvoid LATER();\n",
+             "model/case.h: LATER: its comment (\"TODO\") describes nothing", []),
+            ("a field whose comment is a placeholder", "// A record.\nstruct R {\n    int F;  // FIXME: units\n"
+             "    int G;  // The count of todos.\n};\n",
+             "model/case.h: R.F: its comment (\"FIXME: units\") describes nothing", ["R.G"]),
+            ("a header whose comment is a placeholder", "// A routine.\nvoid DONE();\n",
+             "model/case.h: the header's comment (\"TODO.\") describes nothing", ["DONE"]),
+        ]
+        for what, body, said, passed in cases:
+            with self.subTest(what):
+                lead = "// TODO.\n" if "header" in what else "// A case.\n"
+                write(self.root, "model/case.h", lead + "#pragma once\nnamespace qv {\n" + body + "}\n")
+                for args in ((), ("--check",)):
+                    result = run(self.root, *args)
+                    self.assertEqual(result.returncode, 1, args)
+                    self.assertIn(said, result.stderr)
+                    for name in passed:
+                        self.assertNotIn("case.h: " + name, result.stderr)
+                with open(os.path.join(self.root, "docs", "NAMES.md"), encoding="utf-8") as f:
+                    self.assertEqual(f.read(), self.names)
+        os.remove(os.path.join(self.root, "model", "case.h"))
+        self.assertEqual(run(self.root, "--check").returncode, 0)
 
     def test_check_fails_on_a_changed_header_in_a_sub_folder(self):
         write(self.root, "model/kernels/sub.h", SUB_H.replace("Kernel of", "The kernel of"))

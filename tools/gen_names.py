@@ -472,6 +472,37 @@ def render():
     return "\n".join(out).rstrip("\n") + "\n"
 
 
+# A comment that only marks work left to do: it describes nothing.
+PLACEHOLDER = re.compile(r"^\W*(TODO|FIXME|XXX|TBD)\b")
+# The kinds of name a row must describe: a routine (free or a record's own),
+# a record, program-wide state or a type says nothing to the reader who looks
+# it up without a comment of its own (one above it, or at the end of its
+# line). Fields, flags and constants often read well by their record's or
+# their block's comment.
+MUST_SAY = ("routine", "record", "state", "type")
+
+
+def undescribed(text):
+    """What the index fails to describe: every row of a kind in MUST_SAY
+    without a comment, and every row or header whose comment is no more
+    than a placeholder ("TODO"), each as a line that names its header."""
+    found, header = [], None
+    for line in text.splitlines():
+        if line.startswith("### "):
+            header = line[4:]
+            continue
+        m = re.match(r"\| `([^`]*)` \| (\w+)(?: of `[^`]*`)? \| (.*) \|$", line)
+        if m:
+            name, kind, said = m.groups()
+            if not said and kind in MUST_SAY:
+                found.append("%s: %s: no comment to describe it in %s" % (header, name, OUT))
+            elif PLACEHOLDER.match(said):
+                found.append("%s: %s: its comment (\"%s\") describes nothing" % (header, name, said))
+        elif header and line and not line.startswith("|") and PLACEHOLDER.match(line):
+            found.append("%s: the header's comment (\"%s\") describes nothing" % (header, line))
+    return found
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--check", action="store_true", help="compare with docs/NAMES.md instead of writing it")
@@ -487,15 +518,10 @@ def main():
                          "or to NOT_INDEXED (headers of the tests, benchmarks or tools)\n" % (OUT, REGENERATE))
         return 1
     text = render()
-    # A routine, a piece of program-wide state or a type whose row has no
-    # description says nothing to the reader who looks it up: the declaration
-    # needs a comment of its own (one above it, or at the end of its line).
-    # Fields, flags and constants often read well by their record's comment.
-    empty = [line.split("`")[1] for line in text.splitlines()
-             if re.match(r"\| `[^`]*` \| (routine|state|type) \|  \|$", line)]
-    if empty:
-        sys.stderr.write("".join("%s: no comment to describe it in %s\n" % (n, OUT) for n in empty))
-        sys.stderr.write("give each a comment in its header, then run %s\n" % REGENERATE)
+    unsaid = undescribed(text)
+    if unsaid:
+        sys.stderr.write("".join("%s\n" % n for n in unsaid))
+        sys.stderr.write("give each a comment in its header that says what it is for, then run %s\n" % REGENERATE)
         return 1
     path = os.path.join(ROOT, OUT)
     if args.check:

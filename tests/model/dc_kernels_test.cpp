@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "model/dc_forward.h"
 #include "model/filters.h"
+#include "model/inversion_state.h"
+#include "model/ip_forward.h"
+#include "model/side_by_side.h"
 #include "tests/model/dc_sounding.h"
 
 namespace qv {
@@ -120,12 +125,14 @@ TEST_F(DcKernels, OneLayerIsItsResistivity) {
     EXPECT_EQ(rhoap(1000.0f), 42.0f);
 }
 
-// Values of 0 or less are evaluated as 10 and stay 10 in the model; a value
-// that is not a number is left alone.
-TEST_F(DcKernels, NonPositiveValuesBecomeTen) {
+// Values of 0 or less are evaluated as 10, a value that is not a number is
+// left alone, and the kernel writes nothing of the model it is handed (the
+// forward routine keeps the repair in the sounding, below).
+TEST_F(DcKernels, NonPositiveValuesAreEvaluatedAsTen) {
     model({-5, 0, 100}, {0, -3});
+    const Array1<real> given = PAR;
     real t = rhoap(0.1f);
-    for (integer i = 1; i <= 4; ++i) EXPECT_EQ(PAR(i), i == 3 ? 100.0f : 10.0f) << i;
+    EXPECT_TRUE(PAR == given) << "the kernel changed its input";
     EXPECT_NEAR(t, transform_tanh({10, 10, 100}, {10, 10}, 0.1), 1e-4);
     model({20, 200}, {5});
     PAR(2) = NAN;
@@ -211,6 +218,58 @@ TEST_F(DcKernels, HalfSpaceThroughTheShortFilters) {
             EXPECT_NEAR(gencon(r, pd ? PDIKNL : DIPKNL), 123, 123e-5);
         }
     }
+}
+
+// A forward run keeps in the sounding the values its kernels took as 10,
+// on one thread and with its points split over threads (the helpers read the
+// pass's own values and write nothing of the sounding): the model then holds
+// 10 in their place and the synthetics are, to the bit, those of a model
+// with 10 there. A model of one layer is its resistivity, whatever it is,
+// and is left as it is.
+TEST(DcRepair, AForwardRunKeepsTheRepairOfItsModel) {
+    struct Case {
+        const char* what;
+        std::vector<real> rho, thick, fixed_rho, fixed_thick;
+        bool depths;
+        integer nprop;
+    };
+    const Case cases[] = {
+        {"a resistivity", {-5, 100, 20}, {3, 10}, {10, 100, 20}, {3, 10}, false, 1},
+        {"a resistivity of 0 and a thickness", {30, 0, 20}, {-2, 10}, {30, 10, 20}, {10, 10}, false, 1},
+        // The second layer is 12 - 10 = 2 thick once the first depth is 10.
+        {"a depth", {30, 100, 20}, {-1, 12}, {30, 100, 20}, {10, 12}, true, 1},
+        // Both passes of an IP run (raised, then true resistivities) take the
+        // thickness as 10.
+        {"a thickness of an IP model", {30, 100, 20}, {0, 10}, {30, 100, 20}, {10, 10}, false, 2},
+        {"one layer", {-5}, {}, {-5}, {}, false, 1},
+    };
+    const std::vector<real> spacings = test::log_spacings(1, 300, 4);
+    for (const Case& c : cases) {
+        for (const bool split : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (split ? ", split over four threads" : ", on one thread"));
+            RESET_INVERSIONSTATE();
+            FWDTHREADS = split ? 4 : 1;
+            SIDEBYSIDEALWAYS = split;
+            // THICK holds the depths of the layer bottoms where the model has
+            // depths.
+            auto make = [&](const std::vector<real>& rho, const std::vector<real>& thick) {
+                SOUNDING S = test::dc_sounding(TYPENAMES::SCHLUMBERGER, spacings, rho, thick, c.nprop);
+                S.M.LDEPTH = c.depths;
+                if (c.nprop == 2)
+                    for (integer j = 1; j <= S.M.NLAYER; ++j) S.M.PAR(S.M.NLAYER + j) = real(j);
+                return S;
+            };
+            SOUNDING S = make(c.rho, c.thick), fixed = make(c.fixed_rho, c.fixed_thick);
+            const auto run = [&](SOUNDING& R) { c.nprop == 2 ? CALC_IP(R) : CALC_DC(R); };
+            run(S);
+            run(fixed);
+            EXPECT_TRUE(S.M.PAR == fixed.M.PAR) << "the repair kept in the sounding";
+            for (integer i = 1; i <= S.NPTS; ++i)
+                for (integer j = 1; j <= c.nprop; ++j)
+                    EXPECT_EQ(S.SVOLT(i, j), fixed.SVOLT(i, j)) << i << ", " << j;
+        }
+    }
+    RESET_INVERSIONSTATE();
 }
 
 // ---------------------------------------------------------------- runs

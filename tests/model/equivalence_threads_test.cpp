@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cmath>
 #include <atomic>
 #include <cstdint>
@@ -26,6 +28,7 @@
 #include "model/tem_forward.h"
 #include "sounding/default_sounding.h"
 #include "tem_fixture.h"
+#include "tests/model/watchdog.h"
 #include "tests/support/ip_sounding.h"
 
 using namespace qv;
@@ -134,6 +137,10 @@ protected:
         STARTEDWORKERS = 0;
     }
     void TearDown() override { qvtest::reset_program_state(); }
+    // An analysis whose searches never return ends the program with a
+    // report (the analyses here take two minutes at most under the
+    // sanitizers on two busy processors).
+    qvtest::Watchdog dog{"the test's analyses", std::chrono::minutes(10)};
 
     // C's sounding inverted in turn, to convergence.
     static SOUNDING inverted(const HashCase& C) {

@@ -37,6 +37,7 @@
 #include "model/smooth_start.h"
 #include "model/tem_forward.h"
 #include "sounding/default_sounding.h"
+#include "tests/model/watchdog.h"
 #include "tests/support/same.h"
 
 using namespace qv;
@@ -58,6 +59,9 @@ protected:
     }
 
     SOUNDING S, before;
+    // A batch that never returns (a worker's wake-up lost) ends the program
+    // with a report, within seconds.
+    qvtest::Watchdog dog{"the test's batches side by side", std::chrono::seconds(30)};
 };
 
 // The distinct threads that ran COUNT tasks side by side (each long enough

@@ -3,6 +3,8 @@
 // the window's thread waits ends them with no worker left running.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "inversion_fixture.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
@@ -11,6 +13,7 @@
 #include "model/smooth_start.h"
 #include "model/tem_forward.h"
 #include "tem_fixture.h"
+#include "tests/model/watchdog.h"
 #include "tests/support/same.h"
 
 using namespace qv;
@@ -33,6 +36,9 @@ protected:
         FWDTHREADS = 0;
         qvtest::reset_program_state();
     }
+    // Starts that never return end the program with a report (they take a
+    // minute at most under the sanitizers on two busy processors).
+    qvtest::Watchdog dog{"the test's further starts", std::chrono::minutes(5)};
 
     // The 300 m loop read outside it over a conductor 5 m down: its first
     // series stops short of the stop level, so every further start runs.
