@@ -13,9 +13,9 @@
 //             status 1 when a row breaks a rule the list does not hold,
 //             keeps one it holds, or did not run (tools/test.sh runs it so
 //             on every case)
-// --jobs N    runs the cases in N processes of the program (each runs its
-//             forward routines on one thread; rows come out in the table's
-//             order)
+// --jobs N    runs the cases in N processes of the program, each taking the
+//             next case when done with the last (each runs its forward
+//             routines on one thread; rows come out in the table's order)
 // --filter    only the cases whose key ("kind|earth|draw") the regular
 //             expression finds, e.g. --filter 'tem-fixed|maxmin-hcp-150', or
 //             one case: --filter 'mt\|10/100/3/1000 h200/1000/500\|1'
@@ -36,7 +36,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,7 +69,7 @@ struct Args {
     bool ci = false;
     bool check = false;  // apply the rules and the known failures; the exit status says how they went
     int jobs = 1;
-    int shard = -1, shards = 0;  // a process of --jobs: the cases i with i % shards == shard
+    int queue = -1;  // a process of --jobs: the descriptor it takes its cases from
     int threads = -1;
 };
 
@@ -319,8 +321,8 @@ int main(int argc, char** argv) {
             a.options.data = next();
         } else if (arg == "--jobs") {
             a.jobs = std::max(1, std::atoi(next().c_str()));
-        } else if (arg == "--shard") {
-            if (std::sscanf(next().c_str(), "%d/%d", &a.shard, &a.shards) != 2 || a.shards < 1) return 2;
+        } else if (arg == "--queue") {
+            a.queue = std::atoi(next().c_str());
         } else {
             std::fprintf(stderr, "unknown argument %s (see the head of bench/convergence_table.cpp)\n",
                          arg.c_str());
@@ -339,7 +341,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < cases.size(); ++i)
         if (chosen(cases[i], a, ci)) chosen_cases.push_back(i);
 
-    const bool child = a.shard >= 0;
+    const bool child = a.queue >= 0;
     if (!child) {
         std::printf("Convergence table: %zu cases, %s forward routines, %d process%s%s\n",
                     chosen_cases.size(), a.options.native ? "the program's own" : "counted", a.jobs,
@@ -367,16 +369,26 @@ int main(int argc, char** argv) {
     int failed = 0;
 
     if (a.jobs > 1 && !child) {
-        // Each process writes its rows to a file of its own; they are read
-        // back in the table's order once every process has ended.
+        // The processes take the cases one at a time from a pipe, each when
+        // it is done with the last, so that none sits idle while another
+        // still has a queue of its own; the last cases of the table (the
+        // transients, whose smooth models cost most) go first. Each process
+        // writes its rows to a file of its own; they are read back in the
+        // table's order once every process has ended.
         const std::filesystem::path dir =
             std::filesystem::temp_directory_path() / ("convergence-table-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
+        int queue[2];
+        if (pipe2(queue, O_CLOEXEC) != 0) {
+            std::fprintf(stderr, "cannot make the processes' queue\n");
+            return 1;
+        }
+        constexpr int QUEUEFD = 3;  // the queue's end in each process
         std::vector<pid_t> pids;
         for (int k = 0; k < a.jobs; ++k) {
-            std::vector<std::string> args = {
-                "/proc/self/exe", "--shard",   std::to_string(k) + "/" + std::to_string(a.jobs), "--data",
-                a.options.data,   "--threads", std::to_string(a.threads >= 0 ? a.threads : 1)};
+            std::vector<std::string> args = {"/proc/self/exe", "--queue",   std::to_string(QUEUEFD),
+                                             "--data",         a.options.data, "--threads",
+                                             std::to_string(a.threads >= 0 ? a.threads : 1)};
             args.insert(args.end(), passed.begin(), passed.end());
             std::vector<char*> av;
             for (std::string& s : args) av.push_back(s.data());
@@ -385,6 +397,7 @@ int main(int argc, char** argv) {
             posix_spawn_file_actions_t fa;
             posix_spawn_file_actions_init(&fa);
             posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            posix_spawn_file_actions_adddup2(&fa, queue[0], QUEUEFD);
             pid_t pid = 0;
             if (posix_spawn(&pid, "/proc/self/exe", &fa, nullptr, av.data(), environ) != 0) {
                 std::fprintf(stderr, "cannot start process %d\n", k);
@@ -393,6 +406,21 @@ int main(int argc, char** argv) {
             posix_spawn_file_actions_destroy(&fa);
             pids.push_back(pid);
         }
+        close(queue[0]);
+        // Processes that all ended early close the pipe: the write says so
+        // rather than ending this one.
+        std::signal(SIGPIPE, SIG_IGN);
+        // A read of four bytes from a pipe takes them whole, so no two
+        // processes take the same case; the closed end tells them all is
+        // taken.
+        for (auto it = chosen_cases.rbegin(); it != chosen_cases.rend(); ++it) {
+            const std::uint32_t i = std::uint32_t(*it);
+            if (write(queue[1], &i, sizeof i) != ssize_t(sizeof i)) {
+                std::fprintf(stderr, "cannot hand the processes their cases\n");
+                break;
+            }
+        }
+        close(queue[1]);
         for (pid_t pid : pids) {
             int st = 0;
             waitpid(pid, &st, 0);
@@ -424,11 +452,21 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         kit::test::enable(kit_failure);
         kit::KitInit("");
-        std::vector<std::size_t> mine;
-        for (std::size_t n = 0; n < chosen_cases.size(); ++n)
-            if (!child || int(n % std::size_t(a.shards)) == a.shard) mine.push_back(chosen_cases[n]);
         if (a.threads >= 0) FWDTHREADS = a.threads;
-        for (std::size_t i : mine) {
+        // The next case: in turn, or for a process of --jobs from its queue.
+        std::size_t n = 0;
+        const auto next = [&](std::size_t& i) {
+            if (!child) {
+                if (n >= chosen_cases.size()) return false;
+                i = chosen_cases[n++];
+                return true;
+            }
+            std::uint32_t taken = 0;
+            if (read(a.queue, &taken, sizeof taken) != ssize_t(sizeof taken) || taken >= cases.size()) return false;
+            i = taken;
+            return true;
+        };
+        for (std::size_t i = 0; next(i);) {
             const Row r = run_case(cases[i], a.options);
             // A process of --jobs marks each row with its place in the table.
             if (child) std::printf("=%zu ", i);
