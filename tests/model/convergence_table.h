@@ -904,7 +904,7 @@ struct Row {
         layered("elm", elm, truth);
         layered("typed", typed, typedreference());
         if (smooth.ran) {
-            if (!(smooth.fit <= smoothbound())) b.push_back("smooth:fit");
+            if (!smooth.ok || !(smooth.fit <= smoothbound())) b.push_back("smooth:fit");
             if (truthknown && smooth.ok && out_of_range(smooth.rhomax, smooth.rhomin, truemax, truemin))
                 b.push_back("smooth:range");
         }

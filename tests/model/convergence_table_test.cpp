@@ -116,3 +116,150 @@ TEST(ConvergenceTableCases, EveryKnownFailureAndSubsetCaseIsInTheTable) {
     for (const auto& [key, rules] : convtab::known_failures()) EXPECT_TRUE(keys.count(key)) << key;
     for (const std::string& key : convtab::ci_subset()) EXPECT_TRUE(keys.count(key)) << key;
 }
+
+namespace {
+
+// A route whose clicks ended at FITS (the first the route's fit), their
+// models' resistivities within RHOMIN to RHOMAX; NEEDED the clicks that
+// gained.
+convtab::Series route(std::vector<double> fits, int needed, double rhomax = 500, double rhomin = 10) {
+    convtab::Series s;
+    s.ran = true;
+    for (double f : fits) {
+        convtab::Command c;
+        c.ran = c.ok = true;
+        c.fit = f;
+        c.rhomax = rhomax;
+        c.rhomin = rhomin;
+        s.clicks.push_back(c);
+    }
+    s.needed = needed;
+    return s;
+}
+
+// A row of a three-layer earth of 10 to 500 ohm-m whose readings the truth
+// fits at 2 %, every route keeping every rule.
+convtab::Row kept_row() {
+    convtab::Row r;
+    r.built = true;
+    r.truth = 2;
+    r.truemax = 500;
+    r.truemin = 10;
+    r.truelayers = r.typedlayers = 3;
+    r.elm = route({2.3, 2.3}, 1);
+    r.elm.estimate.ran = r.elm.estimate.ok = true;
+    r.elm.estimate.fit = 40;
+    r.typed = route({2.1, 2.05}, 1);
+    r.plain = route({90, 3}, 2, 1e9, 1e-9);  // the built start: held to no rule
+    r.smooth.ran = r.smooth.ok = true;
+    r.smooth.fit = 3.9;
+    r.smooth.rhomax = 600;
+    r.smooth.rhomin = 8;
+    return r;
+}
+
+}  // namespace
+
+TEST(ConvergenceTableRules, EachRouteIsHeldToItsOwnRules) {
+    struct Case {
+        const char* what;
+        void (*change)(convtab::Row&);
+        std::vector<std::string> broken;
+    };
+    const Case cases[] = {
+        {"every rule kept", [](convtab::Row&) {}, {}},
+        // 1.2 times the truth's 2 % is 2.4 %; 0.1 above a truth of 0.3 % is 0.4 %.
+        {"the estimate's route just within", [](convtab::Row& r) { r.elm = route({2.4}, 1); }, {}},
+        {"the estimate's route past the bound", [](convtab::Row& r) { r.elm = route({2.45}, 1); }, {"elm:fit"}},
+        {"a small truth's bound is 0.1 above it",
+         [](convtab::Row& r) {
+             r.truth = 0.3;
+             r.elm = route({0.39}, 1);
+             r.typed = route({0.41}, 1);
+             r.smooth.fit = 1;
+         },
+         {"typed:fit"}},
+        {"a route without a result breaks the fit",
+         [](convtab::Row& r) {
+             r.typed.clicks[0].ok = false;
+             r.typed.needed = 0;
+         },
+         {"typed:fit"}},
+        {"the estimate that failed leaves its route without a result",
+         [](convtab::Row& r) {
+             r.elm.clicks.clear();
+             r.elm.needed = 0;
+             r.elm.estimate.ok = false;
+         },
+         {"elm:fit"}},
+        {"a later click that runs a layer off",
+         [](convtab::Row& r) {
+             r.typed = route({2.1, 2.0}, 1);
+             r.typed.clicks[1].rhomin = 0.2;
+         },
+         {"typed:range"}},
+        {"a layer just within 30 times the range",
+         [](convtab::Row& r) { r.elm = route({2.1}, 1, 15000, 10.0 / 30); },
+         {}},
+        {"a second click that gains",
+         [](convtab::Row& r) { r.typed = route({2.3, 2.0, 1.98}, 2); },
+         {"typed:click"}},
+        {"four layers from the typed start's three, held to the optimizer's fit",
+         [](convtab::Row& r) {
+             r.truelayers = 4;
+             r.lm = 9;
+             r.typed = route({10.7}, 1);
+         },
+         {}},
+        {"past the optimizer's fit",
+         [](convtab::Row& r) {
+             r.truelayers = 4;
+             r.lm = 9;
+             r.typed = route({10.9}, 1);
+         },
+         {"typed:fit"}},
+        {"no optimizer's fit: the fit not judged",
+         [](convtab::Row& r) {
+             r.truelayers = 4;
+             r.typed = route({30}, 1);
+         },
+         {}},
+        // 1.5 times the truth's 2 % plus 1 is 4 %, whatever the layered routes reach.
+        {"the smooth model past its bound", [](convtab::Row& r) { r.smooth.fit = 4.1; }, {"smooth:fit"}},
+        {"a layered route caught far off does not loosen the smooth rule",
+         [](convtab::Row& r) {
+             r.typed = route({30}, 1);
+             r.smooth.fit = 4.1;
+         },
+         {"typed:fit", "smooth:fit"}},
+        {"a smooth model without a result", [](convtab::Row& r) { r.smooth.ok = false; }, {"smooth:fit"}},
+        {"a smooth layer run off", [](convtab::Row& r) { r.smooth.rhomax = 2e4; }, {"smooth:range"}},
+        {"a field sounding: the smooth model against the best layered route",
+         [](convtab::Row& r) {
+             r.truth = r.truemax = r.truemin = convtab::NONE;
+             r.typedlayers = r.truelayers = 0;
+             r.elm = route({30}, 1, 1e9, 1e-9);
+             r.smooth.fit = 1.5 * 2.1 + 1.1;
+         },
+         {"smooth:fit"}},
+    };
+    for (const Case& c : cases) {
+        convtab::Row r = kept_row();
+        c.change(r);
+        EXPECT_EQ(r.broken(), c.broken) << c.what;
+    }
+}
+
+TEST(ConvergenceTableRules, TheListHoldsWhatIsBrokenAndNoMore) {
+    // A listed case of the list itself, and one that is not listed.
+    ASSERT_FALSE(convtab::known_failures().empty());
+    const auto& [key, listed] = *convtab::known_failures().begin();
+    const std::vector<std::string> all(listed.begin(), listed.end());
+    EXPECT_TRUE(convtab::verdict(key, all).ok());
+    std::vector<std::string> more = all;
+    more.push_back("smooth:range");
+    EXPECT_EQ(convtab::verdict(key, more).unlisted, std::vector<std::string>{"smooth:range"});
+    EXPECT_EQ(convtab::verdict(key, {}).kept, all);
+    EXPECT_EQ(convtab::verdict("no such case|x|1", {"elm:fit"}).unlisted, std::vector<std::string>{"elm:fit"});
+    EXPECT_TRUE(convtab::verdict("no such case|x|1", {}).ok());
+}
