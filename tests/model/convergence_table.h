@@ -1,7 +1,7 @@
 // The convergence table: the Calculate menu's inversions run, as the shell
 // runs them but at the model level, on every case of
 // tests/model/convergence_cases.h (readings computed outside the program,
-// tests/data/convergence/, with 2.5 % noise of three fixed draws) and on
+// tests/data/convergence/, in noisy draws of 1, 2.5 and 5 %) and on
 // Default Data and its IP twin. A row says how close each command came to
 // the fit of the earth the readings were made from, at what cost in forward
 // runs and time, and whether its layered model keeps to the range of
@@ -43,7 +43,6 @@
 #include "model/maxmin_forward.h"
 #include "model/model_hooks.h"
 #include "model/mt_forward.h"
-#include "model/random.h"
 #include "model/segment_shifts.h"
 #include "model/side_by_side.h"
 #include "model/smooth_start.h"
@@ -152,16 +151,14 @@ inline const std::vector<Config>& CONFIGS() {
     return c;
 }
 
-inline constexpr int DRAWS = 3;
-
-// Every case: each arrangement's earths under draws 1 to 3, then Default
-// Data and its IP twin.
+// Every case: each arrangement's earths under each of its noise draws,
+// then Default Data and its IP twin.
 inline std::vector<Case> all_cases() {
     std::vector<Case> cases;
     for (const Config& c : CONFIGS())
         for (std::size_t e = 0; e < c.earths.size(); ++e)
-            for (int d = 1; d <= DRAWS; ++d)
-                cases.push_back({&c, e, d, c.name, convcases::earth_name(c.earths[e])});
+            for (const convcases::Draw& d : c.draws)
+                cases.push_back({&c, e, d.id, c.name, convcases::earth_name(c.earths[e])});
     cases.push_back({nullptr, 0, 0, "default-data", "field readings", false});
     cases.push_back({nullptr, 0, 0, "default-data-ip", "field readings", true});
     return cases;
@@ -199,9 +196,37 @@ inline std::vector<std::string> ci_subset() {
 }
 
 // ---- The readings ----------------------------------------------------------------
+// From here to "The plain start": reading the files of
+// tools/convergence_readings.cpp and making a case's sounding of them.
 
-// The noise-free readings of each earth of the file STEM, by earth name.
-using Readings = std::map<std::string, std::vector<std::vector<double>>>;
+using Rows = std::vector<std::vector<double>>;
+
+// What a reading file holds for one earth (the format is in each file's
+// head): the readings without noise, each noisy draw with its level and,
+// where stated, its error bars, the readings the user masked, and the fits
+// an independent optimizer reached on the draws.
+struct EarthReadings {
+    struct Draw {
+        double level = 0;  // the noise, percent of each reading
+        Rows values;       // one row a point, a value a component
+        Rows errors;       // the stated error bars (the record's convention), or none
+    };
+    // The independent Levenberg-Marquardt fit from the typed start: its
+    // misfit in the kind's measure and its model (resistivities, IP values,
+    // thicknesses).
+    struct Fit {
+        double fit = std::numeric_limits<double>::quiet_NaN();
+        std::vector<double> rho, ip, h;
+    };
+    Rows clean;
+    std::map<int, Draw> draws;
+    std::vector<std::pair<int, int>> masks;  // 1-based point, component
+    std::map<int, Fit> lm;                   // by draw
+};
+using Readings = std::map<std::string, EarthReadings>;
+
+// The readings of the file STEM under FOLDER, by earth name; empty when the
+// file is not there. Read once.
 inline const Readings& readings_of(const std::string& folder, const std::string& stem) {
     static std::map<std::string, Readings> files;
     const std::string path = folder + "/" + stem + ".txt";
@@ -209,18 +234,56 @@ inline const Readings& readings_of(const std::string& folder, const std::string&
     if (it != files.end()) return it->second;
     Readings r;
     std::ifstream in(path);
-    std::string line, earth;
+    std::string line;
+    EarthReadings* earth = nullptr;
+    Rows* rows = nullptr;  // the block the number lines go to
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
-        if (line.rfind("earth ", 0) == 0) {
-            earth = line.substr(6);
-            r[earth];
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "earth") {
+            earth = &r[line.substr(6)];
+            rows = nullptr;
             continue;
         }
-        std::istringstream row(line);
-        std::vector<double> v;
-        for (double x; row >> x;) v.push_back(x);
-        r[earth].push_back(v);
+        if (!earth) continue;
+        if (word == "clean") {
+            rows = &earth->clean;
+        } else if (word == "draw") {
+            int id = 0;
+            double level = 0;
+            words >> id >> level;
+            earth->draws[id].level = level;
+            rows = &earth->draws[id].values;
+        } else if (word == "errors") {
+            int id = 0;
+            words >> id;
+            rows = &earth->draws[id].errors;
+        } else if (word == "mask") {
+            int i = 0, k = 0;
+            words >> i >> k;
+            earth->masks.push_back({i, k});
+        } else if (word == "lm") {
+            std::string start, part;
+            int id = 0;
+            EarthReadings::Fit f;
+            words >> start >> id >> f.fit;
+            std::vector<double>* into = nullptr;
+            while (words >> part) {
+                if (part == "rho") into = &f.rho;
+                else if (part == "ip") into = &f.ip;
+                else if (part == "h") into = &f.h;
+                else if (into) into->push_back(std::atof(part.c_str()));
+            }
+            if (start == "typed") earth->lm[id] = f;
+            rows = nullptr;
+        } else if (rows) {
+            std::istringstream row(line);
+            std::vector<double> v;
+            for (double x; row >> x;) v.push_back(x);
+            rows->push_back(v);
+        }
     }
     return files[path] = r;
 }
@@ -236,6 +299,21 @@ struct TemUnit {
 inline TemUnit tem_unit(const std::string& label) {
     if (label == "uV/Amp    ") return {true, false, 1e3};
     return {false, true, 1};  // "nV/m**2   "
+}
+
+// A TEM reading of C in its sounding's unit per reading of the file: the
+// emf per ampere and square metre of receiver in nV (-dBz/dt in nT/s inside
+// the loop, where the early transient reads positive, +dBz/dt outside it),
+// times what the unit does not divide by.
+inline double tem_scale(const Config& c) {
+    const TemUnit u = tem_unit(c.unit);
+    const bool coincident = c.loop == convcases::Loop::COINCIDENT;
+    const double area = coincident ? c.lx * c.ly : c.area;
+    const bool outside = std::fabs(c.cx) > c.lx / 2 || std::fabs(c.cy) > c.ly / 2;
+    return (coincident ? 1e9 / area
+            : outside  ? 1e9
+                       : -1e9) *
+           (u.peramp ? 1 : c.amps) * (u.perarea ? 1 : area) / u.nano;
 }
 
 inline void free_model(MODEL& M) {
@@ -255,16 +333,31 @@ inline std::vector<real> model_values(const Config& c, const convcases::Earth& e
     return v;
 }
 
-// The sounding of case C with its noise-free readings (ROWS) as the
-// observed data and the true earth as its model; empty (NPTS 0) when the
-// readings do not fit the arrangement.
-inline SOUNDING build(const Config& c, const convcases::Earth& e,
-                      const std::vector<std::vector<double>>& rows) {
-    SOUNDING S;
-    const int n = c.points(), nc = c.components();
-    if (int(rows.size()) != n) return S;
+// Whether ROWS holds a row of C's components for each of its points.
+inline bool fits(const Config& c, const Rows& rows) {
+    if (int(rows.size()) != c.points()) return false;
     for (const auto& r : rows)
-        if (int(r.size()) != nc) return S;
+        if (int(r.size()) != c.components()) return false;
+    return true;
+}
+
+// The sounding of C over earth E with the readings of DRAW in R (0: those
+// without noise) as the observed data, the draw's error bars (UVOLTS, and
+// LERRBAR on) where it states them, the masked readings masked, and the
+// true earth as its model; empty (NPTS 0) when the readings do not fit the
+// arrangement.
+inline SOUNDING build(const Config& c, const convcases::Earth& e, const EarthReadings& R, int draw) {
+    SOUNDING S;
+    const EarthReadings::Draw* d = nullptr;
+    if (draw != 0) {
+        const auto it = R.draws.find(draw);
+        if (it == R.draws.end()) return S;
+        d = &it->second;
+    }
+    const Rows& rows = d ? d->values : R.clean;
+    const bool errors = d && !d->errors.empty();
+    if (!fits(c, rows) || (errors && !fits(c, d->errors))) return S;
+    const int nc = c.components();
     const std::vector<real> h(e.h.begin(), e.h.end());
     const integer nprop = e.ip.empty() ? 1 : 2;
     switch (c.kind) {
@@ -317,6 +410,7 @@ inline SOUNDING build(const Config& c, const convcases::Earth& e,
             sweep.amps = real(c.amps);
             sweep.area = real(c.area);
             sweep.freq = real(c.freq);
+            sweep.ramp = real(c.ramp);
             const fstr<20> type = c.loop == convcases::Loop::CENTRAL      ? TYPENAMES::CENTRALLOOP
                                   : c.loop == convcases::Loop::COINCIDENT ? TYPENAMES::COINCIDENTLOOP
                                                                           : TYPENAMES::FIXEDLOOP;
@@ -330,48 +424,24 @@ inline SOUNDING build(const Config& c, const convcases::Earth& e,
     }
     qvtest::set_layers(S.M, nprop, model_values(c, e), h);
     free_model(S.M);
-    // The readings in the sounding's units. A TEM reading is the emf per
-    // ampere and square metre of receiver in nV (-dBz/dt in nT/s inside the
-    // loop, where the early transient reads positive, +dBz/dt outside it),
-    // times what the unit does not divide by.
-    double scale = 1;
-    if (c.kind == Kind::TEM) {
-        const TemUnit u = tem_unit(c.unit);
-        const bool coincident = c.loop == convcases::Loop::COINCIDENT;
-        const double area = coincident ? c.lx * c.ly : c.area;
-        const bool outside = std::fabs(c.cx) > c.lx / 2 || std::fabs(c.cy) > c.ly / 2;
-        scale = (coincident ? 1e9 / area
-                 : outside  ? 1e9
-                            : -1e9) *
-                (u.peramp ? 1 : c.amps) * (u.perarea ? 1 : area) / u.nano;
-    }
+    // The readings in the sounding's units; an error bar on a linear axis is
+    // in the reading's unit and scales with it, a percentage does not.
+    const double scale = c.kind == Kind::TEM ? tem_scale(c) : 1;
     for (integer i = 1; i <= S.NPTS; ++i)
-        for (integer k = 1; k <= nc; ++k)
+        for (integer k = 1; k <= nc; ++k) {
             S.VOLTS(i, k) = real(scale * rows[std::size_t(i - 1)][std::size_t(k - 1)]);
+            if (errors) {
+                const double u = d->errors[std::size_t(i - 1)][std::size_t(k - 1)];
+                S.UVOLTS(i, k) = real(convcases::log_axis(c, rows, k) ? u : std::fabs(scale) * u);
+            }
+        }
+    S.LERRBAR = errors;
+    for (const auto& [i, k] : R.masks)
+        if (i >= 1 && i <= S.NPTS && k >= 1 && k <= nc) S.LMASK(i, k) = true;
+    if (!R.masks.empty()) S.LMASKON = true;
     if (S.STYPE == TYPENAMES::SCHLUMBERGER) SHIFTP(S);
     S.LSAVED = true;
     return S;
-}
-
-// A seed of its own for each reading file, earth and draw (FNV-1a of
-// them), so that the arrangements do not share one pattern of noise, the
-// same every run. Arrangements that read the same transient in two units
-// share the draw: their rows differ only in the unit.
-inline int16_t seed_of(const std::string& key) {
-    uint32_t h = 2166136261u;
-    for (unsigned char ch : key) h = (h ^ ch) * 16777619u;
-    return int16_t(1 + h % 30000);
-}
-
-// Every reading times 1 + 0.025 g, g the program's Gaussian deviates from
-// the case's seed. MaxMin readings pass through 0 and are taken the same
-// way: their misfit is a plain difference, which a reading near 0 neither
-// dominates nor escapes.
-inline void add_noise(SOUNDING& S, const std::string& key) {
-    RandomState RANDOMSTATE;
-    int16_t idum = int16_t(-seed_of(key));
-    for (integer c = 1; c <= S.NCOMP; ++c)
-        for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) *= 1 + 0.025f * GAUSSDEV(idum, RANDOMSTATE);
 }
 
 // ---- The plain start -------------------------------------------------------------
@@ -725,8 +795,9 @@ inline Row run_case(const Case& c, const Options& o) {
         const Readings& r = readings_of(o.data, cfg->data);
         const auto it = r.find(c.earthname);
         if (it == r.end()) return row;
-        S = build(*cfg, e, it->second);
-        if (S.NPTS == 0) return row;
+        S = build(*cfg, e, it->second, 0);
+        SOUNDING N = build(*cfg, e, it->second, c.draw);
+        if (S.NPTS == 0 || N.NPTS == 0) return row;
         kind = cfg->kind;
         ip = kind == Kind::SCHLUMBERGERIP;
         row.truemax = *std::max_element(e.rho.begin(), e.rho.end());
@@ -738,7 +809,7 @@ inline Row run_case(const Case& c, const Options& o) {
         SOUNDING T = fresh(S);
         own(T);
         row.clean = T.RMSPCT;
-        add_noise(S, cfg->data + "|" + c.earthname + "|" + std::to_string(c.draw));
+        S = N;
         T = fresh(S);
         own(T);
         row.truth = T.RMSPCT;

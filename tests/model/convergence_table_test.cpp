@@ -39,7 +39,6 @@ const std::map<std::string, std::set<std::string>> KNOWNFAILURES = {
     // the true earth's misfit from the estimate, and further off from the plain
     // start.
     {"schlumberger-ip|500/50/200/5 h3/15/50 ip1/6/2/4|1", {"fit"}},
-    {"schlumberger-ip|500/50/200/5 h3/15/50 ip1/6/2/4|2", {"fit"}},
     {"schlumberger-ip|500/50/200/5 h3/15/50 ip1/6/2/4|3", {"fit"}},
     // MaxMin from the plain start of 100 ohm-m, horizontal coplanar coils 50 m
     // apart: series that stop at 1.4 to 4 times the true earth's misfit, where
@@ -80,10 +79,6 @@ const std::map<std::string, std::set<std::string>> KNOWNFAILURES = {
     {"mt|10/100/3/1000 h200/1000/500|1", {"fit"}},
     {"mt|10/100/3/1000 h200/1000/500|2", {"fit"}},
     {"mt|10/100/3/1000 h200/1000/500|3", {"fit"}},
-    // The fixed loop read outside it (the transient changes sign), from the
-    // uniform start of 100 ohm-m: over the resistive layer the layer runs off
-    // to 1e4 ohm-m.
-    {"tem-fixed-outside|20/300/5 h15/40|2", {"range"}},
 };
 
 // The cases the test runs: the subset, or every case with QV_CONVERGENCE_ALL.
