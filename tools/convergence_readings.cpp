@@ -1,13 +1,12 @@
-// Writes the noise-free readings of the convergence table
-// (tests/data/convergence/*.txt) for every arrangement and earth of
-// tests/model/convergence_cases.h, without any of the program's forward
-// routines, filters or kernels:
+// Writes the readings of the convergence table (tests/data/convergence/*.txt)
+// for every arrangement and earth of tests/model/convergence_cases.h, without
+// any of the program's forward routines, filters, kernels or random numbers:
 //
 //   g++ -O2 -std=c++20 -pthread -I. tools/convergence_readings.cpp -o convergence_readings
 //   ./convergence_readings tests/data/convergence
 //
-// (a few minutes on four threads, most of it the transients; THREADS=n sets
-// the threads, ONLY=stem writes only the files whose stem begins so).
+// THREADS=n sets the threads (4), ONLY=stem writes only the files whose stem
+// begins so.
 //
 // - DC arrays: apparent resistivities from the pole-pole potential by
 //   long-double quadrature of the Hankel integral of the layered earth's
@@ -19,16 +18,21 @@
 //   effect, rho (1 + m / 100); the apparent frequency effect is the relative
 //   rise of the apparent resistivity, in percent.
 // - EM conductivity and MaxMin: the double-precision Sommerfeld integrals of
-//   the coils' secondary fields (tests/model/freq_fixture.h); a conductivity
+//   the coils' secondary fields (tests/model/coil_reference.h); a conductivity
 //   meter reads 4 Im(Hs / Hp) / (omega mu0 s^2).
 // - MT: the closed-form impedance recursion (tests/model/mt_reference_fit.h).
 // - TEM: the long-double step-off transients of tools/tem_reference.cpp
 //   (sectors of the loop's sides, Talbot's contour), the coincident loop as
-//   the circle of the square's area; each is checked against a run with twice
-//   the quadrature, and the spread is written beside it.
+//   the circle of the square's area.
+//
+// The noise is this program's own: a SplitMix64 generator seeded by the
+// FNV-1a hash of "stem|earth|draw" and Box-Muller's Gaussian deviates, so
+// the files are the same on every machine and library; every reading is
+// multiplied by 1 + (level / 100) g.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,9 +47,9 @@
 #include "tools/tem_reference.cpp"
 #undef main
 
+#include "tests/model/coil_reference.h"
 #include "tests/model/convergence_cases.h"
 #include "tests/model/dc_hankel_reference.h"
-#include "tests/model/freq_fixture.h"
 #include "tests/model/mt_reference_fit.h"
 
 namespace convgen {
@@ -53,6 +57,44 @@ namespace convgen {
 using convcases::Config;
 using convcases::Kind;
 using ld = long double;
+using Rows = std::vector<std::vector<double>>;
+
+// ---- The noise -------------------------------------------------------------------
+
+// FNV-1a, 64 bits.
+std::uint64_t hash_of(const std::string& key) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char ch : key) h = (h ^ ch) * 1099511628211ull;
+    return h;
+}
+
+// SplitMix64 (Steele, Lea and Flood) and Box-Muller's normal deviates.
+struct Random {
+    std::uint64_t state;
+    bool spare = false;
+    double kept = 0;
+    explicit Random(std::uint64_t seed) : state(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Uniform on (0, 1].
+    double uniform() { return double((next() >> 11) + 1) * 0x1.0p-53; }
+    double gauss() {
+        if (spare) {
+            spare = false;
+            return kept;
+        }
+        const double r = std::sqrt(-2 * std::log(uniform())), a = 2 * M_PI * uniform();
+        kept = r * std::sin(a);
+        spare = true;
+        return r * std::cos(a);
+    }
+};
+
+// ---- The readings ----------------------------------------------------------------
 
 dcref::Earth dc_earth(const std::vector<double>& rho, const std::vector<double>& h) {
     return {std::vector<ld>(rho.begin(), rho.end()), std::vector<ld>(h.begin(), h.end())};
@@ -80,9 +122,9 @@ ld dc_reading(const Config& c, const dcref::Earth& e, ld x) {
     }
 }
 
-// The readings of C over E: one row per point.
-std::vector<std::vector<double>> readings(const Config& c, const convcases::Earth& E, std::string& note) {
-    std::vector<std::vector<double>> out;
+// The readings of C over E without noise: one row per point.
+Rows readings(const Config& c, const convcases::Earth& E, std::string& note) {
+    Rows out;
     switch (c.kind) {
         case Kind::SCHLUMBERGER:
         case Kind::WENNER:
@@ -171,6 +213,48 @@ std::vector<std::vector<double>> readings(const Config& c, const convcases::Eart
     return out;
 }
 
+// ---- The draws -------------------------------------------------------------------
+
+struct Draw {
+    int id;
+    double level;
+    Rows values, errors;
+};
+
+// The noisy draws of C over earth NAME from its CLEAN readings. Each reading
+// is multiplied by 1 + s g, g a normal deviate and s the level, or with
+// stated error bars the level times 1 + 2 u^2 (u from 0 at the first point to
+// 1 at the last), which the error bars then state: in percent on a
+// logarithmic axis, in the reading's unit (s times the reading) on a linear
+// one. The outlier of C, where it has one, is its reading times 1.8 on a
+// logarithmic axis and moved by half the largest reading of its component on
+// a linear one.
+std::vector<Draw> draws(const Config& c, const std::string& name, const Rows& clean) {
+    std::vector<Draw> out;
+    const std::size_t n = clean.size(), nc = std::size_t(c.components());
+    for (const convcases::Draw& d : c.draws) {
+        Random g(hash_of(c.data + "|" + name + "|" + std::to_string(d.id)));
+        Draw w{d.id, d.level, clean, {}};
+        if (c.errorbars) w.errors = Rows(n, std::vector<double>(nc, 0));
+        for (std::size_t k = 0; k < nc; ++k) {
+            const bool log = convcases::log_axis(c, clean, int(k + 1));
+            double largest = 0;
+            for (std::size_t i = 0; i < n; ++i) largest = std::max(largest, std::fabs(clean[i][k]));
+            for (std::size_t i = 0; i < n; ++i) {
+                const double u = n > 1 ? double(i) / double(n - 1) : 0;
+                const double s = d.level / 100 * (c.errorbars ? 1 + 2 * u * u : 1);
+                double& v = w.values[i][k];
+                v *= 1 + s * g.gauss();
+                if (c.outlier_point == int(i + 1) && c.outlier_component == int(k + 1))
+                    v = log ? 1.8 * v : v + 0.5 * largest;
+                if (c.errorbars) w.errors[i][k] = log ? 100 * s : s * std::fabs(v);
+            }
+        }
+        out.push_back(w);
+    }
+    return out;
+}
+
 const char* what_is_read(const Config& c) {
     switch (c.kind) {
         case Kind::SCHLUMBERGER:
@@ -187,12 +271,24 @@ const char* what_is_read(const Config& c) {
         case Kind::MT:
             return "apparent resistivity (ohm-m), phase (degrees)";
         case Kind::TEM:
-            return c.loop == convcases::Loop::COINCIDENT
-                       ? "the loop's voltage after a step turn-off (V per A)"
-                       : "dBz/dt at the receiver after a step turn-off (T/s per A)";
+            return c.loop == convcases::Loop::COINCIDENT ? "the loop's voltage (V per A)"
+                                                         : "dBz/dt at the receiver (T/s per A)";
     }
     return "";
 }
+
+const char* FORMAT =
+    "# One earth after another:\n"
+    "#   earth NAME              the earth as convergence_cases.h names it\n"
+    "#   # check ...             the largest disagreement of the readings with a second method\n"
+    "#   clean                   then a line a point: the readings without noise, a value a component\n"
+    "#   draw ID LEVEL           then a line a point: the noisy readings of draw ID, noise LEVEL percent\n"
+    "#   errors ID               then a line a point: the error bars draw ID states (percent of the\n"
+    "#                           reading on a logarithmic axis, the reading's unit on a linear one)\n"
+    "#   mask POINT COMPONENT    (1-based) an outlier in every draw, which the user has masked\n"
+    "#   lm typed ID FIT rho ... [ip ...] h ...\n"
+    "#                           an independent Levenberg-Marquardt fit of draw ID from the typed\n"
+    "#                           start: its misfit (percent, the kind's measure) and its model\n";
 
 }  // namespace convgen
 
@@ -211,7 +307,8 @@ int main(int argc, char** argv) {
     struct Job {
         const Config* c;
         std::size_t earth;
-        std::vector<std::vector<double>> rows;
+        Rows clean;
+        std::vector<Draw> draws;
         std::string note;
     };
     const std::vector<Config> configs = convcases::configs();
@@ -220,17 +317,19 @@ int main(int argc, char** argv) {
         if (!stems.count(c.data) && (!only || c.data.starts_with(only))) stems[c.data] = &c;
     std::vector<Job> jobs;
     for (const auto& [stem, c] : stems)
-        for (std::size_t e = 0; e < c->earths.size(); ++e) jobs.push_back({c, e, {}, {}});
+        for (std::size_t e = 0; e < c->earths.size(); ++e) jobs.push_back({c, e, {}, {}, {}});
 
     std::atomic<std::size_t> next{0};
     std::mutex said;
     auto work = [&] {
         for (std::size_t j; (j = next++) < jobs.size();) {
             Job& job = jobs[j];
-            job.rows = readings(*job.c, job.c->earths[job.earth], job.note);
+            const convcases::Earth& E = job.c->earths[job.earth];
+            job.clean = readings(*job.c, E, job.note);
+            job.draws = draws(*job.c, convcases::earth_name(E), job.clean);
             std::lock_guard<std::mutex> lock(said);
-            std::fprintf(stderr, "%-20s %-36s%s\n", job.c->data.c_str(),
-                         convcases::earth_name(job.c->earths[job.earth]).c_str(), job.note.c_str());
+            std::fprintf(stderr, "%-20s %-36s%s\n", job.c->data.c_str(), convcases::earth_name(E).c_str(),
+                         job.note.c_str());
         }
     };
     const unsigned nthreads = std::getenv("THREADS") ? unsigned(std::atoi(std::getenv("THREADS"))) : 4u;
@@ -239,6 +338,15 @@ int main(int argc, char** argv) {
     for (auto& t : pool) t.join();
 
     int bad = 0;
+    auto rows = [&](std::FILE* f, const Rows& r) {
+        for (const std::vector<double>& row : r) {
+            for (std::size_t k = 0; k < row.size(); ++k) {
+                if (!std::isfinite(row[k])) ++bad;
+                std::fprintf(f, "%s%.10e", k ? " " : "", row[k]);
+            }
+            std::fprintf(f, "\n");
+        }
+    };
     for (const auto& [stem, c] : stems) {
         const std::filesystem::path file = folder / (stem + ".txt");
         std::FILE* f = std::fopen(file.string().c_str(), "w");
@@ -249,18 +357,22 @@ int main(int argc, char** argv) {
         std::fprintf(
             f,
             "# Made by tools/convergence_readings.cpp from tests/model/convergence_cases.h; do not edit.\n");
-        std::fprintf(f, "# %s: one line a point, %s.\n", stem.c_str(), what_is_read(*c));
+        std::fprintf(f, "# %s: a line a point, %s.\n%s", stem.c_str(), what_is_read(*c), FORMAT);
         for (const Job& job : jobs) {
             if (job.c != c) continue;
             std::fprintf(f, "earth %s\n", convcases::earth_name(c->earths[job.earth]).c_str());
             if (!job.note.empty()) std::fprintf(f, "#%s\n", job.note.c_str());
-            for (const std::vector<double>& row : job.rows) {
-                for (std::size_t k = 0; k < row.size(); ++k) {
-                    if (!std::isfinite(row[k])) ++bad;
-                    std::fprintf(f, "%s%.10e", k ? " " : "", row[k]);
+            std::fprintf(f, "clean\n");
+            rows(f, job.clean);
+            for (const Draw& d : job.draws) {
+                std::fprintf(f, "draw %d %g\n", d.id, d.level);
+                rows(f, d.values);
+                if (!d.errors.empty()) {
+                    std::fprintf(f, "errors %d\n", d.id);
+                    rows(f, d.errors);
                 }
-                std::fprintf(f, "\n");
             }
+            if (c->outlier_point > 0) std::fprintf(f, "mask %d %d\n", c->outlier_point, c->outlier_component);
         }
         if (std::fclose(f) != 0) return 1;
     }

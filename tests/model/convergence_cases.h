@@ -8,9 +8,11 @@
 // is included: the generator is built on its own.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -30,10 +32,20 @@ enum class Kind {
 enum class Coils { HORIZONTALCOPLANAR, VERTICALCOPLANAR, VERTICALCOAXIAL };
 enum class Loop { CENTRAL, COINCIDENT, FIXED };
 
+// A layered model as a user types it: resistivities (ohm-m, top first;
+// for EM conductivity data too), thicknesses (m) and, for resistivity with
+// IP, each layer's frequency effect (percent). Empty RHO: none.
+struct Start {
+    std::vector<double> rho, h, ip;
+};
+
 // Resistivities (ohm-m, top first), thicknesses (m) and, for resistivity
-// with IP, each layer's frequency effect (percent).
+// with IP, each layer's frequency effect (percent). TYPED_OVERRIDE is the
+// start a user typed for this earth where it is not the rule of
+// typed_start() (the starts of the faults found on these earths).
 struct Earth {
     std::vector<double> rho, h, ip;
+    Start typed_override = {};
 };
 
 // "100/10/500 h5/20", with " ip1/8/2" for IP: the earth itself names it.
@@ -53,6 +65,19 @@ inline std::string earth_name(const Earth& e) {
     return n;
 }
 
+// One noisy draw of an earth's readings: its number in the case keys and
+// the noise (percent of each reading, one standard deviation).
+struct Draw {
+    int id;
+    double level;
+};
+
+// The draws of the kinds that run fast: three of 2.5 % (1 to 3), one of 1 %
+// (4) and one of 5 % (5); the transients run slower and take one of each
+// level (1, 4 and 5).
+inline std::vector<Draw> five_draws() { return {{1, 2.5}, {2, 2.5}, {3, 2.5}, {4, 1}, {5, 5}}; }
+inline std::vector<Draw> three_draws() { return {{1, 2.5}, {4, 1}, {5, 5}}; }
+
 // One arrangement of one kind and the earths it is read over. What the
 // stored readings hold per point (READINGS, one line each):
 //   DC arrays: apparent resistivity (ohm-m); with IP also the apparent
@@ -62,8 +87,11 @@ inline std::string earth_name(const Earth& e) {
 //     coplanar coils);
 //   MaxMin: in-phase and quadrature, percent of the primary field;
 //   MT: apparent resistivity (ohm-m) and impedance phase (degrees);
-//   TEM: the step-off dBz/dt (T/s per ampere) at the receiver, or for the
-//     coincident loop the loop's own voltage (V per ampere).
+//   TEM: dBz/dt (T/s per ampere) at the receiver, or for the coincident
+//     loop the loop's own voltage (V per ampere), after the transmitter's
+//     waveform: a step turn-off, or with FREQ the bipolar current (on a
+//     quarter period, off a quarter period, then the other way) with a
+//     linear turn-off of RAMP microseconds.
 struct Config {
     std::string name;  // the table's kind column
     std::string data;  // stem of the readings file under tests/data/convergence/
@@ -77,7 +105,16 @@ struct Config {
     double lx = 0, ly = 0, cx = 0, cy = 0;
     std::string unit = "nV/m**2   ";      // TEM voltage unit label, as the record holds it
     double amps = 1, area = 1, freq = 0;  // TEM sweep: current, receiver area, repetition (Hz)
+    double ramp = 0;                      // TEM sweep: the turn-off ramp (microseconds)
     std::vector<Earth> earths;
+    std::vector<Draw> draws = five_draws();
+    // Stated error bars: each draw's noise grows from its level at the first
+    // point to three times it at the last (the late gates, the long periods),
+    // and the readings carry that as their error bars.
+    bool errorbars = false;
+    // A reading (1-based point and component; point 0: none) that the noise
+    // made an outlier in every draw, and that the user has masked.
+    int outlier_point = 0, outlier_component = 1;
 
     int components() const {
         return kind == Kind::SCHLUMBERGER || kind == Kind::WENNER || kind == Kind::DIPOLEDIPOLE ||
@@ -86,6 +123,12 @@ struct Config {
                    : 2;
     }
     int points() const { return kind == Kind::EMCONDUCTIVITY ? int(coils.size()) : int(x.size()); }
+    // The noise level of draw ID (percent); 0 for the readings without noise.
+    double level(int id) const {
+        for (const Draw& d : draws)
+            if (d.id == id) return d.level;
+        return 0;
+    }
 };
 
 // FROM to TO, PER values a decade, evenly in the logarithm (both ends kept).
@@ -248,6 +291,7 @@ inline std::vector<Config> configs() {
         t.cx = cx;
         t.cy = cy;
         t.earths = tem_earths();
+        t.draws = three_draws();
         return t;
     };
     c.push_back(tem("tem-central-100", Loop::CENTRAL, 100, 0, 0, 10));
@@ -281,6 +325,111 @@ inline std::vector<Config> configs() {
         c.push_back(t);
     }
     return c;
+}
+
+
+// Whether component K (1-based) of C's readings ROWS (one row a point) is
+// drawn and fitted on a logarithmic axis: every component but the IP of
+// resistivity with IP, MaxMin's two and the MT phase; a transient unless the
+// receiver is outside the loop and the readings change sign from the first
+// to the last, as the TEM forward routine decides it.
+inline bool log_axis(const Config& c, const std::vector<std::vector<double>>& rows, int k) {
+    switch (c.kind) {
+        case Kind::SCHLUMBERGERIP:
+            return k == 1;
+        case Kind::MAXMIN:
+            return false;
+        case Kind::MT:
+            return k == 1;
+        case Kind::TEM: {
+            const bool outside = std::fabs(c.cx) > c.lx / 2 || std::fabs(c.cy) > c.ly / 2;
+            return !outside || rows.empty() || rows.front()[0] / rows.back()[0] > 0;
+        }
+        default:
+            return true;
+    }
+}
+
+// ---- The start a user types -------------------------------------------------------
+
+// The 1-2-5 value nearest V in the logarithm (1, 2, 5, 10, 20, ...): a depth
+// as a user types it.
+inline double round125(double v) {
+    const double decade = std::pow(10.0, std::floor(std::log10(v)));
+    double best = decade, gap = std::numeric_limits<double>::infinity();
+    for (double m : {1.0, 2.0, 5.0, 10.0}) {
+        const double g = std::fabs(std::log(v / (m * decade)));
+        if (g < gap) gap = g, best = m * decade;
+    }
+    return best;
+}
+
+// The shallowest and deepest depths (m) the readings of C see over 100
+// ohm-m, by the rules of thumb a user has: a third of AB/2 for Schlumberger,
+// half of a for Wenner, a fifth of (n + 2) a for dipole-dipole and 0.3 of
+// (n + 1) a for pole-dipole; for a conductivity meter from three quarters of
+// the shortest coil spacing (the horizontal dipoles) to one and a half of
+// the longest (the vertical ones); for MaxMin coils the less of 0.6 of their
+// separation and half a skin depth (503 sqrt(100 / f) m) at each frequency;
+// for MT the Bostick depth 356 sqrt(100 / f); for a transient a quarter of
+// the diffusion depth sqrt(2 t 100 / mu0) at each gate.
+inline std::array<double, 2> depths_seen(const Config& c) {
+    std::vector<double> d;
+    const double rho = 100, mu0 = 4e-7 * M_PI;
+    switch (c.kind) {
+        case Kind::SCHLUMBERGER:
+        case Kind::SCHLUMBERGERIP:
+            for (double x : c.x) d.push_back(x / 3);
+            break;
+        case Kind::WENNER:
+            for (double x : c.x) d.push_back(x / 2);
+            break;
+        case Kind::DIPOLEDIPOLE:
+            for (double x : c.x) d.push_back(0.2 * (x + 2) * c.dipole);
+            break;
+        case Kind::POLEDIPOLE:
+            for (double x : c.x) d.push_back(0.3 * (x + 1) * c.dipole);
+            break;
+        case Kind::EMCONDUCTIVITY:
+            for (const auto& k : c.coils) d.push_back(0.75 * k[1]), d.push_back(1.5 * k[1]);
+            break;
+        case Kind::MAXMIN:
+            for (double f : c.x) d.push_back(std::min(0.6 * c.separation, 0.5 * 503 * std::sqrt(rho / f)));
+            break;
+        case Kind::MT:
+            for (double f : c.x) d.push_back(356 * std::sqrt(rho / f));
+            break;
+        case Kind::TEM:
+            for (double t : c.x) d.push_back(0.25 * std::sqrt(2 * t * 1e-3 * rho / mu0));
+            break;
+    }
+    return {*std::min_element(d.begin(), d.end()), *std::max_element(d.begin(), d.end())};
+}
+
+// The start a user types for a sounding of C without an estimate: three
+// layers of 100 ohm-m (10 mS/m for EM conductivity data), IP values of 2
+// percent where the readings have IP, and the two boundaries at the round
+// depths (1-2-5 series, round125) nearest the points a third and two thirds
+// of the way in the logarithm from the shallowest to the deepest depth the
+// readings see (depths_seen): d1 = round125(dmin (dmax / dmin)^(1/3)),
+// d2 = round125(dmin (dmax / dmin)^(2/3)), d2 the next round depth beyond
+// when the two meet.
+inline Start typed_start(const Config& c) {
+    const auto [lo, hi] = depths_seen(c);
+    const double d1 = round125(lo * std::cbrt(hi / lo));
+    double d2 = round125(lo * std::cbrt(hi / lo) * std::cbrt(hi / lo));
+    if (!(d2 > d1 * 1.5)) d2 = round125(d1 * 2.2);
+    Start s;
+    s.rho = {100, 100, 100};
+    s.h = {d1, d2 - d1};
+    if (c.kind == Kind::SCHLUMBERGERIP) s.ip = {2, 2, 2};
+    return s;
+}
+
+// The start typed for earth E of C: the one the user typed over that earth
+// where the case names it, else the rule above.
+inline Start typed_start(const Config& c, const Earth& e) {
+    return e.typed_override.rho.empty() ? typed_start(c) : e.typed_override;
 }
 
 }  // namespace convcases

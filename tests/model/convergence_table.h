@@ -1,8 +1,9 @@
 // The convergence table: the Calculate menu's inversions run, as the shell
 // runs them but at the model level, on every case of
 // tests/model/convergence_cases.h (readings computed outside the program,
-// tests/data/convergence/, with noise) and on Default Data and its IP twin,
-// each along the routes a user takes, each route on its own:
+// tests/data/convergence/, in noisy draws of 1, 2.5 and 5 %) and on Default
+// Data and its IP twin, each along the routes a user takes, each route on
+// its own:
 //   elm:    Estimate Layered Model, then Multiple Iterations (the kinds that
 //           offer the estimate: the electrode arrays, with IP or without);
 //   typed:  the start a user types (typed_start: three layers of 100 ohm-m
@@ -61,7 +62,6 @@
 #include "model/maxmin_forward.h"
 #include "model/model_hooks.h"
 #include "model/mt_forward.h"
-#include "model/random.h"
 #include "model/segment_shifts.h"
 #include "model/side_by_side.h"
 #include "model/smooth_start.h"
@@ -171,30 +171,29 @@ inline const std::vector<Config>& CONFIGS() {
     return c;
 }
 
-inline constexpr int DRAWS = 3;
-
-// Every case: each arrangement's earths under draws 1 to 3, then Default
-// Data and its IP twin.
+// Every case: each arrangement's earths under each of its noise draws,
+// then Default Data and its IP twin.
 inline std::vector<Case> all_cases() {
     std::vector<Case> cases;
     for (const Config& c : CONFIGS())
         for (std::size_t e = 0; e < c.earths.size(); ++e)
-            for (int d = 1; d <= DRAWS; ++d)
-                cases.push_back({&c, e, d, c.name, convcases::earth_name(c.earths[e])});
+            for (const convcases::Draw& d : c.draws)
+                cases.push_back({&c, e, d.id, c.name, convcases::earth_name(c.earths[e])});
     cases.push_back({nullptr, 0, 0, "default-data", "field readings", false});
     cases.push_back({nullptr, 0, 0, "default-data-ip", "field readings", true});
     return cases;
 }
 
 // The cases the test runs (convergence_table_test.cpp), by key: few enough
-// for a test (some 10 s optimised; the check of bench/convergence_table runs
+// for a test (some 15 s optimised; the check of bench/convergence_table runs
 // every case). One of each kind (four MaxMin arrangements, two MT earths,
-// three loops), among them cases that break a rule today (a pole-dipole and
-// an IP sounding that Multiple Iterations leaves short of the fit from the
-// estimate, MaxMin coils whose second click still gains, the middle layer
-// of coaxial coils 150 m apart that runs off, the fixed loop read outside it
-// whose typed start ends far off), the field system's central loop in
-// uV/Amp, and the two field soundings.
+// three loops), among them cases that break a rule today (a pole-dipole
+// that Multiple Iterations leaves short of the fit from the estimate,
+// coaxial coils 150 m apart whose middle layer runs off, the fixed loop
+// read outside it whose typed start ends far off, MaxMin coils and a
+// transient at 1 % noise whose second click still gains, the field
+// system's central loop whose smooth model falls short at 1 %), and the two
+// field soundings.
 inline std::vector<std::string> ci_subset() {
     return {
         "schlumberger|100/10/500 h5/20|1",
@@ -207,23 +206,54 @@ inline std::vector<std::string> ci_subset() {
         "maxmin-hcp-150|300/10/1000 h20/8|1",
         "maxmin-vcp-150|300/10/1000 h20/8|1",
         "maxmin-vca-50|300/10/1000 h20/8|1",
+        "maxmin-vca-50|500/5/1000 h30/3|4",
         "maxmin-vca-150|100/10/300 h15/30|1",
         "mt|100/10/1000 h500/2000|1",
         "mt|10/100/3/1000 h200/1000/500|1",
         "tem-central-100|100/10/300 h20/40|1",
+        "tem-central-300|200/5/500 h50/5|4",
         "tem-coincident-100|200/5/500 h50/5|1",
         "tem-fixed-outside|100/10/1000 h40/15|1",
         "tem-fixed-outside|20/300/5 h15/40|1",
         "tem-central-field-uvamp|50/500/5/500 h10/50/10|1",
+        "tem-central-field-uvamp|50/500/5/500 h10/50/10|4",
         "default-data|field readings|0",
         "default-data-ip|field readings|0",
     };
 }
 
 // ---- The readings ----------------------------------------------------------------
+// From here to "The plain start": reading the files of
+// tools/convergence_readings.cpp and making a case's sounding of them.
 
-// The noise-free readings of each earth of the file STEM, by earth name.
-using Readings = std::map<std::string, std::vector<std::vector<double>>>;
+using Rows = std::vector<std::vector<double>>;
+
+// What a reading file holds for one earth (the format is in each file's
+// head): the readings without noise, each noisy draw with its level and,
+// where stated, its error bars, the readings the user masked, and the fits
+// an independent optimizer reached on the draws.
+struct EarthReadings {
+    struct Draw {
+        double level = 0;  // the noise, percent of each reading
+        Rows values;       // one row a point, a value a component
+        Rows errors;       // the stated error bars (the record's convention), or none
+    };
+    // The independent Levenberg-Marquardt fit from the typed start: its
+    // misfit in the kind's measure and its model (resistivities, IP values,
+    // thicknesses).
+    struct Fit {
+        double fit = std::numeric_limits<double>::quiet_NaN();
+        std::vector<double> rho, ip, h;
+    };
+    Rows clean;
+    std::map<int, Draw> draws;
+    std::vector<std::pair<int, int>> masks;  // 1-based point, component
+    std::map<int, Fit> lm;                   // by draw
+};
+using Readings = std::map<std::string, EarthReadings>;
+
+// The readings of the file STEM under FOLDER, by earth name; empty when the
+// file is not there. Read once.
 inline const Readings& readings_of(const std::string& folder, const std::string& stem) {
     static std::map<std::string, Readings> files;
     const std::string path = folder + "/" + stem + ".txt";
@@ -231,18 +261,56 @@ inline const Readings& readings_of(const std::string& folder, const std::string&
     if (it != files.end()) return it->second;
     Readings r;
     std::ifstream in(path);
-    std::string line, earth;
+    std::string line;
+    EarthReadings* earth = nullptr;
+    Rows* rows = nullptr;  // the block the number lines go to
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
-        if (line.rfind("earth ", 0) == 0) {
-            earth = line.substr(6);
-            r[earth];
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "earth") {
+            earth = &r[line.substr(6)];
+            rows = nullptr;
             continue;
         }
-        std::istringstream row(line);
-        std::vector<double> v;
-        for (double x; row >> x;) v.push_back(x);
-        r[earth].push_back(v);
+        if (!earth) continue;
+        if (word == "clean") {
+            rows = &earth->clean;
+        } else if (word == "draw") {
+            int id = 0;
+            double level = 0;
+            words >> id >> level;
+            earth->draws[id].level = level;
+            rows = &earth->draws[id].values;
+        } else if (word == "errors") {
+            int id = 0;
+            words >> id;
+            rows = &earth->draws[id].errors;
+        } else if (word == "mask") {
+            int i = 0, k = 0;
+            words >> i >> k;
+            earth->masks.push_back({i, k});
+        } else if (word == "lm") {
+            std::string start, part;
+            int id = 0;
+            EarthReadings::Fit f;
+            words >> start >> id >> f.fit;
+            std::vector<double>* into = nullptr;
+            while (words >> part) {
+                if (part == "rho") into = &f.rho;
+                else if (part == "ip") into = &f.ip;
+                else if (part == "h") into = &f.h;
+                else if (into) into->push_back(std::atof(part.c_str()));
+            }
+            if (start == "typed") earth->lm[id] = f;
+            rows = nullptr;
+        } else if (rows) {
+            std::istringstream row(line);
+            std::vector<double> v;
+            for (double x; row >> x;) v.push_back(x);
+            rows->push_back(v);
+        }
     }
     return files[path] = r;
 }
@@ -258,6 +326,21 @@ struct TemUnit {
 inline TemUnit tem_unit(const std::string& label) {
     if (label == "uV/Amp    ") return {true, false, 1e3};
     return {false, true, 1};  // "nV/m**2   "
+}
+
+// A TEM reading of C in its sounding's unit per reading of the file: the
+// emf per ampere and square metre of receiver in nV (-dBz/dt in nT/s inside
+// the loop, where the early transient reads positive, +dBz/dt outside it),
+// times what the unit does not divide by.
+inline double tem_scale(const Config& c) {
+    const TemUnit u = tem_unit(c.unit);
+    const bool coincident = c.loop == convcases::Loop::COINCIDENT;
+    const double area = coincident ? c.lx * c.ly : c.area;
+    const bool outside = std::fabs(c.cx) > c.lx / 2 || std::fabs(c.cy) > c.ly / 2;
+    return (coincident ? 1e9 / area
+            : outside  ? 1e9
+                       : -1e9) *
+           (u.peramp ? 1 : c.amps) * (u.perarea ? 1 : area) / u.nano;
 }
 
 inline void free_model(MODEL& M) {
@@ -277,16 +360,31 @@ inline std::vector<real> model_values(const Config& c, const convcases::Earth& e
     return v;
 }
 
-// The sounding of case C with its noise-free readings (ROWS) as the
-// observed data and the true earth as its model; empty (NPTS 0) when the
-// readings do not fit the arrangement.
-inline SOUNDING build(const Config& c, const convcases::Earth& e,
-                      const std::vector<std::vector<double>>& rows) {
-    SOUNDING S;
-    const int n = c.points(), nc = c.components();
-    if (int(rows.size()) != n) return S;
+// Whether ROWS holds a row of C's components for each of its points.
+inline bool fits(const Config& c, const Rows& rows) {
+    if (int(rows.size()) != c.points()) return false;
     for (const auto& r : rows)
-        if (int(r.size()) != nc) return S;
+        if (int(r.size()) != c.components()) return false;
+    return true;
+}
+
+// The sounding of C over earth E with the readings of DRAW in R (0: those
+// without noise) as the observed data, the draw's error bars (UVOLTS, and
+// LERRBAR on) where it states them, the masked readings masked, and the
+// true earth as its model; empty (NPTS 0) when the readings do not fit the
+// arrangement.
+inline SOUNDING build(const Config& c, const convcases::Earth& e, const EarthReadings& R, int draw) {
+    SOUNDING S;
+    const EarthReadings::Draw* d = nullptr;
+    if (draw != 0) {
+        const auto it = R.draws.find(draw);
+        if (it == R.draws.end()) return S;
+        d = &it->second;
+    }
+    const Rows& rows = d ? d->values : R.clean;
+    const bool errors = d && !d->errors.empty();
+    if (!fits(c, rows) || (errors && !fits(c, d->errors))) return S;
+    const int nc = c.components();
     const std::vector<real> h(e.h.begin(), e.h.end());
     const integer nprop = e.ip.empty() ? 1 : 2;
     switch (c.kind) {
@@ -339,6 +437,7 @@ inline SOUNDING build(const Config& c, const convcases::Earth& e,
             sweep.amps = real(c.amps);
             sweep.area = real(c.area);
             sweep.freq = real(c.freq);
+            sweep.ramp = real(c.ramp);
             const fstr<20> type = c.loop == convcases::Loop::CENTRAL      ? TYPENAMES::CENTRALLOOP
                                   : c.loop == convcases::Loop::COINCIDENT ? TYPENAMES::COINCIDENTLOOP
                                                                           : TYPENAMES::FIXEDLOOP;
@@ -352,93 +451,27 @@ inline SOUNDING build(const Config& c, const convcases::Earth& e,
     }
     qvtest::set_layers(S.M, nprop, model_values(c, e), h);
     free_model(S.M);
-    // The readings in the sounding's units. A TEM reading is the emf per
-    // ampere and square metre of receiver in nV (-dBz/dt in nT/s inside the
-    // loop, where the early transient reads positive, +dBz/dt outside it),
-    // times what the unit does not divide by.
-    double scale = 1;
-    if (c.kind == Kind::TEM) {
-        const TemUnit u = tem_unit(c.unit);
-        const bool coincident = c.loop == convcases::Loop::COINCIDENT;
-        const double area = coincident ? c.lx * c.ly : c.area;
-        const bool outside = std::fabs(c.cx) > c.lx / 2 || std::fabs(c.cy) > c.ly / 2;
-        scale = (coincident ? 1e9 / area
-                 : outside  ? 1e9
-                            : -1e9) *
-                (u.peramp ? 1 : c.amps) * (u.perarea ? 1 : area) / u.nano;
-    }
+    // The readings in the sounding's units; an error bar on a linear axis is
+    // in the reading's unit and scales with it, a percentage does not.
+    const double scale = c.kind == Kind::TEM ? tem_scale(c) : 1;
     for (integer i = 1; i <= S.NPTS; ++i)
-        for (integer k = 1; k <= nc; ++k)
+        for (integer k = 1; k <= nc; ++k) {
             S.VOLTS(i, k) = real(scale * rows[std::size_t(i - 1)][std::size_t(k - 1)]);
+            if (errors) {
+                const double u = d->errors[std::size_t(i - 1)][std::size_t(k - 1)];
+                S.UVOLTS(i, k) = real(convcases::log_axis(c, rows, k) ? u : std::fabs(scale) * u);
+            }
+        }
+    S.LERRBAR = errors;
+    for (const auto& [i, k] : R.masks)
+        if (i >= 1 && i <= S.NPTS && k >= 1 && k <= nc) S.LMASK(i, k) = true;
+    if (!R.masks.empty()) S.LMASKON = true;
     if (S.STYPE == TYPENAMES::SCHLUMBERGER) SHIFTP(S);
     S.LSAVED = true;
     return S;
 }
 
-// A seed of its own for each reading file, earth and draw (FNV-1a of
-// them), so that the arrangements do not share one pattern of noise, the
-// same every run. Arrangements that read the same transient in two units
-// share the draw: their rows differ only in the unit.
-inline int16_t seed_of(const std::string& key) {
-    uint32_t h = 2166136261u;
-    for (unsigned char ch : key) h = (h ^ ch) * 16777619u;
-    return int16_t(1 + h % 30000);
-}
-
-// Every reading times 1 + 0.025 g, g the program's Gaussian deviates from
-// the case's seed. MaxMin readings pass through 0 and are taken the same
-// way: their misfit is a plain difference, which a reading near 0 neither
-// dominates nor escapes.
-inline void add_noise(SOUNDING& S, const std::string& key) {
-    RandomState RANDOMSTATE;
-    int16_t idum = int16_t(-seed_of(key));
-    for (integer c = 1; c <= S.NCOMP; ++c)
-        for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) *= 1 + 0.025f * GAUSSDEV(idum, RANDOMSTATE);
-}
-
 // ---- The starts ------------------------------------------------------------------
-
-// The depth a reading sees, for the starts' layer boundaries: a fraction of
-// an electrode array's length X (Schlumberger a third of AB/2, Wenner half
-// of a, dipole-dipole a fifth of (n + 2) a, pole-dipole 0.3 of (n + 1) a);
-// three quarters of a conductivity meter's coil SPACING (its horizontal
-// dipoles); for MaxMin coils the less of 0.6 of their separation and half a
-// skin depth at frequency X; for MT the Bostick depth 356 sqrt(rho / f); for
-// a transient a quarter of its diffusion depth sqrt(2 t rho / mu0) at gate
-// time X ms. RHO is the start's resistivity (MT: the apparent resistivity).
-inline double depth_seen(const Config& c, double x, double spacing, double rho) {
-    switch (c.kind) {
-        case Kind::SCHLUMBERGER:
-        case Kind::SCHLUMBERGERIP:
-            return x / 3;
-        case Kind::WENNER:
-            return x / 2;
-        case Kind::DIPOLEDIPOLE:
-            return 0.2 * (x + 2) * c.dipole;
-        case Kind::POLEDIPOLE:
-            return 0.3 * (x + 1) * c.dipole;
-        case Kind::EMCONDUCTIVITY:
-            return 0.75 * spacing;
-        case Kind::MAXMIN:
-            return std::min(0.6 * c.separation, 0.5 * 503 * std::sqrt(rho / x));
-        case Kind::MT:
-            return 356 * std::sqrt(rho / x);
-        case Kind::TEM:
-            return 0.25 * std::sqrt(2 * x * 1e-3 * rho / freqtest::MU0);
-    }
-    return x;
-}
-
-// The depth each reading of S sees (depth_seen), the start's resistivity
-// RHO0, MT's depths at the apparent resistivities read.
-inline std::vector<double> depths_seen(const Config& c, const SOUNDING& S, double rho0) {
-    std::vector<double> d;
-    for (integer i = 1; i <= S.NPTS; ++i) {
-        const bool emc = c.kind == Kind::EMCONDUCTIVITY, mt = c.kind == Kind::MT;
-        d.push_back(depth_seen(c, S.TIME(i, 1), emc ? S.TIME(i, 2) : 0, mt ? std::fabs(S.VOLTS(i, 1)) : rho0));
-    }
-    return d;
-}
 
 // The table's own built start, a column beside the routes a user takes and
 // held to no rule: the true earth's number of layers, every resistivity the
@@ -446,8 +479,9 @@ inline std::vector<double> depths_seen(const Config& c, const SOUNDING& S, doubl
 // conductivities; 100 ohm-m for MaxMin and TEM, whose readings are no
 // resistivities), every IP value the geometric mean of the apparent ones,
 // and the boundaries spread evenly in log depth over the depths the
-// readings see (the NL - 1 inner points of NL equal steps). No user starts
-// here: it knows the earth's number of layers and reads the readings' mean.
+// readings see (convcases::depths_seen; the NL - 1 inner points of NL equal
+// steps). No user starts here: it knows the earth's number of layers and
+// reads the readings' mean.
 inline void built_start(const Config& c, SOUNDING& S, integer NL) {
     auto geomean = [&](integer k) {
         double s = 0;
@@ -461,9 +495,7 @@ inline void built_start(const Config& c, SOUNDING& S, integer NL) {
     };
     const bool fixed100 = c.kind == Kind::MAXMIN || c.kind == Kind::TEM;
     const double value = fixed100 ? 100 : geomean(1);
-    const double rho0 = c.kind == Kind::EMCONDUCTIVITY ? 1000 / value : value;
-    const std::vector<double> d = depths_seen(c, S, rho0);
-    const double lo = *std::min_element(d.begin(), d.end()), hi = *std::max_element(d.begin(), d.end());
+    const auto [lo, hi] = convcases::depths_seen(c);
     const integer nprop = S.M.NPROP;
     std::vector<real> values = std::vector<real>(std::size_t(NL), real(value));
     if (nprop == 2) values.insert(values.end(), std::size_t(NL), real(geomean(2)));
@@ -480,47 +512,11 @@ inline void built_start(const Config& c, SOUNDING& S, integer NL) {
 
 // The typed start as the sounding's model: its resistivities (as
 // conductivities for EM conductivity data), its IP values where the
-// sounding has them (a frequency effect of 1 % a layer where the start
-// names none), its thicknesses, every parameter free.
-inline void set_typed(const Config& c, SOUNDING& S, const convcases::Earth& typed) {
-    convcases::Earth e = typed;
-    if (S.M.NPROP == 2 && e.ip.size() != e.rho.size()) e.ip.assign(e.rho.size(), 1);
-    if (S.M.NPROP != 2) e.ip.clear();
+// sounding has them, its thicknesses, every parameter free.
+inline void set_typed(const Config& c, SOUNDING& S, const convcases::Start& typed) {
+    convcases::Earth e{typed.rho, typed.h, S.M.NPROP == 2 ? typed.ip : std::vector<double>()};
     qvtest::set_layers(S.M, S.M.NPROP, model_values(c, e), std::vector<real>(e.h.begin(), e.h.end()));
     free_model(S.M);
-}
-
-// ---- The typed start until the cases carry it ----------------------------------
-
-// The round depth of the 1-2-5 series nearest D in its logarithm.
-inline double round125(double d) {
-    const double decade = std::pow(10.0, std::floor(std::log10(d)));
-    double best = decade;
-    for (double m : {2.0, 5.0, 10.0})
-        if (std::fabs(std::log(m * decade / d)) < std::fabs(std::log(best / d))) best = m * decade;
-    return best;
-}
-
-// The start a user types for C's readings: three layers of 100 ohm-m (10
-// mS/m for EM conductivity data), the boundaries at the round depths (1-2-5)
-// nearest the points a third and two thirds of the way, in log depth, from
-// the shallowest to the deepest depth the readings see at 100 ohm-m
-// (depth_seen, MT's at an apparent resistivity of 100 ohm-m).
-inline convcases::Earth typed_start(const Config& c) {
-    std::vector<double> d;
-    if (c.kind == Kind::EMCONDUCTIVITY)
-        for (const auto& coil : c.coils) d.push_back(depth_seen(c, 0, coil[1], 100));
-    else
-        for (double x : c.x) d.push_back(depth_seen(c, x, 0, 100));
-    const double lo = *std::min_element(d.begin(), d.end()), hi = *std::max_element(d.begin(), d.end());
-    const double d1 = round125(lo * std::cbrt(hi / lo));
-    double d2 = round125(lo * std::pow(hi / lo, 2.0 / 3));
-    if (d2 <= d1) d2 = round125(2.5 * d1);
-    convcases::Earth e;
-    e.rho = {100, 100, 100};
-    e.h = {d1, d2 - d1};
-    if (c.kind == Kind::SCHLUMBERGERIP) e.ip = {1, 1, 1};
-    return e;
 }
 
 // ---- One command -----------------------------------------------------------------
@@ -854,6 +850,7 @@ struct Row {
     double truth = NONE;                    // the true earth's misfit of the noisy readings
     double clean = NONE;                    // ... of the readings without noise: the forward routine's error
     double truemax = NONE, truemin = NONE;  // its layers' resistivity range
+    double level = NONE;                    // the noise of the draw, percent of each reading
     integer truelayers = 0, typedlayers = 0;
     // The fit an independent optimizer reaches from the typed start, as the
     // reading files give it (NONE where they do not).
@@ -925,8 +922,9 @@ inline Row run_case(const Case& c, const Options& o) {
         const Readings& r = readings_of(o.data, cfg->data);
         const auto it = r.find(c.earthname);
         if (it == r.end()) return row;
-        S = build(*cfg, e, it->second);
-        if (S.NPTS == 0) return row;
+        S = build(*cfg, e, it->second, 0);
+        SOUNDING N = build(*cfg, e, it->second, c.draw);
+        if (S.NPTS == 0 || N.NPTS == 0) return row;
         kind = cfg->kind;
         ip = kind == Kind::SCHLUMBERGERIP;
         row.truemax = *std::max_element(e.rho.begin(), e.rho.end());
@@ -939,10 +937,13 @@ inline Row run_case(const Case& c, const Options& o) {
         SOUNDING T = fresh(S);
         own(T);
         row.clean = T.RMSPCT;
-        add_noise(S, cfg->data + "|" + c.earthname + "|" + std::to_string(c.draw));
+        S = N;
         T = fresh(S);
         own(T);
         row.truth = T.RMSPCT;
+        row.level = cfg->level(c.draw);
+        const auto lm = it->second.lm.find(c.draw);
+        if (lm != it->second.lm.end()) row.lm = lm->second.fit;
     } else {
         DEFAULTSOUNDING(S);
         SHIFTP(S);
@@ -964,7 +965,7 @@ inline Row run_case(const Case& c, const Options& o) {
     // The typed start; Default Data starts from its own model.
     SOUNDING P = fresh(S);
     if (cfg) {
-        const convcases::Earth t = typed_start(*cfg);
+        const convcases::Start t = convcases::typed_start(*cfg, cfg->earths[c.earth]);
         row.typedlayers = integer(t.rho.size());
         set_typed(*cfg, P, t);
     }
@@ -1049,7 +1050,7 @@ inline std::string rangeof(double rhomax, double rhomin) {
 
 inline std::string header() {
     return pad("kind", 24) + pad("earth", 36) +
-           "dr  clean  truth     lm |    est    ELM  typed  built | smooth | clk E T B |  runs ELM typed built "
+           "dr noise  clean  truth     lm |    est    ELM  typed  built | smooth | clk E T B |  runs ELM typed built "
            "smooth | rho max/min: ELM      typed           (truth)          |  s:   ELM  typed  built smooth | "
            "broken";
 }
@@ -1057,7 +1058,8 @@ inline std::string header() {
 // One line of the table.
 inline std::string text_row(const Row& r) {
     if (!r.built) return pad(r.c.kind, 24) + pad(r.c.earthname, 36) + "no readings";
-    std::string s = pad(r.c.kind, 24) + pad(r.c.earthname, 36) + num(r.c.draw, 2, 0) + num(r.clean, 7, 2) +
+    std::string s = pad(r.c.kind, 24) + pad(r.c.earthname, 36) + num(r.c.draw, 2, 0) + num(r.level, 5, 1) +
+                    num(r.clean, 7, 2) +
                     num(r.truth, 7, 2) + num(r.lm, 7, 2) + " |" + fitof(r.elm.estimate, 7) +
                     num(r.elm.fit(), 7, 2) + num(r.typed.fit(), 7, 2) + num(r.plain.fit(), 7, 2) + " |" +
                     fitof(r.smooth, 7) + " |" + padleft(clicks(r.elm), 4) + padleft(clicks(r.typed), 2) +
@@ -1125,6 +1127,7 @@ inline const std::vector<Field>& csv_fields() {
             {"kind", [](const Row& r) { return r.c.kind; }},
             {"earth", [](const Row& r) { return r.c.earthname; }},
             {"draw", [](const Row& r) { return std::to_string(r.c.draw); }},
+            {"level", [](const Row& r) { return csv_num(r.level); }},
             {"clean", [](const Row& r) { return csv_num(r.clean); }},
             {"truth", [](const Row& r) { return csv_num(r.truth); }},
             {"lm", [](const Row& r) { return csv_num(r.lm); }},

@@ -114,6 +114,11 @@ TEST(ConvergenceTableCases, EveryKnownFailureAndSubsetCaseIsInTheTable) {
     std::set<std::string> keys;
     for (const convtab::Case& c : convtab::all_cases()) keys.insert(c.key());
     for (const auto& [key, rules] : convtab::known_failures()) EXPECT_TRUE(keys.count(key)) << key;
+    // A case listed twice: the map keeps one of its entries and drops the
+    // other's rules.
+    std::set<std::string> listed;
+    for (const auto& [key, rules] : convtab::known_failure_entries())
+        EXPECT_TRUE(listed.insert(key).second) << key << " is listed twice";
     for (const std::string& key : convtab::ci_subset()) EXPECT_TRUE(keys.count(key)) << key;
 }
 

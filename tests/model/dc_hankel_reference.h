@@ -7,7 +7,13 @@
 // in closed form; what the layers below add falls as e^(-2 lambda h1), so its
 // integral ends where that is below 1e-22, in 16-point Gauss-Legendre panels
 // no wider than a quarter of a period of J0 or a twentieth of 1 / h1 (J0 in
-// double precision, good to 1e-15, as are the nodes).
+// double precision, good to 1e-15, as are the nodes). Towards lambda = 0 the
+// panels narrow geometrically, each as wide as its distance from 0: a
+// conductive layer over a resistive basement bends the transform from the
+// basement's resistivity to the layers' over wavenumbers as small as 1 /
+// (its depth times the contrast), far below 1 / h1 (over 30 / 300 / 10 /
+// 1000 ohm-m at 2, 8 and 30 m, near 1 / 3000 m), which one panel of even
+// width cannot follow.
 #pragma once
 
 #include <algorithm>
@@ -40,14 +46,23 @@ inline ld pole_pole(const Earth& e, ld r) {
     if (e.h.empty()) return rho1;
     const ld h1 = e.h.front(), top = 25.6L / h1;
     const ld width = std::min(3.14159265358979323846L / (2 * r), 0.05L / h1);
-    const int panels = int(std::ceil(top / width));
-    const ld step = top / panels;
+    ld depth = 0;
+    for (ld h : e.h) depth += h;
+    const ld contrast = *std::max_element(e.rho.begin(), e.rho.end()) / *std::min_element(e.rho.begin(), e.rho.end());
     auto f = [&](ld lambda) { return (transform(e, lambda) - rho1) * std::cyl_bessel_j(0.0, double(lambda * r)); };
-    ld sum = 0;
-    for (int p = 0; p < panels; ++p) {
-        const ld mid = (p + 0.5L) * step, half = step / 2;
+    auto panel = [&](ld lo, ld hi) {
+        const ld mid = (lo + hi) / 2, half = (hi - lo) / 2;
+        ld s = 0;
         for (int k = 0; k < 8; ++k)
-            sum += qv::test::GLW[k] * half * (f(mid - half * qv::test::GLX[k]) + f(mid + half * qv::test::GLX[k]));
+            s += qv::test::GLW[k] * half * (f(mid - half * qv::test::GLX[k]) + f(mid + half * qv::test::GLX[k]));
+        return s;
+    };
+    ld lo = std::min(1e-6L / (depth * contrast), width);
+    ld sum = panel(0, lo);
+    while (lo < top) {
+        const ld hi = std::min(lo + std::min(lo, width), top);
+        sum += panel(lo, hi);
+        lo = hi;
     }
     return rho1 + r * sum;
 }
