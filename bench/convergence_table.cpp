@@ -235,9 +235,18 @@ void summary(const std::vector<Line>& rows) {
 
 // The check: every row against the rules and the known failures. Returns
 // the rows that fail it.
-int check(const std::vector<Line>& rows, int failedprocesses) {
+int check(const std::vector<Line>& rows, int failedprocesses, const std::vector<Case>& cases) {
     int failing = 0, listed = 0, nolm = 0, lmleaves = 0;
     std::printf("\nCheck against the rules and the known failures (tests/model/convergence_known_failures.h):\n");
+    // A listed key that names no case (a renamed earth, a changed
+    // arrangement) would hold nothing.
+    std::set<std::string> keys;
+    for (const Case& c : cases) keys.insert(c.key());
+    for (const auto& [key, rules] : known_failures())
+        if (!keys.count(key)) {
+            ++failing;
+            std::printf("  LISTED, no such case (take it off the list): %s\n", key.c_str());
+        }
     for (const Line& l : rows) {
         const std::set<std::string> b = l.broken();
         const Verdict v = verdict(l["key"], std::vector<std::string>(b.begin(), b.end()));
@@ -483,7 +492,7 @@ int main(int argc, char** argv) {
     // A row that no process printed is a case that did not run to its end.
     const int missing = int(chosen_cases.size()) - int(rows.size());
     if (missing > 0) std::printf("\n%d of the cases printed no row\n", missing);
-    const int failing = a.check ? check(rows, failed) : 0;
+    const int failing = a.check ? check(rows, failed, cases) : 0;
     std::printf("\n%s\n", csv_header().c_str());
     for (const std::string& line : csv) std::printf("%s\n", line.c_str());
     // The processor time of the table's processes beside the time it took:
@@ -499,7 +508,7 @@ int main(int argc, char** argv) {
                 cpu(self) + cpu(children));
     if (a.check && (failing || failed || missing)) {
         std::printf("The check fails: %d rows break rules the known failures do not hold or keep rules they "
-                    "hold, %d processes failed, %d rows missing\n",
+                    "hold (or are listed and no case), %d processes failed, %d rows missing\n",
                     failing, failed, std::max(missing, 0));
         return 1;
     }

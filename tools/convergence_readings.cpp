@@ -23,7 +23,10 @@
 // - MT: the closed-form impedance recursion (tests/model/mt_reference_fit.h).
 // - TEM: the long-double step-off transients of tools/tem_reference.cpp
 //   (sectors of the loop's sides, Talbot's contour), the coincident loop as
-//   the circle of the square's area.
+//   the circle of the square's area; after a bipolar waveform or a ramp, the
+//   sum over the waveform's edges of the step response tabled in log time
+//   (waveform_reference there; its sums are checked first where they have
+//   closed forms).
 //
 // The noise is this program's own: a SplitMix64 generator seeded by the
 // FNV-1a hash of "stem|earth|draw" and Box-Muller's Gaussian deviates, so
@@ -197,16 +200,18 @@ Rows readings(const Config& c, const convcases::Earth& E, std::string& note) {
             std::vector<ld> times;
             for (double g : c.x) times.push_back(ld(g) * 1e-3L);
             const ::Accuracy normal{1, 24, 0.25L}, fine{2, 28, 0.125L};
-            const std::vector<ld> v = ::reference(L, e, times, normal), v2 = ::reference(L, e, times, fine);
-            ld spread = 0;
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                spread = std::max(spread, std::fabs(v2[i] / v[i] - 1));
-                out.push_back({double(v[i])});
+            const ::Waveform w{ld(c.freq), ld(c.ramp) * 1e-6L, 2.8e-5L, 100};
+            const std::vector<ld> v = ::waveform_reference(L, e, times, w, normal);
+            for (ld x : v) out.push_back({double(x)});
+            if (!(w.freq > 0) && !(w.ramp > 0)) {
+                const std::vector<ld> v2 = ::reference(L, e, times, fine);
+                ld spread = 0;
+                for (std::size_t i = 0; i < v.size(); ++i) spread = std::max(spread, std::fabs(v2[i] / v[i] - 1));
+                char b[96];
+                std::snprintf(b, sizeof b, " The values agree with a run of twice the quadrature to %.1Le.",
+                              spread);
+                note += b;
             }
-            char b[96];
-            std::snprintf(b, sizeof b, " The values agree with a run of twice the quadrature to %.1Le.",
-                          spread);
-            note += b;
             break;
         }
     }
@@ -298,6 +303,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FOLDER   (tests/data/convergence)\n", argv[0]);
         return 2;
     }
+    const ld wf = ::waveform_checks();
+    std::fprintf(stderr, "The waveform's sums against their closed forms: %.1Le\n", wf);
+    if (!(wf < 1e-10L)) return 1;
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
     const char* only = std::getenv("ONLY");

@@ -335,6 +335,142 @@ std::vector<ld> reference(const Loop& L, const Earth& e, const std::vector<ld>& 
     return out;
 }
 
+// ---------------------------------------------------------------- waveforms
+
+// A transmitter's current in time: a step turn-off (FREQ 0), or the bipolar
+// current of a field system at FREQ Hz, alternately positive and negative,
+// on for a quarter period h = 1 / (4 FREQ) less the turn-on offset ON and
+// off for the rest of each half period, each half period ending in a linear
+// turn-off of RAMP seconds; times are measured from the end of the latest
+// turn-off. The response is the steady state of the repeated waveform, its
+// past half periods summed until PERIODS whole periods (the four-edge groups
+// of a period cancel to the order (h / T)^2 of their size T after the
+// turn-off, so that 100 periods leave 1e-9 of the latest gate's value).
+struct Waveform {
+    ld freq = 0;        // Hz
+    ld ramp = 0;        // s
+    ld on = 2.8e-5L;    // s, the turn-on's delay into the on-time
+    int periods = 100;  // whole periods summed
+};
+
+// The mean over [T, T + W] of a step response E, in the logarithm of time
+// (Gauss-Legendre panels no wider than 0.05 in ln t, where the early
+// transient changes fastest); E at T itself when W is 0.
+template <typename STEP>
+ld window_mean(const STEP& e, ld t, ld w) {
+    if (!(w > 0)) return e(t);
+    static const Gauss g(8);
+    const ld a = std::log(t), b = std::log(t + w);
+    const int np = std::max(1, int(std::ceil((b - a) / 0.05L)));
+    ld s = 0;
+    for (int p = 0; p < np; ++p) {
+        const ld lo = a + (b - a) * p / np, hi = a + (b - a) * (p + 1) / np, mid = (lo + hi) / 2,
+                 half = (hi - lo) / 2;
+        for (std::size_t k = 0; k < g.x.size(); ++k) {
+            const ld u = std::exp(mid + half * g.x[k]);
+            s += g.w[k] * half * u * e(u);
+        }
+    }
+    return s / w;
+}
+
+// What a receiver reads at time T after the waveform W from the step-off
+// response E (a function of time in seconds): the latest turn-off's ramp
+// mean, less the response to the turn-on before it, then each earlier half
+// period the same with the sign of its current.
+template <typename STEP>
+ld waveform_response(const STEP& e, ld t, const Waveform& w) {
+    if (!(w.freq > 0)) return window_mean(e, t, w.ramp);
+    const ld h = 1 / (4 * w.freq);
+    ld v = 0;
+    for (int k = 0; k < 2 * w.periods; ++k) {
+        const ld sign = k % 2 ? -1 : 1;
+        v += sign * (window_mean(e, t + 2 * k * h, w.ramp) - e(t + (2 * k + 1) * h - w.on));
+    }
+    return v;
+}
+
+// The latest time at which a reading at T after waveform W needs the step
+// response.
+ld waveform_end(ld t, const Waveform& w) {
+    if (!(w.freq > 0)) return t + w.ramp;
+    return t + (4 * w.periods - 1) / (4 * w.freq) + w.ramp;
+}
+
+// A step response tabled at PER points a decade in log time from T0 to T1
+// and read between them by Lagrange's polynomial through the eight nodes
+// about the time, in ln t (a relative error near 2e-9 at 30 a decade on a
+// transient falling as t^-5/2).
+struct StepTable {
+    ld u0 = 0, du = 1;
+    std::vector<ld> v;
+    ld operator()(ld t) const {
+        const ld x = (std::log(t) - u0) / du;
+        const int n = int(v.size());
+        int first = std::clamp(int(std::floor(x)) - 3, 0, n - 8);
+        ld s = 0;
+        for (int i = first; i < first + 8; ++i) {
+            ld l = 1;
+            for (int j = first; j < first + 8; ++j)
+                if (j != i) l *= (x - j) / ld(i - j);
+            s += l * v[std::size_t(i)];
+        }
+        return s;
+    }
+};
+template <typename STEPS>
+StepTable step_table(const STEPS& steps, ld t0, ld t1, int per) {
+    StepTable tab;
+    tab.du = std::log(10.0L) / per;
+    tab.u0 = std::log(t0) - 4 * tab.du;
+    const int n = int(std::ceil((std::log(t1) - tab.u0) / tab.du)) + 5;
+    std::vector<ld> times;
+    for (int i = 0; i < n; ++i) times.push_back(std::exp(tab.u0 + i * tab.du));
+    tab.v = steps(times);
+    return tab;
+}
+
+// The waveform's sums checked where they have closed forms: for a step
+// response e^(-t / tau) each half period repeats the one after it times
+// -q, q = e^(-2h / tau), so the periods sum to [R(t) - e(t + h - on)] (1 -
+// q^2P) / (1 + q), R the ramp mean (tau / r) e^(-t / tau) (1 - e^(-r / tau));
+// for t^(-5/2) the ramp mean is (t^(-3/2) - (t + r)^(-3/2)) / (1.5 r). The
+// largest relative error.
+ld waveform_checks() {
+    ld worst = 0;
+    for (ld tau : {1e-4L, 3e-3L, 0.2L})
+        for (ld f : {25.0L, 2.5L, 0.25L})
+            for (ld r : {0.0L, 5e-5L, 2e-4L})
+                for (ld t : {1e-5L, 1e-3L, 5e-2L}) {
+                    const Waveform w{f, r, 2.8e-5L, 100};
+                    const ld h = 1 / (4 * f), q = std::exp(-2 * h / tau);
+                    auto e = [tau](ld u) { return std::exp(-u / tau); };
+                    const ld R = r > 0 ? tau / r * std::exp(-t / tau) * (1 - std::exp(-r / tau)) : e(t);
+                    const ld exact = (R - e(t + h - w.on)) * (1 - std::pow(q, 2 * w.periods)) / (1 + q);
+                    const ld got = waveform_response(e, t, w);
+                    worst = std::max(worst, std::fabs(got - exact) / std::max(std::fabs(exact), e(t) * 1e-12L));
+                    if (r > 0) {
+                        auto p = [](ld u) { return std::pow(u, -2.5L); };
+                        const ld mean = (std::pow(t, -1.5L) - std::pow(t + r, -1.5L)) / (1.5L * r);
+                        worst = std::max(worst, std::fabs(window_mean(p, t, r) / mean - 1));
+                    }
+                }
+    return worst;
+}
+
+// The readings at TIMES of LOOP on EARTH after waveform W: the step
+// response itself at each time for a step turn-off, else through a table
+// of it.
+std::vector<ld> waveform_reference(const Loop& L, const Earth& e, const std::vector<ld>& times, const Waveform& w,
+                                   const Accuracy& acc, int per = 30) {
+    auto steps = [&](const std::vector<ld>& t) { return reference(L, e, t, acc); };
+    if (!(w.freq > 0) && !(w.ramp > 0)) return steps(times);
+    const StepTable tab = step_table(steps, times.front(), waveform_end(times.back(), w), per);
+    std::vector<ld> out;
+    for (ld t : times) out.push_back(waveform_response(tab, t, w));
+    return out;
+}
+
 // ---------------------------------------------------------------- the cases
 
 const std::vector<Earth> EARTHS = {

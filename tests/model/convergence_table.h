@@ -185,15 +185,17 @@ inline std::vector<Case> all_cases() {
 }
 
 // The cases the test runs (convergence_table_test.cpp), by key: few enough
-// for a test (some 15 s optimised; the check of bench/convergence_table runs
-// every case). One of each kind (four MaxMin arrangements, two MT earths,
-// three loops), among them cases that break a rule today (a pole-dipole
-// that Multiple Iterations leaves short of the fit from the estimate,
-// coaxial coils 150 m apart whose middle layer runs off, the fixed loop
-// read outside it whose typed start ends far off, MaxMin coils and a
-// transient at 1 % noise whose second click still gains, the field
-// system's central loop whose smooth model falls short at 1 %), and the two
-// field soundings.
+// for a test (some 20 s optimised; the check of bench/convergence_table runs
+// every case). One of each kind (four MaxMin arrangements, MT earths, the
+// loops), among them cases that break a rule today: faults a user met (MT
+// over a resistive middle layer from a typed start, EM conductivity over a
+// thin resistor at 1 %, the 400 m fixed loop read at 600 m, coaxial coils
+// 200 m apart, pole-dipole with 20 m dipoles), a pole-dipole that Multiple
+// Iterations leaves short of the fit from the estimate, coaxial coils 150 m
+// apart whose middle layer runs off, the fixed loop read outside it whose
+// typed start ends far off, MaxMin coils and a transient at 1 % noise whose
+// second click still gains, the field system's central loop whose smooth
+// model falls short at 1 %; and the two field soundings.
 inline std::vector<std::string> ci_subset() {
     return {
         "schlumberger|100/10/500 h5/20|1",
@@ -210,8 +212,13 @@ inline std::vector<std::string> ci_subset() {
         "maxmin-vca-150|100/10/300 h15/30|1",
         "mt|100/10/1000 h500/2000|1",
         "mt|10/100/3/1000 h200/1000/500|1",
+        "mt-43|300/30/300 h3000/3000|1",
+        "em-conductivity|5/50/1 h2/6|4",
+        "tem-fixed-400-600|30/300/3 h50/150|4",
+        "maxmin-vca-200|300/3/1000 h20/10|4",
+        "pole-dipole-20|500/50/5000 h8/10|2",
         "tem-central-100|100/10/300 h20/40|1",
-        "tem-central-300|200/5/500 h50/5|4",
+        "tem-central-100|200/5/500 h50/5|4",
         "tem-coincident-100|200/5/500 h50/5|1",
         "tem-fixed-outside|100/10/1000 h40/15|1",
         "tem-fixed-outside|20/300/5 h15/40|1",
