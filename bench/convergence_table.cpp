@@ -231,6 +231,27 @@ void summary(const std::vector<Line>& rows) {
                     all.rows, all.fit, all.unjudged, all.range, all.click, all.many, all.most, ratio(median(all.ratio)).c_str(), "",
                     all.runs, all.runsend, all.secs, all.secsend);
     }
+
+    // The same rows by the noise of their draws: a rule that breaks mostly
+    // at one level says where to look.
+    std::map<double, std::map<std::string, int>> bylevel;
+    for (const Line& l : rows) {
+        const double level = l.number("level");
+        if (!std::isfinite(level)) continue;
+        std::map<std::string, int>& n = bylevel[level];
+        ++n["rows"];
+        for (const std::string& rule : l.broken()) ++n[rule];
+    }
+    const char* rules[] = {"elm:fit", "elm:range", "elm:click", "typed:fit", "typed:range", "typed:click",
+                           "smooth:fit", "smooth:range"};
+    std::printf("\nRows breaking each rule by the noise of their readings\n%-8s %5s", "noise %", "rows");
+    for (const char* r : rules) std::printf(" %12s", r);
+    std::printf("\n");
+    for (const auto& [level, n] : bylevel) {
+        std::printf("%-8g %5d", level, n.count("rows") ? n.at("rows") : 0);
+        for (const char* r : rules) std::printf(" %12d", n.count(r) ? n.at(r) : 0);
+        std::printf("\n");
+    }
 }
 
 // The check: every row against the rules and the known failures. Returns
