@@ -6,7 +6,8 @@
 //   ./convergence_readings tests/data/convergence
 //
 // THREADS=n sets the threads (4), ONLY=stem writes only the files whose stem
-// begins so.
+// begins so. The whole table takes some fifteen minutes on four threads, a
+// third of it the second methods.
 //
 // - DC arrays: apparent resistivities from the pole-pole potential by
 //   long-double quadrature of the Hankel integral of the layered earth's
@@ -27,6 +28,16 @@
 //   sum over the waveform's edges of the step response tabled in log time
 //   (waveform_reference there; its sums are checked first where they have
 //   closed forms).
+//
+// Every reading is computed a second time by other means throughout (see
+// second_readings: the DC integral over the logarithm of the wavenumber with
+// Stefanescu's kernel, the coils' integrals in long double with the
+// admittances' differences and Wynn's epsilon on the tail, MT by the Riccati
+// equation through the layers, the transients as the radial area integral of
+// dipoles with the reflection coefficients and Euler's inverse Laplace
+// transform, the waveforms through a second table and Simpson's ramp), and
+// each earth's largest relative disagreement is written beside its readings
+// ("# check"), each file's on stderr.
 //
 // The noise is this program's own: a SplitMix64 generator seeded by the
 // FNV-1a hash of "stem|earth|draw" and Box-Muller's Gaussian deviates, so
@@ -103,9 +114,10 @@ dcref::Earth dc_earth(const std::vector<double>& rho, const std::vector<double>&
     return {std::vector<ld>(rho.begin(), rho.end()), std::vector<ld>(h.begin(), h.end())};
 }
 
-// Apparent resistivity of the array at abscissa X over E.
-ld dc_reading(const Config& c, const dcref::Earth& e, ld x) {
-    auto pp = [&](ld r) { return dcref::pole_pole(e, r); };
+// Apparent resistivity of the array at abscissa X over E, from the
+// pole-pole values of the first method or (SECOND) the second.
+ld dc_reading(const Config& c, const dcref::Earth& e, ld x, bool second = false) {
+    auto pp = [&](ld r) { return second ? dcref::pole_pole_second(e, r) : dcref::pole_pole(e, r); };
     switch (c.kind) {
         case Kind::SCHLUMBERGER:
         case Kind::SCHLUMBERGERIP: {
@@ -114,8 +126,11 @@ ld dc_reading(const Config& c, const dcref::Earth& e, ld x) {
         }
         case Kind::WENNER:
             return 2 * pp(x) - pp(2 * x);
-        case Kind::DIPOLEDIPOLE:
-            return ld(dcref::dipole_dipole(e, {double(x)}, c.dipole)[0]);
+        case Kind::DIPOLEDIPOLE: {
+            if (!second) return ld(dcref::dipole_dipole(e, {double(x)}, c.dipole)[0]);
+            const ld a = c.dipole;
+            return x * (x + 1) * (x + 2) / 2 * (pp(x * a) / x - 2 * pp((x + 1) * a) / (x + 1) + pp((x + 2) * a) / (x + 2));
+        }
         case Kind::POLEDIPOLE: {
             const ld a = c.dipole;
             return x * (x + 1) * (pp(x * a) / x - pp((x + 1) * a) / (x + 1));
@@ -124,6 +139,18 @@ ld dc_reading(const Config& c, const dcref::Earth& e, ld x) {
             return 0;
     }
 }
+
+// The loop of a TEM arrangement as tools/tem_reference.cpp lays it out: the
+// coincident loop as the circle of the square's area.
+::Loop loop_of(const Config& c) {
+    static const ld PI_ = 3.141592653589793238462643383279502884L;
+    return c.loop == convcases::Loop::COINCIDENT
+               ? ::Loop{"coincident", ::Kind::Coincident, 0, 0, 0, 0, ld(c.lx) / std::sqrt(PI_)}
+               : ::Loop{"rectangle", ::Kind::Rectangle, c.lx, c.ly, c.cx, c.cy, 0};
+}
+
+// The transmitter's waveform of a TEM arrangement.
+::Waveform waveform(const Config& c) { return {ld(c.freq), ld(c.ramp) * 1e-6L, 2.8e-5L, 100}; }
 
 // The readings of C over E without noise: one row per point.
 Rows readings(const Config& c, const convcases::Earth& E, std::string& note) {
@@ -190,32 +217,109 @@ Rows readings(const Config& c, const convcases::Earth& E, std::string& note) {
             break;
         }
         case Kind::TEM: {
-            const bool coincident = c.loop == convcases::Loop::COINCIDENT;
-            static const ld PI_ = 3.141592653589793238462643383279502884L;
-            const ::Loop L =
-                coincident ? ::Loop{"coincident", ::Kind::Coincident, 0, 0, 0, 0, ld(c.lx) / std::sqrt(PI_)}
-                           : ::Loop{"rectangle", ::Kind::Rectangle, c.lx, c.ly, c.cx, c.cy, 0};
+            const ::Loop L = loop_of(c);
             const ::Earth e{"earth", std::vector<ld>(E.rho.begin(), E.rho.end()),
                             std::vector<ld>(E.h.begin(), E.h.end())};
             std::vector<ld> times;
             for (double g : c.x) times.push_back(ld(g) * 1e-3L);
-            const ::Accuracy normal{1, 24, 0.25L}, fine{2, 28, 0.125L};
-            const ::Waveform w{ld(c.freq), ld(c.ramp) * 1e-6L, 2.8e-5L, 100};
-            const std::vector<ld> v = ::waveform_reference(L, e, times, w, normal);
+            const ::Accuracy normal{1, 24, 0.25L};
+            const std::vector<ld> v = ::waveform_reference(L, e, times, waveform(c), normal);
             for (ld x : v) out.push_back({double(x)});
-            if (!(w.freq > 0) && !(w.ramp > 0)) {
-                const std::vector<ld> v2 = ::reference(L, e, times, fine);
-                ld spread = 0;
-                for (std::size_t i = 0; i < v.size(); ++i) spread = std::max(spread, std::fabs(v2[i] / v[i] - 1));
-                char b[96];
-                std::snprintf(b, sizeof b, " The values agree with a run of twice the quadrature to %.1Le.",
-                              spread);
-                note += b;
-            }
             break;
         }
     }
     return out;
+}
+
+// ---- The second method ----------------------------------------------------------
+
+// The readings of C over E by the second method of each reference (see
+// there): the DC arrays from pole_pole_second, the coils from
+// coil_ratio_second, MT from response_riccati, the transients from
+// waveform_reference_second. HOW receives its name.
+Rows second_readings(const Config& c, const convcases::Earth& E, std::string& how) {
+    Rows out;
+    switch (c.kind) {
+        case Kind::SCHLUMBERGER:
+        case Kind::WENNER:
+        case Kind::DIPOLEDIPOLE:
+        case Kind::POLEDIPOLE:
+        case Kind::SCHLUMBERGERIP: {
+            how = "Stefanescu's kernel integrated in log wavenumber";
+            const dcref::Earth e = dc_earth(E.rho, E.h);
+            std::vector<double> raised = E.rho;
+            for (std::size_t j = 0; j < E.ip.size(); ++j) raised[j] *= 1 + E.ip[j] / 100;
+            const dcref::Earth r = dc_earth(raised, E.h);
+            for (double x : c.x) {
+                const ld a = dc_reading(c, e, x, true);
+                if (c.kind != Kind::SCHLUMBERGERIP) {
+                    out.push_back({double(a)});
+                } else {
+                    const ld b = dc_reading(c, r, x, true);
+                    out.push_back({double(a), double(100 * (b - a) / a)});
+                }
+            }
+            break;
+        }
+        case Kind::EMCONDUCTIVITY:
+        case Kind::MAXMIN: {
+            how = "admittance differences, Wynn's epsilon on the tail";
+            freqtest::Earth e{{}, E.h};
+            for (double rho : E.rho) e.sigma.push_back(1 / rho);
+            if (c.kind == Kind::EMCONDUCTIVITY) {
+                for (const auto& [f, s, h] : c.coils) {
+                    const double w = 2 * M_PI * f;
+                    auto apparent = [&](freqtest::Coils k) {
+                        return double(4 * freqtest::coil_ratio_second(e, k, f, s, h).imag() / (w * freqtest::MU0 * s * s) * 1000);
+                    };
+                    out.push_back({apparent(freqtest::Coils::VERTICAL_COPLANAR),
+                                   apparent(freqtest::Coils::HORIZONTAL_COPLANAR)});
+                }
+            } else {
+                const freqtest::Coils k =
+                    c.coil == convcases::Coils::HORIZONTALCOPLANAR ? freqtest::Coils::HORIZONTAL_COPLANAR
+                    : c.coil == convcases::Coils::VERTICALCOPLANAR ? freqtest::Coils::VERTICAL_COPLANAR
+                                                                   : freqtest::Coils::VERTICAL_COAXIAL;
+                for (double f : c.x) {
+                    const std::complex<ld> v = 100.0L * freqtest::coil_ratio_second(e, k, f, c.separation, c.height);
+                    out.push_back({double(v.real()), double(v.imag())});
+                }
+            }
+            break;
+        }
+        case Kind::MT: {
+            how = "the Riccati equation integrated through the layers";
+            const mtref::Earth e{E.rho, E.h};
+            for (double f : c.x) {
+                double ra, ph;
+                mtref::response_riccati(e, f, ra, ph);
+                out.push_back({ra, ph});
+            }
+            break;
+        }
+        case Kind::TEM: {
+            how = "the radial area integral, reflection coefficients, Euler's inversion";
+            const ::Earth e{"earth", std::vector<ld>(E.rho.begin(), E.rho.end()),
+                            std::vector<ld>(E.h.begin(), E.h.end())};
+            std::vector<ld> times;
+            for (double g : c.x) times.push_back(ld(g) * 1e-3L);
+            for (ld x : ::waveform_reference_second(loop_of(c), e, times, waveform(c))) out.push_back({double(x)});
+            break;
+        }
+    }
+    return out;
+}
+
+// The largest disagreement of A with B: relative, each value; for MaxMin
+// relative to the modulus of the point's in-phase and quadrature.
+double disagreement(const Config& c, const Rows& a, const Rows& b) {
+    double worst = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (std::size_t k = 0; k < a[i].size(); ++k) {
+            const double size = c.kind == Kind::MAXMIN ? std::hypot(a[i][0], a[i][1]) : std::fabs(a[i][k]);
+            worst = std::max(worst, std::fabs(a[i][k] - b[i][k]) / size);
+        }
+    return worst;
 }
 
 // ---- The draws -------------------------------------------------------------------
@@ -285,7 +389,7 @@ const char* what_is_read(const Config& c) {
 const char* FORMAT =
     "# One earth after another:\n"
     "#   earth NAME              the earth as convergence_cases.h names it\n"
-    "#   # check ...             the largest disagreement of the readings with a second method\n"
+    "#   # check D by HOW        the largest disagreement of the readings with a second method\n"
     "#   clean                   then a line a point: the readings without noise, a value a component\n"
     "#   draw ID LEVEL           then a line a point: the noisy readings of draw ID, noise LEVEL percent\n"
     "#   errors ID               then a line a point: the error bars draw ID states (percent of the\n"
@@ -318,6 +422,7 @@ int main(int argc, char** argv) {
         Rows clean;
         std::vector<Draw> draws;
         std::string note;
+        double check = 0;
     };
     const std::vector<Config> configs = convcases::configs();
     std::map<std::string, const Config*> stems;
@@ -325,7 +430,7 @@ int main(int argc, char** argv) {
         if (!stems.count(c.data) && (!only || c.data.starts_with(only))) stems[c.data] = &c;
     std::vector<Job> jobs;
     for (const auto& [stem, c] : stems)
-        for (std::size_t e = 0; e < c->earths.size(); ++e) jobs.push_back({c, e, {}, {}, {}});
+        for (std::size_t e = 0; e < c->earths.size(); ++e) jobs.push_back({c, e, {}, {}, {}, 0});
 
     std::atomic<std::size_t> next{0};
     std::mutex said;
@@ -334,6 +439,12 @@ int main(int argc, char** argv) {
             Job& job = jobs[j];
             const convcases::Earth& E = job.c->earths[job.earth];
             job.clean = readings(*job.c, E, job.note);
+            std::string how;
+            const Rows two = second_readings(*job.c, E, how);
+            job.check = disagreement(*job.c, job.clean, two);
+            char b[160];
+            std::snprintf(b, sizeof b, " check %.1e by %s", job.check, how.c_str());
+            job.note += b;
             job.draws = draws(*job.c, convcases::earth_name(E), job.clean);
             std::lock_guard<std::mutex> lock(said);
             std::fprintf(stderr, "%-20s %-36s%s\n", job.c->data.c_str(), convcases::earth_name(E).c_str(),
@@ -383,6 +494,13 @@ int main(int argc, char** argv) {
             if (c->outlier_point > 0) std::fprintf(f, "mask %d %d\n", c->outlier_point, c->outlier_component);
         }
         if (std::fclose(f) != 0) return 1;
+    }
+    // The worst check of each file, on stderr.
+    for (const auto& [stem, c] : stems) {
+        double worst = 0;
+        for (const Job& job : jobs)
+            if (job.c == c) worst = std::max(worst, job.check);
+        std::fprintf(stderr, "%-20s the second method agrees to %.1e\n", stem.c_str(), worst);
     }
     if (bad) std::fprintf(stderr, "%d values are not numbers\n", bad);
     return bad ? 1 : 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/model/bessel_reference.h"
 #include "tools/gauss_legendre.h"
 
 namespace freqtest {
@@ -240,6 +241,105 @@ inline dc coil_ratio(const Earth& e, Coils c, double f, double r, double h, doub
     const double w = 2 * M_PI * f;
     return coil_ratio_of([&](double lam) { return earth_term(e, lam, w); }, w * MU0 * e.sigma[0],
                          kappa_max(e, w), c, r, h, tol, how);
+}
+
+// The same secondary over primary field by a second method throughout, to
+// check the first against, in long double: the reflection RF = (Y - lambda)
+// / (Y + lambda) from the layers' admittances Y_j = u_j (Y_j+1 + u_j t_j) /
+// (u_j + Y_j+1 t_j), t_j = tanh(u_j h_j), carried as their differences D_j =
+// Y_j - u_j = u_j (D_j+1 + u_j+1 - u_j) (1 - t_j) / (u_j + Y_j+1 t_j) so
+// that nothing cancels where lambda is large (u_j+1 - u_j = i (kappa_j+1 -
+// kappa_j) / (u_j+1 + u_j), Y - lambda = D_1 + i kappa_1 / (u_1 + lambda));
+// the integrands of coil_ratio_of taken whole, with no part in closed form;
+// 24-point Gauss-Legendre panels that double in width from far below the
+// smallest wavenumber of the earth up to a quarter period of the Bessel
+// functions, then a quarter period each, J0 and J1 of
+// tests/model/bessel_reference.h; and the alternating tail summed by Wynn's
+// epsilon algorithm on the partial sums at the half periods, until two of
+// its estimates agree to 1e-13 of the sum's size (or the height factor has
+// fallen below e^-60).
+inline std::complex<long double> coil_ratio_second(const Earth& e, Coils c, double f, double r, double h) {
+    using ld = long double;
+    using C = std::complex<ld>;
+    const ld pi = 3.141592653589793238462643383279502884L, mu0 = 4e-7L * pi, w = 2 * pi * ld(f);
+    const std::size_t n = e.sigma.size();
+    std::vector<ld> kappa;
+    for (double sg : e.sigma) kappa.push_back(w * mu0 * sg);
+    auto RF = [&](ld lam) {
+        std::vector<C> u(n);
+        for (std::size_t j = 0; j < n; ++j) u[j] = std::sqrt(C(lam * lam, kappa[j]));
+        C D = 0;  // Y_n - u_n of the basement
+        for (std::size_t j = n - 1; j-- > 0;) {
+            const C t = std::tanh(u[j] * ld(e.thick[j]));
+            const C step = C(0, kappa[j + 1] - kappa[j]) / (u[j + 1] + u[j]);
+            const C Ynext = u[j + 1] + D;
+            D = u[j] * (D + step) * (1.0L - t) / (u[j] + Ynext * t);
+        }
+        const C ymlam = D + C(0, kappa[0]) / (u[0] + lam);
+        return ymlam / (ymlam + 2 * lam);
+    };
+    const ld a = 2 * std::max(ld(h), 0.0L), R = r;
+    auto kernel = [&](ld lam) -> C {
+        const C p = lam * lam * RF(lam) * std::exp(-a * lam);
+        const ld x = lam * R;
+        switch (c) {
+            case Coils::HORIZONTAL_COPLANAR:
+                return R * R * R * p * besselref::J0(x);
+            case Coils::VERTICAL_COPLANAR:
+                return R * R * p * besselref::J1(x) / lam;
+            default:
+                return -0.5L * R * R * R * p * (besselref::J0(x) - besselref::J1(x) / x);
+        }
+    };
+    static const Gauss g(24);
+    auto panel = [&](ld lo, ld hi, ld& size) {
+        const ld mid = (lo + hi) / 2, half = (hi - lo) / 2;
+        C s = 0;
+        for (std::size_t k = 0; k < g.x.size(); ++k) {
+            const C t = g.w[k] * half * kernel(mid + half * g.x[k]);
+            s += t;
+            size += std::abs(t);
+        }
+        return s;
+    };
+    ld smallest = std::sqrt(*std::min_element(kappa.begin(), kappa.end()));
+    for (double t : e.thick) smallest = std::min(smallest, 1 / ld(t));
+    const ld quarter = pi / (2 * R);
+    ld lo = std::min(1e-4L * smallest, quarter), size = 0;
+    C sum = panel(0, lo, size);
+    while (lo < quarter) {
+        const ld hi = std::min(2 * lo, quarter);
+        sum += panel(lo, hi, size);
+        lo = hi;
+    }
+    // Even quarter periods from here; the partial sums at the half periods.
+    std::vector<C> sums;
+    C last = sum;
+    for (long m = 1; m < 800000; ++m) {
+        lo = quarter * ld(m);
+        sum += panel(lo, lo + quarter, size);
+        if (a * (lo + quarter) > 60) return sum;
+        if (m % 2 == 0) continue;
+        sums.push_back(sum);
+        if (sums.size() < 12) continue;
+        // Wynn's epsilon table on the last twelve partial sums: the even
+        // columns estimate the limit.
+        std::vector<C> before(13, C(0)), cur(sums.end() - 12, sums.end());
+        C estimate = cur.back();
+        for (int k = 1; cur.size() > 1; ++k) {
+            std::vector<C> next(cur.size() - 1);
+            for (std::size_t i = 0; i + 1 < cur.size(); ++i) {
+                const C d = cur[i + 1] - cur[i];
+                next[i] = before[i + 1] + (d != C(0) ? 1.0L / d : C(1e30L));
+            }
+            before = cur;
+            cur = next;
+            if (k % 2 == 0) estimate = cur.back();
+        }
+        if (std::abs(estimate - last) <= 1e-13L * std::max(size, std::abs(estimate))) return estimate;
+        last = estimate;
+    }
+    return last;
 }
 
 // Secondary over primary field of horizontal coplanar (HORIZONTAL) or

@@ -21,6 +21,8 @@
 #include <map>
 #include <vector>
 
+#include "tests/model/bessel_reference.h"
+#include "tools/gauss_legendre.h"
 #include "tests/model/support.h"
 
 namespace dcref {
@@ -83,6 +85,53 @@ inline std::vector<double> dipole_dipole(const Earth& e, const std::vector<doubl
                              (at(k * a) / k - 2 * at((k + 1) * a) / (k + 1) + at((k + 2) * a) / (k + 2))));
     }
     return rho;
+}
+
+// ---- A second method --------------------------------------------------------------
+
+// The same pole-pole apparent resistivity by other means throughout, to check
+// the first against: the kernel as Stefanescu's, rho1 (1 + 2 K e / (1 - K e)),
+// e = e^(-2 lambda h1), K the reflection of the layers below the first from
+// the reflection coefficients k_j = (rho_j+1 - rho_j) / (rho_j+1 + rho_j)
+// (K_j = (k_j + K_j+1 e_j+1) / (1 + k_j K_j+1 e_j+1) from the basement up,
+// e_j = e^(-2 lambda h_j)); the integral over the logarithm of the
+// wavenumber, from 1e-12 / (the depth to the basement times the contrast)
+// to where e falls below 1e-24, in Gauss-Legendre panels of 0.2 in ln lambda
+// or an eighth of a period of J0, whichever is narrower; and J0 of
+// tests/model/bessel_reference.h.
+inline ld pole_pole_second(const Earth& e, ld r) {
+    const ld rho1 = e.rho.front();
+    if (e.h.empty()) return rho1;
+    const std::size_t n = e.rho.size();
+    auto kernel = [&](ld lambda) {
+        ld K = 0;
+        for (std::size_t j = n - 1; j-- > 0;) {
+            const ld k = (e.rho[j + 1] - e.rho[j]) / (e.rho[j + 1] + e.rho[j]);
+            const ld below = j + 1 < n - 1 ? K * std::exp(-2 * lambda * e.h[j + 1]) : 0;
+            K = j + 1 < n - 1 ? (k + below) / (1 + k * below) : k;
+        }
+        const ld x = K * std::exp(-2 * lambda * e.h[0]);
+        return 2 * rho1 * x / (1 - x);
+    };
+    static const Gauss g(12);
+    ld depth = 0;
+    for (ld h : e.h) depth += h;
+    const ld contrast = *std::max_element(e.rho.begin(), e.rho.end()) / *std::min_element(e.rho.begin(), e.rho.end());
+    const ld pi = 3.141592653589793238462643383279502884L;
+    ld u = std::log(1e-12L / (depth * contrast));
+    const ld top = std::log(27.6L / e.h[0]);
+    ld sum = 0;
+    while (u < top) {
+        const ld lambda = std::exp(u);
+        const ld width = std::min(0.2L, pi / 4 / (lambda * r * 1.3L));
+        const ld hi = std::min(u + width, top), mid = (u + hi) / 2, half = (hi - u) / 2;
+        for (std::size_t k = 0; k < g.x.size(); ++k) {
+            const ld l = std::exp(mid + half * g.x[k]);
+            sum += g.w[k] * half * l * kernel(l) * besselref::J0(l * r);
+        }
+        u = hi;
+    }
+    return rho1 + r * sum;
 }
 
 }  // namespace dcref
