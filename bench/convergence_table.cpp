@@ -274,17 +274,25 @@ int check(const std::vector<Line>& rows, int failedprocesses, const std::vector<
         const auto known = known_failures().find(l["key"]);
         if (known != known_failures().end()) {
             ++listed;
-            // The independent optimizer's fit from the typed start beside
-            // the typed route's bound: a listed case the optimizer leaves
-            // is one the program could leave too.
+            // A listed fit the independent optimizer reaches from the typed
+            // start is no local minimum the readings impose: the program
+            // could leave it too. The optimizer's fit is held to the bound
+            // of the listed route: the truth's for the estimate's, for the
+            // typed start's the one that route is held to (the truth's, or
+            // over more layers than the start the optimizer's own, which it
+            // keeps by definition).
             const double lm = l.number("lm");
+            const bool leaves =
+                (known->second.count("elm:fit") && lm <= fitbound(l.number("truth"))) ||
+                (known->second.count("typed:fit") && lm <= fitbound(l.number("typed_reference")));
             if (!std::isfinite(lm)) {
                 ++nolm;
-            } else if (lm <= fitbound(l.number("truth"))) {
+            } else if (leaves) {
                 ++lmleaves;
-                std::printf("  listed, though the independent optimizer fits at %.3g %% from the typed start "
-                            "(truth %.3g %%): %s\n",
-                            lm, l.number("truth"), l["key"].c_str());
+                std::printf("  LM leaves it: listed for a fit the independent optimizer reaches (%.3g %%, truth "
+                            "%.3g %%, the program from the typed start %.3g %%, from the estimate %s): %s\n",
+                            lm, l.number("truth"), l.number("typed"), l["elm"].empty() ? "-" : l["elm"].c_str(),
+                            l["key"].c_str());
             }
         }
         if (v.ok()) continue;
@@ -293,8 +301,8 @@ int check(const std::vector<Line>& rows, int failedprocesses, const std::vector<
         for (const std::string& r : v.kept)
             std::printf("  KEPT %s (take it off the list): %s\n", r.c_str(), l["key"].c_str());
     }
-    std::printf("%d rows checked, %d of them listed (%d without the independent optimizer's fit, %d that it "
-                "leaves); %d fail the check%s\n",
+    std::printf("%d rows checked, %d of them listed (%d without the independent optimizer's fit, %d listed "
+                "for a fit it reaches); %d fail the check%s\n",
                 int(rows.size()), listed, nolm, lmleaves, failing,
                 failedprocesses ? (", " + std::to_string(failedprocesses) + " processes failed").c_str() : "");
     return failing;
