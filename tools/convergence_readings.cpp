@@ -6,8 +6,10 @@
 //   ./convergence_readings tests/data/convergence
 //
 // THREADS=n sets the threads (4), ONLY=stem writes only the files whose stem
-// begins so. The whole table takes some fifteen minutes on four threads, a
-// third of it the second methods.
+// begins so, LM=0 leaves out the optimizer's fits, LM=only makes the fits
+// alone again on the readings the files in FOLDER hold. The readings and
+// their second methods take some fifteen minutes on four threads, the fits
+// about an hour more, most of it the transients'.
 //
 // - DC arrays: apparent resistivities from the pole-pole potential by
 //   long-double quadrature of the Hankel integral of the layered earth's
@@ -39,6 +41,13 @@
 // each earth's largest relative disagreement is written beside its readings
 // ("# check"), each file's on stderr.
 //
+// Each noisy draw is fitted by the independent optimizer of
+// tools/convergence_fits.h from the start a user types (a generic
+// Levenberg-Marquardt on log10 values through faster forward routines of
+// its own, whose agreement with the readings on the true earth is written
+// beside them), and its misfit and model written after the draw ("lm
+// typed").
+//
 // The noise is this program's own: a SplitMix64 generator seeded by the
 // FNV-1a hash of "stem|earth|draw" and Box-Muller's Gaussian deviates, so
 // the files are the same on every machine and library; every reading is
@@ -65,6 +74,7 @@
 #include "tests/model/convergence_cases.h"
 #include "tests/model/dc_hankel_reference.h"
 #include "tests/model/mt_reference_fit.h"
+#include "tools/convergence_fits.h"
 
 namespace convgen {
 
@@ -193,10 +203,7 @@ Rows readings(const Config& c, const convcases::Earth& E, std::string& note) {
         case Kind::MAXMIN: {
             freqtest::Earth e{{}, E.h};
             for (double rho : E.rho) e.sigma.push_back(1 / rho);
-            const freqtest::Coils k =
-                c.coil == convcases::Coils::HORIZONTALCOPLANAR ? freqtest::Coils::HORIZONTAL_COPLANAR
-                : c.coil == convcases::Coils::VERTICALCOPLANAR ? freqtest::Coils::VERTICAL_COPLANAR
-                                                               : freqtest::Coils::VERTICAL_COAXIAL;
+            const freqtest::Coils k = convfit::reference_coils(c.coil);
             for (double f : c.x) {
                 freqtest::CoilQuadrature how;
                 const freqtest::dc v =
@@ -364,6 +371,77 @@ std::vector<Draw> draws(const Config& c, const std::string& name, const Rows& cl
     return out;
 }
 
+// What is made for one earth of an arrangement: its readings, their
+// draws, the comments written beside them, the second method's largest
+// disagreement and the optimizer's fits.
+struct Job {
+    const Config* c;
+    std::size_t earth;
+    Rows clean;
+    std::vector<Draw> draws;
+    std::string note;
+    double check = 0;
+    std::map<int, convfit::Result> fits;  // by draw
+};
+
+// The readings, draws and comments (but those of the optimizer) of the
+// earths of JOBS, all of one file, as FILE holds them from an earlier run;
+// false when it does not hold every one of them.
+bool read_back(const std::filesystem::path& file, std::vector<Job*>& jobs) {
+    std::FILE* f = std::fopen(file.string().c_str(), "r");
+    if (!f) return false;
+    std::map<std::string, Job*> by;
+    for (Job* j : jobs) by[convcases::earth_name(j->c->earths[j->earth])] = j;
+    Job* job = nullptr;
+    Rows* rows = nullptr;
+    char line[4096];
+    std::map<Job*, int> seen;
+    while (std::fgets(line, sizeof line, f)) {
+        std::string l(line);
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+        if (l.rfind("earth ", 0) == 0) {
+            const auto it = by.find(l.substr(6));
+            job = it == by.end() ? nullptr : it->second;
+            if (job) seen[job] = 1;
+            rows = nullptr;
+            continue;
+        }
+        if (!job || l.empty()) continue;
+        if (l[0] == '#') {
+            if (l.rfind("# lm forward", 0) != 0) job->note += l.substr(1) + "\n#";
+            continue;
+        }
+        int id = 0;
+        double level = 0;
+        if (l == "clean") {
+            rows = &job->clean;
+        } else if (std::sscanf(l.c_str(), "draw %d %lf", &id, &level) == 2) {
+            job->draws.push_back({id, level, {}, {}});
+            rows = &job->draws.back().values;
+        } else if (std::sscanf(l.c_str(), "errors %d", &id) == 1) {
+            rows = job->draws.empty() ? nullptr : &job->draws.back().errors;
+        } else if (l.rfind("mask", 0) == 0 || l.rfind("lm", 0) == 0) {
+            rows = nullptr;
+        } else if (rows) {
+            std::vector<double> v;
+            char* p = l.data();
+            for (char* end = p;; p = end) {
+                const double x = std::strtod(p, &end);
+                if (end == p) break;
+                v.push_back(x);
+            }
+            rows->push_back(v);
+        }
+    }
+    std::fclose(f);
+    for (Job* j : jobs) {
+        if (!seen.count(j)) return false;
+        // The comment lines joined as the writer writes them, without the last "\n#".
+        if (j->note.size() >= 2) j->note.resize(j->note.size() - 2);
+    }
+    return true;
+}
+
 const char* what_is_read(const Config& c) {
     switch (c.kind) {
         case Kind::SCHLUMBERGER:
@@ -390,6 +468,7 @@ const char* FORMAT =
     "# One earth after another:\n"
     "#   earth NAME              the earth as convergence_cases.h names it\n"
     "#   # check D by HOW        the largest disagreement of the readings with a second method\n"
+    "#   # lm forward D          ... and with the forward routine of the optimizer below\n"
     "#   clean                   then a line a point: the readings without noise, a value a component\n"
     "#   draw ID LEVEL           then a line a point: the noisy readings of draw ID, noise LEVEL percent\n"
     "#   errors ID               then a line a point: the error bars draw ID states (percent of the\n"
@@ -416,21 +495,13 @@ int main(int argc, char** argv) {
 
     // One file per stem (arrangements that differ only in how the readings
     // are scaled share one); one job per earth.
-    struct Job {
-        const Config* c;
-        std::size_t earth;
-        Rows clean;
-        std::vector<Draw> draws;
-        std::string note;
-        double check = 0;
-    };
     const std::vector<Config> configs = convcases::configs();
     std::map<std::string, const Config*> stems;
     for (const Config& c : configs)
         if (!stems.count(c.data) && (!only || c.data.starts_with(only))) stems[c.data] = &c;
     std::vector<Job> jobs;
     for (const auto& [stem, c] : stems)
-        for (std::size_t e = 0; e < c->earths.size(); ++e) jobs.push_back({c, e, {}, {}, {}, 0});
+        for (std::size_t e = 0; e < c->earths.size(); ++e) jobs.push_back({c, e, {}, {}, {}, 0, {}});
 
     std::atomic<std::size_t> next{0};
     std::mutex said;
@@ -453,7 +524,65 @@ int main(int argc, char** argv) {
     };
     const unsigned nthreads = std::getenv("THREADS") ? unsigned(std::atoi(std::getenv("THREADS"))) : 4u;
     std::vector<std::thread> pool;
-    for (unsigned i = 0; i < std::max(nthreads, 1u); ++i) pool.emplace_back(work);
+    const bool again = std::getenv("LM") && std::string(std::getenv("LM")) == "only";
+    if (again) {
+        // The readings as the files hold them, for the optimizer's fits alone.
+        for (const auto& [stem, c] : stems) {
+            std::vector<Job*> of;
+            for (Job& job : jobs)
+                if (job.c == c) of.push_back(&job);
+            if (!read_back(folder / (stem + ".txt"), of)) {
+                std::fprintf(stderr, "%s.txt does not hold the readings of every earth of %s\n", stem.c_str(),
+                             c->name.c_str());
+                return 1;
+            }
+        }
+    } else {
+        for (unsigned i = 0; i < std::max(nthreads, 1u); ++i) pool.emplace_back(work);
+        for (auto& t : pool) t.join();
+    }
+
+    // The optimizer's fits, a task a draw, the slowest kinds first.
+    struct Task {
+        Job* job;
+        const Draw* draw;
+    };
+    std::vector<Task> tasks;
+    const bool lm = !std::getenv("LM") || std::string(std::getenv("LM")) != "0";
+    for (Job& job : jobs) {
+        if (!lm) break;
+        // The optimizer's forward routines against the readings, on the true earth.
+        convfit::Cache cache;
+        const convcases::Earth& E = job.c->earths[job.earth];
+        const Rows fast = convfit::forward(*job.c, {E.rho, E.ip, E.h}, cache);
+        char b[120];
+        std::snprintf(b, sizeof b, "\n# lm forward %.1e: the optimizer's forward routine on the true earth",
+                      disagreement(*job.c, job.clean, fast));
+        job.note += b;
+        for (const Draw& d : job.draws) tasks.push_back({&job, &d});
+    }
+    std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) {
+        return (a.job->c->kind == convcases::Kind::TEM) > (b.job->c->kind == convcases::Kind::TEM);
+    });
+    next = 0;
+    auto fitting = [&] {
+        for (std::size_t j; (j = next++) < tasks.size();) {
+            Job& job = *tasks[j].job;
+            const Draw& d = *tasks[j].draw;
+            const convcases::Earth& E = job.c->earths[job.earth];
+            std::vector<std::pair<int, int>> masks;
+            if (job.c->outlier_point > 0) masks.push_back({job.c->outlier_point, job.c->outlier_component});
+            const convfit::Measure m = convfit::measure(*job.c, job.clean, d.values, d.errors, masks);
+            convfit::Cache cache;
+            const convfit::Result r = convfit::fit(*job.c, m, convcases::typed_start(*job.c, E), cache);
+            std::lock_guard<std::mutex> lock(said);
+            job.fits[d.id] = r;
+            std::fprintf(stderr, "%-20s %-36s draw %d: %.3f %% (%ld forward runs)\n", job.c->data.c_str(),
+                         convcases::earth_name(E).c_str(), d.id, r.fit, r.forwards);
+        }
+    };
+    pool.clear();
+    for (unsigned i = 0; i < std::max(nthreads, 1u); ++i) pool.emplace_back(fitting);
     for (auto& t : pool) t.join();
 
     int bad = 0;
@@ -489,6 +618,17 @@ int main(int argc, char** argv) {
                 if (!d.errors.empty()) {
                     std::fprintf(f, "errors %d\n", d.id);
                     rows(f, d.errors);
+                }
+                const auto it = job.fits.find(d.id);
+                if (it != job.fits.end()) {
+                    const convfit::Model& md = it->second.model;
+                    std::fprintf(f, "lm typed %d %.6g rho", d.id, it->second.fit);
+                    for (double v : md.rho) std::fprintf(f, " %.6g", v);
+                    if (!md.ip.empty()) std::fprintf(f, " ip");
+                    for (double v : md.ip) std::fprintf(f, " %.6g", v);
+                    std::fprintf(f, " h");
+                    for (double v : md.h) std::fprintf(f, " %.6g", v);
+                    std::fprintf(f, "\n");
                 }
             }
             if (c->outlier_point > 0) std::fprintf(f, "mask %d %d\n", c->outlier_point, c->outlier_component);

@@ -82,6 +82,13 @@ struct CoilQuadrature {
     bool converged = false;
 };
 
+// The standard library's Bessel functions J0 and J1, the coils' integrals'
+// own unless a caller gives others.
+struct StdBessel {
+    static double j0(double x) { return std::cyl_bessel_j(0.0, x); }
+    static double j1(double x) { return std::cyl_bessel_j(1.0, x); }
+};
+
 // The integrand's earth term P(lambda) = lambda^2 RF(lambda) - i kappa1 / 4
 // (kappa = omega mu0 sigma, kappa1 that of the top layer), in a form that
 // keeps its digits at large lambda, where RF tends to i kappa1 / (4 lambda^2)
@@ -133,8 +140,9 @@ inline dc earth_term(const Earth& e, double lam, double w) {
 // is smooth (KAPPAMAX, the largest kappa, sets them), by repeated averaging of
 // the partial sums at the half periods, which removes the alternating tail
 // (Longman's method), until two averages agree to TOL (or to 1e-11 of the
-// moduli summed). A height of 0 or less is the ground.
-template <typename EARTHTERM>
+// moduli summed). A height of 0 or less is the ground. J gives the Bessel
+// functions (J::j0, J::j1).
+template <typename J = StdBessel, typename EARTHTERM>
 dc coil_ratio_of(EARTHTERM P, double kappa1, double kappamax, Coils c, double r, double h, double tol = 1e-11,
                  CoilQuadrature* how = nullptr) {
     static const Gauss g(12);
@@ -147,11 +155,11 @@ dc coil_ratio_of(EARTHTERM P, double kappa1, double kappamax, Coils c, double r,
         const double e = std::exp(-a * lam), x = lam * r;
         switch (c) {
             case Coils::HORIZONTAL_COPLANAR:
-                return r * r * r * p * e * std::cyl_bessel_j(0.0, x);
+                return r * r * r * p * e * J::j0(x);
             case Coils::VERTICAL_COPLANAR:
-                return r * r * p * e * std::cyl_bessel_j(1.0, x) / lam;
+                return r * r * p * e * J::j1(x) / lam;
             default:
-                return -0.5 * r * r * r * p * e * (std::cyl_bessel_j(0.0, x) - std::cyl_bessel_j(1.0, x) / x);
+                return -0.5 * r * r * r * p * e * (J::j0(x) - J::j1(x) / x);
         }
     };
     // A rule's value and the sum of its terms' magnitudes (the rounding scale).
