@@ -6,13 +6,14 @@
 // one run each.
 //
 //   build/bench/convergence_table [--check] [--jobs N] [--filter REGEX] [--ci] [--native] [--threads N]
-//                                 [--data DIR]
+//                                 [--data DIR] [--no-built]
 //
 // --check     holds every row to the rules and the known failures
 //             (tests/model/convergence_known_failures.h) and ends with
 //             status 1 when a row breaks a rule the list does not hold,
 //             keeps one it holds, or did not run (tools/test.sh runs it so
-//             on every case)
+//             on every case); it leaves out the built start's column, which
+//             no rule reads (--no-built does only that)
 // --jobs N    runs the cases in N processes of the program, each taking the
 //             next case when done with the last (each runs its forward
 //             routines on one thread; rows come out in the table's order)
@@ -349,7 +350,13 @@ int main(int argc, char** argv) {
             a.ci = true;
             passed.push_back(arg);
         } else if (arg == "--check") {
+            // The built start's column is held to no rule: the check leaves
+            // it out, a tenth of the table's time.
             a.check = true;
+            a.options.built = false;
+            passed.push_back("--no-built");
+        } else if (arg == "--no-built") {
+            a.options.built = false;
         } else if (arg == "--native") {
             a.options.native = true;
             passed.push_back(arg);

@@ -54,6 +54,11 @@ void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& M
 // where they miss them systematically. 0 with too few compared values.
 real RESIDUALRUNS(const SOUNDING& S);
 
+// Whether S's synthetics may miss its readings in a pattern rather than by
+// their noise: the runs score (RESIDUALRUNS) is below SYSTEMATICRUNS, or the
+// compared values are too few (under twenty) for the score to tell.
+bool MAYBESYSTEMATIC(const SOUNDING& S);
+
 // M's resistivities and interfaces (M keeps its layer count, property count
 // and depth mode) from the smooth model SM: the NLAYER-layer model whose log
 // resistivities lie nearest SM's, its interfaces at SM's, each smooth layer

@@ -59,6 +59,7 @@
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
 #include "model/layered_estimate.h"
+#include "model/layered_series.h"
 #include "model/maxmin_forward.h"
 #include "model/model_hooks.h"
 #include "model/mt_forward.h"
@@ -122,6 +123,7 @@ inline void COUNTED_TEM(SOUNDING& S) {
 struct Options {
     bool native = false;  // the program's own forward routines; no counts
     std::string data;     // the folder of the readings (tests/data/convergence)
+    bool built = true;    // the column of the table's built start, which no rule reads
 };
 
 // The forward routine of a kind: the program's, or its counted stand-in.
@@ -717,7 +719,7 @@ inline void click_to_end(const Options& o, const SOUNDING& S, FWDROUTINE fwd, Se
             GNFRAME2 df{}, mf{};
             integer counter = 0, status = 0;
             logical IERR = false;
-            MORE_ITER(X, fwd, df, mf, ITERSTOP_DEFAULT, counter, status, 3, IERR);
+            MULTIPLE_ITER(X, fwd, df, mf, ITERSTOP_DEFAULT, counter, status, 3, IERR, nullptr);
             c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             c.runs = o.native ? -1 : long(RUNS);
             if (status != 0 || IERR) {
@@ -788,7 +790,9 @@ inline bool smooth_ip_passes(SOUNDING& SM, FWDROUTINE fwd, integer& status, logi
     for (integer j = 1; j <= NL; ++j) M.LFIX(j) = false;
     if (!second) return false;
     SM.LSYNTH = false;
-    return pass(ITERSTOP_DEFAULT);
+    integer counter = 0;
+    ITER_TO_END(SM, fwd, df, mf, ITERSTOP_DEFAULT, counter, status, 5, IERR);
+    return !IERR && status == 0;
 }
 
 // Estimate Smooth Model as the shell runs it: the smooth start (Occam's
@@ -820,7 +824,7 @@ inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE f
             integer counter = 0;
             const auto series = [&]() -> integer {
                 integer again = 0;
-                MORE_ITER(SM, fwd, df, mf, ITERSTOP_DEFAULT, counter, again, 5, IERR);
+                ITER_TO_END(SM, fwd, df, mf, ITERSTOP_DEFAULT, counter, again, 5, IERR);
                 return IERR ? ISTAT_CANCELLED : again;
             };
             status = series();
@@ -939,7 +943,7 @@ inline Row run_case(const Case& c, const Options& o) {
         row.truelayers = integer(e.rho.size());
         // The true earth through the program's forward routine, on the
         // readings without noise and on the same readings with it.
-        const FWDROUTINE own = forward_of(kind, ip, Options{true, o.data});
+        const FWDROUTINE own = forward_of(kind, ip, Options{true, o.data, true});
         fresh_state(o);
         SOUNDING T = fresh(S);
         own(T);
@@ -977,7 +981,7 @@ inline Row run_case(const Case& c, const Options& o) {
         set_typed(*cfg, P, t);
     }
     click_to_end(o, P, fwd, row.typed);
-    if (cfg) {
+    if (cfg && o.built) {
         SOUNDING B = fresh(S);
         built_start(*cfg, B, row.truelayers);
         click_to_end(o, B, fwd, row.plain);
