@@ -267,7 +267,9 @@ integer QUIETSMOOTH(const SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, SOUN
 }
 
 void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
-                   integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH) {
+                   integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH,
+                   SMOOTHCHECK* CHECK) {
+    if (CHECK) CHECK->USED = false;
     ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
     if (LINTR || ISTAT != 0 || !S.LSYNTH || FITWITHIN(S, STOP) || !free_layered_model(S)) return;
     if (!MAYBESYSTEMATIC(S)) return;
@@ -276,7 +278,10 @@ void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& M
     // without showing it (its messages are the command's own business).
     SOUNDING made;
     const SOUNDING* smooth = SMOOTH;
-    if (!current_smooth(S, smooth)) {
+    if (!current_smooth(S, smooth) && CHECK && CHECK->SM.LSYNTH) {
+        smooth = &CHECK->SM;
+        CHECK->USED = true;
+    } else if (!current_smooth(S, smooth)) {
         InversionWork W;
         integer status = 0;
         {
@@ -289,6 +294,10 @@ void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& M
         }
         if (status != 0) return;
         smooth = &made;
+        if (CHECK) {
+            CHECK->SM = made;
+            CHECK->USED = true;
+        }
     }
     if (!(STOPFIT(S) > STUCKFACTOR * STOPFIT(*smooth) + STUCKMARGIN)) return;
 
@@ -302,7 +311,7 @@ void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& M
     bool better = false;
     for (const bool resolved : {true, false}) {
         COPYRESULTS(S, kept);
-        if (!SMOOTHLAYERS(*smooth, S.M, resolved)) return;
+        if (!SMOOTHLAYERS(*smooth, S.M, resolved)) break;
         S.LSYNTH = false;
         ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
         if (LINTR || ISTAT != 0) return;

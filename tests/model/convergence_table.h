@@ -699,10 +699,22 @@ struct Series {
     }
 };
 
+// The smooth model Estimate Smooth Model made of a case's readings, which a
+// click of Multiple Iterations that compares a stuck fit with a smooth model
+// would make again (the same to the bit), and what making it cost: a click
+// that uses it is charged that cost, as the user who clicks pays it.
+struct SharedSmooth {
+    SMOOTHCHECK check;
+    long runs = -1;
+    double seconds = 0;
+};
+
 // Clicks Multiple Iterations on S's model to the end (Series), into R. The
 // clicks are one stretch of the user's work: the program's state is fresh
-// before the first and left as each click leaves it for the next.
-inline void click_to_end(const Options& o, const SOUNDING& S, FWDROUTINE fwd, Series& R) {
+// before the first and left as each click leaves it for the next. SHARED,
+// where given, is the smooth model a click compares a stuck fit with.
+inline void click_to_end(const Options& o, const SOUNDING& S, FWDROUTINE fwd, Series& R,
+                         SharedSmooth* SHARED = nullptr) {
     R.ran = true;
     fresh_state(o);
     SOUNDING X = fresh(S);
@@ -719,9 +731,14 @@ inline void click_to_end(const Options& o, const SOUNDING& S, FWDROUTINE fwd, Se
             GNFRAME2 df{}, mf{};
             integer counter = 0, status = 0;
             logical IERR = false;
-            MULTIPLE_ITER(X, fwd, df, mf, ITERSTOP_DEFAULT, counter, status, 3, IERR, nullptr);
+            MULTIPLE_ITER(X, fwd, df, mf, ITERSTOP_DEFAULT, counter, status, 3, IERR, nullptr,
+                          SHARED ? &SHARED->check : nullptr);
             c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             c.runs = o.native ? -1 : long(RUNS);
+            if (SHARED && SHARED->check.USED) {
+                c.seconds += SHARED->seconds;
+                if (c.runs >= 0) c.runs += SHARED->runs;
+            }
             if (status != 0 || IERR) {
                 c.note = "click " + std::to_string(k) + ": status " + std::to_string(status);
                 R.clicks.push_back(c);
@@ -744,12 +761,12 @@ inline void click_to_end(const Options& o, const SOUNDING& S, FWDROUTINE fwd, Se
 }
 
 // The route from Estimate Layered Model: the estimate, then the clicks.
-inline Series from_estimate(const Options& o, const SOUNDING& S, FWDROUTINE fwd) {
+inline Series from_estimate(const Options& o, const SOUNDING& S, FWDROUTINE fwd, SharedSmooth* SHARED) {
     Series R;
     R.ran = true;
     SOUNDING E;
     R.estimate = estimate_layered(o, S, fwd, E);
-    if (R.estimate.ok) click_to_end(o, E, fwd, R);
+    if (R.estimate.ok) click_to_end(o, E, fwd, R, SHARED);
     return R;
 }
 
@@ -799,7 +816,9 @@ inline bool smooth_ip_passes(SOUNDING& SM, FWDROUTINE fwd, integer& status, logi
 // roughness on, as the program starts), then a series to the program's
 // stop record and, for a transient that changes sign, the further uniform
 // starts; the IP passes for resistivity data with IP.
-inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE fwd, bool ip) {
+// KEEP, where given, receives the smooth model.
+inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE fwd, bool ip,
+                               SOUNDING* KEEP = nullptr) {
     return command(o, [&](Command& c) {
         SOUNDING X = fresh(S);
         SOUNDING SM;
@@ -837,6 +856,7 @@ inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE f
         c.fit = SM.RMSPCT;
         layer_range(SM, c);
         c.bits = result_bits(SM);
+        if (KEEP) *KEEP = SM;
         return true;
     });
 }
@@ -972,7 +992,19 @@ inline Row run_case(const Case& c, const Options& o) {
     const bool dc = !cfg || kind == Kind::SCHLUMBERGER || kind == Kind::WENNER ||
                     kind == Kind::DIPOLEDIPOLE || kind == Kind::POLEDIPOLE || kind == Kind::SCHLUMBERGERIP;
 
-    if (dc) row.elm = from_estimate(o, S, fwd);
+    // Estimate Smooth Model first: its model is the one a stuck click of
+    // the layered routes would make for its check (resistivity with IP has
+    // none), so it is made once for them all and charged to each click that
+    // uses it.
+    SharedSmooth shared;
+    row.smooth = estimate_smooth(o, S, fwd, ip, ip ? nullptr : &shared.check.SM);
+    SharedSmooth* smooth = nullptr;
+    if (row.smooth.ok && shared.check.SM.LSYNTH) {
+        shared.runs = row.smooth.runs;
+        shared.seconds = row.smooth.seconds;
+        smooth = &shared;
+    }
+    if (dc) row.elm = from_estimate(o, S, fwd, smooth);
     // The typed start; Default Data starts from its own model.
     SOUNDING P = fresh(S);
     if (cfg) {
@@ -980,13 +1012,12 @@ inline Row run_case(const Case& c, const Options& o) {
         row.typedlayers = integer(t.rho.size());
         set_typed(*cfg, P, t);
     }
-    click_to_end(o, P, fwd, row.typed);
+    click_to_end(o, P, fwd, row.typed, smooth);
     if (cfg && o.built) {
         SOUNDING B = fresh(S);
         built_start(*cfg, B, row.truelayers);
-        click_to_end(o, B, fwd, row.plain);
+        click_to_end(o, B, fwd, row.plain, smooth);
     }
-    row.smooth = estimate_smooth(o, S, fwd, ip);
     return row;
 }
 

@@ -122,6 +122,33 @@ TEST(ConvergenceTableCases, EveryKnownFailureAndSubsetCaseIsInTheTable) {
     for (const std::string& key : convtab::ci_subset()) EXPECT_TRUE(keys.count(key)) << key;
 }
 
+// The table makes a case's smooth model once, by Estimate Smooth Model, and
+// gives it to every click of Multiple Iterations that checks a stuck fit:
+// only right while the check would make the same model to the bit.
+TEST(ConvergenceTableCases, TheCheckOfAStuckFitMakesTheModelEstimateSmoothModelMakes) {
+    convtab::Options o;
+    o.data = std::string(QV_TEST_DATA) + "/convergence";
+    for (const char* key : {"schlumberger|100/10/500 h5/20|1", "em-conductivity|5/50/1 h2/6|5",
+                            "maxmin-hcp-150|1000/30/3000 h40/20|1", "mt|100/10/1000 h500/2000|1",
+                            "tem-central-100|100/10/300 h20/40|1"}) {
+        const convtab::Case c = case_of(key);
+        ASSERT_NE(c.config, nullptr) << key;
+        const convcases::Config& cfg = *c.config;
+        const convtab::Readings& r = convtab::readings_of(o.data, cfg.data);
+        ASSERT_TRUE(r.count(c.earthname)) << key;
+        const qv::SOUNDING S = convtab::build(cfg, cfg.earths[c.earth], r.at(c.earthname), c.draw);
+        const qv::FWDROUTINE fwd = convtab::forward_of(cfg.kind, false, o);
+        const convtab::Command smooth = convtab::estimate_smooth(o, S, fwd, false);
+        ASSERT_TRUE(smooth.ok) << key;
+        convtab::fresh_state(o);
+        qv::SOUNDING made;
+        qv::InversionWork W;
+        ASSERT_EQ(qv::QUIETSMOOTH(S, fwd, qv::ITERSTOP_DEFAULT, made, W), 0) << key;
+        EXPECT_EQ(convtab::result_bits(made), smooth.bits) << key;
+        qvtest::reset_program_state();
+    }
+}
+
 namespace {
 
 // A route whose clicks ended at FITS (the first the route's fit), their
