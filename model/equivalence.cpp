@@ -275,6 +275,22 @@ private:
 // The outcome of a re-fit.
 enum class REFIT { UNDER, OVER, STOPPED };
 
+// The record of the recursions a re-fit's runs keep for its next iteration,
+// let go however the re-fit ends.
+class KEPTRECORD {
+public:
+    explicit KEPTRECORD(InversionWork& W) : W_(W) {}
+    ~KEPTRECORD() {
+        W_.NEXTRECORD = FWDREUSEREC();
+        W_.NEXTPAR.deallocate();
+    }
+    KEPTRECORD(const KEPTRECORD&) = delete;
+    KEPTRECORD& operator=(const KEPTRECORD&) = delete;
+
+private:
+    InversionWork& W_;
+};
+
 // The range of every parameter, interface depth and the deepest depth over
 // the models a walk accepted, merged into the sounding's bounds once its
 // search is recorded (an interrupted search leaves the bounds alone).
@@ -436,20 +452,33 @@ REFIT WALK::refit(Array1<real>& PAR, real& E) {
     R_.M.PAR = PAR;
     R_.M.LFIX(I_) = true;
     R_.LSYNTH = false;
-    FWD_(R_);
+    // As in a series, the run of the start keeps its recursions for the
+    // first iteration's derivative runs and each iteration's last run those
+    // of the next, and an iteration begins from the run before it: an
+    // iteration called alone ran its start model twice more (once for its
+    // fit, once for the record). The kind of misfit the first run wrote is
+    // the analysis's only once an iteration reads it.
+    const logical weighted = W_.LWGTRUN;
+    const KEPTRECORD kept(W_);
+    double seconds = iteration::run_keeping(R_, FWD_, W_);
     if (interrupted(W_)) return REFIT::STOPPED;
     E = R_.LSYNTH ? R_.RMSPCT : 1e30f;
-    if (E < TARGET_) return REFIT::UNDER;
-    if (OTHERS_ == 0 || !R_.LSYNTH) return REFIT::OVER;
+    if (E < TARGET_ || OTHERS_ == 0 || !R_.LSYNTH) {
+        W_.LWGTRUN = weighted;
+        return E < TARGET_ ? REFIT::UNDER : REFIT::OVER;
+    }
     real before = E;
     for (integer it = 1; it <= REFITITERS; ++it) {
-        integer imode = 0, istat = 0;
+        integer istat = 0;
+        real promised = 1;
+        // The last iteration keeps no record: none follows it.
+        const bool keep = it < REFITITERS;
         if (W_.STOP) {
             // A worker's iteration touches no progress display.
-            ONE_ITER(R_, FWD_, imode, istat, W_);
+            iteration::one_iteration(R_, FWD_, istat, true, seconds, promised, keep, W_);
         } else {
             const QUIETITERATION quiet;
-            ONE_ITER(R_, FWD_, imode, istat, W_);
+            iteration::one_iteration(R_, FWD_, istat, true, seconds, promised, keep, W_);
         }
         ITERATED_ = true;
         if (interrupted(W_)) return REFIT::STOPPED;
