@@ -71,6 +71,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
         forget_record();
         return;
     }
+    decide_rules(S, INVWORK);
     // In a command the user watches, a fit whose curves are not drawn with
     // it says so: the plots still show an earlier model's.
     auto show_error = [&](bool DRAWN) {
@@ -128,6 +129,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT,
     STOPREC stop = STOP;
     CHECKSTOP(stop);
     double runseconds = run_keeping(S, FWD, W);
+    decide_rules(S, W);
     // No redraw comes between two iterations here: each ends with the run of
     // its model, which the next one begins from.
     for (integer it = 1; S.LSYNTH && it <= stop.MAXITER; ++it) {
