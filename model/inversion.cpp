@@ -81,9 +81,13 @@ bool worth_a_record(FWDROUTINE FWD, std::size_t NFREE) {
 
 }  // namespace
 
-double iteration::run_keeping(SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
+void iteration::forget_record(InversionWork& W) {
     W.NEXTRECORD = FWDREUSEREC();
     W.NEXTPAR.deallocate();
+}
+
+double iteration::run_keeping(SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
+    forget_record(W);
     if (!worth_a_record(FWD, free_parameters(S.M).size())) {
         RUNFWD(S, FWD, W);
         return -1;

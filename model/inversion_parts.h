@@ -24,6 +24,9 @@ bool interrupted(const InversionWork& W);
 // run that makes the record. Gives the run's time in seconds when it kept a
 // record, else -1.
 double run_keeping(SOUNDING& S, FWDROUTINE FWD, InversionWork& W);
+// Drops the record a run kept for the next iteration (run_keeping), which no
+// iteration will now use.
+void forget_record(InversionWork& W);
 
 // The rules of the iterations of S in W (INVERSIONRULES) into W.RULES, once
 // per command or series: S holds a run of its model under the forward
