@@ -15,7 +15,6 @@
 #include "model/resolution.h"
 #include "model/run_split.h"
 #include "model/side_by_side.h"
-#include "model/tem_forward.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
@@ -128,10 +127,6 @@ integer allocate_work(integer NPTS, integer NCOMP, integer NPAR, bool LINEAR, In
     if (st != 0) release_work(W);
     return st;
 }
-
-}  // namespace
-
-namespace {
 
 // The log ratio of two MT phases, each raised by 45 degrees.
 real phase_ratio(real a, real b) { return std::log10((std::fabs(a) + 45.0f) / (std::fabs(b) + 45.0f)); }
