@@ -467,6 +467,8 @@ REFIT WALK::refit(Array1<real>& PAR, real& E) {
         W_.LWGTRUN = weighted;
         return E < TARGET_ ? REFIT::UNDER : REFIT::OVER;
     }
+    // The iterations' rules, decided on that run as a series decides them.
+    iteration::decide_rules(R_, W_);
     real before = E;
     for (integer it = 1; it <= REFITITERS; ++it) {
         integer istat = 0;

@@ -29,7 +29,7 @@ SOUNDING kind_sounding(const std::string& NAME, FWDROUTINE& FWD) {
         const convtab::Readings& r = convtab::readings_of(o.data, c.data);
         const auto it = r.find(convcases::earth_name(e));
         if (it == r.end()) break;
-        SOUNDING S = convtab::build(c, e, it->second);
+        SOUNDING S = convtab::build(c, e, it->second, 0);
         FWD = convtab::forward_of(c.kind, c.kind == convcases::Kind::SCHLUMBERGERIP, o);
         FWD(S);
         return S;
