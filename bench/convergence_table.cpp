@@ -42,8 +42,6 @@
 #include <string>
 #include <vector>
 
-#include "kit/kit_app.h"
-#include "kit/kit_test.h"
 #include "model/side_by_side.h"
 
 extern char** environ;
@@ -51,8 +49,6 @@ extern char** environ;
 namespace {
 
 using namespace convtab;
-
-void kit_failure(const std::string& what) { std::cerr << "kit: " << what << "\n"; }
 
 struct Args {
     Options options;
@@ -324,9 +320,6 @@ int main(int argc, char** argv) {
         }
         if (failed) std::printf("%d of the processes failed\n", failed);
     } else {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        kit::test::enable(kit_failure);
-        kit::KitInit("");
         std::vector<std::size_t> mine;
         for (std::size_t n = 0; n < chosen_cases.size(); ++n)
             if (!child || int(n % std::size_t(a.shards)) == a.shard) mine.push_back(chosen_cases[n]);
@@ -340,7 +333,6 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             csv.push_back(csv_row(r));
         }
-        kit::KitShutdown();
         if (child) return 0;
     }
     summary(csv);
