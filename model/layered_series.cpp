@@ -28,14 +28,29 @@ constexpr real STUCKFACTOR = 1.2f, STUCKMARGIN = 0.1f;
 // The most further series one command runs after its first.
 constexpr integer MAXFURTHER = 8;
 
+// Below this many compared values the runs test cannot tell a pattern from
+// chance (seven readings of two components: an EM conductivity model stuck
+// at 30 % where the readings allow 2 % scored -0.7), and the models of so
+// few readings cost little: a fit of them is taken for one that may miss
+// in a pattern whatever the score.
+constexpr integer FEWVALUES = 20;
+
+// RESIDUALRUNS's score Z over the VALUES compared values.
+struct RunsScore {
+    real z = 0;
+    integer values = 0;
+};
+RunsScore runs_score(const SOUNDING& S);
+
 // The misfit of S as the series compares it, in W.
 real misfit_in(const SOUNDING& S, const InversionWork& W) { return MISFIT(S, W); }
 
-// W's iterations try longer steps for as long as one of these lives.
+// W's iterations try longer steps (LONGER) or not for as long as one of
+// these lives.
 struct LONGERSTEPS {
     InversionWork& W;
     const bool was;
-    explicit LONGERSTEPS(InversionWork& w) : W(w), was(w.LONGER) { W.LONGER = true; }
+    LONGERSTEPS(InversionWork& w, bool longer) : W(w), was(w.LONGER) { W.LONGER = longer; }
     ~LONGERSTEPS() { W.LONGER = was; }
     LONGERSTEPS(const LONGERSTEPS&) = delete;
     LONGERSTEPS& operator=(const LONGERSTEPS&) = delete;
@@ -44,19 +59,30 @@ struct LONGERSTEPS {
 // Further series on S after the first, run by SERIES (false: interrupted or
 // ended with a status), while each gains more than SERIESGAIN; one that gains
 // less is taken back, and SHOWN told that S holds the earlier fit again. A
-// fit within the stop level goes on too: the level ends one series (a fit of
-// 0.6 % where the readings allow 0.25 % is within a level of 1 %), not the
-// command.
+// further series tries longer steps first and, where they gain too little,
+// the plain steps of the series a second command would run: from a poor fit
+// either can be the one that gains (an EM conductivity model stuck at 30 %
+// after its first series came down to 2 % in the plain steps of a second
+// command, not in longer ones). A fit within the stop level goes on too: the
+// level ends one series (a fit of 0.6 % where the readings allow 0.25 % is
+// within a level of 1 %), not the command.
 template <typename RUN, typename SHOW>
 bool further_series(SOUNDING& S, InversionWork& W, RUN SERIES, SHOW SHOWN) {
-    const LONGERSTEPS longer(W);
     for (integer k = 0; k < MAXFURTHER; ++k) {
         if (!S.LSYNTH) return true;
         const real before = misfit_in(S, W);
         const SOUNDING kept = S;
-        if (!SERIES()) return false;
-        if (!(misfit_in(S, W) < SERIESGAIN * before)) {
+        bool gained = false;
+        for (const bool longer : {true, false}) {
+            {
+                const LONGERSTEPS steps(W, longer);
+                if (!SERIES()) return false;
+            }
+            gained = S.LSYNTH && misfit_in(S, W) < SERIESGAIN * before;
+            if (gained) break;
             COPYRESULTS(S, kept);
+        }
+        if (!gained) {
             SHOWN();
             return true;
         }
@@ -107,8 +133,10 @@ void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTA
         [] {});
 }
 
-real RESIDUALRUNS(const SOUNDING& S) {
-    double runs = 0, expected = 0, variance = 0;
+namespace {
+
+RunsScore runs_score(const SOUNDING& S) {
+    double runs = 0, expected = 0, variance = 0, values = 0;
     const bool plain = LISMAXMIN(S.STYPE);
     for (integer j = 1; j <= S.NCOMP; ++j) {
         const bool magnitudes = !plain && (S.LOGDAT(j) || (j == 2 && LISMT(S.STYPE)));
@@ -125,6 +153,7 @@ real RESIDUALRUNS(const SOUNDING& S) {
             last = sign;
         }
         const double n = pos + neg;
+        values += n;
         if (n < 2 || pos < 1 || neg < 1) {
             // All of one sign: one run where chance gives about n / 2.
             if (n >= 2) {
@@ -138,8 +167,17 @@ real RESIDUALRUNS(const SOUNDING& S) {
         expected += 1 + 2 * pos * neg / n;
         variance += 2 * pos * neg * (2 * pos * neg - n) / (n * n * (n - 1));
     }
-    if (!(variance > 0)) return 0;
-    return real((runs - expected) / std::sqrt(variance));
+    if (!(variance > 0)) return {0, integer(values)};
+    return {real((runs - expected) / std::sqrt(variance)), integer(values)};
+}
+
+}  // namespace
+
+real RESIDUALRUNS(const SOUNDING& S) { return runs_score(S).z; }
+
+bool MAYBESYSTEMATIC(const SOUNDING& S) {
+    const RunsScore runs = runs_score(S);
+    return runs.z < SYSTEMATICRUNS || runs.values < FEWVALUES;
 }
 
 bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M, bool RESOLVED) {
@@ -229,16 +267,21 @@ integer QUIETSMOOTH(const SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, SOUN
 }
 
 void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
-                   integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH) {
+                   integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH,
+                   SMOOTHCHECK* CHECK) {
+    if (CHECK) CHECK->USED = false;
     ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
     if (LINTR || ISTAT != 0 || !S.LSYNTH || FITWITHIN(S, STOP) || !free_layered_model(S)) return;
-    if (!(RESIDUALRUNS(S) < SYSTEMATICRUNS)) return;
+    if (!MAYBESYSTEMATIC(S)) return;
 
     // The smooth model of these readings: the user's, or one made here
     // without showing it (its messages are the command's own business).
     SOUNDING made;
     const SOUNDING* smooth = SMOOTH;
-    if (!current_smooth(S, smooth)) {
+    if (!current_smooth(S, smooth) && CHECK && CHECK->SM.LSYNTH) {
+        smooth = &CHECK->SM;
+        CHECK->USED = true;
+    } else if (!current_smooth(S, smooth)) {
         InversionWork W;
         integer status = 0;
         {
@@ -251,6 +294,10 @@ void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& M
         }
         if (status != 0) return;
         smooth = &made;
+        if (CHECK) {
+            CHECK->SM = made;
+            CHECK->USED = true;
+        }
     }
     if (!(STOPFIT(S) > STUCKFACTOR * STOPFIT(*smooth) + STUCKMARGIN)) return;
 
@@ -264,7 +311,7 @@ void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& M
     bool better = false;
     for (const bool resolved : {true, false}) {
         COPYRESULTS(S, kept);
-        if (!SMOOTHLAYERS(*smooth, S.M, resolved)) return;
+        if (!SMOOTHLAYERS(*smooth, S.M, resolved)) break;
         S.LSYNTH = false;
         ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
         if (LINTR || ISTAT != 0) return;

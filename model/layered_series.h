@@ -35,17 +35,28 @@ void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MOD
 // The same without a window, in the work record W (as MORE_ITER's worker form).
 void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W);
 
+// The smooth model a Multiple Iterations command compares a stuck layered fit
+// with, kept by a caller that runs the command again on the same readings:
+// SM, where it holds one (LSYNTH), serves in place of one made for the
+// purpose, and one made is left there. It must be of S's readings as
+// QUIETSMOOTH (or Estimate Smooth Model, which makes the same) makes it.
+struct SMOOTHCHECK {
+    SOUNDING SM;
+    bool USED = false;  // whether the last command compared its fit with SM
+};
+
 // Multiple Iterations of S's layered model: ITER_TO_END, and where the model
 // it ends at misses the readings in a pattern (long runs of residuals of one
 // sign, RESIDUALRUNS) by far more than a smooth model of the same readings
 // does, the same series once more from the layered form of that smooth model
 // (SMOOTHLAYERS), kept when it fits better by more than SERIESGAIN. SMOOTH is
 // the smooth model the user has of these readings (null or not current: one
-// is made for the purpose, without a window, and dropped). A model with a
-// fixed parameter, or with IP, is left where its series ends. Arguments
-// otherwise as MORE_ITER's.
+// is made for the purpose, without a window, and dropped, or kept in CHECK
+// where one is given). A model with a fixed parameter, or with IP, is left
+// where its series ends. Arguments otherwise as MORE_ITER's.
 void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
-                   integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH);
+                   integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH,
+                   SMOOTHCHECK* CHECK = nullptr);
 
 // How far the signs of S's residuals (reading minus synthetic, of the
 // magnitudes where a component is compared by its logarithm) run together,
@@ -53,6 +64,11 @@ void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& M
 // where the synthetics miss the readings by their noise, strongly negative
 // where they miss them systematically. 0 with too few compared values.
 real RESIDUALRUNS(const SOUNDING& S);
+
+// Whether S's synthetics may miss its readings in a pattern rather than by
+// their noise: the runs score (RESIDUALRUNS) is below SYSTEMATICRUNS, or the
+// compared values are too few (under twenty) for the score to tell.
+bool MAYBESYSTEMATIC(const SOUNDING& S);
 
 // M's resistivities and interfaces (M keeps its layer count, property count
 // and depth mode) from the smooth model SM: the NLAYER-layer model whose log

@@ -34,6 +34,10 @@ constexpr integer SBLAYERS = 4;
 constexpr integer SBERROR = 5;
 // Start values of the half-space pre-fit: 10^0 .. 10^5 ohm-m.
 constexpr integer NPREFIT = 6;
+
+// The resistivity (ohm-m) beyond which a pre-fit's half-space has run off
+// rather than found the readings' level: no rock is so resistive.
+constexpr real PREFITRUNOFF = 1.0e6f;
 constexpr double MU0 = 4e-7 * 3.141592653589793;
 // Bostick's depth of an MT reading is BOSTICK sqrt(rho_a / f) meters,
 // sqrt(1 / (2 pi mu0)).
@@ -93,6 +97,7 @@ void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRA
     SMOOTHSTATE.LINTR = false;
     if (!FWD) return;
     real BEST = 1.0e20f;
+    bool have = false, bestrunoff = false;
     for (integer k = 0; k < NPREFIT; ++k) {
         M.PAR(1) = std::pow(10.0f, real(k));
         SM.LSYNTH = false;
@@ -103,7 +108,18 @@ void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRA
             MORE_ITER(SM, FWD, DATAFRAME, MODELFRAME, STOP, SMOOTHSTATE.IMODE, ISTAT, SBERROR, SMOOTHSTATE.LINTR);
         }
         if (SMOOTHSTATE.LINTR) break;
-        if (SM.RMSPCT < BEST) {
+        // A half-space run off beyond any rock's resistivity induces next to
+        // nothing: its fit is that of no response at all, which can beat
+        // every half-space that responds (MaxMin readings of a conductor
+        // between resistive layers: 16.4 % against 16.9 % at 461 ohm-m), and
+        // a smooth model started there has no sensitivity to leave it. It is
+        // kept only where no start ends within rock's range.
+        const bool runoff = !(M.PAR(1) <= PREFITRUNOFF);
+        const bool better =
+            !have ? SM.RMSPCT < BEST : runoff == bestrunoff ? SM.RMSPCT < BEST : !runoff;
+        if (better) {
+            have = true;
+            bestrunoff = runoff;
             BEST = SM.RMSPCT;
             R = M.PAR(1);
             // A half-space within the stop level needs no other start.
@@ -187,7 +203,7 @@ void take_series(integer STATUS, const SOUNDING& SM, SOUNDING& BEST) {
 
 // The further starts of an EM conductivity smooth model, in turn (its runs
 // are short): where the series from the mean conductivity ends outside the
-// stop level with residuals that run in a pattern, the series again from
+// stop level with residuals that may run in a pattern, the series again from
 // twice, four times and half that conductivity, a start kept where it fits
 // better by more than SERIESGAIN. A conductive basement under a resistive
 // layer, read at induction numbers where the readings are far from linear
@@ -199,7 +215,7 @@ bool conductivity_starts(SOUNDING& SM, const STOPREC& STOP, const std::function<
                          const SmoothStartState& SMOOTHSTATE) {
     const integer NL = SM.M.NLAYER;
     if (!SM.LSYNTH || NL < 2 || NL != SMOOTHSTATE.NSTART || !(SMOOTHSTATE.RHOSTART > 0) || FITWITHIN(SM, STOP) ||
-        !(RESIDUALRUNS(SM) < SYSTEMATICRUNS))
+        !MAYBESYSTEMATIC(SM))
         return true;
     constexpr real TIMES[] = {2, 4, 0.5f};
     SOUNDING best = SM;

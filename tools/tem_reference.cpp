@@ -54,6 +54,7 @@
 #include <vector>
 
 #include "gauss_legendre.h"
+#include "../tests/model/bessel_reference.h"
 
 namespace {
 
@@ -335,6 +336,447 @@ std::vector<ld> reference(const Loop& L, const Earth& e, const std::vector<ld>& 
     return out;
 }
 
+// ---------------------------------------------------------------- a second method
+
+// The same transients by other means throughout, to check the first against:
+//
+// - Loops as the plain area integral of their dipoles in polar coordinates
+//   about the receiver: a function of the distance rho weighed by the angle
+//   theta(rho) of the circle of radius rho about the receiver that lies
+//   inside the loop (worked out exactly from where the circle crosses the
+//   sides), so that the geometry factor of the wavenumber integral is
+//   lambda int J0(lambda rho) theta(rho) rho drho and the half-space part
+//   int dBz/dt_dipole(rho) theta(rho) rho drho. The coincident circle of
+//   radius a: pairs of its points at distance rho weighed by the overlap of
+//   two disks, lambda^2 int J0(lambda rho) rho ov(rho) drho.
+// - The layers' kernel from the reflection coefficients of the interfaces,
+//   R_j = (r_j + R_j+1 E_j+1) / (1 + r_j R_j+1 E_j+1), r_j = (u_j - u_j+1) /
+//   (u_j + u_j+1), E_j = e^(-2 u_j h_j), the surface admittance u1 (1 - R1 E1)
+//   / (1 + R1 E1).
+// - The coincident loop's half-space part in the Laplace domain, from the
+//   half-space kernel 1 / (lambda + u1) - 1 / (2 lambda) (its constant part
+//   at large s, an impulse at the turn-off, drops out of the inversion).
+// - The inverse Laplace transform by the Fourier-series method with Euler
+//   summation (Abate and Whitt's EULER: A = 28, 25 terms and 15 averaged).
+// - Wavenumbers in 24-point Gauss-Legendre panels of their own layout, J0 and
+//   J1 of tests/model/bessel_reference.h.
+
+// The angle of the circle of radius RHO about (CX, CY) inside the rectangle
+// X by Y about the origin.
+ld inside_angle(ld X, ld Y, ld cx, ld cy, ld rho) {
+    std::vector<ld> phi = {0};
+    auto add_x = [&](ld xe) {
+        const ld c = (xe - cx) / rho;
+        if (std::fabs(c) <= 1) {
+            const ld a = std::acos(c);
+            phi.push_back(a);
+            phi.push_back(2 * PI - a);
+        }
+    };
+    auto add_y = [&](ld ye) {
+        const ld c = (ye - cy) / rho;
+        if (std::fabs(c) <= 1) {
+            const ld a = std::asin(c);
+            phi.push_back(a < 0 ? a + 2 * PI : a);
+            phi.push_back(PI - a);
+        }
+    };
+    add_x(-X / 2), add_x(X / 2), add_y(-Y / 2), add_y(Y / 2);
+    phi.push_back(2 * PI);
+    std::sort(phi.begin(), phi.end());
+    ld in = 0;
+    for (std::size_t k = 0; k + 1 < phi.size(); ++k) {
+        const ld a = phi[k], b = phi[k + 1];
+        if (b - a <= 0) continue;
+        const ld m = (a + b) / 2, x = cx + rho * std::cos(m), y = cy + rho * std::sin(m);
+        if (std::fabs(x) < X / 2 && std::fabs(y) < Y / 2) in += b - a;
+    }
+    return in;
+}
+
+// The overlap of two disks of radius A at distance RHO.
+ld disk_overlap(ld a, ld rho) {
+    if (rho >= 2 * a) return 0;
+    return 2 * a * a * std::acos(rho / (2 * a)) - rho / 2 * std::sqrt(4 * a * a - rho * rho);
+}
+
+// The radial weight of LOOP: what a function of the distance is integrated
+// against (theta(rho) rho, or 2 pi rho ov(rho) for the coincident circle), on
+// panels that end where it has a kink (the distances to the sides and the
+// corners), each mapped by rho = (a + b) / 2 - (b - a) / 2 cos(pi w) so that
+// the square-root behaviour at its ends becomes smooth. NODES receives the
+// distances and the weights times the weight function; PANELS is how many
+// Gauss panels a unit of distance gets at least (1 / (panel width)).
+void radial_nodes(const Loop& L, ld per_metre, std::vector<ld>& rho, std::vector<ld>& wt) {
+    static const Gauss g(16);
+    std::vector<ld> cuts;
+    ld full = 0;  // the radius within which the circle lies whole inside
+    if (L.kind == Kind::Coincident) {
+        cuts = {0, 2 * L.a};
+    } else {
+        const ld xs[2] = {-L.X / 2 - L.cx, L.X / 2 - L.cx}, ys[2] = {-L.Y / 2 - L.cy, L.Y / 2 - L.cy};
+        const bool inside = std::fabs(L.cx) < L.X / 2 && std::fabs(L.cy) < L.Y / 2;
+        for (ld x : xs) cuts.push_back(std::fabs(x));
+        for (ld y : ys) cuts.push_back(std::fabs(y));
+        for (ld x : xs)
+            for (ld y : ys) cuts.push_back(std::hypot(x, y));
+        if (!inside) {
+            // The nearest point of the loop.
+            const ld dx = std::max(std::fabs(L.cx) - L.X / 2, 0.0L), dy = std::max(std::fabs(L.cy) - L.Y / 2, 0.0L);
+            cuts.push_back(std::hypot(dx, dy));
+        } else {
+            full = *std::min_element(cuts.begin(), cuts.begin() + 4);
+        }
+        cuts.push_back(0);
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    }
+    rho.clear();
+    wt.clear();
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const ld a = cuts[k], b = cuts[k + 1];
+        if (b - a < 1e-12L * b) continue;
+        if (b <= full) continue;  // inside the whole circle: in closed form by the caller
+        const int np = std::max(2, int(std::ceil((b - a) * per_metre)));
+        for (int p = 0; p < np; ++p) {
+            const ld lo = ld(p) / np, hi = ld(p + 1) / np, mid = (lo + hi) / 2, half = (hi - lo) / 2;
+            for (std::size_t q = 0; q < g.x.size(); ++q) {
+                const ld w = mid + half * g.x[q];
+                const ld r = (a + b) / 2 - (b - a) / 2 * std::cos(PI * w);
+                const ld dr = (b - a) / 2 * PI * std::sin(PI * w);
+                const ld weight = L.kind == Kind::Coincident ? 2 * PI * r * disk_overlap(L.a, r)
+                                                             : inside_angle(L.X, L.Y, L.cx, L.cy, r) * r;
+                if (weight == 0) continue;
+                rho.push_back(r);
+                wt.push_back(g.w[q] * half * dr * weight);
+            }
+        }
+    }
+}
+
+// The radius within which a circle about the receiver lies whole inside a
+// rectangle LOOP (0 outside it, and for the coincident circle).
+ld whole_radius(const Loop& L) {
+    if (L.kind == Kind::Coincident) return 0;
+    if (!(std::fabs(L.cx) < L.X / 2 && std::fabs(L.cy) < L.Y / 2)) return 0;
+    return std::min({L.X / 2 - L.cx, L.X / 2 + L.cx, L.Y / 2 - L.cy, L.Y / 2 + L.cy});
+}
+
+// 1 / (lambda + Y) - 1 / (lambda + u1) by the reflection coefficients.
+cld layer_difference_second(const Earth& e, ld lambda, cld s) {
+    const std::size_t n = e.rho.size();
+    if (n == 1) return 0;
+    std::vector<cld> u(n);
+    for (std::size_t j = 0; j < n; ++j) u[j] = std::sqrt(cld(lambda * lambda) + s * MU0 / e.rho[j]);
+    cld R = 0;  // reflection at the top of layer j + 1 seen from layer j
+    for (std::size_t j = n - 1; j-- > 0;) {
+        const cld r = (u[j] - u[j + 1]) / (u[j] + u[j + 1]);
+        const cld below = j + 1 < n - 1 ? R * std::exp(-2.0L * u[j + 1] * e.h[j + 1]) : cld(0);
+        R = (r + below) / (1.0L + r * below);
+    }
+    const cld RE = R * std::exp(-2.0L * u[0] * e.h[0]);
+    const cld Y = u[0] * (1.0L - RE) / (1.0L + RE);
+    return (u[0] * 2.0L * RE / (1.0L + RE)) / ((lambda + Y) * (lambda + u[0]));
+}
+
+// Abate and Whitt's EULER inversion of F (values at the nodes it asks for)
+// at time T.
+struct Euler {
+    static constexpr int N = 25, M = 15;
+    static constexpr ld A = 28;
+    std::vector<cld> s;
+    ld t;
+    explicit Euler(ld t_) : t(t_) {
+        for (int k = 0; k <= N + M; ++k) s.push_back(cld(A, 2 * PI * k) / (2 * t));
+    }
+    ld invert(const std::vector<cld>& F) const {
+        std::vector<ld> partial;
+        ld sum = std::real(F[0]) / 2;
+        for (int k = 1; k <= N + M; ++k) {
+            sum += (k % 2 ? -1 : 1) * std::real(F[std::size_t(k)]);
+            if (k >= N) partial.push_back(sum);
+        }
+        ld avg = 0, binom = 1;
+        for (int j = 0; j <= M; ++j) {
+            avg += binom * partial[std::size_t(j)];
+            binom = binom * (M - j) / (j + 1);
+        }
+        return std::exp(A / 2) / t * avg / std::pow(2.0L, M);
+    }
+};
+
+// dBz/dt at distance RHO from a vertical dipole of unit moment on a
+// half-space as dipole_halfspace, but where its closed form cancels (x below
+// 1) with the bracket as the integral from 0 to x of its derivative,
+// (16 / sqrt(pi)) v^4 (v^2 - 1) e^(-v^2), by Gauss-Legendre.
+ld dipole_halfspace_second(ld sigma, ld r, ld t) {
+    const ld x = std::sqrt(MU0 * sigma / (4 * t)) * r;
+    ld b;
+    if (x < 1) {
+        static const Gauss g(20);
+        b = 0;
+        for (std::size_t k = 0; k < g.x.size(); ++k) {
+            const ld v = x / 2 * (1 + g.x[k]);
+            b += g.w[k] * x / 2 * 16 / std::sqrt(PI) * v * v * v * v * (v * v - 1) * std::exp(-v * v);
+        }
+    } else {
+        b = 9 * std::erf(x) - 2 / std::sqrt(PI) * x * (9 + 6 * x * x + 4 * x * x * x * x) * std::exp(-x * x);
+    }
+    return b / (2 * PI * sigma * std::pow(r, 5));
+}
+
+// The step-off response of LOOP on EARTH at each time by the second method.
+[[maybe_unused]] std::vector<ld> reference_second(const Loop& L, const Earth& e, const std::vector<ld>& times) {
+    static const Gauss g(24), g16(16);
+    const ld rmax = largest_distance(L), rhomax = largest_rho(e);
+    const bool coincident = L.kind == Kind::Coincident, layered = e.rho.size() > 1;
+    const ld tmax = *std::max_element(times.begin(), times.end());
+    const ld whole = whole_radius(L), base = 40 / rmax;
+    std::vector<ld> out(times.size(), 0);
+    // The half-space part: the radial integral of the dipoles, the circle
+    // that lies whole inside the loop in panels of its own.
+    std::vector<ld> rho, wr;
+    radial_nodes(L, base, rho, wr);
+    for (int p = 0; p < 8 && whole > 0; ++p) {
+        const ld lo = whole * p / 8, hi = whole * (p + 1) / 8;
+        for (std::size_t q = 0; q < g16.x.size(); ++q) {
+            const ld r = (lo + hi) / 2 + (hi - lo) / 2 * g16.x[q];
+            rho.push_back(r);
+            wr.push_back((hi - lo) / 2 * g16.w[q] * 2 * PI * r);
+        }
+    }
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        ld hsum = 0;
+        for (std::size_t q = 0; q < rho.size(); ++q) hsum += wr[q] * dipole_halfspace_second(1 / e.rho[0], rho[q], times[k]);
+        out[k] = coincident ? -hsum : hsum;
+    }
+    if (!layered) return out;
+    // Wavenumbers: panels doubling from far below the smallest layer
+    // wavenumber of the latest time and 1 / rmax, up to a sixth of a period
+    // of J0 at rmax, then of that width, to where the layers' part has fallen
+    // by e^-34 through layer 1 (it falls at least as e^(-2 lambda h1) at any s).
+    const ld smin = Euler::A / (2 * tmax);
+    const ld step = PI / rmax / 3;
+    const ld end = 17 / e.h[0] + 4 * step;
+    std::vector<ld> lam, wl;
+    ld lo = 1e-5L * std::min(std::sqrt(smin * MU0 / rhomax), 1 / rmax);
+    auto panel = [&](ld a, ld b) {
+        for (std::size_t k = 0; k < g.x.size(); ++k) {
+            lam.push_back((a + b) / 2 + (b - a) / 2 * g.x[k]);
+            wl.push_back((b - a) / 2 * g.w[k]);
+        }
+    };
+    panel(0, lo);
+    while (lo < end) {
+        const ld hi = std::min(lo + std::min(lo, step), end);
+        panel(lo, hi);
+        lo = hi;
+    }
+    // The geometry factor at each wavenumber, the radial panels at least
+    // 1.5 / lambda a metre (a quarter period of J0 spans some 2.4 panels of
+    // 16 nodes).
+    std::vector<ld> G(lam.size());
+    ld per = base;
+    radial_nodes(L, per, rho, wr);
+    for (std::size_t i = 0; i < lam.size(); ++i) {
+        if (lam[i] * 1.5L > per) {
+            per = std::max(2 * per, lam[i] * 1.5L);
+            radial_nodes(L, per, rho, wr);
+        }
+        ld s = 0;
+        for (std::size_t q = 0; q < rho.size(); ++q) s += wr[q] * besselref::J0(lam[i] * rho[q]);
+        if (whole > 0) s += 2 * PI * whole * besselref::J1(lam[i] * whole) / lam[i];
+        G[i] = coincident ? lam[i] * lam[i] * s / (2 * PI) : lam[i] * s;
+    }
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        const Euler eu(times[k]);
+        std::vector<cld> f;
+        for (const cld& s : eu.s) {
+            cld sum = 0;
+            for (std::size_t i = 0; i < lam.size(); ++i)
+                sum += wl[i] * (coincident ? lam[i] : lam[i] * lam[i]) * layer_difference_second(e, lam[i], s) * G[i];
+            f.push_back(coincident ? MU0 * sum : MU0 / (2 * PI) * sum);
+        }
+        out[k] += coincident ? eu.invert(f) : -eu.invert(f);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- waveforms
+
+// A transmitter's current in time: a step turn-off (FREQ 0), or the bipolar
+// current of a field system at FREQ Hz, alternately positive and negative,
+// on for a quarter period h = 1 / (4 FREQ) less the turn-on offset ON and
+// off for the rest of each half period, each half period ending in a linear
+// turn-off of RAMP seconds; times are measured from the end of the latest
+// turn-off. The response is the steady state of the repeated waveform, its
+// past half periods summed until PERIODS whole periods (the four-edge groups
+// of a period cancel to the order (h / T)^2 of their size T after the
+// turn-off, so that 100 periods leave 1e-9 of the latest gate's value).
+struct Waveform {
+    ld freq = 0;        // Hz
+    ld ramp = 0;        // s
+    ld on = 2.8e-5L;    // s, the turn-on's delay into the on-time
+    int periods = 100;  // whole periods summed
+};
+
+// The mean over [T, T + W] of a step response E, in the logarithm of time
+// (Gauss-Legendre panels no wider than 0.05 in ln t, where the early
+// transient changes fastest); E at T itself when W is 0.
+template <typename STEP>
+ld window_mean(const STEP& e, ld t, ld w) {
+    if (!(w > 0)) return e(t);
+    static const Gauss g(8);
+    const ld a = std::log(t), b = std::log(t + w);
+    const int np = std::max(1, int(std::ceil((b - a) / 0.05L)));
+    ld s = 0;
+    for (int p = 0; p < np; ++p) {
+        const ld lo = a + (b - a) * p / np, hi = a + (b - a) * (p + 1) / np, mid = (lo + hi) / 2,
+                 half = (hi - lo) / 2;
+        for (std::size_t k = 0; k < g.x.size(); ++k) {
+            const ld u = std::exp(mid + half * g.x[k]);
+            s += g.w[k] * half * u * e(u);
+        }
+    }
+    return s / w;
+}
+
+// What a receiver reads at time T after the waveform W from the step-off
+// response E (a function of time in seconds): the latest turn-off's ramp
+// mean, less the response to the turn-on before it, then each earlier half
+// period the same with the sign of its current.
+template <typename STEP>
+ld waveform_response(const STEP& e, ld t, const Waveform& w) {
+    if (!(w.freq > 0)) return window_mean(e, t, w.ramp);
+    const ld h = 1 / (4 * w.freq);
+    ld v = 0;
+    for (int k = 0; k < 2 * w.periods; ++k) {
+        const ld sign = k % 2 ? -1 : 1;
+        v += sign * (window_mean(e, t + 2 * k * h, w.ramp) - e(t + (2 * k + 1) * h - w.on));
+    }
+    return v;
+}
+
+// The latest time at which a reading at T after waveform W needs the step
+// response.
+ld waveform_end(ld t, const Waveform& w) {
+    if (!(w.freq > 0)) return t + w.ramp;
+    return t + (4 * w.periods - 1) / (4 * w.freq) + w.ramp;
+}
+
+// A step response tabled at PER points a decade in log time from T0 to T1
+// and read between them by Lagrange's polynomial through the eight nodes
+// about the time, in ln t (a relative error near 2e-9 at 30 a decade on a
+// transient falling as t^-5/2).
+struct StepTable {
+    ld u0 = 0, du = 1;
+    int order = 8;  // the nodes a value is read through
+    std::vector<ld> v;
+    ld operator()(ld t) const {
+        const ld x = (std::log(t) - u0) / du;
+        const int n = int(v.size());
+        int first = std::clamp(int(std::floor(x)) - (order / 2 - 1), 0, n - order);
+        ld s = 0;
+        for (int i = first; i < first + order; ++i) {
+            ld l = 1;
+            for (int j = first; j < first + order; ++j)
+                if (j != i) l *= (x - j) / ld(i - j);
+            s += l * v[std::size_t(i)];
+        }
+        return s;
+    }
+};
+// The table from T0 to T1 at PER a decade, read through ORDER nodes, its
+// nodes shifted by SHIFT of a step.
+template <typename STEPS>
+StepTable step_table(const STEPS& steps, ld t0, ld t1, int per, int order = 8, ld shift = 0) {
+    StepTable tab;
+    tab.order = order;
+    tab.du = std::log(10.0L) / per;
+    tab.u0 = std::log(t0) - (order / 2 + shift) * tab.du;
+    const int n = int(std::ceil((std::log(t1) - tab.u0) / tab.du)) + order / 2 + 1;
+    std::vector<ld> times;
+    for (int i = 0; i < n; ++i) times.push_back(std::exp(tab.u0 + i * tab.du));
+    tab.v = steps(times);
+    return tab;
+}
+
+// The waveform's sums checked where they have closed forms: for a step
+// response e^(-t / tau) each half period repeats the one after it times
+// -q, q = e^(-2h / tau), so the periods sum to [R(t) - e(t + h - on)] (1 -
+// q^2P) / (1 + q), R the ramp mean (tau / r) e^(-t / tau) (1 - e^(-r / tau));
+// for t^(-5/2) the ramp mean is (t^(-3/2) - (t + r)^(-3/2)) / (1.5 r). The
+// largest relative error.
+ld waveform_checks() {
+    ld worst = 0;
+    for (ld tau : {1e-4L, 3e-3L, 0.2L})
+        for (ld f : {25.0L, 2.5L, 0.25L})
+            for (ld r : {0.0L, 5e-5L, 2e-4L})
+                for (ld t : {1e-5L, 1e-3L, 5e-2L}) {
+                    const Waveform w{f, r, 2.8e-5L, 100};
+                    const ld h = 1 / (4 * f), q = std::exp(-2 * h / tau);
+                    auto e = [tau](ld u) { return std::exp(-u / tau); };
+                    const ld R = r > 0 ? tau / r * std::exp(-t / tau) * (1 - std::exp(-r / tau)) : e(t);
+                    const ld exact = (R - e(t + h - w.on)) * (1 - std::pow(q, 2 * w.periods)) / (1 + q);
+                    const ld got = waveform_response(e, t, w);
+                    worst = std::max(worst, std::fabs(got - exact) / std::max(std::fabs(exact), e(t) * 1e-12L));
+                    if (r > 0) {
+                        auto p = [](ld u) { return std::pow(u, -2.5L); };
+                        const ld mean = (std::pow(t, -1.5L) - std::pow(t + r, -1.5L)) / (1.5L * r);
+                        worst = std::max(worst, std::fabs(window_mean(p, t, r) / mean - 1));
+                    }
+                }
+    return worst;
+}
+
+// The response after waveform W summed a second way: each ramp mean by
+// Simpson's rule in time (2000 intervals), the half periods from the
+// earliest to the latest.
+template <typename STEP>
+ld waveform_response_second(const STEP& e, ld t, const Waveform& w) {
+    auto ramp = [&](ld u) {
+        if (!(w.ramp > 0)) return e(u);
+        const int n = 2000;
+        const ld dx = w.ramp / n;
+        ld s = e(u) + e(u + w.ramp);
+        for (int i = 1; i < n; ++i) s += (i % 2 ? 4 : 2) * e(u + i * dx);
+        return s * dx / 3 / w.ramp;
+    };
+    if (!(w.freq > 0)) return ramp(t);
+    const ld h = 1 / (4 * w.freq);
+    ld v = 0;
+    for (int k = 2 * w.periods - 1; k >= 0; --k)
+        v += (k % 2 ? -1 : 1) * (ramp(t + 2 * k * h) - e(t + (2 * k + 1) * h - w.on));
+    return v;
+}
+
+// The readings at TIMES of LOOP on EARTH after waveform W: the step
+// response itself at each time for a step turn-off, else through a table
+// of it.
+[[maybe_unused]] std::vector<ld> waveform_reference(const Loop& L, const Earth& e, const std::vector<ld>& times, const Waveform& w,
+                                   const Accuracy& acc, int per = 30) {
+    auto steps = [&](const std::vector<ld>& t) { return reference(L, e, t, acc); };
+    if (!(w.freq > 0) && !(w.ramp > 0)) return steps(times);
+    const StepTable tab = step_table(steps, times.front(), waveform_end(times.back(), w), per);
+    std::vector<ld> out;
+    for (ld t : times) out.push_back(waveform_response(tab, t, w));
+    return out;
+}
+
+// The same by the second method: the step response of reference_second,
+// through a table of 24 times a decade read through ten nodes, its nodes
+// between those of the first table's, and the sums of
+// waveform_response_second.
+[[maybe_unused]] std::vector<ld> waveform_reference_second(const Loop& L, const Earth& e, const std::vector<ld>& times,
+                                                           const Waveform& w) {
+    auto steps = [&](const std::vector<ld>& t) { return reference_second(L, e, t); };
+    if (!(w.freq > 0) && !(w.ramp > 0)) return steps(times);
+    const StepTable tab = step_table(steps, times.front(), waveform_end(times.back(), w), 24, 10, 0.5L);
+    std::vector<ld> out;
+    for (ld t : times) out.push_back(waveform_response_second(tab, t, w));
+    return out;
+}
+
 // ---------------------------------------------------------------- the cases
 
 const std::vector<Earth> EARTHS = {
@@ -454,6 +896,10 @@ void self_checks() {
         }
     std::fprintf(stderr, "Sectors against the area integral of dipoles: %.2Le\n", worst);
     check(worst < 1e-6L, "sector decomposition");
+
+    worst = waveform_checks();
+    std::fprintf(stderr, "The waveform's sums against their closed forms: %.2Le\n", worst);
+    check(worst < 1e-10L, "waveform sums");
 }
 
 std::string num(ld v) {

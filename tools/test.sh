@@ -17,6 +17,11 @@ export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WERROR=ON >/dev/null
 cmake --build build -j "$jobs" --target qv_programs
+# Every case of the convergence table, held to its rules and its known
+# failures (bench/convergence_table.cpp says how); the whole table in
+# build/convergence_table.txt.
+build/bench/convergence_table --check --jobs "$jobs" >build/convergence_table.txt 2>build/convergence_table.err ||
+  { sed -n '/^Check against/,/^The check fails/p' build/convergence_table.txt | grep -v '^@'; grep -v QStandardPaths build/convergence_table.err | tail -n 5; exit 1; }
 
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF -DQV_WERROR=ON >/dev/null
 cmake --build build-san -j "$jobs"

@@ -1,23 +1,41 @@
 // The convergence table: the Calculate menu's inversions run, as the shell
 // runs them but at the model level, on every case of
 // tests/model/convergence_cases.h (readings computed outside the program,
-// tests/data/convergence/, with 2.5 % noise of three fixed draws) and on
-// Default Data and its IP twin. A row says how close each command came to
-// the fit of the earth the readings were made from, at what cost in forward
-// runs and time, and whether its layered model keeps to the range of
-// resistivities the earth has. The table program (bench/convergence_table.cpp)
-// prints every row; the test (convergence_table_test.cpp) holds a subset to
-// the rules below.
+// tests/data/convergence/, in noisy draws of 1, 2.5 and 5 %) and on Default
+// Data and its IP twin, each along the routes a user takes, each route on
+// its own:
+//   elm:    Estimate Layered Model, then Multiple Iterations (the kinds that
+//           offer the estimate: the electrode arrays, with IP or without);
+//   typed:  the start a user types (typed_start: three layers of 100 ohm-m
+//           at round depths), then Multiple Iterations;
+//   smooth: Estimate Smooth Model.
+// Beside them the table's own built start (the earth's number of layers at
+// the readings' mean), then Multiple Iterations: a column held to no rule.
+// Multiple Iterations is clicked again on its own result until a click
+// gains no more than a tenth of the fit; a route's fit is its first click's.
+// A row says how close each route came to the fit of the earth the readings
+// were made from, at what cost in forward runs and time, in how many
+// clicks, and whether its models keep to the range of resistivities the
+// earth has. The table program (bench/convergence_table.cpp) prints every
+// row and, with --check, holds every case to the rules below; the test
+// (convergence_table_test.cpp) holds a subset to them.
 //
-// The rules a row keeps:
-//   fit:    Multiple Iterations (the best of its starts) fits within 1.2
-//           times the true earth's misfit of the same noisy readings, or
-//           0.1 percentage points above it, whichever is more;
-//   smooth: Estimate Smooth Model fits within 1.5 times the layered fit plus
-//           1 percentage point;
-//   range:  no layer of that layered model lies more than 30 times beyond the
+// The rules a row keeps, each on each route it applies to ("route:rule"):
+//   fit:    the first click fits within 1.2 times the true earth's misfit of
+//           the same noisy readings, or 0.1 percentage points above it,
+//           whichever is more; on the typed route over an earth of more
+//           layers than the start, the same bound on the fit an independent
+//           optimizer reaches from that start (Row::typedreference);
+//   range:  no layer of any click's model lies more than 30 times beyond the
 //           true earth's range of resistivities: a layer the readings do not
-//           resolve must not run off where nothing stops it.
+//           resolve must not run off where nothing stops it (also the smooth
+//           model's layers);
+//   click:  the second click gains no more than a tenth of the first's fit:
+//           one click of Multiple Iterations is enough;
+//   smooth:fit, the smooth rule: the smooth model fits within 1.5 times the
+//           true earth's misfit plus 1 percentage point (Row::smoothbound).
+// The cases known to break a rule are listed in
+// tests/model/convergence_known_failures.h.
 #pragma once
 
 #include <algorithm>
@@ -29,6 +47,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,10 +59,10 @@
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
 #include "model/layered_estimate.h"
+#include "model/layered_series.h"
 #include "model/maxmin_forward.h"
 #include "model/model_hooks.h"
 #include "model/mt_forward.h"
-#include "model/random.h"
 #include "model/segment_shifts.h"
 #include "model/side_by_side.h"
 #include "model/smooth_start.h"
@@ -51,6 +70,7 @@
 #include "sounding/default_sounding.h"
 #include "sounding/record_shape.h"
 #include "tests/model/convergence_cases.h"
+#include "tests/model/convergence_known_failures.h"
 #include "tests/model/dc_sounding.h"
 #include "tests/model/freq_fixture.h"
 #include "tests/model/inversion_fixture.h"
@@ -103,6 +123,7 @@ inline void COUNTED_TEM(SOUNDING& S) {
 struct Options {
     bool native = false;  // the program's own forward routines; no counts
     std::string data;     // the folder of the readings (tests/data/convergence)
+    bool built = true;    // the column of the table's built start, which no rule reads
 };
 
 // The forward routine of a kind: the program's, or its counted stand-in.
@@ -152,29 +173,31 @@ inline const std::vector<Config>& CONFIGS() {
     return c;
 }
 
-inline constexpr int DRAWS = 3;
-
-// Every case: each arrangement's earths under draws 1 to 3, then Default
-// Data and its IP twin.
+// Every case: each arrangement's earths under each of its noise draws,
+// then Default Data and its IP twin.
 inline std::vector<Case> all_cases() {
     std::vector<Case> cases;
     for (const Config& c : CONFIGS())
         for (std::size_t e = 0; e < c.earths.size(); ++e)
-            for (int d = 1; d <= DRAWS; ++d)
-                cases.push_back({&c, e, d, c.name, convcases::earth_name(c.earths[e])});
+            for (const convcases::Draw& d : c.draws)
+                cases.push_back({&c, e, d.id, c.name, convcases::earth_name(c.earths[e])});
     cases.push_back({nullptr, 0, 0, "default-data", "field readings", false});
     cases.push_back({nullptr, 0, 0, "default-data-ip", "field readings", true});
     return cases;
 }
 
 // The cases the test runs (convergence_table_test.cpp), by key: few enough
-// for the sanitizer builds (some 45 s in the Debug build with the address
-// sanitizer, 6 s optimised). One of each kind (four MaxMin arrangements, two
-// MT earths, three loops), among them cases that break a rule today (a
-// pole-dipole and an IP sounding that Multiple Iterations leaves short of
-// the fit, MaxMin coils 50 m and 150 m apart, the MT conductor under a
-// resistive layer, the field system's central loop in uV/Amp, the fixed
-// loop read outside it), and the two field soundings.
+// for a test (some 20 s optimised; the check of bench/convergence_table runs
+// every case). One of each kind (four MaxMin arrangements, MT earths, the
+// loops), among them cases that break a rule today: faults a user met (MT
+// over a resistive middle layer from a typed start, EM conductivity over a
+// thin resistor at 1 %, the 400 m fixed loop read at 600 m, coaxial coils
+// 200 m apart, pole-dipole with 20 m dipoles), a pole-dipole that Multiple
+// Iterations leaves short of the fit from the estimate, coaxial coils 150 m
+// apart whose middle layer runs off, the fixed loop read outside it whose
+// typed start ends far off, MaxMin coils and a transient at 1 % noise whose
+// second click still gains, the field system's central loop whose smooth
+// model falls short at 1 %; and the two field soundings.
 inline std::vector<std::string> ci_subset() {
     return {
         "schlumberger|100/10/500 h5/20|1",
@@ -187,21 +210,59 @@ inline std::vector<std::string> ci_subset() {
         "maxmin-hcp-150|300/10/1000 h20/8|1",
         "maxmin-vcp-150|300/10/1000 h20/8|1",
         "maxmin-vca-50|300/10/1000 h20/8|1",
+        "maxmin-vca-50|500/5/1000 h30/3|4",
+        "maxmin-vca-150|100/10/300 h15/30|1",
         "mt|100/10/1000 h500/2000|1",
         "mt|10/100/3/1000 h200/1000/500|1",
+        "mt-43|300/30/300 h3000/3000|1",
+        "em-conductivity|5/50/1 h2/6|4",
+        "tem-fixed-400-600|30/300/3 h50/150|4",
+        "maxmin-vca-200|300/3/1000 h20/10|4",
+        "pole-dipole-20|500/50/5000 h8/10|2",
         "tem-central-100|100/10/300 h20/40|1",
+        "tem-central-100|200/5/500 h50/5|4",
         "tem-coincident-100|200/5/500 h50/5|1",
         "tem-fixed-outside|100/10/1000 h40/15|1",
+        "tem-fixed-outside|20/300/5 h15/40|1",
         "tem-central-field-uvamp|50/500/5/500 h10/50/10|1",
+        "tem-central-field-uvamp|50/500/5/500 h10/50/10|4",
         "default-data|field readings|0",
         "default-data-ip|field readings|0",
     };
 }
 
 // ---- The readings ----------------------------------------------------------------
+// From here to "The plain start": reading the files of
+// tools/convergence_readings.cpp and making a case's sounding of them.
 
-// The noise-free readings of each earth of the file STEM, by earth name.
-using Readings = std::map<std::string, std::vector<std::vector<double>>>;
+using Rows = std::vector<std::vector<double>>;
+
+// What a reading file holds for one earth (the format is in each file's
+// head): the readings without noise, each noisy draw with its level and,
+// where stated, its error bars, the readings the user masked, and the fits
+// an independent optimizer reached on the draws.
+struct EarthReadings {
+    struct Draw {
+        double level = 0;  // the noise, percent of each reading
+        Rows values;       // one row a point, a value a component
+        Rows errors;       // the stated error bars (the record's convention), or none
+    };
+    // The independent Levenberg-Marquardt fit from the typed start: its
+    // misfit in the kind's measure and its model (resistivities, IP values,
+    // thicknesses).
+    struct Fit {
+        double fit = std::numeric_limits<double>::quiet_NaN();
+        std::vector<double> rho, ip, h;
+    };
+    Rows clean;
+    std::map<int, Draw> draws;
+    std::vector<std::pair<int, int>> masks;  // 1-based point, component
+    std::map<int, Fit> lm;                   // by draw
+};
+using Readings = std::map<std::string, EarthReadings>;
+
+// The readings of the file STEM under FOLDER, by earth name; empty when the
+// file is not there. Read once.
 inline const Readings& readings_of(const std::string& folder, const std::string& stem) {
     static std::map<std::string, Readings> files;
     const std::string path = folder + "/" + stem + ".txt";
@@ -209,18 +270,56 @@ inline const Readings& readings_of(const std::string& folder, const std::string&
     if (it != files.end()) return it->second;
     Readings r;
     std::ifstream in(path);
-    std::string line, earth;
+    std::string line;
+    EarthReadings* earth = nullptr;
+    Rows* rows = nullptr;  // the block the number lines go to
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
-        if (line.rfind("earth ", 0) == 0) {
-            earth = line.substr(6);
-            r[earth];
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "earth") {
+            earth = &r[line.substr(6)];
+            rows = nullptr;
             continue;
         }
-        std::istringstream row(line);
-        std::vector<double> v;
-        for (double x; row >> x;) v.push_back(x);
-        r[earth].push_back(v);
+        if (!earth) continue;
+        if (word == "clean") {
+            rows = &earth->clean;
+        } else if (word == "draw") {
+            int id = 0;
+            double level = 0;
+            words >> id >> level;
+            earth->draws[id].level = level;
+            rows = &earth->draws[id].values;
+        } else if (word == "errors") {
+            int id = 0;
+            words >> id;
+            rows = &earth->draws[id].errors;
+        } else if (word == "mask") {
+            int i = 0, k = 0;
+            words >> i >> k;
+            earth->masks.push_back({i, k});
+        } else if (word == "lm") {
+            std::string start, part;
+            int id = 0;
+            EarthReadings::Fit f;
+            words >> start >> id >> f.fit;
+            std::vector<double>* into = nullptr;
+            while (words >> part) {
+                if (part == "rho") into = &f.rho;
+                else if (part == "ip") into = &f.ip;
+                else if (part == "h") into = &f.h;
+                else if (into) into->push_back(std::atof(part.c_str()));
+            }
+            if (start == "typed") earth->lm[id] = f;
+            rows = nullptr;
+        } else if (rows) {
+            std::istringstream row(line);
+            std::vector<double> v;
+            for (double x; row >> x;) v.push_back(x);
+            rows->push_back(v);
+        }
     }
     return files[path] = r;
 }
@@ -236,6 +335,21 @@ struct TemUnit {
 inline TemUnit tem_unit(const std::string& label) {
     if (label == "uV/Amp    ") return {true, false, 1e3};
     return {false, true, 1};  // "nV/m**2   "
+}
+
+// A TEM reading of C in its sounding's unit per reading of the file: the
+// emf per ampere and square metre of receiver in nV (-dBz/dt in nT/s inside
+// the loop, where the early transient reads positive, +dBz/dt outside it),
+// times what the unit does not divide by.
+inline double tem_scale(const Config& c) {
+    const TemUnit u = tem_unit(c.unit);
+    const bool coincident = c.loop == convcases::Loop::COINCIDENT;
+    const double area = coincident ? c.lx * c.ly : c.area;
+    const bool outside = std::fabs(c.cx) > c.lx / 2 || std::fabs(c.cy) > c.ly / 2;
+    return (coincident ? 1e9 / area
+            : outside  ? 1e9
+                       : -1e9) *
+           (u.peramp ? 1 : c.amps) * (u.perarea ? 1 : area) / u.nano;
 }
 
 inline void free_model(MODEL& M) {
@@ -255,16 +369,31 @@ inline std::vector<real> model_values(const Config& c, const convcases::Earth& e
     return v;
 }
 
-// The sounding of case C with its noise-free readings (ROWS) as the
-// observed data and the true earth as its model; empty (NPTS 0) when the
-// readings do not fit the arrangement.
-inline SOUNDING build(const Config& c, const convcases::Earth& e,
-                      const std::vector<std::vector<double>>& rows) {
-    SOUNDING S;
-    const int n = c.points(), nc = c.components();
-    if (int(rows.size()) != n) return S;
+// Whether ROWS holds a row of C's components for each of its points.
+inline bool fits(const Config& c, const Rows& rows) {
+    if (int(rows.size()) != c.points()) return false;
     for (const auto& r : rows)
-        if (int(r.size()) != nc) return S;
+        if (int(r.size()) != c.components()) return false;
+    return true;
+}
+
+// The sounding of C over earth E with the readings of DRAW in R (0: those
+// without noise) as the observed data, the draw's error bars (UVOLTS, and
+// LERRBAR on) where it states them, the masked readings masked, and the
+// true earth as its model; empty (NPTS 0) when the readings do not fit the
+// arrangement.
+inline SOUNDING build(const Config& c, const convcases::Earth& e, const EarthReadings& R, int draw) {
+    SOUNDING S;
+    const EarthReadings::Draw* d = nullptr;
+    if (draw != 0) {
+        const auto it = R.draws.find(draw);
+        if (it == R.draws.end()) return S;
+        d = &it->second;
+    }
+    const Rows& rows = d ? d->values : R.clean;
+    const bool errors = d && !d->errors.empty();
+    if (!fits(c, rows) || (errors && !fits(c, d->errors))) return S;
+    const int nc = c.components();
     const std::vector<real> h(e.h.begin(), e.h.end());
     const integer nprop = e.ip.empty() ? 1 : 2;
     switch (c.kind) {
@@ -317,6 +446,7 @@ inline SOUNDING build(const Config& c, const convcases::Earth& e,
             sweep.amps = real(c.amps);
             sweep.area = real(c.area);
             sweep.freq = real(c.freq);
+            sweep.ramp = real(c.ramp);
             const fstr<20> type = c.loop == convcases::Loop::CENTRAL      ? TYPENAMES::CENTRALLOOP
                                   : c.loop == convcases::Loop::COINCIDENT ? TYPENAMES::COINCIDENTLOOP
                                                                           : TYPENAMES::FIXEDLOOP;
@@ -330,102 +460,38 @@ inline SOUNDING build(const Config& c, const convcases::Earth& e,
     }
     qvtest::set_layers(S.M, nprop, model_values(c, e), h);
     free_model(S.M);
-    // The readings in the sounding's units. A TEM reading is the emf per
-    // ampere and square metre of receiver in nV (-dBz/dt in nT/s inside the
-    // loop, where the early transient reads positive, +dBz/dt outside it),
-    // times what the unit does not divide by.
-    double scale = 1;
-    if (c.kind == Kind::TEM) {
-        const TemUnit u = tem_unit(c.unit);
-        const bool coincident = c.loop == convcases::Loop::COINCIDENT;
-        const double area = coincident ? c.lx * c.ly : c.area;
-        const bool outside = std::fabs(c.cx) > c.lx / 2 || std::fabs(c.cy) > c.ly / 2;
-        scale = (coincident ? 1e9 / area
-                 : outside  ? 1e9
-                            : -1e9) *
-                (u.peramp ? 1 : c.amps) * (u.perarea ? 1 : area) / u.nano;
-    }
+    // The readings in the sounding's units; an error bar on a linear axis is
+    // in the reading's unit and scales with it, a percentage does not.
+    const double scale = c.kind == Kind::TEM ? tem_scale(c) : 1;
     for (integer i = 1; i <= S.NPTS; ++i)
-        for (integer k = 1; k <= nc; ++k)
+        for (integer k = 1; k <= nc; ++k) {
             S.VOLTS(i, k) = real(scale * rows[std::size_t(i - 1)][std::size_t(k - 1)]);
+            if (errors) {
+                const double u = d->errors[std::size_t(i - 1)][std::size_t(k - 1)];
+                S.UVOLTS(i, k) = real(convcases::log_axis(c, rows, k) ? u : std::fabs(scale) * u);
+            }
+        }
+    S.LERRBAR = errors;
+    for (const auto& [i, k] : R.masks)
+        if (i >= 1 && i <= S.NPTS && k >= 1 && k <= nc) S.LMASK(i, k) = true;
+    if (!R.masks.empty()) S.LMASKON = true;
     if (S.STYPE == TYPENAMES::SCHLUMBERGER) SHIFTP(S);
     S.LSAVED = true;
     return S;
 }
 
-// A seed of its own for each reading file, earth and draw (FNV-1a of
-// them), so that the arrangements do not share one pattern of noise, the
-// same every run. Arrangements that read the same transient in two units
-// share the draw: their rows differ only in the unit.
-inline int16_t seed_of(const std::string& key) {
-    uint32_t h = 2166136261u;
-    for (unsigned char ch : key) h = (h ^ ch) * 16777619u;
-    return int16_t(1 + h % 30000);
-}
+// ---- The starts ------------------------------------------------------------------
 
-// Every reading times 1 + 0.025 g, g the program's Gaussian deviates from
-// the case's seed. MaxMin readings pass through 0 and are taken the same
-// way: their misfit is a plain difference, which a reading near 0 neither
-// dominates nor escapes.
-inline void add_noise(SOUNDING& S, const std::string& key) {
-    RandomState RANDOMSTATE;
-    int16_t idum = int16_t(-seed_of(key));
-    for (integer c = 1; c <= S.NCOMP; ++c)
-        for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) *= 1 + 0.025f * GAUSSDEV(idum, RANDOMSTATE);
-}
-
-// ---- The plain start -------------------------------------------------------------
-
-// The depth each reading sees, for the plain start's layer boundaries: a
-// fraction of an electrode array's length (Schlumberger a third of AB/2,
-// Wenner half of a, dipole-dipole a fifth of (n + 2) a, pole-dipole 0.3 of
-// (n + 1) a); three quarters of a conductivity meter's coil spacing (its
-// horizontal dipoles); for MaxMin coils the less of 0.6 of their
-// separation and half a skin depth; for MT the Bostick depth
-// 356 sqrt(rho_a / f); for a transient a quarter of its diffusion depth
-// sqrt(2 t rho / mu0). RHO0 is the start's resistivity.
-inline std::vector<double> depths_seen(const Config& c, const SOUNDING& S, double rho0) {
-    std::vector<double> d;
-    for (integer i = 1; i <= S.NPTS; ++i) {
-        const double x = S.TIME(i, 1);
-        switch (c.kind) {
-            case Kind::SCHLUMBERGER:
-            case Kind::SCHLUMBERGERIP:
-                d.push_back(x / 3);
-                break;
-            case Kind::WENNER:
-                d.push_back(x / 2);
-                break;
-            case Kind::DIPOLEDIPOLE:
-                d.push_back(0.2 * (x + 2) * c.dipole);
-                break;
-            case Kind::POLEDIPOLE:
-                d.push_back(0.3 * (x + 1) * c.dipole);
-                break;
-            case Kind::EMCONDUCTIVITY:
-                d.push_back(0.75 * S.TIME(i, 2));
-                break;
-            case Kind::MAXMIN:
-                d.push_back(std::min(0.6 * c.separation, 0.5 * 503 * std::sqrt(rho0 / x)));
-                break;
-            case Kind::MT:
-                d.push_back(356 * std::sqrt(std::fabs(S.VOLTS(i, 1)) / x));
-                break;
-            case Kind::TEM:
-                d.push_back(0.25 * std::sqrt(2 * x * 1e-3 * rho0 / freqtest::MU0));
-                break;
-        }
-    }
-    return d;
-}
-
-// The start a user makes without an estimate: the true earth's number of
-// layers, every resistivity the same (the geometric mean of the apparent
-// resistivities, or of the conductivities; 100 ohm-m for MaxMin and TEM,
-// whose readings are no resistivities), every IP value the geometric mean
-// of the apparent ones, and the boundaries spread evenly in log depth over
-// the depths the readings see (the NL - 1 inner points of NL equal steps).
-inline void plain_start(const Config& c, SOUNDING& S, integer NL) {
+// The table's own built start, a column beside the routes a user takes and
+// held to no rule: the true earth's number of layers, every resistivity the
+// same (the geometric mean of the apparent resistivities, or of the
+// conductivities; 100 ohm-m for MaxMin and TEM, whose readings are no
+// resistivities), every IP value the geometric mean of the apparent ones,
+// and the boundaries spread evenly in log depth over the depths the
+// readings see (convcases::depths_seen; the NL - 1 inner points of NL equal
+// steps). No user starts here: it knows the earth's number of layers and
+// reads the readings' mean.
+inline void built_start(const Config& c, SOUNDING& S, integer NL) {
     auto geomean = [&](integer k) {
         double s = 0;
         integer n = 0;
@@ -438,9 +504,7 @@ inline void plain_start(const Config& c, SOUNDING& S, integer NL) {
     };
     const bool fixed100 = c.kind == Kind::MAXMIN || c.kind == Kind::TEM;
     const double value = fixed100 ? 100 : geomean(1);
-    const double rho0 = c.kind == Kind::EMCONDUCTIVITY ? 1000 / value : value;
-    const std::vector<double> d = depths_seen(c, S, rho0);
-    const double lo = *std::min_element(d.begin(), d.end()), hi = *std::max_element(d.begin(), d.end());
+    const auto [lo, hi] = convcases::depths_seen(c);
     const integer nprop = S.M.NPROP;
     std::vector<real> values = std::vector<real>(std::size_t(NL), real(value));
     if (nprop == 2) values.insert(values.end(), std::size_t(NL), real(geomean(2)));
@@ -455,6 +519,15 @@ inline void plain_start(const Config& c, SOUNDING& S, integer NL) {
     free_model(S.M);
 }
 
+// The typed start as the sounding's model: its resistivities (as
+// conductivities for EM conductivity data), its IP values where the
+// sounding has them, its thicknesses, every parameter free.
+inline void set_typed(const Config& c, SOUNDING& S, const convcases::Start& typed) {
+    convcases::Earth e{typed.rho, typed.h, S.M.NPROP == 2 ? typed.ip : std::vector<double>()};
+    qvtest::set_layers(S.M, S.M.NPROP, model_values(c, e), std::vector<real>(e.h.begin(), e.h.end()));
+    free_model(S.M);
+}
+
 // ---- One command -----------------------------------------------------------------
 
 struct Command {
@@ -463,7 +536,7 @@ struct Command {
     double fit = NONE;  // RMSPCT of its result
     long runs = -1;     // forward runs (-1: not counted)
     double seconds = 0;
-    double rhomax = NONE, rhomin = NONE;  // of the layered result's layers (ohm-m)
+    double rhomax = NONE, rhomin = NONE;  // of the result's layers (ohm-m)
     integer layers = 0;
     std::string note;  // what it said, or why it ended without a result
     // The result's model, synthetics and misfit to the bit, so that two runs
@@ -573,26 +646,131 @@ inline Command estimate_layered(const Options& o, const SOUNDING& S, FWDROUTINE 
     });
 }
 
-// Multiple Iterations from S's model, with the program's stop record.
-inline Command multiple_iterations(const Options& o, const SOUNDING& S, FWDROUTINE fwd) {
-    return command(o, [&](Command& c) {
-        SOUNDING X = fresh(S);
-        X.LBOUNDS = false;
-        X.M.LOCCAM = false;
-        GNFRAME2 df{}, mf{};
-        integer counter = 0, status = 0;
-        logical IERR = false;
-        MORE_ITER(X, fwd, df, mf, ITERSTOP_DEFAULT, counter, status, 3, IERR);
-        if (status != 0 || IERR) {
-            c.note += "status " + std::to_string(status);
-            return false;
+// ---- Multiple Iterations, click by click ------------------------------------------
+
+// The most clicks of Multiple Iterations a route is given, and the part of
+// its fit a further click must gain for the user to click once more.
+inline constexpr int CLICKCAP = 10;
+inline constexpr double CLICKGAIN = 0.1;
+
+// A route of layered inversion: Multiple Iterations clicked again on its own
+// result (the same command on the sounding as the first click left it, as
+// the user clicks it) until a click gains no more than CLICKGAIN of the
+// fit, or CLICKCAP clicks; on the route from the estimate, Estimate Layered
+// Model before them. The route's fit is its first click's: the one the user
+// is shown as the command's result.
+struct Series {
+    bool ran = false;             // the route applies to the case
+    Command estimate;             // Estimate Layered Model (the route from the estimate)
+    std::vector<Command> clicks;  // every click run, the last one's gain the one that ended them
+    int needed = 0;               // the clicks that gained: the clicks to the end
+    bool capped = false;          // the last click of CLICKCAP still gained
+
+    bool ok() const { return !clicks.empty() && clicks.front().ok; }
+    double fit() const { return ok() ? clicks.front().fit : NONE; }
+    // The fit at the end: that of the last click that gained.
+    double endfit() const { return ok() ? clicks[std::size_t(needed - 1)].fit : NONE; }
+    // Forward runs and seconds to the first click's result (the estimate's
+    // included), or to the end of the clicks run; -1 runs where uncounted.
+    long runs(bool toend) const {
+        long n = estimate.ran ? estimate.runs : 0;
+        for (std::size_t k = 0; k < clicks.size() && (toend || k == 0); ++k)
+            n = n < 0 || clicks[k].runs < 0 ? -1 : n + clicks[k].runs;
+        return n;
+    }
+    double seconds(bool toend) const {
+        double s = estimate.ran ? estimate.seconds : 0;
+        for (std::size_t k = 0; k < clicks.size() && (toend || k == 0); ++k) s += clicks[k].seconds;
+        return s;
+    }
+    // The largest and smallest resistivity of any click's model: a layer
+    // that runs off on a later click runs off in the model the user sees.
+    double rhomax() const {
+        double v = NONE;
+        for (const Command& c : clicks)
+            if (c.ok) v = std::isfinite(v) ? std::max(v, c.rhomax) : c.rhomax;
+        return v;
+    }
+    double rhomin() const {
+        double v = NONE;
+        for (const Command& c : clicks)
+            if (c.ok) v = std::isfinite(v) ? std::min(v, c.rhomin) : c.rhomin;
+        return v;
+    }
+};
+
+// The smooth model Estimate Smooth Model made of a case's readings, which a
+// click of Multiple Iterations that compares a stuck fit with a smooth model
+// would make again (the same to the bit), and what making it cost: a click
+// that uses it is charged that cost, as the user who clicks pays it.
+struct SharedSmooth {
+    SMOOTHCHECK check;
+    long runs = -1;
+    double seconds = 0;
+};
+
+// Clicks Multiple Iterations on S's model to the end (Series), into R. The
+// clicks are one stretch of the user's work: the program's state is fresh
+// before the first and left as each click leaves it for the next. SHARED,
+// where given, is the smooth model a click compares a stuck fit with.
+inline void click_to_end(const Options& o, const SOUNDING& S, FWDROUTINE fwd, Series& R,
+                         SharedSmooth* SHARED = nullptr) {
+    R.ran = true;
+    fresh_state(o);
+    SOUNDING X = fresh(S);
+    std::vector<std::string> said;
+    {
+        MESSAGEHOLD hold;
+        for (int k = 1; k <= CLICKCAP; ++k) {
+            Command c;
+            c.ran = true;
+            RUNS = 0;
+            const auto t0 = std::chrono::steady_clock::now();
+            X.LBOUNDS = false;
+            X.M.LOCCAM = false;
+            GNFRAME2 df{}, mf{};
+            integer counter = 0, status = 0;
+            logical IERR = false;
+            MULTIPLE_ITER(X, fwd, df, mf, ITERSTOP_DEFAULT, counter, status, 3, IERR, nullptr,
+                          SHARED ? &SHARED->check : nullptr);
+            c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            c.runs = o.native ? -1 : long(RUNS);
+            if (SHARED && SHARED->check.USED) {
+                c.seconds += SHARED->seconds;
+                if (c.runs >= 0) c.runs += SHARED->runs;
+            }
+            if (status != 0 || IERR) {
+                c.note = "click " + std::to_string(k) + ": status " + std::to_string(status);
+                R.clicks.push_back(c);
+                break;
+            }
+            c.ok = true;
+            c.fit = X.RMSPCT;
+            layer_range(X, c);
+            c.bits = result_bits(X);
+            R.clicks.push_back(c);
+            if (k > 1 && !(c.fit < (1 - CLICKGAIN) * R.clicks[std::size_t(k - 2)].fit)) break;
+            R.needed = k;
+            R.capped = k == CLICKCAP;
         }
-        c.fit = X.RMSPCT;
-        layer_range(X, c);
-        c.bits = result_bits(X);
-        return true;
-    });
+        said = hold.TEXTS;
+    }
+    if (!R.clicks.empty())
+        for (const std::string& s : said)
+            R.clicks.front().note += (R.clicks.front().note.empty() ? "" : " / ") + s;
 }
+
+// The route from Estimate Layered Model: the estimate, then the clicks.
+inline Series from_estimate(const Options& o, const SOUNDING& S, FWDROUTINE fwd, SharedSmooth* SHARED) {
+    Series R;
+    R.ran = true;
+    SOUNDING E;
+    R.estimate = estimate_layered(o, S, fwd, E);
+    if (R.estimate.ok) click_to_end(o, E, fwd, R, SHARED);
+    return R;
+}
+
+// ---- Estimate Smooth Model ---------------------------------------------------------
 
 // The passes of Estimate Smooth Model for resistivity data with IP: the
 // resistivities with the IP values held and the IP readings left out, then
@@ -629,14 +807,18 @@ inline bool smooth_ip_passes(SOUNDING& SM, FWDROUTINE fwd, integer& status, logi
     for (integer j = 1; j <= NL; ++j) M.LFIX(j) = false;
     if (!second) return false;
     SM.LSYNTH = false;
-    return pass(ITERSTOP_DEFAULT);
+    integer counter = 0;
+    ITER_TO_END(SM, fwd, df, mf, ITERSTOP_DEFAULT, counter, status, 5, IERR);
+    return !IERR && status == 0;
 }
 
 // Estimate Smooth Model as the shell runs it: the smooth start (Occam's
 // roughness on, as the program starts), then a series to the program's
 // stop record and, for a transient that changes sign, the further uniform
 // starts; the IP passes for resistivity data with IP.
-inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE fwd, bool ip) {
+// KEEP, where given, receives the smooth model.
+inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE fwd, bool ip,
+                               SOUNDING* KEEP = nullptr) {
     return command(o, [&](Command& c) {
         SOUNDING X = fresh(S);
         SOUNDING SM;
@@ -661,7 +843,7 @@ inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE f
             integer counter = 0;
             const auto series = [&]() -> integer {
                 integer again = 0;
-                MORE_ITER(SM, fwd, df, mf, ITERSTOP_DEFAULT, counter, again, 5, IERR);
+                ITER_TO_END(SM, fwd, df, mf, ITERSTOP_DEFAULT, counter, again, 5, IERR);
                 return IERR ? ISTAT_CANCELLED : again;
             };
             status = series();
@@ -672,13 +854,26 @@ inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE f
             return false;
         }
         c.fit = SM.RMSPCT;
-        c.layers = SM.M.NLAYER;
+        layer_range(SM, c);
         c.bits = result_bits(SM);
+        if (KEEP) *KEEP = SM;
         return true;
     });
 }
 
+
 // ---- A row -----------------------------------------------------------------------
+
+// The fit a layered route is held to where REFERENCE is the fit it is
+// measured against: 1.2 times it, or 0.1 percentage points above it,
+// whichever is more.
+inline double fitbound(double reference) { return std::max(1.2 * reference, reference + 0.1); }
+
+// Whether a model whose resistivities run from RHOMIN to RHOMAX has a
+// layer more than 30 times beyond the true range TRUEMIN to TRUEMAX.
+inline bool out_of_range(double rhomax, double rhomin, double truemax, double truemin) {
+    return !(rhomax <= 30 * truemax) || !(rhomin >= truemin / 30);
+}
 
 struct Row {
     Case c;
@@ -686,33 +881,66 @@ struct Row {
     double truth = NONE;                    // the true earth's misfit of the noisy readings
     double clean = NONE;                    // ... of the readings without noise: the forward routine's error
     double truemax = NONE, truemin = NONE;  // its layers' resistivity range
-    Command elm, mielm, miplain, smooth;
+    double level = NONE;                    // the noise of the draw, percent of each reading
+    integer truelayers = 0, typedlayers = 0;
+    // The fit an independent optimizer reaches from the typed start, as the
+    // reading files give it (NONE where they do not).
+    double lm = NONE;
+    // The routes: from Estimate Layered Model (the electrode arrays), from
+    // the typed start (Default Data: from its own model), from the table's
+    // built start (no rule), and Estimate Smooth Model.
+    Series elm, typed, plain;
+    Command smooth;
 
-    // The layered result: the better of the Multiple Iterations starts.
-    const Command* best() const {
-        const Command* b = nullptr;
-        for (const Command* m : {&mielm, &miplain})
-            if (m->ok && (!b || m->fit < b->fit)) b = m;
+    // The typed route is held to the independent optimizer's fit from the
+    // same start where the truth has more layers than the start: no
+    // three-layer model need fit a four-layer earth's readings as that
+    // earth does. Where the readings carry no such fit the rule is not
+    // judged (unjudged()): the truth's fit would break it for want of layers.
+    bool typedbylm() const { return typedlayers > 0 && truelayers > typedlayers; }
+    double typedreference() const { return typedbylm() ? lm : truth; }
+    bool unjudged() const { return typed.ran && typedbylm() && !std::isfinite(lm); }
+    // The best first click of the routes a user takes.
+    double bestlayered() const {
+        double b = NONE;
+        for (const Series* s : {&elm, &typed})
+            if (s->ok() && !(s->fit() >= b)) b = s->fit();
         return b;
     }
-    double layered() const { return best() ? best()->fit : NONE; }
-    double fitbound() const { return std::max(1.2 * truth, truth + 0.1); }
-    double smoothbound() const { return 1.5 * layered() + 1; }
+    // The smooth rule: the smooth model within 1.5 times the true earth's
+    // misfit plus 1 percentage point. The truth's misfit is the noise the
+    // readings carry, which no model need beat; a smooth model cannot take
+    // the earth's sharp boundaries, hence the factor and the point. It
+    // depends on no other route: a layered route caught far off does not
+    // loosen it, as a bound on the layered fit did. The field soundings,
+    // whose earth is not known, stand the best layered route in for it.
+    double smoothreference() const { return std::isfinite(truth) ? truth : bestlayered(); }
+    double smoothbound() const { return 1.5 * smoothreference() + 1; }
 
-    // The rules this row breaks: "fit", "smooth", "range".
+    // The rules this row breaks, each "route:rule": elm, typed and smooth
+    // the routes, fit, range and click the rules (smooth:fit the smooth rule).
     std::vector<std::string> broken() const {
         std::vector<std::string> b;
         const bool truthknown = std::isfinite(truth);
-        const Command* l = best();
-        if (truthknown && (!l || !(l->fit <= fitbound()))) b.push_back("fit");
-        if (smooth.ran && (!smooth.ok || !l || !(smooth.fit <= smoothbound()))) b.push_back("smooth");
-        if (truthknown && l && (!(l->rhomax <= 30 * truemax) || !(l->rhomin >= truemin / 30)))
-            b.push_back("range");
+        const auto layered = [&](const std::string& name, const Series& s, double reference) {
+            if (!s.ran) return;
+            if (std::isfinite(reference) && !(s.fit() <= fitbound(reference))) b.push_back(name + ":fit");
+            if (truthknown && s.ok() && out_of_range(s.rhomax(), s.rhomin(), truemax, truemin))
+                b.push_back(name + ":range");
+            if (s.ok() && s.needed > 1) b.push_back(name + ":click");
+        };
+        layered("elm", elm, truth);
+        layered("typed", typed, typedreference());
+        if (smooth.ran) {
+            if (!smooth.ok || !(smooth.fit <= smoothbound())) b.push_back("smooth:fit");
+            if (truthknown && smooth.ok && out_of_range(smooth.rhomax, smooth.rhomin, truemax, truemin))
+                b.push_back("smooth:range");
+        }
         return b;
     }
 };
 
-// Runs every command on case C.
+// Runs every route on case C.
 inline Row run_case(const Case& c, const Options& o) {
     Row row;
     row.c = c;
@@ -725,23 +953,28 @@ inline Row run_case(const Case& c, const Options& o) {
         const Readings& r = readings_of(o.data, cfg->data);
         const auto it = r.find(c.earthname);
         if (it == r.end()) return row;
-        S = build(*cfg, e, it->second);
-        if (S.NPTS == 0) return row;
+        S = build(*cfg, e, it->second, 0);
+        SOUNDING N = build(*cfg, e, it->second, c.draw);
+        if (S.NPTS == 0 || N.NPTS == 0) return row;
         kind = cfg->kind;
         ip = kind == Kind::SCHLUMBERGERIP;
         row.truemax = *std::max_element(e.rho.begin(), e.rho.end());
         row.truemin = *std::min_element(e.rho.begin(), e.rho.end());
+        row.truelayers = integer(e.rho.size());
         // The true earth through the program's forward routine, on the
         // readings without noise and on the same readings with it.
-        const FWDROUTINE own = forward_of(kind, ip, Options{true, o.data});
+        const FWDROUTINE own = forward_of(kind, ip, Options{true, o.data, true});
         fresh_state(o);
         SOUNDING T = fresh(S);
         own(T);
         row.clean = T.RMSPCT;
-        add_noise(S, cfg->data + "|" + c.earthname + "|" + std::to_string(c.draw));
+        S = N;
         T = fresh(S);
         own(T);
         row.truth = T.RMSPCT;
+        row.level = cfg->level(c.draw);
+        const auto lm = it->second.lm.find(c.draw);
+        if (lm != it->second.lm.end()) row.lm = lm->second.fit;
     } else {
         DEFAULTSOUNDING(S);
         SHIFTP(S);
@@ -759,17 +992,56 @@ inline Row run_case(const Case& c, const Options& o) {
     const bool dc = !cfg || kind == Kind::SCHLUMBERGER || kind == Kind::WENNER ||
                     kind == Kind::DIPOLEDIPOLE || kind == Kind::POLEDIPOLE || kind == Kind::SCHLUMBERGERIP;
 
-    if (dc) {
-        SOUNDING E;
-        row.elm = estimate_layered(o, S, fwd, E);
-        if (row.elm.ok) row.mielm = multiple_iterations(o, E, fwd);
+    // Estimate Smooth Model first: its model is the one a stuck click of
+    // the layered routes would make for its check (resistivity with IP has
+    // none), so it is made once for them all and charged to each click that
+    // uses it.
+    SharedSmooth shared;
+    row.smooth = estimate_smooth(o, S, fwd, ip, ip ? nullptr : &shared.check.SM);
+    SharedSmooth* smooth = nullptr;
+    if (row.smooth.ok && shared.check.SM.LSYNTH) {
+        shared.runs = row.smooth.runs;
+        shared.seconds = row.smooth.seconds;
+        smooth = &shared;
     }
-    // The plain start; Default Data starts from its own model.
+    if (dc) row.elm = from_estimate(o, S, fwd, smooth);
+    // The typed start; Default Data starts from its own model.
     SOUNDING P = fresh(S);
-    if (cfg) plain_start(*cfg, P, integer(cfg->earths[c.earth].rho.size()));
-    row.miplain = multiple_iterations(o, P, fwd);
-    row.smooth = estimate_smooth(o, S, fwd, ip);
+    if (cfg) {
+        const convcases::Start t = convcases::typed_start(*cfg, cfg->earths[c.earth]);
+        row.typedlayers = integer(t.rho.size());
+        set_typed(*cfg, P, t);
+    }
+    click_to_end(o, P, fwd, row.typed, smooth);
+    if (cfg && o.built) {
+        SOUNDING B = fresh(S);
+        built_start(*cfg, B, row.truelayers);
+        click_to_end(o, B, fwd, row.plain, smooth);
+    }
     return row;
+}
+
+// ---- The known failures ----------------------------------------------------------
+
+// What the list of known failures (known_failures()) makes of the rules a
+// case breaks: the rules broken that it does not list, which fail the
+// table's check and test, and the rules it lists that the case keeps now,
+// which fail them too until taken off the list (a failure mended must not
+// hide one that comes back).
+struct Verdict {
+    std::vector<std::string> unlisted, kept;
+    bool ok() const { return unlisted.empty() && kept.empty(); }
+};
+inline Verdict verdict(const std::string& key, const std::vector<std::string>& broken) {
+    Verdict v;
+    const auto& known = known_failures();
+    const auto it = known.find(key);
+    const std::set<std::string> listed = it == known.end() ? std::set<std::string>() : it->second;
+    for (const std::string& rule : broken)
+        if (!listed.count(rule)) v.unlisted.push_back(rule);
+    for (const std::string& rule : listed)
+        if (std::find(broken.begin(), broken.end(), rule) == broken.end()) v.kept.push_back(rule);
+    return v;
 }
 
 // ---- Printing --------------------------------------------------------------------
@@ -784,12 +1056,12 @@ inline std::string num(double v, int width, int prec) {
         std::snprintf(b, sizeof b, "%*.*f", width, prec, v);
     return b;
 }
-inline std::string count(const Command& c, int width) {
+inline std::string count(long runs, bool ran, int width) {
     char b[32];
-    if (!c.ran || c.runs < 0)
+    if (!ran || runs < 0)
         std::snprintf(b, sizeof b, "%*s", width, "-");
     else
-        std::snprintf(b, sizeof b, "%*ld", width, c.runs);
+        std::snprintf(b, sizeof b, "%*ld", width, runs);
     return b;
 }
 inline std::string fitof(const Command& c, int width) {
@@ -798,74 +1070,155 @@ inline std::string fitof(const Command& c, int width) {
 inline std::string pad(const std::string& s, std::size_t w) {
     return s.size() >= w ? s : s + std::string(w - s.size(), ' ');
 }
+inline std::string padleft(const std::string& s, std::size_t w) {
+    return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
+}
 inline std::string resistivity(double v) {
     char b[32];
     if (!std::isfinite(v)) return "-";
     std::snprintf(b, sizeof b, "%.3g", v);
     return b;
 }
+// The clicks to the end of a route: "-" where it did not run, "x" where its
+// first click ended without a result, "+" after a count the cap cut short.
+inline std::string clicks(const Series& s) {
+    if (!s.ran) return "-";
+    if (!s.ok()) return "x";
+    return std::to_string(s.needed) + (s.capped ? "+" : "");
+}
+inline std::string rangeof(double rhomax, double rhomin) {
+    return std::isfinite(rhomax) ? resistivity(rhomax) + "/" + resistivity(rhomin) : "-";
+}
 
 inline std::string header() {
     return pad("kind", 24) + pad("earth", 36) +
-           "dr  clean  truth |    ELM  MI-ELM MI-pln | smooth |     forward runs      |"
-           " layered rho max/min (truth)      |  time s:  ELM   MI-E   MI-P  smooth | broken";
+           "dr noise  clean  truth     lm |    est    ELM  typed  built | smooth | clk E T B |  runs ELM typed built "
+           "smooth | rho max/min: ELM      typed           (truth)          |  s:   ELM  typed  built smooth | "
+           "broken";
 }
 
 // One line of the table.
 inline std::string text_row(const Row& r) {
     if (!r.built) return pad(r.c.kind, 24) + pad(r.c.earthname, 36) + "no readings";
-    std::string s = pad(r.c.kind, 24) + pad(r.c.earthname, 36) + num(r.c.draw, 2, 0) + num(r.clean, 7, 2) +
-                    num(r.truth, 7, 2) + " |" + fitof(r.elm, 7) + fitof(r.mielm, 7) + fitof(r.miplain, 7) +
-                    " |" + fitof(r.smooth, 7) + " |" + count(r.elm, 4) + count(r.mielm, 6) +
-                    count(r.miplain, 6) + count(r.smooth, 6) + " | ";
-    const Command* b = r.best();
-    std::string range = b ? resistivity(b->rhomax) + "/" + resistivity(b->rhomin) : "-";
-    if (std::isfinite(r.truemax)) range += " (" + resistivity(r.truemax) + "/" + resistivity(r.truemin) + ")";
-    s += pad(range, 33) + " | ";
-    for (const Command* c : {&r.elm, &r.mielm, &r.miplain, &r.smooth})
-        s += c->ran ? num(c->seconds, 7, 3) : num(NONE, 7, 3);
+    std::string s = pad(r.c.kind, 24) + pad(r.c.earthname, 36) + num(r.c.draw, 2, 0) + num(r.level, 5, 1) +
+                    num(r.clean, 7, 2) +
+                    num(r.truth, 7, 2) + num(r.lm, 7, 2) + " |" + fitof(r.elm.estimate, 7) +
+                    num(r.elm.fit(), 7, 2) + num(r.typed.fit(), 7, 2) + num(r.plain.fit(), 7, 2) + " |" +
+                    fitof(r.smooth, 7) + " |" + padleft(clicks(r.elm), 4) + padleft(clicks(r.typed), 2) +
+                    padleft(clicks(r.plain), 2) + " | " + count(r.elm.runs(false), r.elm.ran, 9) +
+                    count(r.typed.runs(false), r.typed.ran, 6) + count(r.plain.runs(false), r.plain.ran, 6) +
+                    count(r.smooth.runs, r.smooth.ran, 7) + " | ";
+    std::string range = pad(rangeof(r.elm.rhomax(), r.elm.rhomin()), 16) + " " +
+                        pad(rangeof(r.typed.rhomax(), r.typed.rhomin()), 16);
+    if (std::isfinite(r.truemax)) range += " (" + rangeof(r.truemax, r.truemin) + ")";
+    s += pad(range, 57) + " | ";
+    s += (r.elm.ran ? num(r.elm.seconds(false), 8, 3) : num(NONE, 8, 3)) +
+         (r.typed.ran ? num(r.typed.seconds(false), 7, 3) : num(NONE, 7, 3)) +
+         (r.plain.ran ? num(r.plain.seconds(false), 7, 3) : num(NONE, 7, 3)) +
+         (r.smooth.ran ? num(r.smooth.seconds, 7, 3) : num(NONE, 7, 3));
     s += " | ";
-    for (const std::string& b2 : r.broken()) s += b2 + " ";
+    for (const std::string& b : r.broken()) s += b + " ";
+    if (r.unjudged()) s += "(typed:fit unjudged) ";
     return s;
 }
 
-// The machine-readable line of a row: '@' and comma-separated fields,
-// named by csv_header(); a field that does not apply is empty.
-inline std::string csv_header() {
-    return "@key,kind,earth,draw,clean,truth,elm,mi_elm,mi_plain,smooth,layered,runs_elm,runs_mi_elm,runs_mi_"
-           "plain,"
-           "runs_smooth,t_elm,t_mi_elm,t_mi_plain,t_smooth,rho_max,rho_min,true_max,true_min,smooth_layers,"
-           "broken,bits";
-}
+// ---- The machine-readable rows --------------------------------------------------
+
+// The named fields of a row's machine-readable line: '@' and the fields
+// comma-separated, in this order, a field that does not apply empty;
+// csv_header() names them. For each layered route R (elm, typed, built):
+// R its first click's fit, R_end the fit at the end of its clicks,
+// R_clicks the clicks to the end ("+" where the cap cut them short),
+// runs_R and t_R the forward runs and seconds to the first click's result
+// (Estimate Layered Model's included), runs_R_end and t_R_end to the end,
+// max_R and min_R its models' largest and smallest resistivity.
+using Field = std::pair<std::string, std::string (*)(const Row&)>;
 inline std::string csv_num(double v) {
     if (!std::isfinite(v)) return "";
     char b[32];
     std::snprintf(b, sizeof b, "%.6g", v);
     return b;
 }
+inline std::string csv_runs(long n) { return n >= 0 ? std::to_string(n) : std::string(); }
+inline std::string csv_bits(const Command& c) {
+    char h[20];
+    std::snprintf(h, sizeof h, "%016llx", static_cast<unsigned long long>(c.ran && c.ok ? c.bits : 0));
+    return h;
+}
+template <Series Row::* R>
+inline std::vector<Field> route_fields(const std::string& name) {
+    return {
+        {name, [](const Row& r) { return csv_num((r.*R).fit()); }},
+        {name + "_end", [](const Row& r) { return csv_num((r.*R).endfit()); }},
+        {name + "_clicks",
+         [](const Row& r) { return (r.*R).ok() ? clicks(r.*R) : std::string(); }},
+        {"runs_" + name, [](const Row& r) { return (r.*R).ran ? csv_runs((r.*R).runs(false)) : std::string(); }},
+        {"runs_" + name + "_end",
+         [](const Row& r) { return (r.*R).ran ? csv_runs((r.*R).runs(true)) : std::string(); }},
+        {"t_" + name, [](const Row& r) { return (r.*R).ran ? csv_num((r.*R).seconds(false)) : std::string(); }},
+        {"t_" + name + "_end",
+         [](const Row& r) { return (r.*R).ran ? csv_num((r.*R).seconds(true)) : std::string(); }},
+        {"max_" + name, [](const Row& r) { return csv_num((r.*R).rhomax()); }},
+        {"min_" + name, [](const Row& r) { return csv_num((r.*R).rhomin()); }},
+    };
+}
+inline const std::vector<Field>& csv_fields() {
+    static const std::vector<Field> fields = [] {
+        std::vector<Field> f = {
+            {"key", [](const Row& r) { return r.c.key(); }},
+            {"kind", [](const Row& r) { return r.c.kind; }},
+            {"earth", [](const Row& r) { return r.c.earthname; }},
+            {"draw", [](const Row& r) { return std::to_string(r.c.draw); }},
+            {"level", [](const Row& r) { return csv_num(r.level); }},
+            {"clean", [](const Row& r) { return csv_num(r.clean); }},
+            {"truth", [](const Row& r) { return csv_num(r.truth); }},
+            {"lm", [](const Row& r) { return csv_num(r.lm); }},
+            {"true_layers", [](const Row& r) { return r.truelayers ? std::to_string(r.truelayers) : ""; }},
+            {"typed_layers", [](const Row& r) { return r.typedlayers ? std::to_string(r.typedlayers) : ""; }},
+            {"typed_reference", [](const Row& r) { return csv_num(r.typedreference()); }},
+            {"true_max", [](const Row& r) { return csv_num(r.truemax); }},
+            {"true_min", [](const Row& r) { return csv_num(r.truemin); }},
+            {"est", [](const Row& r) { return r.elm.estimate.ok ? csv_num(r.elm.estimate.fit) : ""; }},
+        };
+        for (auto more : {route_fields<&Row::elm>("elm"), route_fields<&Row::typed>("typed"),
+                          route_fields<&Row::plain>("built")})
+            f.insert(f.end(), more.begin(), more.end());
+        const std::vector<Field> rest = {
+            {"smooth", [](const Row& r) { return r.smooth.ok ? csv_num(r.smooth.fit) : ""; }},
+            {"smooth_bound", [](const Row& r) { return r.smooth.ran ? csv_num(r.smoothbound()) : ""; }},
+            {"runs_smooth", [](const Row& r) { return r.smooth.ran ? csv_runs(r.smooth.runs) : ""; }},
+            {"t_smooth", [](const Row& r) { return r.smooth.ran ? csv_num(r.smooth.seconds) : ""; }},
+            {"max_smooth", [](const Row& r) { return r.smooth.ok ? csv_num(r.smooth.rhomax) : ""; }},
+            {"min_smooth", [](const Row& r) { return r.smooth.ok ? csv_num(r.smooth.rhomin) : ""; }},
+            {"smooth_layers", [](const Row& r) { return r.smooth.ok ? std::to_string(r.smooth.layers) : ""; }},
+            {"broken",
+             [](const Row& r) {
+                 std::string s;
+                 for (const std::string& x : r.broken()) s += (s.empty() ? "" : " ") + x;
+                 return s;
+             }},
+            {"bits",
+             [](const Row& r) {
+                 return csv_bits(r.elm.estimate) + ":" +
+                        csv_bits(r.elm.ok() ? r.elm.clicks.front() : Command{}) + ":" +
+                        csv_bits(r.typed.ok() ? r.typed.clicks.front() : Command{}) + ":" +
+                        csv_bits(r.plain.ok() ? r.plain.clicks.front() : Command{}) + ":" +
+                        csv_bits(r.smooth);
+             }},
+        };
+        f.insert(f.end(), rest.begin(), rest.end());
+        return f;
+    }();
+    return fields;
+}
+inline std::string csv_header() {
+    std::string s;
+    for (const Field& f : csv_fields()) s += (s.empty() ? "@" : ",") + f.first;
+    return s;
+}
 inline std::string csv_row(const Row& r) {
-    auto fit = [](const Command& c) { return c.ran && c.ok ? csv_num(c.fit) : std::string(); };
-    auto runs = [](const Command& c) {
-        return c.ran && c.runs >= 0 ? std::to_string(c.runs) : std::string();
-    };
-    auto secs = [](const Command& c) { return c.ran ? csv_num(c.seconds) : std::string(); };
-    auto bits = [](const Command& c) {
-        char h[20];
-        std::snprintf(h, sizeof h, "%016llx", static_cast<unsigned long long>(c.ran && c.ok ? c.bits : 0));
-        return std::string(h);
-    };
-    const Command* b = r.best();
-    std::string broken;
-    for (const std::string& x : r.broken()) broken += (broken.empty() ? "" : " ") + x;
-    std::string s = "@" + r.c.key() + "," + r.c.kind + "," + r.c.earthname + "," + std::to_string(r.c.draw) +
-                    "," + csv_num(r.clean) + "," + csv_num(r.truth) + "," + fit(r.elm) + "," + fit(r.mielm) +
-                    "," + fit(r.miplain) + "," + fit(r.smooth) + "," + csv_num(r.layered()) + "," +
-                    runs(r.elm) + "," + runs(r.mielm) + "," + runs(r.miplain) + "," + runs(r.smooth) + "," +
-                    secs(r.elm) + "," + secs(r.mielm) + "," + secs(r.miplain) + "," + secs(r.smooth) + "," +
-                    (b ? csv_num(b->rhomax) : "") + "," + (b ? csv_num(b->rhomin) : "") + "," +
-                    csv_num(r.truemax) + "," + csv_num(r.truemin) + "," +
-                    (r.smooth.ok ? std::to_string(r.smooth.layers) : "") + "," + broken + "," + bits(r.elm) +
-                    ":" + bits(r.mielm) + ":" + bits(r.miplain) + ":" + bits(r.smooth);
+    std::string s;
+    for (const Field& f : csv_fields()) s += (s.empty() ? "@" : ",") + f.second(r);
     return s;
 }
 

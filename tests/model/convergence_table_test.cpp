@@ -1,13 +1,13 @@
 // The convergence table's rules (tests/model/convergence_table.h) on a
-// subset of its cases: one or two of each kind, the rows of the failures
-// known when the table was made, and the two field soundings. Each case
-// runs the inversions of the Calculate menu on readings computed outside
-// the program with 2.5 % noise, and fails when Multiple Iterations does not
-// come near the true earth's fit, the smooth model falls far behind the
-// layered one, or a layer runs off beyond the earth's resistivities.
-// QV_CONVERGENCE_ALL=1 in the environment runs every case of the table
-// instead (a minute or two optimised; bench/convergence_table prints them
-// with their forward runs and times).
+// subset of its cases: one or two of each kind, rows of failures known when
+// the table was made, and the two field soundings. Each case runs the
+// routes a user takes (Estimate Layered Model, a typed start, Estimate
+// Smooth Model) on readings computed outside the program with noise, and
+// fails when a route breaks a rule the list of known failures
+// (tests/model/convergence_known_failures.h) does not hold, or keeps one it
+// holds. QV_CONVERGENCE_ALL=1 in the environment runs every case of the
+// table instead (some minutes optimised; bench/convergence_table --check
+// runs them in CI, in several processes, with their forward runs and times).
 #include "tests/model/convergence_table.h"
 
 #include <gtest/gtest.h>
@@ -22,68 +22,6 @@
 #include <vector>
 
 namespace {
-
-// The cases that break a rule today, with the rules they break. The
-// inversion is wrong on each of them: the list must shrink to empty. A case
-// listed here that keeps its rules fails the test until it is taken off,
-// so the list never hides a case that was fixed and broke again. Every case
-// of the whole table is listed, those outside the subset included, so that
-// QV_CONVERGENCE_ALL=1 passes too.
-const std::map<std::string, std::set<std::string>> KNOWNFAILURES = {
-    // Pole-dipole over four layers: Multiple Iterations stops short of the fit
-    // from both starts.
-    {"pole-dipole|30/300/10/1000 h2/8/30|3", {"fit"}},
-    {"pole-dipole|500/50/200/5 h3/15/50|3", {"fit"}},
-    // Resistivity with IP over four layers: the series stops at 1.7 to 8 times
-    // the true earth's misfit from the estimate, and further off from the plain
-    // start.
-    {"schlumberger-ip|500/50/200/5 h3/15/50 ip1/6/2/4|1", {"fit"}},
-    {"schlumberger-ip|500/50/200/5 h3/15/50 ip1/6/2/4|2", {"fit"}},
-    {"schlumberger-ip|500/50/200/5 h3/15/50 ip1/6/2/4|3", {"fit"}},
-    // MaxMin from the plain start of 100 ohm-m, horizontal coplanar coils 50 m
-    // apart: series that stop at 1.4 to 4 times the true earth's misfit, where
-    // the smooth model fits as well as the earth.
-    {"maxmin-hcp-50|300/10/1000 h20/8|1", {"fit"}},
-    {"maxmin-hcp-50|300/10/1000 h20/8|2", {"fit"}},
-    {"maxmin-hcp-50|300/10/1000 h20/8|3", {"fit"}},
-    {"maxmin-hcp-50|300/30/1000 h10/40|1", {"fit"}},
-    {"maxmin-hcp-50|300/30/1000 h10/40|2", {"fit"}},
-    {"maxmin-hcp-50|300/30/1000 h10/40|3", {"fit"}},
-    {"maxmin-hcp-50|100/10/300 h15/30|1", {"fit"}},
-    {"maxmin-hcp-50|100/10/300 h15/30|2", {"fit"}},
-    {"maxmin-hcp-50|100/10/300 h15/30|3", {"fit"}},
-    {"maxmin-hcp-50|500/5/1000 h30/3|2", {"fit"}},
-    {"maxmin-hcp-50|200/20/2000/10 h10/20/40|2", {"fit"}},
-    {"maxmin-hcp-50|1000/100/10/300 h10/20/30|1", {"fit"}},
-    {"maxmin-hcp-50|1000/100/10/300 h10/20/30|2", {"fit"}},
-    {"maxmin-hcp-50|1000/100/10/300 h10/20/30|3", {"fit"}},
-    // Coils 150 m apart: series that stop short.
-    {"maxmin-hcp-150|500/5/1000 h30/3|2", {"fit"}},
-    {"maxmin-hcp-150|1000/100/10/300 h10/20/30|1", {"fit"}},
-    {"maxmin-hcp-150|1000/100/10/300 h10/20/30|3", {"fit"}},
-    // Vertical coplanar and coaxial coils 50 m apart, from the plain start:
-    // series that stop short, three times the true misfit over the thin
-    // conductor.
-    {"maxmin-vcp-50|300/30/1000 h10/40|1", {"fit"}},
-    {"maxmin-vcp-50|100/10/300 h15/30|2", {"fit"}},
-    {"maxmin-vcp-50|100/10/300 h15/30|3", {"fit"}},
-    {"maxmin-vcp-50|500/5/1000 h30/3|1", {"fit"}},
-    {"maxmin-vcp-50|500/5/1000 h30/3|2", {"fit"}},
-    {"maxmin-vcp-50|500/5/1000 h30/3|3", {"fit"}},
-    {"maxmin-vcp-50|1000/100/10/300 h10/20/30|2", {"fit"}},
-    {"maxmin-vca-50|500/5/1000 h30/3|1", {"fit"}},
-    {"maxmin-vca-50|500/5/1000 h30/3|2", {"fit"}},
-    {"maxmin-vca-50|500/5/1000 h30/3|3", {"fit"}},
-    // MT, a conductor under a resistive layer: from the plain start the series
-    // stops at 13 %, where the earth fits at 2 %.
-    {"mt|10/100/3/1000 h200/1000/500|1", {"fit"}},
-    {"mt|10/100/3/1000 h200/1000/500|2", {"fit"}},
-    {"mt|10/100/3/1000 h200/1000/500|3", {"fit"}},
-    // The fixed loop read outside it (the transient changes sign), from the
-    // uniform start of 100 ohm-m: over the resistive layer the layer runs off
-    // to 1e4 ohm-m.
-    {"tem-fixed-outside|20/300/5 h15/40|2", {"range"}},
-};
 
 // The cases the test runs: the subset, or every case with QV_CONVERGENCE_ALL.
 std::vector<std::string> chosen_keys() {
@@ -132,28 +70,34 @@ TEST_P(ConvergenceTable, InversionsComeNearTheTrueEarth) {
     }
 
     const std::vector<std::string> broken = r.broken();
-    const auto known = KNOWNFAILURES.find(key);
-    const std::set<std::string> expected =
-        known == KNOWNFAILURES.end() ? std::set<std::string>() : known->second;
-    for (const std::string& rule : broken) {
-        if (expected.count(rule)) {
+    const convtab::Verdict v = convtab::verdict(key, broken);
+    for (const std::string& rule : broken)
+        if (std::find(v.unlisted.begin(), v.unlisted.end(), rule) == v.unlisted.end())
             std::cout << "known failure, rule " << rule << ": " << key << "\n";
-            continue;
-        }
-        if (rule == "fit")
-            ADD_FAILURE() << "Multiple Iterations fits at " << r.layered() << " %, the true earth at "
-                          << r.truth << " %: more than " << r.fitbound() << " %";
-        else if (rule == "smooth")
-            ADD_FAILURE() << "the smooth model fits at " << r.smooth.fit << " %, the layered one at "
-                          << r.layered() << " %: more than " << r.smoothbound() << " %";
+    for (const std::string& rule : v.unlisted) {
+        const std::string route = rule.substr(0, rule.find(':'));
+        const convtab::Series& s = route == "elm" ? r.elm : r.typed;
+        if (rule == "smooth:fit")
+            ADD_FAILURE() << "the smooth model fits at " << r.smooth.fit << " %, the true earth at " << r.truth
+                          << " %: more than " << r.smoothbound() << " %";
+        else if (rule == "smooth:range")
+            ADD_FAILURE() << "a layer of the smooth model lies beyond 30 times the true range " << r.truemin
+                          << " to " << r.truemax << " ohm-m: " << r.smooth.rhomin << " to " << r.smooth.rhomax
+                          << " ohm-m";
+        else if (rule.ends_with(":fit"))
+            ADD_FAILURE() << "the route " << route << " fits at " << s.fit() << " % after one click, against "
+                          << (route == "typed" ? r.typedreference() : r.truth) << " %: more than "
+                          << convtab::fitbound(route == "typed" ? r.typedreference() : r.truth) << " %";
+        else if (rule.ends_with(":range"))
+            ADD_FAILURE() << "a layer of the route " << route << " lies beyond 30 times the true range "
+                          << r.truemin << " to " << r.truemax << " ohm-m: " << s.rhomin() << " to " << s.rhomax()
+                          << " ohm-m";
         else
-            ADD_FAILURE() << "a layer of the layered model lies beyond 30 times the true range " << r.truemin
-                          << " to " << r.truemax << " ohm-m: " << r.best()->rhomin << " to "
-                          << r.best()->rhomax << " ohm-m";
+            ADD_FAILURE() << "the route " << route << " needs " << s.needed << " clicks of Multiple Iterations: "
+                          << s.clicks[0].fit << " % after the first, " << s.clicks[1].fit << " % after the second";
     }
-    for (const std::string& rule : expected)
-        if (std::find(broken.begin(), broken.end(), rule) == broken.end())
-            ADD_FAILURE() << key << " keeps the rule " << rule << " now: take it off KNOWNFAILURES";
+    for (const std::string& rule : v.kept)
+        ADD_FAILURE() << key << " keeps the rule " << rule << " now: take it off the known failures";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConvergenceTable, ::testing::ValuesIn(chosen_keys()),
@@ -169,6 +113,185 @@ TEST(ConvergenceTableCases, EveryKnownFailureAndSubsetCaseIsInTheTable) {
     // would silently test nothing.
     std::set<std::string> keys;
     for (const convtab::Case& c : convtab::all_cases()) keys.insert(c.key());
-    for (const auto& [key, rules] : KNOWNFAILURES) EXPECT_TRUE(keys.count(key)) << key;
+    for (const auto& [key, rules] : convtab::known_failures()) EXPECT_TRUE(keys.count(key)) << key;
+    // A case listed twice: the map keeps one of its entries and drops the
+    // other's rules.
+    std::set<std::string> listed;
+    for (const auto& [key, rules] : convtab::known_failure_entries())
+        EXPECT_TRUE(listed.insert(key).second) << key << " is listed twice";
     for (const std::string& key : convtab::ci_subset()) EXPECT_TRUE(keys.count(key)) << key;
+}
+
+// The table makes a case's smooth model once, by Estimate Smooth Model, and
+// gives it to every click of Multiple Iterations that checks a stuck fit:
+// only right while the check would make the same model to the bit.
+TEST(ConvergenceTableCases, TheCheckOfAStuckFitMakesTheModelEstimateSmoothModelMakes) {
+    convtab::Options o;
+    o.data = std::string(QV_TEST_DATA) + "/convergence";
+    for (const char* key : {"schlumberger|100/10/500 h5/20|1", "em-conductivity|5/50/1 h2/6|5",
+                            "maxmin-hcp-150|1000/30/3000 h40/20|1", "mt|100/10/1000 h500/2000|1",
+                            "tem-central-100|100/10/300 h20/40|1"}) {
+        const convtab::Case c = case_of(key);
+        ASSERT_NE(c.config, nullptr) << key;
+        const convcases::Config& cfg = *c.config;
+        const convtab::Readings& r = convtab::readings_of(o.data, cfg.data);
+        ASSERT_TRUE(r.count(c.earthname)) << key;
+        const qv::SOUNDING S = convtab::build(cfg, cfg.earths[c.earth], r.at(c.earthname), c.draw);
+        const qv::FWDROUTINE fwd = convtab::forward_of(cfg.kind, false, o);
+        const convtab::Command smooth = convtab::estimate_smooth(o, S, fwd, false);
+        ASSERT_TRUE(smooth.ok) << key;
+        convtab::fresh_state(o);
+        qv::SOUNDING made;
+        qv::InversionWork W;
+        ASSERT_EQ(qv::QUIETSMOOTH(S, fwd, qv::ITERSTOP_DEFAULT, made, W), 0) << key;
+        EXPECT_EQ(convtab::result_bits(made), smooth.bits) << key;
+        qvtest::reset_program_state();
+    }
+}
+
+namespace {
+
+// A route whose clicks ended at FITS (the first the route's fit), their
+// models' resistivities within RHOMIN to RHOMAX; NEEDED the clicks that
+// gained.
+convtab::Series route(std::vector<double> fits, int needed, double rhomax = 500, double rhomin = 10) {
+    convtab::Series s;
+    s.ran = true;
+    for (double f : fits) {
+        convtab::Command c;
+        c.ran = c.ok = true;
+        c.fit = f;
+        c.rhomax = rhomax;
+        c.rhomin = rhomin;
+        s.clicks.push_back(c);
+    }
+    s.needed = needed;
+    return s;
+}
+
+// A row of a three-layer earth of 10 to 500 ohm-m whose readings the truth
+// fits at 2 %, every route keeping every rule.
+convtab::Row kept_row() {
+    convtab::Row r;
+    r.built = true;
+    r.truth = 2;
+    r.truemax = 500;
+    r.truemin = 10;
+    r.truelayers = r.typedlayers = 3;
+    r.elm = route({2.3, 2.3}, 1);
+    r.elm.estimate.ran = r.elm.estimate.ok = true;
+    r.elm.estimate.fit = 40;
+    r.typed = route({2.1, 2.05}, 1);
+    r.plain = route({90, 3}, 2, 1e9, 1e-9);  // the built start: held to no rule
+    r.smooth.ran = r.smooth.ok = true;
+    r.smooth.fit = 3.9;
+    r.smooth.rhomax = 600;
+    r.smooth.rhomin = 8;
+    return r;
+}
+
+}  // namespace
+
+TEST(ConvergenceTableRules, EachRouteIsHeldToItsOwnRules) {
+    struct Case {
+        const char* what;
+        void (*change)(convtab::Row&);
+        std::vector<std::string> broken;
+    };
+    const Case cases[] = {
+        {"every rule kept", [](convtab::Row&) {}, {}},
+        // 1.2 times the truth's 2 % is 2.4 %; 0.1 above a truth of 0.3 % is 0.4 %.
+        {"the estimate's route just within", [](convtab::Row& r) { r.elm = route({2.4}, 1); }, {}},
+        {"the estimate's route past the bound", [](convtab::Row& r) { r.elm = route({2.45}, 1); }, {"elm:fit"}},
+        {"a small truth's bound is 0.1 above it",
+         [](convtab::Row& r) {
+             r.truth = 0.3;
+             r.elm = route({0.39}, 1);
+             r.typed = route({0.41}, 1);
+             r.smooth.fit = 1;
+         },
+         {"typed:fit"}},
+        {"a route without a result breaks the fit",
+         [](convtab::Row& r) {
+             r.typed.clicks[0].ok = false;
+             r.typed.needed = 0;
+         },
+         {"typed:fit"}},
+        {"the estimate that failed leaves its route without a result",
+         [](convtab::Row& r) {
+             r.elm.clicks.clear();
+             r.elm.needed = 0;
+             r.elm.estimate.ok = false;
+         },
+         {"elm:fit"}},
+        {"a later click that runs a layer off",
+         [](convtab::Row& r) {
+             r.typed = route({2.1, 2.0}, 1);
+             r.typed.clicks[1].rhomin = 0.2;
+         },
+         {"typed:range"}},
+        {"a layer just within 30 times the range",
+         [](convtab::Row& r) { r.elm = route({2.1}, 1, 15000, 10.0 / 30); },
+         {}},
+        {"a second click that gains",
+         [](convtab::Row& r) { r.typed = route({2.3, 2.0, 1.98}, 2); },
+         {"typed:click"}},
+        {"four layers from the typed start's three, held to the optimizer's fit",
+         [](convtab::Row& r) {
+             r.truelayers = 4;
+             r.lm = 9;
+             r.typed = route({10.7}, 1);
+         },
+         {}},
+        {"past the optimizer's fit",
+         [](convtab::Row& r) {
+             r.truelayers = 4;
+             r.lm = 9;
+             r.typed = route({10.9}, 1);
+         },
+         {"typed:fit"}},
+        {"no optimizer's fit: the fit not judged",
+         [](convtab::Row& r) {
+             r.truelayers = 4;
+             r.typed = route({30}, 1);
+         },
+         {}},
+        // 1.5 times the truth's 2 % plus 1 is 4 %, whatever the layered routes reach.
+        {"the smooth model past its bound", [](convtab::Row& r) { r.smooth.fit = 4.1; }, {"smooth:fit"}},
+        {"a layered route caught far off does not loosen the smooth rule",
+         [](convtab::Row& r) {
+             r.typed = route({30}, 1);
+             r.smooth.fit = 4.1;
+         },
+         {"typed:fit", "smooth:fit"}},
+        {"a smooth model without a result", [](convtab::Row& r) { r.smooth.ok = false; }, {"smooth:fit"}},
+        {"a smooth layer run off", [](convtab::Row& r) { r.smooth.rhomax = 2e4; }, {"smooth:range"}},
+        {"a field sounding: the smooth model against the best layered route",
+         [](convtab::Row& r) {
+             r.truth = r.truemax = r.truemin = convtab::NONE;
+             r.typedlayers = r.truelayers = 0;
+             r.elm = route({30}, 1, 1e9, 1e-9);
+             r.smooth.fit = 1.5 * 2.1 + 1.1;
+         },
+         {"smooth:fit"}},
+    };
+    for (const Case& c : cases) {
+        convtab::Row r = kept_row();
+        c.change(r);
+        EXPECT_EQ(r.broken(), c.broken) << c.what;
+    }
+}
+
+TEST(ConvergenceTableRules, TheListHoldsWhatIsBrokenAndNoMore) {
+    // A listed case of the list itself, and one that is not listed.
+    ASSERT_FALSE(convtab::known_failures().empty());
+    const auto& [key, listed] = *convtab::known_failures().begin();
+    const std::vector<std::string> all(listed.begin(), listed.end());
+    EXPECT_TRUE(convtab::verdict(key, all).ok());
+    std::vector<std::string> more = all;
+    more.push_back("smooth:range");
+    EXPECT_EQ(convtab::verdict(key, more).unlisted, std::vector<std::string>{"smooth:range"});
+    EXPECT_EQ(convtab::verdict(key, {}).kept, all);
+    EXPECT_EQ(convtab::verdict("no such case|x|1", {"elm:fit"}).unlisted, std::vector<std::string>{"elm:fit"});
+    EXPECT_TRUE(convtab::verdict("no such case|x|1", {}).ok());
 }

@@ -116,9 +116,9 @@ TEST_F(LayeredSeries, TheUsersSmoothModelServesTheWayOut) {
 }
 
 // A conductivity meter's readings over 5 / 50 / 1 ohm-m at 2 and 6 m, from
-// the coil integrals of the reference, under 1 % noise of pattern SEED, and
-// a model of three layers of 10 mS/m.
-SOUNDING conductive_basement(unsigned seed) {
+// the coil integrals of the reference, under noise LEVEL of pattern SEED,
+// and a model of three layers of 10 mS/m.
+SOUNDING conductive_basement(unsigned seed, double level = 0.01) {
     const std::vector<std::vector<real>> coils = {{14600, 1, 0},  {14600, 1, 0.5}, {9800, 3.66f, 0},
                                                   {9800, 3.66f, 1}, {6400, 10, 0},   {1600, 20, 0}, {400, 40, 0}};
     SOUNDING S = freqtest::make_sounding("EM Conductivity Data", coils, 2, {10, 10, 10}, {2, 8});
@@ -129,7 +129,7 @@ SOUNDING conductive_basement(unsigned seed) {
         for (integer k = 1; k <= 2; ++k) {
             const auto c = k == 1 ? freqtest::Coils::VERTICAL_COPLANAR : freqtest::Coils::HORIZONTAL_COPLANAR;
             const double sigma = 4 * freqtest::coil_ratio(earth, c, f, s, h).imag() / (w * freqtest::MU0 * s * s);
-            S.VOLTS(i, k) = real(1000 * sigma * n.next(0.01));
+            S.VOLTS(i, k) = real(1000 * sigma * n.next(level));
         }
     }
     return S;
@@ -137,18 +137,31 @@ SOUNDING conductive_basement(unsigned seed) {
 
 // Where one series of iterations stops short (an EM conductivity model from
 // a uniform start of 10 mS/m ends its nine iterations still gaining a third
-// an iteration), the command goes on; once it ends, a further command gains
-// no more than a tenth.
+// an iteration, or stops at 30 % on so few readings that their residuals
+// show no pattern), the command goes on; once it ends, a further command
+// gains no more than a tenth.
 TEST_F(LayeredSeries, OneCommandGoesAsFarAsFurtherCommandsWould) {
-    SOUNDING S = conductive_basement(3);
-    multiple(S, CALC_EMS);
-    const real after = S.RMSPCT;
-    GNFRAME2 df{}, mf{};
-    integer imode = 0, status = 0;
-    logical lintr = false;
-    MORE_ITER(S, CALC_EMS, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
-    EXPECT_GE(S.RMSPCT, SERIESGAIN * after);
-    EXPECT_LT(after, 1.6f);
+    struct Case {
+        unsigned seed;
+        double level;
+    };
+    for (const Case& c : {Case{3, 0.01}, Case{5, 0.01}, Case{3, 0.025}, Case{4, 0.025}, Case{5, 0.025},
+                          Case{6, 0.025}, Case{7, 0.025}, Case{8, 0.025}, Case{9, 0.05}}) {
+        SOUNDING S = conductive_basement(c.seed, c.level);
+        SOUNDING T = S;
+        T.unshare();
+        qvtest::set_layers(T.M, 1, {1 / 5.0f * 1000, 1 / 50.0f * 1000, 1000}, {2, 6});
+        CALC_EMS(T);
+        multiple(S, CALC_EMS);
+        const real after = S.RMSPCT;
+        GNFRAME2 df{}, mf{};
+        integer imode = 0, status = 0;
+        logical lintr = false;
+        MORE_ITER(S, CALC_EMS, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+        EXPECT_GE(S.RMSPCT, SERIESGAIN * after) << c.seed << " " << c.level;
+        EXPECT_LE(after, std::max(1.2f * T.RMSPCT, T.RMSPCT + 0.1f)) << c.seed << " " << c.level;
+        qvtest::reset_program_state();
+    }
 }
 
 // A series that reaches the readings' noise in one go is left as it ended,

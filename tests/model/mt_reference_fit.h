@@ -49,6 +49,41 @@ inline void response(const Earth& E, double F, double& RA, double& PH) {
     PH = std::arg(Z) * 180 / M_PI;
 }
 
+// The same apparent resistivity and phase by a second method, to check the
+// first against: the impedance Z = E / H of the plane wave integrated up
+// through each layer as the Riccati equation dZ/dz = -i omega mu0 + Z^2 /
+// rho (z down) in long double, from the basement's own impedance, by the
+// classical fourth-order Runge-Kutta method in steps of at most a 300th of
+// the length over which Z changes, rho / max(|Z|, |Z0|) (Z0 the layer's own
+// impedance; rho / |Z0| is the skin depth over sqrt 2); a layer many skin
+// depths thick ends, where Z has come within 1e-18 of Z0, at Z0.
+inline void response_riccati(const Earth& E, double F, double& RA, double& PH) {
+    using ld = long double;
+    using C = std::complex<ld>;
+    const ld pi = 3.141592653589793238462643383279502884L, mu0 = 4e-7L * pi, w = 2 * pi * ld(F);
+    const C iwm(0, w * mu0);
+    const std::size_t n = E.rho.size();
+    C Z = std::sqrt(iwm * ld(E.rho[n - 1]));
+    for (std::size_t k = n - 1; k-- > 0;) {
+        const ld rho = E.rho[k];
+        const C own = std::sqrt(iwm * rho);
+        auto f = [&](const C& z) { return -iwm + z * z / rho; };
+        for (ld left = E.thick[k]; left > 0;) {
+            if (std::abs(Z - own) < 1e-18L * std::abs(own)) {
+                Z = own;
+                break;
+            }
+            const ld step = std::min(left, rho / std::max(std::abs(Z), std::abs(own)) / 300);
+            const ld dz = -step;  // upwards
+            const C k1 = f(Z), k2 = f(Z + dz / 2 * k1), k3 = f(Z + dz / 2 * k2), k4 = f(Z + dz * k3);
+            Z += dz / 6 * (k1 + 2.0L * k2 + 2.0L * k3 + k4);
+            left -= step;
+        }
+    }
+    RA = double(std::norm(Z) / (w * mu0));
+    PH = double(std::arg(Z) * 180 / pi);
+}
+
 // The residuals of EARTH against READINGS, each over its error (the values
 // not used give none).
 inline std::vector<double> residuals(const Earth& E, const std::vector<Reading>& R) {

@@ -382,6 +382,30 @@ TEST_F(SmoothStart, MaxMinStartsFromAFittedHalfSpace) {
     EXPECT_NE(STATUSBAR[5].find("% RMS"), std::string::npos) << "the pre-fit's error";
 }
 
+TEST_F(SmoothStart, MaxMinStartsFromAHalfSpaceThatResponds) {
+    // Readings of a conductor between resistive layers, coils 150 m apart
+    // at ten frequencies: no half-space fits them better than no response at
+    // all, which the pre-fit reaches from its resistive starts (above 1e8
+    // ohm-m). A smooth model begun there cannot move, every layer without
+    // sensitivity; begun from the best half-space that responds it fits the
+    // readings about as the earth does.
+    std::vector<std::vector<real>> grid;
+    for (int k = 0; k < 10; ++k) grid.push_back({real(110 * std::pow(2.0, k)), 150, 0});
+    SOUNDING SM = freqtest::make_sounding("Horizontal Coplanar ", grid, 2, {1000, 30, 3000}, {40, 20});
+    SM.LOGDAT->fill(logical(false));
+    freqtest::observe(SM, CALC_MAXMIN);
+    start(SM);
+    ASSERT_EQ(ISTAT, 0);
+    EXPECT_GT(SMOOTHSTATE.RHALF, 10);
+    EXPECT_LT(SMOOTHSTATE.RHALF, 1e4);
+    SM.LSYNTH = false;
+    GNFRAME2 df{}, mf{};
+    integer imode = 0, status = 0;
+    logical lintr = false;
+    MORE_ITER(SM, CALC_MAXMIN, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+    EXPECT_LT(SM.RMSPCT, 1.0f) << "percent of the primary field";
+}
+
 // The diffusion depth sqrt(2 t rho / mu0) in meters of gate time T ms.
 double diffusion_depth(double tms, double rho) { return std::sqrt(2e-3 * tms * rho / (4e-7 * M_PI)); }
 
