@@ -331,17 +331,15 @@ Array1<real> damped_step(real LAMBDA, const SOUNDING& S, InversionWork& W) {
     SOLVE(W.AUG.data(), NPAR, 1);
 
     Array1<real> par = M.PAR;
-    const real plim = property_step_limit(S);
+    const InversionRules& rules = W.RULES;
     for (integer i = 1; i <= NPAR; ++i) {
         real D = B(i);
         if (LEQNAN(D)) D = 3.0f;
-        const real lim = i > NPL ? 0.3f : plim;
+        const real lim = i > NPL ? rules.GEOMETRYSTEP : rules.PROPERTYSTEP;
         D = std::clamp(D, -lim, lim);
         if (i <= NL && i <= W.RISEPART.size() && W.RISEPART(i) > 0) {
-            // Conductivities (EM conductivity data) become more resistive
-            // as they fall.
             const real rise = W.RISEPART(i) * lim;
-            D = LISEMC(S.STYPE) ? std::max(D, -rise) : std::min(D, rise);
+            D = rules.RISEFALLS ? std::max(D, -rise) : std::min(D, rise);
         }
         // A held parameter never moves: the roughness rows of its neighbours,
         // or a solve that broke down, would otherwise give it a step.

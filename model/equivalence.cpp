@@ -275,6 +275,22 @@ private:
 // The outcome of a re-fit.
 enum class REFIT { UNDER, OVER, STOPPED };
 
+// The record of the recursions a re-fit's runs keep for its next iteration,
+// let go however the re-fit ends.
+class KEPTRECORD {
+public:
+    explicit KEPTRECORD(InversionWork& W) : W_(W) {}
+    ~KEPTRECORD() {
+        W_.NEXTRECORD = FWDREUSEREC();
+        W_.NEXTPAR.deallocate();
+    }
+    KEPTRECORD(const KEPTRECORD&) = delete;
+    KEPTRECORD& operator=(const KEPTRECORD&) = delete;
+
+private:
+    InversionWork& W_;
+};
+
 // The range of every parameter, interface depth and the deepest depth over
 // the models a walk accepted, merged into the sounding's bounds once its
 // search is recorded (an interrupted search leaves the bounds alone).
@@ -436,20 +452,35 @@ REFIT WALK::refit(Array1<real>& PAR, real& E) {
     R_.M.PAR = PAR;
     R_.M.LFIX(I_) = true;
     R_.LSYNTH = false;
-    FWD_(R_);
+    // As in a series, the run of the start keeps its recursions for the
+    // first iteration's derivative runs and each iteration's last run those
+    // of the next, and an iteration begins from the run before it: an
+    // iteration called alone ran its start model twice more (once for its
+    // fit, once for the record). The kind of misfit the first run wrote is
+    // the analysis's only once an iteration reads it.
+    const logical weighted = W_.LWGTRUN;
+    const KEPTRECORD kept(W_);
+    double seconds = iteration::run_keeping(R_, FWD_, W_);
     if (interrupted(W_)) return REFIT::STOPPED;
     E = R_.LSYNTH ? R_.RMSPCT : 1e30f;
-    if (E < TARGET_) return REFIT::UNDER;
-    if (OTHERS_ == 0 || !R_.LSYNTH) return REFIT::OVER;
+    if (E < TARGET_ || OTHERS_ == 0 || !R_.LSYNTH) {
+        W_.LWGTRUN = weighted;
+        return E < TARGET_ ? REFIT::UNDER : REFIT::OVER;
+    }
+    // The iterations' rules, decided on that run as a series decides them.
+    iteration::decide_rules(R_, W_);
     real before = E;
     for (integer it = 1; it <= REFITITERS; ++it) {
-        integer imode = 0, istat = 0;
+        integer istat = 0;
+        real promised = 1;
+        // The last iteration keeps no record: none follows it.
+        const bool keep = it < REFITITERS;
         if (W_.STOP) {
             // A worker's iteration touches no progress display.
-            ONE_ITER(R_, FWD_, imode, istat, W_);
+            iteration::one_iteration(R_, FWD_, istat, true, seconds, promised, keep, W_);
         } else {
             const QUIETITERATION quiet;
-            ONE_ITER(R_, FWD_, imode, istat, W_);
+            iteration::one_iteration(R_, FWD_, istat, true, seconds, promised, keep, W_);
         }
         ITERATED_ = true;
         if (interrupted(W_)) return REFIT::STOPPED;
@@ -564,85 +595,93 @@ logical BOUNDOPEN(const SOUNDING& S, integer I, logical UPPER) {
     return UPPER ? b * NEAR >= hi : b <= NEAR * lo;
 }
 
-void PARBND(SOUNDING& S, FWDROUTINE FWD) {
-    InversionWork& w = INVWORK;
-    MODEL& M = S.M;
-    const integer NPAR = M.NPAR, NL = M.NLAYER;
-    const int64_t npacked = int64_t(NPAR) * (NPAR + 1) / 2;
-    if (!MODELSHAPEOK(M) || S.RESOLV.size() < npacked) {
-        // A resolution matrix or model arrays that do not fit the model's
-        // counts (an older file, a changed model) cannot guide the search.
-        S.LRESOLV = false;
-        S.LBOUNDS = false;
-        return;
-    }
-    const real E0 = S.RMSPCT;
-    const real TARGET = 1.2f * E0;
-    const real TOL = 0.1f * (TARGET - E0);
-    S.LBOUNDS = false;
-    LPROGRESS = false;
+namespace {
 
-    const int64_t np = NPAR;
-    if (ALLOCWORK(S.PARMIN, np) || ALLOCWORK(S.PARMAX, np) || ALLOCWORK(S.EQUIVA, 2 * np, np) ||
-        ALLOCWORK(w.CHGVEC, np) || ALLOCWORK(S.ERER, 2 * np) || ALLOCWORK(w.BESTPAR, np) ||
-        ALLOCWORK(S.ZNMIN, NL) || ALLOCWORK(S.ZNMAX, NL)) {
-        w.CHGVEC.deallocate();
-        w.BESTPAR.deallocate();
-        return;
-    }
-    // The re-fits' iterations use the inversion's work arrays, the inverted
-    // model's among them: it is kept here and put back after each walk.
-    const Array1<real> inverted = M.PAR;
-    S.PARMIN = M.PAR;
-    S.PARMAX = M.PAR;
-    w.BESTPAR = M.PAR;
-    for (integer k = 1; k <= 2 * NPAR; ++k) {
-        for (integer m = 1; m <= NPAR; ++m) S.EQUIVA(k, m) = M.PAR(m);
-        S.ERER(k) = E0;
-    }
-    for (integer k = 1; k <= NL - 1; ++k) S.ZNMIN(k) = S.ZNMAX(k) = INTERFACEDEPTH(M, k);
-    S.ZEQBOT = deepest(M);
-
+// One equivalence analysis of S: the inverted model and its error, the
+// target error of the searches, and the searches recorded so far. Its
+// routines are the analysis' steps: begin, plan the searches, run them side
+// by side or in turn, record each, end.
+struct ANALYSIS {
+    SOUNDING& S;
+    FWDROUTINE FWD;
+    // The inverted model: the re-fits' iterations use the inversion's work
+    // arrays, the inverted model's among them, so it is kept here and put
+    // back after each walk.
+    const Array1<real> inverted;
+    const real E0, TARGET, TOL;
     integer NFREE = 0;
-    for (integer i = 1; i <= NPAR; ++i)
-        if (!M.LFIX(i)) ++NFREE;
-    TSTART = MODELSEAMS.CLOCK();
-    MODELSEAMS.LKILL(1);
-    PROGRESSNOW = PROGRESSSTATE{true, PROGRESSKIND::EQUIVALENCE, "", 2 * NFREE, 0};
-
-    // The searches, in the order of the rows they fill: each parameter's up,
-    // then its down.
-    std::vector<SEARCHPLAN> plans;
-    plans.reserve(std::size_t(2 * NFREE));
-    for (integer i = 1; i <= NPAR; ++i) {
-        if (M.LFIX(i)) continue;
-        const real R = resolution(S, i, i);
-        const real F = R >= 0.98f ? 1.44f : (R < 0.1f ? 10.0f : 1.2f / std::sqrt(R));
-        plans.push_back(SEARCHPLAN{i, F, 2 * i - 1});
-        plans.push_back(SEARCHPLAN{i, 1.0f / std::sqrt(F), 2 * i});
-    }
-    // The searches need nothing of one another: with threads to spare they
-    // run side by side, each a search at a time.
-    const integer threads = FWDREENTRANT(FWD) ? SIDEBYSIDETHREADS(2 * NFREE) : 1;
-
+    // Searches recorded, and searches under way at once.
     integer searches = 0;
-    // Searches under way at once.
     integer atonce = 1;
-    // Keeps the model of one search (in S, with its error in RMSPCT) in row K
-    // and widens the bounds by it and by every model its walk accepted.
-    auto record = [&](integer K, const WIDENED& accepted) {
-        S.ERER(K) = S.RMSPCT;
-        S.RMSPCT = E0;
+
+    ANALYSIS(SOUNDING& S_, FWDROUTINE FWD_)
+        : S(S_), FWD(FWD_), inverted(S_.M.PAR), E0(S_.RMSPCT), TARGET(1.2f * E0), TOL(0.1f * (TARGET - E0)) {}
+
+    // The bounds' arrays, each the inverted model's to begin with, and the
+    // work arrays of the searches in turn. False when they cannot be had.
+    bool begin() {
+        InversionWork& w = INVWORK;
+        MODEL& M = S.M;
+        const integer NPAR = M.NPAR, NL = M.NLAYER;
+        const int64_t np = NPAR;
+        if (ALLOCWORK(S.PARMIN, np) || ALLOCWORK(S.PARMAX, np) || ALLOCWORK(S.EQUIVA, 2 * np, np) ||
+            ALLOCWORK(w.CHGVEC, np) || ALLOCWORK(S.ERER, 2 * np) || ALLOCWORK(w.BESTPAR, np) ||
+            ALLOCWORK(S.ZNMIN, NL) || ALLOCWORK(S.ZNMAX, NL)) {
+            w.CHGVEC.deallocate();
+            w.BESTPAR.deallocate();
+            return false;
+        }
+        S.PARMIN = M.PAR;
+        S.PARMAX = M.PAR;
+        w.BESTPAR = M.PAR;
+        for (integer k = 1; k <= 2 * NPAR; ++k) {
+            for (integer m = 1; m <= NPAR; ++m) S.EQUIVA(k, m) = M.PAR(m);
+            S.ERER(k) = E0;
+        }
+        for (integer k = 1; k <= NL - 1; ++k) S.ZNMIN(k) = S.ZNMAX(k) = INTERFACEDEPTH(M, k);
+        S.ZEQBOT = deepest(M);
+        for (integer i = 1; i <= NPAR; ++i)
+            if (!M.LFIX(i)) ++NFREE;
+        return true;
+    }
+
+    // The searches, in the order of the rows they fill: each free
+    // parameter's up, then its down, the start factor from its resolution.
+    std::vector<SEARCHPLAN> plan() const {
+        const MODEL& M = S.M;
+        std::vector<SEARCHPLAN> plans;
+        plans.reserve(std::size_t(2 * NFREE));
+        for (integer i = 1; i <= M.NPAR; ++i) {
+            if (M.LFIX(i)) continue;
+            const real R = resolution(S, i, i);
+            const real F = R >= 0.98f ? 1.44f : (R < 0.1f ? 10.0f : 1.2f / std::sqrt(R));
+            plans.push_back(SEARCHPLAN{i, F, 2 * i - 1});
+            plans.push_back(SEARCHPLAN{i, 1.0f / std::sqrt(F), 2 * i});
+        }
+        return plans;
+    }
+
+    // One more search done: the progress display moves on, and after the
+    // first it comes up when the searches will take long (it is up already
+    // when a poll found the command slow). Side by side the first search
+    // ends about when as many as go at once do.
+    void search_done() {
+        InversionWork& w = INVWORK;
         ++searches;
         PROGRESSNOW.VALUE = searches;
-        // Up already when a poll found the command slow. Side by side the
-        // first search ends about when as many as go at once do.
         if (searches == 1 && !LPROGRESS) {
             w.TFIRST = MODELSEAMS.CLOCK();
             LPROGRESS = real(NFREE) / real(atonce) * (w.TFIRST - TSTART) > 0.5f;
             if (LPROGRESS) MODELHOOKS.PROGRESSSTART(PROGRESSKIND::EQUIVALENCE, "", 2 * NFREE);
         }
         if (LPROGRESS) MODELHOOKS.PROGRESSVALUE(PROGRESSKIND::EQUIVALENCE, searches);
+    }
+
+    // The bounds widened by the model in S (kept in row K) and by every
+    // model its walk accepted.
+    void widen(integer K, const WIDENED& accepted) {
+        MODEL& M = S.M;
+        const integer NPAR = M.NPAR, NL = M.NLAYER;
         for (integer m = 1; m <= NPAR; ++m) {
             S.EQUIVA(K, m) = M.PAR(m);
             S.PARMIN(m) = std::min(S.PARMIN(m), M.PAR(m));
@@ -654,21 +693,30 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
             S.ZNMAX(k) = std::max(S.ZNMAX(k), z);
         }
         S.ZEQBOT = std::max(S.ZEQBOT, deepest(M));
-        if (accepted.LO.size() == NPAR) {
-            for (integer m = 1; m <= NPAR; ++m) {
-                S.PARMIN(m) = std::min(S.PARMIN(m), accepted.LO(m));
-                S.PARMAX(m) = std::max(S.PARMAX(m), accepted.HI(m));
-            }
-            for (integer k = 1; k <= std::min(NL - 1, accepted.ZLO.size()); ++k) {
-                S.ZNMIN(k) = std::min(S.ZNMIN(k), accepted.ZLO(k));
-                S.ZNMAX(k) = std::max(S.ZNMAX(k), accepted.ZHI(k));
-            }
-            S.ZEQBOT = std::max(S.ZEQBOT, accepted.ZBOT);
-        }
-        // A value beyond the end of a walk (a model re-fitted as another
-        // parameter was held far out) says no more than the end does: the
-        // bound is open there.
+        if (accepted.LO.size() != NPAR) return;
         for (integer m = 1; m <= NPAR; ++m) {
+            S.PARMIN(m) = std::min(S.PARMIN(m), accepted.LO(m));
+            S.PARMAX(m) = std::max(S.PARMAX(m), accepted.HI(m));
+        }
+        for (integer k = 1; k <= std::min(NL - 1, accepted.ZLO.size()); ++k) {
+            S.ZNMIN(k) = std::min(S.ZNMIN(k), accepted.ZLO(k));
+            S.ZNMAX(k) = std::max(S.ZNMAX(k), accepted.ZHI(k));
+        }
+        S.ZEQBOT = std::max(S.ZEQBOT, accepted.ZBOT);
+    }
+
+    // Keeps the model of one search (in S, with its error in RMSPCT) in row
+    // K, widens the bounds by it and by every model its walk accepted, and
+    // gives S back the inverted model. A value beyond the end of a walk (a
+    // model re-fitted as another parameter was held far out) says no more
+    // than the end does: the bound is open there.
+    void record(integer K, const WIDENED& accepted) {
+        MODEL& M = S.M;
+        S.ERER(K) = S.RMSPCT;
+        S.RMSPCT = E0;
+        search_done();
+        widen(K, accepted);
+        for (integer m = 1; m <= M.NPAR; ++m) {
             real lo, hi;
             if (walk_ends(M, inverted, m, lo, hi)) {
                 S.PARMIN(m) = std::max(S.PARMIN(m), lo);
@@ -676,45 +724,52 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
             }
         }
         M.PAR = inverted;
-    };
+    }
 
-    bool stopped = false;
-    bool sidebyside = false;
-    if (threads >= 2) {
-        // Each search on a worker's copy of S, in a record of its own whose
-        // interrupt poll reads HALT; the window's thread polls as it waits and
-        // raises HALT at the user's Cancel. The searches are recorded in turn,
-        // as they would end one after another.
+    // One search on a worker: its copy R of S (of NP parameters) reset to
+    // the inverted model, in a work record of its own whose interrupt poll
+    // reads HALT. Reads nothing of S, which the window's thread writes.
+    SEARCHED search_on_worker(const SEARCHPLAN& plan, int64_t np, SOUNDING& R, const std::atomic<bool>& halt) const {
+        SEARCHED out;
+        InversionWork W;
+        W.STOP = &halt;
+        if (ALLOCWORK(W.BESTPAR, np) || ALLOCWORK(W.CHGVEC, np)) return out;
+        W.BESTPAR = inverted;
+        // The copy as a search in turn finds S: the inverted model with its
+        // error.
+        R.M.PAR = inverted;
+        R.RMSPCT = E0;
+        real FAC = plan.START;
+        ESEARC(plan.I, FAC, TARGET, TOL, R, FWD, W);
+        WALK walk(R, FWD, plan.I, plan.START > 1 ? 1 : -1, inverted, E0, TARGET, TOL, out.ACCEPTED, W);
+        if (interrupted(W) || !walk.run()) return out;
+        out.DONE = true;
+        out.PAR = R.M.PAR;
+        out.RMSPCT = R.RMSPCT;
+        out.ITERATED = walk.iterated();
+        out.LWGTRUN = W.LWGTRUN;
+        return out;
+    }
+
+    // The searches of PLANS side by side on THREADS workers, recorded in
+    // turn as they would end one after another; the window's thread polls
+    // as it waits and raises the workers' flag at the user's Cancel. False
+    // when they could not go side by side (nothing ran); STOPPED tells
+    // whether the user stopped them.
+    bool side_by_side(const std::vector<SEARCHPLAN>& plans, integer threads, bool& stopped) {
+        InversionWork& w = INVWORK;
         std::atomic<bool> halt{false};
         std::size_t taken = 0;
+        const int64_t np = S.M.NPAR;
         atonce = threads;
-        sidebyside = RUNSIDEBYSIDEINTURN(
+        const bool ran = RUNSIDEBYSIDEINTURN(
             S, integer(plans.size()),
-            [&plans, &inverted, &halt, FWD, E0, TARGET, TOL, np](integer k, SOUNDING& R) {
-                const SEARCHPLAN& plan = plans[std::size_t(k - 1)];
-                SEARCHED out;
-                InversionWork W;
-                W.STOP = &halt;
-                if (ALLOCWORK(W.BESTPAR, np) || ALLOCWORK(W.CHGVEC, np)) return out;
-                W.BESTPAR = inverted;
-                // The copy as a search in turn finds S: the inverted model
-                // with its error.
-                R.M.PAR = inverted;
-                R.RMSPCT = E0;
-                real FAC = plan.START;
-                ESEARC(plan.I, FAC, TARGET, TOL, R, FWD, W);
-                WALK walk(R, FWD, plan.I, plan.START > 1 ? 1 : -1, inverted, E0, TARGET, TOL, out.ACCEPTED, W);
-                if (interrupted(W) || !walk.run()) return out;
-                out.DONE = true;
-                out.PAR = R.M.PAR;
-                out.RMSPCT = R.RMSPCT;
-                out.ITERATED = walk.iterated();
-                out.LWGTRUN = W.LWGTRUN;
-                return out;
+            [this, &plans, &halt, np](integer k, SOUNDING& R) {
+                return search_on_worker(plans[std::size_t(k - 1)], np, R, halt);
             },
             [&](integer k, SEARCHED& out) {
                 if (!out.DONE) return false;
-                M.PAR = std::move(out.PAR);
+                S.M.PAR = std::move(out.PAR);
                 S.RMSPCT = out.RMSPCT;
                 // As the iterations in turn would have left it.
                 if (out.ITERATED) w.LWGTRUN = out.LWGTRUN;
@@ -723,42 +778,81 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
                 return !interrupted(w);
             },
             -1, [&w] { return !interrupted(w); }, &halt);
-        stopped = sidebyside && taken < plans.size();
-        if (!sidebyside) atonce = 1;
-    }
-    for (std::size_t n = 0; n < plans.size() && !sidebyside; ++n) {
-        const SEARCHPLAN& plan = plans[n];
-        real FAC = plan.START;
-        ESEARC(plan.I, FAC, TARGET, TOL, S, FWD, w);
-        WIDENED accepted;
-        if (interrupted(w) ||
-            !WALK(S, FWD, plan.I, plan.START > 1 ? 1 : -1, inverted, E0, TARGET, TOL, accepted, w).run()) {
-            stopped = true;
-            break;
-        }
-        // The walk's iterations gave their work arrays back.
-        if (ALLOCWORK(w.BESTPAR, np) || (w.CHGVEC.size() != NPAR && ALLOCWORK(w.CHGVEC, np))) {
-            stopped = true;
-            break;
-        }
-        w.BESTPAR = inverted;
-        record(plan.K, accepted);
-    }
-    if (!stopped) {
-        S.LRESOLV = true;
-        S.LBOUNDS = true;
-        if (S.ZEQBOT <= 0) S.ZEQBOT = 20.0f;
+        stopped = ran && taken < plans.size();
+        if (!ran) atonce = 1;
+        return ran;
     }
 
-    S.LSYNTH = false;
-    if (LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::EQUIVALENCE, !stopped);
-    PROGRESSNOW = PROGRESSSTATE();
-    MODELSEAMS.LKILL(-1);
-    M.PAR = inverted;
-    FWD(S);
-    S.LSAVED = false;
-    w.CHGVEC.deallocate();
-    w.BESTPAR.deallocate();
+    // The searches of PLANS one after another in INVWORK. False when the
+    // user stopped them or the work arrays could not be had again.
+    bool in_turn(const std::vector<SEARCHPLAN>& plans) {
+        InversionWork& w = INVWORK;
+        const integer NPAR = S.M.NPAR;
+        const int64_t np = NPAR;
+        for (const SEARCHPLAN& plan : plans) {
+            real FAC = plan.START;
+            ESEARC(plan.I, FAC, TARGET, TOL, S, FWD, w);
+            WIDENED accepted;
+            if (interrupted(w) ||
+                !WALK(S, FWD, plan.I, plan.START > 1 ? 1 : -1, inverted, E0, TARGET, TOL, accepted, w).run())
+                return false;
+            // The walk's iterations gave their work arrays back.
+            if (ALLOCWORK(w.BESTPAR, np) || (w.CHGVEC.size() != NPAR && ALLOCWORK(w.CHGVEC, np))) return false;
+            w.BESTPAR = inverted;
+            record(plan.K, accepted);
+        }
+        return true;
+    }
+
+    // The analysis over (STOPPED: not every parameter searched): the bounds
+    // valid only when it was not, the inverted model back in S with a fresh
+    // run, the progress display and the work arrays gone.
+    void end(bool stopped) {
+        InversionWork& w = INVWORK;
+        if (!stopped) {
+            S.LRESOLV = true;
+            S.LBOUNDS = true;
+            if (S.ZEQBOT <= 0) S.ZEQBOT = 20.0f;
+        }
+        S.LSYNTH = false;
+        if (LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::EQUIVALENCE, !stopped);
+        PROGRESSNOW = PROGRESSSTATE();
+        MODELSEAMS.LKILL(-1);
+        S.M.PAR = inverted;
+        FWD(S);
+        S.LSAVED = false;
+        w.CHGVEC.deallocate();
+        w.BESTPAR.deallocate();
+    }
+};
+
+}  // namespace
+
+void PARBND(SOUNDING& S, FWDROUTINE FWD) {
+    const MODEL& M = S.M;
+    const int64_t npacked = int64_t(M.NPAR) * (M.NPAR + 1) / 2;
+    if (!MODELSHAPEOK(M) || S.RESOLV.size() < npacked) {
+        // A resolution matrix or model arrays that do not fit the model's
+        // counts (an older file, a changed model) cannot guide the search.
+        S.LRESOLV = false;
+        S.LBOUNDS = false;
+        return;
+    }
+    ANALYSIS analysis(S, FWD);
+    S.LBOUNDS = false;
+    LPROGRESS = false;
+    if (!analysis.begin()) return;
+    TSTART = MODELSEAMS.CLOCK();
+    MODELSEAMS.LKILL(1);
+    PROGRESSNOW = PROGRESSSTATE{true, PROGRESSKIND::EQUIVALENCE, "", 2 * analysis.NFREE, 0};
+    const std::vector<SEARCHPLAN> plans = analysis.plan();
+    // The searches need nothing of one another: with threads to spare they
+    // run side by side, each a search at a time.
+    const integer threads = FWDREENTRANT(FWD) ? SIDEBYSIDETHREADS(2 * analysis.NFREE) : 1;
+    bool stopped = false;
+    const bool sidebyside = threads >= 2 && analysis.side_by_side(plans, threads, stopped);
+    if (!sidebyside) stopped = !analysis.in_turn(plans);
+    analysis.end(stopped);
 }
 
 }  // namespace qv

@@ -31,8 +31,10 @@ double median(std::vector<double> v) {
 
 }  // namespace
 
+bool PLAINMEASURE(const fstr<20>& STYPE) { return LISMAXMIN(STYPE); }
+
 RESIDUALMEASURE VALUEMEASURE(const SOUNDING& S, integer J) {
-    if (LISMAXMIN(S.STYPE)) return RESIDUALMEASURE::PLAIN;
+    if (PLAINMEASURE(S.STYPE)) return RESIDUALMEASURE::PLAIN;
     if (LISMT(S.STYPE) && J == 2) return RESIDUALMEASURE::PHASE;
     return S.LOGDAT(J) ? RESIDUALMEASURE::LOG : RESIDUALMEASURE::RELATIVE;
 }

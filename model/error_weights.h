@@ -21,6 +21,10 @@ namespace qv {
 enum class RESIDUALMEASURE { LOG, PHASE, RELATIVE, PLAIN };
 // The measure of component J of S's residuals.
 RESIDUALMEASURE VALUEMEASURE(const SOUNDING& S, integer J);
+// Whether every component of a sounding of type STYPE is measured by plain
+// differences (MaxMin readings, percentages of the primary field that pass
+// through 0): its misfit is no ratio to the readings' size.
+bool PLAINMEASURE(const fstr<20>& STYPE);
 
 // The percentage of an RMS log10 residual, 100 (10^RMS - 1); beyond 30
 // decades it means nothing, and is 1e10.

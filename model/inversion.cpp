@@ -15,7 +15,6 @@
 #include "model/resolution.h"
 #include "model/run_split.h"
 #include "model/side_by_side.h"
-#include "model/tem_forward.h"
 #include "sounding/record_shape.h"
 
 namespace qv {
@@ -81,9 +80,13 @@ bool worth_a_record(FWDROUTINE FWD, std::size_t NFREE) {
 
 }  // namespace
 
-double iteration::run_keeping(SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
+void iteration::forget_record(InversionWork& W) {
     W.NEXTRECORD = FWDREUSEREC();
     W.NEXTPAR.deallocate();
+}
+
+double iteration::run_keeping(SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
+    forget_record(W);
     if (!worth_a_record(FWD, free_parameters(S.M).size())) {
         RUNFWD(S, FWD, W);
         return -1;
@@ -125,135 +128,66 @@ integer allocate_work(integer NPTS, integer NCOMP, integer NPAR, bool LINEAR, In
     return st;
 }
 
-// MaxMin readings are percentages of the primary field that pass through 0
-// as the frequency rises, and CALC_MAXMIN's misfit is their plain difference.
-// Weighted by 1/|o| (residuals) and 1/|s| (sensitivities), as the other
-// linear data are, a reading near a zero crossing outweighed the rest a
-// hundredfold, each in a different way: the step aimed at a fit the misfit
-// does not measure, and from a uniform start no damping value improved it.
-// So they are compared as the misfit compares them, whatever LOGDAT says
-// (LOGDAT still decides the axis they are drawn on).
-bool plain_difference(const SOUNDING& S) { return LISMAXMIN(S.STYPE); }
-
-// Whether S is a loop transient fitted as it is read, sign and all (its
-// readings may change sign), rather than as the log of its magnitudes.
-bool sign_changes(const SOUNDING& S) { return LISLOOPTEM(S.STYPE) && !S.LOGDAT(1); }
-
-// A transient that changes sign is fitted relative to each reading, and
-// each reading's magnitude has a floor there (TEMFLOORS), as in the misfit
-// CALC_TEM measures. FLOOR receives it for every data value (element
-// (j-1)*NPTS + i), 0 where there is none.
-void reading_floors(const SOUNDING& S, Array1<real>& FLOOR) {
-    FLOOR.allocate(S.NPTS * S.NCOMP, 0.0f);
-    if (!sign_changes(S)) return;
-    Array1<real> tem;
-    TEMFLOORS(S, tem);
-    for (integer i = 1; i <= std::min(tem.size(), S.NPTS); ++i) FLOOR(i) = tem(i);
-}
-
-}  // namespace
-
-namespace iteration {
-
-// On the relative misfit of a transient that changes sign, a long step of
-// the resistivities could land on a model whose late response vanishes (a
-// deep layer of 1e-6 ohm-m): each late reading is then missed by 100 %
-// whatever a small change does, no step finds its way back, and smooth
-// models ended at 85-135 %. Its resistivities move by at most half a decade
-// in one step.
-real property_step_limit(const SOUNDING& S) { return sign_changes(S) ? 0.5f : 3.0f; }
-
-}  // namespace iteration
-
-namespace {
-
-// An MT phase is fitted in the measure CALC_MT's misfit takes it in, the
-// log ratio of the phases each raised by 45 degrees, so that the step aims at
-// the fit the misfit measures. (Fitted relative to each phase, a phase of 20
-// degrees weighed ten times what the misfit gives it.)
-bool mt_phase(const SOUNDING& S, integer j) { return j == 2 && LISMT(S.STYPE); }
+// The log ratio of two MT phases, each raised by 45 degrees.
 real phase_ratio(real a, real b) { return std::log10((std::fabs(a) + 45.0f) / (std::fabs(b) + 45.0f)); }
-
-// Whether a synthetic of the other sign than its reading misses it, though
-// the values are compared by the logarithms of their magnitudes: an EM
-// conductivity reading, whose synthetic turns negative over a good conductor
-// (CALC_EMS compares them so). Elsewhere the magnitudes alone are compared:
-// the TEM half-space pre-fit looks at a transient's magnitudes on purpose.
-bool signed_logs(const SOUNDING& S) { return LISEMC(S.STYPE); }
 
 // Whether value (i, j) is no reading of the fit: masked, or missing.
 bool left_out(const SOUNDING& S, integer i, integer j) { return LVALUEMASKED(S, i, j) || S.VOLTS(i, j) >= 1e10f; }
 
-// The weight of each data value's row in the step, where S weighs by its
-// error bars: 1 / SIGMA of its error (READINGSIGMAS), scaled so that the
-// values' mean squared weight is 1. WEIGHT is left empty where S does not
-// weigh (every row then counts alike, as the unweighted misfit counts it).
-void row_weights(const SOUNDING& S, const Array1<real>& FLOOR, Array1<real>& WEIGHT) {
-    WEIGHT.deallocate();
-    Array1<real> sigma;
-    if (!READINGSIGMAS(S, sigma, &FLOOR)) return;
-    double total = 0;
-    integer n = 0;
-    for (integer k = 1; k <= sigma.size(); ++k)
-        if (sigma(k) > 0) total += 1.0 / (double(sigma(k)) * sigma(k)), ++n;
-    if (n < 1 || !(total > 0)) return;
-    const double scale = std::sqrt(total / n);
-    WEIGHT.allocate(sigma.size(), 0.0f);
-    for (integer k = 1; k <= sigma.size(); ++k)
-        if (sigma(k) > 0) WEIGHT(k) = real(1.0 / (sigma(k) * scale));
-}
-
-// Residual of one data value: log ratio, relative or plain difference, 0
-// where the point does not count, times its row's WEIGHT where S weighs by
-// its error bars (WEIGHT below 0: it does not). A relative difference is
-// relative to the larger of the reading's magnitude and FLOOR.
-real residual(const SOUNDING& S, integer i, integer j, real FLOOR, real WEIGHT) {
+// Residual of data value k, point i of component j, in the measure RULES
+// give its component: log ratio, phase ratio, relative or plain difference,
+// 0 where the point does not count, times its row's weight where S weighs by
+// its error bars. A relative difference is relative to the larger of the
+// reading's magnitude and its floor.
+real residual(const SOUNDING& S, const InversionRules& RULES, integer i, integer j, integer k) {
     const real o = S.VOLTS(i, j), s = S.SVOLT(i, j);
-    const bool plain = plain_difference(S);
+    const RESIDUALMEASURE measure = RULES.measure(j);
+    const bool plain = measure == RESIDUALMEASURE::PLAIN;
     // A synthetic that could not be computed (1e20) is left out of the
     // misfit; an observed or synthetic 0 is a reading only where the
     // difference is plain.
     if (left_out(S, i, j) || (plain ? std::fabs(s) >= 1e10f : o == 0 || s == 0)) return 0;
-    real r = plain                  ? o - s
-             : mt_phase(S, j)       ? phase_ratio(o, s)
-             : S.LOGDAT(j)          ? (signed_logs(S) ? LOGRESIDUAL(o, s) : std::log10(std::fabs(o / s)))
-                                    : (o - s) / std::max(std::fabs(o), FLOOR);
+    real r = 0;
+    switch (measure) {
+        case RESIDUALMEASURE::PLAIN: r = o - s; break;
+        case RESIDUALMEASURE::PHASE: r = phase_ratio(o, s); break;
+        case RESIDUALMEASURE::LOG: r = RULES.SIGNEDLOGS ? LOGRESIDUAL(o, s) : std::log10(std::fabs(o / s)); break;
+        case RESIDUALMEASURE::RELATIVE: r = (o - s) / std::max(std::fabs(o), RULES.floor(k)); break;
+    }
     if (LEQNAN(r)) r = 0;
-    if (WEIGHT >= 0) r *= WEIGHT;
+    const real weight = RULES.weight(k);
+    if (weight >= 0) r *= weight;
     return r;
 }
 
-// Whether component j is fitted as differences relative to the observed
-// values (linear, and not MaxMin's plain differences nor an MT phase).
-bool relative_difference(const SOUNDING& S, integer j) {
-    return !plain_difference(S) && !mt_phase(S, j) && !S.LOGDAT(j);
-}
-
-// Sensitivity of one data value to log10 of parameter ip (value p before
-// the step), from the stepped run's value y and the start value y0.
-// OBSERVED: a relative difference is taken relative to the observed value,
-// as its residual is, rather than to the synthetics. Either way the value
-// it is relative to is at least the reading's FLOOR.
-real sensitivity(const SOUNDING& S, integer i, integer j, integer ip, real p, real y0, real y, real SCALE,
-                 bool OBSERVED, real FLOOR, real WEIGHT) {
+// Sensitivity of data value k (point i of component j) to log10 of parameter
+// ip (value p before the step), from the stepped run's value y and the start
+// value y0, in the measure of its residual. OBSERVED: a relative difference
+// is taken relative to the observed value, as its residual is, rather than
+// to the synthetics. Either way the value it is relative to is at least the
+// reading's floor.
+real sensitivity(const SOUNDING& S, const InversionRules& RULES, integer i, integer j, integer k, integer ip, real p,
+                 real y0, real y, real SCALE, bool OBSERVED) {
     // A value that is no reading has no row in the step: it would hold the
     // model back as if it were one the model must not move.
     if (left_out(S, i, j)) return 0;
+    const RESIDUALMEASURE measure = RULES.measure(j);
+    const real FLOOR = RULES.floor(k);
     real d;
-    if (OBSERVED && relative_difference(S, j)) {
+    if (OBSERVED && measure == RESIDUALMEASURE::RELATIVE) {
         const real o = S.VOLTS(i, j);
         d = o == 0 || o >= 1e10f ? 0.0f : (y - y0) * SCALE / std::max(std::fabs(o), FLOOR);
-    } else if (plain_difference(S)) {
+    } else if (measure == RESIDUALMEASURE::PLAIN) {
         d = std::fabs(y) >= 1e10f || std::fabs(y0) >= 1e10f ? 0.0f : (y - y0) * SCALE;
-    } else if (mt_phase(S, j)) {
+    } else if (measure == RESIDUALMEASURE::PHASE) {
         d = std::fabs(y) >= 1e10f || std::fabs(y0) >= 1e10f ? 0.0f : phase_ratio(y, y0) * SCALE;
-    } else if (S.LOGDAT(j)) {
+    } else if (measure == RESIDUALMEASURE::LOG) {
         // A zero on either side has no logarithm; such a point's residual is
         // 0 as well, so it gets no sensitivity either.
         const real o = S.VOLTS(i, j);
         if (y == 0 || y0 == 0)
             d = 0;
-        else if (signed_logs(S) && (OPPOSITESIGNS(y, o) || OPPOSITESIGNS(y0, o)))
+        else if (RULES.SIGNEDLOGS && (OPPOSITESIGNS(y, o) || OPPOSITESIGNS(y0, o)))
             d = (LOGRESIDUAL(o, y0) - LOGRESIDUAL(o, y)) * SCALE;
         else
             d = std::log10(std::fabs(y / y0)) * SCALE;
@@ -264,7 +198,8 @@ real sensitivity(const SOUNDING& S, integer i, integer j, integer ip, real p, re
     const MODEL& M = S.M;
     if (M.LMTP(ip))
         d *= std::min({0.5f, std::max(0.1f, (M.PARU(ip) - p) / p), std::max(0.1f, (p - M.PARD(ip)) / p)});
-    if (WEIGHT >= 0) d *= WEIGHT;
+    const real weight = RULES.weight(k);
+    if (weight >= 0) d *= weight;
     return d;
 }
 
@@ -293,18 +228,44 @@ real step_parameter(MODEL& M, integer i, real p) {
 constexpr std::string_view DERIVATIVESTEXT = "Calculating Partial Derivatives...";
 constexpr std::string_view SEARCHTEXT = "Solve and test...";
 
-void show_inversion_dialog(integer NFREE) {
-    MODELHOOKS.PROGRESSSTART(PROGRESSKIND::INVERSION, DERIVATIVESTEXT, NFREE);
-}
+// What the window sees of the iteration: the stage it is at and its bar in
+// the progress dialog (kept in PROGRESSNOW for the poll that may bring the
+// dialog up), and the clocks the dialog is decided by. An iteration on a
+// worker of a batch (its rules' WORKER) shows nothing and writes none of it.
 
 // The iteration moves on to the stage TEXT with a bar of N steps: noted for
 // the poll that may bring the dialog up, and shown when it is up. The
-// derivatives' stage is shown by their first run (DERIVATIVESDONE). A
-// worker's iteration shows nothing.
+// derivatives' stage is shown by their first run (derivatives_begun).
 void stage(std::string_view TEXT, integer N, const InversionWork& W) {
-    if (W.STOP) return;
+    if (W.RULES.WORKER) return;
     PROGRESSNOW = PROGRESSSTATE{true, PROGRESSKIND::INVERSION, TEXT, N, 0};
     if (LPROGRESS && TEXT != DERIVATIVESTEXT) MODELHOOKS.PROGRESSSTAGE(PROGRESSKIND::INVERSION, TEXT, N);
+}
+
+// The first of NFREE derivative runs, THREADS at once, is done: the dialog
+// comes up when the runs will take more than two seconds or the command has
+// run long.
+void derivatives_begun(integer NFREE, integer THREADS, InversionWork& W) {
+    if (W.RULES.WORKER) return;
+    W.TFIRST = MODELSEAMS.CLOCK();
+    LPROGRESS = real(NFREE) / real(THREADS) * (W.TFIRST - TSTART) > 2.0f ||
+                (LCOMMAND && W.TFIRST - TCOMMAND > SLOWCOMMAND);
+    if (LPROGRESS) MODELHOOKS.PROGRESSSTART(PROGRESSKIND::INVERSION, DERIVATIVESTEXT, NFREE);
+}
+
+// The damping search begins: the clock restarts after each derivative pass.
+void search_begins(const InversionWork& W) {
+    if (!W.RULES.WORKER) TSTART = MODELSEAMS.CLOCK();
+}
+
+// The iteration is over (DONE: not interrupted): its dialog goes.
+void iteration_ends(bool DONE, const InversionWork& W) {
+    if (!W.RULES.WORKER && LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::INVERSION, DONE);
+}
+
+// A single iteration's command is over: no computation's progress stands.
+void command_ends(const InversionWork& W) {
+    if (!W.RULES.WORKER) PROGRESSNOW = PROGRESSSTATE();
 }
 
 }  // namespace
@@ -312,7 +273,7 @@ void stage(std::string_view TEXT, integer N, const InversionWork& W) {
 namespace iteration {
 
 void bar(integer value, const InversionWork& W) {
-    if (W.STOP) return;
+    if (W.RULES.WORKER) return;
     PROGRESSNOW.VALUE = value;
     if (!LPROGRESS) return;
     MODELHOOKS.PROGRESSVALUE(PROGRESSKIND::INVERSION, value);
@@ -325,7 +286,7 @@ real MISFIT(const SOUNDING& S, const InversionWork& W) { return S.LERRBAR && W.L
 real MISFIT(const SOUNDING& S) { return MISFIT(S, INVWORK); }
 
 real STOPFIT(const SOUNDING& S) {
-    if (!plain_difference(S)) return S.RMSPCT;
+    if (!PLAINMEASURE(S.STYPE)) return S.RMSPCT;
     // The readings CALC_MAXMIN counts: unmasked, not missing, with a
     // synthetic it could compute.
     const integer NC = std::min<integer>(S.NCOMP, 2);
@@ -359,46 +320,43 @@ bool improved(real E0, const InversionWork& W) { return W.BESTERR < E0; }
 // Whether the best model gained little over E0 (under 2 %).
 bool gained_little(real E0, const InversionWork& W) { return !(W.BESTERR < SMALLGAIN * E0); }
 
-// Whether any component of S is fitted as differences relative to the
-// observed values.
-bool any_relative_difference(const SOUNDING& S) {
-    bool linear = false;
-    for (integer j = 1; j <= S.NCOMP; ++j) linear = linear || relative_difference(S, j);
-    return linear;
+// Whether S can be inverted: it has readings and layers, and its arrays
+// hold what its counts say (a damaged file's record is left as it is).
+bool iterable(const SOUNDING& S) { return S.NPTS >= 1 && S.M.NLAYER >= 1 && INVERSIONSHAPEOK(S); }
+
+// A free chargeability at or below 0 (a typed or an older model) starts from
+// a small positive value: the steps multiply, so it could neither leave 0 nor
+// change its sign. A held one stays as the user set it. True when one was
+// lifted.
+bool lift_chargeabilities(SOUNDING& S) {
+    MODEL& M = S.M;
+    bool lifted = false;
+    for (integer i = 1; i <= M.NPAR; ++i) {
+        if (LIPVALUE(M, i) && !M.LFIX(i) && !(M.PAR(i) > 0)) {
+            M.PAR(i) = IPLIFT(S.IPUNIT);
+            lifted = true;
+        }
+    }
+    return lifted;
 }
 
 // Readies S's model for an iteration and makes sure S holds its synthetics
 // (FRESH: they are there already). False when there is nothing to invert,
 // the run gave no synthetics or the user interrupted.
 bool ready_to_iterate(SOUNDING& S, FWDROUTINE FWD, bool FRESH, InversionWork& W) {
-    MODEL& M = S.M;
-    if (S.NPTS < 1 || M.NLAYER < 1) return false;
-    // A record whose arrays are shorter than its counts say (a damaged file)
-    // cannot be inverted; it is left as it is.
-    if (!INVERSIONSHAPEOK(S)) return false;
-    stage(DERIVATIVESTEXT, integer(free_parameters(M).size()), W);
-    // A free chargeability at or below 0 (a typed or an older model) starts
-    // from a small positive value: the steps multiply, so it could neither
-    // leave 0 nor change its sign. A held one stays as the user set it.
-    for (integer i = 1; i <= M.NPAR; ++i) {
-        if (LIPVALUE(M, i) && !M.LFIX(i) && !(M.PAR(i) > 0)) {
-            M.PAR(i) = IPLIFT(S.IPUNIT);
-            FRESH = false;
-        }
-    }
+    if (!iterable(S)) return false;
+    stage(DERIVATIVESTEXT, integer(free_parameters(S.M).size()), W);
+    if (lift_chargeabilities(S)) FRESH = false;
     if (!FRESH) RUNFWD(S, FWD, W);
     return S.LSYNTH && !interrupted(W);
 }
 
-// The weight of row K (row_weights), or -1 where S does not weigh.
-real weight_of(const Array1<real>& WEIGHT, integer K) { return WEIGHT.size() > 0 ? WEIGHT(K) : -1.0f; }
-
 // The residuals of S's synthetics into RESID, and the synthetics into SYN0.
-void residuals(const SOUNDING& S, const Array1<real>& FLOOR, const Array1<real>& WEIGHT, InversionWork& W) {
+void residuals(const SOUNDING& S, InversionWork& W) {
     for (integer j = 1; j <= S.NCOMP; ++j)
         for (integer i = 1; i <= S.NPTS; ++i) {
             const integer k = integer((j - 1) * int64_t(S.NPTS) + i);
-            W.RESID(k) = residual(S, i, j, FLOOR(k), weight_of(WEIGHT, k));
+            W.RESID(k) = residual(S, W.RULES, i, j, k);
             W.SYN0(i, j) = S.SVOLT(i, j);
         }
 }
@@ -422,20 +380,14 @@ void drop_bounds_left(MODEL& M) {
 constexpr real RESOLVEDWELL = 0.5f, RISEFLOOR = 0.05f;
 
 // The limits of RISEPART from S's resolution matrix, that of the iteration
-// before (none without one, nor for a smooth model, whose thin layers are
-// none of them resolved well). A resistive layer the readings barely see
-// saturates: above some resistivity every value answers alike, a step of the
-// linearised equations can carry it a decade or three further, and none
-// brings it back. The basement of MaxMin readings over 300 / 10 / 1000
-// ohm-m ran off to 2e6 ohm-m in this way, as its resolution fell from 0.2 to
-// 0; held so, it ends within a decade of the earth's, the fits as they were.
-// Only the rise is held: a layer on its way to a conductor resolves as
-// little as a thin one, and moves freely.
+// before, where the rules hold a resistivity's rise (none without one). Only
+// the rise is held: a layer on its way to a conductor resolves as little as
+// a thin one, and moves freely.
 void rise_parts(const SOUNDING& S, InversionWork& W) {
     W.RISEPART.deallocate();
     const MODEL& M = S.M;
     const int64_t npacked = int64_t(M.NPAR) * (M.NPAR + 1) / 2;
-    if (!(LISMAXMIN(S.STYPE) || LISEMC(S.STYPE)) || M.LOCCAM || !S.LRESOLV || S.RESOLV.size() != npacked) return;
+    if (!W.RULES.RISEHELD || !S.LRESOLV || S.RESOLV.size() != npacked) return;
     W.RISEPART.allocate(M.NPAR, 0.0f);
     for (integer i = 1; i <= M.NLAYER; ++i) {
         const real r = S.RESOLV(integer(PACKEDINDEX(i, i)));
@@ -472,11 +424,13 @@ struct COLUMN {
 
 // Column i of the sensitivities, from a run of R (S or a copy of it) with
 // parameter i stepped, against the synthetics SYN0 of the unstepped model;
-// R's model is as before afterwards. Reads nothing of INVWORK, so runs side
-// by side give their columns back and only the calling thread stores them.
-COLUMN sensitivity_column(integer i, SOUNDING& R, FWDROUTINE FWD, const Array2<real>& SYN0, const Array1<real>& FLOOR,
-                          const Array1<real>& WEIGHT, bool LINEAR, FWDREUSEREC* REUSE) {
+// R's model is as before afterwards. Writes nothing but R and reads no work
+// record but the RULES the calling thread keeps as they are, so runs side by
+// side give their columns back and only the calling thread stores them.
+COLUMN sensitivity_column(integer i, SOUNDING& R, FWDROUTINE FWD, const Array2<real>& SYN0,
+                          const InversionRules& RULES, FWDREUSEREC* REUSE) {
     const integer NPTS = R.NPTS, NCOMP = R.NCOMP;
+    const bool LINEAR = RULES.LINEAR;
     const real p = R.M.PAR(i);
     const real SCALE = step_parameter(R.M, i, p);
     (void)run_forward(R, FWD, REUSE);
@@ -488,9 +442,8 @@ COLUMN sensitivity_column(integer i, SOUNDING& R, FWDROUTINE FWD, const Array2<r
         for (integer i2 = 1; i2 <= NPTS; ++i2) {
             const integer k = (j - 1) * NPTS + i2;
             const real y0 = SYN0(i2, j), y = R.SVOLT(i2, j);
-            const real weight = weight_of(WEIGHT, k);
-            c.SENS(k) = sensitivity(R, i2, j, i, p, y0, y, SCALE, false, FLOOR(k), weight);
-            if (LINEAR) c.OBS(k) = sensitivity(R, i2, j, i, p, y0, y, SCALE, true, FLOOR(k), weight);
+            c.SENS(k) = sensitivity(R, RULES, i2, j, k, i, p, y0, y, SCALE, false);
+            if (LINEAR) c.OBS(k) = sensitivity(R, RULES, i2, j, k, i, p, y0, y, SCALE, true);
         }
     return c;
 }
@@ -505,9 +458,7 @@ void store_column(integer i, const COLUMN& C, integer NDATA, integer NPAR, bool 
 }
 
 // After each finished derivative run: the interrupt poll, and the progress
-// dialog, shown once the first run says the derivatives will take more than
-// two seconds (or the command has run long); a worker's iteration shows
-// none.
+// dialog and its bar.
 struct DERIVATIVESDONE {
     InversionWork& W;
     integer NFREE, THREADS;
@@ -517,51 +468,54 @@ struct DERIVATIVESDONE {
     bool operator()() {
         if (interrupted(W)) return false;
         ++done;
-        if (done == 1 && !W.STOP) {
-            W.TFIRST = MODELSEAMS.CLOCK();
-            LPROGRESS = real(NFREE) / real(THREADS) * (W.TFIRST - TSTART) > 2.0f ||
-                        (LCOMMAND && W.TFIRST - TCOMMAND > SLOWCOMMAND);
-            if (LPROGRESS) show_inversion_dialog(NFREE);
-        }
+        if (done == 1) derivatives_begun(NFREE, THREADS, W);
         bar(done, W);
         return true;
     }
 };
+
+// The unperturbed model's recursions for the derivative runs to start
+// from, into REUSE: kept by the run that ended the series' last iteration (or
+// began the series) or else by a run of their own, where FWD keeps them and
+// NFREE runs are worth it; the runs read it only, side by side. A run of
+// their own is timed into RUNSECONDS when that is below 0.
+void derivative_record(const SOUNDING& S, FWDROUTINE FWD, std::size_t NFREE, double& RUNSECONDS, FWDREUSEREC& REUSE,
+                       InversionWork& W) {
+    const bool kept_before =
+        W.NEXTRECORD.RECORD && SAMEBITS(std::span<const real>(W.NEXTPAR.data(), std::size_t(W.NEXTPAR.size())),
+                                        std::span<const real>(S.M.PAR.data(), std::size_t(S.M.PAR.size())));
+    if (kept_before) {
+        REUSE.RECORD = std::move(W.NEXTRECORD.RECORD);
+    } else if (worth_a_record(FWD, NFREE)) {
+        SOUNDING base = S;
+        const ONETHREADTIMER timer;
+        REUSE.RECORDING = true;
+        (void)run_forward(base, FWD, &REUSE);
+        REUSE.RECORDING = false;
+        // The run of a whole model is what the decisions to go side by side
+        // need: with the record a derivative run costs a fraction of one (the
+        // top layer's of a resistivity model a twentieth), and the damping
+        // trials take the same time to decide.
+        if (RUNSECONDS < 0 && REUSE.RECORD) RUNSECONDS = timer.SECONDS();
+    }
+}
 
 // The sensitivities of the NDATA data values to the parameters FREE into
 // SENS (and SENSOBS), one forward run each, side by side when that is worth
 // it. RUNSECONDS is the time of one derivative run of the series' earlier
 // iterations, or below 0 when none has been timed; then the first run is
 // timed here. False when the user interrupted.
-bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE, const Array1<real>& FLOOR,
-                   const Array1<real>& WEIGHT, bool LINEAR, integer NDATA, double& RUNSECONDS, InversionWork& W) {
+bool sensitivities(SOUNDING& S, FWDROUTINE FWD, const std::vector<integer>& FREE, integer NDATA, double& RUNSECONDS,
+                   InversionWork& W) {
     const integer NPAR = S.M.NPAR, NFREE = integer(FREE.size());
+    const bool LINEAR = W.RULES.LINEAR;
     const Array2<real> syn0 = W.SYN0;
-    // The unperturbed model's recursions for the derivative runs to start
-    // from, kept by the run that ended the series' last iteration (or began
-    // the series) or else by a run of their own; they read it only, side by
-    // side.
     FWDREUSEREC reuse;
-    const bool kept_before =
-        W.NEXTRECORD.RECORD && SAMEBITS(std::span<const real>(W.NEXTPAR.data(), std::size_t(W.NEXTPAR.size())),
-                                        std::span<const real>(S.M.PAR.data(), std::size_t(S.M.PAR.size())));
-    if (kept_before) {
-        reuse.RECORD = std::move(W.NEXTRECORD.RECORD);
-    } else if (worth_a_record(FWD, FREE.size())) {
-        SOUNDING base = S;
-        const ONETHREADTIMER timer;
-        reuse.RECORDING = true;
-        (void)run_forward(base, FWD, &reuse);
-        reuse.RECORDING = false;
-        // The run of a whole model is what the decisions to go side by side
-        // need: with the record a derivative run costs a fraction of one (the
-        // top layer's of a resistivity model a twentieth), and the damping
-        // trials take the same time to decide.
-        if (RUNSECONDS < 0 && reuse.RECORD) RUNSECONDS = timer.SECONDS();
-    }
+    derivative_record(S, FWD, FREE.size(), RUNSECONDS, reuse, W);
     FWDREUSEREC* const kept = reuse.RECORD ? &reuse : nullptr;
-    auto column = [&syn0, &FLOOR, &WEIGHT, FWD, LINEAR, kept](integer i, SOUNDING& R) {
-        return sensitivity_column(i, R, FWD, syn0, FLOOR, WEIGHT, LINEAR, kept);
+    const InversionRules& rules = W.RULES;
+    auto column = [&syn0, &rules, FWD, kept](integer i, SOUNDING& R) {
+        return sensitivity_column(i, R, FWD, syn0, rules, kept);
     };
     const integer threads = FWDREENTRANT(FWD) ? SIDEBYSIDETHREADS(NFREE) : 1;
     DERIVATIVESDONE finished{W, NFREE, threads};
@@ -630,8 +584,9 @@ real normal_equations(integer NDATA, integer NPAR, InversionWork& W) {
 // nothing improves (the end of a series) keeps the first search's damping and
 // normal equations for its resolution matrix. False when the user
 // interrupted.
-bool retry_unimproved(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer NDATA, InversionWork& W) {
+bool retry_unimproved(SOUNDING& S, FWDROUTINE FWD, real E0, integer NDATA, InversionWork& W) {
     const integer NPAR = S.M.NPAR;
+    const bool LINEAR = W.RULES.LINEAR;
     const real damping = W.DAMPING;
     bool searched = true;
     if (LINEAR) {
@@ -656,29 +611,16 @@ bool retry_unimproved(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer
     return true;
 }
 
-// A transient that changes sign is fitted relative to each reading, and its
-// sensitivities are taken relative to the synthetics while the fit is far:
-// that keeps a layered fit away from the models whose response vanishes (on
-// that misfit they beat any response whose sign changes at the wrong time).
-// Near the fit the two differ little on each reading, yet enough that the
-// steps lose their way along a valley: from a uniform start the layered
-// model of a conductor read outside its loop crawled towards the earth by
-// 2-3 % of its misfit an iteration and stopped at 1.3-1.6 times the earth's
-// misfit. Within EXACTNEAR of the readings the exact derivatives of the
-// misfit (relative to the observed values) lead the search.
-constexpr real EXACTNEAR = 0.1f;
-
-bool exact_near_fit(const SOUNDING& S, real E0) {
-    return sign_changes(S) && E0 < EXACTNEAR;
-}
-
 // The damping search from the misfit E0 of the start model, with the tries
 // that follow it: the best model found in BESTPAR, the damping for the
-// resolution matrix in DAMPING. False when the user interrupted.
-bool search_damping(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer NDATA, InversionWork& W) {
+// resolution matrix in DAMPING. Near the fit the rules may have the exact
+// derivatives of a relative misfit lead (EXACTBELOW). False when the user
+// interrupted.
+bool search_damping(SOUNDING& S, FWDROUTINE FWD, real E0, integer NDATA, InversionWork& W) {
     const MODEL& M = S.M;
-    if (!W.STOP) TSTART = MODELSEAMS.CLOCK();
-    const bool exact = LINEAR && exact_near_fit(S, E0);
+    const InversionRules& rules = W.RULES;
+    search_begins(W);
+    const bool exact = rules.LINEAR && rules.EXACTBELOW > 0 && E0 < rules.EXACTBELOW;
     if (exact) std::swap(W.SENS, W.SENSOBS);
     const real TRACE = normal_equations(NDATA, M.NPAR, W);
     W.BESTERR = E0;
@@ -690,22 +632,20 @@ bool search_damping(SOUNDING& S, FWDROUTINE FWD, real E0, bool LINEAR, integer N
     if (interrupted(W)) return false;
     // Equations of no trace (nothing free the readings see) give no range.
     if (!(LO < HI)) return true;
-    if (!improved(E0, W) && !retry_unimproved(S, FWD, E0, LINEAR, NDATA, W)) return false;
-    if (M.LOCCAM && M.NLAYER > 1 && gained_little(E0, W)) {
+    if (!improved(E0, W) && !retry_unimproved(S, FWD, E0, NDATA, W)) return false;
+    if (rules.OVERSHOOTCUT && gained_little(E0, W)) {
         overshoot_cut(E0, NDATA, S, FWD, W);
         if (interrupted(W)) return false;
     }
     return true;
 }
 
-// Where a transient that changes sign lies in a long valley of models that
-// fit almost alike (a conductor's resistivity and thickness at one
-// conductance), an iteration's best step runs along it, but only as far as
-// the curvature across the valley lets the linear step go: a series of nine
-// moved 2-3 % of the way a step. The step from START to the best model is
-// taken twice, four and eight times as long while that fits better: a run
-// each, which along a straight valley reach what nine iterations did not.
-// False when the user interrupted.
+// In a long valley of models that fit almost alike an iteration's best step
+// runs along it only as far as the curvature across the valley lets the
+// linear step go. The step from START to the best model is taken twice, four
+// and eight times as long while that fits better: a run each, which along a
+// straight valley reach what nine iterations did not. False when the user
+// interrupted.
 bool longer_steps(SOUNDING& S, FWDROUTINE FWD, const Array1<real>& START, InversionWork& W) {
     MODEL& M = S.M;
     const Array1<real> best = W.BESTPAR;
@@ -729,32 +669,20 @@ bool longer_steps(SOUNDING& S, FWDROUTINE FWD, const Array1<real>& START, Invers
     return true;
 }
 
-// Further steps of an iteration at most, each from the best model found with
-// the iteration's sensitivities.
-constexpr integer FURTHERSTEPS = 2;
-
-// An iteration ends with the step the sensitivities of its start model
-// promise, and a series has nine iterations at most. Where the response is
-// far from linear in the parameters that is too few: the smooth model of a
-// four-layer earth under a central loop stopped at 4.3-5.5 %, over twice its
-// layered model's 2.0-2.5 %, still gaining 10-20 % an iteration, and the
-// layered model of a transient read outside its loop (which changes sign)
-// crawled along the valley of its conductor from a uniform start and stopped
-// at two to four times the misfit of the earth. From the best model found,
-// the same sensitivities give a further step for the residuals left there
-// (the step of the damping chosen, a smooth model's roughness measured on
-// that model), taken while it fits better: a run to have the residuals and
-// one to try it, at most FURTHERSTEPS times. The sensitivities are not formed
-// again, so a step costs two runs where an iteration costs one a parameter.
-// Only those two take them: the layered models of the other kinds went as
-// far, and from a uniform start also into valleys a series could not leave.
-// False when the user interrupted.
-bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, const Array1<real>& FLOOR, const Array1<real>& WEIGHT,
-                   integer NDATA, InversionWork& W) {
+// Where the response is far from linear in the parameters, the step the
+// sensitivities of the iteration's start model promise falls short. From the
+// best model found, the same sensitivities give a further step for the
+// residuals left there (the step of the damping chosen, a smooth model's
+// roughness measured on that model), taken while it fits better: a run to
+// have the residuals and one to try it, as many times as the rules take
+// (FURTHERSTEPS). The sensitivities are not formed again, so a step costs two
+// runs where an iteration costs one a parameter. Then, where the rules take
+// them, longer steps. False when the user interrupted.
+bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, integer NDATA, InversionWork& W) {
     MODEL& M = S.M;
-    const bool smooth = M.LOCCAM, signchange = sign_changes(S);
-    if (M.NLAYER < 2 || !(W.BESTERR < E0)) return true;
-    if (!(smooth || signchange)) return !W.LONGER || longer_steps(S, FWD, M.PAR, W);
+    const InversionRules& rules = W.RULES;
+    if (!(W.BESTERR < E0)) return true;
+    if (rules.FURTHERSTEPS == 0) return !rules.LONGERSTEPS || longer_steps(S, FWD, M.PAR, W);
     const Array1<real> start = M.PAR, atr = W.ATR, resid = W.RESID;
     const real lambda = W.BESTDAMP > 0 ? W.BESTDAMP : W.DAMPING;
     const integer NPAR = M.NPAR;
@@ -763,7 +691,7 @@ bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, const Array1<real>& FLO
     // After a step that fitted better S holds the run of the best model
     // already: a run depends on the model alone, so it is not run again.
     bool bestrun = false;
-    for (integer k = 0; k < FURTHERSTEPS; ++k) {
+    for (integer k = 0; k < rules.FURTHERSTEPS; ++k) {
         M.PAR = W.BESTPAR;
         if (!bestrun) RUNFWD(S, FWD, W);
         if (interrupted(W)) {
@@ -774,7 +702,7 @@ bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, const Array1<real>& FLO
         for (integer j = 1; j <= S.NCOMP; ++j)
             for (integer i = 1; i <= S.NPTS; ++i) {
                 const integer q = integer((j - 1) * int64_t(S.NPTS) + i);
-                W.RESID(q) = residual(S, i, j, FLOOR(q), weight_of(WEIGHT, q));
+                W.RESID(q) = residual(S, rules, i, j, q);
             }
         for (integer i = 1; i <= NPAR; ++i) {
             const View1<const real> ci = sens.column(i);
@@ -793,7 +721,7 @@ bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, const Array1<real>& FLO
         W.BESTPAR = M.PAR;
         bestrun = true;
     }
-    if (done && signchange) done = longer_steps(S, FWD, start, W);
+    if (done && rules.LONGERSTEPS) done = longer_steps(S, FWD, start, W);
     // The iteration's start, its residuals and its normal equations again:
     // the resolution matrix and the gain the step promised are theirs.
     M.PAR = start;
@@ -857,37 +785,43 @@ void iteration::one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool 
     rise_parts(S, W);
     S.LRESOLV = false;
     if (!ready_to_iterate(S, FWD, FRESH, W)) return;
-    const bool linear = any_relative_difference(S);
-    ISTAT = allocate_work(S.NPTS, S.NCOMP, S.M.NPAR, linear, W);
+    ISTAT = allocate_work(S.NPTS, S.NCOMP, S.M.NPAR, W.RULES.LINEAR, W);
     if (ISTAT != 0) return;
     // The work arrays hold NPTS NCOMP values, so their count fits.
     const integer ndata = integer(int64_t(S.NPTS) * S.NCOMP);
 
-    Array1<real> floor, weight;
-    reading_floors(S, floor);
-    row_weights(S, floor, weight);
-    residuals(S, floor, weight, W);
+    residuals(S, W);
     const std::vector<integer> free = free_parameters(S.M);
     const real E0 = MISFIT(S, W);
     const ITERSTART start(S, W);
     drop_bounds_left(S.M);
 
-    const bool done = sensitivities(S, FWD, free, floor, weight, linear, ndata, RUNSECONDS, W) &&
-                      search_damping(S, FWD, E0, linear, ndata, W) &&
-                      further_steps(S, FWD, E0, floor, weight, ndata, W) &&
+    const bool done = sensitivities(S, FWD, free, ndata, RUNSECONDS, W) && search_damping(S, FWD, E0, ndata, W) &&
+                      further_steps(S, FWD, E0, ndata, W) &&
                       take_best(S, FWD, ndata, PROMISED, ISTAT, KEEPNEXT, RUNSECONDS, W);
     if (!done) start.give_back(S, W);
-    if (!W.STOP && LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::INVERSION, done);
+    iteration_ends(done, W);
     S.LSAVED = false;
     S.LBOUNDS = false;
     release_work(W);
 }
 
+void iteration::decide_rules(const SOUNDING& S, InversionWork& W) { W.RULES = INVERSIONRULES(S, W); }
+
 void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT, InversionWork& W) {
     double untimed = -1;
     real promised = 1;
-    one_iteration(S, FWD, ISTAT, false, untimed, promised, false, W);
-    if (!W.STOP) PROGRESSNOW = PROGRESSSTATE();
+    // The rules are decided on a run of the model the iteration starts from,
+    // which the iteration then begins with.
+    bool fresh = false;
+    if (iterable(S)) {
+        lift_chargeabilities(S);
+        RUNFWD(S, FWD, W);
+        fresh = true;
+    }
+    decide_rules(S, W);
+    one_iteration(S, FWD, ISTAT, fresh, untimed, promised, false, W);
+    command_ends(W);
     (void)IMODE;
 }
 

@@ -24,8 +24,16 @@ bool interrupted(const InversionWork& W);
 // run that makes the record. Gives the run's time in seconds when it kept a
 // record, else -1.
 double run_keeping(SOUNDING& S, FWDROUTINE FWD, InversionWork& W);
+// Drops the record a run kept for the next iteration (run_keeping), which no
+// iteration will now use.
+void forget_record(InversionWork& W);
 
-// One iteration; FRESH says that S holds the synthetics and misfits of its
+// The rules of the iterations of S in W (INVERSIONRULES) into W.RULES, once
+// per command or series: S holds a run of its model under the forward
+// routine the iterations use.
+void decide_rules(const SOUNDING& S, InversionWork& W);
+
+// One iteration under W.RULES; FRESH says that S holds the synthetics and misfits of its
 // model under FWD already (the iteration before ended with that run), so the
 // iteration need not begin with one. RUNSECONDS is the time of one derivative
 // run of the series' earlier iterations, or below 0 when none has been timed;
@@ -38,9 +46,6 @@ void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, doub
 
 // One forward run; true when it wrote an error-weighted misfit.
 bool run_forward(SOUNDING& S, FWDROUTINE FWD, FWDREUSEREC* REUSE = nullptr);
-
-// The longest step of a layer property in one iteration, in decades.
-real property_step_limit(const SOUNDING& S);
 
 // The iteration's progress bar at VALUE of its stage, where the dialog is up
 // (never for a worker's iteration).

@@ -10,6 +10,7 @@
 
 #include "lib/types.h"
 #include "model/forward_reuse.h"
+#include "model/inversion_rules.h"
 
 namespace qv {
 
@@ -45,7 +46,12 @@ struct InversionWork {
     // further series of a command (ITER_TO_END), which go on only where they
     // gain, so that a model crawling along a valley of near-equal fits (a
     // thin conductor's resistivity against its thickness) gets along it.
+    // Read as the rules below are decided.
     bool LONGER = false;
+    // The rules of the command's iterations, decided as it (or each series
+    // of it) begins, once the sounding holds a run of its model
+    // (INVERSIONRULES): every step of the iteration reads them.
+    InversionRules RULES;
     // The record a series' run of its model kept (the run before the first
     // iteration, the last run of each) for the next iteration's derivative
     // runs, and the parameters it was made on.

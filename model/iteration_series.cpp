@@ -43,6 +43,19 @@ bool series_ends(const SOUNDING& S, real E1, real E2, real PROMISED, const STOPR
     return !(promised >= 1 - STOP.FIMPROVE && gained < promised / 2);
 }
 
+// Both plots rescaled to S and redrawn with its layered model, on the data
+// plot when the model is drawn there; ISTAT receives the data plot's status.
+void redraw_series(SOUNDING& S, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& ISTAT) {
+    const bool onData = MODELHOOKS.LMODONDAT && *MODELHOOKS.LMODONDAT;
+    if (onData)
+        MODELHOOKS.DATARESCALE1D(S, S, DATAFRAME, MODELFRAME);
+    else
+        MODELHOOKS.SCALE_MDL(MODELFRAME, S, false, true);
+    MODELHOOKS.MODINCH(MODELFRAME, S.M.NPROP);
+    MODELHOOKS.PLOT_RHO(DATAFRAME, S, S, 2, ISTAT, true, false, false);
+    MODELHOOKS.PLTMDL(S, S, onData ? DATAFRAME : MODELFRAME, true, false, false, false);
+}
+
 }  // namespace
 
 fstr<20> RMSTEXT(real RMSPCT) {
@@ -63,14 +76,11 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     TSTART = MODELSEAMS.CLOCK();
     LPROGRESS = false;
     const double keptseconds = run_keeping(S, FWD, INVWORK);
-    auto forget_record = [] {
-        INVWORK.NEXTRECORD = FWDREUSEREC();
-        INVWORK.NEXTPAR.deallocate();
-    };
     if (!S.LSYNTH) {
-        forget_record();
+        forget_record(INVWORK);
         return;
     }
+    decide_rules(S, INVWORK);
     // In a command the user watches, a fit whose curves are not drawn with
     // it says so: the plots still show an earlier model's.
     auto show_error = [&](bool DRAWN) {
@@ -98,14 +108,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
         const bool redraw = MODELSEAMS.CLOCK() - drawn >= REDRAWGAP;
         show_error(redraw);
         if (redraw) {
-            const bool onData = MODELHOOKS.LMODONDAT && *MODELHOOKS.LMODONDAT;
-            if (onData)
-                MODELHOOKS.DATARESCALE1D(S, S, DATAFRAME, MODELFRAME);
-            else
-                MODELHOOKS.SCALE_MDL(MODELFRAME, S, false, true);
-            MODELHOOKS.MODINCH(MODELFRAME, S.M.NPROP);
-            MODELHOOKS.PLOT_RHO(DATAFRAME, S, S, 2, ISTAT, true, false, false);
-            MODELHOOKS.PLTMDL(S, S, onData ? DATAFRAME : MODELFRAME, true, false, false, false);
+            redraw_series(S, DATAFRAME, MODELFRAME, ISTAT);
             drawn = MODELSEAMS.CLOCK();
             fresh = false;
         }
@@ -120,7 +123,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     // An interrupted iteration gives back its start, with that model's
     // synthetics: S is as fresh as after a completed one.
     if (!fresh) RUNFWD(S, FWD);
-    forget_record();
+    forget_record(INVWORK);
 }
 
 void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W) {
@@ -128,6 +131,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT,
     STOPREC stop = STOP;
     CHECKSTOP(stop);
     double runseconds = run_keeping(S, FWD, W);
+    decide_rules(S, W);
     // No redraw comes between two iterations here: each ends with the run of
     // its model, which the next one begins from.
     for (integer it = 1; S.LSYNTH && it <= stop.MAXITER; ++it) {
@@ -137,8 +141,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT,
         if (ISTAT != 0 || interrupted(W)) break;
         if (series_ends(S, E1, MISFIT(S, W), promised, stop)) break;
     }
-    W.NEXTRECORD = FWDREUSEREC();
-    W.NEXTPAR.deallocate();
+    forget_record(W);
 }
 
 }  // namespace qv

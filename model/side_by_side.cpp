@@ -197,12 +197,21 @@ bool FWDREENTRANT(FWDROUTINE FWD) {
            FWD == CALC_MAXMIN;
 }
 
-bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(integer, SOUNDING&)>& TASK,
-                   const std::function<bool(integer)>& DONE, const std::function<bool()>& POLL,
-                   std::atomic<bool>* HALT) {
-    const integer nthreads = SIDEBYSIDETHREADS(COUNT);
-    if (nthreads < 2) return false;
-    const auto called = std::chrono::steady_clock::now();
+namespace {
+
+// One batch of RUNSIDEBYSIDE: its tasks, the workers' copies of the sounding,
+// and what the workers hand the calling thread (the tasks finished, the
+// first failure, the messages they held). The calling thread reports the
+// finished tasks in the order they finish, polls while it waits, and halts
+// the work when told to.
+struct SIDEBYSIDEBATCH {
+    using CLOCK = std::chrono::steady_clock;
+
+    const integer COUNT;
+    const std::function<void(integer, SOUNDING&)>& TASK;
+    const std::function<bool(integer)>& DONE;
+    const std::function<bool()>& POLL;
+    std::atomic<bool>* const HALT;
 
     std::vector<SOUNDING> copies;
     std::vector<std::vector<std::string>> held;
@@ -210,20 +219,6 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
     // The tasks finished and not yet reported, from `reported` on: each task
     // finishes once, so a worker never allocates to hand one back.
     std::vector<integer> finished;
-    try {
-        copies.reserve(std::size_t(nthreads));
-        for (integer t = 0; t < nthreads; ++t) {
-            copies.push_back(S);
-            // The one shared array a forward routine writes.
-            copies.back().LOGDAT.unshare();
-        }
-        held.resize(std::size_t(nthreads));
-        started.reserve(std::size_t(nthreads));
-        finished.reserve(std::size_t(COUNT));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-
     std::mutex mu;
     std::condition_variable wake;
     std::size_t reported = 0;
@@ -231,16 +226,54 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
     std::atomic<bool> stop{false};
     std::exception_ptr failure;
     // When the first run began, in steady-clock ticks (0: none has).
-    using CLOCK = std::chrono::steady_clock;
     std::atomic<CLOCK::rep> begun{0};
-
     // The processors the batch's workers leave idle (those it has no task
     // for, then each worker that finds no task left): the last tasks' to
     // split their runs over.
-    std::atomic<integer> idle{std::max<integer>(0, THREADSALLOWED(MOSTTHREADS) - nthreads)};
-    const std::function<void(integer)> worker = [&](integer t) {
-        // The batch has the processors: its runs do not split as well, but
-        // over those its idle workers leave.
+    std::atomic<integer> idle{0};
+
+    // The batch of COUNT tasks, TASK, DONE, POLL and HALT as RUNSIDEBYSIDE's.
+    SIDEBYSIDEBATCH(integer COUNT_, const std::function<void(integer, SOUNDING&)>& TASK_,
+                    const std::function<bool(integer)>& DONE_, const std::function<bool()>& POLL_,
+                    std::atomic<bool>* HALT_)
+        : COUNT(COUNT_), TASK(TASK_), DONE(DONE_), POLL(POLL_), HALT(HALT_) {}
+
+    // A copy of S for each of NTHREADS workers (the one shared array a
+    // forward routine writes made its own) and room for what they hand
+    // back. False when the memory cannot be had.
+    bool prepare(const SOUNDING& S, integer NTHREADS) {
+        try {
+            copies.reserve(std::size_t(NTHREADS));
+            for (integer t = 0; t < NTHREADS; ++t) {
+                copies.push_back(S);
+                copies.back().LOGDAT.unshare();
+            }
+            held.resize(std::size_t(NTHREADS));
+            started.reserve(std::size_t(NTHREADS));
+            finished.reserve(std::size_t(COUNT));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        idle.store(std::max<integer>(0, THREADSALLOWED(MOSTTHREADS) - NTHREADS));
+        return true;
+    }
+
+    // Stops the work early: no more tasks, and the tasks under way told.
+    void halt() {
+        stop.store(true);
+        if (HALT) HALT->store(true);
+    }
+
+    // Keeps the first failure and stops the work (the lock held).
+    void fail(std::exception_ptr E) {
+        if (!failure) failure = E;
+        halt();
+    }
+
+    // Worker T: tasks in turn on its own copy until none is left or the work
+    // stops. The batch has the processors: its runs do not split as well,
+    // but over those its idle workers leave.
+    void work(integer T) {
         const SPLITOFF nosplit;
         const SPLITIDLE spare(idle);
         MESSAGEHOLD hold;
@@ -253,13 +286,11 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
             }
             if (k == 1) begun.store(CLOCK::now().time_since_epoch().count());
             try {
-                TASK(k, copies[std::size_t(t)]);
+                TASK(k, copies[std::size_t(T)]);
             } catch (...) {
                 // Handed to the calling thread, as a run there would throw.
                 const std::lock_guard<std::mutex> lock(mu);
-                if (!failure) failure = std::current_exception();
-                stop.store(true);
-                if (HALT) HALT->store(true);
+                fail(std::current_exception());
                 wake.notify_one();
                 break;
             }
@@ -267,85 +298,116 @@ bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(in
             finished.push_back(k);
             wake.notify_one();
         }
-        held[std::size_t(t)] = std::move(hold.TEXTS);
-    };
+        held[std::size_t(T)] = std::move(hold.TEXTS);
+    }
 
-    // The parked threads take the work where they can; a batch from a second
-    // thread while one has them, or one whose threads a test starts, starts
-    // threads of its own. A thread that cannot be started (no threads left,
+    // Threads of the batch's own for NTHREADS workers of WORKER, started
+    // through WORKERSTART. A thread that cannot be started (no threads left,
     // no memory for its stack, whatever the library throws) leaves the work
-    // to those that were; when none was, the caller runs it all in turn.
-    BATCHSEATS seats(WORKERSTART == STARTTHREAD ? nthreads : 0, worker);
-    if (seats.OFFERED() == 0) {
-        for (integer t = 0; t < nthreads; ++t) {
+    // to those that were. False when none was.
+    bool start_own(integer NTHREADS, const std::function<void(integer)>& WORKER) {
+        for (integer t = 0; t < NTHREADS; ++t) {
             try {
-                started.push_back(WORKERSTART([&worker, t] { worker(t); }));
+                started.push_back(WORKERSTART([&WORKER, t] { WORKER(t); }));
             } catch (...) {
                 break;
             }
         }
-        if (started.empty()) return false;
+        return !started.empty();
     }
 
-    // Stops the work early: no more tasks, and the tasks under way told.
-    auto halt = [&] {
-        stop.store(true);
-        if (HALT) HALT->store(true);
-    };
-    // The work is over once every task is reported or it stopped; the
-    // workers then take no task, and those under way end theirs.
-    auto over = [&] { return stop.load() || reported == std::size_t(COUNT); };
-    const auto gap = std::chrono::duration_cast<CLOCK::duration>(std::chrono::duration<double>(SIDEBYSIDEPOLLGAP));
-    CLOCK::time_point polled = CLOCK::now();
-    std::unique_lock<std::mutex> lock(mu);
-    while (!over()) {
-        auto ready = [&] { return finished.size() > reported || stop.load(); };
-        if (POLL)
-            wake.wait_until(lock, polled + gap, ready);
-        else
-            wake.wait(lock, ready);
-        if (POLL && !stop.load() && CLOCK::now() >= polled + gap) {
-            lock.unlock();
-            bool go = false;
-            try {
-                go = POLL();
-            } catch (...) {
-                lock.lock();
-                if (!failure) failure = std::current_exception();
-                halt();
-                continue;
-            }
-            polled = CLOCK::now();
-            lock.lock();
-            if (!go) halt();
+    // POLL, once GAP has passed since POLLED (LOCK released while it runs);
+    // the work halts when it says so. False when it threw: the failure is
+    // kept and the work halted.
+    bool poll(std::unique_lock<std::mutex>& LOCK, CLOCK::time_point& POLLED, CLOCK::duration GAP) {
+        if (!POLL || stop.load() || CLOCK::now() < POLLED + GAP) return true;
+        LOCK.unlock();
+        bool go = false;
+        try {
+            go = POLL();
+        } catch (...) {
+            LOCK.lock();
+            fail(std::current_exception());
+            return false;
         }
-        if (stop.load() || finished.size() == reported) continue;
+        POLLED = CLOCK::now();
+        LOCK.lock();
+        if (!go) halt();
+        return true;
+    }
+
+    // The next finished task to DONE (LOCK released while it runs); the
+    // work halts when DONE says no more or throws (the workers are stopped
+    // and joined before the failure goes on).
+    void report(std::unique_lock<std::mutex>& LOCK) {
+        if (stop.load() || finished.size() == reported) return;
         const integer k = finished[reported++];
-        lock.unlock();
+        LOCK.unlock();
         bool more = false;
         try {
             more = DONE(k);
         } catch (...) {
-            // The workers are stopped and joined before it goes on.
-            lock.lock();
-            if (!failure) failure = std::current_exception();
-            halt();
-            continue;
+            LOCK.lock();
+            fail(std::current_exception());
+            return;
         }
-        lock.lock();
+        LOCK.lock();
         if (!more) halt();
     }
-    lock.unlock();
-    seats.CLOSE();
-    for (std::thread& t : started) t.join();
-    const CLOCK::rep first = begun.load();
-    LASTSTART = first != 0 ? std::chrono::duration<double>(CLOCK::time_point(CLOCK::duration(first)) - called).count()
-                           : 0.0;
 
-    std::vector<std::string> texts;
-    for (const auto& h : held) texts.insert(texts.end(), h.begin(), h.end());
-    SHOWHELD(texts);
-    if (failure) std::rethrow_exception(failure);
+    // The calling thread's part while the workers run: each finished task
+    // reported, POLL called at least every SIDEBYSIDEPOLLGAP seconds. The
+    // work is over once every task is reported or it stopped; the workers
+    // then take no task, and those under way end theirs.
+    void wait_for_tasks() {
+        const auto gap = std::chrono::duration_cast<CLOCK::duration>(std::chrono::duration<double>(SIDEBYSIDEPOLLGAP));
+        CLOCK::time_point polled = CLOCK::now();
+        std::unique_lock<std::mutex> lock(mu);
+        while (!(stop.load() || reported == std::size_t(COUNT))) {
+            auto ready = [&] { return finished.size() > reported || stop.load(); };
+            if (POLL)
+                wake.wait_until(lock, polled + gap, ready);
+            else
+                wake.wait(lock, ready);
+            if (poll(lock, polled, gap)) report(lock);
+        }
+    }
+
+    // Once the seats are closed: the batch's own threads joined, the wait
+    // for the first run since CALLED noted (LASTSTART), the messages the
+    // tasks held shown, and a failure thrown on.
+    void end(CLOCK::time_point CALLED) {
+        for (std::thread& t : started) t.join();
+        const CLOCK::rep first = begun.load();
+        LASTSTART = first != 0 ? std::chrono::duration<double>(CLOCK::time_point(CLOCK::duration(first)) - CALLED).count()
+                               : 0.0;
+        std::vector<std::string> texts;
+        for (const auto& h : held) texts.insert(texts.end(), h.begin(), h.end());
+        SHOWHELD(texts);
+        if (failure) std::rethrow_exception(failure);
+    }
+};
+
+}  // namespace
+
+bool RUNSIDEBYSIDE(const SOUNDING& S, integer COUNT, const std::function<void(integer, SOUNDING&)>& TASK,
+                   const std::function<bool(integer)>& DONE, const std::function<bool()>& POLL,
+                   std::atomic<bool>* HALT) {
+    const integer nthreads = SIDEBYSIDETHREADS(COUNT);
+    if (nthreads < 2) return false;
+    const auto called = std::chrono::steady_clock::now();
+    SIDEBYSIDEBATCH batch(COUNT, TASK, DONE, POLL, HALT);
+    if (!batch.prepare(S, nthreads)) return false;
+    const std::function<void(integer)> worker = [&batch](integer t) { batch.work(t); };
+    // The parked threads take the work where they can; a batch from a second
+    // thread while one has them, or one whose threads a test starts, starts
+    // threads of its own. When none could be started, the caller runs it all
+    // in turn.
+    BATCHSEATS seats(WORKERSTART == STARTTHREAD ? nthreads : 0, worker);
+    if (seats.OFFERED() == 0 && !batch.start_own(nthreads, worker)) return false;
+    batch.wait_for_tasks();
+    seats.CLOSE();
+    batch.end(called);
     return true;
 }
 

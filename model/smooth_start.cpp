@@ -14,6 +14,7 @@
 #include "model/effective_depth.h"
 #include "model/em_layered.h"
 #include "model/estimate_curves.h"
+#include "model/forward_reuse.h"
 #include "model/inversion.h"
 #include "model/inversion_parts.h"
 #include "model/inversion_state.h"
@@ -270,7 +271,13 @@ bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<in
     // begins from the first series' model, the fixed depths being what the
     // series leave alone, so what one kept does not change the next one's
     // start. The window's thread polls the user's Cancel as it waits.
-    if (FWD != nullptr && FWDREENTRANT(FWD) && SIDEBYSIDETHREADS(NPARTS) >= 2) {
+    // A series whose forward routine keeps a record of its recursions for
+    // the derivative runs holds one for most of each iteration, and records
+    // cannot be shared between models: the 300 m loop's smooth model of 41
+    // layers held some 35 MB in one, and three series side by side took the
+    // estimate's peak from 102 MB to 150-190 MB. Such series run in turn, a
+    // record alive at a time, the runs of their iterations side by side.
+    if (FWD != nullptr && FWDREENTRANT(FWD) && !FWDRECORDS(FWD) && SIDEBYSIDETHREADS(NPARTS) >= 2) {
         std::atomic<bool> halt{false};
         bool cancelled = false;
         // Read by the workers while the window's thread keeps the best fit.

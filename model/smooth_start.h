@@ -92,8 +92,11 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP, const SmoothStar
 // to the diagnostic log). False when the user interrupted one of them (SM
 // then as SERIES left it; side by side, as it was).
 // With FWD, the forward routine of SERIES's passes, the series run side by
-// side where FWD's runs may (MORE_ITER's worker form on copies of SM, with
-// STOP), and are taken as in turn: the model kept is the same, bit for bit.
+// side where FWD's runs may and FWD keeps no record of its recursions
+// (FWDRECORDS: each series would hold one, and a record of a long transient's
+// smooth model is tens of megabytes), MORE_ITER's worker form on copies of
+// SM, with STOP, and are taken as in turn: the model kept is the same, bit
+// for bit.
 bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES,
                        const SmoothStartState& SMOOTHSTATE, FWDROUTINE FWD = nullptr);
 

@@ -59,8 +59,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -420,6 +423,20 @@ bool read_back(const std::filesystem::path& file, std::vector<Job*>& jobs) {
             rows = &job->draws.back().values;
         } else if (std::sscanf(l.c_str(), "errors %d", &id) == 1) {
             rows = job->draws.empty() ? nullptr : &job->draws.back().errors;
+        } else if (l.rfind("lm typed ", 0) == 0) {
+            // An earlier fit is kept (and not made again).
+            std::istringstream words(l.substr(9));
+            convfit::Result r;
+            words >> id >> r.fit;
+            std::vector<double>* into = nullptr;
+            for (std::string part; words >> part;) {
+                if (part == "rho") into = &r.model.rho;
+                else if (part == "ip") into = &r.model.ip;
+                else if (part == "h") into = &r.model.h;
+                else if (into) into->push_back(std::atof(part.c_str()));
+            }
+            job->fits[id] = r;
+            rows = nullptr;
         } else if (l.rfind("mask", 0) == 0 || l.rfind("lm", 0) == 0) {
             rows = nullptr;
         } else if (rows) {
@@ -549,6 +566,39 @@ int main(int argc, char** argv) {
     };
     std::vector<Task> tasks;
     const bool lm = !std::getenv("LM") || std::string(std::getenv("LM")) != "0";
+    // KEYS=file: only the draws whose case keys ("name|earth|draw") it lists.
+    std::set<std::string> keys;
+    if (const char* k = std::getenv("KEYS")) {
+        std::ifstream in(k);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) keys.insert(line);
+    }
+    const auto wanted = [&](const Job& job, int id) {
+        return keys.empty() ||
+               keys.count(job.c->name + "|" + convcases::earth_name(job.c->earths[job.earth]) + "|" +
+                          std::to_string(id));
+    };
+    // LMLOG=file: the fits an earlier run reported on stderr, where its
+    // files were not written ("STEM EARTH draw ID: FIT % ..."): their figure
+    // without their model.
+    if (const char* logname = std::getenv("LMLOG")) {
+        std::ifstream in(logname);
+        for (std::string line; std::getline(in, line);) {
+            const auto d = line.find(" draw ");
+            if (d == std::string::npos) continue;
+            std::istringstream head(line.substr(0, d));
+            std::string stem, word, earth;
+            head >> stem;
+            while (head >> word) earth += (earth.empty() ? "" : " ") + word;
+            int id = 0;
+            double fit = 0;
+            if (std::sscanf(line.c_str() + d, " draw %d: %lf %%", &id, &fit) != 2) continue;
+            for (Job& job : jobs)
+                if (job.c->data == stem && convcases::earth_name(job.c->earths[job.earth]) == earth &&
+                    !job.fits.count(id))
+                    job.fits[id].fit = fit;
+        }
+    }
     for (Job& job : jobs) {
         if (!lm) break;
         // The optimizer's forward routines against the readings, on the true earth.
@@ -559,7 +609,8 @@ int main(int argc, char** argv) {
         std::snprintf(b, sizeof b, "\n# lm forward %.1e: the optimizer's forward routine on the true earth",
                       disagreement(*job.c, job.clean, fast));
         job.note += b;
-        for (const Draw& d : job.draws) tasks.push_back({&job, &d});
+        for (const Draw& d : job.draws)
+            if (!job.fits.count(d.id) && wanted(job, d.id)) tasks.push_back({&job, &d});
     }
     std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) {
         return (a.job->c->kind == convcases::Kind::TEM) > (b.job->c->kind == convcases::Kind::TEM);
@@ -622,12 +673,15 @@ int main(int argc, char** argv) {
                 const auto it = job.fits.find(d.id);
                 if (it != job.fits.end()) {
                     const convfit::Model& md = it->second.model;
-                    std::fprintf(f, "lm typed %d %.6g rho", d.id, it->second.fit);
-                    for (double v : md.rho) std::fprintf(f, " %.6g", v);
-                    if (!md.ip.empty()) std::fprintf(f, " ip");
-                    for (double v : md.ip) std::fprintf(f, " %.6g", v);
-                    std::fprintf(f, " h");
-                    for (double v : md.h) std::fprintf(f, " %.6g", v);
+                    std::fprintf(f, "lm typed %d %.6g", d.id, it->second.fit);
+                    if (!md.rho.empty()) {
+                        std::fprintf(f, " rho");
+                        for (double v : md.rho) std::fprintf(f, " %.6g", v);
+                        if (!md.ip.empty()) std::fprintf(f, " ip");
+                        for (double v : md.ip) std::fprintf(f, " %.6g", v);
+                        std::fprintf(f, " h");
+                        for (double v : md.h) std::fprintf(f, " %.6g", v);
+                    }
                     std::fprintf(f, "\n");
                 }
             }

@@ -20,6 +20,7 @@
 #include "kit/kit_resdialog.h"
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
+#include "model/forward_reuse.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
 #include "model/model_hooks.h"
@@ -150,6 +151,7 @@ struct Cancel : Session {
         RESET_MODELHOOKS();
         RESET_MODELSEAMS();
         RESET_PROGDLGPOS();
+        FWDREUSEOFF = false;
         LKILL(1);
         Session::TearDown();
     }
@@ -298,6 +300,9 @@ TEST_F(Cancel, SmoothEstimateCancelledInItsHalfSpaceFit) {
 // Cancel while the smooth estimate of a TEM transient that changes sign runs
 // its series again from lower starts, in turn and side by side: the smooth
 // model the sounding had stays, and nothing the first series made is kept.
+// The starts go side by side only where the forward runs keep no record of
+// their recursions (each series would hold one); with records they run in
+// turn whatever the processors.
 TEST_F(Cancel, SmoothEstimateCancelledInALaterStart) {
     SOUNDING& S = SHELL.S;
     S = temtest::outside300("shallowconductor");
@@ -305,10 +310,15 @@ TEST_F(Cancel, SmoothEstimateCancelledInALaterStart) {
     SHELL.SM.M.LOCCAM = true;
     CALC_TEM(S);
     ASSERT_TRUE(S.LSYNTH);
-    for (const integer threads : {1, 4}) {
-        SCOPED_TRACE(threads);
-        FWDTHREADS = threads;
-        if (threads == 1) {
+    struct Case {
+        integer threads;
+        bool records;
+    };
+    for (const Case c : {Case{1, true}, Case{4, true}, Case{4, false}}) {
+        SCOPED_TRACE(std::to_string(c.threads) + (c.records ? " threads, records" : " threads, no records"));
+        FWDTHREADS = c.threads;
+        FWDREUSEOFF = !c.records;
+        if (c.records) {
             // The smooth model uniform at a tenth of the half-space its
             // pre-fit found.
             cancel_smooth_estimate([] {
@@ -325,6 +335,7 @@ TEST_F(Cancel, SmoothEstimateCancelledInALaterStart) {
                        SHELL.SMOOTHSTATE.RHALF > 0;
             });
         }
+        FWDREUSEOFF = false;
         FWDTHREADS = 0;
     }
 }

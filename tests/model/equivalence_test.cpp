@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "inversion_fixture.h"
+#include "model/dc_forward.h"
+#include "model/forward_reuse.h"
 #include "model/inversion_state.h"
 #include "model/model_hooks.h"
 #include "model/random.h"
 #include "model/resolution.h"
+#include "model/side_by_side.h"
 
 using namespace qv;
 using namespace qvtest;
@@ -32,6 +35,8 @@ protected:
     }
     void TearDown() override {
         FWDSPY = nullptr;
+        FWDREUSEOFF = false;
+        FWDTHREADS = 0;
         RESET_MODELHOOKS();
         RESET_MODELSEAMS();
     }
@@ -336,4 +341,37 @@ TEST_F(Equivalence, MismatchedResolutionMatrixIsRefused) {
     EXPECT_FALSE(S.LRESOLV);
     EXPECT_FALSE(S.LBOUNDS);
     EXPECT_EQ(FWDCALLS, 0);
+}
+
+// The re-fits of a five-layer model (eight parameters free beside the one
+// held) run their iterations as a series does, each derivative run from the
+// record the run before it kept: the analysis ends as it does where no run
+// keeps a record, to the bit, and leaves no record behind.
+TEST_F(Equivalence, RefitsFromKeptRecordsEndAsWithout) {
+    const SOUNDING S = inverted(CALC_DC, {100, 30, 300, 20, 500}, {4, 8, 20, 40});
+    ASSERT_EQ(S.M.NPAR, 9);
+    // In turn, so that the re-fits work in INVWORK.
+    FWDTHREADS = 1;
+    SOUNDING without = S, with = S;
+    FWDREUSEOFF = true;
+    PARBND(without, CALC_DC);
+    FWDREUSEOFF = false;
+    PARBND(with, CALC_DC);
+    ASSERT_TRUE(without.LBOUNDS);
+    ASSERT_TRUE(with.LBOUNDS);
+    EXPECT_FALSE(INVWORK.NEXTRECORD.RECORD);
+    EXPECT_EQ(INVWORK.NEXTPAR.size(), 0);
+    const integer NPAR = S.M.NPAR;
+    for (integer m = 1; m <= NPAR; ++m) {
+        EXPECT_EQ(with.PARMIN(m), without.PARMIN(m)) << m;
+        EXPECT_EQ(with.PARMAX(m), without.PARMAX(m)) << m;
+    }
+    for (integer k = 1; k <= 2 * NPAR; ++k) {
+        EXPECT_EQ(with.ERER(k), without.ERER(k)) << "row " << k;
+        for (integer m = 1; m <= NPAR; ++m) EXPECT_EQ(with.EQUIVA(k, m), without.EQUIVA(k, m)) << "row " << k;
+    }
+    for (integer k = 1; k <= S.M.NLAYER - 1; ++k) {
+        EXPECT_EQ(with.ZNMIN(k), without.ZNMIN(k)) << k;
+        EXPECT_EQ(with.ZNMAX(k), without.ZNMAX(k)) << k;
+    }
 }

@@ -1,11 +1,14 @@
 // The further starts of a smooth model whose transient changes sign, side by
 // side: the model kept is the in-turn one, bit for bit, and a Cancel while
-// the window's thread waits ends them with no worker left running.
+// the window's thread waits ends them with no worker left running. With a
+// forward routine that keeps a record of its recursions (a record each would
+// multiply the estimate's memory) they run in turn, to the same model.
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "inversion_fixture.h"
+#include "model/forward_reuse.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
 #include "model/model_hooks.h"
@@ -34,6 +37,7 @@ protected:
     void TearDown() override {
         RESET_WORKERSTART();
         FWDTHREADS = 0;
+        FWDREUSEOFF = false;
         qvtest::reset_program_state();
     }
     // Starts that never return end the program with a report (they take a
@@ -71,35 +75,59 @@ protected:
     }
 };
 
+// The runs of a transient from a record and without one differ in their
+// last bits, so each way is compared with the starts in turn run the same
+// way. Without records the series go to the workers; with them, where each
+// series would hold a record of its own, they run in turn on the window's
+// thread (their runs side by side), one record alive at a time.
 TEST_F(SmoothStartsSideBySide, KeepTheModelTheStartsInTurnKeep) {
-    first_series();
-    const SOUNDING afterFirst = SM;
-    int seriesInTurn = 0;
-    ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesInTurn, series(); }, STATE));
-    EXPECT_EQ(seriesInTurn, 3);
-    const SOUNDING inTurn = SM;
-    EXPECT_LT(inTurn.RMSPCT, afterFirst.RMSPCT) << "a further start fits better";
+    struct Case {
+        const char* what;
+        bool records;
+        int seriesHere;  // the series SERIES ran on the window's thread
+    };
+    const Case cases[] = {
+        {"without records: side by side", false, 0},
+        {"with records: in turn", true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FWDREUSEOFF = !c.records;
+        FWDTHREADS = 1;
+        STATE = SmoothStartState();
+        SM = SOUNDING();
+        first_series();
+        const SOUNDING afterFirst = SM;
+        int seriesInTurn = 0;
+        ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesInTurn, series(); }, STATE));
+        EXPECT_EQ(seriesInTurn, 3);
+        const SOUNDING inTurn = SM;
+        EXPECT_LT(inTurn.RMSPCT, afterFirst.RMSPCT) << "a further start fits better";
 
-    for (const integer threads : {2, 4}) {
-        SCOPED_TRACE(threads);
-        SM = afterFirst;
-        FWDTHREADS = threads;
-        WORKERSTART = counted_start;
-        STARTEDWORKERS = 0;
-        int seriesHere = 0;
-        ASSERT_TRUE(
-            SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesHere, series(); }, STATE, CALC_TEM));
-        RESET_WORKERSTART();
-        EXPECT_EQ(seriesHere, 0) << "no series ran on the window's thread";
-        EXPECT_GT(STARTEDWORKERS.load(), 0);
-        EXPECT_TRUE(qvtest::same_sounding(SM, inTurn, qvtest::exact));
-        // The smooth model still shares the sounding's data arrays.
-        EXPECT_EQ(&*SM.LOGDAT, &*S.LOGDAT);
-        EXPECT_EQ(&*SM.VOLTS, &*S.VOLTS);
+        for (const integer threads : {2, 4}) {
+            SCOPED_TRACE(threads);
+            SM = afterFirst;
+            FWDTHREADS = threads;
+            WORKERSTART = counted_start;
+            STARTEDWORKERS = 0;
+            int seriesHere = 0;
+            ASSERT_TRUE(
+                SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesHere, series(); }, STATE, CALC_TEM));
+            RESET_WORKERSTART();
+            EXPECT_EQ(seriesHere, c.seriesHere);
+            // Side by side the further starts, in turn their runs.
+            EXPECT_GT(STARTEDWORKERS.load(), 0);
+            EXPECT_TRUE(qvtest::same_sounding(SM, inTurn, qvtest::exact));
+            // The smooth model still shares the sounding's data arrays.
+            EXPECT_EQ(&*SM.LOGDAT, &*S.LOGDAT);
+            EXPECT_EQ(&*SM.VOLTS, &*S.VOLTS);
+        }
     }
 }
 
 TEST_F(SmoothStartsSideBySide, ACancelWhileTheyRunEndsThemAll) {
+    // Without records, so that the starts go side by side.
+    FWDREUSEOFF = true;
     first_series();
     FWDTHREADS = 4;
     WORKERSTART = counted_start;

@@ -1,0 +1,83 @@
+// What the iteration does differently for the kind of readings it fits and
+// for the form its command runs in, in one record decided once as the
+// command (or each series of it) begins: how each residual measures a miss,
+// how far one step may move a parameter, which steps follow the damping
+// search, and whether the iteration runs on a worker of a batch. The steps of
+// the iteration read the record and ask no kind; a kind's new rule is a field
+// here and its decision in INVERSIONRULES.
+#pragma once
+
+#include <vector>
+
+#include "lib/types.h"
+#include "model/error_weights.h"
+#include "sounding/sounding.h"
+
+namespace qv {
+
+struct InversionWork;
+
+// The rules one command's iterations follow. The plain rules (a record made
+// with no sounding) are those of a layered model of log-ratio readings: steps
+// of up to three decades, no step after the damping search.
+struct InversionRules {
+    // How the residuals of component J measure a miss (VALUEMEASURE, the
+    // measure the error bars are weighed in), at J - 1.
+    std::vector<RESIDUALMEASURE> MEASURE;
+    // A log ratio of values of opposite signs misses by WRONGSIGNMISS rather
+    // than by the ratio of their magnitudes (EM conductivity readings).
+    bool SIGNEDLOGS = false;
+    // Some component is a relative difference: its sensitivities are also
+    // kept relative to the observed values (SENSOBS), for the tries after a
+    // search that did not improve the fit.
+    bool LINEAR = false;
+    // The magnitude below which no reading counts as smaller in a relative
+    // difference, for every data value k = (J-1) NPTS + I (0: none).
+    Array1<real> FLOOR;
+    // The weight of each data value's row in the step where the sounding
+    // weighs by its error bars; empty where every row counts alike.
+    Array1<real> WEIGHT;
+    // The longest step of a layer property, and of a thickness or depth, in
+    // one step of the iteration, in decades.
+    real PROPERTYSTEP = 3.0f;
+    real GEOMETRYSTEP = 0.3f;
+    // A layer's resistivity that the iteration before resolved poorly rises
+    // by no more than its resolution's part of a step (RISEPART).
+    bool RISEHELD = false;
+    // The layer properties are conductivities: a layer grows more resistive
+    // as its value falls.
+    bool RISEFALLS = false;
+    // Below this misfit the exact derivatives of a relative misfit lead the
+    // damping search rather than those relative to the synthetics (0: never).
+    real EXACTBELOW = 0;
+    // Where the best damping gained little, the step of a damping a decade
+    // smaller is cut until it beats it.
+    bool OVERSHOOTCUT = false;
+    // Steps from the best model the search found, with the same
+    // sensitivities, taken while each fits better (0: none).
+    integer FURTHERSTEPS = 0;
+    // The best step of the iteration is tried two, four and eight times as
+    // long while that fits better.
+    bool LONGERSTEPS = false;
+    // The iteration runs on a worker of a batch side by side: it shows no
+    // progress and writes no program-wide state (its work record's STOP is
+    // the flag it polls).
+    bool WORKER = false;
+
+    // The measure of component J's residuals.
+    RESIDUALMEASURE measure(integer J) const { return MEASURE[std::size_t(J - 1)]; }
+    // The floor of data value K (0 where the record holds none).
+    real floor(integer K) const { return K <= FLOOR.size() ? FLOOR(K) : 0.0f; }
+    // The weight of data value K's row, or -1 where the rows are not weighed.
+    real weight(integer K) const { return WEIGHT.size() > 0 ? WEIGHT(K) : -1.0f; }
+};
+
+// The rules of an iteration of S in the work record W: from S's kind (its
+// type, how its forward routine compares its readings, its model's layers
+// and whether the model is smooth) and from W (a worker's STOP flag, the
+// longer steps a command's further series ask for). S must hold a run of its
+// model: the forward routine of a transient sets how its readings are
+// compared (LOGDAT). A sounding with no readings to fit gets the plain rules.
+InversionRules INVERSIONRULES(const SOUNDING& S, const InversionWork& W);
+
+}  // namespace qv
