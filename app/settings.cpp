@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "kit/kit_app.h"
-#include "kit/kit_fileio.h"
-#include "kit/kit_files.h"
+#include "kitbase/kit_fileio.h"
+#include "kitbase/kit_files.h"
 #include "lib/fortran_format.h"
 #include "lib/line_reader.h"
 #include "lib/messages.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kit/kit_app.h"
-#include "kit/kit_message.h"
+#include "kitbase/kit_message.h"
 #include "lib/gnframe.h"
 #include "lib/types.h"
 #include "model/smooth_start.h"

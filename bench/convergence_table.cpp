@@ -52,8 +52,6 @@
 #include <string>
 #include <vector>
 
-#include "kit/kit_app.h"
-#include "kit/kit_test.h"
 #include "model/side_by_side.h"
 
 extern char** environ;
@@ -61,8 +59,6 @@ extern char** environ;
 namespace {
 
 using namespace convtab;
-
-void kit_failure(const std::string& what) { std::cerr << "kit: " << what << "\n"; }
 
 struct Args {
     Options options;
@@ -494,9 +490,6 @@ int main(int argc, char** argv) {
         }
         if (failed) std::printf("%d of the processes failed\n", failed);
     } else {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        kit::test::enable(kit_failure);
-        kit::KitInit("");
         if (a.threads >= 0) FWDTHREADS = a.threads;
         // The next case: in turn, or for a process of --jobs from its queue.
         std::size_t n = 0;
@@ -520,7 +513,6 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             csv.push_back(csv_row(r));
         }
-        kit::KitShutdown();
         if (child) return 0;
     }
     const std::vector<Line> rows = lines_of(csv);

@@ -8,15 +8,15 @@
 #include <sstream>
 
 #include "dialogs/prompts.h"
+#include "guilib/grid_fields.h"
 #include "kit/draw.h"
 #include "kit/kit_dialogs.h"
-#include "kit/kit_fileio.h"
-#include "kit/kit_files.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
+#include "kitbase/kit_fileio.h"
+#include "kitbase/kit_files.h"
 #include "lib/fortran_format.h"
-#include "lib/grid_fields.h"
 #include "lib/line_reader.h"
 #include "lib/messages.h"
 #include "lib/save_report.h"

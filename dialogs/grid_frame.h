@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/kit_message.h"
+#include "kitbase/kit_message.h"
 #include "lib/types.h"
 #include "sounding/sounding.h"
 

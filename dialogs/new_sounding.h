@@ -6,7 +6,7 @@
 // values and the TEM time unit go to the caller's choice record instead.
 #pragma once
 
-#include "kit/kit_message.h"
+#include "kitbase/kit_message.h"
 #include "lib/types.h"
 #include "sounding/sounding.h"
 

@@ -7,11 +7,11 @@
 
 #include "graphics/data_panels.h"
 #include "graphics/view_settings.h"
+#include "guilib/plotter.h"
 #include "kit/kit_app.h"
 #include "lib/fortran_format.h"
 #include "lib/graph_frame.h"
 #include "lib/messages.h"
-#include "lib/plotter.h"
 #include "model/effective_depth.h"
 #include "model/tem_apparent.h"
 #include "sounding/record_shape.h"

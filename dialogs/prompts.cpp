@@ -4,10 +4,10 @@
 #include <tuple>
 
 #include "graphics/view_settings.h"
+#include "guilib/grid_fields.h"
 #include "kit/kit_dialogs.h"
 #include "kit/kit_resdialog.h"
 #include "lib/fortran_format.h"
-#include "lib/grid_fields.h"
 #include "lib/messages.h"
 #include "resources/dialog_ids.h"
 

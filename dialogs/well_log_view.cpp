@@ -7,9 +7,9 @@
 #include "dialogs/view_properties.h"
 #include "graphics/view_settings.h"
 #include "graphics/well_log_plot.h"
+#include "guilib/grid_fields.h"
 #include "kit/kit_resdialog.h"
 #include "lib/graph_frame.h"
-#include "lib/grid_fields.h"
 #include "lib/messages.h"
 #include "resources/welllog_dialog_ids.h"
 

@@ -9,8 +9,8 @@
 
 #include "dialogs/prompts.h"
 #include "kit/kit_dialogs.h"
-#include "kit/kit_files.h"
 #include "kit/kit_resdialog.h"
+#include "kitbase/kit_files.h"
 #include "lib/fortran_format.h"
 #include "lib/line_reader.h"
 #include "lib/messages.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "exchange/export_choice.h"
-#include "kit/kit_fileio.h"
+#include "kitbase/kit_fileio.h"
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "lib/save_report.h"

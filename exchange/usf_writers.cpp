@@ -4,7 +4,7 @@
 
 #include "exchange/export_choice.h"
 #include "exchange/usf_format.h"
-#include "kit/kit_fileio.h"
+#include "kitbase/kit_fileio.h"
 #include "lib/messages.h"
 #include "lib/save_report.h"
 #include "sounding/record_shape.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "graphics/view_settings.h"
-#include "lib/axes.h"
+#include "guilib/axes.h"
+#include "guilib/plotter.h"
 #include "lib/graph_frame.h"
-#include "lib/plotter.h"
 
 namespace qv {
 

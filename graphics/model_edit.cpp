@@ -6,9 +6,9 @@
 #include "graphics/model_panels.h"
 #include "graphics/panel_values.h"
 #include "graphics/view_settings.h"
-#include "lib/curves.h"
+#include "guilib/curves.h"
+#include "guilib/plotter.h"
 #include "lib/graph_frame.h"
-#include "lib/plotter.h"
 
 namespace qv {
 

@@ -8,14 +8,14 @@
 
 #include "graphics/model_scale.h"
 #include "graphics/mt_depth_curves.h"
+#include "graphics/page_layout.h"
 #include "graphics/panel_values.h"
 #include "graphics/view_settings.h"
-#include "graphics/page_layout.h"
+#include "guilib/axes.h"
+#include "guilib/curves.h"
+#include "guilib/plotter.h"
 #include "kit/draw.h"
-#include "lib/axes.h"
-#include "lib/curves.h"
 #include "lib/graph_frame.h"
-#include "lib/plotter.h"
 #include "lib/strings.h"
 #include "model/equivalence.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "graphics/view_settings.h"
-#include "lib/plotter.h"
+#include "guilib/plotter.h"
 #include "lib/strings.h"
 
 namespace qv {

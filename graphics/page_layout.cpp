@@ -9,11 +9,11 @@
 #include "graphics/model_panels.h"
 #include "graphics/model_scale.h"
 #include "graphics/view_settings.h"
+#include "guilib/axes.h"
+#include "guilib/plotter.h"
 #include "kit/draw.h"
 #include "kit/kit_app.h"
-#include "lib/axes.h"
 #include "lib/graph_frame.h"
-#include "lib/plotter.h"
 #include "lib/messages.h"
 #include "sounding/record_shape.h"
 

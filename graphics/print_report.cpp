@@ -6,10 +6,10 @@
 #include "graphics/page_layout.h"
 #include "graphics/report_tables.h"
 #include "graphics/view_settings.h"
+#include "guilib/page_text.h"
+#include "guilib/plotter.h"
 #include "kit/draw.h"
 #include "lib/fortran_format.h"
-#include "lib/page_text.h"
-#include "lib/plotter.h"
 #include "model/forward_check.h"
 #include "sounding/record_shape.h"
 

@@ -11,9 +11,9 @@
 
 #include "graphics/print_report.h"
 #include "graphics/view_settings.h"
+#include "guilib/page_text.h"
 #include "kit/draw.h"
 #include "lib/fortran_format.h"
-#include "lib/page_text.h"
 #include "lib/strings.h"
 #include "model/equivalence.h"
 #include "model/error_weights.h"

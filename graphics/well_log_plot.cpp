@@ -6,16 +6,16 @@
 #include "graphics/grid_lines.h"
 #include "graphics/page_layout.h"
 #include "graphics/view_settings.h"
+#include "guilib/axes.h"
+#include "guilib/curves.h"
+#include "guilib/plotter.h"
+#include "guilib/zoombox.h"
 #include "kit/draw.h"
 #include "kit/kit_app.h"
-#include "lib/axes.h"
-#include "lib/curves.h"
 #include "lib/graph_frame.h"
 #include "lib/numerics.h"
-#include "lib/plotter.h"
 #include "lib/spline.h"
 #include "lib/strings.h"
-#include "lib/zoombox.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/kit_fileio.h"
+#include "kitbase/kit_fileio.h"
 
 namespace kit {
 

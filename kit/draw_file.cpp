@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/kit_fileio.h"
+#include "kitbase/kit_fileio.h"
 
 namespace kit {
 

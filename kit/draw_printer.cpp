@@ -19,8 +19,8 @@
 #include "kit/draw_text.h"
 #include "kit/draw_writers.h"
 #include "kit/kit_detail.h"
-#include "kit/kit_fileio.h"
 #include "kit/kit_test.h"
+#include "kitbase/kit_fileio.h"
 
 namespace kit {
 

@@ -30,6 +30,7 @@
 #include "kit/draw_canvas.h"
 #include "kit/draw_device.h"
 #include "kit/kit_detail.h"
+#include "kit/kit_dialogs.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_test.h"
 
@@ -353,6 +354,31 @@ void closeAllWindows() {
 
 // ---- start-up and shut-down ----------------------------------------------
 
+namespace {
+
+// The kit's own prompts, queue and status bar for the routines below it
+// (WINDOWHOOKS), each as the routines above the kit call it.
+WindowHooks windowed() {
+    WindowHooks h;
+    h.MESSAGEBOX = [](int32_t BUTTONS, int32_t ICON, int32_t DEFAULTBUTTON, std::string_view TEXT,
+                      std::string_view CAPTION) {
+        WMessageBox(BUTTONS, ICON, DEFAULTBUTTON, TEXT, CAPTION);
+        return KitDialogInfo(4);
+    };
+    h.SELECTFILE = [](std::string_view FILTER, int32_t FLAGS, std::string& NAME, std::string_view TITLE,
+                      const ReplaceQuestion* REPLACE) {
+        if (REPLACE) WSelectFile(FILTER, FLAGS, NAME, TITLE, *REPLACE);
+        else WSelectFile(FILTER, FLAGS, NAME, TITLE);
+        return KitDialogInfo(4);
+    };
+    h.ASKREPLACE = KitAskReplace;
+    h.MESSAGEPEEK = KitMessagePeek;
+    h.STATUSBARTEXT = KitStatusBarText;
+    return h;
+}
+
+}  // namespace
+
 void KitInit(std::string_view) {
     if (g_app.running) return;
     if (!g_previousHandler) g_previousHandler = qInstallMessageHandler(filterQtMessages);
@@ -364,6 +390,7 @@ void KitInit(std::string_view) {
     QApplication::setQuitOnLastWindowClosed(false);
     detail::g_windowThread.store(std::this_thread::get_id());
     g_app.running = true;
+    WINDOWHOOKS = windowed();
 }
 
 void KitShutdown() {
@@ -373,6 +400,7 @@ void KitShutdown() {
     detail::resetQueue();
     g_app.app.reset();
     g_app.running = false;
+    RESET_WINDOWHOOKS();
 }
 
 int32_t KitScreenInfo(int32_t code) {

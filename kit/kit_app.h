@@ -13,17 +13,23 @@ namespace kit {
 // The settings name is accepted for the callers' sake; the kit keeps no settings
 // of its own. Calling it again while the kit runs does nothing.
 //
+// Once started, the kit is what the routines below it (the computation and
+// the record's files, which link no GUI) show their boxes, file selectors
+// and status-bar texts with and poll for a Cancel through (WINDOWHOOKS,
+// kitbase/kit_prompts.h).
+//
 // The thread that starts the kit is the window's thread. Every kit routine
 // that works on windows, dialogs, grids, menus, the help window, the message
 // queue or the drawing layer belongs to it, and is refused on any other
 // thread: it fails the test (in test mode), stops a build with assertions,
 // and otherwise does nothing but say so on standard error (a prompt ends as
 // cancelled, a query gives 0 or nothing). The file handles and the save
-// routine (kit_fileio.h), the file operations (kit_files.h), the clock
-// (KitTimerMs), KitDialogInfo (each thread's own) and KitCommandArg take any
-// thread.
+// routine (kitbase/kit_fileio.h), the file operations (kitbase/kit_files.h),
+// the clock (kitbase/kit_clock.h), KitDialogInfo (each thread's own) and
+// KitCommandArg take any thread.
 void KitInit(std::string_view settingsName = "");
-// Closes every window and ends the kit. Safe to call when it never started.
+// Closes every window and ends the kit; the routines below it are back to
+// having no window. Safe to call when it never started.
 void KitShutdown();
 
 // Screen facts in pixels: 1 width, 2 height of the primary screen (0 when no

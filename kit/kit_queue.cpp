@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -41,12 +40,6 @@ struct QueueState {
 
 QueueState g_queue;
 QueueState& state() { return g_queue; }
-
-// The kit's clock starts with the program. It is read on any thread (the
-// computations time their runs), so it is the system's monotonic clock
-// itself, no object of Qt's.
-const std::chrono::steady_clock::time_point g_clockStart = std::chrono::steady_clock::now();
-std::chrono::steady_clock::duration sinceStart() { return std::chrono::steady_clock::now() - g_clockStart; }
 
 bool isEnabled(int32_t type) {
     if (type < 0 || type >= 16) return false;
@@ -208,10 +201,6 @@ void KitPostMessage(int32_t type, const Message& message) {
     m.time = int32_t(KitTimerMs());
     enqueue(type, m);
 }
-
-int64_t KitTimerMs() { return std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart()).count(); }
-
-double KitTimerSeconds() { return std::chrono::duration<double>(sinceStart()).count(); }
 
 namespace test {
 void postMessage(int32_t type, const Message& message) { enqueue(type, message); }

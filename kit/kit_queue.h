@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "kit/kit_message.h"
+#include "kitbase/kit_clock.h"
+#include "kitbase/kit_message.h"
 
 namespace kit {
 
@@ -26,15 +27,9 @@ void KitMessageEnable(int32_t type, bool on);
 bool KitMessageEnabled(int32_t type);
 
 // Posts a message as a window or dialog of the kit does: the time field is set
-// from the kit's clock. A message of a disabled type is dropped; a mouse move
+// from the kit's clock (KitTimerMs). A message of a disabled type is dropped; a mouse move
 // replaces a mouse move of the same window still waiting at the end of the queue,
 // and a resize replaces a waiting resize of the same window.
 void KitPostMessage(int32_t type, const Message& message);
-
-// Milliseconds since the kit's clock started (the first call into the kit);
-// monotonic, unaffected by changes of the wall clock. Any thread may read it.
-int64_t KitTimerMs();
-// The same in seconds, for timing long computations.
-double KitTimerSeconds();
 
 }  // namespace kit

@@ -125,9 +125,7 @@ void reset() {
     detail::closeAllWindows();
     detail::resetDialogs();
     DrawReset();
-    failSave(SaveStep::None);
-    duringSave(SaveStep::None, {});
-    flushBatchFilesEach(false);
+    resetSaves();
     // Closing windows may have queued messages of their own.
     detail::resetQueue();
 }

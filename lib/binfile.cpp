@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "kit/kit_fileio.h"
+#include "kitbase/kit_fileio.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "kit/kit_fileio.h"
+#include "kitbase/kit_fileio.h"
 
 namespace qv {
 

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "kit/kit_message.h"
+#include "kitbase/kit_message.h"
 #include "lib/types.h"
 
 namespace qv {

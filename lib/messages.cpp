@@ -6,8 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "kit/kit_dialogs.h"
-#include "kit/kit_queue.h"
+#include "kitbase/kit_prompts.h"
 
 namespace qv {
 
@@ -23,6 +22,12 @@ struct KillBuffer {
 KillBuffer KILLBUFFER;
 
 thread_local MESSAGEHOLD* HELD = nullptr;
+
+// A box of the library's caption, shown by the window kit when one runs
+// (kit::WINDOWHOOKS); its exit code.
+integer box(integer BUTTONS, integer ICON, integer DEFAULTBUTTON, std::string_view TEXT) {
+    return kit::WINDOWHOOKS.MESSAGEBOX(BUTTONS, ICON, DEFAULTBUTTON, TEXT, kCaption);
+}
 
 bool held(std::string_view TEXT) {
     if (!HELD) return false;
@@ -73,32 +78,28 @@ void SHOWHELD(const std::vector<std::string>& TEXTS) {
 
 void WINMSG(std::string_view TEXT) {
     if (held(TEXT)) return;
-    kit::WMessageBox(kit::MbOk, kit::IconInformation, 1, TEXT, kCaption);
+    box(kit::MbOk, kit::IconInformation, 1, TEXT);
 }
 
 void WINWRN(std::string_view TEXT) {
     if (held(TEXT)) return;
-    kit::WMessageBox(kit::MbOk, kit::IconWarning, 1, TEXT, kCaption);
+    box(kit::MbOk, kit::IconWarning, 1, TEXT);
 }
 
 void WINMSGC(std::string_view TEXT, logical& OK) {
-    kit::WMessageBox(kit::MbOkCancel, kit::IconInformation, 1, TEXT, kCaption);
-    OK = kit::KitDialogInfo(4) == kit::ExitOk;
+    OK = box(kit::MbOkCancel, kit::IconInformation, 1, TEXT) == kit::ExitOk;
 }
 
 void WINQUE(std::string_view TEXT, logical& ANSWER) {
-    kit::WMessageBox(kit::MbYesNo, kit::IconQuestion, ANSWER ? 1 : 2, TEXT, kCaption);
-    ANSWER = kit::KitDialogInfo(4) == kit::ExitYes;
+    ANSWER = box(kit::MbYesNo, kit::IconQuestion, ANSWER ? 1 : 2, TEXT) == kit::ExitYes;
 }
 
 void WINANS(std::string_view TEXT, logical& ANSWER) {
-    kit::WMessageBox(kit::MbYesNo, kit::IconWarning, 0, TEXT, kCaption);
-    ANSWER = kit::KitDialogInfo(4) == kit::ExitYes;
+    ANSWER = box(kit::MbYesNo, kit::IconWarning, 0, TEXT) == kit::ExitYes;
 }
 
 void SAVEFILEDLG(std::string_view TEXT, logical& SAVE, logical& CANCEL) {
-    kit::WMessageBox(kit::MbYesNoCancel, kit::IconQuestion, 1, TEXT, kCaption);
-    switch (kit::KitDialogInfo(4)) {
+    switch (box(kit::MbYesNoCancel, kit::IconQuestion, 1, TEXT)) {
     case 1:
         SAVE = true;
         CANCEL = false;
@@ -120,7 +121,7 @@ bool LKILLMSG(integer IRESET, integer& ITYPE, kit::Message& MESSAGE) {
         LKILLFLAG = false;
         return false;
     }
-    kit::KitMessagePeek(ITYPE, MESSAGE);
+    kit::WINDOWHOOKS.MESSAGEPEEK(ITYPE, MESSAGE);
     if (ITYPE == kit::MsgPushButton) LKILLFLAG = true;
     return LKILLFLAG;
 }

@@ -1,11 +1,15 @@
-// The library's modal message boxes, the user-interrupt poll and the date helpers.
+// The library's modal message boxes, the user-interrupt poll and the date
+// helpers. The boxes are the window kit's and the poll takes its messages,
+// once a kit runs (kit::WINDOWHOOKS); a program without a window (the
+// convergence table) sees each box's text on standard error, its question
+// answered the cautious way (Cancel, No), and is never interrupted.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "kit/kit_message.h"
+#include "kitbase/kit_message.h"
 #include "lib/types.h"
 
 namespace qv {

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "kit/kit_files.h"
+#include "kitbase/kit_files.h"
 #include "lib/messages.h"
 
 namespace qv {

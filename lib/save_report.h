@@ -1,12 +1,12 @@
 // What a save did, told the user in one set of words: every file either
-// program writes goes through the kit's save routine (kit/kit_fileio.h), and
+// program writes goes through the kit's save routine (kitbase/kit_fileio.h), and
 // its result is said here, whoever wrote the file.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "kit/kit_fileio.h"
+#include "kitbase/kit_fileio.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "model/model_hooks.h"
 
-#include "kit/kit_app.h"
-#include "kit/kit_queue.h"
+#include "kitbase/kit_clock.h"
+#include "kitbase/kit_prompts.h"
 #include "lib/messages.h"
 #include "model/maxmin_forward.h"
 #include "model/tem_forward.h"
@@ -34,7 +34,7 @@ ModelHooks hooks() {
 ModelSeams seams() {
     ModelSeams s;
     s.CLOCK = kit_seconds;
-    s.STATUSBARTEXT = [](integer PART, std::string_view TEXT) { kit::KitStatusBarText(PART, TEXT); };
+    s.STATUSBARTEXT = [](integer PART, std::string_view TEXT) { kit::WINDOWHOOKS.STATUSBARTEXT(PART, TEXT); };
     s.LKILL = qv::LKILL;
     s.LKILLMSG = qv::LKILLMSG;
     s.PREFITMAXMIN = CALC_MAXMIN;

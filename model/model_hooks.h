@@ -7,7 +7,8 @@
 // window.
 //
 // The seams (MODELSEAMS) hold routines the modelling routines have of their
-// own, the kit's clock and status bar, the library's interrupt poll and the
+// own, the kit's clock and status bar (the window's, once a window kit runs:
+// kit::WINDOWHOOKS), the library's interrupt poll and the
 // pre-fit's forward routines, in a place where tests put stand-ins (a clock
 // that makes every computation slow, a poll that presses Cancel, a quick
 // forward routine). The program never changes them.
@@ -15,7 +16,7 @@
 
 #include <string_view>
 
-#include "kit/kit_message.h"
+#include "kitbase/kit_message.h"
 #include "lib/gnframe.h"
 #include "lib/types.h"
 #include "model/inversion.h"

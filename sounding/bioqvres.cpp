@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "kit/kit_dialogs.h"
-#include "kit/kit_fileio.h"
-#include "kit/kit_files.h"
+#include "kitbase/kit_fileio.h"
+#include "kitbase/kit_files.h"
+#include "kitbase/kit_prompts.h"
 #include "lib/binfile.h"
 #include "lib/messages.h"
 #include "lib/save_report.h"
@@ -389,14 +389,15 @@ void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRA
     const kit::ReplaceQuestion replace = [&](const std::string& path) {
         agreed = state_now(path);
         if (full_path(path) == QVRFILE.NAME && replaced(agreed)) return ask_replace_changed(full_path(path));
-        return kit::KitAskReplace(path, TITLE);
+        return kit::WINDOWHOOKS.ASKREPLACE(path, TITLE);
     };
     for (;;) {
         std::string chosen = offered;
         agreed = FILESTATE();
-        if (mode == Mode::OPEN) kit::WSelectFile(FILTER, kit::SelectOpen, chosen, TITLE);
-        else kit::WSelectFile(FILTER, kit::SelectSave, chosen, TITLE, replace);
-        if (kit::KitDialogInfo(4) != 1) return;
+        const int32_t ended = mode == Mode::OPEN
+                                  ? kit::WINDOWHOOKS.SELECTFILE(FILTER, kit::SelectOpen, chosen, TITLE, nullptr)
+                                  : kit::WINDOWHOOKS.SELECTFILE(FILTER, kit::SelectSave, chosen, TITLE, &replace);
+        if (ended != 1) return;
         const std::string bare = bare_name(chosen);
         if (bare.empty() || bare == "." || bare == "..") return;
         file = full_path(trim_right(chosen));
@@ -410,7 +411,7 @@ void BIOQVRES(SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRA
         while (saved == kit::SaveResult::Changed) {
             agreed = state_now(file);
             const bool yes = file == QVRFILE.NAME && replaced(agreed) ? ask_replace_changed(file)
-                                                                       : kit::KitAskReplace(file, TITLE);
+                                                                       : kit::WINDOWHOOKS.ASKREPLACE(file, TITLE);
             if (!yes) break;
             saved = write_file(S, SM, DATAFRAME, MODELFRAME, ITERSTOP, LMODONDAT, file, true, agreed);
         }

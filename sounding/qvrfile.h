@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "kit/kit_fileio.h"
+#include "kitbase/kit_fileio.h"
 #include "lib/gnframe.h"
 #include "lib/types.h"
 #include "sounding/sounding.h"
@@ -134,8 +134,9 @@ bool SAVEQVR(const std::string& FILE, SOUNDING& S, const SOUNDING& SM, const GNF
 // keyword over 10 characters against "Open      ", "Save      ", "SaveAs    "
 // and "Reload    " (the shell passes "OPEN", "SAVE", "SAVEAS", "RELOAD").
 //
-// Open and Save As ask for the file with the kit's file selector (a cancel
-// changes nothing; Save As offers the sounding's name). Save writes the file
+// Open and Save As ask for the file with the kit's file selector
+// (kit::WINDOWHOOKS: without a window none is chosen; a cancel changes
+// nothing; Save As offers the sounding's name). Save writes the file
 // the sounding belongs to (QVRFILE), or its new name in that file's folder
 // when it was renamed since; a sounding with no file of its own or with a
 // blank name is saved as by Save As. Reload opens RELOADNAME (or S's name

@@ -1,29 +1,38 @@
 # Fails when a file includes a header from a layer above its own. The layers
-# point down: app > exchange > dialogs > graphics > model > sounding > lib >
-# kit; resources/ reads only lib/ and kit/ and is read by the layers above
-# model; converter/ reads sounding/, lib/ and kit/. A test folder tests/<x>
-# follows the rule of <x>; the tests' shared help, tests/support/, reads the
-# sounding layer and is read as a part of it. Only kit/ and the tests include
-# Qt. A test may read the numerics of tools/ (the quadrature the reference
-# generators are built on), which no program links: the references the tests
-# check against must not come from the program's own routines.
+# point down: app > exchange > dialogs > graphics > guilib > kit > model >
+# sounding > lib > kitbase, read as two columns over kitbase/: the GUI (kit/,
+# the one layer over Qt, and guilib/, the library's drawing and dialog
+# fields over it) and the computation with the record's files (model/,
+# sounding/, lib/), which reads no GUI. kit/ reads only kitbase/; graphics/
+# and the layers above read both columns. resources/ reads only kit/, lib/
+# and kitbase/ and is read by the layers above guilib; converter/ reads
+# sounding/, lib/, kit/ and kitbase/. A test folder tests/<x> follows the
+# rule of <x>, but that the tests of every layer may read kit/ and the tests
+# of kit/ (the test programs start the kit and drive it through its test
+# hooks); the tests' shared help, tests/support/, reads the sounding layer
+# and is read as a part of it. Only kit/ and the tests include Qt. A test
+# may read the numerics of tools/ (the quadrature the reference generators
+# are built on), which no program links: the references the tests check
+# against must not come from the program's own routines.
 #
 #   cmake -DROOT=<source folder> -P check_layers.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "check_layers: ROOT (the source folder) is not set")
 endif()
 
-set(reads_kit kit)
-set(reads_lib lib kit)
-set(reads_sounding sounding lib kit)
-set(reads_model model sounding lib kit)
-set(reads_resources resources lib kit)
-set(reads_graphics graphics resources model sounding lib kit)
-set(reads_dialogs dialogs graphics resources model sounding lib kit)
-set(reads_exchange exchange dialogs graphics resources model sounding lib kit)
-set(reads_app app exchange dialogs graphics resources model sounding lib kit)
-set(reads_converter converter sounding lib kit)
-set(layers kit lib sounding model resources graphics dialogs exchange app converter)
+set(reads_kitbase kitbase)
+set(reads_lib lib kitbase)
+set(reads_sounding sounding lib kitbase)
+set(reads_model model sounding lib kitbase)
+set(reads_kit kit kitbase)
+set(reads_guilib guilib kit lib kitbase)
+set(reads_resources resources kit lib kitbase)
+set(reads_graphics graphics resources guilib kit model sounding lib kitbase)
+set(reads_dialogs dialogs graphics resources guilib kit model sounding lib kitbase)
+set(reads_exchange exchange dialogs graphics resources guilib kit model sounding lib kitbase)
+set(reads_app app exchange dialogs graphics resources guilib kit model sounding lib kitbase)
+set(reads_converter converter sounding lib kit kitbase)
+set(layers kitbase lib sounding model kit guilib resources graphics dialogs exchange app converter)
 
 set(files "")
 foreach(layer IN LISTS layers)
@@ -61,7 +70,7 @@ foreach(f IN LISTS files)
       elseif(inc MATCHES "^([a-z_]+)/")
         set(target ${CMAKE_MATCH_1})
       endif()
-      if(target STREQUAL "tools" AND test_file)
+      if((target STREQUAL "tools" OR target STREQUAL "kit") AND test_file)
         set(target "")
       endif()
       if(target)

@@ -170,6 +170,16 @@ class BuildTree(unittest.TestCase):
         self.assertNotIn("a_test", r.stdout)
         self.assertIn("give one of them another name", r.stdout)
 
+    def test_a_batch_left_from_files_since_moved_is_left_out(self):
+        helper = "namespace {\nint cell(int c) { return c; }\n}\n"
+        write(self.root, "tests/guilib/a_test.cpp", helper)
+        write(self.root, "tests/lib/b_test.cpp", helper)
+        self.batch("test_lib", 0, ["tests/lib/b_test.cpp"])
+        self.batch("test_lib", 1, ["tests/lib/a_test.cpp", "tests/lib/b_test.cpp"])
+        r = run(self.root, self.build)
+        self.assertEqual(r.returncode, 0, r.stdout)
+        self.assertIn("1 batches, no name defined twice in one", r.stdout)
+
     def test_a_tree_without_batches_fails_saying_so(self):
         os.makedirs(self.build)
         r = run(self.root, self.build)

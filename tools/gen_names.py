@@ -35,8 +35,10 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join("docs", "NAMES.md")
-# The folders in the order the layers build on each other (docs/DEVELOPING.md).
-FOLDERS = ["kit", "lib", "sounding", "model", "resources", "graphics", "dialogs", "exchange", "app", "converter"]
+# The folders in an order the layers build on each other (docs/DEVELOPING.md):
+# each after those it reads.
+FOLDERS = ["kitbase", "kit", "lib", "guilib", "sounding", "model", "resources", "graphics", "dialogs", "exchange", "app",
+           "converter"]
 # The trees whose headers are not the program's, and what they hold.
 NOT_INDEXED = {
     "tests": "the test programs' fixtures, references and shared support",

@@ -404,12 +404,17 @@ def clashes(files):
 
 
 def batches(build_dir):
-    """The unity batches CMake wrote into a build tree: {batch file: [sources]}."""
+    """The unity batches CMake wrote into a build tree: {batch file: [sources]}.
+    A batch that names a source no longer there is one an earlier
+    configuration left behind when its files moved (CMake does not remove
+    it), which no build compiles: it is left out."""
     found = {}
     pattern = os.path.join(build_dir, "**", "Unity", "unity_*.cxx")
     for batch in sorted(glob.glob(pattern, recursive=True)):
         with open(batch, encoding="utf-8") as f:
-            found[batch] = re.findall(r'^#include "([^"]+)"', f.read(), re.M)
+            sources = re.findall(r'^#include "([^"]+)"', f.read(), re.M)
+        if all(os.path.isfile(s) for s in sources):
+            found[batch] = sources
     return found
 
 

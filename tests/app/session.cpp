@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "guilib/plotter.h"
 #include "lib/graph_frame.h"
-#include "lib/plotter.h"
 #include "model/model_hooks.h"
 #include "sounding/record_shape.h"
 

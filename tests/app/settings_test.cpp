@@ -9,8 +9,8 @@
 
 #include "app/settings.h"
 #include "kit/kit_dialogs.h"
-#include "kit/kit_files.h"
 #include "kit/kit_test.h"
+#include "kitbase/kit_files.h"
 #include "tests/kit/temp_folder.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "converter/da34.h"
 #include "kit/kit_dialogs.h"
-#include "kit/kit_fileio.h"
 #include "kit/kit_test.h"
+#include "kitbase/kit_fileio.h"
 #include "sounding/qvrfile.h"
 #include "support.h"
 

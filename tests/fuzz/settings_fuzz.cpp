@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "app/settings.h"
-#include "kit/kit_files.h"
+#include "kitbase/kit_files.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

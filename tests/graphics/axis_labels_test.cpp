@@ -9,7 +9,7 @@
 
 #include "plot_fixture.h"
 #include "soundings.h"
-#include "tests/lib/text_boxes.h"
+#include "tests/guilib/text_boxes.h"
 
 namespace qv::gt {
 namespace {

@@ -9,7 +9,7 @@
 #include "graphics/view_settings.h"
 #include "sounding/record_shape.h"
 #include "tests/graphics/log_panel.h"
-#include "tests/lib/draw_recording.h"
+#include "tests/guilib/draw_recording.h"
 #include "tests/support/records.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include "graphics/model_scale.h"
 #include "graphics/page_layout.h"
 #include "graphics/view_settings.h"
+#include "guilib/axes.h"
+#include "guilib/curves.h"
+#include "guilib/plotter.h"
 #include "kit/draw.h"
 #include "kit/draw_device.h"
-#include "lib/axes.h"
-#include "lib/curves.h"
 #include "lib/graph_frame.h"
-#include "lib/plotter.h"
 #include "model/model_hooks.h"
 
 namespace qv::gt {

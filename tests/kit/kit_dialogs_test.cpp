@@ -1,6 +1,6 @@
 #include "kit/kit_dialogs.h"
-#include "kit/kit_files.h"
 #include "kit/kit_test.h"
+#include "kitbase/kit_files.h"
 #include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest-spi.h>

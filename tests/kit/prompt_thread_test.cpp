@@ -31,14 +31,14 @@
 #include "kit/draw_writers.h"
 #include "kit/kit_app.h"
 #include "kit/kit_dialogs.h"
-#include "kit/kit_fileio.h"
-#include "kit/kit_files.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_help.h"
 #include "kit/kit_menu.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
+#include "kitbase/kit_fileio.h"
+#include "kitbase/kit_files.h"
 #include "tests/kit/sample_resources.h"
 #include "tests/kit/temp_folder.h"
 
@@ -588,7 +588,7 @@ const AnyThreadCase kAnyThread[] = {
     {"KitFileExists",
      {"KitFileInfo", "KitFileIdentity", "KitHomeFolder", "IOsRenameFile", "IOsDeleteFile", "IOsDirName",
       "IOsDirChange"},
-     "file operations: Qt's file classes are reentrant and each call makes its own; the current folder is the "
+     "file operations: plain calls of the system, each on its own arguments; the current folder is the "
      "process's",
      files},
 };
@@ -608,17 +608,20 @@ TEST_P(RoutineOnAnyThread, RunsThereWithoutComplaint) {
 // ---- every routine in one table ---------------------------------------------------
 
 // The routines the kit's headers declare for the layers above, as the index
-// of names lists them: every header of kit/ but those the kit keeps to
-// itself and the tests' hooks (namespace kit::test).
+// of names lists them: every header of kit/ and of kitbase/ (its routines
+// that need no window) but those the kit keeps to itself, the table of
+// calls up from below the kit, which the kit fills and empties itself, and
+// the tests' hooks (namespace kit::test).
 std::set<std::string> kitRoutines() {
     std::ifstream in(QV_TEST_DATA "/../../docs/NAMES.md");
     std::set<std::string> names;
-    const std::set<std::string> inner = {"kit/kit_detail.h", "kit/kit_dialog_impl.h", "kit/draw_text.h",
-                                         "kit/kit_grid_style.h", "kit/kit_test.h"};
+    const std::set<std::string> inner = {"kit/kit_detail.h",    "kit/kit_dialog_impl.h", "kit/draw_text.h",
+                                         "kit/kit_grid_style.h", "kit/kit_test.h",        "kitbase/kit_prompts.h",
+                                         "kitbase/save_faults.h"};
     bool inKit = false, counted = false;
     std::string header, line;
     while (std::getline(in, line)) {
-        if (line.rfind("## ", 0) == 0) inKit = line == "## kit/";
+        if (line.rfind("## ", 0) == 0) inKit = line == "## kit/" || line == "## kitbase/";
         if (line.rfind("### ", 0) == 0) header = line.substr(4);
         if (!inKit || inner.count(header) || line.find("| routine |") == std::string::npos) continue;
         const std::size_t a = line.find('`'), b = line.find('`', a + 1);

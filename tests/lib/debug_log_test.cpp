@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "kit/kit_fileio.h"
+#include "kitbase/kit_fileio.h"
 #include "tests/kit/temp_folder.h"
 
 namespace {

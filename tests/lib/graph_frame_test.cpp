@@ -14,8 +14,8 @@ using namespace qv;
 
 namespace {
 
-const real kNaN = std::numeric_limits<real>::quiet_NaN();
-const real kInf = std::numeric_limits<real>::infinity();
+const real kFrameNaN = std::numeric_limits<real>::quiet_NaN();
+const real kFrameInf = std::numeric_limits<real>::infinity();
 
 // A log-log frame like the data panels': origin (1.5, 0.75), x from 10**-1
 // over 4 decades of 1.25 units, y from 10**0 over 3 decades of 1.25 units.
@@ -84,8 +84,8 @@ TEST(GraphFrameLinnx, WorkedExamples) {
         {0, 1, 0, 0.5f, 2},
         {5, 5, -5, 5, 4},         // an empty range is widened by 10 each side
         {10, 0, 0, 0.5f, 2},      // a reversed range is taken as 0..1
-        {kNaN, 3, 0, 0.5f, 2},    // so is a NaN one
-        {2, kNaN, 0, 0.5f, 2},
+        {kFrameNaN, 3, 0, 0.5f, 2},    // so is a NaN one
+        {2, kFrameNaN, 0, 0.5f, 2},
         {0, 100, 0, 50, 2},
         {-3, 7, -5, 2.5f, 5},     // half steps when a whole step leaves slack on top
         {20, 300, 0, 100, 3},     // six steps of 50 become three of 100
@@ -181,10 +181,10 @@ TEST(GraphFrameLinnx, DegenerateRangesEndCleanly) {
         bool covers;
     };
     const Case cases[] = {
-        {kInf, kInf, false},
-        {-kInf, kInf, false},
-        {0, kInf, false},
-        {kNaN, kNaN, false},
+        {kFrameInf, kFrameInf, false},
+        {-kFrameInf, kFrameInf, false},
+        {0, kFrameInf, false},
+        {kFrameNaN, kFrameNaN, false},
         {-FLT_MAX, FLT_MAX, false},
         {FLT_MAX, FLT_MAX, false},
         {1e30f, 1e30f, true},
@@ -248,8 +248,8 @@ TEST(GraphFrameLognx, WorkedExamples) {
         {0.05f, 0.05f, -2, -1},
         {-100, 100, 2, 3},       // signs are dropped
         {1000, 1, 3, 4},         // reversed: one decade from the first value
-        {kNaN, 50, 0, 2},        // a NaN bound counts as 1
-        {kInf, kInf, 38, 39},    // an infinite one as the largest real
+        {kFrameNaN, 50, 0, 2},        // a NaN bound counts as 1
+        {kFrameInf, kFrameInf, 38, 39},    // an infinite one as the largest real
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.vmin) + " .. " + std::to_string(c.vmax));
@@ -304,7 +304,7 @@ TEST(GraphFrameLognx, PowersOfTwo) {
     EXPECT_GE(imin, -151);
     EXPECT_LE(imin, -148);
     EXPECT_EQ(imax, 3);
-    LOG2NX(kNaN, kInf, imin, imax);
+    LOG2NX(kFrameNaN, kFrameInf, imin, imax);
     EXPECT_EQ(imin, 0);
     EXPECT_EQ(imax, 129);
 }
@@ -367,8 +367,8 @@ TEST(GraphFrameTransform, PlotPositionsFromAxisGeometry) {
         {"log sign dropped", log_frame(), -100, 3.75f, -10, 1.25f},
         {"log between decades", log_frame(), std::sqrt(10.0f), 1.875f, 1000, 3.75f},
         {"reversed log", log_frame(-1.25f, -1.25f), 100, -3.75f, 10, -1.25f},
-        {"NaN lands on the origin", log_frame(), kNaN, 0, kNaN, 0},
-        {"NaN on a linear axis", linear_frame(), kNaN, 0, kNaN, 0},
+        {"NaN lands on the origin", log_frame(), kFrameNaN, 0, kFrameNaN, 0},
+        {"NaN on a linear axis", linear_frame(), kFrameNaN, 0, kFrameNaN, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -460,8 +460,8 @@ TEST(GraphFrameTransform, DegenerateFramesGiveFiniteAnswers) {
     EXPECT_EQ(XOFPL(3.0f, zero_len), 0.1f);
 
     GNFRAME nan_frame = linear_frame();
-    nan_frame.YSTEP = kNaN;
-    nan_frame.XOFF = kNaN;
+    nan_frame.YSTEP = kFrameNaN;
+    nan_frame.XOFF = kFrameNaN;
     FINDASY(nan_frame);
     EXPECT_EQ(PLOFX(20.0f, nan_frame), 0);
     EXPECT_EQ(PLOFY(5.0f, nan_frame), 0);
@@ -476,10 +476,10 @@ TEST(GraphFrameTransform, DegenerateFramesGiveFiniteAnswers) {
 
     // Infinite world values and pages far off: finite, on the right side.
     GNFRAME lin = linear_frame();
-    EXPECT_EQ(PLOFX(kInf, lin), PLOTFAR);
-    EXPECT_EQ(PLOFY(-kInf, lin), -PLOTFAR);
+    EXPECT_EQ(PLOFX(kFrameInf, lin), PLOTFAR);
+    EXPECT_EQ(PLOFY(-kFrameInf, lin), -PLOTFAR);
     GNFRAME lg = log_frame();
-    EXPECT_EQ(PLOFX(kInf, lg), PLOTFAR);
+    EXPECT_EQ(PLOFX(kFrameInf, lg), PLOTFAR);
     EXPECT_NEAR(PLOFX(0.0f, lg), -20 * 1.25f + 1.25f, 1e-4);
     real far = XOFPL(1.0e6f, lg);
     EXPECT_EQ(far, FLT_MAX);
@@ -524,8 +524,8 @@ TEST(GraphFrameLingraph, EndsIncludedOnEveryKindOfAxis) {
         {"x beyond", g, 10.001f, 1, false},
         {"y beyond", g, 5, 100.01f, false},
         {"y below", g, 5, 0.099f, false},
-        {"x NaN", g, kNaN, 1, false},
-        {"y NaN", g, 5, kNaN, false},
+        {"x NaN", g, kFrameNaN, 1, false},
+        {"y NaN", g, 5, kFrameNaN, false},
         {"descending low end", down, 0, 1, true},
         {"descending high end", down, 10, 1, true},
         {"descending below", down, -0.01f, 1, false},
@@ -622,7 +622,7 @@ TEST(GraphFrameFiglim, CoversTheRangeAndEndsOnBadInput) {
             EXPECT_TRUE(found) << step;
         }
     }
-    const real bad[][2] = {{kNaN, 1}, {kInf, kInf}, {3, 3}, {0, 0}, {5, -5}, {-FLT_MAX, FLT_MAX}};
+    const real bad[][2] = {{kFrameNaN, 1}, {kFrameInf, kFrameInf}, {3, 3}, {0, 0}, {5, -5}, {-FLT_MAX, FLT_MAX}};
     for (const auto& b : bad) {
         real start = 0, step = 0;
         integer nsub = 0, ndiv = 4;
@@ -640,13 +640,13 @@ TEST(GraphFrameFiglim, CoversTheRangeAndEndsOnBadInput) {
 // ---- GETNX, IFNDNX -----------------------------------------------------------------
 
 TEST(GraphFrameRanges, MagnitudeRangeSkipsUnusableValues) {
-    const real a[] = {0, 1e-20f, 3, -7, kNaN, 2e15f};
+    const real a[] = {0, 1e-20f, 3, -7, kFrameNaN, 2e15f};
     real amin = 1e30f, amax = 0;
     GETNX(a, 6, amin, amax);
     EXPECT_EQ(amin, 3);
     EXPECT_EQ(amax, 7);
 
-    const real edges[] = {1e-15f, 1e15f, kInf, -kInf, 1.1e-15f, -9.9e14f};
+    const real edges[] = {1e-15f, 1e15f, kFrameInf, -kFrameInf, 1.1e-15f, -9.9e14f};
     amin = 1e30f;
     amax = 0;
     GETNX(edges, 6, amin, amax);
@@ -814,14 +814,14 @@ TEST(GraphFrameUsable, SoundFramesPassCorruptOnesFail) {
         {"tiny length", [](GNFRAME& g) { g.XLEN = 1e-20f; }},
         {"huge length", [](GNFRAME& g) { g.YLEN = 1e6f; }},
         {"axis longer than 100", [](GNFRAME& g) { g.XLEN = 30; }},
-        {"NaN length", [](GNFRAME& g) { g.XLEN = kNaN; }},
-        {"NaN origin", [](GNFRAME& g) { g.YORG = kNaN; }},
+        {"NaN length", [](GNFRAME& g) { g.XLEN = kFrameNaN; }},
+        {"NaN origin", [](GNFRAME& g) { g.YORG = kFrameNaN; }},
         {"origin far off", [](GNFRAME& g) { g.XORG = -1e9f; }},
-        {"NaN offset", [](GNFRAME& g) { g.YOFF = kNaN; }},
-        {"infinite scale", [](GNFRAME& g) { g.XSCL = kInf; }},
-        {"NaN clip", [](GNFRAME& g) { g.YCLIPHI = kNaN; }},
-        {"NaN extent", [](GNFRAME& g) { g.XLEFT = kNaN; }},
-        {"NaN tick cap", [](GNFRAME& g) { g.TICKMAX = kNaN; }},
+        {"NaN offset", [](GNFRAME& g) { g.YOFF = kFrameNaN; }},
+        {"infinite scale", [](GNFRAME& g) { g.XSCL = kFrameInf; }},
+        {"NaN clip", [](GNFRAME& g) { g.YCLIPHI = kFrameNaN; }},
+        {"NaN extent", [](GNFRAME& g) { g.XLEFT = kFrameNaN; }},
+        {"NaN tick cap", [](GNFRAME& g) { g.TICKMAX = kFrameNaN; }},
         {"no divisions", [](GNFRAME& g) { g.NDIVX = 0; }},
         {"too many divisions", [](GNFRAME& g) { g.NDIVY = 101; }},
         {"most negative count", [](GNFRAME& g) { g.NDIVX = INT_MIN; }},
@@ -837,8 +837,8 @@ TEST(GraphFrameUsable, SoundFramesPassCorruptOnesFail) {
     }
     const Case linear_cases[] = {
         {"linear without a step", [](GNFRAME& g) { g.XSTEP = 0; }},
-        {"NaN step", [](GNFRAME& g) { g.YSTEP = kNaN; }},
-        {"NaN start", [](GNFRAME& g) { g.XMIN = kNaN; }},
+        {"NaN step", [](GNFRAME& g) { g.YSTEP = kFrameNaN; }},
+        {"NaN start", [](GNFRAME& g) { g.XMIN = kFrameNaN; }},
         {"step lost beside the start", [](GNFRAME& g) { g.XMIN = 1e20f; g.XSTEP = 1; }},
         {"end overflows", [](GNFRAME& g) { g.YMIN = 3e38f; g.YSTEP = 1e38f; }},
         {"scale overflows", [](GNFRAME& g) { g.XSTEP = 1e-40f; }},

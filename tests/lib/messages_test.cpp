@@ -3,11 +3,14 @@
 #include "kit/kit_dialogs.h"
 #include "kit/kit_queue.h"
 #include "kit/kit_test.h"
+#include "tests/kitbase/windowless.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 
 using namespace qv;
@@ -177,6 +180,48 @@ TEST_F(Messages, InformationOffTheWindowsThreadIsHeldOrFails) {
     EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(std::thread([] { WINWRN("POINT 3 CANNOT BE COMPUTED"); }).join(),
                                            "off the window's thread");
     EXPECT_TRUE(kit::test::prompts().empty());
+}
+
+// A program of the computation alone has no window: each box's text goes to
+// standard error (its line breaks as line breaks), a question gets the
+// cautious answer, and the poll takes no message from a queue it does not
+// have.
+TEST_F(Messages, WithoutAWindowTextsGoToStandardErrorAndQuestionsGetTheCautiousAnswer) {
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+        const char* said;
+        std::function<bool()> cautious;
+    };
+    logical ok = true, answer = true, save = true, cancel = false;
+    const Case cases[] = {
+        {"WINMSG", [] { WINMSG("CANNOT FIND FILE: SITE4.QVR"); }, "CANNOT FIND FILE: SITE4.QVR", [] { return true; }},
+        {"WINWRN", [] { WINWRN("READ ERROR\r\nWHILE READING DATAHEAD"); }, "READ ERROR\nWHILE READING DATAHEAD",
+         [] { return true; }},
+        {"WINMSGC", [&] { WINMSGC("Iterate again?", ok); }, "Iterate again?", [&] { return !ok; }},
+        {"WINQUE", [&] { WINQUE("Overwrite the model?", answer); }, "Overwrite the model?", [&] { return !answer; }},
+        {"WINANS", [&] { WINANS("Discard the smooth model?", answer); }, "Discard the smooth model?",
+         [&] { return !answer; }},
+        {"SAVEFILEDLG", [&] { SAVEFILEDLG("Save changes to SITE7?", save, cancel); }, "Save changes to SITE7?",
+         [&] { return cancel && save; }},
+    };
+    auto windowless = std::make_unique<Windowless>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ok = answer = save = true;
+        cancel = false;
+        ::testing::internal::CaptureStderr();
+        c.ask();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, std::string(kCaption) + ": " + c.said + "\n");
+        EXPECT_TRUE(c.cautious());
+    }
+    post(kit::MsgPushButton, 2);
+    EXPECT_FALSE(LKILL(0)) << "no window, no Cancel";
+    EXPECT_EQ(kit::test::queuedMessages(), 1u);
+    windowless.reset();
+    EXPECT_TRUE(kit::test::prompts().empty());
+    EXPECT_TRUE(LKILL(0)) << "the kit's queue once more";
 }
 
 TEST_F(Messages, ResetClearsTheFlagAndLeavesThePushButtonQueued) {

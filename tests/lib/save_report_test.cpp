@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <string>
 
-#include "kit/kit_fileio.h"
 #include "kit/kit_test.h"
+#include "kitbase/kit_fileio.h"
 #include "tests/kit/temp_folder.h"
 
 using namespace qv;

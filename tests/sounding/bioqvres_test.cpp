@@ -12,11 +12,12 @@
 #include <optional>
 
 #include "kit/kit_dialogs.h"
-#include "kit/kit_files.h"
 #include "kit/kit_test.h"
+#include "kitbase/kit_files.h"
 #include "sounding/qvrfile.h"
-#include "tests/kit/file_size_limit.h"
 #include "support.h"
+#include "tests/kit/file_size_limit.h"
+#include "tests/kitbase/windowless.h"
 
 using namespace qv;
 using namespace qvtest;
@@ -510,6 +511,45 @@ TEST_F(OpenSave, CancelledSaveAsChangesNothing) {
     EXPECT_TRUE(files().empty());
     EXPECT_EQ(p.S.SNAME, fstr<24>("Default Data"));
     EXPECT_FALSE(bool(p.S.LSAVED));
+}
+
+// A program without a window has no selector and no one to ask: Open and
+// Save As choose no file and say so on standard error, Save does not replace
+// a file the sounding did not come from, and Reload, which asks nothing,
+// reads its file.
+TEST_F(OpenSave, WithoutAWindowNoFileIsChosenAndNoneReplaced) {
+    Plot saved = default_dc();
+    save_new(saved, "site.QVR");
+    write_bytes(here("Default Data.QVR"), "someone else's file");
+    clear_messages();
+    struct Case {
+        const char* mode;
+        const char* reload;  // the name Reload is given
+        std::string said;    // what standard error shows
+        bool read;           // the sounding is now the one of site.QVR
+    };
+    const std::string none = "QVSN Binary File: no window to choose a file in\n";
+    const Case cases[] = {
+        {"OPEN      ", "", none, false},
+        {"SAVEAS    ", "", none, false},
+        {"SAVE      ", "", "Tessaron Library Message: FILE EXISTS: " + full("Default Data.QVR") + "\nREPLACE IT?\n",
+         false},
+        {"RELOAD    ", "site", "", true},
+    };
+    const Windowless windowless;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Plot p = default_dc();
+        p.S.LSAVED = false;
+        ::testing::internal::CaptureStderr();
+        BIOQVRES(p.S, p.SM, p.DF, p.MF, p.STOP, fstr<10>(c.mode), p.MOD, c.reload);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_EQ(bool(p.S.LSAVED), c.read);
+        EXPECT_EQ(p.S.SNAME, fstr<24>(c.read ? "site" : "Default Data"));
+        EXPECT_EQ(files(), std::vector<std::string>({"Default Data.QVR", "site.QVR"}));
+        EXPECT_EQ(read_bytes(here("Default Data.QVR")), "someone else's file");
+    }
+    EXPECT_TRUE(kit::test::prompts().empty());
 }
 
 // A sounding without a name has no file to save to: Save asks for one as

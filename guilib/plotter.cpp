@@ -1,4 +1,4 @@
-#include "lib/plotter.h"
+#include "guilib/plotter.h"
 
 #include <algorithm>
 #include <cmath>

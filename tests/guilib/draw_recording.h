@@ -8,11 +8,11 @@
 #include <cmath>
 #include <vector>
 
+#include "guilib/axes.h"
+#include "guilib/curves.h"
+#include "guilib/plotter.h"
 #include "kit/draw.h"
 #include "kit/draw_device.h"
-#include "lib/axes.h"
-#include "lib/curves.h"
-#include "lib/plotter.h"
 #include "lib/graph_frame.h"
 
 namespace qv::testing {

@@ -1,4 +1,4 @@
-#include "kit/kit_fileio.h"
+#include "kitbase/kit_fileio.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "kit/kit_test.h"
+#include "kitbase/save_faults.h"
 
 namespace kit {
 
@@ -847,6 +847,11 @@ void failSave(SaveStep step, int32_t nth, std::string_view file, int32_t error) 
 void flushBatchFilesEach(bool on) { g_flush_each = on; }
 void duringSave(SaveStep step, std::function<void()> act, std::string_view file) {
     g_during = step == SaveStep::None ? SaveAct{} : SaveAct{step, std::string(file), std::move(act)};
+}
+void resetSaves() {
+    failSave(SaveStep::None);
+    duringSave(SaveStep::None, {});
+    flushBatchFilesEach(false);
 }
 
 RefusingFolder::RefusingFolder(const std::string& folder, int32_t error) {

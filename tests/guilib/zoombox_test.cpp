@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "draw_recording.h"
-#include "lib/zoombox.h"
+#include "guilib/zoombox.h"
 
 namespace qv {
 namespace {

@@ -1,4 +1,4 @@
-#include "lib/axes.h"
+#include "guilib/axes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/plotter.h"
+#include "guilib/plotter.h"
 #include "lib/numerics.h"
 #include "lib/strings.h"
 

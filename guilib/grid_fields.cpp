@@ -1,10 +1,10 @@
-#include "lib/grid_fields.h"
+#include "guilib/grid_fields.h"
 
 #include <string_view>
 
+#include "guilib/field_layouts.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
-#include "lib/field_layouts.h"
 #include "lib/fortran_format.h"
 
 namespace qv {

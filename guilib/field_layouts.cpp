@@ -1,4 +1,4 @@
-#include "lib/field_layouts.h"
+#include "guilib/field_layouts.h"
 
 #include <cmath>
 

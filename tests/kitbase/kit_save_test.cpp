@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/kit_fileio.h"
 #include "kit/kit_test.h"
+#include "kitbase/kit_fileio.h"
 #include "tests/kit/file_size_limit.h"
 #include "tests/kit/temp_folder.h"
 

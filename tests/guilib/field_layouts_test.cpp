@@ -1,7 +1,7 @@
 // Number layouts of grid cells and dialog fields, by magnitude.
 #include <gtest/gtest.h>
 
-#include "lib/field_layouts.h"
+#include "guilib/field_layouts.h"
 
 namespace qv {
 namespace {

@@ -1,12 +1,12 @@
-#include "lib/curves.h"
+#include "guilib/curves.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "guilib/plotter.h"
 #include "kit/draw.h"
 #include "kit/draw_device.h"
-#include "lib/plotter.h"
 #include "lib/graph_frame.h"
 
 namespace qv {

@@ -1,4 +1,4 @@
-#include "lib/page_text.h"
+#include "guilib/page_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "lib/zoombox.h"
+#include "guilib/zoombox.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "lib/plotter.h"
+#include "guilib/plotter.h"
 #include "lib/graph_frame.h"
 
 namespace qv {

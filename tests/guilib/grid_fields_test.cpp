@@ -1,4 +1,4 @@
-#include "lib/grid_fields.h"
+#include "guilib/grid_fields.h"
 
 #include <gtest/gtest.h>
 
