@@ -117,7 +117,7 @@ void install(SOUNDING& S, FWDROUTINE fwd, const Layers& E, bool DEPTHS) {
 bool same_value_bits(real a, real b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The synthetics, fit errors and flags of two runs, bit for bit.
-::testing::AssertionResult same_run(const SOUNDING& GOT, const SOUNDING& WANT) {
+::testing::AssertionResult em_same_run(const SOUNDING& GOT, const SOUNDING& WANT) {
     if (GOT.LSYNTH != WANT.LSYNTH) return ::testing::AssertionFailure() << "LSYNTH differs";
     for (integer c = 1; c <= WANT.NCOMP; ++c)
         for (integer i = 1; i <= WANT.NPTS; ++i)
@@ -131,18 +131,18 @@ bool same_value_bits(real a, real b) { return std::memcmp(&a, &b, sizeof a) == 0
 }
 
 // The form of fwd that keeps or reads a record, as the inversion finds it.
-FWDREUSING reusing(FWDROUTINE fwd) {
+FWDREUSING em_reusing(FWDROUTINE fwd) {
     const FWDREUSING form = FWDREUSINGFORM(fwd);
     EXPECT_NE(form, nullptr);
     return form;
 }
 
 // The record of a run of S's model, as the inversion makes it.
-FWDREUSEREC record_of(const SOUNDING& S, FWDROUTINE fwd) {
+FWDREUSEREC em_record_of(const SOUNDING& S, FWDROUTINE fwd) {
     FWDREUSEREC rec;
     rec.RECORDING = true;
     SOUNDING R = S;
-    reusing(fwd)(R, &rec);
+    em_reusing(fwd)(R, &rec);
     rec.RECORDING = false;
     return rec;
 }
@@ -151,7 +151,7 @@ FWDREUSEREC record_of(const SOUNDING& S, FWDROUTINE fwd) {
 SOUNDING run_from(const SOUNDING& S, FWDROUTINE fwd, const FWDREUSEREC& rec, long long& STARTS) {
     SOUNDING R = S;
     const long long before = EMRECORDSTARTS;
-    reusing(fwd)(R, const_cast<FWDREUSEREC*>(&rec));
+    em_reusing(fwd)(R, const_cast<FWDREUSEREC*>(&rec));
     STARTS = EMRECORDSTARTS - before;
     return R;
 }
@@ -167,7 +167,7 @@ TEST(EmReuse, EveryParameterSteppedGivesTheSameBitsFromTheRecord) {
                 SCOPED_TRACE(k.what + ", " + e.what + (depths ? " in depths" : " in thicknesses"));
                 SOUNDING S = k.S;
                 install(S, k.fwd, e, depths);
-                const FWDREUSEREC rec = record_of(S, k.fwd);
+                const FWDREUSEREC rec = em_record_of(S, k.fwd);
                 ASSERT_GT(EMRECORDCALLS(rec.RECORD.get()), 0u);
                 long long starts = 0, changed = 0;
                 for (integer i = 1; i <= S.M.NPAR; ++i)
@@ -179,7 +179,7 @@ TEST(EmReuse, EveryParameterSteppedGivesTheSameBitsFromTheRecord) {
                         k.fwd(plain);
                         long long n = 0;
                         const SOUNDING reused = run_from(P, k.fwd, rec, n);
-                        EXPECT_TRUE(same_run(reused, plain));
+                        EXPECT_TRUE(em_same_run(reused, plain));
                         // The top layer's value scales every wavenumber: nothing
                         // of the record applies.
                         if (i == 1) {
@@ -205,14 +205,14 @@ TEST(EmReuse, TheRecordServesEveryCallItHoldsUpToItsCap) {
         install(S, k.fwd, earths()[0], false);
         SOUNDING plain = S;
         k.fwd(plain);
-        const FWDREUSEREC rec = record_of(S, k.fwd);
+        const FWDREUSEREC rec = em_record_of(S, k.fwd);
         const std::size_t calls = EMRECORDCALLS(rec.RECORD.get());
         long long n = 0;
-        EXPECT_TRUE(same_run(run_from(S, k.fwd, rec, n), plain));
+        EXPECT_TRUE(em_same_run(run_from(S, k.fwd, rec, n), plain));
         EXPECT_EQ(n, (long long)calls);
 
         EMRECORDCAP = 20000;
-        const FWDREUSEREC capped = record_of(S, k.fwd);
+        const FWDREUSEREC capped = em_record_of(S, k.fwd);
         EMRECORDCAP = cap;
         const std::size_t kept = EMRECORDCALLS(capped.RECORD.get());
         EXPECT_GT(kept, 0u);
@@ -221,7 +221,7 @@ TEST(EmReuse, TheRecordServesEveryCallItHoldsUpToItsCap) {
         P.M.PAR(8) *= 1.1f;
         SOUNDING plainP = P;
         k.fwd(plainP);
-        EXPECT_TRUE(same_run(run_from(P, k.fwd, capped, n), plainP));
+        EXPECT_TRUE(em_same_run(run_from(P, k.fwd, capped, n), plainP));
         EXPECT_GT(n, 0);
         EXPECT_LE(n, (long long)kept);
     }
@@ -235,7 +235,7 @@ TEST(EmReuse, ARecordOfOtherLayersOrReadingsIsNotUsed) {
     const CoilKind& k = kinds[4];  // vertical coaxial coils on the ground
     SOUNDING S = k.S;
     install(S, k.fwd, earths()[2], false);
-    const FWDREUSEREC rec = record_of(S, k.fwd);
+    const FWDREUSEREC rec = em_record_of(S, k.fwd);
     ASSERT_GT(EMRECORDCALLS(rec.RECORD.get()), 0u);
 
     SOUNDING more = k.S;
@@ -251,13 +251,13 @@ TEST(EmReuse, ARecordOfOtherLayersOrReadingsIsNotUsed) {
         SOUNDING plain = *P;
         k.fwd(plain);
         long long n = 0;
-        EXPECT_TRUE(same_run(run_from(*P, k.fwd, rec, n), plain));
+        EXPECT_TRUE(em_same_run(run_from(*P, k.fwd, rec, n), plain));
         EXPECT_EQ(n, 0);
     }
     SOUNDING plain = deeper;
     k.fwd(plain);
     long long n = 0;
-    EXPECT_TRUE(same_run(run_from(deeper, k.fwd, rec, n), plain));
+    EXPECT_TRUE(em_same_run(run_from(deeper, k.fwd, rec, n), plain));
 }
 
 // One iteration of a five-layer and of a smooth model from a start off the
@@ -564,7 +564,7 @@ TEST(EmReuse, AMaxMinRunSplitOverThreadsIsTheBitsOfOneOnOneThread) {
             auto record_on = [&](integer threads) {
                 RESET_INVERSIONSTATE();
                 FWDTHREADS = threads;
-                return record_of(S, CALC_MAXMIN);
+                return em_record_of(S, CALC_MAXMIN);
             };
             const FWDREUSEREC serial = record_on(1), parts = record_on(4);
             RESET_INVERSIONSTATE();
@@ -576,7 +576,7 @@ TEST(EmReuse, AMaxMinRunSplitOverThreadsIsTheBitsOfOneOnOneThread) {
                 long long a = 0, b = 0;
                 const SOUNDING fromSerial = run_from(P, CALC_MAXMIN, serial, a);
                 const SOUNDING fromParts = run_from(P, CALC_MAXMIN, parts, b);
-                EXPECT_TRUE(same_run(fromParts, fromSerial)) << "parameter " << i;
+                EXPECT_TRUE(em_same_run(fromParts, fromSerial)) << "parameter " << i;
                 EXPECT_EQ(b, a) << "parameter " << i;
                 EXPECT_GT(a, 0) << "parameter " << i;
             }

@@ -42,7 +42,7 @@ real recording(const real& x) {
     g_calls.push_back(x);
     return g_inner ? g_inner(x) : x;
 }
-void record(KernelFn inner) {
+void record_kernel(KernelFn inner) {
     g_calls.clear();
     g_inner = inner;
 }
@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         HANKEL_CLEAR(g_hankel);
         ZEROFT(g_fourt);
-        record(nullptr);
+        record_kernel(nullptr);
     }
 };
 
@@ -152,7 +152,7 @@ TEST_F(Filters, FourtMatchesCosinePairs) {
 TEST_F(Filters, FourtLaggedRunReusesKernelValues) {
     const real t0 = 5.0f;
     std::vector<real> cached;
-    record(lorentz);
+    record_kernel(lorentz);
     real theta = t0;
     for (integer j = 0; j < 30; ++j) {
         cached.push_back(FOURT(1 / theta, recording, theta, 1e-5f, -j, g_fourt));
@@ -163,7 +163,7 @@ TEST_F(Filters, FourtLaggedRunReusesKernelValues) {
     std::size_t calls_fresh = 0;
     for (integer j = 0; j < 30; ++j) {
         ZEROFT(g_fourt);
-        record(lorentz);
+        record_kernel(lorentz);
         real fresh = FOURT(1 / theta, recording, theta, 1e-5f, 0, g_fourt);
         calls_fresh += g_calls.size();
         EXPECT_NEAR(cached[std::size_t(j)], fresh, 1e-5 * std::fabs(fresh)) << j;
@@ -260,7 +260,7 @@ enum class Which { Adapt, Lagged, Filter441, Fourt };
 
 // First abscissa asked of the kernel, as a filter index.
 double first_index(Which which, real G, real R) {
-    record(one_kernel);
+    record_kernel(one_kernel);
     real tol = 1e-3f;
     real g = G;
     double origin = HANKEL_ORIGIN;
@@ -303,7 +303,7 @@ TEST_F(Filters, ToleranceFloor) {
 }
 
 TEST_F(Filters, OrderOtherThanZeroOrOneIsRefused) {
-    record(one_kernel);
+    record_kernel(one_kernel);
     real tol = 1e-4f;
     CaptureStdout();
     real v = HANKEL_ADAPT(1.0f, recording, 1.0f, tol, 2);
@@ -314,7 +314,7 @@ TEST_F(Filters, OrderOtherThanZeroOrOneIsRefused) {
 }
 
 TEST_F(Filters, IllegalLag) {
-    record(one_kernel);
+    record_kernel(one_kernel);
     real g = 1.0f;
     CaptureStdout();
     EXPECT_EQ(HANKEL_LAGGED(g, recording, 1.0f, 1e-4f, -201, g_hankel), 0.0f);
@@ -393,21 +393,21 @@ TEST_F(Filters, FourtSearchesWithoutALine) {
 // A kernel that vanishes everywhere: 0 from every transform; the stop test
 // finds the sum 0 at the fifth step down, and the lagged forms search once.
 TEST_F(Filters, VanishingKernel) {
-    record(zero_kernel);
+    record_kernel(zero_kernel);
     real tol = 1e-4f;
     EXPECT_EQ(HANKEL_ADAPT(1.0f, recording, 1.0f, tol, 0), 0.0f);
     EXPECT_EQ(g_calls.size(), 11u);
-    record(zero_kernel);
+    record_kernel(zero_kernel);
     EXPECT_EQ(FILTER441(1.0f, recording, 1.0f, tol), 0.0f);
     EXPECT_EQ(g_calls.size(), 11u);
-    record(zero_kernel);
+    record_kernel(zero_kernel);
     real g = 1.0f;
     CaptureStdout();
     EXPECT_EQ(HANKEL_LAGGED(g, recording, 1.0f, tol, 0, g_hankel), 0.0f);
     EXPECT_EQ(GetCapturedStdout(), "");
     EXPECT_EQ(g_calls.size(), 21u);
     EXPECT_EQ(g, 1.0f);
-    record(zero_kernel);
+    record_kernel(zero_kernel);
     EXPECT_EQ(FOURT(1.0f, recording, 1.0f, tol, 0, g_fourt), 0.0f);
     EXPECT_EQ(g_calls.size(), 21u);
 }
@@ -415,11 +415,11 @@ TEST_F(Filters, VanishingKernel) {
 // ---------------------------------------------------------------- caches
 
 TEST_F(Filters, SecondLaggedCallReusesTheCache) {
-    record(exp2);
+    record_kernel(exp2);
     real g = 1.0f;
     real first = HANKEL_LAGGED(g, recording, 2.0f, 1e-6f, 0, g_hankel);
     ASSERT_GT(g_calls.size(), 10u);
-    record(exp2);
+    record_kernel(exp2);
     real second = HANKEL_LAGGED(g, recording, 2.0f, 1e-6f, 0, g_hankel);
     EXPECT_TRUE(g_calls.empty());
     EXPECT_EQ(first, second);
@@ -432,7 +432,7 @@ TEST_F(Filters, LaggedRunOfDistances) {
     std::vector<real> cached;
     std::size_t calls = 0;
     for (integer k = 0; k < 20; ++k) {
-        record(exp2);
+        record_kernel(exp2);
         real g = 1.0f;
         cached.push_back(HANKEL_LAGGED(g, recording, r, 1e-6f, k, g_hankel));
         if (k > 0) {

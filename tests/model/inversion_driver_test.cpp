@@ -26,7 +26,7 @@ integer PLOTSTATUS = 0;
 const GNFRAME2* PLTFRAME = nullptr;
 
 void note(const std::string& s) { DRIVER_LOG.push_back(s); }
-std::string num(integer v) { return std::to_string(v); }
+std::string driver_num(integer v) { return std::to_string(v); }
 
 std::string kind(PROGRESSKIND k) { return k == PROGRESSKIND::INVERSION ? "inversion" : "equivalence"; }
 
@@ -41,17 +41,17 @@ void install_doubles() {
         return t;
     };
     h.PROGRESSSTART = [](PROGRESSKIND k, std::string_view t, integer n) {
-        note("start " + kind(k) + " [" + std::string(t) + "] " + num(n));
+        note("start " + kind(k) + " [" + std::string(t) + "] " + driver_num(n));
     };
     h.PROGRESSSTAGE = [](PROGRESSKIND k, std::string_view t, integer n) {
-        note("stage " + kind(k) + " [" + std::string(t) + "] " + num(n));
+        note("stage " + kind(k) + " [" + std::string(t) + "] " + driver_num(n));
     };
-    h.PROGRESSVALUE = [](PROGRESSKIND k, integer v) { note("value " + kind(k) + " " + num(v)); };
+    h.PROGRESSVALUE = [](PROGRESSKIND k, integer v) { note("value " + kind(k) + " " + driver_num(v)); };
     h.PROGRESSEND = [](PROGRESSKIND k, logical completed) {
         note("end " + kind(k) + (completed ? " completed" : " interrupted"));
     };
     seam.STATUSBARTEXT = [](integer part, std::string_view t) {
-        note("status " + num(part) + " [" + std::string(t) + "]");
+        note("status " + driver_num(part) + " [" + std::string(t) + "]");
     };
     seam.LKILL = SCRIPTED_POLL;
     seam.LKILLMSG = [](integer IRESET, integer& ITYPE, kit::Message&) {
@@ -64,10 +64,10 @@ void install_doubles() {
     h.SCALE_MDL = [](GNFRAME2&, SOUNDING&, logical leqv, logical lscale) {
         note(std::string("scale_mdl ") + (leqv ? "T" : "F") + (lscale ? "T" : "F"));
     };
-    h.MODINCH = [](GNFRAME2&, integer nprop) { note("modinch " + num(nprop)); };
+    h.MODINCH = [](GNFRAME2&, integer nprop) { note("modinch " + driver_num(nprop)); };
     h.PLOT_RHO = [](GNFRAME2&, SOUNDING& a, SOUNDING& b, integer n, integer& istat, logical f2, logical f3,
                     logical f4) {
-        note(std::string("plot_rho ") + (&a == &b ? "same " : "two ") + num(n) + " " + (f2 ? "T" : "F") +
+        note(std::string("plot_rho ") + (&a == &b ? "same " : "two ") + driver_num(n) + " " + (f2 ? "T" : "F") +
              (f3 ? "T" : "F") + (f4 ? "T" : "F"));
         istat = PLOTSTATUS;
     };
