@@ -19,14 +19,24 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WERROR=ON >/dev/nul
 cmake --build build -j "$jobs" --target qv_programs
 # Every case of the convergence table, held to its rules and its known
 # failures (bench/convergence_table.cpp says how); the whole table in
-# build/convergence_table.txt.
-build/bench/convergence_table --check --jobs "$jobs" >build/convergence_table.txt 2>build/convergence_table.err ||
-  { sed -n '/^Check against/,/^The check fails/p' build/convergence_table.txt | grep -v '^@'; grep -v QStandardPaths build/convergence_table.err | tail -n 5; exit 1; }
+# build/convergence_table.txt. It runs beside the sanitizer build, whose
+# configure and link steps leave processors idle for long stretches, and is
+# waited for once the sanitizer tests are done.
+build/bench/convergence_table --check --jobs "$jobs" >build/convergence_table.txt 2>build/convergence_table.err &
+table=$!
+trap 'kill "$table" 2>/dev/null || true' EXIT
 
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF -DQV_WERROR=ON >/dev/null
 cmake --build build-san -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-san -j "$jobs" --output-on-failure --timeout 600
+
+if ! wait "$table"; then
+  sed -n '/^Check against/,/^The check fails/p' build/convergence_table.txt | grep -v '^@'
+  grep -v QStandardPaths build/convergence_table.err | tail -n 5
+  exit 1
+fi
+trap - EXIT
 
 # Only the programs of the tests that run on several threads are built
 # (target qv_tsan_tests; QV_TSAN registers only their tests). The sanitizer
