@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -375,6 +376,41 @@ struct Cache {
     bool made = false;
 };
 
+// The coil references' earth of the resistivities RHO (ohm-m) and
+// thicknesses H (m).
+inline freqtest::Earth coil_earth(const std::vector<double>& rho, const std::vector<double>& h) {
+    freqtest::Earth e{{}, h};
+    for (double r : rho) e.sigma.push_back(1 / r);
+    return e;
+}
+
+// EM conductivity readings of coils COILS (frequency, separation, height)
+// over E, in mS/m, vertical then horizontal coplanar, through COIL, the
+// coil ratio routine of a caller's choice (E, coils, f, separation, height).
+template <typename COIL>
+Rows conductivity_rows(const freqtest::Earth& e, const std::vector<std::array<double, 3>>& coils, COIL coil) {
+    Rows out;
+    for (const auto& k : coils) {
+        const double f = k[0], s = k[1], z = k[2], w = 2 * PI * f;
+        auto apparent = [&](freqtest::Coils c) { return 4 * coil(e, c, f, s, z).imag() / (w * MU0 * s * s) * 1000; };
+        out.push_back({apparent(freqtest::Coils::VERTICAL_COPLANAR), apparent(freqtest::Coils::HORIZONTAL_COPLANAR)});
+    }
+    return out;
+}
+
+// MT readings (apparent resistivity, phase) over the earth RHO, H at the
+// frequencies F.
+inline Rows mt_rows(const std::vector<double>& rho, const std::vector<double>& h, const std::vector<double>& F) {
+    Rows out;
+    const mtref::Earth e{rho, h};
+    for (double f : F) {
+        double ra, ph;
+        mtref::response(e, f, ra, ph);
+        out.push_back({ra, ph});
+    }
+    return out;
+}
+
 // The reference's name for the coils of an arrangement.
 inline freqtest::Coils reference_coils(convcases::Coils coil) {
     return coil == convcases::Coils::HORIZONTALCOPLANAR ? freqtest::Coils::HORIZONTAL_COPLANAR
@@ -404,22 +440,14 @@ inline Rows forward(const Config& c, const Model& m, Cache& cache) {
             }
             break;
         }
-        case Kind::EMCONDUCTIVITY: {
-            freqtest::Earth e{{}, m.h};
-            for (double r : m.rho) e.sigma.push_back(1 / r);
-            for (const auto& [f, s, z] : c.coils) {
-                const double w = 2 * PI * f;
-                auto apparent = [&](freqtest::Coils k) {
-                    return 4 * coil(e, k, f, s, z).imag() / (w * MU0 * s * s) * 1000;
-                };
-                out.push_back({apparent(freqtest::Coils::VERTICAL_COPLANAR),
-                               apparent(freqtest::Coils::HORIZONTAL_COPLANAR)});
-            }
+        case Kind::EMCONDUCTIVITY:
+            out = conductivity_rows(coil_earth(m.rho, m.h), c.coils,
+                                    [](const freqtest::Earth& e, freqtest::Coils k, double f, double s, double z) {
+                                        return coil(e, k, f, s, z);
+                                    });
             break;
-        }
         case Kind::MAXMIN: {
-            freqtest::Earth e{{}, m.h};
-            for (double r : m.rho) e.sigma.push_back(1 / r);
+            const freqtest::Earth e = coil_earth(m.rho, m.h);
             const freqtest::Coils k = reference_coils(c.coil);
             for (double f : c.x) {
                 const cd v = 100.0 * coil(e, k, f, c.separation, c.height);
@@ -427,15 +455,9 @@ inline Rows forward(const Config& c, const Model& m, Cache& cache) {
             }
             break;
         }
-        case Kind::MT: {
-            const mtref::Earth e{m.rho, m.h};
-            for (double f : c.x) {
-                double ra, ph;
-                mtref::response(e, f, ra, ph);
-                out.push_back({ra, ph});
-            }
+        case Kind::MT:
+            out = mt_rows(m.rho, m.h, c.x);
             break;
-        }
         case Kind::TEM: {
             if (!cache.made) cache.loop = tem_loop(c), cache.made = true;
             std::vector<double> times;

@@ -189,23 +189,15 @@ Rows readings(const Config& c, const convcases::Earth& E, std::string& note) {
             }
             break;
         }
-        case Kind::EMCONDUCTIVITY: {
-            freqtest::Earth e{{}, E.h};
-            for (double rho : E.rho) e.sigma.push_back(1 / rho);
-            for (const auto& [f, s, h] : c.coils) {
-                const double w = 2 * M_PI * f;
-                auto apparent = [&](freqtest::Coils k) {
-                    return 4 * freqtest::coil_ratio(e, k, f, s, h).imag() / (w * freqtest::MU0 * s * s) *
-                           1000;
-                };
-                out.push_back({apparent(freqtest::Coils::VERTICAL_COPLANAR),
-                               apparent(freqtest::Coils::HORIZONTAL_COPLANAR)});
-            }
+        case Kind::EMCONDUCTIVITY:
+            out = convfit::conductivity_rows(
+                convfit::coil_earth(E.rho, E.h), c.coils,
+                [](const freqtest::Earth& e, freqtest::Coils k, double f, double s, double h) {
+                    return freqtest::coil_ratio(e, k, f, s, h);
+                });
             break;
-        }
         case Kind::MAXMIN: {
-            freqtest::Earth e{{}, E.h};
-            for (double rho : E.rho) e.sigma.push_back(1 / rho);
+            const freqtest::Earth e = convfit::coil_earth(E.rho, E.h);
             const freqtest::Coils k = convfit::reference_coils(c.coil);
             for (double f : c.x) {
                 freqtest::CoilQuadrature how;
@@ -217,15 +209,9 @@ Rows readings(const Config& c, const convcases::Earth& E, std::string& note) {
             }
             break;
         }
-        case Kind::MT: {
-            const mtref::Earth e{E.rho, E.h};
-            for (double f : c.x) {
-                double ra, ph;
-                mtref::response(e, f, ra, ph);
-                out.push_back({ra, ph});
-            }
+        case Kind::MT:
+            out = convfit::mt_rows(E.rho, E.h, c.x);
             break;
-        }
         case Kind::TEM: {
             const ::Loop L = loop_of(c);
             const ::Earth e{"earth", std::vector<ld>(E.rho.begin(), E.rho.end()),
@@ -274,8 +260,7 @@ Rows second_readings(const Config& c, const convcases::Earth& E, std::string& ho
         case Kind::EMCONDUCTIVITY:
         case Kind::MAXMIN: {
             how = "admittance differences, Wynn's epsilon on the tail";
-            freqtest::Earth e{{}, E.h};
-            for (double rho : E.rho) e.sigma.push_back(1 / rho);
+            const freqtest::Earth e = convfit::coil_earth(E.rho, E.h);
             if (c.kind == Kind::EMCONDUCTIVITY) {
                 for (const auto& [f, s, h] : c.coils) {
                     const double w = 2 * M_PI * f;
@@ -286,10 +271,7 @@ Rows second_readings(const Config& c, const convcases::Earth& E, std::string& ho
                                    apparent(freqtest::Coils::HORIZONTAL_COPLANAR)});
                 }
             } else {
-                const freqtest::Coils k =
-                    c.coil == convcases::Coils::HORIZONTALCOPLANAR ? freqtest::Coils::HORIZONTAL_COPLANAR
-                    : c.coil == convcases::Coils::VERTICALCOPLANAR ? freqtest::Coils::VERTICAL_COPLANAR
-                                                                   : freqtest::Coils::VERTICAL_COAXIAL;
+                const freqtest::Coils k = convfit::reference_coils(c.coil);
                 for (double f : c.x) {
                     const std::complex<ld> v = 100.0L * freqtest::coil_ratio_second(e, k, f, c.separation, c.height);
                     out.push_back({double(v.real()), double(v.imag())});
