@@ -611,16 +611,20 @@ constexpr long MOSTRUNS = 3000;
 // Jacobian, damped normal equations) on the log10 of the model's values from
 // START. The damping starts at 1 relative to the diagonal, as for a start
 // far from the readings' model, and one step moves a value by half a decade
-// at most. A value beyond the bounds the forward routines keep finite
-// (resistivities 0.01 to 1e6 ohm-m, IP values 0.01 to 100 percent,
-// thicknesses 0.1 m, 1 m for a transient, to 100 km) is computed at its
-// bound and costs the square of how far beyond it lies, so that the search
-// is led back rather than left on a flat misfit. When a run ends it starts
+// at most. A value beyond its bounds (resistivities within RANGEFACTOR of
+// the range RHOMIN to RHOMAX, and within the 0.01 to 1e6 ohm-m the forward
+// routines keep finite; IP values 0.01 to 100 percent; thicknesses 0.1 m,
+// 1 m for a transient, to 100 km) is computed at its bound and costs the
+// square of how far beyond it lies, so that the search is led back rather
+// than left on a flat misfit. When a run ends it starts
 // again from where it ended with the first damping, until a run gains less
 // than 1e-4 of the sum of squares (at most eight runs), or MOSTRUNS forward
 // runs are spent; the result is the best model run.
-inline Result fit(const Config& c, const Measure& m, const convcases::Start& start, Cache& cache) {
+inline Result fit(const Config& c, const Measure& m, const convcases::Start& start, double rhomin, double rhomax,
+                  Cache& cache) {
     const std::size_t nl = start.rho.size(), nip = start.ip.size();
+    const double rholo = std::max(-2.0, std::log10(rhomin / convcases::RANGEFACTOR)),
+                 rhohi = std::min(6.0, std::log10(rhomax * convcases::RANGEFACTOR));
     Result out;
     // A transient's thinnest layer: 1 m (no gate of these loops tells a
     // thinner first layer from a half-space, and the wavenumbers its
@@ -628,14 +632,14 @@ inline Result fit(const Config& c, const Measure& m, const convcases::Start& sta
     const double thinnest = c.kind == Kind::TEM ? 0.0 : -1.0;
     auto model = [&](const std::vector<double>& p) {
         Model md;
-        for (std::size_t j = 0; j < nl; ++j) md.rho.push_back(std::pow(10.0, std::clamp(p[j], -2.0, 6.0)));
+        for (std::size_t j = 0; j < nl; ++j) md.rho.push_back(std::pow(10.0, std::clamp(p[j], rholo, rhohi)));
         for (std::size_t j = 0; j < nip; ++j) md.ip.push_back(std::pow(10.0, std::clamp(p[nl + j], -2.0, 2.0)));
         for (std::size_t j = 0; j + 1 < nl; ++j)
             md.h.push_back(std::pow(10.0, std::clamp(p[nl + nip + j], thinnest, 5.0)));
         return md;
     };
     std::vector<double> lo, hi;
-    for (std::size_t j = 0; j < nl; ++j) lo.push_back(-2), hi.push_back(6);
+    for (std::size_t j = 0; j < nl; ++j) lo.push_back(rholo), hi.push_back(rhohi);
     for (std::size_t j = 0; j < nip; ++j) lo.push_back(-2), hi.push_back(2);
     for (std::size_t j = 0; j + 1 < nl; ++j) lo.push_back(thinnest), hi.push_back(5);
     std::vector<double> best;

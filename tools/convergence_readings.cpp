@@ -475,7 +475,8 @@ const char* FORMAT =
     "#   mask POINT COMPONENT    (1-based) an outlier in every draw, which the user has masked\n"
     "#   lm typed ID FIT rho ... [ip ...] h ...\n"
     "#                           an independent Levenberg-Marquardt fit of draw ID from the typed\n"
-    "#                           start: its misfit (percent, the kind's measure) and its model\n";
+    "#                           start: its misfit (percent, the kind's measure) and its model,\n"
+    "#                           whose resistivities stay within 30 times the earth's range\n";
 
 }  // namespace convgen
 
@@ -591,8 +592,9 @@ int main(int argc, char** argv) {
         std::snprintf(b, sizeof b, "\n# lm forward %.1e: the optimizer's forward routine on the true earth",
                       disagreement(*job.c, job.clean, fast));
         job.note += b;
+        // The draws KEYS names are fitted again even where the file holds a fit.
         for (const Draw& d : job.draws)
-            if (!job.fits.count(d.id) && wanted(job, d.id)) tasks.push_back({&job, &d});
+            if ((!job.fits.count(d.id) || !keys.empty()) && wanted(job, d.id)) tasks.push_back({&job, &d});
     }
     std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) {
         return (a.job->c->kind == convcases::Kind::TEM) > (b.job->c->kind == convcases::Kind::TEM);
@@ -607,7 +609,8 @@ int main(int argc, char** argv) {
             if (job.c->outlier_point > 0) masks.push_back({job.c->outlier_point, job.c->outlier_component});
             const convfit::Measure m = convfit::measure(*job.c, job.clean, d.values, d.errors, masks);
             convfit::Cache cache;
-            const convfit::Result r = convfit::fit(*job.c, m, convcases::typed_start(*job.c, E), cache);
+            const auto [lo, hi] = std::minmax_element(E.rho.begin(), E.rho.end());
+            const convfit::Result r = convfit::fit(*job.c, m, convcases::typed_start(*job.c, E), *lo, *hi, cache);
             std::lock_guard<std::mutex> lock(said);
             job.fits[d.id] = r;
             std::fprintf(stderr, "%-20s %-36s draw %d: %.3f %% (%ld forward runs)\n", job.c->data.c_str(),

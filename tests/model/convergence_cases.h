@@ -48,6 +48,12 @@ struct Earth {
     Start typed_override = {};
 };
 
+// How far beyond the earth's own range of resistivities a model's layers
+// may lie (a factor either way): the table's range rule, and the box the
+// independent optimizer's fits are held to, since a fit it reaches only by
+// a layer the rule forbids is no fit the program may be asked for.
+constexpr double RANGEFACTOR = 30;
+
 // "100/10/500 h5/20", with " ip1/8/2" for IP: the earth itself names it.
 inline std::string earth_name(const Earth& e) {
     std::string n;

@@ -870,9 +870,11 @@ inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE f
 inline double fitbound(double reference) { return std::max(1.2 * reference, reference + 0.1); }
 
 // Whether a model whose resistivities run from RHOMIN to RHOMAX has a
-// layer more than 30 times beyond the true range TRUEMIN to TRUEMAX.
+// layer more than RANGEFACTOR times beyond the true range TRUEMIN to
+// TRUEMAX.
 inline bool out_of_range(double rhomax, double rhomin, double truemax, double truemin) {
-    return !(rhomax <= 30 * truemax) || !(rhomin >= truemin / 30);
+    using convcases::RANGEFACTOR;
+    return !(rhomax <= RANGEFACTOR * truemax) || !(rhomin >= truemin / RANGEFACTOR);
 }
 
 struct Row {
