@@ -42,6 +42,15 @@ struct RunsScore {
 };
 RunsScore runs_score(const SOUNDING& S);
 
+// Whether the runs of S's residuals tell a layered fit caught in a local
+// minimum from one the readings' noise holds back. Over MaxMin coils and
+// transients they do not: of the fits there that the smooth model's layered
+// forms brought down by more than a tenth, most scored between -2 and 0 (a
+// three-layer MaxMin fit of a four-layer earth stuck at 0.47 % where 0.27 %
+// can be reached scored -0.6), and such a fit is checked against the smooth
+// model whatever its score. Over MT soundings every one scored below -2.
+bool runs_tell(const SOUNDING& S) { return !LISMAXMIN(S.STYPE) && !LISTRANSIENT(S.STYPE); }
+
 // The misfit of S as the series compares it, in W.
 real misfit_in(const SOUNDING& S, const InversionWork& W) { return MISFIT(S, W); }
 
@@ -272,7 +281,7 @@ void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& M
     if (CHECK) CHECK->USED = false;
     ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
     if (LINTR || ISTAT != 0 || !S.LSYNTH || FITWITHIN(S, STOP) || !free_layered_model(S)) return;
-    if (!MAYBESYSTEMATIC(S)) return;
+    if (runs_tell(S) && !MAYBESYSTEMATIC(S)) return;
 
     // The smooth model of these readings: the user's, or one made here
     // without showing it (its messages are the command's own business).

@@ -49,9 +49,9 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         {"pole-dipole-20|100/10/500 h5/20|4", {"elm:fit"}},  // elm 1.25 %, truth 1.03 %, LM 0.95 %
         {"pole-dipole-20|20/200/5 h3/15|1", {"elm:fit"}},  // elm 3.12 %, truth 2.48 %, LM 3.12 %
         {"pole-dipole-20|20/200/5 h3/15|2", {"elm:fit"}},  // elm 3.90 %, truth 2.29 %, LM 3.63 %
-        // elm 3.15 %, typed 2.90 %, truth 2.31 %, LM 3.16 %
+        // elm 3.15 %, typed 2.90 %, truth 2.31 %, LM 3.14 %
         {"pole-dipole-20|20/200/5 h3/15|3", {"elm:fit", "typed:fit"}},
-        // elm 2.78 %, typed 2.32 %, truth 1.39 %, LM 2.30 %
+        // elm 2.78 %, typed 2.32 %, truth 1.39 %, LM 2.68 %
         {"pole-dipole-20|20/200/5 h3/15|4", {"elm:fit", "typed:fit"}},
         {"pole-dipole-20|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 1.20 %, truth 0.98 %, LM 0.90 %
         {"pole-dipole-20|500/50/5000 h8/10|4", {"elm:fit"}},  // elm 1.30 %, truth 0.86 %, LM 0.49 %
@@ -77,59 +77,28 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         {"schlumberger-ip|600/60/600/2 h2/5/30 ip1/5/1/8|5", {"elm:click"}},
         // From the typed start the first click stops short of the earth's fit
         // or, over an earth of more layers than the start, of the independent
-        // optimizer's (LM) from the same start. Where LM stops short too
-        // (MaxMin coils 150 m apart over a thin conductor, whose resistivity
-        // the model trades for its thickness down to 0.001 ohm-m; transients
-        // of the bipolar waveform at 1 and 0.25 Hz) the start's basin holds
-        // both. Where LM does better (MaxMin coils 50 m apart over four
-        // layers: 0.36 to 0.74 % against LM's 0.22 to 0.50 %; Wenner over
-        // 30/300/10/1000: 46 % against 37 %; pole-dipole with 20 m dipoles)
-        // the program's damped steps end in a poorer three-layer model: a
-        // fault of the program, left for later.
-
-        {"wenner|30/300/10/1000 h2/8/30|1", {"typed:fit"}},  // typed 46.50 %, truth 2.78 %, LM 37.47 %
-        {"wenner|30/300/10/1000 h2/8/30|3", {"typed:fit"}},  // typed 45.98 %, truth 2.64 %, LM 36.76 %
+        // optimizer's (LM) from the same start. Where LM stops short too (the
+        // fixed loop read at 600 m over 30/300/3 at 5 %, where LM ends at
+        // 104 %) the start's basin holds both. Where LM does better (MaxMin
+        // vertical coaxial coils 50 m apart over 500/50/5/1000: 0.36 to 0.48 %
+        // against LM's 0.22 to 0.27 %; Wenner over 30/300/10/1000: 46 %
+        // against 37 %; pole-dipole with 20 m dipoles; MaxMin coils 150 and
+        // 200 m apart; one central loop) the program's damped steps end in a
+        // poorer three-layer model, and the smooth model's layered forms do
+        // no better: a fault of the program, left for later.
+        {"wenner|30/300/10/1000 h2/8/30|1", {"typed:fit"}},  // typed 46.50 %, truth 2.78 %, LM 37.48 %
+        {"wenner|30/300/10/1000 h2/8/30|3", {"typed:fit"}},  // typed 45.98 %, truth 2.64 %, LM 36.77 %
         {"pole-dipole-20|500/50/5000 h8/10|2", {"typed:fit"}},  // typed 2.86 %, truth 2.37 %, LM 2.07 %
-        {"maxmin-hcp-150|300/10/1000 h20/8|3", {"typed:fit"}},  // typed 1.04 %, truth 0.83 %, LM 0.59 %
         // typed 0.61 %, layers 29.3-3.94e+04 ohm-m, truth 0.46 %, LM 0.38 %
         {"maxmin-hcp-150|500/5/1000 h30/3|2", {"typed:fit", "typed:range"}},
-        // typed 0.58 %, truth 0.21 %, LM 0.44 %
-        {"maxmin-vcp-50|1000/100/10/300 h10/20/30|1", {"typed:fit"}},
-        // typed 0.52 %, truth 0.35 %, LM 0.37 %
-        {"maxmin-vcp-50|1000/100/10/300 h10/20/30|2", {"typed:fit"}},
-        // typed 0.47 %, truth 0.13 %, LM 0.32 %
-        {"maxmin-vcp-50|1000/100/10/300 h10/20/30|4", {"typed:fit"}},
-        // typed 1.10 %, truth 0.93 %, LM 0.67 %
-        {"maxmin-vcp-50|1000/100/10/300 h10/20/30|5", {"typed:fit"}},
-        {"maxmin-vcp-50|500/50/5/1000 h10/20/10|5", {"typed:fit"}},  // typed 1.65 %, truth 1.03 %, LM 1.30 %
-        {"maxmin-vca-50|500/50/5/1000 h10/20/10|1", {"typed:fit"}},  // typed 0.66 %, truth 0.30 %, LM 0.43 %
         {"maxmin-vca-50|500/50/5/1000 h10/20/10|2", {"typed:fit"}},  // typed 0.47 %, truth 0.14 %, LM 0.27 %
         {"maxmin-vca-50|500/50/5/1000 h10/20/10|3", {"typed:fit"}},  // typed 0.48 %, truth 0.12 %, LM 0.27 %
         {"maxmin-vca-50|500/50/5/1000 h10/20/10|4", {"typed:fit"}},  // typed 0.36 %, truth 0.09 %, LM 0.22 %
-        {"maxmin-vca-50|500/50/5/1000 h10/20/10|5", {"typed:fit"}},  // typed 0.74 %, truth 0.53 %, LM 0.50 %
-        // typed 2.48 %, layers 0.002-158 ohm-m, truth 1.05 %, LM 2.50 %
-        {"maxmin-vca-150|100/10/300 h15/30|1", {"typed:fit", "typed:range"}},
-        // typed 2.80 %, layers 0.011-194 ohm-m, truth 1.00 %, LM 2.78 %
-        {"maxmin-vca-150|100/10/300 h15/30|2", {"typed:fit", "typed:range"}},
-        // typed 2.38 %, layers 0.004-152 ohm-m, truth 0.34 %, LM 2.46 %
-        {"maxmin-vca-150|100/10/300 h15/30|4", {"typed:fit", "typed:range"}},
-        // typed 3.80 %, layers 0.003-1.15e+03 ohm-m, truth 1.04 %, LM 3.82 %
-        {"maxmin-vca-150|300/3/1000 h20/10|1", {"typed:fit", "typed:range"}},
-        // typed 3.88 %, layers 0.001-5.89e+03 ohm-m, truth 0.38 %, LM 3.88 %
-        {"maxmin-vca-150|300/3/1000 h20/10|4", {"typed:fit", "typed:range"}},
         // typed 1.95 %, truth 2.45 %, LM 1.57 %
         {"maxmin-vca-200|1000/100/10/300 h10/20/30|5", {"typed:fit"}},
         {"maxmin-vca-200|300/3/1000 h20/10|4", {"typed:fit"}},  // typed 0.66 %, truth 0.48 %, LM 0.44 %
         {"tem-central-100|10/100/1 h20/40|4", {"typed:fit"}},  // typed 0.87 %, truth 0.73 %, LM 0.71 %
-        // typed 20.32 %, truth 4.61 %, LM 16.17 %
-        {"tem-central-300|300/30/1000/3 h30/50/150|5", {"typed:fit"}},
         {"tem-fixed-400-600|30/300/3 h50/150|5", {"typed:fit"}},  // typed 20.18 %, truth 4.99 %, LM 104.26 %
-        {"tem-bipolar-1|20/300/5 h15/40|1", {"typed:fit"}},  // typed 3.15 %, truth 2.40 %, LM 3.66 %
-        {"tem-bipolar-1|20/300/5 h15/40|4", {"typed:fit"}},  // typed 2.48 %, truth 1.05 %, LM 3.45 %
-        {"tem-bipolar-0.25|100/10/300 h20/40|1", {"typed:fit"}},  // typed 5.37 %, truth 2.66 %, LM 5.35 %
-        {"tem-bipolar-0.25|100/10/300 h20/40|5", {"typed:fit"}},  // typed 8.02 %, truth 5.83 %, LM 7.51 %
-        {"tem-bipolar-0.25|20/300/5 h15/40|4", {"typed:fit"}},  // typed 1.37 %, truth 1.03 %, LM 1.35 %
-        {"tem-bipolar-0.25|30/300/3 h50/150|5", {"typed:fit"}},  // typed 12.15 %, truth 4.55 %, LM 11.93 %
         // From the typed start a layer the readings barely see runs off beyond
         // 30 times the earth's range while the fit is the independent
         // optimizer's or better: the resistive top of the four-layer earth
@@ -142,8 +111,7 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         {"maxmin-hcp-150|300/10/1000 h20/8|4", {"typed:range"}},
         // typed 0.42 %, layers 31.1-4.39e+04 ohm-m, truth 0.36 %, LM 0.32 %
         {"maxmin-hcp-150|500/5/1000 h30/3|3", {"typed:range"}},
-        // typed 0.71 %, layers 27.4-5.41e+04 ohm-m,
-        // smooth 0.55 %, layers 13.3-2.58e+05 ohm-m, truth 0.67 %, LM 0.56 %
+        // typed 0.71 %, layers 27.4-5.41e+04 ohm-m, smooth 0.55 %, layers 13.3-2.58e+05 ohm-m, truth 0.67 %, LM 0.55 %
         {"maxmin-hcp-150|500/5/1000 h30/3|5", {"typed:range", "smooth:range"}},
         // typed 20.34 %, layers 1.3-2.86e+06 ohm-m, truth 2.66 %, LM 20.30 %
         {"tem-central-100|300/30/1000/3 h30/50/150|1", {"typed:range"}},
@@ -153,22 +121,22 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         {"tem-central-100|300/30/1000/3 h30/50/150|5", {"typed:range"}},
         // typed 16.40 %, layers 2.2-1.79e+06 ohm-m, truth 2.67 %, LM 16.39 %
         {"tem-central-300|300/30/1000/3 h30/50/150|1", {"typed:range"}},
+        // typed 16.17 %, layers 2.1-6.93e+04 ohm-m, truth 4.61 %, LM 16.17 %
+        {"tem-central-300|300/30/1000/3 h30/50/150|5", {"typed:range"}},
         // typed 18.54 %, layers 1.0-9.03e+05 ohm-m, truth 5.05 %, LM 18.53 %
         {"tem-coincident-100|300/30/1000/3 h30/50/150|5", {"typed:range"}},
         // typed 16.35 %, layers 1.2-6.58e+05 ohm-m, truth 2.62 %, LM 16.30 %
         {"tem-fixed-inside|300/30/1000/3 h30/50/150|1", {"typed:range"}},
         // typed 16.52 %, layers 1.2-6.38e+05 ohm-m, truth 1.05 %, LM 16.47 %
         {"tem-fixed-inside|300/30/1000/3 h30/50/150|4", {"typed:range"}},
-        // typed 14.91 %, layers 1.2-2.9e+08 ohm-m, truth 1.85 %
+        // typed 14.91 %, layers 1.2-2.9e+08 ohm-m, truth 1.85 %, LM 51.59 %
         {"tem-fixed-outside|300/30/1000/3 h30/50/150|1", {"typed:range"}},
-        // typed 16.61 %, layers 1.2-2.85e+07 ohm-m, truth 5.50 %
+        // typed 16.61 %, layers 1.2-2.85e+07 ohm-m, truth 5.50 %, LM 51.26 %
         {"tem-fixed-outside|300/30/1000/3 h30/50/150|5", {"typed:range"}},
         // typed 20.73 %, layers 1.1-5.18e+04 ohm-m, truth 2.63 %, LM 20.66 %
         {"tem-coincident-50|300/30/1000/3 h30/50/150|1", {"typed:range"}},
         // typed 19.70 %, layers 1.1-4.97e+04 ohm-m, truth 0.88 %, LM 19.62 %
         {"tem-coincident-50|300/30/1000/3 h30/50/150|4", {"typed:range"}},
-        // typed 2.72 %, layers 3.0-7.87e+04 ohm-m, truth 2.50 %, LM 20.12 %
-        {"tem-fixed-400-600|30/300/3 h50/150|1", {"typed:range"}},
         // typed 6.94 %, layers 10.9-2.31e+05 ohm-m, truth 7.62 %, LM 6.85 %
         {"tem-central-40|30/10/1000 h40/60|5", {"typed:range"}},
         // typed 9.74 %, layers 0.057-562 ohm-m, truth 3.59 %, LM 9.18 %
@@ -178,8 +146,6 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         // MaxMin from the typed start: a second click still gains more than a
         // tenth of a fit already below the earth's (0.2 to 0.5 % of the primary
         // field).
-        {"maxmin-hcp-50|300/10/1000 h20/8|2", {"typed:click"}},  // typed 0.50 %, truth 0.42 %, LM 0.36 %
-        {"maxmin-vca-50|30/300 h20|2", {"typed:click"}},  // typed 0.30 %, truth 0.43 %, LM 0.12 %
         {"maxmin-vca-50|30/300 h20|3", {"typed:click"}},  // typed 0.28 %, truth 0.56 %, LM 0.19 %
         {"maxmin-vca-150|300/10/1000 h20/8|1", {"typed:click"}},  // typed 0.37 %, truth 0.58 %, LM 0.29 %
         // typed 0.23 %, truth 0.20 %, LM 0.16 %
@@ -195,7 +161,7 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         // A smooth layer beyond 30 times the earth's range where the fit is the
         // earth's: the resistive basement under MaxMin coils 150 m apart, the
         // field system's central loop at the deepest layer.
-        // smooth 0.41 %, layers 12.5-3.45e+04 ohm-m, truth 0.75 %, LM 0.66 %
+        // smooth 0.41 %, layers 12.5-3.45e+04 ohm-m, truth 0.75 %, LM 0.67 %
         {"maxmin-hcp-150|500/5/1000 h30/3|1", {"smooth:range"}},
         // smooth 3.41 %, layers 5.3-1.55e+04 ohm-m, truth 2.90 %, LM 9.22 %
         {"tem-central-field-uvamp|50/500/5/500 h10/50/10|1", {"smooth:range"}},
