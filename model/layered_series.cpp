@@ -22,8 +22,9 @@ namespace {
 // smooth model fits about as the earth does, and a layered model of the
 // earth's own layer count fits within 1.2 times the earth's misfit: one
 // further off is worth the layered forms of the smooth model, which are kept
-// only where they gain (SERIESGAIN).
-constexpr real STUCKFACTOR = 1.2f, STUCKMARGIN = 0.1f;
+// where they fit better. At 1.2 times plus 0.1 a pole-dipole model stuck at
+// 2.86 % beside a smooth fit of 2.34 % (the earth's 2.37 %) was left there.
+constexpr real STUCKFACTOR = 1.1f, STUCKMARGIN = 0.05f;
 
 // The most further series one command runs after its first.
 constexpr integer MAXFURTHER = 8;
@@ -275,9 +276,13 @@ integer QUIETSMOOTH(const SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, SOUN
     return SM.LSYNTH ? 0 : ISTAT_NOMEM;
 }
 
-void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
-                   integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH,
-                   SMOOTHCHECK* CHECK) {
+namespace {
+
+// The series of Multiple Iterations and its way out of a local minimum
+// (MULTIPLE_ITER), before the layers the readings barely see are brought back.
+void series_and_way_out(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
+                        integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH,
+                        SMOOTHCHECK* CHECK) {
     if (CHECK) CHECK->USED = false;
     ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
     if (LINTR || ISTAT != 0 || !S.LSYNTH || FITWITHIN(S, STOP) || !free_layered_model(S)) return;
@@ -313,10 +318,11 @@ void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& M
     // Two layered forms of the smooth model: its layers counted by their
     // resolution, and alike (where the resolution of the last iteration
     // misjudges a layer, the other form does better). The better series
-    // is kept where it gains.
+    // is kept where it fits better at all: this series is not one the
+    // command would have run again, and a fit it gains is a better model.
     const SOUNDING kept = S;
     SOUNDING best = S;
-    real bestfit = SERIESGAIN * MISFIT(S);
+    real bestfit = MISFIT(S);
     bool better = false;
     for (const bool resolved : {true, false}) {
         COPYRESULTS(S, kept);
@@ -332,6 +338,63 @@ void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& M
     }
     COPYRESULTS(S, better ? best : kept);
     MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view());
+}
+
+// A layer whose resistivity lies more than OUTLYING times beyond the range
+// of the model's other layers is one the readings barely see: the damped
+// steps carry it on for next to no gain (the resistive top of a four-layer
+// earth under a loop went to 3e8 ohm-m where it is 300, a basement under
+// MaxMin coils to 1e5 where it is 1000). It is brought back towards the
+// other layers as far as the misfit stays within UNSEENLOSS of what it was,
+// in BACKTRIALS halvings (in the logarithm) of the way from where it is to
+// OUTLYING times their range.
+constexpr real OUTLYING = 30, UNSEENLOSS = 1.01f;
+constexpr integer BACKTRIALS = 6;
+
+// True when a layer of S was brought back.
+bool bring_back_unseen(SOUNDING& S, FWDROUTINE FWD) {
+    if (!S.LSYNTH || !free_layered_model(S)) return false;
+    const integer NL = S.M.NLAYER;
+    const real limit = UNSEENLOSS * MISFIT(S);
+    bool moved = false;
+    for (integer i = 1; i <= NL; ++i) {
+        real lo = std::numeric_limits<real>::infinity(), hi = 0;
+        for (integer k = 1; k <= NL; ++k)
+            if (k != i) lo = std::min(lo, S.M.PAR(k)), hi = std::max(hi, S.M.PAR(k));
+        const real v = S.M.PAR(i);
+        const real edge = v > OUTLYING * hi ? OUTLYING * hi : v < lo / OUTLYING ? lo / OUTLYING : v;
+        if (edge == v || !(edge > 0)) continue;
+        SOUNDING X = S;
+        auto fits = [&](double logv) {
+            X.M.PAR(i) = real(std::pow(10.0, logv));
+            RUNFWD(X, FWD);
+            return X.LSYNTH && MISFIT(X) <= limit;
+        };
+        // The way back in the logarithm: EDGE fits, or the last of the
+        // halvings between V (which fits) and it that still fits.
+        double good = std::log10(double(v)), bad = std::log10(double(edge));
+        if (!fits(bad)) {
+            for (integer t = 0; t < BACKTRIALS; ++t) {
+                const double mid = (good + bad) / 2;
+                (fits(mid) ? good : bad) = mid;
+            }
+            if (good == std::log10(double(v))) continue;
+            if (!fits(good)) continue;
+        }
+        COPYRESULTS(S, X);
+        moved = true;
+    }
+    return moved;
+}
+
+}  // namespace
+
+void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
+                   integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH,
+                   SMOOTHCHECK* CHECK) {
+    series_and_way_out(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR, SMOOTH, CHECK);
+    if (LINTR || ISTAT != 0) return;
+    if (bring_back_unseen(S, FWD)) MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view());
 }
 
 }  // namespace qv

@@ -46,10 +46,13 @@ struct SMOOTHCHECK {
 };
 
 // Multiple Iterations of S's layered model: ITER_TO_END, and where the model
-// it ends at misses the readings in a pattern (long runs of residuals of one
-// sign, RESIDUALRUNS) by far more than a smooth model of the same readings
-// does, the same series once more from the layered form of that smooth model
-// (SMOOTHLAYERS), kept when it fits better by more than SERIESGAIN. SMOOTH is
+// it ends at may miss the readings in a pattern (MAYBESYSTEMATIC; a MaxMin or
+// transient sounding whatever its residuals' runs) by far more than a smooth
+// model of the same readings does, the same series once more from the
+// layered form of that smooth model (SMOOTHLAYERS), kept when it fits better.
+// A layer it then leaves more than 30 times beyond the range of the others,
+// one the readings barely see, is brought back towards them as far as the
+// misfit stays within a hundredth of what it was. SMOOTH is
 // the smooth model the user has of these readings (null or not current: one
 // is made for the purpose, without a window, and dropped, or kept in CHECK
 // where one is given). A model with a fixed parameter, or with IP, is left

@@ -40,21 +40,20 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         {"schlumberger|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 2.38 %, truth 0.80 %, LM 33.39 %
         {"wenner|100/1000/100/10 h1.5/3/10|3", {"elm:fit"}},  // elm 2.64 %, truth 2.12 %, LM 2.63 %
         {"wenner|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 1.79 %, truth 0.74 %, LM 1.78 %
-        {"dipole-dipole|100/1000/100/10 h1.5/3/10|1", {"elm:fit"}},  // elm 2.49 %, truth 1.88 %, LM 1.50 %
-        // elm 1.64 %, typed 1.03 %, truth 1.15 %, LM 0.82 %
-        {"dipole-dipole|100/1000/100/10 h1.5/3/10|4", {"elm:fit", "typed:fit"}},
-        {"pole-dipole|30/300/10/1000 h2/8/30|1", {"elm:fit"}},  // elm 3.52 %, truth 2.65 %, LM 3.43 %
-        {"pole-dipole|30/300/10/1000 h2/8/30|2", {"elm:fit"}},  // elm 3.17 %, truth 2.22 %, LM 3.11 %
-        {"pole-dipole|30/300/10/1000 h2/8/30|4", {"elm:fit"}},  // elm 3.63 %, truth 1.33 %, LM 3.65 %
-        {"pole-dipole-20|100/10/500 h5/20|4", {"elm:fit"}},  // elm 1.25 %, truth 1.03 %, LM 0.95 %
+        {"dipole-dipole|100/1000/100/10 h1.5/3/10|1", {"elm:fit"}},  // elm 2.51 %, truth 1.88 %, LM 1.50 %
+        {"dipole-dipole|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 1.65 %, truth 1.15 %, LM 0.82 %
+        {"pole-dipole|30/300/10/1000 h2/8/30|1", {"elm:fit"}},  // elm 3.45 %, truth 2.65 %, LM 3.43 %
+        {"pole-dipole|30/300/10/1000 h2/8/30|2", {"elm:fit"}},  // elm 3.13 %, truth 2.22 %, LM 3.11 %
+        {"pole-dipole|30/300/10/1000 h2/8/30|4", {"elm:fit"}},  // elm 3.67 %, truth 1.33 %, LM 3.65 %
+        {"pole-dipole-20|100/10/500 h5/20|4", {"elm:fit"}},  // elm 1.27 %, truth 1.03 %, LM 0.95 %
         {"pole-dipole-20|20/200/5 h3/15|1", {"elm:fit"}},  // elm 3.12 %, truth 2.48 %, LM 3.12 %
         {"pole-dipole-20|20/200/5 h3/15|2", {"elm:fit"}},  // elm 3.90 %, truth 2.29 %, LM 3.63 %
         // elm 3.15 %, typed 2.90 %, truth 2.31 %, LM 3.14 %
         {"pole-dipole-20|20/200/5 h3/15|3", {"elm:fit", "typed:fit"}},
-        // elm 2.78 %, typed 2.32 %, truth 1.39 %, LM 2.68 %
+        // elm 2.77 %, typed 2.32 %, truth 1.39 %, LM 2.68 %
         {"pole-dipole-20|20/200/5 h3/15|4", {"elm:fit", "typed:fit"}},
-        {"pole-dipole-20|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 1.20 %, truth 0.98 %, LM 0.90 %
-        {"pole-dipole-20|500/50/5000 h8/10|4", {"elm:fit"}},  // elm 1.30 %, truth 0.86 %, LM 0.49 %
+        {"pole-dipole-20|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 1.21 %, truth 0.98 %, LM 0.90 %
+        {"pole-dipole-20|500/50/5000 h8/10|4", {"elm:fit"}},  // elm 1.31 %, truth 0.86 %, LM 0.49 %
         // elm 0.98 %, truth 0.72 %, LM 53.05 %
         {"schlumberger-ip|600/60/600/2 h2/5/30 ip1/5/1/8|4", {"elm:fit"}},
         // elm 3.08 %, truth 1.96 %, LM 3.04 %
@@ -65,10 +64,6 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         {"schlumberger-ip|100/1000/100/10 h1.5/3/10 ip1/2/6/1|3", {"elm:fit"}},
         // elm 2.97 %, truth 1.03 %, LM 2.87 %
         {"schlumberger-ip|100/1000/100/10 h1.5/3/10 ip1/2/6/1|4", {"elm:fit"}},
-        // From Estimate Layered Model the basement of a four-layer earth read
-        // by Wenner at 5 % noise runs off to 1.8e4 ohm-m (the earth's 200).
-        // elm 1.86 %, layers 5.1-1.82e+04 ohm-m, truth 4.80 %, LM 17.01 %
-        {"wenner|500/50/200/5 h3/15/50|5", {"elm:range"}},
         // Resistivity with IP from the estimate: a second click still gains
         // more than a tenth of a fit already at the earth's.
         // elm 1.89 %, truth 2.54 %, LM 53.86 %
@@ -86,63 +81,24 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         // 200 m apart; one central loop) the program's damped steps end in a
         // poorer three-layer model, and the smooth model's layered forms do
         // no better: a fault of the program, left for later.
-        {"wenner|30/300/10/1000 h2/8/30|1", {"typed:fit"}},  // typed 46.50 %, truth 2.78 %, LM 37.48 %
-        {"wenner|30/300/10/1000 h2/8/30|3", {"typed:fit"}},  // typed 45.98 %, truth 2.64 %, LM 36.77 %
-        {"pole-dipole-20|500/50/5000 h8/10|2", {"typed:fit"}},  // typed 2.86 %, truth 2.37 %, LM 2.07 %
-        // typed 0.61 %, layers 29.3-3.94e+04 ohm-m, truth 0.46 %, LM 0.38 %
-        {"maxmin-hcp-150|500/5/1000 h30/3|2", {"typed:fit", "typed:range"}},
+        {"maxmin-hcp-150|500/5/1000 h30/3|2", {"typed:fit"}},  // typed 0.59 %, truth 0.46 %, LM 0.38 %
         {"maxmin-vca-50|500/50/5/1000 h10/20/10|2", {"typed:fit"}},  // typed 0.47 %, truth 0.14 %, LM 0.27 %
         {"maxmin-vca-50|500/50/5/1000 h10/20/10|3", {"typed:fit"}},  // typed 0.48 %, truth 0.12 %, LM 0.27 %
         {"maxmin-vca-50|500/50/5/1000 h10/20/10|4", {"typed:fit"}},  // typed 0.36 %, truth 0.09 %, LM 0.22 %
-        // typed 1.95 %, truth 2.45 %, LM 1.57 %
-        {"maxmin-vca-200|1000/100/10/300 h10/20/30|5", {"typed:fit"}},
         {"maxmin-vca-200|300/3/1000 h20/10|4", {"typed:fit"}},  // typed 0.66 %, truth 0.48 %, LM 0.44 %
         {"tem-central-100|10/100/1 h20/40|4", {"typed:fit"}},  // typed 0.87 %, truth 0.73 %, LM 0.71 %
         {"tem-fixed-400-600|30/300/3 h50/150|5", {"typed:fit"}},  // typed 20.18 %, truth 4.99 %, LM 104.26 %
-        // From the typed start a layer the readings barely see runs off beyond
-        // 30 times the earth's range while the fit is the independent
-        // optimizer's or better: the resistive top of the four-layer earth
-        // under a loop (5e4 to 3e8 ohm-m where it is 300; three layers cannot
-        // take four, and the top layer is left to itself), a resistive basement
-        // under MaxMin coils 150 m apart (4e4 to 1.3e5 ohm-m).
-        // typed 0.68 %, layers 24.4-1.33e+05 ohm-m, truth 0.91 %, LM 0.57 %
-        {"maxmin-hcp-150|300/10/1000 h20/8|2", {"typed:range"}},
-        // typed 0.31 %, layers 22.1-6.63e+04 ohm-m, truth 0.23 %, LM 0.17 %
-        {"maxmin-hcp-150|300/10/1000 h20/8|4", {"typed:range"}},
-        // typed 0.42 %, layers 31.1-4.39e+04 ohm-m, truth 0.36 %, LM 0.32 %
-        {"maxmin-hcp-150|500/5/1000 h30/3|3", {"typed:range"}},
-        // typed 0.71 %, layers 27.4-5.41e+04 ohm-m, smooth 0.55 %, layers 13.3-2.58e+05 ohm-m, truth 0.67 %, LM 0.55 %
-        {"maxmin-hcp-150|500/5/1000 h30/3|5", {"typed:range", "smooth:range"}},
-        // typed 20.34 %, layers 1.3-2.86e+06 ohm-m, truth 2.66 %, LM 20.30 %
-        {"tem-central-100|300/30/1000/3 h30/50/150|1", {"typed:range"}},
-        // typed 19.92 %, layers 1.1-2.94e+06 ohm-m, truth 0.80 %, LM 19.85 %
-        {"tem-central-100|300/30/1000/3 h30/50/150|4", {"typed:range"}},
-        // typed 21.16 %, layers 0.696-4.27e+06 ohm-m, truth 5.59 %, LM 21.08 %
-        {"tem-central-100|300/30/1000/3 h30/50/150|5", {"typed:range"}},
-        // typed 16.40 %, layers 2.2-1.79e+06 ohm-m, truth 2.67 %, LM 16.39 %
-        {"tem-central-300|300/30/1000/3 h30/50/150|1", {"typed:range"}},
-        // typed 16.17 %, layers 2.1-6.93e+04 ohm-m, truth 4.61 %, LM 16.17 %
-        {"tem-central-300|300/30/1000/3 h30/50/150|5", {"typed:range"}},
-        // typed 18.54 %, layers 1.0-9.03e+05 ohm-m, truth 5.05 %, LM 18.53 %
-        {"tem-coincident-100|300/30/1000/3 h30/50/150|5", {"typed:range"}},
-        // typed 16.35 %, layers 1.2-6.58e+05 ohm-m, truth 2.62 %, LM 16.30 %
-        {"tem-fixed-inside|300/30/1000/3 h30/50/150|1", {"typed:range"}},
-        // typed 16.52 %, layers 1.2-6.38e+05 ohm-m, truth 1.05 %, LM 16.47 %
-        {"tem-fixed-inside|300/30/1000/3 h30/50/150|4", {"typed:range"}},
-        // typed 14.91 %, layers 1.2-2.9e+08 ohm-m, truth 1.85 %, LM 51.59 %
-        {"tem-fixed-outside|300/30/1000/3 h30/50/150|1", {"typed:range"}},
-        // typed 16.61 %, layers 1.2-2.85e+07 ohm-m, truth 5.50 %, LM 51.26 %
-        {"tem-fixed-outside|300/30/1000/3 h30/50/150|5", {"typed:range"}},
-        // typed 20.73 %, layers 1.1-5.18e+04 ohm-m, truth 2.63 %, LM 20.66 %
-        {"tem-coincident-50|300/30/1000/3 h30/50/150|1", {"typed:range"}},
-        // typed 19.70 %, layers 1.1-4.97e+04 ohm-m, truth 0.88 %, LM 19.62 %
-        {"tem-coincident-50|300/30/1000/3 h30/50/150|4", {"typed:range"}},
-        // typed 6.94 %, layers 10.9-2.31e+05 ohm-m, truth 7.62 %, LM 6.85 %
-        {"tem-central-40|30/10/1000 h40/60|5", {"typed:range"}},
-        // typed 9.74 %, layers 0.057-562 ohm-m, truth 3.59 %, LM 9.18 %
+        // From the typed start a resistive basement under MaxMin coils 150 m
+        // apart ends at 3.5e4 ohm-m (the earth's 1000), just beyond the rule's
+        // 3e4 but within 30 times the other layers' range, which is as far as
+        // the command brings a layer the readings barely see back; the
+        // conductive layer of a central loop 40 m wide, 0.06 ohm-m where it
+        // is 3, likewise.
+        // typed 0.81 %, layers 37.0-3.52e+04 ohm-m,
+        // smooth 0.41 %, layers 12.5-3.45e+04 ohm-m, truth 0.75 %, LM 0.67 %
+        {"maxmin-hcp-150|500/5/1000 h30/3|1", {"typed:range", "smooth:range"}},
+        // typed 9.82 %, layers 0.062-562 ohm-m, truth 3.59 %, LM 9.18 %
         {"tem-central-40|300/30/1000/3 h30/50/150|1", {"typed:range"}},
-        // typed 13.98 %, layers 0.286-2.54e+05 ohm-m, truth 3.38 %, LM 13.88 %
-        {"tem-bipolar-25|300/30/1000/3 h30/50/150|1", {"typed:range"}},
         // MaxMin from the typed start: a second click still gains more than a
         // tenth of a fit already below the earth's (0.2 to 0.5 % of the primary
         // field).
@@ -161,8 +117,8 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         // A smooth layer beyond 30 times the earth's range where the fit is the
         // earth's: the resistive basement under MaxMin coils 150 m apart, the
         // field system's central loop at the deepest layer.
-        // smooth 0.41 %, layers 12.5-3.45e+04 ohm-m, truth 0.75 %, LM 0.67 %
-        {"maxmin-hcp-150|500/5/1000 h30/3|1", {"smooth:range"}},
+        // smooth 0.55 %, layers 13.3-2.58e+05 ohm-m, truth 0.67 %, LM 0.55 %
+        {"maxmin-hcp-150|500/5/1000 h30/3|5", {"smooth:range"}},
         // smooth 3.41 %, layers 5.3-1.55e+04 ohm-m, truth 2.90 %, LM 9.22 %
         {"tem-central-field-uvamp|50/500/5/500 h10/50/10|1", {"smooth:range"}},
         // smooth 3.41 %, layers 5.3-1.54e+04 ohm-m, truth 2.90 %, LM 9.22 %

@@ -149,6 +149,25 @@ TEST(ConvergenceTableCases, TheCheckOfAStuckFitMakesTheModelEstimateSmoothModelM
     }
 }
 
+// A layer the readings barely see, carried by the damped steps far beyond
+// the others (a resistive basement under MaxMin coils 150 m apart, to
+// 6.6e4 ohm-m where it is 1000; the resistive top of a four-layer earth
+// under a central loop, to 3e6 ohm-m where it is 300), is brought back
+// within the range rule with the fit the rule asks for.
+TEST(ConvergenceTableCases, ALayerTheReadingsBarelySeeIsBroughtBackTowardsTheOthers) {
+    convtab::Options o;
+    o.data = std::string(QV_TEST_DATA) + "/convergence";
+    o.built = false;
+    for (const char* key : {"maxmin-hcp-150|300/10/1000 h20/8|4", "tem-central-100|300/30/1000/3 h30/50/150|4"}) {
+        const convtab::Row r = convtab::run_case(case_of(key), o);
+        ASSERT_TRUE(r.typed.ok()) << key;
+        EXPECT_FALSE(convtab::out_of_range(r.typed.rhomax(), r.typed.rhomin(), r.truemax, r.truemin))
+            << key << ": " << r.typed.rhomin() << " to " << r.typed.rhomax() << " ohm-m";
+        EXPECT_LE(r.typed.fit(), convtab::fitbound(r.typedreference())) << key;
+        qvtest::reset_program_state();
+    }
+}
+
 namespace {
 
 // A route whose clicks ended at FITS (the first the route's fit), their

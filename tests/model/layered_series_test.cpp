@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -183,6 +184,28 @@ TEST_F(LayeredSeries, AFitOneSeriesReachesIsLeftAsItEnded) {
     ITER_TO_END(B, CALC_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
     for (integer i = 1; i <= A.M.NPAR; ++i) EXPECT_EQ(A.M.PAR(i), B.M.PAR(i)) << i;
     EXPECT_EQ(A.RMSPCT, B.RMSPCT);
+}
+
+// A layer far beyond the others' range that the readings see (a
+// conductive basement of 10 ohm-m under 50 m of 1000 ohm-m) stays where its
+// fit holds it: only a layer the readings barely see is brought back
+// towards the others (the convergence table's cases show those).
+TEST_F(LayeredSeries, ALayerTheReadingsSeeStaysBeyondTheOthers) {
+    SOUNDING S = qvtest::make_sounding({1000, 10}, {50});
+    qvtest::observe(S, CALC_DC);
+    Noise n{7};
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) *= real(n.next(0.025));
+    SOUNDING B = S;
+    B.unshare();
+    GNFRAME2 df{}, mf{};
+    integer imode = 0, status = 0;
+    logical lintr = false;
+    ITER_TO_END(B, CALC_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+    qvtest::reset_program_state();
+    MULTIPLE_ITER(S, CALC_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr, nullptr);
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(S.M.PAR(2), 10, 0.5);
+    EXPECT_LE(S.RMSPCT, 1.01f * B.RMSPCT);
 }
 
 TEST(LayeredSeriesParts, ResidualRunsTellPatternFromNoise) {
