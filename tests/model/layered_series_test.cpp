@@ -165,14 +165,21 @@ TEST_F(LayeredSeries, OneCommandGoesAsFarAsFurtherCommandsWould) {
     }
 }
 
+// A Schlumberger sounding (qvtest::make_sounding) of the earth RHO, THICK by
+// the program's forward routine under 2.5 % noise of pattern SEED, its model
+// that earth.
+SOUNDING noisy_schlumberger(const std::vector<real>& rho, const std::vector<real>& thick, unsigned seed) {
+    SOUNDING S = qvtest::make_sounding(rho, thick);
+    qvtest::observe(S, CALC_DC);
+    Noise n{seed};
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) *= real(n.next(0.025));
+    return S;
+}
+
 // A series that reaches the readings' noise in one go is left as it ended,
 // bit for bit: the further series, which gains too little, is taken back.
 TEST_F(LayeredSeries, AFitOneSeriesReachesIsLeftAsItEnded) {
-    SOUNDING A = qvtest::make_sounding({80, 20, 200}, {8, 8});
-    qvtest::set_layers(A.M, 1, {100, 10, 300}, {10, 5});
-    qvtest::observe(A, CALC_DC);
-    Noise n{5};
-    for (integer i = 1; i <= A.NPTS; ++i) A.VOLTS(i, 1) *= real(n.next(0.025));
+    SOUNDING A = noisy_schlumberger({100, 10, 300}, {10, 5}, 5);
     qvtest::set_layers(A.M, 1, {80, 20, 200}, {8, 8});
     SOUNDING B = A;
     B.unshare();
@@ -191,10 +198,7 @@ TEST_F(LayeredSeries, AFitOneSeriesReachesIsLeftAsItEnded) {
 // fit holds it: only a layer the readings barely see is brought back
 // towards the others (the convergence table's cases show those).
 TEST_F(LayeredSeries, ALayerTheReadingsSeeStaysBeyondTheOthers) {
-    SOUNDING S = qvtest::make_sounding({1000, 10}, {50});
-    qvtest::observe(S, CALC_DC);
-    Noise n{7};
-    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) *= real(n.next(0.025));
+    SOUNDING S = noisy_schlumberger({1000, 10}, {50}, 7);
     SOUNDING B = S;
     B.unshare();
     GNFRAME2 df{}, mf{};
