@@ -682,7 +682,16 @@ bool further_steps(SOUNDING& S, FWDROUTINE FWD, real E0, integer NDATA, Inversio
     MODEL& M = S.M;
     const InversionRules& rules = W.RULES;
     if (!(W.BESTERR < E0)) return true;
-    if (rules.FURTHERSTEPS == 0) return !rules.LONGERSTEPS || longer_steps(S, FWD, M.PAR, W);
+    if (rules.FURTHERSTEPS == 0) {
+        if (!rules.LONGERSTEPS) return true;
+        // The trials overwrite the model: each is measured from the
+        // iteration's start, which the resolution and the promised gain
+        // then read again.
+        const Array1<real> start = M.PAR;
+        const bool done = longer_steps(S, FWD, start, W);
+        M.PAR = start;
+        return done;
+    }
     const Array1<real> start = M.PAR, atr = W.ATR, resid = W.RESID;
     const real lambda = W.BESTDAMP > 0 ? W.BESTDAMP : W.DAMPING;
     const integer NPAR = M.NPAR;

@@ -54,8 +54,6 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         {"pole-dipole-20|20/200/5 h3/15|4", {"elm:fit", "typed:fit"}},
         {"pole-dipole-20|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 1.21 %, truth 0.98 %, LM 0.90 %
         {"pole-dipole-20|500/50/5000 h8/10|4", {"elm:fit"}},  // elm 1.31 %, truth 0.86 %, LM 0.49 %
-        // elm 0.98 %, truth 0.72 %, LM 53.05 %
-        {"schlumberger-ip|600/60/600/2 h2/5/30 ip1/5/1/8|4", {"elm:fit"}},
         // elm 3.08 %, truth 1.96 %, LM 3.04 %
         {"schlumberger-ip|100/1000/100/10 h1.5/3/10 ip1/2/6/1|1", {"elm:fit"}},
         // elm 4.10 %, truth 2.30 %, LM 3.76 %
@@ -64,12 +62,6 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         {"schlumberger-ip|100/1000/100/10 h1.5/3/10 ip1/2/6/1|3", {"elm:fit"}},
         // elm 2.97 %, truth 1.03 %, LM 2.87 %
         {"schlumberger-ip|100/1000/100/10 h1.5/3/10 ip1/2/6/1|4", {"elm:fit"}},
-        // Resistivity with IP from the estimate: a second click still gains
-        // more than a tenth of a fit already at the earth's.
-        // elm 1.89 %, truth 2.54 %, LM 53.86 %
-        {"schlumberger-ip|600/60/600/2 h2/5/30 ip1/5/1/8|1", {"elm:click"}},
-        // elm 3.68 %, truth 4.33 %, LM 54.75 %
-        {"schlumberger-ip|600/60/600/2 h2/5/30 ip1/5/1/8|5", {"elm:click"}},
         // From the typed start the first click stops short of the earth's fit
         // or, over an earth of more layers than the start, of the independent
         // optimizer's (LM) from the same start. Where LM stops short too (the
@@ -81,22 +73,25 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         // 200 m apart; one central loop) the program's damped steps end in a
         // poorer three-layer model, and the smooth model's layered forms do
         // no better: a fault of the program, left for later.
-        {"maxmin-hcp-150|500/5/1000 h30/3|2", {"typed:fit"}},  // typed 0.59 %, truth 0.46 %, LM 0.38 %
         {"maxmin-vca-50|500/50/5/1000 h10/20/10|2", {"typed:fit"}},  // typed 0.47 %, truth 0.14 %, LM 0.27 %
         {"maxmin-vca-50|500/50/5/1000 h10/20/10|3", {"typed:fit"}},  // typed 0.48 %, truth 0.12 %, LM 0.27 %
         {"maxmin-vca-50|500/50/5/1000 h10/20/10|4", {"typed:fit"}},  // typed 0.36 %, truth 0.09 %, LM 0.22 %
-        {"maxmin-vca-200|300/3/1000 h20/10|4", {"typed:fit"}},  // typed 0.66 %, truth 0.48 %, LM 0.44 %
+        {"maxmin-vca-200|300/3/1000 h20/10|4", {"typed:fit"}},  // typed 0.59 %, truth 0.48 %, LM 0.44 %
         {"tem-central-100|10/100/1 h20/40|4", {"typed:fit"}},  // typed 0.87 %, truth 0.73 %, LM 0.71 %
         {"tem-fixed-400-600|30/300/3 h50/150|5", {"typed:fit"}},  // typed 20.18 %, truth 4.99 %, LM 104.26 %
         // From the typed start a resistive basement under MaxMin coils 150 m
-        // apart ends at 3.5e4 ohm-m (the earth's 1000), just beyond the rule's
-        // 3e4 but within 30 times the other layers' range, which is as far as
-        // the command brings a layer the readings barely see back; the
+        // apart ends at 3.5e4 to 5.8e4 ohm-m (the earth's 1000), beyond the
+        // rule's 3e4 but within 30 times the other layers' range, which is as
+        // far as the command brings a layer the readings barely see back; the
         // conductive layer of a central loop 40 m wide, 0.06 ohm-m where it
         // is 3, likewise.
         // typed 0.81 %, layers 37.0-3.52e+04 ohm-m,
         // smooth 0.41 %, layers 12.5-3.45e+04 ohm-m, truth 0.75 %, LM 0.67 %
         {"maxmin-hcp-150|500/5/1000 h30/3|1", {"typed:range", "smooth:range"}},
+        // typed 0.54 %, layers 27.6-3.56e+04 ohm-m, truth 0.46 %, LM 0.38 %
+        {"maxmin-hcp-150|500/5/1000 h30/3|2", {"typed:range"}},
+        // typed 0.36 %, layers 30.0-5.8e+04 ohm-m, truth 0.36 %, LM 0.32 %
+        {"maxmin-hcp-150|500/5/1000 h30/3|3", {"typed:range"}},
         // typed 9.82 %, layers 0.062-562 ohm-m, truth 3.59 %, LM 9.18 %
         {"tem-central-40|300/30/1000/3 h30/50/150|1", {"typed:range"}},
         // MaxMin from the typed start: a second click still gains more than a
