@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "app/menus.h"
@@ -88,37 +89,16 @@ bool IPMODELANDDATA(const SOUNDING& s) {
 
 // ---- Restricted inversions ---------------------------------------------------
 
-// The fix flags and point masks a restricted inversion overrides, kept to be
-// put back: resistivity only holds the IP values and leaves the IP data out
-// of the misfit; IP only holds the resistivities and leaves out the
-// resistivity data. The thicknesses keep their own flags. With the masks not
-// in force (the user's choice in the data grid) the component is left out
-// all the same, and the user's own masks stay out of force meanwhile.
+// Which property a restricted inversion fits: the resistivities alone (the IP
+// values held, the IP data out of the misfit) or the IP values alone.
 struct Restriction {
     bool rhoonly = true;
-    std::vector<logical> LFIXSAVE, LMASKSAVE;
-    logical LMASKONSAVE = false;
+};
 
-    integer firstfixed(const SOUNDING& s) const { return rhoonly ? s.M.NLAYER + 1 : 1; }
-    integer component() const { return rhoonly ? 2 : 1; }
-
-    // Saves and overrides; false, with nothing touched, when the save areas
-    // cannot be had.
-    bool apply(SOUNDING& s) {
-        const integer NL = s.M.NLAYER, NP = std::max<integer>(s.NPTS, 0), first = firstfixed(s), c = component();
-        try {
-            LFIXSAVE.assign(std::size_t(NL), false);
-            LMASKSAVE.assign(std::size_t(NP) * 2, false);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        for (integer k = 0; k < NL; ++k) {
-            LFIXSAVE[std::size_t(k)] = s.M.LFIX(first + k);
-            s.M.LFIX(first + k) = true;
-        }
-        LMASKONSAVE = s.LMASKON;
-        // What is drawn meanwhile shows the user's masks, not the
-        // component masked for the fit.
+// What is drawn while the user's masks are overridden for a restricted pass:
+// the user's masks, not the component masked for the fit. Forgotten as it goes.
+struct SHOWNUSERMASKS {
+    explicit SHOWNUSERMASKS(const SOUNDING& s) {
         try {
             SHOWNMASKS.LMASK = *s.LMASK;
             SHOWNMASKS.LMASKON = s.LMASKON;
@@ -126,23 +106,19 @@ struct Restriction {
         } catch (const std::bad_alloc&) {
             SHOWNMASKS.reset();
         }
-        for (integer j = 1; j <= 2; ++j)
-            for (integer i = 1; i <= NP; ++i) {
-                LMASKSAVE[std::size_t((j - 1) * NP + i - 1)] = s.LMASK(i, j);
-                if (!s.LMASKON) s.LMASK(i, j) = false;
-            }
-        s.LMASKON = true;
-        for (integer i = 1; i <= NP; ++i) s.LMASK(i, c) = true;
-        return true;
     }
-    void restore(SOUNDING& s) const {
-        const integer first = firstfixed(s), NP = integer(LMASKSAVE.size() / 2);
-        for (std::size_t k = 0; k < LFIXSAVE.size(); ++k) s.M.LFIX(first + integer(k)) = LFIXSAVE[k];
-        for (integer j = 1; j <= 2; ++j)
-            for (integer i = 1; i <= NP; ++i) s.LMASK(i, j) = LMASKSAVE[std::size_t((j - 1) * NP + i - 1)];
-        s.LMASKON = LMASKONSAVE;
-        SHOWNMASKS.reset();
-    }
+    ~SHOWNUSERMASKS() { SHOWNMASKS.reset(); }
+    SHOWNUSERMASKS(const SHOWNUSERMASKS&) = delete;
+    SHOWNUSERMASKS& operator=(const SHOWNUSERMASKS&) = delete;
+};
+
+// A restricted pass as the window runs it: the sounding's fix flags and masks
+// overridden (RESTRICTEDPASS), the user's masks drawn meanwhile; both given
+// back, in that order, as it goes.
+struct RestrictedFit {
+    RestrictedFit(SOUNDING& s, const Restriction& r) : shown(s), pass(s, r.rhoonly) {}
+    SHOWNUSERMASKS shown;
+    RESTRICTEDPASS pass;
 };
 
 // ---- Cancel --------------------------------------------------------------------
@@ -211,22 +187,22 @@ void LAYEREDINVERSION(const Restriction* restricted, bool SERIES) {
         s.M.LOCCAM = false;
         integer counter = 0, status = 0;
         const FWDROUTINE fwd = restricted ? SHELLHOOKS.FORWARD(CALC_IP) : SHELLFORWARD(s);
-        Restriction r;
-        if (restricted) r = *restricted;
         if (restricted && SERIES) INVERSIONSTART();
-        const bool applied = restricted && r.apply(s);
-        bool cancelled = false;
-        if (restricted && !applied) {
-            status = ISTAT_NOMEM;
-        } else if (SERIES) {
-            logical IERR = false;
-            MULTIPLE_ITER(s, fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, counter, status, LAYEREDPART,
-                          IERR, &SM());
-            cancelled = IERR;
-            if (applied) r.restore(s);
-        } else {
-            cancelled = ITERATEONCE(s, fwd, counter, status);
-            if (applied) r.restore(s);
+        bool cancelled = false, applied = false;
+        {
+            std::optional<RestrictedFit> fit;
+            if (restricted) fit.emplace(s, *restricted);
+            applied = fit && fit->pass.applied();
+            if (restricted && !applied) {
+                status = ISTAT_NOMEM;
+            } else if (SERIES) {
+                logical IERR = false;
+                MULTIPLE_ITER(s, fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, counter, status, LAYEREDPART,
+                              IERR, &SM());
+                cancelled = IERR;
+            } else {
+                cancelled = ITERATEONCE(s, fwd, counter, status);
+            }
         }
         if (restricted && SERIES) MODELSEAMS.LKILL(-1);
         if (cancelled) return false;
@@ -308,13 +284,14 @@ bool SMOOTHIPPASSES(integer& status, logical& IERR) {
     MODEL& M = sm.M;
     const integer NL = M.NLAYER;
     const FWDROUTINE fwd = SHELLHOOKS.FORWARD(CALC_IP);
-    Restriction rho{true, {}, {}};
-    if (!rho.apply(sm)) {
-        status = ISTAT_NOMEM;
-        return false;
+    {
+        const RestrictedFit rho(sm, Restriction{true});
+        if (!rho.pass.applied()) {
+            status = ISTAT_NOMEM;
+            return false;
+        }
+        SMOOTHPASS(fwd, SMOOTHSTOP, status, IERR);
     }
-    SMOOTHPASS(fwd, SMOOTHSTOP, status, IERR);
-    rho.restore(sm);
     for (integer j = NL + 1; j <= M.NPROP * NL; ++j) M.LFIX(j) = false;
     if (IERR || status != 0) return false;
 
@@ -388,8 +365,8 @@ void OCCAM() {
     REDRAW(true);
 }
 
-const Restriction RHOONLY{true, {}, {}};
-const Restriction IPONLY{false, {}, {}};
+const Restriction RHOONLY{true};
+const Restriction IPONLY{false};
 
 // A sounding the forward routine cannot compute is named to the user once,
 // before the command changes anything. The estimates make their own model,

@@ -82,17 +82,27 @@ void PROGRESSEND(PROGRESSKIND KIND, logical COMPLETED) {
     if (!kept(KIND)) kit::WDialogHide();
 }
 
-PROGRESSHOLD::PROGRESSHOLD() {
+ProgressSink WINDOWSINK() {
+    ProgressSink sink;
+    sink.START = PROGRESSSTART;
+    sink.STAGE = PROGRESSSTAGE;
+    sink.VALUE = PROGRESSVALUE;
+    sink.END = PROGRESSEND;
+    return sink;
+}
+
+PROGRESSHOLD::PROGRESSHOLD() : before_(INVWORK.PROGRESS), sink_(WINDOWSINK()) {
     // The command's clock starts with its first hold: its iterations show
     // their progress once the whole command has run long enough.
     if (HOLDS++ > 0) return;
-    TCOMMAND = MODELSEAMS.CLOCK();
-    LCOMMAND = true;
+    sink_.TCOMMAND = MODELSEAMS.CLOCK();
+    sink_.COMMAND = true;
+    INVWORK.PROGRESS = &sink_;
 }
 
 PROGRESSHOLD::~PROGRESSHOLD() {
     if (--HOLDS > 0) return;
-    LCOMMAND = false;
+    INVWORK.PROGRESS = before_;
     const integer current = kit::KitDialogCurrent();
     for (PROGRESSKIND KIND : {PROGRESSKIND::INVERSION, PROGRESSKIND::EQUIVALENCE}) {
         if (!kept(KIND)) continue;
@@ -103,8 +113,10 @@ PROGRESSHOLD::~PROGRESSHOLD() {
 }
 
 void INVERSIONSTART() {
-    TSTART = MODELSEAMS.CLOCK();
-    LPROGRESS = false;
+    if (ProgressSink* p = INVWORK.PROGRESS) {
+        p->TSTART = MODELSEAMS.CLOCK();
+        p->SHOWN = false;
+    }
     MODELSEAMS.LKILL(1);
 }
 

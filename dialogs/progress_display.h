@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "lib/types.h"
+#include "model/inversion_state.h"
 #include "model/model_hooks.h"
 #include "sounding/sounding.h"
 
@@ -27,22 +28,34 @@ void PROGRESSVALUE(PROGRESSKIND KIND, integer VALUE);
 // inversion keeps its dialog's place for the next (PROGDLGPOS).
 void PROGRESSEND(PROGRESSKIND KIND, logical COMPLETED);
 
-// While one lives (a whole Calculate command), a progress dialog once shown
-// stays up until the last one goes, through every iteration, pass and redraw
-// in between: the user sees one computation, which Cancel stops at any moment
-// of it, not a dialog that comes and goes as if the work had ended. The
-// first one starts the command's clock (TCOMMAND): once the command has run
-// half a second, its iterations show the dialog however quick each is, so
-// that a command made of many short iterations shows it too.
+// While one lives (a whole Calculate command), the command's computations
+// report to the window's progress display through its sink (WINDOWSINK),
+// handed down in the work record the command runs with (INVWORK.PROGRESS),
+// and a progress dialog once shown stays up until the last hold goes, through
+// every iteration, pass and redraw in between: the user sees one
+// computation, which Cancel stops at any moment of it, not a dialog that
+// comes and goes as if the work had ended. The first one starts the
+// command's clock: once the command has run half a second, its iterations
+// show the dialog however quick each is, so that a command made of many short
+// iterations shows it too. A hold within a hold is part of the same command.
 struct PROGRESSHOLD {
     PROGRESSHOLD();
     ~PROGRESSHOLD();
     PROGRESSHOLD(const PROGRESSHOLD&) = delete;
     PROGRESSHOLD& operator=(const PROGRESSHOLD&) = delete;
+
+private:
+    ProgressSink* before_;  // INVWORK's sink as the hold began
+    ProgressSink sink_;     // the command's, when this is the outermost hold
 };
 
-// The inversion's timer, its progress dialog's flag and the interrupt flag
-// start afresh, as a command that may show the dialog begins.
+// A sink whose routines are the window's progress display (PROGRESSSTART ..
+// PROGRESSEND), its state as no command had begun.
+ProgressSink WINDOWSINK();
+
+// The inversion's timer, its progress dialog's flag (in INVWORK's sink, where
+// a command gave it one) and the interrupt flag start afresh, as a command
+// that may show the dialog begins.
 void INVERSIONSTART();
 
 // One iteration of S as a command runs it (ONE_ITER after INVERSIONSTART);

@@ -219,57 +219,21 @@ constexpr real CROSSWIDTH = 0.02f, CROSSPART = 0.05f;
 constexpr real MOSTPREDICTED = 1.0f;
 
 // The iterations of a re-fit on the window's thread belong to the analysis:
-// they show no progress dialog of their own (the analysis shows its one, and the user's Cancel
-// there stops them through the interrupt poll), and the state the analysis
-// keeps in TSTART, LPROGRESS, LCOMMAND and PROGRESSNOW is as before once
-// they are done.
-// Calls of the inversion's kind are dropped while one runs; the analysis's
-// own go on to the hooks it was given (ANALYSISHOOKS).
-ModelHooks ANALYSISHOOKS;
-
-void quiet_start(PROGRESSKIND KIND, std::string_view TEXT, integer N) {
-    if (KIND != PROGRESSKIND::INVERSION) ANALYSISHOOKS.PROGRESSSTART(KIND, TEXT, N);
-}
-void quiet_stage(PROGRESSKIND KIND, std::string_view TEXT, integer N) {
-    if (KIND != PROGRESSKIND::INVERSION) ANALYSISHOOKS.PROGRESSSTAGE(KIND, TEXT, N);
-}
-void quiet_value(PROGRESSKIND KIND, integer VALUE) {
-    if (KIND != PROGRESSKIND::INVERSION) ANALYSISHOOKS.PROGRESSVALUE(KIND, VALUE);
-}
-void quiet_end(PROGRESSKIND KIND, logical COMPLETED) {
-    if (KIND != PROGRESSKIND::INVERSION) ANALYSISHOOKS.PROGRESSEND(KIND, COMPLETED);
-}
-
-class QUIETITERATION {
+// they run with a quiet sink of their own, showing no progress dialog (the
+// analysis shows its one, and the user's Cancel there stops them through the
+// interrupt poll) and leaving the analysis's sink as it was. The sink is W's
+// for the re-fit's iterations and the analysis's again however they end.
+class QUIETREFIT {
 public:
-    QUIETITERATION()
-        : tstart_(TSTART), tfirst_(INVWORK.TFIRST), progress_(LPROGRESS), command_(LCOMMAND), shown_(PROGRESSNOW) {
-        ANALYSISHOOKS = MODELHOOKS;
-        MODELHOOKS.PROGRESSSTART = quiet_start;
-        MODELHOOKS.PROGRESSSTAGE = quiet_stage;
-        MODELHOOKS.PROGRESSVALUE = quiet_value;
-        MODELHOOKS.PROGRESSEND = quiet_end;
-        LPROGRESS = false;
-        LCOMMAND = false;
-    }
-    ~QUIETITERATION() {
-        MODELHOOKS.PROGRESSSTART = ANALYSISHOOKS.PROGRESSSTART;
-        MODELHOOKS.PROGRESSSTAGE = ANALYSISHOOKS.PROGRESSSTAGE;
-        MODELHOOKS.PROGRESSVALUE = ANALYSISHOOKS.PROGRESSVALUE;
-        MODELHOOKS.PROGRESSEND = ANALYSISHOOKS.PROGRESSEND;
-        TSTART = tstart_;
-        INVWORK.TFIRST = tfirst_;
-        LPROGRESS = progress_;
-        LCOMMAND = command_;
-        PROGRESSNOW = shown_;
-    }
-    QUIETITERATION(const QUIETITERATION&) = delete;
-    QUIETITERATION& operator=(const QUIETITERATION&) = delete;
+    explicit QUIETREFIT(InversionWork& W) : W_(W), analysis_(W.PROGRESS) { W_.PROGRESS = &quiet_; }
+    ~QUIETREFIT() { W_.PROGRESS = analysis_; }
+    QUIETREFIT(const QUIETREFIT&) = delete;
+    QUIETREFIT& operator=(const QUIETREFIT&) = delete;
 
 private:
-    real tstart_, tfirst_;
-    logical progress_, command_;
-    PROGRESSSTATE shown_;
+    InversionWork& W_;
+    ProgressSink* analysis_;
+    ProgressSink quiet_;
 };
 
 // The outcome of a re-fit.
@@ -475,11 +439,9 @@ REFIT WALK::refit(Array1<real>& PAR, real& E) {
         real promised = 1;
         // The last iteration keeps no record: none follows it.
         const bool keep = it < REFITITERS;
-        if (W_.STOP) {
-            // A worker's iteration touches no progress display.
-            iteration::one_iteration(R_, FWD_, istat, true, seconds, promised, keep, W_);
-        } else {
-            const QUIETITERATION quiet;
+        {
+            // A worker's iteration has no display to keep quiet.
+            const QUIETREFIT quiet(W_);
             iteration::one_iteration(R_, FWD_, istat, true, seconds, promised, keep, W_);
         }
         ITERATED_ = true;
@@ -613,6 +575,8 @@ struct ANALYSIS {
     // Searches recorded, and searches under way at once.
     integer searches = 0;
     integer atonce = 1;
+    // Where the analysis's progress goes (the command's sink; null: nowhere).
+    ProgressSink* progress = nullptr;
 
     ANALYSIS(SOUNDING& S_, FWDROUTINE FWD_)
         : S(S_), FWD(FWD_), inverted(S_.M.PAR), E0(S_.RMSPCT), TARGET(1.2f * E0), TOL(0.1f * (TARGET - E0)) {}
@@ -666,15 +630,16 @@ struct ANALYSIS {
     // when a poll found the command slow). Side by side the first search
     // ends about when as many as go at once do.
     void search_done() {
-        InversionWork& w = INVWORK;
         ++searches;
-        PROGRESSNOW.VALUE = searches;
-        if (searches == 1 && !LPROGRESS) {
-            w.TFIRST = MODELSEAMS.CLOCK();
-            LPROGRESS = real(NFREE) / real(atonce) * (w.TFIRST - TSTART) > 0.5f;
-            if (LPROGRESS) MODELHOOKS.PROGRESSSTART(PROGRESSKIND::EQUIVALENCE, "", 2 * NFREE);
+        if (!progress) return;
+        ProgressSink& p = *progress;
+        p.NOW.VALUE = searches;
+        if (searches == 1 && !p.SHOWN) {
+            p.TFIRST = MODELSEAMS.CLOCK();
+            p.SHOWN = real(NFREE) / real(atonce) * (p.TFIRST - p.TSTART) > 0.5f;
+            if (p.SHOWN) p.start(PROGRESSKIND::EQUIVALENCE, "", 2 * NFREE);
         }
-        if (LPROGRESS) MODELHOOKS.PROGRESSVALUE(PROGRESSKIND::EQUIVALENCE, searches);
+        if (p.SHOWN) p.value(PROGRESSKIND::EQUIVALENCE, searches);
     }
 
     // The bounds widened by the model in S (kept in row K) and by every
@@ -815,8 +780,10 @@ struct ANALYSIS {
             if (S.ZEQBOT <= 0) S.ZEQBOT = 20.0f;
         }
         S.LSYNTH = false;
-        if (LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::EQUIVALENCE, !stopped);
-        PROGRESSNOW = PROGRESSSTATE();
+        if (progress) {
+            if (progress->SHOWN) progress->end(PROGRESSKIND::EQUIVALENCE, !stopped);
+            progress->NOW = PROGRESSSTATE();
+        }
         MODELSEAMS.LKILL(-1);
         S.M.PAR = inverted;
         FWD(S);
@@ -840,11 +807,13 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
     }
     ANALYSIS analysis(S, FWD);
     S.LBOUNDS = false;
-    LPROGRESS = false;
+    ProgressSink* progress = iteration::sink(INVWORK);
+    analysis.progress = progress;
+    if (progress) progress->SHOWN = false;
     if (!analysis.begin()) return;
-    TSTART = MODELSEAMS.CLOCK();
+    if (progress) progress->TSTART = MODELSEAMS.CLOCK();
     MODELSEAMS.LKILL(1);
-    PROGRESSNOW = PROGRESSSTATE{true, PROGRESSKIND::EQUIVALENCE, "", 2 * analysis.NFREE, 0};
+    if (progress) progress->NOW = PROGRESSSTATE{true, PROGRESSKIND::EQUIVALENCE, "", 2 * analysis.NFREE, 0};
     const std::vector<SEARCHPLAN> plans = analysis.plan();
     // The searches need nothing of one another: with threads to spare they
     // run side by side, each a search at a time.

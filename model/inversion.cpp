@@ -1,6 +1,7 @@
 #include "model/inversion.h"
 
 #include <algorithm>
+#include <new>
 #include <cmath>
 #include <vector>
 
@@ -41,8 +42,13 @@ namespace iteration {
 // the step under way. A worker's reads the flag that thread raises.
 bool interrupted(const InversionWork& W) {
     if (W.STOP) return W.STOP->load();
-    PROGRESSPOLL();
+    if (ProgressSink* p = sink(W)) return p->cancelled();
     return MODELSEAMS.LKILL(0);
+}
+
+ProgressSink* sink(const InversionWork& W) {
+    if (W.STOP) return nullptr;
+    return W.PROGRESS ? W.PROGRESS : INVWORK.PROGRESS;
 }
 
 // One forward run, keeping or reading REUSE's record where FWD keeps one;
@@ -229,43 +235,46 @@ constexpr std::string_view DERIVATIVESTEXT = "Calculating Partial Derivatives...
 constexpr std::string_view SEARCHTEXT = "Solve and test...";
 
 // What the window sees of the iteration: the stage it is at and its bar in
-// the progress dialog (kept in PROGRESSNOW for the poll that may bring the
-// dialog up), and the clocks the dialog is decided by. An iteration on a
-// worker of a batch (its rules' WORKER) shows nothing and writes none of it.
+// the progress dialog (kept in the sink for the poll that may bring the
+// dialog up), and the clocks the dialog is decided by. An iteration with no
+// sink (a worker of a batch, a computation nobody watches) shows nothing.
 
 // The iteration moves on to the stage TEXT with a bar of N steps: noted for
 // the poll that may bring the dialog up, and shown when it is up. The
 // derivatives' stage is shown by their first run (derivatives_begun).
 void stage(std::string_view TEXT, integer N, const InversionWork& W) {
-    if (W.RULES.WORKER) return;
-    PROGRESSNOW = PROGRESSSTATE{true, PROGRESSKIND::INVERSION, TEXT, N, 0};
-    if (LPROGRESS && TEXT != DERIVATIVESTEXT) MODELHOOKS.PROGRESSSTAGE(PROGRESSKIND::INVERSION, TEXT, N);
+    ProgressSink* p = sink(W);
+    if (!p) return;
+    p->NOW = PROGRESSSTATE{true, PROGRESSKIND::INVERSION, TEXT, N, 0};
+    if (p->SHOWN && TEXT != DERIVATIVESTEXT) p->stage(PROGRESSKIND::INVERSION, TEXT, N);
 }
 
 // The first of NFREE derivative runs, THREADS at once, is done: the dialog
 // comes up when the runs will take more than two seconds or the command has
 // run long.
-void derivatives_begun(integer NFREE, integer THREADS, InversionWork& W) {
-    if (W.RULES.WORKER) return;
-    W.TFIRST = MODELSEAMS.CLOCK();
-    LPROGRESS = real(NFREE) / real(THREADS) * (W.TFIRST - TSTART) > 2.0f ||
-                (LCOMMAND && W.TFIRST - TCOMMAND > SLOWCOMMAND);
-    if (LPROGRESS) MODELHOOKS.PROGRESSSTART(PROGRESSKIND::INVERSION, DERIVATIVESTEXT, NFREE);
+void derivatives_begun(integer NFREE, integer THREADS, const InversionWork& W) {
+    ProgressSink* p = sink(W);
+    if (!p) return;
+    p->TFIRST = MODELSEAMS.CLOCK();
+    p->SHOWN = real(NFREE) / real(THREADS) * (p->TFIRST - p->TSTART) > 2.0f ||
+               (p->COMMAND && p->TFIRST - p->TCOMMAND > SLOWCOMMAND);
+    if (p->SHOWN) p->start(PROGRESSKIND::INVERSION, DERIVATIVESTEXT, NFREE);
 }
 
 // The damping search begins: the clock restarts after each derivative pass.
 void search_begins(const InversionWork& W) {
-    if (!W.RULES.WORKER) TSTART = MODELSEAMS.CLOCK();
+    if (ProgressSink* p = sink(W)) p->TSTART = MODELSEAMS.CLOCK();
 }
 
 // The iteration is over (DONE: not interrupted): its dialog goes.
 void iteration_ends(bool DONE, const InversionWork& W) {
-    if (!W.RULES.WORKER && LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::INVERSION, DONE);
+    ProgressSink* p = sink(W);
+    if (p && p->SHOWN) p->end(PROGRESSKIND::INVERSION, DONE);
 }
 
 // A single iteration's command is over: no computation's progress stands.
 void command_ends(const InversionWork& W) {
-    if (!W.RULES.WORKER) PROGRESSNOW = PROGRESSSTATE();
+    if (ProgressSink* p = sink(W)) p->NOW = PROGRESSSTATE();
 }
 
 }  // namespace
@@ -273,10 +282,10 @@ void command_ends(const InversionWork& W) {
 namespace iteration {
 
 void bar(integer value, const InversionWork& W) {
-    if (W.RULES.WORKER) return;
-    PROGRESSNOW.VALUE = value;
-    if (!LPROGRESS) return;
-    MODELHOOKS.PROGRESSVALUE(PROGRESSKIND::INVERSION, value);
+    ProgressSink* p = sink(W);
+    if (!p) return;
+    p->NOW.VALUE = value;
+    if (p->SHOWN) p->value(PROGRESSKIND::INVERSION, value);
 }
 
 }  // namespace iteration
@@ -835,5 +844,38 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT, Inver
 }
 
 void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) { ONE_ITER(S, FWD, IMODE, ISTAT, INVWORK); }
+
+RESTRICTEDPASS::RESTRICTEDPASS(SOUNDING& S, bool RHOONLY) : S_(S) {
+    const integer NL = S.M.NLAYER, NP = std::max<integer>(S.NPTS, 0), c = RHOONLY ? 2 : 1;
+    first_ = RHOONLY ? NL + 1 : 1;
+    try {
+        LFIXSAVE_.assign(std::size_t(NL), false);
+        LMASKSAVE_.assign(std::size_t(NP) * 2, false);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    applied_ = true;
+    for (integer k = 0; k < NL; ++k) {
+        LFIXSAVE_[std::size_t(k)] = S.M.LFIX(first_ + k);
+        S.M.LFIX(first_ + k) = true;
+    }
+    LMASKONSAVE_ = S.LMASKON;
+    for (integer j = 1; j <= 2; ++j)
+        for (integer i = 1; i <= NP; ++i) {
+            LMASKSAVE_[std::size_t((j - 1) * NP + i - 1)] = S.LMASK(i, j);
+            if (!S.LMASKON) S.LMASK(i, j) = false;
+        }
+    S.LMASKON = true;
+    for (integer i = 1; i <= NP; ++i) S.LMASK(i, c) = true;
+}
+
+RESTRICTEDPASS::~RESTRICTEDPASS() {
+    if (!applied_) return;
+    const integer NP = integer(LMASKSAVE_.size() / 2);
+    for (std::size_t k = 0; k < LFIXSAVE_.size(); ++k) S_.M.LFIX(first_ + integer(k)) = LFIXSAVE_[k];
+    for (integer j = 1; j <= 2; ++j)
+        for (integer i = 1; i <= NP; ++i) S_.LMASK(i, j) = LMASKSAVE_[std::size_t((j - 1) * NP + i - 1)];
+    S_.LMASKON = LMASKONSAVE_;
+}
 
 }  // namespace qv

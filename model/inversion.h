@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lib/gnframe.h"
 #include "lib/types.h"
@@ -59,10 +60,11 @@ real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD);
 // SBPART after each one. Both plots are redrawn after an iteration that ends
 // a quarter of a second or more after the last redraw (or the start), so a
 // slow series shows its progress; the caller draws the result. Within a
-// command (LCOMMAND) an error the plots are not redrawn with is shown as
-// interim (INTERIMRMSTEXT): the curves beside it are an earlier model's. The
-// progress dialog comes up at the series' interrupt polls once the command
-// has run long (PROGRESSPOLL). LINTR: the user interrupted.
+// command (INVWORK's progress sink belongs to one) an error the plots are not
+// redrawn with is shown as interim (INTERIMRMSTEXT): the curves beside it are
+// an earlier model's. The progress dialog comes up at the series' interrupt
+// polls once the command has run long (ProgressSink::poll). LINTR: the user
+// interrupted.
 void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
                integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR);
 // The same series on a worker of a batch side by side, in its work record W
@@ -77,5 +79,32 @@ fstr<20> RMSTEXT(real RMSPCT);
 // The same, blanks at its end dropped, followed by " (interim)": an error the
 // curves beside it were not computed with.
 std::string INTERIMRMSTEXT(real RMSPCT);
+
+// A pass of the inversion restricted to one property of a model with IP, over
+// data with their IP component: while it lives, the other property's values
+// are held and the other component's readings left out of the misfit (with
+// the masks not in force, the component is left out all the same, and the
+// user's own masks stay out of force meanwhile). The thicknesses keep their
+// own flags. The fix flags and point masks it overrides come back as it goes,
+// however the pass ends: a Cancel, a failure or an early return cannot leave
+// the sounding restricted.
+class RESTRICTEDPASS {
+public:
+    // RHOONLY: the resistivities alone are fitted (IP values held, IP
+    // readings left out); otherwise the IP values alone.
+    RESTRICTEDPASS(SOUNDING& S, bool RHOONLY);
+    ~RESTRICTEDPASS();
+    RESTRICTEDPASS(const RESTRICTEDPASS&) = delete;
+    RESTRICTEDPASS& operator=(const RESTRICTEDPASS&) = delete;
+    // False when the save areas could not be had: nothing was overridden.
+    bool applied() const { return applied_; }
+
+private:
+    SOUNDING& S_;
+    integer first_ = 1;  // the first held parameter
+    bool applied_ = false;
+    std::vector<logical> LFIXSAVE_, LMASKSAVE_;
+    logical LMASKONSAVE_;
+};
 
 }  // namespace qv

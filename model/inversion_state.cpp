@@ -10,32 +10,40 @@
 namespace qv {
 
 InversionWork INVWORK;
-real TSTART = 0;
-logical LPROGRESS;
-logical LCOMMAND;
-real TCOMMAND = 0;
-PROGRESSSTATE PROGRESSNOW;
 
 void RESET_INVERSIONSTATE() {
     INVWORK = InversionWork();
-    TSTART = 0;
-    LPROGRESS = false;
-    LCOMMAND = false;
-    TCOMMAND = 0;
-    PROGRESSNOW = PROGRESSSTATE();
     FWDTHREADS = 0;
     SIDEBYSIDEALWAYS = false;
     FWDREUSEOFF = false;
     RESET_SIDEBYSIDECOST();
 }
 
-void PROGRESSPOLL() {
-    const PROGRESSSTATE& p = PROGRESSNOW;
-    if (LPROGRESS || !LCOMMAND || !p.ON) return;
+void ProgressSink::start(PROGRESSKIND KIND, std::string_view TEXT, integer N) const {
+    if (START) START(KIND, TEXT, N);
+}
+void ProgressSink::stage(PROGRESSKIND KIND, std::string_view TEXT, integer N) const {
+    if (STAGE) STAGE(KIND, TEXT, N);
+}
+void ProgressSink::value(PROGRESSKIND KIND, integer V) const {
+    if (VALUE) VALUE(KIND, V);
+}
+void ProgressSink::end(PROGRESSKIND KIND, logical COMPLETED) const {
+    if (END) END(KIND, COMPLETED);
+}
+
+void ProgressSink::poll() {
+    const PROGRESSSTATE& p = NOW;
+    if (SHOWN || !COMMAND || !p.ON) return;
     if (!(MODELSEAMS.CLOCK() - TCOMMAND > SLOWCOMMAND)) return;
-    LPROGRESS = true;
-    MODELHOOKS.PROGRESSSTART(p.KIND, p.TEXT, p.N);
-    if (p.VALUE > 0) MODELHOOKS.PROGRESSVALUE(p.KIND, p.VALUE);
+    SHOWN = true;
+    start(p.KIND, p.TEXT, p.N);
+    if (p.VALUE > 0) value(p.KIND, p.VALUE);
+}
+
+bool ProgressSink::cancelled() {
+    poll();
+    return MODELSEAMS.LKILL(0);
 }
 
 namespace {

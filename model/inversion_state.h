@@ -20,6 +20,77 @@ enum class PROGRESSKIND : integer;
 // fit the arrays' 32-bit extents.
 constexpr integer ISTAT_NOMEM = 1;
 
+// Seconds after which a command the user waits for counts as slow (ProgressSink::COMMAND).
+constexpr real SLOWCOMMAND = 0.5f;
+
+// The progress display of a computation as it stands, shown or not.
+struct PROGRESSSTATE {
+    logical ON;             // a computation that shows its progress runs
+    PROGRESSKIND KIND = PROGRESSKIND(1);  // whose display (1: the inversion's)
+    std::string_view TEXT;  // its stage, one of the computation's fixed texts (empty: the display's own)
+    integer N = 0;          // the bar runs from 1 to N
+    integer VALUE = 0;      // and stands at VALUE (0: at its start)
+};
+
+// Where a long computation's progress goes and where it learns of the user's
+// Cancel, as a solver's iteration callback: the shell makes one for a command
+// from the window's progress display and the computation is handed it in the
+// work record it runs with (InversionWork::PROGRESS). Everything that decides
+// whether and when the display comes up lives here, with the command, so a
+// computation nested in another (a re-fit inside the equivalence analysis)
+// runs with a sink of its own and cannot disturb what the window shows.
+struct ProgressSink {
+    // The display's routines; null ones show nothing (a quiet sink).
+    // A computation of KIND has proved slow: its display appears with TEXT
+    // (empty: the display's own) and a bar from 1 to N.
+    void (*START)(PROGRESSKIND KIND, std::string_view TEXT, integer N) = nullptr;
+    // The computation moves on to its next stage: TEXT, and the bar from 1 to N back at its start.
+    void (*STAGE)(PROGRESSKIND KIND, std::string_view TEXT, integer N) = nullptr;
+    // The bar at VALUE.
+    void (*VALUE)(PROGRESSKIND KIND, integer VALUE) = nullptr;
+    // The display goes away; COMPLETED is false when the user interrupted the computation.
+    void (*END)(PROGRESSKIND KIND, logical COMPLETED) = nullptr;
+
+    // Clock reading in seconds at the start of the computation under way
+    // (restarted after each derivative pass of an iteration).
+    real TSTART = 0;
+    // Clock reading at the end of the computation's first perturbed run or
+    // search, from which its whole length is foreseen.
+    real TFIRST = 0;
+    // The display is up: set once the computation's first runs, or the
+    // command it belongs to, prove slow; cleared as a command or a series
+    // starts.
+    logical SHOWN;
+    // A command the user waits for runs, begun at the clock reading
+    // TCOMMAND: a computation made of many short iterations (a smooth
+    // estimate's pre-fit, passes and further starts) is slow as a whole, and
+    // once the command has run SLOWCOMMAND seconds every iteration shows its
+    // display, however quick the iteration.
+    logical COMMAND;
+    real TCOMMAND = 0;
+    // The display of the computation under way, kept as it moves from stage
+    // to stage so that any interrupt poll can bring it up where the
+    // computation is (poll).
+    PROGRESSSTATE NOW;
+
+    // START, where it is set.
+    void start(PROGRESSKIND KIND, std::string_view TEXT, integer N) const;
+    // STAGE, where it is set.
+    void stage(PROGRESSKIND KIND, std::string_view TEXT, integer N) const;
+    // VALUE, where it is set.
+    void value(PROGRESSKIND KIND, integer VALUE) const;
+    // END, where it is set.
+    void end(PROGRESSKIND KIND, logical COMPLETED) const;
+    // At an interrupt poll: once the command has run SLOWCOMMAND seconds, the
+    // display NOW describes comes up and SHOWN is set, however long the step
+    // under way and whatever the first runs predicted. Does nothing while the
+    // display is up, outside a command or with no computation under way.
+    void poll();
+    // The user's Cancel, asked at an interrupt poll of the window's thread
+    // (poll first, then the interrupt seam); true once pressed.
+    bool cancelled();
+};
+
 // What one inversion's iteration works in: its residuals, sensitivities and normal equations, the
 // damping search's trials, the record for the next iteration's derivative runs, and the stop flag a
 // worker polls.
@@ -38,7 +109,6 @@ struct InversionWork {
     real DAMPING = 0;      // damping value chosen by SEARCH
     Array1<real> LAMTRY{4}, ERRTRY{4};  // SEARCH's trial damping values, largest first, and misfits
     Array1<real> ESX{3}, ESE{3};        // ESEARC's three points: parameter values and errors
-    real TFIRST = 0;       // clock at the end of the first perturbed run or search
     double RUNSECONDS = 0; // wall-clock seconds of one derivative run of the iteration
     logical LWGTRUN;       // the last forward run through the inversion wrote RMSWGT
     // Each iteration also tries its best step two, four and eight times as
@@ -66,9 +136,12 @@ struct InversionWork {
     // on the window's thread, as in INVWORK). A search of the equivalence
     // analysis on a worker thread points it at the flag the window's thread
     // raises when its own poll finds the user's Cancel; such an iteration
-    // shows no progress and writes none of the program-wide state below
-    // (TSTART, LPROGRESS, PROGRESSNOW, the hooks).
+    // has no progress sink.
     const std::atomic<bool>* STOP = nullptr;
+    // Where the iteration's progress goes and the window's Cancel is asked
+    // (null: nowhere, Cancel still asked of the interrupt seam). Not owned:
+    // the command that runs with this record sets it for its length.
+    ProgressSink* PROGRESS = nullptr;
 };
 
 // The work arrays of an inversion step, the damping search's trials and the
@@ -79,50 +152,7 @@ struct InversionWork {
 // equivalence analysis on a worker thread passes its own.
 extern InversionWork INVWORK;
 
-// Clock reading in seconds at the start of the current command (set by the
-// shell and the iteration driver, restarted after each derivative pass).
-extern real TSTART;
-// The progress dialog is in use: set by the inversion and the equivalence
-// analysis once their first runs, or the command they belong to, prove slow;
-// cleared as a command or a series starts (INVERSIONSTART, the iteration
-// driver, the equivalence analysis); read by them as they go on to move and
-// close the dialog.
-extern logical LPROGRESS;
-// While LCOMMAND, a command the user waits for runs, begun at the clock
-// reading TCOMMAND (set by the shell): a computation made of many short
-// iterations (a smooth estimate's pre-fit, passes and further starts) is
-// slow as a whole, and once the command has run SLOWCOMMAND seconds every
-// iteration shows its progress dialog, however quick the iteration.
-extern logical LCOMMAND;
-// The clock reading at which that command began: set with LCOMMAND by the
-// command's first PROGRESSHOLD, read by the iteration as it decides whether
-// to show its progress dialog.
-extern real TCOMMAND;
-constexpr real SLOWCOMMAND = 0.5f;
-
-// The progress display of a computation as it stands, shown or not.
-struct PROGRESSSTATE {
-    logical ON;             // a computation that shows its progress runs
-    PROGRESSKIND KIND = PROGRESSKIND(1);  // whose display (1: the inversion's)
-    std::string_view TEXT;  // its stage, one of the computation's fixed texts (empty: the display's own)
-    integer N = 0;          // the bar runs from 1 to N
-    integer VALUE = 0;      // and stands at VALUE (0: at its start)
-};
-// The display of the computation under way: kept by the inversion and the
-// equivalence analysis as they move from stage to stage, so that any
-// interrupt poll can bring it up where the computation is (PROGRESSPOLL).
-extern PROGRESSSTATE PROGRESSNOW;
-
-// At an interrupt poll of the inversion or the equivalence analysis (on the
-// window's thread, never a worker's): once the command the user waits for
-// (LCOMMAND) has run SLOWCOMMAND seconds, the display PROGRESSNOW describes
-// comes up and LPROGRESS is set, however long the step under way and
-// whatever the first runs predicted. Does nothing while the display is up,
-// outside such a command or with no computation under way.
-void PROGRESSPOLL();
-
-// Empties INVWORK and clears TSTART, LPROGRESS, LCOMMAND, TCOMMAND,
-// PROGRESSNOW and FWDTHREADS, as at the start of the program.
+// Empties INVWORK (no progress sink) and clears FWDTHREADS, as at the start of the program.
 void RESET_INVERSIONSTATE();
 
 // Allocates A with N elements (all zero). N is counted in 64 bits so that a

@@ -73,8 +73,14 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     if (S.NPTS <= 0 || S.M.NLAYER <= 0) return;
     STOPREC stop = STOP;
     CHECKSTOP(stop);
-    TSTART = MODELSEAMS.CLOCK();
-    LPROGRESS = false;
+    // The command's display, where one watches: the series starts its clock
+    // afresh and its dialog down.
+    ProgressSink* progress = sink(INVWORK);
+    if (progress) {
+        progress->TSTART = MODELSEAMS.CLOCK();
+        progress->SHOWN = false;
+    }
+    const bool command = progress && progress->COMMAND;
     const double keptseconds = run_keeping(S, FWD, INVWORK);
     if (!S.LSYNTH) {
         forget_record(INVWORK);
@@ -84,7 +90,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     // In a command the user watches, a fit whose curves are not drawn with
     // it says so: the plots still show an earlier model's.
     auto show_error = [&](bool DRAWN) {
-        if (DRAWN || !LCOMMAND) MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view());
+        if (DRAWN || !command) MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view());
         else MODELSEAMS.STATUSBARTEXT(SBPART, INTERIMRMSTEXT(S.RMSPCT));
     };
     show_error(false);
@@ -102,7 +108,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
         const real E1 = MISFIT(S);
         real promised = 1;
         one_iteration(S, FWD, ISTAT, fresh, runseconds, promised, true, INVWORK);
-        PROGRESSPOLL();
+        if (progress) progress->poll();
         const bool intr = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
         if (ISTAT != 0 || intr) break;
         const bool redraw = MODELSEAMS.CLOCK() - drawn >= REDRAWGAP;
@@ -116,10 +122,10 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
         if (series_ends(S, E1, E2, promised, stop)) break;
     }
     (void)IMODE;
-    PROGRESSPOLL();
+    if (progress) progress->poll();
     LINTR = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
     MODELSEAMS.LKILLMSG(-1, ITYPE, MESSAGE);
-    PROGRESSNOW = PROGRESSSTATE();
+    if (progress) progress->NOW = PROGRESSSTATE();
     // An interrupted iteration gives back its start, with that model's
     // synthetics: S is as fresh as after a completed one.
     if (!fresh) RUNFWD(S, FWD);

@@ -24,10 +24,6 @@ ModelHooks hooks() {
     };
     h.PLTMDL = [](SOUNDING&, SOUNDING&, GNFRAME2&, logical, logical, logical, logical) {};
     h.LMODONDAT = nullptr;
-    h.PROGRESSSTART = [](PROGRESSKIND, std::string_view, integer) {};
-    h.PROGRESSSTAGE = [](PROGRESSKIND, std::string_view, integer) {};
-    h.PROGRESSVALUE = [](PROGRESSKIND, integer) {};
-    h.PROGRESSEND = [](PROGRESSKIND, logical) {};
     return h;
 }
 

@@ -1,10 +1,10 @@
 // The routines the modelling routines call but do not own. The hook table
 // (MODELHOOKS) holds what the shell above provides: the iteration driver
-// rescales and redraws the sounding plots after each step (the graphics'),
-// and the long computations show their progress (the dialogs'). The shell
-// fills it once at start-up (INSTALLHOOKS); until then the plots and the
-// progress display do nothing, so the numerics run and test without a
-// window.
+// rescales and redraws the sounding plots after each step (the graphics').
+// The shell fills it once at start-up (INSTALLHOOKS); until then the plots do
+// nothing, so the numerics run and test without a window. A long
+// computation's progress goes not here but to the sink of the command it
+// belongs to (ProgressSink, model/inversion_state.h).
 //
 // The seams (MODELSEAMS) hold routines the modelling routines have of their
 // own, the kit's clock and status bar (the window's, once a window kit runs:
@@ -26,8 +26,7 @@ namespace qv {
 // The long computations whose progress is shown.
 enum class PROGRESSKIND : integer { INVERSION = 1, EQUIVALENCE = 2 };
 
-// The calls up from the modelling routines to the plots and the progress display, which the shell
-// fills (MODELHOOKS).
+// The calls up from the modelling routines to the plots, which the shell fills (MODELHOOKS).
 struct ModelHooks {
     // ---- The sounding plots ----
     // Lays out the data panels and sets their ranges from the data and
@@ -47,24 +46,10 @@ struct ModelHooks {
                    logical L4);
     // The view flag "model drawn on the data plot"; none means false.
     const logical* LMODONDAT;
-
-    // ---- Progress ----
-    // A computation of KIND has proved slow: its progress display appears with
-    // TEXT (empty: the display's own) and a bar from 1 to N.
-    void (*PROGRESSSTART)(PROGRESSKIND KIND, std::string_view TEXT, integer N);
-    // The computation moves on to its next stage: TEXT, and the bar from 1 to N
-    // back at its start.
-    void (*PROGRESSSTAGE)(PROGRESSKIND KIND, std::string_view TEXT, integer N);
-    // The bar at VALUE.
-    void (*PROGRESSVALUE)(PROGRESSKIND KIND, integer VALUE);
-    // The display goes away; COMPLETED is false when the user interrupted the
-    // computation.
-    void (*PROGRESSEND)(PROGRESSKIND KIND, logical COMPLETED);
 };
 
-// The calls up to the plots and the progress display: filled once by the
-// shell at start-up (INSTALLHOOKS) and by tests; read by the iteration
-// driver and the equivalence analysis.
+// The calls up to the plots: filled once by the shell at start-up
+// (INSTALLHOOKS) and by tests; read by the iteration driver.
 extern ModelHooks MODELHOOKS;
 // Back to the routines the modelling routines have without a shell.
 void RESET_MODELHOOKS();

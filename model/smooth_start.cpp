@@ -284,9 +284,12 @@ bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<in
         const MODEL from = best.M;
         // The display the first series ended with is down: the poll brings
         // it up again for the starts once the command has run long.
-        LPROGRESS = false;
-        PROGRESSNOW = PROGRESSSTATE{true, PROGRESSKIND::INVERSION, "", NPARTS, 0};
         InversionWork& w = INVWORK;
+        ProgressSink* progress = iteration::sink(w);
+        if (progress) {
+            progress->SHOWN = false;
+            progress->NOW = PROGRESSSTATE{true, PROGRESSKIND::INVERSION, "", NPARTS, 0};
+        }
         const bool ran = RUNSIDEBYSIDEINTURN(
             SM, NPARTS,
             [&](integer k, SOUNDING& R) {
@@ -304,14 +307,18 @@ bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<in
             [&](integer k, STARTED& out) {
                 if (out.STATUS == ISTAT_CANCELLED) return !(cancelled = true);
                 take_series(out.STATUS, out.SM, best);
-                PROGRESSNOW.VALUE = k;
-                if (LPROGRESS) MODELHOOKS.PROGRESSVALUE(PROGRESSKIND::INVERSION, k);
+                if (progress) {
+                    progress->NOW.VALUE = k;
+                    if (progress->SHOWN) progress->value(PROGRESSKIND::INVERSION, k);
+                }
                 if (iteration::interrupted(w)) return !(cancelled = true);
                 return k < NPARTS && !FITWITHIN(best, STOP);
             },
             -1, [&w, &cancelled] { return !(cancelled = cancelled || iteration::interrupted(w)); }, &halt);
-        if (LPROGRESS) MODELHOOKS.PROGRESSEND(PROGRESSKIND::INVERSION, ran && !cancelled);
-        PROGRESSNOW = PROGRESSSTATE();
+        if (progress) {
+            if (progress->SHOWN) progress->end(PROGRESSKIND::INVERSION, ran && !cancelled);
+            progress->NOW = PROGRESSSTATE();
+        }
         if (ran) {
             if (cancelled) return false;
             SM = best;

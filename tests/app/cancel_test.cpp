@@ -53,9 +53,14 @@ struct User {
     int hidden_after_seen = 0;
 };
 User USER;
+// The user watches the bar too (watched_value), in the sink of the command
+// under way once it has one.
+bool WATCHBAR = false;
+void watched_value(PROGRESSKIND KIND, integer VALUE);
 
 void cancel_look() {
     User& u = USER;
+    if (ProgressSink* p = INVWORK.PROGRESS; WATCHBAR && p) p->VALUE = watched_value;
     if (u.dialog == 0) return;
     const bool up = kit::test::dialogShown(u.dialog);
     if (u.seen && !up) ++u.hidden_after_seen;
@@ -148,6 +153,7 @@ struct Cancel : Session {
         run();
     }
     void TearDown() override {
+        WATCHBAR = false;
         RESET_MODELHOOKS();
         RESET_MODELSEAMS();
         RESET_PROGDLGPOS();
@@ -158,7 +164,7 @@ struct Cancel : Session {
     // From here on every computation is slow and the user watches it.
     void watch() {
         MODELSEAMS.CLOCK = cancel_clock;
-        MODELHOOKS.PROGRESSVALUE = watched_value;
+        WATCHBAR = true;
         SHELLHOOKS.REFRESH1D = watched_redraw;
     }
     std::string part(integer k) const { return kit::test::statusBarText(k); }
@@ -330,7 +336,8 @@ TEST_F(Cancel, SmoothEstimateCancelledInALaterStart) {
             // The series of the three starts under way, the first of them
             // taken.
             cancel_smooth_estimate([] {
-                const PROGRESSSTATE& p = PROGRESSNOW;
+                if (!INVWORK.PROGRESS) return false;
+                const PROGRESSSTATE& p = INVWORK.PROGRESS->NOW;
                 return p.ON && p.KIND == PROGRESSKIND::INVERSION && p.N == 3 && p.VALUE >= 1 &&
                        SHELL.SMOOTHSTATE.RHALF > 0;
             });

@@ -58,6 +58,7 @@ struct Watch {
     // another fit (or none).
     std::vector<std::string> unpaired;
     int interim = 0;  // looks that found a fit marked interim
+    real tcommand = -1;  // the command's clock as its sink had it at the last look
 };
 Watch WATCH;
 
@@ -82,8 +83,10 @@ void check_fits() {
 void look() {
     Watch& w = WATCH;
     check_fits();
-    if (w.dialog == 0 || !LCOMMAND) return;
-    const real t = NOW - TCOMMAND;
+    const ProgressSink* command = INVWORK.PROGRESS;
+    if (w.dialog == 0 || !command || !command->COMMAND) return;
+    w.tcommand = command->TCOMMAND;
+    const real t = NOW - command->TCOMMAND;
     const bool up = kit::test::dialogShown(w.dialog);
     if (w.firstup && !up) ++w.hidden_after_seen;
     if (up && !w.firstup) w.firstup = t;
@@ -169,7 +172,8 @@ struct Progress : Session {
         const real start = NOW;
         pick(command);
         // Its first reading of the clock is the command's start.
-        EXPECT_LE(TCOMMAND - start, TICK + 1e-4f) << "the command's clock starts as the user gives it";
+        EXPECT_GE(WATCH.tcommand, start) << "the command was never seen running";
+        EXPECT_LE(WATCH.tcommand - start, TICK + 1e-4f) << "the command's clock starts as the user gives it";
     }
 };
 

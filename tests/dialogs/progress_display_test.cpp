@@ -131,20 +131,17 @@ void pressing_cancel(SOUNDING& S) {
 }
 
 TEST_F(ProgressDisplay, SlowIterationShowsTheDialogAndItsCancelStopsIt) {
-    ModelHooks& h = MODELHOOKS;
-    h.PROGRESSSTART = PROGRESSSTART;
-    h.PROGRESSSTAGE = PROGRESSSTAGE;
-    h.PROGRESSVALUE = PROGRESSVALUE;
-    h.PROGRESSEND = PROGRESSEND;
+    ProgressSink sink = WINDOWSINK();
+    INVWORK.PROGRESS = &sink;
     MODELSEAMS.CLOCK = slow_clock;
     SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
     observe(S, ANALYTIC_DC);
     const std::vector<real> start = {200, 5, 600, 2.5f, 40};
     set_model(S, start);
-    TSTART = MODELSEAMS.CLOCK();
-    LPROGRESS = false;
+    sink.TSTART = MODELSEAMS.CLOCK();
     integer imode = 0, istat = 0;
     ONE_ITER(S, pressing_cancel, imode, istat);
+    INVWORK.PROGRESS = nullptr;
 
     EXPECT_TRUE(SEEN_OPEN);
     EXPECT_EQ(BAR_MIN, 1);

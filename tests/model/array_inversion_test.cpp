@@ -80,7 +80,6 @@ TEST_F(ArrayInversion, EveryArrayFindsItsEarthAgain) {
                     integer imode = 0, istat = 0;
                     logical lintr = false;
                     GNFRAME2 df{}, mf{};
-                    TSTART = MODELSEAMS.CLOCK();
                     MORE_ITER(S, fwd, df, mf, STOPREC{0.999f, 0.001f, 40}, imode, istat, 3, lintr);
                     ASSERT_EQ(istat, 0);
                     EXPECT_TRUE(S.LSYNTH);

@@ -775,30 +775,23 @@ inline Series from_estimate(const Options& o, const SOUNDING& S, FWDROUTINE fwd,
 // The passes of Estimate Smooth Model for resistivity data with IP: the
 // resistivities with the IP values held and the IP readings left out, then
 // the IP values with the resistivities held, then everything; the first two
-// to the smooth stop record. The fix flags and masks put back after each.
+// to the smooth stop record. The fix flags and masks put back after each,
+// the first pass's by its own end.
 inline bool smooth_ip_passes(SOUNDING& SM, FWDROUTINE fwd, integer& status, logical& IERR) {
     MODEL& M = SM.M;
-    const integer NL = M.NLAYER, NP = SM.NPTS;
+    const integer NL = M.NLAYER;
     GNFRAME2 df{}, mf{};
     auto pass = [&](const STOPREC& stop) {
         integer counter = 0;
         MORE_ITER(SM, fwd, df, mf, stop, counter, status, 5, IERR);
         return !IERR && status == 0;
     };
-    std::vector<logical> masks;
-    for (integer j = 1; j <= 2; ++j)
-        for (integer i = 1; i <= NP; ++i) masks.push_back(SM.LMASK(i, j));
-    const logical maskson = SM.LMASKON;
-    for (integer j = NL + 1; j <= 2 * NL; ++j) M.LFIX(j) = true;
-    for (integer i = 1; i <= NP; ++i) {
-        if (!SM.LMASKON) SM.LMASK(i, 1) = false;
-        SM.LMASK(i, 2) = true;
+    bool first = false;
+    {
+        const RESTRICTEDPASS rho(SM, true);
+        if (!rho.applied()) return false;
+        first = pass(SMOOTHSTOP);
     }
-    SM.LMASKON = true;
-    const bool first = pass(SMOOTHSTOP);
-    for (integer j = 1; j <= 2; ++j)
-        for (integer i = 1; i <= NP; ++i) SM.LMASK(i, j) = masks[std::size_t((j - 1) * NP + i - 1)];
-    SM.LMASKON = maskson;
     for (integer j = NL + 1; j <= 2 * NL; ++j) M.LFIX(j) = false;
     if (!first) return false;
     for (integer j = 1; j <= NL; ++j) M.LFIX(j) = true;

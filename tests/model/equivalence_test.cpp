@@ -34,6 +34,7 @@ protected:
         MODELSEAMS.LKILL = SCRIPTED_POLL;
     }
     void TearDown() override {
+        INVWORK.PROGRESS = nullptr;
         FWDSPY = nullptr;
         FWDREUSEOFF = false;
         FWDTHREADS = 0;
@@ -183,9 +184,12 @@ TEST_F(Equivalence, CancelOnALaterParameter) {
     const real E0 = S.RMSPCT;
     SOUNDING full = S;
     int pollsAtFourth = 0;
-    MODELHOOKS.PROGRESSVALUE = [](PROGRESSKIND, integer v) {
+    static ProgressSink sink;
+    sink = ProgressSink();
+    sink.VALUE = [](PROGRESSKIND, integer v) {
         if (v == 4) LOG.push_back(std::to_string(POLLS));
     };
+    INVWORK.PROGRESS = &sink;
     MODELSEAMS.CLOCK = [] {
         static real t = 0;
         return t += 100;

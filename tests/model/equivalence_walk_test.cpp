@@ -213,25 +213,32 @@ TEST_F(EquivalenceWalk, CancelInsideARefit) {
 
 // A slow analysis inside a command that has run long: its own progress
 // dialog only, as before the walks, though the re-fits' iterations would
-// show theirs on both counts; the command's state stays as it was.
+// show theirs on both counts; the command's sink is left as a command's
+// (still the command's, its clock and flags as they were, no stage of an
+// iteration standing in it for a later poll to bring up).
 TEST_F(EquivalenceWalk, RefitsShowNoProgressOfTheirOwn) {
     SOUNDING S = inverted();
     MODELSEAMS.CLOCK = [] {
         static real t = 0;
         return t += 1;
     };
-    MODELHOOKS.PROGRESSSTART = [](PROGRESSKIND K, std::string_view, integer N) { walktest::record(K, "start", N); };
-    MODELHOOKS.PROGRESSSTAGE = [](PROGRESSKIND K, std::string_view, integer N) { walktest::record(K, "stage", N); };
-    MODELHOOKS.PROGRESSVALUE = [](PROGRESSKIND K, integer V) { walktest::record(K, "value", V); };
-    MODELHOOKS.PROGRESSEND = [](PROGRESSKIND K, logical DONE) { walktest::record(K, "end", DONE ? 1 : 0); };
-    LCOMMAND = true;
-    TCOMMAND = 0;
+    ProgressSink sink;
+    sink.START = [](PROGRESSKIND K, std::string_view, integer N) { walktest::record(K, "start", N); };
+    sink.STAGE = [](PROGRESSKIND K, std::string_view, integer N) { walktest::record(K, "stage", N); };
+    sink.VALUE = [](PROGRESSKIND K, integer V) { walktest::record(K, "value", V); };
+    sink.END = [](PROGRESSKIND K, logical DONE) { walktest::record(K, "end", DONE ? 1 : 0); };
+    sink.COMMAND = true;
+    sink.TCOMMAND = 0;
+    INVWORK.PROGRESS = &sink;
     PARBND(S, walktest::VALLEY_FWD);
     EXPECT_TRUE(S.LBOUNDS);
     EXPECT_EQ(walktest::SHOWN, (std::vector<std::string>{"2:start:6", "2:value:1", "2:value:2", "2:value:3",
                                                          "2:value:4", "2:value:5", "2:value:6", "2:end:1"}));
-    EXPECT_TRUE(LCOMMAND);
-    EXPECT_EQ(TCOMMAND, 0);
+    EXPECT_EQ(INVWORK.PROGRESS, &sink);
+    EXPECT_TRUE(sink.COMMAND);
+    EXPECT_EQ(sink.TCOMMAND, 0);
+    EXPECT_FALSE(sink.NOW.ON);
+    INVWORK.PROGRESS = nullptr;
 }
 
 // Which stored bounds count as open: those at three decades from the model

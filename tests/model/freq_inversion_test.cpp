@@ -108,7 +108,6 @@ TEST_P(FreqInversion, SyntheticSoundingInvertsBackToItsModel) {
     k.fwd(S);
     const real start = S.RMSLOG;
     integer imode = 0, istat = 0;
-    TSTART = MODELSEAMS.CLOCK();
     ONE_ITER(S, k.fwd, imode, istat);
     EXPECT_EQ(istat, 0);
     EXPECT_TRUE(S.LRESOLV);
@@ -186,7 +185,6 @@ TEST(FreqInversionAtHeight, AVerticalCoaxialHeightSoundingFindsItsEarth) {
     GNFRAME2 df{}, mf{};
     integer imode = 0, istat = 0;
     logical lintr = false;
-    TSTART = MODELSEAMS.CLOCK();
     MORE_ITER(S, CALC_MAXMIN, df, mf, STOPREC{0.999f, 0.0f, 30}, imode, istat, 3, lintr);
     EXPECT_EQ(istat, 0);
     for (integer i = 1; i <= S.M.NPAR; ++i)

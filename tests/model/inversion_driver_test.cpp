@@ -32,7 +32,12 @@ std::string kind(PROGRESSKIND k) { return k == PROGRESSKIND::INVERSION ? "invers
 
 // The progress display, the status bar and the plots as recording doubles;
 // Cancel is pressed at poll KILLAT.
+ProgressSink DRIVERSINK;
+
 void install_doubles() {
+    ProgressSink& p = DRIVERSINK;
+    p = ProgressSink();
+    INVWORK.PROGRESS = &p;
     ModelHooks& h = MODELHOOKS;
     ModelSeams& seam = MODELSEAMS;
     seam.CLOCK = [] {
@@ -40,14 +45,14 @@ void install_doubles() {
         CLOCKNOW += CLOCKSTEP;
         return t;
     };
-    h.PROGRESSSTART = [](PROGRESSKIND k, std::string_view t, integer n) {
+    p.START = [](PROGRESSKIND k, std::string_view t, integer n) {
         note("start " + kind(k) + " [" + std::string(t) + "] " + driver_num(n));
     };
-    h.PROGRESSSTAGE = [](PROGRESSKIND k, std::string_view t, integer n) {
+    p.STAGE = [](PROGRESSKIND k, std::string_view t, integer n) {
         note("stage " + kind(k) + " [" + std::string(t) + "] " + driver_num(n));
     };
-    h.PROGRESSVALUE = [](PROGRESSKIND k, integer v) { note("value " + kind(k) + " " + driver_num(v)); };
-    h.PROGRESSEND = [](PROGRESSKIND k, logical completed) {
+    p.VALUE = [](PROGRESSKIND k, integer v) { note("value " + kind(k) + " " + driver_num(v)); };
+    p.END = [](PROGRESSKIND k, logical completed) {
         note("end " + kind(k) + (completed ? " completed" : " interrupted"));
     };
     seam.STATUSBARTEXT = [](integer part, std::string_view t) {
@@ -90,6 +95,7 @@ protected:
     }
     void TearDown() override {
         FWDSPY = nullptr;
+        INVWORK.PROGRESS = nullptr;
         RESET_MODELHOOKS();
         RESET_MODELSEAMS();
     }
@@ -140,8 +146,8 @@ TEST_F(Driver, ProgressDialogOnlyWhenSlow) {
         DRIVER_LOG.clear();
         CLOCKNOW = c.step;  // the first reading, TFIRST, follows TSTART = 0 by one step
         CLOCKSTEP = c.step;
-        TSTART = 0;
-        LPROGRESS = false;
+        DRIVERSINK.TSTART = 0;
+        DRIVERSINK.SHOWN = false;
         SOUNDING S = three_layer();
         integer imode = 0, istat = 0;
         ONE_ITER(S, ANALYTIC_DC, imode, istat);
@@ -183,7 +189,7 @@ TEST_F(Driver, CancelAtEveryPollOfAnIteration) {
         DRIVER_LOG.clear();
         CLOCKNOW = 10;  // slow enough for the dialog
         CLOCKSTEP = 10;
-        TSTART = 0;
+        DRIVERSINK.TSTART = 0;
         istat = 0;
         ONE_ITER(S, ANALYTIC_DC, imode, istat);
         EXPECT_EQ(istat, 0);
@@ -223,8 +229,8 @@ TEST_F(Driver, RunsSideBySideStopAndShowProgressAsRunsInTurn) {
         DRIVER_LOG.clear();
         CLOCKNOW = 10;  // slow enough for the progress display
         CLOCKSTEP = 10;
-        TSTART = 0;
-        LPROGRESS = false;
+        DRIVERSINK.TSTART = 0;
+        DRIVERSINK.SHOWN = false;
         integer imode = 0, istat = 0;
         ONE_ITER(S, CALC_DC, imode, istat);
         FWDTHREADS = 0;

@@ -206,9 +206,9 @@ TEST(InversionRules, ASingleIterationDecidesOnTheRunItBeginsWith) {
     EXPECT_NE(fresh.M.PAR(1), S.M.PAR(1) * 3) << "the iteration took no step";
 }
 
-// An iteration on a worker of a batch writes none of the program-wide
-// progress state the window's thread keeps (it would race with that
-// thread); one on the window's thread does.
+// An iteration on a worker of a batch writes nothing of the progress sink the
+// window's thread keeps (it would race with that thread), even one its work
+// record names; one on the window's thread reports to it.
 TEST(InversionRules, AWorkersIterationLeavesTheWindowsProgressAlone) {
     for (const bool worker : {true, false}) {
         SCOPED_TRACE(worker ? "worker" : "window");
@@ -217,20 +217,22 @@ TEST(InversionRules, AWorkersIterationLeavesTheWindowsProgressAlone) {
         for (integer i = 1; i <= S.M.NLAYER; ++i) S.M.PAR(i) *= 2;
         RESET_INVERSIONSTATE();
         const std::atomic<bool> halt{false};
+        ProgressSink sink;
+        sink.TSTART = -7;
+        sink.COMMAND = true;
+        sink.TCOMMAND = -100;  // long enough ago for the dialog to come up
+        sink.NOW = PROGRESSSTATE{true, PROGRESSKIND::INVERSION, "", 3, 2};
         InversionWork W;
+        W.PROGRESS = &sink;
         if (worker) W.STOP = &halt;
-        TSTART = -7;
-        LCOMMAND = true;
-        TCOMMAND = -100;  // long enough ago for the dialog to come up
-        PROGRESSNOW = PROGRESSSTATE{true, PROGRESSKIND::INVERSION, "", 3, 2};
         integer imode = 0, istat = 0;
         ONE_ITER(S, fwd, imode, istat, W);
         ASSERT_EQ(istat, 0);
         EXPECT_TRUE(S.LRESOLV);
-        EXPECT_EQ(TSTART == -7, worker);
-        EXPECT_EQ(bool(LPROGRESS), !worker);
-        EXPECT_EQ(PROGRESSNOW.ON, worker);
-        EXPECT_EQ(PROGRESSNOW.VALUE == 2, worker);
+        EXPECT_EQ(sink.TSTART == -7, worker);
+        EXPECT_EQ(bool(sink.SHOWN), !worker);
+        EXPECT_EQ(sink.NOW.ON, worker);
+        EXPECT_EQ(sink.NOW.VALUE == 2, worker);
         RESET_INVERSIONSTATE();
     }
 }

@@ -33,7 +33,6 @@ protected:
     void more(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP_DEFAULT) {
         integer imode = 0, istat = 0;
         logical lintr = false;
-        TSTART = MODELSEAMS.CLOCK();
         MORE_ITER(S, fwd, dataframe, modelframe, stop, imode, istat, 3, lintr);
         EXPECT_EQ(istat, 0);
         EXPECT_FALSE(lintr);

@@ -135,12 +135,16 @@ TEST_F(SmoothStartsSideBySide, ACancelWhileTheyRunEndsThemAll) {
     qvtest::POLLS = 0;
     qvtest::KILLAT = 2;
     int seriesHere = 0;
+    ProgressSink sink;
+    INVWORK.PROGRESS = &sink;
     EXPECT_FALSE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesHere, series(); }, STATE, CALC_TEM));
+    INVWORK.PROGRESS = nullptr;
     EXPECT_GE(qvtest::POLLS, qvtest::KILLAT);
     EXPECT_EQ(seriesHere, 0);
     EXPECT_GT(STARTEDWORKERS.load(), 0);
     EXPECT_EQ(LIVEWORKERS.load(), 0);
-    EXPECT_FALSE(bool(LPROGRESS));
+    EXPECT_FALSE(bool(sink.SHOWN));
+    EXPECT_FALSE(sink.NOW.ON);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -342,7 +343,6 @@ MaskOutcome masked_run(MaskStep step, SOUNDING& S, FWDROUTINE fwd) {
         }
         case MaskStep::SingleIteration: {
             integer imode = 0, istat = 0;
-            TSTART = MODELSEAMS.CLOCK();
             ONE_ITER(S, fwd, imode, istat);
             EXPECT_EQ(istat, 0);
             break;
@@ -468,5 +468,65 @@ TEST_P(MaskedAsDeleted, ACommandEndsWhereItWouldWithoutTheReading) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, MaskedAsDeleted, ::testing::ValuesIn(masked_cases()), masked_case_name);
+
+// A pass restricted to one property overrides the fix flags and masks for
+// its length only: they come back as they were whether the pass ran to its
+// end, was cancelled at its first poll or was left by an exception, with the
+// user's masks in force or not, for either property.
+TEST(RestrictedPass, GivesTheFlagsAndMasksBackHoweverThePassEnds) {
+    enum class End { COMPLETED, CANCELLED, THROWN };
+    struct Case {
+        bool rhoonly;
+        bool maskson;
+        End end;
+    };
+    const Case cases[] = {{true, true, End::COMPLETED},  {false, true, End::COMPLETED}, {true, false, End::CANCELLED},
+                          {false, true, End::CANCELLED}, {true, true, End::THROWN},     {false, false, End::THROWN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rhoonly ? "rho" : "ip") + (c.maskson ? " masks on " : " masks off ") +
+                     std::to_string(int(c.end)));
+        qvtest::reset_program_state();
+        SOUNDING S = qvtest::make_sounding({100, 10, 300}, {5, 20}, {5, 30, 10});
+        qvtest::observe(S, qvtest::ANALYTIC_IP);
+        qvtest::set_model(S, {150, 7, 400, 4, 25, 3, 4, 30});
+        // The user's own choice: a mask on some readings of each component,
+        // the thickness of the first layer held.
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            S.LMASK(i, 1) = i % 5 == 0;
+            S.LMASK(i, 2) = i % 7 == 0;
+        }
+        S.LMASKON = c.maskson;
+        S.M.LFIX(2 * S.M.NLAYER + 1) = true;
+        const SOUNDING before = S;
+        const integer NL = S.M.NLAYER, held = c.rhoonly ? NL + 1 : 1, out = c.rhoonly ? 2 : 1;
+        MODELSEAMS.LKILL = qvtest::SCRIPTED_POLL;
+        qvtest::KILLAT = c.end == End::CANCELLED ? 1 : 0;
+        try {
+            const RESTRICTEDPASS pass(S, c.rhoonly);
+            ASSERT_TRUE(pass.applied());
+            ASSERT_TRUE(bool(S.LMASKON));
+            for (integer k = held; k < held + NL; ++k) EXPECT_TRUE(bool(S.M.LFIX(k))) << k;
+            for (integer i = 1; i <= S.NPTS; ++i) {
+                EXPECT_TRUE(bool(S.LMASK(i, out))) << i;
+                EXPECT_EQ(bool(S.LMASK(i, 3 - out)), c.maskson && bool(before.LMASK(i, 3 - out))) << i;
+            }
+            if (c.end == End::THROWN) throw std::runtime_error("the pass failed");
+            integer imode = 0, istat = 0;
+            ONE_ITER(S, qvtest::ANALYTIC_IP, imode, istat);
+            EXPECT_EQ(qvtest::POLLS >= 1 && qvtest::KILLAT == 1, c.end == End::CANCELLED);
+        } catch (const std::runtime_error&) {
+            EXPECT_EQ(c.end, End::THROWN);
+        }
+        EXPECT_EQ(bool(S.LMASKON), c.maskson);
+        for (integer k = 1; k <= S.M.NPAR; ++k) EXPECT_EQ(bool(S.M.LFIX(k)), bool(before.M.LFIX(k))) << k;
+        for (integer j = 1; j <= 2; ++j)
+            for (integer i = 1; i <= S.NPTS; ++i)
+                EXPECT_EQ(bool(S.LMASK(i, j)), bool(before.LMASK(i, j))) << i << "," << j;
+        if (c.end != End::COMPLETED) {
+            EXPECT_EQ(qvtest::model_of(S), qvtest::model_of(before));
+        }
+    }
+    qvtest::reset_program_state();
+}
 
 }  // namespace maskedpoints
