@@ -46,10 +46,7 @@ bool interrupted(const InversionWork& W) {
     return MODELSEAMS.LKILL(0);
 }
 
-ProgressSink* sink(const InversionWork& W) {
-    if (W.STOP) return nullptr;
-    return W.PROGRESS ? W.PROGRESS : INVWORK.PROGRESS;
-}
+ProgressSink* sink(const InversionWork& W) { return W.STOP ? nullptr : W.PROGRESS; }
 
 // One forward run, keeping or reading REUSE's record where FWD keeps one;
 // true when it wrote an error-weighted misfit (RMSWGT keeps its value

@@ -18,11 +18,12 @@ namespace qv::iteration {
 // thread the poll brings the progress dialog up once the command has run
 // long; a worker's reads W.STOP.
 bool interrupted(const InversionWork& W);
-// The progress sink W's iteration reports to: none on a worker of a batch
-// (W.STOP set); W's own; else the command's, in INVWORK: a work record of the
-// window's thread given no sink of its own (a smooth model a command makes
-// for its own use) belongs to the command the user waits for, whose display
-// must come up so that Cancel can stop it. Null when there is none.
+// The progress sink W's iteration reports to: W's own, none on a worker of a
+// batch (W.STOP set). A work record a command makes on the window's thread
+// for its own use (the smooth model Multiple Iterations makes to check a
+// stuck fit) is given the command's sink, so that its display comes up and
+// Cancel stops it. Null when there is none: Cancel is then asked of the
+// interrupt seam alone.
 ProgressSink* sink(const InversionWork& W);
 
 // RUNFWD, keeping the run's record for the next iteration's derivative runs

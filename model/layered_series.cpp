@@ -296,7 +296,9 @@ void series_and_way_out(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAM
         smooth = &CHECK->SM;
         CHECK->USED = true;
     } else if (!current_smooth(S, smooth)) {
+        // Made within the command: its progress and Cancel are the command's.
         InversionWork W;
+        W.PROGRESS = INVWORK.PROGRESS;
         integer status = 0;
         {
             const MESSAGEHOLD quiet;
