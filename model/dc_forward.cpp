@@ -42,12 +42,20 @@ constexpr integer DCSPLITMINWORK = 300;
 
 bool positive(real x) { return x > 0.0f && std::isfinite(x); }
 
+// The relative size of the last terms at which the transform of an array's
+// kernel stops. Under a conductive cover over a resistive basement the kernel
+// grows towards small wavenumbers, beyond the terms that first fall below
+// the tolerance: at 1e-4 the walk stopped short, and 100 / 10 / 10,000 ohm-m
+// (5 and 500 m) read 1.8 % low at AB/2 = 18 m, 30 / 3 / 3000 ohm-m 1 % low,
+// where a layer 500 m down cannot touch the reading.
+constexpr real ARRAYTOL = 1e-6f;
+
 // s times the lagged order-0 transform of the kernel, from a fresh cache.
 real hankel_array(KernelFn kernel, real s) {
     KERNELCACHE HANKELCACHE;
     HANKEL_CLEAR(HANKELCACHE);
     real g = 1.0f / s;
-    return s * HANKEL_LAGGED(g, kernel, s, 1e-4f, 0, HANKELCACHE);
+    return s * HANKEL_LAGGED(g, kernel, s, ARRAYTOL, 0, HANKELCACHE);
 }
 
 // An array kernel over a run, as a transform takes a kernel: the run is

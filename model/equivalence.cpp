@@ -41,6 +41,16 @@ real INTERFACEDEPTH(const MODEL& M, integer k) {
     return z;
 }
 
+namespace {
+
+// Parameter M of a model as a row of equivalent models shows it: a
+// chargeability below 0 (a model an older file brought, which a search may
+// leave unmoved where its own resolution is 1) held at 0, as the moves hold
+// it.
+real row_value(const MODEL& M, integer m) { return LIPVALUE(M, m) && M.PAR(m) < 0 ? 0.0f : M.PAR(m); }
+
+}  // namespace
+
 void CHANGP(integer I, real FAC, SOUNDING& S, InversionWork& W) {
     MODEL& M = S.M;
     Array1<real>& v = W.CHGVEC;
@@ -598,8 +608,9 @@ struct ANALYSIS {
         S.PARMIN = M.PAR;
         S.PARMAX = M.PAR;
         w.BESTPAR = M.PAR;
+        // A row whose search finds nothing shows the inverted model.
         for (integer k = 1; k <= 2 * NPAR; ++k) {
-            for (integer m = 1; m <= NPAR; ++m) S.EQUIVA(k, m) = M.PAR(m);
+            for (integer m = 1; m <= NPAR; ++m) S.EQUIVA(k, m) = row_value(M, m);
             S.ERER(k) = E0;
         }
         for (integer k = 1; k <= NL - 1; ++k) S.ZNMIN(k) = S.ZNMAX(k) = INTERFACEDEPTH(M, k);
@@ -648,7 +659,7 @@ struct ANALYSIS {
         MODEL& M = S.M;
         const integer NPAR = M.NPAR, NL = M.NLAYER;
         for (integer m = 1; m <= NPAR; ++m) {
-            S.EQUIVA(K, m) = M.PAR(m);
+            S.EQUIVA(K, m) = row_value(M, m);
             S.PARMIN(m) = std::min(S.PARMIN(m), M.PAR(m));
             S.PARMAX(m) = std::max(S.PARMAX(m), M.PAR(m));
         }

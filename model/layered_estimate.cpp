@@ -291,9 +291,12 @@ void ESTIPMOD(SOUNDING& S, logical& IERR) {
     const real SC = IPSCALE(S.IPUNIT);
 
     // The raised curve; a point whose IP is missing or masked is missing in
-    // it too.
+    // it too. An IP of 0 leaves the reading to the bit: scaled up and down
+    // again it could move by a rounding and give the layers IP values of
+    // nothing.
     for (integer i = 1; i <= n; ++i) {
         const real ip = V(i, 2);
+        if (ip == 0 && !LVALUEMASKED(S, i, 2)) continue;
         V(i, 1) = ip > 1.0e10f || !std::isfinite(ip) || LVALUEMASKED(S, i, 2) ? 1.0e20f : (SC + ip) * V(i, 1) / SC;
     }
     ESTLAYMOD(S, IERR);

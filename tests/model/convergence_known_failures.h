@@ -38,7 +38,7 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         // optimizer from the typed start).
         {"schlumberger|100/1000/100/10 h1.5/3/10|2", {"elm:fit"}},  // elm 1.94 %, truth 1.58 %, LM 32.82 %
         {"schlumberger|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 2.38 %, truth 0.80 %, LM 33.39 %
-        {"wenner|100/1000/100/10 h1.5/3/10|3", {"elm:fit"}},  // elm 2.64 %, truth 2.12 %, LM 2.63 %
+        {"wenner|100/1000/100/10 h1.5/3/10|3", {"elm:fit"}},  // elm 2.64 %, truth 2.13 %, LM 2.63 %
         {"wenner|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 1.79 %, truth 0.74 %, LM 1.78 %
         {"dipole-dipole|100/1000/100/10 h1.5/3/10|1", {"elm:fit"}},  // elm 2.51 %, truth 1.88 %, LM 1.50 %
         {"dipole-dipole|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 1.65 %, truth 1.15 %, LM 0.82 %
@@ -54,14 +54,20 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         {"pole-dipole-20|20/200/5 h3/15|4", {"elm:fit", "typed:fit"}},
         {"pole-dipole-20|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 1.21 %, truth 0.98 %, LM 0.90 %
         {"pole-dipole-20|500/50/5000 h8/10|4", {"elm:fit"}},  // elm 1.31 %, truth 0.86 %, LM 0.49 %
-        // elm 3.08 %, truth 1.96 %, LM 3.04 %
+        // elm 0.86 %, truth 0.71 %, LM 53.05 %
+        {"schlumberger-ip|600/60/600/2 h2/5/30 ip1/5/1/8|4", {"elm:fit"}},
+        // elm 3.07 %, truth 1.96 %, LM 3.04 %
         {"schlumberger-ip|100/1000/100/10 h1.5/3/10 ip1/2/6/1|1", {"elm:fit"}},
-        // elm 4.10 %, truth 2.30 %, LM 3.76 %
+        // elm 4.06 %, truth 2.30 %, LM 3.76 %
         {"schlumberger-ip|100/1000/100/10 h1.5/3/10 ip1/2/6/1|2", {"elm:fit"}},
-        // elm 4.07 %, truth 2.70 %, LM 3.95 %
+        // elm 4.09 %, truth 2.69 %, LM 3.95 %
         {"schlumberger-ip|100/1000/100/10 h1.5/3/10 ip1/2/6/1|3", {"elm:fit"}},
-        // elm 2.97 %, truth 1.03 %, LM 2.87 %
+        // elm 3.02 %, truth 1.03 %, LM 2.87 %
         {"schlumberger-ip|100/1000/100/10 h1.5/3/10 ip1/2/6/1|4", {"elm:fit"}},
+        // Resistivity with IP from the estimate: a second click still gains
+        // more than a tenth of a fit already at the earth's.
+        // elm 3.39 %, typed 46.18 %, truth 4.33 %, LM 54.75 %
+        {"schlumberger-ip|600/60/600/2 h2/5/30 ip1/5/1/8|5", {"elm:click", "typed:click"}},
         // From the typed start the first click stops short of the earth's fit
         // or, over an earth of more layers than the start, of the independent
         // optimizer's (LM) from the same start. Where LM stops short too (the

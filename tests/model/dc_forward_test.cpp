@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "model/filters.h"
+#include "tests/model/dc_hankel_reference.h"
 #include "tests/model/dc_sounding.h"
 
 namespace qv {
@@ -76,6 +77,31 @@ TEST_F(CalcDc, TwoLayerEarthForEveryArray) {
                 double e = c.exact(m, S.TIME(i, 1));
                 EXPECT_NEAR(S.SVOLT(i, 1), e, c.tol * e) << "spacing " << S.TIME(i, 1);
             }
+        }
+    }
+}
+
+// A conductive cover over a resistive basement, the kernel growing towards
+// small wavenumbers by up to four decades: Schlumberger readings (MN = 0.1
+// AB/2) against the long-double quadrature of the Hankel integral, which
+// shares nothing with the program's filters. A basement 500 m down must not
+// move a reading at AB/2 = 18 m.
+TEST_F(CalcDc, AResistiveBasementUnderAConductiveCoverIsReadAsTheIntegralGives) {
+    struct Earth {
+        std::vector<real> rho, thick;
+    };
+    const Earth earths[] = {{{100, 10, 10000}, {5, 500}}, {{100, 10, 100000}, {5, 200}}, {{30, 3, 3000}, {10, 100}},
+                            {{10, 1000}, {20}}};
+    for (const Earth& e : earths) {
+        SCOPED_TRACE(testing::Message() << e.rho[0] << "/" << e.rho[1] << " h" << e.thick[0]);
+        SOUNDING S = dc_sounding(TYPENAMES::SCHLUMBERGER, log_spacings(1, 1000, 3), e.rho, e.thick);
+        CALC_DC(S);
+        const dcref::Earth ref{{e.rho.begin(), e.rho.end()}, {e.thick.begin(), e.thick.end()}};
+        for (integer i = 1; i <= S.NPTS; ++i) {
+            const long double L = S.TIME(i, 1), b = 0.05L * L;
+            const double exact = double((L * L - b * b) / (2 * b) *
+                                        (dcref::pole_pole(ref, L - b) / (L - b) - dcref::pole_pole(ref, L + b) / (L + b)));
+            EXPECT_NEAR(S.SVOLT(i, 1), exact, 1e-3 * exact) << "AB/2 " << L;
         }
     }
 }

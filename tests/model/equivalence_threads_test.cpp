@@ -118,8 +118,8 @@ SOUNDING default_dc() { return default_data(false); }
 SOUNDING default_ip() { return default_data(true); }
 
 const HashCase HASHCASES[] = {
-    {"Default Data", default_dc, CALC_DC, 0xeddb0cacdd4b58e0ull},
-    {"Default Data with IP", default_ip, CALC_IP, 0x92bede069aaeeaebull},
+    {"Default Data", default_dc, CALC_DC, 0xed83d27ae4ba18e8ull},
+    {"Default Data with IP", default_ip, CALC_IP, 0x41ab58f1024c111eull},
     {"central loop", central_loop, CALC_TEM, 0x1e5239095fa59564ull},
     {"MaxMin", freqtest::maxmin25_sounding, CALC_MAXMIN, 0x0c6e84a8bc0c3963ull},
 };
