@@ -70,15 +70,15 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         {"schlumberger-ip|600/60/600/2 h2/5/30 ip1/5/1/8|5", {"elm:click", "typed:click"}},
         // From the typed start the first click stops short of the earth's fit
         // or, over an earth of more layers than the start, of the independent
-        // optimizer's (LM) from the same start. Where LM stops short too (the
-        // fixed loop read at 600 m over 30/300/3 at 5 %, where LM ends at
-        // 104 %) the start's basin holds both. Where LM does better (MaxMin
-        // vertical coaxial coils 50 m apart over 500/50/5/1000: 0.36 to 0.48 %
-        // against LM's 0.22 to 0.27 %; Wenner over 30/300/10/1000: 46 %
-        // against 37 %; pole-dipole with 20 m dipoles; MaxMin coils 150 and
-        // 200 m apart; one central loop) the program's damped steps end in a
-        // poorer three-layer model, and the smooth model's layered forms do
-        // no better: a fault of the program, left for later.
+        // optimizer's (LM) from the same start. Where LM stops short too
+        // (pole-dipole with 20 m dipoles over 20/200/5; the fixed loop read at
+        // 600 m over 30/300/3 at 5 %, where LM ends at 104 %) the start's
+        // basin holds both. Where LM does better (MaxMin vertical coaxial
+        // coils 50 m apart over 500/50/5/1000: 0.36 to 0.48 % against LM's
+        // 0.22 to 0.27 %; coils 200 m apart over 300/3/1000; a central loop
+        // over 10/100/1) the program's damped steps end in a poorer model and
+        // the smooth model's layered forms do no better: a fault of the
+        // program, left for later.
         {"maxmin-vca-50|500/50/5/1000 h10/20/10|2", {"typed:fit"}},  // typed 0.47 %, truth 0.14 %, LM 0.27 %
         {"maxmin-vca-50|500/50/5/1000 h10/20/10|3", {"typed:fit"}},  // typed 0.48 %, truth 0.12 %, LM 0.27 %
         {"maxmin-vca-50|500/50/5/1000 h10/20/10|4", {"typed:fit"}},  // typed 0.36 %, truth 0.09 %, LM 0.22 %
