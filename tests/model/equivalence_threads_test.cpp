@@ -156,16 +156,25 @@ protected:
 };
 
 TEST_F(EquivalenceThreads, SameBoundsInTurnAndSideBySide) {
+    struct Row {
+        const char* how;
+        integer threads;
+        bool always;
+        bool counted;  // threads started through WORKERSTART, not the parked ones
+    };
+    // Each row is held to the same hash. Under ThreadSanitizer the analysis
+    // in turn, which has no second thread for it to watch, is left to the
+    // other builds: it is the stage's longest test.
+#if defined(__SANITIZE_THREAD__)
+    const Row ROWS[] = {{"side by side", 4, true, true}, {"side by side on the parked threads", 4, true, false}};
+#else
+    const Row ROWS[] = {{"in turn", 1, false, true},
+                        {"side by side", 4, true, true},
+                        {"side by side on the parked threads", 4, true, false}};
+#endif
     for (const HashCase& c : HASHCASES) {
         const SOUNDING start = inverted(c);
-        struct Row {
-            const char* how;
-            integer threads;
-            bool always;
-            bool counted;  // threads started through WORKERSTART, not the parked ones
-        };
-        for (const Row& row : {Row{"in turn", 1, false, true}, Row{"side by side", 4, true, true},
-                               Row{"side by side on the parked threads", 4, true, false}}) {
+        for (const Row& row : ROWS) {
             SOUNDING S = start;
             FWDTHREADS = row.threads;
             SIDEBYSIDEALWAYS = row.always;

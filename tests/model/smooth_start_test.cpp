@@ -819,6 +819,16 @@ TEST_F(SmoothStart, EveryKindFitsAboutAsWellAsALayeredInversion) {
 // estimate must end, bit for bit, where they end with the runs in turn, on
 // four threads and on eight, every batch side by side however short. The
 // central loop is taken on both of the TEM receiver paths.
+// The threads side by side the comparisons run on: under ThreadSanitizer,
+// which sees every pair of threads that touch one place however many there
+// are, four are enough, and the second count would double the stage's
+// longest tests.
+#if defined(__SANITIZE_THREAD__)
+constexpr integer COMPAREDTHREADS[] = {4};
+#else
+constexpr integer COMPAREDTHREADS[] = {4, 8};
+#endif
+
 TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
     std::vector<StartKind> all = start_kinds();
     for (const StartKind& k : start_kinds())
@@ -844,7 +854,7 @@ TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
             return std::pair{L, SM};
         };
         const auto [layered, smooth] = invert(1);
-        for (const integer threads : {4, 8}) {
+        for (const integer threads : COMPAREDTHREADS) {
             SCOPED_TRACE(threads);
             const auto [layeredN, smoothN] = invert(threads);
             EXPECT_TRUE(qvtest::same_sounding(layeredN, layered, qvtest::exact));
