@@ -5,10 +5,10 @@
 # routines side by side, the diagnostic log) once more, optimised, with
 # ThreadSanitizer. The optimised build does not build the tests as well:
 # they cost two thirds of its time, a run under the sanitizers fails wherever
-# a plain run would (and where it would not), and the ThreadSanitizer build
-# runs the numerical tests optimised (the cases over whole tables of earths
-# run only there: tests/CMakeLists.txt, QV_OPTIMISED_ONLY). Run them in build/ with: cmake --build
-# build && ctest --test-dir build
+# a plain run would (and where it would not), and both sanitizer builds
+# compile the computation optimised (tests/CMakeLists.txt says which cases
+# each leaves to the other: QV_OPTIMISED_ONLY, QV_ONE_PATH). Run them in
+# build/ with: cmake --build build && ctest --test-dir build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
