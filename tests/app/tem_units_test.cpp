@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,16 @@ constexpr double LOOP = 50, COIL = 100;
 
 // dBz/dt at the centre of the 50 m loop, nV per m^2 per ampere, at T ms: the
 // square's half-sides as angle integrals of circles by quadrature and Talbot's
-// contour, none of the program's routines.
-double step(double t) { return -temtest::layered_square_central_dbdt(EARTH, LOOP, t * 1e-3) * 1e9; }
+// contour, none of the program's routines. Each gate's value is computed
+// once, at the gate as first asked (the typed gate, or the sounding's gate
+// in single precision, a part in 1e7 apart): a value costs a second in the
+// unoptimised test build, and the cases ask for each gate up to four times.
+double step(double t) {
+    static std::map<float, double> known;
+    const auto [at, added] = known.try_emplace(float(t), 0.0);
+    if (added) at->second = -temtest::layered_square_central_dbdt(EARTH, LOOP, t * 1e-3) * 1e9;
+    return at->second;
+}
 
 struct TemUnits : Session {
     void SetUp() override {
