@@ -190,7 +190,12 @@ bool MAYBESYSTEMATIC(const SOUNDING& S) {
     return runs.z < SYSTEMATICRUNS || runs.values < FEWVALUES;
 }
 
-bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M, bool RESOLVED) {
+// A smooth layer whose resolution (the diagonal of its resolution matrix)
+// reaches this is one the readings see; below the deepest such layer the
+// smooth model's values are its smoothing's, not the readings'.
+constexpr double SEENRESOLUTION = 0.5;
+
+bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M, SMOOTHFORM FORM) {
     const MODEL& F = SM.M;
     const integer K = F.NLAYER, N = M.NLAYER;
     if (F.NPROP != 1 || K <= N || N < 1 || !F.LDEPTH || M.NPROP != 1) return false;
@@ -206,9 +211,23 @@ bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M, bool RESOLVED) {
     // central loop's 30 / 10 / 1000 ohm-m became 23 / 121 / 4200 ohm-m, the
     // conductor gone). A small floor keeps every layer in some run.
     const int64_t npacked = int64_t(F.NPAR) * (F.NPAR + 1) / 2;
-    if (RESOLVED && SM.LRESOLV && SM.RESOLV.size() == npacked)
-        for (integer k = 1; k <= K; ++k)
-            w[std::size_t(k)] = std::max(0.01, double(SM.RESOLV(integer(PACKEDINDEX(k, k)))));
+    const bool resolution = SM.LRESOLV && SM.RESOLV.size() == npacked;
+    auto resolved = [&](integer k) { return double(SM.RESOLV(integer(PACKEDINDEX(k, k)))); };
+    if (FORM == SMOOTHFORM::RESOLVED && resolution)
+        for (integer k = 1; k <= K; ++k) w[std::size_t(k)] = std::max(0.01, resolved(k));
+    // The layers the readings see, the deepest of them carried down to the
+    // basement: where the smooth model bends back below a conductor the
+    // readings see last (MaxMin coils 50 m apart over a 5 ohm-m layer at
+    // 30 m on 1000 ohm-m), the other forms took that bend for a resistive
+    // basement, and their series stayed at 0.47 % where a conductive one
+    // reaches 0.28 %.
+    if (FORM == SMOOTHFORM::SEEN) {
+        integer deepest = 0;
+        for (integer k = 1; resolution && k <= K; ++k)
+            if (resolved(k) >= SEENRESOLUTION) deepest = k;
+        if (deepest == 0 || deepest == K) return false;
+        for (integer k = deepest + 1; k <= K; ++k) v[std::size_t(k)] = v[std::size_t(deepest)];
+    }
     // Prefix sums give each run of layers its weighted mean and its weighted
     // squared spread about it; the least total spread over N runs by dynamic
     // programming.
@@ -317,18 +336,19 @@ void series_and_way_out(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAM
     }
     if (!(STOPFIT(S) > STUCKFACTOR * STOPFIT(*smooth) + STUCKMARGIN)) return;
 
-    // Two layered forms of the smooth model: its layers counted by their
-    // resolution, and alike (where the resolution of the last iteration
-    // misjudges a layer, the other form does better). The better series
-    // is kept where it fits better at all: this series is not one the
-    // command would have run again, and a fit it gains is a better model.
+    // The layered forms of the smooth model: its layers counted by their
+    // resolution, alike (where the resolution of the last iteration
+    // misjudges a layer, the other form does better), and those the readings
+    // see. The best series is kept where it fits better at all: this series
+    // is not one the command would have run again, and a fit it gains is a
+    // better model.
     const SOUNDING kept = S;
     SOUNDING best = S;
     real bestfit = MISFIT(S);
     bool better = false;
-    for (const bool resolved : {true, false}) {
+    for (const SMOOTHFORM form : {SMOOTHFORM::RESOLVED, SMOOTHFORM::ALIKE, SMOOTHFORM::SEEN}) {
         COPYRESULTS(S, kept);
-        if (!SMOOTHLAYERS(*smooth, S.M, resolved)) break;
+        if (!SMOOTHLAYERS(*smooth, S.M, form)) continue;
         S.LSYNTH = false;
         ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
         if (LINTR || ISTAT != 0) return;

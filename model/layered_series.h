@@ -48,8 +48,9 @@ struct SMOOTHCHECK {
 // Multiple Iterations of S's layered model: ITER_TO_END, and where the model
 // it ends at may miss the readings in a pattern (MAYBESYSTEMATIC; a MaxMin or
 // transient sounding whatever its residuals' runs) by far more than a smooth
-// model of the same readings does, the same series once more from the
-// layered form of that smooth model (SMOOTHLAYERS), kept when it fits better.
+// model of the same readings does, the same series again from the layered
+// forms of that smooth model (SMOOTHLAYERS), the best kept when it fits
+// better.
 // A layer it then leaves more than 30 times beyond the range of the others,
 // one the readings barely see, is brought back towards them as far as the
 // misfit stays within a hundredth of what it was. SMOOTH is
@@ -73,13 +74,19 @@ real RESIDUALRUNS(const SOUNDING& S);
 // compared values are too few (under twenty) for the score to tell.
 bool MAYBESYSTEMATIC(const SOUNDING& S);
 
+// The layered forms of a smooth model (SMOOTHLAYERS): each smooth layer
+// counted by its resolution (where the smooth model holds its resolution
+// matrix), all alike, or all alike with the layers below the deepest one the
+// readings resolve taking its value.
+enum class SMOOTHFORM { RESOLVED, ALIKE, SEEN };
+
 // M's resistivities and interfaces (M keeps its layer count, property count
 // and depth mode) from the smooth model SM: the NLAYER-layer model whose log
-// resistivities lie nearest SM's, its interfaces at SM's, each smooth layer
-// counted by its resolution (RESOLVED, where SM holds its resolution
-// matrix) or all alike.
-// False (M unchanged) when SM has no more layers than M, or not one property.
-bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M, bool RESOLVED = true);
+// resistivities lie nearest SM's, its interfaces at SM's, in the form FORM.
+// False (M unchanged) when SM has no more layers than M, or not one
+// property, or (SEEN) when the readings resolve none of its layers, or its
+// basement, or it holds no resolution matrix.
+bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M, SMOOTHFORM FORM = SMOOTHFORM::RESOLVED);
 
 // A smooth model of S's readings in SM, as Estimate Smooth Model makes it
 // but without a window: its series run in W. 0, ISTAT_CANCELLED when the

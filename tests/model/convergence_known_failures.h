@@ -74,14 +74,11 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         // (pole-dipole with 20 m dipoles over 20/200/5; the fixed loop read at
         // 600 m over 30/300/3 at 5 %, where LM ends at 104 %) the start's
         // basin holds both. Where LM does better (MaxMin vertical coaxial
-        // coils 50 m apart over 500/50/5/1000: 0.36 to 0.48 % against LM's
-        // 0.22 to 0.27 %; coils 200 m apart over 300/3/1000; a central loop
-        // over 10/100/1) the program's damped steps end in a poorer model and
-        // the smooth model's layered forms do no better: a fault of the
-        // program, left for later.
-        {"maxmin-vca-50|500/50/5/1000 h10/20/10|2", {"typed:fit"}},  // typed 0.47 %, truth 0.14 %, LM 0.27 %
-        {"maxmin-vca-50|500/50/5/1000 h10/20/10|3", {"typed:fit"}},  // typed 0.48 %, truth 0.12 %, LM 0.27 %
-        {"maxmin-vca-50|500/50/5/1000 h10/20/10|4", {"typed:fit"}},  // typed 0.36 %, truth 0.09 %, LM 0.22 %
+        // coils 200 m apart over 300/3/1000, where LM's model is 30000 /
+        // 0.32 / 30000 ohm-m, at the edge of the range; a central loop over
+        // 10/100/1) the program's damped steps end in a poorer model and the
+        // smooth model's layered forms do no better: a fault of the program,
+        // left for later.
         {"maxmin-vca-200|300/3/1000 h20/10|4", {"typed:fit"}},  // typed 0.59 %, truth 0.48 %, LM 0.44 %
         {"tem-central-100|10/100/1 h20/40|4", {"typed:fit"}},  // typed 0.87 %, truth 0.73 %, LM 0.71 %
         {"tem-fixed-400-600|30/300/3 h50/150|5", {"typed:fit"}},  // typed 20.18 %, truth 4.99 %, LM 104.26 %
@@ -91,9 +88,6 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         // far as the command brings a layer the readings barely see back; the
         // conductive layer of a central loop 40 m wide, 0.06 ohm-m where it
         // is 3, likewise.
-        // typed 0.81 %, layers 37.0-3.52e+04 ohm-m,
-        // smooth 0.41 %, layers 12.5-3.45e+04 ohm-m, truth 0.75 %, LM 0.67 %
-        {"maxmin-hcp-150|500/5/1000 h30/3|1", {"typed:range", "smooth:range"}},
         // typed 0.54 %, layers 27.6-3.56e+04 ohm-m, truth 0.46 %, LM 0.38 %
         {"maxmin-hcp-150|500/5/1000 h30/3|2", {"typed:range"}},
         // typed 0.36 %, layers 30.0-5.8e+04 ohm-m, truth 0.36 %, LM 0.32 %
@@ -118,6 +112,8 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         // A smooth layer beyond 30 times the earth's range where the fit is the
         // earth's: the resistive basement under MaxMin coils 150 m apart, the
         // field system's central loop at the deepest layer.
+        // smooth 0.41 %, layers 12.5-3.45e+04 ohm-m, truth 0.75 %, LM 0.67 %
+        {"maxmin-hcp-150|500/5/1000 h30/3|1", {"smooth:range"}},
         // smooth 0.55 %, layers 13.3-2.58e+05 ohm-m, truth 0.67 %, LM 0.55 %
         {"maxmin-hcp-150|500/5/1000 h30/3|5", {"smooth:range"}},
         // smooth 3.41 %, layers 5.3-1.55e+04 ohm-m, truth 2.90 %, LM 9.22 %

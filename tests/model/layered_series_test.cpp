@@ -284,3 +284,54 @@ TEST(LayeredSeriesParts, SmoothLayersCountEachSmoothLayerByItsResolution) {
     EXPECT_FLOAT_EQ(M.PAR(4), 20);  // the conductor's top
     EXPECT_FLOAT_EQ(M.PAR(5), 15);  // and its thickness
 }
+
+TEST(LayeredSeriesParts, SmoothLayersOfWhatTheReadingsSeeCarryTheDeepestSeenLayerDown) {
+    // Below the conductor the readings see last, the smooth model bends back
+    // to resistive values its smoothing makes (50, 300, 1000 ohm-m, barely
+    // resolved). Alike, the bend takes the basement; of what the readings
+    // see, the conductor does.
+    SOUNDING SM;
+    const std::vector<real> rho = {300, 300, 300, 60, 60, 60, 5, 5, 50, 300, 1000};
+    std::vector<real> depth;
+    for (int k = 1; k < 11; ++k) depth.push_back(real(5 * k));
+    qvtest::set_layers(SM.M, 1, rho, depth);
+    SM.M.LDEPTH = true;
+    auto with_resolution = [&](std::vector<real> resolution) {
+        SM.RESOLV.allocate(SM.M.NPAR * (SM.M.NPAR + 1) / 2, 0.0f);
+        for (integer k = 1; k <= 11; ++k) SM.RESOLV(integer(PACKEDINDEX(k, k))) = resolution[std::size_t(k - 1)];
+        SM.LRESOLV = true;
+    };
+    with_resolution({1.0f, 0.9f, 0.8f, 0.6f, 0.5f, 0.5f, 0.7f, 0.6f, 0.1f, 0.05f, 0.3f});
+    MODEL M;
+    qvtest::set_layers(M, 1, {100, 100, 100}, {20, 30});
+    ASSERT_TRUE(SMOOTHLAYERS(SM, M, SMOOTHFORM::SEEN));
+    EXPECT_FLOAT_EQ(M.PAR(1), 300);
+    EXPECT_FLOAT_EQ(M.PAR(2), 60);
+    EXPECT_FLOAT_EQ(M.PAR(3), 5);
+    EXPECT_FLOAT_EQ(M.PAR(4), 15);  // the interfaces at the smooth model's
+    EXPECT_FLOAT_EQ(M.PAR(5), 15);
+    MODEL alike;
+    qvtest::set_layers(alike, 1, {100, 100, 100}, {20, 30});
+    ASSERT_TRUE(SMOOTHLAYERS(SM, alike, SMOOTHFORM::ALIKE));
+    EXPECT_GT(alike.PAR(3), 50);
+
+    // No such form where the readings see the basement, see no layer, or the
+    // smooth model holds no resolution to tell.
+    const struct {
+        const char* what;
+        std::vector<real> resolution;
+    } none[] = {
+        {"the basement seen", {1.0f, 0.9f, 0.8f, 0.6f, 0.5f, 0.5f, 0.7f, 0.6f, 0.1f, 0.05f, 0.6f}},
+        {"no layer seen", std::vector<real>(11, 0.3f)},
+    };
+    for (const auto& c : none) {
+        SCOPED_TRACE(c.what);
+        with_resolution(c.resolution);
+        MODEL N = M;
+        EXPECT_FALSE(SMOOTHLAYERS(SM, N, SMOOTHFORM::SEEN));
+        for (integer i = 1; i <= M.NPAR; ++i) EXPECT_EQ(N.PAR(i), M.PAR(i)) << i;
+    }
+    SM.LRESOLV = false;
+    MODEL N = M;
+    EXPECT_FALSE(SMOOTHLAYERS(SM, N, SMOOTHFORM::SEEN));
+}
