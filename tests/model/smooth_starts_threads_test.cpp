@@ -75,16 +75,6 @@ protected:
     }
 };
 
-// The threads the further starts go side by side on: fewer than the starts,
-// so that a worker takes a second one, and more. Under ThreadSanitizer, which
-// sees every pair of threads that touch one place however many there are,
-// the first is enough, and the second would add half the test's time.
-#if defined(__SANITIZE_THREAD__)
-constexpr integer SIDEBYSIDETHREADS[] = {2};
-#else
-constexpr integer SIDEBYSIDETHREADS[] = {2, 4};
-#endif
-
 // The runs of a transient from a record and without one differ in their
 // last bits, so each way is compared with the starts in turn run the same
 // way. Without records the series go to the workers; with them, where each
@@ -114,7 +104,7 @@ TEST_F(SmoothStartsSideBySide, KeepTheModelTheStartsInTurnKeep) {
         const SOUNDING inTurn = SM;
         EXPECT_LT(inTurn.RMSPCT, afterFirst.RMSPCT) << "a further start fits better";
 
-        for (const integer threads : SIDEBYSIDETHREADS) {
+        for (const integer threads : {2, 4}) {
             SCOPED_TRACE(threads);
             SM = afterFirst;
             FWDTHREADS = threads;
