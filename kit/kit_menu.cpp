@@ -1,6 +1,7 @@
 #include "kit/kit_menu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QIcon>
 #include <QImage>
@@ -518,6 +519,8 @@ bool renderWindow(int32_t win, const std::string& pngFile) {
     if (!w) return false;
     return w->grab().save(QString::fromStdString(pngFile), "PNG");
 }
+
+void settle() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 Picture readPicture(const std::string& file) {
     Picture p;

@@ -272,6 +272,10 @@ std::string toolbarTooltip(int32_t win, int32_t id);
 // front); false when there is nothing to render or the file cannot be
 // written.
 bool renderWindow(int32_t win, const std::string& pngFile);
+// Lets the toolkit handle the events it posted to itself (menus and tool bars
+// laid out again, repaints) as the program's loop does whenever it waits for
+// a message; a test's own loop only takes the queued messages.
+void settle();
 // Renders a loaded dialog into a PNG file (see renderWindow).
 bool renderDialog(int32_t dialog, const std::string& pngFile);
 // A picture file read back: pixels row by row from the top, each red * 65536 +

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "model/smooth_start.h"
 #include "model/tem_forward.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "resources/model_dialog_ids.h"
 #include "resources/progress_dialogs.h"
 #include "sounding/default_sounding.h"
@@ -195,20 +197,45 @@ struct Cancel : Session {
     }
     // A resistivity/IP sounding with everything a user may have made of it:
     // an inverted layered model with its resolution matrix and equivalence
-    // bounds, a smooth model with its fit, and all of it saved.
+    // bounds, a smooth model with its fit, and all of it saved, as File >
+    // Open brings it back. The file is the program's own (written by
+    // DISABLED_TheWorkedSoundingAsTheCommandsMakeIt below): opened, not
+    // computed, as the commands that make it take most of a minute under the
+    // thread sanitizer, in every test that starts from it.
     void worked_ip_sounding() {
-        fresh_ip();
-        pick(CMD::MULTIPLE);
-        pick(CMD::ANALYZE);
-        pick(CMD::ESTSMOOTH);
+        fs::copy_file(fs::path(QV_TEST_DATA) / WORKEDFILE, data / "worked.QVR", fs::copy_options::overwrite_existing);
+        if (!SHELL.S.LSAVED) kt::answerDialog(DLG::SAVECHANGES, DLG::NO);
+        kt::answerFile("worked.QVR");
+        pick(CMD::OPEN);
+        ASSERT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
         SOUNDING& S = SHELL.S;
         ASSERT_TRUE(S.LSYNTH && S.LRESOLV && S.LBOUNDS);
+        ASSERT_EQ(S.M.NPROP, 2);
         ASSERT_TRUE(SHELL.SM.LSYNTH);
         ASSERT_GT(SHELL.SM.M.NLAYER, 10);
-        S.LSAVED = true;
+        ASSERT_TRUE(S.LSAVED);
         run();
+        kt::settle();
     }
+    static constexpr const char* WORKEDFILE = "worked_ip.QVR";
 };
+
+// Writes the worked sounding's file again (tests/data), from the commands a
+// user gives: the default sounding made a resistivity/IP one, Multiple
+// Iterations, Analyze Equivalence, Estimate Smooth Model, File > Save As.
+// Run it (--gtest_also_run_disabled_tests) when the file's records change.
+TEST_F(Cancel, DISABLED_TheWorkedSoundingAsTheCommandsMakeIt) {
+    fresh_ip();
+    pick(CMD::MULTIPLE);
+    pick(CMD::ANALYZE);
+    pick(CMD::ESTSMOOTH);
+    ASSERT_TRUE(SHELL.S.LSYNTH && SHELL.S.LRESOLV && SHELL.S.LBOUNDS);
+    ASSERT_TRUE(SHELL.SM.LSYNTH);
+    kt::answerFile("worked");
+    pick(CMD::SAVEAS);
+    ASSERT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    fs::copy_file(data / "worked.QVR", fs::path(QV_TEST_DATA) / WORKEDFILE, fs::copy_options::overwrite_existing);
+}
 
 // Each command that shows a progress dialog, stopped by Cancel or Escape at
 // an early and a late stage of its work: nothing the user had changes, not
