@@ -162,11 +162,15 @@ TEST_F(EquivalenceThreads, SameBoundsInTurnAndSideBySide) {
         bool always;
         bool counted;  // threads started through WORKERSTART, not the parked ones
     };
-    // Each row is held to the same hash. Under ThreadSanitizer the analysis
+    // Each row is held to the same hash, so that the builds between them
+    // compare every row with the others. Under ThreadSanitizer the analysis
     // in turn, which has no second thread for it to watch, is left to the
-    // other builds: it is the stage's longest test.
+    // AddressSanitizer build, which leaves the rows side by side to it: each
+    // was its stage's longest test.
 #if defined(__SANITIZE_THREAD__)
     const Row ROWS[] = {{"side by side", 4, true, true}, {"side by side on the parked threads", 4, true, false}};
+#elif defined(__SANITIZE_ADDRESS__)
+    const Row ROWS[] = {{"in turn", 1, false, true}};
 #else
     const Row ROWS[] = {{"in turn", 1, false, true},
                         {"side by side", 4, true, true},
