@@ -35,7 +35,7 @@ std::map<int32_t, uint64_t> g_semiShownAt;
 
 KitRect rectOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
-void place(KitDialog* w, int32_t x, int32_t y) {
+void placeDialog(KitDialog* w, int32_t x, int32_t y) {
     QRect scr = availableScreen();
     QSize sz = w->frameGeometry().size().expandedTo(w->size());
     // Only the coordinate left to the kit is centred: a place the program
@@ -230,7 +230,7 @@ void WDialogShow(int32_t x, int32_t y, int32_t focusField, int32_t type) {
     if (QMainWindow* m = window(KitWindowCurrent()); m && m->isVisible() && w->parentWidget() != m) w->setParent(m, w->windowFlags());
     {
         Quiet q;
-        place(w, x, y);
+        placeDialog(w, x, y);
         d->currentField = 0;
         if (focusField != 0) {
             if (FieldRec* f = findField(*d, g_res.currentPage, focusField)) {

@@ -119,7 +119,7 @@ QString textOf(const FieldRec& f, int32_t col, int32_t row) {
     return it ? it->text() : QString();
 }
 
-bool ticked(const FieldRec& f, int32_t col, int32_t row) {
+bool cellTicked(const FieldRec& f, int32_t col, int32_t row) {
     if (!inside(f, col, row)) return false;
     QTableWidgetItem* it = item(f, col, row, false);
     return it && it->checkState() == Qt::Checked;
@@ -134,7 +134,7 @@ bool valid(const FieldRec& f, int32_t col, int32_t row) {
     if (!inside(f, col, row)) return false;
     double v = 0;
     switch (columnKind(f, col)) {
-    case CellCheckBox: return ticked(f, col, row);
+    case CellCheckBox: return cellTicked(f, col, row);
     case CellString: return !textOf(f, col, row).trimmed().isEmpty();
     case CellInteger: return number(f, col, row, v) && v == std::floor(v) && std::fabs(v) <= 2147483647.0;
     default: return number(f, col, row, v);
@@ -143,7 +143,7 @@ bool valid(const FieldRec& f, int32_t col, int32_t row) {
 
 float realOf(const FieldRec& f, int32_t col, int32_t row) {
     double v = 0;
-    if (columnKind(f, col) == CellCheckBox) return ticked(f, col, row) ? 1.0f : 0.0f;
+    if (columnKind(f, col) == CellCheckBox) return cellTicked(f, col, row) ? 1.0f : 0.0f;
     if (const QTableWidgetItem* it = inside(f, col, row) ? item(f, col, row, false) : nullptr) {
         const QVariant exact = it->data(kExactRole);
         if (exact.isValid() && it->data(kShownRole).toString() == it->text()) return float(exact.toDouble());
@@ -152,7 +152,7 @@ float realOf(const FieldRec& f, int32_t col, int32_t row) {
 }
 
 int32_t integerOf(const FieldRec& f, int32_t col, int32_t row) {
-    if (columnKind(f, col) == CellCheckBox) return ticked(f, col, row) ? 1 : 0;
+    if (columnKind(f, col) == CellCheckBox) return cellTicked(f, col, row) ? 1 : 0;
     double v = 0;
     if (!number(f, col, row, v) || std::fabs(v) > 2147483647.0) return KitUnsetInteger;
     if (v != std::floor(v)) return KitUnsetInteger;
@@ -539,7 +539,7 @@ bool gridEditCell(DialogInst& d, FieldRec& f, int32_t col, int32_t row, std::str
     // A grid not on the screen (a modal dialog answered before it shows)
     // takes the box as the program puts it.
     if (!inside(f, col, row) || columnKind(f, col) != CellCheckBox || (text != "0" && text != "1") ||
-        ticked(f, col, row) == (text == "1") || !table(f)->isVisible())
+        cellTicked(f, col, row) == (text == "1") || !table(f)->isVisible())
         return gridPickCell(d, f, col, row, why) && gridTypeCell(f, col, row, text, why);
     if (columnState(f, col) != FieldEnabled) {
         why = "column " + std::to_string(col) + " cannot be edited";
@@ -562,7 +562,7 @@ bool gridEditCell(DialogInst& d, FieldRec& f, int32_t col, int32_t row, std::str
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(t->viewport(), &e);
     }
-    if (ticked(f, col, row) != (text == "1")) {
+    if (cellTicked(f, col, row) != (text == "1")) {
         why = "the click at cell (" + std::to_string(col) + ", " + std::to_string(row) + ") missed its box";
         return false;
     }
@@ -589,7 +589,7 @@ bool gridTypeCell(FieldRec& f, int32_t col, int32_t row, std::string_view text, 
 }
 
 std::string gridCellText(const FieldRec& f, int32_t col, int32_t row) {
-    if (columnKind(f, col) == CellCheckBox) return inside(f, col, row) ? (ticked(f, col, row) ? "1" : "0") : "";
+    if (columnKind(f, col) == CellCheckBox) return inside(f, col, row) ? (cellTicked(f, col, row) ? "1" : "0") : "";
     QByteArray b = textOf(f, col, row).toUtf8();
     return std::string(b.constData(), std::size_t(b.size()));
 }
@@ -603,7 +603,7 @@ std::string gridContents(const FieldRec& f) {
             if (!it) continue;
             std::string v;
             if (columnKind(f, c) == CellCheckBox) {
-                if (!ticked(f, c, r)) continue;
+                if (!cellTicked(f, c, r)) continue;
                 v = "x";
             } else if (it->text().isEmpty()) {
                 continue;
@@ -774,7 +774,7 @@ void WGridGetCellReal(int32_t grid, int32_t column, int32_t row, float& value) {
 void WGridGetCellCheckBox(int32_t grid, int32_t column, int32_t row, int32_t& state) {
     if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridField(grid, "WGridGetCellCheckBox");
-    state = f && ticked(*f, column, row) ? 1 : 0;
+    state = f && cellTicked(*f, column, row) ? 1 : 0;
 }
 
 void WGridGetCellString(int32_t grid, int32_t column, int32_t row, std::string& text) {
@@ -851,7 +851,7 @@ void KitGridGetIntegerColumn(int32_t grid, int32_t column, int32_t* values, int3
 void KitGridGetCheckColumn(int32_t grid, int32_t column, int32_t* values, int32_t count) {
     if (!detail::onWindowThread(__func__)) return;
     FieldRec* f = gridField(grid, "KitGridGetCheckColumn");
-    for (int32_t r = 1; values && r <= count; ++r) values[r - 1] = f && ticked(*f, column, r) ? 1 : 0;
+    for (int32_t r = 1; values && r <= count; ++r) values[r - 1] = f && cellTicked(*f, column, r) ? 1 : 0;
 }
 
 void KitGridCellSplit(int32_t packed, int32_t& column, int32_t& row) {

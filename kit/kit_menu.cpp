@@ -217,7 +217,7 @@ QColor paletteColour(char c, const ToolbarResource& tb) {
     }
 }
 
-QIcon iconOf(const ToolbarButton& b, const ToolbarResource& tb) {
+QIcon toolbarIconOf(const ToolbarButton& b, const ToolbarResource& tb) {
     if (b.icon.empty()) return {};
     QImage img(16, 16, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
@@ -286,7 +286,7 @@ void WMenuToolbar(int32_t toolbar, int32_t win, int32_t show) {
             tb->addSeparator();
             continue;
         }
-        auto* a = new QAction(iconOf(b, res), toQ(b.tooltip), tb);
+        auto* a = new QAction(toolbarIconOf(b, res), toQ(b.tooltip), tb);
         a->setToolTip(toQ(b.tooltip));
         a->setData(int(b.command));
         int32_t id = b.command;
@@ -416,7 +416,7 @@ bool reachable(int32_t win, QAction* target) {
     return ok;
 }
 
-bool trigger(int32_t win, int32_t id, bool toolbar, const char* what) {
+bool triggerCommand(int32_t win, int32_t id, bool toolbar, const char* what) {
     std::vector<QAction*> acts = actionsOf(win, id, !toolbar, toolbar);
     QAction* a = nullptr;
     for (QAction* c : acts)
@@ -449,9 +449,9 @@ CommandState stateOf(const std::vector<QAction*>& acts) {
 
 }  // namespace
 
-bool pickMenuItem(int32_t win, int32_t id) { return trigger(win, id, false, "pickMenuItem"); }
+bool pickMenuItem(int32_t win, int32_t id) { return triggerCommand(win, id, false, "pickMenuItem"); }
 
-bool pressToolbarButton(int32_t win, int32_t id) { return trigger(win, id, true, "pressToolbarButton"); }
+bool pressToolbarButton(int32_t win, int32_t id) { return triggerCommand(win, id, true, "pressToolbarButton"); }
 
 bool hoverMenuItem(int32_t win, int32_t id) {
     if (id == 0) {

@@ -21,7 +21,7 @@ struct TestState {
 };
 TestState g_test;
 
-const char* kindName(test::Prompt::Kind k) {
+const char* promptKindName(test::Prompt::Kind k) {
     switch (k) {
     case test::Prompt::MessageBox: return "message box";
     case test::Prompt::FileSelect: return "file selector";
@@ -33,7 +33,7 @@ const char* kindName(test::Prompt::Kind k) {
 }
 
 std::string describe(const detail::Answer& a) {
-    std::string s = kindName(a.kind);
+    std::string s = promptKindName(a.kind);
     if (a.kind == test::Prompt::FileSelect || a.kind == test::Prompt::Printer)
         s += a.code == 1 ? " answer \"" + a.text + "\"" : " answer Cancel";
     else if (a.kind == test::Prompt::Dialog)
@@ -46,7 +46,7 @@ std::string describe(const detail::Answer& a) {
 }
 
 std::string describe(const test::Prompt& p) {
-    std::string s = kindName(p.kind);
+    std::string s = promptKindName(p.kind);
     if (p.kind == test::Prompt::Dialog || p.kind == test::Prompt::PopupMenu) s += " " + std::to_string(p.id);
     s += " \"" + p.caption + "\"";
     if (!p.text.empty()) s += ": \"" + p.text + "\"";

@@ -14,7 +14,7 @@ namespace qv {
 
 namespace {
 
-bool positive(real x) { return x > 0.0f && std::isfinite(x); }
+bool positive_number(real x) { return x > 0.0f && std::isfinite(x); }
 
 std::string at(std::string_view where, integer i, std::string_view text) {
     return std::string(where) + " " + std::to_string(i) + ": " + std::string(text);
@@ -88,7 +88,7 @@ FORWARDFAULT coil_readings(const SOUNDING& S) {
             if (!taken(i)) continue;
             ++points;
             const real x = S.TIME(i, v.COL);
-            if (v.POSITIVE ? positive(x) : std::isfinite(x)) continue;
+            if (v.POSITIVE ? positive_number(x) : std::isfinite(x)) continue;
             ++lacking;
             if (first == 0) first = i;
         }
@@ -149,11 +149,11 @@ FORWARDFAULT model_fault(const SOUNDING& S) {
     // thickness of 0 or less, which is not the model the user sees.
     if (!emc)
         for (integer k = 1; k <= NL; ++k)
-            if (!positive(M.PAR(k))) return layer_fault(k, "the resistivity must be greater than 0");
+            if (!positive_number(M.PAR(k))) return layer_fault(k, "the resistivity must be greater than 0");
     if (!M.LDEPTH)
         for (integer k = 1; k < NL; ++k)
-            if (!positive(M.PAR(base + k))) return layer_fault(k, "the thickness must be greater than 0");
-    if (M.LDEPTH && NL > 1 && !positive(M.PAR(base + 1)))
+            if (!positive_number(M.PAR(base + k))) return layer_fault(k, "the thickness must be greater than 0");
+    if (M.LDEPTH && NL > 1 && !positive_number(M.PAR(base + 1)))
         return layer_fault(1, "the depth must be greater than 0");
 
     // Every routine refuses depths that do not increase; the conductivity
@@ -168,7 +168,7 @@ FORWARDFAULT model_fault(const SOUNDING& S) {
         }
     }
     // The coil responses are scaled by the top layer.
-    if ((emc || LISMAXMIN(S.STYPE)) && !positive(M.PAR(1)))
+    if ((emc || LISMAXMIN(S.STYPE)) && !positive_number(M.PAR(1)))
         return layer_fault(1, "the " + property + " must be greater than 0");
     return {};
 }
@@ -181,18 +181,18 @@ bool LDIPOLEARRAY(const fstr<20>& STYPE) {
 
 DCGEOMETRY DCPOINTGEOMETRY(const fstr<20>& STYPE, real SPACING, real MN, bool LMN, real DIPLEN) {
     if (LDIPOLEARRAY(STYPE)) {
-        if (!positive(DIPLEN)) return DCGEOMETRY::DIPOLELENGTH;
+        if (!positive_number(DIPLEN)) return DCGEOMETRY::DIPOLELENGTH;
         // The formulas have no value at a separation of 0.
-        return positive(SPACING) ? DCGEOMETRY::OK : DCGEOMETRY::SPACING;
+        return positive_number(SPACING) ? DCGEOMETRY::OK : DCGEOMETRY::SPACING;
     }
     if (STYPE == TYPENAMES::SCHLUMBERGER) {
-        if (!positive(SPACING)) return DCGEOMETRY::SPACING;
+        if (!positive_number(SPACING)) return DCGEOMETRY::SPACING;
         // The potential electrodes must lie inside the current electrodes.
         return !LMN || 0.5f * MN < SPACING ? DCGEOMETRY::OK : DCGEOMETRY::MN;
     }
     const bool spaced = STYPE == TYPENAMES::WENNER || STYPE == TYPENAMES::POLEPOLE ||
                         STYPE == TYPENAMES::POLARDIPOLE || STYPE == TYPENAMES::PERPENDICULAR;
-    return spaced && !positive(SPACING) ? DCGEOMETRY::SPACING : DCGEOMETRY::OK;
+    return spaced && !positive_number(SPACING) ? DCGEOMETRY::SPACING : DCGEOMETRY::OK;
 }
 
 std::string DCGEOMETRYTEXT(DCGEOMETRY FAULT, const fstr<20>& STYPE, integer IPOINT) {
@@ -217,7 +217,7 @@ FORWARDFAULT DCREADINGSCHECK(const fstr<20>& STYPE, const real* SPACING, const r
                              real DIPLEN) {
     for (integer i = 1; i <= N; ++i) {
         const std::size_t k = std::size_t(i - 1);
-        if (!positive(SPACING[k]) || (MN && !positive(MN[k]))) continue;
+        if (!positive_number(SPACING[k]) || (MN && !positive_number(MN[k]))) continue;
         const DCGEOMETRY g = DCPOINTGEOMETRY(STYPE, SPACING[k], MN ? MN[k] : 0.0f, MN != nullptr, DIPLEN);
         if (g != DCGEOMETRY::OK) return geometry_fault(g, STYPE, i);
     }

@@ -109,7 +109,7 @@ namespace {
 // the transform calls it.
 template <void (*ONE)(complex&, const real&, const real&, EMLAYERSTATE&),
           void (*PAIR)(complex&, real, complex&, real, EMLAYERSTATE&)>
-void coil_transform(complex& H, const real& G, EMLAYERSTATE& E, const real& R, const integer& NORDER) {
+void maxmin_transform(complex& H, const real& G, EMLAYERSTATE& E, const real& R, const integer& NORDER) {
     const auto one = [&E](complex& C, const real& LAMBDA, const real& r) { ONE(C, LAMBDA, r, E); };
     const auto two = [&E](complex& C1, real L1, complex& C2, real L2) { PAIR(C1, L1, C2, L2, E); };
     QHANKL(H, G, one, two, R, EMTOL, NORDER);
@@ -126,9 +126,9 @@ void QHLOOP(complex& C, const real& x, EMLAYERSTATE& EMLAYERS) {
     const integer order = 0;
     complex h;
     if (above)
-        coil_transform<QFGA2, QFGA2PAIR>(h, G, EMLAYERS, b, order);
+        maxmin_transform<QFGA2, QFGA2PAIR>(h, G, EMLAYERS, b, order);
     else
-        coil_transform<QFG2, QFG2PAIR>(h, G, EMLAYERS, b, order);
+        maxmin_transform<QFG2, QFG2PAIR>(h, G, EMLAYERS, b, order);
     C = b * b * b * h;
 }
 
@@ -141,9 +141,9 @@ void QVLOOP(complex& C, const real& x, EMLAYERSTATE& EMLAYERS) {
     const integer order = 1;
     complex h;
     if (above)
-        coil_transform<QFGAS, QFGASPAIR>(h, G, EMLAYERS, b, order);
+        maxmin_transform<QFGAS, QFGASPAIR>(h, G, EMLAYERS, b, order);
     else
-        coil_transform<QFG, QFGPAIR>(h, G, EMLAYERS, b, order);
+        maxmin_transform<QFG, QFGPAIR>(h, G, EMLAYERS, b, order);
     C = x * h;
 }
 

@@ -9,7 +9,7 @@ namespace qv {
 namespace {
 
 // Frequency and apparent resistivity of point k (1-based) can enter a transform.
-bool usable(const View1<const real>& FREQ, const View1<const real>& RHOA, const View1<const logical>& MASK,
+bool usable_reading(const View1<const real>& FREQ, const View1<const real>& RHOA, const View1<const logical>& MASK,
             logical LMASKON, integer k) {
     if (LMASKON && MASK(k)) return false;
     const real f = FREQ(k), r = RHOA(k);
@@ -41,7 +41,7 @@ void BOSTICKXF(View1<const real> FREQ, View1<const real> RHOA, View1<real> OUT, 
     // The reference point starts at the first usable point; a masked or
     // missing value never enters a pair.
     integer p = 1;
-    while (p <= N && !usable(FREQ, RHOA, MASK, LMASKON, p)) ++p;
+    while (p <= N && !usable_reading(FREQ, RHOA, MASK, LMASKON, p)) ++p;
     real lf = 0, lr = 0, fp = 0;
     if (p <= N) {
         fp = FREQ(p);
@@ -51,7 +51,7 @@ void BOSTICKXF(View1<const real> FREQ, View1<const real> RHOA, View1<real> OUT, 
     integer s = 0;
     for (integer k = 1; k <= N - 1; ++k) {
         const integer q = k + 1;  // the point this pair moves to
-        if (q <= p || !usable(FREQ, RHOA, MASK, LMASKON, q)) {
+        if (q <= p || !usable_reading(FREQ, RHOA, MASK, LMASKON, q)) {
             ++s;
             continue;
         }
@@ -92,7 +92,7 @@ void NIBLETTXF(View1<const real> FREQ, View1<const real> CURVE, View1<real> OUT,
     for (integer i = 1; i <= 2 * N - 1; ++i) OUT(i) = 0;
     for (integer k = 1; k <= N; ++k) {
         real v = -1.0f;
-        if (usable(FREQ, rhoa, MASK, LMASKON, k) && !(k > 1 && LNLYEQ(FREQ(k), FREQ(k - 1)))) {
+        if (usable_reading(FREQ, rhoa, MASK, LMASKON, k) && !(k > 1 && LNLYEQ(FREQ(k), FREQ(k - 1)))) {
             v = (90.0f / phase(k) - 1.0f) * rhoa(k);
             // A phase of 0 (or one that is not a number) gives no value.
             if (!std::isfinite(v)) v = -1.0f;

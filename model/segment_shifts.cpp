@@ -20,7 +20,7 @@ bool is_schlumberger(const SOUNDING& S) { return S.STYPE == TYPENAMES::SCHLUMBER
 // Removes point i: later points move down one place in every column of TIME,
 // VOLTS, UVOLTS and LMASK, NPTS drops by one, and so does every sweep end at i
 // or beyond.
-void remove_point(SOUNDING& S, integer i) {
+void drop_point(SOUNDING& S, integer i) {
     const integer n = S.NPTS - i + 1;
     for (integer c = 1; c <= S.TIME->extent2(); ++c) SHIFTF(&S.TIME(i, c), n, -1);
     for (integer c = 1; c <= S.VOLTS->extent2(); ++c) SHIFTF(&S.VOLTS(i, c), n, -1);
@@ -114,7 +114,7 @@ void SHIFTU(SOUNDING& S, const logical& LDATA, const logical& LSHORT) {
         integer j = i + 1;
         while (j <= S.NPTS) {
             if (S.TIME(j, 1) <= S.TIME(i, 1))
-                remove_point(S, i);
+                drop_point(S, i);
             else
                 ++j;
         }

@@ -39,7 +39,7 @@ constexpr integer NPREFIT = 6;
 // The resistivity (ohm-m) beyond which a pre-fit's half-space has run off
 // rather than found the readings' level: no rock is so resistive.
 constexpr real PREFITRUNOFF = 1.0e6f;
-constexpr double MU0 = 4e-7 * 3.141592653589793;
+constexpr double MU0SI = 4e-7 * 3.141592653589793;
 // Bostick's depth of an MT reading is BOSTICK sqrt(rho_a / f) meters,
 // sqrt(1 / (2 pi mu0)).
 constexpr real BOSTICK = 356.0f;
@@ -479,8 +479,8 @@ void startsmooth(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
             // held the conductor, and the smooth model could not fit the
             // early gates.
             const double top = TEMCHANGESSIGN(SM) ? 0.2 : 0.5;
-            ZLO = real(top * std::sqrt(2e-3 * XMIN * R / MU0) / unit);
-            ZHI = real(std::sqrt(2e-3 * XMAX * R / MU0) / unit);
+            ZLO = real(top * std::sqrt(2e-3 * XMIN * R / MU0SI) / unit);
+            ZHI = real(std::sqrt(2e-3 * XMAX * R / MU0SI) / unit);
         }
     } else if (LISLANDMT(STYPE)) {
         // Bostick depths 356 sqrt(rho_a / f) of the readings: from half the

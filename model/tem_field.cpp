@@ -64,7 +64,7 @@ constexpr double E_02 = 0.2;  // ln-spacing of the filters and of the time grid
 constexpr double TWO_OVER_PI = 0.6366197723675814;
 constexpr double PI = 3.141592653589793;
 
-inline dcplx cdiv(dcplx p, dcplx q) {
+inline dcplx cdivide(dcplx p, dcplx q) {
     const double c = q.real(), d = q.imag();
     const double m = 1 / (c * c + d * d);
     return dcplx((p.real() * c + p.imag() * d) * m, (p.imag() * c - p.real() * d) * m);
@@ -77,7 +77,7 @@ using temrec::surface_wavenumber;
 using temrec::surface_wavenumber2;
 
 double difference_of(double lambda, const dcplx& P, const dcplx& Q, const dcplx& u1) {
-    return cdiv(P - u1 * Q, (lambda + u1) * (lambda * Q + P)).real();
+    return cdivide(P - u1 * Q, (lambda + u1) * (lambda * Q + P)).real();
 }
 
 // Re[1/(lambda + u1) - 1/(lambda + Y)], formed without its cancellation, for
@@ -232,20 +232,20 @@ double reused_difference(const TemKernelState& K, TemScratch& W, double lambda, 
 
 // A filter of the transforms: weights times 1e20 and the abscissa origin A,
 // abscissa of index i exp(0.2 i - A) / r.
-struct Filter {
+struct TransformFilter {
     const real* w;
     integer n;
     double origin;
 };
-const Filter J1_FILTER{HANKELWT + NHANKELWT, NHANKELWT, HANKEL_ORIGIN};
-const Filter J1SQ_FILTER{FILT441WT, NFILT441WT, FILT441_ORIGIN};
+const TransformFilter J1_FILTER{HANKELWT + NHANKELWT, NHANKELWT, HANKEL_ORIGIN};
+const TransformFilter J1SQ_FILTER{FILT441WT, NFILT441WT, FILT441_ORIGIN};
 
 // The sum of weight(i) f(lambda_i) in double (the transform is 1e-20 / r
 // times it), from the index whose abscissa is nearest 1 / r outwards both
 // ways; a side ends after three consecutive terms below KERNEL_TOL times the
 // largest term.
 template <typename F>
-double filter_sum(const Filter& t, F f, double r) {
+double filter_sum(const TransformFilter& t, F f, double r) {
     const integer L = integer(5 * t.origin + 0.5);
     const double l0 = std::exp(E_02 * L - t.origin) / r;
     const double up = std::exp(E_02), down = std::exp(-E_02);
@@ -300,7 +300,7 @@ constexpr integer GRIDLOW = 1 - MAXRADII;
 // lagged_fields at unit loop radius, the same bits as each exponential made
 // where it is needed, once for every run instead of once per kernel value.
 const std::vector<double>& filter_grid(bool coil) {
-    static const auto make = [](const Filter& t) {
+    static const auto make = [](const TransformFilter& t) {
         std::vector<double> g;
         for (integer q = GRIDLOW; q <= t.n; ++q) g.push_back(std::exp(E_02 * q - t.origin));
         return g;
@@ -319,7 +319,7 @@ const std::vector<double>& filter_grid(bool coil) {
 // calling thread's room W.
 void lagged_fields(const TemKernelState& K, TemScratch& W, double s0, integer NR, bool coil,
                    std::vector<double>& value, std::vector<char>& done, double* out, KernelReuse& reuse) {
-    const Filter& t = coil ? J1SQ_FILTER : J1_FILTER;
+    const TransformFilter& t = coil ? J1SQ_FILTER : J1_FILTER;
     // Kernel of index q (1 - (NR - 1) .. t.n) of radius R0 at position q + NR - 2.
     const std::size_t size = std::size_t(t.n + NR - 1);
     value.resize(size);
@@ -542,7 +542,7 @@ void TRECUR1(real X, std::complex<real>& B, std::complex<real>& A, TemKernelStat
     }
     dcplx P, Q, u1;
     surface_wavenumber(TEMKERNEL, TEMKERNEL.WORK, std::sqrt(std::max<double>(X, 0)), P, Q, u1);
-    const dcplx a = cdiv(P, u1 * Q);
+    const dcplx a = cdivide(P, u1 * Q);
     B = std::complex<real>(real(u1.real()), real(u1.imag()));
     A = std::complex<real>(real(a.real()), real(a.imag()));
 }

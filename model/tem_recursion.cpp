@@ -27,7 +27,7 @@ constexpr double DECAY_CUT = 21.0;
 
 // Vertical wavenumber sqrt(l2 + 2i c) of a layer (principal root; both parts
 // of the argument are at least 0).
-inline dcplx vertical(double l2, double c) {
+inline dcplx recursion_vertical(double l2, double c) {
     const double b = 2 * c;
     const double m = std::sqrt(l2 * l2 + b * b);
     const double re = std::sqrt((m + l2) / 2);
@@ -146,8 +146,8 @@ inline double lane0(__m128d v) { return _mm_cvtsd_f64(v); }
 inline double lane1(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
 inline __m128d sign() { return _mm_set1_pd(-0.0); }
 
-// vertical() of both lanes, each at its own l2.
-inline void vertical(__m128d l2, double c, __m128d& re, __m128d& im) {
+// recursion_vertical() of both lanes, each at its own l2.
+inline void recursion_vertical(__m128d l2, double c, __m128d& re, __m128d& im) {
     const double b = 2 * c;
     const __m128d m = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(l2, l2), twice(b * b)));
     const __m128d r = _mm_sqrt_pd(_mm_div_pd(_mm_add_pd(m, l2), twice(2)));
@@ -248,7 +248,7 @@ integer surface_wavenumber(const TemKernelState& K, TemScratch& W, double lambda
     bool hidden = false;
     const integer from = KEPT ? C.JS : 0, down = KEPT ? C.JD + 1 : n;
     for (integer i = from; i < down; ++i) {
-        u[i] = vertical(l2, sigr[i]);
+        u[i] = recursion_vertical(l2, sigr[i]);
         if (i < n - 1 && 2 * u[i].real() * nt[i] >= DECAY_CUT) {
             nb = i + 1;
             hidden = true;
@@ -331,7 +331,7 @@ void surface_wavenumber2(const TemKernelState& K, TemScratch& W, const double (&
         int stopped = 0;
         for (; i < n && !stopped; ++i) {
             __m128d re, im;
-            lanes::vertical(l2v, sigr[i], re, im);
+            lanes::recursion_vertical(l2v, sigr[i], re, im);
             _mm_storeu_pd(reinterpret_cast<double*>(&u[0][i]), _mm_unpacklo_pd(re, im));
             _mm_storeu_pd(reinterpret_cast<double*>(&u[1][i]), _mm_unpackhi_pd(re, im));
             if (i < n - 1) {
@@ -347,7 +347,7 @@ void surface_wavenumber2(const TemKernelState& K, TemScratch& W, const double (&
 #endif
     for (int w = 0; w < 2; ++w)
         for (integer i = start[w]; i < n; ++i) {
-            u[w][i] = vertical(l2[w], sigr[i]);
+            u[w][i] = recursion_vertical(l2[w], sigr[i]);
             if (i < n - 1 && 2 * u[w][i].real() * nt[i] >= DECAY_CUT) {
                 nb[w] = i + 1;
                 break;

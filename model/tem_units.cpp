@@ -23,7 +23,7 @@ const LABELUNIT UNITS[] = {
     {&UNITLABELS::NTSEC, {false, true, 1.0f}},   {&UNITLABELS::UVM2, {false, true, 1e3f}},
 };
 
-bool positive(double v) { return v > 0 && std::isfinite(v); }
+bool positive_value(double v) { return v > 0 && std::isfinite(v); }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ real TEMREADINGSCALE(const SOUNDING& S, integer K) {
     double f = double(S.NTURNS(K)) / u.NANO;
     if (!u.PERAMP) f *= S.AMPS(K);
     if (!u.PERAREA) f *= TEMRECEIVERAREA(S, K);
-    return positive(f) ? real(f) : 0.0f;
+    return positive_value(f) ? real(f) : 0.0f;
 }
 
 bool TEMPERSWEEPPATH(const SOUNDING& S) {
@@ -76,7 +76,7 @@ std::vector<integer> sweeps_without(const SOUNDING& S, VALUE value) {
     std::vector<integer> k;
     const integer n = TEMSWEEPCOUNT(S);
     for (integer j = 1; j <= n; ++j)
-        if (TEMSWEEPEND(S, j) > 0 && !positive(value(j))) k.push_back(j);
+        if (TEMSWEEPEND(S, j) > 0 && !positive_value(value(j))) k.push_back(j);
     return k;
 }
 
@@ -113,7 +113,7 @@ std::vector<TEMGAP> TEMMISSING(const SOUNDING& S, bool LFORWARD) {
     // the late-time formulas take both sides, the coincident loop's
     // relation the one.
     const bool both = LFORWARD ? S.STYPE == TYPENAMES::FIXEDLOOP : !coincident;
-    auto side = [](real v) { return positive(v) && v <= GEOMETRYREACH; };
+    auto side = [](real v) { return positive_value(v) && v <= GEOMETRYREACH; };
     if (!side(S.LOOPX) || (both && !side(S.LOOPY))) gaps.push_back({TEMNEED::LOOPSIZE, {}});
     // A fixed loop's field is computed, and its readings converted, where its
     // receiver lies: a position that is no number, or one so far that no

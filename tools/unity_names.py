@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Names that two test files compiled in one unity batch both define.
+"""Names that two files compiled in one unity batch both define.
 
-A test program's files are compiled a few at a time as one file
-(tests/CMakeLists.txt, QV_UNITY_TESTS). What one file keeps to itself (its
+A test program's files, and kit/'s, are compiled a few at a time as one
+file (tests/CMakeLists.txt, the top CMakeLists.txt). What one file keeps to itself (its
 anonymous namespace, a static function or variable, a constant at namespace
 scope) then shares a scope with the other files of its batch: the same name
 defined twice fails the compile at best, and at worst a call takes the other
@@ -442,7 +442,7 @@ def main():
         ap.error("give a build tree or --together")
     found_batches = batches(args.build_dir)
     if not found_batches:
-        print("no unity batches under %s: configure it with -DQV_UNITY_TESTS=ON" % args.build_dir)
+        print("no unity batches under %s: configure it first" % args.build_dir)
         return 1
     failed = 0
     for batch, sources in found_batches.items():
