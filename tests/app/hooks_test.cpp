@@ -21,11 +21,11 @@ namespace kt = kit::test;
 
 // A clock a second later at every reading: every iteration is slow.
 real SLOWCLOCK = 0;
-real slow_clock() { return SLOWCLOCK += 1; }
+real hooks_slow_clock() { return SLOWCLOCK += 1; }
 
 TEST_F(Session, ASlowInversionRedrawsThePlotsAsItGoes) {
     install_fakes(false);
-    MODELSEAMS.CLOCK = slow_clock;
+    MODELSEAMS.CLOCK = hooks_slow_clock;
     start();
     lay_out_frames();
     run();

@@ -98,14 +98,14 @@ double reference_smooth(const std::vector<mtref::Reading>& R, double MU) {
     return mtref::fit_percent(mtref::smooth_fit(R, thick, std::pow(10.0, logrho / n), MU), R);
 }
 
-struct Case {
+struct FitCase {
     const char* name;
     const char* file;
     integer curve;
     std::vector<integer> masked;
 };
 
-struct MTFit : Session, ::testing::WithParamInterface<Case> {
+struct MTFit : Session, ::testing::WithParamInterface<FitCase> {
     void SetUp() override {
         Session::SetUp();
         start();
@@ -115,7 +115,7 @@ struct MTFit : Session, ::testing::WithParamInterface<Case> {
     // The curve of the file, through File > Import > ASCII Data File > MT
     // Data > EDI, with the points masked; ERRORBARS off: the sounding and its
     // smooth twin fitted without their error bars.
-    void import(const Case& c, bool ERRORBARS) {
+    void import(const FitCase& c, bool ERRORBARS) {
         if (!fs::exists(data / c.file)) fs::copy_file(EDIFILES / c.file, data / c.file);
         if (!SHELL.S.LSAVED) kt::answerDialog(DLG::SAVECHANGES, DLG::NO);
         kt::answerFile(c.file);
@@ -172,7 +172,7 @@ TEST_P(MTFit, MultipleIterationsFitAsAnIndependentLayeredInversion) {
 // still calls its fit weighted; so after ticking "Use Masked Points?". (With
 // the weighting cleared by the OK, this fit went from 0.96 % to 2.9 %.)
 TEST_F(MTFit, EditDataKeepsTheWeightingOfTheErrorBars) {
-    const Case c{"MetronixXy", "tf_edi_metronix_rho_phase.edi", MTDLG::XY, {}};
+    const FitCase c{"MetronixXy", "tf_edi_metronix_rho_phase.edi", MTDLG::XY, {}};
     import(c, true);
     pick(CMD::ESTSMOOTH);
     const SOUNDING weighted = SHELL.SM;
@@ -206,10 +206,10 @@ TEST_F(MTFit, EditDataKeepsTheWeightingOfTheErrorBars) {
 
 INSTANTIATE_TEST_SUITE_P(
     RealFiles, MTFit,
-    ::testing::Values(Case{"MetronixYx", "tf_edi_metronix_rho_phase.edi", MTDLG::YX, {}},
-                      Case{"RhoOnlyXy", "tf_edi_rho_only.edi", MTDLG::XY, {}},
-                      Case{"RhoOnlyYxMasked", "tf_edi_rho_only.edi", MTDLG::YX, {15, 16, 17}}),
-    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+    ::testing::Values(FitCase{"MetronixYx", "tf_edi_metronix_rho_phase.edi", MTDLG::YX, {}},
+                      FitCase{"RhoOnlyXy", "tf_edi_rho_only.edi", MTDLG::XY, {}},
+                      FitCase{"RhoOnlyYxMasked", "tf_edi_rho_only.edi", MTDLG::YX, {15, 16, 17}}),
+    [](const ::testing::TestParamInfo<FitCase>& i) { return std::string(i.param.name); });
 
 // Where the error bars are alike from one reading to the next, weighing by
 // them says little the plain fit does not: the model fitted with them fits
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 // (Weighed by the size of each error bar in ohm-m and degrees, the smooth
 // model of these readings ended at 26,000 %, against 3.5 % without.)
 TEST_F(MTFit, ErrorBarsAlikeLeaveThePlainFitAsItWas) {
-    const Case c{"MetronixYx", "tf_edi_metronix_rho_phase.edi", MTDLG::YX, {}};
+    const FitCase c{"MetronixYx", "tf_edi_metronix_rho_phase.edi", MTDLG::YX, {}};
     double plain[2] = {};
     for (bool errorbars : {false, true}) {
         import(c, errorbars);

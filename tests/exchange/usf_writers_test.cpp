@@ -23,7 +23,7 @@ namespace {
 using kit::test::answerFile;
 using kit::test::answerMessageBox;
 
-std::vector<std::string> lines(const std::string& text) {
+std::vector<std::string> written_lines(const std::string& text) {
     std::vector<std::string> out;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -38,10 +38,10 @@ std::vector<std::string> lines(const std::string& text) {
 
 // The lines of the block of D written by WRITER.
 template <typename W>
-std::vector<std::string> block(const SNDDATA& D, W WRITER) {
+std::vector<std::string> usf_block(const SNDDATA& D, W WRITER) {
     std::string out;
     WRITER(D, out);
-    return lines(out);
+    return written_lines(out);
 }
 
 const std::string& line_of(const std::vector<std::string>& L, const std::string& start) {
@@ -175,7 +175,7 @@ TEST_F(UsfWriters, DcColumnsByArrayAndIP) {
         S.IPUNIT = c.ipunit;
         S.DIPLEN = 25;
         ASSERT_TRUE(DATARESIZE(S, 3, c.ncol, c.ncomp, false));
-        const std::vector<std::string> L = block(S, USFWRITEDC);
+        const std::vector<std::string> L = usf_block(S, USFWRITEDC);
         EXPECT_EQ(columns_of(L), c.columns) << c.type->trimmed();
         EXPECT_EQ(line_of(L, "/DIPOLE_LENGTH"), c.dipole ? "/DIPOLE_LENGTH:      25.0000000" : "(none)");
         if (c.dipole) {
@@ -185,10 +185,10 @@ TEST_F(UsfWriters, DcColumnsByArrayAndIP) {
         EXPECT_EQ(line_of(L, "/LENGTH_UNITS"), "/LENGTH_UNITS: M");
     }
     S.LUNIT = UNITLABELS::FEET;
-    EXPECT_EQ(line_of(block(S, USFWRITEDC), "/LENGTH_UNITS"), "/LENGTH_UNITS: FEET");
+    EXPECT_EQ(line_of(usf_block(S, USFWRITEDC), "/LENGTH_UNITS"), "/LENGTH_UNITS: FEET");
     // No point: the header, the column names and the closing "/END".
     ASSERT_TRUE(DATARESIZE(S, 0, 1, 1, false));
-    const std::vector<std::string> none = block(S, USFWRITEDC);
+    const std::vector<std::string> none = usf_block(S, USFWRITEDC);
     ASSERT_EQ(none.size(), 13u);
     EXPECT_EQ(none[10], "INDEX, SPACING, RESISTIVITY");
     EXPECT_EQ(none[11], "/END");
@@ -226,7 +226,7 @@ TEST_F(UsfWriters, MaxMinForEachVaryingQuantity) {
     };
     for (const auto& c : cases) {
         maxmin(S, c.isndvar);
-        const std::vector<std::string> L = block(S, USFWRITEMAXMIN);
+        const std::vector<std::string> L = usf_block(S, USFWRITEMAXMIN);
         EXPECT_EQ(L[4], "/LOCATION:       0.0000000,       0.0000000,       0.0000000") << c.isndvar;
         EXPECT_EQ(L[7], "/LENGTH_UNITS: M");
         if (c.fixed1) {
@@ -241,7 +241,7 @@ TEST_F(UsfWriters, MaxMinForEachVaryingQuantity) {
     }
     // Without a point there is no first point to take the fixed values from.
     maxmin(S, 1, 0);
-    const std::vector<std::string> L = block(S, USFWRITEMAXMIN);
+    const std::vector<std::string> L = usf_block(S, USFWRITEMAXMIN);
     EXPECT_EQ(L[8], "/END");
     EXPECT_EQ(columns_of(L), "INDEX, FREQUENCY, INPHASE, QUADRATURE");
 }
@@ -279,7 +279,7 @@ TEST_F(UsfWriters, EmConductivityInEachMode) {
     };
     for (const auto& c : cases) {
         emconductivity(S, c.isndvar);
-        const std::vector<std::string> L = block(S, USFWRITEEMS);
+        const std::vector<std::string> L = usf_block(S, USFWRITEEMS);
         EXPECT_EQ(L[5], "/POINTS:            2");
         EXPECT_EQ(L[6], "/SOUNDING_NAME: \"" + S.SNAME.trimmed() + "\"");
         EXPECT_EQ(L[7], "/LENGTH_UNITS: M");
@@ -297,7 +297,7 @@ TEST_F(UsfWriters, TemSweepsEachWithItsHeader) {
     S.VUNIT = "(uV/m^2)  ";
     S.LMASK(5, 1) = true;
     S.UVOLTS(1, 1) = 5;  // percent
-    const std::vector<std::string> L = block(S, USFWRITETEM);
+    const std::vector<std::string> L = usf_block(S, USFWRITETEM);
     const char* const head[] = {"/ARRAY: Fixed Loop TEM      ",
                                 "/AZIMUTH:",
                                 "/DATE:",
@@ -372,7 +372,7 @@ TEST_F(UsfWriters, TemVoltageUnitsAndTheirFactors) {
     };
     for (const auto& c : cases) {
         S.VUNIT = c.vunit;
-        const std::vector<std::string> L = block(S, USFWRITETEM);
+        const std::vector<std::string> L = usf_block(S, USFWRITETEM);
         EXPECT_EQ(L[17], std::string("/VOLTAGE_UNITS: ") + c.code) << c.vunit;
         EXPECT_EQ(USFWORDS(L[21])[2], std::string(c.volts).substr(2)) << c.vunit;
     }
@@ -382,7 +382,7 @@ TEST_F(UsfWriters, AOneSweepTemSoundingHasNoSweepHeader) {
     TEMDATA(S, SM);
     S.NSWEEP = 1;
     S.NSET(1) = S.NPTS;
-    const std::vector<std::string> L = block(S, USFWRITETEM);
+    const std::vector<std::string> L = usf_block(S, USFWRITETEM);
     EXPECT_EQ(line_of(L, "/SWEEP_NUMBER"), "(none)");
     EXPECT_EQ(L.size(), 21u + 53u + 2u);
 }
@@ -392,11 +392,11 @@ TEST_F(UsfWriters, RecordsThatWouldLeadPastTheirArraysAreWrittenWithinThem) {
     // the sweep arrays: no sweep header past the arrays, none past NSWEEP.
     TEMDATA(S, SM);
     S.NSET(3) = 40;
-    std::vector<std::string> L = block(S, USFWRITETEM);
+    std::vector<std::string> L = usf_block(S, USFWRITETEM);
     EXPECT_EQ(line_of(L, "/SWEEP_NUMBER:            4"), "(none)");
     EXPECT_EQ(L.size(), 96u);
     S.NSWEEP = 5;
-    L = block(S, USFWRITETEM);
+    L = usf_block(S, USFWRITETEM);
     const auto four = std::find(L.begin(), L.end(), "/SWEEP_NUMBER:            4");
     ASSERT_NE(four, L.end());
     EXPECT_EQ(*(four + 1), "/COIL_SIZE:       0.0000000") << "sweep 4 is beyond the arrays";
@@ -421,7 +421,7 @@ TEST_F(UsfWriters, AFieldThatFillsItsWidthStaysItsOwnWord) {
     ASSERT_TRUE(DATARESIZE(S, 1, 1, 1, false));
     S.TIME(1, 1) = 1234567.0f;
     S.VOLTS(1, 1) = 10;
-    const std::vector<std::string> L = block(S, USFWRITEDC);
+    const std::vector<std::string> L = usf_block(S, USFWRITEDC);
     const std::vector<std::string> words = USFWORDS(L[L.size() - 3]);
     ASSERT_EQ(words.size(), 3u);
     EXPECT_EQ(words[0], "1");

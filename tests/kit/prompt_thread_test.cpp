@@ -367,7 +367,7 @@ const WindowCase kWindowRoutines[] = {
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
-std::string describe(const std::vector<DrawPrim>& prims) {
+std::string describe_prims(const std::vector<DrawPrim>& prims) {
     std::ostringstream o;
     for (const DrawPrim& p : prims)
         o << p.kind << ' ' << p.x1 << ',' << p.y1 << ' ' << p.x2 << ',' << p.y2 << ' ' << p.pts.size() << " pen "
@@ -411,7 +411,7 @@ protected:
           << " \"" << test::dialogTitle(kModel) << "\" state " << test::fieldState(kModel, 1032) << '\n'
           << KitDialogContents(kModel) << '\n';
         o << "help " << test::helpWindow().shown << " drawn on " << DrawSelectedWindow() << '\n'
-          << describe(screen.prims);
+          << describe_prims(screen.prims);
         // The drawing state, as a probe drawn with it shows.
         Recorder probe;
         DrawScreenDevice(&probe);
@@ -419,7 +419,7 @@ protected:
         KitLineTo(3, 4);
         KitTextOut(5, 6, "probe");
         DrawScreenDevice(&screen);
-        o << "probe\n" << describe(probe.prims) << KitGraphicsInfo(InfoCharHeight) << '\n';
+        o << "probe\n" << describe_prims(probe.prims) << KitGraphicsInfo(InfoCharHeight) << '\n';
         return o.str();
     }
 

@@ -32,7 +32,7 @@ using namespace qv;
 
 namespace {
 
-struct Kind {
+struct RerunKind {
     std::string what;
     FWDROUTINE fwd;
     SOUNDING S;
@@ -85,8 +85,8 @@ void install(SOUNDING& S, const RerunEarth& e) {
     }(), e.thick);
 }
 
-std::vector<Kind> kinds() {
-    std::vector<Kind> k;
+std::vector<RerunKind> kinds() {
+    std::vector<RerunKind> k;
     const std::vector<real> spacings = test::log_spacings(1, 1000, 6);
     for (const fstr<20>& t : {TYPENAMES::SCHLUMBERGER, TYPENAMES::WENNER, TYPENAMES::POLEPOLE,
                               TYPENAMES::POLARDIPOLE, TYPENAMES::DIPOLEDIPOLE})
@@ -108,7 +108,7 @@ std::vector<Kind> kinds() {
     k.push_back({"coincident loop", CALC_TEM, temtest::make_tem(TYPENAMES::COINCIDENTLOOP, 100, 100, 0, 0, {sweep})});
     k.push_back(
         {"fixed loop, receiver outside", CALC_TEM, temtest::make_tem(TYPENAMES::FIXEDLOOP, 300, 300, 250, 40, {sweep})});
-    for (Kind& kind : k)
+    for (RerunKind& kind : k)
         if (kind.fwd == CALC_TEM) temtest::set_model(kind.S, {100}, {});
     return k;
 }
@@ -129,7 +129,7 @@ TEST(ForwardRerun, EveryForwardRoutineGivesTheSameSyntheticsWhateverRanBefore) {
     }
     fourteen.thick.pop_back();
     forty.thick.pop_back();
-    for (Kind& k : kinds()) {
+    for (RerunKind& k : kinds()) {
         SCOPED_TRACE(k.what);
         const bool dc = k.fwd == CALC_DC || k.fwd == CALC_IP;
         std::vector<RerunEarth> earths = {five, fourteen};
@@ -180,7 +180,7 @@ TEST(ForwardRerun, AnIterationEndsAlikeOnOneFourAndEightThreads) {
     const RerunEarth truth{{100, 30, 300, 10, 1000}, {10, 20, 40, 80}};
     RerunEarth start = truth;
     start.values[0] *= 1.2f, start.values[2] *= 0.7f, start.values[4] *= 1.5f;
-    for (Kind& k : kinds()) {
+    for (RerunKind& k : kinds()) {
         SCOPED_TRACE(k.what);
         RerunEarth t = truth, s = start;
         if (k.fwd == CALC_EMS) {
