@@ -239,31 +239,35 @@ void EQUIVALENCE() {
     });
 }
 
+// The estimate weighs its layer count by iterations the user may cancel;
+// a cancelled or failed estimate leaves the model as it was.
 void LAYEREDESTIMATE() {
-    SOUNDING& s = S();
-    logical IERR = false;
-    SHELLHOOKS.ESTLAYMOD(s, IERR);
-    SHELL.IERR = IERR;
-    if (IERR) return;
-    if (s.M.NPROP >= 2) {
-        SHELLHOOKS.ESTIPMOD(s, IERR);
+    CANCELLABLE([&] {
+        SOUNDING& s = S();
+        logical IERR = false;
+        SHELLHOOKS.ESTLAYERS(s, SHELLFORWARD(s), SHELL.ITERSTOP, &SM(), IERR);
         SHELL.IERR = IERR;
-        if (IERR) return;
-    }
-    s.LRESOLV = s.LBOUNDS = false;
-    SHIFTP(s);
-    COPYDATAPART(SM(), s);
-    SHELLHOOKS.FORWARD(s.M.NPROP > 1 ? CALC_IP : CALC_DC)(s);
-    // The model dialog shows the new fit when it is loaded.
-    const int32_t current = kit::KitDialogCurrent();
-    kit::WDialogSelect(DLG::MODEL);
-    if (kit::KitDialogCurrent() == DLG::MODEL) kit::WDialogPutReal(MODELDLG::FITERROR, s.RMSPCT);
-    if (current != 0) kit::WDialogSelect(current);
-    RESCALEFORMODEL();
-    MOUSE.BOXACTIVE = false;
-    VIEW.LAYERED = true;
-    REDRAW(true);
-    MENUSTATES();
+        if (IERR) {
+            ARROW();
+            return true;
+        }
+        s.LRESOLV = s.LBOUNDS = false;
+        SHIFTP(s);
+        COPYDATAPART(SM(), s);
+        SHELLHOOKS.FORWARD(s.M.NPROP > 1 ? CALC_IP : CALC_DC)(s);
+        // The model dialog shows the new fit when it is loaded.
+        const int32_t current = kit::KitDialogCurrent();
+        kit::WDialogSelect(DLG::MODEL);
+        if (kit::KitDialogCurrent() == DLG::MODEL) kit::WDialogPutReal(MODELDLG::FITERROR, s.RMSPCT);
+        if (current != 0) kit::WDialogSelect(current);
+        RESCALEFORMODEL();
+        MOUSE.BOXACTIVE = false;
+        VIEW.LAYERED = true;
+        REDRAW(true);
+        MENUSTATES();
+        ARROW();
+        return true;
+    });
 }
 
 // A smooth-model pass of the iteration driver on SM, the fit in part 5. The

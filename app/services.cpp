@@ -12,6 +12,7 @@
 #include "graphics/page_layout.h"
 #include "graphics/view_settings.h"
 #include "model/forward_kind.h"
+#include "model/estimate_layers.h"
 #include "model/layered_estimate.h"
 #include "model/model_hooks.h"
 #include "model/smooth_start.h"
@@ -37,8 +38,7 @@ ShellHooks own() {
     s.EDITOR = [](DataEditor EDITOR) { return EDITOR; };
     s.FORWARD = [](FWDROUTINE FWD) { return FWD; };
     s.MODELREMAKE = MODELREMAKE;
-    s.ESTLAYMOD = ESTLAYMOD;
-    s.ESTIPMOD = ESTIPMOD;
+    s.ESTLAYERS = ESTLAYERS;
     s.STARTSMOOTH = STARTSMOOTH;
     return s;
 }

@@ -58,10 +58,11 @@ struct ShellHooks {
     FWDROUTINE (*FORWARD)(FWDROUTINE CHOSEN);
     // Refits S's model to its data's component count after new data.
     void (*MODELREMAKE)(SOUNDING& S);
-    // Layered model from the resistivity curve; IERR true when none was made.
-    void (*ESTLAYMOD)(SOUNDING& S, logical& IERR);
-    // IP values of a two-property estimate.
-    void (*ESTIPMOD)(SOUNDING& S, logical& IERR);
+    // Layered model from the resistivity curve, with IP values for a
+    // two-property model, its layer count weighed by Multiple Iterations with
+    // FWD in STOP (SMOOTH: the user's smooth model); IERR true, with the
+    // model as it was, when none was made.
+    void (*ESTLAYERS)(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING* SMOOTH, logical& IERR);
     // Smooth many-layer starting model in SM; ISTAT 0 when one was made.
     void (*STARTSMOOTH)(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
                         integer& ISTAT, SmoothStartState& SMOOTHSTATE);

@@ -45,6 +45,7 @@
 #include "lib/debug_log.h"
 #include "model/dc_forward.h"
 #include "model/equivalence.h"
+#include "model/estimate_layers.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
@@ -390,7 +391,7 @@ void BM_Alone_EstimateLayeredModel(benchmark::State& state) {
     Alone a(false);
     logical IERR = false;
     for (auto _ : state) {
-        ESTLAYMOD(a.S, IERR);
+        ESTLAYERS(a.S, CALC_DC, ITERSTOP_DEFAULT, nullptr, IERR);
         SHIFTP(a.S);
         CALC_DC(a.S);
     }

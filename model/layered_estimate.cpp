@@ -139,12 +139,12 @@ bool strip_pass(const Array1<real>& T, integer NT, const std::vector<double>& la
 }  // namespace
 
 bool STRIPT(const Array1<real>& T, integer NT, double LAMBDA1, double R, double RHO1, std::vector<double>& RHO,
-            std::vector<double>& H) {
+            std::vector<double>& H, real BAND) {
     std::vector<double> lambda(std::size_t(std::max<integer>(NT, 0)) + 1);
     if (NT >= 1) lambda[1] = LAMBDA1;
     for (integer i = 2; i <= NT; ++i) lambda[i] = lambda[i - 1] / R;
     std::vector<double> rho(std::size_t(MAXESTLAYERS) + 2), h(std::size_t(MAXESTLAYERS) + 2);
-    double FAC = 1.0;
+    double FAC = BAND;
     for (integer pass = 1; pass <= MAXPASS; ++pass, FAC *= WIDEN) {
         std::fill(rho.begin(), rho.end(), 0.0);
         std::fill(h.begin(), h.end(), 0.0);
@@ -213,7 +213,7 @@ bool write_model(SOUNDING& S, const std::vector<double>& RHO, const std::vector<
 
 }  // namespace
 
-void ESTLAYMOD(SOUNDING& S, logical& IERR) {
+void ESTLAYMOD(SOUNDING& S, logical& IERR, real BAND) {
     IERR = true;
     if (S.NPTS < 3) {
         WINWRN(ESTMSG_TOOFEW);
@@ -245,7 +245,7 @@ void ESTLAYMOD(SOUNDING& S, logical& IERR) {
             WINWRN(ESTMSG_TOONARROW);
             return;
         }
-        if (!STRIPT(T, NT, 1 / (WAVENUMBER * x1), R, e.Y(1), RHO, H)) {
+        if (!STRIPT(T, NT, 1 / (WAVENUMBER * x1), R, e.Y(1), RHO, H, BAND)) {
             WINWRN(ESTMSG_NOLAYERS);
             return;
         }
@@ -261,7 +261,7 @@ void ESTLAYMOD(SOUNDING& S, logical& IERR) {
     IERR = false;
 }
 
-void ESTIPMOD(SOUNDING& S, logical& IERR) {
+void ESTIPMOD(SOUNDING& S, logical& IERR, real BAND) {
     Array2<real>& V = *S.VOLTS;
     if (S.M.NPROP < 2 || V.extent2() < 2) {
         IERR = true;
@@ -299,7 +299,7 @@ void ESTIPMOD(SOUNDING& S, logical& IERR) {
         if (ip == 0 && !LVALUEMASKED(S, i, 2)) continue;
         V(i, 1) = ip > 1.0e10f || !std::isfinite(ip) || LVALUEMASKED(S, i, 2) ? 1.0e20f : (SC + ip) * V(i, 1) / SC;
     }
-    ESTLAYMOD(S, IERR);
+    ESTLAYMOD(S, IERR, BAND);
 
     MODEL& M = S.M;
     if (!IERR && M.NLAYER == entry.NLAYER && M.NPROP >= 2 && entry.PAR.size() >= entry.NLAYER) {

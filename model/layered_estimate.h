@@ -16,6 +16,11 @@ namespace qv {
 // Most layers an estimate gives: twelve found by stripping, then the half-space.
 constexpr integer MAXESTLAYERS = 13;
 
+// The band, in percent of each transform value, within which the stripping
+// takes a sample as on the line of the layer it fits: the first pass's.
+// Each pass that ends inconsistently widens it.
+constexpr real ESTBAND = 1.0f;
+
 // Replaces S's model by the estimate from the apparent resistivities
 // (VOLTS column 1) at the spacings of S: NLAYER, NPAR and the five parameter
 // arrays are made anew, every parameter free and without limits, the IP
@@ -24,7 +29,7 @@ constexpr integer MAXESTLAYERS = 13;
 // the sounding has fewer than 3 points, is of a kind without an estimate, or
 // its curve cannot be used. Refreshes S's segment shifts; the data are not
 // changed.
-void ESTLAYMOD(SOUNDING& S, logical& IERR);
+void ESTLAYMOD(SOUNDING& S, logical& IERR, real BAND = ESTBAND);
 
 // For a model with a resistivity and an IP value per layer: estimates a
 // second model from the apparent resistivities raised by the observed IP
@@ -34,7 +39,7 @@ void ESTLAYMOD(SOUNDING& S, logical& IERR);
 // model is left as it was. The observed data are the same afterwards in
 // every case. IERR as the raised-curve estimate left it; true, with nothing
 // changed, when S has no IP values or no IP data.
-void ESTIPMOD(SOUNDING& S, logical& IERR);
+void ESTIPMOD(SOUNDING& S, logical& IERR, real BAND = ESTBAND);
 
 // Thickness factor of the array S.STYPE names; false for a type name that has
 // no estimate.
@@ -46,6 +51,6 @@ bool ESTFACTOR(const SOUNDING& S, real& F);
 // and thicknesses (H of the half-space 0), at most MAXESTLAYERS layers;
 // false when no pass gives a consistent layering.
 bool STRIPT(const Array1<real>& T, integer NT, double LAMBDA1, double R, double RHO1, std::vector<double>& RHO,
-            std::vector<double>& H);
+            std::vector<double>& H, real BAND = ESTBAND);
 
 }  // namespace qv

@@ -297,15 +297,56 @@ integer QUIETSMOOTH(const SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, SOUN
 
 namespace {
 
+// The series of Multiple Iterations as the user's command runs them, in the
+// window: drawn, with the fit in the status bar, on INVWORK.
+struct WINDOWSERIES {
+    FWDROUTINE FWD;
+    GNFRAME2& DATAFRAME;
+    GNFRAME2& MODELFRAME;
+    const STOPREC& STOP;
+    integer& IMODE;
+    integer& ISTAT;
+    integer SBPART;
+    logical& LINTR;
+
+    InversionWork& work() const { return INVWORK; }
+    // False when the series was interrupted or ended with a status.
+    bool run(SOUNDING& S) {
+        ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
+        return !LINTR && ISTAT == 0;
+    }
+    void show(const SOUNDING& S) const { MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view()); }
+    void interrupt() { LINTR = true; }
+};
+
+// The same series without a window, in the work record W.
+struct QUIETSERIES {
+    FWDROUTINE FWD;
+    const STOPREC& STOP;
+    integer& ISTAT;
+    InversionWork& W;
+    bool INTERRUPTED = false;
+
+    InversionWork& work() const { return W; }
+    bool run(SOUNDING& S) {
+        ITER_TO_END(S, FWD, STOP, ISTAT, W);
+        INTERRUPTED = INTERRUPTED || iteration::interrupted(W);
+        return !INTERRUPTED && ISTAT == 0;
+    }
+    void show(const SOUNDING&) const {}
+    void interrupt() { INTERRUPTED = true; }
+};
+
 // The series of Multiple Iterations and its way out of a local minimum
-// (MULTIPLE_ITER), before the layers the readings barely see are brought back.
-void series_and_way_out(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
-                        integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH,
+// (MULTIPLE_ITER), before the layers the readings barely see are brought
+// back; false when the series was interrupted or ended with a status.
+template <typename SERIES>
+bool series_and_way_out(SOUNDING& S, SERIES& SER, const STOPREC& STOP, FWDROUTINE FWD, const SOUNDING* SMOOTH,
                         SMOOTHCHECK* CHECK) {
     if (CHECK) CHECK->USED = false;
-    ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
-    if (LINTR || ISTAT != 0 || !S.LSYNTH || FITWITHIN(S, STOP) || !free_layered_model(S)) return;
-    if (runs_tell(S) && !MAYBESYSTEMATIC(S)) return;
+    if (!SER.run(S)) return false;
+    if (!S.LSYNTH || FITWITHIN(S, STOP) || !free_layered_model(S)) return true;
+    if (runs_tell(S) && !MAYBESYSTEMATIC(S)) return true;
 
     // The smooth model of these readings: the user's, or one made here
     // without showing it (its messages are the command's own business).
@@ -317,24 +358,24 @@ void series_and_way_out(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAM
     } else if (!current_smooth(S, smooth)) {
         // Made within the command: its progress and Cancel are the command's.
         InversionWork W;
-        W.PROGRESS = INVWORK.PROGRESS;
+        W.PROGRESS = SER.work().PROGRESS;
         integer status = 0;
         {
             const MESSAGEHOLD quiet;
             status = QUIETSMOOTH(S, FWD, STOP, made, W);
         }
         if (status == ISTAT_CANCELLED) {
-            LINTR = true;
-            return;
+            SER.interrupt();
+            return false;
         }
-        if (status != 0) return;
+        if (status != 0) return true;
         smooth = &made;
         if (CHECK) {
             CHECK->SM = made;
             CHECK->USED = true;
         }
     }
-    if (!(STOPFIT(S) > STUCKFACTOR * STOPFIT(*smooth) + STUCKMARGIN)) return;
+    if (!(STOPFIT(S) > STUCKFACTOR * STOPFIT(*smooth) + STUCKMARGIN)) return true;
 
     // The layered forms of the smooth model: its layers counted by their
     // resolution, alike (where the resolution of the last iteration
@@ -344,22 +385,22 @@ void series_and_way_out(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAM
     // better model.
     const SOUNDING kept = S;
     SOUNDING best = S;
-    real bestfit = MISFIT(S);
+    real bestfit = MISFIT(S, SER.work());
     bool better = false;
     for (const SMOOTHFORM form : {SMOOTHFORM::RESOLVED, SMOOTHFORM::ALIKE, SMOOTHFORM::SEEN}) {
         COPYRESULTS(S, kept);
         if (!SMOOTHLAYERS(*smooth, S.M, form)) continue;
         S.LSYNTH = false;
-        ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
-        if (LINTR || ISTAT != 0) return;
-        if (S.LSYNTH && MISFIT(S) < bestfit) {
-            bestfit = MISFIT(S);
+        if (!SER.run(S)) return false;
+        if (S.LSYNTH && MISFIT(S, SER.work()) < bestfit) {
+            bestfit = MISFIT(S, SER.work());
             COPYRESULTS(best, S);
             better = true;
         }
     }
     COPYRESULTS(S, better ? best : kept);
-    MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view());
+    SER.show(S);
+    return true;
 }
 
 // A layer whose resistivity lies more than OUTLYING times beyond the range
@@ -373,11 +414,11 @@ void series_and_way_out(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAM
 constexpr real OUTLYING = 30, UNSEENLOSS = 1.01f;
 constexpr integer BACKTRIALS = 6;
 
-// True when a layer of S was brought back.
-bool bring_back_unseen(SOUNDING& S, FWDROUTINE FWD) {
+// True when a layer of S was brought back. The runs and misfits are W's.
+bool bring_back_unseen(SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
     if (!S.LSYNTH || !free_layered_model(S)) return false;
     const integer NL = S.M.NLAYER;
-    const real limit = UNSEENLOSS * MISFIT(S);
+    const real limit = UNSEENLOSS * MISFIT(S, W);
     bool moved = false;
     for (integer i = 1; i <= NL; ++i) {
         real lo = std::numeric_limits<real>::infinity(), hi = 0;
@@ -389,8 +430,8 @@ bool bring_back_unseen(SOUNDING& S, FWDROUTINE FWD) {
         SOUNDING X = S;
         auto fits = [&](double logv) {
             X.M.PAR(i) = real(std::pow(10.0, logv));
-            RUNFWD(X, FWD);
-            return X.LSYNTH && MISFIT(X) <= limit;
+            RUNFWD(X, FWD, W);
+            return X.LSYNTH && MISFIT(X, W) <= limit;
         };
         // The way back in the logarithm: EDGE fits, or the last of the
         // halvings between V (which fits) and it that still fits.
@@ -414,9 +455,16 @@ bool bring_back_unseen(SOUNDING& S, FWDROUTINE FWD) {
 void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
                    integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH,
                    SMOOTHCHECK* CHECK) {
-    series_and_way_out(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR, SMOOTH, CHECK);
-    if (LINTR || ISTAT != 0) return;
-    if (bring_back_unseen(S, FWD)) MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view());
+    WINDOWSERIES series{FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR};
+    if (!series_and_way_out(S, series, STOP, FWD, SMOOTH, CHECK)) return;
+    if (bring_back_unseen(S, FWD, INVWORK)) series.show(S);
+}
+
+void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W,
+                   const SOUNDING* SMOOTH, SMOOTHCHECK* CHECK) {
+    QUIETSERIES series{FWD, STOP, ISTAT, W};
+    if (!series_and_way_out(S, series, STOP, FWD, SMOOTH, CHECK)) return;
+    bring_back_unseen(S, FWD, W);
 }
 
 }  // namespace qv

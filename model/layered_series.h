@@ -61,6 +61,10 @@ struct SMOOTHCHECK {
 void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
                    integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH,
                    SMOOTHCHECK* CHECK = nullptr);
+// The same without a window, in the work record W (as ITER_TO_END's worker
+// form): the series stops where the user interrupted it (W's poll).
+void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W,
+                   const SOUNDING* SMOOTH, SMOOTHCHECK* CHECK = nullptr);
 
 // How far the signs of S's residuals (reading minus synthetic, of the
 // magnitudes where a component is compared by its logarithm) run together,

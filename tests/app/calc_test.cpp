@@ -557,7 +557,7 @@ TEST_F(Calc, OccamSwitchTwice) {
 
 // The layered estimate replaces the model, runs it forward and shows it.
 bool estimate_fails = false;
-void fake_estlaymod(SOUNDING& S, logical& IERR) {
+void fake_estlayers(SOUNDING& S, FWDROUTINE, const STOPREC&, const SOUNDING*, logical& IERR) {
     IERR = estimate_fails;
     if (IERR) return;
     MODEL& M = S.M;
@@ -566,10 +566,8 @@ void fake_estlaymod(SOUNDING& S, logical& IERR) {
     M.PAR(1) = 150;
     M.PAR(2) = 60;
     M.PAR(3) = 25;
-}
-void fake_estipmod(SOUNDING& S, logical& IERR) {
-    IERR = false;
-    for (integer i = 1; i <= 3; ++i) S.M.PAR(3 + i) = 9.0f;
+    if (M.NPROP == 2)
+        for (integer i = 1; i <= 3; ++i) M.PAR(3 + i) = 9.0f;
 }
 
 TEST_F(Calc, LayeredEstimateOfTheDefaultSounding) {
@@ -586,8 +584,7 @@ TEST_F(Calc, LayeredEstimateOfTheDefaultSounding) {
 }
 
 TEST_F(Calc, LayeredEstimate) {
-    SHELLHOOKS.ESTLAYMOD = fake_estlaymod;
-    SHELLHOOKS.ESTIPMOD = fake_estipmod;
+    SHELLHOOKS.ESTLAYERS = fake_estlayers;
     SETMENU1D(SHELL.S, 0);
     SOUNDING& S = SHELL.S;
     S.LRESOLV = true;

@@ -175,9 +175,9 @@ struct Cancel : Session {
         for (integer k = 1; k <= 5; ++k) p.push_back(part(k));
         return p;
     }
-    // The sounding saved, Estimate Smooth Model, and Cancel once READY: the
+    // The sounding saved, the estimate COMMAND, and Cancel once READY: the
     // sounding, both models, the plots and the status bar stay as they were.
-    void cancel_smooth_estimate(std::function<bool()> ready) {
+    void cancel_estimate(integer COMMAND, std::function<bool()> ready) {
         SHELL.S.LSAVED = true;
         SETMENU1D(SHELL.S, 0);
         run();
@@ -187,14 +187,16 @@ struct Cancel : Session {
         USER = User();
         USER.dialog = IDD_INVERSION_PROGRESS;
         USER.ready = std::move(ready);
-        pick(CMD::ESTSMOOTH);
+        pick(COMMAND);
         ASSERT_TRUE(USER.pressed) << "the command never came to that stage";
         EXPECT_TRUE(SHELL.IERR);
         EXPECT_TRUE(qvtest::same_plot(now(), before, qvtest::exact));
         EXPECT_EQ(parts(), shown);
         EXPECT_TRUE(SHELL.S.LSAVED);
         EXPECT_FALSE(kit::test::dialogShown(IDD_INVERSION_PROGRESS));
+        EXPECT_EQ(kit::KitCursorShape(), 0);
     }
+    void cancel_smooth_estimate(std::function<bool()> ready) { cancel_estimate(CMD::ESTSMOOTH, std::move(ready)); }
     // A resistivity/IP sounding with everything a user may have made of it:
     // an inverted layered model with its resolution matrix and equivalence
     // bounds, a smooth model with its fit, and all of it saved, as File >
@@ -310,6 +312,14 @@ TEST_F(Cancel, EveryCommandCancelledLeavesEverythingAsItWas) {
         EXPECT_FALSE(kit::test::dialogShown(c.dialog));
         EXPECT_EQ(kit::KitCursorShape(), 0);
     }
+}
+
+// Estimate Layered Model weighs its estimates' layer counts by Multiple
+// Iterations from each; stopped there, it leaves the model, its results,
+// the saved flag and the plots as they were.
+TEST_F(Cancel, LayeredEstimateCancelledWhileItWeighsItsLayers) {
+    worked_ip_sounding();
+    cancel_estimate(CMD::ESTLAYERED, {});
 }
 
 // Cancel while the smooth estimate of a TEM sounding fits its half-space:

@@ -30,40 +30,18 @@ namespace convtab {
 // whose second entry the map would drop.
 inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_failure_entries() {
     static const std::vector<std::pair<std::string, std::set<std::string>>> list = {
-        // Electrode arrays from Estimate Layered Model: its few layers (two or
-        // three where the earth has four, a thin layer missed) lead Multiple
-        // Iterations to a model 1.2 to 2 times the earth's misfit, mostly over
-        // four layers, with IP and on pole-dipole with 20 m dipoles; from the
-        // typed start the same readings mostly fit (LM: the independent
-        // optimizer from the typed start).
-        {"schlumberger|100/1000/100/10 h1.5/3/10|2", {"elm:fit"}},  // elm 1.94 %, truth 1.58 %, LM 32.82 %
-        {"schlumberger|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 2.38 %, truth 0.80 %, LM 33.39 %
-        {"wenner|100/1000/100/10 h1.5/3/10|3", {"elm:fit"}},  // elm 2.64 %, truth 2.13 %, LM 2.63 %
-        {"wenner|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 1.79 %, truth 0.74 %, LM 1.78 %
-        {"dipole-dipole|100/1000/100/10 h1.5/3/10|1", {"elm:fit"}},  // elm 2.51 %, truth 1.88 %, LM 1.50 %
-        {"dipole-dipole|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 1.65 %, truth 1.15 %, LM 0.82 %
+        // Electrode arrays from Estimate Layered Model over four-layer earths:
+        // from the estimate with the layers the readings carry Multiple
+        // Iterations ends 1.2 to 1.8 times the earth's misfit (pole-dipole
+        // over 30/300/10/1000; with IP, whose estimate gives every layer's
+        // chargeability from the raised curve); from the typed start LM ends
+        // no better (LM: the independent optimizer from the typed start).
         {"pole-dipole|30/300/10/1000 h2/8/30|1", {"elm:fit"}},  // elm 3.45 %, truth 2.65 %, LM 3.43 %
         {"pole-dipole|30/300/10/1000 h2/8/30|2", {"elm:fit"}},  // elm 3.13 %, truth 2.22 %, LM 3.11 %
-        {"pole-dipole|30/300/10/1000 h2/8/30|4", {"elm:fit"}},  // elm 3.67 %, truth 1.33 %, LM 3.65 %
-        {"pole-dipole-20|100/10/500 h5/20|4", {"elm:fit"}},  // elm 1.27 %, truth 1.03 %, LM 0.95 %
-        {"pole-dipole-20|20/200/5 h3/15|1", {"elm:fit"}},  // elm 3.12 %, truth 2.48 %, LM 3.12 %
-        {"pole-dipole-20|20/200/5 h3/15|2", {"elm:fit"}},  // elm 3.90 %, truth 2.29 %, LM 3.63 %
-        // elm 3.15 %, typed 2.90 %, truth 2.31 %, LM 3.14 %
-        {"pole-dipole-20|20/200/5 h3/15|3", {"elm:fit", "typed:fit"}},
-        // elm 2.77 %, typed 2.32 %, truth 1.39 %, LM 2.68 %
-        {"pole-dipole-20|20/200/5 h3/15|4", {"elm:fit", "typed:fit"}},
-        {"pole-dipole-20|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 1.21 %, truth 0.98 %, LM 0.90 %
-        {"pole-dipole-20|500/50/5000 h8/10|4", {"elm:fit"}},  // elm 1.31 %, truth 0.86 %, LM 0.49 %
         // elm 0.86 %, truth 0.71 %, LM 53.05 %
         {"schlumberger-ip|600/60/600/2 h2/5/30 ip1/5/1/8|4", {"elm:fit"}},
-        // elm 3.07 %, truth 1.96 %, LM 3.04 %
-        {"schlumberger-ip|100/1000/100/10 h1.5/3/10 ip1/2/6/1|1", {"elm:fit"}},
         // elm 4.06 %, truth 2.30 %, LM 3.76 %
         {"schlumberger-ip|100/1000/100/10 h1.5/3/10 ip1/2/6/1|2", {"elm:fit"}},
-        // elm 4.09 %, truth 2.69 %, LM 3.95 %
-        {"schlumberger-ip|100/1000/100/10 h1.5/3/10 ip1/2/6/1|3", {"elm:fit"}},
-        // elm 3.02 %, truth 1.03 %, LM 2.87 %
-        {"schlumberger-ip|100/1000/100/10 h1.5/3/10 ip1/2/6/1|4", {"elm:fit"}},
         // Resistivity with IP from the estimate: a second click still gains
         // more than a tenth of a fit already at the earth's.
         // elm 3.39 %, typed 46.18 %, truth 4.33 %, LM 54.75 %
@@ -79,6 +57,8 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         // 10/100/1) the program's damped steps end in a poorer model and the
         // smooth model's layered forms do no better: a fault of the program,
         // left for later.
+        {"pole-dipole-20|20/200/5 h3/15|3", {"typed:fit"}},  // typed 2.90 %, truth 2.31 %, LM 3.14 %
+        {"pole-dipole-20|20/200/5 h3/15|4", {"typed:fit"}},  // typed 2.32 %, truth 1.39 %, LM 2.68 %
         {"maxmin-vca-200|300/3/1000 h20/10|4", {"typed:fit"}},  // typed 0.59 %, truth 0.48 %, LM 0.44 %
         {"tem-central-100|10/100/1 h20/40|4", {"typed:fit"}},  // typed 0.87 %, truth 0.73 %, LM 0.71 %
         {"tem-fixed-400-600|30/300/3 h50/150|5", {"typed:fit"}},  // typed 20.18 %, truth 4.99 %, LM 104.26 %

@@ -55,6 +55,7 @@
 #include "lib/messages.h"
 #include "model/dc_forward.h"
 #include "model/ems_forward.h"
+#include "model/estimate_layers.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
@@ -632,8 +633,7 @@ inline Command estimate_layered(const Options& o, const SOUNDING& S, FWDROUTINE 
     return command(o, [&](Command& c) {
         SOUNDING X = fresh(S);
         logical IERR = false;
-        ESTLAYMOD(X, IERR);
-        if (!IERR && X.M.NPROP >= 2) ESTIPMOD(X, IERR);
+        ESTLAYERS(X, fwd, ITERSTOP_DEFAULT, nullptr, IERR);
         if (IERR) return false;
         X.LRESOLV = X.LBOUNDS = false;
         SHIFTP(X);

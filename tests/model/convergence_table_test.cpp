@@ -168,6 +168,56 @@ TEST(ConvergenceTableCases, ALayerTheReadingsBarelySeeIsBroughtBackTowardsTheOth
     }
 }
 
+// Estimate Layered Model gives the layers the readings carry. Where the
+// widest stripping band's estimate holds two layers of a three- or
+// four-layer earth under dipole arrays, or three of four with IP, the
+// estimate with more layers is the one from which Multiple Iterations keeps
+// the fit rule; where a layer more would leave fewer than two readings to a
+// parameter (six layers fit these 16 Wenner readings at 1.1 %, the true
+// three-layer earth at 2.9 %), the estimate stays the widest band's.
+TEST(ConvergenceTableCases, TheEstimateHasTheLayersTheReadingsCarry) {
+    convtab::Options o;
+    o.data = std::string(QV_TEST_DATA) + "/convergence";
+    o.built = false;
+    const struct {
+        const char* key;
+        bool more;
+    } cases[] = {
+        {"dipole-dipole|100/1000/100/10 h1.5/3/10|1", true},
+        {"pole-dipole-20|500/50/5000 h8/10|4", true},
+        {"schlumberger-ip|100/1000/100/10 h1.5/3/10 ip1/2/6/1|1", true},
+        {"wenner|300/10/300 h15/2|2", false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.key);
+        const convtab::Case c = case_of(k.key);
+        ASSERT_NE(c.config, nullptr);
+        const convcases::Earth& e = c.config->earths[c.earth];
+        const convtab::Readings& readings = convtab::readings_of(o.data, c.config->data);
+        const auto it = readings.find(c.earthname);
+        ASSERT_NE(it, readings.end());
+        qv::SOUNDING widest = convtab::build(*c.config, e, it->second, c.draw);
+        qv::logical IERR = false;
+        {
+            const qv::MESSAGEHOLD quiet;
+            qv::ESTLAYMOD(widest, IERR);
+            if (!IERR && widest.M.NPROP >= 2) qv::ESTIPMOD(widest, IERR);
+        }
+        ASSERT_FALSE(IERR);
+
+        const convtab::Row r = convtab::run_case(c, o);
+        ASSERT_TRUE(r.elm.estimate.ok);
+        ASSERT_FALSE(r.elm.clicks.empty());
+        if (k.more) {
+            EXPECT_GT(r.elm.estimate.layers, widest.M.NLAYER);
+            EXPECT_LE(r.elm.fit(), convtab::fitbound(r.truth));
+        } else {
+            EXPECT_EQ(r.elm.estimate.layers, widest.M.NLAYER);
+        }
+        qvtest::reset_program_state();
+    }
+}
+
 namespace {
 
 // A route whose clicks ended at FITS (the first the route's fit), their
@@ -307,9 +357,11 @@ TEST(ConvergenceTableRules, TheListHoldsWhatIsBrokenAndNoMore) {
     const auto& [key, listed] = *convtab::known_failures().begin();
     const std::vector<std::string> all(listed.begin(), listed.end());
     EXPECT_TRUE(convtab::verdict(key, all).ok());
+    // A rule the case is not listed for.
+    const std::string other = listed.count("smooth:range") ? "elm:click" : "smooth:range";
     std::vector<std::string> more = all;
-    more.push_back("smooth:range");
-    EXPECT_EQ(convtab::verdict(key, more).unlisted, std::vector<std::string>{"smooth:range"});
+    more.push_back(other);
+    EXPECT_EQ(convtab::verdict(key, more).unlisted, std::vector<std::string>{other});
     EXPECT_EQ(convtab::verdict(key, {}).kept, all);
     EXPECT_EQ(convtab::verdict("no such case|x|1", {"elm:fit"}).unlisted, std::vector<std::string>{"elm:fit"});
     EXPECT_TRUE(convtab::verdict("no such case|x|1", {}).ok());

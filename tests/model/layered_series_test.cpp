@@ -100,6 +100,25 @@ TEST_F(LayeredSeries, MultipleIterationsLeaveALocalMinimumThroughASmoothModel) {
     }
 }
 
+// Without a window, in a work record of its own (as Estimate Layered Model
+// weighs its estimates), the command ends on the model the window's does,
+// to the bit, the way out included.
+TEST_F(LayeredSeries, WithoutAWindowTheCommandEndsWhereTheWindowsDoes) {
+    for (const mtref::Earth& earth : {mtref::Earth{{300, 30, 300}, {3000, 3000}}, mtref::Earth{{1000, 10, 10000}, {1000, 100}}}) {
+        SOUNDING S = deep_conductor_sounding(earth, 0.025, 7);
+        SOUNDING Q = S;
+        Q.unshare();
+        multiple(S, CALC_MT);
+        InversionWork W;
+        integer status = 0;
+        MULTIPLE_ITER(Q, CALC_MT, ITERSTOP_DEFAULT, status, W, nullptr);
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(Q.M.NPAR, S.M.NPAR);
+        EXPECT_TRUE(std::equal(S.M.PAR.begin(), S.M.PAR.end(), Q.M.PAR.begin())) << "earth " << earth.rho[1];
+        EXPECT_EQ(Q.RMSPCT, S.RMSPCT);
+    }
+}
+
 // A smooth model the user already has of the same readings serves the way
 // out as one made for the purpose does.
 TEST_F(LayeredSeries, TheUsersSmoothModelServesTheWayOut) {
