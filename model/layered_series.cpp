@@ -28,6 +28,11 @@ constexpr real STUCKFACTOR = 1.1f, STUCKMARGIN = 0.05f;
 
 // The most further series one command runs after its first.
 constexpr integer MAXFURTHER = 8;
+// A further series that gains less than SERIESGAIN but more than this part
+// of the misfit still moves along a valley of near fits: the next from where
+// it ended is run too, and both are kept where together they gain
+// SERIESGAIN.
+constexpr real SLOWGAIN = 0.95f;
 
 // Below this many compared values the runs test cannot tell a pattern from
 // chance (seven readings of two components: an EM conductivity model stuck
@@ -83,14 +88,37 @@ bool further_series(SOUNDING& S, InversionWork& W, RUN SERIES, SHOW SHOWN) {
         const real before = misfit_in(S, W);
         const SOUNDING kept = S;
         bool gained = false;
+        // The better of the series that gained too little, where it still
+        // gained SLOWGAIN: a layered model's (a smooth model's series end
+        // where they always did).
+        const bool chain = !S.M.LOCCAM;
+        SOUNDING slow;
+        real slowfit = SLOWGAIN * before;
+        bool slowlonger = false, isslow = false;
         for (const bool longer : {true, false}) {
             {
                 const LONGERSTEPS steps(W, longer);
                 if (!SERIES()) return false;
             }
-            gained = S.LSYNTH && misfit_in(S, W) < SERIESGAIN * before;
+            const real now = S.LSYNTH ? misfit_in(S, W) : before;
+            gained = now < SERIESGAIN * before;
             if (gained) break;
+            if (chain && now < slowfit) {
+                COPYRESULTS(slow, S);
+                slowfit = now;
+                slowlonger = longer;
+                isslow = true;
+            }
             COPYRESULTS(S, kept);
+        }
+        if (!gained && isslow) {
+            COPYRESULTS(S, slow);
+            {
+                const LONGERSTEPS steps(W, slowlonger);
+                if (!SERIES()) return false;
+            }
+            gained = S.LSYNTH && misfit_in(S, W) < SERIESGAIN * before;
+            if (!gained) COPYRESULTS(S, kept);
         }
         if (!gained) {
             SHOWN();

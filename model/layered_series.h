@@ -23,8 +23,10 @@ constexpr real SERIESGAIN = 0.9f;
 
 // MORE_ITER, then, while the fit is not within STOP's level, the same series
 // again from where the last one ended for as long as each gains more than a
-// tenth of the misfit (SERIESGAIN); a further series that gains less is taken
-// back, so that a fit one series reaches is left as that series left it. A
+// tenth of the misfit (SERIESGAIN), or, for a layered model, two series
+// together where the first still gains a twentieth (moving along a valley of
+// near fits); a further series that gains less is taken back, so that a fit
+// one series reaches is left as that series left it. A
 // series stops at its first iteration that gains under two percent and after
 // STOP's count of iterations, yet from a poor start the next iterations can
 // gain far more (a coincident-loop model went on from 18 % to 5 %, an EM

@@ -53,14 +53,12 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         // 600 m over 30/300/3 at 5 %, where LM ends at 104 %) the start's
         // basin holds both. Where LM does better (MaxMin vertical coaxial
         // coils 200 m apart over 300/3/1000, where LM's model is 30000 /
-        // 0.32 / 30000 ohm-m, at the edge of the range; a central loop over
-        // 10/100/1) the program's damped steps end in a poorer model and the
-        // smooth model's layered forms do no better: a fault of the program,
-        // left for later.
+        // 0.32 / 30000 ohm-m, at the edge of the range) the program's damped
+        // steps end in a poorer model and the smooth model's layered forms do
+        // no better: a fault of the program, left for later.
         {"pole-dipole-20|20/200/5 h3/15|3", {"typed:fit"}},  // typed 2.90 %, truth 2.31 %, LM 3.14 %
         {"pole-dipole-20|20/200/5 h3/15|4", {"typed:fit"}},  // typed 2.32 %, truth 1.39 %, LM 2.68 %
         {"maxmin-vca-200|300/3/1000 h20/10|4", {"typed:fit"}},  // typed 0.59 %, truth 0.48 %, LM 0.44 %
-        {"tem-central-100|10/100/1 h20/40|4", {"typed:fit"}},  // typed 0.87 %, truth 0.73 %, LM 0.71 %
         {"tem-fixed-400-600|30/300/3 h50/150|5", {"typed:fit"}},  // typed 20.18 %, truth 4.99 %, LM 104.26 %
         // From the typed start a resistive basement under MaxMin coils 150 m
         // apart ends at 3.5e4 to 5.8e4 ohm-m (the earth's 1000), beyond the
@@ -77,10 +75,8 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         // MaxMin from the typed start: a second click still gains more than a
         // tenth of a fit already below the earth's (0.2 to 0.5 % of the primary
         // field).
-        {"maxmin-vca-50|30/300 h20|3", {"typed:click"}},  // typed 0.28 %, truth 0.56 %, LM 0.19 %
+        {"maxmin-vca-50|300/10/1000 h20/8|3", {"typed:click"}},  // typed 0.07 %, truth 0.12 %
         {"maxmin-vca-150|300/10/1000 h20/8|1", {"typed:click"}},  // typed 0.37 %, truth 0.58 %, LM 0.29 %
-        // typed 0.23 %, truth 0.20 %, LM 0.16 %
-        {"maxmin-vca-200|500/50/5/1000 h10/20/10|4", {"typed:click"}},
         // The smooth model falls short: MT with error bars at 5 % noise (6.9 to
         // 7.9 % where the earth fits at 3.8 to 4.5 %, the bound 1.5 times plus
         // 1), MaxMin vertical coaxial coils 50 m apart over a thin conductor.
