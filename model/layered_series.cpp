@@ -256,6 +256,27 @@ bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M, SMOOTHFORM FORM) {
         if (deepest == 0 || deepest == K) return false;
         for (integer k = deepest + 1; k <= K; ++k) v[std::size_t(k)] = v[std::size_t(deepest)];
     }
+    // A conductor in a resistive host: the smooth model's most conductive
+    // layer a layer of its own, and every layer below it as resistive as the
+    // most resistive rock above it. Coils and loops see a conductor's
+    // conductance and depth, and barely the resistive rock around it: where
+    // the smooth model wanders below the conductor (MaxMin coils 200 m apart
+    // over 300/3/1000 ohm-m: 11 to 280 ohm-m below a 2.5 ohm-m layer, 853 at
+    // its base; or on to 2.6e5 ohm-m), the other forms took the wandering
+    // for the basement, and grouped with the layer over it the conductor's
+    // conductance was spread over a thickness the readings do not see: their
+    // series ended at 0.59 to 0.76 % where 0.43 % can be reached.
+    integer conductor = 0;
+    if (FORM == SMOOTHFORM::HOST) {
+        integer lowest = 1;
+        for (integer k = 2; k <= K; ++k)
+            if (v[std::size_t(k)] < v[std::size_t(lowest)]) lowest = k;
+        if (lowest == 1 || lowest == K || N < 3 || lowest - 1 < N - 2) return false;
+        double host = v[1];
+        for (integer k = 2; k < lowest; ++k) host = std::max(host, v[std::size_t(k)]);
+        for (integer k = lowest + 1; k <= K; ++k) v[std::size_t(k)] = host;
+        conductor = lowest;
+    }
     // Prefix sums give each run of layers its weighted mean and its weighted
     // squared spread about it; the least total spread over N runs by dynamic
     // programming.
@@ -286,7 +307,13 @@ bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M, SMOOTHFORM FORM) {
             }
     std::vector<integer> ends(std::size_t(N) + 1, 0);
     ends[std::size_t(N)] = K;
-    for (integer n = N; n >= 1; --n) ends[std::size_t(n - 1)] = from[std::size_t(n)][std::size_t(ends[std::size_t(n)])];
+    if (conductor > 0) {
+        ends[std::size_t(N - 1)] = conductor;
+        ends[std::size_t(N - 2)] = conductor - 1;
+        for (integer n = N - 2; n >= 1; --n) ends[std::size_t(n - 1)] = from[std::size_t(n)][std::size_t(ends[std::size_t(n)])];
+    } else {
+        for (integer n = N; n >= 1; --n) ends[std::size_t(n - 1)] = from[std::size_t(n)][std::size_t(ends[std::size_t(n)])];
+    }
     const integer NPL = M.NPROP * N;
     double top = 0;
     for (integer n = 1; n <= N; ++n) {
@@ -415,7 +442,9 @@ bool series_and_way_out(SOUNDING& S, SERIES& SER, const STOPREC& STOP, FWDROUTIN
     SOUNDING best = S;
     real bestfit = MISFIT(S, SER.work());
     bool better = false;
-    for (const SMOOTHFORM form : {SMOOTHFORM::RESOLVED, SMOOTHFORM::ALIKE, SMOOTHFORM::SEEN}) {
+    for (const SMOOTHFORM form : {SMOOTHFORM::RESOLVED, SMOOTHFORM::ALIKE, SMOOTHFORM::SEEN, SMOOTHFORM::HOST}) {
+        // Electrodes and MT see resistive rock as well as conductive.
+        if (form == SMOOTHFORM::HOST && runs_tell(S)) continue;
         COPYRESULTS(S, kept);
         if (!SMOOTHLAYERS(*smooth, S.M, form)) continue;
         S.LSYNTH = false;

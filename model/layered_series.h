@@ -82,16 +82,21 @@ bool MAYBESYSTEMATIC(const SOUNDING& S);
 
 // The layered forms of a smooth model (SMOOTHLAYERS): each smooth layer
 // counted by its resolution (where the smooth model holds its resolution
-// matrix), all alike, or all alike with the layers below the deepest one the
-// readings resolve taking its value.
-enum class SMOOTHFORM { RESOLVED, ALIKE, SEEN };
+// matrix), all alike, all alike with the layers below the deepest one the
+// readings resolve taking its value, or the most conductive one a layer of
+// its own under the layers above it alike, and every layer below it as
+// resistive as the most resistive above it (a conductor in a resistive host,
+// for coils and loops).
+enum class SMOOTHFORM { RESOLVED, ALIKE, SEEN, HOST };
 
 // M's resistivities and interfaces (M keeps its layer count, property count
 // and depth mode) from the smooth model SM: the NLAYER-layer model whose log
 // resistivities lie nearest SM's, its interfaces at SM's, in the form FORM.
 // False (M unchanged) when SM has no more layers than M, or not one
 // property, or (SEEN) when the readings resolve none of its layers, or its
-// basement, or it holds no resolution matrix.
+// basement, or it holds no resolution matrix, or (HOST) when its most
+// conductive layer is its first or its basement, or M has fewer than three
+// layers or more above the conductor than SM.
 bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M, SMOOTHFORM FORM = SMOOTHFORM::RESOLVED);
 
 // A smooth model of S's readings in SM, as Estimate Smooth Model makes it

@@ -48,33 +48,26 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         {"schlumberger-ip|600/60/600/2 h2/5/30 ip1/5/1/8|5", {"elm:click", "typed:click"}},
         // From the typed start the first click stops short of the earth's fit
         // or, over an earth of more layers than the start, of the independent
-        // optimizer's (LM) from the same start. Where LM stops short too
-        // (pole-dipole with 20 m dipoles over 20/200/5; the fixed loop read at
-        // 600 m over 30/300/3 at 5 %, where LM ends at 104 %) the start's
-        // basin holds both. Where LM does better (MaxMin vertical coaxial
-        // coils 200 m apart over 300/3/1000, where LM's model is 30000 /
-        // 0.32 / 30000 ohm-m, at the edge of the range) the program's damped
-        // steps end in a poorer model and the smooth model's layered forms do
-        // no better: a fault of the program, left for later.
+        // optimizer's (LM) from the same start; LM stops short too (pole-dipole
+        // with 20 m dipoles over 20/200/5; the fixed loop read at 600 m over
+        // 30/300/3 at 5 %, where LM ends at 104 %): the start's basin holds
+        // both.
         {"pole-dipole-20|20/200/5 h3/15|3", {"typed:fit"}},  // typed 2.90 %, truth 2.31 %, LM 3.14 %
         {"pole-dipole-20|20/200/5 h3/15|4", {"typed:fit"}},  // typed 2.32 %, truth 1.39 %, LM 2.68 %
-        {"maxmin-vca-200|300/3/1000 h20/10|4", {"typed:fit"}},  // typed 0.59 %, truth 0.48 %, LM 0.44 %
         {"tem-fixed-400-600|30/300/3 h50/150|5", {"typed:fit"}},  // typed 20.18 %, truth 4.99 %, LM 104.26 %
         // From the typed start a resistive basement under MaxMin coils 150 m
-        // apart ends at 3.5e4 to 5.8e4 ohm-m (the earth's 1000), beyond the
+        // apart ends at 5.8e4 ohm-m (the earth's 1000), beyond the
         // rule's 3e4 but within 30 times the other layers' range, which is as
         // far as the command brings a layer the readings barely see back; the
         // conductive layer of a central loop 40 m wide, 0.06 ohm-m where it
         // is 3, likewise.
-        // typed 0.54 %, layers 27.6-3.56e+04 ohm-m, truth 0.46 %, LM 0.38 %
-        {"maxmin-hcp-150|500/5/1000 h30/3|2", {"typed:range"}},
         // typed 0.36 %, layers 30.0-5.8e+04 ohm-m, truth 0.36 %, LM 0.32 %
         {"maxmin-hcp-150|500/5/1000 h30/3|3", {"typed:range"}},
         // typed 9.82 %, layers 0.062-562 ohm-m, truth 3.59 %, LM 9.18 %
         {"tem-central-40|300/30/1000/3 h30/50/150|1", {"typed:range"}},
         // MaxMin from the typed start: a second click still gains more than a
-        // tenth of a fit already below the earth's (0.2 to 0.5 % of the primary
-        // field).
+        // tenth of a fit already below the earth's (0.07 to 0.4 % of the
+        // primary field), a basement the readings barely see moving on.
         {"maxmin-vca-50|300/10/1000 h20/8|3", {"typed:click"}},  // typed 0.07 %, truth 0.12 %
         {"maxmin-vca-150|300/10/1000 h20/8|1", {"typed:click"}},  // typed 0.37 %, truth 0.58 %, LM 0.29 %
         // The smooth model falls short: MT with error bars at 5 % noise (6.9 to

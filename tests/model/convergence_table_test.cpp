@@ -218,22 +218,28 @@ TEST(ConvergenceTableCases, TheEstimateHasTheLayersTheReadingsCarry) {
     }
 }
 
-// A series that still gains, if by less than a tenth, moves along a valley
-// of near fits (a central loop over 10/100/1 ohm-m: 0.87, 0.79, 0.73 % a
-// series, the middle layer at 59, 76, 96 ohm-m where it is 100): the next
-// series runs from where it ended, and the command keeps both, so that one
-// click takes the model where the user's further clicks would.
-TEST(ConvergenceTableCases, ASeriesStillGainingAlongAValleyIsFollowedByTheNext) {
+// From the typed start, one click ends where the independent optimizer
+// does, in two cases it once stopped short of:
+// - a series that still gains, if by less than a tenth, moves along a valley
+//   of near fits (a central loop over 10/100/1 ohm-m: 0.87, 0.79, 0.73 % a
+//   series, the middle layer at 59, 76, 96 ohm-m where it is 100): the next
+//   series runs from where it ended, and the command keeps both;
+// - MaxMin coils 200 m apart over a 3 ohm-m layer in a resistive host, stuck
+//   at 0.59 % with the conductor spread over 28 m, leave through the smooth
+//   model's conductor kept apart in its resistive host (0.43 %).
+TEST(ConvergenceTableCases, OneClickFromTheTypedStartEndsWhereTheOptimizerDoes) {
     convtab::Options o;
     o.data = std::string(QV_TEST_DATA) + "/convergence";
     o.built = false;
-    const char* key = "tem-central-100|10/100/1 h20/40|4";
-    const convtab::Row r = convtab::run_case(case_of(key), o);
-    ASSERT_TRUE(r.typed.ok());
-    EXPECT_LE(r.typed.fit(), convtab::fitbound(r.typedreference()));
-    const std::vector<std::string> broken = r.broken();
-    EXPECT_EQ(std::count(broken.begin(), broken.end(), "typed:click"), 0);
-    qvtest::reset_program_state();
+    for (const char* key : {"tem-central-100|10/100/1 h20/40|4", "maxmin-vca-200|300/3/1000 h20/10|4"}) {
+        SCOPED_TRACE(key);
+        const convtab::Row r = convtab::run_case(case_of(key), o);
+        ASSERT_TRUE(r.typed.ok());
+        EXPECT_LE(r.typed.fit(), convtab::fitbound(r.typedreference()));
+        const std::vector<std::string> broken = r.broken();
+        EXPECT_EQ(std::count(broken.begin(), broken.end(), "typed:click"), 0);
+        qvtest::reset_program_state();
+    }
 }
 
 namespace {

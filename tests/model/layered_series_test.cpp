@@ -354,3 +354,50 @@ TEST(LayeredSeriesParts, SmoothLayersOfWhatTheReadingsSeeCarryTheDeepestSeenLaye
     MODEL N = M;
     EXPECT_FALSE(SMOOTHLAYERS(SM, N, SMOOTHFORM::SEEN));
 }
+
+TEST(LayeredSeriesParts, SmoothLayersOfAConductorInAResistiveHostKeepTheConductorApart) {
+    // The smooth model of MaxMin readings over 300/3/1000 ohm-m: the
+    // conductor at 2.5 ohm-m, and below it values the readings barely see.
+    SOUNDING SM;
+    const std::vector<real> rho = {1040, 212, 28.9f, 2.48f, 15.1f, 51.1f, 72.7f, 40.9f, 10.8f, 58.6f, 279, 853};
+    std::vector<real> depth;
+    for (int k = 1; k < 12; ++k) depth.push_back(real(10 * k));
+    qvtest::set_layers(SM.M, 1, rho, depth);
+    SM.M.LDEPTH = true;
+    MODEL M;
+    qvtest::set_layers(M, 1, {100, 100, 100}, {20, 30});
+    ASSERT_TRUE(SMOOTHLAYERS(SM, M, SMOOTHFORM::HOST));
+    EXPECT_NEAR(M.PAR(1), std::cbrt(1040.0 * 212.0 * 28.9), 0.01 * M.PAR(1));  // all above it, alike
+    EXPECT_FLOAT_EQ(M.PAR(2), 2.48f);                                          // the conductor alone
+    EXPECT_NEAR(M.PAR(3), 1040, 0.5);  // below it, the most resistive rock above
+    EXPECT_FLOAT_EQ(M.PAR(4), 30);     // the conductor's own interfaces
+    EXPECT_FLOAT_EQ(M.PAR(5), 10);
+    // Grouped alike, the conductor is spread over a thickness it does not have.
+    MODEL alike;
+    qvtest::set_layers(alike, 1, {100, 100, 100}, {20, 30});
+    ASSERT_TRUE(SMOOTHLAYERS(SM, alike, SMOOTHFORM::ALIKE));
+    EXPECT_GT(alike.PAR(2), 5);
+
+    // No such form where the most conductive layer is the first or the
+    // basement, or the model has fewer than three layers.
+    const struct {
+        const char* what;
+        std::vector<real> rho;
+        integer layers;
+    } none[] = {
+        {"a conductive top", {1, 212, 28.9f, 2.48f, 15.1f, 51.1f, 72.7f, 40.9f, 10.8f, 58.6f, 279, 853}, 3},
+        {"a conductive basement", {1040, 212, 28.9f, 2.48f, 15.1f, 51.1f, 72.7f, 40.9f, 10.8f, 58.6f, 279, 1}, 3},
+        {"two layers", rho, 2},
+    };
+    for (const auto& c : none) {
+        SCOPED_TRACE(c.what);
+        qvtest::set_layers(SM.M, 1, c.rho, depth);
+        SM.M.LDEPTH = true;
+        MODEL N;
+        if (c.layers == 3) qvtest::set_layers(N, 1, {100, 100, 100}, {20, 30});
+        else qvtest::set_layers(N, 1, {100, 100}, {20});
+        const MODEL before = N;
+        EXPECT_FALSE(SMOOTHLAYERS(SM, N, SMOOTHFORM::HOST));
+        for (integer i = 1; i <= N.NPAR; ++i) EXPECT_EQ(N.PAR(i), before.PAR(i)) << i;
+    }
+}
