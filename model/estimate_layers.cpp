@@ -83,8 +83,9 @@ void ESTLAYERS(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING*
     // The score of the fit the iterations reach from X; none where they
     // could not run, and IERR where the user interrupted them.
     auto score = [&](const SOUNDING& X) -> std::optional<double> {
+        // Y shares the sounding's readings, so that the user's smooth model
+        // of them serves the way out.
         SOUNDING Y = X;
-        Y.unshare();
         Y.LRESOLV = Y.LBOUNDS = false;
         SHIFTP(Y);
         integer status = 0;
