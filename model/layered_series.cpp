@@ -307,13 +307,14 @@ bool SMOOTHLAYERS(const SOUNDING& SM, MODEL& M, SMOOTHFORM FORM) {
             }
     std::vector<integer> ends(std::size_t(N) + 1, 0);
     ends[std::size_t(N)] = K;
+    // The conductor's run is its layer alone, the host's the rest below it.
+    integer last = N;
     if (conductor > 0) {
         ends[std::size_t(N - 1)] = conductor;
         ends[std::size_t(N - 2)] = conductor - 1;
-        for (integer n = N - 2; n >= 1; --n) ends[std::size_t(n - 1)] = from[std::size_t(n)][std::size_t(ends[std::size_t(n)])];
-    } else {
-        for (integer n = N; n >= 1; --n) ends[std::size_t(n - 1)] = from[std::size_t(n)][std::size_t(ends[std::size_t(n)])];
+        last = N - 2;
     }
+    for (integer n = last; n >= 1; --n) ends[std::size_t(n - 1)] = from[std::size_t(n)][std::size_t(ends[std::size_t(n)])];
     const integer NPL = M.NPROP * N;
     double top = 0;
     for (integer n = 1; n <= N; ++n) {

@@ -42,6 +42,26 @@ convtab::Case case_of(const std::string& key) {
     return {};
 }
 
+// The table's options over the test data; BUILT: with the table's own built
+// start as a route.
+convtab::Options table_options(bool built = true) {
+    convtab::Options o;
+    o.data = std::string(QV_TEST_DATA) + "/convergence";
+    o.built = built;
+    return o;
+}
+
+// Case C's sounding with its noisy readings, as the table builds it (no
+// points where the readings files do not hold the case).
+qv::SOUNDING noisy_sounding(const convtab::Case& c, const convtab::Options& o) {
+    if (!c.config) return {};
+    const convcases::Config& cfg = *c.config;
+    const convtab::Readings& r = convtab::readings_of(o.data, cfg.data);
+    const auto it = r.find(c.earthname);
+    if (it == r.end()) return {};
+    return convtab::build(cfg, cfg.earths[c.earth], it->second, c.draw);
+}
+
 // The table leaves a still clock and its counting routines in the seams:
 // the program's own go back for the tests that follow.
 class ConvergenceTable : public ::testing::TestWithParam<std::string> {
@@ -57,8 +77,7 @@ class ConvergenceTable : public ::testing::TestWithParam<std::string> {
 TEST_P(ConvergenceTable, InversionsComeNearTheTrueEarth) {
     const std::string key = GetParam();
     const convtab::Case c = case_of(key);
-    convtab::Options o;
-    o.data = std::string(QV_TEST_DATA) + "/convergence";
+    const convtab::Options o = table_options();
     const convtab::Row r = convtab::run_case(c, o);
     std::cout << convtab::header() << "\n" << convtab::text_row(r) << "\n";
     ASSERT_TRUE(r.built) << "no readings for " << key << " in " << o.data;
@@ -126,18 +145,14 @@ TEST(ConvergenceTableCases, EveryKnownFailureAndSubsetCaseIsInTheTable) {
 // gives it to every click of Multiple Iterations that checks a stuck fit:
 // only right while the check would make the same model to the bit.
 TEST(ConvergenceTableCases, TheCheckOfAStuckFitMakesTheModelEstimateSmoothModelMakes) {
-    convtab::Options o;
-    o.data = std::string(QV_TEST_DATA) + "/convergence";
+    const convtab::Options o = table_options();
     for (const char* key : {"schlumberger|100/10/500 h5/20|1", "em-conductivity|5/50/1 h2/6|5",
                             "maxmin-hcp-150|1000/30/3000 h40/20|1", "mt|100/10/1000 h500/2000|1",
                             "tem-central-100|100/10/300 h20/40|1"}) {
         const convtab::Case c = case_of(key);
-        ASSERT_NE(c.config, nullptr) << key;
-        const convcases::Config& cfg = *c.config;
-        const convtab::Readings& r = convtab::readings_of(o.data, cfg.data);
-        ASSERT_TRUE(r.count(c.earthname)) << key;
-        const qv::SOUNDING S = convtab::build(cfg, cfg.earths[c.earth], r.at(c.earthname), c.draw);
-        const qv::FWDROUTINE fwd = convtab::forward_of(cfg.kind, false, o);
+        const qv::SOUNDING S = noisy_sounding(c, o);
+        ASSERT_GT(S.NPTS, 0) << key;
+        const qv::FWDROUTINE fwd = convtab::forward_of(c.config->kind, false, o);
         const convtab::Command smooth = convtab::estimate_smooth(o, S, fwd, false);
         ASSERT_TRUE(smooth.ok) << key;
         convtab::fresh_state(o);
@@ -155,9 +170,7 @@ TEST(ConvergenceTableCases, TheCheckOfAStuckFitMakesTheModelEstimateSmoothModelM
 // under a central loop, to 3e6 ohm-m where it is 300), is brought back
 // within the range rule with the fit the rule asks for.
 TEST(ConvergenceTableCases, ALayerTheReadingsBarelySeeIsBroughtBackTowardsTheOthers) {
-    convtab::Options o;
-    o.data = std::string(QV_TEST_DATA) + "/convergence";
-    o.built = false;
+    const convtab::Options o = table_options(false);
     for (const char* key : {"maxmin-hcp-150|300/10/1000 h20/8|4", "tem-central-100|300/30/1000/3 h30/50/150|4"}) {
         const convtab::Row r = convtab::run_case(case_of(key), o);
         ASSERT_TRUE(r.typed.ok()) << key;
@@ -176,9 +189,7 @@ TEST(ConvergenceTableCases, ALayerTheReadingsBarelySeeIsBroughtBackTowardsTheOth
 // parameter (six layers fit these 16 Wenner readings at 1.1 %, the true
 // three-layer earth at 2.9 %), the estimate stays the widest band's.
 TEST(ConvergenceTableCases, TheEstimateHasTheLayersTheReadingsCarry) {
-    convtab::Options o;
-    o.data = std::string(QV_TEST_DATA) + "/convergence";
-    o.built = false;
+    const convtab::Options o = table_options(false);
     const struct {
         const char* key;
         bool more;
@@ -191,12 +202,8 @@ TEST(ConvergenceTableCases, TheEstimateHasTheLayersTheReadingsCarry) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.key);
         const convtab::Case c = case_of(k.key);
-        ASSERT_NE(c.config, nullptr);
-        const convcases::Earth& e = c.config->earths[c.earth];
-        const convtab::Readings& readings = convtab::readings_of(o.data, c.config->data);
-        const auto it = readings.find(c.earthname);
-        ASSERT_NE(it, readings.end());
-        qv::SOUNDING widest = convtab::build(*c.config, e, it->second, c.draw);
+        qv::SOUNDING widest = noisy_sounding(c, o);
+        ASSERT_GT(widest.NPTS, 0);
         qv::logical IERR = false;
         {
             const qv::MESSAGEHOLD quiet;
@@ -228,9 +235,7 @@ TEST(ConvergenceTableCases, TheEstimateHasTheLayersTheReadingsCarry) {
 //   at 0.59 % with the conductor spread over 28 m, leave through the smooth
 //   model's conductor kept apart in its resistive host (0.43 %).
 TEST(ConvergenceTableCases, OneClickFromTheTypedStartEndsWhereTheOptimizerDoes) {
-    convtab::Options o;
-    o.data = std::string(QV_TEST_DATA) + "/convergence";
-    o.built = false;
+    const convtab::Options o = table_options(false);
     for (const char* key : {"tem-central-100|10/100/1 h20/40|4", "maxmin-vca-200|300/3/1000 h20/10|4"}) {
         SCOPED_TRACE(key);
         const convtab::Row r = convtab::run_case(case_of(key), o);
