@@ -147,10 +147,12 @@ void steps_after_search(const SOUNDING& S, bool SIGNCHANGE, const InversionWork&
     R.EXACTBELOW = SIGNCHANGE ? EXACTNEAR : 0.0f;
     R.OVERSHOOTCUT = smooth && layers;
     R.FURTHERSTEPS = layers && (smooth || SIGNCHANGE) ? FURTHERSTEPS : 0;
-    R.LONGERSTEPS = layers && (SIGNCHANGE || (!smooth && W.LONGER));
+    R.LONGERSTEPS = (layers && SIGNCHANGE) || (LONGERMATTERS(S) && W.LONGER);
 }
 
 }  // namespace
+
+bool LONGERMATTERS(const SOUNDING& S) { return S.M.NLAYER > 1 && !S.M.LOCCAM && !sign_changes(S); }
 
 InversionRules INVERSIONRULES(const SOUNDING& S, const InversionWork& W) {
     InversionRules R;

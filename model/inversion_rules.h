@@ -80,4 +80,10 @@ struct InversionRules {
 // compared (LOGDAT). A sounding with no readings to fit gets the plain rules.
 InversionRules INVERSIONRULES(const SOUNDING& S, const InversionWork& W);
 
+// Whether the longer steps a further series asks for (InversionWork::LONGER)
+// can change the iterations of S: a layered model's can, unless its
+// transient changes sign (its best steps are tried longer anyway); a smooth
+// model's and a single layer's take the same steps either way.
+bool LONGERMATTERS(const SOUNDING& S);
+
 }  // namespace qv

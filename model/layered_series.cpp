@@ -6,6 +6,7 @@
 
 #include "lib/messages.h"
 #include "model/inversion_parts.h"
+#include "model/inversion_rules.h"
 #include "model/inversion_state.h"
 #include "model/model_hooks.h"
 #include "model/resolution.h"
@@ -78,7 +79,10 @@ struct LONGERSTEPS {
 // the plain steps of the series a second command would run: from a poor fit
 // either can be the one that gains (an EM conductivity model stuck at 30 %
 // after its first series came down to 2 % in the plain steps of a second
-// command, not in longer ones). A fit within the stop level goes on too: the
+// command, not in longer ones). Where the longer steps change nothing (a
+// smooth model's series: LONGERMATTERS) the plain series would repeat the
+// one just taken back to the bit, and is not run: it was a fifth of the DC/IP
+// twin's smooth estimate. A fit within the stop level goes on too: the
 // level ends one series (a fit of 0.6 % where the readings allow 0.25 % is
 // within a level of 1 %), not the command.
 template <typename RUN, typename SHOW>
@@ -95,7 +99,9 @@ bool further_series(SOUNDING& S, InversionWork& W, RUN SERIES, SHOW SHOWN) {
         SOUNDING slow;
         real slowfit = SLOWGAIN * before;
         bool slowlonger = false, isslow = false;
+        const bool both = LONGERMATTERS(S);
         for (const bool longer : {true, false}) {
+            if (!longer && !both) break;
             {
                 const LONGERSTEPS steps(W, longer);
                 if (!SERIES()) return false;

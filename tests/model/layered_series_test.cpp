@@ -15,6 +15,10 @@
 #include "model/model_hooks.h"
 #include "model/mt_forward.h"
 #include "model/resolution.h"
+#include "model/smooth_start.h"
+#include "sounding/default_sounding.h"
+#include "sounding/record_shape.h"
+#include "sounding/sounding.h"
 #include "tests/model/freq_fixture.h"
 #include "tests/model/inversion_fixture.h"
 #include "tests/model/mt_reference_fit.h"
@@ -210,6 +214,47 @@ TEST_F(LayeredSeries, AFitOneSeriesReachesIsLeftAsItEnded) {
     ITER_TO_END(B, CALC_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
     for (integer i = 1; i <= A.M.NPAR; ++i) EXPECT_EQ(A.M.PAR(i), B.M.PAR(i)) << i;
     EXPECT_EQ(A.RMSPCT, B.RMSPCT);
+}
+
+// A smooth model's further series that gains too little is taken back, and
+// is not run a second time with plain steps: a smooth model's steps are the
+// same either way, so the second would end where the first did, bit for bit.
+// Counted on Default Data's smooth model (the counted routine runs its
+// iterations in turn): Estimate Smooth Model's runs are the first series'
+// and one further series', as the two run one after the other by hand.
+TEST_F(LayeredSeries, ASmoothModelsFurtherSeriesThatGainsTooLittleRunsOnce) {
+    SOUNDING S;
+    DEFAULTSOUNDING(S);
+    SOUNDING SM;
+    COPYDATAPART(SM, S);
+    SYNTHRESIZE(SM, S);
+    SM.M.LOCCAM = true;
+    GNFRAME2 df{}, mf{};
+    integer imode = 0, status = 0;
+    logical lintr = false;
+    SmoothStartState state;
+    STARTSMOOTH(SM, ITERSTOP_DEFAULT, df, mf, status, state);
+    ASSERT_EQ(status, 0);
+
+    SOUNDING A = SM;
+    A.unshare();
+    qvtest::reset_program_state();
+    MORE_ITER(A, qvtest::SPIED_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+    const long first = qvtest::FWDCALLS;
+    const SOUNDING ended = A;
+    MORE_ITER(A, qvtest::SPIED_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+    const long further = qvtest::FWDCALLS - first;
+    ASSERT_EQ(status, 0);
+    ASSERT_GE(MISFIT(A), SERIESGAIN * MISFIT(ended)) << "the further series gains a tenth here";
+
+    SOUNDING B = SM;
+    B.unshare();
+    qvtest::reset_program_state();
+    ITER_TO_END(B, qvtest::SPIED_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(qvtest::FWDCALLS, first + further);
+    for (integer i = 1; i <= B.M.NPAR; ++i) EXPECT_EQ(B.M.PAR(i), ended.M.PAR(i)) << i;
+    EXPECT_EQ(B.RMSPCT, ended.RMSPCT);
 }
 
 // A layer far beyond the others' range that the readings see (a
