@@ -221,7 +221,10 @@ TEST_F(LayeredSeries, AFitOneSeriesReachesIsLeftAsItEnded) {
 // same either way, so the second would end where the first did, bit for bit.
 // Counted on Default Data's smooth model (the counted routine runs its
 // iterations in turn): Estimate Smooth Model's runs are the first series'
-// and one further series', as the two run one after the other by hand.
+// and one further series', as the two run one after the other by hand. The
+// clock stands still: a series redraws its plots a quarter of a second after
+// the last redraw and runs its model again after each, so a running clock
+// made the count depend on how busy the machine was.
 TEST_F(LayeredSeries, ASmoothModelsFurtherSeriesThatGainsTooLittleRunsOnce) {
     SOUNDING S;
     DEFAULTSOUNDING(S);
@@ -239,6 +242,7 @@ TEST_F(LayeredSeries, ASmoothModelsFurtherSeriesThatGainsTooLittleRunsOnce) {
     SOUNDING A = SM;
     A.unshare();
     qvtest::reset_program_state();
+    MODELSEAMS.CLOCK = []() -> real { return 0; };
     MORE_ITER(A, qvtest::SPIED_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
     const long first = qvtest::FWDCALLS;
     const SOUNDING ended = A;
@@ -250,6 +254,7 @@ TEST_F(LayeredSeries, ASmoothModelsFurtherSeriesThatGainsTooLittleRunsOnce) {
     SOUNDING B = SM;
     B.unshare();
     qvtest::reset_program_state();
+    MODELSEAMS.CLOCK = []() -> real { return 0; };
     ITER_TO_END(B, qvtest::SPIED_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(qvtest::FWDCALLS, first + further);
