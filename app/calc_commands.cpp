@@ -198,7 +198,7 @@ void LAYEREDINVERSION(const Restriction* restricted, bool SERIES) {
             } else if (SERIES) {
                 logical IERR = false;
                 MULTIPLE_ITER(s, fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, counter, status, LAYEREDPART,
-                              IERR, &SM());
+                              IERR, &SM(), &SHELL.CHECKSMOOTH);
                 cancelled = IERR;
             } else {
                 cancelled = ITERATEONCE(s, fwd, counter, status);
@@ -245,7 +245,7 @@ void LAYEREDESTIMATE() {
     CANCELLABLE([&] {
         SOUNDING& s = S();
         logical IERR = false;
-        SHELLHOOKS.ESTLAYERS(s, SHELLFORWARD(s), SHELL.ITERSTOP, &SM(), IERR);
+        SHELLHOOKS.ESTLAYERS(s, SHELLFORWARD(s), SHELL.ITERSTOP, &SM(), &SHELL.CHECKSMOOTH, IERR);
         SHELL.IERR = IERR;
         if (IERR) {
             ARROW();

@@ -11,6 +11,7 @@
 #include "lib/gnframe.h"
 #include "lib/types.h"
 #include "model/inversion.h"
+#include "model/layered_series.h"
 #include "model/smooth_start.h"
 #include "sounding/sounding.h"
 
@@ -62,7 +63,8 @@ struct ShellHooks {
     // two-property model, its layer count weighed by Multiple Iterations with
     // FWD in STOP (SMOOTH: the user's smooth model); IERR true, with the
     // model as it was, when none was made.
-    void (*ESTLAYERS)(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING* SMOOTH, logical& IERR);
+    void (*ESTLAYERS)(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING* SMOOTH, SMOOTHCHECK* CHECK,
+                      logical& IERR);
     // Smooth many-layer starting model in SM; ISTAT 0 when one was made.
     void (*STARTSMOOTH)(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
                         integer& ISTAT, SmoothStartState& SMOOTHSTATE);

@@ -9,6 +9,7 @@
 #include "kitbase/kit_message.h"
 #include "lib/gnframe.h"
 #include "lib/types.h"
+#include "model/layered_series.h"
 #include "model/smooth_start.h"
 #include "sounding/sounding.h"
 #include "sounding/well_log.h"
@@ -25,6 +26,9 @@ struct SHELLSTATE {
     WELLLOGREC WELLLOG;      // the well log and its segments
     STOPREC ITERSTOP;        // stop record of the iteration driver
     SmoothStartState SMOOTHSTATE;  // what one Estimate Smooth Model leaves for the next
+    // The smooth model Multiple Iterations and Estimate Layered Model made to
+    // check a layered fit: a second click on the same readings reuses it.
+    SMOOTHCHECK CHECKSMOOTH;
 
     integer ITYPE = 0;       // type of the last message
     kit::Message MESSAGE;    // the last message

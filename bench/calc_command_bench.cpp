@@ -391,7 +391,7 @@ void BM_Alone_EstimateLayeredModel(benchmark::State& state) {
     Alone a(false);
     logical IERR = false;
     for (auto _ : state) {
-        ESTLAYERS(a.S, CALC_DC, ITERSTOP_DEFAULT, nullptr, IERR);
+        ESTLAYERS(a.S, CALC_DC, ITERSTOP_DEFAULT, nullptr, nullptr, IERR);
         SHIFTP(a.S);
         CALC_DC(a.S);
     }

@@ -291,12 +291,21 @@ FileIdentity IFileIdentity(int32_t HANDLE) {
     });
 }
 
+ContentHash KitHashBytes(ContentHash HASH, const void* BYTES, std::size_t N) {
+    const auto* b = static_cast<const unsigned char*>(BYTES);
+    for (std::size_t i = 0; i < N; ++i) {
+        HASH ^= b[i];
+        HASH *= 1099511628211ull;
+    }
+    return HASH;
+}
+
 namespace {
 
 // The hash of everything in the file open on FD, read from its start
 // without moving its position; false when a read fails.
 bool hash_of(int fd, ContentHash& hash) {
-    ContentHash h = 14695981039346656037ull;
+    ContentHash h = CONTENTHASHSTART;
     char buffer[65536];
     off_t at = 0;
     for (;;) {
@@ -306,10 +315,7 @@ bool hash_of(int fd, ContentHash& hash) {
             return false;
         }
         if (got == 0) break;
-        for (ssize_t i = 0; i < got; ++i) {
-            h ^= static_cast<unsigned char>(buffer[i]);
-            h *= 1099511628211ull;
-        }
+        h = KitHashBytes(h, buffer, std::size_t(got));
         at += got;
     }
     hash = h;

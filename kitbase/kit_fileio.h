@@ -5,6 +5,7 @@
 // on a handle is done whole before another thread's starts on any handle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -78,6 +79,10 @@ FileIdentity IFileIdentity(int32_t HANDLE);
 // system that keeps times to the second or two, a copy that keeps its time
 // and size on an inode number freed and given out again).
 using ContentHash = uint64_t;
+// The hash of no bytes, where a hash of several pieces begins.
+inline constexpr ContentHash CONTENTHASHSTART = 14695981039346656037ull;
+// HASH carried on over the N bytes at BYTES.
+ContentHash KitHashBytes(ContentHash HASH, const void* BYTES, std::size_t N);
 // The hash of the content of the file NAME (trailing blanks ignored; links
 // followed); false when no plain file is there or it cannot be read whole.
 bool KitFileHash(std::string_view NAME, ContentHash& HASH);

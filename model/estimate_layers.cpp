@@ -41,7 +41,8 @@ integer readings_of(const SOUNDING& S) {
 
 }  // namespace
 
-void ESTLAYERS(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING* SMOOTH, logical& IERR) {
+void ESTLAYERS(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING* SMOOTH, SMOOTHCHECK* CHECK,
+               logical& IERR) {
     // The widest band's estimate is the command's as it always was: its
     // messages are the user's, and its failure ends the command.
     SOUNDING first = S;
@@ -78,7 +79,8 @@ void ESTLAYERS(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING*
     // the command: its progress and Cancel are the command's.
     InversionWork W;
     W.PROGRESS = INVWORK.PROGRESS;
-    SMOOTHCHECK CHECK;
+    SMOOTHCHECK own;
+    SMOOTHCHECK& check = CHECK ? *CHECK : own;
     const MESSAGEHOLD quiet;
     // The score of the fit the iterations reach from X; none where they
     // could not run, and IERR where the user interrupted them.
@@ -89,7 +91,7 @@ void ESTLAYERS(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING*
         Y.LRESOLV = Y.LBOUNDS = false;
         SHIFTP(Y);
         integer status = 0;
-        MULTIPLE_ITER(Y, FWD, STOP, status, W, SMOOTH, &CHECK);
+        MULTIPLE_ITER(Y, FWD, STOP, status, W, SMOOTH, &check);
         if (iteration::interrupted(W)) IERR = true;
         if (IERR || status != 0 || !Y.LSYNTH || !(Y.RMSPCT > 0)) return std::nullopt;
         return LAYERSCORE(Y.RMSPCT, Y.M.NPAR, NDATA);

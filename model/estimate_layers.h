@@ -4,6 +4,7 @@
 
 #include "lib/types.h"
 #include "model/inversion.h"
+#include "model/layered_series.h"
 #include "sounding/sounding.h"
 
 namespace qv {
@@ -30,7 +31,10 @@ double LAYERSCORE(double FIT, integer NPAR, integer NDATA);
 // band gives the same layer count no iterations run. S receives the
 // estimate itself, not the model the iterations reached. IERR and messages
 // as ESTLAYMOD's and ESTIPMOD's for the widest band; true, with S as it was,
-// when the user interrupted the iterations.
-void ESTLAYERS(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING* SMOOTH, logical& IERR);
+// when the user interrupted the iterations. CHECK, where given, keeps the
+// smooth model the iterations made to check a fit for a later command, and
+// gives the one an earlier command left (MULTIPLE_ITER's).
+void ESTLAYERS(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING* SMOOTH, SMOOTHCHECK* CHECK,
+               logical& IERR);
 
 }  // namespace qv

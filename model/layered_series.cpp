@@ -82,13 +82,19 @@ struct LONGERSTEPS {
 // command, not in longer ones). Where the longer steps change nothing (a
 // smooth model's series: LONGERMATTERS) the plain series would repeat the
 // one just taken back to the bit, and is not run: it was a fifth of the DC/IP
-// twin's smooth estimate. A fit within the stop level goes on too: the
-// level ends one series (a fit of 0.6 % where the readings allow 0.25 % is
-// within a level of 1 %), not the command.
+// twin's smooth estimate. A layered fit within the stop level goes on too:
+// the level ends one series (a fit of 0.6 % where the readings allow 0.25 %
+// is within a level of 1 %), not the command. A smooth model's does not: the
+// smoothest model that fits the readings as closely as the user asks (STOP's
+// level) is the one Occam's method seeks, and a closer fit only roughens it
+// to follow the noise.
+// CLOSER runs a smooth model's on below the level all the same: the closer
+// smooth model the way out of a local minimum asks for (closer_smooth).
 template <typename RUN, typename SHOW>
-bool further_series(SOUNDING& S, InversionWork& W, RUN SERIES, SHOW SHOWN) {
+bool further_series(SOUNDING& S, InversionWork& W, const STOPREC& STOP, RUN SERIES, SHOW SHOWN,
+                    bool CLOSER = false) {
     for (integer k = 0; k < MAXFURTHER; ++k) {
-        if (!S.LSYNTH) return true;
+        if (!S.LSYNTH || (S.M.LOCCAM && !CLOSER && FITWITHIN(S, STOP))) return true;
         const real before = misfit_in(S, W);
         const SOUNDING kept = S;
         bool gained = false;
@@ -144,6 +150,11 @@ bool free_layered_model(const SOUNDING& S) {
     return true;
 }
 
+// Whether two stop records end series alike.
+bool same_stop(const STOPREC& A, const STOPREC& B) {
+    return A.FIMPROVE == B.FIMPROVE && A.ERRMIN == B.ERRMIN && A.MAXITER == B.MAXITER;
+}
+
 // Whether SM is a smooth model of S's readings as they are now.
 bool current_smooth(const SOUNDING& S, const SOUNDING* SM) {
     return SM && SM->LSYNTH && SM->M.LOCCAM && SM->M.NPROP == 1 && SM->M.LDEPTH && SM->M.NLAYER > S.M.NLAYER &&
@@ -157,7 +168,7 @@ void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MOD
     MORE_ITER(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
     if (LINTR || ISTAT != 0) return;
     further_series(
-        S, INVWORK,
+        S, INVWORK, STOP,
         [&] {
             MORE_ITER(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
             return !LINTR && ISTAT == 0;
@@ -169,7 +180,7 @@ void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTA
     MORE_ITER(S, FWD, STOP, ISTAT, W);
     if (ISTAT != 0 || iteration::interrupted(W)) return;
     further_series(
-        S, W,
+        S, W, STOP,
         [&] {
             MORE_ITER(S, FWD, STOP, ISTAT, W);
             return ISTAT == 0 && !iteration::interrupted(W);
@@ -359,6 +370,26 @@ integer QUIETSMOOTH(const SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, SOUN
 
 namespace {
 
+// SM (a smooth model of the readings, within STOP's level) taken on by the
+// further series a smooth model otherwise ends before, in a work record of
+// its own that reports to PROGRESS's sink: 0, ISTAT_CANCELLED when the user
+// interrupted it, or the status that ended it.
+integer closer_smooth(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, const InversionWork& PROGRESS) {
+    InversionWork W;
+    W.PROGRESS = PROGRESS.PROGRESS;
+    integer status = 0;
+    const MESSAGEHOLD quiet;
+    further_series(
+        SM, W, STOP,
+        [&] {
+            MORE_ITER(SM, FWD, STOP, status, W);
+            return status == 0 && !iteration::interrupted(W);
+        },
+        [] {}, true);
+    if (iteration::interrupted(W)) return ISTAT_CANCELLED;
+    return status;
+}
+
 // The series of Multiple Iterations as the user's command runs them, in the
 // window: drawn, with the fit in the status bar, on INVWORK.
 struct WINDOWSERIES {
@@ -414,7 +445,9 @@ bool series_and_way_out(SOUNDING& S, SERIES& SER, const STOPREC& STOP, FWDROUTIN
     // without showing it (its messages are the command's own business).
     SOUNDING made;
     const SOUNDING* smooth = SMOOTH;
-    if (!current_smooth(S, smooth) && CHECK && CHECK->SM.LSYNTH) {
+    const kit::ContentHash key = CHECK ? READINGSKEY(S) : 0;
+    if (!current_smooth(S, smooth) && CHECK && CHECK->SM.LSYNTH && CHECK->KEY == key &&
+        same_stop(CHECK->STOP, STOP)) {
         smooth = &CHECK->SM;
         CHECK->USED = true;
     } else if (!current_smooth(S, smooth)) {
@@ -434,10 +467,15 @@ bool series_and_way_out(SOUNDING& S, SERIES& SER, const STOPREC& STOP, FWDROUTIN
         smooth = &made;
         if (CHECK) {
             CHECK->SM = made;
+            CHECK->KEY = key;
+            CHECK->STOP = STOP;
             CHECK->USED = true;
         }
     }
-    if (!(STOPFIT(S) > STUCKFACTOR * STOPFIT(*smooth) + STUCKMARGIN)) return true;
+    auto stuck = [&](const SOUNDING& X) {
+        return !FITWITHIN(X, STOP) && STOPFIT(X) > STUCKFACTOR * STOPFIT(*smooth) + STUCKMARGIN;
+    };
+    if (!stuck(S)) return true;
 
     // The layered forms of the smooth model: its layers counted by their
     // resolution, alike (where the resolution of the last iteration
@@ -449,17 +487,38 @@ bool series_and_way_out(SOUNDING& S, SERIES& SER, const STOPREC& STOP, FWDROUTIN
     SOUNDING best = S;
     real bestfit = MISFIT(S, SER.work());
     bool better = false;
-    for (const SMOOTHFORM form : {SMOOTHFORM::RESOLVED, SMOOTHFORM::ALIKE, SMOOTHFORM::SEEN, SMOOTHFORM::HOST}) {
-        // Electrodes and MT see resistive rock as well as conductive.
-        if (form == SMOOTHFORM::HOST && runs_tell(S)) continue;
-        COPYRESULTS(S, kept);
-        if (!SMOOTHLAYERS(*smooth, S.M, form)) continue;
-        S.LSYNTH = false;
-        if (!SER.run(S)) return false;
-        if (S.LSYNTH && MISFIT(S, SER.work()) < bestfit) {
-            bestfit = MISFIT(S, SER.work());
-            COPYRESULTS(best, S);
-            better = true;
+    auto forms = [&]() {
+        for (const SMOOTHFORM form : {SMOOTHFORM::RESOLVED, SMOOTHFORM::ALIKE, SMOOTHFORM::SEEN, SMOOTHFORM::HOST}) {
+            // Electrodes and MT see resistive rock as well as conductive.
+            if (form == SMOOTHFORM::HOST && runs_tell(S)) continue;
+            COPYRESULTS(S, kept);
+            if (!SMOOTHLAYERS(*smooth, S.M, form)) continue;
+            S.LSYNTH = false;
+            if (!SER.run(S)) return false;
+            if (S.LSYNTH && MISFIT(S, SER.work()) < bestfit) {
+                bestfit = MISFIT(S, SER.work());
+                COPYRESULTS(best, S);
+                better = true;
+            }
+        }
+        return true;
+    };
+    if (!forms()) return false;
+    // A smooth model ends within the stop level, where its roughness only
+    // starts to follow the noise; a layered fit its forms leave stuck is
+    // given them again from a closer smooth model, whose layers show the
+    // contrasts the level smoothed over.
+    if (FITWITHIN(*smooth, STOP) && stuck(better ? best : kept)) {
+        SOUNDING closer = *smooth;
+        const integer status = closer_smooth(closer, FWD, STOP, SER.work());
+        if (status == ISTAT_CANCELLED) {
+            SER.interrupt();
+            return false;
+        }
+        if (status == 0 && STOPFIT(closer) < STOPFIT(*smooth)) {
+            if (CHECK && CHECK->USED) CHECK->SM = closer;
+            smooth = &closer;
+            if (!forms()) return false;
         }
     }
     COPYRESULTS(S, better ? best : kept);

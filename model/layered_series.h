@@ -6,6 +6,7 @@
 #include "lib/gnframe.h"
 #include "lib/types.h"
 #include "model/inversion.h"
+#include "sounding/readings_key.h"
 #include "sounding/sounding.h"
 
 namespace qv {
@@ -21,9 +22,12 @@ constexpr real SYSTEMATICRUNS = -2.0f;
 // have to make for the user to need it.
 constexpr real SERIESGAIN = 0.9f;
 
-// MORE_ITER, then, while the fit is not within STOP's level, the same series
-// again from where the last one ended for as long as each gains more than a
-// tenth of the misfit (SERIESGAIN), or, for a layered model, two series
+// MORE_ITER, then the same series again from where the last one ended for
+// as long as each gains more than a tenth of the misfit (SERIESGAIN),
+// whether or not the fit is within STOP's level (which ends one series, not
+// the command), but for a smooth model only while its fit is not within the
+// level (the smoothest model that fits as closely as the level asks is the
+// one sought); or, for a layered model, two series
 // together where the first still gains a twentieth (moving along a valley of
 // near fits); a further series that gains less is taken back, so that a fit
 // one series reaches is left as that series left it. A
@@ -38,13 +42,17 @@ void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MOD
 void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W);
 
 // The smooth model a Multiple Iterations command compares a stuck layered fit
-// with, kept by a caller that runs the command again on the same readings:
-// SM, where it holds one (LSYNTH), serves in place of one made for the
-// purpose, and one made is left there. It must be of S's readings as
-// QUIETSMOOTH (or Estimate Smooth Model, which makes the same) makes it.
+// with, kept by a caller that runs the command again (a second click, the
+// estimates Estimate Layered Model weighs): SM serves in place of one made
+// for the purpose while the readings are those it was made of (KEY, their
+// READINGSKEY) and the stop record the same, and one made (or taken closer)
+// is left there. It is made of S's readings as QUIETSMOOTH (or Estimate
+// Smooth Model, which makes the same) makes it.
 struct SMOOTHCHECK {
     SOUNDING SM;
-    bool USED = false;  // whether the last command compared its fit with SM
+    kit::ContentHash KEY = 0;  // READINGSKEY of the readings SM was made of
+    STOPREC STOP{};            // the stop record it was made with
+    bool USED = false;         // whether the last command compared its fit with SM
 };
 
 // Multiple Iterations of S's layered model: ITER_TO_END, and where the model
@@ -52,7 +60,9 @@ struct SMOOTHCHECK {
 // transient sounding whatever its residuals' runs) by far more than a smooth
 // model of the same readings does, the same series again from the layered
 // forms of that smooth model (SMOOTHLAYERS), the best kept when it fits
-// better.
+// better; where they leave it stuck and the smooth model ended within STOP's
+// level, from the forms of a closer one, the smooth model's further series
+// run on below the level (on a copy; a CHECK's is replaced by it).
 // A layer it then leaves more than 30 times beyond the range of the others,
 // one the readings barely see, is brought back towards them as far as the
 // misfit stays within a hundredth of what it was. SMOOTH is

@@ -4,6 +4,8 @@
 // read-out, the model drag, the layer popup).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "model/tem_forward.h"
 #include "tests/model/tem_forward_fixture.h"
 
@@ -49,6 +51,7 @@ struct SmoothRun {
 };
 struct Seen {
     int runs = 0;
+    int smoothruns = 0;  // of them, runs of a smooth model
     std::vector<integer> cursors;
     std::vector<SmoothRun> smooth;
 };
@@ -60,6 +63,7 @@ Seen& seen() {
 void note(SOUNDING& S) {
     Seen& s = seen();
     ++s.runs;
+    if (S.M.LOCCAM) ++s.smoothruns;
     s.cursors.push_back(kit::KitCursorShape());
     if (&S != &SHELL.SM || S.M.NPROP < 2) return;
     SmoothRun r{true, true, true};
@@ -306,6 +310,42 @@ TEST_F(Calc, UncomputablePointIsNamedOnceAndNothingChanges) {
     EXPECT_TRUE(kit::test::prompts().empty());
     EXPECT_LT(S.RMSPCT, fit);
     EXPECT_FALSE(S.LSAVED);
+}
+
+// The smooth model Multiple Iterations makes to check a stuck fit is made
+// once for the readings: a second click reuses it, Estimate Layered Model
+// too, and an edit of a reading, a mask or the stop level makes it again.
+TEST_F(Calc, TheSmoothModelThatChecksAFitIsMadeOnceForTheReadings) {
+    SOUNDING& S = SHELL.S;
+    // Too few readings for their residuals' runs to tell a stuck fit: every
+    // fit above the stop level is checked.
+    S.LMASKON = true;
+    S.LMASK.allocate(S.NPTS, S.NCOMP, logical(false));
+    for (integer i = 1; i <= 5; ++i) S.LMASK(i, 1) = true;
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+        integer command;
+        bool made;
+    };
+    const Step steps[] = {
+        {"first click", [] {}, CMD::MULTIPLE, true},
+        {"second click", [] {}, CMD::MULTIPLE, false},
+        {"the estimate", [] {}, CMD::ESTLAYERED, false},
+        {"a reading edited", [&] { S.VOLTS(10, 1) *= 1.05f; }, CMD::MULTIPLE, true},
+        {"a click after it", [] {}, CMD::MULTIPLE, false},
+        {"a reading masked", [&] { S.LMASK(6, 1) = true; }, CMD::MULTIPLE, true},
+        {"the stop level lowered", [] { SHELL.ITERSTOP.ERRMIN = 0.5f; }, CMD::MULTIPLE, true},
+    };
+    for (const Step& step : steps) {
+        step.edit();
+        S.LSYNTH = false;
+        seen() = Seen();
+        pick(step.command);
+        ASSERT_FALSE(SHELL.IERR) << step.what;
+        ASSERT_GT(seen().runs, 0) << step.what;
+        EXPECT_EQ(seen().smoothruns > 0, step.made) << step.what << ": " << seen().smoothruns << " smooth runs";
+    }
 }
 
 TEST_F(Calc, CancelStopsAnInversion) {
@@ -557,7 +597,7 @@ TEST_F(Calc, OccamSwitchTwice) {
 
 // The layered estimate replaces the model, runs it forward and shows it.
 bool estimate_fails = false;
-void fake_estlayers(SOUNDING& S, FWDROUTINE, const STOPREC&, const SOUNDING*, logical& IERR) {
+void fake_estlayers(SOUNDING& S, FWDROUTINE, const STOPREC&, const SOUNDING*, SMOOTHCHECK*, logical& IERR) {
     IERR = estimate_fails;
     if (IERR) return;
     MODEL& M = S.M;

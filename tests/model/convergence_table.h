@@ -633,7 +633,7 @@ inline Command estimate_layered(const Options& o, const SOUNDING& S, FWDROUTINE 
     return command(o, [&](Command& c) {
         SOUNDING X = fresh(S);
         logical IERR = false;
-        ESTLAYERS(X, fwd, ITERSTOP_DEFAULT, nullptr, IERR);
+        ESTLAYERS(X, fwd, ITERSTOP_DEFAULT, nullptr, nullptr, IERR);
         if (IERR) return false;
         X.LRESOLV = X.LBOUNDS = false;
         SHIFTP(X);
@@ -995,6 +995,12 @@ inline Row run_case(const Case& c, const Options& o) {
     row.smooth = estimate_smooth(o, S, fwd, ip, ip ? nullptr : &shared.check.SM);
     SharedSmooth* smooth = nullptr;
     if (row.smooth.ok && shared.check.SM.LSYNTH) {
+        // The key of the readings as a click sees them: after a run of
+        // the model, which settles how a transient's readings are compared.
+        SOUNDING K = fresh(S);
+        fwd(K);
+        shared.check.KEY = READINGSKEY(K);
+        shared.check.STOP = ITERSTOP_DEFAULT;
         shared.runs = row.smooth.runs;
         shared.seconds = row.smooth.seconds;
         smooth = &shared;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/dc_forward.h"
 #include "model/ems_forward.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
@@ -73,6 +74,18 @@ void multiple(SOUNDING& S, FWDROUTINE FWD, const SOUNDING* SMOOTH = nullptr) {
     MULTIPLE_ITER(S, FWD, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr, SMOOTH);
     ASSERT_EQ(status, 0);
     ASSERT_FALSE(lintr);
+}
+
+// The smooth start of S's readings in SM, as Estimate Smooth Model begins.
+bool smooth_start(const SOUNDING& S, SOUNDING& SM) {
+    COPYDATAPART(SM, S);
+    SYNTHRESIZE(SM, S);
+    SM.M.LOCCAM = true;
+    GNFRAME2 df{}, mf{};
+    integer status = 0;
+    SmoothStartState state;
+    STARTSMOOTH(SM, ITERSTOP_DEFAULT, df, mf, status, state);
+    return status == 0;
 }
 
 class LayeredSeries : public ::testing::Test {
@@ -229,15 +242,10 @@ TEST_F(LayeredSeries, ASmoothModelsFurtherSeriesThatGainsTooLittleRunsOnce) {
     SOUNDING S;
     DEFAULTSOUNDING(S);
     SOUNDING SM;
-    COPYDATAPART(SM, S);
-    SYNTHRESIZE(SM, S);
-    SM.M.LOCCAM = true;
+    ASSERT_TRUE(smooth_start(S, SM));
     GNFRAME2 df{}, mf{};
     integer imode = 0, status = 0;
     logical lintr = false;
-    SmoothStartState state;
-    STARTSMOOTH(SM, ITERSTOP_DEFAULT, df, mf, status, state);
-    ASSERT_EQ(status, 0);
 
     SOUNDING A = SM;
     A.unshare();
@@ -260,6 +268,47 @@ TEST_F(LayeredSeries, ASmoothModelsFurtherSeriesThatGainsTooLittleRunsOnce) {
     EXPECT_EQ(qvtest::FWDCALLS, first + further);
     for (integer i = 1; i <= B.M.NPAR; ++i) EXPECT_EQ(B.M.PAR(i), ended.M.PAR(i)) << i;
     EXPECT_EQ(B.RMSPCT, ended.RMSPCT);
+}
+
+// The stop level the user sets ends a smooth model: once a series brings it
+// within the level, no further series roughens it to follow what is left
+// (noise, where readings have it), while a lower level takes it further.
+// Readings without noise show it plainly: the series would go on gaining.
+TEST_F(LayeredSeries, TheStopLevelEndsASmoothModel) {
+    SOUNDING S;
+    DEFAULTSOUNDING(S);
+    qvtest::set_layers(S.M, 1, {100, 10, 500}, {5, 20});
+    CALC_DC(S);
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1);
+    S.LSYNTH = false;
+    SOUNDING SM;
+    ASSERT_TRUE(smooth_start(S, SM));
+    GNFRAME2 df{}, mf{};
+    integer imode = 0, status = 0;
+    logical lintr = false;
+
+    struct Ended {
+        real fit;
+        long runs;
+    };
+    auto series = [&](const STOPREC& stop, bool toend) {
+        SOUNDING A = SM;
+        A.unshare();
+        qvtest::reset_program_state();
+        MODELSEAMS.CLOCK = []() -> real { return 0; };
+        if (toend) ITER_TO_END(A, qvtest::SPIED_DC, df, mf, stop, imode, status, 3, lintr);
+        else MORE_ITER(A, qvtest::SPIED_DC, df, mf, stop, imode, status, 3, lintr);
+        EXPECT_EQ(status, 0);
+        return Ended{A.RMSPCT, long(qvtest::FWDCALLS)};
+    };
+    const Ended first = series(ITERSTOP_DEFAULT, false);
+    ASSERT_LT(first.fit, ITERSTOP_DEFAULT.ERRMIN) << "the first series ends within the level";
+    const Ended ended = series(ITERSTOP_DEFAULT, true);
+    EXPECT_EQ(ended.runs, first.runs);
+    EXPECT_EQ(ended.fit, first.fit);
+    STOPREC lower = ITERSTOP_DEFAULT;
+    lower.ERRMIN = first.fit / 4;
+    EXPECT_LT(series(lower, true).fit, lower.ERRMIN);
 }
 
 // A layer far beyond the others' range that the readings see (a
