@@ -115,6 +115,22 @@ bool LWEIGHTED(const SOUNDING& S) {
     return READINGSIGMAS(S, sigma);
 }
 
+real NOISERATIO(const SOUNDING& S, const Array1<real>* FLOOR) {
+    Array1<real> SIGMA;
+    if (!(S.RMSWGT >= 0) || !(S.RMSWGT < 1e10f) || !READINGSIGMAS(S, SIGMA, FLOOR)) return -1;
+    double total = 0;
+    integer n = 0;
+    for (integer k = 1; k <= SIGMA.size(); ++k) {
+        const double s = SIGMA(k);
+        if (!(s > 0)) continue;
+        total += 1 / (s * s);
+        ++n;
+    }
+    if (n < 1) return -1;
+    // RMSWGT^2 is sum(r^2 / s^2) / sum(1 / s^2).
+    return real(S.RMSWGT * std::sqrt(total / n));
+}
+
 WEIGHTEDFIT::WEIGHTEDFIT(const SOUNDING& S, const Array1<real>* FLOOR) : NPTS(S.NPTS) {
     READINGSIGMAS(S, SIGMA, FLOOR);
 }

@@ -56,6 +56,13 @@ inline constexpr real ERRORFLOORPHASE = 0.573f;
 // unweighted ones.
 bool READINGSIGMAS(const SOUNDING& S, Array1<real>& SIGMA, const Array1<real>* FLOOR = nullptr);
 
+// How far S's synthetics miss its readings against their error bars: the
+// root of the mean of (residual / error)^2 over the values with an error
+// (READINGSIGMAS, with FLOOR), from S's error-weighted misfit RMSWGT; 1 where
+// they miss them by just their error bars, as noise of that size gives. -1
+// where S does not weigh by error bars or holds no weighted misfit.
+real NOISERATIO(const SOUNDING& S, const Array1<real>* FLOOR = nullptr);
+
 // Whether the fits of S are weighted by its error bars: READINGSIGMAS finds
 // weights (LERRBAR on and a value the fit counts has an error bar). What the
 // status bar and the report say beside a fit.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lib/messages.h"
+#include "model/error_weights.h"
 #include "model/inversion_parts.h"
 #include "model/inversion_rules.h"
 #include "model/inversion_state.h"
@@ -440,6 +441,12 @@ bool series_and_way_out(SOUNDING& S, SERIES& SER, const STOPREC& STOP, FWDROUTIN
     if (!SER.run(S)) return false;
     if (!S.LSYNTH || FITWITHIN(S, STOP) || !free_layered_model(S)) return true;
     if (runs_tell(S) && !MAYBESYSTEMATIC(S)) return true;
+    // A fit that misses the readings by no more than their error bars is one
+    // their noise holds back: no model can be told better.
+    if (S.LERRBAR && SER.work().LWGTRUN) {
+        const real noise = NOISERATIO(S, &SER.work().RULES.FLOOR);
+        if (noise >= 0 && noise <= 1) return true;
+    }
 
     // The smooth model of these readings: the user's, or one made here
     // without showing it (its messages are the command's own business).

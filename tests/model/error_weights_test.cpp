@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/dc_forward.h"
 #include "model/inversion.h"
 #include "model/mt_forward.h"
 #include "tests/model/freq_fixture.h"
@@ -196,3 +197,26 @@ TEST(ErrorWeights, TheStepAimsAtTheWeightedLeastSquaresModel) {
 }
 
 }  // namespace
+
+// Readings that miss a model's synthetics by K times their error bars, in
+// the decades a log ratio measures: the fit lies K times beyond its noise,
+// whatever the bars' size or the signs of the misses.
+TEST(ErrorWeights, TheNoiseRatioIsHowManyErrorBarsTheFitMissesBy) {
+    for (const double k : {0.5, 1.0, 3.0}) {
+        for (const real bar : {5.0f, 20.0f}) {
+            SOUNDING S = qvtest::make_sounding({100, 10, 500}, {5, 20});
+            CALC_DC(S);
+            const double decades = k * std::log10(1 + bar / 100.0);
+            for (integer i = 1; i <= S.NPTS; ++i) {
+                S.VOLTS(i, 1) = real(S.SVOLT(i, 1) * std::pow(10.0, i % 3 == 0 ? decades : -decades));
+                S.UVOLTS(i, 1) = bar;
+            }
+            S.LERRBAR = true;
+            CALC_DC(S);
+            EXPECT_NEAR(NOISERATIO(S), k, 1e-3 * k) << "K " << k << ", bars of " << bar << " %";
+        }
+    }
+    SOUNDING S = qvtest::make_sounding({100, 10, 500}, {5, 20});
+    CALC_DC(S);
+    EXPECT_EQ(NOISERATIO(S), -1) << "without error bars";
+}
