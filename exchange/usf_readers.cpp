@@ -328,13 +328,22 @@ enum ROLE : int {
 // A data line's values in the sounding's units.
 using ROW = std::array<real, NROLES>;
 
+// A reading's role, its error's and its component.
+struct ERRORROLES {
+    ROLE VALUE, ERROR;
+    integer J;
+};
+constexpr ERRORROLES ERRORCOLUMNS[] = {{HMD, HMDERR, 1}, {VMD, VMDERR, 2}, {VOLTAGE, TEMERR, 1}};
+
 struct TABLE {
+    fstr<20> STYPE;               // the sounding's type, whose rule keeps the errors
     integer COLUMN[NROLES] = {};  // the column of each role, 0 when none has it
     double SCALE[NROLES];         // the sounding's unit of each role in the file's
     TABLE() { std::fill(std::begin(SCALE), std::end(SCALE), 1.0); }
     std::vector<int> ROLEOF;  // the role of column k (index k), NONE for most
     integer LAST = 0;         // the last column with a role
     std::vector<ROW> ROWS;
+    std::vector<integer> LINES;  // the file's line of each row
 
     // Role R is in column K, right after role A or role B.
     bool after(integer K, ROLE A, ROLE B) const {
@@ -442,7 +451,17 @@ bool DATALINES(USFSOURCE& F, TABLE& T, integer LIMIT, const std::function<bool(i
             if (!USFREAL(w, v)) return failed(F, "Error reading floating point value: " + USFSHOWN(w));
             if (!INUNIT(v, T.SCALE[r], w, F.LINE, row[std::size_t(r)])) return false;
         }
+        // An error no instrument gives could not be kept as it was given,
+        // nor written back: refused as a number that is none.
+        for (const ERRORROLES& e : ERRORCOLUMNS) {
+            if (T.COLUMN[e.ERROR] == 0 || T.COLUMN[e.VALUE] == 0) continue;
+            const std::string why = ERRORBARFAULT(T.STYPE, e.J, row[e.VALUE], row[e.ERROR]);
+            if (!why.empty())
+                return failed(
+                    F, "Error bar out of range: " + words[std::size_t(T.COLUMN[e.ERROR] - 1)] + " " + why);
+        }
         T.ROWS.push_back(row);
+        T.LINES.push_back(F.LINE);
     }
     if (T.ROWS.empty()) return failed(F, "No data lines in the sounding");
     return true;
@@ -454,6 +473,25 @@ bool POINTLIMIT(const USFSOURCE& F, const USFHEAD& H, integer& LIMIT) {
         return failed(F, "Cannot read data unles there is a positive number of values");
     LIMIT = H.HASPOINTS ? H.POINTS : MAXPOINTS;
     return true;
+}
+
+// Tells how the errors of readings of 0 weigh: no fit counts such a
+// reading, and its error, kept in the reading's unit, is written back as
+// the file gave it.
+void ZEROREADINGNOTE(const TABLE& T) {
+    integer n = 0, first = 0;
+    for (std::size_t i = 0; i < T.ROWS.size(); ++i)
+        for (const ERRORROLES& e : ERRORCOLUMNS)
+            if (T.COLUMN[e.ERROR] > 0 && T.COLUMN[e.VALUE] > 0 && T.ROWS[i][e.VALUE] == 0 &&
+                T.ROWS[i][e.ERROR] > 0) {
+                if (n++ == 0) first = T.LINES[i];
+            }
+    if (n == 0) return;
+    WINMSG(
+        "The file gives an error for " + std::to_string(n) + (n == 1 ? " reading" : " readings") +
+        " of 0, the first at line " + std::to_string(first) +
+        ": no fit counts a reading of 0, so its error weighs nothing. It is kept as the file gives it, and "
+        "written back when the sounding is exported.");
 }
 
 bool points(SNDDATA& D, const USFSOURCE& F, integer NPTS, integer NCOL, integer NCOMP) {
@@ -468,6 +506,7 @@ bool points(SNDDATA& D, const USFSOURCE& F, integer NPTS, integer NCOL, integer 
 bool USFREADEMS(SNDDATA& D, USFSOURCE& F, const USFHEAD& H) {
     integer limit = 0;
     TABLE T;
+    T.STYPE = D.STYPE;
     if (!POINTLIMIT(F, H, limit) || !COLUMNNAMES(F, T, false)) return false;
     if (!DATALINES(F, T, limit, nullptr)) return false;
     const integer n = integer(T.ROWS.size());
@@ -490,12 +529,14 @@ bool USFREADEMS(SNDDATA& D, USFSOURCE& F, const USFHEAD& H) {
         D.LMASK(i, 1) = r[HMDMASK] == 0;
         D.LMASK(i, 2) = r[VMDMASK] == 0;
     }
+    ZEROREADINGNOTE(T);
     return true;
 }
 
 bool USFREADTEM(SNDDATA& D, USFSOURCE& F, const USFHEAD& H) {
     integer limit = 0;
     TABLE T;
+    T.STYPE = D.STYPE;
     if (!POINTLIMIT(F, H, limit)) return false;
     // Later sweeps start with sweep 1's parameters; their headers give
     // what differs.
@@ -541,13 +582,13 @@ bool USFREADTEM(SNDDATA& D, USFSOURCE& F, const USFHEAD& H) {
         D.UVOLTS(i, 1) = ERRORBAROF(D.STYPE, 1, D.VOLTS(i, 1), r[TEMERR]);
         D.LMASK(i, 1) = r[TEMMASK] == 0;
     }
+    ZEROREADINGNOTE(T);
     return true;
 }
 
 // ---- The import -------------------------------------------------------------------------
 
 namespace {
-
 
 // The main header, the choice, the chosen sounding: into D.
 bool READCHOSEN(USFSOURCE& F, SNDDATA& D, USFIMPORTSTATE& U) {

@@ -79,7 +79,10 @@ bool USFREADSWEEPHEAD(SNDDATA& D, USFSOURCE& F, integer K);
 // The column names and data lines of an EM conductivity or a TEM sounding
 // up to the closing "/END", into D's point arrays (made anew with as many
 // points as the table has, at most the "POINTS" value) and, for TEM, its
-// sweeps.
+// sweeps. An error column's value is refused at its line when no instrument
+// gives it (ERRORBARFAULT: negative, or beyond any reading); the errors of
+// readings of 0, kept in the reading's unit, are told once, with how they
+// weigh.
 bool USFREADEMS(SNDDATA& D, USFSOURCE& F, const USFHEAD& H);
 // The same for a TEM sounding: gate times and voltages sweep by sweep, the
 // later sweeps starting from sweep 1's parameters, the voltages in the

@@ -60,10 +60,11 @@ void dataline(std::string& OUT, integer I, const FIELDS& VALUES) {
 std::string mask(const SNDDATA& D, integer I, integer C) { return USFINT(D.LMASK(I, C) ? 0 : 1); }
 
 // A file's error bar is in the unit of its readings: the record's error bar
-// of value (I, C) in the value's own unit (0 where it has none).
+// of value (I, C) in the value's own unit; 0, the format's "no error", where
+// it has none (0 or less, or a placeholder), as no fit weighs by one.
 real errorinunit(const SNDDATA& D, integer I, integer C) {
     const real u = D.UVOLTS(I, C);
-    return u > 0 && u <= 1.0e10f ? ERRORINUNIT(D.STYPE, C, D.VOLTS(I, C), u) : u;
+    return u > 0 && u <= MAXERRORBAR ? ERRORINUNIT(D.STYPE, C, D.VOLTS(I, C), u) : 0.0f;
 }
 
 std::string lengthunits(const SNDDATA& D) { return D.LUNIT == UNITLABELS::FEET ? "FEET" : "M"; }

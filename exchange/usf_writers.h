@@ -38,12 +38,13 @@ void USFWRITEDC(const SNDDATA& D, std::string& OUT);
 // then in-phase and quadrature.
 void USFWRITEMAXMIN(const SNDDATA& D, std::string& OUT);
 // EM conductivity: frequency, spacing and height, then the dipoles of ISNDVAR
-// (2 HMD, 3 VMD, else both), each with its error bar and mask.
+// (2 HMD, 3 VMD, else both), each with its error bar (in mS/m, 0 for none)
+// and mask.
 void USFWRITEEMS(const SNDDATA& D, std::string& OUT);
 // TEM: loop and coil geometry, sweep 1's parameters in the header and each
 // later sweep's in a sweep header before its first point; gate times in
-// seconds as the sounding holds them, voltages in volts by the unit of VUNIT,
-// and the mask.
+// seconds as the sounding holds them, voltages and their error bars (0 for
+// none) in volts by the unit of VUNIT, and the mask.
 void USFWRITETEM(const SNDDATA& D, std::string& OUT);
 
 // True when D's point arrays hold NPTS points of every column its writer

@@ -210,16 +210,26 @@ bool LERRORPERCENT(const fstr<20>& STYPE, integer J) {
 }
 
 real ERRORINUNIT(const fstr<20>& STYPE, integer J, real V, real U) {
-    return LERRORPERCENT(STYPE, J) ? real(0.01 * double(U) * std::fabs(double(V))) : U;
+    return LERRORPERCENT(STYPE, J) && V != 0 ? real(0.01 * double(U) * std::fabs(double(V))) : U;
 }
 
 real ERRORBAROF(const fstr<20>& STYPE, integer J, real V, real E) {
     // The placeholder of a value not there (1.0E20) is no value.
     const auto value = [](real x) { return std::fabs(x) < 1.0e20f; };
     if (!LERRORPERCENT(STYPE, J)) return E;
-    if (!value(V) || !value(E) || V == 0) return 0.0f;
+    if (!value(V) || !value(E)) return 0.0f;
+    if (V == 0) return E;
     const double p = 100.0 * double(E) / std::fabs(double(V));
     return std::fabs(p) < 1.0e20 ? real(p) : 0.0f;
+}
+
+std::string ERRORBARFAULT(const fstr<20>& STYPE, integer J, real V, real E) {
+    if (E < 0) return "is negative";
+    if (!(E <= MAXERRORBAR)) return "is larger than any reading";
+    if (E > 0 && LERRORPERCENT(STYPE, J) && V != 0 &&
+        !(100.0 * double(E) <= double(MAXERRORBAR) * std::fabs(double(V))))
+        return "is more than 100000000 times its reading";
+    return {};
 }
 
 bool LHOLDSERRORBARS(const SNDDATA& D) {
@@ -227,7 +237,7 @@ bool LHOLDSERRORBARS(const SNDDATA& D) {
     const integer n = std::min(D.NPTS, U.extent1()), nc = std::min(D.NCOMP, U.extent2());
     for (integer j = 1; j <= nc; ++j)
         for (integer i = 1; i <= n; ++i)
-            if (U(i, j) > 0 && U(i, j) <= 1.0e10f) return true;
+            if (U(i, j) > 0 && U(i, j) <= MAXERRORBAR) return true;
     return false;
 }
 

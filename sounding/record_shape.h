@@ -140,22 +140,44 @@ bool LVALUEMASKED(const SOUNDING& S, integer I, integer J);
 // meaning goes with the data kind and the component, never with a view or a
 // flag a fit may change. The readers and writers convert at the file.
 
+//
+// A reading of 0 is ordinary (a conductivity meter over resistive ground, a
+// late gate at the noise), but no percentage of it states an error: its bar
+// is kept in its own unit whatever the component's rule. No fit counts such
+// a reading (none can compare a ratio to 0), so its bar weighs nothing; it is
+// kept so that a file's error comes back out as the file gave it.
+
+// The largest error bar the record holds, and the largest error in a value's
+// own unit: as with a reading, a larger one is the placeholder of one not
+// there, which no instrument gives.
+constexpr real MAXERRORBAR = 1.0e10f;
+
 // Whether the error bars of component J of a sounding of type STYPE are
-// percentages of their values (else in the values' unit).
+// percentages of their values (else in the values' unit); a reading of 0
+// has its bar in its unit all the same.
 bool LERRORPERCENT(const fstr<20>& STYPE, integer J);
 
 // The error of value V in its own unit for the error bar U of component J:
-// U percent of |V|, or U as it stands. Only for a bar above 0.
+// U percent of |V|, or U as it stands (always for V 0). Only for a bar above
+// 0.
 real ERRORINUNIT(const fstr<20>& STYPE, integer J, real V, real U);
 
 // The error bar of component J that states the error E in the value V's own
-// unit, as the record keeps it: E as a percentage of |V|, or E as it stands.
-// 0 (no error bar) where a percentage of V means nothing (V 0, or V or E not
-// a value: the placeholder 1.0E20 or more, not finite).
+// unit, as the record keeps it: E as a percentage of |V|, or E as it stands
+// (always for V 0). 0 (no error bar) where V or E is not a value (the
+// placeholder 1.0E20 or more, not finite) or the percentage is none.
 real ERRORBAROF(const fstr<20>& STYPE, integer J, real V, real E);
 
+// Why the error E in the value V's own unit, as a file gives it for
+// component J, is one no instrument gives and the record cannot keep:
+// "is negative", "is larger than any reading" (above MAXERRORBAR, or not
+// finite) or "is more than 100000000 times its reading" (its bar would be
+// above MAXERRORBAR). Empty for 0 (no error) and every error ERRORBAROF keeps
+// as it was given.
+std::string ERRORBARFAULT(const fstr<20>& STYPE, integer J, real V, real E);
+
 // Whether D holds an error bar above 0 for any of its NPTS points and NCOMP
-// components (a missing one, above 1.0E10, is none).
+// components (a missing one, above MAXERRORBAR, is none).
 bool LHOLDSERRORBARS(const SNDDATA& D);
 
 // ---- Geometry ---------------------------------------------------------------------

@@ -504,6 +504,96 @@ TEST_F(Session, ASoundingFileReceiverThatIsNoNumberIsNamedWhereverItWouldBeUsed)
     for (const auto& e : fs::directory_iterator(data)) EXPECT_NE(e.path().extension(), ".USF") << e.path();
 }
 
+// A USF error column went into the record as a percentage of its reading,
+// whatever it held, and came back out of the export changed: a negative
+// error (-0.5 as -2.7 for a conductivity, as -0.0017 for a transient), one
+// beyond any reading (1E19 as 5.4E19, 1E30 as 0), and the error of a reading
+// of 0 (1, 1.449E-6 as 0). An error no instrument gives is now refused at
+// its line, as a number that is none is; a reading of 0 keeps its error,
+// the import says how it weighs, and the export writes the file's number.
+TEST_F(Session, UsfErrorsAreRefusedOrWrittenBackAsTheFileGaveThem) {
+    install_fakes();
+    start();
+    run();
+    const auto em = [](const std::string& reading, const std::string& error) {
+        return "//SOUNDINGS: 1\n//END\n/ARRAY: EM Conductivity Data\n/SOUNDING_NAME: \"EM 5\"\n/END\n"
+               "INDEX, FREQUENCY, SPACING, HEIGHT, HMD, ERROR_BAR, MASK\n1 9800 3.66 1 " +
+               reading + " " + error + " 1\n2 9800 3.66 2 25 1 1\n/END\n";
+    };
+    const auto tem = [](const std::string& reading, const std::string& error) {
+        return "//SOUNDINGS: 1\n//END\n/ARRAY: CENTRAL LOOP TEM\n/SOUNDING_NAME: T5\n/VOLTAGE_UNITS: V/AM2\n"
+               "/LOOP_SIZE: 100, 100\n/COIL_SIZE: 100\n/CURRENT: 1\n/FREQUENCY: 5\n/END\n"
+               "INDEX, TIME, VOLTAGE, ERROR_BAR, MASK\n1 1E-4 " +
+               reading + " " + error + " 1\n2 1E-3 2.9E-7 1E-8 1\n/END\n";
+    };
+    const std::string zero =
+        " of 0, the first at line %: no fit counts a reading of 0, so its error weighs nothing. It is kept "
+        "as the "
+        "file gives it, and written back when the sounding is exported.";
+    const auto note = [&](int line) {
+        std::string t = "The file gives an error for 1 reading" + zero;
+        t.replace(t.find('%'), 1, std::to_string(line));
+        return t;
+    };
+    const struct Case {
+        const char* what;
+        std::string file;
+        std::string said;  // the message; a refusal when no error comes back
+        double back;       // the error the export writes, in the file's unit
+        std::size_t word;  // its word on the first data line
+    } cases[] = {
+        {"a conductivity's negative error", em("18.5", "-0.5"),
+         "Error at line 7\r\nError bar out of range: -0.5 is negative", 0, 0},
+        {"a transient's negative error", tem("2.9E-4", "-0.5"),
+         "Error at line 12\r\nError bar out of range: -0.5 is negative", 0, 0},
+        {"a conductivity's error of 1E19", em("18.5", "1E19"),
+         "Error at line 7\r\nError bar out of range: 1E19 is larger than any reading", 0, 0},
+        {"a conductivity's error of 1E30", em("18.5", "1E30"),
+         "Error at line 7\r\nError bar out of range: 1E30 is larger than any reading", 0, 0},
+        {"a transient's error of 1E19", tem("2.9E-4", "1E19"),
+         "Error at line 12\r\nError bar out of range: 1E19 is larger than any reading", 0, 0},
+        {"a transient's error 1E12 times its reading", tem("1E-15", "1E-3"),
+         "Error at line 12\r\nError bar out of range: 1E-3 is more than 100000000 times its reading", 0, 0},
+        {"a conductivity of 0", em("0", "1"), note(7), 1, 5},
+        {"a transient of 0", tem("0", "1.449E-6"), note(12), 1.449e-6, 3},
+        {"an ordinary conductivity's error", em("18.5", "0.5"), "", 0.5, 5},
+        {"an ordinary transient's error", tem("2.9E-4", "1.5E-5"), "", 1.5e-5, 3},
+    };
+    SHELL.S.LSAVED = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(data / "errors.USF", std::ios::binary) << c.file;
+        kt::clearPrompts();
+        const auto answers = [&] {
+            answerFile("errors.USF");
+            answerDialog(DLG::INTEGER, DLG::OK);
+            if (!c.said.empty()) answerMessageBox(1);
+        };
+        if (c.back == 0) {
+            expect_nothing_changes({{c.what, CMD::IMPORTUSF, answers}});
+            EXPECT_EQ(messages(), std::vector<std::string>{c.said});
+            EXPECT_TRUE(SHELL.S.LSAVED);
+            continue;
+        }
+        answers();
+        pick(CMD::IMPORTUSF);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        EXPECT_EQ(messages(), c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+        ASSERT_EQ(SHELL.S.NPTS, 2);
+        const std::string back = "back" + std::to_string(&c - cases);
+        answerFile(back);
+        pick(CMD::EXPORTUSF);
+        const std::string text = slurp(data / (back + ".USF"));
+        const std::size_t row = text.find("\r\n           1,");
+        ASSERT_NE(row, std::string::npos);
+        const std::vector<std::string> words =
+            USFWORDS(text.substr(row + 2, text.find('\r', row + 2) - row - 2));
+        ASSERT_GT(words.size(), c.word);
+        EXPECT_NEAR(std::stod(words[c.word]), c.back, 1e-6 * c.back) << words[c.word];
+        SHELL.S.LSAVED = true;
+    }
+}
+
 TEST_F(Session, ASirotemFileGivesTheLoopAndTheReceiverOfItsFirstLine) {
     // Line 1 of a Sirotem .TEM file holds the loop's sides and the
     // receiver's position beside the instrument's name. They had been

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "exchange/usf_format.h"
@@ -286,6 +287,34 @@ TEST_F(UsfWriters, EmConductivityInEachMode) {
         EXPECT_EQ(L[8], "/END");
         EXPECT_EQ(columns_of(L), c.columns) << c.isndvar;
         EXPECT_EQ(L[L.size() - 3], c.point2) << c.isndvar;
+    }
+}
+
+// An error bar is written in its reading's unit, as the import takes it: a
+// reading of 0 keeps its error in that unit, and a bar the record does not
+// hold (0 or less, a placeholder, no number), which no fit weighs by, is
+// written as 0, the format's "no error". Both had been written as they
+// stood: 1 on a reading of 0 as 0, -2.7 (percent) as -2.7 mS/m, 5.4E19 as
+// 5.4E19 mS/m, NaN as a word the import refuses.
+TEST_F(UsfWriters, ErrorBarsAsTheImportTakesThem) {
+    const real nan = std::numeric_limits<real>::quiet_NaN();
+    const struct {
+        real reading, bar;
+        const char* written;
+    } cases[] = {
+        {25.5f, 2, "0.5100000"}, {0, 1, "1.0000000"},        {25.5f, -2.7f, "0.0000000"},
+        {25.5f, 5.4e19f, "0.0000000"}, {25.5f, nan, "0.0000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bar);
+        emconductivity(S, 2);
+        S.VOLTS(1, 1) = c.reading;
+        S.UVOLTS(1, 1) = c.bar;
+        const std::vector<std::string> L = usf_block(S, USFWRITEEMS);
+        ASSERT_GE(L.size(), 4u);
+        const std::vector<std::string> point1 = USFWORDS(L[L.size() - 4]);
+        ASSERT_EQ(point1.size(), 7u) << L[L.size() - 4];
+        EXPECT_EQ(point1[5], c.written);
     }
 }
 

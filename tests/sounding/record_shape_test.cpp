@@ -253,8 +253,9 @@ TEST(RecordKinds, EveryTypeNameAgainstEveryPredicate) {
 
 // An error stated in a reading's unit is kept as a percentage of the reading
 // where the reading is drawn on a logarithmic axis, as it stands elsewhere,
-// and comes back as it was stated; a percentage of nothing (a reading of 0,
-// or one that is not there) is no error bar.
+// and comes back as it was stated; a reading of 0, of which no percentage
+// states an error, keeps its error in its unit; an error of a reading not
+// there, or one not there, is no error bar.
 TEST(ErrorBars, KeptAsAPercentageOrInTheReadingsUnitByKindAndComponent) {
     using namespace TYPENAMES;
     struct Case {
@@ -272,7 +273,8 @@ TEST(ErrorBars, KeptAsAPercentageOrInTheReadingsUnitByKindAndComponent) {
         {&HORIZCOPLANAR, 1, -4, 0.5f, 0.5f},   // percent of the primary field stays
         {&MTPREVIEW, 3, 25, 5, 20},            // the preview's yx resistivity
         {&MTPREVIEW, 4, 30, 1.5f, 1.5f},       // and its phase
-        {&MAGNETOTELLURIC, 1, 0, 3, 0},        // a percentage of 0 means nothing
+        {&MAGNETOTELLURIC, 1, 0, 3, 3},        // a reading of 0 keeps its error as it stands
+        {&CENTRALLOOP, 1, 0, 1.449e-6f, 1.449e-6f},
         {&MAGNETOTELLURIC, 1, 1e20f, 3, 0},    // nor of a reading not there
         {&MAGNETOTELLURIC, 1, 100, 1e20f, 0},  // nor an error not there
     };
