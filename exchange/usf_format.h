@@ -110,6 +110,16 @@ enum : integer {
 static_assert(ARRAY == NUSFKEYWORDS);
 }  // namespace USFK
 
+// The program's own header keyword beside the format's vocabulary:
+// "/WEIGHTING: NONE" says that the sounding's fits are not weighted by the
+// error bars its table gives; a sounding header without it (every other
+// program's) is weighted by them. The format's readers pass it over as
+// every keyword they do not know: it holds none of theirs, nor the letters
+// "END" they look for anywhere in a header line.
+inline constexpr std::string_view USFWEIGHTING = "WEIGHTING";
+// The value of USFWEIGHTING for fits not weighted by the error bars.
+inline constexpr std::string_view USFUNWEIGHTED = "NONE";
+
 // Keyword K without its trailing blanks, as it is written.
 std::string USFKEY(integer K);
 

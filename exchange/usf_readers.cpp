@@ -272,6 +272,9 @@ bool USFREADSOUNDINGHEAD(SNDDATA& D, USFSOURCE& F, USFHEAD& H) {
                                    "/VOLTAGE_UNITS in the file to " + USFUNITCODES() + " and import it again.");
             D.VUNIT = u ? u->LABEL : taken.LABEL;
             H.HASUNITS = true;
+        } else if (L.KEY == USFWEIGHTING) {
+            READQUOTE(L, word);
+            H.UNWEIGHTED = USFUPPER(word) == USFUNWEIGHTED;
         }
         if (!ok) return false;
     }
@@ -590,8 +593,9 @@ bool USFREADTEM(SNDDATA& D, USFSOURCE& F, const USFHEAD& H) {
 
 namespace {
 
-// The main header, the choice, the chosen sounding: into D.
-bool READCHOSEN(USFSOURCE& F, SNDDATA& D, USFIMPORTSTATE& U) {
+// The main header, the choice, the chosen sounding: into D, its header's
+// extras into H.
+bool READCHOSEN(USFSOURCE& F, SNDDATA& D, USFHEAD& H, USFIMPORTSTATE& U) {
     integer count = 0;
     if (!USFREADMAINHEAD(F, count)) return false;
     U.NSOUNDINGS = count;
@@ -607,7 +611,6 @@ bool READCHOSEN(USFSOURCE& F, SNDDATA& D, USFIMPORTSTATE& U) {
         return false;
     }
 
-    USFHEAD H;
     if (!USFFINDSOUNDING(F, chosen) || !USFREADSOUNDINGHEAD(D, F, H)) return false;
     if (LISEMC(D.STYPE)) return USFREADEMS(D, F, H);
     if (LISLOOPTEM(D.STYPE)) return USFREADTEM(D, F, H);
@@ -641,11 +644,12 @@ void USFIN(SOUNDING& S, logical& IERR) {
     const std::size_t cut = name.find_last_of("/\\");
     D.SNAME =
         SAFENAME(FLATSNAME(fstr<256>(cut == std::string::npos ? name : name.substr(cut + 1))).trimmed());
-    if (READCHOSEN(F, D, U)) {
+    USFHEAD H;
+    if (READCHOSEN(F, D, H, U)) {
         S.data() = D;
         // The fits weigh by the error bars the file gives, whatever the
-        // sounding before it did.
-        S.LERRBAR = LHOLDSERRORBARS(D);
+        // sounding before it did, unless the file says they do not.
+        S.LERRBAR = LHOLDSERRORBARS(D) && !H.UNWEIGHTED;
         SYNTHRESIZE(S, S);
         IERR = false;
     }

@@ -56,9 +56,10 @@ bool USFFINDSOUNDING(USFSOURCE& F, integer K);
 
 // What a sounding header gives beyond the fields it fills.
 struct USFHEAD {
-    bool HASPOINTS = false;  // a "POINTS" line was read
-    integer POINTS = 0;      // its value
-    bool HASUNITS = false;   // a "VOLTAGE_UNITS" line was read
+    bool HASPOINTS = false;   // a "POINTS" line was read
+    integer POINTS = 0;       // its value
+    bool HASUNITS = false;    // a "VOLTAGE_UNITS" line was read
+    bool UNWEIGHTED = false;  // "/WEIGHTING: NONE": the fits do not weigh by the error bars
     // An EM conductivity sounding's frequency, coil spacing and height as
     // the header gives them, for every point of a table without their column.
     real FIXED[3] = {0, 0, 0};

@@ -67,6 +67,13 @@ real errorinunit(const SNDDATA& D, integer I, integer C) {
     return u > 0 && u <= MAXERRORBAR ? ERRORINUNIT(D.STYPE, C, D.VOLTS(I, C), u) : 0.0f;
 }
 
+// "/WEIGHTING: NONE" for a sounding whose fits do not weigh by the error
+// bars it holds, so that it comes back unweighted.
+void weighting(const SNDDATA& D, bool WEIGHTED, std::string& OUT) {
+    if (!WEIGHTED && LHOLDSERRORBARS(D))
+        line(OUT, "/" + std::string(USFWEIGHTING) + ": " + std::string(USFUNWEIGHTED));
+}
+
 std::string lengthunits(const SNDDATA& D) { return D.LUNIT == UNITLABELS::FEET ? "FEET" : "M"; }
 
 std::string quoted(const fstr<24>& NAME) {
@@ -203,8 +210,9 @@ void USFWRITEMAXMIN(const SNDDATA& D, std::string& OUT) {
     endblock(OUT);
 }
 
-void USFWRITEEMS(const SNDDATA& D, std::string& OUT) {
+void USFWRITEEMS(const SNDDATA& D, std::string& OUT, bool WEIGHTED) {
     emhead(D, OUT);
+    weighting(D, WEIGHTED, OUT);
     endblock(OUT);
 
     const std::vector<integer> dipoles = EMSDIPOLES(D);
@@ -221,7 +229,7 @@ void USFWRITEEMS(const SNDDATA& D, std::string& OUT) {
     endblock(OUT);
 }
 
-void USFWRITETEM(const SNDDATA& D, std::string& OUT) {
+void USFWRITETEM(const SNDDATA& D, std::string& OUT, bool WEIGHTED) {
     // Times, delays and ramps in seconds, with all their digits.
     const auto sweep = [&](integer K) {
         keyline(OUT, USFK::COIL_SIZE, {USFFIX(sweepvalue(D.AREA, K))});
@@ -242,6 +250,7 @@ void USFWRITETEM(const SNDDATA& D, std::string& OUT) {
     keyline(OUT, USFK::SWEEPS, {USFINT(D.NSWEEP)});
     const USFVOLTUNIT& unit = USFUNITOFLABEL(D.VUNIT);
     keyline(OUT, USFK::VOLTAGE_UNITS, {std::string(unit.CODE)});
+    weighting(D, WEIGHTED, OUT);
     endblock(OUT);
 
     // The error bars in the unit of the voltages, as the reader takes them.
@@ -292,9 +301,9 @@ void USFOUT(const SOUNDING& S) {
     if (LISMAXMIN(S.STYPE))
         USFWRITEMAXMIN(S, text);
     else if (LISEMC(S.STYPE))
-        USFWRITEEMS(S, text);
+        USFWRITEEMS(S, text, S.LERRBAR);
     else if (LISLOOPTEM(S.STYPE))
-        USFWRITETEM(S, text);
+        USFWRITETEM(S, text, S.LERRBAR);
     else
         USFWRITEDC(S, text);
 

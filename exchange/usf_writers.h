@@ -39,13 +39,15 @@ void USFWRITEDC(const SNDDATA& D, std::string& OUT);
 void USFWRITEMAXMIN(const SNDDATA& D, std::string& OUT);
 // EM conductivity: frequency, spacing and height, then the dipoles of ISNDVAR
 // (2 HMD, 3 VMD, else both), each with its error bar (in mS/m, 0 for none)
-// and mask.
-void USFWRITEEMS(const SNDDATA& D, std::string& OUT);
+// and mask. A sounding that holds error bars and whose fits are not WEIGHTED
+// by them (LERRBAR false) says so in its header ("/WEIGHTING: NONE").
+void USFWRITEEMS(const SNDDATA& D, std::string& OUT, bool WEIGHTED = true);
 // TEM: loop and coil geometry, sweep 1's parameters in the header and each
 // later sweep's in a sweep header before its first point; gate times in
 // seconds as the sounding holds them, voltages and their error bars (0 for
-// none) in volts by the unit of VUNIT, and the mask.
-void USFWRITETEM(const SNDDATA& D, std::string& OUT);
+// none) in volts by the unit of VUNIT, and the mask; WEIGHTED as for EM
+// conductivity.
+void USFWRITETEM(const SNDDATA& D, std::string& OUT, bool WEIGHTED = true);
 
 // True when D's point arrays hold NPTS points of every column its writer
 // reads.

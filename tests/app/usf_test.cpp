@@ -594,6 +594,49 @@ TEST_F(Session, UsfErrorsAreRefusedOrWrittenBackAsTheFileGaveThem) {
     }
 }
 
+// A sounding whose fits do not weigh by its error bars (a .TEM file with a
+// gate that has none) came back from a USF file of its own weighted by them:
+// the export wrote the error column, and the import weighs by any error it
+// reads. The file now says so, and the sounding comes back as it was, as a
+// weighted one does.
+TEST_F(Session, AUsfRoundTripKeepsTheWeightingAsItWas) {
+    install_fakes();
+    start();
+    run();
+    std::string partial = vokra_file();
+    const std::size_t last = partial.rfind(fmt_e(5, 13, 4));
+    ASSERT_NE(last, std::string::npos);
+    partial.replace(last, 13, fmt_e(0, 13, 4));
+    const struct {
+        const char* what;
+        std::string file;
+        bool weighted;
+    } cases[] = {{"a gate without its error", partial, false},
+                 {"every gate with its error", vokra_file(), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(data / "gates.TEM", std::ios::binary) << c.file;
+        SHELL.S.LSAVED = true;
+        kt::clearPrompts();
+        answerFile("gates.TEM");
+        pick(CMD::IMPORTVOKRA);
+        ASSERT_EQ(SHELL.S.LERRBAR, c.weighted);
+        const std::string usf = "gates" + std::to_string(c.weighted);
+        answerFile(usf);
+        pick(CMD::EXPORTUSF);
+        SHELL.S.LSAVED = true;
+        answerFile(usf + ".USF");
+        answerDialog(DLG::INTEGER, DLG::OK);
+        pick(CMD::IMPORTUSF);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        EXPECT_TRUE(messages().empty());
+        ASSERT_EQ(SHELL.S.NPTS, 8);
+        EXPECT_GT(SHELL.S.UVOLTS(1, 1), 0) << "the error bars come back";
+        EXPECT_EQ(SHELL.S.LERRBAR, c.weighted);
+        EXPECT_EQ(SHELL.SM.LERRBAR, c.weighted);
+    }
+}
+
 TEST_F(Session, ASirotemFileGivesTheLoopAndTheReceiverOfItsFirstLine) {
     // Line 1 of a Sirotem .TEM file holds the loop's sides and the
     // receiver's position beside the instrument's name. They had been

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "exchange/usf_format.h"
 #include "exchange/usf_lines.h"
@@ -37,11 +38,15 @@ std::vector<std::string> written_lines(const std::string& text) {
     return out;
 }
 
-// The lines of the block of D written by WRITER.
+// The lines of the block of D written by WRITER (of a weighted sounding,
+// where the writer asks).
 template <typename W>
 std::vector<std::string> usf_block(const SNDDATA& D, W WRITER) {
     std::string out;
-    WRITER(D, out);
+    if constexpr (std::is_invocable_v<W, const SNDDATA&, std::string&>)
+        WRITER(D, out);
+    else
+        WRITER(D, out, true);
     return written_lines(out);
 }
 
@@ -315,6 +320,34 @@ TEST_F(UsfWriters, ErrorBarsAsTheImportTakesThem) {
         const std::vector<std::string> point1 = USFWORDS(L[L.size() - 4]);
         ASSERT_EQ(point1.size(), 7u) << L[L.size() - 4];
         EXPECT_EQ(point1[5], c.written);
+    }
+}
+
+// A sounding whose fits do not weigh by the error bars it holds says so as
+// the last line of its header; one whose fits do, or that holds no error
+// bar, says nothing.
+TEST_F(UsfWriters, AnUnweightedSoundingSaysSoInItsHeader) {
+    const struct {
+        bool tem, weighted, bars, said;
+    } cases[] = {
+        {false, false, true, true}, {true, false, true, true},   {false, true, true, false},
+        {true, true, true, false},  {false, false, false, false}, {true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tem) + std::to_string(c.weighted) + std::to_string(c.bars));
+        if (c.tem)
+            TEMDATA(S, SM);
+        else
+            emconductivity(S, 1);
+        S.UVOLTS.fill(c.bars ? 5.0f : 0.0f);
+        std::string out;
+        (c.tem ? USFWRITETEM : USFWRITEEMS)(S, out, c.weighted);
+        const std::vector<std::string> L = written_lines(out);
+        const auto end = std::find(L.begin(), L.end(), "/END");
+        ASSERT_NE(end, L.begin());
+        ASSERT_NE(end, L.end());
+        EXPECT_EQ(*(end - 1) == "/WEIGHTING: NONE", c.said) << *(end - 1);
+        EXPECT_EQ(std::count(L.begin(), L.end(), "/WEIGHTING: NONE"), c.said ? 1 : 0);
     }
 }
 
