@@ -23,24 +23,37 @@ namespace {
 
 const std::string ENDOFFILE = "end of file while trying to read line";
 
-// MESSAGE at the line F stands at, or, when the file could not be read on,
-// why not.
 // Whether VALUES, read on line LINE for the geometry fields NAMES, are
 // numbers a sounding can hold within REACH; the first that is not is said.
-bool GEOMETRYREAD(const real* VALUES, std::initializer_list<const char*> NAMES, real REACH, integer LINE) {
+// A value within TAKEN (a map coordinate where the sounding holds a
+// position from the loop's centre) is taken all the same, as a sounding
+// file's is on opening, and named once with what the user is to do.
+bool GEOMETRYREAD(const real* VALUES, std::initializer_list<const char*> NAMES, real REACH, integer LINE,
+                  real TAKEN = 0) {
     const real* v = VALUES;
+    bool named = false;
     for (const char* name : NAMES) {
         if (!LGEOMETRYOK(*v, REACH)) {
             std::string t = GEOMETRYVALUETEXT(name, *v, REACH);
             t[0] = 'T';
-            REPORTERROR(LINE, t);
-            return false;
+            if (!LGEOMETRYOK(*v, TAKEN)) {
+                REPORTERROR(LINE, t);
+                return false;
+            }
+            if (!named)
+                REPORTERROR(LINE,
+                            t + " (measured from the loop's centre, not on the map).\r\nThe sounding takes "
+                                "the file's value: type a number in Edit > Data before it is computed or "
+                                "exported.");
+            named = true;
         }
         ++v;
     }
     return true;
 }
 
+// MESSAGE at the line F stands at, or, when the file could not be read on,
+// why not.
 bool failed(const USFSOURCE& F, std::string_view MESSAGE) {
     REPORTERROR(F.LINE, F.FAILURE.empty() ? MESSAGE : std::string_view(F.FAILURE));
     return false;
@@ -215,8 +228,9 @@ bool USFREADSOUNDINGHEAD(SNDDATA& D, USFSOURCE& F, USFHEAD& H) {
             D.STYPE = TYPEOFARRAY(word);
         } else if (L.is(USFK::COIL_LOCATION)) {
             real v[2];
-            if ((ok = READFLOATS(L, v, n) && GEOMETRYREAD(v, {"Receiver Coil Easting", "Receiver Coil Northing"},
-                                                          GEOMETRYREACH, n)))
+            if ((ok = READFLOATS(L, v, n) &&
+                      GEOMETRYREAD(v, {"Receiver Coil Easting", "Receiver Coil Northing"}, GEOMETRYREACH, n,
+                                   PLACEREACH)))
                 D.COILX = v[0], D.COILY = v[1];
         } else if (L.is(USFK::LOOP_SIZE)) {
             real v[2];

@@ -70,7 +70,9 @@ struct USFHEAD {
 // name, location, units, counts and TEM geometry and sweep 1 (one sweep when
 // there is no "SWEEPS" line). Keywords it does not take are passed over; a
 // value that is not a number, a second "ARRAY" line, a point or sweep count
-// out of range or the end of the file fails it.
+// out of range or the end of the file fails it, and so does a geometry value
+// beyond its reach, but for a receiver coil position within the reach of a
+// map coordinate: that is taken and named, as on opening a sounding file.
 bool USFREADSOUNDINGHEAD(SNDDATA& D, USFSOURCE& F, USFHEAD& H);
 
 // A sweep header after its "SWEEP_NUMBER" line up to "/END": the parameters

@@ -637,6 +637,55 @@ TEST_F(Session, AUsfRoundTripKeepsTheWeightingAsItWas) {
     }
 }
 
+// A USF file giving the receiver's map coordinates in /COIL_LOCATION was
+// refused whole ("The Receiver Coil Northing is 5.499E+06 ..."), where a
+// sounding file holding the same value opens and names it. The import takes
+// it too, naming it at its line; the sounding is not computed until a
+// position from the loop's centre is typed, as an opened one.
+TEST_F(Session, AUsfReceiverOnTheMapIsTakenAndNamed) {
+    install_fakes();
+    start();
+    run();
+    std::string usf = usf_tem_file("Map 1");
+    const std::size_t coil = usf.find("/COIL_LOCATION:");
+    ASSERT_NE(coil, std::string::npos);
+    usf.replace(coil, usf.find('\r', coil) - coil, "/COIL_LOCATION: 512000.0, 5.499E+06");
+    std::ofstream(data / "map.USF", std::ios::binary) << usf;
+    const long line = 1 + std::count(usf.begin(), usf.begin() + long(coil), '\n');
+    SHELL.S.LSAVED = true;
+    answerFile("map.USF");
+    answerDialog(DLG::INTEGER, DLG::OK);
+    answerMessageBox(1);
+    answerMessageBox(1);
+    pick(CMD::IMPORTUSF);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_EQ(
+        messages(),
+        (std::vector<std::string>{
+            "Error at line " + std::to_string(line) +
+                "\r\nThe Receiver Coil Northing is 5.499E+06: it must be a number between -1000000 and "
+                "1000000 (measured from the loop's centre, not on the map).\r\nThe sounding takes the file's "
+                "value: type a number in Edit > Data before it is computed or exported.",
+            "This sounding cannot be computed until these values are typed in Edit > Data:\r\n- the "
+            "receiver coil position (Receiver Coil Easting and Northing)"}));
+    const SOUNDING& S = SHELL.S;
+    EXPECT_EQ(title(), titled("Map 1"));
+    EXPECT_EQ(S.STYPE, TYPENAMES::FIXEDLOOP);
+    EXPECT_EQ(S.NPTS, 53);
+    EXPECT_EQ(S.COILX, 512000.0f);
+    EXPECT_EQ(S.COILY, 5.499e6f);
+    EXPECT_FALSE(S.LSAVED);
+    // Nor is it exported as it stands, as an opened one is not.
+    kt::clearPrompts();
+    answerMessageBox(1);
+    pick(CMD::EXPORTUSF);
+    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "The sounding cannot be exported to a USF file until a number is typed in Edit > "
+                              "Data: the Receiver Coil Northing is 5.499E+06: it must be a number between "
+                              "-1000000 and 1000000."});
+}
+
 TEST_F(Session, ASirotemFileGivesTheLoopAndTheReceiverOfItsFirstLine) {
     // Line 1 of a Sirotem .TEM file holds the loop's sides and the
     // receiver's position beside the instrument's name. They had been
