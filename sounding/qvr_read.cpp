@@ -131,7 +131,7 @@ private:
     bool first_time() { return seen_.emplace(std::string(tag_.view()), start_).second; }
 
     Step warn_unknown();
-    Step head_version_check();
+    Step version_check();
     Step data_head();
     Step data_choices();
     Step sweep_ends();
@@ -158,10 +158,11 @@ private:
     std::vector<std::pair<bool, std::string>> notes_;
     bool skipped_ = false;  // the current record was skipped as a newer version
     std::map<std::string, integer> seen_;  // records read, and where the first of each began
-    struct Newer {
+    struct Passed {
         integer at, version;
     };
-    std::map<std::string, Newer> newer_;  // head records skipped as a newer version
+    // Records skipped for their version (a newer one, or a damaged one below 1).
+    std::map<std::string, Passed> passed_;
     bool have_data_ = false, have_model_ = false;
 
     SOUNDING NS, NSM;
@@ -177,17 +178,39 @@ Reader::Step Reader::warn_unknown() {
     return skip(n_) ? Step::next : read_error();
 }
 
-Reader::Step Reader::head_version_check() {
-    if (version_ == 1) return Step::done;
+// The newest version of each record of a fixed layout that this program
+// reads (the writer gives the second model panel version 2, and its version
+// 1 is read as it always was); 0 for the array records, which are read
+// whatever their version.
+integer known_version(std::string_view tag) {
+    if (tag == "MODLAXS2") return 2;
+    for (const char* t : {"DATAHEAD", "LAYRHEAD", "SMOOHEAD", "MODLHEAD", "SMOOMODL", "MODONDAT", "INVRTPAR",
+                          "DATAAXS1", "DATAAXS2", "MODLAXS1", "DATAAXES", "MODLAXES"})
+        if (tag == t) return 1;
+    return 0;
+}
+
+Reader::Step Reader::version_check() {
+    const integer known = known_version(tag_.view());
+    if (version_ >= 1 && version_ <= known) return Step::done;
+    const bool required = tag_ == "DATAHEAD" || tag_ == "MODLHEAD";
     // Versions count up from 1: no program wrote one below it.
-    if (version_ < 1) return damaged("ITS VERSION IS " + std::to_string(version_) + ": NO VERSION OF IT IS BELOW 1");
+    const std::string below = "ITS VERSION IS " + std::to_string(version_) + ": NO VERSION OF IT IS BELOW 1";
+    if (version_ < 1 && required) return damaged(below);
     skipped_ = true;
-    newer_.emplace(std::string(tag_.view()), Newer{start_, version_});
+    passed_.emplace(std::string(tag_.view()), Passed{start_, version_});
     // Only a record the sounding can do without is passed over in a file that
     // is taken; what it held is not the sounding's, so a save leaves it out.
-    if (warnings_++ < MAXWARNINGS)
-        notes_.emplace_back(false, "SKIPPING NEW VERSION: " + shown(tag_) +
-                                       "\r\nSAVING THE SOUNDING WILL DROP " + qvr::record_name(tag_.view()));
+    // A newer one is the user's work that this program cannot keep; a damaged
+    // one is named where it lies.
+    if (warnings_++ < MAXWARNINGS) {
+        if (version_ < 1)
+            notes_.emplace_back(true, "DAMAGED FILE AT BYTE " + qvr::pos8(start_) + "\r\nSKIPPING " +
+                                          qvr::record_name(tag_.view()) + "\r\n" + below);
+        else
+            notes_.emplace_back(false, "SKIPPING NEW VERSION: " + shown(tag_) + "\r\nSAVING THE SOUNDING WILL DROP " +
+                                           qvr::record_name(tag_.view()));
+    }
     return skip(n_) ? Step::next : read_error();
 }
 
@@ -222,7 +245,7 @@ Reader::Step Reader::beyond_file(int64_t need) {
 // newer version it is skipped with it; before HEAD it has nowhere to go.
 Reader::Step Reader::needs(const char* head) {
     if (seen_.count(head)) return Step::done;
-    if (newer_.count(head)) {
+    if (passed_.count(head)) {
         skipped_ = true;
         return skip(n_) ? Step::next : read_error();
     }
@@ -233,7 +256,7 @@ Reader::Step Reader::data_head() {
     // The converter's shorter header stops before these; they keep their defaults.
     NS.ISHIFTMATCH = 1;
     NS.ISHIFTMODE = 2;
-    if (Step s = head_version_check(); s != Step::done) return s;
+    if (Step s = version_check(); s != Step::done) return s;
     if (!first_time()) return repeated();
     NS.NPANEL = 1;
     if (!read_into(&NS.head(), qvr::DATAHEADBYTES)) return read_error();
@@ -295,7 +318,7 @@ Reader::Step Reader::data_choices() {
 }
 
 Reader::Step Reader::model_head(SOUNDING& R, bool is_s) {
-    if (Step s = head_version_check(); s != Step::done) return s;
+    if (Step s = version_check(); s != Step::done) return s;
     if (!first_time()) return repeated();
     MODEL& M = R.M;
     if (!read_into(&M.head(), 32)) return read_error();
@@ -407,26 +430,29 @@ Reader::Step Reader::record() {
     const std::string t(tag_.view());
     Step s = Step::next;
     auto plain = [&](void* p, int64_t size) { return read_into(p, size) ? Step::next : read_error(); };
+    // A record of a settled layout, read only in a version this program knows.
+    auto versioned = [&](void* p, int64_t size) {
+        const Step v = version_check();
+        return v == Step::done ? plain(p, size) : v;
+    };
     auto arr = [&](auto& a, int64_t offset = 0) {
         if (Step n = needs("DATAHEAD"); n != Step::done) return n;
         return read_array(*a, offset) ? Step::next : read_error();
     };
 
     if (t == "DATAHEAD") s = data_head();
-    else if (t == "LAYRHEAD" || t == "SMOOHEAD") {
-        s = head_version_check();
-        if (s == Step::done) s = plain(t == "LAYRHEAD" ? &NS.ctrl() : &NSM.ctrl(), sizeof(CTRLHEAD));
-    }
+    else if (t == "LAYRHEAD") s = versioned(&NS.ctrl(), sizeof(CTRLHEAD));
+    else if (t == "SMOOHEAD") s = versioned(&NSM.ctrl(), sizeof(CTRLHEAD));
     else if (t == "MODLHEAD") s = model_head(NS, true);
     else if (t == "SMOOMODL") s = model_head(NSM, false);
-    else if (t == "MODONDAT") s = plain(&MOD, sizeof MOD);
-    else if (t == "INVRTPAR") s = plain(&STOP, sizeof STOP);
-    else if (t == "DATAAXS1") s = plain(&DF(1), sizeof(GNFRAME));
-    else if (t == "DATAAXS2") s = plain(&DF(2), sizeof(GNFRAME));
-    else if (t == "MODLAXS1") s = plain(&MF(1), sizeof(GNFRAME));
-    else if (t == "MODLAXS2") s = plain(&MF(2), sizeof(GNFRAME));
-    else if (t == "DATAAXES") s = plain(&DF, sizeof(GNFRAME2));
-    else if (t == "MODLAXES") s = plain(&MF, sizeof(GNFRAME2));
+    else if (t == "MODONDAT") s = versioned(&MOD, sizeof MOD);
+    else if (t == "INVRTPAR") s = versioned(&STOP, sizeof STOP);
+    else if (t == "DATAAXS1") s = versioned(&DF(1), sizeof(GNFRAME));
+    else if (t == "DATAAXS2") s = versioned(&DF(2), sizeof(GNFRAME));
+    else if (t == "MODLAXS1") s = versioned(&MF(1), sizeof(GNFRAME));
+    else if (t == "MODLAXS2") s = versioned(&MF(2), sizeof(GNFRAME));
+    else if (t == "DATAAXES") s = versioned(&DF, sizeof(GNFRAME2));
+    else if (t == "MODLAXES") s = versioned(&MF, sizeof(GNFRAME2));
     else if (t == "LOGDAT  ") s = arr(NS.LOGDAT);
     else if (t == "KCALC   ") s = arr(NS.KCALC);
     else if (t == "NSET    ") s = arr(NS.NSET);
@@ -468,7 +494,7 @@ void check_results(SOUNDING& R) {
 // A head record the sounding cannot do without did not come before the end:
 // it was of a newer version, or it is not there at all.
 Reader::Step Reader::missing(const char* head) {
-    if (auto it = newer_.find(head); it != newer_.end())
+    if (auto it = passed_.find(head); it != passed_.end())
         return fail("CANNOT READ A NEWER VERSION", it->second.at, head,
                     "THE FILE HOLDS VERSION " + std::to_string(it->second.version) +
                         " OF THIS RECORD; THIS PROGRAM READS VERSION 1");
@@ -520,6 +546,17 @@ Reader::Step Reader::commit() {
     COPYDATAPART(NSM, NS);
     check_frames(DF);
     check_frames(MF);
+    // A frame passed over leaves its panel as the plot had it before, and the
+    // model-on-data flag passed over leaves unknown which layout the stored
+    // frames are: such a pair is laid out afresh.
+    auto passed = [&](std::initializer_list<const char*> tags) {
+        for (const char* t : tags)
+            if (passed_.count(t)) return true;
+        return false;
+    };
+    const bool flag = passed({"MODONDAT"});
+    if (flag || passed({"DATAAXS1", "DATAAXS2", "DATAAXES"})) DF(1).XLEN = DF(1).YLEN = 0.0f;
+    if (flag || passed({"MODLAXS1", "MODLAXS2", "MODLAXES"})) MF(1).XLEN = MF(1).YLEN = 0.0f;
     return Step::done;
 }
 

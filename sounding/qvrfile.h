@@ -44,9 +44,12 @@ bool WRITEQVR(const integer& IHANDLE, const SOUNDING& S, const SOUNDING& SM, con
 // Reads the file on IHANDLE (positioned at 0) into S, SM, the frames, the stop
 // record and LMODONDAT. Records are found by their tags; the older file tag
 // "QVRes   ", a leading "MAINHEAD" record, the older single frame records and
-// a shorter data header are read too; unknown records and head records of a
-// newer version are skipped, each with a message once the file is taken (a
-// newer record's says that saving the sounding drops it).
+// a shorter data header are read too; unknown records, and records of a
+// fixed layout (the heads, the model-on-data flag, the stop record, the
+// frames) of a newer version or of a version below 1, are skipped, each with
+// a message once the file is taken (a newer record's says that saving the
+// sounding drops it; a damaged one's names it and where it lies). Without
+// its data or layered-model header the file is refused.
 //
 // The records are read into fresh records and take the place of S, SM, the
 // frames, the stop record and the flag only when "ENDFILE " is reached with
@@ -57,9 +60,10 @@ bool WRITEQVR(const integer& IHANDLE, const SOUNDING& S, const SOUNDING& SM, con
 // (NPANEL) is not 1 or 2 or whose shift choices are none the program makes
 // (ISHIFTMATCH 0 to 3, ISHIFTMODE 0 to 2), and a loop TEM sounding whose
 // sweep ends (NSET) fall or do not end at its last point.
-// Stored frames that cannot be drawn come back with zero axis lengths in their
-// first panel, so that the caller rescales the plots. Returns true when the
-// file was read and committed.
+// Stored frames that cannot be drawn, or whose panel or model-on-data flag was
+// skipped, come back with zero axis lengths in their first panel, so that the
+// caller rescales the plots. Returns true when the file was read and
+// committed.
 bool READQVR(const integer& IHANDLE, SOUNDING& S, SOUNDING& SM, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
              STOPREC& ITERSTOP, logical& LMODONDAT, const fstr<256>& PATH, fstr<24>& SAVEDNAME);
 

@@ -134,6 +134,60 @@ TEST_F(Session, ARecordOfVersionZeroOrBelowIsDamage) {
     }
 }
 
+// A record the sounding can do without (a fit, the smooth model's header,
+// the model-on-data setting, the stop record, a panel's axes) whose version
+// word is 0 or below had the whole file refused as damaged, though its data
+// and layered model were sound. File > Open takes the sounding without that
+// record and names it, where it lies, in one warning.
+TEST_F(Session, AnOptionalRecordOfVersionZeroOrBelowIsSkippedAndNamed) {
+    start();
+    run();
+    install(sounding(kinds()[0]));
+    SHELL.ITERSTOP.FIMPROVE = 0.9f;
+    kt::answerFile("X.QVR");
+    pick(CMD::SAVEAS);
+    const std::string bytes = slurp(data / "X.QVR");
+    // The sounding as the sound file gives it.
+    kt::answerFile("X.QVR");
+    pick(CMD::OPEN);
+    SOUNDING S0 = qvtest::snapshot(SHELL.S);
+    const SOUNDING SM0 = qvtest::snapshot(SHELL.SM);
+    S0.SNAME = "damaged";
+    ASSERT_GT(SM0.M.NPAR, 0);
+    const struct {
+        const char* tag;
+        int32_t version;
+    } cases[] = {{"SMOOHEAD", 0}, {"SMOOMODL", -1}, {"LAYRHEAD", -2147483647 - 1}, {"MODONDAT", 0},
+                 {"INVRTPAR", 0}, {"DATAAXS2", -3}, {"MODLAXS2", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.version));
+        const std::size_t at = bytes.find(c.tag);
+        ASSERT_NE(at, std::string::npos);
+        std::string damaged = bytes;
+        std::memcpy(damaged.data() + at + 8, &c.version, 4);
+        std::ofstream(data / "damaged.QVR", std::ios::binary) << damaged;
+        SHELL.ITERSTOP.FIMPROVE = 0.5f;
+        kt::clearPrompts();
+        kt::answerFile("damaged.QVR");
+        kt::answerMessageBox(1);
+        pick(CMD::OPEN);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        EXPECT_EQ(messages(), std::vector<std::string>{"DAMAGED FILE AT BYTE " + qvr::pos8(long(at)) + "\r\nSKIPPING " +
+                                                       qvr::record_name(c.tag) + "\r\nITS VERSION IS " +
+                                                       std::to_string(c.version) + ": NO VERSION OF IT IS BELOW 1"});
+        const SOUNDING& S = SHELL.S;
+        EXPECT_EQ(S.SNAME, fstr<24>("damaged"));
+        EXPECT_TRUE(qvtest::same_data(S.data(), S0.data(), qvtest::exact));
+        EXPECT_TRUE(qvtest::same_model(S.M, S0.M, qvtest::exact));
+        // What the skipped record held is not taken; everything else is.
+        const std::string tag = c.tag;
+        EXPECT_EQ(S.RMSPCT, tag == "LAYRHEAD" ? 0.0f : S0.RMSPCT);
+        EXPECT_EQ(SHELL.SM.RMSPCT, tag == "SMOOHEAD" ? 0.0f : SM0.RMSPCT);
+        EXPECT_EQ(SHELL.SM.M.NPAR, tag == "SMOOMODL" ? 0 : SM0.M.NPAR);
+        EXPECT_EQ(SHELL.ITERSTOP.FIMPROVE, tag == "INVRTPAR" ? 0.5f : 0.9f);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EachKind, SaveOpenSave, ::testing::ValuesIn(kinds()),
                          [](const ::testing::TestParamInfo<Kind>& i) { return i.param.name; });
 

@@ -819,6 +819,66 @@ TEST_F(OpenOverWork, ARefusedFileSaysOnlyWhy) {
     expect_refused(cases);
 }
 
+// The records of a fixed layout beside the heads (the model-on-data setting,
+// the stop record, the panels' axes) were read whatever their version word.
+// One in a version this program cannot read (newer, or below 1) is skipped
+// as a head is, with its message: the stop record then stays the user's,
+// and the pair of panels that lacks a stored panel, or both pairs when the
+// flag they were laid out for is skipped, come back to be laid out afresh.
+TEST_F(OpenOverWork, AFixedLayoutRecordInAVersionItCannotReadIsSkippedAndSaid) {
+    const struct Case {
+        const char* tag;
+        int32_t version;
+        bool datarescaled, modelrescaled;
+    } cases[] = {
+        {"MODONDAT", 2, true, true},   {"INVRTPAR", 3, false, false}, {"INVRTPAR", 0, false, false},
+        {"DATAAXS1", 2, true, false},  {"DATAAXS2", 0, true, false},  {"MODLAXS1", -1, false, true},
+        {"MODLAXS2", 3, false, true},
+        // The writer gives the second model panel version 2; its version 1
+        // is read as before.
+        {"MODLAXS2", 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.version));
+        Plot p = make_plot(Kind::DC);
+        p.STOP = STOPREC{0.9f, 2.0f, 5};
+        p.MOD = false;
+        std::string b = written_bytes(p);
+        set_version(b, c.tag, c.version);
+        work_.STOP = STOPREC();
+        work_.MOD = true;
+        const std::vector<Shown> shown = open(b);
+        const std::string tag = c.tag, name = qvr::record_name(c.tag);
+        if (c.version == 1) {
+            EXPECT_TRUE(shown.empty()) << texts(shown);
+        } else if (c.version < 1) {
+            ASSERT_EQ(shown.size(), 1u) << texts(shown);
+            EXPECT_EQ(shown[0].kind, 'W');
+            EXPECT_EQ(shown[0].text, "DAMAGED FILE AT BYTE " + at8(head_of(b, tag)) + "\r\nSKIPPING " + name +
+                                         "\r\nITS VERSION IS " + std::to_string(c.version) +
+                                         ": NO VERSION OF IT IS BELOW 1");
+        } else {
+            ASSERT_EQ(shown.size(), 1u) << texts(shown);
+            EXPECT_EQ(shown[0].kind, 'I');
+            EXPECT_EQ(shown[0].text, "SKIPPING NEW VERSION: " + tag + "\r\nSAVING THE SOUNDING WILL DROP " + name);
+        }
+        expect_opened();
+        EXPECT_EQ(work_.STOP.FIMPROVE, tag == "INVRTPAR" ? STOPREC().FIMPROVE : 0.9f);
+        EXPECT_EQ(work_.STOP.MAXITER, tag == "INVRTPAR" ? STOPREC().MAXITER : 5);
+        EXPECT_EQ(bool(work_.MOD), tag == "MODONDAT" && c.version != 1);
+        EXPECT_EQ(work_.DF(1).XLEN == 0 && work_.DF(1).YLEN == 0, c.datarescaled);
+        EXPECT_EQ(work_.MF(1).XLEN == 0 && work_.MF(1).YLEN == 0, c.modelrescaled);
+        if (!c.datarescaled) {
+            EXPECT_EQ(std::memcmp(&work_.DF, &p.DF, sizeof(GNFRAME2)), 0);
+        }
+        if (!c.modelrescaled) {
+            EXPECT_EQ(std::memcmp(&work_.MF, &p.MF, sizeof(GNFRAME2)), 0);
+        }
+        p.S.SNAME = "Opened";
+        EXPECT_TRUE(same_sounding(work_.S, p.S, as_stored)) << "S";
+    }
+}
+
 // A file opened without a record of a newer version says so, each record in
 // its own box, and that a save will not keep it; the save then writes those
 // records in this program's version.
