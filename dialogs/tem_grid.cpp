@@ -190,18 +190,19 @@ void FILLSWEEPGRID(const SNDDATA& D, integer NSW, bool COINCIDENT) {
     kit::WGridPutInteger(TEM_SWEEPS, 6, turns.data(), turns.size());
 }
 
-// The receiver coil position means something only for a fixed loop; the
-// central and coincident loops have the receiver at the loop's centre.
+// The receiver coil position means something only where it places the
+// receiver (a fixed loop, the wire instrument); the central and coincident
+// loops otherwise have the receiver at the loop's centre.
 void PUTCOIL(const SNDDATA& D) {
-    if (D.STYPE == TYPENAMES::CENTRALLOOP || D.STYPE == TYPENAMES::COINCIDENTLOOP) {
-        kit::WDialogPutReal(TEM_COILX, 0.0f);
-        kit::WDialogPutReal(TEM_COILY, 0.0f);
-        for (integer id : {TEM_COILX, TEM_COILY, TEM_COILLABEL}) kit::WDialogFieldState(id, kit::FieldDisabled);
-    } else if (D.STYPE == TYPENAMES::FIXEDLOOP) {
+    if (LRECEIVERPLACED(D)) {
         kit::WDialogFieldState(TEM_COILX, kit::FieldEnabled);
         kit::WDialogFieldState(TEM_COILY, kit::FieldEnabled);
         kit::WDialogPutReal(TEM_COILX, D.COILX);
         kit::WDialogPutReal(TEM_COILY, D.COILY);
+    } else {
+        kit::WDialogPutReal(TEM_COILX, 0.0f);
+        kit::WDialogPutReal(TEM_COILY, 0.0f);
+        for (integer id : {TEM_COILX, TEM_COILY, TEM_COILLABEL}) kit::WDialogFieldState(id, kit::FieldDisabled);
     }
 }
 
@@ -218,7 +219,7 @@ void FITSWEEPARRAYS(SNDDATA& D, integer NSW) {
 // checks them; false (after one message per fault) when one is not positive.
 bool GETSETTINGS(SNDDATA& D, integer NSW) {
     const bool coincident = D.STYPE == TYPENAMES::COINCIDENTLOOP;
-    if (D.STYPE == TYPENAMES::FIXEDLOOP) {
+    if (LRECEIVERPLACED(D)) {
         kit::WDialogGetReal(TEM_COILX, D.COILX);
         kit::WDialogGetReal(TEM_COILY, D.COILY);
     }

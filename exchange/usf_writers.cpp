@@ -240,7 +240,11 @@ void USFWRITETEM(const SNDDATA& D, std::string& OUT, bool WEIGHTED) {
         keyline(OUT, USFK::TIME_DELAY, {USFEXP(real(double(sweepvalue(D.TSHIFT, K)) * 1e-3))});
     };
     headstart(D, OUT);
-    keyline(OUT, USFK::COIL_LOCATION, {USFFIX(D.COILX), USFFIX(D.COILY)});
+    // Where the sounding receives: a loop that receives at its centre says
+    // so, whatever its record holds.
+    real cx = 0, cy = 0;
+    RECEIVERAT(D, cx, cy);
+    keyline(OUT, USFK::COIL_LOCATION, {USFFIX(cx), USFFIX(cy)});
     keyline(OUT, USFK::LOOP_SIZE, {USFFIX(D.LOOPX), USFFIX(D.LOOPY)});
     sweep(1);
     location(D, OUT);

@@ -7,12 +7,12 @@
 #include "model/tem_loops.h"
 #include "model/tem_sweeps.h"
 #include "model/tem_units.h"
+#include "sounding/record_shape.h"
 
 namespace qv {
 
 namespace {
 
-const fstr<20> LOTEM_GENERIC("LOTEM Generic       ");
 const fstr<20> SIROTEM("Sirotem             ");
 
 constexpr real MU0 = 1.2566e-6f;
@@ -48,7 +48,9 @@ LateTime late_time_geometry(const SOUNDING& S, bool coincident_formula) {
     const real unit = METERSPERUNIT(S);
     g.X = unit * S.LOOPX;
     g.Y = unit * S.LOOPY;
-    const real cx = unit * S.COILX, cy = unit * S.COILY;
+    real rx = 0, ry = 0;
+    RECEIVERAT(S, rx, ry);
+    const real cx = unit * rx, cy = unit * ry;
     g.outside = RECEIVEROUTSIDE(g.X, g.Y, cx, cy);
     if (S.STYPE == TYPENAMES::FIXEDLOOPRADIALH || S.STYPE == TYPENAMES::CIRCULARLOOPRADH ||
         S.STYPE == TYPENAMES::FIXEDLOOPHORIZH) {
@@ -193,13 +195,15 @@ void VTOPE(const real* T, const real* V, real* RHO, real L, integer N, const SOU
     (void)T;
     (void)L;
     const real unit = METERSPERUNIT(S);
-    const real X = unit * S.LOOPX, Y = unit * S.LOOPY, cx = unit * S.COILX, cy = unit * S.COILY;
+    real rx = 0, ry = 0;
+    RECEIVERAT(S, rx, ry);
+    const real X = unit * S.LOOPX, Y = unit * S.LOOPY, cx = unit * rx, cy = unit * ry;
     real W[4], R[4];
     GFTR(X, cx, Y / 2 - cy, W[0], R[0]);
     GFTR(X, cx, Y / 2 + cy, W[1], R[1]);
     GFTR(Y, cy, X / 2 - cx, W[2], R[2]);
     GFTR(Y, cy, X / 2 + cx, W[3], R[3]);
-    if (S.SINSTR == LOTEM_GENERIC) {
+    if (S.SINSTR == LOTEMWIRE) {
         GFTR(0.01f, cx, cy, W[0], R[0]);
         W[0] *= 100 * X;
         W[1] = W[2] = W[3] = 0;
@@ -219,7 +223,7 @@ void VTOPE(const real* T, const real* V, real* RHO, real L, integer N, const SOU
 }
 
 void VTOPA_MAIN(const real* T, const real* V, real* RHO, real L, integer N, const SOUNDING& S) {
-    if (S.SINSTR == LOTEM_GENERIC) {
+    if (S.SINSTR == LOTEMWIRE) {
         VTOPE(T, V, RHO, L, N, S);
         return;
     }

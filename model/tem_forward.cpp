@@ -105,7 +105,9 @@ bool log_residuals(const SOUNDING& S, bool outside) {
 // Whether the receiver lies outside the loop, in meters.
 bool receiver_outside(const SOUNDING& S) {
     const real unit = METERSPERUNIT(S);
-    return RECEIVEROUTSIDE(unit * S.LOOPX, unit * S.LOOPY, unit * S.COILX, unit * S.COILY);
+    real rx = 0, ry = 0;
+    RECEIVERAT(S, rx, ry);
+    return RECEIVEROUTSIDE(unit * S.LOOPX, unit * S.LOOPY, unit * rx, unit * ry);
 }
 
 // Whether reading I counts in the fit of a transient, whatever the model.

@@ -116,10 +116,11 @@ std::vector<TEMGAP> TEMMISSING(const SOUNDING& S, bool LFORWARD) {
     auto side = [](real v) { return positive_value(v) && v <= GEOMETRYREACH; };
     if (!side(S.LOOPX) || (both && !side(S.LOOPY))) gaps.push_back({TEMNEED::LOOPSIZE, {}});
     // A fixed loop's field is computed, and its readings converted, where its
-    // receiver lies: a position that is no number, or one so far that no
-    // digit of the field is left, gives nothing to compare.
-    if (S.STYPE == TYPENAMES::FIXEDLOOP &&
-        (!LGEOMETRYOK(S.COILX, GEOMETRYREACH) || !LGEOMETRYOK(S.COILY, GEOMETRYREACH)))
+    // receiver lies (so are the readings of the wire instrument, whatever the
+    // loop): a position that is no number, or one so far that no digit of the
+    // field is left, gives nothing to compare. A loop that receives at its
+    // centre reads no position.
+    if (LRECEIVERPLACED(S) && (!LGEOMETRYOK(S.COILX, GEOMETRYREACH) || !LGEOMETRYOK(S.COILY, GEOMETRYREACH)))
         gaps.push_back({TEMNEED::RECEIVER, {}});
     const TEMUNIT u = TEMUNITOF(S.VUNIT);
     add_gap(gaps, S, TEMNEED::TURNS, [&](integer j) { return double(S.NTURNS(j)); });

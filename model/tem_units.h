@@ -63,8 +63,9 @@ enum class TEMNEED {
     // fixed loop's forward run, the late-time formulas); a side beyond
     // GEOMETRYREACH is none.
     LOOPSIZE,
-    // A fixed loop's receiver coil position, COILX and COILY: a number
-    // within GEOMETRYREACH of the loop's centre.
+    // The receiver coil position, COILX and COILY, where it places the
+    // receiver (LRECEIVERPLACED: a fixed loop, the wire instrument): a
+    // number within GEOMETRYREACH of the loop's centre.
     RECEIVER,
     // A sweep's transmitter turns: every unit counts them.
     TURNS,

@@ -246,6 +246,17 @@ bool LISTRANSIENT(const fstr<20>& STYPE) {
            STYPE == TYPENAMES::CIRCULARLOOPRADH;
 }
 
+bool LRECEIVERPLACED(const SNDDATA& D) {
+    if (!LISTRANSIENT(D.STYPE)) return false;
+    return (D.STYPE != TYPENAMES::CENTRALLOOP && D.STYPE != TYPENAMES::COINCIDENTLOOP) || D.SINSTR == LOTEMWIRE;
+}
+
+void RECEIVERAT(const SNDDATA& D, real& X, real& Y) {
+    const bool placed = LRECEIVERPLACED(D);
+    X = placed ? D.COILX : 0.0f;
+    Y = placed ? D.COILY : 0.0f;
+}
+
 bool LGEOMETRYOK(real V, real REACH) { return std::isfinite(V) && std::fabs(V) <= REACH; }
 
 std::vector<GEOMETRYVALUE> GEOMETRYOF(const SNDDATA& D) {
@@ -256,11 +267,12 @@ std::vector<GEOMETRYVALUE> GEOMETRYOF(const SNDDATA& D) {
                                     {"Dipole Length", D.DIPLEN, GEOMETRYREACH},
                                     {"Sea Depth", D.SEADEPTH, GEOMETRYREACH}};
     // The loop's and the receiver's: a file of another kind leaves them as
-    // they were, whatever they hold.
+    // they were, whatever they hold, and so does one of a loop that receives
+    // at its centre for the receiver's.
     if (LISTRANSIENT(D.STYPE))
-        g.insert(g.end(), {{"Loop Size X", D.LOOPX, GEOMETRYREACH},
-                           {"Loop Size Y", D.LOOPY, GEOMETRYREACH},
-                           {"Receiver Coil Easting", D.COILX, GEOMETRYREACH},
+        g.insert(g.end(), {{"Loop Size X", D.LOOPX, GEOMETRYREACH}, {"Loop Size Y", D.LOOPY, GEOMETRYREACH}});
+    if (LRECEIVERPLACED(D))
+        g.insert(g.end(), {{"Receiver Coil Easting", D.COILX, GEOMETRYREACH},
                            {"Receiver Coil Northing", D.COILY, GEOMETRYREACH}});
     return g;
 }

@@ -205,9 +205,9 @@ struct GEOMETRYVALUE {
 bool LGEOMETRYOK(real V, real REACH);
 
 // The geometry values of D's header that files bring, each with its reach:
-// the location (easting, northing, elevation), the loop sides and the
-// receiver coil position of a loop TEM sounding, the dipole length, the
-// azimuth and the sea's depth.
+// the location (easting, northing, elevation), the loop sides of a
+// transient and its receiver coil position where it places the receiver
+// (LRECEIVERPLACED), the dipole length, the azimuth and the sea's depth.
 std::vector<GEOMETRYVALUE> GEOMETRYOF(const SNDDATA& D);
 
 // What the user is told of the first geometry value of D that no sounding
@@ -252,6 +252,19 @@ bool LISLOOPTEM(const fstr<20>& STYPE);
 // magnetic-field names the conversion knows ("Fixed Loop Radial H ", "Fixed
 // Loop Horiz. H ", "Cicular Loop Rad. H ").
 bool LISTRANSIENT(const fstr<20>& STYPE);
+// The instrument name of a receiver of a short grounded wire's field: its
+// readings are converted from where COILX and COILY place the receiver
+// from the wire, whatever loop the type names.
+inline const fstr<20> LOTEMWIRE("LOTEM Generic       ");
+// Whether the transient D receives where COILX and COILY place the receiver:
+// a fixed loop, the magnetic-field names the conversion knows, and the wire
+// instrument (LOTEMWIRE); a central or coincident loop otherwise receives at
+// the loop's centre, whatever the two hold.
+bool LRECEIVERPLACED(const SNDDATA& D);
+// Where D's receiver lies from the loop's centre as the sounding is
+// computed, in D's length unit: COILX and COILY where they place it
+// (LRECEIVERPLACED), else the centre (0, 0).
+void RECEIVERAT(const SNDDATA& D, real& X, real& Y);
 
 // The MT curve an MT import takes, named on the sounding (which keeps no
 // mode of its own) by the suffix it adds to the name: curve C 1 the xy

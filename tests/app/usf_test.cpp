@@ -448,60 +448,115 @@ TEST_F(Session, AFileGeometryThatIsNoNumberIsRefusedAndNamed) {
     }
 }
 
+// The strokes of the sweep pens on the data plot of the window as last drawn.
+int sweep_strokes(const kit::Recorder& rec) {
+    constexpr float DATARIGHT = 6.3f;
+    const SOUNDING& S = SHELL.S;
+    int n = 0;
+    for (integer k = 1; k <= S.NSWEEP; ++k) n += strokes(rec, S.KCALC(k), -100, DATARIGHT);
+    return n;
+}
+
 // A sounding file whose receiver position is no number (a file saved after
-// such an import): Open takes the sounding and says so; Forward, Multiple
-// Iterations and Estimate Smooth Model name the value to type, as they name
-// a missing loop size, and compute nothing; the USF export writes no file
-// its import would refuse.
+// such an import). A fixed loop receives there: Open takes the sounding and
+// says so, and every command that computes names the value to type, as it
+// names a missing loop size, and computes nothing; the USF export writes no
+// file its import would refuse. A central or coincident loop receives at its
+// centre, whatever the record holds: the file opened with the same warning
+// and its readings were not drawn, though Forward computed the sounding
+// without a word. It now opens, draws and computes as with its receiver at
+// the centre, and its USF file says so.
 TEST_F(Session, ASoundingFileReceiverThatIsNoNumberIsNamedWhereverItWouldBeUsed) {
     start();
     run();
-    install(gt::tem_sounding(TYPENAMES::FIXEDLOOP));
-    SHELL.S.LBOUNDS = false;  // no bounds beside the equivalent models install gives
-    answerFile("fixed.QVR");
-    pick(CMD::SAVEAS);
-    std::string bytes = slurp(data / "fixed.QVR");
-    const std::size_t head = bytes.find("DATAHEAD");
-    ASSERT_NE(head, std::string::npos);
-    const real nan = std::numeric_limits<real>::quiet_NaN();
-    std::memcpy(bytes.data() + head + 20 + offsetof(DATAHEAD, COILX), &nan, 4);
-    std::ofstream(data / "nan.QVR", std::ios::binary) << bytes;
     const std::string reach = ": it must be a number between -1000000 and 1000000";
     const std::string missing =
         "This sounding cannot be computed until these values are typed in Edit > Data:\r\n- the receiver coil "
         "position (Receiver Coil Easting and Northing)";
-    kt::clearPrompts();
-    answerFile("nan.QVR");
-    answerMessageBox(1);
-    answerMessageBox(1);
-    pick(CMD::OPEN);
-    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
-    EXPECT_EQ(messages(), (std::vector<std::string>{
-                              "THE FILE GIVES THE SOUNDING A GEOMETRY NO SOUNDING CAN HAVE:\r\nThe Receiver Coil "
-                              "Easting is NaN" + reach + ".\r\nType a number in Edit > Data before the sounding is "
-                              "computed or exported.",
-                              missing}));
-    SOUNDING& S = SHELL.S;
-    ASSERT_EQ(S.SNAME, fstr<24>("nan"));
-    ASSERT_TRUE(std::isnan(S.COILX));
-    for (const integer command : {CMD::FORWARD, CMD::MULTIPLE, CMD::ESTSMOOTH}) {
-        SCOPED_TRACE(command);
-        S.LSYNTH = false;
+    const real nan = std::numeric_limits<real>::quiet_NaN();
+    kit::Recorder screen;
+    int files = 0;
+    for (const fstr<20>& type : {TYPENAMES::FIXEDLOOP, TYPENAMES::CENTRALLOOP, TYPENAMES::COINCIDENTLOOP}) {
+        SCOPED_TRACE(type.trimmed());
+        const bool fixed = type == TYPENAMES::FIXEDLOOP;
+        install(gt::tem_sounding(type));
+        SHELL.S.LBOUNDS = false;  // no bounds beside the equivalent models install gives
+        const std::string file = "sound" + std::to_string(++files) + ".QVR";
         kt::clearPrompts();
-        answerMessageBox(1);
-        pick(command);
+        answerFile(file);
+        pick(CMD::SAVEAS);
+        std::string bytes = slurp(data / file);
+        // The readings and synthetics the sound file draws.
+        screen.reset();
+        kit::DrawScreenDevice(&screen);
+        answerFile(file);
+        pick(CMD::OPEN);
+        ASSERT_TRUE(messages().empty()) << messages()[0];
+        const int sound = sweep_strokes(screen);
+        ASSERT_GT(sound, 0);
+
+        const std::size_t head = bytes.find("DATAHEAD");
+        ASSERT_NE(head, std::string::npos);
+        std::memcpy(bytes.data() + head + 20 + offsetof(DATAHEAD, COILX), &nan, 4);
+        std::ofstream(data / "nan.QVR", std::ios::binary) << bytes;
+        kt::clearPrompts();
+        screen.reset();
+        answerFile("nan.QVR");
+        if (fixed) {
+            answerMessageBox(1);
+            answerMessageBox(1);
+        }
+        pick(CMD::OPEN);
+        kit::DrawScreenDevice(nullptr);
         EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
-        EXPECT_EQ(messages(), std::vector<std::string>{missing});
-        EXPECT_FALSE(S.LSYNTH);
+        SOUNDING& S = SHELL.S;
+        ASSERT_EQ(S.SNAME, fstr<24>("nan"));
+        ASSERT_TRUE(std::isnan(S.COILX));
+        if (fixed) {
+            EXPECT_EQ(messages(), (std::vector<std::string>{
+                                      "THE FILE GIVES THE SOUNDING A GEOMETRY NO SOUNDING CAN HAVE:\r\nThe Receiver "
+                                      "Coil Easting is NaN" + reach + ".\r\nType a number in Edit > Data before the "
+                                      "sounding is computed or exported.",
+                                      missing}));
+        } else {
+            EXPECT_EQ(messages(), std::vector<std::string>{});
+            EXPECT_EQ(sweep_strokes(screen), sound);
+        }
+        const std::vector<integer> commands =
+            fixed ? std::vector<integer>{CMD::FORWARD, CMD::ITERATE, CMD::MULTIPLE,
+                                         CMD::ESTSMOOTH}
+                  : std::vector<integer>{CMD::FORWARD};
+        for (const integer command : commands) {
+            SCOPED_TRACE(command);
+            S.LSYNTH = false;
+            kt::clearPrompts();
+            if (fixed) answerMessageBox(1);
+            pick(command);
+            EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+            EXPECT_EQ(messages(), fixed ? std::vector<std::string>{missing} : std::vector<std::string>{});
+            EXPECT_NE(bool(S.LSYNTH), fixed);
+        }
+        kt::clearPrompts();
+        if (fixed) {
+            answerMessageBox(1);
+        } else {
+            answerFile("nan.USF");
+        }
+        pick(CMD::EXPORTUSF);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        if (fixed) {
+            EXPECT_EQ(messages(), std::vector<std::string>{
+                                      "The sounding cannot be exported to a USF file until a number is typed in "
+                                      "Edit > Data: the Receiver Coil Easting is NaN" + reach + "."});
+            EXPECT_FALSE(fs::exists(data / "nan.USF"));
+        } else {
+            EXPECT_EQ(messages(), std::vector<std::string>{});
+            const std::string usf = slurp(data / "nan.USF");
+            EXPECT_NE(usf.find("/COIL_LOCATION:       0.0000000,       0.0000000"), std::string::npos) << usf;
+            EXPECT_EQ(usf.find("NaN"), std::string::npos) << usf;
+            fs::remove(data / "nan.USF");
+        }
     }
-    kt::clearPrompts();
-    answerMessageBox(1);
-    pick(CMD::EXPORTUSF);
-    EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
-    EXPECT_EQ(messages(), std::vector<std::string>{
-                              "The sounding cannot be exported to a USF file until a number is typed in Edit > "
-                              "Data: the Receiver Coil Easting is NaN" + reach + "."});
-    for (const auto& e : fs::directory_iterator(data)) EXPECT_NE(e.path().extension(), ".USF") << e.path();
 }
 
 // A USF error column went into the record as a percentage of its reading,

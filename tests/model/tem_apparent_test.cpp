@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "tests/model/tem_fixture.h"
@@ -53,6 +54,36 @@ TEST(TemApparent, LateTimeCentralLoopReturnsTheHalfSpace) {
         ApparentCurve c = curve_of(S);
         convert(S, c);
         for (integer i = 0; i < S.NPTS; ++i) EXPECT_NEAR(c.rho[i] / rho, 1.0, 2e-4) << rho << " " << c.t[i];
+    }
+}
+
+// A central or coincident loop receives at its centre: whatever its record
+// holds for the receiver position (no number, or a place outside the loop),
+// its readings convert as with the receiver there. A central loop's
+// receiver easting of NaN made every apparent resistivity NaN, and the plot
+// drew none of the readings.
+TEST(TemApparent, ALoopThatReceivesAtItsCentreConvertsWhateverTheReceiverHolds) {
+    const real nan = std::numeric_limits<real>::quiet_NaN();
+    const struct {
+        fstr<20> type;
+        real cx, cy;
+    } cases[] = {{TYPENAMES::CENTRALLOOP, nan, 0},       {TYPENAMES::CENTRALLOOP, 0, nan},
+                 {TYPENAMES::CENTRALLOOP, 500, 0},       {TYPENAMES::COINCIDENTLOOP, nan, nan},
+                 {TYPENAMES::COINCIDENTLOOP, 500, -500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type.trimmed() << " receiver at " << c.cx << ", " << c.cy);
+        SOUNDING centre = late_time_sounding(100, 100, 2, 1);
+        centre.STYPE = c.type;
+        SOUNDING S = centre;
+        S.COILX = c.cx;
+        S.COILY = c.cy;
+        ApparentCurve a = curve_of(centre), b = curve_of(S);
+        convert(centre, a);
+        convert(S, b);
+        for (integer i = 0; i < S.NPTS; ++i) {
+            EXPECT_TRUE(std::isfinite(a.rho[i])) << a.t[i];
+            EXPECT_EQ(b.rho[i], a.rho[i]) << a.t[i];
+        }
     }
 }
 
