@@ -50,7 +50,7 @@ std::vector<MenuItem> new_sounding_items() {
 std::vector<MenuItem> mt_import_items(bool floating) {
     return {
         item(CMD::IMPORTMT, "MT Data",
-             floating ? "Import MT Data from Flat ASCII File" : "Import MT data from flat ASCII fille"),
+             floating ? "Import MT Data from Flat ASCII File" : "Import MT data from flat ASCII file"),
         item(CMD::IMPORTEDI, "MT Data from SEG standard &EDI file",
              floating ? "MT Data from SEG standard EDI file" : ""),
         item(CMD::IMPORTEMI, "MT Data from EM&I Data file", floating ? "MT Data from EMI Data file" : ""),

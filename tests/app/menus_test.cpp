@@ -154,7 +154,7 @@ TEST_F(Menus, HelpTextsGoToTheStatusBar) {
         {CMD::SHIFTDATA, "Combine Schumberger Segments into one curve"},
         {CMD::NEWTEM, "Create new TEMSounding"},
         {CMD::GRIDMENU, "Select grids for data and model displays"},
-        {CMD::IMPORTMT, "Import MT data from flat ASCII fille"},
+        {CMD::IMPORTMT, "Import MT data from flat ASCII file"},
     };
     for (const auto& [id, text] : cases) {
         EXPECT_TRUE(kit::test::hoverMenuItem(0, id)) << id;
