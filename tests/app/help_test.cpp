@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <set>
 
 #include "app/view_commands.h"
 #include "kit/kit_help.h"
 #include "kit/kit_resdialog.h"
+#include "model/error_weights.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "resources/view_dialog_ids.h"
+#include "tests/app/kinds.h"
 #include "tests/app/session.h"
 
 namespace apptest {
@@ -86,6 +89,42 @@ TEST_F(Help, TheManualNamesEveryMenuEntry) {
         }
     EXPECT_GT(captions.size(), 80u);
     for (const std::string& c : captions) EXPECT_NE(manual.find(c), std::string::npos) << "not in the manual: " << c;
+}
+
+// The manual gives the formula by which an MT phase's error bar weighs it,
+// and the fit weighs it so: a table of phases and error bars (the floor of
+// 0.573 degrees aside), the manual's example among them. The manual's words
+// had read as log10(1 + e / (|phase| + 45)), which is not what the fit does.
+TEST_F(Help, TheManualGivesTheFormulaOfAnMtPhasesWeight) {
+    std::string manual;
+    for (char c : slurp(MANUAL))
+        if (!(std::isspace(static_cast<unsigned char>(c)) && !manual.empty() && manual.back() == ' '))
+            manual += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    EXPECT_NE(manual.find("an error bar of e degrees on a phase of |phase| degrees counts as e / ((|phase| + 45) "
+                          "&times; ln&nbsp;10) decades"),
+              std::string::npos);
+    EXPECT_NE(manual.find("1 degree on a phase of 45 degrees counts as 0.00483 decades"), std::string::npos);
+
+    const struct {
+        real phase, error;
+    } cases[] = {{45, 1}, {10, 3}, {-30, 2}, {80, 12}};
+    SOUNDING S = kind("MT");
+    ASSERT_GE(S.NPTS, integer(std::size(cases)));
+    S.LERRBAR = true;
+    S.LMASKON = false;
+    for (integer i = 1; i <= S.NPTS; ++i) S.UVOLTS(i, 1) = S.UVOLTS(i, 2) = 0;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        S.VOLTS(integer(k + 1), 2) = cases[k].phase;
+        S.UVOLTS(integer(k + 1), 2) = cases[k].error;
+    }
+    Array1<real> sigma;
+    ASSERT_TRUE(READINGSIGMAS(S, sigma));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(k);
+        const double manuals = cases[k].error / ((std::fabs(cases[k].phase) + 45) * std::log(10.0));
+        EXPECT_NEAR(sigma(S.NPTS + integer(k + 1)), manuals, 1e-6 * manuals);
+    }
+    EXPECT_NEAR(sigma(S.NPTS + 1), 0.00483, 0.000005);
 }
 
 TEST_F(Help, AboutShowsTheProgramsTexts) {
