@@ -221,8 +221,10 @@ std::string free_name(const std::string& file) {
 // would not be refused alike: a free name beside a file that may not be
 // replaced; the same name in the nearest folder above a folder that is gone;
 // else in the user's home folder. Only a folder a save would make its file
-// in is offered (never the one refused): empty when there is none.
-std::string offer_after_refusal(const std::string& file) {
+// in is offered (never the one refused): empty when there is none, and
+// TRIED then names the folder tried before the home folder, as the user is
+// told it ("ITS FOLDER", "THE NEAREST FOLDER ABOVE IT").
+std::string offer_after_refusal(const std::string& file, std::string& TRIED) {
     namespace fs = std::filesystem;
     const std::string bare = bare_name(file), folder = folder_of(file);
     const std::string refused = full_path(folder.empty() ? std::string(".") : folder);
@@ -230,6 +232,7 @@ std::string offer_after_refusal(const std::string& file) {
         std::error_code ec;
         return !place.empty() && !fs::equivalent(place, refused, ec) && kit::KitFolderTakesFiles(place);
     };
+    TRIED = "ITS FOLDER";
     switch (kit::KitSaveRefusal()) {
         case kit::SaveRefusal::FolderNotWritable:
         case kit::SaveRefusal::ReadOnlyDisk: break;
@@ -238,6 +241,7 @@ std::string offer_after_refusal(const std::string& file) {
             fs::path above = fs::path(refused).parent_path();
             while (above.has_relative_path() && !fs::is_directory(above, ec)) above = above.parent_path();
             if (takes(above.string())) return (above / bare).string();
+            TRIED = "THE NEAREST FOLDER ABOVE IT";
             break;
         }
         default:
@@ -252,12 +256,13 @@ std::string offer_after_refusal(const std::string& file) {
 
 // What the selector offers after the save of FILE was refused: a place a
 // save would take (offer_after_refusal), or, when there is none, the bare
-// name after the user is told so.
+// name after the user is told so and which folders were tried.
 std::string offered_after_refusal(const std::string& file) {
-    const std::string offer = offer_after_refusal(file);
+    std::string tried;
+    const std::string offer = offer_after_refusal(file, tried);
     if (!offer.empty()) return offer;
-    WINMSG("NO FOLDER TO OFFER TAKES THE FILE: " + bare_name(file) +
-           "\r\nNEITHER ITS FOLDER, THE FOLDERS ABOVE IT NOR YOUR HOME FOLDER CAN BE WRITTEN"
+    WINMSG("NO FOLDER TO OFFER TAKES THE FILE: " + bare_name(file) + "\r\nNEITHER " + tried +
+           " NOR YOUR HOME FOLDER CAN BE WRITTEN"
            "\r\nCHOOSE A FOLDER YOU MAY WRITE IN, ON A DISK THAT IS NOT READ-ONLY");
     return bare_name(file);
 }

@@ -499,7 +499,9 @@ TEST_F(Session, SaveAsOntoTheOpenFileAfterAnotherTookItsPlaceSaysItChanged) {
 // parent may not be written offers the home folder (it had offered the
 // parent, refused again); a home folder that does not exist, or lies on the
 // same read-only disk, is not offered (it had been "/", or refused again).
-// A refusal of the folder or the disk is headed "CANNOT SAVE FILE".
+// A refusal of the folder or the disk is headed "CANNOT SAVE FILE". Where
+// none is offered, the user is told which folders were tried (the folders
+// above had been named where only the home folder was).
 TEST_F(Session, AfterARefusalOnlyAPlaceASaveWouldTakeIsOffered) {
     install_fakes();
     start();
@@ -514,17 +516,22 @@ TEST_F(Session, AfterARefusalOnlyAPlaceASaveWouldTakeIsOffered) {
         int32_t homeanswer;   // what the home folder answers, 0: takes files
         std::string said;     // "@" the file, "#" its folder
         bool offered;         // a place is offered: the home folder
+        const char* tried;    // else the folder tried before the home folder, as the user is told it
     };
-    const std::string none =
-        "NO FOLDER TO OFFER TAKES THE FILE: X.QVR\r\nNEITHER ITS FOLDER, THE FOLDERS ABOVE IT NOR YOUR HOME FOLDER "
-        "CAN BE WRITTEN\r\nCHOOSE A FOLDER YOU MAY WRITE IN, ON A DISK THAT IS NOT READ-ONLY";
+    const auto none = [](const std::string& tried) {
+        return "NO FOLDER TO OFFER TAKES THE FILE: X.QVR\r\nNEITHER " + tried +
+               " NOR YOUR HOME FOLDER CAN BE WRITTEN\r\nCHOOSE A FOLDER YOU MAY WRITE IN, ON A DISK THAT IS NOT "
+               "READ-ONLY";
+    };
     const Case cases[] = {
         {"a folder gone whose parent may not be written", true, EACCES, false, 0,
-         "CANNOT SAVE FILE: @\r\nTHE FOLDER NO LONGER EXISTS: #", true},
+         "CANNOT SAVE FILE: @\r\nTHE FOLDER NO LONGER EXISTS: #", true, ""},
+        {"a folder gone whose parent may not be written, no home folder", true, EACCES, true, 0,
+         "CANNOT SAVE FILE: @\r\nTHE FOLDER NO LONGER EXISTS: #", false, "THE NEAREST FOLDER ABOVE IT"},
         {"a folder not writable, no home folder", false, EACCES, true, 0,
-         "CANNOT SAVE FILE: @\r\nTHE FOLDER IS NOT WRITABLE: #", false},
+         "CANNOT SAVE FILE: @\r\nTHE FOLDER IS NOT WRITABLE: #", false, "ITS FOLDER"},
         {"a read-only disk that holds the home folder too", false, EROFS, false, EROFS,
-         "CANNOT SAVE FILE: @\r\nTHE DISK IS MOUNTED READ-ONLY", false},
+         "CANNOT SAVE FILE: @\r\nTHE DISK IS MOUNTED READ-ONLY", false, "ITS FOLDER"},
     };
     int k = 0;
     for (const Case& c : cases) {
@@ -552,7 +559,7 @@ TEST_F(Session, AfterARefusalOnlyAPlaceASaveWouldTakeIsOffered) {
         said.replace(said.find('@'), 1, file.string());
         if (said.find('#') != std::string::npos) said.replace(said.find('#'), 1, folder.string());
         std::vector<std::string> want{said};
-        if (!c.offered) want.push_back(none);
+        if (!c.offered) want.push_back(none(c.tried));
         EXPECT_EQ(messages(), want);
         ASSERT_FALSE(kt::prompts().empty());
         EXPECT_EQ(kt::prompts().back().kind, kt::Prompt::FileSelect);
