@@ -33,31 +33,37 @@ void PUT(const std::string& x, const std::string& y) {
     kit::KitStatusBarText(7, y);
 }
 
+// " " and the unit of axis caption WHICH for S: what the axis's values are
+// in, so that the read-out never names another unit than the axis does.
+std::string UNIT(integer WHICH, const SOUNDING& S) { return " " + AXISUNIT(WHICH, S); }
+
 // Data panel 1, by kind.
 void DATAPANEL1(real x, real y, const SOUNDING& S) {
+    using A = AXISCAPTIONS;
     const fstr<20>& t = S.STYPE;
     if (LISMAXMIN(t)) {
-        PUT(LEFT(fmt_f(x, 8, 1) + (S.ISNDVAR == 1 ? " Hz" : " m")), LEFT(fmt_f(y, 8, 1) + " %"));
+        const integer across = S.ISNDVAR == 3 ? A::CLHITE : S.ISNDVAR == 2 ? A::CLSPACE : A::CLFREQ;
+        PUT(LEFT(fmt_f(x, 8, 1) + UNIT(across, S)), LEFT(fmt_f(y, 8, 1) + " %"));
     } else if (LISLANDMT(t)) {
-        PUT(LEFT(fmt_f(x, 10, 4) + " Hz"), LEFT(fmt_f(y, 10, 3) + " o-m"));
+        PUT(LEFT(fmt_f(x, 10, 4) + UNIT(A::CLFREQ, S)), LEFT(fmt_f(y, 10, 3) + UNIT(A::CLRES, S)));
     } else if (LISLOOPTEM(t)) {
-        PUT(LEFT(fmt_f(x, 10, 5) + " mS"),
-            LEFT(VIEW.LVOLTVIEW ? fmt_f(y, 10, 1) + " nV/Am2" : fmt_f(y, 10, 3) + " o-m"));
+        PUT(LEFT(fmt_f(x, 10, 5) + UNIT(A::CLTIME, S)),
+            LEFT(VIEW.LVOLTVIEW ? fmt_f(y, 10, 1) + UNIT(A::CLVOLT, S) : fmt_f(y, 10, 3) + UNIT(A::CLRES, S)));
     } else if (LISEMC(t)) {
         // Effective penetration against apparent conductivity.
-        PUT(LEFT(fmt_f(x, 8, 2) + " m"), LEFT(fmt_f(y, 10, 3) + " mS/m"));
+        PUT(LEFT(fmt_f(x, 8, 2) + UNIT(A::EFFDEPTH, S)), LEFT(fmt_f(y, 10, 3) + UNIT(A::APPCOND, S)));
     } else if (ISDIPOLE(t)) {
-        PUT(LEFT(fmt_f(x, 8, 2) + " n"), LEFT(fmt_f(y, 10, 3) + " o-m"));
+        PUT(LEFT(fmt_f(x, 8, 2) + " n"), LEFT(fmt_f(y, 10, 3) + UNIT(A::CLRES, S)));
     } else {
-        PUT(PADDED(fmt_f(x, 8, 2) + "m"), LEFT(fmt_f(y, 10, 3) + " o-m"));
+        PUT(PADDED(fmt_f(x, 8, 2) + AXISUNIT(A::CLSPACE, S)), LEFT(fmt_f(y, 10, 3) + UNIT(A::CLRES, S)));
     }
 }
 
 void DATAPANEL2(real x, real y, const SOUNDING& S) {
     const fstr<20>& t = S.STYPE;
-    if (LISLANDMT(t)) PUT(LEFT(fmt_f(x, 10, 4) + " Hz"), LEFT(fmt_f(y, 8, 2) + " deg"));
+    if (LISLANDMT(t)) PUT(LEFT(fmt_f(x, 10, 4) + UNIT(AXISCAPTIONS::CLFREQ, S)), LEFT(fmt_f(y, 8, 2) + " deg"));
     else if (ISDIPOLE(t)) PUT(LEFT(fmt_f(x, 8, 1) + " n"), LEFT(fmt_f(y, 8, 2) + " ip"));
-    else PUT(LEFT(fmt_f(x, 8, 1) + " m"), LEFT(fmt_f(y, 8, 2) + " ip"));
+    else PUT(LEFT(fmt_f(x, 8, 1) + UNIT(AXISCAPTIONS::CLSPACE, S)), LEFT(fmt_f(y, 8, 2) + " ip"));
 }
 
 }  // namespace
@@ -75,10 +81,10 @@ void SOUNDODOM(const real& X, const real& Y, SOUNDING& S, GNFRAME2& DATAFRAME, G
     if (inside(d1, DATAFRAME(1))) {
         DATAPANEL1(d1.x, d1.y, S);
     } else if (inside(m1, MODELFRAME(1))) {
-        const bool emc = LISEMC(S.STYPE);
-        PUT(LEFT(fmt_f(m1.x, 10, 2) + (emc ? " mS/m" : " o-m")), LEFT(fmt_f(m1.y, 10, 1) + " m"));
+        const integer value = LISEMC(S.STYPE) ? AXISCAPTIONS::COND : AXISCAPTIONS::CLRESM;
+        PUT(LEFT(fmt_f(m1.x, 10, 2) + UNIT(value, S)), LEFT(fmt_f(m1.y, 10, 1) + UNIT(AXISCAPTIONS::CLDEPT, S)));
     } else if (S.M.NPROP > 1 && inside(m2, MODELFRAME(2))) {
-        PUT(LEFT(fmt_f(m2.x, 8, 2) + " ip"), LEFT(fmt_f(m2.y, 8, 1) + " m"));
+        PUT(LEFT(fmt_f(m2.x, 8, 2) + " ip"), LEFT(fmt_f(m2.y, 8, 1) + UNIT(AXISCAPTIONS::CLDEPT, S)));
     } else if (S.NPANEL > 1 && inside(d2, DATAFRAME(2))) {
         DATAPANEL2(d2.x, d2.y, S);
     } else {

@@ -1,5 +1,5 @@
-// The cursor read-out of the main window: the mouse position in the units of
-// the plot panel under it, in status-bar parts 6 and 7.
+// The cursor read-out of the main window: the mouse position in the units
+// the axes of the plot panel under it name, in status-bar parts 6 and 7.
 #pragma once
 
 #include "lib/gnframe.h"

@@ -37,26 +37,21 @@ AXISCAPTIONS::AXISCAPTIONS() {
     (*this)(CLRES) = "Apparent Resistivity (ohm-m)";
 }
 
-fstr<40> CAPTIONFOR(integer WHICH, const SNDDATA& D) {
-    const fstr<40>& set = AXIS_CAPTIONS(WHICH);
+std::string AXISUNIT(integer WHICH, const SNDDATA& D) {
     static const AXISCAPTIONS own;
-    if (!(set == own(WHICH))) return set;
-    // The unit in brackets at the end of the program's text, replaced.
-    auto unit = [&](std::string_view u) {
-        std::string t = set.trimmed();
-        const std::size_t open = t.rfind('(');
-        if (open == std::string::npos) return set;
-        return fstr<40>(t.substr(0, open + 1) + std::string(u) + ")");
-    };
+    const std::string t = own(WHICH).trimmed();
+    const std::size_t open = t.rfind('('), close = t.rfind(')');
+    const std::string unit = open == std::string::npos || close < open ? std::string()
+                                                                       : t.substr(open + 1, close - open - 1);
     switch (WHICH) {
     case AXISCAPTIONS::EFFDEPTH:
     case AXISCAPTIONS::CLHITE:
     case AXISCAPTIONS::CLSPACE:
     case AXISCAPTIONS::CLDEPT:
-        return D.LUNIT == UNITLABELS::FEET ? unit("ft") : set;
+        return D.LUNIT == UNITLABELS::FEET ? "ft" : unit;
     case AXISCAPTIONS::CLRES:
     case AXISCAPTIONS::CLRESM:
-        return D.RUNIT == UNITLABELS::OHMFEET ? unit("ohm-ft") : set;
+        return D.RUNIT == UNITLABELS::OHMFEET ? "ohm-ft" : unit;
     case AXISCAPTIONS::CLVOLT: {
         // The label as the voltage dialog or a file gave it, without brackets.
         std::string v;
@@ -65,10 +60,21 @@ fstr<40> CAPTIONFOR(integer WHICH, const SNDDATA& D) {
         while (!v.empty() && v.back() == ' ') v.pop_back();
         if (v.size() >= 2 && v.front() == '(' && v.back() == ')') v = v.substr(1, v.size() - 2);
         const bool printable = std::all_of(v.begin(), v.end(), [](char ch) { return ch > ' ' && ch < 127; });
-        return v.empty() || !printable ? set : unit(v);
+        return v.empty() || !printable ? unit : v;
     }
-    default: return set;
+    default: return unit;
     }
+}
+
+fstr<40> CAPTIONFOR(integer WHICH, const SNDDATA& D) {
+    const fstr<40>& set = AXIS_CAPTIONS(WHICH);
+    static const AXISCAPTIONS own;
+    if (!(set == own(WHICH))) return set;
+    // The unit in brackets at the end of the program's text, replaced.
+    const std::string t = set.trimmed();
+    const std::size_t open = t.rfind('(');
+    if (open == std::string::npos) return set;
+    return fstr<40>(t.substr(0, open + 1) + AXISUNIT(WHICH, D) + ")");
 }
 
 void RESET_VIEWSETTINGS() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "lib/types.h"
 
@@ -131,6 +132,11 @@ struct SNDDATA;
 // D is laid out in (lengths in feet, resistivities in ohm-feet, the TEM
 // voltage unit D was read or typed in).
 fstr<40> CAPTIONFOR(integer WHICH, const SNDDATA& D);
+// The unit of the program's own caption WHICH in the units D is laid out in,
+// as CAPTIONFOR gives it in brackets ("ohm-m", "ohm-ft", "ms", "ft"), whatever
+// caption the user set: the unit the axis's values are in. Empty for a
+// caption without a unit ("n-Spacing").
+std::string AXISUNIT(integer WHICH, const SNDDATA& D);
 
 // The well-log window's depth and resistivity captions, its own (the
 // conductance caption is AXIS_CAPTIONS' CUMCOND, which only that window

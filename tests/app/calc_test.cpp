@@ -799,10 +799,10 @@ TEST_F(Calc, ShortLeftClickShowsThePointAndHoverReadsOut) {
     // Data panel 1 at (1.25, 3.5): AB/2 = 10 at x = 3.25, 10**0.5 ohm-m at y = 4.
     move(3250, 5000, 0);
     EXPECT_EQ(part(6), "   10.00m           ");
-    EXPECT_EQ(part(7), "3.162 o-m           ");
+    EXPECT_EQ(part(7), "3.162 ohm-m         ");
     // The model panel: 10 ohm-m at x = 8.05, 10 m deep at y = 5.
     move(8050, 3750, 10);
-    EXPECT_EQ(part(6), "10.00 o-m           ");
+    EXPECT_EQ(part(6), "10.00 ohm-m         ");
     EXPECT_EQ(part(7), "10.0 m              ");
     move(100, 100, 20);
     EXPECT_EQ(part(6), std::string(20, ' '));

@@ -304,6 +304,10 @@ struct Readout : Points {
     static std::string field(const std::string& s) { return s + std::string(20 - s.size(), ' '); }
 };
 
+// Each value is read out in the unit its axis shows: the sounding's length
+// and resistivity units, the TEM time in milliseconds, the TEM voltage in
+// its label. (Times had read as "mS", millisiemens, and resistivities as
+// "o-m", which no axis or dialog of the program writes.)
 TEST_F(Readout, PartsSixAndSevenByPanelAndKind) {
     struct Case {
         const char* what;
@@ -312,19 +316,26 @@ TEST_F(Readout, PartsSixAndSevenByPanelAndKind) {
         bool voltview;
         real x, y;
         std::string six, seven;
+        bool feet = false;  // lengths in feet, resistivities in ohm-feet
     };
     const Case cases[] = {
-        {"Schlumberger data", TYPENAMES::SCHLUMBERGER, 1, 1, false, 2, 6, "   10.00m", "100.000 o-m"},
-        {"Wenner data", TYPENAMES::WENNER, 1, 1, false, 3.5f, 4.5f, "  316.23m", "3.162 o-m"},
-        {"model panel", TYPENAMES::SCHLUMBERGER, 1, 1, false, 7, 6, "10.00 o-m", "10.0 m"},
+        {"Schlumberger data", TYPENAMES::SCHLUMBERGER, 1, 1, false, 2, 6, "   10.00m", "100.000 ohm-m"},
+        {"Schlumberger data in feet", TYPENAMES::SCHLUMBERGER, 1, 1, false, 2, 6, "   10.00ft", "100.000 ohm-ft",
+         true},
+        {"Wenner data", TYPENAMES::WENNER, 1, 1, false, 3.5f, 4.5f, "  316.23m", "3.162 ohm-m"},
+        {"model panel", TYPENAMES::SCHLUMBERGER, 1, 1, false, 7, 6, "10.00 ohm-m", "10.0 m"},
+        {"model panel in feet", TYPENAMES::SCHLUMBERGER, 1, 1, false, 7, 6, "10.00 ohm-ft", "10.0 ft", true},
         {"IP model panel", TYPENAMES::SCHLUMBERGER, 2, 2, false, 8.75f, 5, "5.00 ip", "100.0 m"},
         {"no IP panel without IP", TYPENAMES::SCHLUMBERGER, 1, 2, false, 8.75f, 5, "", ""},
         {"IP data panel", TYPENAMES::SCHLUMBERGER, 2, 2, false, 2, 2, "10.0 m", "45.00 ip"},
+        {"IP data panel in feet", TYPENAMES::SCHLUMBERGER, 2, 2, false, 2, 2, "10.0 ft", "45.00 ip", true},
         {"no lower panel with one", TYPENAMES::SCHLUMBERGER, 2, 1, false, 2, 2, "", ""},
-        {"MT data", TYPENAMES::MAGNETOTELLURIC, 1, 2, false, 2, 6, "10.0000 Hz", "100.000 o-m"},
+        {"MT data", TYPENAMES::MAGNETOTELLURIC, 1, 2, false, 2, 6, "10.0000 Hz", "100.000 ohm-m"},
         {"MT phase", TYPENAMES::MAGNETOTELLURIC, 1, 2, false, 2, 1.5f, "10.0000 Hz", "22.50 deg"},
-        {"TEM resistivity", TYPENAMES::CENTRALLOOP, 1, 1, false, 2, 6, "10.00000 mS", "100.000 o-m"},
-        {"TEM voltage", TYPENAMES::CENTRALLOOP, 1, 1, true, 2, 6, "10.00000 mS", "100.0 nV/Am2"},
+        {"TEM resistivity", TYPENAMES::CENTRALLOOP, 1, 1, false, 2, 6, "10.00000 ms", "100.000 ohm-m"},
+        {"TEM voltage", TYPENAMES::CENTRALLOOP, 1, 1, true, 2, 6, "10.00000 ms", "100.0 uV/Amp"},
+        {"EM conductivity", TYPENAMES::EMCONDUCTIVITY, 1, 1, false, 2, 6, "10.00 m", "100.000 mS/m"},
+        {"EM conductivity model", TYPENAMES::EMCONDUCTIVITY, 1, 1, false, 7, 6, "10.00 mS/m", "10.0 m"},
         {"MaxMin frequency", TYPENAMES::VERTCOAXIAL, 1, 1, false, 2, 6, "10.0 Hz", "100.0 %"},
         {"margin", TYPENAMES::SCHLUMBERGER, 1, 1, false, 0.5f, 7.9f, "", ""},
         {"between the panels", TYPENAMES::SCHLUMBERGER, 2, 2, false, 5, 5, "", ""},
@@ -335,6 +346,9 @@ TEST_F(Readout, PartsSixAndSevenByPanelAndKind) {
         S.M.NPROP = c.nprop;
         S.NPANEL = c.npanel;
         S.ISNDVAR = 1;
+        S.LUNIT = c.feet ? UNITLABELS::FEET : UNITLABELS::METERS;
+        S.RUNIT = c.feet ? UNITLABELS::OHMFEET : UNITLABELS::OHMM;
+        S.VUNIT = UNITLABELS::USFUVAMP;
         VIEW.LVOLTVIEW = c.voltview;
         const auto [six, seven] = at(c.x, c.y);
         EXPECT_EQ(six, field(c.six));
@@ -348,7 +362,7 @@ TEST_F(Readout, TheDataPanelWinsWhereItOverlapsTheModel) {
     DF(1) = log_panel(1, 4, -3, 6, 0, 3);  // reaches x = 7
     const auto [six, seven] = at(6.5f, 6);
     EXPECT_EQ(six, field("  316.23m"));
-    EXPECT_EQ(seven, field("100.000 o-m"));
+    EXPECT_EQ(seven, field("100.000 ohm-m"));
 }
 
 }  // namespace
