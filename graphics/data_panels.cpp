@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 #include <vector>
 
+#include "graphics/data_scale.h"
 #include "graphics/off_plot.h"
 #include "graphics/page_layout.h"
 #include "graphics/panel_values.h"
@@ -208,6 +210,17 @@ struct Outside {
     void into(OFFPLOT& note) const { note.take(above, below, false, false, inside); }
 };
 
+// What shows the readings of S that a data panel's axes leave out, as its
+// note says it: a rescale, unless FIXEDOUT, some lie beyond the MT phase
+// axis that every rescale gives back.
+std::string READINGSWAYBACK(const SOUNDING& S, bool FIXEDOUT) {
+    if (!FIXEDOUT) return "View > Unzoom shows them";
+    // The MT import's preview is a window of its own, without a View menu.
+    if (S.STYPE == TYPENAMES::MTPREVIEW)
+        return "drawn at its edge; after the import, set the Phase axis in View > Properties to show them";
+    return "set the Phase axis in View > Properties to show them";
+}
+
 }  // namespace
 
 OBSERVEDPLACE OBSERVEDAT(const GNFRAME& G, real X, real V) {
@@ -253,6 +266,10 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
         OFFPLOT note;
         Shown past;
         bool inside = false;
+        // The MT phase panel's automatic axis is fixed, so a rescale brings
+        // back only the phases within it.
+        const bool phases = I == 2 && LISMTPLOT(S.STYPE);
+        bool fixedout = false;
         std::vector<integer> novalue;
         for (integer K : panel_components(S, I)) {
             CURVEVALUES(S, SM, K, obs.data(), lay.data(), smo.data());
@@ -289,6 +306,8 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
                                        transient ? barup.data() : nullptr, transient ? bardown.data() : nullptr);
                     inside = inside || (r.what == SHOWN::DRAWN && !r.above && !r.below);
                     if (r.what == SHOWN::NOVALUE) novalue.push_back(i);
+                    const real v = obs[std::size_t(i - 1)];
+                    if (phases && (r.above || r.below) && !(v >= MTPHASELOW && v <= MTPHASEHIGH)) fixedout = true;
                     past.above = past.above || r.above;
                     past.below = past.below || r.below;
                     past.left = past.left || r.left;
@@ -326,7 +345,7 @@ void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integ
         const integer used = OFFPLOTSAY(G, "Synthetic curve", note, 0);
         OFFPLOT readings;
         readings.take(past.above, past.below, past.left, past.right, inside);
-        OFFPLOTSAY(G, "Readings", readings, used, "them");
+        OFFPLOTSAY(G, "Readings", readings, used, READINGSWAYBACK(S, fixedout));
         std::sort(novalue.begin(), novalue.end());
         novalue.erase(std::unique(novalue.begin(), novalue.end()), novalue.end());
         UNDRAWNSAY(G, novalue, 0);

@@ -67,9 +67,12 @@ OBSERVEDPLACE OBSERVEDAT(const GNFRAME& G, real X, real V);
 // curve [partly ]above|below|above and below the plot: View > Unzoom shows
 // it" (OFFPLOTSAY), "partly" only when every curve that runs past shows some
 // of itself; so do readings past its axes ("Readings [partly ]<edges> the
-// plot: View > Unzoom shows them", below the curves' note), and readings no
-// axes could show are named by number near its foot (UNDRAWNSAY). IERR as
-// for PLOT_RHO.
+// plot: View > Unzoom shows them", below the curves' note; where some lie
+// beyond the MT phase axis that every rescale gives back, "set the Phase
+// axis in View > Properties to show them", and in the MT import's preview,
+// which has no View menu, "drawn at its edge; after the import, set the Phase
+// axis in View > Properties to show them"), and readings no axes could show
+// are named by number near its foot (UNDRAWNSAY). IERR as for PLOT_RHO.
 void PLOTRHOCURVES(GNFRAME2& FRAME, const SOUNDING& S, const SOUNDING& SM, integer& IERR, const logical& LLAYER,
                    const logical& LSMOO);
 

@@ -135,7 +135,7 @@ void SCALE_Y(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM, const intege
     const bool linear = lower || (!rhoa && !LOGCOMPONENT(S, IFIRST));
     const bool mt = LISMTPLOT(S.STYPE);
     Range r{linear};
-    if (linear && mt) r.lo = 0, r.hi = 90;
+    if (linear && mt) r.lo = MTPHASELOW, r.hi = MTPHASEHIGH;
 
     // With the model on the data the model's values lie on the y axis.
     if (VIEW.LAYERED && VIEW.LMODONDAT && MODELVALUESOK(S.M))
@@ -153,8 +153,8 @@ void SCALE_Y(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM, const intege
     }
 
     if (linear && mt) {
-        FRAME.YMIN = 0;
-        FRAME.YSTEP = 45;
+        FRAME.YMIN = MTPHASELOW;
+        FRAME.YSTEP = (MTPHASEHIGH - MTPHASELOW) / 2;
         FRAME.NDIVY = 2;
         FRAME.IEXPY = 9;
     } else {

@@ -25,13 +25,18 @@ void SCALE_X(GNFRAME& FRAME, const SOUNDING& S, const SOUNDING& SM);
 // its values ran from 1 to 100: the decades 1 to 1000.
 inline constexpr real EMPTYLOW = 1.0f, EMPTYHIGH = 100.0f;
 
+// The MT phase axis, in degrees: whatever the phases, every rescale (View >
+// Unzoom among them) gives the phase panel this range, so a phase beyond it
+// is shown only by axes the user sets.
+inline constexpr real MTPHASELOW = 0.0f, MTPHASEHIGH = 90.0f;
+
 // The y axis of one data panel, into FRAME, from components IFIRST, IFIRST +
 // ISTEP, .. ILAST: logarithmic or linear by component IFIRST's LOGDAT, except
 // that the lower of two panels is always linear (the page lays it out so); the
-// MT phase axis is always 0 to 90 degrees in two divisions. Observed values,
-// S's synthetics (when LSYNTH), SM's synthetics (when LSYNTH and the smooth
-// model is shown) and, with the model on the data, the model values of S and
-// SM count; values that are not drawn (above 1.0E10) do not.
+// MT phase axis is always MTPHASELOW to MTPHASEHIGH in two divisions.
+// Observed values, S's synthetics (when LSYNTH), SM's synthetics (when LSYNTH
+// and the smooth model is shown) and, with the model on the data, the model
+// values of S and SM count; values that are not drawn (above 1.0E10) do not.
 // A transient shown as apparent resistivity is logarithmic whatever its
 // LOGDAT says (the fit's measure, cleared for a transient that changes
 // sign); its voltages follow LOGDAT. A logarithmic panel where no value

@@ -24,7 +24,7 @@ real fitted(real WIDE, std::size_t N) { return std::min(NOTEHEIGHT, 0.9f * WIDE 
 std::size_t most_characters(real WIDE) { return std::max<std::size_t>(8, std::size_t(0.9f * WIDE / (0.6f * NOTELEAST))); }
 
 // Where the edges end and the way back begins.
-constexpr const char* BACK = " the plot: View > Unzoom shows ";
+constexpr const char* BACK = " the plot:";
 
 // The lines of a note that begins with HEAD and goes on with ITEMS joined by
 // commas, across WIDE plot units: one line when it all fits, else HEAD on a
@@ -59,7 +59,7 @@ void OFFPLOT::take(bool ABOVE, bool BELOW, bool LEFT, bool RIGHT, bool INSIDE) {
     partly = partly && INSIDE;
 }
 
-std::string OFFPLOTTEXT(const std::string& WHAT, const OFFPLOT& O, const std::string& IT) {
+std::string OFFPLOTTEXT(const std::string& WHAT, const OFFPLOT& O, const std::string& WAY) {
     if (!O.off()) return {};
     std::vector<const char*> edges;
     if (O.above) edges.push_back("above");
@@ -71,7 +71,7 @@ std::string OFFPLOTTEXT(const std::string& WHAT, const OFFPLOT& O, const std::st
         if (i > 0) text += i + 1 == edges.size() ? " and " : ", ";
         text += edges[i];
     }
-    return text + BACK + IT;
+    return text + BACK + " " + WAY;
 }
 
 integer PANELNOTE(const GNFRAME& G, const std::vector<std::string>& LINES, integer ROW, bool LOW) {
@@ -92,13 +92,13 @@ integer PANELNOTE(const GNFRAME& G, const std::vector<std::string>& LINES, integ
     return integer(LINES.size());
 }
 
-integer OFFPLOTSAY(const GNFRAME& G, const std::string& WHAT, const OFFPLOT& O, integer ROW, const std::string& IT) {
-    const std::string text = OFFPLOTTEXT(WHAT, O, IT);
+integer OFFPLOTSAY(const GNFRAME& G, const std::string& WHAT, const OFFPLOT& O, integer ROW, const std::string& WAY) {
+    const std::string text = OFFPLOTTEXT(WHAT, O, WAY);
     if (text.empty()) return 0;
     const real wide = std::fabs(real(G.NDIVX) * G.XLEN);
     std::vector<std::string> lines{text};
     if (fitted(wide, text.size()) < NOTELEAST) {
-        const std::size_t cut = text.size() - (std::string(BACK) + IT).size() + std::string(" the plot:").size();
+        const std::size_t cut = text.size() - WAY.size() - 1;
         lines = {text.substr(0, cut), text.substr(cut + 1)};
     }
     return PANELNOTE(G, lines, ROW, O.below && !O.above);

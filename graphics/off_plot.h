@@ -27,11 +27,14 @@ struct OFFPLOT {
     bool off() const { return above || below || left || right; }
 };
 
+// The way back a note names where the automatic ranges take the thing in.
+inline constexpr const char* UNZOOMSHOWSIT = "View > Unzoom shows it";
+
 // The note for WHAT ("Synthetic curve", "Model", "Readings"): "<WHAT>
-// [partly ]<edges> the plot: View > Unzoom shows <IT>", the edges "above",
-// "below", "left of", "right of" joined by "and" (the last two) and commas;
-// empty when nothing runs past.
-std::string OFFPLOTTEXT(const std::string& WHAT, const OFFPLOT& O, const std::string& IT = "it");
+// [partly ]<edges> the plot: <WAY>", the edges "above", "below", "left of",
+// "right of" joined by "and" (the last two) and commas, WAY what shows the
+// thing ("View > Unzoom shows it"); empty when nothing runs past.
+std::string OFFPLOTTEXT(const std::string& WHAT, const OFFPLOT& O, const std::string& WAY = UNZOOMSHOWSIT);
 
 // Draws the lines LINES of a note inside panel G (the plotter's origin at
 // G's origin, G's lengths laid out): centred across the panel, line by line
@@ -43,10 +46,10 @@ integer PANELNOTE(const GNFRAME& G, const std::vector<std::string>& LINES, integ
 
 // Draws the note of O for WHAT inside panel G: near its bottom edge when the
 // things run past that edge and not the top one, near its top edge
-// otherwise; on two lines (the edges, then the way back) where one would be
-// too small to read across a narrow panel. The lines drawn (0: none).
+// otherwise; on two lines (the edges, then the way back WAY) where one would
+// be too small to read across a narrow panel. The lines drawn (0: none).
 integer OFFPLOTSAY(const GNFRAME& G, const std::string& WHAT, const OFFPLOT& O, integer ROW,
-                   const std::string& IT = "it");
+                   const std::string& WAY = UNZOOMSHOWSIT);
 
 // The note of a model panel whose equivalent models run past it (the
 // scaling keeps the model its room, so a bound decades away is left out):

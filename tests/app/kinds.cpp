@@ -108,4 +108,15 @@ bool drawn(const kit::Recorder& rec, const std::string& text) {
     return false;
 }
 
+std::vector<std::string> panel_notes(const kit::Recorder& rec, const std::string& head) {
+    std::vector<std::string> t, out;
+    for (const kit::DrawPrim& p : rec.texts()) t.push_back(p.text);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i].rfind(head, 0) != 0) continue;
+        out.push_back(t[i]);
+        if (t[i].back() == ':' && i + 1 < t.size()) out.back() += " " + t[++i];
+    }
+    return out;
+}
+
 }  // namespace apptest

@@ -34,5 +34,9 @@ void install(qv::SOUNDING S);
 // both lie in X0 <= x <= X1 (page units), and the texts.
 int strokes(const kit::Recorder& rec, int colour, float x0 = -100, float x1 = 100);
 bool drawn(const kit::Recorder& rec, const std::string& text);
+// The notes drawn inside the panels that begin with HEAD ("Model ",
+// "Readings "), in order, one drawn on two lines (the first ending in ":")
+// read as one.
+std::vector<std::string> panel_notes(const kit::Recorder& rec, const std::string& head);
 
 }  // namespace apptest

@@ -22,6 +22,7 @@
 #include "resources/command_ids.h"
 #include "resources/model_dialog_ids.h"
 #include "resources/view_dialog_ids.h"
+#include "tests/app/kinds.h"
 #include "tests/app/session.h"
 
 namespace apptest {
@@ -60,17 +61,7 @@ void new_model_and_forward(Session& s, kit::Recorder& screen) {
 real decade_of(integer e) { return std::pow(10.0f, real(e)); }
 
 // The texts of the model panels' notes, one on two lines read as one.
-std::vector<std::string> model_notes(const kit::Recorder& screen) {
-    std::vector<std::string> t, out;
-    for (const kit::DrawPrim& p : screen.prims)
-        if (p.kind == kit::DrawPrim::Text) t.push_back(p.text);
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i].rfind("Model ", 0) != 0) continue;
-        out.push_back(t[i]);
-        if (t[i].back() == ':' && i + 1 < t.size()) out.back() += " " + t[++i];
-    }
-    return out;
-}
+std::vector<std::string> model_notes(const kit::Recorder& screen) { return panel_notes(screen, "Model "); }
 
 TEST_F(ModelPlot, ANewModelPastTheAxesWidensThemOrIsNamed) {
     start();

@@ -6,6 +6,7 @@
 // it and masks it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -19,7 +20,9 @@
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "resources/mt_dialog_ids.h"
+#include "resources/view_dialog_ids.h"
 #include "tests/app/import_files.h"
+#include "tests/app/kinds.h"
 #include "tests/app/session.h"
 #include "tests/model/mt_reference_fit.h"
 
@@ -162,6 +165,47 @@ TEST_F(MTPhases, PhasesBelowThePanelAreDrawnAtItsFootAndMaskedThere) {
     // Out of the fit: the smooth model is another.
     pick(CMD::ESTSMOOTH);
     EXPECT_NE(SHELL.SM.RMSPCT, counted);
+}
+
+// The yx phases of tf_edi_rho_only.edi below 0 and above 90 degrees lie
+// beyond the phase axis that every rescale gives back: the notes say what
+// does show them.
+// The preview of "Choose MT Rotation" has no View menu at all, and in the
+// main window View > Unzoom shows nothing more (both notes had sent the user
+// there); the phase axis set in View > Properties takes them in, and the
+// note goes.
+TEST_F(MTPhases, PhasesBeyondTheFixedAxisAreNamedWithWhatShowsThem) {
+    fs::copy_file(PHASEEDIFILES / "tf_edi_rho_only.edi", data / "tf_edi_rho_only.edi");
+    const std::string below = "Readings partly above and below the plot: ";
+    const std::string properties = "set the Phase axis in View > Properties to show them";
+    kit::Recorder screen;
+    kit::DrawScreenDevice(&screen);
+    import_edi("tf_edi_rho_only.edi", MTDLG::YX);
+    kit::DrawScreenDevice(nullptr);
+    std::vector<std::string> notes = panel_notes(screen, "Readings ");
+    notes.erase(std::unique(notes.begin(), notes.end()), notes.end());
+    EXPECT_EQ(notes, (std::vector<std::string>{below + "drawn at its edge; after the import, " + properties,
+                                               below + properties}));
+
+    screen.reset();
+    kit::DrawScreenDevice(&screen);
+    pick(CMD::UNZOOM);
+    kit::DrawScreenDevice(nullptr);
+    EXPECT_EQ(panel_notes(screen, "Readings "), std::vector<std::string>{below + properties});
+
+    kt::whenIdle({[&screen] {
+        for (const auto& [field, text] : {std::pair{VIEWDLG::PHASESTART, "-180"}, std::pair{VIEWDLG::PHASECOUNT, "8"}})
+            ASSERT_TRUE(kt::editField(VIEWDLG::MT, field, text));
+        // What OK draws.
+        screen.reset();
+        ASSERT_TRUE(kt::pressButton(VIEWDLG::MT, VIEWDLG::OK));
+    }});
+    kit::DrawScreenDevice(&screen);
+    pick(CMD::PROPERTIES);
+    kit::DrawScreenDevice(nullptr);
+    EXPECT_EQ(kt::pendingSteps(), 0u);
+    EXPECT_FLOAT_EQ(SHELL.DATAFRAME(2).YMIN, -180.0f);
+    EXPECT_EQ(panel_notes(screen, "Readings "), std::vector<std::string>{});
 }
 
 }  // namespace
