@@ -223,7 +223,9 @@ std::string CONVERSIONSUMMARY(const CONVERSION& C) {
 void ORRINDEL() {
     const QVRBUILDSTATE build = QVRBUILD;
     QVRBUILD.ORRINDEL = true;
-    DEBUGLOGOPEN("Orrindel.dbg", true);
+    // Nothing the conversion does is logged yet: the log is made only when a
+    // line is, so that no empty log is left beside the user's databases.
+    DEBUGLOGOPEN("Orrindel.dbg", true, true);
     SOUNDING S, SM;
     for (;;) {
         std::string chosen;

@@ -57,9 +57,10 @@ CONVERSION CONVERTDATABASE(const fstr<256>& PATH, const fstr<4>& TAG, SOUNDING& 
 // could not be saved and of data sets left unconverted, when there are any.
 std::string CONVERSIONSUMMARY(const CONVERSION& C);
 
-// The program: opens "Orrindel.dbg" in the current folder as QVSN opens its
-// log, but keeping what it holds (kept open, never written), then asks for database files until the file dialog is cancelled
-// or a file cannot be opened or recognised, each said in a message.
+// The program: names its log "Orrindel.dbg" in the current folder, kept as
+// it is and made only by a first line logged (none is yet), then asks for
+// database files until the file dialog is cancelled or a file cannot be
+// opened or recognised, each said in a message.
 void ORRINDEL();
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kitbase/kit_fileio.h"
+#include "kitbase/kit_files.h"
 
 namespace qv {
 
@@ -15,44 +16,65 @@ namespace {
 // The log's handle, reached only through with(), which holds the lock for the
 // whole use of it: the forward routines log from the threads an inversion
 // runs them on, and the log may be opened or closed (tests do) meanwhile.
+// The log's handle, and the log that is opened by its first line (its path
+// made whole when it was named, so that a folder made current since does
+// not move it), reached only through with().
+struct LogFile {
+    int32_t handle = -1;
+    std::string waiting;  // the log to open at the first line; empty for none
+    bool keep = false;
+};
+
 class Log {
 public:
     template <typename F>
     auto with(F&& USE) {
         const std::lock_guard<std::mutex> lock(mu_);
-        return USE(handle_);
+        return USE(file_);
     }
 
 private:
     std::mutex mu_;
-    int32_t handle_ = -1;
+    LogFile file_;
 };
 Log g_log;
 
-void close_log(int32_t& handle) {
-    if (handle >= 0) kit::KitFileClose(handle);
-    handle = -1;
+void close_log(LogFile& log) {
+    if (log.handle >= 0) kit::KitFileClose(log.handle);
+    log.handle = -1;
+    log.waiting.clear();
 }
 
 }  // namespace
 
-void DEBUGLOGOPEN(std::string_view NAME, bool KEEP) {
-    g_log.with([&](int32_t& handle) {
-        close_log(handle);
-        kit::IFileOpenLog(NAME, KEEP, handle);
+void DEBUGLOGOPEN(std::string_view NAME, bool KEEP, bool FIRSTLINE) {
+    g_log.with([&](LogFile& log) {
+        close_log(log);
+        if (!FIRSTLINE) {
+            kit::IFileOpenLog(NAME, KEEP, log.handle);
+            return;
+        }
+        const std::string here = kit::IOsDirName();
+        log.waiting = here.empty() ? std::string(NAME) : here + "/" + std::string(NAME);
+        log.keep = KEEP;
     });
 }
 
 void DEBUGLOGCLOSE() {
-    g_log.with([](int32_t& handle) { close_log(handle); });
+    g_log.with([](LogFile& log) { close_log(log); });
 }
 
 bool DEBUGLOGOPENED() {
-    return g_log.with([](const int32_t& handle) { return handle >= 0; });
+    return g_log.with([](const LogFile& log) { return log.handle >= 0 || !log.waiting.empty(); });
 }
 
 void DEBUGLOG(std::string_view line) {
-    g_log.with([&](const int32_t& handle) {
+    g_log.with([&](LogFile& log) {
+        if (!log.waiting.empty()) {
+            kit::IFileOpenLog(log.waiting, log.keep, log.handle);
+            log.waiting.clear();
+        }
+        const int32_t handle = log.handle;
         if (handle < 0) return;
         // One write a line, unbuffered: the log is read while the program
         // runs (or after it failed), so every line reaches the file at once.

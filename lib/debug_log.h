@@ -16,14 +16,16 @@ namespace qv {
 
 // Opens the log NAME in the current folder, created when missing and emptied
 // unless KEEP (Orrindel keeps its "Orrindel.dbg"); a log already open is
-// closed first. The log is a file of its own, never written or emptied
-// through a link, and a new one is for its user alone. When it cannot be
-// opened nothing is logged.
-void DEBUGLOGOPEN(std::string_view NAME = "QVSN.dbg", bool KEEP = false);
+// closed first. With FIRSTLINE the file is opened (made, emptied) only by
+// the first line logged, in the folder current now: a program that may have
+// nothing to log (Orrindel) leaves no empty log among the user's files. The
+// log is a file of its own, never written or emptied through a link, and a
+// new one is for its user alone. When it cannot be opened nothing is logged.
+void DEBUGLOGOPEN(std::string_view NAME = "QVSN.dbg", bool KEEP = false, bool FIRSTLINE = false);
 // Closes the log (the program's end, and tests).
 void DEBUGLOGCLOSE();
-// True while the log is open. The program never asks: tests read back
-// whether a log was opened.
+// True while the log is open, or waits for its first line to open. The
+// program never asks: tests read back whether a log was opened.
 bool DEBUGLOGOPENED();
 
 // One line of text.

@@ -162,7 +162,9 @@ TEST(Orrindel, ConvertsEveryKindOfDatabaseIntoFilesThatQvsnReadsBack) {
                                            "SEA1.QVR",  "TEM.KRD",  "TEM1.QVR", "TEM2.QVR",  "WENN1.QVR"};
     EXPECT_EQ(files_in(data), made);
     EXPECT_EQ(bytes_of(fplus), before_plus);
-    EXPECT_TRUE(fs::exists(dir.path / "Orrindel.dbg"));
+    // Nothing was logged: no empty log is left where the program started
+    // or beside the databases.
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path / "Orrindel.dbg")));
 
     for (const fx::ResSet* s : {&plus[0], &plus[2]}) {
         const Read r = reread((data / (s->name + ".QVR")).string());
@@ -195,17 +197,23 @@ TEST(Orrindel, CancellingTheFirstDialogEndsWithoutASummary) {
     EXPECT_TRUE(run({{}}).empty());
 }
 
-// The log is opened as QVSN opens its own, but keeps what it holds: a link
-// of its name never makes or opens a file elsewhere.
-TEST(Orrindel, ItsLogIsAFileOfItsOwnAndKeepsWhatItHolds) {
+// The log is made only when there is something to log, which the
+// conversion has not: a run leaves none behind (it had left an empty
+// Orrindel.dbg in the folder it started in, often the database's), a log
+// the user has keeps what it holds, and a link of its name leads nowhere.
+TEST(Orrindel, ItsLogIsMadeOnlyWithALineAndKeepsWhatItHolds) {
     TempFolder dir;
     fs::create_directories(dir.path / "start");
     fs::current_path(dir.path / "start");
+    const std::string file = put(dir, "start/SURVEY.DMQ", fx::zorva_file({fx::res_set("LINE1", "SCHL", 0)}, false));
+    run({{file, 1}, {}});
+    EXPECT_EQ(files_in(dir.path / "start"), (std::vector<std::string>{"LINE1.QVR", "SURVEY.DMQ"}));
+
     fs::create_symlink(dir.path / "made-through-a-link.txt", "Orrindel.dbg");
     run({{}});
     EXPECT_FALSE(fs::exists(dir.path / "made-through-a-link.txt"));
-    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status("Orrindel.dbg")));
-    EXPECT_EQ(fs::status("Orrindel.dbg").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fs::is_symlink("Orrindel.dbg"));
+    fs::remove("Orrindel.dbg");
     std::ofstream("Orrindel.dbg") << "kept";
     run({{}});
     EXPECT_EQ(bytes_of("Orrindel.dbg"), "kept");
@@ -247,8 +255,8 @@ TEST(Orrindel, FilesThatExistAreReplacedOnlyWhenTheUserSaysSo) {
         std::vector<std::string> files;
     };
     const Case cases[] = {
-        {"replaced", 1, {"LINE1.QVR", "LINE2.QVR", "OTHER.DMQ", "Orrindel.dbg", "SURVEY.DMQ"}},
-        {"kept", 2, {"LINE1.QVR", "LINE1_2.QVR", "LINE2.QVR", "LINE2_2.QVR", "OTHER.DMQ", "Orrindel.dbg", "SURVEY.DMQ"}},
+        {"replaced", 1, {"LINE1.QVR", "LINE2.QVR", "OTHER.DMQ", "SURVEY.DMQ"}},
+        {"kept", 2, {"LINE1.QVR", "LINE1_2.QVR", "LINE2.QVR", "LINE2_2.QVR", "OTHER.DMQ", "SURVEY.DMQ"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,7 +380,7 @@ TEST(Orrindel, ADatabaseIsPutInPlaceTogetherAndEveryFailureIsCountedAndSaid) {
         EXPECT_EQ(bytes_of((dir.path / "FIRST.QVR").string()) != "old FIRST", c.replaced[0]);
         EXPECT_EQ(bytes_of((dir.path / "SECOND.QVR").string()) != "old SECOND", c.replaced[1]);
         EXPECT_EQ(fs::exists(dir.path / "THIRD.QVR"), c.third);
-        std::vector<std::string> names = {"DB.DMQ", "FIRST.QVR", "Orrindel.dbg", "SECOND.QVR"};
+        std::vector<std::string> names = {"DB.DMQ", "FIRST.QVR", "SECOND.QVR"};
         if (c.third) names.push_back("THIRD.QVR");
         EXPECT_EQ(files_in(dir.path), names);
         if (c.replaced[0]) reread((dir.path / "FIRST.QVR").string());
@@ -395,7 +403,7 @@ TEST(Orrindel, AFailureOfManyFilesNamesTenAndCountsTheRest) {
     want += "\r\nAND 2 MORE";
     EXPECT_EQ(shown[0].text, want);
     EXPECT_EQ(shown[1].text, summary(0, 0) + "\r\n   12 Datasets Could Not Be Saved");
-    EXPECT_EQ(files_in(dir.path), (std::vector<std::string>{"DB.DMQ", "Orrindel.dbg"}));
+    EXPECT_EQ(files_in(dir.path), (std::vector<std::string>{"DB.DMQ"}));
 }
 
 TEST(Orrindel, AFolderThatTakesNoNewFileIsSaidOnceAndEndsTheConversion) {
@@ -471,7 +479,6 @@ TEST(Orrindel, ADiskThatFillsStopsTheDatabaseWithOneMessage) {
         EXPECT_EQ(shown[1].text, summ);
         std::vector<std::string> names = {"DB.DMQ", "L1.QVR", "L2.QVR"};
         if (!c.left) names.insert(names.end(), {"L4.QVR", "L5.QVR"});
-        names.push_back("Orrindel.dbg");
         EXPECT_EQ(files_in(dir.path), names);
         reread((dir.path / "L2.QVR").string());
     }
@@ -647,7 +654,7 @@ TEST(Orrindel, DataSetsNamedInTheDosCodePageGiveFilesThatQvsnCanOpen) {
     const auto shown = run({{file, 1}, {}});
     ASSERT_EQ(shown.size(), 1u) << texts(shown);
     EXPECT_EQ(shown[0].text, summary(2, 0));
-    EXPECT_EQ(files_in(dir.path), (std::vector<std::string>{"DB.DMQ", "M_LLER.QVR", "M_LLER_2.QVR", "Orrindel.dbg"}));
+    EXPECT_EQ(files_in(dir.path), (std::vector<std::string>{"DB.DMQ", "M_LLER.QVR", "M_LLER_2.QVR"}));
     // Opened as QVSN opens a file: the name goes through the file selector.
     const fstr<20> types[] = {TYPENAMES::SCHLUMBERGER, TYPENAMES::WENNER};
     const char* names[] = {"M_LLER.QVR", "M_LLER_2.QVR"};

@@ -99,6 +99,27 @@ TEST(DebugLog, IsEmptiedAtOpeningOrKeptAndNothingButAPlainFileIsOpened) {
     fs::remove_all("QVSN.dbg");
 }
 
+// A log opened for its first line is made by that line, in the folder that
+// was current when it was named, and by nothing else: a program that logs
+// nothing leaves no empty log among the user's files.
+TEST(DebugLog, ALogOpenedForItsFirstLineIsMadeOnlyByIt) {
+    TempFolder dir;
+    fs::create_directories(dir.path / "elsewhere");
+    qv::DEBUGLOGOPEN("Orrindel.dbg", true, true);
+    EXPECT_TRUE(qv::DEBUGLOGOPENED());
+    qv::DEBUGLOGCLOSE();
+    EXPECT_FALSE(fs::exists(dir.path / "Orrindel.dbg"));
+
+    std::ofstream(dir.path / "Orrindel.dbg") << "an earlier run\n";
+    qv::DEBUGLOGOPEN("Orrindel.dbg", true, true);
+    fs::current_path(dir.path / "elsewhere");
+    qv::DEBUGLOG("a line");
+    qv::DEBUGLOG("another");
+    qv::DEBUGLOGCLOSE();
+    EXPECT_EQ(dir.read(dir.path / "Orrindel.dbg"), "an earlier run\na line\nanother\n");
+    EXPECT_FALSE(fs::exists(dir.path / "elsewhere" / "Orrindel.dbg"));
+}
+
 // The forward runs write the log from their threads while the window's
 // thread opens files (so the table of open files grows) and, as tests do,
 // opens the log again: every line arrives whole and once, in order, and every
