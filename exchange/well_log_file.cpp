@@ -161,6 +161,24 @@ bool LOGRESIZE(WELLLOGREC& W, integer N) {
     return true;
 }
 
+// The most numbers a line among the first the column dialog shows holds
+// in the file NAME, counting only lines that hold nothing else (a title or
+// a header holds words); 0 when none does or the file cannot be read, which
+// the dialog then says.
+integer NUMBERCOLUMNS(const fstr<256>& NAME) {
+    std::ifstream in(NAME.trimmed(), std::ios::binary);
+    if (!in) return 0;
+    integer most = 0;
+    FLATPASS(in, 0, FLATPREVIEWLINES, [&](const FLATLINE& LINE) {
+        real v = 0;
+        bool numbers = true;
+        for (integer k = 1; k <= LINE.words() && numbers; ++k) numbers = FLATREAL(LINE.word(k), v);
+        if (numbers) most = std::max(most, LINE.words());
+        return true;
+    });
+    return most;
+}
+
 }  // namespace
 
 void FLATWELLOG(WELLLOGREC& W, logical& IERR) {
@@ -170,8 +188,17 @@ void FLATWELLOG(WELLLOGREC& W, logical& IERR) {
 
     FLATCOLUMNS& F = FLATCOLS;
     integer ipcol = 4;
-    GTCOLSLOG(F.WELLDEPTH, F.WELLRESIST, ipcol, F.FIRSTROW, F.LASTROW, NAME, F.LX1000, false, IERR);
+    // The dialog proposes columns the file has: the resistivity in column 3
+    // of a log of depth and resistivity alone would be refused line by line.
+    integer depth = F.WELLDEPTH, res = F.WELLRESIST;
+    if (const integer n = NUMBERCOLUMNS(NAME); n >= 2) {
+        if (depth > n) depth = res == 1 ? 2 : 1;
+        if (res > n) res = depth == n ? n - 1 : n;
+    }
+    GTCOLSLOG(depth, res, ipcol, F.FIRSTROW, F.LASTROW, NAME, F.LX1000, false, IERR);
     if (IERR) return;
+    F.WELLDEPTH = depth;
+    F.WELLRESIST = res;
     IERR = true;
     const std::string file = NAME.trimmed();
     std::ifstream in;

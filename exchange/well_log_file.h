@@ -9,7 +9,9 @@
 
 namespace qv {
 
-// Replaces the log W by a file the user picks: its samples (depth, with
+// Replaces the log W by a file the user picks, in the columns the user
+// chooses (the dialog proposes the settings' columns, or, where the file's
+// lines of numbers have fewer, columns they have): its samples (depth, with
 // "Multiply Depths x 1000" times 1000, and resistivity), their running
 // conductance and transverse resistance, one segment over the whole log, and
 // its name (the file's). Header lines are passed over and so are rows whose

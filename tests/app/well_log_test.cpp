@@ -19,6 +19,7 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "dialogs/view_properties.h"
+#include "exchange/flat_columns.h"
 #include "graphics/view_settings.h"
 #include "graphics/well_log_plot.h"
 #include "kit/draw_device.h"
@@ -214,6 +215,39 @@ TEST_F(WellLogWindow, ACancelledOrFailedImportChangesNothing) {
     EXPECT_EQ(boundaries(), (std::vector<integer>{1, 8, 17, 25}));
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].rfind("NO WELL LOG SAMPLES IN FILE: ", 0), 0u) << messages()[0];
+}
+
+// The column dialog proposes columns the file has: a log of depth and
+// resistivity alone had been offered the resistivity in column 3, and OK
+// as proposed read no sample ("NO WELL LOG SAMPLES IN FILE"). A title's
+// words are no column; a file with the settings' columns keeps them, and
+// OK keeps the columns read for the next import.
+TEST_F(WellLogWindow, TheColumnDialogProposesColumnsTheFileHas) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<real> res;
+        integer depthcol, rescol;  // the settings after OK
+    };
+    const Case cases[] = {
+        {"depth and resistivity alone", "10 50\n20 50\n30 400\n", {50, 50, 400}, 1, 2},
+        {"a title of three words over two columns", "Borehole BH-2 log\n10, 50\n20, 60\n", {50, 60}, 1, 2},
+        {"the settings' columns", "10 41 50\n20 42 60\n", {50, 60}, 1, 3},
+    };
+    FLATCOLUMNS& F = FLATCOLS;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        F.WELLDEPTH = 1;
+        F.WELLRESIST = 3;
+        std::ofstream(data / "bh2.LOG", std::ios::binary) << c.file;
+        kt::clearPrompts();
+        import(0, "bh2.LOG");
+        EXPECT_TRUE(messages().empty());
+        ASSERT_EQ(SHELL.WELLLOG.NSAMP, integer(c.res.size()));
+        for (integer k = 1; k <= SHELL.WELLLOG.NSAMP; ++k) EXPECT_EQ(SHELL.WELLLOG.WLRES(k), c.res[std::size_t(k - 1)]);
+        EXPECT_EQ(F.WELLDEPTH, c.depthcol);
+        EXPECT_EQ(F.WELLRESIST, c.rescol);
+    }
 }
 
 TEST_F(WellLogWindow, ClicksMakeAndRemoveSegments) {
