@@ -1,6 +1,7 @@
 #include "exchange/ascii_tem.h"
 
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,15 @@ struct FIELDS {
     }
     real F(std::size_t W, int D) {
         real v = 0;
-        if (read_f(take(W), D, v) == ReadStatus::bad) BAD = true;
+        const std::string_view field = take(W);
+        if (read_f(field, D, v) == ReadStatus::bad) BAD = true;
+        LAST.assign(field);
+        LAST.erase(0, LAST.find_first_not_of(' '));
+        LAST.erase(LAST.find_last_not_of(' ') + 1);
         return v;
     }
+    // The last number field's text, as the file writes it.
+    std::string LAST{};
     integer I(std::size_t W) {
         integer v = 0;
         if (read_i(take(W), v) == ReadStatus::bad) BAD = true;
@@ -119,17 +126,39 @@ bool endoffile(const READING& R) {
     return false;
 }
 
+// The texts of the number fields read into a record's values, by the value.
+using WRITTEN = std::map<const real*, std::string>;
+
+// A geometry value read from a file: its field, where it was read to, its reach.
+struct READVALUE {
+    const char* NAME;
+    const real* VALUE;
+    real REACH;
+};
+
 // Whether the geometry values read from the line just read are numbers a
-// sounding can hold; the first that is not is said, with the line.
-bool geometry(const READING& R, std::initializer_list<GEOMETRYVALUE> VALUES) {
-    for (const GEOMETRYVALUE& g : VALUES) {
-        if (LGEOMETRYOK(g.VALUE, g.REACH)) continue;
-        std::string t = GEOMETRYVALUETEXT(g.NAME, g.VALUE, g.REACH);
+// sounding can hold; the first that is not is said, with the line, as the
+// file writes it (TEXTS): a field read with the layout's decimals ("1E30" in
+// a field of three decimals reads as 1.0E27) is not what the user wrote.
+bool geometry(const READING& R, const WRITTEN& TEXTS, const std::vector<READVALUE>& VALUES) {
+    for (const READVALUE& g : VALUES) {
+        if (LGEOMETRYOK(*g.VALUE, g.REACH)) continue;
+        const auto written = TEXTS.find(g.VALUE);
+        std::string t =
+            GEOMETRYVALUETEXT(g.NAME, *g.VALUE, g.REACH, written == TEXTS.end() ? "" : written->second);
         t[0] = 'T';
         WINMSG("GEOMETRY OUT OF RANGE AT LINE" + R.at() + "\r\n" + t);
         return false;
     }
     return true;
+}
+
+// The loop's sides and the receiver's position of D, as a file gives them.
+std::vector<READVALUE> LOOPVALUES(const SNDDATA& D) {
+    return {{"Loop Size X", &D.LOOPX, GEOMETRYREACH},
+            {"Loop Size Y", &D.LOOPY, GEOMETRYREACH},
+            {"Receiver Coil Easting", &D.COILX, GEOMETRYREACH},
+            {"Receiver Coil Northing", &D.COILY, GEOMETRYREACH}};
 }
 
 // The header lines of the file's family into D; the loop code and the
@@ -147,6 +176,11 @@ bool HEADER(READING& R, SNDDATA& D, fstr<4>& LOOP, fstr<4>& CODE) {
         kind = FAMILY::ZONGE;
 
     FIELDS f{text};
+    WRITTEN written;
+    auto number = [&](real& TO, std::size_t W, int DEC) {
+        TO = f.F(W, DEC);
+        written[&TO] = f.LAST;
+    };
     bool mk2 = false;
     f.X(5);
     fstr<8> name(f.A(8));
@@ -154,20 +188,20 @@ bool HEADER(READING& R, SNDDATA& D, fstr<4>& LOOP, fstr<4>& CODE) {
     LOOP = f.A(4);
     switch (kind) {
         case FAMILY::GEONICS:
-            D.ZELEV = f.F(10, 3);
+            number(D.ZELEV, 10, 3);
             f.X(6);
-            D.XEAST = f.F(13, 3);
-            D.YNORTH = f.F(13, 3);
+            number(D.XEAST, 13, 3);
+            number(D.YNORTH, 13, 3);
             CODE = "GEON";
             break;
         case FAMILY::SIROTEM: {
             // The file's only geometry: the loop's sides and the receiver's
             // position.
-            D.LOOPX = f.F(10, 3);
-            D.LOOPY = f.F(10, 3);
+            number(D.LOOPX, 10, 3);
+            number(D.LOOPY, 10, 3);
             f.X(8);
-            D.COILX = f.F(13, 3);
-            D.COILY = f.F(13, 3);
+            number(D.COILX, 13, 3);
+            number(D.COILY, 13, 3);
             mk2 = f.A(4) == "MK-2";
             f.I(2);
             CODE = "SIRO";
@@ -178,25 +212,22 @@ bool HEADER(READING& R, SNDDATA& D, fstr<4>& LOOP, fstr<4>& CODE) {
             CODE = "ZONG";
             break;
         case FAMILY::GENERIC:
-            D.ZELEV = f.F(10, 3);
+            number(D.ZELEV, 10, 3);
             f.X(2);
             CODE = f.A(4);
             f.X(2);
-            D.XEAST = f.F(13, 4);
-            D.YNORTH = f.F(13, 4);
+            number(D.XEAST, 13, 4);
+            number(D.YNORTH, 13, 4);
             break;
     }
     if (f.BAD) return readerror(R);
     const bool placed = kind == FAMILY::GEONICS || kind == FAMILY::GENERIC;
-    if (placed && !geometry(R, {{"Easting", D.XEAST, PLACEREACH},
-                                {"Northing", D.YNORTH, PLACEREACH},
-                                {"Elevation", D.ZELEV, PLACEREACH}}))
+    if (placed && !geometry(R, written,
+                            {{"Easting", &D.XEAST, PLACEREACH},
+                             {"Northing", &D.YNORTH, PLACEREACH},
+                             {"Elevation", &D.ZELEV, PLACEREACH}}))
         return false;
-    if (kind == FAMILY::SIROTEM && !geometry(R, {{"Loop Size X", D.LOOPX, GEOMETRYREACH},
-                                                 {"Loop Size Y", D.LOOPY, GEOMETRYREACH},
-                                                 {"Receiver Coil Easting", D.COILX, GEOMETRYREACH},
-                                                 {"Receiver Coil Northing", D.COILY, GEOMETRYREACH}}))
-        return false;
+    if (kind == FAMILY::SIROTEM && !geometry(R, written, LOOPVALUES(D))) return false;
     if (mk2)
         D.SINSTR = "Sirotem MK-2        ";
     else if (!TEMINSTRUMENT(CODE, D.SINSTR))
@@ -269,14 +300,12 @@ bool HEADER(READING& R, SNDDATA& D, fstr<4>& LOOP, fstr<4>& CODE) {
         real* order[4] = {&D.LOOPX, &D.COILX, &D.COILY, &D.LOOPY};
         if (kind == FAMILY::ZONGE) order[1] = &D.LOOPY, order[2] = &D.COILX, order[3] = &D.COILY;
         real v[4];
-        for (real& x : v) x = g.F(10, 3);
+        std::string texts[4];
+        for (int i = 0; i < 4; ++i) v[i] = g.F(10, 3), texts[i] = g.LAST;
         if (g.BAD) return readerror(R);
-        for (int i = 0; i < 4; ++i) *order[i] = v[i];
-        if (!geometry(R, {{"Loop Size X", D.LOOPX, GEOMETRYREACH},
-                          {"Loop Size Y", D.LOOPY, GEOMETRYREACH},
-                          {"Receiver Coil Easting", D.COILX, GEOMETRYREACH},
-                          {"Receiver Coil Northing", D.COILY, GEOMETRYREACH}}))
-            return false;
+        WRITTEN loop;
+        for (int i = 0; i < 4; ++i) *order[i] = v[i], loop[order[i]] = texts[i];
+        if (!geometry(R, loop, LOOPVALUES(D))) return false;
     }
     // The heading line of the data.
     if (!R.next(text)) return endoffile(R);

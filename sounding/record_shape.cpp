@@ -277,12 +277,30 @@ std::vector<GEOMETRYVALUE> GEOMETRYOF(const SNDDATA& D) {
     return g;
 }
 
-std::string GEOMETRYVALUETEXT(const char* NAME, real V, real REACH) {
+namespace {
+
+// V as the user reads it beside the reach REACH: "NaN", "Infinity", or in
+// the fewest significant digits (four at least) that read as beyond the
+// reach when V lies beyond it. Four digits alone gave 1000001 as 1.000E+06,
+// which reads as within a reach of 1000000.
+std::string shown_beside(real V, real REACH) {
+    if (std::isnan(V)) return "NaN";
+    if (std::isinf(V)) return V < 0 ? "-Infinity" : "Infinity";
+    std::string v;
+    for (int d = 3; d <= 8; ++d) {
+        v = fmt_e(V, 16, d, 0, 1);
+        v.erase(0, v.find_first_not_of(' '));
+        double back = 0;
+        if (LGEOMETRYOK(V, REACH) || read_f(v, 0, back) != ReadStatus::ok || std::fabs(back) > double(REACH)) break;
+    }
+    return v;
+}
+
+}  // namespace
+
+std::string GEOMETRYVALUETEXT(const char* NAME, real V, real REACH, std::string_view SHOWN) {
     const std::string r = std::to_string(static_cast<long long>(REACH));
-    std::string v = std::isnan(V) ? std::string("NaN") : std::isinf(V) ? (V < 0 ? "-Infinity" : "Infinity")
-                                                                        : fmt_e(V, 12, 3, 0, 1);
-    const std::size_t b = v.find_first_not_of(' ');
-    v = v.substr(b == std::string::npos ? 0 : b);
+    const std::string v = SHOWN.empty() ? shown_beside(V, REACH) : std::string(SHOWN);
     return std::string("the ") + NAME + " is " + v + ": it must be a number between -" + r + " and " + r;
 }
 

@@ -217,8 +217,11 @@ std::vector<GEOMETRYVALUE> GEOMETRYOF(const SNDDATA& D);
 std::string GEOMETRYFAULTTEXT(const SNDDATA& D);
 
 // What the user is told of the geometry value NAME that is V, not one a
-// sounding can hold with the reach REACH.
-std::string GEOMETRYVALUETEXT(const char* NAME, real V, real REACH);
+// sounding can hold with the reach REACH: V in as many digits as show it
+// beyond the reach ("1.000001E+06" beside 1000000), or SHOWN, when given, the
+// value as the file writes it (a fixed field's "1E30", which reads as 1.0E27
+// there).
+std::string GEOMETRYVALUETEXT(const char* NAME, real V, real REACH, std::string_view SHOWN = {});
 
 // ---- Kinds ----------------------------------------------------------------------
 // Each answers for one type name, compared over its full 20 characters. The

@@ -388,7 +388,11 @@ std::string with_field(std::string file, int line, std::size_t column, std::size
 // iterations and Estimate Smooth Model then computed nothing and said
 // nothing, and the USF export wrote "/COIL_LOCATION: NaN", which the
 // program's own import refuses. The readers refuse such a file, naming the
-// value and its line; nothing of the sounding changes.
+// value and its line; nothing of the sounding changes. The value is quoted
+// as the user can tell it from the reach: a fixed field's text as the file
+// writes it (its "1E30" had been quoted as the 1.000E+27 its three decimals
+// make of it), and a number in the digits that show it beyond the reach
+// (1000001 had been quoted as 1.000E+06).
 TEST_F(Session, AFileGeometryThatIsNoNumberIsRefusedAndNamed) {
     install_fakes();
     start();
@@ -416,11 +420,20 @@ TEST_F(Session, AFileGeometryThatIsNoNumberIsRefusedAndNamed) {
         {"a Sirotem receiver northing of Infinity", CMD::IMPORTVOKRA, with_field(siro, 1, 60, 13, "Infinity"),
          "GEOMETRY OUT OF RANGE AT LINE    1\r\nThe Receiver Coil Northing is Infinity" + reach},
         {"a Sirotem receiver easting of 1e30", CMD::IMPORTVOKRA, with_field(siro, 1, 47, 13, "1.0E+30"),
-         "GEOMETRY OUT OF RANGE AT LINE    1\r\nThe Receiver Coil Easting is 1.000E+30" + reach},
+         "GEOMETRY OUT OF RANGE AT LINE    1\r\nThe Receiver Coil Easting is 1.0E+30" + reach},
         {"a Sirotem loop side of -1e30", CMD::IMPORTVOKRA, with_field(siro, 1, 19, 10, "-1.0E+30"),
-         "GEOMETRY OUT OF RANGE AT LINE    1\r\nThe Loop Size X is -1.000E+30" + reach},
+         "GEOMETRY OUT OF RANGE AT LINE    1\r\nThe Loop Size X is -1.0E+30" + reach},
         {"a geometry line's receiver easting of 1e30", CMD::IMPORTVOKRA, with_field(generic, 5, 15, 10, "1.0E+30"),
-         "GEOMETRY OUT OF RANGE AT LINE    5\r\nThe Receiver Coil Easting is 1.000E+30" + reach},
+         "GEOMETRY OUT OF RANGE AT LINE    5\r\nThe Receiver Coil Easting is 1.0E+30" + reach},
+        {"a Sirotem receiver easting written 1E30", CMD::IMPORTVOKRA, with_field(siro, 1, 47, 13, "1E30"),
+         "GEOMETRY OUT OF RANGE AT LINE    1\r\nThe Receiver Coil Easting is 1E30" + reach},
+        {"a geometry line's loop side written 2E9", CMD::IMPORTVOKRA, with_field(generic, 5, 5, 10, "2E9"),
+         "GEOMETRY OUT OF RANGE AT LINE    5\r\nThe Loop Size X is 2E9" + reach},
+        {"a USF coil location just past the reach", CMD::IMPORTUSF, usf_line(coil, "/COIL_LOCATION: 1000001, 0"),
+         "Error at line " + std::to_string(line_of(coil)) + "\r\nThe Receiver Coil Easting is 1.000001E+06" + reach},
+        {"a USF location just past the reach", CMD::IMPORTUSF, usf_line(loop, "/LOCATION: -1000000100, 0, 0"),
+         "Error at line " + std::to_string(line_of(loop)) +
+             "\r\nThe Easting is -1.0000001E+09: it must be a number between -1000000000 and 1000000000"},
         {"a USF coil location of 1e30", CMD::IMPORTUSF, usf_line(coil, "/COIL_LOCATION: 1E30, 0"),
          "Error at line " + std::to_string(line_of(coil)) + "\r\nThe Receiver Coil Easting is 1.000E+30" + reach},
         {"a USF loop size of 2e9", CMD::IMPORTUSF, usf_line(loop, "/LOOP_SIZE: 100, 2E9"),

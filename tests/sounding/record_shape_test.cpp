@@ -292,9 +292,10 @@ namespace {
 // The geometry of a file's sounding: each value a sounding may hold is one
 // finite number within its reach (a thousand kilometres for the layout, a
 // billion for a map coordinate); the first that is not is named with its
-// field and value. The loop counts for the transients alone, whose
-// computations read it, and the receiver for those it places: a central or
-// coincident loop receives at its centre, whatever the record holds.
+// field and value, in as many digits as show it beyond the reach. The loop
+// counts for the transients alone, whose computations read it, and the
+// receiver for those it places: a central or coincident loop receives at
+// its centre, whatever the record holds.
 TEST(RecordGeometry, TheFirstValueNoSoundingCanHoldIsNamed) {
     const real nan = std::numeric_limits<real>::quiet_NaN(), inf = std::numeric_limits<real>::infinity();
     const std::string layout = ": it must be a number between -1000000 and 1000000";
@@ -315,6 +316,10 @@ TEST(RecordGeometry, TheFirstValueNoSoundingCanHoldIsNamed) {
         {"a receiver at the reach", &SNDDATA::COILY, 1.0e6f, TYPENAMES::FIXEDLOOP, ""},
         {"a receiver past the reach", &SNDDATA::COILY, 1.5e6f, TYPENAMES::FIXEDLOOP,
          "the Receiver Coil Northing is 1.500E+06" + layout},
+        {"a receiver a metre past the reach", &SNDDATA::COILY, 1000001.0f, TYPENAMES::FIXEDLOOP,
+         "the Receiver Coil Northing is 1.000001E+06" + layout},
+        {"a loop a sixteenth of a metre short of the reach", &SNDDATA::LOOPX, -1000000.0625f,
+         TYPENAMES::CENTRALLOOP, "the Loop Size X is -1.0000001E+06" + layout},
         {"a resistivity sounding's coil words", &SNDDATA::COILX, nan, TYPENAMES::SCHLUMBERGER, ""},
         {"a central loop's receiver of NaN", &SNDDATA::COILX, nan, TYPENAMES::CENTRALLOOP, ""},
         {"a coincident loop's far receiver", &SNDDATA::COILY, 1.0e30f, TYPENAMES::COINCIDENTLOOP, ""},
