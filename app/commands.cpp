@@ -551,11 +551,21 @@ void EDITFORWARD() {
 }
 
 void TEMVALUESNOTICE() {
+    // A loop side or receiver position beyond every sounding's reach was
+    // named, with its value, where the sounding came from (the file's own
+    // note at Open, which names each such value; an import refuses it): a
+    // second box would name it again. What is said here is what else the
+    // sounding lacks.
+    SOUNDING s = S();
+    for (real* v : {&s.LOOPX, &s.LOOPY})
+        if (!LGEOMETRYOK(*v, GEOMETRYREACH)) *v = 1;
+    for (real* v : {&s.COILX, &s.COILY})
+        if (!LGEOMETRYOK(*v, GEOMETRYREACH)) *v = 0;
     // What the forward routine lacks includes what the conversion of the
     // readings lacks, but for a side of the loop that only the conversion
     // uses.
-    std::string t = TEMMISSINGTEXT(S());
-    if (t.empty()) t = TEMMISSINGTEXT(S(), false);
+    std::string t = TEMMISSINGTEXT(s);
+    if (t.empty()) t = TEMMISSINGTEXT(s, false);
     // What the forward routine takes a stand-in for is said here alone, in
     // the same box: the commands that compute the sounding do so without a
     // word.

@@ -40,7 +40,9 @@ void EDITFORWARD();
 // values its unit or loop needs that the file did not give (TEMMISSINGTEXT),
 // and those the forward routine takes a stand-in for (TEMASSUMEDTEXT: a
 // sweep's repetition frequency, the coil area of a receiver whose readings
-// are per square metre), named in one box, when there are any.
+// are per square metre), named in one box, when there are any. A loop side
+// or receiver position beyond every sounding's reach is left to the box
+// that named it with its value when the file was read.
 void TEMVALUESNOTICE();
 
 // Sets the enabled state of a command in the main window's menu and toolbar;

@@ -305,9 +305,10 @@ std::string GEOMETRYVALUETEXT(const char* NAME, real V, real REACH, std::string_
 }
 
 std::string GEOMETRYFAULTTEXT(const SNDDATA& D) {
+    std::string t;
     for (const GEOMETRYVALUE& g : GEOMETRYOF(D))
-        if (!LGEOMETRYOK(g.VALUE, g.REACH)) return GEOMETRYVALUETEXT(g.NAME, g.VALUE, g.REACH);
-    return {};
+        if (!LGEOMETRYOK(g.VALUE, g.REACH)) t += (t.empty() ? "" : ";\r\n") + GEOMETRYVALUETEXT(g.NAME, g.VALUE, g.REACH);
+    return t;
 }
 
 std::string_view MTCURVESUFFIX(integer C) { return C == 1 ? "XY" : C == 2 ? "YX" : "Inv"; }

@@ -210,10 +210,11 @@ bool LGEOMETRYOK(real V, real REACH);
 // (LRECEIVERPLACED), the dipole length, the azimuth and the sea's depth.
 std::vector<GEOMETRYVALUE> GEOMETRYOF(const SNDDATA& D);
 
-// What the user is told of the first geometry value of D that no sounding
-// can hold (not LGEOMETRYOK): its field and value, and what it must be
+// What the user is told of the geometry values of D that no sounding can
+// hold (not LGEOMETRYOK), each with its field and value, and what it must be
 // ("the Receiver Coil Easting is NaN: it must be a number between -1000000
-// and 1000000"). Empty when every value is one a sounding may hold.
+// and 1000000"), one a line, in GEOMETRYOF's order, the lines joined by ";"
+// and a line break. Empty when every value is one a sounding may hold.
 std::string GEOMETRYFAULTTEXT(const SNDDATA& D);
 
 // What the user is told of the geometry value NAME that is V, not one a

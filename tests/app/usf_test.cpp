@@ -515,10 +515,7 @@ TEST_F(Session, ASoundingFileReceiverThatIsNoNumberIsNamedWhereverItWouldBeUsed)
         kt::clearPrompts();
         screen.reset();
         answerFile("nan.QVR");
-        if (fixed) {
-            answerMessageBox(1);
-            answerMessageBox(1);
-        }
+        if (fixed) answerMessageBox(1);
         pick(CMD::OPEN);
         kit::DrawScreenDevice(nullptr);
         EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
@@ -529,8 +526,7 @@ TEST_F(Session, ASoundingFileReceiverThatIsNoNumberIsNamedWhereverItWouldBeUsed)
             EXPECT_EQ(messages(), (std::vector<std::string>{
                                       "THE FILE GIVES THE SOUNDING A GEOMETRY NO SOUNDING CAN HAVE:\r\nThe Receiver "
                                       "Coil Easting is NaN" + reach + ".\r\nType a number in Edit > Data before the "
-                                      "sounding is computed or exported.",
-                                      missing}));
+                                      "sounding is computed or exported."}));
         } else {
             EXPECT_EQ(messages(), std::vector<std::string>{});
             EXPECT_EQ(sweep_strokes(screen), sound);
@@ -752,6 +748,58 @@ TEST_F(Session, AUsfReceiverOnTheMapIsTakenAndNamed) {
                               "The sounding cannot be exported to a USF file until a number is typed in Edit > "
                               "Data: the Receiver Coil Northing is 5.499E+06: it must be a number between "
                               "-1000000 and 1000000."});
+}
+
+// A fixed-loop sounding file whose loop size and receiver position are
+// beyond every sounding's reach: Open shows one box naming each such value
+// (it had shown the first alone, then a second box naming the loop and the
+// receiver again).
+TEST_F(Session, AFixedLoopFileWithALoopAndAReceiverNoSoundingCanHaveShowsOneBoxNamingBoth) {
+    start();
+    run();
+    install(gt::tem_sounding(TYPENAMES::FIXEDLOOP));
+    SHELL.S.LBOUNDS = false;
+    answerFile("fixed.QVR");
+    pick(CMD::SAVEAS);
+    const std::string saved = slurp(data / "fixed.QVR");
+    const std::size_t head = saved.find("DATAHEAD");
+    ASSERT_NE(head, std::string::npos);
+    const real nan = std::numeric_limits<real>::quiet_NaN();
+    const std::string reach = ": it must be a number between -1000000 and 1000000";
+    const std::string heading = "THE FILE GIVES THE SOUNDING A GEOMETRY NO SOUNDING CAN HAVE:\r\n";
+    const std::string ending = ".\r\nType a number in Edit > Data before the sounding is computed or exported.";
+    const struct Case {
+        const char* what;
+        std::vector<std::pair<std::size_t, real>> values;  // offsets in the data header and what they hold
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a loop side of 1e30 and a receiver of NaN",
+         {{offsetof(DATAHEAD, LOOPX), 1.0e30f}, {offsetof(DATAHEAD, COILX), nan}},
+         {heading + "The Loop Size X is 1.000E+30" + reach + ";\r\nthe Receiver Coil Easting is NaN" + reach +
+          ending}},
+        {"both loop sides and both receiver coordinates",
+         {{offsetof(DATAHEAD, LOOPX), -1.0e30f},
+          {offsetof(DATAHEAD, LOOPY), 2.0e6f},
+          {offsetof(DATAHEAD, COILX), 1000001.0f},
+          {offsetof(DATAHEAD, COILY), -nan}},
+         {heading + "The Loop Size X is -1.000E+30" + reach + ";\r\nthe Loop Size Y is 2.000E+06" + reach +
+          ";\r\nthe Receiver Coil Easting is 1.000001E+06" + reach + ";\r\nthe Receiver Coil Northing is NaN" +
+          reach + ending}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = saved;
+        for (const auto& [at, v] : c.values) std::memcpy(bytes.data() + head + 20 + at, &v, 4);
+        std::ofstream(data / "bad.QVR", std::ios::binary) << bytes;
+        SHELL.S.LSAVED = true;
+        kt::clearPrompts();
+        answerFile("bad.QVR");
+        for (std::size_t k = 0; k < c.said.size(); ++k) answerMessageBox(1);
+        pick(CMD::OPEN);
+        EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
+        EXPECT_EQ(messages(), c.said);
+        EXPECT_EQ(SHELL.S.SNAME, fstr<24>("bad"));
+    }
 }
 
 TEST_F(Session, ASirotemFileGivesTheLoopAndTheReceiverOfItsFirstLine) {

@@ -296,7 +296,7 @@ namespace {
 // counts for the transients alone, whose computations read it, and the
 // receiver for those it places: a central or coincident loop receives at
 // its centre, whatever the record holds.
-TEST(RecordGeometry, TheFirstValueNoSoundingCanHoldIsNamed) {
+TEST(RecordGeometry, EveryValueNoSoundingCanHoldIsNamed) {
     const real nan = std::numeric_limits<real>::quiet_NaN(), inf = std::numeric_limits<real>::infinity();
     const std::string layout = ": it must be a number between -1000000 and 1000000";
     const struct Case {
@@ -338,6 +338,13 @@ TEST(RecordGeometry, TheFirstValueNoSoundingCanHoldIsNamed) {
         D.*c.field = c.value;
         EXPECT_EQ(GEOMETRYFAULTTEXT(D), c.said);
     }
+    // Every value no sounding can hold is named, not the first alone.
+    SNDDATA D;
+    D.STYPE = TYPENAMES::FIXEDLOOP;
+    D.LOOPX = 1.0e30f;
+    D.COILX = nan;
+    EXPECT_EQ(GEOMETRYFAULTTEXT(D), "the Loop Size X is 1.000E+30" + layout +
+                                        ";\r\nthe Receiver Coil Easting is NaN" + layout);
 }
 
 // The curve an MT import took, as its suffix names it on the sounding.
