@@ -288,6 +288,13 @@ Reader::Step Reader::data_head() {
         notes_.emplace_back(true, "THE FILE GIVES THE SOUNDING A GEOMETRY NO SOUNDING CAN HAVE:\r\n" + t +
                                       ".\r\nType a number in Edit > Data before the sounding is computed or exported.");
     }
+    // Sea water no water can have leaves the sea floor's readings without
+    // synthetics, without a word from the forward routine.
+    if (std::string t = SEAWATERFAULTTEXT(NS); !t.empty()) {
+        t[0] = 'T';
+        notes_.emplace_back(true, "THE FILE GIVES THE SEA WATER A RESISTIVITY NO WATER CAN HAVE:\r\n" + t +
+                                      ".\r\nThe sounding's synthetic data cannot be computed.");
+    }
     const integer nv = NS.LVI ? ncomp + 2 : ncomp;
     // TIME and VOLTS follow in the file, so their counts cannot exceed it.
     const int64_t filled = int64_t(npts) * (ncol + ncomp);

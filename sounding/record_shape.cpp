@@ -304,6 +304,12 @@ std::string GEOMETRYVALUETEXT(const char* NAME, real V, real REACH, std::string_
     return std::string("the ") + NAME + " is " + v + ": it must be a number between -" + r + " and " + r;
 }
 
+std::string SEAWATERFAULTTEXT(const SNDDATA& D) {
+    const bool seafloor = LISMT(D.STYPE) && !LISLANDMT(D.STYPE);
+    if (!seafloor || !(D.SEADEPTH > 0) || (D.SEARHO > 0 && std::isfinite(D.SEARHO))) return {};
+    return "the Sea Water Resistivity is " + shown_beside(D.SEARHO, 0) + ": it must be a number above 0";
+}
+
 std::string GEOMETRYFAULTTEXT(const SNDDATA& D) {
     std::string t;
     for (const GEOMETRYVALUE& g : GEOMETRYOF(D))

@@ -217,6 +217,15 @@ std::vector<GEOMETRYVALUE> GEOMETRYOF(const SNDDATA& D);
 // and a line break. Empty when every value is one a sounding may hold.
 std::string GEOMETRYFAULTTEXT(const SNDDATA& D);
 
+// What the user is told of the sea water of a sea-floor MT sounding D whose
+// resistivity (SEARHO) no water can have: water of some depth (SEADEPTH
+// above 0) must have a resistivity that is a number above 0, or the MT
+// forward routine computes no reading under it ("the Sea Water Resistivity
+// is -3.000E-01: it must be a number above 0"). Empty for a resistivity
+// that is, for water of no depth and for other kinds, whose water is not
+// computed.
+std::string SEAWATERFAULTTEXT(const SNDDATA& D);
+
 // What the user is told of the geometry value NAME that is V, not one a
 // sounding can hold with the reach REACH: V in as many digits as show it
 // beyond the reach ("1.000001E+06" beside 1000000), or SHOWN, when given, the

@@ -443,3 +443,46 @@ TEST_F(QvrRead, AbsurdStopRecordFallsBackToTheDefaults) {
     EXPECT_EQ(q.STOP.MAXITER, 5);
     EXPECT_EQ(q.STOP.FIMPROVE, 0.9f);
 }
+
+// The sea water over a sea-floor MT sounding is read with the range its
+// forward routine computes in: water of some depth whose resistivity is no
+// number above 0 is named at Open as the other values no sounding can hold
+// are, the file taken. (Any resistivity had been taken without a word, and
+// every reading then computed to nothing.)
+TEST_F(QvrRead, SeaWaterNoWaterCanHaveIsNamed) {
+    const std::string heading = "THE FILE GIVES THE SEA WATER A RESISTIVITY NO WATER CAN HAVE:\r\nThe Sea Water "
+                                "Resistivity is ";
+    const std::string ending = ": it must be a number above 0.\r\nThe sounding's synthetic data cannot be computed.";
+    const struct Case {
+        const char* what;
+        fstr<20> type;
+        real depth, rho;
+        std::string said;  // the value as named; empty: nothing is said
+    } cases[] = {
+        {"a negative resistivity", TYPENAMES::SEAFLOORMTTE, 1000, -0.3f, "-3.000E-01"},
+        {"a resistivity of 0", TYPENAMES::SEAFLOORMTTM, 1000, 0, "0.000E+00"},
+        {"a resistivity of NaN", TYPENAMES::SEAFLOORMTTE, 50, NAN, "NaN"},
+        {"a resistivity of infinity", TYPENAMES::SEAFLOORMTTE, 50, INFINITY, "Infinity"},
+        {"sea water's own", TYPENAMES::SEAFLOORMTTE, 1000, 0.3f, ""},
+        {"no water", TYPENAMES::SEAFLOORMTTE, 0, -1, ""},
+        {"land MT, whose water is never computed", TYPENAMES::MAGNETOTELLURIC, 1000, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_messages();
+        Plot p = make_plot(Kind::MT);
+        p.S.STYPE = c.type;
+        p.S.SEADEPTH = c.depth;
+        p.S.SEARHO = c.rho;
+        Plot q = user_plot();
+        ASSERT_TRUE(read_bytes_into(q, written_bytes(p))) << all_messages();
+        EXPECT_EQ(q.S.STYPE, c.type);
+        if (c.said.empty()) {
+            EXPECT_TRUE(messages().empty()) << all_messages();
+            continue;
+        }
+        ASSERT_EQ(messages().size(), 1u) << all_messages();
+        EXPECT_EQ(messages()[0].text, heading + c.said + ending);
+        EXPECT_TRUE(std::isnan(c.rho) ? std::isnan(q.S.SEARHO) : q.S.SEARHO == c.rho);
+    }
+}
