@@ -205,6 +205,12 @@ namespace {
 struct STATION {
     Array1<real> PAR;
     real T = 0, E = 0;
+    // Whether E is the valley's: the other parameters fitted with this one
+    // held (the inverted model, a re-fit), not the line's model.
+    bool FLOOR = true;
+    // Where the re-fit that failed at T was predicted from: the station
+    // accepted last then.
+    real FROM = 0;
 };
 
 // A re-fit ends as soon as the fit is under the target; otherwise where
@@ -215,9 +221,9 @@ struct STATION {
 constexpr integer REFITITERS = ITERSTOP_DEFAULT.MAXITER;
 constexpr real REFITGAIN = ITERSTOP_DEFAULT.FIMPROVE;
 // The most models one walk re-fits: the steps out (each twice the one
-// before, so three decades from the least first step take eight) and the
-// narrowing of the crossing.
-constexpr integer WALKSTEPS = 16;
+// before, so three decades from the least first step take eight), the
+// narrowing of the crossing and the steps on past a re-fit that missed.
+constexpr integer WALKSTEPS = 24;
 // The first step outward, in decades: half the way the line went, within
 // these bounds. A first step no longer than the crossing's width ends the
 // walk when it fails (a well resolved parameter costs one re-fit).
@@ -478,7 +484,7 @@ void WALK::leave(const STATION& A) {
 bool WALK::run() {
     const MODEL& M = S_.M;
     const real p0 = INVERTED_(I_);
-    STATION A{M.PAR, 0, S_.RMSPCT};
+    STATION A{M.PAR, 0, S_.RMSPCT, false};
     const real TL = p0 > 0 && M.PAR(I_) > 0 ? decades(M.PAR(I_)) : 0;
     A.T = TL;
     // A chargeability of 0 (held there by the moves) has no steps in log.
@@ -524,12 +530,28 @@ bool WALK::run() {
             if (A.T >= TLIM_) break;
             T = std::min(A.T + step, TLIM_);
         } else {
-            const real width = F.T - A.T;
-            if (width <= std::max(CROSSWIDTH, CROSSPART * A.T) || A.E >= TARGET_ - TOL_) break;
-            // Where the errors' straight line crosses the target, kept off
-            // the ends of the bracket.
-            const real f = F.E > A.E ? (TARGET_ - A.E) / (F.E - A.E) : 0.5f;
-            T = A.T + width * std::clamp(f, 0.2f, 0.8f);
+            // A re-fit that failed from a start predicted far ahead may have
+            // missed a valley that goes on (a thin conductor's resistivity
+            // and thickness falling together). A failure met from a station
+            // within the crossing's width ends the walk once the bracket is
+            // that narrow or the station fits at the target; one met from
+            // further back is narrowed to that width and, unless the last
+            // station fits at the target already, tried again from there.
+            // The line's model says nothing of the valley's error where it
+            // lies, however near the target its own.
+            const real width = F.T - A.T, closing = std::max(CROSSWIDTH, CROSSPART * A.T);
+            const bool near = F.T - F.FROM <= closing, crossed = A.FLOOR && A.E >= TARGET_ - TOL_;
+            if ((near || crossed) && width <= closing) break;
+            if (near && crossed) break;
+            if (width <= closing) {
+                T = F.T;
+            } else {
+                // Where the errors' straight line crosses the target, kept off
+                // the ends of the bracket; halfway where the failure's error
+                // is not the valley's.
+                const real f = near && F.E > A.E ? (TARGET_ - A.E) / (F.E - A.E) : 0.5f;
+                T = A.T + width * std::clamp(f, 0.2f, 0.8f);
+            }
         }
         predict(A, haveP ? &P : nullptr, T, trial);
         real E = 0;
@@ -541,8 +563,14 @@ bool WALK::run() {
             A = STATION{trial, T, E};
             ACCEPTED_.take(M, A.PAR);
             step *= 2;
+            if (haveF && T >= F.T) {
+                // The failure was the re-fit's, not the valley's: on outward,
+                // with half the step that missed.
+                haveF = false;
+                step = std::max(LEASTSTEP, (F.T - F.FROM) / 2);
+            }
         } else {
-            F = STATION{trial, T, E};
+            F = STATION{trial, T, E, true, A.T};
             haveF = true;
         }
     }

@@ -118,10 +118,10 @@ SOUNDING default_dc() { return default_data(false); }
 SOUNDING default_ip() { return default_data(true); }
 
 const HashCase HASHCASES[] = {
-    {"Default Data", default_dc, CALC_DC, 0xed83d27ae4ba18e8ull},
-    {"Default Data with IP", default_ip, CALC_IP, 0x41ab58f1024c111eull},
-    {"central loop", central_loop, CALC_TEM, 0x1e5239095fa59564ull},
-    {"MaxMin", freqtest::maxmin25_sounding, CALC_MAXMIN, 0x0c6e84a8bc0c3963ull},
+    {"Default Data", default_dc, CALC_DC, 0xa1661b347a34a6d3ull},
+    {"Default Data with IP", default_ip, CALC_IP, 0x8642c328f578a52dull},
+    {"central loop", central_loop, CALC_TEM, 0xb6030421763c8056ull},
+    {"MaxMin", freqtest::maxmin25_sounding, CALC_MAXMIN, 0x21c21c50c9170438ull},
 };
 
 using qvtest::counted_start;

@@ -12,7 +12,9 @@
 // Levenberg-Marquardt solver on the test's own forward routine, and keeping
 // the values whose fit stays under the analysis's threshold. The program's
 // bounds must hold the true earth, end near the reference range's ends, and
-// be open where the reference range runs on past three decades.
+// be open where the reference range runs on past three decades. Also the
+// bounds of noisy soundings of the convergence table against re-fits of a
+// generic solver just beyond them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include "model/inversion_state.h"
 #include "model/model_hooks.h"
 #include "model/mt_forward.h"
+#include "tests/model/convergence_table.h"
 #include "tests/model/dc_hankel_reference.h"
 #include "tests/model/freq_fixture.h"
 #include "tests/model/inversion_fixture.h"
@@ -427,5 +430,125 @@ TEST_F(EquivalenceValley, ThinLayersOfAnMTSounding) {
             return mtref::residuals(mtref::Earth{e.rho, e.h}, R);
         };
         for (const valley::Outcome& o : analyse(S, CALC_MT, c.truth, F)) valley::check(o);
+    }
+}
+
+// ---- Noisy soundings of the convergence table ----------------------------------------------
+
+// Whether an equivalence bound of a noisy sounding reaches the crossing of
+// the threshold: the model its search ends at fits under 1.2 times the
+// inverted model's error, and no model with the parameter held a tenth of
+// a decade beyond the bound does when a generic Levenberg-Marquardt solver
+// re-fits the other parameters (from the model at the bound, on the
+// program's forward routine). The soundings are readings of the
+// convergence table (computed outside the program, with noise) whose
+// bounds ended short of the crossing: the line search stopped within its
+// tolerance of the threshold where a re-fit at that value still fitted
+// well under it, or a re-fit from a start predicted far ahead missed the
+// valley while models on it fitted beyond.
+namespace reach {
+
+// The residuals of the program's fit of S's readings: log10 ratios for
+// apparent resistivities, differences in percent of the primary field for
+// MaxMin; masked readings left out, as the fit leaves them.
+std::vector<double> residuals(SOUNDING& S, FWDROUTINE FWD, bool logs) {
+    S.LSYNTH = false;
+    FWD(S);
+    std::vector<double> r;
+    for (integer i = 1; i <= S.NPTS; ++i)
+        for (integer k = 1; k <= S.NCOMP; ++k) {
+            if (S.LMASKON && S.LMASK(i, k)) continue;
+            r.push_back(logs ? std::log10(std::fabs(S.SVOLT(i, k) / S.VOLTS(i, k))) : S.SVOLT(i, k) - S.VOLTS(i, k));
+        }
+    return r;
+}
+
+// The best fit (RMSPCT) with parameter I held at VALUE and the others
+// re-fitted from START (parameters as values).
+double refit_held(const SOUNDING& S, FWDROUTINE FWD, bool logs, const std::vector<real>& START, integer I,
+                  double VALUE) {
+    SOUNDING X = convtab::fresh(S);
+    std::vector<double> P;
+    for (real v : START) P.push_back(std::log10(double(v)));
+    P[std::size_t(I - 1)] = std::log10(VALUE);
+    const qvtest::RESIDUALS F = [&](const std::vector<double>& p) {
+        for (integer m = 1; m <= X.M.NPAR; ++m)
+            X.M.PAR(m) = real(std::pow(10.0, std::clamp(p[std::size_t(m - 1)], -4.0, 7.0)));
+        return residuals(X, FWD, logs);
+    };
+    qvtest::LMOPTIONS o;
+    o.MAXIT = 200;
+    o.DELTA = 1e-3;  // the forward routines compute in single precision
+    o.LAMBDA = 1e-2;
+    o.STOP = 1e-7;
+    o.HELD = int(I - 1);
+    qvtest::levenberg_marquardt(F, P, o);
+    F(P);
+    return X.RMSPCT;
+}
+
+struct Case {
+    const char* key;  // the convergence table's case
+    integer I;        // the parameter
+    bool upper;       // its upper bound (else its lower)
+};
+
+}  // namespace reach
+
+TEST_F(EquivalenceValley, BoundsOfNoisySoundingsReachTheCrossing) {
+    const reach::Case cases[] = {
+        // The thin conductor under 300 ohm-m at 5 % noise: its resistivity
+        // may rise with its thickness.
+        {"schlumberger|30/300/10/1000 h2/8/30|5", 3, true},
+        // The basement under a conductor: its lower bound.
+        {"maxmin-vca-150|100/10/300 h15/30|2", 3, false},
+        // A thin conductor whose resistivity and thickness fall together
+        // (its conductance held).
+        {"maxmin-hcp-50|1000/30/3000 h40/20|3", 2, false},
+    };
+    const convtab::Options o{true, std::string(QV_TEST_DATA) + "/convergence"};
+    const std::vector<convtab::Case> all = convtab::all_cases();
+    for (const reach::Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const auto it = std::find_if(all.begin(), all.end(), [&](const convtab::Case& k) { return k.key() == c.key; });
+        ASSERT_NE(it, all.end());
+        const convcases::Config& cfg = *it->config;
+        const convtab::Readings& r = convtab::readings_of(o.data, cfg.data);
+        const auto e = r.find(it->earthname);
+        ASSERT_NE(e, r.end());
+        // The true earth is the start of the inversion.
+        SOUNDING S = convtab::build(cfg, cfg.earths[it->earth], e->second, it->draw);
+        ASSERT_GT(S.NPTS, 0);
+        const bool logs = cfg.kind == convcases::Kind::SCHLUMBERGER;
+        const FWDROUTINE fwd = convtab::forward_of(cfg.kind, false, o);
+        convtab::fresh_state(o);
+        GNFRAME2 df{}, mf{};
+        integer counter = 0, status = 0;
+        logical IERR = false;
+        MULTIPLE_ITER(S, fwd, df, mf, ITERSTOP_DEFAULT, counter, status, 3, IERR, nullptr, nullptr);
+        ASSERT_TRUE(S.LRESOLV);
+        const double threshold = 1.2 * S.RMSPCT;
+        PARBND(S, fwd);
+        ASSERT_TRUE(S.LBOUNDS);
+        ASSERT_FALSE(BOUNDOPEN(S, c.I, c.upper));
+
+        // The model the search of that bound ended at; the bound itself may
+        // lie a little further, where another search's walk took the
+        // parameter.
+        const integer row = c.upper ? 2 * c.I - 1 : 2 * c.I;
+        std::vector<real> atbound;
+        for (integer m = 1; m <= S.M.NPAR; ++m) atbound.push_back(S.EQUIVA(row, m));
+        const double bound = atbound[std::size_t(c.I - 1)];
+        EXPECT_TRUE(c.upper ? S.PARMAX(c.I) >= bound : S.PARMIN(c.I) <= bound);
+        // A plain forward run of the model at the bound fits under the
+        // threshold.
+        SOUNDING X = convtab::fresh(S);
+        for (integer m = 1; m <= X.M.NPAR; ++m) X.M.PAR(m) = atbound[std::size_t(m - 1)];
+        reach::residuals(X, fwd, logs);
+        EXPECT_LT(X.RMSPCT, threshold) << "the model at the bound";
+        // A tenth of a decade beyond it nothing fits.
+        const double beyond = bound * std::pow(10.0, c.upper ? 0.1 : -0.1);
+        EXPECT_GE(reach::refit_held(S, fwd, logs, atbound, c.I, beyond), threshold)
+            << "bound " << bound << ", a model re-fitted at " << beyond << " fits";
     }
 }
