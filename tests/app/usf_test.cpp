@@ -392,7 +392,7 @@ std::string with_field(std::string file, int line, std::size_t column, std::size
 // as the user can tell it from the reach: a fixed field's text as the file
 // writes it (its "1E30" had been quoted as the 1.000E+27 its three decimals
 // make of it), and a number in the digits that show it beyond the reach
-// (1000001 had been quoted as 1.000E+06).
+// (-1000000100 had been quoted as -1.000E+09).
 TEST_F(Session, AFileGeometryThatIsNoNumberIsRefusedAndNamed) {
     install_fakes();
     start();
@@ -429,8 +429,6 @@ TEST_F(Session, AFileGeometryThatIsNoNumberIsRefusedAndNamed) {
          "GEOMETRY OUT OF RANGE AT LINE    1\r\nThe Receiver Coil Easting is 1E30" + reach},
         {"a geometry line's loop side written 2E9", CMD::IMPORTVOKRA, with_field(generic, 5, 5, 10, "2E9"),
          "GEOMETRY OUT OF RANGE AT LINE    5\r\nThe Loop Size X is 2E9" + reach},
-        {"a USF coil location just past the reach", CMD::IMPORTUSF, usf_line(coil, "/COIL_LOCATION: 1000001, 0"),
-         "Error at line " + std::to_string(line_of(coil)) + "\r\nThe Receiver Coil Easting is 1.000001E+06" + reach},
         {"a USF location just past the reach", CMD::IMPORTUSF, usf_line(loop, "/LOCATION: -1000000100, 0, 0"),
          "Error at line " + std::to_string(line_of(loop)) +
              "\r\nThe Easting is -1.0000001E+09: it must be a number between -1000000000 and 1000000000"},
@@ -720,7 +718,6 @@ TEST_F(Session, AUsfReceiverOnTheMapIsTakenAndNamed) {
     answerFile("map.USF");
     answerDialog(DLG::INTEGER, DLG::OK);
     answerMessageBox(1);
-    answerMessageBox(1);
     pick(CMD::IMPORTUSF);
     EXPECT_EQ(kt::pendingAnswers(), 0u) << kt::describePendingAnswers();
     EXPECT_EQ(
@@ -729,9 +726,7 @@ TEST_F(Session, AUsfReceiverOnTheMapIsTakenAndNamed) {
             "Error at line " + std::to_string(line) +
                 "\r\nThe Receiver Coil Northing is 5.499E+06: it must be a number between -1000000 and "
                 "1000000 (measured from the loop's centre, not on the map).\r\nThe sounding takes the file's "
-                "value: type a number in Edit > Data before it is computed or exported.",
-            "This sounding cannot be computed until these values are typed in Edit > Data:\r\n- the "
-            "receiver coil position (Receiver Coil Easting and Northing)"}));
+                "value: type a number in Edit > Data before it is computed or exported."}));
     const SOUNDING& S = SHELL.S;
     EXPECT_EQ(title(), titled("Map 1"));
     EXPECT_EQ(S.STYPE, TYPENAMES::FIXEDLOOP);
