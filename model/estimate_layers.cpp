@@ -93,8 +93,11 @@ void ESTLAYERS(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING*
         integer status = 0;
         MULTIPLE_ITER(Y, FWD, STOP, status, W, SMOOTH, &check);
         if (iteration::interrupted(W)) IERR = true;
-        if (IERR || status != 0 || !Y.LSYNTH || !(Y.RMSPCT > 0)) return std::nullopt;
-        return LAYERSCORE(Y.RMSPCT, Y.M.NPAR, NDATA);
+        // Scored by the misfit the iterations minimise: the percentage
+        // shown is a different measure where the readings are weighed.
+        const real fit = MISFIT(Y, W);
+        if (IERR || status != 0 || !Y.LSYNTH || !(fit > 0)) return std::nullopt;
+        return LAYERSCORE(fit, Y.M.NPAR, NDATA);
     };
     const SOUNDING* chosen = &first;
     const std::optional<double> base = score(first);

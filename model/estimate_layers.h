@@ -26,8 +26,9 @@ double LAYERSCORE(double FIT, integer NPAR, integer NDATA);
 // model with IP values) of the widest band in ESTBANDS, or by that of a
 // narrower one with more layers, at least two readings to each of its
 // parameters, where Multiple Iterations (without a window,
-// in STOP, SMOOTH as its own argument) takes it to a fit that scores lower
-// (LAYERSCORE) than the one it reaches from the widest band's. Where every
+// in STOP, SMOOTH as its own argument) takes it to a misfit (MISFIT, the
+// measure the iterations minimise) that scores lower (LAYERSCORE) than the
+// one it reaches from the widest band's. Where every
 // band gives the same layer count no iterations run. S receives the
 // estimate itself, not the model the iterations reached. IERR and messages
 // as ESTLAYMOD's and ESTIPMOD's for the widest band; true, with S as it was,
