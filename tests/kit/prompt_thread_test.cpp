@@ -581,7 +581,7 @@ const AnyThreadCase kAnyThread[] = {
      handles},
     {"KitSaveFile",
      {"KitSaveBytes", "KitSaveError", "KitSaveRefusal", "IFileOpenLog", "call_content", "content_context",
-      "KitFileHash", "KitFolderTakesFiles"},
+      "KitFileHash", "KitHashBytes", "KitFolderTakesFiles"},
      "file handles and saves: the table of open files is locked for the whole use of a handle, each thread "
      "keeps the reason of its own last save, and no Qt object is involved",
      saves},
