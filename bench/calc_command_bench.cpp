@@ -104,16 +104,20 @@ struct Folders {
 
 // The sounding, the plots' frames and the view switches, to start each
 // repetition of a command from the same state.
+// The smooth model a command kept to check a fit goes with it: each
+// command is timed as the first on its readings.
 struct Snapshot {
     SOUNDING S, SM;
     GNFRAME2 DF, MF;
     VIEWFLAGS view;
+    SMOOTHCHECK check;
     void take() {
         S = SHELL.S;
         SM = SHELL.SM;
         DF = SHELL.DATAFRAME;
         MF = SHELL.MODELFRAME;
         view = VIEW;
+        check = SHELL.CHECKSMOOTH;
     }
     void put() const {
         SHELL.S = S;
@@ -121,6 +125,7 @@ struct Snapshot {
         SHELL.DATAFRAME = DF;
         SHELL.MODELFRAME = MF;
         VIEW = view;
+        SHELL.CHECKSMOOTH = check;
     }
 };
 
