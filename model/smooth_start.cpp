@@ -202,13 +202,6 @@ void take_series(integer STATUS, const SOUNDING& SM, SOUNDING& BEST) {
     else if (SM.LSYNTH && SM.RMSPCT < BEST.RMSPCT) COPYRESULTS(BEST, SM);
 }
 
-// Whether a further start's series (STATUS, SM) ended where the best before
-// it did, within a tenth of its fit either way (SERIESGAIN): two starts that
-// agree so have found the same fit, and the starts further off are not run.
-bool start_agrees(integer STATUS, const SOUNDING& SM, real BEFORE) {
-    return STATUS == 0 && SM.LSYNTH && SM.RMSPCT >= SERIESGAIN * BEFORE && SERIESGAIN * SM.RMSPCT <= BEFORE;
-}
-
 // The further starts of an EM conductivity smooth model, in turn (its runs
 // are short): where the series from the mean conductivity ends outside the
 // stop level with residuals that may run in a pattern, the series again from
@@ -313,14 +306,13 @@ bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<in
             },
             [&](integer k, STARTED& out) {
                 if (out.STATUS == ISTAT_CANCELLED) return !(cancelled = true);
-                const bool agrees = start_agrees(out.STATUS, out.SM, best.RMSPCT);
                 take_series(out.STATUS, out.SM, best);
                 if (progress) {
                     progress->NOW.VALUE = k;
                     if (progress->SHOWN) progress->value(PROGRESSKIND::INVERSION, k);
                 }
                 if (iteration::interrupted(w)) return !(cancelled = true);
-                return k < NPARTS && !FITWITHIN(best, STOP) && !agrees;
+                return k < NPARTS && !FITWITHIN(best, STOP);
             },
             -1, [&w, &cancelled] { return !(cancelled = cancelled || iteration::interrupted(w)); }, &halt);
         if (progress) {
@@ -333,14 +325,12 @@ bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<in
             return true;
         }
     }
-    for (integer k = 1; k <= NPARTS; ++k) {
+    for (const real part : PARTS) {
         if (FITWITHIN(best, STOP)) break;
-        uniform_start(SM, best.M, PARTS[k - 1], SMOOTHSTATE);
+        uniform_start(SM, best.M, part, SMOOTHSTATE);
         const integer status = SERIES();
         if (status == ISTAT_CANCELLED) return false;
-        const bool agrees = start_agrees(status, SM, best.RMSPCT);
         take_series(status, SM, best);
-        if (agrees) break;
     }
     SM = best;
     return true;

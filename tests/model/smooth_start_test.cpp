@@ -879,8 +879,7 @@ TEST_F(SmoothStart, TheModelLibraryAloneMakesTheSmoothModelOfConductivityData) {
 // The smooth series of a transient that changes sign runs again from three
 // lower uniform starts, and the best fit is kept, the first included; a start
 // whose series failed is passed over, an interrupt ends it all, and a fit
-// within the stop level (1 %) ends the search, as do two starts that agree.
-// The series here stands in for
+// within the stop level (1 %) ends the search. The series here stands in for
 // the passes: it tells its start and gives a fit chosen by the case. A
 // transient that keeps its sign is left alone.
 TEST_F(SmoothStart, ATransientThatChangesSignStartsAgainLowerAndKeepsTheBestFit) {
@@ -901,11 +900,6 @@ TEST_F(SmoothStart, ATransientThatChangesSignStartsAgainLowerAndKeepsTheBestFit)
         {"the first within the stop level", 0.8f, {}, {}, true, 0.8f, 0},
         {"a later one within it", 40, {0, 0}, {30, 0.9f}, true, 0.9f, 2},
         {"a failed one within it goes on", 40, {7, 0, 0}, {0.5f, 20, 25}, true, 20, 3},
-        // Two starts that end within a tenth of each other have found the
-        // same fit: the starts further off are not run.
-        {"two that agree end it", 40, {0, 0, 0}, {10, 10.5f, 5}, true, 10, 2},
-        {"one that agrees with the first ends it", 40, {0, 0, 0}, {38, 5, 5}, true, 38, 1},
-        {"one a tenth better goes on", 40, {0, 0, 0}, {10, 8.9f, 8.5f}, true, 8.5f, 3},
     };
     const STOPREC stop = ITERSTOP_DEFAULT;
     ASSERT_EQ(stop.ERRMIN, 1.0f);

@@ -83,11 +83,12 @@ protected:
 TEST_F(SmoothStartsSideBySide, KeepTheModelTheStartsInTurnKeep) {
     struct Case {
         const char* what;
-        bool records;  // with them SERIES runs every series on the window's thread
+        bool records;
+        int seriesHere;  // the series SERIES ran on the window's thread
     };
     const Case cases[] = {
-        {"without records: side by side", false},
-        {"with records: in turn", true},
+        {"without records: side by side", false, 0},
+        {"with records: in turn", true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,8 +100,7 @@ TEST_F(SmoothStartsSideBySide, KeepTheModelTheStartsInTurnKeep) {
         const SOUNDING afterFirst = SM;
         int seriesInTurn = 0;
         ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesInTurn, series(); }, STATE));
-        // The third start is not run where the second agrees with the first.
-        EXPECT_GE(seriesInTurn, 2);
+        EXPECT_EQ(seriesInTurn, 3);
         const SOUNDING inTurn = SM;
         EXPECT_LT(inTurn.RMSPCT, afterFirst.RMSPCT) << "a further start fits better";
 
@@ -114,7 +114,7 @@ TEST_F(SmoothStartsSideBySide, KeepTheModelTheStartsInTurnKeep) {
             ASSERT_TRUE(
                 SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesHere, series(); }, STATE, CALC_TEM));
             RESET_WORKERSTART();
-            EXPECT_EQ(seriesHere, c.records ? seriesInTurn : 0);
+            EXPECT_EQ(seriesHere, c.seriesHere);
             // Side by side the further starts, in turn their runs.
             EXPECT_GT(STARTEDWORKERS.load(), 0);
             EXPECT_TRUE(qvtest::same_sounding(SM, inTurn, qvtest::exact));
