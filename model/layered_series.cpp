@@ -515,8 +515,9 @@ bool series_and_way_out(SOUNDING& S, SERIES& SER, const STOPREC& STOP, FWDROUTIN
     // starts to follow the noise; a layered fit its forms leave stuck is
     // given them again from a closer smooth model, whose layers show the
     // contrasts the level smoothed over.
+    SOUNDING closer;
     if (FITWITHIN(*smooth, STOP) && stuck(better ? best : kept)) {
-        SOUNDING closer = *smooth;
+        closer = *smooth;
         const integer status = closer_smooth(closer, FWD, STOP, SER.work());
         if (status == ISTAT_CANCELLED) {
             SER.interrupt();

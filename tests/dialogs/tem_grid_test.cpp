@@ -13,6 +13,7 @@
 #include "kit/kit_dialogs.h"
 #include "kit/kit_grid.h"
 #include "kit/kit_resdialog.h"
+#include "sounding/record_shape.h"
 #include "tests/dialogs/grid_fixture.h"
 #include "tests/kit/temp_folder.h"
 #include "tests/model/tem_fixture.h"
@@ -384,15 +385,18 @@ TEST_F(TemGrid, ReceiverAndCoilAreaFollowTheLoopType) {
         integer coilstate;   // of the receiver position fields
         integer areastate;   // of the coil-area column
         bool arearead;
+        bool wire = false;   // the grounded wire's instrument, whose receiver any loop type places
     };
     const Case cases[] = {
         {TYPENAMES::COINCIDENTLOOP, kit::FieldDisabled, kit::FieldReadOnly, false},
         {TYPENAMES::CENTRALLOOP, kit::FieldDisabled, kit::FieldEnabled, true},
         {TYPENAMES::FIXEDLOOP, kit::FieldEnabled, kit::FieldEnabled, true},
+        {TYPENAMES::CENTRALLOOP, kit::FieldEnabled, kit::FieldEnabled, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.type.trimmed());
+        SCOPED_TRACE(std::string(c.type.trimmed()) + (c.wire ? ", wire" : ""));
         SOUNDING S = tem_grid_sounding({8, 8}, c.type);
+        if (c.wire) S.SINSTR = LOTEMWIRE;
         S.COILX = 12.5f;
         S.COILY = -3.25f;
         // A coincident loop's area is never asked for: zero must pass.
@@ -422,6 +426,12 @@ TEST_F(TemGrid, ReceiverAndCoilAreaFollowTheLoopType) {
         EXPECT_EQ(S.AREA(2), c.arearead ? 31.4f : 0.0f);
         EXPECT_EQ(S.COILX, 12.5f);
         EXPECT_EQ(S.COILY, c.coilstate == kit::FieldEnabled ? 4.5f : -3.25f);
+        // Where the computation puts the receiver: what the user typed, or
+        // the loop's centre.
+        real x = -1, y = -1;
+        RECEIVERAT(S, x, y);
+        EXPECT_EQ(x, c.coilstate == kit::FieldEnabled ? 12.5f : 0.0f);
+        EXPECT_EQ(y, c.coilstate == kit::FieldEnabled ? 4.5f : 0.0f);
         EXPECT_TRUE(messages().empty());
     }
 }
