@@ -408,8 +408,9 @@ void ASCIOTEM(SOUNDING& S, logical& IERR) {
         D.TIME(i, 1) = p.TIME;
         D.VOLTS(i, 1) = p.VOLTS;
         // The file's error in percent is the error bar as the record keeps
-        // a voltage's.
-        D.UVOLTS(i, 1) = p.UVOLTS;
+        // a voltage's; a percentage of a reading of 0 states no error, and
+        // the record keeps that reading's bar in its own unit.
+        D.UVOLTS(i, 1) = p.VOLTS == 0 ? 0.0f : p.UVOLTS;
         if (p.UVOLTS <= 0) errorbars = false;
     }
     D.LOGDAT(1) = true;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/kit_test.h"
 #include "lib/fortran_format.h"
@@ -232,6 +233,18 @@ TEST_F(AsciiTem, PointsErrorsAndLimits) {
     EXPECT_EQ(S.NPTS, 6);
     EXPECT_FALSE(S.LERRBAR);
     EXPECT_FLOAT_EQ(S.TIME(6, 1), 0.9f);
+
+    // A gate read as 0 with an error in percent: no error in its own unit,
+    // where the record keeps a bar of a reading of 0 (a late gate at the
+    // noise), rather than 5 voltage units.
+    t = generic_header();
+    for (int i = 1; i <= 4; ++i) t += gate(i, 1, 5) + "\n";
+    t += dataline(5, 2.5, 0, 5) + "\n";
+    EXPECT_FALSE(import("zero.TEM", t));
+    ASSERT_EQ(S.NPTS, 5);
+    EXPECT_EQ(S.VOLTS(5, 1), 0.0f);
+    EXPECT_EQ(ERRORINUNIT(S.STYPE, 1, S.VOLTS(5, 1), S.UVOLTS(5, 1)), 0.0f);
+    EXPECT_FLOAT_EQ(ERRORINUNIT(S.STYPE, 1, S.VOLTS(1, 1), S.UVOLTS(1, 1)), 0.05f * std::fabs(S.VOLTS(1, 1)));
 
     // 100 points: the first 90, and the user is told.
     t = generic_header();
