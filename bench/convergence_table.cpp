@@ -28,6 +28,14 @@
 // --threads N the most threads a batch of runs or a split gets (FWDTHREADS;
 //             1: in turn)
 // --data DIR  the readings (tests/data/convergence)
+// --drawn SEED:COUNT
+//             the drawn set of SEED, COUNT earths an arrangement
+//             (tests/model/convergence_drawn.h), its readings in --data (made
+//             by tools/convergence_readings.cpp with SET=drawn:SEED:COUNT).
+//             Its check is a rate: per route and kind at most 2 % of the rows
+//             break a rule of the route, or where the list of ceilings
+//             (drawn_ceilings(), tests/model/convergence_known_failures.h)
+//             holds more for this set, at most that many and no fewer
 #include "tests/model/convergence_table.h"
 
 #include <fcntl.h>
@@ -305,6 +313,55 @@ int check(const std::vector<Line>& rows, int failedprocesses, const std::vector<
     return failing;
 }
 
+// The check of a drawn set: per kind and route, the rows that break a rule
+// of the route against 2 % of them, or the set's ceiling where one is
+// listed (which must then be reached: a ceiling above the breaks is taken
+// down, as a known failure mended is taken off). Returns the lines that
+// fail it.
+int check_drawn(const std::vector<Line>& rows, const DrawnSet& set) {
+    const std::string name = std::to_string(set.seed) + ":" + std::to_string(set.count);
+    std::printf("\nCheck of the drawn set %s: rows breaking a rule of the route (at most 2 %%, or the set's\n"
+                "ceiling, tests/model/convergence_known_failures.h)\n%-24s %-7s %5s %6s %6s %8s %6s\n",
+                name.c_str(), "kind", "route", "rows", "breaks", "rate %", "ceiling", "unjdg");
+    std::vector<std::string> order;
+    for (const Line& l : rows)
+        if (std::find(order.begin(), order.end(), l["kind"]) == order.end()) order.push_back(l["kind"]);
+    int failing = 0;
+    std::set<std::string> used;
+    for (const std::string& kind : order)
+        for (const char* route : {"elm", "typed", "smooth"}) {
+            const std::string r = route;
+            int n = 0, breaks = 0, unjudged = 0;
+            for (const Line& l : rows) {
+                if (l["kind"] != kind || l["t_" + r].empty()) continue;
+                ++n;
+                bool broke = false;
+                for (const std::string& b : l.broken()) broke = broke || b.rfind(r + ":", 0) == 0;
+                breaks += broke;
+                unjudged += r == "typed" && l.number("true_layers") > l.number("typed_layers") &&
+                            !std::isfinite(l.number("lm"));
+            }
+            if (!n) continue;
+            const std::string key = name + "|" + kind + "|" + r;
+            const auto it = drawn_ceilings().find(key);
+            const int allowed = it != drawn_ceilings().end() ? it->second : int(0.02 * n);
+            if (it != drawn_ceilings().end()) used.insert(key);
+            const bool fails = breaks > allowed || (it != drawn_ceilings().end() && breaks < it->second);
+            failing += fails;
+            std::printf("%-24s %-7s %5d %6d %6.1f %8s %6d%s\n", kind.c_str(), route, n, breaks, 100.0 * breaks / n,
+                        it != drawn_ceilings().end() ? std::to_string(it->second).c_str() : "-", unjudged,
+                        !fails                ? ""
+                        : breaks > allowed    ? "  FAILS"
+                                              : "  FEWER (take the ceiling down)");
+        }
+    for (const auto& [key, ceiling] : drawn_ceilings())
+        if (key.rfind(name + "|", 0) == 0 && !used.count(key)) {
+            ++failing;
+            std::printf("  CEILING, no such kind and route in the set (take it off the list): %s\n", key.c_str());
+        }
+    return failing;
+}
+
 // ---- Running ----------------------------------------------------------------------
 
 // The text of a row: its line of the table and what each command said.
@@ -360,6 +417,14 @@ int main(int argc, char** argv) {
             a.threads = std::atoi(next().c_str());
         } else if (arg == "--data") {
             a.options.data = next();
+        } else if (arg == "--drawn") {
+            const std::string v = next();
+            if (std::sscanf(v.c_str(), "%llu:%d", &DRAWNSET().seed, &DRAWNSET().count) != 2 ||
+                DRAWNSET().count <= 0) {
+                std::fprintf(stderr, "--drawn takes SEED:COUNT, e.g. 1:1000\n");
+                return 2;
+            }
+            passed.insert(passed.end(), {arg, v});
         } else if (arg == "--jobs") {
             a.jobs = std::max(1, std::atoi(next().c_str()));
         } else if (arg == "--queue") {
@@ -370,7 +435,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!std::filesystem::exists(a.options.data + "/schlumberger.txt")) {
+    if (!std::filesystem::exists(a.options.data + "/" + CONFIGS().front().data + ".txt")) {
         std::fprintf(stderr, "no readings in %s (--data DIR)\n", a.options.data.c_str());
         return 2;
     }
@@ -520,7 +585,7 @@ int main(int argc, char** argv) {
     // A row that no process printed is a case that did not run to its end.
     const int missing = int(chosen_cases.size()) - int(rows.size());
     if (missing > 0) std::printf("\n%d of the cases printed no row\n", missing);
-    const int failing = a.check ? check(rows, failed, cases) : 0;
+    const int failing = !a.check ? 0 : DRAWNSET().on() ? check_drawn(rows, DRAWNSET()) + failed : check(rows, failed, cases);
     std::printf("\n%s\n", csv_header().c_str());
     for (const std::string& line : csv) std::printf("%s\n", line.c_str());
     // The processor time of the table's processes beside the time it took:
@@ -534,6 +599,12 @@ int main(int argc, char** argv) {
     std::printf("\nWhole table: %.1f s, %.1f s of processor time\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
                 cpu(self) + cpu(children));
+    if (a.check && DRAWNSET().on() && (failing || missing)) {
+        std::printf("The check fails: %d kinds and routes break rules beyond their rate or ceiling, or keep a "
+                    "ceiling that can come down, or processes failed; %d rows missing\n",
+                    failing, std::max(missing, 0));
+        return 1;
+    }
     if (a.check && (failing || failed || missing)) {
         std::printf("The check fails: %d rows break rules the known failures do not hold or keep rules they "
                     "hold (or are listed and no case), %d processes failed, %d rows missing\n",

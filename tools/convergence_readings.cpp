@@ -75,6 +75,7 @@
 
 #include "tests/model/coil_reference.h"
 #include "tests/model/convergence_cases.h"
+#include "tests/model/convergence_drawn.h"
 #include "tests/model/dc_hankel_reference.h"
 #include "tests/model/mt_reference_fit.h"
 #include "tools/convergence_fits.h"
@@ -85,41 +86,6 @@ using convcases::Config;
 using convcases::Kind;
 using ld = long double;
 using Rows = std::vector<std::vector<double>>;
-
-// ---- The noise -------------------------------------------------------------------
-
-// FNV-1a, 64 bits.
-std::uint64_t hash_of(const std::string& key) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (unsigned char ch : key) h = (h ^ ch) * 1099511628211ull;
-    return h;
-}
-
-// SplitMix64 (Steele, Lea and Flood) and Box-Muller's normal deviates.
-struct Random {
-    std::uint64_t state;
-    bool spare = false;
-    double kept = 0;
-    explicit Random(std::uint64_t seed) : state(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // Uniform on (0, 1].
-    double uniform() { return double((next() >> 11) + 1) * 0x1.0p-53; }
-    double gauss() {
-        if (spare) {
-            spare = false;
-            return kept;
-        }
-        const double r = std::sqrt(-2 * std::log(uniform())), a = 2 * M_PI * uniform();
-        kept = r * std::sin(a);
-        spare = true;
-        return r * std::cos(a);
-    }
-};
 
 // ---- The readings ----------------------------------------------------------------
 
@@ -334,7 +300,7 @@ std::vector<Draw> draws(const Config& c, const std::string& name, const Rows& cl
     std::vector<Draw> out;
     const std::size_t n = clean.size(), nc = std::size_t(c.components());
     for (const convcases::Draw& d : c.draws) {
-        Random g(hash_of(c.data + "|" + name + "|" + std::to_string(d.id)));
+        convcases::Random g(convcases::hash_of(c.data + "|" + name + "|" + std::to_string(d.id)));
         Draw w{d.id, d.level, clean, {}};
         if (c.errorbars) w.errors = Rows(n, std::vector<double>(nc, 0));
         for (std::size_t k = 0; k < nc; ++k) {
@@ -495,7 +461,18 @@ int main(int argc, char** argv) {
 
     // One file per stem (arrangements that differ only in how the readings
     // are scaled share one); one job per earth.
-    const std::vector<Config> configs = convcases::configs();
+    // SET=drawn:SEED:COUNT: the drawn set of SEED (tests/model/convergence_drawn.h),
+    // COUNT earths an arrangement, into FOLDER; the second method on one earth
+    // in 25, the optimizer's fits only with LM=1.
+    unsigned long long seed = 0;
+    int count = 0;
+    const char* set = std::getenv("SET");
+    const bool drawn = set && std::sscanf(set, "drawn:%llu:%d", &seed, &count) == 2;
+    if (set && !drawn) {
+        std::fprintf(stderr, "SET=%s: expected drawn:SEED:COUNT\n", set);
+        return 2;
+    }
+    const std::vector<Config> configs = drawn ? convcases::drawn_configs(seed, count) : convcases::configs();
     std::map<std::string, const Config*> stems;
     for (const Config& c : configs)
         if (!stems.count(c.data) && (!only || c.data.starts_with(only))) stems[c.data] = &c;
@@ -510,12 +487,14 @@ int main(int argc, char** argv) {
             Job& job = jobs[j];
             const convcases::Earth& E = job.c->earths[job.earth];
             job.clean = readings(*job.c, E, job.note);
-            std::string how;
-            const Rows two = second_readings(*job.c, E, how);
-            job.check = disagreement(*job.c, job.clean, two);
-            char b[160];
-            std::snprintf(b, sizeof b, " check %.1e by %s", job.check, how.c_str());
-            job.note += b;
+            if (!drawn || job.earth % 25 == 24) {
+                std::string how;
+                const Rows two = second_readings(*job.c, E, how);
+                job.check = disagreement(*job.c, job.clean, two);
+                char b[160];
+                std::snprintf(b, sizeof b, " check %.1e by %s", job.check, how.c_str());
+                job.note += b;
+            }
             job.draws = draws(*job.c, convcases::earth_name(E), job.clean);
             std::lock_guard<std::mutex> lock(said);
             std::fprintf(stderr, "%-20s %-36s%s\n", job.c->data.c_str(), convcases::earth_name(E).c_str(),
@@ -548,7 +527,7 @@ int main(int argc, char** argv) {
         const Draw* draw;
     };
     std::vector<Task> tasks;
-    const bool lm = !std::getenv("LM") || std::string(std::getenv("LM")) != "0";
+    const bool lm = std::getenv("LM") ? std::string(std::getenv("LM")) != "0" : !drawn;
     // KEYS=file: only the draws whose case keys ("name|earth|draw") it lists.
     std::set<std::string> keys;
     if (const char* k = std::getenv("KEYS")) {
@@ -638,9 +617,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
             return 1;
         }
-        std::fprintf(
-            f,
-            "# Made by tools/convergence_readings.cpp from tests/model/convergence_cases.h; do not edit.\n");
+        std::fprintf(f, "# Made by tools/convergence_readings.cpp from tests/model/%s; do not edit.\n",
+                     drawn ? ("convergence_drawn.h, seed " + std::to_string(seed)).c_str() : "convergence_cases.h");
         std::fprintf(f, "# %s: a line a point, %s.\n%s", stem.c_str(), what_is_read(*c), FORMAT);
         for (const Job& job : jobs) {
             if (job.c != c) continue;

@@ -11,12 +11,50 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
 namespace convcases {
+
+// ---- Random numbers --------------------------------------------------------------
+// The noise of the readings and the drawn earths (convergence_drawn.h) are
+// this table's own: the same on every machine and library.
+
+// FNV-1a, 64 bits.
+inline std::uint64_t hash_of(const std::string& key) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char ch : key) h = (h ^ ch) * 1099511628211ull;
+    return h;
+}
+
+// SplitMix64 (Steele, Lea and Flood) and Box-Muller's normal deviates.
+struct Random {
+    std::uint64_t state;
+    bool spare = false;
+    double kept = 0;
+    explicit Random(std::uint64_t seed) : state(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Uniform on (0, 1].
+    double uniform() { return double((next() >> 11) + 1) * 0x1.0p-53; }
+    double gauss() {
+        if (spare) {
+            spare = false;
+            return kept;
+        }
+        const double r = std::sqrt(-2 * std::log(uniform())), a = 2 * M_PI * uniform();
+        kept = r * std::sin(a);
+        spare = true;
+        return r * std::cos(a);
+    }
+};
 
 enum class Kind {
     SCHLUMBERGER,
@@ -288,6 +326,57 @@ inline Config config(const std::string& name, Kind kind, const std::vector<doubl
     return c;
 }
 
+// The arrangements the drawn table (convergence_drawn.h) draws its earths
+// in, which this table lacked until faults were found on them, as geometry
+// alone.
+inline std::vector<Config> drawn_geometries() {
+    std::vector<Config> a;
+    const std::vector<double> n8 = {1, 2, 3, 4, 5, 6, 7, 8};
+    // Wenner a of 0.5 to 200 m, six a decade; dipole-dipole and pole-dipole
+    // with 5 m dipoles at n of 1 to 8; Schlumberger AB/2 of 1 to 1000 m,
+    // five a decade (MN a tenth of AB/2), with IP and without.
+    a.push_back(config("wenner-0.5-200", Kind::WENNER, log_range(0.5, 200, 6)));
+    Config dd = config("dipole-dipole-5", Kind::DIPOLEDIPOLE, n8);
+    dd.dipole = 5;
+    a.push_back(dd);
+    Config pd = config("pole-dipole-5", Kind::POLEDIPOLE, n8);
+    pd.dipole = 5;
+    a.push_back(pd);
+    a.push_back(config("schlumberger-5", Kind::SCHLUMBERGER, log_range(1, 1000, 5)));
+    a.push_back(config("schlumberger-ip-5", Kind::SCHLUMBERGERIP, log_range(1, 1000, 5)));
+    // A conductivity meter's 10, 20 and 40 m coils (6400, 1600 and 400 Hz),
+    // both dipoles, on the ground.
+    Config emc = config("em-conductivity-10-40", Kind::EMCONDUCTIVITY);
+    emc.coils = {{6400, 10, 0}, {1600, 20, 0}, {400, 40, 0}};
+    a.push_back(emc);
+    // MaxMin horizontal coplanar coils 100 m apart, a metre up, at eight
+    // frequencies from 110 to 14080 Hz.
+    std::vector<double> f8;
+    for (int k = 0; k < 8; ++k) f8.push_back(110 * std::pow(2.0, k));
+    Config mm = config("maxmin-hcp-100", Kind::MAXMIN, f8);
+    mm.separation = 100;
+    mm.height = 1;
+    a.push_back(mm);
+    // MT periods of 1e-3 to 1e4 s, four a decade.
+    a.push_back(config("mt-1e-3-1e4", Kind::MT, log_range(1e3, 1e-4, 4)));
+    // A coincident loop of 20 m, 25 gates from 5 us to 1 ms, in uV/Amp; a
+    // fixed loop of 200 m read 300 m from its centre (200 m outside it), 31
+    // gates from 0.02 to 20 ms, uV/Amp with a 100 m^2 receiver coil.
+    Config co = config("tem-coincident-20", Kind::TEM, gates(0.005, 1, 25));
+    co.loop = Loop::COINCIDENT;
+    co.lx = co.ly = 20;
+    co.unit = "uV/Amp    ";
+    a.push_back(co);
+    Config fx = config("tem-fixed-200-300", Kind::TEM, gates(0.02, 20, 31));
+    fx.loop = Loop::FIXED;
+    fx.lx = fx.ly = 200;
+    fx.cx = 300;
+    fx.unit = "uV/Amp    ";
+    fx.area = 100;
+    a.push_back(fx);
+    return a;
+}
+
 inline std::vector<Config> configs() {
     std::vector<Config> c;
     // Electrode arrays: Schlumberger AB/2 of 1 to 1000 m (MN a tenth of
@@ -462,6 +551,35 @@ inline std::vector<Config> configs() {
         t.earths = {{{50, 500, 5, 500}, {10, 50, 10}, {}}};
         c.push_back(t);
     }
+
+    // Faults found on earths drawn outside this table, in the drawn table's
+    // arrangements: dipole-dipole with 5 m dipoles over a thin conductor
+    // between resistors and over a conductor under a resistive cover, where
+    // Estimate Layered Model gave two layers; Schlumberger five a decade
+    // over a resistive basement under a conductor, where the estimate gave a
+    // top layer a tenth of a metre thick that ran off, and over five
+    // alternating layers; the 10 to 40 m coils of a conductivity meter over
+    // four layers, where the smooth model ran off; and the 200 m fixed loop
+    // read 300 m from its centre over a conductive basement, where a user
+    // typed 100 ohm-m with boundaries at 50 and 100 m.
+    const auto geometry = [](const std::string& name) {
+        for (const Config& g : drawn_geometries())
+            if (g.name == name) return g;
+        return Config{};
+    };
+    Config dd = geometry("dipole-dipole-5");
+    dd.earths = {{{30, 300, 3, 300}, {2, 3, 6}, {}}, {{500, 50, 5}, {5, 10}, {}}};
+    c.push_back(dd);
+    Config s5 = geometry("schlumberger-5");
+    s5.earths = {{{1000, 100, 3000}, {10, 30}, {}}, {{400, 40, 400, 40, 4}, {1.5, 3, 10, 30}, {}}};
+    c.push_back(s5);
+    Config em = geometry("em-conductivity-10-40");
+    em.earths = {{{10, 100, 5, 50}, {3, 8, 15}, {}}};
+    c.push_back(em);
+    Config fx = geometry("tem-fixed-200-300");
+    fx.earths = {typed({{300, 30, 3}, {40, 100}, {}}, 100, 50, 100)};
+    fx.draws = three_draws();
+    c.push_back(fx);
     return c;
 }
 

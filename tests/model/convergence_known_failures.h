@@ -89,6 +89,43 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         {"tem-central-field-uvamp|50/500/5/500 h10/50/10|1", {"smooth:range"}},
         // smooth 3.41 %, layers 5.3-1.54e+04 ohm-m, truth 2.90 %, LM 9.22 %
         {"tem-central-field-nvm2|50/500/5/500 h10/50/10|1", {"smooth:range"}},
+        // Faults found on earths drawn outside the table. Dipole-dipole with
+        // 5 m dipoles (eight readings, n of 1 to 8, a curve of 0.65 decade):
+        // the estimate's bands fit 36 to 94 %, and a layer more than two
+        // would leave fewer than two readings to a parameter, so Estimate
+        // Layered Model gives two layers, which end at 7 to 11 %. Lifting that
+        // cap mends these and the Schlumberger rows below, but gives three of
+        // the 50 Wenner soundings of 17 readings five to seven layers fitting
+        // a third of their noise: the layer count needs a criterion that
+        // holds at few readings.
+        {"dipole-dipole-5|30/300/3/300 h2/3/6|1", {"elm:fit"}},  // elm 10.58 %, truth 3.21 %, LM 2.57 %
+        {"dipole-dipole-5|30/300/3/300 h2/3/6|2", {"elm:fit"}},  // elm 10.74 %, truth 1.23 %, LM 1.32 %
+        {"dipole-dipole-5|30/300/3/300 h2/3/6|3", {"elm:fit"}},  // elm 10.81 %, truth 1.92 %, LM 1.76 %
+        {"dipole-dipole-5|30/300/3/300 h2/3/6|4", {"elm:fit"}},  // elm 9.75 %, truth 1.13 %, LM 1.22 %
+        {"dipole-dipole-5|500/50/5 h5/10|1", {"elm:fit"}},        // elm 6.78 %, truth 2.33 %, LM 0.90 %
+        {"dipole-dipole-5|500/50/5 h5/10|2", {"elm:fit"}},        // elm 7.24 %, truth 2.43 %, LM 1.09 %
+        {"dipole-dipole-5|500/50/5 h5/10|3", {"elm:fit"}},        // elm 9.50 %, truth 3.25 %, LM 2.23 %
+        {"dipole-dipole-5|500/50/5 h5/10|4", {"elm:fit"}},        // elm 7.87 %, truth 1.04 %, LM 0.57 %
+        {"dipole-dipole-5|500/50/5 h5/10|5", {"elm:fit"}},        // elm 8.60 %, truth 5.11 %, LM 3.96 %
+        // Schlumberger at five a decade (16 readings) over five alternating
+        // layers: four layers are the most the cap lets the estimate have.
+        {"schlumberger-5|400/40/400/40/4 h1.5/3/10/30|1", {"elm:fit"}},  // elm 3.44 %, truth 2.83 %
+        {"schlumberger-5|400/40/400/40/4 h1.5/3/10/30|2", {"elm:fit"}},  // elm 3.26 %, truth 1.91 %
+        {"schlumberger-5|400/40/400/40/4 h1.5/3/10/30|3", {"elm:fit"}},  // elm 2.82 %, truth 2.02 %
+        {"schlumberger-5|400/40/400/40/4 h1.5/3/10/30|4", {"elm:fit"}},  // elm 2.82 %, truth 0.86 %
+        // The 10 to 40 m coils of a conductivity meter over four layers: the
+        // smooth model's six layers run to a resistor the readings do not see.
+        // smooth 1.36 %, layers 5.4-6970 ohm-m, truth 1.11 % (10-100 ohm-m)
+        {"em-conductivity-10-40|10/100/5/50 h3/8/15|4", {"smooth:range"}},
+        // The 200 m fixed loop read 300 m from its centre over a conductive
+        // basement, where the transient changes sign: the smooth model ends
+        // with layers of 1e-12 to 4e12 ohm-m, and from the typed start (100
+        // ohm-m, boundaries at 50 and 100 m) the middle layer runs to 9400
+        // ohm-m at 1 % noise.
+        {"tem-fixed-200-300|300/30/3 h40/100|1", {"smooth:fit", "smooth:range"}},  // smooth 91.9 %, truth 2.15 %
+        // typed 58.7 %, 5.8-9400 ohm-m; smooth 90.5 %; truth 0.92 %, LM 0.90 %
+        {"tem-fixed-200-300|300/30/3 h40/100|4", {"typed:fit", "typed:range", "smooth:fit", "smooth:range"}},
+        {"tem-fixed-200-300|300/30/3 h40/100|5", {"smooth:fit", "smooth:range"}},  // smooth 74.0 %, truth 5.49 %
     };
     return list;
 }
@@ -98,6 +135,15 @@ inline const std::map<std::string, std::set<std::string>>& known_failures() {
     static const std::map<std::string, std::set<std::string>> map(known_failure_entries().begin(),
                                                                   known_failure_entries().end());
     return map;
+}
+
+// The drawn sets' ceilings above the 2 % rate (bench/convergence_table.cpp
+// --drawn --check), by "SEED:COUNT|kind|route": the rows of the kind that
+// today break a rule of the route. Like the known failures, a ceiling can
+// only come down: the check fails when a set breaks fewer.
+inline const std::map<std::string, int>& drawn_ceilings() {
+    static const std::map<std::string, int> ceilings = {};
+    return ceilings;
 }
 
 }  // namespace convtab

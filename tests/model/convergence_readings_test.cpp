@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -238,6 +240,70 @@ TEST(ConvergenceReadings, TheTypedStartTakesRoundDepthsOrTheUsersOwn) {
     EXPECT_EQ(own.h, (std::vector<double>{300, 2700}));
     EXPECT_EQ(convcases::typed_start(m, convcases::Earth{{1, 2, 3}, {4, 5}, {}}).h,
               (std::vector<double>{500, 9500}));
+}
+
+// The drawn earths keep the ranges the drawn table declares, over many
+// seeds: 2 to 5 layers, each equally often; every layer 3 to 300 times the
+// one above (to the two figures the values are rounded to) and within its
+// arrangement's bounds; the top layer within its range; no layer thinner
+// than 15 % of its depth and the boundaries within the depths the readings
+// see; IP values of 0.5 to 10 %; a fifth of the earths at each noise level.
+// A seed draws the same earths every time, and two seeds other earths.
+TEST(ConvergenceReadings, DrawnEarthsKeepTheirDeclaredRanges) {
+    const double slack = 1.06;  // two significant figures either side
+    for (const convcases::Arrangement& a : convcases::drawn_arrangements()) {
+        SCOPED_TRACE(a.config.name);
+        std::array<int, 6> layers{};
+        const auto [lo, hi] = convcases::depths_seen(a.config);
+        for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+            convcases::Random g(seed);
+            const convcases::Earth e = convcases::drawn_earth(a, g);
+            ASSERT_GE(e.rho.size(), 2u);
+            ASSERT_LE(e.rho.size(), 5u);
+            ++layers[e.rho.size()];
+            ASSERT_EQ(e.h.size(), e.rho.size() - 1);
+            EXPECT_GE(e.rho[0], a.toplo / slack);
+            EXPECT_LE(e.rho[0], a.tophi * slack);
+            double top = 0;
+            for (std::size_t k = 0; k < e.rho.size(); ++k) {
+                EXPECT_GE(e.rho[k], a.lo / slack);
+                EXPECT_LE(e.rho[k], a.hi * slack);
+                if (k > 0) {
+                    const double contrast = std::max(e.rho[k] / e.rho[k - 1], e.rho[k - 1] / e.rho[k]);
+                    EXPECT_GE(contrast, 3 / slack / slack) << convcases::earth_name(e);
+                    // A contrast turned back at a bound may come short of 3,
+                    // never beyond 300.
+                    EXPECT_LE(contrast, 300 * slack * slack) << convcases::earth_name(e);
+                }
+                if (k + 1 < e.rho.size()) {
+                    EXPECT_GE(e.h[k], 0.15 * top / slack) << convcases::earth_name(e);
+                    top += e.h[k];
+                }
+            }
+            EXPECT_GE(e.h[0], lo / slack);
+            EXPECT_LE(top, hi * 1.15 * 1.15 * 1.15 * slack) << convcases::earth_name(e);
+            EXPECT_EQ(e.ip.size(), a.config.kind == Kind::SCHLUMBERGERIP ? e.rho.size() : 0u);
+            for (double m : e.ip) EXPECT_TRUE(m >= 0.5 / slack && m <= 10 * slack) << m;
+        }
+        for (int n = 2; n <= 5; ++n) EXPECT_GT(layers[std::size_t(n)], 30) << n << " layers";
+    }
+    const std::vector<Config> one = convcases::drawn_configs(7, 50), again = convcases::drawn_configs(7, 50),
+                              other = convcases::drawn_configs(8, 50);
+    ASSERT_EQ(one.size(), 5 * convcases::drawn_arrangements().size());
+    std::size_t same = 0, all = 0;
+    for (std::size_t k = 0; k < one.size(); ++k) {
+        ASSERT_EQ(one[k].draws.size(), 1u);
+        EXPECT_EQ(one[k].draws[0].level, double(k % 5 + 1));
+        EXPECT_EQ(one[k].earths.size(), std::size_t(one[k].kind == Kind::TEM ? 5 : 10));
+        ASSERT_EQ(one[k].earths.size(), again[k].earths.size());
+        for (std::size_t e = 0; e < one[k].earths.size(); ++e) {
+            EXPECT_EQ(convcases::earth_name(one[k].earths[e]), convcases::earth_name(again[k].earths[e]));
+            same += e < other[k].earths.size() &&
+                    convcases::earth_name(one[k].earths[e]) == convcases::earth_name(other[k].earths[e]);
+            ++all;
+        }
+    }
+    EXPECT_LT(same, all / 20);
 }
 
 }  // namespace convreadingstest

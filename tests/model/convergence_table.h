@@ -71,6 +71,7 @@
 #include "sounding/default_sounding.h"
 #include "sounding/record_shape.h"
 #include "tests/model/convergence_cases.h"
+#include "tests/model/convergence_drawn.h"
 #include "tests/model/convergence_known_failures.h"
 #include "tests/model/dc_sounding.h"
 #include "tests/model/freq_fixture.h"
@@ -169,19 +170,34 @@ struct Case {
     std::string key() const { return kind + "|" + earthname + "|" + std::to_string(draw); }
 };
 
+// Which table runs: the standing one, or the drawn set of SEED with COUNT
+// earths an arrangement (tests/model/convergence_drawn.h). Set once, before
+// the first call of CONFIGS().
+struct DrawnSet {
+    unsigned long long seed = 0;
+    int count = 0;
+    bool on() const { return count > 0; }
+};
+inline DrawnSet& DRAWNSET() {
+    static DrawnSet d;
+    return d;
+}
+
 inline const std::vector<Config>& CONFIGS() {
-    static const std::vector<Config> c = convcases::configs();
+    static const std::vector<Config> c =
+        DRAWNSET().on() ? convcases::drawn_configs(DRAWNSET().seed, DRAWNSET().count) : convcases::configs();
     return c;
 }
 
 // Every case: each arrangement's earths under each of its noise draws,
-// then Default Data and its IP twin.
+// then (in the standing table) Default Data and its IP twin.
 inline std::vector<Case> all_cases() {
     std::vector<Case> cases;
     for (const Config& c : CONFIGS())
         for (std::size_t e = 0; e < c.earths.size(); ++e)
             for (const convcases::Draw& d : c.draws)
                 cases.push_back({&c, e, d.id, c.name, convcases::earth_name(c.earths[e])});
+    if (DRAWNSET().on()) return cases;
     cases.push_back({nullptr, 0, 0, "default-data", "field readings", false});
     cases.push_back({nullptr, 0, 0, "default-data-ip", "field readings", true});
     return cases;
