@@ -24,13 +24,6 @@ namespace qv {
 
 std::atomic<long long> TEMFROMRECORD{0};
 
-void TemScratch::size_for(integer NL) {
-    NTHK.allocate(NL);
-    UWORK.assign(std::size_t(NL), std::complex<double>());
-    UWORK2.assign(std::size_t(NL), std::complex<double>());
-    EWORK.assign(std::size_t(NL), std::complex<double>());
-}
-
 namespace {
 
 using dcplx = std::complex<double>;
@@ -74,18 +67,16 @@ using temrec::ChangedLayers;
 using temrec::KEPTHEAD;
 using temrec::KEPTPERLAYER;
 using temrec::surface_wavenumber;
-using temrec::surface_wavenumber2;
 
-double difference_of(double lambda, const dcplx& P, const dcplx& Q, const dcplx& u1) {
+double difference_of(double lambda, const TemSurface& SURFACE) {
+    const dcplx &P = SURFACE.P, &Q = SURFACE.Q, &u1 = SURFACE.U1;
     return cdivide(P - u1 * Q, (lambda + u1) * (lambda * Q + P)).real();
 }
 
 // Re[1/(lambda + u1) - 1/(lambda + Y)], formed without its cancellation, for
-// K's layers, in the calling thread's room W.
-double layered_difference(const TemKernelState& K, TemScratch& W, double lambda) {
-    dcplx P, Q, u1;
-    surface_wavenumber(K, W, lambda, P, Q, u1);
-    return difference_of(lambda, P, Q, u1);
+// LAYERS, in the calling thread's room WORK.
+double layered_difference(const TemLayers& LAYERS, TemScratch& WORK, double lambda) {
+    return difference_of(lambda, TEMRECUR(lambda, LAYERS, WORK));
 }
 
 // The recursions of an iteration's unperturbed model for its derivative
@@ -105,10 +96,8 @@ using RecordRoom = std::unique_ptr<double, FreeRoom>;
 
 struct TemRecord final : LAYERRECORD {
     // What it was made on.
-    integer NLK = 0, NR = 0, KLOW = 0, KHIGH = -1;
-    bool COIL = false;
-    double RHO1 = 0, R0 = 0, THETA0 = 0;
-    std::vector<double> SIGR, THK;
+    TemLayers LAYERS;
+    TemTable TABLE;
     // Entry of frequency i and position p at AT[(i - KLOW) SIZE + p] in
     // STATES (-1: none): value, count nb, then KEPTPERLAYER nb doubles. Each
     // block of frequencies writes its own part of the ROOM doubles, in
@@ -127,26 +116,34 @@ struct TemRecord final : LAYERRECORD {
     std::vector<integer> DEEPEST;
     std::vector<double> FIELDS;
 
-    bool made_on(const TemRecord& run) const {
-        return NLK == run.NLK && NR == run.NR && KLOW == run.KLOW && KHIGH == run.KHIGH && COIL == run.COIL &&
-               SAMEBITS(RHO1, run.RHO1) && SAMEBITS(R0, run.R0) && SAMEBITS(THETA0, run.THETA0) && SIZE == run.SIZE;
-    }
-    // The layers (from 0) whose conductivity or thickness differs from the
-    // record's.
-    ChangedLayers changed(const TemKernelState& k) const {
-        ChangedLayers c;
-        c.JD = -1;
-        for (integer i = 0; i < NLK; ++i) {
-            const bool differs = !SAMEBITS(SIGR[std::size_t(i)], k.SIGR(i + 1)) ||
-                                 (i < NLK - 1 && !SAMEBITS(THK[std::size_t(i)], k.THK(i + 1)));
-            if (!differs) continue;
-            if (c.JD < 0) c.JS = i;
-            c.JD = i;
-        }
-        return c;
-    }
     ~TemRecord() override;
 };
+
+// Whether a run of LAYERS on TABLE reads the frequencies and wavenumbers of
+// the record REC: its count of layers and every part of its table but the
+// range of u (which follows from them and the first layer's thickness) are
+// the record's.
+bool record_holds(const TemRecord& rec, const TemLayers& LAYERS, const TemTable& TABLE) {
+    return rec.LAYERS.NLK == LAYERS.NLK && rec.TABLE.NR == TABLE.NR && rec.TABLE.KLOW == TABLE.KLOW &&
+           rec.TABLE.KHIGH == TABLE.KHIGH && rec.TABLE.COIL == TABLE.COIL && SAMEBITS(rec.TABLE.RHO1, TABLE.RHO1) &&
+           SAMEBITS(rec.TABLE.RK, TABLE.RK) && SAMEBITS(rec.TABLE.THETA0, TABLE.THETA0);
+}
+
+// The layers of LAYERS (from 0) whose conductivity or thickness differs from
+// those of the record REC.
+ChangedLayers changed_layers(const TemRecord& rec, const TemLayers& LAYERS) {
+    ChangedLayers c;
+    c.JD = -1;
+    const integer n = rec.LAYERS.NLK;
+    for (integer i = 1; i <= n; ++i) {
+        const bool differs = !SAMEBITS(rec.LAYERS.SIGR(i), LAYERS.SIGR(i)) ||
+                             (i < n && !SAMEBITS(rec.LAYERS.THK(i), LAYERS.THK(i)));
+        if (!differs) continue;
+        if (c.JD < 0) c.JS = i - 1;
+        c.JD = i - 1;
+    }
+    return c;
+}
 
 // The room of the last record given up, for the next one made, whichever
 // threads give it up and take it: the pages a record writes are mapped on
@@ -175,59 +172,63 @@ RecordRoom new_room() {
     return RecordRoom(static_cast<double*>(p));
 }
 
-// How lagged_fields evaluates the kernel at frequency I: plainly, keeping
-// its recursions in KEEP, or from the record FROM for a model whose layers
-// below JD are the record's.
-struct KernelReuse {
+// What a run does with a record: keeps its recursions in KEEP, takes them
+// from FROM for a model whose layers differ from the record's in C only, or
+// neither. The same for every thread of a split.
+struct RecordUse {
     TemRecord* KEEP = nullptr;
     const TemRecord* FROM = nullptr;
     ChangedLayers C;
-    integer I = 0;
-    // Where the next entry a record keeps goes in its room, and the end of
-    // the part of the room these frequencies have.
-    std::size_t USED = 0, END = 0;
-    // The most layers a kept recursion of frequency I ran over so far; -1
-    // once one of its kernel values found no room.
-    integer DEEPEST = 0;
 };
 
-// The kernel difference at LAMBDA, position P of frequency R.I, times SCALE,
-// for K's layers in the calling thread's room W.
-double reused_difference(const TemKernelState& K, TemScratch& W, double lambda, KernelReuse& r, std::size_t p,
-                         double scale) {
-    if (r.KEEP) {
-        TemRecord& rec = *r.KEEP;
-        const std::size_t need = KEPTHEAD + KEPTPERLAYER * std::size_t(K.NLK);
-        if (r.USED + need > r.END) {
-            r.DEEPEST = -1;
-            return scale * layered_difference(K, W, lambda);
+// A block of frequencies' way through a record: the frequency I it is at,
+// where the next entry it keeps goes in the record's room and the end of
+// the block's part of it; the most layers a kept recursion of frequency I
+// ran over so far (-1 once one of its kernel values found no room); and
+// what the block took from a record (kernel evaluations and whole
+// frequencies), for TEMFROMRECORD.
+struct RecordCursor {
+    integer I = 0;
+    std::size_t USED = 0, END = 0;
+    integer DEEPEST = 0;
+    long long TAKEN = 0;
+};
+
+// The kernel difference at LAMBDA, position P of frequency CURSOR.I, times
+// SCALE, for LAYERS in the calling thread's room WORK, kept in or taken from
+// the record as USE says.
+double reused_difference(const TemLayers& LAYERS, TemScratch& WORK, double lambda, const RecordUse& USE,
+                         RecordCursor& CURSOR, std::size_t p, double scale) {
+    if (USE.KEEP) {
+        TemRecord& rec = *USE.KEEP;
+        const std::size_t need = KEPTHEAD + KEPTPERLAYER * std::size_t(LAYERS.NLK);
+        if (CURSOR.USED + need > CURSOR.END) {
+            CURSOR.DEEPEST = -1;
+            return scale * layered_difference(LAYERS, WORK, lambda);
         }
-        double* e = rec.STATES.get() + r.USED;
-        dcplx P, Q, u1;
-        const integer nb = surface_wavenumber<true, false>(K, W, lambda, P, Q, u1, e, nullptr, {});
-        if (r.DEEPEST >= 0) r.DEEPEST = std::max(r.DEEPEST, nb);
-        const double v = scale * difference_of(lambda, P, Q, u1);
+        double* e = rec.STATES.get() + CURSOR.USED;
+        const TemSurface SURFACE = surface_wavenumber<true, false>(LAYERS, WORK, lambda, e, nullptr, {});
+        if (CURSOR.DEEPEST >= 0) CURSOR.DEEPEST = std::max(CURSOR.DEEPEST, SURFACE.NB);
+        const double v = scale * difference_of(lambda, SURFACE);
         e[0] = v;
-        rec.AT[std::size_t(r.I - rec.KLOW) * rec.SIZE + p] = std::int64_t(r.USED);
-        r.USED += KEPTHEAD + KEPTPERLAYER * std::size_t(nb);
+        rec.AT[std::size_t(CURSOR.I - rec.TABLE.KLOW) * rec.SIZE + p] = std::int64_t(CURSOR.USED);
+        CURSOR.USED += KEPTHEAD + KEPTPERLAYER * std::size_t(SURFACE.NB);
         return v;
     }
-    const TemRecord& rec = *r.FROM;
-    const std::int64_t at = rec.AT[std::size_t(r.I - rec.KLOW) * rec.SIZE + p];
-    if (at < 0) return scale * layered_difference(K, W, lambda);
+    const TemRecord& rec = *USE.FROM;
+    const std::int64_t at = rec.AT[std::size_t(CURSOR.I - rec.TABLE.KLOW) * rec.SIZE + p];
+    if (at < 0) return scale * layered_difference(LAYERS, WORK, lambda);
     const double* e = rec.STATES.get() + at;
     const integer nb = integer(e[1]);
     // The layers the recursion ran over are the record's: so is its value.
-    if (r.C.JD < 0 || r.C.JS >= nb) {
-        ++W.FROMRECORD;
+    if (USE.C.JD < 0 || USE.C.JS >= nb) {
+        ++CURSOR.TAKEN;
         return e[0];
     }
     // The lowest layer changed: whether it hides the ones below may change.
-    if (r.C.JD >= nb - 1) return scale * layered_difference(K, W, lambda);
-    ++W.FROMRECORD;
-    dcplx P, Q, u1;
-    surface_wavenumber<false, true>(K, W, lambda, P, Q, u1, nullptr, e, r.C);
-    return scale * difference_of(lambda, P, Q, u1);
+    if (USE.C.JD >= nb - 1) return scale * layered_difference(LAYERS, WORK, lambda);
+    ++CURSOR.TAKEN;
+    return scale * difference_of(lambda, surface_wavenumber<false, true>(LAYERS, WORK, lambda, nullptr, e, USE.C));
 }
 
 // A filter of the transforms: weights times 1e20 and the abscissa origin A,
@@ -268,26 +269,26 @@ double filter_sum(const TransformFilter& t, F f, double r) {
     return sum;
 }
 
-// Thicknesses of K's layers in skin depths of layer 1 at frequency argument
-// u (s = sqrt u, the loop radius in skin depths), into the room W.
-void prepare_frequency(const TemKernelState& K, TemScratch& W, double s) {
-    for (integer i = 1; i <= K.NLK - 1; ++i) W.NTHK(i) = K.THK(i) * s / K.RK;
+// Thicknesses of LAYERS in skin depths of layer 1 at frequency argument u of
+// TABLE (s = sqrt u, its loop radius in skin depths), into the room WORK.
+void prepare_frequency(const TemLayers& LAYERS, const TemTable& TABLE, TemScratch& WORK, double s) {
+    for (integer i = 1; i <= LAYERS.NLK - 1; ++i) WORK.NTHK(i) = LAYERS.THK(i) * s / TABLE.RK;
 }
 
 // The frequency-domain fields of the layers below the half-space of layer 1,
 // in double: the central-loop form (J1 transform of lambda^2 times the
 // difference) and the coincident form (J1^2 transform of lambda times it).
-double wire_field(const TemKernelState& K, TemScratch& W, double u) {
+double wire_field(const TemLayers& LAYERS, const TemTable& TABLE, TemScratch& WORK, double u) {
     const double s = std::sqrt(u);
-    prepare_frequency(K, W, s);
-    auto kernel = [&K, &W](double l) { return l * l * layered_difference(K, W, l); };
+    prepare_frequency(LAYERS, TABLE, WORK, s);
+    auto kernel = [&LAYERS, &WORK](double l) { return l * l * layered_difference(LAYERS, WORK, l); };
     return -2 * u * 1e-20 / s * filter_sum(J1_FILTER, kernel, s);
 }
 
-double coil_field(const TemKernelState& K, TemScratch& W, double u) {
+double coil_field(const TemLayers& LAYERS, const TemTable& TABLE, TemScratch& WORK, double u) {
     const double s = std::sqrt(u);
-    prepare_frequency(K, W, s);
-    auto kernel = [&K, &W](double l) { return l * layered_difference(K, W, l); };
+    prepare_frequency(LAYERS, TABLE, WORK, s);
+    auto kernel = [&LAYERS, &WORK](double l) { return l * layered_difference(LAYERS, WORK, l); };
     return -1e-20 * filter_sum(J1SQ_FILTER, kernel, s);
 }
 
@@ -309,22 +310,27 @@ const std::vector<double>& filter_grid(bool coil) {
     return coil ? coils : wire;
 }
 
-// The fields of one frequency for the radii R0 e^(0.2 m), m = 0..NR-1, at
-// once. The loop radius in skin depths is s0 e^(0.2 m), so filter index i of
-// radius m reads the kernel at the abscissa of index i - m of radius R0: each
-// kernel value is computed once for all radii, and a run of radii costs
-// little more than one. S0 is the first radius in skin depths; the
-// thicknesses in skin depths must be prepared for it. Each radius's sum walks
-// outwards from its own middle as filter_sum does. K's layers, in the
-// calling thread's room W.
-void lagged_fields(const TemKernelState& K, TemScratch& W, double s0, integer NR, bool coil,
-                   std::vector<double>& value, std::vector<char>& done, double* out, KernelReuse& reuse) {
+// The fields of one frequency for TABLE's radii RK e^(0.2 m), m = 0..NR-1,
+// at once, into field[m STRIDE]. The loop radius in skin depths is
+// s0 e^(0.2 m), so filter index i of radius m reads the kernel at the
+// abscissa of index i - m of the first radius: each kernel value is computed
+// once for all radii, and a run of radii costs little more than one. S0 is
+// the first radius in skin depths; the thicknesses in skin depths must be
+// prepared for it. Each radius's sum walks outwards from its own middle as
+// filter_sum does. LAYERS in the calling thread's room WORK, with the
+// record USE at CURSOR.
+void lagged_fields(const TemLayers& LAYERS, const TemTable& TABLE, TemScratch& WORK, const RecordUse& USE,
+                   RecordCursor& CURSOR, double s0, double* field, std::size_t stride) {
+    const integer NR = TABLE.NR;
+    const bool coil = TABLE.COIL;
     const TransformFilter& t = coil ? J1SQ_FILTER : J1_FILTER;
     // Kernel of index q (1 - (NR - 1) .. t.n) of radius R0 at position q + NR - 2.
     const std::size_t size = std::size_t(t.n + NR - 1);
+    std::vector<double>& value = WORK.VALUE;
+    std::vector<char>& done = WORK.DONE;
     value.resize(size);
     done.assign(size, 0);
-    const bool plain = !reuse.KEEP && !reuse.FROM;
+    const bool plain = !USE.KEEP && !USE.FROM;
     const integer qlow = 1 - (NR - 1), qhigh = t.n;
     const std::vector<double>& grid = filter_grid(coil);
     auto abscissa = [&](integer q) { return grid[std::size_t(q - GRIDLOW)] / s0; };
@@ -338,15 +344,15 @@ void lagged_fields(const TemKernelState& K, TemScratch& W, double s0, integer NR
             const std::size_t p2 = std::size_t(q2 + NR - 2);
             if (plain && q2 >= qlow && q2 <= qhigh && !done[p2]) {
                 const double l[2] = {abscissa(q), abscissa(q2)};
-                dcplx P[2], Q[2], u1[2];
-                surface_wavenumber2(K, W, l, P, Q, u1);
-                value[p] = (coil ? l[0] : l[0] * l[0]) * difference_of(l[0], P[0], Q[0], u1[0]);
-                value[p2] = (coil ? l[1] : l[1] * l[1]) * difference_of(l[1], P[1], Q[1], u1[1]);
+                const std::array<TemSurface, 2> SURFACE = TEMRECUR2(l, LAYERS, WORK);
+                value[p] = (coil ? l[0] : l[0] * l[0]) * difference_of(l[0], SURFACE[0]);
+                value[p2] = (coil ? l[1] : l[1] * l[1]) * difference_of(l[1], SURFACE[1]);
                 done[p2] = 1;
             } else {
                 const double l = abscissa(q);
                 const double scale = coil ? l : l * l;
-                value[p] = plain ? scale * layered_difference(K, W, l) : reused_difference(K, W, l, reuse, p, scale);
+                value[p] = plain ? scale * layered_difference(LAYERS, WORK, l)
+                                 : reused_difference(LAYERS, WORK, l, USE, CURSOR, p, scale);
             }
             done[p] = 1;
         }
@@ -367,50 +373,50 @@ void lagged_fields(const TemKernelState& K, TemScratch& W, double s0, integer NR
             }
         }
         const double s = s0 * std::exp(E_02 * m);
-        out[m] = coil ? -1e-20 * sum : -2 * s * 1e-20 * sum;
+        field[std::size_t(m) * stride] = coil ? -1e-20 * sum : -2 * s * 1e-20 * sum;
     }
 }
 
-// Whether a TEMFRW call has left its layers in K, and K's own room fits them.
-bool layers_ready(const TemKernelState& K) {
-    return K.NLK >= 1 && K.SIGR.size() >= K.NLK && K.THK.size() >= K.NLK && K.WORK.NTHK.size() >= K.NLK &&
-           integer(K.WORK.UWORK.size()) >= K.NLK;
+// Whether a TEMFRW call has left its layers in TEMKERNEL, and its own room
+// fits them.
+bool layers_ready(const TemKernelState& TEMKERNEL) {
+    const TemLayers& LAYERS = TEMKERNEL.LAYERS;
+    const TemScratch& WORK = TEMKERNEL.WORK;
+    return LAYERS.NLK >= 1 && LAYERS.SIGR.size() >= LAYERS.NLK && LAYERS.THK.size() >= LAYERS.NLK &&
+           WORK.NTHK.size() >= LAYERS.NLK && integer(WORK.UWORK.size()) >= LAYERS.NLK;
 }
 
-// The record of the run of K's layers: begun when the inversion asks the run
-// to keep one (K.REUSE->RECORDING), else the inversion's record when the run
-// is one it holds for.
-KernelReuse kernel_reuse(const TemKernelState& k, double rho1, real R0, integer NR, bool coil, double theta0,
-                         integer klow, integer khigh) {
-    KernelReuse r;
-    FWDREUSEREC* const reuse = k.REUSE;
-    if (!reuse || khigh < klow) return r;
-    auto run = std::make_unique<TemRecord>();
-    run->NLK = k.NLK, run->NR = NR, run->KLOW = klow, run->KHIGH = khigh, run->COIL = coil;
-    run->RHO1 = rho1, run->R0 = R0, run->THETA0 = theta0;
-    run->SIZE = std::size_t((coil ? J1SQ_FILTER : J1_FILTER).n + NR - 1);
-    if (reuse->RECORDING) {
+// The record a run of LAYERS on TABLE keeps, begun here when the inversion
+// asks it to keep one (REUSE->RECORDING), or else reads: the inversion's
+// record when the run is one it holds for.
+RecordUse record_use(FWDREUSEREC* REUSE, const TemLayers& LAYERS, const TemTable& TABLE) {
+    RecordUse USE;
+    if (!REUSE || TABLE.KHIGH < TABLE.KLOW) return USE;
+    if (REUSE->RECORDING) {
+        auto rec = std::make_unique<TemRecord>();
+        rec->TABLE = TABLE;
+        rec->SIZE = std::size_t((TABLE.COIL ? J1SQ_FILTER : J1_FILTER).n + TABLE.NR - 1);
+        const std::size_t nfreq = std::size_t(TABLE.KHIGH - TABLE.KLOW + 1);
         try {
-            run->SIGR.assign(k.SIGR.data(), k.SIGR.data() + k.NLK);
-            run->THK.assign(k.THK.data(), k.THK.data() + k.NLK);
-            run->AT.assign(std::size_t(khigh - klow + 1) * run->SIZE, -1);
-            run->DEEPEST.assign(std::size_t(khigh - klow + 1), -1);
-            run->FIELDS.assign(std::size_t(khigh - klow + 1) * std::size_t(NR), 0.0);
-            run->STATES = new_room();
-            run->ROOM = RECORDROOM;
+            rec->LAYERS = LAYERS;
+            rec->AT.assign(nfreq * rec->SIZE, -1);
+            rec->DEEPEST.assign(nfreq, -1);
+            rec->FIELDS.assign(nfreq * std::size_t(TABLE.NR), 0.0);
+            rec->STATES = new_room();
+            rec->ROOM = RECORDROOM;
         } catch (const std::bad_alloc&) {
-            return r;
+            return USE;
         }
-        r.KEEP = run.get();
-        reuse->RECORD = std::move(run);
-        return r;
+        USE.KEEP = rec.get();
+        REUSE->RECORD = std::move(rec);
+        return USE;
     }
-    const auto* rec = dynamic_cast<const TemRecord*>(reuse->RECORD.get());
-    if (rec && rec->made_on(*run)) {
-        r.FROM = rec;
-        r.C = rec->changed(k);
+    const auto* rec = dynamic_cast<const TemRecord*>(REUSE->RECORD.get());
+    if (rec && record_holds(*rec, LAYERS, TABLE)) {
+        USE.FROM = rec;
+        USE.C = changed_layers(*rec, LAYERS);
     }
-    return r;
+    return USE;
 }
 
 // Frequency i of a run's table, in units of its first radius's tau: the
@@ -422,79 +428,78 @@ double table_frequency(integer i, double theta0) { return std::exp(E_02 * i - CO
 // split takes at a time, and the unit a record's room is parted by.
 constexpr integer FREQBLOCK = 8;
 
-// The fields of the frequencies KLOW..KHIGH of the table (frequency i is
-// e^(0.2 i - A) / THETA0) for the NR radii of lagged_fields into FIELD,
-// radius r's at r STRIDE + i, with REUSE's record kept or read. Blocks of
-// FREQBLOCK frequencies go to the threads a split gives; a frequency's field
-// is computed alike whichever thread takes it, and each block keeps its
+// The fields of block B of TABLE's frequencies into FIELD (radius r's
+// frequency i at r STRIDE + i), for LAYERS in the room WORK, with USE's
+// record kept or read; gives the count taken from the record. The block
+// keeps its entries of a record in its own part of the room.
+long long frequency_block(const TemLayers& LAYERS, const TemTable& TABLE, const RecordUse& USE, TemScratch& WORK,
+                          integer b, double* field, std::size_t stride) {
+    const integer NR = TABLE.NR;
+    const integer nfreq = TABLE.KHIGH - TABLE.KLOW + 1;
+    const integer first = b * FREQBLOCK, count = std::min(FREQBLOCK, nfreq - first);
+    RecordCursor CURSOR;
+    if (USE.KEEP) {
+        const std::size_t room = USE.KEEP->ROOM;
+        CURSOR.USED = room * std::size_t(first) / std::size_t(nfreq);
+        CURSOR.END = room * std::size_t(first + count) / std::size_t(nfreq);
+    }
+    for (integer i = TABLE.KLOW + first; i < TABLE.KLOW + first + count; ++i) {
+        if (USE.FROM) {
+            const TemRecord& rec = *USE.FROM;
+            const std::size_t f = std::size_t(i - rec.TABLE.KLOW);
+            const integer deepest = rec.DEEPEST[f];
+            if (deepest >= 0 && (USE.C.JD < 0 || USE.C.JS >= deepest)) {
+                for (integer r = 0; r < NR; ++r)
+                    field[std::size_t(r) * stride + std::size_t(i)] = rec.FIELDS[f * std::size_t(NR) + std::size_t(r)];
+                ++CURSOR.TAKEN;
+                continue;
+            }
+        }
+        const double s0 = std::sqrt(table_frequency(i, TABLE.THETA0));
+        prepare_frequency(LAYERS, TABLE, WORK, s0);
+        CURSOR.I = i;
+        CURSOR.DEEPEST = 0;
+        lagged_fields(LAYERS, TABLE, WORK, USE, CURSOR, s0, field + i, stride);
+        if (USE.KEEP) {
+            TemRecord& rec = *USE.KEEP;
+            const std::size_t f = std::size_t(i - rec.TABLE.KLOW);
+            rec.DEEPEST[f] = CURSOR.DEEPEST;
+            for (integer r = 0; r < NR; ++r)
+                rec.FIELDS[f * std::size_t(NR) + std::size_t(r)] = field[std::size_t(r) * stride + std::size_t(i)];
+        }
+    }
+    return CURSOR.TAKEN;
+}
+
+// The fields of TABLE's frequencies KLOW..KHIGH for its NR radii into FIELD
+// (as frequency_block), with USE's record kept or read. Blocks of FREQBLOCK
+// frequencies go to the threads a split gives; a frequency's field is
+// computed alike whichever thread takes it, and each block keeps its
 // entries of a record in its own part of the room, so the fields and the
-// record are the same bits on any count of threads. Every thread reads the
-// layers of K and works in a room of its own: the caller's K.WORK on one
+// record are the same bits on any count of threads. Every thread reads
+// LAYERS and TABLE and works in a room of its own: the caller's WORK on one
 // thread, a fresh one per thread of a split. The evaluations taken from a
-// record are counted in K.WORK and TEMFROMRECORD.
-void frequency_fields(TemKernelState& K, integer klow, integer khigh, double theta0, integer NR, bool coil,
-                      const KernelReuse& REUSE, double* field, std::size_t stride) {
-    const integer nfreq = khigh - klow + 1;
+// record are counted in TEMFROMRECORD.
+void frequency_fields(const TemLayers& LAYERS, const TemTable& TABLE, const RecordUse& USE, TemScratch& WORK,
+                      double* field, std::size_t stride) {
+    const integer nfreq = TABLE.KHIGH - TABLE.KLOW + 1;
     if (nfreq < 1) return;
     const integer nblocks = (nfreq + FREQBLOCK - 1) / FREQBLOCK;
-    const TemKernelState& layers = K;
-    auto block = [&layers, &REUSE, klow, nfreq, theta0, NR, coil, field, stride](
-                     integer b, TemScratch& W, std::vector<double>& value, std::vector<char>& done,
-                     std::vector<double>& at) {
-        const integer first = b * FREQBLOCK, count = std::min(FREQBLOCK, nfreq - first);
-        KernelReuse reuse = REUSE;
-        if (reuse.KEEP) {
-            const std::size_t room = reuse.KEEP->ROOM;
-            reuse.USED = room * std::size_t(first) / std::size_t(nfreq);
-            reuse.END = room * std::size_t(first + count) / std::size_t(nfreq);
-        }
-        for (integer i = klow + first; i < klow + first + count; ++i) {
-            if (reuse.FROM) {
-                const TemRecord& rec = *reuse.FROM;
-                const std::size_t f = std::size_t(i - rec.KLOW);
-                const integer deepest = rec.DEEPEST[f];
-                if (deepest >= 0 && (reuse.C.JD < 0 || reuse.C.JS >= deepest)) {
-                    for (integer r = 0; r < NR; ++r)
-                        field[std::size_t(r) * stride + std::size_t(i)] = rec.FIELDS[f * std::size_t(NR) + std::size_t(r)];
-                    ++W.FROMRECORD;
-                    continue;
-                }
-            }
-            const double s0 = std::sqrt(table_frequency(i, theta0));
-            prepare_frequency(layers, W, s0);
-            reuse.I = i;
-            reuse.DEEPEST = 0;
-            lagged_fields(layers, W, s0, NR, coil, value, done, at.data(), reuse);
-            for (integer r = 0; r < NR; ++r) field[std::size_t(r) * stride + std::size_t(i)] = at[std::size_t(r)];
-            if (reuse.KEEP) {
-                TemRecord& rec = *reuse.KEEP;
-                const std::size_t f = std::size_t(i - rec.KLOW);
-                rec.DEEPEST[f] = reuse.DEEPEST;
-                std::copy(at.begin(), at.begin() + NR, rec.FIELDS.begin() + std::ptrdiff_t(f * std::size_t(NR)));
-            }
-        }
-    };
     const integer threads = std::min(SPLITTHREADS(), nblocks);
-    long long taken = 0;
+    std::atomic<long long> taken{0};
     if (threads < 2) {
-        const long long before = K.WORK.FROMRECORD;
-        std::vector<double> value, at(std::size_t(NR), 0.0);
-        std::vector<char> done;
-        for (integer b = 0; b < nblocks; ++b) block(b, K.WORK, value, done, at);
-        taken = K.WORK.FROMRECORD - before;
+        for (integer b = 0; b < nblocks; ++b) taken += frequency_block(LAYERS, TABLE, USE, WORK, b, field, stride);
     } else {
         std::atomic<integer> next{0};
-        std::atomic<long long> fromrecord{0};
         RUNSPLIT(threads, [&] {
-            TemScratch own;
-            own.size_for(layers.NLK);
-            std::vector<double> value, at(std::size_t(NR), 0.0);
-            std::vector<char> done;
-            for (integer b = next.fetch_add(1); b < nblocks; b = next.fetch_add(1)) block(b, own, value, done, at);
-            fromrecord += own.FROMRECORD;
+            // The thread's own room: the caller's is out of its reach.
+            TemScratch WORK;
+            WORK.size_for(LAYERS.NLK);
+            long long mine = 0;
+            for (integer b = next.fetch_add(1); b < nblocks; b = next.fetch_add(1))
+                mine += frequency_block(LAYERS, TABLE, USE, WORK, b, field, stride);
+            taken += mine;
         });
-        taken = fromrecord.load();
-        K.WORK.FROMRECORD += taken;
     }
     if (taken > 0) TEMFROMRECORD += taken;
 }
@@ -527,10 +532,11 @@ void cosine_sums(const double* f, integer m, integer ktop, double* sum) {
     }
 }
 
-real kernel_in_range(const real& U, TemKernelState& K,
-                     double (*field)(const TemKernelState&, TemScratch&, double)) {
-    if (!layers_ready(K) || U < K.UMIN || U > K.UMAX) return 0.0f;
-    return real(field(K, K.WORK, U));
+real kernel_in_range(const real& U, TemKernelState& TEMKERNEL,
+                     double (*field)(const TemLayers&, const TemTable&, TemScratch&, double)) {
+    const TemTable& TABLE = TEMKERNEL.TABLE;
+    if (!layers_ready(TEMKERNEL) || U < TABLE.UMIN || U > TABLE.UMAX) return 0.0f;
+    return real(field(TEMKERNEL.LAYERS, TABLE, TEMKERNEL.WORK, U));
 }
 
 }  // namespace
@@ -540,20 +546,21 @@ void TRECUR1(real X, std::complex<real>& B, std::complex<real>& A, TemKernelStat
         B = A = std::complex<real>(1.0f, 0.0f);
         return;
     }
-    dcplx P, Q, u1;
-    surface_wavenumber(TEMKERNEL, TEMKERNEL.WORK, std::sqrt(std::max<double>(X, 0)), P, Q, u1);
-    const dcplx a = cdivide(P, u1 * Q);
-    B = std::complex<real>(real(u1.real()), real(u1.imag()));
+    const TemSurface SURFACE = TEMRECUR(std::sqrt(std::max<double>(X, 0)), TEMKERNEL.LAYERS, TEMKERNEL.WORK);
+    const dcplx a = cdivide(SURFACE.P, SURFACE.U1 * SURFACE.Q);
+    B = std::complex<real>(real(SURFACE.U1.real()), real(SURFACE.U1.imag()));
     A = std::complex<real>(real(a.real()), real(a.imag()));
 }
 
 real FGC(const real& LAMBDA, TemKernelState& TEMKERNEL) {
-    return layers_ready(TEMKERNEL) ? real(LAMBDA * layered_difference(TEMKERNEL, TEMKERNEL.WORK, LAMBDA)) : 0.0f;
+    return layers_ready(TEMKERNEL)
+               ? real(LAMBDA * layered_difference(TEMKERNEL.LAYERS, TEMKERNEL.WORK, LAMBDA))
+               : 0.0f;
 }
 
 real FG(const real& LAMBDA, TemKernelState& TEMKERNEL) {
     return layers_ready(TEMKERNEL)
-               ? real(double(LAMBDA) * LAMBDA * layered_difference(TEMKERNEL, TEMKERNEL.WORK, LAMBDA))
+               ? real(double(LAMBDA) * LAMBDA * layered_difference(TEMKERNEL.LAYERS, TEMKERNEL.WORK, LAMBDA))
                : 0.0f;
 }
 
@@ -562,15 +569,17 @@ real HZCOIL(const real& U, TemKernelState& TEMKERNEL) { return kernel_in_range(U
 real HZWIRE(const real& U, TemKernelState& TEMKERNEL) { return kernel_in_range(U, TEMKERNEL, wire_field); }
 
 void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const SOUNDING& S,
-             TemKernelState& TEMKERNEL) {
-    TemKernelState& k = TEMKERNEL;
+             TemKernelState& TEMKERNEL, FWDREUSEREC* REUSE) {
+    TemLayers& LAYERS = TEMKERNEL.LAYERS;
+    TemTable& TABLE = TEMKERNEL.TABLE;
     const MODEL& M = S.M;
     const bool coincident = S.STYPE == TYPENAMES::COINCIDENTLOOP;
     const integer nroom = N;
-    k.UMIN = 1e-7f;
-    k.UMAX = 1e7f;
-    k.NLK = 0;
-    k.RK = R0;
+    TABLE = TemTable{};
+    TABLE.RK = R0;
+    TABLE.NR = NR;
+    TABLE.COIL = coincident;
+    LAYERS.NLK = 0;
     N = 0;
     if (NR < 1 || nroom < 2) return;
     Y.allocate(nroom, NR);
@@ -581,21 +590,22 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
     // The layers: conductivity relative to layer 1 without a lower limit,
     // and thicknesses.
     const double rho1 = M.PAR(1);
-    k.SIGR.allocate(nl);
-    k.THK.allocate(nl);
-    k.WORK.size_for(nl);
+    TABLE.RHO1 = rho1;
+    LAYERS.SIGR.allocate(nl);
+    LAYERS.THK.allocate(nl);
+    TEMKERNEL.WORK.size_for(nl);
     bool homogeneous = true;
     for (integer i = 1; i <= nl; ++i) {
-        k.SIGR(i) = rho1 / M.PAR(i);
-        if (!(std::fabs(k.SIGR(i) - 1) <= 0.001)) homogeneous = false;
+        LAYERS.SIGR(i) = rho1 / M.PAR(i);
+        if (!(std::fabs(LAYERS.SIGR(i) - 1) <= 0.001)) homogeneous = false;
     }
     // Thicknesses in meters, whatever the sounding's length unit.
     const double unit = METERSPERUNIT(S);
     for (integer i = 1; i <= nl - 1; ++i) {
         if (M.LDEPTH)
-            k.THK(i) = unit * (i == 1 ? M.PAR(thk0 + 1) : double(M.PAR(thk0 + i)) - M.PAR(thk0 + i - 1));
+            LAYERS.THK(i) = unit * (i == 1 ? M.PAR(thk0 + 1) : double(M.PAR(thk0 + i)) - M.PAR(thk0 + i - 1));
         else
-            k.THK(i) = unit * M.PAR(thk0 + i);
+            LAYERS.THK(i) = unit * M.PAR(thk0 + i);
     }
     // Adjacent layers of one conductivity are one layer, as thick as they
     // are together (the lowest of them the basement where it is one): the
@@ -604,19 +614,19 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
     // all. A run that keeps or reads a record does not merge: the record's
     // layers are the model's own.
     integer nk = nl;
-    if (!k.REUSE) {
+    if (!REUSE) {
         nk = 1;
         for (integer i = 2; i <= nl; ++i) {
-            if (!SAMEBITS(k.SIGR(i), k.SIGR(nk))) {
+            if (!SAMEBITS(LAYERS.SIGR(i), LAYERS.SIGR(nk))) {
                 ++nk;
-                k.SIGR(nk) = k.SIGR(i);
-                if (i < nl) k.THK(nk) = k.THK(i);
+                LAYERS.SIGR(nk) = LAYERS.SIGR(i);
+                if (i < nl) LAYERS.THK(nk) = LAYERS.THK(i);
             } else if (i < nl) {
-                k.THK(nk) += k.THK(i);
+                LAYERS.THK(nk) += LAYERS.THK(i);
             }
         }
     }
-    k.NLK = nk;
+    LAYERS.NLK = nk;
     const bool layered = nk != 1 && !homogeneous;
     // Time constant of the first radius; radius m has e^(0.4 m) times it.
     const double tau0 = double(R0) * R0 * 6.283185e-7 / rho1;
@@ -632,6 +642,7 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
     else
         m = nroom - 1;
     const double tlatest = T[1], theta0 = tlatest / tau0;
+    TABLE.THETA0 = theta0;
 
     // The frequency-domain field of the layers on the abscissae of the time
     // transform: abscissa i of the time j steps before T(2) is the frequency
@@ -647,12 +658,12 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
     std::vector<double> field;
     integer ktop = 0;  // the field is 0 above this index
     if (layered) {
-        const double h1 = k.THK(1);
+        const double h1 = LAYERS.THK(1);
         const double x0 = P4 * R0 / h1;
         const double umax = x0 * x0;
         // A first layer of no thickness has no upper end.
         if (!(h1 > 0) || !std::isfinite(umax) || !(theta0 > 0) || !std::isfinite(theta0)) {
-            k.NLK = 0;
+            LAYERS.NLK = 0;
             return;
         }
         auto freq = [theta0](integer i) { return table_frequency(i, theta0); };
@@ -660,10 +671,10 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
         const integer khigh = integer(std::clamp(top, -1.0, double(nf)));
         const integer kend = integer(std::ceil((std::log(LOW_END) + COSWT_ORIGIN) / E_02));
         const integer klow = std::max(std::min(kend, khigh - 10), 1);
-        ktop = khigh;
+        TABLE.KLOW = klow;
+        TABLE.KHIGH = ktop = khigh;
         field.assign(stride * std::size_t(NR), 0.0);
-        const KernelReuse reuse = kernel_reuse(k, rho1, R0, NR, coincident, theta0, klow, khigh);
-        frequency_fields(k, klow, khigh, theta0, NR, coincident, reuse, field.data(), stride);
+        frequency_fields(LAYERS, TABLE, record_use(REUSE, LAYERS, TABLE), TEMKERNEL.WORK, field.data(), stride);
         if (klow > 1 && klow + 10 <= khigh) {
             // The low-frequency form through three samples e^0.5 apart in x.
             for (integer r = 0; r < NR; ++r) {
@@ -688,8 +699,8 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
                 }
             }
         }
-        k.UMIN = real(freq(klow));
-        k.UMAX = real(umax);
+        TABLE.UMIN = real(freq(klow));
+        TABLE.UMAX = real(umax);
     }
 
     const double step = std::exp(-E_02);
@@ -723,7 +734,7 @@ void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const 
 }
 
 void TEMFRWLOOP(real* T, real* Y, integer& N, const LOOPWIRES& WIRES, const SOUNDING& S,
-                TemKernelState& TEMKERNEL) {
+                TemKernelState& TEMKERNEL, FWDREUSEREC* REUSE) {
     const integer nroom = N;
     for (integer i = 1; i <= nroom; ++i) Y[i - 1] = 0;
     N = 0;
@@ -739,7 +750,7 @@ void TEMFRWLOOP(real* T, real* Y, integer& N, const LOOPWIRES& WIRES, const SOUN
     const integer NR = std::clamp<integer>(integer(std::floor(std::log(rmax / R0) / E_02)) + 4, 6, MAXRADII);
     Array2<double> y;
     N = nroom;
-    TEMFRWR(T, N, R0, NR, y, S, TEMKERNEL);
+    TEMFRWR(T, N, R0, NR, y, S, TEMKERNEL, REUSE);
     if (N < 1) return;
 
     // Each node's six radii and Lagrange weights in ln r; the responses are
@@ -789,10 +800,11 @@ void TEMFRWLOOP(real* T, real* Y, integer& N, const LOOPWIRES& WIRES, const SOUN
     }
 }
 
-void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S, TemKernelState& TEMKERNEL) {
+void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S, TemKernelState& TEMKERNEL,
+            FWDREUSEREC* REUSE) {
     Array2<double> y;
     const integer nroom = N;
-    TEMFRWR(T, N, R, 1, y, S, TEMKERNEL);
+    TEMFRWR(T, N, R, 1, y, S, TEMKERNEL, REUSE);
     for (integer i = 1; i <= nroom; ++i) Y[i - 1] = i <= N ? real(y(i, 1)) : 0.0f;
 }
 

@@ -15,50 +15,41 @@
 
 #include <atomic>
 #include <complex>
-#include <vector>
 
 #include "model/tem_loops.h"
+#include "model/tem_recursion.h"
 #include "sounding/sounding.h"
 
 namespace qv {
 
 struct FWDREUSEREC;
 
-// One thread's work room in the kernels of a run: the recursions' per-layer
-// values and the thicknesses of the frequency it is at. Each thread that
-// computes part of a run has its own; nothing in it outlives a kernel value.
-struct TemScratch {
-    Array1<double> NTHK; // per frequency: thickness of layer i in skin depths of layer 1
-    std::vector<std::complex<double>> UWORK;  // vertical wavenumbers of one recursion
-    std::vector<std::complex<double>> UWORK2; // the second of two recursions side by side
-    std::vector<std::complex<double>> EWORK;  // each layer's exp(-2 u t) of a recursion a record keeps
-    // Kernel evaluations and whole frequencies that the runs in this room
-    // took from a record of the unperturbed model; a run adds its count to
-    // TEMFROMRECORD.
-    long long FROMRECORD = 0;
-    // Sized for NL layers; FROMRECORD is kept.
-    void size_for(integer NL);
+// What a run's loop radii and time grid give the kernels, in the units of
+// its layer 1: the radius their wavenumbers are normalised by and the
+// frequency table of the time transform (frequency i is e^(0.2 i - A) /
+// THETA0 in units of the first radius's tau; the kernels are computed at
+// KLOW..KHIGH and are 0 outside UMIN..UMAX). TEMFRWR makes it; a record of
+// the unperturbed model holds for a run whose table is the record's.
+struct TemTable {
+    real RK = 0;        // loop radius (the first of a run of radii)
+    integer NR = 0;     // radii RK e^(0.2 m), m = 0..NR-1
+    bool COIL = false;  // the coincident-loop form; else the central-loop one
+    double RHO1 = 0;    // resistivity of layer 1
+    double THETA0 = 0;  // the latest time over the first radius's tau
+    integer KLOW = 0;   // first frequency of the table computed
+    integer KHIGH = -1; // last frequency computed; the field is 0 above it
+    real UMIN = 1e-7f;  // smallest u of the frequency table
+    real UMAX = 1e7f;   // largest u with a non-zero kernel value
 };
 
-// The layers of a TEMFRW run, in double precision: late in the transient the
-// time transform sums frequency-domain values some 1e4 times larger than its
-// result, so the layers' part is carried in double from the recursion to the
-// time transform. The caller of TEMFRW, TEMFRWR or TEMFRWLOOP owns it (a
-// transient forward run holds one per run) and passes it to the kernels;
-// the threads of a split read its layers and each works in a TemScratch of
-// its own.
+// What a TEMFRW run leaves its caller, who owns it (a transient forward run
+// holds one per run), for the kernels called one by one after it: the run's
+// layers, its table, and the owner's own work room, in which the run also
+// works where it does not split.
 struct TemKernelState {
-    real UMIN = 1e-7f;   // smallest u of the frequency table
-    real UMAX = 1e7f;    // largest u with a non-zero kernel value
-    integer NLK = 0;     // layers; 0 before a call and after one that gave no result
-    real RK = 0;         // loop radius of the current call
-    Array1<double> SIGR; // conductivity of layer i relative to layer 1
-    Array1<double> THK;  // thickness of layer i (1..NLK-1)
-    // The record of the unperturbed model's recursions the run keeps
-    // (REUSE->RECORDING) or starts its derivative run from; nullptr for a
-    // plain run, which also merges adjacent layers of one conductivity.
-    FWDREUSEREC* REUSE = nullptr;
-    TemScratch WORK;     // the owner's own work room (the kernels called one by one use it)
+    TemLayers LAYERS;  // what the run's model gave
+    TemTable TABLE;    // what its loop radii and time grid gave
+    TemScratch WORK;   // the owner's room (the kernels called one by one use it)
 };
 
 // Kernel evaluations and whole frequencies that derivative runs on any
@@ -72,19 +63,23 @@ extern std::atomic<long long> TEMFROMRECORD;
 // ascending time grid T(2) e^(-0.2 j) and Y(1..N) the response (the coincident
 // form for "Coincident Loop TEM ", the central-loop form otherwise). N is 100
 // on entry (the room in T and Y), at most 99 on return, 0 when the model gives
-// no result. TEMKERNEL, the caller's, keeps the layers afterwards; its REUSE
-// says whether the run keeps or reads a record.
-void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S, TemKernelState& TEMKERNEL);
+// no result. TEMKERNEL, the caller's, keeps the layers afterwards. REUSE is
+// the record of the unperturbed model's recursions the run keeps
+// (REUSE->RECORDING) or starts its derivative run from; nullptr for a plain
+// run, which also merges adjacent layers of one conductivity.
+void TEMFRW(real* T, real* Y, integer& N, real R, const SOUNDING& S, TemKernelState& TEMKERNEL,
+            FWDREUSEREC* REUSE = nullptr);
 
 // The same for NR loops at once, of radii R0 e^(0.2 m), m = 0..NR-1, on one
 // time grid: Y(i, m + 1) is the response of radius R0 e^(0.2 m) at T(i), in
 // double; Y is sized (N on entry, NR). Radii spaced as the wavenumber filter's
 // abscissae share every kernel value, so a run of radii costs little more
-// than one. TEMKERNEL keeps the layers, with RK = R0. The frequencies go to
-// the threads a split gives in blocks (model/run_split.h); each thread reads
-// TEMKERNEL's layers and works in a TemScratch of its own.
+// than one. TEMKERNEL keeps the layers and the table, with RK = R0; REUSE
+// as in TEMFRW. The frequencies go to the threads a split gives in blocks
+// (model/run_split.h); each thread reads TEMKERNEL's layers and table and
+// works in a TemScratch of its own.
 void TEMFRWR(real* T, integer& N, real R0, integer NR, Array2<double>& Y, const SOUNDING& S,
-             TemKernelState& TEMKERNEL);
+             TemKernelState& TEMKERNEL, FWDREUSEREC* REUSE = nullptr);
 
 // Most circles TEMFRWLOOP asks of TEMFRWR: distances to a loop's sides that
 // span more than e^22.8 are cut at the far end's e^-22.8.
@@ -94,14 +89,15 @@ inline constexpr integer MAXRADII = 120;
 // sees as WIRES: T and N as in TEMFRW, Y(1..N) minus dBz/dt per ampere of loop
 // current in 1e-9 T/s (the receiver's nV per m^2 of coil). The centred
 // circles of the nodes' distances come from one TEMFRWR call on a grid of
-// radii, read at each node by interpolation in ln r. TEMKERNEL as in TEMFRW.
+// radii, read at each node by interpolation in ln r. TEMKERNEL and REUSE as
+// in TEMFRW.
 void TEMFRWLOOP(real* T, real* Y, integer& N, const LOOPWIRES& WIRES, const SOUNDING& S,
-                TemKernelState& TEMKERNEL);
+                TemKernelState& TEMKERNEL, FWDREUSEREC* REUSE = nullptr);
 
 // The frequency-domain kernels of the time transform: the coincident-loop and
 // central-loop fields of the layers below the half-space of layer 1, for the
 // layers a TEMFRW call left in TEMKERNEL (its WORK the room); 0 outside
-// UMIN..UMAX and before any call. A transform takes them as a lambda that
+// its TABLE's UMIN..UMAX and before any call. A transform takes them as a lambda that
 // holds TEMKERNEL by reference.
 real HZCOIL(const real& U, TemKernelState& TEMKERNEL);
 // The central-loop field, as HZCOIL gives the coincident-loop one.
@@ -116,19 +112,8 @@ real FG(const real& LAMBDA, TemKernelState& TEMKERNEL);
 
 // The layer recursion at squared wavenumber X: B the vertical wavenumber of
 // layer 1, A the ratio of the effective surface wavenumber to B (RECUR1's
-// recursion in double, on TEMKERNEL's layers at the frequency its kernels
-// were last evaluated at).
+// recursion in double, TEMRECUR on TEMKERNEL's layers at the frequency its
+// kernels were last evaluated at).
 void TRECUR1(real X, std::complex<real>& B, std::complex<real>& A, TemKernelState& TEMKERNEL);
-// The recursion of the layers' part of the kernels in double at normalised
-// wavenumber LAMBDA, on the layers of TEMKERNEL at the thicknesses in its
-// WORK.NTHK: the effective wavenumber at the surface as the ratio P / Q, and
-// U1 that of layer 1; gives the count of layers it ran over (a layer across
-// which the wave decays by e^-21 hides the ones below).
-integer TEMRECUR(double LAMBDA, std::complex<double>& P, std::complex<double>& Q, std::complex<double>& U1,
-                 TemKernelState& TEMKERNEL);
-// TEMRECUR at LAMBDA[0] and LAMBDA[1] side by side, the bits of two calls in
-// turn.
-void TEMRECUR2(const double (&LAMBDA)[2], std::complex<double> (&P)[2], std::complex<double> (&Q)[2],
-               std::complex<double> (&U1)[2], TemKernelState& TEMKERNEL);
 
 }  // namespace qv

@@ -319,16 +319,15 @@ void CALC_TEM_REUSING(SOUNDING& S, FWDREUSEREC* REUSE) {
     const real tbip = bipolar_extent(S);
 
     // Step response on the time grid, from the layers of this run's own
-    // kernel state, which also carries the record it keeps or reads.
+    // kernel state, keeping or reading REUSE's record.
     integer N = NGRID;
     w.T[0] = tmin * TMIN_FACTOR;
     w.T[1] = tmaxp * TMAX_FACTOR + TMAX_ADD + tbip;
     TemKernelState TEMKERNEL;
-    TEMKERNEL.REUSE = REUSE;
     if (kind == LoopKind::Coincident) {
-        TEMFRW(w.T, w.Y, N, RCOIN, S, TEMKERNEL);
+        TEMFRW(w.T, w.Y, N, RCOIN, S, TEMKERNEL, REUSE);
     } else {
-        TEMFRWLOOP(w.T, w.Y, N, wires, S, TEMKERNEL);
+        TEMFRWLOOP(w.T, w.Y, N, wires, S, TEMKERNEL, REUSE);
         // A receiver outside the loop sees the field turn over: the sign
         // follows the first observed voltage that is a reading (a masked
         // first gate of the other sign turned every synthetic over).

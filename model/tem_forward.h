@@ -32,8 +32,8 @@ void CALC_TEM(SOUNDING& S);
 // CALC_TEM keeping REUSE's record of its recursions (a run of an iteration's
 // unperturbed model, REUSE->RECORDING) or starting from it (a derivative
 // run); REUSE nullptr: a plain run (CALC_TEM). The run holds its own kernel
-// state (TemKernelState, with REUSE), spline and table hint: nothing of one
-// run is seen by another, on this thread or any other.
+// state (TemKernelState), spline and table hint: nothing of one run is seen
+// by another, on this thread or any other.
 void CALC_TEM_REUSING(SOUNDING& S, FWDREUSEREC* REUSE);
 
 // Whether CALC_TEM compares S's readings relative to each reading (LOGDAT

@@ -10,9 +10,15 @@
 #endif
 
 #include "model/em_layered.h"
-#include "model/tem_field.h"
 
 namespace qv {
+
+void TemScratch::size_for(integer NL) {
+    NTHK.allocate(NL);
+    UWORK.assign(std::size_t(NL), std::complex<double>());
+    UWORK2.assign(std::size_t(NL), std::complex<double>());
+    EWORK.assign(std::size_t(NL), std::complex<double>());
+}
 
 namespace {
 
@@ -231,16 +237,16 @@ inline void layer_step(__m128d ur, __m128d ui, double NT, __m128d& pr, __m128d& 
 
 namespace temrec {
 
-// Its description is in the header; so is the plain form.
+// Its description is in the header; so is the plain form (TEMRECUR).
 template <bool KEEP, bool KEPT>
-integer surface_wavenumber(const TemKernelState& K, TemScratch& W, double lambda, dcplx& P, dcplx& Q, dcplx& u1,
-                           double* keep, const double* kept, ChangedLayers C) {
-    const integer n = K.NLK;
+TemSurface surface_wavenumber(const TemLayers& LAYERS, TemScratch& WORK, double lambda, double* keep,
+                              const double* kept, ChangedLayers C) {
+    const integer n = LAYERS.NLK;
     const double l2 = lambda * lambda;
-    const double* nt = W.NTHK.data();
-    const double* sigr = K.SIGR.data();
-    dcplx* u = W.UWORK.data();
-    dcplx* ework = KEEP ? W.EWORK.data() : nullptr;
+    const double* nt = WORK.NTHK.data();
+    const double* sigr = LAYERS.SIGR.data();
+    dcplx* u = WORK.UWORK.data();
+    dcplx* ework = KEEP ? WORK.EWORK.data() : nullptr;
     // Downwards until a layer hides the ones below it. With a record only the
     // changed layers are looked at: the record's layers above them hid
     // nothing, and below them it says where the hiding is.
@@ -258,7 +264,7 @@ integer surface_wavenumber(const TemKernelState& K, TemScratch& W, double lambda
     // A change that hides the layers below it: the recursion runs over the
     // changed layers and the ones above, as without a record.
     if constexpr (KEPT)
-        if (hidden) return surface_wavenumber<false, false>(K, W, lambda, P, Q, u1, nullptr, nullptr, {});
+        if (hidden) return surface_wavenumber<false, false>(LAYERS, WORK, lambda, nullptr, nullptr, {});
     // Upwards (layer_step).
     double pr, pi, qr, qi;
     integer top, bottom = 0;
@@ -295,31 +301,29 @@ integer surface_wavenumber(const TemKernelState& K, TemScratch& W, double lambda
         pr = ar + br, pi = ai + bi, qr = cr + dr, qi = ci + di;
         RATIOINRANGE(pr, pi, qr, qi);
     }
-    P = dcplx(pr, pi);
-    Q = dcplx(qr, qi);
-    u1 = KEPT && bottom > 0 ? dcplx(kept[2], kept[3]) : u[0];
     if constexpr (KEEP) {
         keep[1] = double(nb);
         keep[2] = u[0].real(), keep[3] = u[0].imag();
         keep_products(keep, nb, u, ework);
     }
-    return nb;
+    return {dcplx(pr, pi), dcplx(qr, qi), KEPT && bottom > 0 ? dcplx(kept[2], kept[3]) : u[0], nb};
 }
 
-template integer surface_wavenumber<false, false>(const TemKernelState&, TemScratch&, double, dcplx&, dcplx&, dcplx&,
-                                                  double*, const double*, ChangedLayers);
-template integer surface_wavenumber<true, false>(const TemKernelState&, TemScratch&, double, dcplx&, dcplx&, dcplx&,
-                                                 double*, const double*, ChangedLayers);
-template integer surface_wavenumber<false, true>(const TemKernelState&, TemScratch&, double, dcplx&, dcplx&, dcplx&,
-                                                 double*, const double*, ChangedLayers);
+template TemSurface surface_wavenumber<false, false>(const TemLayers&, TemScratch&, double, double*, const double*,
+                                                     ChangedLayers);
+template TemSurface surface_wavenumber<true, false>(const TemLayers&, TemScratch&, double, double*, const double*,
+                                                    ChangedLayers);
+template TemSurface surface_wavenumber<false, true>(const TemLayers&, TemScratch&, double, double*, const double*,
+                                                    ChangedLayers);
 
-void surface_wavenumber2(const TemKernelState& K, TemScratch& W, const double (&lambda)[2], dcplx (&P)[2],
-                         dcplx (&Q)[2], dcplx (&u1)[2]) {
-    const integer n = K.NLK;
-    const double* nt = W.NTHK.data();
-    const double* sigr = K.SIGR.data();
-    dcplx* u[2] = {W.UWORK.data(), W.UWORK2.data()};
-    const double l2[2] = {lambda[0] * lambda[0], lambda[1] * lambda[1]};
+}  // namespace temrec
+
+std::array<TemSurface, 2> TEMRECUR2(const double (&LAMBDA)[2], const TemLayers& LAYERS, TemScratch& WORK) {
+    const integer n = LAYERS.NLK;
+    const double* nt = WORK.NTHK.data();
+    const double* sigr = LAYERS.SIGR.data();
+    dcplx* u[2] = {WORK.UWORK.data(), WORK.UWORK2.data()};
+    const double l2[2] = {LAMBDA[0] * LAMBDA[0], LAMBDA[1] * LAMBDA[1]};
     integer nb[2] = {n, n};
     // Downwards: both lanes together until one of them is hidden, then the
     // other alone from the layer below.
@@ -375,24 +379,14 @@ void surface_wavenumber2(const TemKernelState& K, TemScratch& W, const double (&
         layer_step(u[1][j], nt[j], pr[1], pi[1], qr[1], qi[1], er, ei);
     }
 #endif
+    std::array<TemSurface, 2> SURFACE;
     for (int w = 0; w < 2; ++w) {
-        P[w] = dcplx(pr[w], pi[w]);
-        Q[w] = dcplx(qr[w], qi[w]);
-        u1[w] = u[w][0];
+        SURFACE[w].P = dcplx(pr[w], pi[w]);
+        SURFACE[w].Q = dcplx(qr[w], qi[w]);
+        SURFACE[w].U1 = u[w][0];
+        SURFACE[w].NB = nb[w];
     }
-}
-
-}  // namespace temrec
-
-using temrec::surface_wavenumber;
-using temrec::surface_wavenumber2;
-
-integer TEMRECUR(double LAMBDA, dcplx& P, dcplx& Q, dcplx& U1, TemKernelState& TEMKERNEL) {
-    return surface_wavenumber(TEMKERNEL, TEMKERNEL.WORK, LAMBDA, P, Q, U1);
-}
-
-void TEMRECUR2(const double (&LAMBDA)[2], dcplx (&P)[2], dcplx (&Q)[2], dcplx (&U1)[2], TemKernelState& TEMKERNEL) {
-    surface_wavenumber2(TEMKERNEL, TEMKERNEL.WORK, LAMBDA, P, Q, U1);
+    return SURFACE;
 }
 
 }  // namespace qv

@@ -1,18 +1,20 @@
 // The transient kernel's layer recursion at two wavenumbers side by side
-// gives, lane by lane, the bits of the recursion at one wavenumber: over
+// gives, lane by lane, the bits of the recursion at one wavenumber and the
+// count of layers it ran over: over
 // layered earths whose lanes stop at the same layer and at different ones
 // (a conductor that hides the layers below at the larger wavenumber only),
 // whose layers turn the wave through every quadrant, whose ratio P / Q is
 // rescaled upwards and downwards, and of 1, 2 and 100 layers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "model/tem_field.h"
+#include "model/tem_recursion.h"
 
 using namespace qv;
 
@@ -59,14 +61,14 @@ std::vector<LaneEarth> lane_earths() {
     return e;
 }
 
-void load(const LaneEarth& e, TemKernelState& k) {
+void load(const LaneEarth& e, TemLayers& LAYERS, TemScratch& WORK) {
     const integer n = integer(e.sigr.size());
-    k.SIGR.allocate(n);
-    k.THK.allocate(n);
-    k.WORK.size_for(n);
+    LAYERS.SIGR.allocate(n);
+    LAYERS.THK.allocate(n);
+    WORK.size_for(n);
     for (integer i = 0; i < n; ++i)
-        k.SIGR.data()[i] = e.sigr[std::size_t(i)], k.WORK.NTHK.data()[i] = e.nt[std::size_t(i)];
-    k.NLK = n;
+        LAYERS.SIGR.data()[i] = e.sigr[std::size_t(i)], WORK.NTHK.data()[i] = e.nt[std::size_t(i)];
+    LAYERS.NLK = n;
 }
 
 TEST(TemLanes, TwoRecursionsSideBySideGiveTheBitsOfOneAtATime) {
@@ -76,21 +78,24 @@ TEST(TemLanes, TwoRecursionsSideBySideGiveTheBitsOfOneAtATime) {
     int deeper[3] = {0, 0, 0};
     for (const LaneEarth& e : lane_earths()) {
         SCOPED_TRACE(e.what);
-        TemKernelState k;
-        load(e, k);
+        TemLayers LAYERS;
+        TemScratch WORK;
+        load(e, LAYERS, WORK);
         int failures = 0;
         for (double a : lambdas)
             for (double b : lambdas) {
-                dcplx want[6], P[2], Q[2], U1[2];
-                const integer na = TEMRECUR(a, want[0], want[2], want[4], k);
-                const integer nb = TEMRECUR(b, want[1], want[3], want[5], k);
-                ++deeper[na > nb ? 0 : na < nb ? 1 : 2];
-                TEMRECUR2({a, b}, P, Q, U1, k);
-                const dcplx got[6] = {P[0], P[1], Q[0], Q[1], U1[0], U1[1]};
-                if (std::memcmp(got, want, sizeof got) != 0 && ++failures <= 5)
-                    ADD_FAILURE() << "lambda " << a << " with " << b << ": P " << P[0] << " " << P[1] << " Q " << Q[0]
-                                  << " " << Q[1] << ", one at a time P " << want[0] << " " << want[1] << " Q "
-                                  << want[2] << " " << want[3];
+                const TemSurface one[2] = {TEMRECUR(a, LAYERS, WORK), TEMRECUR(b, LAYERS, WORK)};
+                ++deeper[one[0].NB > one[1].NB ? 0 : one[0].NB < one[1].NB ? 1 : 2];
+                const std::array<TemSurface, 2> two = TEMRECUR2({a, b}, LAYERS, WORK);
+                const dcplx got[6] = {two[0].P, two[1].P, two[0].Q, two[1].Q, two[0].U1, two[1].U1};
+                const dcplx want[6] = {one[0].P, one[1].P, one[0].Q, one[1].Q, one[0].U1, one[1].U1};
+                const bool same = std::memcmp(got, want, sizeof got) == 0 && two[0].NB == one[0].NB &&
+                                  two[1].NB == one[1].NB;
+                if (!same && ++failures <= 5)
+                    ADD_FAILURE() << "lambda " << a << " with " << b << ": P " << got[0] << " " << got[1] << " Q "
+                                  << got[2] << " " << got[3] << " over " << two[0].NB << " and " << two[1].NB
+                                  << " layers, one at a time P " << want[0] << " " << want[1] << " Q " << want[2]
+                                  << " " << want[3] << " over " << one[0].NB << " and " << one[1].NB;
             }
         EXPECT_EQ(failures, 0);
     }

@@ -87,7 +87,7 @@ TEST_F(TemForward, LayersFieldAgainstADirectWavenumberIntegral) {
         ASSERT_GT(N, 0);
         std::vector<double> u, ref;
         double peak = 0, upeak = 0;
-        for (double lu = std::log10(K.UMIN) + 0.01; lu <= std::log10(K.UMAX); lu += 0.25) {
+        for (double lu = std::log10(K.TABLE.UMIN) + 0.01; lu <= std::log10(K.TABLE.UMAX); lu += 0.25) {
             u.push_back(std::pow(10.0, lu));
             ref.push_back(reference_kernel(c.e, c.R, u.back(), c.coincident));
             if (std::fabs(ref.back()) > peak) peak = std::fabs(ref.back()), upeak = u.back();
@@ -149,7 +149,7 @@ TEST_F(TemForward, WavenumberKernelsAgainstTheTwoLayerReflectionFactor) {
         TEMFRW(T, Y, N, real(c.R), S, K);
         ASSERT_GT(N, 0);
         for (double U : {0.05, 3.0, 200.0}) {
-            if (U < K.UMIN || U > K.UMAX) continue;
+            if (U < K.TABLE.UMIN || U > K.TABLE.UMAX) continue;
             // The field at U leaves the layers in skin depths of that frequency.
             HZWIRE(real(U), K);
             const long double thick = c.h * std::sqrt(U) / c.R;
