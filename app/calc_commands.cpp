@@ -337,7 +337,8 @@ void SMOOTHESTIMATE() {
                 SMOOTHPASS(fwd, SHELL.ITERSTOP, again, IERR, true);
                 return IERR ? ISTAT_CANCELLED : again;
             };
-            done = !IERR && status == 0 && SMOOTHOTHERSTARTS(sm, SHELL.ITERSTOP, series, SMOOTHSTATE, fwd);
+            done = !IERR && status == 0 &&
+                   SMOOTHOTHERSTARTS(sm, SHELL.ITERSTOP, series, SMOOTHSTATE, INVWORK, fwd);
         }
         if (!done) {
             DEBUGLOGERROR(status);
@@ -352,7 +353,7 @@ void SMOOTHESTIMATE() {
         MOUSE.BOXACTIVE = false;
         REDRAW(true);
         // A smooth model still at its uniform start is no result: say so.
-        SMOOTHNOTIMPROVED(sm, SHELL.ITERSTOP, SMOOTHSTATE);
+        SMOOTHNOTIMPROVED(sm, SHELL.ITERSTOP, SMOOTHSTATE, INVWORK.RULES);
         ARROW();
         MENUSTATES();
         return true;

@@ -211,8 +211,8 @@ bool first_trials(real E0, real F, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD, In
 // within 1 % of it preferred), each between it and a neighbour or beyond an
 // end of the four, the trial farthest from it dropped. The search ends when
 // both neighbours of the best come within twice its misfit (the valley is
-// flat there); under Occam's roughness a best smallest damping always goes a
-// decade further down. LAMBDA receives the damping of the best.
+// flat there); where the rules say so (DECADEBELOW) a best smallest damping
+// always goes a decade further down. LAMBDA receives the damping of the best.
 void narrow_trials(real E0, real F, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
     Array1<real>& L = W.LAMTRY;
     Array1<real>& E = W.ERRTRY;
@@ -230,7 +230,7 @@ void narrow_trials(real E0, real F, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD, I
         real value;
         integer pos;
         if (m == 4) {
-            if (S.M.LOCCAM) {
+            if (W.RULES.DECADEBELOW) {
                 value = L(4) / 10;
             } else {
                 if (E(3) / E(4) < 2.0f && E(2) / E(4) < 2.0f) return;
@@ -294,6 +294,7 @@ namespace iteration {
 
 Array1<real> damped_step(real LAMBDA, const SOUNDING& S, InversionWork& W) {
     const MODEL& M = S.M;
+    const InversionRules& rules = W.RULES;
     const integer NPAR = M.NPAR, NL = M.NLAYER, NPL = M.NPROP * M.NLAYER;
     const int64_t np = NPAR;
     // SOLVE's layout: the NPAR coefficients of each equation in turn (column
@@ -306,7 +307,7 @@ Array1<real> damped_step(real LAMBDA, const SOUNDING& S, InversionWork& W) {
     std::copy(W.ATA.data(), W.ATA.data() + np * np, W.AUG.data());
     std::copy(W.ATR.data(), W.ATR.data() + np, W.AUG.data() + np * np);
     for (integer i = 1; i <= NPAR; ++i) {
-        if (NL < 2 || !M.LOCCAM || i > NPL) {
+        if (!rules.ROUGHNESS || i > NPL) {
             A(i, i) += LAMBDA;
             continue;
         }
@@ -331,7 +332,6 @@ Array1<real> damped_step(real LAMBDA, const SOUNDING& S, InversionWork& W) {
     SOLVE(W.AUG.data(), NPAR, 1);
 
     Array1<real> par = M.PAR;
-    const InversionRules& rules = W.RULES;
     for (integer i = 1; i <= NPAR; ++i) {
         real D = B(i);
         if (LEQNAN(D)) D = 3.0f;

@@ -291,8 +291,8 @@ real MISFIT(const SOUNDING& S, const InversionWork& W) { return S.LERRBAR && W.L
 
 real MISFIT(const SOUNDING& S) { return MISFIT(S, INVWORK); }
 
-real STOPFIT(const SOUNDING& S) {
-    if (!PLAINMEASURE(S.STYPE)) return S.RMSPCT;
+real STOPFIT(const SOUNDING& S, const InversionRules& RULES) {
+    if (!RULES.STOPBYSIZE) return S.RMSPCT;
     // The readings CALC_MAXMIN counts: unmasked, not missing, with a
     // synthetic it could compute.
     const integer NC = std::min<integer>(S.NCOMP, 2);
@@ -311,7 +311,9 @@ real STOPFIT(const SOUNDING& S) {
     return real(100 * S.RMSPCT / std::sqrt(sum / n));
 }
 
-bool FITWITHIN(const SOUNDING& S, const STOPREC& STOP) { return STOPFIT(S) < STOP.ERRMIN; }
+bool FITWITHIN(const SOUNDING& S, const STOPREC& STOP, const InversionRules& RULES) {
+    return STOPFIT(S, RULES) < STOP.ERRMIN;
+}
 
 void RUNFWD(SOUNDING& S, FWDROUTINE FWD, InversionWork& W) { W.LWGTRUN = run_forward(S, FWD); }
 

@@ -13,6 +13,7 @@
 
 namespace qv {
 
+struct InversionRules;
 struct InversionWork;
 
 // A forward routine: computes the synthetics and fit errors of S's model.
@@ -25,15 +26,17 @@ constexpr STOPREC SMOOTHSTOP{0.98f, 1.0f, 3};
 // wrote one, RMSLOG otherwise.
 real MISFIT(const SOUNDING& S, const InversionWork& W);
 real MISFIT(const SOUNDING& S);
-// The fit, in percent, that a stop record's ERRMIN is compared with: RMSPCT
-// where the misfit is taken relative to each reading (log ratios, relative
-// differences); for MaxMin readings, whose misfit is the RMS difference in
-// percent of the primary field, that RMS difference in percent of the RMS
-// size of the readings the misfit counts. So the stop level means the same
-// for every kind: the synthetics are within ERRMIN % of what they fit.
-real STOPFIT(const SOUNDING& S);
+// The fit, in percent, that a stop record's ERRMIN is compared with, as the
+// rules of S's readings measure it (RULES, of a series of any model of
+// them): RMSPCT where the misfit is taken relative to each reading (log
+// ratios, relative differences); where it is a plain difference
+// (STOPBYSIZE: MaxMin readings, their RMS difference in percent of the
+// primary field), that difference in percent of the RMS size of the readings
+// the misfit counts. So the stop level means the same for every kind: the
+// synthetics are within ERRMIN % of what they fit.
+real STOPFIT(const SOUNDING& S, const InversionRules& RULES);
 // Whether S's fit is within STOP's level: STOPFIT below ERRMIN.
-bool FITWITHIN(const SOUNDING& S, const STOPREC& STOP);
+bool FITWITHIN(const SOUNDING& S, const STOPREC& STOP, const InversionRules& RULES);
 // Runs FWD on S and notes in W (INVWORK without it) whether it wrote an
 // error-weighted misfit.
 void RUNFWD(SOUNDING& S, FWDROUTINE FWD, InversionWork& W);

@@ -150,13 +150,56 @@ void steps_after_search(const SOUNDING& S, bool SIGNCHANGE, const InversionWork&
     R.LONGERSTEPS = (layers && SIGNCHANGE) || (LONGERMATTERS(S) && W.LONGER);
 }
 
+// How the stop level measures a fit: MaxMin readings' misfit is their RMS
+// difference in percent of the primary field, so a level in percent would
+// mean more or less than elsewhere as the readings are large or small. Their
+// fit is taken in percent of the readings' RMS size instead, so that the
+// level means the same for every kind: the synthetics are within it of what
+// they fit.
+void stop_measure(const SOUNDING& S, InversionRules& R) { R.STOPBYSIZE = PLAINMEASURE(S.STYPE); }
+
+// What the damping weighs, and how its search goes on.
+// - A smooth model of two layers or more is damped on its roughness (Occam's
+//   method): the smoothest model that fits is the one sought, not the
+//   nearest to the last.
+// - Under that roughness a larger damping flattens the model rather than
+//   shortening its step, so a best smallest damping says nothing of the
+//   valley's floor: the search goes a decade further down. The rule follows
+//   the model's smooth flag, so the one-layer half-space of a smooth
+//   estimate's pre-fit searches so too.
+void damping_rules(const SOUNDING& S, InversionRules& R) {
+    R.ROUGHNESS = S.M.LOCCAM && S.M.NLAYER > 1;
+    R.DECADEBELOW = S.M.LOCCAM;
+}
+
+// What the way out of a local minimum (MULTIPLE_ITER) may ask of the fit.
+// - Whether the runs of the residuals tell a layered fit caught in a local
+//   minimum from one the readings' noise holds back. Over MaxMin coils and
+//   transients they do not: of the fits there that the smooth model's layered
+//   forms brought down by more than a tenth, most scored between -2 and 0 (a
+//   three-layer MaxMin fit of a four-layer earth stuck at 0.47 % where 0.27 %
+//   can be reached scored -0.6), and such a fit is checked against the
+//   smooth model whatever its score. Over MT soundings every one scored
+//   below -2.
+// - The conductor in a resistive host is a form for the readings that see a
+//   conductor's conductance and barely the rock around it, MaxMin coils and
+//   transients; electrodes, MT and EM conductivity see resistive rock as well
+//   as conductive.
+void runs_rules(const SOUNDING& S, InversionRules& R) {
+    const bool coilsorloops = LISMAXMIN(S.STYPE) || LISTRANSIENT(S.STYPE);
+    R.RUNSTELL = !coilsorloops;
+    R.HOSTFORM = coilsorloops;
+}
+
 }  // namespace
 
 bool LONGERMATTERS(const SOUNDING& S) { return S.M.NLAYER > 1 && !S.M.LOCCAM && !sign_changes(S); }
 
 InversionRules INVERSIONRULES(const SOUNDING& S, const InversionWork& W) {
     InversionRules R;
-    R.WORKER = W.STOP != nullptr;
+    stop_measure(S, R);
+    damping_rules(S, R);
+    runs_rules(S, R);
     // Nothing to fit, or a record whose arrays are shorter than its counts
     // say: the iteration leaves it as it is.
     if (!INVERSIONSHAPEOK(S)) return R;

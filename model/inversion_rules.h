@@ -1,10 +1,12 @@
 // What the iteration does differently for the kind of readings it fits and
-// for the form its command runs in, in one record decided once as the
+// for the form of its model and command, in one record decided once as the
 // command (or each series of it) begins: how each residual measures a miss,
-// how far one step may move a parameter, which steps follow the damping
-// search, and whether the iteration runs on a worker of a batch. The steps of
-// the iteration read the record and ask no kind; a kind's new rule is a field
-// here and its decision in INVERSIONRULES.
+// how the stop level measures a fit, how far one step may move a parameter,
+// what the damping weighs and how its search goes on, which steps follow the
+// damping search, and whether the runs of the residuals tell a local minimum
+// from noise. The iteration, its stop test, the damping search and Multiple
+// Iterations' way out of a local minimum read the record and ask no kind; a
+// kind's new rule is a field here and its decision in INVERSIONRULES.
 #pragma once
 
 #include <vector>
@@ -59,10 +61,23 @@ struct InversionRules {
     // The best step of the iteration is tried two, four and eight times as
     // long while that fits better.
     bool LONGERSTEPS = false;
-    // The iteration runs on a worker of a batch side by side: it shows no
-    // progress and writes no program-wide state (its work record's STOP is
-    // the flag it polls).
-    bool WORKER = false;
+    // The misfit is a plain difference, no ratio to each reading: the fit a
+    // stop level is compared with (STOPFIT) is that difference in percent of
+    // the readings' RMS size rather than RMSPCT. A rule of the readings, so
+    // it holds for every model of them, smooth or layered.
+    bool STOPBYSIZE = false;
+    // The damping weighs the roughness of log10 of each property across
+    // adjacent layers (Occam's) rather than the length of the step.
+    bool ROUGHNESS = false;
+    // Where the smallest damping of the search fits best, the search goes a
+    // decade further down whether or not the trials about it have flattened.
+    bool DECADEBELOW = false;
+    // The runs of the residuals' signs (RESIDUALRUNS) tell a layered fit
+    // caught in a local minimum from one the readings' noise holds back.
+    bool RUNSTELL = false;
+    // A smooth model's form of a conductor in a resistive host
+    // (SMOOTHFORM::HOST) is among the layered forms tried.
+    bool HOSTFORM = false;
 
     // The measure of component J's residuals.
     RESIDUALMEASURE measure(integer J) const { return MEASURE[std::size_t(J - 1)]; }
@@ -74,10 +89,12 @@ struct InversionRules {
 
 // The rules of an iteration of S in the work record W: from S's kind (its
 // type, how its forward routine compares its readings, its model's layers
-// and whether the model is smooth) and from W (a worker's STOP flag, the
-// longer steps a command's further series ask for). S must hold a run of its
-// model: the forward routine of a transient sets how its readings are
-// compared (LOGDAT). A sounding with no readings to fit gets the plain rules.
+// and whether the model is smooth) and from W (the longer steps a command's
+// further series ask for). S must hold a run of its model: the forward
+// routine of a transient sets how its readings are compared (LOGDAT). A
+// sounding with no readings to fit gets the plain rules, but for those of
+// its type and model form alone (STOPBYSIZE, ROUGHNESS, DECADEBELOW,
+// RUNSTELL, HOSTFORM).
 InversionRules INVERSIONRULES(const SOUNDING& S, const InversionWork& W);
 
 // Whether the longer steps a further series asks for (InversionWork::LONGER)

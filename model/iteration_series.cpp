@@ -36,8 +36,9 @@ constexpr real REDRAWGAP = 0.25f;
 // to no gain (the top layer of Default Data went on from 3,000 to 25,000
 // ohm-m in five iterations that gained 4 % together), and it must neither
 // keep the series going nor carry the model on.
-bool series_ends(const SOUNDING& S, real E1, real E2, real PROMISED, const STOPREC& STOP) {
-    if (FITWITHIN(S, STOP)) return true;
+bool series_ends(const SOUNDING& S, real E1, real E2, real PROMISED, const STOPREC& STOP,
+                 const InversionRules& RULES) {
+    if (FITWITHIN(S, STOP, RULES)) return true;
     if (!(STOP.FIMPROVE * E1 < E2)) return false;
     const real promised = 1 - PROMISED, gained = 1 - E2 / E1;
     return !(promised >= 1 - STOP.FIMPROVE && gained < promised / 2);
@@ -82,11 +83,12 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     }
     const bool command = progress && progress->COMMAND;
     const double keptseconds = run_keeping(S, FWD, INVWORK);
+    // Decided even where the run failed: the caller's stop test reads them.
+    decide_rules(S, INVWORK);
     if (!S.LSYNTH) {
         forget_record(INVWORK);
         return;
     }
-    decide_rules(S, INVWORK);
     // In a command the user watches, a fit whose curves are not drawn with
     // it says so: the plots still show an earlier model's.
     auto show_error = [&](bool DRAWN) {
@@ -119,7 +121,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
             fresh = false;
         }
         const real E2 = MISFIT(S);
-        if (series_ends(S, E1, E2, promised, stop)) break;
+        if (series_ends(S, E1, E2, promised, stop, INVWORK.RULES)) break;
     }
     (void)IMODE;
     if (progress) progress->poll();
@@ -145,7 +147,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT,
         real promised = 1;
         one_iteration(S, FWD, ISTAT, true, runseconds, promised, true, W);
         if (ISTAT != 0 || interrupted(W)) break;
-        if (series_ends(S, E1, MISFIT(S, W), promised, stop)) break;
+        if (series_ends(S, E1, MISFIT(S, W), promised, stop, W.RULES)) break;
     }
     forget_record(W);
 }

@@ -48,16 +48,7 @@ struct RunsScore {
     real z = 0;
     integer values = 0;
 };
-RunsScore runs_score(const SOUNDING& S);
-
-// Whether the runs of S's residuals tell a layered fit caught in a local
-// minimum from one the readings' noise holds back. Over MaxMin coils and
-// transients they do not: of the fits there that the smooth model's layered
-// forms brought down by more than a tenth, most scored between -2 and 0 (a
-// three-layer MaxMin fit of a four-layer earth stuck at 0.47 % where 0.27 %
-// can be reached scored -0.6), and such a fit is checked against the smooth
-// model whatever its score. Over MT soundings every one scored below -2.
-bool runs_tell(const SOUNDING& S) { return !LISMAXMIN(S.STYPE) && !LISTRANSIENT(S.STYPE); }
+RunsScore runs_score(const SOUNDING& S, const InversionRules& RULES);
 
 // The misfit of S as the series compares it, in W.
 real misfit_in(const SOUNDING& S, const InversionWork& W) { return MISFIT(S, W); }
@@ -95,7 +86,7 @@ template <typename RUN, typename SHOW>
 bool further_series(SOUNDING& S, InversionWork& W, const STOPREC& STOP, RUN SERIES, SHOW SHOWN,
                     bool CLOSER = false) {
     for (integer k = 0; k < MAXFURTHER; ++k) {
-        if (!S.LSYNTH || (S.M.LOCCAM && !CLOSER && FITWITHIN(S, STOP))) return true;
+        if (!S.LSYNTH || (S.M.LOCCAM && !CLOSER && FITWITHIN(S, STOP, W.RULES))) return true;
         const real before = misfit_in(S, W);
         const SOUNDING kept = S;
         bool gained = false;
@@ -191,11 +182,16 @@ void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTA
 
 namespace {
 
-RunsScore runs_score(const SOUNDING& S) {
+RunsScore runs_score(const SOUNDING& S, const InversionRules& RULES) {
     double runs = 0, expected = 0, variance = 0, values = 0;
-    const bool plain = LISMAXMIN(S.STYPE);
+    // Rules with no measure for a component (a record with nothing to fit)
+    // tell nothing.
+    if (integer(RULES.MEASURE.size()) < S.NCOMP) return {};
     for (integer j = 1; j <= S.NCOMP; ++j) {
-        const bool magnitudes = !plain && (S.LOGDAT(j) || (j == 2 && LISMT(S.STYPE)));
+        // A component compared by a ratio (of the values, or of the phases)
+        // misses by its magnitudes.
+        const RESIDUALMEASURE measure = RULES.measure(j);
+        const bool magnitudes = measure == RESIDUALMEASURE::LOG || measure == RESIDUALMEASURE::PHASE;
         double pos = 0, neg = 0, r = 0;
         int last = 0;
         for (integer i = 1; i <= S.NPTS; ++i) {
@@ -229,10 +225,10 @@ RunsScore runs_score(const SOUNDING& S) {
 
 }  // namespace
 
-real RESIDUALRUNS(const SOUNDING& S) { return runs_score(S).z; }
+real RESIDUALRUNS(const SOUNDING& S, const InversionRules& RULES) { return runs_score(S, RULES).z; }
 
-bool MAYBESYSTEMATIC(const SOUNDING& S) {
-    const RunsScore runs = runs_score(S);
+bool MAYBESYSTEMATIC(const SOUNDING& S, const InversionRules& RULES) {
+    const RunsScore runs = runs_score(S, RULES);
     return runs.z < SYSTEMATICRUNS || runs.values < FEWVALUES;
 }
 
@@ -365,7 +361,7 @@ integer QUIETSMOOTH(const SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, SOUN
     };
     status = series();
     if (status != 0) return status;
-    if (!SMOOTHOTHERSTARTS(SM, STOP, series, state, FWD)) return ISTAT_CANCELLED;
+    if (!SMOOTHOTHERSTARTS(SM, STOP, series, state, W, FWD)) return ISTAT_CANCELLED;
     return SM.LSYNTH ? 0 : ISTAT_NOMEM;
 }
 
@@ -439,12 +435,15 @@ bool series_and_way_out(SOUNDING& S, SERIES& SER, const STOPREC& STOP, FWDROUTIN
                         SMOOTHCHECK* CHECK) {
     if (CHECK) CHECK->USED = false;
     if (!SER.run(S)) return false;
-    if (!S.LSYNTH || FITWITHIN(S, STOP) || !free_layered_model(S)) return true;
-    if (runs_tell(S) && !MAYBESYSTEMATIC(S)) return true;
+    // The rules of the readings, as the series decided them: every model
+    // compared below is one of the same readings.
+    const InversionRules& rules = SER.work().RULES;
+    if (!S.LSYNTH || FITWITHIN(S, STOP, rules) || !free_layered_model(S)) return true;
+    if (rules.RUNSTELL && !MAYBESYSTEMATIC(S, rules)) return true;
     // A fit that misses the readings by no more than their error bars is one
     // their noise holds back: no model can be told better.
     if (S.LERRBAR && SER.work().LWGTRUN) {
-        const real noise = NOISERATIO(S, &SER.work().RULES.FLOOR);
+        const real noise = NOISERATIO(S, &rules.FLOOR);
         if (noise >= 0 && noise <= 1) return true;
     }
 
@@ -480,7 +479,8 @@ bool series_and_way_out(SOUNDING& S, SERIES& SER, const STOPREC& STOP, FWDROUTIN
         }
     }
     auto stuck = [&](const SOUNDING& X) {
-        return !FITWITHIN(X, STOP) && STOPFIT(X) > STUCKFACTOR * STOPFIT(*smooth) + STUCKMARGIN;
+        return !FITWITHIN(X, STOP, rules) &&
+               STOPFIT(X, rules) > STUCKFACTOR * STOPFIT(*smooth, rules) + STUCKMARGIN;
     };
     if (!stuck(S)) return true;
 
@@ -496,8 +496,7 @@ bool series_and_way_out(SOUNDING& S, SERIES& SER, const STOPREC& STOP, FWDROUTIN
     bool better = false;
     auto forms = [&]() {
         for (const SMOOTHFORM form : {SMOOTHFORM::RESOLVED, SMOOTHFORM::ALIKE, SMOOTHFORM::SEEN, SMOOTHFORM::HOST}) {
-            // Electrodes and MT see resistive rock as well as conductive.
-            if (form == SMOOTHFORM::HOST && runs_tell(S)) continue;
+            if (form == SMOOTHFORM::HOST && !rules.HOSTFORM) continue;
             COPYRESULTS(S, kept);
             if (!SMOOTHLAYERS(*smooth, S.M, form)) continue;
             S.LSYNTH = false;
@@ -516,14 +515,14 @@ bool series_and_way_out(SOUNDING& S, SERIES& SER, const STOPREC& STOP, FWDROUTIN
     // given them again from a closer smooth model, whose layers show the
     // contrasts the level smoothed over.
     SOUNDING closer;
-    if (FITWITHIN(*smooth, STOP) && stuck(better ? best : kept)) {
+    if (FITWITHIN(*smooth, STOP, rules) && stuck(better ? best : kept)) {
         closer = *smooth;
         const integer status = closer_smooth(closer, FWD, STOP, SER.work());
         if (status == ISTAT_CANCELLED) {
             SER.interrupt();
             return false;
         }
-        if (status == 0 && STOPFIT(closer) < STOPFIT(*smooth)) {
+        if (status == 0 && STOPFIT(closer, rules) < STOPFIT(*smooth, rules)) {
             if (CHECK && CHECK->USED) CHECK->SM = closer;
             smooth = &closer;
             if (!forms()) return false;

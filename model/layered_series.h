@@ -56,11 +56,11 @@ struct SMOOTHCHECK {
 };
 
 // Multiple Iterations of S's layered model: ITER_TO_END, and where the model
-// it ends at may miss the readings in a pattern (MAYBESYSTEMATIC; a MaxMin or
-// transient sounding whatever its residuals' runs) by far more than a smooth
-// model of the same readings does, the same series again from the layered
-// forms of that smooth model (SMOOTHLAYERS), the best kept when it fits
-// better; where they leave it stuck and the smooth model ended within STOP's
+// it ends at may miss the readings in a pattern (MAYBESYSTEMATIC; whatever
+// its residuals' runs where the rules say they do not tell, RUNSTELL) by far
+// more than a smooth model of the same readings does, the same series again
+// from the layered forms of that smooth model (SMOOTHLAYERS), the best kept
+// when it fits better; where they leave it stuck and the smooth model ended within STOP's
 // level, from the forms of a closer one, the smooth model's further series
 // run on below the level (on a copy; a CHECK's is replaced by it).
 // A layer it then leaves more than 30 times beyond the range of the others,
@@ -79,16 +79,19 @@ void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& IS
                    const SOUNDING* SMOOTH, SMOOTHCHECK* CHECK = nullptr);
 
 // How far the signs of S's residuals (reading minus synthetic, of the
-// magnitudes where a component is compared by its logarithm) run together,
-// as the normal score of the runs test over each component in order: about 0
-// where the synthetics miss the readings by their noise, strongly negative
-// where they miss them systematically. 0 with too few compared values.
-real RESIDUALRUNS(const SOUNDING& S);
+// magnitudes where RULES compare a component by a ratio: a log ratio, an MT
+// phase) run together, as the normal score of the runs test over each
+// component in order: about 0 where the synthetics miss the readings by their
+// noise, strongly negative where they miss them systematically. 0 with too
+// few compared values, or with rules that measure no component of S (a
+// record with nothing to fit).
+real RESIDUALRUNS(const SOUNDING& S, const InversionRules& RULES);
 
 // Whether S's synthetics may miss its readings in a pattern rather than by
-// their noise: the runs score (RESIDUALRUNS) is below SYSTEMATICRUNS, or the
-// compared values are too few (under twenty) for the score to tell.
-bool MAYBESYSTEMATIC(const SOUNDING& S);
+// their noise: the runs score (RESIDUALRUNS, under RULES) is below
+// SYSTEMATICRUNS, or the compared values are too few (under twenty) for the
+// score to tell.
+bool MAYBESYSTEMATIC(const SOUNDING& S, const InversionRules& RULES);
 
 // The layered forms of a smooth model (SMOOTHLAYERS): each smooth layer
 // counted by its resolution (where the smooth model holds its resolution

@@ -124,7 +124,7 @@ void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRA
             BEST = SM.RMSPCT;
             R = M.PAR(1);
             // A half-space within the stop level needs no other start.
-            if (FITWITHIN(SM, STOP)) break;
+            if (FITWITHIN(SM, STOP, (QUIET ? *QUIET : INVWORK).RULES)) break;
         }
     }
     SM.LSYNTH = false;
@@ -168,10 +168,11 @@ void TEM_MAGNITUDES(SOUNDING& S) {
     weighted.done(S, FREQPERCENT);
 }
 
-bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP, const SmoothStartState& SMOOTHSTATE) {
+bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP, const SmoothStartState& SMOOTHSTATE,
+                       const InversionRules& RULES) {
     const MODEL& M = SM.M;
     const integer NL = M.NLAYER;
-    if (NL < 1 || NL != SMOOTHSTATE.NSTART || !MODELSHAPEOK(M) || !SM.LSYNTH || FITWITHIN(SM, STOP))
+    if (NL < 1 || NL != SMOOTHSTATE.NSTART || !MODELSHAPEOK(M) || !SM.LSYNTH || FITWITHIN(SM, STOP, RULES))
         return false;
     for (integer j = 1; j <= NL; ++j) {
         if (M.PAR(j) != SMOOTHSTATE.RHOSTART) return false;
@@ -213,10 +214,10 @@ void take_series(integer STATUS, const SOUNDING& SM, SOUNDING& BEST) {
 // step from there found a way out; from a start of twice the mean the same
 // readings fit at 1 %. False when the user interrupted a series.
 bool conductivity_starts(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES,
-                         const SmoothStartState& SMOOTHSTATE) {
+                         const SmoothStartState& SMOOTHSTATE, const InversionRules& RULES) {
     const integer NL = SM.M.NLAYER;
-    if (!SM.LSYNTH || NL < 2 || NL != SMOOTHSTATE.NSTART || !(SMOOTHSTATE.RHOSTART > 0) || FITWITHIN(SM, STOP) ||
-        !MAYBESYSTEMATIC(SM))
+    if (!SM.LSYNTH || NL < 2 || NL != SMOOTHSTATE.NSTART || !(SMOOTHSTATE.RHOSTART > 0) ||
+        FITWITHIN(SM, STOP, RULES) || !MAYBESYSTEMATIC(SM, RULES))
         return true;
     constexpr real TIMES[] = {2, 4, 0.5f};
     SOUNDING best = SM;
@@ -229,7 +230,7 @@ bool conductivity_starts(SOUNDING& SM, const STOPREC& STOP, const std::function<
         if (status == ISTAT_CANCELLED) return false;
         if (status != 0) DEBUGLOGERROR(status);
         else if (SM.LSYNTH && SM.RMSPCT < SERIESGAIN * best.RMSPCT) COPYRESULTS(best, SM);
-        if (FITWITHIN(best, STOP)) break;
+        if (FITWITHIN(best, STOP, RULES)) break;
     }
     SM = best;
     return true;
@@ -244,8 +245,10 @@ struct STARTED {
 }  // namespace
 
 bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES,
-                       const SmoothStartState& SMOOTHSTATE, FWDROUTINE FWD) {
-    if (LISEMC(SM.STYPE)) return conductivity_starts(SM, STOP, SERIES, SMOOTHSTATE);
+                       const SmoothStartState& SMOOTHSTATE, InversionWork& W, FWDROUTINE FWD) {
+    // The rules of SM's readings, as its series decided them.
+    const InversionRules& rules = W.RULES;
+    if (LISEMC(SM.STYPE)) return conductivity_starts(SM, STOP, SERIES, SMOOTHSTATE, rules);
     MODEL& M = SM.M;
     const integer NL = M.NLAYER;
     if (!LISLOOPTEM(SM.STYPE) || !SM.LSYNTH || NL < 1 || NL != SMOOTHSTATE.NSTART || !(SMOOTHSTATE.RHALF > 0) ||
@@ -264,7 +267,7 @@ bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<in
     constexpr integer NPARTS = integer(std::size(PARTS));
     // The other starts mend a series that stopped short of the stop level;
     // one that reached it is the answer the user asked for.
-    if (FITWITHIN(best, STOP)) return true;
+    if (FITWITHIN(best, STOP, rules)) return true;
 
     // The series run side by side, each on a worker's copy in a work record
     // of its own, and are taken in the order of the starts as in turn: each
@@ -284,7 +287,7 @@ bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<in
         const MODEL from = best.M;
         // The display the first series ended with is down: the poll brings
         // it up again for the starts once the command has run long.
-        InversionWork& w = INVWORK;
+        InversionWork& w = W;
         ProgressSink* progress = iteration::sink(w);
         if (progress) {
             progress->SHOWN = false;
@@ -295,10 +298,10 @@ bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<in
             [&](integer k, SOUNDING& R) {
                 STARTED out;
                 uniform_start(R, from, PARTS[k - 1], SMOOTHSTATE);
-                InversionWork W;
-                W.STOP = &halt;
-                ITER_TO_END(R, FWD, STOP, out.STATUS, W);
-                if (iteration::interrupted(W)) out.STATUS = ISTAT_CANCELLED;
+                InversionWork worker;
+                worker.STOP = &halt;
+                ITER_TO_END(R, FWD, STOP, out.STATUS, worker);
+                if (iteration::interrupted(worker)) out.STATUS = ISTAT_CANCELLED;
                 // A copy: R serves the worker's next task. Its data arrays
                 // are not S's; only its model and results are taken.
                 out.SM = R;
@@ -312,7 +315,7 @@ bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<in
                     if (progress->SHOWN) progress->value(PROGRESSKIND::INVERSION, k);
                 }
                 if (iteration::interrupted(w)) return !(cancelled = true);
-                return k < NPARTS && !FITWITHIN(best, STOP);
+                return k < NPARTS && !FITWITHIN(best, STOP, rules);
             },
             -1, [&w, &cancelled] { return !(cancelled = cancelled || iteration::interrupted(w)); }, &halt);
         if (progress) {
@@ -326,7 +329,7 @@ bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<in
         }
     }
     for (const real part : PARTS) {
-        if (FITWITHIN(best, STOP)) break;
+        if (FITWITHIN(best, STOP, rules)) break;
         uniform_start(SM, best.M, part, SMOOTHSTATE);
         const integer status = SERIES();
         if (status == ISTAT_CANCELLED) return false;

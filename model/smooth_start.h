@@ -68,9 +68,11 @@ void TEM_MAGNITUDES(SOUNDING& S);
 // SM's model still holds the value the STARTSMOOTH that left SMOOTHSTATE
 // gave it (no
 // iteration improved on the uniform start) and that start does not fit
-// within STOP's smallest error, the library's information box says so, with
-// the fit, and the result is true. Shown from the window's thread only.
-bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP, const SmoothStartState& SMOOTHSTATE);
+// within STOP's smallest error (as RULES, those of SM's readings, measure
+// it), the library's information box says so, with the fit, and the result
+// is true. Shown from the window's thread only.
+bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP, const SmoothStartState& SMOOTHSTATE,
+                       const InversionRules& RULES);
 
 // For a loop TEM sounding whose transient changes sign, runs SERIES (the
 // smooth passes, on SM) again from uniform starts at a tenth, a twentieth
@@ -90,7 +92,10 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP, const SmoothStar
 // to its end, ISTAT_CANCELLED when the user interrupted it, or the status of
 // its failure: a start whose series failed is passed over (its status goes
 // to the diagnostic log). False when the user interrupted one of them (SM
-// then as SERIES left it; side by side, as it was).
+// then as SERIES left it; side by side, as it was). W is the work record
+// SERIES runs in: the stop level and the runs of the residuals are measured
+// by its rules (those of SM's readings), and the starts side by side show
+// their progress to its sink and poll its Cancel.
 // With FWD, the forward routine of SERIES's passes, the series run side by
 // side where FWD's runs may and FWD keeps no record of its recursions
 // (FWDRECORDS: each series would hold one, and a record of a long transient's
@@ -98,7 +103,7 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP, const SmoothStar
 // SM, with STOP, and are taken as in turn: the model kept is the same, bit
 // for bit.
 bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES,
-                       const SmoothStartState& SMOOTHSTATE, FWDROUTINE FWD = nullptr);
+                       const SmoothStartState& SMOOTHSTATE, InversionWork& W, FWDROUTINE FWD = nullptr);
 
 // The 20-character status text of a smooth model of NLAYER layers: the
 // count in 3 columns, then " Smooth Layers".

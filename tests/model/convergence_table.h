@@ -856,7 +856,8 @@ inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE f
                 return IERR ? ISTAT_CANCELLED : again;
             };
             status = series();
-            done = !IERR && status == 0 && SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series, SMOOTHSTATE, fwd);
+            done = !IERR && status == 0 &&
+                   SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series, SMOOTHSTATE, INVWORK, fwd);
         }
         if (!done) {
             c.note += "status " + std::to_string(status);

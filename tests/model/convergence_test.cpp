@@ -127,7 +127,7 @@ void smooth_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2
         return lintr ? ISTAT_CANCELLED : istat;
     };
     ASSERT_EQ(series(), 0);
-    ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series, SMOOTHSTATE));
+    ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series, SMOOTHSTATE, INVWORK));
 }
 
 // The resistivity of the smooth model's layer at depth Z (depth mode).
@@ -195,7 +195,7 @@ TEST_F(Convergence, ASmoothMaxMinModelFitsReadingsThatPassThroughZero) {
         EXPECT_LT(S.RMSPCT, 1.5 * noise) << "the readings' noise is " << noise << " %";
         EXPECT_GT(rho_at(S.M, 2), 150.0f);
         EXPECT_LT(rho_at(S.M, 20), 60.0f);
-        EXPECT_FALSE(SMOOTHNOTIMPROVED(S, ITERSTOP_DEFAULT, SMOOTHSTATE));
+        EXPECT_FALSE(SMOOTHNOTIMPROVED(S, ITERSTOP_DEFAULT, SMOOTHSTATE, INVWORK.RULES));
         EXPECT_TRUE(kit::test::prompts().empty());
     }
 }
@@ -501,7 +501,7 @@ TEST_F(Convergence, ASmoothModelLeftAtItsStartIsReportedOnce) {
         if (!close) kit::test::answerMessageBox(1);
         smooth_estimate(SM, UNMOVABLE, dataframe, modelframe, SMOOTHSTATE);
         for (integer j = 1; j <= SM.M.NLAYER; ++j) ASSERT_EQ(SM.M.PAR(j), SMOOTHSTATE.RHOSTART);
-        EXPECT_NE(SMOOTHNOTIMPROVED(SM, ITERSTOP_DEFAULT, SMOOTHSTATE), close);
+        EXPECT_NE(SMOOTHNOTIMPROVED(SM, ITERSTOP_DEFAULT, SMOOTHSTATE, INVWORK.RULES), close);
         if (close) {
             // A uniform model that fits within the stop record's error is a result.
             EXPECT_TRUE(kit::test::prompts().empty());
@@ -657,9 +657,10 @@ TEST_F(Convergence, TheStopLevelMeansTheSameForAbsoluteAndRelativeMisfits) {
         for (integer j = 1; j <= S.NCOMP; ++j)
             for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, j) = S.SVOLT(i, j) * ((i + j) % 2 ? 1.02f : 0.98f);
         c.fwd(S);
-        EXPECT_NEAR(STOPFIT(S), 2.0f, 0.05f);
-        EXPECT_FALSE(FITWITHIN(S, ITERSTOP_DEFAULT));
-        EXPECT_TRUE(FITWITHIN(S, STOPREC{0.98f, 2.1f, 9}));
+        const InversionRules rules = INVERSIONRULES(S, InversionWork());
+        EXPECT_NEAR(STOPFIT(S, rules), 2.0f, 0.05f);
+        EXPECT_FALSE(FITWITHIN(S, ITERSTOP_DEFAULT, rules));
+        EXPECT_TRUE(FITWITHIN(S, STOPREC{0.98f, 2.1f, 9}, rules));
     }
     EXPECT_LT(mm.RMSPCT, 0.5f) << "the MaxMin misfit itself is in percent of the primary field";
 }

@@ -49,25 +49,31 @@ struct KindRules {
     bool exactnear;  // exact derivatives near the fit
     integer further;
     bool longer;
+    bool stopbysize;  // the stop level measures the fit by the readings' size
+    bool runstell;    // the residuals' runs tell a local minimum from noise
 };
 
 // Chargeabilities are relative differences. A transient read outside its
-// loop changes sign: it is compared relative to each reading and held to short steps with further and longer steps
-// after the search. MaxMin percentages are plain differences; an MT phase is
-// its own measure; EM conductivity compares signed logarithms of
-// conductivities, whose resistive rise the resolution holds, as it holds
-// MaxMin's.
+// loop changes sign: it is compared relative to each reading and held to
+// short steps with further and longer steps after the search. MaxMin
+// percentages are plain differences, and their stop level is measured
+// against the readings' size; an MT phase is its own measure; EM
+// conductivity compares signed logarithms of conductivities, whose resistive
+// rise the resolution holds, as it holds MaxMin's. The runs of the residuals
+// tell a local minimum over electrodes, EM conductivity and MT, not over
+// MaxMin coils and transients, whose fits may take a conductor in a
+// resistive host.
 const KindRules KINDS[] = {
-    {"schlumberger", {M::LOG}, false, false, 3.0f, false, false, false, 0, false},
-    {"dipole-dipole", {M::LOG}, false, false, 3.0f, false, false, false, 0, false},
-    {"schlumberger-ip", {M::LOG, M::RELATIVE}, false, false, 3.0f, false, false, false, 0, false},
-    {"em-conductivity", {M::LOG, M::LOG}, true, false, 3.0f, true, true, false, 0, false},
-    {"maxmin-hcp-50", {M::PLAIN, M::PLAIN}, false, false, 3.0f, true, false, false, 0, false},
-    {"maxmin-vca-150", {M::PLAIN, M::PLAIN}, false, false, 3.0f, true, false, false, 0, false},
-    {"mt", {M::LOG, M::PHASE}, false, false, 3.0f, false, false, false, 0, false},
-    {"tem-central-100", {M::LOG}, false, false, 3.0f, false, false, false, 0, false},
-    {"tem-fixed-inside", {M::LOG}, false, false, 3.0f, false, false, false, 0, false},
-    {"tem-fixed-outside", {M::RELATIVE}, false, true, 0.5f, false, false, true, 2, true},
+    {"schlumberger", {M::LOG}, false, false, 3.0f, false, false, false, 0, false, false, true},
+    {"dipole-dipole", {M::LOG}, false, false, 3.0f, false, false, false, 0, false, false, true},
+    {"schlumberger-ip", {M::LOG, M::RELATIVE}, false, false, 3.0f, false, false, false, 0, false, false, true},
+    {"em-conductivity", {M::LOG, M::LOG}, true, false, 3.0f, true, true, false, 0, false, false, true},
+    {"maxmin-hcp-50", {M::PLAIN, M::PLAIN}, false, false, 3.0f, true, false, false, 0, false, true, false},
+    {"maxmin-vca-150", {M::PLAIN, M::PLAIN}, false, false, 3.0f, true, false, false, 0, false, true, false},
+    {"mt", {M::LOG, M::PHASE}, false, false, 3.0f, false, false, false, 0, false, false, true},
+    {"tem-central-100", {M::LOG}, false, false, 3.0f, false, false, false, 0, false, false, false},
+    {"tem-fixed-inside", {M::LOG}, false, false, 3.0f, false, false, false, 0, false, false, false},
+    {"tem-fixed-outside", {M::RELATIVE}, false, true, 0.5f, false, false, true, 2, true, false, false},
 };
 
 bool any_floor(const InversionRules& R) {
@@ -104,7 +110,12 @@ TEST(InversionRules, EachKindComparesAndStepsAsItsForwardRoutineMeasures) {
         EXPECT_EQ(R.FURTHERSTEPS, k.further);
         EXPECT_EQ(R.LONGERSTEPS, k.longer);
         EXPECT_FALSE(R.OVERSHOOTCUT);
-        EXPECT_FALSE(R.WORKER);
+        EXPECT_EQ(R.STOPBYSIZE, k.stopbysize);
+        EXPECT_EQ(R.RUNSTELL, k.runstell);
+        EXPECT_EQ(R.HOSTFORM, !k.runstell);
+        // A layered model's damping shortens its step.
+        EXPECT_FALSE(R.ROUGHNESS);
+        EXPECT_FALSE(R.DECADEBELOW);
     }
 }
 
@@ -119,24 +130,31 @@ TEST(InversionRules, FollowTheModelAndTheCommandsForm) {
         bool longer;  // W.LONGER
         bool worker;  // W.STOP set
         integer further;
-        bool longersteps, overshoot, riseheld, isworker;
+        bool longersteps, overshoot, riseheld;
+        bool roughness, decadebelow;  // the damping's rules
     };
     const Form FORMS[] = {
         // A smooth model takes further steps and cuts an overshooting step;
-        // none of its thin layers is resolved well enough to hold.
-        {"schlumberger", true, false, false, false, 2, false, true, false, false},
-        {"maxmin-hcp-50", true, false, false, false, 2, false, true, false, false},
-        {"tem-fixed-outside", true, false, false, false, 2, true, true, false, false},
+        // none of its thin layers is resolved well enough to hold. Its
+        // damping weighs its roughness, and its search goes a decade below a
+        // best smallest damping.
+        {"schlumberger", true, false, false, false, 2, false, true, false, true, true},
+        {"maxmin-hcp-50", true, false, false, false, 2, false, true, false, true, true},
+        {"tem-fixed-outside", true, false, false, false, 2, true, true, false, true, true},
         // A command's further series try longer steps, a smooth model's not.
-        {"schlumberger", false, false, true, false, 0, true, false, false, false},
-        {"em-conductivity", false, false, true, false, 0, true, false, true, false},
-        {"schlumberger", true, false, true, false, 2, false, true, false, false},
-        // One layer has nothing to step along.
-        {"tem-fixed-outside", false, true, true, false, 0, false, false, false, false},
-        {"schlumberger", true, true, false, false, 0, false, false, false, false},
-        // A worker of a batch follows the same rules and shows nothing.
-        {"tem-fixed-outside", false, false, false, true, 2, true, false, false, true},
-        {"maxmin-hcp-50", false, false, false, true, 0, false, false, true, true},
+        {"schlumberger", false, false, true, false, 0, true, false, false, false, false},
+        {"em-conductivity", false, false, true, false, 0, true, false, true, false, false},
+        {"schlumberger", true, false, true, false, 2, false, true, false, true, true},
+        // One layer has nothing to step along, nor a roughness; flagged
+        // smooth (a smooth estimate's pre-fit) its search still goes a decade
+        // below.
+        {"tem-fixed-outside", false, true, true, false, 0, false, false, false, false, false},
+        {"schlumberger", true, true, false, false, 0, false, false, false, false, true},
+        {"maxmin-hcp-50", true, true, false, false, 0, false, false, false, false, true},
+        // A worker of a batch follows the same rules.
+        {"tem-fixed-outside", false, false, false, true, 2, true, false, false, false, false},
+        {"maxmin-hcp-50", false, false, false, true, 0, false, false, true, false, false},
+        {"schlumberger", true, false, false, true, 2, false, true, false, true, true},
     };
     const std::atomic<bool> halt{false};
     for (const Form& f : FORMS) {
@@ -154,12 +172,14 @@ TEST(InversionRules, FollowTheModelAndTheCommandsForm) {
         EXPECT_EQ(R.LONGERSTEPS, f.longersteps);
         EXPECT_EQ(R.OVERSHOOTCUT, f.overshoot);
         EXPECT_EQ(R.RISEHELD, f.riseheld);
-        EXPECT_EQ(R.WORKER, f.isworker);
+        EXPECT_EQ(R.ROUGHNESS, f.roughness);
+        EXPECT_EQ(R.DECADEBELOW, f.decadebelow);
     }
 }
 
 // A record with nothing to fit, or whose arrays do not hold its counts, gets
-// the plain rules (and the command's form), never a read beyond an array.
+// the plain rules (but for those of its type and model form), never a read
+// beyond an array.
 TEST(InversionRules, ARecordWithNothingToFitGetsThePlainRules) {
     FWDROUTINE fwd = nullptr;
     SOUNDING S = kind_sounding("tem-fixed-outside", fwd);
@@ -177,7 +197,8 @@ TEST(InversionRules, ARecordWithNothingToFitGetsThePlainRules) {
         EXPECT_EQ(R.PROPERTYSTEP, 3.0f);
         EXPECT_EQ(R.FURTHERSTEPS, 0);
         EXPECT_FALSE(R.LONGERSTEPS);
-        EXPECT_TRUE(R.WORKER);
+        EXPECT_FALSE(R.RUNSTELL);
+        EXPECT_TRUE(R.HOSTFORM);
     }
 }
 

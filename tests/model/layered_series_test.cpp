@@ -330,26 +330,57 @@ TEST_F(LayeredSeries, ALayerTheReadingsSeeStaysBeyondTheOthers) {
     EXPECT_LE(S.RMSPCT, 1.01f * B.RMSPCT);
 }
 
+// The runs are counted in the measure the rules give each component: the
+// magnitudes where it is a ratio (a log ratio, an MT phase), the readings
+// themselves where it is a difference. Readings whose signs alternate with
+// their misses run one way as magnitudes and the other as values.
 TEST(LayeredSeriesParts, ResidualRunsTellPatternFromNoise) {
-    auto sounding = [](const std::vector<double>& misses) {
+    // READINGSIGN(i) times 100, missed by MISSES(i) of its magnitude.
+    auto sounding = [](const std::vector<double>& misses, bool alternatesign) {
         SOUNDING S = qvtest::make_sounding({100}, {});
         qvtest::size_sounding(S, integer(misses.size()), 2, 1);
         S.LOGDAT.fill(logical(true));
         for (integer i = 1; i <= S.NPTS; ++i) {
+            const real sign = alternatesign && i % 2 ? -1.0f : 1.0f;
             S.TIME(i, 1) = real(i);
-            S.VOLTS(i, 1) = 100;
-            S.SVOLT(i, 1) = real(100 * (1 + misses[std::size_t(i - 1)]));
+            S.VOLTS(i, 1) = sign * 100;
+            S.SVOLT(i, 1) = sign * real(100 * (1 + misses[std::size_t(i - 1)]));
         }
         return S;
+    };
+    auto rules = [](RESIDUALMEASURE m) {
+        InversionRules R;
+        R.MEASURE = {m};
+        return R;
     };
     std::vector<double> alternating, halves;
     for (int i = 0; i < 30; ++i) {
         alternating.push_back(i % 2 ? 0.02 : -0.02);
         halves.push_back(i < 15 ? 0.05 : -0.05);
     }
-    EXPECT_GT(RESIDUALRUNS(sounding(alternating)), 3);
-    EXPECT_LT(RESIDUALRUNS(sounding(halves)), -4);
-    EXPECT_EQ(RESIDUALRUNS(sounding({0.1})), 0);
+    using M = RESIDUALMEASURE;
+    struct Case {
+        M measure;
+        const std::vector<double>& misses;
+        bool alternatesign;
+        bool pattern;  // strongly negative score, else strongly positive
+    };
+    const Case cases[] = {
+        {M::LOG, alternating, false, false},   {M::LOG, halves, false, true},
+        {M::LOG, alternating, true, false},    {M::PHASE, alternating, true, false},
+        {M::RELATIVE, alternating, true, true}, {M::PLAIN, alternating, true, true},
+        {M::PLAIN, alternating, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "measure " << int(c.measure) << (c.alternatesign ? ", signs alternate" : ""));
+        const real z = RESIDUALRUNS(sounding(c.misses, c.alternatesign), rules(c.measure));
+        if (c.pattern) EXPECT_LT(z, -4);
+        else EXPECT_GT(z, 3);
+    }
+    EXPECT_EQ(RESIDUALRUNS(sounding({0.1}, false), rules(M::LOG)), 0);
+    // Rules that measure no component (a record with nothing to fit) tell nothing.
+    EXPECT_EQ(RESIDUALRUNS(sounding(halves, false), InversionRules()), 0);
+    EXPECT_TRUE(MAYBESYSTEMATIC(sounding(halves, false), InversionRules()));
 }
 
 TEST(LayeredSeriesParts, SmoothLayersFollowTheSmoothModelsSteps) {

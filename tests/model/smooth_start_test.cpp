@@ -924,7 +924,7 @@ TEST_F(SmoothStart, ATransientThatChangesSignStartsAgainLowerAndKeepsTheBestFit)
             SM.RMSPCT = c.fit[k];
             return c.status[k];
         };
-        const integer got = SMOOTHOTHERSTARTS(SM, stop, series, SMOOTHSTATE);
+        const integer got = SMOOTHOTHERSTARTS(SM, stop, series, SMOOTHSTATE, INVWORK);
         EXPECT_EQ(bool(got), c.result);
         ASSERT_EQ(starts.size(), c.runs);
         const real parts[] = {0.1f, 0.05f, 0.03f};
@@ -938,6 +938,6 @@ TEST_F(SmoothStart, ATransientThatChangesSignStartsAgainLowerAndKeepsTheBestFit)
     ASSERT_EQ(ISTAT, 0);
     SM.LSYNTH = true;
     int runs = 0;
-    EXPECT_TRUE(SMOOTHOTHERSTARTS(SM, stop, [&]() -> integer { return ++runs, 0; }, SMOOTHSTATE));
+    EXPECT_TRUE(SMOOTHOTHERSTARTS(SM, stop, [&]() -> integer { return ++runs, 0; }, SMOOTHSTATE, INVWORK));
     EXPECT_EQ(runs, 0);
 }

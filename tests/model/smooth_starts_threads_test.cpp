@@ -63,7 +63,7 @@ protected:
         ASSERT_EQ(status, 0);
         ASSERT_EQ(series(), 0);
         ASSERT_TRUE(TEMCHANGESSIGN(SM));
-        ASSERT_FALSE(FITWITHIN(SM, ITERSTOP_DEFAULT));
+        ASSERT_FALSE(FITWITHIN(SM, ITERSTOP_DEFAULT, INVWORK.RULES));
     }
 
     // A smooth series on the window's thread, as the shell runs it.
@@ -99,7 +99,8 @@ TEST_F(SmoothStartsSideBySide, KeepTheModelTheStartsInTurnKeep) {
         first_series();
         const SOUNDING afterFirst = SM;
         int seriesInTurn = 0;
-        ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesInTurn, series(); }, STATE));
+        ASSERT_TRUE(
+            SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesInTurn, series(); }, STATE, INVWORK));
         EXPECT_EQ(seriesInTurn, 3);
         const SOUNDING inTurn = SM;
         EXPECT_LT(inTurn.RMSPCT, afterFirst.RMSPCT) << "a further start fits better";
@@ -111,8 +112,8 @@ TEST_F(SmoothStartsSideBySide, KeepTheModelTheStartsInTurnKeep) {
             WORKERSTART = counted_start;
             STARTEDWORKERS = 0;
             int seriesHere = 0;
-            ASSERT_TRUE(
-                SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesHere, series(); }, STATE, CALC_TEM));
+            ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesHere, series(); }, STATE,
+                                          INVWORK, CALC_TEM));
             RESET_WORKERSTART();
             EXPECT_EQ(seriesHere, c.seriesHere);
             // Side by side the further starts, in turn their runs.
@@ -137,7 +138,8 @@ TEST_F(SmoothStartsSideBySide, ACancelWhileTheyRunEndsThemAll) {
     int seriesHere = 0;
     ProgressSink sink;
     INVWORK.PROGRESS = &sink;
-    EXPECT_FALSE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesHere, series(); }, STATE, CALC_TEM));
+    EXPECT_FALSE(
+        SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesHere, series(); }, STATE, INVWORK, CALC_TEM));
     INVWORK.PROGRESS = nullptr;
     EXPECT_GE(qvtest::POLLS, qvtest::KILLAT);
     EXPECT_EQ(seriesHere, 0);

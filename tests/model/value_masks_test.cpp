@@ -369,7 +369,7 @@ MaskOutcome masked_run(MaskStep step, SOUNDING& S, FWDROUTINE fwd) {
                     masked_series(SM, fwd);
                     return 0;
                 },
-                SMOOTHSTATE));
+                SMOOTHSTATE, INVWORK));
             result = &SM;
             break;
         }
