@@ -204,7 +204,7 @@ void LAYEREDINVERSION(const Restriction* restricted, bool SERIES) {
                 cancelled = ITERATEONCE(s, fwd, counter, status);
             }
         }
-        if (restricted && SERIES) MODELSEAMS.LKILL(-1);
+        if (restricted && SERIES && INVWORK.PROGRESS) INVWORK.PROGRESS->CANCELLED = false;
         if (cancelled) return false;
         SHELL.IERR = false;
         if (applied) FITALLREADINGS(s, fwd);

@@ -88,6 +88,7 @@ ProgressSink WINDOWSINK() {
     sink.STAGE = PROGRESSSTAGE;
     sink.VALUE = PROGRESSVALUE;
     sink.END = PROGRESSEND;
+    sink.CANCEL = WINDOWCANCEL;
     return sink;
 }
 
@@ -116,16 +117,19 @@ void INVERSIONSTART() {
     if (ProgressSink* p = INVWORK.PROGRESS) {
         p->TSTART = MODELSEAMS.CLOCK();
         p->SHOWN = false;
+        p->CANCELLED = false;
     }
-    MODELSEAMS.LKILL(1);
 }
 
 bool ITERATEONCE(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
     INVERSIONSTART();
     ONE_ITER(S, FWD, IMODE, ISTAT);
-    // The iteration has stopped at a Cancel; the flag tells until it is cleared.
-    const bool cancelled = MODELSEAMS.LKILL(0);
-    MODELSEAMS.LKILL(-1);
+    ProgressSink* p = INVWORK.PROGRESS;
+    if (!p) return false;
+    // The iteration has stopped at a Cancel, which the sink keeps until it is
+    // cleared; one more look takes a press after its last poll.
+    const bool cancelled = (p->CANCEL && p->CANCEL()) || p->CANCELLED;
+    p->CANCELLED = false;
     return cancelled;
 }
 

@@ -53,14 +53,14 @@ private:
 // PROGRESSEND), its state as no command had begun.
 ProgressSink WINDOWSINK();
 
-// The inversion's timer, its progress dialog's flag (in INVWORK's sink, where
-// a command gave it one) and the interrupt flag start afresh, as a command
+// The inversion's timer, its progress dialog's flag and its Cancel (in
+// INVWORK's sink, where a command gave it one) start afresh, as a command
 // that may show the dialog begins.
 void INVERSIONSTART();
 
 // One iteration of S as a command runs it (ONE_ITER after INVERSIONSTART);
-// true when the user cancelled it in the progress dialog, which then leaves
-// the interrupt flag clear again.
+// true when the user cancelled it in the progress dialog, whose Cancel the
+// sink then holds no more.
 bool ITERATEONCE(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT);
 
 // Screen position of the inversion progress dialog (-1, -1 lets the kit place

@@ -236,13 +236,23 @@ constexpr real MOSTPREDICTED = 1.0f;
 
 // The iterations of a re-fit on the window's thread belong to the analysis:
 // they run with a quiet sink of their own, showing no progress dialog (the
-// analysis shows its one, and the user's Cancel there stops them through the
-// interrupt poll) and leaving the analysis's sink as it was. The sink is W's
-// for the re-fit's iterations and the analysis's again however they end.
+// analysis shows its one) and leaving the analysis's display as it was; the
+// user's Cancel is looked for as the analysis looks for it, and a Cancel
+// found goes back to the analysis. The sink is W's for the re-fit's
+// iterations and the analysis's again however they end.
 class QUIETREFIT {
 public:
-    explicit QUIETREFIT(InversionWork& W) : W_(W), analysis_(W.PROGRESS) { W_.PROGRESS = &quiet_; }
-    ~QUIETREFIT() { W_.PROGRESS = analysis_; }
+    explicit QUIETREFIT(InversionWork& W) : W_(W), analysis_(W.PROGRESS) {
+        if (analysis_) {
+            quiet_.CANCEL = analysis_->CANCEL;
+            quiet_.CANCELLED = analysis_->CANCELLED;
+        }
+        W_.PROGRESS = &quiet_;
+    }
+    ~QUIETREFIT() {
+        W_.PROGRESS = analysis_;
+        if (analysis_ && quiet_.CANCELLED) analysis_->CANCELLED = true;
+    }
     QUIETREFIT(const QUIETREFIT&) = delete;
     QUIETREFIT& operator=(const QUIETREFIT&) = delete;
 
@@ -822,8 +832,8 @@ struct ANALYSIS {
         if (progress) {
             if (progress->SHOWN) progress->end(PROGRESSKIND::EQUIVALENCE, !stopped);
             progress->NOW = PROGRESSSTATE();
+            progress->CANCELLED = false;
         }
-        MODELSEAMS.LKILL(-1);
         S.M.PAR = inverted;
         FWD(S);
         S.LSAVED = false;
@@ -850,8 +860,10 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
     analysis.progress = progress;
     if (progress) progress->SHOWN = false;
     if (!analysis.begin()) return;
-    if (progress) progress->TSTART = MODELSEAMS.CLOCK();
-    MODELSEAMS.LKILL(1);
+    if (progress) {
+        progress->TSTART = MODELSEAMS.CLOCK();
+        progress->CANCELLED = false;
+    }
     if (progress) progress->NOW = PROGRESSSTATE{true, PROGRESSKIND::EQUIVALENCE, "", 2 * analysis.NFREE, 0};
     const std::vector<SEARCHPLAN> plans = analysis.plan();
     // The searches need nothing of one another: with threads to spare they

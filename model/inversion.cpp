@@ -43,7 +43,7 @@ namespace iteration {
 bool interrupted(const InversionWork& W) {
     if (W.STOP) return W.STOP->load();
     if (ProgressSink* p = sink(W)) return p->cancelled();
-    return MODELSEAMS.LKILL(0);
+    return false;
 }
 
 ProgressSink* sink(const InversionWork& W) { return W.STOP ? nullptr : W.PROGRESS; }

@@ -22,8 +22,7 @@ bool interrupted(const InversionWork& W);
 // batch (W.STOP set). A work record a command makes on the window's thread
 // for its own use (the smooth model Multiple Iterations makes to check a
 // stuck fit) is given the command's sink, so that its display comes up and
-// Cancel stops it. Null when there is none: Cancel is then asked of the
-// interrupt seam alone.
+// Cancel stops it. Null when there is none: nobody can then cancel it.
 ProgressSink* sink(const InversionWork& W);
 
 // RUNFWD, keeping the run's record for the next iteration's derivative runs

@@ -3,6 +3,8 @@
 #include <exception>
 #include <limits>
 
+#include "kitbase/kit_message.h"
+#include "kitbase/kit_prompts.h"
 #include "model/forward_reuse.h"
 #include "model/model_hooks.h"
 #include "model/side_by_side.h"
@@ -43,7 +45,15 @@ void ProgressSink::poll() {
 
 bool ProgressSink::cancelled() {
     poll();
-    return MODELSEAMS.LKILL(0);
+    if (CANCEL && CANCEL()) CANCELLED = true;
+    return CANCELLED;
+}
+
+bool WINDOWCANCEL() {
+    int32_t type = kit::MsgNone;
+    kit::Message message;
+    kit::WINDOWHOOKS.MESSAGEPEEK(type, message);
+    return type == kit::MsgPushButton;
 }
 
 namespace {

@@ -34,11 +34,12 @@ struct PROGRESSSTATE {
 
 // Where a long computation's progress goes and where it learns of the user's
 // Cancel, as a solver's iteration callback: the shell makes one for a command
-// from the window's progress display and the computation is handed it in the
-// work record it runs with (InversionWork::PROGRESS). Everything that decides
-// whether and when the display comes up lives here, with the command, so a
-// computation nested in another (a re-fit inside the equivalence analysis)
-// runs with a sink of its own and cannot disturb what the window shows.
+// from the window's progress display and message queue, and the computation
+// is handed it in the work record it runs with (InversionWork::PROGRESS).
+// Everything that decides whether and when the display comes up, and whether
+// the user has cancelled, lives here, with the command, so a computation
+// nested in another (a re-fit inside the equivalence analysis) runs with a
+// sink of its own and cannot disturb what the window shows.
 struct ProgressSink {
     // The display's routines; null ones show nothing (a quiet sink).
     // A computation of KIND has proved slow: its display appears with TEXT
@@ -50,6 +51,13 @@ struct ProgressSink {
     void (*VALUE)(PROGRESSKIND KIND, integer VALUE) = nullptr;
     // The display goes away; COMPLETED is false when the user interrupted the computation.
     void (*END)(PROGRESSKIND KIND, logical COMPLETED) = nullptr;
+    // One look for the user's Cancel (the window's: WINDOWCANCEL): true when
+    // it found a press. Null: nobody can cancel (a quiet sink).
+    bool (*CANCEL)() = nullptr;
+    // A look found the user's Cancel: raised by cancelled(), cleared by the
+    // computation that acted on it (a series, the equivalence analysis, one
+    // iteration as a command runs it) or as one starts.
+    logical CANCELLED;
 
     // Clock reading in seconds at the start of the computation under way
     // (restarted after each derivative pass of an iteration).
@@ -87,7 +95,7 @@ struct ProgressSink {
     // display is up, outside a command or with no computation under way.
     void poll();
     // The user's Cancel, asked at an interrupt poll of the window's thread
-    // (poll first, then the interrupt seam); true once pressed.
+    // (poll first, then CANCEL); true once pressed, until CANCELLED is cleared.
     bool cancelled();
 };
 
@@ -138,11 +146,16 @@ struct InversionWork {
     // raises when its own poll finds the user's Cancel; such an iteration
     // has no progress sink.
     const std::atomic<bool>* STOP = nullptr;
-    // Where the iteration's progress goes and the window's Cancel is asked
-    // (null: nowhere, Cancel still asked of the interrupt seam). Not owned:
-    // the command that runs with this record sets it for its length.
+    // Where the iteration's progress goes and the user's Cancel is asked
+    // (null: nowhere, and nothing cancels it). Not owned: the command that
+    // runs with this record sets it for its length.
     ProgressSink* PROGRESS = nullptr;
 };
+
+// One look at the window's message queue (kit::WINDOWHOOKS: none without a
+// window kit): true when it held a press of a push button, the progress
+// dialog's Cancel. The CANCEL of a sink the window's progress display makes.
+bool WINDOWCANCEL();
 
 // The work arrays of an inversion step, the damping search's trials and the
 // time of a derivative run of the window's thread: the record the iteration

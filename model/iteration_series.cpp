@@ -97,9 +97,9 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
     };
     show_error(false);
 
-    integer ITYPE = 0;
-    kit::Message MESSAGE;
-    MODELSEAMS.LKILLMSG(1, ITYPE, MESSAGE);
+    // The series ends at a Cancel pressed while it runs, and clears it as it
+    // ends, for its caller to act on (LINTR).
+    if (progress) progress->CANCELLED = false;
     real drawn = MODELSEAMS.CLOCK();
     // Each iteration ends with a run of its model, and the run above begins
     // the first: only a redraw in between could change what S holds.
@@ -110,8 +110,7 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
         const real E1 = MISFIT(S);
         real promised = 1;
         one_iteration(S, FWD, ISTAT, fresh, runseconds, promised, true, INVWORK);
-        if (progress) progress->poll();
-        const bool intr = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
+        const bool intr = interrupted(INVWORK);
         if (ISTAT != 0 || intr) break;
         const bool redraw = MODELSEAMS.CLOCK() - drawn >= REDRAWGAP;
         show_error(redraw);
@@ -124,10 +123,11 @@ void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODEL
         if (series_ends(S, E1, E2, promised, stop, INVWORK.RULES)) break;
     }
     (void)IMODE;
-    if (progress) progress->poll();
-    LINTR = MODELSEAMS.LKILLMSG(0, ITYPE, MESSAGE);
-    MODELSEAMS.LKILLMSG(-1, ITYPE, MESSAGE);
-    if (progress) progress->NOW = PROGRESSSTATE();
+    LINTR = interrupted(INVWORK);
+    if (progress) {
+        progress->CANCELLED = false;
+        progress->NOW = PROGRESSSTATE();
+    }
     // An interrupted iteration gives back its start, with that model's
     // synthetics: S is as fresh as after a completed one.
     if (!fresh) RUNFWD(S, FWD);

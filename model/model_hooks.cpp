@@ -2,7 +2,6 @@
 
 #include "kitbase/kit_clock.h"
 #include "kitbase/kit_prompts.h"
-#include "lib/messages.h"
 #include "model/maxmin_forward.h"
 #include "model/tem_forward.h"
 
@@ -31,8 +30,6 @@ ModelSeams seams() {
     ModelSeams s;
     s.CLOCK = kit_seconds;
     s.STATUSBARTEXT = [](integer PART, std::string_view TEXT) { kit::WINDOWHOOKS.STATUSBARTEXT(PART, TEXT); };
-    s.LKILL = qv::LKILL;
-    s.LKILLMSG = qv::LKILLMSG;
     s.PREFITMAXMIN = CALC_MAXMIN;
     s.PREFITTEM = CALC_TEM;
     return s;

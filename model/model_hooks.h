@@ -8,15 +8,14 @@
 //
 // The seams (MODELSEAMS) hold routines the modelling routines have of their
 // own, the kit's clock and status bar (the window's, once a window kit runs:
-// kit::WINDOWHOOKS), the library's interrupt poll and the
-// pre-fit's forward routines, in a place where tests put stand-ins (a clock
-// that makes every computation slow, a poll that presses Cancel, a quick
-// forward routine). The program never changes them.
+// kit::WINDOWHOOKS) and the pre-fit's forward routines, in a place where
+// tests put stand-ins (a clock that makes every computation slow, a quick
+// forward routine). The program never changes them. The user's Cancel is
+// asked of the command's progress sink, as its progress is told to it.
 #pragma once
 
 #include <string_view>
 
-#include "kitbase/kit_message.h"
 #include "lib/gnframe.h"
 #include "lib/types.h"
 #include "model/inversion.h"
@@ -55,26 +54,22 @@ extern ModelHooks MODELHOOKS;
 void RESET_MODELHOOKS();
 
 // What the modelling routines have of their own but tests replace: the clock, the status bar, the
-// interrupt poll, the smooth start's pre-fit forward routines (MODELSEAMS).
+// smooth start's pre-fit forward routines (MODELSEAMS).
 struct ModelSeams {
     // Wall-clock seconds since some fixed moment of the run. Only differences
     // are used, so the origin is the implementation's choice.
     real (*CLOCK)();
     // TEXT into part PART of the main window's status bar.
     void (*STATUSBARTEXT)(integer PART, std::string_view TEXT);
-    // The library's interrupt poll (IRESET non-zero clears the flag; zero
-    // takes one pending message and returns the flag).
-    bool (*LKILL)(integer IRESET);
-    bool (*LKILLMSG)(integer IRESET, integer& ITYPE, kit::Message& MESSAGE);
     // The smooth start's half-space pre-fit.
     FWDROUTINE PREFITMAXMIN;  // for "Vertical Coplanar   ", "Horizontal Coplanar " and "Vertical Coaxial    "
     FWDROUTINE PREFITTEM;     // for the three TEM loops
 };
 
-// The modelling routines' own clock, status bar, interrupt poll and pre-fit
-// forward routines: replaced only by tests; read by the inversion, the
-// equivalence analysis, the smooth start, the Calculate commands and the
-// progress display.
+// The modelling routines' own clock, status bar and pre-fit forward
+// routines: replaced only by tests; read by the inversion, the equivalence
+// analysis, the smooth start, the Calculate commands and the progress
+// display.
 extern ModelSeams MODELSEAMS;
 // Back to the modelling routines' own.
 void RESET_MODELSEAMS();

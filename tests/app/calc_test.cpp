@@ -135,7 +135,6 @@ struct Calc : Session {
     void TearDown() override {
         RESET_MODELHOOKS();
         RESET_MODELSEAMS();
-        LKILL(1);
         Session::TearDown();
     }
     void move(integer x, integer y, integer t) {

@@ -160,7 +160,6 @@ struct Cancel : Session {
         RESET_MODELSEAMS();
         RESET_PROGDLGPOS();
         FWDREUSEOFF = false;
-        LKILL(1);
         Session::TearDown();
     }
     // From here on every computation is slow and the user watches it.

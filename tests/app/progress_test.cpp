@@ -16,6 +16,7 @@
 #include "app/menus.h"
 #include "dialogs/progress_display.h"
 #include "kit/kit_resdialog.h"
+#include "kitbase/kit_prompts.h"
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "model/inversion_state.h"
@@ -93,13 +94,11 @@ void look() {
     if (!up && t > SLOWCOMMAND) w.late.push_back(t);
 }
 
-bool watched_kill(integer IRESET) {
-    if (IRESET == 0) look();
-    return LKILL(IRESET);
-}
-bool watched_killmsg(integer IRESET, integer& ITYPE, kit::Message& MESSAGE) {
-    if (IRESET == 0) look();
-    return LKILLMSG(IRESET, ITYPE, MESSAGE);
+// The window's message queue as the command's sink looks at it for a Cancel.
+void (*REALPEEK)(int32_t&, kit::Message&) = nullptr;
+void watched_peek(int32_t& ITYPE, kit::Message& MESSAGE) {
+    look();
+    REALPEEK(ITYPE, MESSAGE);
 }
 
 void (*REALPLOT)(GNFRAME2&, SOUNDING&, SOUNDING&, integer, integer&, logical, logical, logical) = nullptr;
@@ -134,8 +133,8 @@ struct Progress : Session {
         RUN = TICK = 0;
         WATCH = Watch();
         MODELSEAMS.CLOCK = work_clock;
-        MODELSEAMS.LKILL = watched_kill;
-        MODELSEAMS.LKILLMSG = watched_killmsg;
+        REALPEEK = kit::WINDOWHOOKS.MESSAGEPEEK;
+        kit::WINDOWHOOKS.MESSAGEPEEK = watched_peek;
         REALPLOT = MODELHOOKS.PLOT_RHO;
         MODELHOOKS.PLOT_RHO = watched_plot;
         SHELLHOOKS.REFRESH1D = watched_refresh;
@@ -145,7 +144,7 @@ struct Progress : Session {
         RESET_MODELHOOKS();
         RESET_MODELSEAMS();
         RESET_PROGDLGPOS();
-        LKILL(1);
+        kit::WINDOWHOOKS.MESSAGEPEEK = REALPEEK;
         Session::TearDown();
     }
     // Forward runs of SECONDS each from here on (0: the program's own

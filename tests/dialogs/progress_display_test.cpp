@@ -150,11 +150,11 @@ TEST_F(ProgressDisplay, SlowIterationShowsTheDialogAndItsCancelStopsIt) {
     EXPECT_EQ(CALLS, 4);  // no forward run after the press
     EXPECT_EQ(model_of(S), start);
     EXPECT_FALSE(dialogShown(IDD_INVERSION_PROGRESS));
-    EXPECT_TRUE(LKILLFLAG);
+    EXPECT_TRUE(bool(sink.CANCELLED));
 }
 
-// Escape typed in either dialog reaches the computation's interrupt poll as
-// a press of its Cancel does; the dialog stays until the computation ends it.
+// Escape typed in either dialog reaches the window's sink as a press of its
+// Cancel does; the dialog stays until the computation ends it.
 TEST_F(ProgressDisplay, EscapeCancelsAsTheButtonDoes) {
     struct Case {
         PROGRESSKIND kind;
@@ -166,16 +166,15 @@ TEST_F(ProgressDisplay, EscapeCancelsAsTheButtonDoes) {
                          Case{PROGRESSKIND::EQUIVALENCE, IDD_EQUIVALENCE_PROGRESS, true}}) {
         SCOPED_TRACE(c.escape ? "Escape" : "Cancel");
         SCOPED_TRACE(c.dialog);
-        LKILL(1);
+        ProgressSink sink = WINDOWSINK();
         PROGRESSSTART(c.kind, "", 5);
-        EXPECT_FALSE(LKILL(0));
+        EXPECT_FALSE(sink.cancelled());
         ASSERT_TRUE(c.escape ? kit::test::pressKey(c.dialog, kit::test::KeyEscape)
                              : kit::test::pressButton(c.dialog, IDF_CANCEL));
-        EXPECT_TRUE(LKILL(0));
+        EXPECT_TRUE(sink.cancelled());
         EXPECT_TRUE(dialogShown(c.dialog));
         PROGRESSEND(c.kind, false);
         EXPECT_FALSE(dialogShown(c.dialog));
-        LKILL(1);
     }
 }
 

@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         reset_program_state();
         LOG.clear();
-        MODELSEAMS.LKILL = SCRIPTED_POLL;
+        scripted_cancel();
     }
     void TearDown() override {
         INVWORK.PROGRESS = nullptr;
@@ -186,6 +186,7 @@ TEST_F(Equivalence, CancelOnALaterParameter) {
     int pollsAtFourth = 0;
     static ProgressSink sink;
     sink = ProgressSink();
+    sink.CANCEL = SCRIPTED_CANCEL;
     sink.VALUE = [](PROGRESSKIND, integer v) {
         if (v == 4) LOG.push_back(std::to_string(POLLS));
     };
@@ -204,7 +205,7 @@ TEST_F(Equivalence, CancelOnALaterParameter) {
     PARBND(S, ANALYTIC_DC);
     EXPECT_FALSE(S.LBOUNDS);
     EXPECT_TRUE(S.LRESOLV);
-    EXPECT_FALSE(KILLFLAG);  // reset at the end
+    EXPECT_FALSE(bool(sink.CANCELLED));  // cleared at the end
     for (integer k = 1; k <= 10; ++k)
         for (integer m = 1; m <= 5; ++m)
             EXPECT_EQ(S.EQUIVA(k, m), k <= 4 ? full.EQUIVA(k, m) : model[std::size_t(m - 1)]) << k << "," << m;

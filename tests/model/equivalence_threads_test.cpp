@@ -210,10 +210,11 @@ TEST_F(EquivalenceThreads, CancelEndsTheAnalysisWithTheInvertedModel) {
         FWDTHREADS = threads;
         SIDEBYSIDEALWAYS = threads > 1;
         WORKERSTART = counted_start;
-        MODELSEAMS.LKILL = qvtest::SCRIPTED_POLL;
+        qvtest::scripted_cancel();
         qvtest::POLLS = 0;
         qvtest::KILLAT = 3;
         PARBND(S, CALC_IP);
+        INVWORK.PROGRESS = nullptr;
         RESET_WORKERSTART();
         FWDTHREADS = 0;
         SIDEBYSIDEALWAYS = false;

@@ -71,7 +71,7 @@ protected:
         walktest::SHAPE = walktest::Valley();
         walktest::SPY = nullptr;
         walktest::SHOWN.clear();
-        MODELSEAMS.LKILL = qvtest::SCRIPTED_POLL;
+        qvtest::scripted_cancel();
     }
     void TearDown() override {
         walktest::SPY = nullptr;
@@ -203,7 +203,7 @@ TEST_F(EquivalenceWalk, CancelInsideARefit) {
     PARBND(S, walktest::VALLEY_FWD);
     ASSERT_TRUE(pressed);
     EXPECT_FALSE(S.LBOUNDS);
-    EXPECT_FALSE(qvtest::KILLFLAG);
+    EXPECT_FALSE(bool(qvtest::CANCELSINK.CANCELLED)) << "the analysis has acted on the Cancel";
     for (integer k = 1; k <= 2 * S.M.NPAR; ++k) {
         for (integer m = 1; m <= S.M.NPAR; ++m) EXPECT_EQ(S.EQUIVA(k, m), model[std::size_t(m - 1)]) << k << "," << m;
         EXPECT_EQ(S.ERER(k), E0);
@@ -223,6 +223,7 @@ TEST_F(EquivalenceWalk, RefitsShowNoProgressOfTheirOwn) {
         return t += 1;
     };
     ProgressSink sink;
+    sink.CANCEL = qvtest::SCRIPTED_CANCEL;
     sink.START = [](PROGRESSKIND K, std::string_view, integer N) { walktest::record(K, "start", N); };
     sink.STAGE = [](PROGRESSKIND K, std::string_view, integer N) { walktest::record(K, "stage", N); };
     sink.VALUE = [](PROGRESSKIND K, integer V) { walktest::record(K, "value", V); };

@@ -5,12 +5,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "inversion_fixture.h"
 #include "model/inversion.h"
+#include "model/equivalence.h"
 #include "model/inversion_state.h"
+#include "model/layered_series.h"
 #include "model/model_hooks.h"
 #include "model/side_by_side.h"
 #include "tests/support/same.h"
@@ -58,13 +61,7 @@ void install_doubles() {
     seam.STATUSBARTEXT = [](integer part, std::string_view t) {
         note("status " + driver_num(part) + " [" + std::string(t) + "]");
     };
-    seam.LKILL = SCRIPTED_POLL;
-    seam.LKILLMSG = [](integer IRESET, integer& ITYPE, kit::Message&) {
-        const bool before = KILLFLAG;
-        const bool r = SCRIPTED_POLL(IRESET);
-        if (IRESET == 0) ITYPE = (r && !before) ? kit::MsgPushButton : kit::MsgNone;
-        return r;
-    };
+    p.CANCEL = SCRIPTED_CANCEL;
     h.DATARESCALE1D = [](SOUNDING&, SOUNDING&, GNFRAME2&, GNFRAME2&) { note("datarescale"); };
     h.SCALE_MDL = [](GNFRAME2&, SOUNDING&, logical leqv, logical lscale) {
         note(std::string("scale_mdl ") + (leqv ? "T" : "F") + (lscale ? "T" : "F"));
@@ -185,7 +182,7 @@ TEST_F(Driver, CancelAtEveryPollOfAnIteration) {
         ANALYTIC_DC(start);
         POLLS = 0;
         KILLAT = k;
-        KILLFLAG = false;
+        DRIVERSINK.CANCELLED = false;
         DRIVER_LOG.clear();
         CLOCKNOW = 10;  // slow enough for the dialog
         CLOCKSTEP = 10;
@@ -225,7 +222,7 @@ TEST_F(Driver, RunsSideBySideStopAndShowProgressAsRunsInTurn) {
         SIDEBYSIDEALWAYS = threads > 1;
         POLLS = 0;
         KILLAT = killat;
-        KILLFLAG = false;
+        DRIVERSINK.CANCELLED = false;
         DRIVER_LOG.clear();
         CLOCKNOW = 10;  // slow enough for the progress display
         CLOCKSTEP = 10;
@@ -376,7 +373,7 @@ TEST_F(Driver, CancelDuringTheSecondIteration) {
     logical lintr = false;
     MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
     EXPECT_TRUE(lintr);
-    EXPECT_FALSE(KILLFLAG);  // cleared at the end of the series
+    EXPECT_FALSE(bool(DRIVERSINK.CANCELLED));  // cleared at the end of the series
     EXPECT_EQ(with_prefix("plot_rho").size(), 1u);
     const auto status = with_prefix("status");
     ASSERT_EQ(status.size(), 2u);
@@ -385,6 +382,83 @@ TEST_F(Driver, CancelDuringTheSecondIteration) {
     SOUNDING check = S;
     ANALYTIC_DC(check);
     for (integer i = 1; i <= S.NPTS; ++i) EXPECT_EQ(S.SVOLT(i, 1), check.SVOLT(i, 1));
+}
+
+// The user's Cancel reaches every driver through the sink its progress goes
+// to, in the window's record and in one of a command's own: a sink whose
+// every look finds a Cancel (with no window, whose queue never holds one)
+// stops each in its first iteration, the model as it started.
+TEST_F(Driver, TheSinksCancelStopsEveryDriver) {
+    ProgressSink yes;
+    yes.CANCEL = [] { return true; };
+    SOUNDING inverted = three_layer();
+    integer imode = 0, istat = 0;
+    ONE_ITER(inverted, ANALYTIC_DC, imode, istat);
+    ASSERT_TRUE(inverted.LRESOLV);
+    struct Case {
+        const char* what;
+        bool window;  // in INVWORK, else in a record of the case's own
+        // Runs the driver on S in W; false where it says it was interrupted.
+        std::function<bool(SOUNDING&, InversionWork&)> run;
+    };
+    GNFRAME2& df = dataframe;
+    GNFRAME2& mf = modelframe;
+    const Case cases[] = {
+        {"one iteration", true,
+         [&](SOUNDING& S, InversionWork& W) { return ONE_ITER(S, ANALYTIC_DC, imode, istat, W), true; }},
+        {"a series", true,
+         [&](SOUNDING& S, InversionWork&) {
+             logical lintr = false;
+             MORE_ITER(S, ANALYTIC_DC, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+             return !lintr;
+         }},
+        {"a series to its end", true,
+         [&](SOUNDING& S, InversionWork&) {
+             logical lintr = false;
+             ITER_TO_END(S, ANALYTIC_DC, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+             return !lintr;
+         }},
+        {"multiple iterations", true,
+         [&](SOUNDING& S, InversionWork&) {
+             logical lintr = false;
+             MULTIPLE_ITER(S, ANALYTIC_DC, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr, nullptr);
+             return !lintr;
+         }},
+        {"a command's own series", false,
+         [&](SOUNDING& S, InversionWork& W) { return MORE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, W), true; }},
+        {"a command's own series to their end", false,
+         [&](SOUNDING& S, InversionWork& W) {
+             return ITER_TO_END(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, W), true;
+         }},
+        {"a command's own multiple iterations", false,
+         [&](SOUNDING& S, InversionWork& W) {
+             return MULTIPLE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, W, nullptr), true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SOUNDING S = three_layer();
+        const std::vector<real> start = model_of(S);
+        yes.CANCELLED = false;
+        InversionWork own;
+        InversionWork& W = c.window ? INVWORK : own;
+        W.PROGRESS = &yes;
+        istat = 0;
+        // A series clears the Cancel it acted on and says so; the others
+        // leave it for their caller.
+        const bool completed = c.run(S, W) && !yes.CANCELLED;
+        W.PROGRESS = c.window ? &DRIVERSINK : nullptr;
+        EXPECT_FALSE(completed);
+        EXPECT_EQ(istat, 0);
+        EXPECT_EQ(model_of(S), start);
+    }
+    // The equivalence analysis searches no parameter.
+    SOUNDING S = inverted;
+    INVWORK.PROGRESS = &yes;
+    PARBND(S, ANALYTIC_DC);
+    INVWORK.PROGRESS = &DRIVERSINK;
+    EXPECT_FALSE(S.LBOUNDS);
+    EXPECT_EQ(model_of(S), model_of(inverted));
 }
 
 // A failed allocation in the curve drawing is handed to the caller when the

@@ -72,18 +72,21 @@ inline void fit_errors(SOUNDING& S, integer ncomp) {
     S.LSAVED = false;
 }
 
-// A scripted interrupt poll: Cancel is pressed at poll number KILLAT, and the
-// flag stays raised until a reset, as the library's poll behaves.
+// A scripted look for the user's Cancel: it is pressed at look number KILLAT
+// (the sink keeps it from there).
 inline int POLLS = 0, KILLAT = 0;
-inline bool KILLFLAG = false;
 
-inline bool SCRIPTED_POLL(integer IRESET) {
-    if (IRESET != 0) {
-        KILLFLAG = false;
-        return false;
-    }
-    if (++POLLS == KILLAT) KILLFLAG = true;
-    return KILLFLAG;
+inline bool SCRIPTED_CANCEL() { return ++POLLS == KILLAT; }
+
+// A sink that shows nothing and asks SCRIPTED_CANCEL for the user's Cancel.
+inline ProgressSink CANCELSINK;
+
+// CANCELSINK, fresh, as the sink of INVWORK (the record the window's forms of
+// the drivers run in), until reset_program_state.
+inline void scripted_cancel() {
+    CANCELSINK = ProgressSink();
+    CANCELSINK.CANCEL = SCRIPTED_CANCEL;
+    INVWORK.PROGRESS = &CANCELSINK;
 }
 
 // Counts the forward runs of every test.
@@ -144,7 +147,7 @@ inline void reset_program_state() {
     FWDSPY = nullptr;
     POLLS = 0;
     KILLAT = 0;
-    KILLFLAG = false;
+    CANCELSINK = ProgressSink();
 }
 
 // The system's own DC and IP forward routines, counted and spied on like the

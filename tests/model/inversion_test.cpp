@@ -377,12 +377,14 @@ TEST_F(Inversion, OversizedWorkArraysGiveAStatus) {
 }
 
 // The user presses Cancel in the progress dialog while the derivatives are
-// computed: the kit queues a push-button message, the library's poll finds
+// computed: the kit queues a push-button message, the window's sink finds
 // it, the iteration gives back the model it started from, and the driver
 // reports the interrupt and clears it.
 TEST_F(Inversion, CancelButtonPressedDuringTheIteration) {
     kit::test::reset();
-    reset_messages();
+    ProgressSink window;
+    window.CANCEL = WINDOWCANCEL;
+    INVWORK.PROGRESS = &window;
     SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
     observe(S, ANALYTIC_DC);
     set_model(S, START3);
@@ -401,12 +403,12 @@ TEST_F(Inversion, CancelButtonPressedDuringTheIteration) {
     ONE_ITER(S, ANALYTIC_DC, imode, istat);
     EXPECT_EQ(model_of(S), START3);
     EXPECT_FALSE(S.LRESOLV);
-    EXPECT_TRUE(LKILLFLAG);
+    EXPECT_TRUE(bool(window.CANCELLED)) << "one iteration leaves the Cancel to its caller";
     EXPECT_EQ(FWDCALLS, 4);  // no run after the press
 
     // In a series the press during the second iteration ends it; the first
     // iteration's model stays, with synthetics that match it.
-    reset_messages();
+    window.CANCELLED = false;
     SOUNDING T = make_sounding({100, 10, 300}, {5, 20});
     observe(T, ANALYTIC_DC);
     set_model(T, START3);
@@ -418,13 +420,14 @@ TEST_F(Inversion, CancelButtonPressedDuringTheIteration) {
     GNFRAME2 df{}, mf{};
     MORE_ITER(T, ANALYTIC_DC, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
     EXPECT_TRUE(lintr);
-    EXPECT_FALSE(LKILLFLAG);
+    EXPECT_FALSE(bool(window.CANCELLED));
     EXPECT_EQ(model_of(T), model_of(first));
     SOUNDING check = T;
     FWDSPY = nullptr;
     ANALYTIC_DC(check);
     EXPECT_EQ(T.RMSPCT, check.RMSPCT);
     EXPECT_EQ(kit::test::queuedMessages(), 0u);
+    INVWORK.PROGRESS = nullptr;
 }
 
 // A record whose arrays are shorter than its counts say is left alone

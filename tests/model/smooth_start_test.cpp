@@ -73,8 +73,6 @@ SOUNDING standin_sounding(const char* type, integer npts, real rho) {
 }
 
 // A poll that finds Cancel pressed every time it looks.
-bool always_cancelled(integer IRESET) { return IRESET == 0; }
-bool always_cancelled_msg(integer IRESET, integer&, kit::Message&) { return IRESET == 0; }
 
 void expect_smooth_layout(const SOUNDING& SM);
 
@@ -465,8 +463,10 @@ TEST_F(SmoothStart, APreFitThatFitsAtOnceTriesNoOtherStart) {
 
 TEST_F(SmoothStart, AnInterruptedPreFitReturnsAStatusInsteadOfAZeroResistivity) {
     MODELSEAMS.PREFITTEM = TEM_STANDIN;
-    MODELSEAMS.LKILL = always_cancelled;
-    MODELSEAMS.LKILLMSG = always_cancelled_msg;
+    // Every look finds the user's Cancel.
+    ProgressSink cancelling;
+    cancelling.CANCEL = [] { return true; };
+    INVWORK.PROGRESS = &cancelling;
     // A session whose pre-fit found 250 ohm-m before, then one of its own
     // that found none yet: the second sees nothing of the first.
     for (real earlier : {250.0f, 0.0f}) {

@@ -132,11 +132,11 @@ TEST_F(SmoothStartsSideBySide, ACancelWhileTheyRunEndsThemAll) {
     first_series();
     FWDTHREADS = 4;
     WORKERSTART = counted_start;
-    MODELSEAMS.LKILL = qvtest::SCRIPTED_POLL;
     qvtest::POLLS = 0;
     qvtest::KILLAT = 2;
     int seriesHere = 0;
     ProgressSink sink;
+    sink.CANCEL = qvtest::SCRIPTED_CANCEL;
     INVWORK.PROGRESS = &sink;
     EXPECT_FALSE(
         SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesHere, series(); }, STATE, INVWORK, CALC_TEM));

@@ -499,7 +499,7 @@ TEST(RestrictedPass, GivesTheFlagsAndMasksBackHoweverThePassEnds) {
         S.M.LFIX(2 * S.M.NLAYER + 1) = true;
         const SOUNDING before = S;
         const integer NL = S.M.NLAYER, held = c.rhoonly ? NL + 1 : 1, out = c.rhoonly ? 2 : 1;
-        MODELSEAMS.LKILL = qvtest::SCRIPTED_POLL;
+        qvtest::scripted_cancel();
         qvtest::KILLAT = c.end == End::CANCELLED ? 1 : 0;
         try {
             const RESTRICTEDPASS pass(S, c.rhoonly);
