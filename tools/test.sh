@@ -19,10 +19,14 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WERROR=ON >/dev/nul
 cmake --build build -j "$jobs" --target qv_programs
 # Every case of the convergence table, held to its rules and its known
 # failures (bench/convergence_table.cpp says how); the whole table in
-# build/convergence_table.txt. It runs beside the sanitizer build, whose
-# configure and link steps leave processors idle for long stretches, and is
+# build/convergence_table.txt. Then the drawn set of seed 1, 100 earths an
+# arrangement, held to its rate of breaks per route and kind
+# (build/convergence_drawn.txt). They run beside the sanitizer build, whose
+# configure and link steps leave processors idle for long stretches, and are
 # waited for once the sanitizer tests are done.
-build/bench/convergence_table --check --jobs "$jobs" >build/convergence_table.txt 2>build/convergence_table.err &
+(build/bench/convergence_table --check --jobs "$jobs" >build/convergence_table.txt 2>build/convergence_table.err &&
+  build/bench/convergence_table --drawn 1:100 --data tests/data/convergence/drawn-1-100 --check --jobs "$jobs" \
+    >build/convergence_drawn.txt 2>build/convergence_drawn.err) &
 table=$!
 trap 'kill "$table" 2>/dev/null || true' EXIT
 
@@ -34,6 +38,9 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 if ! wait "$table"; then
   sed -n '/^Check against/,/^The check fails/p' build/convergence_table.txt | grep -v '^@'
   grep -v QStandardPaths build/convergence_table.err | tail -n 5
+  if [ -f build/convergence_drawn.txt ]; then
+    sed -n '/^Check of the drawn/,/^The check fails/p' build/convergence_drawn.txt | grep -v '^@'
+  fi
   exit 1
 fi
 trap - EXIT

@@ -142,7 +142,25 @@ inline const std::map<std::string, std::set<std::string>>& known_failures() {
 // today break a rule of the route. Like the known failures, a ceiling can
 // only come down: the check fails when a set breaks fewer.
 inline const std::map<std::string, int>& drawn_ceilings() {
-    static const std::map<std::string, int> ceilings = {};
+    // The set CI runs (tests/data/convergence/drawn-1-100), the seed the
+    // method is tuned on, at 100 earths an arrangement.
+    static const std::map<std::string, int> ceilings = {
+        {"1:100|wenner-0.5-200|elm", 3},  // of 100 rows
+        {"1:100|dipole-dipole-5|elm", 27},  // of 100 rows
+        {"1:100|dipole-dipole-5|typed", 3},  // of 100 rows
+        {"1:100|pole-dipole-5|elm", 20},  // of 100 rows
+        {"1:100|schlumberger-5|elm", 3},  // of 100 rows
+        {"1:100|schlumberger-ip-5|elm", 11},  // of 100 rows
+        {"1:100|schlumberger-ip-5|typed", 5},  // of 100 rows
+        {"1:100|em-conductivity-10-40|typed", 3},  // of 100 rows
+        {"1:100|em-conductivity-10-40|smooth", 26},  // of 100 rows
+        {"1:100|maxmin-hcp-100|typed", 4},  // of 100 rows
+        {"1:100|maxmin-hcp-100|smooth", 3},  // of 100 rows
+        {"1:100|mt-1e-3-1e4|typed", 6},  // of 100 rows
+        {"1:100|tem-coincident-20|smooth", 5},  // of 50 rows
+        {"1:100|tem-fixed-200-300|typed", 3},  // of 50 rows
+        {"1:100|tem-fixed-200-300|smooth", 6},  // of 50 rows
+    };
     return ceilings;
 }
 
