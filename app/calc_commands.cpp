@@ -196,10 +196,8 @@ void LAYEREDINVERSION(const Restriction* restricted, bool SERIES) {
             if (restricted && !applied) {
                 status = ISTAT_NOMEM;
             } else if (SERIES) {
-                logical IERR = false;
-                MULTIPLE_ITER(s, fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, SHELL.ITERSTOP, counter, status, LAYEREDPART,
-                              IERR, &SM(), &SHELL.CHECKSMOOTH);
-                cancelled = IERR;
+                cancelled = MULTIPLE_ITER(s, fwd, SHELL.ITERSTOP, status, INVWORK, &SM(), &SHELL.CHECKSMOOTH,
+                                          {&SHELL.DATAFRAME, &SHELL.MODELFRAME, LAYEREDPART});
             } else {
                 cancelled = ITERATEONCE(s, fwd, counter, status);
             }
@@ -273,11 +271,9 @@ void LAYEREDESTIMATE() {
 // A smooth-model pass of the iteration driver on SM, the fit in part 5. The
 // last pass (TOEND) goes on as far as further commands would take it.
 void SMOOTHPASS(FWDROUTINE fwd, const STOPREC& stop, integer& status, logical& IERR, bool TOEND = false) {
-    integer counter = 0;
-    if (TOEND)
-        ITER_TO_END(SM(), fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, stop, counter, status, SMOOTHPART, IERR);
-    else
-        MORE_ITER(SM(), fwd, SHELL.DATAFRAME, SHELL.MODELFRAME, stop, counter, status, SMOOTHPART, IERR);
+    const SERIESVIEW view{&SHELL.DATAFRAME, &SHELL.MODELFRAME, SMOOTHPART};
+    IERR = TOEND ? ITER_TO_END(SM(), fwd, stop, status, INVWORK, view)
+                 : MORE_ITER(SM(), fwd, stop, status, INVWORK, view);
 }
 
 // The smooth model of resistivity data with IP: the resistivities first with

@@ -357,7 +357,9 @@ struct Alone {
         SM.M.LOCCAM = true;
         if (ip) MAKEIPSOUNDING(S, SM);
     }
-    void more(SOUNDING& R, FWDROUTINE fwd) { MORE_ITER(R, fwd, DF, MF, ITERSTOP_DEFAULT, imode, istat, 3, lintr); }
+    void more(SOUNDING& R, FWDROUTINE fwd) {
+        lintr = MORE_ITER(R, fwd, ITERSTOP_DEFAULT, istat, INVWORK, {&DF, &MF, 3});
+    }
 };
 
 void BM_Alone_Forward(benchmark::State& state) {

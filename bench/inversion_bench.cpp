@@ -57,12 +57,12 @@ void BM_MoreIter_DefaultData(benchmark::State& state) {
     quiet();
     const SOUNDING base = default_data();
     GNFRAME2 df{}, mf{};
-    integer imode = 0, istat = 0;
+    integer istat = 0;
     logical lintr = false;
     SOUNDING S = base;
     for (auto _ : state) {
         S.M = base.M;
-        MORE_ITER(S, CALC_DC, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+        lintr = MORE_ITER(S, CALC_DC, ITERSTOP_DEFAULT, istat, INVWORK, {&df, &mf, 3});
     }
     if (istat != 0 || lintr) state.SkipWithError("series failed");
     state.counters["rms_pct"] = S.RMSPCT;
@@ -87,9 +87,9 @@ void BM_Parbnd_ThreeLayer(benchmark::State& state) {
     for (integer i = 1; i <= S.NPTS; ++i)
         S.VOLTS(i, 1) = S.SVOLT(i, 1) * (1 + 0.03f * GAUSSDEV(seed, RANDOMSTATE));
     GNFRAME2 df{}, mf{};
-    integer imode = 0, istat = 0;
+    integer istat = 0;
     logical lintr = false;
-    MORE_ITER(S, CALC_DC, df, mf, STOPREC{0.999f, 0.0f, 30}, imode, istat, 3, lintr);
+    lintr = MORE_ITER(S, CALC_DC, STOPREC{0.999f, 0.0f, 30}, istat, INVWORK, {&df, &mf, 3});
     if (!S.LRESOLV) {
         state.SkipWithError("inversion failed");
         return;

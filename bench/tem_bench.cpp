@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/inversion.h"
+#include "model/inversion_state.h"
 #include "model/model_hooks.h"
 #include "model/tem_field.h"
 #include "model/tem_forward.h"
@@ -120,10 +121,10 @@ void BM_TemInversionFourLayers(benchmark::State& state) {
         SOUNDING S = tem_sounding(ONE_SWEEP, start);
         for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = truth.SVOLT(i, 1);
         GNFRAME2 dataframe{}, modelframe{};
-        integer imode = 0, istat = 0;
-        logical lintr = false;
+        integer istat = 0;
+        InversionWork work;
         state.ResumeTiming();
-        MORE_ITER(S, CALC_TEM, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+        MORE_ITER(S, CALC_TEM, ITERSTOP_DEFAULT, istat, work, {&dataframe, &modelframe, 3});
         misfit = S.RMSPCT;
         ++runs;
     }

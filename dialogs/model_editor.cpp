@@ -721,8 +721,8 @@ void Editor::ITERATE(bool MORE) {
     integer status = 0;
     bool cancelled = false;
     if (MORE) {
-        MULTIPLE_ITER(S, FORWARDOF(S), DF, MF, STOP, E.ITERSTATE, status, FITPART, IERR, &SM);
-        cancelled = IERR;
+        cancelled = MULTIPLE_ITER(S, FORWARDOF(S), STOP, status, INVWORK, &SM, nullptr, {&DF, &MF, FITPART});
+        IERR = cancelled;
     } else {
         cancelled = ITERATEONCE(S, FORWARDOF(S), E.ITERSTATE, status);
     }

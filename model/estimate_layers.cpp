@@ -91,8 +91,7 @@ void ESTLAYERS(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING*
         Y.LRESOLV = Y.LBOUNDS = false;
         SHIFTP(Y);
         integer status = 0;
-        MULTIPLE_ITER(Y, FWD, STOP, status, W, SMOOTH, &check);
-        if (iteration::interrupted(W)) IERR = true;
+        if (MULTIPLE_ITER(Y, FWD, STOP, status, W, SMOOTH, &check)) IERR = true;
         // Scored by the misfit the iterations minimise: the percentage
         // shown is a different measure where the readings are weighed.
         const real fit = MISFIT(Y, W);

@@ -59,22 +59,32 @@ void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD);
 real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD, InversionWork& W);
 real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD);
 
-// Iterations until STOP holds, with the percentage error in status-bar part
-// SBPART after each one. Both plots are redrawn after an iteration that ends
-// a quarter of a second or more after the last redraw (or the start), so a
-// slow series shows its progress; the caller draws the result. Within a
-// command (INVWORK's progress sink belongs to one) an error the plots are not
-// redrawn with is shown as interim (INTERIMRMSTEXT): the curves beside it are
-// an earlier model's. The progress dialog comes up at the series' interrupt
-// polls once the command has run long (ProgressSink::poll). LINTR: the user
-// interrupted.
-void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
-               integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR);
-// The same series on a worker of a batch side by side, in its work record W
-// (W.STOP set): no redraw, status text or progress, the stop flag polled
-// after each iteration. It leaves S as the series on the window's thread
-// does, bit for bit.
-void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W);
+// Where a series the window shows is drawn: the two plots it redraws and the
+// status-bar part its fit goes to. Without the plots nothing is drawn or
+// written (a series run quietly, on a worker or within a command).
+struct SERIESVIEW {
+    GNFRAME2* DATAFRAME = nullptr;
+    GNFRAME2* MODELFRAME = nullptr;
+    integer SBPART = 0;
+    // Whether the series is shown at all: both plots are named.
+    bool shown() const { return DATAFRAME && MODELFRAME; }
+};
+
+// Iterations until STOP holds, in the work record W: its progress sink's
+// interrupt poll after each iteration (a worker's: its stop flag). True when
+// the user's Cancel (or the stop flag) ended the series; the sink's Cancel is
+// cleared as the series ends, so the caller acts on what it returns.
+// With a VIEW, the percentage error goes to status-bar part SBPART after each
+// iteration, and both plots are redrawn after an iteration that ends a
+// quarter of a second or more after the last redraw (or the start), so a slow
+// series shows its progress; the caller draws the result. Within a command
+// (W's sink belongs to one) an error the plots are not redrawn with is shown
+// as interim (INTERIMRMSTEXT): the curves beside it are an earlier model's.
+// The progress dialog comes up at the series' interrupt polls once the
+// command has run long (ProgressSink::poll). Without a view the series leaves
+// the command's display as it is, and S ends as it would with one, bit for bit.
+bool MORE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W,
+               const SERIESVIEW& VIEW = {});
 
 // The 20-character status text of a percentage error: F8.2 (the exponent
 // form in its eight columns where F8.2 has no room), then "% RMS".

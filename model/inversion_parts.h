@@ -51,6 +51,9 @@ void decide_rules(const SOUNDING& S, InversionWork& W);
 void one_iteration(SOUNDING& S, FWDROUTINE FWD, integer& ISTAT, bool FRESH, double& RUNSECONDS, real& PROMISED,
                    bool KEEPNEXT, InversionWork& W);
 
+// S's fit in VIEW's status-bar part, where the series is shown.
+void show_fit(const SOUNDING& S, const SERIESVIEW& VIEW);
+
 // One forward run; true when it wrote an error-weighted misfit.
 bool run_forward(SOUNDING& S, FWDROUTINE FWD, FWDREUSEREC* REUSE = nullptr);
 

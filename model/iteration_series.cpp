@@ -1,6 +1,7 @@
 // The series driver: iterations of one model until a stop rule holds, on the
-// window's thread with its redraws, status text and interrupt poll, or on a
-// worker of a batch side by side with none of them.
+// window's thread with its redraws, status text and interrupt poll, or
+// quietly (on a worker of a batch side by side, or within a command) with
+// none of them but the poll.
 #include <cmath>
 #include <string>
 
@@ -69,87 +70,78 @@ fstr<20> RMSTEXT(real RMSPCT) {
 
 std::string INTERIMRMSTEXT(real RMSPCT) { return RMSTEXT(RMSPCT).trimmed() + " (interim)"; }
 
-void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
-               integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR) {
-    if (S.NPTS <= 0 || S.M.NLAYER <= 0) return;
+void iteration::show_fit(const SOUNDING& S, const SERIESVIEW& VIEW) {
+    if (VIEW.shown()) MODELSEAMS.STATUSBARTEXT(VIEW.SBPART, RMSTEXT(S.RMSPCT).view());
+}
+
+bool MORE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W,
+               const SERIESVIEW& VIEW) {
+    if (S.NPTS <= 0 || S.M.NLAYER <= 0) return false;
     STOPREC stop = STOP;
     CHECKSTOP(stop);
-    // The command's display, where one watches: the series starts its clock
-    // afresh and its dialog down.
-    ProgressSink* progress = sink(INVWORK);
-    if (progress) {
+    const bool shown = VIEW.shown();
+    // The command's display, where one watches: a series the window shows
+    // starts its clock afresh and its dialog down. One run quietly within the
+    // command (a smooth model made to judge a fit) leaves the display as the
+    // command has it.
+    ProgressSink* progress = sink(W);
+    if (progress && shown) {
         progress->TSTART = MODELSEAMS.CLOCK();
         progress->SHOWN = false;
     }
     const bool command = progress && progress->COMMAND;
-    const double keptseconds = run_keeping(S, FWD, INVWORK);
+    const double keptseconds = run_keeping(S, FWD, W);
     // Decided even where the run failed: the caller's stop test reads them.
-    decide_rules(S, INVWORK);
+    decide_rules(S, W);
     if (!S.LSYNTH) {
-        forget_record(INVWORK);
-        return;
+        forget_record(W);
+        return false;
     }
     // In a command the user watches, a fit whose curves are not drawn with
     // it says so: the plots still show an earlier model's.
     auto show_error = [&](bool DRAWN) {
-        if (DRAWN || !command) MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view());
-        else MODELSEAMS.STATUSBARTEXT(SBPART, INTERIMRMSTEXT(S.RMSPCT));
+        if (!shown) return;
+        if (DRAWN || !command)
+            show_fit(S, VIEW);
+        else
+            MODELSEAMS.STATUSBARTEXT(VIEW.SBPART, INTERIMRMSTEXT(S.RMSPCT));
     };
     show_error(false);
 
     // The series ends at a Cancel pressed while it runs, and clears it as it
-    // ends, for its caller to act on (LINTR).
+    // ends, for its caller to act on (what it returns).
     if (progress) progress->CANCELLED = false;
-    real drawn = MODELSEAMS.CLOCK();
+    // The clock is read only for the redraws: a worker's series has none.
+    real drawn = shown ? MODELSEAMS.CLOCK() : 0;
     // Each iteration ends with a run of its model, and the run above begins
     // the first: only a redraw in between could change what S holds.
     bool fresh = true;
     // The run that kept the first iteration's record times a whole model's.
     double runseconds = keptseconds;
-    for (integer it = 1; it <= stop.MAXITER; ++it) {
-        const real E1 = MISFIT(S);
-        real promised = 1;
-        one_iteration(S, FWD, ISTAT, fresh, runseconds, promised, true, INVWORK);
-        const bool intr = interrupted(INVWORK);
-        if (ISTAT != 0 || intr) break;
-        const bool redraw = MODELSEAMS.CLOCK() - drawn >= REDRAWGAP;
-        show_error(redraw);
-        if (redraw) {
-            redraw_series(S, DATAFRAME, MODELFRAME, ISTAT);
-            drawn = MODELSEAMS.CLOCK();
-            fresh = false;
-        }
-        const real E2 = MISFIT(S);
-        if (series_ends(S, E1, E2, promised, stop, INVWORK.RULES)) break;
-    }
-    (void)IMODE;
-    LINTR = interrupted(INVWORK);
-    if (progress) {
-        progress->CANCELLED = false;
-        progress->NOW = PROGRESSSTATE();
-    }
-    // An interrupted iteration gives back its start, with that model's
-    // synthetics: S is as fresh as after a completed one.
-    if (!fresh) RUNFWD(S, FWD);
-    forget_record(INVWORK);
-}
-
-void MORE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W) {
-    if (S.NPTS <= 0 || S.M.NLAYER <= 0) return;
-    STOPREC stop = STOP;
-    CHECKSTOP(stop);
-    double runseconds = run_keeping(S, FWD, W);
-    decide_rules(S, W);
-    // No redraw comes between two iterations here: each ends with the run of
-    // its model, which the next one begins from.
     for (integer it = 1; S.LSYNTH && it <= stop.MAXITER; ++it) {
         const real E1 = MISFIT(S, W);
         real promised = 1;
-        one_iteration(S, FWD, ISTAT, true, runseconds, promised, true, W);
+        one_iteration(S, FWD, ISTAT, fresh, runseconds, promised, true, W);
         if (ISTAT != 0 || interrupted(W)) break;
+        const bool redraw = shown && MODELSEAMS.CLOCK() - drawn >= REDRAWGAP;
+        show_error(redraw);
+        if (redraw) {
+            redraw_series(S, *VIEW.DATAFRAME, *VIEW.MODELFRAME, ISTAT);
+            drawn = MODELSEAMS.CLOCK();
+            fresh = false;
+        }
         if (series_ends(S, E1, MISFIT(S, W), promised, stop, W.RULES)) break;
     }
+    const bool cancelled = interrupted(W);
+    if (progress) {
+        progress->CANCELLED = false;
+        if (shown) progress->NOW = PROGRESSSTATE();
+    }
+    // An interrupted iteration gives back its start, with that model's
+    // synthetics: S is as fresh as after a completed one.
+    if (!fresh) RUNFWD(S, FWD, W);
     forget_record(W);
+    return cancelled;
 }
 
 }  // namespace qv

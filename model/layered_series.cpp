@@ -155,29 +155,18 @@ bool current_smooth(const SOUNDING& S, const SOUNDING* SM) {
 
 }  // namespace
 
-void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
-                 integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR) {
-    MORE_ITER(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
-    if (LINTR || ISTAT != 0) return;
-    further_series(
-        S, INVWORK, STOP,
-        [&] {
-            MORE_ITER(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
-            return !LINTR && ISTAT == 0;
-        },
-        [&] { MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view()); });
-}
-
-void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W) {
-    MORE_ITER(S, FWD, STOP, ISTAT, W);
-    if (ISTAT != 0 || iteration::interrupted(W)) return;
+bool ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W,
+                 const SERIESVIEW& VIEW) {
+    bool cancelled = MORE_ITER(S, FWD, STOP, ISTAT, W, VIEW);
+    if (cancelled || ISTAT != 0) return cancelled;
     further_series(
         S, W, STOP,
         [&] {
-            MORE_ITER(S, FWD, STOP, ISTAT, W);
-            return ISTAT == 0 && !iteration::interrupted(W);
+            cancelled = MORE_ITER(S, FWD, STOP, ISTAT, W, VIEW);
+            return !cancelled && ISTAT == 0;
         },
-        [] {});
+        [&] { iteration::show_fit(S, VIEW); });
+    return cancelled;
 }
 
 namespace {
@@ -356,8 +345,7 @@ integer QUIETSMOOTH(const SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, SOUN
     if (status != 0) return status;
     const auto series = [&]() -> integer {
         integer again = 0;
-        ITER_TO_END(SM, FWD, STOP, again, W);
-        return iteration::interrupted(W) ? ISTAT_CANCELLED : again;
+        return ITER_TO_END(SM, FWD, STOP, again, W) ? ISTAT_CANCELLED : again;
     };
     status = series();
     if (status != 0) return status;
@@ -375,64 +363,43 @@ integer closer_smooth(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, const I
     InversionWork W;
     W.PROGRESS = PROGRESS.PROGRESS;
     integer status = 0;
+    bool cancelled = false;
     const MESSAGEHOLD quiet;
     further_series(
         SM, W, STOP,
         [&] {
-            MORE_ITER(SM, FWD, STOP, status, W);
-            return status == 0 && !iteration::interrupted(W);
+            cancelled = MORE_ITER(SM, FWD, STOP, status, W);
+            return status == 0 && !cancelled;
         },
         [] {}, true);
-    if (iteration::interrupted(W)) return ISTAT_CANCELLED;
-    return status;
+    return cancelled ? ISTAT_CANCELLED : status;
 }
 
-// The series of Multiple Iterations as the user's command runs them, in the
-// window: drawn, with the fit in the status bar, on INVWORK.
-struct WINDOWSERIES {
-    FWDROUTINE FWD;
-    GNFRAME2& DATAFRAME;
-    GNFRAME2& MODELFRAME;
-    const STOPREC& STOP;
-    integer& IMODE;
-    integer& ISTAT;
-    integer SBPART;
-    logical& LINTR;
-
-    InversionWork& work() const { return INVWORK; }
-    // False when the series was interrupted or ended with a status.
-    bool run(SOUNDING& S) {
-        ITER_TO_END(S, FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR);
-        return !LINTR && ISTAT == 0;
-    }
-    void show(const SOUNDING& S) const { MODELSEAMS.STATUSBARTEXT(SBPART, RMSTEXT(S.RMSPCT).view()); }
-    void interrupt() { LINTR = true; }
-};
-
-// The same series without a window, in the work record W.
-struct QUIETSERIES {
+// The series of Multiple Iterations, in the work record W, shown in VIEW
+// where the window shows it.
+struct COMMANDSERIES {
     FWDROUTINE FWD;
     const STOPREC& STOP;
     integer& ISTAT;
     InversionWork& W;
+    const SERIESVIEW& VIEW;
     bool INTERRUPTED = false;
 
     InversionWork& work() const { return W; }
+    // False when the series was interrupted or ended with a status.
     bool run(SOUNDING& S) {
-        ITER_TO_END(S, FWD, STOP, ISTAT, W);
-        INTERRUPTED = INTERRUPTED || iteration::interrupted(W);
+        INTERRUPTED = ITER_TO_END(S, FWD, STOP, ISTAT, W, VIEW) || INTERRUPTED;
         return !INTERRUPTED && ISTAT == 0;
     }
-    void show(const SOUNDING&) const {}
+    void show(const SOUNDING& S) const { iteration::show_fit(S, VIEW); }
     void interrupt() { INTERRUPTED = true; }
 };
 
 // The series of Multiple Iterations and its way out of a local minimum
 // (MULTIPLE_ITER), before the layers the readings barely see are brought
 // back; false when the series was interrupted or ended with a status.
-template <typename SERIES>
-bool series_and_way_out(SOUNDING& S, SERIES& SER, const STOPREC& STOP, FWDROUTINE FWD, const SOUNDING* SMOOTH,
-                        SMOOTHCHECK* CHECK) {
+bool series_and_way_out(SOUNDING& S, COMMANDSERIES& SER, const STOPREC& STOP, FWDROUTINE FWD,
+                        const SOUNDING* SMOOTH, SMOOTHCHECK* CHECK) {
     if (CHECK) CHECK->USED = false;
     if (!SER.run(S)) return false;
     // The rules of the readings, as the series decided them: every model
@@ -582,19 +549,12 @@ bool bring_back_unseen(SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
 
 }  // namespace
 
-void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
-                   integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH,
-                   SMOOTHCHECK* CHECK) {
-    WINDOWSERIES series{FWD, DATAFRAME, MODELFRAME, STOP, IMODE, ISTAT, SBPART, LINTR};
-    if (!series_and_way_out(S, series, STOP, FWD, SMOOTH, CHECK)) return;
-    if (bring_back_unseen(S, FWD, INVWORK)) series.show(S);
-}
-
-void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W,
-                   const SOUNDING* SMOOTH, SMOOTHCHECK* CHECK) {
-    QUIETSERIES series{FWD, STOP, ISTAT, W};
-    if (!series_and_way_out(S, series, STOP, FWD, SMOOTH, CHECK)) return;
-    bring_back_unseen(S, FWD, W);
+bool MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W,
+                   const SOUNDING* SMOOTH, SMOOTHCHECK* CHECK, const SERIESVIEW& VIEW) {
+    COMMANDSERIES series{FWD, STOP, ISTAT, W, VIEW};
+    if (!series_and_way_out(S, series, STOP, FWD, SMOOTH, CHECK)) return series.INTERRUPTED;
+    if (bring_back_unseen(S, FWD, W)) series.show(S);
+    return false;
 }
 
 }  // namespace qv

@@ -35,11 +35,10 @@ constexpr real SERIESGAIN = 0.9f;
 // STOP's count of iterations, yet from a poor start the next iterations can
 // gain far more (a coincident-loop model went on from 18 % to 5 %, an EM
 // conductivity model from 2.8 % to 0.8 %): one command takes the model as
-// far as the user would by repeating it. Arguments as MORE_ITER's.
-void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
-                 integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR);
-// The same without a window, in the work record W (as MORE_ITER's worker form).
-void ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W);
+// far as the user would by repeating it. Arguments and what it returns as
+// MORE_ITER's.
+bool ITER_TO_END(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W,
+                 const SERIESVIEW& VIEW = {});
 
 // The smooth model a Multiple Iterations command compares a stuck layered fit
 // with, kept by a caller that runs the command again (a second click, the
@@ -69,14 +68,10 @@ struct SMOOTHCHECK {
 // the smooth model the user has of these readings (null or not current: one
 // is made for the purpose, without a window, and dropped, or kept in CHECK
 // where one is given). A model with a fixed parameter, or with IP, is left
-// where its series ends. Arguments otherwise as MORE_ITER's.
-void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, const STOPREC& STOP,
-                   integer& IMODE, integer& ISTAT, integer SBPART, logical& LINTR, const SOUNDING* SMOOTH,
-                   SMOOTHCHECK* CHECK = nullptr);
-// The same without a window, in the work record W (as ITER_TO_END's worker
-// form): the series stops where the user interrupted it (W's poll).
-void MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W,
-                   const SOUNDING* SMOOTH, SMOOTHCHECK* CHECK = nullptr);
+// where its series ends. True when the user's Cancel ended it (the smooth model
+// made for it included). Arguments otherwise as MORE_ITER's.
+bool MULTIPLE_ITER(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, integer& ISTAT, InversionWork& W,
+                   const SOUNDING* SMOOTH, SMOOTHCHECK* CHECK = nullptr, const SERIESVIEW& VIEW = {});
 
 // How far the signs of S's residuals (reading minus synthetic, of the
 // magnitudes where RULES compare a component by a ratio: a log ratio, an MT

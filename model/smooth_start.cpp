@@ -102,12 +102,9 @@ void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRA
     for (integer k = 0; k < NPREFIT; ++k) {
         M.PAR(1) = std::pow(10.0f, real(k));
         SM.LSYNTH = false;
-        if (QUIET) {
-            MORE_ITER(SM, FWD, STOP, ISTAT, *QUIET);
-            SMOOTHSTATE.LINTR = iteration::interrupted(*QUIET);
-        } else {
-            MORE_ITER(SM, FWD, DATAFRAME, MODELFRAME, STOP, SMOOTHSTATE.IMODE, ISTAT, SBERROR, SMOOTHSTATE.LINTR);
-        }
+        SMOOTHSTATE.LINTR =
+            QUIET ? MORE_ITER(SM, FWD, STOP, ISTAT, *QUIET)
+                  : MORE_ITER(SM, FWD, STOP, ISTAT, INVWORK, {&DATAFRAME, &MODELFRAME, SBERROR});
         if (SMOOTHSTATE.LINTR) break;
         // A half-space run off beyond any rock's resistivity induces next to
         // nothing: its fit is that of no response at all, which can beat

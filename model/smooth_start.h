@@ -28,7 +28,6 @@ struct SmoothStartState {
     real RHOSTART = 0;  // the resistivity (conductivity) every layer of the last smooth model started at
     integer NSTART = 0;  // the layer count of the last smooth model
     logical LINTR = false;  // the last pre-fit was interrupted
-    integer IMODE = 0;  // passed to the iteration driver
     fstr<20> STATUSTEXT;  // the layer count shown in status-bar part 4
 };
 // Status of a smooth start that found too few data.
@@ -99,8 +98,8 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP, const SmoothStar
 // With FWD, the forward routine of SERIES's passes, the series run side by
 // side where FWD's runs may and FWD keeps no record of its recursions
 // (FWDRECORDS: each series would hold one, and a record of a long transient's
-// smooth model is tens of megabytes), MORE_ITER's worker form on copies of
-// SM, with STOP, and are taken as in turn: the model kept is the same, bit
+// smooth model is tens of megabytes), ITER_TO_END without a view, in a
+// worker's record, on copies of SM, with STOP, and are taken as in turn: the model kept is the same, bit
 // for bit.
 bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES,
                        const SmoothStartState& SMOOTHSTATE, InversionWork& W, FWDROUTINE FWD = nullptr);

@@ -5,6 +5,7 @@
 #include "model/dc_forward.h"
 #include "model/equivalence.h"
 #include "model/inversion.h"
+#include "model/inversion_state.h"
 #include "model/ip_forward.h"
 
 namespace qv::gt {
@@ -252,15 +253,14 @@ void interpret_default(SOUNDING& S, SOUNDING& SM) {
         r.S = default_sounding();
         smooth_twin(r.SM, r.S);
         GNFRAME2 df, mf;
-        integer imode = 0, istat = 0;
-        logical lintr = false;
-        MORE_ITER(r.S, CALC_DC, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+        integer istat = 0;
+        InversionWork work;
+        MORE_ITER(r.S, CALC_DC, ITERSTOP_DEFAULT, istat, work, {&df, &mf, 3});
         PARBND(r.S, CALC_DC);
 
         smooth_model(r.SM.M, 14, 0.8f, [](real z) { return z < 3 ? 150.0f : z < 40 ? 80.0f : 25.0f; });
         for (integer j = r.SM.M.NLAYER + 1; j <= r.SM.M.NPAR; ++j) r.SM.M.LFIX(j) = true;
-        imode = 0;
-        MORE_ITER(r.SM, CALC_DC, df, mf, SMOOTHSTOP, imode, istat, 3, lintr);
+        MORE_ITER(r.SM, CALC_DC, SMOOTHSTOP, istat, work, {&df, &mf, 3});
         return r;
     }();
     S = done.S;

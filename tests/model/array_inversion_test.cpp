@@ -77,10 +77,10 @@ TEST_F(ArrayInversion, EveryArrayFindsItsEarthAgain) {
                         ASSERT_LT(S.M.PAR(S.M.NPAR - 1), S.M.PAR(S.M.NPAR));
                     }
 
-                    integer imode = 0, istat = 0;
+                    integer istat = 0;
                     logical lintr = false;
                     GNFRAME2 df{}, mf{};
-                    MORE_ITER(S, fwd, df, mf, STOPREC{0.999f, 0.001f, 40}, imode, istat, 3, lintr);
+                    lintr = MORE_ITER(S, fwd, STOPREC{0.999f, 0.001f, 40}, istat, INVWORK, {&df, &mf, 3});
                     ASSERT_EQ(istat, 0);
                     EXPECT_TRUE(S.LSYNTH);
                     // The fit comes down to the forward routine's own accuracy, and

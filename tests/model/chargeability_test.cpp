@@ -81,7 +81,7 @@ protected:
     }
     void invert(SOUNDING& S) {
         logical LINTR = false;
-        MORE_ITER(S, CALC_IP, dataframe, modelframe, ITERSTOP_DEFAULT, IMODE, ISTAT, 3, LINTR);
+        LINTR = MORE_ITER(S, CALC_IP, ITERSTOP_DEFAULT, ISTAT, INVWORK, {&dataframe, &modelframe, 3});
         ASSERT_EQ(ISTAT, 0);
     }
     GNFRAME2 dataframe, modelframe;

@@ -745,10 +745,10 @@ inline void click_to_end(const Options& o, const SOUNDING& S, FWDROUTINE fwd, Se
             X.LBOUNDS = false;
             X.M.LOCCAM = false;
             GNFRAME2 df{}, mf{};
-            integer counter = 0, status = 0;
+            integer status = 0;
             logical IERR = false;
-            MULTIPLE_ITER(X, fwd, df, mf, ITERSTOP_DEFAULT, counter, status, 3, IERR, nullptr,
-                          SHARED ? &SHARED->check : nullptr);
+            IERR = MULTIPLE_ITER(X, fwd, ITERSTOP_DEFAULT, status, INVWORK, nullptr,
+                                 SHARED ? &SHARED->check : nullptr, {&df, &mf, 3});
             c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             c.runs = o.native ? -1 : long(RUNS);
             if (SHARED && SHARED->check.USED) {
@@ -798,8 +798,7 @@ inline bool smooth_ip_passes(SOUNDING& SM, FWDROUTINE fwd, integer& status, logi
     const integer NL = M.NLAYER;
     GNFRAME2 df{}, mf{};
     auto pass = [&](const STOPREC& stop) {
-        integer counter = 0;
-        MORE_ITER(SM, fwd, df, mf, stop, counter, status, 5, IERR);
+        IERR = MORE_ITER(SM, fwd, stop, status, INVWORK, {&df, &mf, 5});
         return !IERR && status == 0;
     };
     bool first = false;
@@ -816,8 +815,7 @@ inline bool smooth_ip_passes(SOUNDING& SM, FWDROUTINE fwd, integer& status, logi
     for (integer j = 1; j <= NL; ++j) M.LFIX(j) = false;
     if (!second) return false;
     SM.LSYNTH = false;
-    integer counter = 0;
-    ITER_TO_END(SM, fwd, df, mf, ITERSTOP_DEFAULT, counter, status, 5, IERR);
+    IERR = ITER_TO_END(SM, fwd, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 5});
     return !IERR && status == 0;
 }
 
@@ -849,10 +847,9 @@ inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE f
         if (ip && SM.M.NPROP == 2) {
             done = smooth_ip_passes(SM, fwd, status, IERR);
         } else {
-            integer counter = 0;
             const auto series = [&]() -> integer {
                 integer again = 0;
-                ITER_TO_END(SM, fwd, df, mf, ITERSTOP_DEFAULT, counter, again, 5, IERR);
+                IERR = ITER_TO_END(SM, fwd, ITERSTOP_DEFAULT, again, INVWORK, {&df, &mf, 5});
                 return IERR ? ISTAT_CANCELLED : again;
             };
             status = series();

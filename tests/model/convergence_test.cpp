@@ -64,10 +64,10 @@ protected:
 
     // One series as Multiple Iterations runs it; returns the iterations made.
     int series(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP_DEFAULT) {
-        integer imode = 0, istat = 0;
+        integer istat = 0;
         logical lintr = false;
         FITS_SHOWN = 0;
-        MORE_ITER(S, fwd, dataframe, modelframe, stop, imode, istat, 3, lintr);
+        lintr = MORE_ITER(S, fwd, stop, istat, INVWORK, {&dataframe, &modelframe, 3});
         EXPECT_EQ(istat, 0);
         EXPECT_FALSE(bool(lintr));
         return FITS_SHOWN - 1;
@@ -118,12 +118,12 @@ SOUNDING maxmin_sounding(const char* type, const std::vector<std::vector<real>>&
 void smooth_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& modelframe,
                      SmoothStartState& SMOOTHSTATE) {
     SM.M.LOCCAM = true;
-    integer istat = 0, imode = 0;
+    integer istat = 0;
     logical lintr = false;
     STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, istat, SMOOTHSTATE);
     ASSERT_EQ(istat, 0);
     const auto series = [&]() -> integer {
-        MORE_ITER(SM, fwd, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 5, lintr);
+        lintr = MORE_ITER(SM, fwd, ITERSTOP_DEFAULT, istat, INVWORK, {&dataframe, &modelframe, 5});
         return lintr ? ISTAT_CANCELLED : istat;
     };
     ASSERT_EQ(series(), 0);

@@ -57,9 +57,9 @@ protected:
             for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) *= 1 + 0.03f * GAUSSDEV(seed, RANDOMSTATE);
         for (integer i = 1; i <= S.M.NPAR; ++i) S.M.PAR(i) *= i % 2 ? 1.5f : 0.7f;
         GNFRAME2 df{}, mf{};
-        integer imode = 0, istat = 0;
+        integer istat = 0;
         logical lintr = false;
-        MORE_ITER(S, fwd, df, mf, STOPREC{0.999f, 0.0f, 30}, imode, istat, 3, lintr);
+        lintr = MORE_ITER(S, fwd, STOPREC{0.999f, 0.0f, 30}, istat, INVWORK, {&df, &mf, 3});
         EXPECT_TRUE(S.LRESOLV);
         return S;
     }
@@ -159,9 +159,9 @@ TEST_F(Equivalence, HeldParameterIsNotSearched) {
     for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) *= 1 + 0.03f * GAUSSDEV(seed, RANDOMSTATE);
     S.M.LFIX(4) = true;
     GNFRAME2 df{}, mf{};
-    integer imode = 0, istat = 0;
+    integer istat = 0;
     logical lintr = false;
-    MORE_ITER(S, ANALYTIC_DC, df, mf, STOPREC{0.999f, 0.0f, 30}, imode, istat, 3, lintr);
+    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{0.999f, 0.0f, 30}, istat, INVWORK, {&df, &mf, 3});
     const std::vector<real> model = model_of(S);
     const real E0 = S.RMSPCT;
     PARBND(S, ANALYTIC_DC);

@@ -147,9 +147,9 @@ protected:
         FWDTHREADS = 1;
         SOUNDING S = C.make();
         GNFRAME2 df{}, mf{};
-        integer imode = 0, istat = 0;
+        integer istat = 0;
         logical lintr = false;
-        MORE_ITER(S, C.fwd, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+        lintr = MORE_ITER(S, C.fwd, ITERSTOP_DEFAULT, istat, INVWORK, {&df, &mf, 3});
         EXPECT_TRUE(S.LRESOLV) << C.name;
         return S;
     }

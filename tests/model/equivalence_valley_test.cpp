@@ -328,9 +328,9 @@ protected:
                                          const valley::Residuals& F) {
         for (integer j = 1; j <= S.M.NPAR; ++j) S.M.PAR(j) *= j % 2 ? 1.5f : 0.7f;
         GNFRAME2 df{}, mf{};
-        integer imode = 0, istat = 0;
+        integer istat = 0;
         logical lintr = false;
-        MORE_ITER(S, fwd, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+        lintr = MORE_ITER(S, fwd, ITERSTOP_DEFAULT, istat, INVWORK, {&df, &mf, 3});
         EXPECT_TRUE(S.LRESOLV);
         const std::vector<real> inverted = qvtest::model_of(S);
         const double threshold = 1.2 * S.RMSPCT;
@@ -523,9 +523,9 @@ TEST_F(EquivalenceValley, BoundsOfNoisySoundingsReachTheCrossing) {
         const FWDROUTINE fwd = convtab::forward_of(cfg.kind, false, o);
         convtab::fresh_state(o);
         GNFRAME2 df{}, mf{};
-        integer counter = 0, status = 0;
+        integer status = 0;
         logical IERR = false;
-        MULTIPLE_ITER(S, fwd, df, mf, ITERSTOP_DEFAULT, counter, status, 3, IERR, nullptr, nullptr);
+        IERR = MULTIPLE_ITER(S, fwd, ITERSTOP_DEFAULT, status, INVWORK, nullptr, nullptr, {&df, &mf, 3});
         ASSERT_TRUE(S.LRESOLV);
         const double threshold = 1.2 * S.RMSPCT;
         PARBND(S, fwd);

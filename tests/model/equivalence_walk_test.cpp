@@ -89,9 +89,9 @@ protected:
         }
         qvtest::set_model(S, {150, 7, 7.5f});
         GNFRAME2 df{}, mf{};
-        integer imode = 0, istat = 0;
+        integer istat = 0;
         logical lintr = false;
-        MORE_ITER(S, walktest::VALLEY_FWD, df, mf, STOPREC{0.999f, 0.0f, 30}, imode, istat, 3, lintr);
+        lintr = MORE_ITER(S, walktest::VALLEY_FWD, STOPREC{0.999f, 0.0f, 30}, istat, INVWORK, {&df, &mf, 3});
         EXPECT_TRUE(S.LRESOLV);
         EXPECT_NEAR(S.RMSPCT, 100 * (std::pow(10.0, walktest::SHAPE.N / 2) - 1), 0.01);
         return S;

@@ -149,9 +149,9 @@ TEST(ErrorWeights, ErrorBarsAllAlikeInvertAsNoErrorBars) {
     auto series = [&](bool errorbars) {
         SOUNDING R = S;
         R.LERRBAR = errorbars;
-        integer imode = 0, istat = 0;
+        integer istat = 0;
         logical lintr = false;
-        MORE_ITER(R, CALC_MT, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+        lintr = MORE_ITER(R, CALC_MT, ITERSTOP_DEFAULT, istat, INVWORK, {&df, &mf, 3});
         EXPECT_EQ(istat, 0);
         return R;
     };
@@ -188,9 +188,9 @@ TEST(ErrorWeights, TheStepAimsAtTheWeightedLeastSquaresModel) {
     ASSERT_LT(weighted, 101.0);
     qvtest::set_layers(S.M, 1, {1000}, {});
     GNFRAME2 df{}, mf{};
-    integer imode = 0, istat = 0;
+    integer istat = 0;
     logical lintr = false;
-    MORE_ITER(S, CALC_MT, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+    lintr = MORE_ITER(S, CALC_MT, ITERSTOP_DEFAULT, istat, INVWORK, {&df, &mf, 3});
     EXPECT_EQ(istat, 0);
     EXPECT_NEAR(S.M.PAR(1), weighted, 0.01 * weighted) << "the plain mean is 200 ohm-m";
     qvtest::reset_program_state();

@@ -116,7 +116,7 @@ TEST_P(FreqInversion, SyntheticSoundingInvertsBackToItsModel) {
     // The series finds the model again.
     GNFRAME2 df{}, mf{};
     logical lintr = false;
-    MORE_ITER(S, k.fwd, df, mf, STOPREC{0.999f, 0.0f, 30}, imode, istat, 3, lintr);
+    lintr = MORE_ITER(S, k.fwd, STOPREC{0.999f, 0.0f, 30}, istat, INVWORK, {&df, &mf, 3});
     EXPECT_EQ(istat, 0);
     EXPECT_FALSE(lintr);
     EXPECT_TRUE(S.LSYNTH);
@@ -131,7 +131,7 @@ TEST_P(FreqInversion, SyntheticSoundingInvertsBackToItsModel) {
     k.fwd(S);
     const real floor = S.RMSLOG;
     for (integer i = 1; i <= S.M.NPAR; ++i) S.M.PAR(i) = found[size_t(i - 1)];
-    MORE_ITER(S, k.fwd, df, mf, STOPREC{0.999f, 0.0f, 30}, imode, istat, 3, lintr);
+    lintr = MORE_ITER(S, k.fwd, STOPREC{0.999f, 0.0f, 30}, istat, INVWORK, {&df, &mf, 3});
     EXPECT_LT(S.RMSLOG, 1.05f * floor);
 
     // The equivalence analysis brackets the inverted model and leaves it in place.
@@ -183,9 +183,9 @@ TEST(FreqInversionAtHeight, AVerticalCoaxialHeightSoundingFindsItsEarth) {
     const std::vector<real> truth(S.M.PAR.begin(), S.M.PAR.end());
     for (integer i = 1; i <= S.M.NPAR; ++i) S.M.PAR(i) *= i % 2 ? 1.5f : 0.7f;
     GNFRAME2 df{}, mf{};
-    integer imode = 0, istat = 0;
+    integer istat = 0;
     logical lintr = false;
-    MORE_ITER(S, CALC_MAXMIN, df, mf, STOPREC{0.999f, 0.0f, 30}, imode, istat, 3, lintr);
+    lintr = MORE_ITER(S, CALC_MAXMIN, STOPREC{0.999f, 0.0f, 30}, istat, INVWORK, {&df, &mf, 3});
     EXPECT_EQ(istat, 0);
     for (integer i = 1; i <= S.M.NPAR; ++i)
         EXPECT_NEAR(S.M.PAR(i) / truth[size_t(i - 1)], 1.0, 0.01) << "parameter " << i;

@@ -263,7 +263,7 @@ TEST_F(Driver, ASeriesLeavesWhatItsIterationsOneByOneLeave) {
         SOUNDING inTurn = S;
         integer imode = 0, istat = 0;
         logical lintr = false;
-        MORE_ITER(S, fwd, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+        lintr = MORE_ITER(S, fwd, ITERSTOP_DEFAULT, istat, INVWORK, {&dataframe, &modelframe, 3});
         ASSERT_EQ(istat, 0);
         fwd(inTurn);
         for (integer it = 1; it <= ITERSTOP_DEFAULT.MAXITER; ++it) {
@@ -292,9 +292,9 @@ TEST_F(Driver, RedrawAfterEachSlowIteration) {
             const logical flag = ondata;
             MODELHOOKS.LMODONDAT = &flag;
             SOUNDING S = three_layer();
-            integer imode = 0, istat = 0;
+            integer istat = 0;
             logical lintr = true;
-            MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+            lintr = MORE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, INVWORK, {&dataframe, &modelframe, 3});
             EXPECT_FALSE(lintr);
             EXPECT_EQ(istat, 0);
             EXPECT_TRUE(with_prefix("start").empty()) << "no progress display";
@@ -324,9 +324,9 @@ TEST_F(Driver, NoIterationWithACountOfZero) {
     SOUNDING S = three_layer();
     const std::vector<real> start = model_of(S);
     FWDCALLS = 0;
-    integer imode = 0, istat = 0;
+    integer istat = 0;
     logical lintr = true;
-    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, STOPREC{0.98f, 1.0f, 0}, imode, istat, 5, lintr);
+    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{0.98f, 1.0f, 0}, istat, INVWORK, {&dataframe, &modelframe, 5});
     EXPECT_EQ(FWDCALLS, 1);
     EXPECT_EQ(model_of(S), start);
     EXPECT_FALSE(lintr);
@@ -342,16 +342,16 @@ TEST_F(Driver, StopRules) {
     SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
     observe(S, ANALYTIC_DC);
     set_model(S, {101, 10, 300, 5, 20});
-    integer imode = 0, istat = 0;
+    integer istat = 0;
     logical lintr = false;
-    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+    lintr = MORE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, INVWORK, {&dataframe, &modelframe, 3});
     EXPECT_EQ(with_prefix("status").size(), 2u) << "the first error and one iteration's";
 
     // With every parameter held no iteration can improve: one iteration, then stop.
     DRIVER_LOG.clear();
     set_model(S, {200, 5, 600, 2.5f, 40});
     for (integer i = 1; i <= 5; ++i) S.M.LFIX(i) = true;
-    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, STOPREC{0.98f, -1.0f, 9}, imode, istat, 3, lintr);
+    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{0.98f, -1.0f, 9}, istat, INVWORK, {&dataframe, &modelframe, 3});
     EXPECT_EQ(with_prefix("status").size(), 2u);
 }
 
@@ -371,7 +371,7 @@ TEST_F(Driver, CancelDuringTheSecondIteration) {
     DRIVER_LOG.clear();
     slow_iterations();
     logical lintr = false;
-    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+    lintr = MORE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, INVWORK, {&dataframe, &modelframe, 3});
     EXPECT_TRUE(lintr);
     EXPECT_FALSE(bool(DRIVERSINK.CANCELLED));  // cleared at the end of the series
     EXPECT_EQ(with_prefix("plot_rho").size(), 1u);
@@ -398,41 +398,40 @@ TEST_F(Driver, TheSinksCancelStopsEveryDriver) {
     struct Case {
         const char* what;
         bool window;  // in INVWORK, else in a record of the case's own
-        // Runs the driver on S in W; false where it says it was interrupted.
+        // Runs the driver on S in W; false where it says it was interrupted
+        // (one iteration leaves the Cancel raised for its caller, a series
+        // clears it and says so).
         std::function<bool(SOUNDING&, InversionWork&)> run;
     };
-    GNFRAME2& df = dataframe;
-    GNFRAME2& mf = modelframe;
+    const SERIESVIEW view{&dataframe, &modelframe, 3};
     const Case cases[] = {
         {"one iteration", true,
-         [&](SOUNDING& S, InversionWork& W) { return ONE_ITER(S, ANALYTIC_DC, imode, istat, W), true; }},
+         [&](SOUNDING& S, InversionWork& W) {
+             return ONE_ITER(S, ANALYTIC_DC, imode, istat, W), !W.PROGRESS->CANCELLED;
+         }},
         {"a series", true,
-         [&](SOUNDING& S, InversionWork&) {
-             logical lintr = false;
-             MORE_ITER(S, ANALYTIC_DC, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
-             return !lintr;
+         [&](SOUNDING& S, InversionWork& W) {
+             return !MORE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, W, view);
          }},
         {"a series to its end", true,
-         [&](SOUNDING& S, InversionWork&) {
-             logical lintr = false;
-             ITER_TO_END(S, ANALYTIC_DC, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
-             return !lintr;
+         [&](SOUNDING& S, InversionWork& W) {
+             return !ITER_TO_END(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, W, view);
          }},
         {"multiple iterations", true,
-         [&](SOUNDING& S, InversionWork&) {
-             logical lintr = false;
-             MULTIPLE_ITER(S, ANALYTIC_DC, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr, nullptr);
-             return !lintr;
+         [&](SOUNDING& S, InversionWork& W) {
+             return !MULTIPLE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, W, nullptr, nullptr, view);
          }},
         {"a command's own series", false,
-         [&](SOUNDING& S, InversionWork& W) { return MORE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, W), true; }},
+         [&](SOUNDING& S, InversionWork& W) {
+             return !MORE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, W);
+         }},
         {"a command's own series to their end", false,
          [&](SOUNDING& S, InversionWork& W) {
-             return ITER_TO_END(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, W), true;
+             return !ITER_TO_END(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, W);
          }},
         {"a command's own multiple iterations", false,
          [&](SOUNDING& S, InversionWork& W) {
-             return MULTIPLE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, W, nullptr), true;
+             return !MULTIPLE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, W, nullptr);
          }},
     };
     for (const Case& c : cases) {
@@ -444,9 +443,7 @@ TEST_F(Driver, TheSinksCancelStopsEveryDriver) {
         InversionWork& W = c.window ? INVWORK : own;
         W.PROGRESS = &yes;
         istat = 0;
-        // A series clears the Cancel it acted on and says so; the others
-        // leave it for their caller.
-        const bool completed = c.run(S, W) && !yes.CANCELLED;
+        const bool completed = c.run(S, W);
         W.PROGRESS = c.window ? &DRIVERSINK : nullptr;
         EXPECT_FALSE(completed);
         EXPECT_EQ(istat, 0);
@@ -466,12 +463,12 @@ TEST_F(Driver, TheSinksCancelStopsEveryDriver) {
 TEST_F(Driver, DrawingStatusReachesTheCaller) {
     slow_iterations();
     SOUNDING S = three_layer();
-    integer imode = 0, istat = 0;
+    integer istat = 0;
     logical lintr = false;
     PLOTSTATUS = 41;
-    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, STOPREC{0.98f, 1.0f, 1}, imode, istat, 3, lintr);
+    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{0.98f, 1.0f, 1}, istat, INVWORK, {&dataframe, &modelframe, 3});
     EXPECT_EQ(istat, 41);
-    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, STOPREC{0.98f, -1.0f, 3}, imode, istat, 3, lintr);
+    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{0.98f, -1.0f, 3}, istat, INVWORK, {&dataframe, &modelframe, 3});
     EXPECT_EQ(with_prefix("plot_rho").size(), 4u);  // the drawing status did not stop the series
 }
 
@@ -513,9 +510,10 @@ TEST_F(Driver, AbsurdStopRecordFallsBackToDefaults) {
     }
     // Handed such a record, the driver uses the defaults and ends.
     SOUNDING S = three_layer();
-    integer imode = 0, istat = 0;
+    integer istat = 0;
     logical lintr = false;
-    MORE_ITER(S, ANALYTIC_DC, dataframe, modelframe, STOPREC{2.0f, -1.0f, 2000000000}, imode, istat, 3, lintr);
+    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{2.0f, -1.0f, 2000000000}, istat, INVWORK,
+                      {&dataframe, &modelframe, 3});
     EXPECT_LE(with_prefix("plot_rho").size(), 9u);
     EXPECT_LT(S.RMSPCT, 1.0f);
 }

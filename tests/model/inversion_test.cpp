@@ -31,9 +31,9 @@ protected:
 
     // Runs the multiple-iteration driver as the shell does.
     void more(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP_DEFAULT) {
-        integer imode = 0, istat = 0;
+        integer istat = 0;
         logical lintr = false;
-        MORE_ITER(S, fwd, dataframe, modelframe, stop, imode, istat, 3, lintr);
+        lintr = MORE_ITER(S, fwd, stop, istat, INVWORK, {&dataframe, &modelframe, 3});
         EXPECT_EQ(istat, 0);
         EXPECT_FALSE(lintr);
     }
@@ -418,7 +418,7 @@ TEST_F(Inversion, CancelButtonPressedDuringTheIteration) {
     press_on(1 + 9 + 3);
     logical lintr = false;
     GNFRAME2 df{}, mf{};
-    MORE_ITER(T, ANALYTIC_DC, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+    lintr = MORE_ITER(T, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, INVWORK, {&df, &mf, 3});
     EXPECT_TRUE(lintr);
     EXPECT_FALSE(bool(window.CANCELLED));
     EXPECT_EQ(model_of(T), model_of(first));

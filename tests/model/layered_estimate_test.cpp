@@ -35,9 +35,9 @@ std::vector<real> params(const SOUNDING& S) { return std::vector<real>(S.M.PAR.b
 // Iterations from S's model until the stop record holds.
 void invert(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP_DEFAULT) {
     GNFRAME2 data, model;
-    integer IMODE = 0, ISTAT = 0;
+    integer ISTAT = 0;
     logical LINTR;
-    MORE_ITER(S, fwd, data, model, stop, IMODE, ISTAT, 3, LINTR);
+    LINTR = MORE_ITER(S, fwd, stop, ISTAT, INVWORK, {&data, &model, 3});
     ASSERT_EQ(ISTAT, 0);
     ASSERT_FALSE(bool(LINTR));
 }

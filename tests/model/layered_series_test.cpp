@@ -69,9 +69,9 @@ real truth_fit(const SOUNDING& S, const std::vector<real>& rho, const std::vecto
 
 void multiple(SOUNDING& S, FWDROUTINE FWD, const SOUNDING* SMOOTH = nullptr) {
     GNFRAME2 df{}, mf{};
-    integer imode = 0, status = 0;
+    integer status = 0;
     logical lintr = false;
-    MULTIPLE_ITER(S, FWD, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr, SMOOTH);
+    lintr = MULTIPLE_ITER(S, FWD, ITERSTOP_DEFAULT, status, INVWORK, SMOOTH, nullptr, {&df, &mf, 3});
     ASSERT_EQ(status, 0);
     ASSERT_FALSE(lintr);
 }
@@ -192,9 +192,9 @@ TEST_F(LayeredSeries, OneCommandGoesAsFarAsFurtherCommandsWould) {
         multiple(S, CALC_EMS);
         const real after = S.RMSPCT;
         GNFRAME2 df{}, mf{};
-        integer imode = 0, status = 0;
+        integer status = 0;
         logical lintr = false;
-        MORE_ITER(S, CALC_EMS, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+        lintr = MORE_ITER(S, CALC_EMS, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 3});
         EXPECT_GE(S.RMSPCT, SERIESGAIN * after) << c.seed << " " << c.level;
         EXPECT_LE(after, std::max(1.2f * T.RMSPCT, T.RMSPCT + 0.1f)) << c.seed << " " << c.level;
         qvtest::reset_program_state();
@@ -220,11 +220,11 @@ TEST_F(LayeredSeries, AFitOneSeriesReachesIsLeftAsItEnded) {
     SOUNDING B = A;
     B.unshare();
     GNFRAME2 df{}, mf{};
-    integer imode = 0, status = 0;
+    integer status = 0;
     logical lintr = false;
-    MORE_ITER(A, CALC_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+    lintr = MORE_ITER(A, CALC_DC, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 3});
     qvtest::reset_program_state();
-    ITER_TO_END(B, CALC_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+    lintr = ITER_TO_END(B, CALC_DC, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 3});
     for (integer i = 1; i <= A.M.NPAR; ++i) EXPECT_EQ(A.M.PAR(i), B.M.PAR(i)) << i;
     EXPECT_EQ(A.RMSPCT, B.RMSPCT);
 }
@@ -244,17 +244,17 @@ TEST_F(LayeredSeries, ASmoothModelsFurtherSeriesThatGainsTooLittleRunsOnce) {
     SOUNDING SM;
     ASSERT_TRUE(smooth_start(S, SM));
     GNFRAME2 df{}, mf{};
-    integer imode = 0, status = 0;
+    integer status = 0;
     logical lintr = false;
 
     SOUNDING A = SM;
     A.unshare();
     qvtest::reset_program_state();
     MODELSEAMS.CLOCK = []() -> real { return 0; };
-    MORE_ITER(A, qvtest::SPIED_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+    lintr = MORE_ITER(A, qvtest::SPIED_DC, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 3});
     const long first = qvtest::FWDCALLS;
     const SOUNDING ended = A;
-    MORE_ITER(A, qvtest::SPIED_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+    lintr = MORE_ITER(A, qvtest::SPIED_DC, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 3});
     const long further = qvtest::FWDCALLS - first;
     ASSERT_EQ(status, 0);
     ASSERT_GE(MISFIT(A), SERIESGAIN * MISFIT(ended)) << "the further series gains a tenth here";
@@ -263,7 +263,7 @@ TEST_F(LayeredSeries, ASmoothModelsFurtherSeriesThatGainsTooLittleRunsOnce) {
     B.unshare();
     qvtest::reset_program_state();
     MODELSEAMS.CLOCK = []() -> real { return 0; };
-    ITER_TO_END(B, qvtest::SPIED_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+    lintr = ITER_TO_END(B, qvtest::SPIED_DC, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 3});
     ASSERT_EQ(status, 0);
     EXPECT_EQ(qvtest::FWDCALLS, first + further);
     for (integer i = 1; i <= B.M.NPAR; ++i) EXPECT_EQ(B.M.PAR(i), ended.M.PAR(i)) << i;
@@ -284,7 +284,7 @@ TEST_F(LayeredSeries, TheStopLevelEndsASmoothModel) {
     SOUNDING SM;
     ASSERT_TRUE(smooth_start(S, SM));
     GNFRAME2 df{}, mf{};
-    integer imode = 0, status = 0;
+    integer status = 0;
     logical lintr = false;
 
     struct Ended {
@@ -296,8 +296,10 @@ TEST_F(LayeredSeries, TheStopLevelEndsASmoothModel) {
         A.unshare();
         qvtest::reset_program_state();
         MODELSEAMS.CLOCK = []() -> real { return 0; };
-        if (toend) ITER_TO_END(A, qvtest::SPIED_DC, df, mf, stop, imode, status, 3, lintr);
-        else MORE_ITER(A, qvtest::SPIED_DC, df, mf, stop, imode, status, 3, lintr);
+        if (toend)
+            lintr = ITER_TO_END(A, qvtest::SPIED_DC, stop, status, INVWORK, {&df, &mf, 3});
+        else
+            lintr = MORE_ITER(A, qvtest::SPIED_DC, stop, status, INVWORK, {&df, &mf, 3});
         EXPECT_EQ(status, 0);
         return Ended{A.RMSPCT, long(qvtest::FWDCALLS)};
     };
@@ -320,11 +322,11 @@ TEST_F(LayeredSeries, ALayerTheReadingsSeeStaysBeyondTheOthers) {
     SOUNDING B = S;
     B.unshare();
     GNFRAME2 df{}, mf{};
-    integer imode = 0, status = 0;
+    integer status = 0;
     logical lintr = false;
-    ITER_TO_END(B, CALC_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+    lintr = ITER_TO_END(B, CALC_DC, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 3});
     qvtest::reset_program_state();
-    MULTIPLE_ITER(S, CALC_DC, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr, nullptr);
+    lintr = MULTIPLE_ITER(S, CALC_DC, ITERSTOP_DEFAULT, status, INVWORK, nullptr, nullptr, {&df, &mf, 3});
     ASSERT_EQ(status, 0);
     EXPECT_NEAR(S.M.PAR(2), 10, 0.5);
     EXPECT_LE(S.RMSPCT, 1.01f * B.RMSPCT);

@@ -398,9 +398,9 @@ TEST_F(SmoothStart, MaxMinStartsFromAHalfSpaceThatResponds) {
     EXPECT_LT(SMOOTHSTATE.RHALF, 1e4);
     SM.LSYNTH = false;
     GNFRAME2 df{}, mf{};
-    integer imode = 0, status = 0;
+    integer status = 0;
     logical lintr = false;
-    MORE_ITER(SM, CALC_MAXMIN, df, mf, ITERSTOP_DEFAULT, imode, status, 3, lintr);
+    lintr = MORE_ITER(SM, CALC_MAXMIN, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 3});
     EXPECT_LT(SM.RMSPCT, 1.0f) << "percent of the primary field";
 }
 
@@ -530,12 +530,11 @@ std::pair<real, real> start_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dat
     fwd(SM);
     EXPECT_TRUE(bool(SM.LSYNTH));
     const real E0 = MISFIT(SM);
-    integer IMODE = 0;
     logical LINTR;
     const std::vector<real> depths(SM.M.PAR.begin() + SM.M.NPROP * SM.M.NLAYER, SM.M.PAR.end());
     for (const STOPREC* stop : std::initializer_list<const STOPREC*>{&SMOOTHSTOP, &ITERSTOP_DEFAULT}) {
         SM.LSYNTH = false;
-        MORE_ITER(SM, fwd, dataframe, modelframe, *stop, IMODE, ISTAT, 5, LINTR);
+        LINTR = MORE_ITER(SM, fwd, *stop, ISTAT, INVWORK, {&dataframe, &modelframe, 5});
         EXPECT_EQ(ISTAT, 0);
         EXPECT_FALSE(bool(LINTR));
     }
@@ -744,23 +743,22 @@ std::vector<StartKind> start_kinds() {
 // with IP, the resistivities with the IP data left out, then the IP values,
 // then everything.
 void smooth_passes(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& modelframe, integer& ISTAT) {
-    integer IMODE = 0;
     logical LINTR = false;
     if (SM.M.NPROP == 2) {
         const integer NL = SM.M.NLAYER;
         for (integer j = NL + 1; j <= 2 * NL; ++j) SM.M.LFIX(j) = true;
         std::vector<logical> masks;
         for (integer i = 1; i <= SM.NPTS; ++i) masks.push_back(SM.LMASK(i, 2)), SM.LMASK(i, 2) = true;
-        MORE_ITER(SM, CALC_IP, dataframe, modelframe, SMOOTHSTOP, IMODE, ISTAT, 5, LINTR);
+        LINTR = MORE_ITER(SM, CALC_IP, SMOOTHSTOP, ISTAT, INVWORK, {&dataframe, &modelframe, 5});
         for (integer j = NL + 1; j <= 2 * NL; ++j) SM.M.LFIX(j) = false;
         for (integer i = 1; i <= SM.NPTS; ++i) SM.LMASK(i, 2) = masks[std::size_t(i - 1)];
         for (integer j = 1; j <= NL; ++j) SM.M.LFIX(j) = true;
         SM.LSYNTH = false;
-        MORE_ITER(SM, CALC_IP, dataframe, modelframe, SMOOTHSTOP, IMODE, ISTAT, 5, LINTR);
+        LINTR = MORE_ITER(SM, CALC_IP, SMOOTHSTOP, ISTAT, INVWORK, {&dataframe, &modelframe, 5});
         for (integer j = 1; j <= NL; ++j) SM.M.LFIX(j) = false;
         SM.LSYNTH = false;
     }
-    MORE_ITER(SM, fwd, dataframe, modelframe, ITERSTOP_DEFAULT, IMODE, ISTAT, 5, LINTR);
+    LINTR = MORE_ITER(SM, fwd, ITERSTOP_DEFAULT, ISTAT, INVWORK, {&dataframe, &modelframe, 5});
 }
 
 // The layered inversion of K's data from K's start.
@@ -768,9 +766,8 @@ SOUNDING layered_inversion(const StartKind& k, GNFRAME2& dataframe, GNFRAME2& mo
     SOUNDING L = k.S;
     for (integer p = 1; p <= L.M.NPAR; ++p) L.M.PAR(p) = k.start[std::size_t(p - 1)];
     L.M.LOCCAM = false;
-    integer IMODE = 0;
     logical LINTR = false;
-    MORE_ITER(L, k.fwd, dataframe, modelframe, ITERSTOP_DEFAULT, IMODE, ISTAT, 3, LINTR);
+    LINTR = MORE_ITER(L, k.fwd, ITERSTOP_DEFAULT, ISTAT, INVWORK, {&dataframe, &modelframe, 3});
     return L;
 }
 

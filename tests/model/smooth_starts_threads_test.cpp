@@ -68,9 +68,9 @@ protected:
 
     // A smooth series on the window's thread, as the shell runs it.
     integer series() {
-        integer imode = 0, status = 0;
+        integer status = 0;
         logical lintr = false;
-        MORE_ITER(SM, CALC_TEM, df, mf, ITERSTOP_DEFAULT, imode, status, 5, lintr);
+        lintr = MORE_ITER(SM, CALC_TEM, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 5});
         return lintr ? ISTAT_CANCELLED : status;
     }
 };

@@ -33,9 +33,10 @@ TEST_F(TemForward, SyntheticSoundingInvertsBackToItsModel) {
         CALC_TEM(S);
         const real start = S.RMSPCT;
         GNFRAME2 dataframe{}, modelframe{};
-        integer imode = 0, istat = 0;
+        integer istat = 0;
         logical lintr = false;
-        MORE_ITER(S, CALC_TEM, dataframe, modelframe, STOPREC{0.98f, 0.5f, 20}, imode, istat, 3, lintr);
+        lintr =
+            MORE_ITER(S, CALC_TEM, STOPREC{0.98f, 0.5f, 20}, istat, INVWORK, {&dataframe, &modelframe, 3});
         EXPECT_EQ(istat, 0);
         EXPECT_LT(S.RMSPCT, 1.0f) << "from " << start;
         // What the transient resolves: the top and bottom resistivities, the

@@ -215,9 +215,10 @@ TEST(TemReuse, ASeriesEndsAlikeWithAndWithoutRecords) {
         inversion_as(threads, off);
         SOUNDING R = S;
         GNFRAME2 dataframe{}, modelframe{};
-        integer imode = 0, istat = 0;
+        integer istat = 0;
         logical lintr = false;
-        MORE_ITER(R, CALC_TEM, dataframe, modelframe, STOPREC{0.999f, 0.0f, 4}, imode, istat, 3, lintr);
+        lintr =
+            MORE_ITER(R, CALC_TEM, STOPREC{0.999f, 0.0f, 4}, istat, INVWORK, {&dataframe, &modelframe, 3});
         EXPECT_EQ(istat, 0);
         EXPECT_FALSE(INVWORK.NEXTRECORD.RECORD);
         RESET_INVERSIONSTATE();

@@ -398,9 +398,10 @@ TEST_F(TemForward, CoincidentReadingsInvertToTheirEarth) {
             S.VOLTS(i, 1) = real(reading(c.value[i - 1] * 1e9 / (L * L), unit, rig, L * L));
         temtest::set_model(S, {200, 25, 150}, {15, 60});
         GNFRAME2 dataframe{}, modelframe{};
-        integer imode = 0, istat = 0;
+        integer istat = 0;
         logical lintr = false;
-        MORE_ITER(S, CALC_TEM, dataframe, modelframe, STOPREC{0.999f, 0.05f, 40}, imode, istat, 3, lintr);
+        lintr =
+            MORE_ITER(S, CALC_TEM, STOPREC{0.999f, 0.05f, 40}, istat, INVWORK, {&dataframe, &modelframe, 3});
         EXPECT_EQ(istat, 0);
         EXPECT_LT(S.RMSPCT, 0.2f);
         const double truth[] = {100, 10, 300, 20, 40};

@@ -312,9 +312,9 @@ void masked_reset() {
 
 void masked_series(SOUNDING& S, FWDROUTINE fwd) {
     GNFRAME2 df{}, mf{};
-    integer imode = 0, istat = 0;
+    integer istat = 0;
     logical lintr = false;
-    MORE_ITER(S, fwd, df, mf, ITERSTOP_DEFAULT, imode, istat, 3, lintr);
+    lintr = MORE_ITER(S, fwd, ITERSTOP_DEFAULT, istat, INVWORK, {&df, &mf, 3});
     EXPECT_EQ(istat, 0);
     EXPECT_FALSE(bool(lintr));
 }
