@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "inversion_fixture.h"
-#include "model/inversion.h"
 #include "model/equivalence.h"
+#include "model/inversion.h"
 #include "model/inversion_state.h"
 #include "model/layered_series.h"
 #include "model/model_hooks.h"
 #include "model/side_by_side.h"
+#include "model/smooth_start.h"
 #include "tests/support/same.h"
 
 using namespace qv;
@@ -456,6 +457,50 @@ TEST_F(Driver, TheSinksCancelStopsEveryDriver) {
     INVWORK.PROGRESS = &DRIVERSINK;
     EXPECT_FALSE(S.LBOUNDS);
     EXPECT_EQ(model_of(S), model_of(inverted));
+}
+
+// A single press of Cancel, found once by one look, ends a series run
+// quietly in a command's own record and everything built on it: the series
+// clears the sink's Cancel as it ends, so each caller must act on what the
+// series returned, not look again.
+TEST_F(Driver, OnePressStopsEveryQuietDriver) {
+    static int looks = 0;
+    ProgressSink once;
+    once.CANCEL = [] { return ++looks == 1; };
+    integer istat = 0;
+    struct Case {
+        const char* what;
+        // Runs the driver on S in W; true where it says it was interrupted.
+        std::function<bool(SOUNDING&, InversionWork&)> run;
+    };
+    const Case cases[] = {
+        {"a series", [&](SOUNDING& S,
+                         InversionWork& W) { return MORE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, W); }},
+        {"series to their end",
+         [&](SOUNDING& S, InversionWork& W) {
+             return ITER_TO_END(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, W);
+         }},
+        {"multiple iterations",
+         [&](SOUNDING& S, InversionWork& W) {
+             return MULTIPLE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, W, nullptr);
+         }},
+        {"a smooth model made quietly",
+         [&](SOUNDING& S, InversionWork& W) {
+             SOUNDING SM;
+             return QUIETSMOOTH(S, ANALYTIC_DC, ITERSTOP_DEFAULT, SM, W) == ISTAT_CANCELLED;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SOUNDING S = three_layer();
+        InversionWork W;
+        W.PROGRESS = &once;
+        once.CANCELLED = false;
+        looks = 0;
+        istat = 0;
+        EXPECT_TRUE(c.run(S, W));
+        EXPECT_FALSE(bool(once.CANCELLED));
+    }
 }
 
 // A failed allocation in the curve drawing is handed to the caller when the
