@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "lib/messages.h"
@@ -69,27 +70,24 @@ void RUNSPLIT(integer THREADS, const std::function<void()>& BODY) {
         }
         spent += (CLOCK::now() - t0).count();
     };
-    // What the other threads' calls leave for the caller: the first failure
-    // and the messages, held for it to show.
+    // What the other threads' calls leave for the caller: the first failure,
+    // and each seat's messages, held for it to show. A helper hands them back
+    // without allocating (a move into its seat's slot, made here before the
+    // seats are offered): a failure to allocate on a parked thread, outside
+    // every call, would end the program, where here it fails the run.
     std::mutex mu;
     std::exception_ptr failure;
-    std::vector<std::string> held;
-    const std::function<void(integer)> helper = [&](integer) {
-        std::exception_ptr mine;
-        std::vector<std::string> texts;
-        {
-            MESSAGEHOLD hold;
-            try {
-                timed();
-            } catch (...) {
-                mine = std::current_exception();
-            }
-            texts = std::move(hold.TEXTS);
+    std::vector<std::vector<std::string>> texts(std::size_t(THREADS - 1));
+    static_assert(std::is_nothrow_move_assignable_v<std::vector<std::string>>);
+    const std::function<void(integer)> helper = [&](integer t) {
+        MESSAGEHOLD hold;
+        try {
+            timed();
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(mu);
+            if (!failure) failure = std::current_exception();
         }
-        if (!mine && texts.empty()) return;
-        const std::lock_guard<std::mutex> lock(mu);
-        if (mine && !failure) failure = mine;
-        held.insert(held.end(), texts.begin(), texts.end());
+        texts[std::size_t(t)] = std::move(hold.TEXTS);
     };
     const CLOCK::time_point began = CLOCK::now();
     PARKEDPOOL& pool = split_pool();
@@ -109,6 +107,8 @@ void RUNSPLIT(integer THREADS, const std::function<void()>& BODY) {
         own = std::current_exception();
     }
     pool.CLOSE();
+    std::vector<std::string> held;
+    for (const std::vector<std::string>& t : texts) held.insert(held.end(), t.begin(), t.end());
     SHOWHELD(held);
     SPLITEXTRA += std::chrono::duration<double>(CLOCK::duration(spent.load()) - (CLOCK::now() - began)).count();
     if (own) std::rethrow_exception(own);

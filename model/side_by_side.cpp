@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -287,6 +288,12 @@ struct SIDEBYSIDEBATCH {
             if (k == 1) begun.store(CLOCK::now().time_since_epoch().count());
             try {
                 TASK(k, copies[std::size_t(T)]);
+                // Into the room prepare() reserved for every task, so it
+                // allocates nothing; were that ever lost, a failure here
+                // still fails the batch and not the program.
+                const std::lock_guard<std::mutex> lock(mu);
+                finished.push_back(k);
+                wake.notify_one();
             } catch (...) {
                 // Handed to the calling thread, as a run there would throw.
                 const std::lock_guard<std::mutex> lock(mu);
@@ -294,10 +301,9 @@ struct SIDEBYSIDEBATCH {
                 wake.notify_one();
                 break;
             }
-            const std::lock_guard<std::mutex> lock(mu);
-            finished.push_back(k);
-            wake.notify_one();
         }
+        // A move into the slot prepare() made: no allocation.
+        static_assert(std::is_nothrow_move_assignable_v<std::vector<std::string>>);
         held[std::size_t(T)] = std::move(hold.TEXTS);
     }
 
