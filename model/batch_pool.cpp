@@ -29,6 +29,8 @@ constexpr bool SANITIZED = false;
 
 extern const std::chrono::microseconds PARKLOOK = std::chrono::microseconds(SANITIZED ? 0 : 200);
 
+PARKWATCHREC PARKWATCH;
+
 namespace {
 
 // Holds the calling thread to SET; false where it is empty or the system
@@ -48,14 +50,18 @@ std::atomic<integer> LOOKING{0};
 
 }  // namespace
 
-PARKEDPOOL::PARKEDPOOL(const PARKRULES& RULES) : rules_(RULES) {}
+PARKEDPOOL::PARKEDPOOL(const PARKRULES& RULES)
+    : rules_(RULES),
+      openwait_(std::string(RULES.NAME) + ": the opener's OPEN, waiting for every seat to be taken"),
+      closewait_(std::string(RULES.NAME) + ": the opener's CLOSE, waiting for the bodies under way"),
+      parkwait_(std::string(RULES.NAME) + ": a parked thread, waiting for seats") {}
 
 PARKEDPOOL::~PARKEDPOOL() {
     {
         const std::lock_guard<std::mutex> lock(mu_);
         quit_ = true;
     }
-    wake_.notify_all();
+    wake_.TELL();
     for (std::thread& t : threads_) t.join();
 }
 
@@ -76,6 +82,9 @@ integer PARKEDPOOL::OPEN(integer SEATS, const std::function<void(integer)>& BODY
             body_ = &BODY;
             seats_ = offered;
             taken_ = 0;
+            everyseat_ = PARKWATCH.EVERYSEAT.load();
+            dawdle_ = PARKWATCH.DAWDLE.load();
+            closing_ = false;
             ++generation_;
         }
     }
@@ -83,7 +92,11 @@ integer PARKEDPOOL::OPEN(integer SEATS, const std::function<void(integer)>& BODY
         busy_.unlock();
         return 0;
     }
-    wake_.notify_all();
+    wake_.TELL();
+    if (everyseat_) {
+        std::unique_lock<std::mutex> lock(mu_);
+        wait(lock, done_, openwait_, [this] { return seats_ == 0; });
+    }
     return offered;
 }
 
@@ -91,7 +104,9 @@ void PARKEDPOOL::CLOSE() {
     {
         std::unique_lock<std::mutex> lock(mu_);
         seats_ = 0;
-        wait(lock, done_, [this] { return running_ == 0; });
+        closing_ = true;
+        if (dawdle_.count() > 0) closing_.notify_all();
+        wait(lock, done_, closewait_, [this] { return running_ == 0; });
         body_ = nullptr;
     }
     busy_.unlock();
@@ -119,34 +134,39 @@ void PARKEDPOOL::loop(std::uint64_t seen) {
     if (rules_.FOLLOWOPENER) held = PROCESSORSOF();
     std::unique_lock<std::mutex> lock(mu_);
     for (;;) {
-        wait(lock, wake_, [&] { return quit_ || generation_ != seen; });
+        wait(lock, wake_, parkwait_, [&] { return quit_ || generation_ != seen; });
         if (quit_) return;
         seen = generation_;
         if (seats_ == 0) continue;
-        --seats_;
+        if (--seats_ == 0 && everyseat_) done_.TELL();
         const integer t = taken_++;
         ++running_;
         const std::function<void(integer)>* body = body_;
         if (rules_.FOLLOWOPENER && where_ != held && hold_to(where_)) held = where_;
         lock.unlock();
         (*body)(t);
+        if (dawdle_.count() > 0) {
+            closing_.wait(false);
+            std::this_thread::sleep_for(dawdle_);
+        }
         lock.lock();
         // With the lock held: the opener, between finding a body under way
         // and sleeping, holds it, so the wake-up cannot fall in between.
-        if (--running_ == 0) done_.notify_all();
+        if (--running_ == 0) done_.TELL();
     }
 }
 
-// Waits on CV under LOCK (held on entry and on return) until READY gives
-// true, first looking for it awhile without the lock and without sleeping
-// (READY reads only atomics).
+// Waits on SIGNAL under LOCK (held on entry and on return) until READY
+// gives true, first looking for it awhile without the lock and without
+// sleeping (READY reads only atomics). WHAT names the wait for a test
+// (PARKWATCH).
 template <typename READY>
-void PARKEDPOOL::wait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, READY ready) {
+void PARKEDPOOL::wait(std::unique_lock<std::mutex>& lock, PARKSIGNAL& signal, const std::string& what, READY ready) {
     if (ready()) return;
     // A thread looks only while those looking leave a processor to a thread
     // at work: more would take the processors from the work they wait for.
     bool look = false;
-    if (rules_.AWHILE.count() > 0) {
+    if (rules_.AWHILE.count() > 0 && !PARKWATCH.ATONCE.load()) {
         look = LOOKING.fetch_add(1) + 2 <= processors_.load();
         if (!look) --LOOKING;
     }
@@ -161,10 +181,7 @@ void PARKEDPOOL::wait(std::unique_lock<std::mutex>& lock, std::condition_variabl
         --LOOKING;
         lock.lock();
     }
-    while (!ready()) {
-        if (rules_.BEFORESLEEP) rules_.BEFORESLEEP();
-        cv.wait(lock);
-    }
+    while (!ready()) PARKSLEEP(signal, lock, what.c_str(), ready);
 }
 
 namespace {
@@ -172,7 +189,7 @@ namespace {
 // The threads of batches side by side: a seated thread works where the
 // batch's caller may.
 PARKEDPOOL& batch_pool() {
-    static PARKEDPOOL p(PARKRULES{.FOLLOWOPENER = true, .AWHILE = PARKLOOK});
+    static PARKEDPOOL p(PARKRULES{.FOLLOWOPENER = true, .AWHILE = PARKLOOK, .NAME = "the batches' pool"});
     return p;
 }
 

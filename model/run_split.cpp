@@ -45,7 +45,7 @@ using CLOCK = std::chrono::steady_clock;
 // never waits for a thread that wakes late, and a seated thread stays where
 // it runs (a split is too short to be worth moving it).
 PARKEDPOOL& split_pool() {
-    static PARKEDPOOL p(PARKRULES{.AWHILE = PARKLOOK});
+    static PARKEDPOOL p(PARKRULES{.AWHILE = PARKLOOK, .NAME = "the splits' pool"});
     return p;
 }
 

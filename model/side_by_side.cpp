@@ -221,7 +221,7 @@ struct SIDEBYSIDEBATCH {
     // finishes once, so a worker never allocates to hand one back.
     std::vector<integer> finished;
     std::mutex mu;
-    std::condition_variable wake;
+    PARKSIGNAL wake;
     std::size_t reported = 0;
     std::atomic<integer> next{1};
     std::atomic<bool> stop{false};
@@ -293,12 +293,12 @@ struct SIDEBYSIDEBATCH {
                 // still fails the batch and not the program.
                 const std::lock_guard<std::mutex> lock(mu);
                 finished.push_back(k);
-                wake.notify_one();
+                wake.TELLONE();
             } catch (...) {
                 // Handed to the calling thread, as a run there would throw.
                 const std::lock_guard<std::mutex> lock(mu);
                 fail(std::current_exception());
-                wake.notify_one();
+                wake.TELLONE();
                 break;
             }
         }
@@ -369,12 +369,12 @@ struct SIDEBYSIDEBATCH {
         const auto gap = std::chrono::duration_cast<CLOCK::duration>(std::chrono::duration<double>(SIDEBYSIDEPOLLGAP));
         CLOCK::time_point polled = CLOCK::now();
         std::unique_lock<std::mutex> lock(mu);
+        const auto ready = [&] { return finished.size() > reported || stop.load(); };
         while (!(stop.load() || reported == std::size_t(COUNT))) {
-            auto ready = [&] { return finished.size() > reported || stop.load(); };
-            if (POLL)
-                wake.wait_until(lock, polled + gap, ready);
-            else
-                wake.wait(lock, ready);
+            while (!ready())
+                if (PARKSLEEP(wake, lock, "a batch side by side: its caller, waiting for the tasks", ready,
+                              POLL ? polled + gap : CLOCK::time_point::max()) == std::cv_status::timeout)
+                    break;
             if (poll(lock, polled, gap)) report(lock);
         }
     }

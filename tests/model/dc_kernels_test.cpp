@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "model/ip_forward.h"
 #include "model/side_by_side.h"
 #include "tests/model/dc_sounding.h"
+#include "tests/model/watchdog.h"
 
 namespace qv {
 namespace {
@@ -227,6 +229,7 @@ TEST_F(DcKernels, HalfSpaceThroughTheShortFilters) {
 // with 10 there. A model of one layer is its resistivity, whatever it is,
 // and is left as it is.
 TEST(DcRepair, AForwardRunKeepsTheRepairOfItsModel) {
+    const qvtest::Watchdog dog("the test's runs on threads", std::chrono::minutes(2));
     struct Case {
         const char* what;
         std::vector<real> rho, thick, fixed_rho, fixed_thick;

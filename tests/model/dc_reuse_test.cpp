@@ -5,6 +5,7 @@
 // indeed read (its states, and for IP the pass of true resistivities whole).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -20,6 +21,7 @@
 #include "model/side_by_side.h"
 #include "sounding/default_sounding.h"
 #include "tests/model/dc_sounding.h"
+#include "tests/model/watchdog.h"
 #include "tests/support/ip_sounding.h"
 #include "tests/support/same.h"
 
@@ -367,6 +369,7 @@ TEST(DcReuse, AnIPRunGivesWhatItsTwoResistivityRunsGiveApart) {
 // alike; the derivative runs read it as they read that one, and CALC_IP's
 // second pass still takes the first's factors.
 TEST(DcReuse, ARunSplitOverThreadsGivesOneThreadsBitsAndRecord) {
+    const qvtest::Watchdog dog("the test's runs on threads", std::chrono::minutes(2));
     for (const ReuseCase& k : reuse_cases()) {
         SCOPED_TRACE(k.what);
         auto on = [&](integer threads, auto&& what) {
@@ -410,6 +413,7 @@ TEST(DcReuse, ARunSplitOverThreadsGivesOneThreadsBitsAndRecord) {
 // IP, ends with the same sounding, to the bit, whether its derivative runs
 // read a record or not, in turn and side by side on four threads.
 TEST(DcReuse, AnIterationEndsAlikeWithAndWithoutTheRecord) {
+    const qvtest::Watchdog dog("the test's runs on threads", std::chrono::minutes(2));
     for (const bool ip : {false, true}) {
         SCOPED_TRACE(ip ? "resistivity and IP" : "resistivity");
         SOUNDING S;

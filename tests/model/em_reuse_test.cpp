@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "model/model_hooks.h"
 #include "model/side_by_side.h"
 #include "tests/model/freq_fixture.h"
+#include "tests/model/watchdog.h"
 #include "tests/support/same.h"
 
 namespace emreuse {
@@ -264,6 +266,7 @@ TEST(EmReuse, ARecordOfOtherLayersOrReadingsIsNotUsed) {
 // model that made the readings, with records and without, in turn and on
 // four and eight threads side by side: the same sounding, bit for bit.
 TEST(EmReuse, AnIterationEndsAlikeWithAndWithoutRecords) {
+    const qvtest::Watchdog dog("the test's runs on threads", std::chrono::minutes(2));
     const Layers truth{"5 layers", {100, 2, 300, 10, 1000}, {5, 8, 40, 80}};
     Layers start = truth;
     start.values[0] *= 1.2f, start.values[2] *= 0.7f, start.values[4] *= 1.5f;
@@ -537,6 +540,7 @@ TEST(EmReuse, TheCoilTransformGivesTheBitsOfTheWalkOneByOne) {
 // above it, over each earth, plain and keeping a record (each reading's
 // calls in a part of the record of their own).
 TEST(EmReuse, AMaxMinRunSplitOverThreadsIsTheBitsOfOneOnOneThread) {
+    const qvtest::Watchdog dog("the test's runs on threads", std::chrono::minutes(2));
     for (const CoilKind& kind : coil_kinds()) {
         if (kind.fwd != CALC_MAXMIN) continue;
         for (const Layers& earth : earths()) {

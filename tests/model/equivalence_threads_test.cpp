@@ -138,9 +138,9 @@ protected:
     }
     void TearDown() override { qvtest::reset_program_state(); }
     // An analysis whose searches never return ends the program with a
-    // report (the analyses here take two minutes at most under the
+    // report (each analysis here takes two minutes at most under the
     // sanitizers on two busy processors).
-    qvtest::Watchdog dog{"the test's analyses", std::chrono::minutes(10)};
+    qvtest::Watchdog dog{"the test's analyses", std::chrono::minutes(5)};
 
     // C's sounding inverted in turn, to convergence.
     static SOUNDING inverted(const HashCase& C) {
@@ -179,6 +179,7 @@ TEST_F(EquivalenceThreads, SameBoundsInTurnAndSideBySide) {
     for (const HashCase& c : HASHCASES) {
         const SOUNDING start = inverted(c);
         for (const Row& row : ROWS) {
+            dog.waiting(std::string("the analysis of ") + c.name + ", " + row.how);
             SOUNDING S = start;
             FWDTHREADS = row.threads;
             SIDEBYSIDEALWAYS = row.always;
@@ -206,6 +207,7 @@ TEST_F(EquivalenceThreads, CancelEndsTheAnalysisWithTheInvertedModel) {
     SOUNDING fresh = start;
     CALC_IP(fresh);
     for (const integer threads : {1, 4}) {
+        dog.waiting("the analysis cancelled on " + std::to_string(threads) + " threads");
         SOUNDING S = start;
         FWDTHREADS = threads;
         SIDEBYSIDEALWAYS = threads > 1;

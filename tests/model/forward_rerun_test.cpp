@@ -6,6 +6,7 @@
 // next, not even through what a thread keeps for its next run.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -26,6 +27,7 @@
 #include "tests/model/dc_sounding.h"
 #include "tests/model/freq_fixture.h"
 #include "tests/model/tem_fixture.h"
+#include "tests/model/watchdog.h"
 #include "tests/support/same.h"
 
 using namespace qv;
@@ -177,6 +179,7 @@ TEST(ForwardRerun, EveryForwardRoutineGivesTheSameSyntheticsWhateverRanBefore) {
 // three layers away from the model that made the readings, ends bit for bit
 // where it ends with its runs in turn, with four threads and with eight.
 TEST(ForwardRerun, AnIterationEndsAlikeOnOneFourAndEightThreads) {
+    const qvtest::Watchdog dog("the test's runs on threads", std::chrono::minutes(2));
     const RerunEarth truth{{100, 30, 300, 10, 1000}, {10, 20, 40, 80}};
     RerunEarth start = truth;
     start.values[0] *= 1.2f, start.values[2] *= 0.7f, start.values[4] *= 1.5f;

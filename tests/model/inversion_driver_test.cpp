@@ -3,6 +3,7 @@
 // series, and the stop records.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "model/model_hooks.h"
 #include "model/side_by_side.h"
 #include "model/smooth_start.h"
+#include "tests/model/watchdog.h"
 #include "tests/support/same.h"
 
 using namespace qv;
@@ -208,6 +210,7 @@ TEST_F(Driver, CancelAtEveryPollOfAnIteration) {
 // not show: Cancel at any poll (or at none) leaves the same sounding, polls
 // as often and shows the same progress as when they run one after another.
 TEST_F(Driver, RunsSideBySideStopAndShowProgressAsRunsInTurn) {
+    const qvtest::Watchdog dog("the test's runs on threads", std::chrono::minutes(2));
     struct Outcome {
         std::vector<std::string> log;
         SOUNDING S;

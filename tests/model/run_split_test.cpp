@@ -9,10 +9,11 @@
 // share: every seat offered is taken once at most, the opener waits for every
 // body under way and no longer, a thread that wakes late takes no seat, only
 // one opener holds the seats at a time, and a seated thread runs where its
-// rules say. Each pool there pauses every thread about to sleep with the
+// rules say. Under the watchdog every thread about to sleep pauses with the
 // pool's lock held, which holds open the moment in which a wake-up given
-// without that lock is lost: a pool that loses one leaves its opener asleep,
-// and the watchdog ends the program within seconds saying where.
+// without that lock is lost: the watchdog ends the program at once saying
+// which wait lost it, or, where a wake-up was not given at all, within
+// seconds saying which wait hangs.
 #include "model/run_split.h"
 
 #include <gtest/gtest.h>
@@ -231,9 +232,11 @@ namespace pooltest {
 
 using namespace std::chrono_literals;
 
-// Longer than any body below runs once begun: a body ends while the thread
-// waiting for it pauses.
-void pause_before_sleep() { std::this_thread::sleep_for(3ms); }
+// Pauses longer than any body below runs once begun: a body ends while the
+// thread waiting for it pauses.
+qvtest::PoolWaits pausing(bool look = false, bool withdraw = false) {
+    return {.pause = 3ms, .look = look, .withdraw = withdraw};
+}
 
 // What the bodies of one opening did, for the checks and for the watchdog's
 // report.
@@ -283,11 +286,10 @@ TEST(ParkedPool, TheOpenerWaitsForEveryBodyAndEveryParkedThreadWakes) {
         SCOPED_TRACE(c.name);
         PARKRULES rules;
         rules.AWHILE = c.awhile;
-        rules.BEFORESLEEP = pause_before_sleep;
         Seats* now = nullptr;
-        qvtest::Watchdog dog(std::string(c.name) + ": the pool's first opening", 10s, [&] {
-            return now ? now->report() : std::string("no opening yet");
-        });
+        qvtest::Watchdog dog(
+            std::string(c.name) + ": the pool's first opening", 10s,
+            [&] { return now ? now->report() : std::string("no opening yet"); }, pausing(c.awhile.count() > 0));
         {
             PARKEDPOOL pool(rules);
             for (int round = 0; round < 5; ++round) {
@@ -329,8 +331,7 @@ TEST(ParkedPool, TheOpenerWaitsForEveryBodyAndEveryParkedThreadWakes) {
 TEST(ParkedPool, SeatsNotTakenAreWithdrawnAndOneOpenerHoldsThem) {
     PARKRULES rules;
     rules.AWHILE = 0us;
-    rules.BEFORESLEEP = pause_before_sleep;
-    qvtest::Watchdog dog("the first opening");
+    qvtest::Watchdog dog("the first opening", 10s, {}, pausing(false, true));
     PARKEDPOOL pool(rules);
     std::atomic<int> ran{0};
     const std::function<void(integer)> count = [&](integer) { ++ran; };
@@ -436,6 +437,81 @@ TEST(ParkedPool, ASeatedThreadIsMarkedAsAWorker) {
     pool.CLOSE();
     EXPECT_EQ(marked.load(), 1);
     EXPECT_FALSE(ONSPLITOFF()) << "the opener is not marked";
+}
+
+// What a watched wait told of a wake-up lost (PARKWATCH.LOST).
+std::mutex TOLDMU;
+std::string TOLD;
+void record_lost(const char* wait, const char* found) {
+    const std::lock_guard<std::mutex> lock(TOLDMU);
+    TOLD = std::string(wait) + ": " + found;
+}
+
+// A watched wait tells of a wake-up lost, whichever way it was lost, and of
+// none where the change was made and told as the pools make theirs: a
+// waiter about to sleep, pausing with the lock held, finds what came without
+// the lock during its pause; one that slept finds what came without a
+// wake-up once it has slept the time it is given, unless the wake-up was on
+// its way.
+TEST(ParkedPool, AWatchedWaitTellsOfAWakeUpLost) {
+    struct Case {
+        const char* name;
+        bool locked;                     // the change made under the lock
+        std::chrono::milliseconds hold;  // the lock held so long after it
+        bool told;                       // the waiter told once the lock is let go
+        std::chrono::milliseconds late;  // so long after
+        const char* found;               // what the wait tells, "" for nothing
+    };
+    // The pause and the sleep before the waiter looks again are far longer
+    // than the changer takes to act once the waiter holds the lock.
+    const Case cases[] = {
+        {"changed under the lock, then told", true, 0ms, true, 0ms, ""},
+        {"changed without the lock while the waiter pauses, then told", false, 0ms, true, 0ms,
+         "came while it held the lock"},
+        {"changed under the lock as the waiter's sleep runs out, told a moment later", true, 400ms, true, 100ms, ""},
+        {"changed under the lock, never told", true, 0ms, false, 0ms, "no wake-up was given"},
+    };
+    qvtest::Watchdog dog("the watched waits", 10s);
+    const std::chrono::microseconds pause = PARKWATCH.PAUSE, untold = PARKWATCH.UNTOLD;
+    void (*const lost)(const char*, const char*) = PARKWATCH.LOST;
+    PARKWATCH.PAUSE = 300ms;
+    PARKWATCH.UNTOLD = 300ms;
+    PARKWATCH.LOST = record_lost;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOLD.clear();
+        std::mutex mu;
+        PARKSIGNAL signal;
+        std::atomic<bool> there{false}, holding{false};
+        std::thread waiter([&] {
+            std::unique_lock<std::mutex> lock(mu);
+            holding = true;
+            const auto ready = [&] { return there.load(); };
+            while (!ready()) PARKSLEEP(signal, lock, "the test's wait", ready);
+        });
+        while (!holding.load()) std::this_thread::sleep_for(100us);
+        if (c.locked) {
+            const std::lock_guard<std::mutex> lock(mu);
+            there = true;
+            std::this_thread::sleep_for(c.hold);
+        } else {
+            there = true;
+        }
+        std::this_thread::sleep_for(c.late);
+        if (c.told) signal.TELL();
+        dog.waiting(std::string(c.name) + ": the waiter");
+        waiter.join();
+        const std::lock_guard<std::mutex> lock(TOLDMU);
+        if (*c.found == 0) {
+            EXPECT_EQ(TOLD, "");
+        } else {
+            EXPECT_EQ(TOLD.rfind("the test's wait: ", 0), 0u) << TOLD;
+            EXPECT_NE(TOLD.find(c.found), std::string::npos) << TOLD;
+        }
+    }
+    PARKWATCH.PAUSE = pause;
+    PARKWATCH.UNTOLD = untold;
+    PARKWATCH.LOST = lost;
 }
 
 }  // namespace pooltest

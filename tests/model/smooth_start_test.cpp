@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -27,6 +28,7 @@
 #include "tests/model/estimate_support.h"
 #include "tests/model/freq_fixture.h"
 #include "tests/model/tem_forward_fixture.h"
+#include "tests/model/watchdog.h"
 #include "tests/support/same.h"
 
 using namespace qv;
@@ -827,6 +829,7 @@ constexpr integer COMPAREDTHREADS[] = {4, 8};
 #endif
 
 TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
+    const qvtest::Watchdog dog("the test's runs on threads", std::chrono::minutes(2));
     std::vector<StartKind> all = start_kinds();
     for (const StartKind& k : start_kinds())
         if (k.what == "central loop TEM") all.push_back({"central loop TEM, per-sweep path", k.fwd, k.S, k.start, k.seen});

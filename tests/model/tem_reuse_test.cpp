@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -25,6 +26,7 @@
 #include "model/tem_field.h"
 #include "model/tem_forward.h"
 #include "tests/model/tem_fixture.h"
+#include "tests/model/watchdog.h"
 #include "tests/support/same.h"
 
 using namespace qv;
@@ -188,6 +190,7 @@ SOUNDING records_change_nothing(const std::function<SOUNDING(integer, bool)>& ru
 // sixteen layers (a smooth model's) away from the model that made the
 // readings.
 TEST(TemReuse, AnIterationEndsAlikeWithAndWithoutTheRecord) {
+    const qvtest::Watchdog dog("the test's runs on threads", std::chrono::minutes(2));
     for (const Loop& loop : loops()) {
         SCOPED_TRACE(loop.what);
         const SOUNDING S = start_of(loop);
@@ -210,6 +213,7 @@ TEST(TemReuse, AnIterationEndsAlikeWithAndWithoutTheRecord) {
 // begins the series), and ends where it ends without records, bit for bit
 // alike in turn and side by side; it keeps no record once it is over.
 TEST(TemReuse, ASeriesEndsAlikeWithAndWithoutRecords) {
+    const qvtest::Watchdog dog("the test's runs on threads", std::chrono::minutes(2));
     const SOUNDING S = start_of(loops().front());
     auto series = [&](integer threads, bool off) {
         inversion_as(threads, off);
@@ -234,6 +238,7 @@ TEST(TemReuse, ASeriesEndsAlikeWithAndWithoutRecords) {
 // frequencies go to the threads in blocks, whose count here (a dozen and
 // more) exceeds the threads.
 TEST(TemReuse, ARunSplitOverThreadsIsTheBitsOfOneOnOneThread) {
+    const qvtest::Watchdog dog("the test's runs on threads", std::chrono::minutes(2));
     for (const Loop& loop : loops())
         for (const Earth& earth : earths()) {
             SCOPED_TRACE(loop.what + ", " + earth.what);
