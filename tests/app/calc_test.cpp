@@ -10,6 +10,7 @@
 #include "tests/model/tem_forward_fixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "resources/resources.h"
 #include "tests/app/session.h"
 #include "tests/graphics/plot_fixture.h"
+#include "tests/model/watchdog.h"
 #include "tests/support/ip_sounding.h"
 
 namespace apptest {
@@ -112,6 +114,11 @@ void model_frames() {
 }
 
 struct Calc : Session {
+    // The commands wait on the pools' threads, watched as the model's tests
+    // of threads are: a wake-up given without the lock, or not at all, ends
+    // the program naming the test.
+    const qvtest::Watchdog dog{"the test's commands", std::chrono::minutes(3)};
+
     void SetUp() override {
         Session::SetUp();
         seen() = Seen();

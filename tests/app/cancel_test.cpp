@@ -7,6 +7,7 @@
 // every reading on the screen.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -36,6 +37,7 @@
 #include "tests/support/ip_sounding.h"
 #include "tests/app/session.h"
 #include "tests/model/tem_forward_fixture.h"
+#include "tests/model/watchdog.h"
 
 namespace apptest {
 namespace {
@@ -145,6 +147,9 @@ void put(const Plot& p) {
 }
 
 struct Cancel : Session {
+    // As in Calc: the commands wait on the pools' threads.
+    const qvtest::Watchdog dog{"the test's commands", std::chrono::minutes(3)};
+
     void SetUp() override {
         Session::SetUp();
         USER = User();
