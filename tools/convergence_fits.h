@@ -150,26 +150,11 @@ inline double pole_pole(const std::vector<double>& rho, const std::vector<double
     return rho1 + r * sum;
 }
 
-// The apparent resistivity of C's array at abscissa X (as the generator
+// The apparent resistivity of C's array A at abscissa X (as the generator
 // combines the pole-pole values).
-inline double dc_reading(const Config& c, const std::vector<double>& rho, const std::vector<double>& h, double x) {
-    auto pp = [&](double r) { return pole_pole(rho, h, r); };
-    switch (c.kind) {
-        case Kind::WENNER:
-            return 2 * pp(x) - pp(2 * x);
-        case Kind::DIPOLEDIPOLE: {
-            const double a = c.dipole;
-            return x * (x + 1) * (x + 2) / 2 * (pp(x * a) / x - 2 * pp((x + 1) * a) / (x + 1) + pp((x + 2) * a) / (x + 2));
-        }
-        case Kind::POLEDIPOLE: {
-            const double a = c.dipole;
-            return x * (x + 1) * (pp(x * a) / x - pp((x + 1) * a) / (x + 1));
-        }
-        default: {
-            const double s = x, b = 0.05 * x;
-            return (s * s - b * b) / (2 * b) * (pp(s - b) / (s - b) - pp(s + b) / (s + b));
-        }
-    }
+inline double dc_reading(const Config& c, convcases::DcArray a, const std::vector<double>& rho,
+                         const std::vector<double>& h, double x) {
+    return convcases::array_reading<double>(a, x, c.dipole, [&](double r) { return pole_pole(rho, h, r); });
 }
 
 // ---- Transients ------------------------------------------------------------------
@@ -420,45 +405,41 @@ inline freqtest::Coils reference_coils(convcases::Coils coil) {
 
 // The readings of C over M (as the readings files hold them, without noise).
 inline Rows forward(const Config& c, const Model& m, Cache& cache) {
-    Rows out;
-    switch (c.kind) {
-        case Kind::SCHLUMBERGER:
-        case Kind::WENNER:
-        case Kind::DIPOLEDIPOLE:
-        case Kind::POLEDIPOLE:
-        case Kind::SCHLUMBERGERIP: {
+    return convcases::on_kind(
+        c.kind,
+        [&](convcases::Electrodes a) {
+            Rows out;
             std::vector<double> raised = m.rho;
             for (std::size_t j = 0; j < m.ip.size(); ++j) raised[j] *= 1 + m.ip[j] / 100;
             for (double x : c.x) {
-                const double a = dc_reading(c, m.rho, m.h, x);
-                if (c.kind != Kind::SCHLUMBERGERIP) {
-                    out.push_back({a});
+                const double v = dc_reading(c, a.array, m.rho, m.h, x);
+                if (!a.ip) {
+                    out.push_back({v});
                 } else {
-                    const double b = dc_reading(c, raised, m.h, x);
-                    out.push_back({a, 100 * (b - a) / a});
+                    const double w = dc_reading(c, a.array, raised, m.h, x);
+                    out.push_back({v, 100 * (w - v) / v});
                 }
             }
-            break;
-        }
-        case Kind::EMCONDUCTIVITY:
-            out = conductivity_rows(coil_earth(m.rho, m.h), c.coils,
-                                    [](const freqtest::Earth& e, freqtest::Coils k, double f, double s, double z) {
-                                        return coil(e, k, f, s, z);
-                                    });
-            break;
-        case Kind::MAXMIN: {
+            return out;
+        },
+        [&](convcases::ConductivityMeter) {
+            return conductivity_rows(coil_earth(m.rho, m.h), c.coils,
+                                     [](const freqtest::Earth& e, freqtest::Coils k, double f, double s,
+                                        double z) { return coil(e, k, f, s, z); });
+        },
+        [&](convcases::MaxMinCoils) {
+            Rows out;
             const freqtest::Earth e = coil_earth(m.rho, m.h);
             const freqtest::Coils k = reference_coils(c.coil);
             for (double f : c.x) {
                 const cd v = 100.0 * coil(e, k, f, c.separation, c.height);
                 out.push_back({v.real(), v.imag()});
             }
-            break;
-        }
-        case Kind::MT:
-            out = mt_rows(m.rho, m.h, c.x);
-            break;
-        case Kind::TEM: {
+            return out;
+        },
+        [&](convcases::MtStation) { return mt_rows(m.rho, m.h, c.x); },
+        [&](convcases::TransmitterLoop) {
+            Rows out;
             if (!cache.made) cache.loop = tem_loop(c), cache.made = true;
             std::vector<double> times;
             for (double g : c.x) times.push_back(g * 1e-3);
@@ -483,10 +464,8 @@ inline Rows forward(const Config& c, const Model& m, Cache& cache) {
                 for (double t : times) v.push_back(double(::waveform_response(tab, t, w)));
             }
             for (double x : v) out.push_back({x});
-            break;
-        }
-    }
-    return out;
+            return out;
+        });
 }
 
 // ---- The misfit ----------------------------------------------------------------------
@@ -517,10 +496,10 @@ inline Measure measure(const Config& c, const Rows& clean, const Rows& obs, cons
     for (const auto& [i, k] : masks)
         if (i >= 1 && std::size_t(i) <= n && k >= 1 && std::size_t(k) <= nc) m.used[std::size_t(i - 1)][std::size_t(k - 1)] = false;
     for (std::size_t k = 0; k < nc; ++k) {
-        if (c.kind == Kind::MAXMIN) m.how.push_back(3);
-        else if (c.kind == Kind::MT && k == 1) m.how.push_back(1);
-        else if (c.kind == Kind::TEM && !convcases::log_axis(c, clean, 1)) m.how.push_back(2);
-        else m.how.push_back(0);
+        m.how.push_back(convcases::on_kind(
+            c.kind, [](convcases::Electrodes) { return 0; }, [](convcases::ConductivityMeter) { return 0; },
+            [](convcases::MaxMinCoils) { return 3; }, [&](convcases::MtStation) { return k == 1 ? 1 : 0; },
+            [&](convcases::TransmitterLoop) { return convcases::log_axis(c, clean, 1) ? 0 : 2; }));
     }
     m.weighted = !errors.empty();
     if (m.weighted) {

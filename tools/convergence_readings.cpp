@@ -93,30 +93,36 @@ dcref::Earth dc_earth(const std::vector<double>& rho, const std::vector<double>&
     return {std::vector<ld>(rho.begin(), rho.end()), std::vector<ld>(h.begin(), h.end())};
 }
 
-// Apparent resistivity of the array at abscissa X over E, from the
-// pole-pole values of the first method or (SECOND) the second.
-ld dc_reading(const Config& c, const dcref::Earth& e, ld x, bool second = false) {
-    auto pp = [&](ld r) { return second ? dcref::pole_pole_second(e, r) : dcref::pole_pole(e, r); };
-    switch (c.kind) {
-        case Kind::SCHLUMBERGER:
-        case Kind::SCHLUMBERGERIP: {
-            const ld s = x, b = 0.05L * x;
-            return (s * s - b * b) / (2 * b) * (pp(s - b) / (s - b) - pp(s + b) / (s + b));
+// Apparent resistivity of array A at abscissa X over E, from the
+// pole-pole values of the first method or (SECOND) the second; the first
+// method's dipole-dipole from the reference's own sum.
+ld dc_reading(const Config& c, convcases::DcArray a, const dcref::Earth& e, ld x, bool second) {
+    if (a == convcases::DcArray::DIPOLEDIPOLE && !second)
+        return ld(dcref::dipole_dipole(e, {double(x)}, c.dipole)[0]);
+    return convcases::array_reading<ld>(a, x, c.dipole, [&](ld r) {
+        return second ? dcref::pole_pole_second(e, r) : dcref::pole_pole(e, r);
+    });
+}
+
+// The DC readings of array A over E by the first method or (SECOND) the
+// second: the apparent resistivity, and with IP the apparent frequency
+// effect from the resistivities each layer's raises.
+Rows dc_rows(const Config& c, convcases::Electrodes a, const convcases::Earth& E, bool second) {
+    Rows out;
+    const dcref::Earth e = dc_earth(E.rho, E.h);
+    std::vector<double> raised = E.rho;
+    for (std::size_t j = 0; j < E.ip.size(); ++j) raised[j] *= 1 + E.ip[j] / 100;
+    const dcref::Earth r = dc_earth(raised, E.h);
+    for (double x : c.x) {
+        const ld v = dc_reading(c, a.array, e, x, second);
+        if (!a.ip) {
+            out.push_back({double(v)});
+        } else {
+            const ld w = dc_reading(c, a.array, r, x, second);
+            out.push_back({double(v), double(100 * (w - v) / v)});
         }
-        case Kind::WENNER:
-            return 2 * pp(x) - pp(2 * x);
-        case Kind::DIPOLEDIPOLE: {
-            if (!second) return ld(dcref::dipole_dipole(e, {double(x)}, c.dipole)[0]);
-            const ld a = c.dipole;
-            return x * (x + 1) * (x + 2) / 2 * (pp(x * a) / x - 2 * pp((x + 1) * a) / (x + 1) + pp((x + 2) * a) / (x + 2));
-        }
-        case Kind::POLEDIPOLE: {
-            const ld a = c.dipole;
-            return x * (x + 1) * (pp(x * a) / x - pp((x + 1) * a) / (x + 1));
-        }
-        default:
-            return 0;
     }
+    return out;
 }
 
 // The loop of a TEM arrangement as tools/tem_reference.cpp lays it out: the
@@ -133,36 +139,17 @@ ld dc_reading(const Config& c, const dcref::Earth& e, ld x, bool second = false)
 
 // The readings of C over E without noise: one row per point.
 Rows readings(const Config& c, const convcases::Earth& E, std::string& note) {
-    Rows out;
-    switch (c.kind) {
-        case Kind::SCHLUMBERGER:
-        case Kind::WENNER:
-        case Kind::DIPOLEDIPOLE:
-        case Kind::POLEDIPOLE:
-        case Kind::SCHLUMBERGERIP: {
-            const dcref::Earth e = dc_earth(E.rho, E.h);
-            std::vector<double> raised = E.rho;
-            for (std::size_t j = 0; j < E.ip.size(); ++j) raised[j] *= 1 + E.ip[j] / 100;
-            const dcref::Earth r = dc_earth(raised, E.h);
-            for (double x : c.x) {
-                const ld a = dc_reading(c, e, x);
-                if (c.kind != Kind::SCHLUMBERGERIP) {
-                    out.push_back({double(a)});
-                } else {
-                    const ld b = dc_reading(c, r, x);
-                    out.push_back({double(a), double(100 * (b - a) / a)});
-                }
-            }
-            break;
-        }
-        case Kind::EMCONDUCTIVITY:
-            out = convfit::conductivity_rows(
+    return convcases::on_kind(
+        c.kind, [&](convcases::Electrodes a) { return dc_rows(c, a, E, false); },
+        [&](convcases::ConductivityMeter) {
+            return convfit::conductivity_rows(
                 convfit::coil_earth(E.rho, E.h), c.coils,
                 [](const freqtest::Earth& e, freqtest::Coils k, double f, double s, double h) {
                     return freqtest::coil_ratio(e, k, f, s, h);
                 });
-            break;
-        case Kind::MAXMIN: {
+        },
+        [&](convcases::MaxMinCoils) {
+            Rows out;
             const freqtest::Earth e = convfit::coil_earth(E.rho, E.h);
             const freqtest::Coils k = convfit::reference_coils(c.coil);
             for (double f : c.x) {
@@ -173,12 +160,11 @@ Rows readings(const Config& c, const convcases::Earth& E, std::string& note) {
                     note += " The quadrature did not converge at " + std::to_string(f) + " Hz.";
                 out.push_back({v.real(), v.imag()});
             }
-            break;
-        }
-        case Kind::MT:
-            out = convfit::mt_rows(E.rho, E.h, c.x);
-            break;
-        case Kind::TEM: {
+            return out;
+        },
+        [&](convcases::MtStation) { return convfit::mt_rows(E.rho, E.h, c.x); },
+        [&](convcases::TransmitterLoop) {
+            Rows out;
             const ::Loop L = loop_of(c);
             const ::Earth e{"earth", std::vector<ld>(E.rho.begin(), E.rho.end()),
                             std::vector<ld>(E.h.begin(), E.h.end())};
@@ -187,10 +173,8 @@ Rows readings(const Config& c, const convcases::Earth& E, std::string& note) {
             const ::Accuracy normal{1, 24, 0.25L};
             const std::vector<ld> v = ::waveform_reference(L, e, times, waveform(c), normal);
             for (ld x : v) out.push_back({double(x)});
-            break;
-        }
-    }
-    return out;
+            return out;
+        });
 }
 
 // ---- The second method ----------------------------------------------------------
@@ -200,72 +184,61 @@ Rows readings(const Config& c, const convcases::Earth& E, std::string& note) {
 // coil_ratio_second, MT from response_riccati, the transients from
 // waveform_reference_second. HOW receives its name.
 Rows second_readings(const Config& c, const convcases::Earth& E, std::string& how) {
-    Rows out;
-    switch (c.kind) {
-        case Kind::SCHLUMBERGER:
-        case Kind::WENNER:
-        case Kind::DIPOLEDIPOLE:
-        case Kind::POLEDIPOLE:
-        case Kind::SCHLUMBERGERIP: {
+    return convcases::on_kind(
+        c.kind,
+        [&](convcases::Electrodes a) {
             how = "Stefanescu's kernel integrated in log wavenumber";
-            const dcref::Earth e = dc_earth(E.rho, E.h);
-            std::vector<double> raised = E.rho;
-            for (std::size_t j = 0; j < E.ip.size(); ++j) raised[j] *= 1 + E.ip[j] / 100;
-            const dcref::Earth r = dc_earth(raised, E.h);
-            for (double x : c.x) {
-                const ld a = dc_reading(c, e, x, true);
-                if (c.kind != Kind::SCHLUMBERGERIP) {
-                    out.push_back({double(a)});
-                } else {
-                    const ld b = dc_reading(c, r, x, true);
-                    out.push_back({double(a), double(100 * (b - a) / a)});
-                }
-            }
-            break;
-        }
-        case Kind::EMCONDUCTIVITY:
-        case Kind::MAXMIN: {
+            return dc_rows(c, a, E, true);
+        },
+        [&](convcases::ConductivityMeter) {
             how = "admittance differences, Wynn's epsilon on the tail";
+            Rows out;
             const freqtest::Earth e = convfit::coil_earth(E.rho, E.h);
-            if (c.kind == Kind::EMCONDUCTIVITY) {
-                for (const auto& [f, s, h] : c.coils) {
-                    const double w = 2 * M_PI * f;
-                    auto apparent = [&](freqtest::Coils k) {
-                        return double(4 * freqtest::coil_ratio_second(e, k, f, s, h).imag() / (w * freqtest::MU0 * s * s) * 1000);
-                    };
-                    out.push_back({apparent(freqtest::Coils::VERTICAL_COPLANAR),
-                                   apparent(freqtest::Coils::HORIZONTAL_COPLANAR)});
-                }
-            } else {
-                const freqtest::Coils k = convfit::reference_coils(c.coil);
-                for (double f : c.x) {
-                    const std::complex<ld> v = 100.0L * freqtest::coil_ratio_second(e, k, f, c.separation, c.height);
-                    out.push_back({double(v.real()), double(v.imag())});
-                }
+            for (const auto& [f, s, h] : c.coils) {
+                const double w = 2 * M_PI * f;
+                auto apparent = [&](freqtest::Coils k) {
+                    return double(4 * freqtest::coil_ratio_second(e, k, f, s, h).imag() /
+                                  (w * freqtest::MU0 * s * s) * 1000);
+                };
+                out.push_back({apparent(freqtest::Coils::VERTICAL_COPLANAR),
+                               apparent(freqtest::Coils::HORIZONTAL_COPLANAR)});
             }
-            break;
-        }
-        case Kind::MT: {
+            return out;
+        },
+        [&](convcases::MaxMinCoils) {
+            how = "admittance differences, Wynn's epsilon on the tail";
+            Rows out;
+            const freqtest::Earth e = convfit::coil_earth(E.rho, E.h);
+            const freqtest::Coils k = convfit::reference_coils(c.coil);
+            for (double f : c.x) {
+                const std::complex<ld> v =
+                    100.0L * freqtest::coil_ratio_second(e, k, f, c.separation, c.height);
+                out.push_back({double(v.real()), double(v.imag())});
+            }
+            return out;
+        },
+        [&](convcases::MtStation) {
             how = "the Riccati equation integrated through the layers";
+            Rows out;
             const mtref::Earth e{E.rho, E.h};
             for (double f : c.x) {
                 double ra, ph;
                 mtref::response_riccati(e, f, ra, ph);
                 out.push_back({ra, ph});
             }
-            break;
-        }
-        case Kind::TEM: {
+            return out;
+        },
+        [&](convcases::TransmitterLoop) {
             how = "the radial area integral, reflection coefficients, Euler's inversion";
+            Rows out;
             const ::Earth e{"earth", std::vector<ld>(E.rho.begin(), E.rho.end()),
                             std::vector<ld>(E.h.begin(), E.h.end())};
             std::vector<ld> times;
             for (double g : c.x) times.push_back(ld(g) * 1e-3L);
-            for (ld x : ::waveform_reference_second(loop_of(c), e, times, waveform(c))) out.push_back({double(x)});
-            break;
-        }
-    }
-    return out;
+            for (ld x : ::waveform_reference_second(loop_of(c), e, times, waveform(c)))
+                out.push_back({double(x)});
+            return out;
+        });
 }
 
 // The largest disagreement of A with B: relative, each value; for MaxMin
@@ -408,25 +381,21 @@ bool read_back(const std::filesystem::path& file, std::vector<Job*>& jobs) {
 }
 
 const char* what_is_read(const Config& c) {
-    switch (c.kind) {
-        case Kind::SCHLUMBERGER:
-        case Kind::WENNER:
-        case Kind::DIPOLEDIPOLE:
-        case Kind::POLEDIPOLE:
-            return "apparent resistivity (ohm-m)";
-        case Kind::SCHLUMBERGERIP:
-            return "apparent resistivity (ohm-m), apparent frequency effect (percent)";
-        case Kind::EMCONDUCTIVITY:
+    return convcases::on_kind(
+        c.kind,
+        [](convcases::Electrodes a) {
+            return a.ip ? "apparent resistivity (ohm-m), apparent frequency effect (percent)"
+                        : "apparent resistivity (ohm-m)";
+        },
+        [](convcases::ConductivityMeter) {
             return "apparent conductivity (mS/m): vertical coplanar coils, horizontal coplanar coils";
-        case Kind::MAXMIN:
-            return "in-phase, quadrature (percent of the primary field)";
-        case Kind::MT:
-            return "apparent resistivity (ohm-m), phase (degrees)";
-        case Kind::TEM:
+        },
+        [](convcases::MaxMinCoils) { return "in-phase, quadrature (percent of the primary field)"; },
+        [](convcases::MtStation) { return "apparent resistivity (ohm-m), phase (degrees)"; },
+        [&](convcases::TransmitterLoop) {
             return c.loop == convcases::Loop::COINCIDENT ? "the loop's voltage (V per A)"
                                                          : "dBz/dt at the receiver (T/s per A)";
-    }
-    return "";
+        });
 }
 
 const char* FORMAT =

@@ -13,8 +13,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace convcases {
@@ -69,6 +72,99 @@ enum class Kind {
 };
 enum class Coils { HORIZONTALCOPLANAR, VERTICALCOPLANAR, VERTICALCOAXIAL };
 enum class Loop { CENTRAL, COINCIDENT, FIXED };
+
+// ---- The kinds by their method ---------------------------------------------------
+// Every site that treats the kinds apart (the readings and their second
+// method in tools/convergence_readings.cpp, the independent optimizer's
+// forward routine and misfit in tools/convergence_fits.h, the sounding and
+// forward routine of the table in tests/model/convergence_table.h, the rules
+// of thumb below, the drawn ranges in convergence_drawn.h) asks on_kind, the
+// one switch over the kinds. It hands the site's handlers the tag of the
+// kind's method: a site without a handler for a method does not compile, so
+// a kind added to that switch reaches every site (the build's -Wswitch holds
+// the switch to every kind), and a method added has each site say what it
+// does there.
+
+// The electrode arrays of the DC kinds.
+enum class DcArray { SCHLUMBERGER, WENNER, DIPOLEDIPOLE, POLEDIPOLE };
+
+// The tags: a DC kind is its array, with IP or without.
+struct Electrodes {
+    DcArray array;
+    bool ip;
+};
+struct ConductivityMeter {};
+struct MaxMinCoils {};
+struct MtStation {};
+struct TransmitterLoop {};
+
+template <class... F>
+struct KindHandlers : F... {
+    using F::operator()...;
+};
+
+// What the handler of HANDLERS that takes the tag of K's method gives.
+template <class... F>
+decltype(auto) on_kind(Kind k, F&&... handlers) {
+    const KindHandlers<std::decay_t<F>...> h{std::forward<F>(handlers)...};
+    switch (k) {
+        case Kind::SCHLUMBERGER:
+            return h(Electrodes{DcArray::SCHLUMBERGER, false});
+        case Kind::WENNER:
+            return h(Electrodes{DcArray::WENNER, false});
+        case Kind::DIPOLEDIPOLE:
+            return h(Electrodes{DcArray::DIPOLEDIPOLE, false});
+        case Kind::POLEDIPOLE:
+            return h(Electrodes{DcArray::POLEDIPOLE, false});
+        case Kind::SCHLUMBERGERIP:
+            return h(Electrodes{DcArray::SCHLUMBERGER, true});
+        case Kind::EMCONDUCTIVITY:
+            return h(ConductivityMeter{});
+        case Kind::MAXMIN:
+            return h(MaxMinCoils{});
+        case Kind::MT:
+            return h(MtStation{});
+        case Kind::TEM:
+            return h(TransmitterLoop{});
+    }
+    std::abort();
+}
+
+// Whether K is read through electrodes (a DC kind, with IP or without).
+inline bool by_electrodes(Kind k) {
+    return on_kind(
+        k, [](Electrodes) { return true; }, [](auto) { return false; });
+}
+
+// Whether K's readings carry IP (a DC kind with IP): each layer has its
+// frequency effect.
+inline bool with_ip(Kind k) {
+    return on_kind(
+        k, [](Electrodes e) { return e.ip; }, [](auto) { return false; });
+}
+
+// The apparent resistivity of array A at abscissa X (AB/2, a or n) from the
+// pole-pole values PP(r) of an earth, in the precision T of the reference
+// that gives them: Schlumberger with MN a tenth of AB/2, as the program takes
+// a sounding without potential spacings; Wenner; dipole-dipole and
+// pole-dipole with dipoles of DIPOLE (m) at separation factor n.
+template <class T, class PP>
+T array_reading(DcArray a, T x, T dipole, PP pp) {
+    switch (a) {
+        case DcArray::SCHLUMBERGER: {
+            const T s = x, b = T(0.05L) * x;
+            return (s * s - b * b) / (2 * b) * (pp(s - b) / (s - b) - pp(s + b) / (s + b));
+        }
+        case DcArray::WENNER:
+            return 2 * pp(x) - pp(2 * x);
+        case DcArray::DIPOLEDIPOLE:
+            return x * (x + 1) * (x + 2) / 2 *
+                   (pp(x * dipole) / x - 2 * pp((x + 1) * dipole) / (x + 1) + pp((x + 2) * dipole) / (x + 2));
+        case DcArray::POLEDIPOLE:
+            return x * (x + 1) * (pp(x * dipole) / x - pp((x + 1) * dipole) / (x + 1));
+    }
+    std::abort();
+}
 
 // A layered model as a user types it: resistivities (ohm-m, top first;
 // for EM conductivity data too), thicknesses (m) and, for resistivity with
@@ -161,10 +257,9 @@ struct Config {
     int outlier_point = 0, outlier_component = 1;
 
     int components() const {
-        return kind == Kind::SCHLUMBERGER || kind == Kind::WENNER || kind == Kind::DIPOLEDIPOLE ||
-                       kind == Kind::POLEDIPOLE || kind == Kind::TEM
-                   ? 1
-                   : 2;
+        return on_kind(
+            kind, [](Electrodes e) { return e.ip ? 2 : 1; }, [](ConductivityMeter) { return 2; },
+            [](MaxMinCoils) { return 2; }, [](MtStation) { return 2; }, [](TransmitterLoop) { return 1; });
     }
     int points() const { return kind == Kind::EMCONDUCTIVITY ? int(coils.size()) : int(x.size()); }
     // The noise level of draw ID (percent); 0 for the readings without noise.
@@ -589,20 +684,13 @@ inline std::vector<Config> configs() {
 // receiver is outside the loop and the readings change sign from the first
 // to the last, as the TEM forward routine decides it.
 inline bool log_axis(const Config& c, const std::vector<std::vector<double>>& rows, int k) {
-    switch (c.kind) {
-        case Kind::SCHLUMBERGERIP:
-            return k == 1;
-        case Kind::MAXMIN:
-            return false;
-        case Kind::MT:
-            return k == 1;
-        case Kind::TEM: {
+    return on_kind(
+        c.kind, [&](Electrodes e) { return !e.ip || k == 1; }, [](ConductivityMeter) { return true; },
+        [](MaxMinCoils) { return false; }, [&](MtStation) { return k == 1; },
+        [&](TransmitterLoop) {
             const bool outside = std::fabs(c.cx) > c.lx / 2 || std::fabs(c.cy) > c.ly / 2;
             return !outside || rows.empty() || rows.front()[0] / rows.back()[0] > 0;
-        }
-        default:
-            return true;
-    }
+        });
 }
 
 // ---- The start a user types -------------------------------------------------------
@@ -631,33 +719,36 @@ inline double round125(double v) {
 inline std::array<double, 2> depths_seen(const Config& c) {
     std::vector<double> d;
     const double rho = 100, mu0 = 4e-7 * M_PI;
-    switch (c.kind) {
-        case Kind::SCHLUMBERGER:
-        case Kind::SCHLUMBERGERIP:
-            for (double x : c.x) d.push_back(x / 3);
-            break;
-        case Kind::WENNER:
-            for (double x : c.x) d.push_back(x / 2);
-            break;
-        case Kind::DIPOLEDIPOLE:
-            for (double x : c.x) d.push_back(0.2 * (x + 2) * c.dipole);
-            break;
-        case Kind::POLEDIPOLE:
-            for (double x : c.x) d.push_back(0.3 * (x + 1) * c.dipole);
-            break;
-        case Kind::EMCONDUCTIVITY:
+    on_kind(
+        c.kind,
+        [&](Electrodes e) {
+            const auto seen = [&](double x) {
+                switch (e.array) {
+                    case DcArray::SCHLUMBERGER:
+                        return x / 3;
+                    case DcArray::WENNER:
+                        return x / 2;
+                    case DcArray::DIPOLEDIPOLE:
+                        return 0.2 * (x + 2) * c.dipole;
+                    case DcArray::POLEDIPOLE:
+                        return 0.3 * (x + 1) * c.dipole;
+                }
+                std::abort();
+            };
+            for (double x : c.x) d.push_back(seen(x));
+        },
+        [&](ConductivityMeter) {
             for (const auto& k : c.coils) d.push_back(0.75 * k[1]), d.push_back(1.5 * k[1]);
-            break;
-        case Kind::MAXMIN:
+        },
+        [&](MaxMinCoils) {
             for (double f : c.x) d.push_back(std::min(0.6 * c.separation, 0.5 * 503 * std::sqrt(rho / f)));
-            break;
-        case Kind::MT:
+        },
+        [&](MtStation) {
             for (double f : c.x) d.push_back(356 * std::sqrt(rho / f));
-            break;
-        case Kind::TEM:
+        },
+        [&](TransmitterLoop) {
             for (double t : c.x) d.push_back(0.25 * std::sqrt(2 * t * 1e-3 * rho / mu0));
-            break;
-    }
+        });
     return {*std::min_element(d.begin(), d.end()), *std::max_element(d.begin(), d.end())};
 }
 
@@ -677,7 +768,7 @@ inline Start typed_start(const Config& c) {
     Start s;
     s.rho = {100, 100, 100};
     s.h = {d1, d2 - d1};
-    if (c.kind == Kind::SCHLUMBERGERIP) s.ip = {2, 2, 2};
+    if (with_ip(c.kind)) s.ip = {2, 2, 2};
     return s;
 }
 

@@ -49,25 +49,24 @@ inline std::vector<Arrangement> drawn_arrangements() {
     // MaxMin, more conductive ground for the conductivity meter, the crust's
     // for MT and the transients'.
     std::vector<Arrangement> a;
-    for (const Config& c : drawn_geometries()) {
-        switch (c.kind) {
-            case Kind::EMCONDUCTIVITY:
-                a.push_back({c, 3, 300, 0.5, 5000});
-                break;
-            case Kind::MAXMIN:
-                a.push_back({c, 10, 3000, 1, 20000});
-                break;
-            case Kind::MT:
-                a.push_back({c, 3, 3000, 0.3, 30000});
-                break;
-            case Kind::TEM:
-                a.push_back({c, 3, 1000, 0.5, 10000});
-                break;
-            default:
-                a.push_back({c, 10, 1000, 1, 20000});
-                break;
-        }
-    }
+    for (const Config& c : drawn_geometries())
+        a.push_back(on_kind(
+            c.kind,
+            [&](Electrodes) {
+                return Arrangement{c, 10, 1000, 1, 20000};
+            },
+            [&](ConductivityMeter) {
+                return Arrangement{c, 3, 300, 0.5, 5000};
+            },
+            [&](MaxMinCoils) {
+                return Arrangement{c, 10, 3000, 1, 20000};
+            },
+            [&](MtStation) {
+                return Arrangement{c, 3, 3000, 0.3, 30000};
+            },
+            [&](TransmitterLoop) {
+                return Arrangement{c, 3, 1000, 0.5, 10000};
+            }));
     return a;
 }
 
@@ -103,7 +102,7 @@ inline Earth drawn_earth(const Arrangement& a, Random& g) {
         e.h.push_back(h);
         top += h;
     }
-    if (a.config.kind == Kind::SCHLUMBERGERIP)
+    if (with_ip(a.config.kind))
         for (int k = 0; k < layers; ++k) e.ip.push_back(two_figures(logu(0.5, 10)));
     return e;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,72 @@ TEST(ConvergenceReadings, TheTypedStartTakesRoundDepthsOrTheUsersOwn) {
               (std::vector<double>{500, 9500}));
 }
 
+// Every electrode arrangement of the table, standing and drawn, combines
+// the pole-pole values (convcases::array_reading, which the generator and
+// the independent optimizer both take) as its electrodes lie on the line:
+// the reading is K (V(M) - V(N)) / I, each electrode's potential the sum of
+// the current electrodes' pole-pole values over their distances, K the
+// geometric factor from the same distances. The pole-pole values are those
+// of no earth in particular, changing with distance, so that an electrode
+// at the wrong distance shows; in double and in long double, the two
+// precisions the references compute in.
+TEST(ConvergenceReadings, EachArrayCombinesThePolePoleValuesAsItsElectrodesLie) {
+    using ld = long double;
+    const auto pp = [](ld r) { return 100 * (1 + 0.8L * std::tanh(std::log(r / 7))); };
+    struct Line {
+        ld a, b, m, n;  // the positions of A, B, M and N (m); B at infinity: INFINITY
+    };
+    // Schlumberger: AB/2 of x, MN a tenth of it about the centre; Wenner:
+    // a = x; dipole-dipole: the dipoles' inner electrodes n dipoles apart;
+    // pole-dipole: the far current electrode at infinity.
+    const auto line = [](convcases::DcArray array, ld x, ld d) {
+        switch (array) {
+            case convcases::DcArray::SCHLUMBERGER:
+                return Line{-x, x, -x / 20, x / 20};
+            case convcases::DcArray::WENNER:
+                return Line{0, 3 * x, x, 2 * x};
+            case convcases::DcArray::DIPOLEDIPOLE:
+                return Line{-d, 0, x * d, (x + 1) * d};
+            case convcases::DcArray::POLEDIPOLE:
+                return Line{0, INFINITY, x * d, (x + 1) * d};
+        }
+        return Line{};
+    };
+    const auto reading = [&](const Line& l) {
+        const auto term = [&](ld p, ld source, auto f) {
+            return std::isinf(source) ? 0 : f(std::fabs(p - source));
+        };
+        const auto v = [&](ld p) {
+            const auto value = [&](ld r) { return pp(r) / r; };
+            return term(p, l.a, value) - term(p, l.b, value);
+        };
+        const auto inverse = [](ld r) { return 1 / r; };
+        const ld k = term(l.m, l.a, inverse) - term(l.m, l.b, inverse) - term(l.n, l.a, inverse) +
+                     term(l.n, l.b, inverse);
+        return (v(l.m) - v(l.n)) / k;
+    };
+    std::vector<Config> all = convcases::configs();
+    for (const Config& g : convcases::drawn_geometries()) all.push_back(g);
+    std::set<convcases::DcArray> seen;
+    for (const Config& c : all) {
+        if (!convcases::by_electrodes(c.kind)) continue;
+        SCOPED_TRACE(c.name);
+        const convcases::DcArray array = convcases::on_kind(
+            c.kind, [](convcases::Electrodes e) { return e.array; },
+            [](auto) -> convcases::DcArray { std::abort(); });
+        seen.insert(array);
+        for (double x : c.x) {
+            const ld want = reading(line(array, x, c.dipole));
+            const double in_double =
+                convcases::array_reading<double>(array, x, c.dipole, [&](double r) { return double(pp(r)); });
+            const ld in_long = convcases::array_reading<ld>(array, x, c.dipole, pp);
+            EXPECT_NEAR(in_double / double(want), 1, 1e-12) << "at " << x;
+            EXPECT_NEAR(double(in_long / want), 1, 1e-15) << "at " << x;
+        }
+    }
+    EXPECT_EQ(seen.size(), 4u);
+}
+
 // The drawn earths keep the ranges the drawn table declares, over many
 // seeds: 2 to 5 layers, each equally often; every layer 3 to 300 times the
 // one above (to the two figures the values are rounded to) and within its
@@ -282,7 +349,7 @@ TEST(ConvergenceReadings, DrawnEarthsKeepTheirDeclaredRanges) {
             }
             EXPECT_GE(e.h[0], lo / slack);
             EXPECT_LE(top, hi * 1.15 * 1.15 * 1.15 * slack) << convcases::earth_name(e);
-            EXPECT_EQ(e.ip.size(), a.config.kind == Kind::SCHLUMBERGERIP ? e.rho.size() : 0u);
+            EXPECT_EQ(e.ip.size(), convcases::with_ip(a.config.kind) ? e.rho.size() : 0u);
             for (double m : e.ip) EXPECT_TRUE(m >= 0.5 / slack && m <= 10 * slack) << m;
         }
         for (int n = 2; n <= 5; ++n) EXPECT_GT(layers[std::size_t(n)], 30) << n << " layers";

@@ -133,27 +133,23 @@ inline FWDROUTINE forward_of(Kind k, bool ip, const Options& o) {
     struct Pair {
         FWDROUTINE own, counted;
     };
-    Pair p;
-    switch (k) {
-        case Kind::EMCONDUCTIVITY:
-            p = {CALC_EMS, COUNTED_EMS};
-            break;
-        case Kind::MAXMIN:
-            p = {CALC_MAXMIN, COUNTED_MAXMIN};
-            break;
-        case Kind::MT:
-            p = {CALC_MT, COUNTED_MT};
-            break;
-        case Kind::TEM:
-            p = {CALC_TEM, COUNTED_TEM};
-            break;
-        case Kind::SCHLUMBERGERIP:
-            p = {CALC_IP, COUNTED_IP};
-            break;
-        default:
-            p = ip ? Pair{CALC_IP, COUNTED_IP} : Pair{CALC_DC, COUNTED_DC};
-            break;
-    }
+    const Pair p = convcases::on_kind(
+        k,
+        [&](convcases::Electrodes a) {
+            return a.ip || ip ? Pair{CALC_IP, COUNTED_IP} : Pair{CALC_DC, COUNTED_DC};
+        },
+        [](convcases::ConductivityMeter) {
+            return Pair{CALC_EMS, COUNTED_EMS};
+        },
+        [](convcases::MaxMinCoils) {
+            return Pair{CALC_MAXMIN, COUNTED_MAXMIN};
+        },
+        [](convcases::MtStation) {
+            return Pair{CALC_MT, COUNTED_MT};
+        },
+        [](convcases::TransmitterLoop) {
+            return Pair{CALC_TEM, COUNTED_TEM};
+        });
     return o.native ? p.own : p.counted;
 }
 
@@ -413,32 +409,36 @@ inline SOUNDING build(const Config& c, const convcases::Earth& e, const EarthRea
     const int nc = c.components();
     const std::vector<real> h(e.h.begin(), e.h.end());
     const integer nprop = e.ip.empty() ? 1 : 2;
-    switch (c.kind) {
-        case Kind::SCHLUMBERGER:
-        case Kind::WENNER:
-        case Kind::DIPOLEDIPOLE:
-        case Kind::POLEDIPOLE:
-        case Kind::SCHLUMBERGERIP: {
-            const fstr<20> type = c.kind == Kind::WENNER         ? TYPENAMES::WENNER
-                                  : c.kind == Kind::DIPOLEDIPOLE ? TYPENAMES::DIPOLEDIPOLE
-                                  : c.kind == Kind::POLEDIPOLE   ? TYPENAMES::POLEDIPOLE
-                                                                 : TYPENAMES::SCHLUMBERGER;
-            S = test::dc_sounding(type, std::vector<real>(c.x.begin(), c.x.end()), {1}, {}, nc);
+    convcases::on_kind(
+        c.kind,
+        [&](convcases::Electrodes a) {
+            const auto type = [&] {
+                switch (a.array) {
+                    case convcases::DcArray::SCHLUMBERGER:
+                        return TYPENAMES::SCHLUMBERGER;
+                    case convcases::DcArray::WENNER:
+                        return TYPENAMES::WENNER;
+                    case convcases::DcArray::DIPOLEDIPOLE:
+                        return TYPENAMES::DIPOLEDIPOLE;
+                    case convcases::DcArray::POLEDIPOLE:
+                        return TYPENAMES::POLEDIPOLE;
+                }
+                std::abort();
+            };
+            S = test::dc_sounding(type(), std::vector<real>(c.x.begin(), c.x.end()), {1}, {}, nc);
             if (c.dipole > 0) S.DIPLEN = real(c.dipole);
             // As the flat-file reader leaves them: the IP read linearly, a
             // panel a component.
             if (nc == 2) S.LOGDAT(2) = false;
             S.NPANEL = nc;
-            break;
-        }
-        case Kind::EMCONDUCTIVITY: {
+        },
+        [&](convcases::ConductivityMeter) {
             std::vector<std::vector<real>> t;
             for (const auto& [f, s, z] : c.coils) t.push_back({real(f), real(s), real(z)});
             S = freqtest::make_sounding("EM Conductivity Data", t, 2, {1}, {});
             S.NPANEL = 1;
-            break;
-        }
-        case Kind::MAXMIN: {
+        },
+        [&](convcases::MaxMinCoils) {
             std::vector<std::vector<real>> t;
             for (double f : c.x) t.push_back({real(f), real(c.separation), real(c.height)});
             const char* type = c.coil == convcases::Coils::HORIZONTALCOPLANAR ? "Horizontal Coplanar "
@@ -447,17 +447,15 @@ inline SOUNDING build(const Config& c, const convcases::Earth& e, const EarthRea
             S = freqtest::make_sounding(type, t, 2, {1}, {});
             S.LOGDAT.fill(logical(false));
             S.NPANEL = 1;
-            break;
-        }
-        case Kind::MT: {
+        },
+        [&](convcases::MtStation) {
             std::vector<std::vector<real>> t;
             for (double f : c.x) t.push_back({real(f)});
             S = freqtest::make_sounding("Magnetotelluric Data", t, 2, {1}, {});
             S.LOGDAT(2) = false;
             S.NPANEL = 2;
-            break;
-        }
-        case Kind::TEM: {
+        },
+        [&](convcases::TransmitterLoop) {
             temtest::Sweep sweep;
             sweep.gates = c.x;
             sweep.amps = real(c.amps);
@@ -472,9 +470,7 @@ inline SOUNDING build(const Config& c, const convcases::Earth& e, const EarthRea
             S.LUNIT = UNITLABELS::METERS;
             S.RUNIT = UNITLABELS::OHMM;
             S.NPANEL = 1;
-            break;
-        }
-    }
+        });
     qvtest::set_layers(S.M, nprop, model_values(c, e), h);
     free_model(S.M);
     // The readings in the sounding's units; an error bar on a linear axis is
@@ -519,7 +515,10 @@ inline void built_start(const Config& c, SOUNDING& S, integer NL) {
         }
         return n ? std::exp(s / n) : 1.0;
     };
-    const bool fixed100 = c.kind == Kind::MAXMIN || c.kind == Kind::TEM;
+    const bool fixed100 = convcases::on_kind(
+        c.kind, [](convcases::Electrodes) { return false; },
+        [](convcases::ConductivityMeter) { return false; }, [](convcases::MaxMinCoils) { return true; },
+        [](convcases::MtStation) { return false; }, [](convcases::TransmitterLoop) { return true; });
     const double value = fixed100 ? 100 : geomean(1);
     const auto [lo, hi] = convcases::depths_seen(c);
     const integer nprop = S.M.NPROP;
@@ -966,7 +965,7 @@ inline Row run_case(const Case& c, const Options& o) {
         SOUNDING N = build(*cfg, e, it->second, c.draw);
         if (S.NPTS == 0 || N.NPTS == 0) return row;
         kind = cfg->kind;
-        ip = kind == Kind::SCHLUMBERGERIP;
+        ip = convcases::with_ip(kind);
         row.truemax = *std::max_element(e.rho.begin(), e.rho.end());
         row.truemin = *std::min_element(e.rho.begin(), e.rho.end());
         row.truelayers = integer(e.rho.size());
@@ -998,8 +997,7 @@ inline Row run_case(const Case& c, const Options& o) {
     }
     row.built = true;
     const FWDROUTINE fwd = forward_of(kind, ip, o);
-    const bool dc = !cfg || kind == Kind::SCHLUMBERGER || kind == Kind::WENNER ||
-                    kind == Kind::DIPOLEDIPOLE || kind == Kind::POLEDIPOLE || kind == Kind::SCHLUMBERGERIP;
+    const bool dc = !cfg || convcases::by_electrodes(kind);
 
     // Estimate Smooth Model first: its model is the one a stuck click of
     // the layered routes would make for its check (resistivity with IP has

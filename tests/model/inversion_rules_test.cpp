@@ -30,7 +30,7 @@ SOUNDING kind_sounding(const std::string& NAME, FWDROUTINE& FWD) {
         const auto it = r.find(convcases::earth_name(e));
         if (it == r.end()) break;
         SOUNDING S = convtab::build(c, e, it->second, 0);
-        FWD = convtab::forward_of(c.kind, c.kind == convcases::Kind::SCHLUMBERGERIP, o);
+        FWD = convtab::forward_of(c.kind, convcases::with_ip(c.kind), o);
         FWD(S);
         return S;
     }
