@@ -179,15 +179,16 @@ void FITALLREADINGS(SOUNDING& s, FWDROUTINE fwd) {
 
 // One iteration, or with SERIES iterations until the stop rule holds (the
 // fit error in the status bar), on all parameters (restricted: with the IP
-// routine, on the resistivities or the IP values alone).
-void LAYEREDINVERSION(const Restriction* restricted, bool SERIES) {
+// routine, on the resistivities or the IP values alone), in the command's
+// work record W.
+void LAYEREDINVERSION(const Restriction* restricted, bool SERIES, InversionWork& W) {
     CANCELLABLE([&] {
         SOUNDING& s = S();
         s.LBOUNDS = false;
         s.M.LOCCAM = false;
         integer counter = 0, status = 0;
         const FWDROUTINE fwd = restricted ? SHELLHOOKS.FORWARD(CALC_IP) : SHELLFORWARD(s);
-        if (restricted && SERIES) INVERSIONSTART();
+        if (restricted && SERIES) INVERSIONSTART(W);
         bool cancelled = false, applied = false;
         {
             std::optional<RestrictedFit> fit;
@@ -196,13 +197,13 @@ void LAYEREDINVERSION(const Restriction* restricted, bool SERIES) {
             if (restricted && !applied) {
                 status = ISTAT_NOMEM;
             } else if (SERIES) {
-                cancelled = MULTIPLE_ITER(s, fwd, SHELL.ITERSTOP, status, INVWORK, &SM(), &SHELL.CHECKSMOOTH,
+                cancelled = MULTIPLE_ITER(s, fwd, SHELL.ITERSTOP, status, W, &SM(), &SHELL.CHECKSMOOTH,
                                           {&SHELL.DATAFRAME, &SHELL.MODELFRAME, LAYEREDPART});
             } else {
-                cancelled = ITERATEONCE(s, fwd, counter, status);
+                cancelled = ITERATEONCE(s, fwd, counter, status, W);
             }
         }
-        if (restricted && SERIES && INVWORK.PROGRESS) INVWORK.PROGRESS->CANCELLED = false;
+        if (restricted && SERIES && W.PROGRESS) W.PROGRESS->CANCELLED = false;
         if (cancelled) return false;
         SHELL.IERR = false;
         if (applied) FITALLREADINGS(s, fwd);
@@ -214,14 +215,14 @@ void LAYEREDINVERSION(const Restriction* restricted, bool SERIES) {
     });
 }
 
-void EQUIVALENCE() {
+void EQUIVALENCE(InversionWork& W) {
     SOUNDING& s = S();
     if (!s.LRESOLV) {
         WINWRN("Please do inversion before analyzing equivalence");
         return;
     }
     CANCELLABLE([&] {
-        PARBND(s, SHELLFORWARD(s));
+        PARBND(s, SHELLFORWARD(s), W);
         // An analysis that did not search every parameter (cancelled, or
         // without memory for its results) leaves the bounds it had; one whose
         // resolution matrix does not fit the model says so by dropping the
@@ -239,11 +240,11 @@ void EQUIVALENCE() {
 
 // The estimate weighs its layer count by iterations the user may cancel;
 // a cancelled or failed estimate leaves the model as it was.
-void LAYEREDESTIMATE() {
+void LAYEREDESTIMATE(InversionWork& W) {
     CANCELLABLE([&] {
         SOUNDING& s = S();
         logical IERR = false;
-        SHELLHOOKS.ESTLAYERS(s, SHELLFORWARD(s), SHELL.ITERSTOP, &SM(), &SHELL.CHECKSMOOTH, IERR);
+        SHELLHOOKS.ESTLAYERS(s, SHELLFORWARD(s), SHELL.ITERSTOP, &SM(), &SHELL.CHECKSMOOTH, IERR, W);
         SHELL.IERR = IERR;
         if (IERR) {
             ARROW();
@@ -270,16 +271,16 @@ void LAYEREDESTIMATE() {
 
 // A smooth-model pass of the iteration driver on SM, the fit in part 5. The
 // last pass (TOEND) goes on as far as further commands would take it.
-void SMOOTHPASS(FWDROUTINE fwd, const STOPREC& stop, integer& status, logical& IERR, bool TOEND = false) {
+void SMOOTHPASS(FWDROUTINE fwd, const STOPREC& stop, integer& status, logical& IERR, InversionWork& W,
+                bool TOEND = false) {
     const SERIESVIEW view{&SHELL.DATAFRAME, &SHELL.MODELFRAME, SMOOTHPART};
-    IERR = TOEND ? ITER_TO_END(SM(), fwd, stop, status, INVWORK, view)
-                 : MORE_ITER(SM(), fwd, stop, status, INVWORK, view);
+    IERR = TOEND ? ITER_TO_END(SM(), fwd, stop, status, W, view) : MORE_ITER(SM(), fwd, stop, status, W, view);
 }
 
 // The smooth model of resistivity data with IP: the resistivities first with
 // the IP data left out, then the IP values against both components, then
 // everything. False when a pass was interrupted or failed.
-bool SMOOTHIPPASSES(integer& status, logical& IERR) {
+bool SMOOTHIPPASSES(integer& status, logical& IERR, InversionWork& W) {
     SOUNDING& sm = SM();
     MODEL& M = sm.M;
     const integer NL = M.NLAYER;
@@ -290,7 +291,7 @@ bool SMOOTHIPPASSES(integer& status, logical& IERR) {
             status = ISTAT_NOMEM;
             return false;
         }
-        SMOOTHPASS(fwd, SMOOTHSTOP, status, IERR);
+        SMOOTHPASS(fwd, SMOOTHSTOP, status, IERR, W);
     }
     for (integer j = NL + 1; j <= M.NPROP * NL; ++j) M.LFIX(j) = false;
     if (IERR || status != 0) return false;
@@ -298,43 +299,43 @@ bool SMOOTHIPPASSES(integer& status, logical& IERR) {
     for (integer j = 1; j <= NL; ++j) M.LFIX(j) = true;
     REDRAW(true);
     sm.LSYNTH = false;
-    SMOOTHPASS(fwd, SMOOTHSTOP, status, IERR);
+    SMOOTHPASS(fwd, SMOOTHSTOP, status, IERR, W);
     for (integer j = 1; j <= NL; ++j) M.LFIX(j) = false;
     if (IERR || status != 0) return false;
 
     REDRAW(true);
     sm.LSYNTH = false;
-    SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR, true);
+    SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR, W, true);
     return !IERR && status == 0;
 }
 
 // A smooth model is kept only when every step of it ended: a Cancel (in the
 // pre-fit or any pass) or a failure leaves the smooth model the sounding had.
-void SMOOTHESTIMATE() {
-    CANCELLABLE([] {
+void SMOOTHESTIMATE(InversionWork& W) {
+    CANCELLABLE([&W] {
         SOUNDING& s = S();
         SOUNDING& sm = SM();
         sm.M.NPROP = s.M.NPROP;
         integer status = 0;
         // The start falls back on what the session's last one found.
         SmoothStartState& SMOOTHSTATE = SHELL.SMOOTHSTATE;
-        SHELLHOOKS.STARTSMOOTH(sm, SHELL.ITERSTOP, SHELL.DATAFRAME, SHELL.MODELFRAME, status, SMOOTHSTATE);
+        SHELLHOOKS.STARTSMOOTH(sm, SHELL.ITERSTOP, SHELL.DATAFRAME, SHELL.MODELFRAME, status, SMOOTHSTATE, W);
         if (status != 0) return false;
         kit::KitStatusBarText(SMOOTHLAYERSPART, fmt_i(sm.M.NLAYER, 3) + " Smooth Layers");
         logical IERR = false;
         bool done;
         if (IPMODELANDDATA(sm)) {
-            done = SMOOTHIPPASSES(status, IERR);
+            done = SMOOTHIPPASSES(status, IERR, W);
         } else {
             const FWDROUTINE fwd = SHELLFORWARD(sm);
-            SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR, true);
+            SMOOTHPASS(fwd, SHELL.ITERSTOP, status, IERR, W, true);
             const auto series = [&]() -> integer {
                 integer again = 0;
-                SMOOTHPASS(fwd, SHELL.ITERSTOP, again, IERR, true);
+                SMOOTHPASS(fwd, SHELL.ITERSTOP, again, IERR, W, true);
                 return IERR ? ISTAT_CANCELLED : again;
             };
             done = !IERR && status == 0 &&
-                   SMOOTHOTHERSTARTS(sm, SHELL.ITERSTOP, series, SMOOTHSTATE, INVWORK, fwd);
+                   SMOOTHOTHERSTARTS(sm, SHELL.ITERSTOP, series, SMOOTHSTATE, W, fwd);
         }
         if (!done) {
             DEBUGLOGERROR(status);
@@ -349,7 +350,7 @@ void SMOOTHESTIMATE() {
         MOUSE.BOXACTIVE = false;
         REDRAW(true);
         // A smooth model still at its uniform start is no result: say so.
-        SMOOTHNOTIMPROVED(sm, SHELL.ITERSTOP, SMOOTHSTATE, INVWORK.RULES);
+        SMOOTHNOTIMPROVED(sm, SHELL.ITERSTOP, SMOOTHSTATE, W.RULES);
         ARROW();
         MENUSTATES();
         return true;
@@ -404,21 +405,28 @@ bool CALCREADY(integer ID) {
 void CALCRUN(integer ID) {
     if (!CALCREADY(ID)) return;
     if (!CALCUSABLE(ID)) return;
-    const PROGRESSHOLD hold;
+    // The command's own work record, with the window's progress display for
+    // its sink: nothing of one command's iterations reaches the next (what a
+    // command leaves for a later one is the sounding's, or the shell's:
+    // SMOOTHSTATE, CHECKSMOOTH).
+    InversionWork W;
+    const PROGRESSHOLD hold(W);
+    SHELLHOOKS.COMMANDWORK(W, false);
     switch (ID) {
         case CMD::FORWARD: FORWARD(); break;
-        case CMD::ITERATE: LAYEREDINVERSION(nullptr, false); break;
-        case CMD::ITERATERHO: LAYEREDINVERSION(&RHOONLY, false); break;
-        case CMD::ITERATEIP: LAYEREDINVERSION(&IPONLY, false); break;
-        case CMD::MULTIPLE: LAYEREDINVERSION(nullptr, true); break;
-        case CMD::MULTIPLERHO: LAYEREDINVERSION(&RHOONLY, true); break;
-        case CMD::MULTIPLEIP: LAYEREDINVERSION(&IPONLY, true); break;
-        case CMD::ANALYZE: EQUIVALENCE(); break;
-        case CMD::ESTLAYERED: LAYEREDESTIMATE(); break;
-        case CMD::ESTSMOOTH: SMOOTHESTIMATE(); break;
+        case CMD::ITERATE: LAYEREDINVERSION(nullptr, false, W); break;
+        case CMD::ITERATERHO: LAYEREDINVERSION(&RHOONLY, false, W); break;
+        case CMD::ITERATEIP: LAYEREDINVERSION(&IPONLY, false, W); break;
+        case CMD::MULTIPLE: LAYEREDINVERSION(nullptr, true, W); break;
+        case CMD::MULTIPLERHO: LAYEREDINVERSION(&RHOONLY, true, W); break;
+        case CMD::MULTIPLEIP: LAYEREDINVERSION(&IPONLY, true, W); break;
+        case CMD::ANALYZE: EQUIVALENCE(W); break;
+        case CMD::ESTLAYERED: LAYEREDESTIMATE(W); break;
+        case CMD::ESTSMOOTH: SMOOTHESTIMATE(W); break;
         case CMD::OCCAM: OCCAM(); break;
         default: break;
     }
+    SHELLHOOKS.COMMANDWORK(W, true);
 }
 
 }  // namespace qv

@@ -40,6 +40,7 @@ ShellHooks own() {
     s.MODELREMAKE = MODELREMAKE;
     s.ESTLAYERS = ESTLAYERS;
     s.STARTSMOOTH = STARTSMOOTH;
+    s.COMMANDWORK = [](InversionWork&, bool) {};
     return s;
 }
 

@@ -62,12 +62,19 @@ struct ShellHooks {
     // Layered model from the resistivity curve, with IP values for a
     // two-property model, its layer count weighed by Multiple Iterations with
     // FWD in STOP (SMOOTH: the user's smooth model); IERR true, with the
-    // model as it was, when none was made.
+    // model as it was, when none was made. W: the command's work record.
     void (*ESTLAYERS)(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING* SMOOTH, SMOOTHCHECK* CHECK,
-                      logical& IERR);
-    // Smooth many-layer starting model in SM; ISTAT 0 when one was made.
+                      logical& IERR, InversionWork& W);
+    // Smooth many-layer starting model in SM, its pre-fit in the command's
+    // work record W; ISTAT 0 when one was made.
     void (*STARTSMOOTH)(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
-                        integer& ISTAT, SmoothStartState& SMOOTHSTATE);
+                        integer& ISTAT, SmoothStartState& SMOOTHSTATE, InversionWork& W);
+    // Told of a Calculate command's own work record W as the command begins
+    // (ENDED false: W holds the command's sink) and once more as it ends
+    // (ENDED true: W as its last iteration left it), before W goes. The
+    // program's does nothing; the app tests watch a command's progress and
+    // what its iterations chose through it.
+    void (*COMMANDWORK)(InversionWork& W, bool ENDED);
 };
 
 // The shell's calls into the plots, dialogs and computations: the

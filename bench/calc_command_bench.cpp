@@ -344,6 +344,7 @@ struct Alone {
     GNFRAME2 DF{}, MF{};
     integer imode = 0, istat = 0;
     logical lintr = false;
+    InversionWork W;  // the work record of the benchmark's commands
     explicit Alone(bool ip) {
         RESET_MODELHOOKS();
         const integer threads = FWDTHREADS;
@@ -358,7 +359,7 @@ struct Alone {
         if (ip) MAKEIPSOUNDING(S, SM);
     }
     void more(SOUNDING& R, FWDROUTINE fwd) {
-        lintr = MORE_ITER(R, fwd, ITERSTOP_DEFAULT, istat, INVWORK, {&DF, &MF, 3});
+        lintr = MORE_ITER(R, fwd, ITERSTOP_DEFAULT, istat, W, {&DF, &MF, 3});
     }
 };
 
@@ -375,7 +376,7 @@ void layered(benchmark::State& state, bool series) {
     for (auto _ : state) {
         a.S.M = start;
         if (series) a.more(a.S, CALC_DC);
-        else ONE_ITER(a.S, CALC_DC, a.imode, a.istat);
+        else ONE_ITER(a.S, CALC_DC, a.imode, a.istat, a.W);
     }
     state.counters["rms_pct"] = a.S.RMSPCT;
 }
@@ -389,7 +390,7 @@ void BM_Alone_Equivalence(benchmark::State& state) {
     for (auto _ : state) {
         a.S.M = inverted.M;
         a.S.ctrl() = inverted.ctrl();
-        PARBND(a.S, CALC_DC);
+        PARBND(a.S, CALC_DC, a.W);
     }
     if (!a.S.LBOUNDS) state.SkipWithError("analysis incomplete");
 }
@@ -398,7 +399,7 @@ void BM_Alone_EstimateLayeredModel(benchmark::State& state) {
     Alone a(false);
     logical IERR = false;
     for (auto _ : state) {
-        ESTLAYERS(a.S, CALC_DC, ITERSTOP_DEFAULT, nullptr, nullptr, IERR);
+        ESTLAYERS(a.S, CALC_DC, ITERSTOP_DEFAULT, nullptr, nullptr, IERR, a.W);
         SHIFTP(a.S);
         CALC_DC(a.S);
     }
@@ -412,7 +413,7 @@ void smooth_alone(benchmark::State& state, Alone& a, FWDROUTINE fwd) {
         a.SM = start;
         a.istat = 0;
         SmoothStartState SMOOTHSTATE;
-        STARTSMOOTH(a.SM, ITERSTOP_DEFAULT, a.DF, a.MF, a.istat, SMOOTHSTATE);
+        STARTSMOOTH(a.SM, ITERSTOP_DEFAULT, a.DF, a.MF, a.istat, SMOOTHSTATE, a.W);
         a.more(a.SM, fwd);
     }
     if (a.istat != 0) state.SkipWithError("smooth model failed");
@@ -446,7 +447,7 @@ void restricted(benchmark::State& state, bool rhoonly, bool series) {
         for (integer k = 0; k < NL; ++k) a.S.M.LFIX((rhoonly ? NL + 1 : 1) + k) = true;
         for (integer i = 1; i <= a.S.NPTS; ++i) a.S.LMASK(i, rhoonly ? 2 : 1) = true;
         if (series) a.more(a.S, CALC_IP);
-        else ONE_ITER(a.S, CALC_IP, a.imode, a.istat);
+        else ONE_ITER(a.S, CALC_IP, a.imode, a.istat, a.W);
         *a.S.LMASK = masks;
     }
     state.counters["rms_pct"] = a.S.RMSPCT;

@@ -157,10 +157,11 @@ void BM_ONE_ITER(benchmark::State& state) {
         for (integer i = 1; i <= 9; ++i) p(i) *= i % 2 ? 1.3f : 0.8f;
         return p;
     }();
+    InversionWork W;
     for (auto _ : state) {
         S.M.PAR = start;
         integer imode = 0, istat = 0;
-        ONE_ITER(S, fwd, imode, istat);
+        ONE_ITER(S, fwd, imode, istat, W);
         benchmark::DoNotOptimize(S.RMSLOG);
     }
     RESET_INVERSIONSTATE();

@@ -45,9 +45,10 @@ void BM_OneIter_DefaultData(benchmark::State& state) {
     const SOUNDING base = default_data();
     integer imode = 0, istat = 0;
     SOUNDING S = base;
+    InversionWork W;
     for (auto _ : state) {
         S.M = base.M;  // every iteration starts from the start-up model
-        ONE_ITER(S, CALC_DC, imode, istat);
+        ONE_ITER(S, CALC_DC, imode, istat, W);
     }
     if (istat != 0 || !S.LRESOLV) state.SkipWithError("iteration failed");
     state.counters["rms_pct"] = S.RMSPCT;
@@ -60,9 +61,10 @@ void BM_MoreIter_DefaultData(benchmark::State& state) {
     integer istat = 0;
     logical lintr = false;
     SOUNDING S = base;
+    InversionWork W;
     for (auto _ : state) {
         S.M = base.M;
-        lintr = MORE_ITER(S, CALC_DC, ITERSTOP_DEFAULT, istat, INVWORK, {&df, &mf, 3});
+        lintr = MORE_ITER(S, CALC_DC, ITERSTOP_DEFAULT, istat, W, {&df, &mf, 3});
     }
     if (istat != 0 || lintr) state.SkipWithError("series failed");
     state.counters["rms_pct"] = S.RMSPCT;
@@ -89,7 +91,8 @@ void BM_Parbnd_ThreeLayer(benchmark::State& state) {
     GNFRAME2 df{}, mf{};
     integer istat = 0;
     logical lintr = false;
-    lintr = MORE_ITER(S, CALC_DC, STOPREC{0.999f, 0.0f, 30}, istat, INVWORK, {&df, &mf, 3});
+    InversionWork W;
+    lintr = MORE_ITER(S, CALC_DC, STOPREC{0.999f, 0.0f, 30}, istat, W, {&df, &mf, 3});
     if (!S.LRESOLV) {
         state.SkipWithError("inversion failed");
         return;
@@ -98,7 +101,7 @@ void BM_Parbnd_ThreeLayer(benchmark::State& state) {
     for (auto _ : state) {
         T.M = S.M;
         T.ctrl() = S.ctrl();
-        PARBND(T, CALC_DC);
+        PARBND(T, CALC_DC, W);
     }
     if (!T.LBOUNDS) state.SkipWithError("analysis incomplete");
     state.counters["E0_pct"] = S.RMSPCT;

@@ -714,17 +714,19 @@ void Editor::ITERATE(bool MORE) {
         return;
     }
     if (!READFORCALC()) return;
-    const PROGRESSHOLD hold;
+    // The button's own work record, the window's progress display its sink.
+    InversionWork W;
+    const PROGRESSHOLD hold(W);
     MODELEDITSTATE& E = MODELEDITOR;
     kit::WCursorShape(1);
     S.LBOUNDS = false;
     integer status = 0;
     bool cancelled = false;
     if (MORE) {
-        cancelled = MULTIPLE_ITER(S, FORWARDOF(S), STOP, status, INVWORK, &SM, nullptr, {&DF, &MF, FITPART});
+        cancelled = MULTIPLE_ITER(S, FORWARDOF(S), STOP, status, W, &SM, nullptr, {&DF, &MF, FITPART});
         IERR = cancelled;
     } else {
-        cancelled = ITERATEONCE(S, FORWARDOF(S), E.ITERSTATE, status);
+        cancelled = ITERATEONCE(S, FORWARDOF(S), E.ITERSTATE, status, W);
     }
     kit::WDialogSelect(L.dialog);
     if (cancelled) {

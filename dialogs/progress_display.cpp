@@ -92,18 +92,20 @@ ProgressSink WINDOWSINK() {
     return sink;
 }
 
-PROGRESSHOLD::PROGRESSHOLD() : before_(INVWORK.PROGRESS), sink_(WINDOWSINK()) {
+PROGRESSHOLD::PROGRESSHOLD(InversionWork& W) : W_(W), before_(W.PROGRESS), sink_(WINDOWSINK()) {
     // The command's clock starts with its first hold: its iterations show
     // their progress once the whole command has run long enough.
-    if (HOLDS++ > 0) return;
+    const bool outer = HOLDS++ == 0;
+    if (!outer && W.PROGRESS) return;
     sink_.TCOMMAND = MODELSEAMS.CLOCK();
     sink_.COMMAND = true;
-    INVWORK.PROGRESS = &sink_;
+    W.PROGRESS = &sink_;
+    gave_ = true;
 }
 
 PROGRESSHOLD::~PROGRESSHOLD() {
+    if (gave_) W_.PROGRESS = before_;
     if (--HOLDS > 0) return;
-    INVWORK.PROGRESS = before_;
     const integer current = kit::KitDialogCurrent();
     for (PROGRESSKIND KIND : {PROGRESSKIND::INVERSION, PROGRESSKIND::EQUIVALENCE}) {
         if (!kept(KIND)) continue;
@@ -113,18 +115,18 @@ PROGRESSHOLD::~PROGRESSHOLD() {
     if (current != 0) kit::WDialogSelect(current);
 }
 
-void INVERSIONSTART() {
-    if (ProgressSink* p = INVWORK.PROGRESS) {
+void INVERSIONSTART(InversionWork& W) {
+    if (ProgressSink* p = W.PROGRESS) {
         p->TSTART = MODELSEAMS.CLOCK();
         p->SHOWN = false;
         p->CANCELLED = false;
     }
 }
 
-bool ITERATEONCE(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) {
-    INVERSIONSTART();
-    ONE_ITER(S, FWD, IMODE, ISTAT);
-    ProgressSink* p = INVWORK.PROGRESS;
+bool ITERATEONCE(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT, InversionWork& W) {
+    INVERSIONSTART(W);
+    ONE_ITER(S, FWD, IMODE, ISTAT, W);
+    ProgressSink* p = W.PROGRESS;
     if (!p) return false;
     // The iteration has stopped at a Cancel, which the sink keeps until it is
     // cleared; one more look takes a press after its last poll.

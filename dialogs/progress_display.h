@@ -30,38 +30,42 @@ void PROGRESSEND(PROGRESSKIND KIND, logical COMPLETED);
 
 // While one lives (a whole Calculate command), the command's computations
 // report to the window's progress display through its sink (WINDOWSINK),
-// handed down in the work record the command runs with (INVWORK.PROGRESS),
-// and a progress dialog once shown stays up until the last hold goes, through
-// every iteration, pass and redraw in between: the user sees one
-// computation, which Cancel stops at any moment of it, not a dialog that
-// comes and goes as if the work had ended. The first one starts the
-// command's clock: once the command has run half a second, its iterations
+// which it puts in the work record the command runs with (W.PROGRESS) and
+// takes out again as it goes, and a progress dialog once shown stays up until
+// the last hold goes, through every iteration, pass and redraw in between:
+// the user sees one computation, which Cancel stops at any moment of it, not
+// a dialog that comes and goes as if the work had ended. The first one starts
+// the command's clock: once the command has run half a second, its iterations
 // show the dialog however quick each is, so that a command made of many short
-// iterations shows it too. A hold within a hold is part of the same command.
+// iterations shows it too. A hold within a hold is part of the same command:
+// it keeps the dialogs up as the outer one does, and a record that has the
+// command's sink already keeps it.
 struct PROGRESSHOLD {
-    PROGRESSHOLD();
+    explicit PROGRESSHOLD(InversionWork& W);
     ~PROGRESSHOLD();
     PROGRESSHOLD(const PROGRESSHOLD&) = delete;
     PROGRESSHOLD& operator=(const PROGRESSHOLD&) = delete;
 
 private:
-    ProgressSink* before_;  // INVWORK's sink as the hold began
-    ProgressSink sink_;     // the command's, when this is the outermost hold
+    InversionWork& W_;       // the command's work record
+    ProgressSink* before_;   // W's sink as the hold began
+    bool gave_ = false;      // the hold put its own sink in W
+    ProgressSink sink_;      // the command's, when the hold gave it
 };
 
 // A sink whose routines are the window's progress display (PROGRESSSTART ..
 // PROGRESSEND), its state as no command had begun.
 ProgressSink WINDOWSINK();
 
-// The inversion's timer, its progress dialog's flag and its Cancel (in
-// INVWORK's sink, where a command gave it one) start afresh, as a command
-// that may show the dialog begins.
-void INVERSIONSTART();
+// The inversion's timer, its progress dialog's flag and its Cancel (in W's
+// sink, where the command gave it one) start afresh, as a command that may
+// show the dialog begins.
+void INVERSIONSTART(InversionWork& W);
 
-// One iteration of S as a command runs it (ONE_ITER after INVERSIONSTART);
-// true when the user cancelled it in the progress dialog, whose Cancel the
-// sink then holds no more.
-bool ITERATEONCE(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT);
+// One iteration of S as a command runs it, in the command's work record W
+// (ONE_ITER after INVERSIONSTART); true when the user cancelled it in the
+// progress dialog, whose Cancel W's sink then holds no more.
+bool ITERATEONCE(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT, InversionWork& W);
 
 // Screen position of the inversion progress dialog (-1, -1 lets the kit place
 // it): written by PROGRESSEND after an inversion that ran to its end, read by

@@ -96,8 +96,6 @@ real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
     return E;
 }
 
-real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) { return ERMS(LAMBDA, S, FWD, INVWORK); }
-
 namespace {
 
 // Trials below the smallest damping of the first four, each F (a tenth)
@@ -286,8 +284,6 @@ void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD, Inver
     L(4) = LO;
     if (first_trials(E0, F, LAMBDA, S, FWD, W)) narrow_trials(E0, F, LAMBDA, S, FWD, W);
 }
-
-void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD) { SEARCH(LO, HI, LAMBDA, S, FWD, INVWORK); }
 
 
 namespace iteration {

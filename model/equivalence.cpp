@@ -72,8 +72,6 @@ void CHANGP(integer I, real FAC, SOUNDING& S, InversionWork& W) {
     }
 }
 
-void CHANGP(integer I, real FAC, SOUNDING& S) { CHANGP(I, FAC, S, INVWORK); }
-
 void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
     MODEL& M = S.M;
     Array1<real>& X = W.ESX;
@@ -183,10 +181,6 @@ void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE
     S.RMSPCT = EB;
     M.PAR = W.BESTPAR;
     CHANGP(I, PB / p0, S, W);
-}
-
-void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE FWD) {
-    ESEARC(I, FAC, TARGET, TOL, S, FWD, INVWORK);
 }
 
 namespace {
@@ -614,6 +608,9 @@ namespace {
 struct ANALYSIS {
     SOUNDING& S;
     FWDROUTINE FWD;
+    // The command's work record: the searches in turn work in it, and its
+    // sink is the analysis's.
+    InversionWork& work;
     // The inverted model: the re-fits' iterations use the inversion's work
     // arrays, the inverted model's among them, so it is kept here and put
     // back after each walk.
@@ -626,13 +623,13 @@ struct ANALYSIS {
     // Where the analysis's progress goes (the command's sink; null: nowhere).
     ProgressSink* progress = nullptr;
 
-    ANALYSIS(SOUNDING& S_, FWDROUTINE FWD_)
-        : S(S_), FWD(FWD_), inverted(S_.M.PAR), E0(S_.RMSPCT), TARGET(1.2f * E0), TOL(0.1f * (TARGET - E0)) {}
+    ANALYSIS(SOUNDING& S_, FWDROUTINE FWD_, InversionWork& W_)
+        : S(S_), FWD(FWD_), work(W_), inverted(S_.M.PAR), E0(S_.RMSPCT), TARGET(1.2f * E0), TOL(0.1f * (TARGET - E0)) {}
 
     // The bounds' arrays, each the inverted model's to begin with, and the
     // work arrays of the searches in turn. False when they cannot be had.
     bool begin() {
-        InversionWork& w = INVWORK;
+        InversionWork& w = work;
         MODEL& M = S.M;
         const integer NPAR = M.NPAR, NL = M.NLAYER;
         const int64_t np = NPAR;
@@ -771,7 +768,7 @@ struct ANALYSIS {
     // when they could not go side by side (nothing ran); STOPPED tells
     // whether the user stopped them.
     bool side_by_side(const std::vector<SEARCHPLAN>& plans, integer threads, bool& stopped) {
-        InversionWork& w = INVWORK;
+        InversionWork& w = work;
         std::atomic<bool> halt{false};
         std::size_t taken = 0;
         const int64_t np = S.M.NPAR;
@@ -797,10 +794,10 @@ struct ANALYSIS {
         return ran;
     }
 
-    // The searches of PLANS one after another in INVWORK. False when the
+    // The searches of PLANS one after another in the command's record. False when the
     // user stopped them or the work arrays could not be had again.
     bool in_turn(const std::vector<SEARCHPLAN>& plans) {
-        InversionWork& w = INVWORK;
+        InversionWork& w = work;
         const integer NPAR = S.M.NPAR;
         const int64_t np = NPAR;
         for (const SEARCHPLAN& plan : plans) {
@@ -822,7 +819,7 @@ struct ANALYSIS {
     // valid only when it was not, the inverted model back in S with a fresh
     // run, the progress display and the work arrays gone.
     void end(bool stopped) {
-        InversionWork& w = INVWORK;
+        InversionWork& w = work;
         if (!stopped) {
             S.LRESOLV = true;
             S.LBOUNDS = true;
@@ -844,7 +841,7 @@ struct ANALYSIS {
 
 }  // namespace
 
-void PARBND(SOUNDING& S, FWDROUTINE FWD) {
+void PARBND(SOUNDING& S, FWDROUTINE FWD, InversionWork& W) {
     const MODEL& M = S.M;
     const int64_t npacked = int64_t(M.NPAR) * (M.NPAR + 1) / 2;
     if (!MODELSHAPEOK(M) || S.RESOLV.size() < npacked) {
@@ -854,9 +851,9 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD) {
         S.LBOUNDS = false;
         return;
     }
-    ANALYSIS analysis(S, FWD);
+    ANALYSIS analysis(S, FWD, W);
     S.LBOUNDS = false;
-    ProgressSink* progress = iteration::sink(INVWORK);
+    ProgressSink* progress = iteration::sink(W);
     analysis.progress = progress;
     if (progress) progress->SHOWN = false;
     if (!analysis.begin()) return;

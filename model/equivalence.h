@@ -31,9 +31,10 @@ constexpr real OPENFACTOR = 1000;
 // alone: where FWD's runs may go side by side they run on worker threads,
 // each on its own copy of S in its own InversionWork, and are recorded in
 // their order on the calling thread, which polls for the user's Cancel while
-// it waits; otherwise in turn, in INVWORK. The results are the same either
-// way.
-void PARBND(SOUNDING& S, FWDROUTINE FWD);
+// it waits; otherwise in turn, in W. The results are the same either way. W
+// is the command's work record: its sink shows the analysis's progress and
+// looks for the user's Cancel, which ends the analysis with the bounds it had.
+void PARBND(SOUNDING& S, FWDROUTINE FWD, InversionWork& W);
 
 // Whether the upper (UPPER) or lower bound of parameter I of S is open: the
 // fit stayed under the threshold as far as the analysis looked (three
@@ -43,18 +44,16 @@ void PARBND(SOUNDING& S, FWDROUTINE FWD);
 logical BOUNDOPEN(const SOUNDING& S, integer I, logical UPPER);
 
 // One directional search for parameter I from the inverted model (kept in
-// W.BESTPAR; INVWORK's without W), starting with the move factor FAC, for the
+// W.BESTPAR), starting with the move factor FAC, for the
 // error TARGET within TOL. Leaves the model found in S and its error in
 // RMSPCT.
 void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE FWD, InversionWork& W);
-void ESEARC(integer I, real& FAC, real TARGET, real TOL, SOUNDING& S, FWDROUTINE FWD);
 
 // Moves the model of S by the factor FAC for parameter I along its direction:
 // parameter I times FAC, every other parameter m by FAC^(-R(m,I)/(1-R(I,I))).
 // Held parameters do not move; nothing moves when R(I,I) is 1 within 1e-5.
-// The move vector goes to W.CHGVEC (INVWORK's without W).
+// The move vector goes to W.CHGVEC.
 void CHANGP(integer I, real FAC, SOUNDING& S, InversionWork& W);
-void CHANGP(integer I, real FAC, SOUNDING& S);
 
 // Depth of the bottom of layer k of M (k = 1..NLAYER-1).
 real INTERFACEDEPTH(const MODEL& M, integer k);

@@ -42,7 +42,7 @@ integer readings_of(const SOUNDING& S) {
 }  // namespace
 
 void ESTLAYERS(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING* SMOOTH, SMOOTHCHECK* CHECK,
-               logical& IERR) {
+               logical& IERR, InversionWork& W) {
     // The widest band's estimate is the command's as it always was: its
     // messages are the user's, and its failure ends the command.
     SOUNDING first = S;
@@ -75,10 +75,8 @@ void ESTLAYERS(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING*
     }
 
     // Each estimate as the user's Multiple Iterations would take it, one
-    // smooth model serving them all where the way out needs one. Made within
-    // the command: its progress and Cancel are the command's.
-    InversionWork W;
-    W.PROGRESS = INVWORK.PROGRESS;
+    // smooth model serving them all where the way out needs one, in the
+    // command's record: its progress and Cancel are the command's.
     SMOOTHCHECK own;
     SMOOTHCHECK& check = CHECK ? *CHECK : own;
     const MESSAGEHOLD quiet;

@@ -34,8 +34,10 @@ double LAYERSCORE(double FIT, integer NPAR, integer NDATA);
 // as ESTLAYMOD's and ESTIPMOD's for the widest band; true, with S as it was,
 // when the user interrupted the iterations. CHECK, where given, keeps the
 // smooth model the iterations made to check a fit for a later command, and
-// gives the one an earlier command left (MULTIPLE_ITER's).
+// gives the one an earlier command left (MULTIPLE_ITER's). The iterations
+// run in the command's work record W, whose sink shows their progress and
+// looks for the user's Cancel.
 void ESTLAYERS(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING* SMOOTH, SMOOTHCHECK* CHECK,
-               logical& IERR);
+               logical& IERR, InversionWork& W);
 
 }  // namespace qv

@@ -289,8 +289,6 @@ void bar(integer value, const InversionWork& W) {
 
 real MISFIT(const SOUNDING& S, const InversionWork& W) { return S.LERRBAR && W.LWGTRUN ? S.RMSWGT : S.RMSLOG; }
 
-real MISFIT(const SOUNDING& S) { return MISFIT(S, INVWORK); }
-
 real STOPFIT(const SOUNDING& S, const InversionRules& RULES) {
     if (!RULES.STOPBYSIZE) return S.RMSPCT;
     // The readings CALC_MAXMIN counts: unmasked, not missing, with a
@@ -316,8 +314,6 @@ bool FITWITHIN(const SOUNDING& S, const STOPREC& STOP, const InversionRules& RUL
 }
 
 void RUNFWD(SOUNDING& S, FWDROUTINE FWD, InversionWork& W) { W.LWGTRUN = run_forward(S, FWD); }
-
-void RUNFWD(SOUNDING& S, FWDROUTINE FWD) { RUNFWD(S, FWD, INVWORK); }
 
 namespace {
 
@@ -841,8 +837,6 @@ void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT, Inver
     command_ends(W);
     (void)IMODE;
 }
-
-void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT) { ONE_ITER(S, FWD, IMODE, ISTAT, INVWORK); }
 
 RESTRICTEDPASS::RESTRICTEDPASS(SOUNDING& S, bool RHOONLY) : S_(S) {
     const integer NL = S.M.NLAYER, NP = std::max<integer>(S.NPTS, 0), c = RHOONLY ? 2 : 1;

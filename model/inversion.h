@@ -22,10 +22,9 @@ using FWDROUTINE = void (*)(SOUNDING& S);
 constexpr STOPREC SMOOTHSTOP{0.98f, 1.0f, 3};
 
 // The misfit that the inversion compares: RMSWGT when LERRBAR is set and the
-// last forward run through the inversion working in W (INVWORK without it)
-// wrote one, RMSLOG otherwise.
+// last forward run through the inversion working in W wrote one, RMSLOG
+// otherwise.
 real MISFIT(const SOUNDING& S, const InversionWork& W);
-real MISFIT(const SOUNDING& S);
 // The fit, in percent, that a stop record's ERRMIN is compared with, as the
 // rules of S's readings measure it (RULES, of a series of any model of
 // them): RMSPCT where the misfit is taken relative to each reading (log
@@ -37,27 +36,21 @@ real MISFIT(const SOUNDING& S);
 real STOPFIT(const SOUNDING& S, const InversionRules& RULES);
 // Whether S's fit is within STOP's level: STOPFIT below ERRMIN.
 bool FITWITHIN(const SOUNDING& S, const STOPREC& STOP, const InversionRules& RULES);
-// Runs FWD on S and notes in W (INVWORK without it) whether it wrote an
-// error-weighted misfit.
+// Runs FWD on S and notes in W whether it wrote an error-weighted misfit.
 void RUNFWD(SOUNDING& S, FWDROUTINE FWD, InversionWork& W);
-void RUNFWD(SOUNDING& S, FWDROUTINE FWD);
 
 // One iteration: sensitivities by forward differences (one run per free
 // parameter), normal equations, damping search, the best model installed and
 // its resolution matrix stored in S.RESOLV. IMODE is passed on unused (0).
 // ISTAT: 0, or ISTAT_NOMEM when work storage could not be had. W is the
-// record the iteration works in: INVWORK without it, or a worker's own (one
-// whose STOP is set shows no progress and polls that flag).
+// record the iteration works in: a command's, with its progress sink, or a
+// worker's own (one whose STOP is set shows no progress and polls that flag).
 void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT, InversionWork& W);
-void ONE_ITER(SOUNDING& S, FWDROUTINE FWD, integer& IMODE, integer& ISTAT);
-// The damping search between LO and HI, in W (INVWORK without it); LAMBDA
-// receives the value chosen.
+// The damping search between LO and HI, in W; LAMBDA receives the value chosen.
 void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD, InversionWork& W);
-void SEARCH(real& LO, real& HI, real& LAMBDA, SOUNDING& S, FWDROUTINE FWD);
 // The misfit of the trial step for damping LAMBDA; the model is given back
-// afterwards, the best trial kept in W.BESTPAR (INVWORK's without W).
+// afterwards, the best trial kept in W.BESTPAR.
 real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD, InversionWork& W);
-real ERMS(real& LAMBDA, SOUNDING& S, FWDROUTINE FWD);
 
 // Where a series the window shows is drawn: the two plots it redraws and the
 // status-bar part its fit goes to. Without the plots nothing is drawn or

@@ -11,10 +11,7 @@
 
 namespace qv {
 
-InversionWork INVWORK;
-
 void RESET_INVERSIONSTATE() {
-    INVWORK = InversionWork();
     FWDTHREADS = 0;
     SIDEBYSIDEALWAYS = false;
     FWDREUSEOFF = false;

@@ -1,7 +1,9 @@
-// Program-wide state of the inversion and the equivalence analysis: the work
-// arrays of one iteration (held only for the length of a call), the damping
-// search's trial lists, the timer and the progress-dialog state that the
-// shell also sets.
+// What the inversion and the equivalence analysis work in: the work record of
+// one command or task (the arrays of one iteration, held only for the length
+// of a call, the damping search's trial lists, the record kept for the next
+// iteration's runs), the progress sink through which a command shows its
+// progress and learns of the user's Cancel, and the settings of how the runs
+// go that the tests reset.
 #pragma once
 
 #include <atomic>
@@ -141,7 +143,7 @@ struct InversionWork {
     // is none.
     Array1<real> RISEPART;
     // The stop flag a worker's iteration polls in place of the window (null
-    // on the window's thread, as in INVWORK). A search of the equivalence
+    // on the window's thread). A search of the equivalence
     // analysis on a worker thread points it at the flag the window's thread
     // raises when its own poll finds the user's Cancel; such an iteration
     // has no progress sink.
@@ -157,15 +159,10 @@ struct InversionWork {
 // dialog's Cancel. The CANCEL of a sink the window's progress display makes.
 bool WINDOWCANCEL();
 
-// The work arrays of an inversion step, the damping search's trials and the
-// time of a derivative run of the window's thread: the record the iteration
-// (model/inversion.cpp), the equivalence analysis and the resolution matrix
-// (ATA) work in when they are given none, each for the length of one call.
-// Each of their routines takes the record it works in; a search of the
-// equivalence analysis on a worker thread passes its own.
-extern InversionWork INVWORK;
-
-// Empties INVWORK (no progress sink) and clears FWDTHREADS, as at the start of the program.
+// Clears FWDTHREADS, SIDEBYSIDEALWAYS, FWDREUSEOFF and the side-by-side cost
+// record, as at the start of the program: the settings of how the runs go,
+// which the tests and benchmarks change. (No work record is program-wide:
+// each command, series or worker's task makes its own.)
 void RESET_INVERSIONSTATE();
 
 // Allocates A with N elements (all zero). N is counted in 64 bits so that a

@@ -38,6 +38,4 @@ void RESOLV(real& LAMBDA, logical& LRES, integer N, InversionWork& W) {
     LRES = true;
 }
 
-void RESOLV(real& LAMBDA, logical& LRES, integer N) { RESOLV(LAMBDA, LRES, N, INVWORK); }
-
 }  // namespace qv

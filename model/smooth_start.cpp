@@ -80,7 +80,7 @@ void release_model(MODEL& M) {
     M.LFIX.deallocate();
 }
 
-void show_layers(integer NLAYER, SmoothStartState& SMOOTHSTATE, const InversionWork* QUIET) {
+void show_layers(integer NLAYER, SmoothStartState& SMOOTHSTATE, bool QUIET) {
     SMOOTHSTATE.STATUSTEXT = SMOOTHTEXT(NLAYER);
     if (!QUIET) MODELSEAMS.STATUSBARTEXT(SBLAYERS, SMOOTHSTATE.STATUSTEXT.view());
 }
@@ -89,7 +89,7 @@ void show_layers(integer NLAYER, SmoothStartState& SMOOTHSTATE, const InversionW
 // receives the resistivity of the best fit, and keeps its value when no run
 // gave one. The model's counts are the caller's to put back.
 void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
-            integer& ISTAT, real& R, SmoothStartState& SMOOTHSTATE, InversionWork* QUIET) {
+            integer& ISTAT, real& R, SmoothStartState& SMOOTHSTATE, InversionWork& W, bool QUIET) {
     MODEL& M = SM.M;
     M.NLAYER = 1;
     M.NPROP = 1;
@@ -102,9 +102,8 @@ void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRA
     for (integer k = 0; k < NPREFIT; ++k) {
         M.PAR(1) = std::pow(10.0f, real(k));
         SM.LSYNTH = false;
-        SMOOTHSTATE.LINTR =
-            QUIET ? MORE_ITER(SM, FWD, STOP, ISTAT, *QUIET)
-                  : MORE_ITER(SM, FWD, STOP, ISTAT, INVWORK, {&DATAFRAME, &MODELFRAME, SBERROR});
+        SMOOTHSTATE.LINTR = QUIET ? MORE_ITER(SM, FWD, STOP, ISTAT, W)
+                                  : MORE_ITER(SM, FWD, STOP, ISTAT, W, {&DATAFRAME, &MODELFRAME, SBERROR});
         if (SMOOTHSTATE.LINTR) break;
         // A half-space run off beyond any rock's resistivity induces next to
         // nothing: its fit is that of no response at all, which can beat
@@ -121,7 +120,7 @@ void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRA
             BEST = SM.RMSPCT;
             R = M.PAR(1);
             // A half-space within the stop level needs no other start.
-            if (FITWITHIN(SM, STOP, (QUIET ? *QUIET : INVWORK).RULES)) break;
+            if (FITWITHIN(SM, STOP, W.RULES)) break;
         }
     }
     SM.LSYNTH = false;
@@ -346,7 +345,7 @@ fstr<20> SMOOTHTEXT(integer NLAYER) {
 namespace {
 
 void startsmooth(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& ISTAT,
-                 SmoothStartState& SMOOTHSTATE, InversionWork* QUIET) {
+                 SmoothStartState& SMOOTHSTATE, InversionWork& W, bool QUIET) {
     const integer NPTS = SM.NPTS;
     if (NPTS < 1) return;
     const fstr<20>& STYPE = SM.STYPE;
@@ -440,7 +439,7 @@ void startsmooth(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
         const FWDROUTINE fit = LISMAXMIN(STYPE)       ? MODELSEAMS.PREFITMAXMIN
                                : MODELSEAMS.PREFITTEM ? TEM_MAGNITUDES
                                                       : nullptr;
-        prefit(SM, fit, STOP, DATAFRAME, MODELFRAME, ISTAT, R, SMOOTHSTATE, QUIET);
+        prefit(SM, fit, STOP, DATAFRAME, MODELFRAME, ISTAT, R, SMOOTHSTATE, W, QUIET);
         *SM.LOGDAT = logdat;
         M.NLAYER = NLAYER;
         M.NPROP = NPROP;
@@ -540,14 +539,14 @@ void startsmooth(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME
 }  // namespace
 
 void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& ISTAT,
-                 SmoothStartState& SMOOTHSTATE) {
-    startsmooth(SM, STOP, DATAFRAME, MODELFRAME, ISTAT, SMOOTHSTATE, nullptr);
+                 SmoothStartState& SMOOTHSTATE, InversionWork& W) {
+    startsmooth(SM, STOP, DATAFRAME, MODELFRAME, ISTAT, SMOOTHSTATE, W, false);
 }
 
 void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, integer& ISTAT, SmoothStartState& SMOOTHSTATE,
                  InversionWork& W) {
     GNFRAME2 unused{};
-    startsmooth(SM, STOP, unused, unused, ISTAT, SMOOTHSTATE, &W);
+    startsmooth(SM, STOP, unused, unused, ISTAT, SMOOTHSTATE, W, true);
 }
 
 }  // namespace qv

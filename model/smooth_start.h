@@ -46,9 +46,11 @@ constexpr integer ISTAT_CANCELLED = -1;
 // in StartSmooth"; ISTAT_CANCELLED when the user interrupted the pre-fit (the
 // model is built from the best fit found, or left out when there is none);
 // or the status the pre-fit's iterations left. What the start keeps for the
-// steps after it goes to SMOOTHSTATE.
+// steps after it goes to SMOOTHSTATE. The pre-fit's series run in the
+// command's work record W, whose sink shows their progress and looks for the
+// user's Cancel.
 void STARTSMOOTH(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME, integer& ISTAT,
-                 SmoothStartState& SMOOTHSTATE);
+                 SmoothStartState& SMOOTHSTATE, InversionWork& W);
 // The same start without a window: the pre-fit's series run in the work
 // record W (no redraw or status text; the user's Cancel is polled unless
 // W.STOP points at a flag of its own), for a smooth model a command makes

@@ -441,7 +441,8 @@ TEST_F(Calc, RestrictedInversionsOnIpData) {
 
 // A smooth start of five layers (with IP values when SM has two properties).
 integer smooth_status = 0;
-void fake_startsmooth(SOUNDING& SM, const STOPREC&, GNFRAME2&, GNFRAME2&, integer& ISTAT, SmoothStartState&) {
+void fake_startsmooth(SOUNDING& SM, const STOPREC&, GNFRAME2&, GNFRAME2&, integer& ISTAT, SmoothStartState&,
+                      InversionWork&) {
     ISTAT = smooth_status;
     if (ISTAT != 0) return;
     MODEL& M = SM.M;
@@ -568,10 +569,10 @@ TEST_F(Calc, InterruptedSmoothEstimate) {
 // half-space): each start is handed what the one before it left.
 std::vector<real> halfspaces_seen;
 void halfspace_startsmooth(SOUNDING& SM, const STOPREC& STOP, GNFRAME2& DF, GNFRAME2& MF, integer& ISTAT,
-                           SmoothStartState& SMOOTHSTATE) {
+                           SmoothStartState& SMOOTHSTATE, InversionWork& W) {
     halfspaces_seen.push_back(SMOOTHSTATE.RHALF);
     SMOOTHSTATE.RHALF = 40.0f * real(halfspaces_seen.size());
-    fake_startsmooth(SM, STOP, DF, MF, ISTAT, SMOOTHSTATE);
+    fake_startsmooth(SM, STOP, DF, MF, ISTAT, SMOOTHSTATE, W);
 }
 
 TEST_F(Calc, EachSmoothStartSeesWhatTheLastOneFound) {
@@ -603,7 +604,8 @@ TEST_F(Calc, OccamSwitchTwice) {
 
 // The layered estimate replaces the model, runs it forward and shows it.
 bool estimate_fails = false;
-void fake_estlayers(SOUNDING& S, FWDROUTINE, const STOPREC&, const SOUNDING*, SMOOTHCHECK*, logical& IERR) {
+void fake_estlayers(SOUNDING& S, FWDROUTINE, const STOPREC&, const SOUNDING*, SMOOTHCHECK*, logical& IERR,
+                    InversionWork&) {
     IERR = estimate_fails;
     if (IERR) return;
     MODEL& M = S.M;

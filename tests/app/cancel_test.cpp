@@ -61,10 +61,13 @@ User USER;
 // under way once it has one.
 bool WATCHBAR = false;
 void watched_value(PROGRESSKIND KIND, integer VALUE);
+// The work record of the Calculate command under way (null between commands).
+InversionWork* COMMAND = nullptr;
+void watch_command(InversionWork& W, bool ENDED) { COMMAND = ENDED ? nullptr : &W; }
 
 void cancel_look() {
     User& u = USER;
-    if (ProgressSink* p = INVWORK.PROGRESS; WATCHBAR && p) p->VALUE = watched_value;
+    if (ProgressSink* p = COMMAND ? COMMAND->PROGRESS : nullptr; WATCHBAR && p) p->VALUE = watched_value;
     if (u.dialog == 0) return;
     const bool up = kit::test::dialogShown(u.dialog);
     if (u.seen && !up) ++u.hidden_after_seen;
@@ -155,12 +158,14 @@ struct Cancel : Session {
         USER = User();
         PASS = 0;
         install_fakes(false);
+        SHELLHOOKS.COMMANDWORK = watch_command;
         start();
         lay_out_frames();
         run();
     }
     void TearDown() override {
         WATCHBAR = false;
+        COMMAND = nullptr;
         RESET_MODELHOOKS();
         RESET_MODELSEAMS();
         RESET_PROGDLGPOS();
@@ -377,8 +382,8 @@ TEST_F(Cancel, SmoothEstimateCancelledInALaterStart) {
             // The series of the three starts under way, the first of them
             // taken.
             cancel_smooth_estimate([] {
-                if (!INVWORK.PROGRESS) return false;
-                const PROGRESSSTATE& p = INVWORK.PROGRESS->NOW;
+                if (!COMMAND || !COMMAND->PROGRESS) return false;
+                const PROGRESSSTATE& p = COMMAND->PROGRESS->NOW;
                 return p.ON && p.KIND == PROGRESSKIND::INVERSION && p.N == 3 && p.VALUE >= 1 &&
                        SHELL.SMOOTHSTATE.RHALF > 0;
             });

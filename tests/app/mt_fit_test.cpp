@@ -105,9 +105,16 @@ struct FitCase {
     std::vector<integer> masked;
 };
 
+// The damping the last iteration of the last Calculate command chose.
+real LASTDAMPING = 0;
+void keep_damping(InversionWork& W, bool ENDED) {
+    if (ENDED) LASTDAMPING = W.DAMPING;
+}
+
 struct MTFit : Session, ::testing::WithParamInterface<FitCase> {
     void SetUp() override {
         Session::SetUp();
+        SHELLHOOKS.COMMANDWORK = keep_damping;
         start();
         run();
     }
@@ -143,7 +150,7 @@ TEST_P(MTFit, ASmoothModelFitsAsAnIndependentSmoothInversion) {
         const SOUNDING& SM = SHELL.SM;
         // The program's step weighs the roughness of log10 resistivity by
         // half its damping, on residuals whose mean squared weight is 1.
-        const double mu = INVWORK.DAMPING / 2;
+        const double mu = LASTDAMPING / 2;
         const double reference = reference_smooth(readings_of(SM, errorbars), mu);
         EXPECT_LT(SM.RMSPCT, 1.2 * reference) << SM.M.NLAYER << " layers, roughness " << mu;
     }

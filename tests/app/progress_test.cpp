@@ -81,10 +81,14 @@ void check_fits() {
     }
 }
 
+// The work record of the Calculate command under way (null between commands).
+const InversionWork* COMMAND = nullptr;
+void watch_command(InversionWork& W, bool ENDED) { COMMAND = ENDED ? nullptr : &W; }
+
 void look() {
     Watch& w = WATCH;
     check_fits();
-    const ProgressSink* command = INVWORK.PROGRESS;
+    const ProgressSink* command = COMMAND ? COMMAND->PROGRESS : nullptr;
     if (w.dialog == 0 || !command || !command->COMMAND) return;
     w.tcommand = command->TCOMMAND;
     const real t = NOW - command->TCOMMAND;
@@ -138,6 +142,7 @@ struct Progress : Session {
         REALPLOT = MODELHOOKS.PLOT_RHO;
         MODELHOOKS.PLOT_RHO = watched_plot;
         SHELLHOOKS.REFRESH1D = watched_refresh;
+        SHELLHOOKS.COMMANDWORK = watch_command;
     }
     void TearDown() override {
         SIDEBYSIDEALWAYS = false;

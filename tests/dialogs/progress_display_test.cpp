@@ -132,7 +132,8 @@ void pressing_cancel(SOUNDING& S) {
 
 TEST_F(ProgressDisplay, SlowIterationShowsTheDialogAndItsCancelStopsIt) {
     ProgressSink sink = WINDOWSINK();
-    INVWORK.PROGRESS = &sink;
+    InversionWork WORK;
+    WORK.PROGRESS = &sink;
     MODELSEAMS.CLOCK = slow_clock;
     SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
     observe(S, ANALYTIC_DC);
@@ -140,8 +141,7 @@ TEST_F(ProgressDisplay, SlowIterationShowsTheDialogAndItsCancelStopsIt) {
     set_model(S, start);
     sink.TSTART = MODELSEAMS.CLOCK();
     integer imode = 0, istat = 0;
-    ONE_ITER(S, pressing_cancel, imode, istat);
-    INVWORK.PROGRESS = nullptr;
+    ONE_ITER(S, pressing_cancel, imode, istat, WORK);
 
     EXPECT_TRUE(SEEN_OPEN);
     EXPECT_EQ(BAR_MIN, 1);
@@ -184,7 +184,8 @@ TEST_F(ProgressDisplay, EscapeCancelsAsTheButtonDoes) {
 TEST_F(ProgressDisplay, OneDialogForAWholeCommand) {
     int32_t lo = 0, hi = 0, value = 0;
     {
-        const PROGRESSHOLD command;
+        InversionWork W;
+        const PROGRESSHOLD command(W);
         PROGRESSSTART(PROGRESSKIND::INVERSION, "Calculating Partial Derivatives...", 5);
         drag(IDD_INVERSION_PROGRESS, 310, 220);
         PROGRESSSTAGE(PROGRESSKIND::INVERSION, "Solve and test...", 4);

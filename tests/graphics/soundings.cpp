@@ -256,7 +256,7 @@ void interpret_default(SOUNDING& S, SOUNDING& SM) {
         integer istat = 0;
         InversionWork work;
         MORE_ITER(r.S, CALC_DC, ITERSTOP_DEFAULT, istat, work, {&df, &mf, 3});
-        PARBND(r.S, CALC_DC);
+        PARBND(r.S, CALC_DC, work);
 
         smooth_model(r.SM.M, 14, 0.8f, [](real z) { return z < 3 ? 150.0f : z < 40 ? 80.0f : 25.0f; });
         for (integer j = r.SM.M.NLAYER + 1; j <= r.SM.M.NPAR; ++j) r.SM.M.LFIX(j) = true;

@@ -77,10 +77,11 @@ TEST_F(ArrayInversion, EveryArrayFindsItsEarthAgain) {
                         ASSERT_LT(S.M.PAR(S.M.NPAR - 1), S.M.PAR(S.M.NPAR));
                     }
 
+                    InversionWork WORK;
                     integer istat = 0;
                     logical lintr = false;
                     GNFRAME2 df{}, mf{};
-                    lintr = MORE_ITER(S, fwd, STOPREC{0.999f, 0.001f, 40}, istat, INVWORK, {&df, &mf, 3});
+                    lintr = MORE_ITER(S, fwd, STOPREC{0.999f, 0.001f, 40}, istat, WORK, {&df, &mf, 3});
                     ASSERT_EQ(istat, 0);
                     EXPECT_TRUE(S.LSYNTH);
                     // The fit comes down to the forward routine's own accuracy, and
@@ -93,7 +94,7 @@ TEST_F(ArrayInversion, EveryArrayFindsItsEarthAgain) {
                     }
                     // The equivalence analysis brackets the model and leaves it.
                     const std::vector<real> inv = model_of(S);
-                    PARBND(S, fwd);
+                    PARBND(S, fwd, WORK);
                     EXPECT_TRUE(S.LBOUNDS);
                     for (integer i = 1; i <= S.M.NPAR; ++i) {
                         EXPECT_EQ(S.M.PAR(i), inv[std::size_t(i - 1)]);

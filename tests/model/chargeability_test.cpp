@@ -81,12 +81,13 @@ protected:
     }
     void invert(SOUNDING& S) {
         logical LINTR = false;
-        LINTR = MORE_ITER(S, CALC_IP, ITERSTOP_DEFAULT, ISTAT, INVWORK, {&dataframe, &modelframe, 3});
+        LINTR = MORE_ITER(S, CALC_IP, ITERSTOP_DEFAULT, ISTAT, WORK, {&dataframe, &modelframe, 3});
         ASSERT_EQ(ISTAT, 0);
     }
     GNFRAME2 dataframe, modelframe;
     integer IMODE = 0, ISTAT = 0;
     SmoothStartState SMOOTHSTATE;
+    InversionWork WORK;  // the record the test's commands run in
 };
 
 }  // namespace
@@ -105,7 +106,7 @@ TEST_F(Chargeability, TypedSoundingEstimateInversionAndEquivalenceStayAtZeroOrAb
     EXPECT_LT(S.RMSPCT, estimated);
     EXPECT_LT(S.RMSPCT, 7.5f);
 
-    PARBND(S, CALC_IP);
+    PARBND(S, CALC_IP, WORK);
     ASSERT_TRUE(bool(S.LBOUNDS));
     expect_ip_not_negative(S.M, S.M.PAR, "after the analysis");
     expect_ip_not_negative(S.M, S.PARMIN, "lower bound");
@@ -150,7 +151,7 @@ TEST_F(Chargeability, AnIterationMovesAFreeChargeabilityOffZeroAndBelowIt) {
         SOUNDING S = no_chargeable_basement(7);
         S.M.PAR(6) = c.basement;
         S.M.LFIX(6) = c.held;
-        ONE_ITER(S, CALC_IP, IMODE, ISTAT);
+        ONE_ITER(S, CALC_IP, IMODE, ISTAT, WORK);
         ASSERT_EQ(ISTAT, 0);
         ASSERT_TRUE(bool(S.LRESOLV));
         if (c.held) {
@@ -171,11 +172,11 @@ TEST_F(Chargeability, EquivalentModelsHoldANegativeChargeabilityAtZero) {
     SOUNDING S = no_chargeable_basement(7);
     S.M.PAR(6) = -2;
     S.M.LFIX(6) = true;
-    ONE_ITER(S, CALC_IP, IMODE, ISTAT);
+    ONE_ITER(S, CALC_IP, IMODE, ISTAT, WORK);
     ASSERT_TRUE(bool(S.LRESOLV));
     S.M.LFIX(6) = false;
     CALC_IP(S);
-    PARBND(S, CALC_IP);
+    PARBND(S, CALC_IP, WORK);
     ASSERT_TRUE(bool(S.LBOUNDS));
     EXPECT_EQ(ip_of(S.M, 3), -2.0f);
     for (integer k = 1; k <= 2 * S.M.NPAR; ++k)
@@ -199,7 +200,7 @@ TEST_F(Chargeability, TheSmoothStartFromReadingsAtOrBelowZeroIsAboveZero) {
         SM.IPUNIT = UNITLABELS::MSEC;
         real mean = 0;
         for (integer i = 1; i <= 5; ++i) mean += (SM.VOLTS(i, 2) = c.ip[std::size_t(i - 1)]) / 5;
-        STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT, SMOOTHSTATE);
+        STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT, SMOOTHSTATE, WORK);
         ASSERT_EQ(ISTAT, 0);
         ASSERT_EQ(SM.M.NLAYER, 5);
         for (integer j = 1; j <= 5; ++j) {

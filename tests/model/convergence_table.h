@@ -648,7 +648,8 @@ inline Command estimate_layered(const Options& o, const SOUNDING& S, FWDROUTINE 
     return command(o, [&](Command& c) {
         SOUNDING X = fresh(S);
         logical IERR = false;
-        ESTLAYERS(X, fwd, ITERSTOP_DEFAULT, nullptr, nullptr, IERR);
+        InversionWork W;
+        ESTLAYERS(X, fwd, ITERSTOP_DEFAULT, nullptr, nullptr, IERR, W);
         if (IERR) return false;
         X.LRESOLV = X.LBOUNDS = false;
         SHIFTP(X);
@@ -746,7 +747,9 @@ inline void click_to_end(const Options& o, const SOUNDING& S, FWDROUTINE fwd, Se
             GNFRAME2 df{}, mf{};
             integer status = 0;
             logical IERR = false;
-            IERR = MULTIPLE_ITER(X, fwd, ITERSTOP_DEFAULT, status, INVWORK, nullptr,
+            // Each click a command of its own, in a work record of its own.
+            InversionWork W;
+            IERR = MULTIPLE_ITER(X, fwd, ITERSTOP_DEFAULT, status, W, nullptr,
                                  SHARED ? &SHARED->check : nullptr, {&df, &mf, 3});
             c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             c.runs = o.native ? -1 : long(RUNS);
@@ -792,12 +795,12 @@ inline Series from_estimate(const Options& o, const SOUNDING& S, FWDROUTINE fwd,
 // the IP values with the resistivities held, then everything; the first two
 // to the smooth stop record. The fix flags and masks put back after each,
 // the first pass's by its own end.
-inline bool smooth_ip_passes(SOUNDING& SM, FWDROUTINE fwd, integer& status, logical& IERR) {
+inline bool smooth_ip_passes(SOUNDING& SM, FWDROUTINE fwd, integer& status, logical& IERR, InversionWork& W) {
     MODEL& M = SM.M;
     const integer NL = M.NLAYER;
     GNFRAME2 df{}, mf{};
     auto pass = [&](const STOPREC& stop) {
-        IERR = MORE_ITER(SM, fwd, stop, status, INVWORK, {&df, &mf, 5});
+        IERR = MORE_ITER(SM, fwd, stop, status, W, {&df, &mf, 5});
         return !IERR && status == 0;
     };
     bool first = false;
@@ -814,7 +817,7 @@ inline bool smooth_ip_passes(SOUNDING& SM, FWDROUTINE fwd, integer& status, logi
     for (integer j = 1; j <= NL; ++j) M.LFIX(j) = false;
     if (!second) return false;
     SM.LSYNTH = false;
-    IERR = ITER_TO_END(SM, fwd, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 5});
+    IERR = ITER_TO_END(SM, fwd, ITERSTOP_DEFAULT, status, W, {&df, &mf, 5});
     return !IERR && status == 0;
 }
 
@@ -836,7 +839,8 @@ inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE f
         integer status = 0;
         // A command of its own: no earlier smooth start to fall back on.
         SmoothStartState SMOOTHSTATE;
-        STARTSMOOTH(SM, ITERSTOP_DEFAULT, df, mf, status, SMOOTHSTATE);
+        InversionWork W;
+        STARTSMOOTH(SM, ITERSTOP_DEFAULT, df, mf, status, SMOOTHSTATE, W);
         if (status != 0) {
             c.note += "start status " + std::to_string(status);
             return false;
@@ -844,16 +848,16 @@ inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE f
         logical IERR = false;
         bool done;
         if (ip && SM.M.NPROP == 2) {
-            done = smooth_ip_passes(SM, fwd, status, IERR);
+            done = smooth_ip_passes(SM, fwd, status, IERR, W);
         } else {
             const auto series = [&]() -> integer {
                 integer again = 0;
-                IERR = ITER_TO_END(SM, fwd, ITERSTOP_DEFAULT, again, INVWORK, {&df, &mf, 5});
+                IERR = ITER_TO_END(SM, fwd, ITERSTOP_DEFAULT, again, W, {&df, &mf, 5});
                 return IERR ? ISTAT_CANCELLED : again;
             };
             status = series();
             done = !IERR && status == 0 &&
-                   SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series, SMOOTHSTATE, INVWORK, fwd);
+                   SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series, SMOOTHSTATE, W, fwd);
         }
         if (!done) {
             c.note += "status " + std::to_string(status);

@@ -61,13 +61,15 @@ protected:
     GNFRAME2 dataframe{}, modelframe{};
     // What one smooth start of the test leaves for the next.
     SmoothStartState SMOOTHSTATE;
+    // The record the test's commands run in.
+    InversionWork WORK;
 
     // One series as Multiple Iterations runs it; returns the iterations made.
     int series(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP_DEFAULT) {
         integer istat = 0;
         logical lintr = false;
         FITS_SHOWN = 0;
-        lintr = MORE_ITER(S, fwd, stop, istat, INVWORK, {&dataframe, &modelframe, 3});
+        lintr = MORE_ITER(S, fwd, stop, istat, WORK, {&dataframe, &modelframe, 3});
         EXPECT_EQ(istat, 0);
         EXPECT_FALSE(bool(lintr));
         return FITS_SHOWN - 1;
@@ -116,18 +118,18 @@ SOUNDING maxmin_sounding(const char* type, const std::vector<std::vector<real>>&
 // The smooth estimate as the shell runs it for a kind with one property:
 // the start, then one series with Occam's roughness.
 void smooth_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& modelframe,
-                     SmoothStartState& SMOOTHSTATE) {
+                     SmoothStartState& SMOOTHSTATE, InversionWork& WORK) {
     SM.M.LOCCAM = true;
     integer istat = 0;
     logical lintr = false;
-    STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, istat, SMOOTHSTATE);
+    STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, istat, SMOOTHSTATE, WORK);
     ASSERT_EQ(istat, 0);
     const auto series = [&]() -> integer {
-        lintr = MORE_ITER(SM, fwd, ITERSTOP_DEFAULT, istat, INVWORK, {&dataframe, &modelframe, 5});
+        lintr = MORE_ITER(SM, fwd, ITERSTOP_DEFAULT, istat, WORK, {&dataframe, &modelframe, 5});
         return lintr ? ISTAT_CANCELLED : istat;
     };
     ASSERT_EQ(series(), 0);
-    ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series, SMOOTHSTATE, INVWORK));
+    ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series, SMOOTHSTATE, WORK));
 }
 
 // The resistivity of the smooth model's layer at depth Z (depth mode).
@@ -191,11 +193,11 @@ TEST_F(Convergence, ASmoothMaxMinModelFitsReadingsThatPassThroughZero) {
         first = false;
         const double noise = maxmin_noise(S);
         kit::test::clearPrompts();
-        smooth_estimate(S, CALC_MAXMIN, dataframe, modelframe, SMOOTHSTATE);
+        smooth_estimate(S, CALC_MAXMIN, dataframe, modelframe, SMOOTHSTATE, WORK);
         EXPECT_LT(S.RMSPCT, 1.5 * noise) << "the readings' noise is " << noise << " %";
         EXPECT_GT(rho_at(S.M, 2), 150.0f);
         EXPECT_LT(rho_at(S.M, 20), 60.0f);
-        EXPECT_FALSE(SMOOTHNOTIMPROVED(S, ITERSTOP_DEFAULT, SMOOTHSTATE, INVWORK.RULES));
+        EXPECT_FALSE(SMOOTHNOTIMPROVED(S, ITERSTOP_DEFAULT, SMOOTHSTATE, WORK.RULES));
         EXPECT_TRUE(kit::test::prompts().empty());
     }
 }
@@ -394,7 +396,7 @@ TEST_P(SmoothSignChange, ASmoothModelFitsATransientThatChangesSign) {
     SOUNDING& S = c.S;
     const double noise = add_measured_noise(S, 11);
     kit::test::clearPrompts();
-    smooth_estimate(S, CALC_TEM, dataframe, modelframe, SMOOTHSTATE);
+    smooth_estimate(S, CALC_TEM, dataframe, modelframe, SMOOTHSTATE, WORK);
     EXPECT_FALSE(bool(S.LOGDAT(1))) << "the readings change sign";
     EXPECT_LT(SMOOTHSTATE.RHALF, 3000.0f) << "the pre-fit's half-space";
     EXPECT_LT(S.RMSPCT, 2 * noise) << "the readings' noise is " << noise << " %";
@@ -499,9 +501,9 @@ TEST_F(Convergence, ASmoothModelLeftAtItsStartIsReportedOnce) {
         SOUNDING SM = test::synthetic_dc(TYPENAMES::SCHLUMBERGER, x, {100, 10, 300}, {5, 20});
         kit::test::clearPrompts();
         if (!close) kit::test::answerMessageBox(1);
-        smooth_estimate(SM, UNMOVABLE, dataframe, modelframe, SMOOTHSTATE);
+        smooth_estimate(SM, UNMOVABLE, dataframe, modelframe, SMOOTHSTATE, WORK);
         for (integer j = 1; j <= SM.M.NLAYER; ++j) ASSERT_EQ(SM.M.PAR(j), SMOOTHSTATE.RHOSTART);
-        EXPECT_NE(SMOOTHNOTIMPROVED(SM, ITERSTOP_DEFAULT, SMOOTHSTATE, INVWORK.RULES), close);
+        EXPECT_NE(SMOOTHNOTIMPROVED(SM, ITERSTOP_DEFAULT, SMOOTHSTATE, WORK.RULES), close);
         if (close) {
             // A uniform model that fits within the stop record's error is a result.
             EXPECT_TRUE(kit::test::prompts().empty());
@@ -703,7 +705,7 @@ TEST_P(MaxMinNoise, AMaxMinSeriesGoesOnToTheNoiseOfItsReadings) {
     EXPECT_LT(S.RMSPCT, 1.25f * truth) << "the earth fits at " << truth << " %";
     EXPECT_NEAR(S.M.PAR(1) / 300, 1.0, 0.2) << "top layer";
     kit::test::clearPrompts();
-    smooth_estimate(SM, CALC_MAXMIN, dataframe, modelframe, SMOOTHSTATE);
+    smooth_estimate(SM, CALC_MAXMIN, dataframe, modelframe, SMOOTHSTATE, WORK);
     EXPECT_LT(SM.RMSPCT, 1.25f * truth) << "the earth fits at " << truth << " %";
     EXPECT_TRUE(kit::test::prompts().empty());
 }
@@ -849,7 +851,7 @@ TEST_P(SmoothTransient, ASmoothTransientModelFitsAsALayeredOneDoes) {
     series(S, CALC_TEM);
     const real layered = S.RMSPCT;
     kit::test::clearPrompts();
-    smooth_estimate(SM, CALC_TEM, dataframe, modelframe, SMOOTHSTATE);
+    smooth_estimate(SM, CALC_TEM, dataframe, modelframe, SMOOTHSTATE, WORK);
     EXPECT_TRUE(bool(SM.LOGDAT(1))) << "the transient keeps its sign";
     EXPECT_LT(SM.RMSPCT, 1.5f * layered + 1) << "the layered model fits at " << layered << " %";
     EXPECT_TRUE(kit::test::prompts().empty());

@@ -435,7 +435,8 @@ TEST(DcReuse, AnIterationEndsAlikeWithAndWithoutTheRecord) {
             integer imode = 0, istat = 0;
             fwd(R);
             DCREUSED = {};
-            ONE_ITER(R, fwd, imode, istat);
+            InversionWork WORK;
+            ONE_ITER(R, fwd, imode, istat, WORK);
             const long used = DCREUSED.RESUMED;
             FWDREUSEOFF = false;
             FWDTHREADS = 0;

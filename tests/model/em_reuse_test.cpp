@@ -292,7 +292,8 @@ TEST(EmReuse, AnIterationEndsAlikeWithAndWithoutRecords) {
                 integer imode = 0, istat = 0;
                 k.fwd(R);
                 const long long before = EMRECORDSTARTS;
-                ONE_ITER(R, k.fwd, imode, istat);
+                InversionWork WORK;
+                ONE_ITER(R, k.fwd, imode, istat, WORK);
                 starts = EMRECORDSTARTS - before;
                 FWDTHREADS = 0;
                 SIDEBYSIDEALWAYS = false;

@@ -27,14 +27,15 @@ class Equivalence : public ::testing::Test {
 protected:
     // The noise of the test's soundings: one sequence for the whole test.
     RandomState RANDOMSTATE;
+    // The record the test's commands run in, the scripted Cancel its sink.
+    InversionWork WORK;
 
     void SetUp() override {
         reset_program_state();
         LOG.clear();
-        scripted_cancel();
+        scripted_cancel(WORK);
     }
     void TearDown() override {
-        INVWORK.PROGRESS = nullptr;
         FWDSPY = nullptr;
         FWDREUSEOFF = false;
         FWDTHREADS = 0;
@@ -59,7 +60,7 @@ protected:
         GNFRAME2 df{}, mf{};
         integer istat = 0;
         logical lintr = false;
-        lintr = MORE_ITER(S, fwd, STOPREC{0.999f, 0.0f, 30}, istat, INVWORK, {&df, &mf, 3});
+        lintr = MORE_ITER(S, fwd, STOPREC{0.999f, 0.0f, 30}, istat, WORK, {&df, &mf, 3});
         EXPECT_TRUE(S.LRESOLV);
         return S;
     }
@@ -134,7 +135,7 @@ TEST_F(Equivalence, BoundsOfAThreeLayerModel) {
         const std::vector<real> model = model_of(S);
         const real E0 = S.RMSPCT;
         ASSERT_GT(E0, 1.0f);
-        PARBND(S, f.fwd);
+        PARBND(S, f.fwd, WORK);
         check_results(S, f.fwd, model, E0, {1, 2, 3, 4, 5});
     }
 }
@@ -145,7 +146,7 @@ TEST_F(Equivalence, BoundsOfAResistivityAndIPModelWithDepths) {
         SOUNDING S = inverted(f.fwd, {100, 10, 300}, {5, 25}, {2, 15, 5}, true);
         const std::vector<real> model = model_of(S);
         const real E0 = S.RMSPCT;
-        PARBND(S, f.fwd);
+        PARBND(S, f.fwd, WORK);
         check_results(S, f.fwd, model, E0, {1, 2, 3, 4, 5, 6, 7, 8});
     }
 }
@@ -161,10 +162,10 @@ TEST_F(Equivalence, HeldParameterIsNotSearched) {
     GNFRAME2 df{}, mf{};
     integer istat = 0;
     logical lintr = false;
-    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{0.999f, 0.0f, 30}, istat, INVWORK, {&df, &mf, 3});
+    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{0.999f, 0.0f, 30}, istat, WORK, {&df, &mf, 3});
     const std::vector<real> model = model_of(S);
     const real E0 = S.RMSPCT;
-    PARBND(S, ANALYTIC_DC);
+    PARBND(S, ANALYTIC_DC, WORK);
     for (integer k : {7, 8}) {
         for (integer m = 1; m <= 5; ++m) EXPECT_EQ(S.EQUIVA(k, m), model[std::size_t(m - 1)]);
         EXPECT_EQ(S.ERER(k), E0);
@@ -190,19 +191,19 @@ TEST_F(Equivalence, CancelOnALaterParameter) {
     sink.VALUE = [](PROGRESSKIND, integer v) {
         if (v == 4) LOG.push_back(std::to_string(POLLS));
     };
-    INVWORK.PROGRESS = &sink;
+    WORK.PROGRESS = &sink;
     MODELSEAMS.CLOCK = [] {
         static real t = 0;
         return t += 100;
     };
     POLLS = 0;
-    PARBND(full, ANALYTIC_DC);
+    PARBND(full, ANALYTIC_DC, WORK);
     ASSERT_EQ(LOG.size(), 1u);
     pollsAtFourth = std::stoi(LOG[0]);
 
     POLLS = 0;
     KILLAT = pollsAtFourth + 2;
-    PARBND(S, ANALYTIC_DC);
+    PARBND(S, ANALYTIC_DC, WORK);
     EXPECT_FALSE(S.LBOUNDS);
     EXPECT_TRUE(S.LRESOLV);
     EXPECT_FALSE(bool(sink.CANCELLED));  // cleared at the end
@@ -252,7 +253,7 @@ TEST_F(Equivalence, StartFactorsAndTargetsOfOneParameter) {
         SOUNDING S = one_parameter(c.R);
         TRIALS.clear();
         std::vector<real> firsts;
-        PARBND(S, MOCK_FWD);
+        PARBND(S, MOCK_FWD, WORK);
         // The trial after each return to p0 starts a search.
         ASSERT_GE(TRIALS.size(), 3u);
         EXPECT_FLOAT_EQ(TRIALS[0], 100 * c.up);
@@ -274,7 +275,7 @@ TEST_F(Equivalence, TrialWithinToleranceEndsTheSearch) {
     ERRORFN = [](real p) { return p == 100 ? 5.0f : 6.05f; };
     SOUNDING S = one_parameter(0.5f);
     FWDCALLS = 0;
-    PARBND(S, MOCK_FWD);
+    PARBND(S, MOCK_FWD, WORK);
     EXPECT_EQ(FWDCALLS, 3);  // one trial per search, one final run
     EXPECT_EQ(S.ERER(1), 6.05f);
     EXPECT_EQ(S.ERER(2), 6.05f);
@@ -294,7 +295,7 @@ TEST_F(Equivalence, SearchesThatCannotReachTheTarget) {
         SCOPED_TRACE(R);
         SOUNDING S = one_parameter(R);
         FWDCALLS = 0;
-        PARBND(S, MOCK_FWD);
+        PARBND(S, MOCK_FWD, WORK);
         EXPECT_TRUE(S.LBOUNDS);
         EXPECT_EQ(S.EQUIVA(1, 1), 100.0f * OPENFACTOR);
         EXPECT_EQ(S.EQUIVA(2, 1), 100.0f / OPENFACTOR);
@@ -320,19 +321,19 @@ TEST_F(Equivalence, MoveAlongTheLeastResolvedDirection) {
     S.RESOLV(4) = -0.1f;
     S.RESOLV(5) = 0.05f;
     S.RESOLV(6) = 0.7f;
-    INVWORK.CHGVEC.allocate(3);
-    CHANGP(1, 4.0f, S);
+    WORK.CHGVEC.allocate(3);
+    CHANGP(1, 4.0f, S, WORK);
     EXPECT_FLOAT_EQ(S.M.PAR(1), 400.0f);
     EXPECT_FLOAT_EQ(S.M.PAR(2), 10 * std::pow(4.0f, -0.5f));   // -0.2 / 0.4
     EXPECT_FLOAT_EQ(S.M.PAR(3), 5 * std::pow(4.0f, 0.25f));    // 0.1 / 0.4
     set_model(S, {100, 10, 5});
     S.M.LFIX(2) = true;
-    CHANGP(1, 4.0f, S);
+    CHANGP(1, 4.0f, S, WORK);
     EXPECT_EQ(S.M.PAR(2), 10.0f);
     // Resolution 1 within 1e-5: nothing moves.
     set_model(S, {100, 10, 5});
     S.RESOLV(1) = 0.999995f;
-    CHANGP(1, 4.0f, S);
+    CHANGP(1, 4.0f, S, WORK);
     EXPECT_EQ(model_of(S), (std::vector<real>{100, 10, 5}));
 }
 
@@ -342,7 +343,7 @@ TEST_F(Equivalence, MismatchedResolutionMatrixIsRefused) {
     S.LRESOLV = true;
     S.RESOLV.allocate(3);
     FWDCALLS = 0;
-    PARBND(S, ANALYTIC_DC);
+    PARBND(S, ANALYTIC_DC, WORK);
     EXPECT_FALSE(S.LRESOLV);
     EXPECT_FALSE(S.LBOUNDS);
     EXPECT_EQ(FWDCALLS, 0);
@@ -355,17 +356,17 @@ TEST_F(Equivalence, MismatchedResolutionMatrixIsRefused) {
 TEST_F(Equivalence, RefitsFromKeptRecordsEndAsWithout) {
     const SOUNDING S = inverted(CALC_DC, {100, 30, 300, 20, 500}, {4, 8, 20, 40});
     ASSERT_EQ(S.M.NPAR, 9);
-    // In turn, so that the re-fits work in INVWORK.
+    // In turn, so that the re-fits work in the test's record.
     FWDTHREADS = 1;
     SOUNDING without = S, with = S;
     FWDREUSEOFF = true;
-    PARBND(without, CALC_DC);
+    PARBND(without, CALC_DC, WORK);
     FWDREUSEOFF = false;
-    PARBND(with, CALC_DC);
+    PARBND(with, CALC_DC, WORK);
     ASSERT_TRUE(without.LBOUNDS);
     ASSERT_TRUE(with.LBOUNDS);
-    EXPECT_FALSE(INVWORK.NEXTRECORD.RECORD);
-    EXPECT_EQ(INVWORK.NEXTPAR.size(), 0);
+    EXPECT_FALSE(WORK.NEXTRECORD.RECORD);
+    EXPECT_EQ(WORK.NEXTPAR.size(), 0);
     const integer NPAR = S.M.NPAR;
     for (integer m = 1; m <= NPAR; ++m) {
         EXPECT_EQ(with.PARMIN(m), without.PARMIN(m)) << m;

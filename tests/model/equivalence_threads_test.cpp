@@ -149,7 +149,8 @@ protected:
         GNFRAME2 df{}, mf{};
         integer istat = 0;
         logical lintr = false;
-        lintr = MORE_ITER(S, C.fwd, ITERSTOP_DEFAULT, istat, INVWORK, {&df, &mf, 3});
+        InversionWork WORK;
+        lintr = MORE_ITER(S, C.fwd, ITERSTOP_DEFAULT, istat, WORK, {&df, &mf, 3});
         EXPECT_TRUE(S.LRESOLV) << C.name;
         return S;
     }
@@ -185,7 +186,8 @@ TEST_F(EquivalenceThreads, SameBoundsInTurnAndSideBySide) {
             SIDEBYSIDEALWAYS = row.always;
             if (row.counted) WORKERSTART = counted_start;
             STARTEDWORKERS = 0;
-            PARBND(S, c.fwd);
+            InversionWork WORK;  // each analysis a command of its own
+            PARBND(S, c.fwd, WORK);
             RESET_WORKERSTART();
             FWDTHREADS = 0;
             SIDEBYSIDEALWAYS = false;
@@ -212,11 +214,11 @@ TEST_F(EquivalenceThreads, CancelEndsTheAnalysisWithTheInvertedModel) {
         FWDTHREADS = threads;
         SIDEBYSIDEALWAYS = threads > 1;
         WORKERSTART = counted_start;
-        qvtest::scripted_cancel();
+        InversionWork WORK;
+        qvtest::scripted_cancel(WORK);
         qvtest::POLLS = 0;
         qvtest::KILLAT = 3;
-        PARBND(S, CALC_IP);
-        INVWORK.PROGRESS = nullptr;
+        PARBND(S, CALC_IP, WORK);
         RESET_WORKERSTART();
         FWDTHREADS = 0;
         SIDEBYSIDEALWAYS = false;

@@ -330,11 +330,12 @@ protected:
         GNFRAME2 df{}, mf{};
         integer istat = 0;
         logical lintr = false;
-        lintr = MORE_ITER(S, fwd, ITERSTOP_DEFAULT, istat, INVWORK, {&df, &mf, 3});
+        InversionWork WORK;
+        lintr = MORE_ITER(S, fwd, ITERSTOP_DEFAULT, istat, WORK, {&df, &mf, 3});
         EXPECT_TRUE(S.LRESOLV);
         const std::vector<real> inverted = qvtest::model_of(S);
         const double threshold = 1.2 * S.RMSPCT;
-        PARBND(S, fwd);
+        PARBND(S, fwd, WORK);
         EXPECT_TRUE(S.LBOUNDS);
 
         // The reference's own best fit, from the program's model: no better
@@ -525,10 +526,11 @@ TEST_F(EquivalenceValley, BoundsOfNoisySoundingsReachTheCrossing) {
         GNFRAME2 df{}, mf{};
         integer status = 0;
         logical IERR = false;
-        IERR = MULTIPLE_ITER(S, fwd, ITERSTOP_DEFAULT, status, INVWORK, nullptr, nullptr, {&df, &mf, 3});
+        InversionWork WORK;
+        IERR = MULTIPLE_ITER(S, fwd, ITERSTOP_DEFAULT, status, WORK, nullptr, nullptr, {&df, &mf, 3});
         ASSERT_TRUE(S.LRESOLV);
         const double threshold = 1.2 * S.RMSPCT;
-        PARBND(S, fwd);
+        PARBND(S, fwd, WORK);
         ASSERT_TRUE(S.LBOUNDS);
         ASSERT_FALSE(BOUNDOPEN(S, c.I, c.upper));
 

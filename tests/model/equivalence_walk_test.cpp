@@ -71,12 +71,15 @@ protected:
         walktest::SHAPE = walktest::Valley();
         walktest::SPY = nullptr;
         walktest::SHOWN.clear();
-        qvtest::scripted_cancel();
+        qvtest::scripted_cancel(WORK);
     }
     void TearDown() override {
         walktest::SPY = nullptr;
         qvtest::reset_program_state();
     }
+
+    // The record the test's commands run in, the scripted Cancel its sink.
+    InversionWork WORK;
 
     // The valley's sounding inverted from a start off its floor.
     SOUNDING inverted(bool limited = false) {
@@ -91,7 +94,7 @@ protected:
         GNFRAME2 df{}, mf{};
         integer istat = 0;
         logical lintr = false;
-        lintr = MORE_ITER(S, walktest::VALLEY_FWD, STOPREC{0.999f, 0.0f, 30}, istat, INVWORK, {&df, &mf, 3});
+        lintr = MORE_ITER(S, walktest::VALLEY_FWD, STOPREC{0.999f, 0.0f, 30}, istat, WORK, {&df, &mf, 3});
         EXPECT_TRUE(S.LRESOLV);
         EXPECT_NEAR(S.RMSPCT, 100 * (std::pow(10.0, walktest::SHAPE.N / 2) - 1), 0.01);
         return S;
@@ -105,19 +108,19 @@ protected:
 // target. Neither end is open.
 // The analysis gives the inverted model back, with its fit and synthetics,
 // and the work arrays it held released.
-void expect_given_back(const SOUNDING& S, const std::vector<real>& MODEL0, real E0) {
+void expect_given_back(const SOUNDING& S, const std::vector<real>& MODEL0, real E0, const InversionWork& WORK) {
     EXPECT_EQ(qvtest::model_of(S), MODEL0);
     EXPECT_NEAR(S.RMSPCT, E0, 1e-4f * E0);
     EXPECT_TRUE(S.LSYNTH);
-    EXPECT_EQ(INVWORK.BESTPAR.size(), 0);
-    EXPECT_EQ(INVWORK.CHGVEC.size(), 0);
+    EXPECT_EQ(WORK.BESTPAR.size(), 0);
+    EXPECT_EQ(WORK.CHGVEC.size(), 0);
 }
 
 TEST_F(EquivalenceWalk, BoundsFollowACurvedValleyToTheCrossing) {
     SOUNDING S = inverted();
     const std::vector<real> model = qvtest::model_of(S);
     const real E0 = S.RMSPCT, TARGET = 1.2f * E0;
-    PARBND(S, walktest::VALLEY_FWD);
+    PARBND(S, walktest::VALLEY_FWD, WORK);
     ASSERT_TRUE(S.LBOUNDS);
     const double xstar = walktest::crossing(E0);
     ASSERT_GT(xstar, 1.0);
@@ -138,7 +141,7 @@ TEST_F(EquivalenceWalk, BoundsFollowACurvedValleyToTheCrossing) {
     EXPECT_FALSE(BOUNDOPEN(S, 1, true));
     EXPECT_FALSE(BOUNDOPEN(S, 1, false));
     // The analysis gives the inverted model back with its fit.
-    expect_given_back(S, model, E0);
+    expect_given_back(S, model, E0, WORK);
 }
 
 // A valley along which the fit never rises: rho1 goes three decades either
@@ -161,7 +164,7 @@ TEST_F(EquivalenceWalk, OpenEndsAtThreeDecadesAndAtALimit) {
         walktest::SHAPE.B = c.B;
         SOUNDING S = inverted(c.limited);
         const real p0 = S.M.PAR(1);
-        PARBND(S, walktest::VALLEY_FWD);
+        PARBND(S, walktest::VALLEY_FWD, WORK);
         ASSERT_TRUE(S.LBOUNDS);
         EXPECT_EQ(S.PARMAX(1), c.limited ? c.hi : p0 * OPENFACTOR);
         EXPECT_TRUE(BOUNDOPEN(S, 1, true));
@@ -200,7 +203,7 @@ TEST_F(EquivalenceWalk, CancelInsideARefit) {
         }
     };
     qvtest::POLLS = 0;
-    PARBND(S, walktest::VALLEY_FWD);
+    PARBND(S, walktest::VALLEY_FWD, WORK);
     ASSERT_TRUE(pressed);
     EXPECT_FALSE(S.LBOUNDS);
     EXPECT_FALSE(bool(qvtest::CANCELSINK.CANCELLED)) << "the analysis has acted on the Cancel";
@@ -208,7 +211,7 @@ TEST_F(EquivalenceWalk, CancelInsideARefit) {
         for (integer m = 1; m <= S.M.NPAR; ++m) EXPECT_EQ(S.EQUIVA(k, m), model[std::size_t(m - 1)]) << k << "," << m;
         EXPECT_EQ(S.ERER(k), E0);
     }
-    expect_given_back(S, model, E0);
+    expect_given_back(S, model, E0, WORK);
 }
 
 // A slow analysis inside a command that has run long: its own progress
@@ -230,16 +233,16 @@ TEST_F(EquivalenceWalk, RefitsShowNoProgressOfTheirOwn) {
     sink.END = [](PROGRESSKIND K, logical DONE) { walktest::record(K, "end", DONE ? 1 : 0); };
     sink.COMMAND = true;
     sink.TCOMMAND = 0;
-    INVWORK.PROGRESS = &sink;
-    PARBND(S, walktest::VALLEY_FWD);
+    WORK.PROGRESS = &sink;
+    PARBND(S, walktest::VALLEY_FWD, WORK);
     EXPECT_TRUE(S.LBOUNDS);
     EXPECT_EQ(walktest::SHOWN, (std::vector<std::string>{"2:start:6", "2:value:1", "2:value:2", "2:value:3",
                                                          "2:value:4", "2:value:5", "2:value:6", "2:end:1"}));
-    EXPECT_EQ(INVWORK.PROGRESS, &sink);
+    EXPECT_EQ(WORK.PROGRESS, &sink);
     EXPECT_TRUE(sink.COMMAND);
     EXPECT_EQ(sink.TCOMMAND, 0);
     EXPECT_FALSE(sink.NOW.ON);
-    INVWORK.PROGRESS = nullptr;
+    WORK.PROGRESS = nullptr;
 }
 
 // Which stored bounds count as open: those at three decades from the model
@@ -288,7 +291,7 @@ TEST_F(EquivalenceWalk, OpenBoundsReadBackOpen) {
     walktest::SHAPE.B = 0;
     qvtest::Plot p;
     p.S = inverted();
-    PARBND(p.S, walktest::VALLEY_FWD);
+    PARBND(p.S, walktest::VALLEY_FWD, WORK);
     ASSERT_TRUE(p.S.LBOUNDS);
     p.S.NPANEL = 1;  // one data panel, as the program gives every sounding it saves
     COPYDATAPART(p.SM, p.S);

@@ -151,7 +151,8 @@ TEST(ErrorWeights, ErrorBarsAllAlikeInvertAsNoErrorBars) {
         R.LERRBAR = errorbars;
         integer istat = 0;
         logical lintr = false;
-        lintr = MORE_ITER(R, CALC_MT, ITERSTOP_DEFAULT, istat, INVWORK, {&df, &mf, 3});
+        InversionWork WORK;
+        lintr = MORE_ITER(R, CALC_MT, ITERSTOP_DEFAULT, istat, WORK, {&df, &mf, 3});
         EXPECT_EQ(istat, 0);
         return R;
     };
@@ -190,7 +191,8 @@ TEST(ErrorWeights, TheStepAimsAtTheWeightedLeastSquaresModel) {
     GNFRAME2 df{}, mf{};
     integer istat = 0;
     logical lintr = false;
-    lintr = MORE_ITER(S, CALC_MT, ITERSTOP_DEFAULT, istat, INVWORK, {&df, &mf, 3});
+    InversionWork WORK;
+    lintr = MORE_ITER(S, CALC_MT, ITERSTOP_DEFAULT, istat, WORK, {&df, &mf, 3});
     EXPECT_EQ(istat, 0);
     EXPECT_NEAR(S.M.PAR(1), weighted, 0.01 * weighted) << "the plain mean is 200 ohm-m";
     qvtest::reset_program_state();

@@ -204,7 +204,8 @@ TEST(ForwardRerun, AnIterationEndsAlikeOnOneFourAndEightThreads) {
             FWDTHREADS = threads;
             integer imode = 0, istat = 0;
             k.fwd(R);
-            ONE_ITER(R, k.fwd, imode, istat);
+            InversionWork WORK;
+            ONE_ITER(R, k.fwd, imode, istat, WORK);
             FWDTHREADS = 0;
             EXPECT_EQ(istat, 0);
             return R;

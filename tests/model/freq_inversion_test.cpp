@@ -108,7 +108,8 @@ TEST_P(FreqInversion, SyntheticSoundingInvertsBackToItsModel) {
     k.fwd(S);
     const real start = S.RMSLOG;
     integer imode = 0, istat = 0;
-    ONE_ITER(S, k.fwd, imode, istat);
+    InversionWork WORK;
+    ONE_ITER(S, k.fwd, imode, istat, WORK);
     EXPECT_EQ(istat, 0);
     EXPECT_TRUE(S.LRESOLV);
     EXPECT_LT(S.RMSLOG, start);
@@ -116,7 +117,7 @@ TEST_P(FreqInversion, SyntheticSoundingInvertsBackToItsModel) {
     // The series finds the model again.
     GNFRAME2 df{}, mf{};
     logical lintr = false;
-    lintr = MORE_ITER(S, k.fwd, STOPREC{0.999f, 0.0f, 30}, istat, INVWORK, {&df, &mf, 3});
+    lintr = MORE_ITER(S, k.fwd, STOPREC{0.999f, 0.0f, 30}, istat, WORK, {&df, &mf, 3});
     EXPECT_EQ(istat, 0);
     EXPECT_FALSE(lintr);
     EXPECT_TRUE(S.LSYNTH);
@@ -131,12 +132,12 @@ TEST_P(FreqInversion, SyntheticSoundingInvertsBackToItsModel) {
     k.fwd(S);
     const real floor = S.RMSLOG;
     for (integer i = 1; i <= S.M.NPAR; ++i) S.M.PAR(i) = found[size_t(i - 1)];
-    lintr = MORE_ITER(S, k.fwd, STOPREC{0.999f, 0.0f, 30}, istat, INVWORK, {&df, &mf, 3});
+    lintr = MORE_ITER(S, k.fwd, STOPREC{0.999f, 0.0f, 30}, istat, WORK, {&df, &mf, 3});
     EXPECT_LT(S.RMSLOG, 1.05f * floor);
 
     // The equivalence analysis brackets the inverted model and leaves it in place.
     const std::vector<real> inverted(S.M.PAR.begin(), S.M.PAR.end());
-    PARBND(S, k.fwd);
+    PARBND(S, k.fwd, WORK);
     EXPECT_TRUE(S.LBOUNDS);
     EXPECT_TRUE(S.LSYNTH);
     for (integer i = 1; i <= S.M.NPAR; ++i) {
@@ -185,7 +186,8 @@ TEST(FreqInversionAtHeight, AVerticalCoaxialHeightSoundingFindsItsEarth) {
     GNFRAME2 df{}, mf{};
     integer istat = 0;
     logical lintr = false;
-    lintr = MORE_ITER(S, CALC_MAXMIN, STOPREC{0.999f, 0.0f, 30}, istat, INVWORK, {&df, &mf, 3});
+    InversionWork WORK;
+    lintr = MORE_ITER(S, CALC_MAXMIN, STOPREC{0.999f, 0.0f, 30}, istat, WORK, {&df, &mf, 3});
     EXPECT_EQ(istat, 0);
     for (integer i = 1; i <= S.M.NPAR; ++i)
         EXPECT_NEAR(S.M.PAR(i) / truth[size_t(i - 1)], 1.0, 0.01) << "parameter " << i;

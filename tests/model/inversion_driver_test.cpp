@@ -40,10 +40,10 @@ std::string kind(PROGRESSKIND k) { return k == PROGRESSKIND::INVERSION ? "invers
 // Cancel is pressed at poll KILLAT.
 ProgressSink DRIVERSINK;
 
-void install_doubles() {
+void install_doubles(InversionWork& WORK) {
     ProgressSink& p = DRIVERSINK;
     p = ProgressSink();
-    INVWORK.PROGRESS = &p;
+    WORK.PROGRESS = &p;
     ModelHooks& h = MODELHOOKS;
     ModelSeams& seam = MODELSEAMS;
     seam.CLOCK = [] {
@@ -91,14 +91,16 @@ protected:
         CLOCKSTEP = 0;
         PLOTSTATUS = 0;
         PLTFRAME = nullptr;
-        install_doubles();
+        install_doubles(WORK);
     }
     void TearDown() override {
         FWDSPY = nullptr;
-        INVWORK.PROGRESS = nullptr;
         RESET_MODELHOOKS();
         RESET_MODELSEAMS();
     }
+
+    // The record the test's iterations run in, the recording sink its sink.
+    InversionWork WORK;
 
     SOUNDING three_layer() {
         SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
@@ -150,7 +152,7 @@ TEST_F(Driver, ProgressDialogOnlyWhenSlow) {
         DRIVERSINK.SHOWN = false;
         SOUNDING S = three_layer();
         integer imode = 0, istat = 0;
-        ONE_ITER(S, ANALYTIC_DC, imode, istat);
+        ONE_ITER(S, ANALYTIC_DC, imode, istat, WORK);
         if (!c.shown) {
             EXPECT_TRUE(DRIVER_LOG.empty()) << DRIVER_LOG.front();
             continue;
@@ -175,7 +177,7 @@ TEST_F(Driver, ProgressDialogOnlyWhenSlow) {
 TEST_F(Driver, CancelAtEveryPollOfAnIteration) {
     SOUNDING ref = three_layer();
     integer imode = 0, istat = 0;
-    ONE_ITER(ref, ANALYTIC_DC, imode, istat);
+    ONE_ITER(ref, ANALYTIC_DC, imode, istat, WORK);
     const int total = POLLS;
     ASSERT_GT(total, 8);
     for (int k = 1; k <= total; ++k) {
@@ -191,14 +193,14 @@ TEST_F(Driver, CancelAtEveryPollOfAnIteration) {
         CLOCKSTEP = 10;
         DRIVERSINK.TSTART = 0;
         istat = 0;
-        ONE_ITER(S, ANALYTIC_DC, imode, istat);
+        ONE_ITER(S, ANALYTIC_DC, imode, istat, WORK);
         EXPECT_EQ(istat, 0);
         EXPECT_EQ(model_of(S), model_of(start));
         for (integer i = 1; i <= S.NPTS; ++i) EXPECT_EQ(S.SVOLT(i, 1), start.SVOLT(i, 1));
         EXPECT_EQ(S.RMSPCT, start.RMSPCT);
         EXPECT_FALSE(S.LRESOLV);
         EXPECT_FALSE(S.LSAVED);
-        EXPECT_FALSE(INVWORK.SENS.allocated());
+        EXPECT_FALSE(WORK.SENS.allocated());
         if (!with_prefix("start").empty()) {
             EXPECT_EQ(DRIVER_LOG.back(), "end inversion interrupted");
         }
@@ -233,7 +235,7 @@ TEST_F(Driver, RunsSideBySideStopAndShowProgressAsRunsInTurn) {
         DRIVERSINK.TSTART = 0;
         DRIVERSINK.SHOWN = false;
         integer imode = 0, istat = 0;
-        ONE_ITER(S, CALC_DC, imode, istat);
+        ONE_ITER(S, CALC_DC, imode, istat, WORK);
         FWDTHREADS = 0;
         SIDEBYSIDEALWAYS = false;
         return Outcome{DRIVER_LOG, S, istat, POLLS};
@@ -267,13 +269,13 @@ TEST_F(Driver, ASeriesLeavesWhatItsIterationsOneByOneLeave) {
         SOUNDING inTurn = S;
         integer imode = 0, istat = 0;
         logical lintr = false;
-        lintr = MORE_ITER(S, fwd, ITERSTOP_DEFAULT, istat, INVWORK, {&dataframe, &modelframe, 3});
+        lintr = MORE_ITER(S, fwd, ITERSTOP_DEFAULT, istat, WORK, {&dataframe, &modelframe, 3});
         ASSERT_EQ(istat, 0);
         fwd(inTurn);
         for (integer it = 1; it <= ITERSTOP_DEFAULT.MAXITER; ++it) {
-            const real E1 = MISFIT(inTurn);
-            ONE_ITER(inTurn, fwd, imode, istat);
-            const real E2 = MISFIT(inTurn);
+            const real E1 = MISFIT(inTurn, WORK);
+            ONE_ITER(inTurn, fwd, imode, istat, WORK);
+            const real E2 = MISFIT(inTurn, WORK);
             if (ITERSTOP_DEFAULT.FIMPROVE * E1 < E2 || inTurn.RMSPCT < ITERSTOP_DEFAULT.ERRMIN) break;
         }
         EXPECT_TRUE(qvtest::same_sounding(S, inTurn, qvtest::exact));
@@ -298,7 +300,7 @@ TEST_F(Driver, RedrawAfterEachSlowIteration) {
             SOUNDING S = three_layer();
             integer istat = 0;
             logical lintr = true;
-            lintr = MORE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, INVWORK, {&dataframe, &modelframe, 3});
+            lintr = MORE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, WORK, {&dataframe, &modelframe, 3});
             EXPECT_FALSE(lintr);
             EXPECT_EQ(istat, 0);
             EXPECT_TRUE(with_prefix("start").empty()) << "no progress display";
@@ -330,7 +332,7 @@ TEST_F(Driver, NoIterationWithACountOfZero) {
     FWDCALLS = 0;
     integer istat = 0;
     logical lintr = true;
-    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{0.98f, 1.0f, 0}, istat, INVWORK, {&dataframe, &modelframe, 5});
+    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{0.98f, 1.0f, 0}, istat, WORK, {&dataframe, &modelframe, 5});
     EXPECT_EQ(FWDCALLS, 1);
     EXPECT_EQ(model_of(S), start);
     EXPECT_FALSE(lintr);
@@ -348,14 +350,14 @@ TEST_F(Driver, StopRules) {
     set_model(S, {101, 10, 300, 5, 20});
     integer istat = 0;
     logical lintr = false;
-    lintr = MORE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, INVWORK, {&dataframe, &modelframe, 3});
+    lintr = MORE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, WORK, {&dataframe, &modelframe, 3});
     EXPECT_EQ(with_prefix("status").size(), 2u) << "the first error and one iteration's";
 
     // With every parameter held no iteration can improve: one iteration, then stop.
     DRIVER_LOG.clear();
     set_model(S, {200, 5, 600, 2.5f, 40});
     for (integer i = 1; i <= 5; ++i) S.M.LFIX(i) = true;
-    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{0.98f, -1.0f, 9}, istat, INVWORK, {&dataframe, &modelframe, 3});
+    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{0.98f, -1.0f, 9}, istat, WORK, {&dataframe, &modelframe, 3});
     EXPECT_EQ(with_prefix("status").size(), 2u);
 }
 
@@ -365,7 +367,7 @@ TEST_F(Driver, StopRules) {
 TEST_F(Driver, CancelDuringTheSecondIteration) {
     SOUNDING probe = three_layer();
     integer imode = 0, istat = 0;
-    ONE_ITER(probe, ANALYTIC_DC, imode, istat);
+    ONE_ITER(probe, ANALYTIC_DC, imode, istat, WORK);
     const int perIteration = POLLS;
     const std::vector<real> afterFirst = model_of(probe);
 
@@ -375,7 +377,7 @@ TEST_F(Driver, CancelDuringTheSecondIteration) {
     DRIVER_LOG.clear();
     slow_iterations();
     logical lintr = false;
-    lintr = MORE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, INVWORK, {&dataframe, &modelframe, 3});
+    lintr = MORE_ITER(S, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, WORK, {&dataframe, &modelframe, 3});
     EXPECT_TRUE(lintr);
     EXPECT_FALSE(bool(DRIVERSINK.CANCELLED));  // cleared at the end of the series
     EXPECT_EQ(with_prefix("plot_rho").size(), 1u);
@@ -389,7 +391,7 @@ TEST_F(Driver, CancelDuringTheSecondIteration) {
 }
 
 // The user's Cancel reaches every driver through the sink its progress goes
-// to, in the window's record and in one of a command's own: a sink whose
+// to, shown in the window and run quietly in a record of its own: a sink whose
 // every look finds a Cancel (with no window, whose queue never holds one)
 // stops each in its first iteration, the model as it started.
 TEST_F(Driver, TheSinksCancelStopsEveryDriver) {
@@ -397,11 +399,11 @@ TEST_F(Driver, TheSinksCancelStopsEveryDriver) {
     yes.CANCEL = [] { return true; };
     SOUNDING inverted = three_layer();
     integer imode = 0, istat = 0;
-    ONE_ITER(inverted, ANALYTIC_DC, imode, istat);
+    ONE_ITER(inverted, ANALYTIC_DC, imode, istat, WORK);
     ASSERT_TRUE(inverted.LRESOLV);
     struct Case {
         const char* what;
-        bool window;  // in INVWORK, else in a record of the case's own
+        bool window;  // shown, in the test's record (WORK); else quietly in a record of its own
         // Runs the driver on S in W; false where it says it was interrupted
         // (one iteration leaves the Cancel raised for its caller, a series
         // clears it and says so).
@@ -444,7 +446,7 @@ TEST_F(Driver, TheSinksCancelStopsEveryDriver) {
         const std::vector<real> start = model_of(S);
         yes.CANCELLED = false;
         InversionWork own;
-        InversionWork& W = c.window ? INVWORK : own;
+        InversionWork& W = c.window ? WORK : own;
         W.PROGRESS = &yes;
         istat = 0;
         const bool completed = c.run(S, W);
@@ -455,9 +457,9 @@ TEST_F(Driver, TheSinksCancelStopsEveryDriver) {
     }
     // The equivalence analysis searches no parameter.
     SOUNDING S = inverted;
-    INVWORK.PROGRESS = &yes;
-    PARBND(S, ANALYTIC_DC);
-    INVWORK.PROGRESS = &DRIVERSINK;
+    WORK.PROGRESS = &yes;
+    PARBND(S, ANALYTIC_DC, WORK);
+    WORK.PROGRESS = &DRIVERSINK;
     EXPECT_FALSE(S.LBOUNDS);
     EXPECT_EQ(model_of(S), model_of(inverted));
 }
@@ -514,9 +516,9 @@ TEST_F(Driver, DrawingStatusReachesTheCaller) {
     integer istat = 0;
     logical lintr = false;
     PLOTSTATUS = 41;
-    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{0.98f, 1.0f, 1}, istat, INVWORK, {&dataframe, &modelframe, 3});
+    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{0.98f, 1.0f, 1}, istat, WORK, {&dataframe, &modelframe, 3});
     EXPECT_EQ(istat, 41);
-    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{0.98f, -1.0f, 3}, istat, INVWORK, {&dataframe, &modelframe, 3});
+    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{0.98f, -1.0f, 3}, istat, WORK, {&dataframe, &modelframe, 3});
     EXPECT_EQ(with_prefix("plot_rho").size(), 4u);  // the drawing status did not stop the series
 }
 
@@ -560,7 +562,7 @@ TEST_F(Driver, AbsurdStopRecordFallsBackToDefaults) {
     SOUNDING S = three_layer();
     integer istat = 0;
     logical lintr = false;
-    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{2.0f, -1.0f, 2000000000}, istat, INVWORK,
+    lintr = MORE_ITER(S, ANALYTIC_DC, STOPREC{2.0f, -1.0f, 2000000000}, istat, WORK,
                       {&dataframe, &modelframe, 3});
     EXPECT_LE(with_prefix("plot_rho").size(), 9u);
     EXPECT_LT(S.RMSPCT, 1.0f);

@@ -81,12 +81,11 @@ inline bool SCRIPTED_CANCEL() { return ++POLLS == KILLAT; }
 // A sink that shows nothing and asks SCRIPTED_CANCEL for the user's Cancel.
 inline ProgressSink CANCELSINK;
 
-// CANCELSINK, fresh, as the sink of INVWORK (the record the window's forms of
-// the drivers run in), until reset_program_state.
-inline void scripted_cancel() {
+// CANCELSINK, fresh, as the sink of W (a command's work record).
+inline void scripted_cancel(InversionWork& W) {
     CANCELSINK = ProgressSink();
     CANCELSINK.CANCEL = SCRIPTED_CANCEL;
-    INVWORK.PROGRESS = &CANCELSINK;
+    W.PROGRESS = &CANCELSINK;
 }
 
 // Counts the forward runs of every test.

@@ -217,10 +217,11 @@ TEST(InversionRules, ASingleIterationDecidesOnTheRunItBeginsWith) {
     stale.LOGDAT(1) = true;
     integer imode = 0, istat = 0;
     RESET_INVERSIONSTATE();
-    ONE_ITER(fresh, fwd, imode, istat);
+    InversionWork freshwork, stalework;
+    ONE_ITER(fresh, fwd, imode, istat, freshwork);
     ASSERT_EQ(istat, 0);
     RESET_INVERSIONSTATE();
-    ONE_ITER(stale, fwd, imode, istat);
+    ONE_ITER(stale, fwd, imode, istat, stalework);
     ASSERT_EQ(istat, 0);
     EXPECT_FALSE(stale.LOGDAT(1));
     EXPECT_EQ(convtab::result_bits(stale), convtab::result_bits(fresh));

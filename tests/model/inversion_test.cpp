@@ -33,16 +33,18 @@ protected:
     void more(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP_DEFAULT) {
         integer istat = 0;
         logical lintr = false;
-        lintr = MORE_ITER(S, fwd, stop, istat, INVWORK, {&dataframe, &modelframe, 3});
+        lintr = MORE_ITER(S, fwd, stop, istat, WORK, {&dataframe, &modelframe, 3});
         EXPECT_EQ(istat, 0);
         EXPECT_FALSE(lintr);
     }
     integer one(SOUNDING& S, FWDROUTINE fwd) {
         integer imode = 0, istat = 0;
-        ONE_ITER(S, fwd, imode, istat);
+        ONE_ITER(S, fwd, imode, istat, WORK);
         return istat;
     }
 
+    // The record the test's iterations run in.
+    InversionWork WORK;
     GNFRAME2 dataframe{}, modelframe{};
 };
 
@@ -236,7 +238,7 @@ TEST_F(Inversion, HalfSpaceStepAndRunCount) {
         const double r = std::log10(250.0 / 40.0);
         EXPECT_NEAR(S.M.PAR(1), 40 * std::pow(10.0, r / (1 + 1e-7)), 40 * 2e-4 * r);
         EXPECT_EQ(FWDCALLS, 9);
-        EXPECT_NEAR(INVWORK.DAMPING, S.NPTS / 1000.0, 1e-5);
+        EXPECT_NEAR(WORK.DAMPING, S.NPTS / 1000.0, 1e-5);
         ASSERT_EQ(S.RESOLV.size(), 1);
         EXPECT_NEAR(S.RESOLV(1), 1 / 1.001, 1e-5);
     }
@@ -252,7 +254,7 @@ TEST_F(Inversion, AllParametersFixed) {
     FWDCALLS = 0;
     ASSERT_EQ(one(S, ANALYTIC_DC), 0);
     EXPECT_EQ(model_of(S), START3);
-    EXPECT_EQ(INVWORK.DAMPING, 0.0f);
+    EXPECT_EQ(WORK.DAMPING, 0.0f);
     EXPECT_EQ(FWDCALLS, 2);
     EXPECT_TRUE(S.LRESOLV);
     ASSERT_EQ(S.RESOLV.size(), 15);
@@ -341,13 +343,13 @@ TEST_F(Inversion, ErrorBarsWithAndWithoutWeightedMisfit) {
         set_model(S, START3);
         S.RMSWGT = 5.0f;  // left from another sounding
         const FWDROUTINE fwd = writes ? ANALYTIC_DC_WGT : ANALYTIC_DC;
-        RUNFWD(S, fwd);
+        RUNFWD(S, fwd, WORK);
         if (writes) {
             EXPECT_NE(S.RMSWGT, 5.0f);
-            EXPECT_EQ(MISFIT(S), S.RMSWGT);
+            EXPECT_EQ(MISFIT(S, WORK), S.RMSWGT);
         } else {
             EXPECT_EQ(S.RMSWGT, 5.0f);
-            EXPECT_EQ(MISFIT(S), S.RMSLOG);
+            EXPECT_EQ(MISFIT(S, WORK), S.RMSLOG);
         }
         more(S, fwd);
         EXPECT_LT(S.RMSPCT, 1.0f);
@@ -369,11 +371,11 @@ TEST_F(Inversion, OversizedWorkArraysGiveAStatus) {
     S.M.PAR.fill(10.0f);
     auto quick = [](SOUNDING& s) { s.LSYNTH = true; };
     integer imode = 0, istat = 0;
-    ONE_ITER(S, quick, imode, istat);
+    ONE_ITER(S, quick, imode, istat, WORK);
     EXPECT_EQ(istat, ISTAT_NOMEM);
     EXPECT_FALSE(S.LRESOLV);
-    EXPECT_FALSE(INVWORK.SENS.allocated());
-    EXPECT_FALSE(INVWORK.RESID.allocated());
+    EXPECT_FALSE(WORK.SENS.allocated());
+    EXPECT_FALSE(WORK.RESID.allocated());
 }
 
 // The user presses Cancel in the progress dialog while the derivatives are
@@ -384,7 +386,7 @@ TEST_F(Inversion, CancelButtonPressedDuringTheIteration) {
     kit::test::reset();
     ProgressSink window;
     window.CANCEL = WINDOWCANCEL;
-    INVWORK.PROGRESS = &window;
+    WORK.PROGRESS = &window;
     SOUNDING S = make_sounding({100, 10, 300}, {5, 20});
     observe(S, ANALYTIC_DC);
     set_model(S, START3);
@@ -400,7 +402,7 @@ TEST_F(Inversion, CancelButtonPressedDuringTheIteration) {
     };
     press_on(4);  // during the derivative pass
     integer imode = 0, istat = 0;
-    ONE_ITER(S, ANALYTIC_DC, imode, istat);
+    ONE_ITER(S, ANALYTIC_DC, imode, istat, WORK);
     EXPECT_EQ(model_of(S), START3);
     EXPECT_FALSE(S.LRESOLV);
     EXPECT_TRUE(bool(window.CANCELLED)) << "one iteration leaves the Cancel to its caller";
@@ -413,12 +415,12 @@ TEST_F(Inversion, CancelButtonPressedDuringTheIteration) {
     observe(T, ANALYTIC_DC);
     set_model(T, START3);
     SOUNDING first = T;
-    ONE_ITER(first, ANALYTIC_DC, imode, istat);
+    ONE_ITER(first, ANALYTIC_DC, imode, istat, WORK);
     FWDCALLS = 0;
     press_on(1 + 9 + 3);
     logical lintr = false;
     GNFRAME2 df{}, mf{};
-    lintr = MORE_ITER(T, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, INVWORK, {&df, &mf, 3});
+    lintr = MORE_ITER(T, ANALYTIC_DC, ITERSTOP_DEFAULT, istat, WORK, {&df, &mf, 3});
     EXPECT_TRUE(lintr);
     EXPECT_FALSE(bool(window.CANCELLED));
     EXPECT_EQ(model_of(T), model_of(first));
@@ -427,7 +429,7 @@ TEST_F(Inversion, CancelButtonPressedDuringTheIteration) {
     ANALYTIC_DC(check);
     EXPECT_EQ(T.RMSPCT, check.RMSPCT);
     EXPECT_EQ(kit::test::queuedMessages(), 0u);
-    INVWORK.PROGRESS = nullptr;
+    WORK.PROGRESS = nullptr;
 }
 
 // A record whose arrays are shorter than its counts say is left alone
@@ -453,7 +455,7 @@ TEST_F(Inversion, RecordShorterThanItsCountsIsLeftAlone) {
         FWDCALLS = 0;
         EXPECT_FALSE(INVERSIONSHAPEOK(S));
         integer imode = 0, istat = 0;
-        ONE_ITER(S, ANALYTIC_DC, imode, istat);
+        ONE_ITER(S, ANALYTIC_DC, imode, istat, WORK);
         EXPECT_EQ(FWDCALLS, 0);
         EXPECT_EQ(model_of(S), before);
         EXPECT_FALSE(S.LRESOLV);

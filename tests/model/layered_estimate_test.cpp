@@ -37,7 +37,8 @@ void invert(SOUNDING& S, FWDROUTINE fwd, const STOPREC& stop = ITERSTOP_DEFAULT)
     GNFRAME2 data, model;
     integer ISTAT = 0;
     logical LINTR;
-    LINTR = MORE_ITER(S, fwd, stop, ISTAT, INVWORK, {&data, &model, 3});
+    InversionWork WORK;
+    LINTR = MORE_ITER(S, fwd, stop, ISTAT, WORK, {&data, &model, 3});
     ASSERT_EQ(ISTAT, 0);
     ASSERT_FALSE(bool(LINTR));
 }

@@ -71,7 +71,8 @@ void multiple(SOUNDING& S, FWDROUTINE FWD, const SOUNDING* SMOOTH = nullptr) {
     GNFRAME2 df{}, mf{};
     integer status = 0;
     logical lintr = false;
-    lintr = MULTIPLE_ITER(S, FWD, ITERSTOP_DEFAULT, status, INVWORK, SMOOTH, nullptr, {&df, &mf, 3});
+    InversionWork WORK;
+    lintr = MULTIPLE_ITER(S, FWD, ITERSTOP_DEFAULT, status, WORK, SMOOTH, nullptr, {&df, &mf, 3});
     ASSERT_EQ(status, 0);
     ASSERT_FALSE(lintr);
 }
@@ -84,13 +85,15 @@ bool smooth_start(const SOUNDING& S, SOUNDING& SM) {
     GNFRAME2 df{}, mf{};
     integer status = 0;
     SmoothStartState state;
-    STARTSMOOTH(SM, ITERSTOP_DEFAULT, df, mf, status, state);
+    InversionWork WORK;
+    STARTSMOOTH(SM, ITERSTOP_DEFAULT, df, mf, status, state, WORK);
     return status == 0;
 }
 
 class LayeredSeries : public ::testing::Test {
    protected:
     void TearDown() override { qvtest::reset_program_state(); }
+    InversionWork WORK;  // the record the test's series run in
 };
 
 }  // namespace
@@ -194,7 +197,7 @@ TEST_F(LayeredSeries, OneCommandGoesAsFarAsFurtherCommandsWould) {
         GNFRAME2 df{}, mf{};
         integer status = 0;
         logical lintr = false;
-        lintr = MORE_ITER(S, CALC_EMS, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 3});
+        lintr = MORE_ITER(S, CALC_EMS, ITERSTOP_DEFAULT, status, WORK, {&df, &mf, 3});
         EXPECT_GE(S.RMSPCT, SERIESGAIN * after) << c.seed << " " << c.level;
         EXPECT_LE(after, std::max(1.2f * T.RMSPCT, T.RMSPCT + 0.1f)) << c.seed << " " << c.level;
         qvtest::reset_program_state();
@@ -222,9 +225,9 @@ TEST_F(LayeredSeries, AFitOneSeriesReachesIsLeftAsItEnded) {
     GNFRAME2 df{}, mf{};
     integer status = 0;
     logical lintr = false;
-    lintr = MORE_ITER(A, CALC_DC, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 3});
+    lintr = MORE_ITER(A, CALC_DC, ITERSTOP_DEFAULT, status, WORK, {&df, &mf, 3});
     qvtest::reset_program_state();
-    lintr = ITER_TO_END(B, CALC_DC, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 3});
+    lintr = ITER_TO_END(B, CALC_DC, ITERSTOP_DEFAULT, status, WORK, {&df, &mf, 3});
     for (integer i = 1; i <= A.M.NPAR; ++i) EXPECT_EQ(A.M.PAR(i), B.M.PAR(i)) << i;
     EXPECT_EQ(A.RMSPCT, B.RMSPCT);
 }
@@ -251,19 +254,19 @@ TEST_F(LayeredSeries, ASmoothModelsFurtherSeriesThatGainsTooLittleRunsOnce) {
     A.unshare();
     qvtest::reset_program_state();
     MODELSEAMS.CLOCK = []() -> real { return 0; };
-    lintr = MORE_ITER(A, qvtest::SPIED_DC, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 3});
+    lintr = MORE_ITER(A, qvtest::SPIED_DC, ITERSTOP_DEFAULT, status, WORK, {&df, &mf, 3});
     const long first = qvtest::FWDCALLS;
     const SOUNDING ended = A;
-    lintr = MORE_ITER(A, qvtest::SPIED_DC, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 3});
+    lintr = MORE_ITER(A, qvtest::SPIED_DC, ITERSTOP_DEFAULT, status, WORK, {&df, &mf, 3});
     const long further = qvtest::FWDCALLS - first;
     ASSERT_EQ(status, 0);
-    ASSERT_GE(MISFIT(A), SERIESGAIN * MISFIT(ended)) << "the further series gains a tenth here";
+    ASSERT_GE(MISFIT(A, WORK), SERIESGAIN * MISFIT(ended, WORK)) << "the further series gains a tenth here";
 
     SOUNDING B = SM;
     B.unshare();
     qvtest::reset_program_state();
     MODELSEAMS.CLOCK = []() -> real { return 0; };
-    lintr = ITER_TO_END(B, qvtest::SPIED_DC, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 3});
+    lintr = ITER_TO_END(B, qvtest::SPIED_DC, ITERSTOP_DEFAULT, status, WORK, {&df, &mf, 3});
     ASSERT_EQ(status, 0);
     EXPECT_EQ(qvtest::FWDCALLS, first + further);
     for (integer i = 1; i <= B.M.NPAR; ++i) EXPECT_EQ(B.M.PAR(i), ended.M.PAR(i)) << i;
@@ -297,9 +300,9 @@ TEST_F(LayeredSeries, TheStopLevelEndsASmoothModel) {
         qvtest::reset_program_state();
         MODELSEAMS.CLOCK = []() -> real { return 0; };
         if (toend)
-            lintr = ITER_TO_END(A, qvtest::SPIED_DC, stop, status, INVWORK, {&df, &mf, 3});
+            lintr = ITER_TO_END(A, qvtest::SPIED_DC, stop, status, WORK, {&df, &mf, 3});
         else
-            lintr = MORE_ITER(A, qvtest::SPIED_DC, stop, status, INVWORK, {&df, &mf, 3});
+            lintr = MORE_ITER(A, qvtest::SPIED_DC, stop, status, WORK, {&df, &mf, 3});
         EXPECT_EQ(status, 0);
         return Ended{A.RMSPCT, long(qvtest::FWDCALLS)};
     };
@@ -324,9 +327,9 @@ TEST_F(LayeredSeries, ALayerTheReadingsSeeStaysBeyondTheOthers) {
     GNFRAME2 df{}, mf{};
     integer status = 0;
     logical lintr = false;
-    lintr = ITER_TO_END(B, CALC_DC, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 3});
+    lintr = ITER_TO_END(B, CALC_DC, ITERSTOP_DEFAULT, status, WORK, {&df, &mf, 3});
     qvtest::reset_program_state();
-    lintr = MULTIPLE_ITER(S, CALC_DC, ITERSTOP_DEFAULT, status, INVWORK, nullptr, nullptr, {&df, &mf, 3});
+    lintr = MULTIPLE_ITER(S, CALC_DC, ITERSTOP_DEFAULT, status, WORK, nullptr, nullptr, {&df, &mf, 3});
     ASSERT_EQ(status, 0);
     EXPECT_NEAR(S.M.PAR(2), 10, 0.5);
     EXPECT_LE(S.RMSPCT, 1.01f * B.RMSPCT);

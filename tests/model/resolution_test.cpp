@@ -50,14 +50,14 @@ Mat transpose(const Mat& a) {
     return t;
 }
 
-void load_ata(const Mat& ata) {
+void load_ata(InversionWork& WORK, const Mat& ata) {
     const integer n = integer(ata.size());
-    ASSERT_EQ(ALLOCWORK(INVWORK.ATA, int64_t(n) * n), 0);
+    ASSERT_EQ(ALLOCWORK(WORK.ATA, int64_t(n) * n), 0);
     for (integer c = 1; c <= n; ++c)
-        for (integer i = 1; i <= n; ++i) INVWORK.ATA((c - 1) * n + i) = real(ata[i - 1][c - 1]);
+        for (integer i = 1; i <= n; ++i) WORK.ATA((c - 1) * n + i) = real(ata[i - 1][c - 1]);
 }
 
-real packed(integer i, integer c) { return INVWORK.ATA(integer(PACKEDINDEX(i, c))); }
+real packed(const InversionWork& WORK, integer i, integer c) { return WORK.ATA(integer(PACKEDINDEX(i, c))); }
 
 }  // namespace
 
@@ -65,82 +65,82 @@ real packed(integer i, integer c) { return INVWORK.ATA(integer(PACKEDINDEX(i, c)
 // sensitivities of resistivities and thicknesses are: the resolution matrix
 // must equal (A^T A + lambda I)^-1 A^T A computed independently in double.
 TEST(Resolution, EqualsDampedInverseTimesNormalMatrix) {
-    RESET_INVERSIONSTATE();
+    InversionWork WORK;
     const Mat A = {{0.9, 0.1, -0.3, 0.02},  {0.7, 0.25, -0.5, 0.05}, {0.4, 0.5, -0.6, 0.1},
                    {0.2, 0.7, -0.4, 0.3},   {0.05, 0.8, -0.1, 0.6}, {0.01, 0.6, 0.05, 0.9},
                    {0.0, 0.4, 0.1, 1.1}};
     const Mat ata = mul(transpose(A), A);
     for (double lambda : {0.5, 0.05, 0.005}) {
-        load_ata(ata);
+        load_ata(WORK, ata);
         Mat damped = ata;
         for (std::size_t i = 0; i < 4; ++i) damped[i][i] += lambda;
         const Mat R = mul(inverse(damped), ata);
         real lam = real(lambda);
         logical lres = false;
-        RESOLV(lam, lres, 4);
+        RESOLV(lam, lres, 4, WORK);
         EXPECT_TRUE(lres);
         for (integer c = 1; c <= 4; ++c)
             for (integer i = 1; i <= c; ++i)
-                EXPECT_NEAR(packed(i, c), R[i - 1][c - 1], 2e-4 * (1 + std::fabs(R[i - 1][c - 1])))
+                EXPECT_NEAR(packed(WORK, i, c), R[i - 1][c - 1], 2e-4 * (1 + std::fabs(R[i - 1][c - 1])))
                     << "lambda " << lambda << " R(" << i << "," << c << ")";
         // Less damping resolves better: the trace grows towards the parameter count.
         double trace = 0;
-        for (integer i = 1; i <= 4; ++i) trace += packed(i, i);
+        for (integer i = 1; i <= 4; ++i) trace += packed(WORK, i, i);
         EXPECT_GT(trace, 0.0);
         EXPECT_LT(trace, 4.0);
     }
 }
 
 TEST(Resolution, PackingOrderIsUpperTriangleByColumns) {
-    RESET_INVERSIONSTATE();
+    InversionWork WORK;
     // Diagonal normal matrix diag(1, 3, 9) with lambda 1: R = diag(1/2, 3/4, 9/10).
-    load_ata({{1, 0, 0}, {0, 3, 0}, {0, 0, 9}});
+    load_ata(WORK, {{1, 0, 0}, {0, 3, 0}, {0, 0, 9}});
     real lam = 1;
     logical lres = false;
-    RESOLV(lam, lres, 3);
+    RESOLV(lam, lres, 3, WORK);
     const std::vector<real> expect{0.5f, 0, 0.75f, 0, 0, 0.9f};  // R11 R12 R22 R13 R23 R33
-    for (integer k = 1; k <= 6; ++k) EXPECT_NEAR(INVWORK.ATA(k), expect[k - 1], 1e-6) << k;
+    for (integer k = 1; k <= 6; ++k) EXPECT_NEAR(WORK.ATA(k), expect[k - 1], 1e-6) << k;
     EXPECT_EQ(PACKEDINDEX(2, 3), 5);
     EXPECT_EQ(PACKEDINDEX(3, 2), 5);
 }
 
 TEST(Resolution, IdentityAndNegativeDamping) {
-    RESET_INVERSIONSTATE();
-    load_ata({{1, 0}, {0, 1}});
+    InversionWork WORK;
+    load_ata(WORK, {{1, 0}, {0, 1}});
     real lam = -1;
     logical lres = false;
-    RESOLV(lam, lres, 2);
+    RESOLV(lam, lres, 2, WORK);
     EXPECT_EQ(lam, 1.0f);  // the caller's variable holds the absolute value
-    EXPECT_FLOAT_EQ(packed(1, 1), 0.5f);
-    EXPECT_FLOAT_EQ(packed(2, 2), 0.5f);
-    EXPECT_EQ(packed(1, 2), 0.0f);
+    EXPECT_FLOAT_EQ(packed(WORK, 1, 1), 0.5f);
+    EXPECT_FLOAT_EQ(packed(WORK, 2, 2), 0.5f);
+    EXPECT_EQ(packed(WORK, 1, 2), 0.0f);
 }
 
 // A fixed parameter has a zero sensitivity column, so a zero row and column
 // in ATA; its row and column of R are zero while the others are resolved.
 TEST(Resolution, FixedParameterHasZeroRowAndColumn) {
-    RESET_INVERSIONSTATE();
-    load_ata({{2, 0, 1}, {0, 0, 0}, {1, 0, 3}});
+    InversionWork WORK;
+    load_ata(WORK, {{2, 0, 1}, {0, 0, 0}, {1, 0, 3}});
     real lam = 0.1f;
     logical lres = false;
-    RESOLV(lam, lres, 3);
+    RESOLV(lam, lres, 3, WORK);
     for (integer i = 1; i <= 3; ++i) {
-        EXPECT_EQ(packed(i, 2), 0.0f);
+        EXPECT_EQ(packed(WORK, i, 2), 0.0f);
     }
-    EXPECT_GT(packed(1, 1), 0.9f);
-    EXPECT_GT(packed(3, 3), 0.9f);
+    EXPECT_GT(packed(WORK, 1, 1), 0.9f);
+    EXPECT_GT(packed(WORK, 3, 3), 0.9f);
 }
 
 // Everything fixed: the search made no trial, the damping is 0 and ATA is
 // zero; the elimination stops at the first pivot and R is all zeros.
 TEST(Resolution, ZeroMatrixAndZeroDamping) {
-    RESET_INVERSIONSTATE();
-    load_ata({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+    InversionWork WORK;
+    load_ata(WORK, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
     real lam = 0;
     logical lres = false;
-    RESOLV(lam, lres, 3);
+    RESOLV(lam, lres, 3, WORK);
     EXPECT_TRUE(lres);
-    for (integer k = 1; k <= 6; ++k) EXPECT_EQ(INVWORK.ATA(k), 0.0f);
+    for (integer k = 1; k <= 6; ++k) EXPECT_EQ(WORK.ATA(k), 0.0f);
 }
 
 TEST(Resolution, WorkSizesDoNotWrapIn32Bits) {

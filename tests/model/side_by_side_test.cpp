@@ -607,7 +607,8 @@ TEST_F(SideBySide, AnIterationWhoseWorkersCannotStartRunsInTurn) {
         FAILFROM = 1;
         FAILKIND = failkind;
         integer imode = 0, istat = 0;
-        ONE_ITER(R, CALC_DC, imode, istat);
+        InversionWork WORK;
+        ONE_ITER(R, CALC_DC, imode, istat, WORK);
         EXPECT_EQ(istat, 0);
         return R;
     };

@@ -84,6 +84,7 @@ protected:
     void TearDown() override { reset(); }
     void reset() {
         SMOOTHSTATE = SmoothStartState();
+        WORK = InversionWork();
         RESET_INVERSIONSTATE();
         RESET_MODELHOOKS();
         RESET_MODELSEAMS();
@@ -99,9 +100,11 @@ protected:
     // What the test's smooth starts keep from one to the next, as the
     // shell's do for a session.
     SmoothStartState SMOOTHSTATE;
+    // The record the test's commands run in.
+    InversionWork WORK;
 
     void start(SOUNDING& SM, const STOPREC& stop = ITERSTOP_DEFAULT) {
-        STARTSMOOTH(SM, stop, dataframe, modelframe, ISTAT, SMOOTHSTATE);
+        STARTSMOOTH(SM, stop, dataframe, modelframe, ISTAT, SMOOTHSTATE, WORK);
     }
 
     // The smooth start refuses SM with its message and leaves it without a
@@ -402,7 +405,7 @@ TEST_F(SmoothStart, MaxMinStartsFromAHalfSpaceThatResponds) {
     GNFRAME2 df{}, mf{};
     integer status = 0;
     logical lintr = false;
-    lintr = MORE_ITER(SM, CALC_MAXMIN, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 3});
+    lintr = MORE_ITER(SM, CALC_MAXMIN, ITERSTOP_DEFAULT, status, WORK, {&df, &mf, 3});
     EXPECT_LT(SM.RMSPCT, 1.0f) << "percent of the primary field";
 }
 
@@ -468,7 +471,8 @@ TEST_F(SmoothStart, AnInterruptedPreFitReturnsAStatusInsteadOfAZeroResistivity) 
     // Every look finds the user's Cancel.
     ProgressSink cancelling;
     cancelling.CANCEL = [] { return true; };
-    INVWORK.PROGRESS = &cancelling;
+    InversionWork command;
+    command.PROGRESS = &cancelling;
     // A session whose pre-fit found 250 ohm-m before, then one of its own
     // that found none yet: the second sees nothing of the first.
     for (real earlier : {250.0f, 0.0f}) {
@@ -476,7 +480,7 @@ TEST_F(SmoothStart, AnInterruptedPreFitReturnsAStatusInsteadOfAZeroResistivity) 
         SmoothStartState session;
         session.RHALF = earlier;
         SOUNDING SM = standin_sounding("Central Loop TEM    ", 8, 30);
-        STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT, session);
+        STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT, session, command);
         EXPECT_EQ(ISTAT, ISTAT_CANCELLED);
         EXPECT_TRUE(bool(session.LINTR));
         EXPECT_EQ(STANDIN_STARTS.size(), 1u) << "no further start after the interrupt";
@@ -523,26 +527,26 @@ SOUNDING conductivity_meter() {
 // Occam's roughness. Returns the misfits of the starting model and of the
 // end; the depths must stay where the start put them.
 std::pair<real, real> start_estimate(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& modelframe,
-                                     SmoothStartState& SMOOTHSTATE) {
+                                     SmoothStartState& SMOOTHSTATE, InversionWork& WORK) {
     integer ISTAT = -99;
     SM.M.LOCCAM = true;
-    STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT, SMOOTHSTATE);
+    STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT, SMOOTHSTATE, WORK);
     EXPECT_EQ(ISTAT, 0);
     if (ISTAT != 0) return {0, 0};
     fwd(SM);
     EXPECT_TRUE(bool(SM.LSYNTH));
-    const real E0 = MISFIT(SM);
+    const real E0 = MISFIT(SM, WORK);
     logical LINTR;
     const std::vector<real> depths(SM.M.PAR.begin() + SM.M.NPROP * SM.M.NLAYER, SM.M.PAR.end());
     for (const STOPREC* stop : std::initializer_list<const STOPREC*>{&SMOOTHSTOP, &ITERSTOP_DEFAULT}) {
         SM.LSYNTH = false;
-        LINTR = MORE_ITER(SM, fwd, *stop, ISTAT, INVWORK, {&dataframe, &modelframe, 5});
+        LINTR = MORE_ITER(SM, fwd, *stop, ISTAT, WORK, {&dataframe, &modelframe, 5});
         EXPECT_EQ(ISTAT, 0);
         EXPECT_FALSE(bool(LINTR));
     }
     EXPECT_TRUE(std::equal(depths.begin(), depths.end(), SM.M.PAR.begin() + SM.M.NPROP * SM.M.NLAYER))
         << "the depths stay fixed";
-    return {E0, MISFIT(SM)};
+    return {E0, MISFIT(SM, WORK)};
 }
 
 std::vector<SmoothKind> smooth_kinds() {
@@ -589,7 +593,7 @@ std::vector<SmoothKind> smooth_kinds() {
 TEST_F(SmoothStart, ASmoothInversionOfEveryKindEndsBelowItsStartingFit) {
     for (SmoothKind& k : smooth_kinds()) {
         SCOPED_TRACE(k.what);
-        const auto [E0, E] = start_estimate(k.sounding, k.fwd, dataframe, modelframe, SMOOTHSTATE);
+        const auto [E0, E] = start_estimate(k.sounding, k.fwd, dataframe, modelframe, SMOOTHSTATE, WORK);
         ASSERT_GT(E0, 0);
         EXPECT_LT(E, k.gain * E0);
     }
@@ -744,32 +748,34 @@ std::vector<StartKind> start_kinds() {
 // The passes of the smooth estimate after its start, as the shell runs them:
 // with IP, the resistivities with the IP data left out, then the IP values,
 // then everything.
-void smooth_passes(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& modelframe, integer& ISTAT) {
+void smooth_passes(SOUNDING& SM, FWDROUTINE fwd, GNFRAME2& dataframe, GNFRAME2& modelframe, integer& ISTAT,
+                   InversionWork& WORK) {
     logical LINTR = false;
     if (SM.M.NPROP == 2) {
         const integer NL = SM.M.NLAYER;
         for (integer j = NL + 1; j <= 2 * NL; ++j) SM.M.LFIX(j) = true;
         std::vector<logical> masks;
         for (integer i = 1; i <= SM.NPTS; ++i) masks.push_back(SM.LMASK(i, 2)), SM.LMASK(i, 2) = true;
-        LINTR = MORE_ITER(SM, CALC_IP, SMOOTHSTOP, ISTAT, INVWORK, {&dataframe, &modelframe, 5});
+        LINTR = MORE_ITER(SM, CALC_IP, SMOOTHSTOP, ISTAT, WORK, {&dataframe, &modelframe, 5});
         for (integer j = NL + 1; j <= 2 * NL; ++j) SM.M.LFIX(j) = false;
         for (integer i = 1; i <= SM.NPTS; ++i) SM.LMASK(i, 2) = masks[std::size_t(i - 1)];
         for (integer j = 1; j <= NL; ++j) SM.M.LFIX(j) = true;
         SM.LSYNTH = false;
-        LINTR = MORE_ITER(SM, CALC_IP, SMOOTHSTOP, ISTAT, INVWORK, {&dataframe, &modelframe, 5});
+        LINTR = MORE_ITER(SM, CALC_IP, SMOOTHSTOP, ISTAT, WORK, {&dataframe, &modelframe, 5});
         for (integer j = 1; j <= NL; ++j) SM.M.LFIX(j) = false;
         SM.LSYNTH = false;
     }
-    LINTR = MORE_ITER(SM, fwd, ITERSTOP_DEFAULT, ISTAT, INVWORK, {&dataframe, &modelframe, 5});
+    LINTR = MORE_ITER(SM, fwd, ITERSTOP_DEFAULT, ISTAT, WORK, {&dataframe, &modelframe, 5});
 }
 
 // The layered inversion of K's data from K's start.
-SOUNDING layered_inversion(const StartKind& k, GNFRAME2& dataframe, GNFRAME2& modelframe, integer& ISTAT) {
+SOUNDING layered_inversion(const StartKind& k, GNFRAME2& dataframe, GNFRAME2& modelframe, integer& ISTAT,
+                           InversionWork& WORK) {
     SOUNDING L = k.S;
     for (integer p = 1; p <= L.M.NPAR; ++p) L.M.PAR(p) = k.start[std::size_t(p - 1)];
     L.M.LOCCAM = false;
     logical LINTR = false;
-    LINTR = MORE_ITER(L, k.fwd, ITERSTOP_DEFAULT, ISTAT, INVWORK, {&dataframe, &modelframe, 3});
+    LINTR = MORE_ITER(L, k.fwd, ITERSTOP_DEFAULT, ISTAT, WORK, {&dataframe, &modelframe, 3});
     return L;
 }
 
@@ -793,18 +799,18 @@ TEST_F(SmoothStart, EveryKindFitsAboutAsWellAsALayeredInversion) {
     for (StartKind& k : start_kinds()) {
         SCOPED_TRACE(k.what);
         add_start_noise(k.S, 7);
-        const SOUNDING L = layered_inversion(k, dataframe, modelframe, ISTAT);
+        const SOUNDING L = layered_inversion(k, dataframe, modelframe, ISTAT, WORK);
         ASSERT_EQ(ISTAT, 0);
         const real layered = L.RMSPCT;
 
         // The smooth estimate as the shell runs it.
         SOUNDING SM = k.S;
         SM.M.LOCCAM = true;
-        STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT, SMOOTHSTATE);
+        STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT, SMOOTHSTATE, WORK);
         ASSERT_EQ(ISTAT, 0);
         const std::vector<double> z = depths_of(SM.M);
         const Seen d = k.seen(SMOOTHSTATE.RHALF);
-        smooth_passes(SM, k.fwd, dataframe, modelframe, ISTAT);
+        smooth_passes(SM, k.fwd, dataframe, modelframe, ISTAT, WORK);
         ASSERT_EQ(ISTAT, 0);
         const real smooth = SM.RMSPCT;
         EXPECT_LE(smooth, 2 * layered + 2) << "layered " << layered << " %, smooth " << smooth << " %";
@@ -841,13 +847,13 @@ TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
             if (persweep) k.S.VUNIT = UNITLABELS::NVAM2;
             FWDTHREADS = threads;
             SIDEBYSIDEALWAYS = threads > 1;
-            const SOUNDING L = layered_inversion(k, dataframe, modelframe, ISTAT);
+            const SOUNDING L = layered_inversion(k, dataframe, modelframe, ISTAT, WORK);
             EXPECT_EQ(ISTAT, 0);
             SOUNDING SM = k.S;
             SM.M.LOCCAM = true;
-            STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT, SMOOTHSTATE);
+            STARTSMOOTH(SM, ITERSTOP_DEFAULT, dataframe, modelframe, ISTAT, SMOOTHSTATE, WORK);
             EXPECT_EQ(ISTAT, 0);
-            smooth_passes(SM, k.fwd, dataframe, modelframe, ISTAT);
+            smooth_passes(SM, k.fwd, dataframe, modelframe, ISTAT, WORK);
             EXPECT_EQ(ISTAT, 0);
             FWDTHREADS = 0;
             SIDEBYSIDEALWAYS = false;
@@ -869,7 +875,7 @@ TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
 TEST_F(SmoothStart, TheModelLibraryAloneMakesTheSmoothModelOfConductivityData) {
     SOUNDING SM = conductivity_meter();
     kit::test::clearPrompts();
-    const auto [E0, E] = start_estimate(SM, CALC_EMS, dataframe, modelframe, SMOOTHSTATE);
+    const auto [E0, E] = start_estimate(SM, CALC_EMS, dataframe, modelframe, SMOOTHSTATE, WORK);
     EXPECT_TRUE(kit::test::prompts().empty());
     EXPECT_EQ(SM.M.NLAYER, 12);
     ASSERT_GT(E0, 0);
@@ -924,7 +930,7 @@ TEST_F(SmoothStart, ATransientThatChangesSignStartsAgainLowerAndKeepsTheBestFit)
             SM.RMSPCT = c.fit[k];
             return c.status[k];
         };
-        const integer got = SMOOTHOTHERSTARTS(SM, stop, series, SMOOTHSTATE, INVWORK);
+        const integer got = SMOOTHOTHERSTARTS(SM, stop, series, SMOOTHSTATE, WORK);
         EXPECT_EQ(bool(got), c.result);
         ASSERT_EQ(starts.size(), c.runs);
         const real parts[] = {0.1f, 0.05f, 0.03f};
@@ -938,6 +944,6 @@ TEST_F(SmoothStart, ATransientThatChangesSignStartsAgainLowerAndKeepsTheBestFit)
     ASSERT_EQ(ISTAT, 0);
     SM.LSYNTH = true;
     int runs = 0;
-    EXPECT_TRUE(SMOOTHOTHERSTARTS(SM, stop, [&]() -> integer { return ++runs, 0; }, SMOOTHSTATE, INVWORK));
+    EXPECT_TRUE(SMOOTHOTHERSTARTS(SM, stop, [&]() -> integer { return ++runs, 0; }, SMOOTHSTATE, WORK));
     EXPECT_EQ(runs, 0);
 }

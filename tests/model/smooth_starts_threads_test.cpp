@@ -51,6 +51,8 @@ protected:
     SOUNDING SM;
     SmoothStartState STATE;
     GNFRAME2 df{}, mf{};
+    // The record the window's thread runs the test's series in.
+    InversionWork WORK;
 
     void first_series() {
         FWDTHREADS = 1;
@@ -59,18 +61,18 @@ protected:
         SM.M.NPROP = 1;
         SM.M.LOCCAM = true;
         integer status = 0;
-        STARTSMOOTH(SM, ITERSTOP_DEFAULT, df, mf, status, STATE);
+        STARTSMOOTH(SM, ITERSTOP_DEFAULT, df, mf, status, STATE, WORK);
         ASSERT_EQ(status, 0);
         ASSERT_EQ(series(), 0);
         ASSERT_TRUE(TEMCHANGESSIGN(SM));
-        ASSERT_FALSE(FITWITHIN(SM, ITERSTOP_DEFAULT, INVWORK.RULES));
+        ASSERT_FALSE(FITWITHIN(SM, ITERSTOP_DEFAULT, WORK.RULES));
     }
 
     // A smooth series on the window's thread, as the shell runs it.
     integer series() {
         integer status = 0;
         logical lintr = false;
-        lintr = MORE_ITER(SM, CALC_TEM, ITERSTOP_DEFAULT, status, INVWORK, {&df, &mf, 5});
+        lintr = MORE_ITER(SM, CALC_TEM, ITERSTOP_DEFAULT, status, WORK, {&df, &mf, 5});
         return lintr ? ISTAT_CANCELLED : status;
     }
 };
@@ -100,7 +102,7 @@ TEST_F(SmoothStartsSideBySide, KeepTheModelTheStartsInTurnKeep) {
         const SOUNDING afterFirst = SM;
         int seriesInTurn = 0;
         ASSERT_TRUE(
-            SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesInTurn, series(); }, STATE, INVWORK));
+            SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesInTurn, series(); }, STATE, WORK));
         EXPECT_EQ(seriesInTurn, 3);
         const SOUNDING inTurn = SM;
         EXPECT_LT(inTurn.RMSPCT, afterFirst.RMSPCT) << "a further start fits better";
@@ -113,7 +115,7 @@ TEST_F(SmoothStartsSideBySide, KeepTheModelTheStartsInTurnKeep) {
             STARTEDWORKERS = 0;
             int seriesHere = 0;
             ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesHere, series(); }, STATE,
-                                          INVWORK, CALC_TEM));
+                                          WORK, CALC_TEM));
             RESET_WORKERSTART();
             EXPECT_EQ(seriesHere, c.seriesHere);
             // Side by side the further starts, in turn their runs.
@@ -137,10 +139,10 @@ TEST_F(SmoothStartsSideBySide, ACancelWhileTheyRunEndsThemAll) {
     int seriesHere = 0;
     ProgressSink sink;
     sink.CANCEL = qvtest::SCRIPTED_CANCEL;
-    INVWORK.PROGRESS = &sink;
+    WORK.PROGRESS = &sink;
     EXPECT_FALSE(
-        SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesHere, series(); }, STATE, INVWORK, CALC_TEM));
-    INVWORK.PROGRESS = nullptr;
+        SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, [&] { return ++seriesHere, series(); }, STATE, WORK, CALC_TEM));
+    WORK.PROGRESS = nullptr;
     EXPECT_GE(qvtest::POLLS, qvtest::KILLAT);
     EXPECT_EQ(seriesHere, 0);
     EXPECT_GT(STARTEDWORKERS.load(), 0);

@@ -35,8 +35,9 @@ TEST_F(TemForward, SyntheticSoundingInvertsBackToItsModel) {
         GNFRAME2 dataframe{}, modelframe{};
         integer istat = 0;
         logical lintr = false;
+        InversionWork WORK;
         lintr =
-            MORE_ITER(S, CALC_TEM, STOPREC{0.98f, 0.5f, 20}, istat, INVWORK, {&dataframe, &modelframe, 3});
+            MORE_ITER(S, CALC_TEM, STOPREC{0.98f, 0.5f, 20}, istat, WORK, {&dataframe, &modelframe, 3});
         EXPECT_EQ(istat, 0);
         EXPECT_LT(S.RMSPCT, 1.0f) << "from " << start;
         // What the transient resolves: the top and bottom resistivities, the

@@ -199,7 +199,8 @@ TEST(TemReuse, AnIterationEndsAlikeWithAndWithoutTheRecord) {
             SOUNDING R = S;
             integer imode = 0, istat = 0;
             CALC_TEM(R);
-            ONE_ITER(R, CALC_TEM, imode, istat);
+            InversionWork WORK;
+            ONE_ITER(R, CALC_TEM, imode, istat, WORK);
             EXPECT_EQ(istat, 0);
             RESET_INVERSIONSTATE();
             return R;
@@ -221,10 +222,11 @@ TEST(TemReuse, ASeriesEndsAlikeWithAndWithoutRecords) {
         GNFRAME2 dataframe{}, modelframe{};
         integer istat = 0;
         logical lintr = false;
+        InversionWork WORK;
         lintr =
-            MORE_ITER(R, CALC_TEM, STOPREC{0.999f, 0.0f, 4}, istat, INVWORK, {&dataframe, &modelframe, 3});
+            MORE_ITER(R, CALC_TEM, STOPREC{0.999f, 0.0f, 4}, istat, WORK, {&dataframe, &modelframe, 3});
         EXPECT_EQ(istat, 0);
-        EXPECT_FALSE(INVWORK.NEXTRECORD.RECORD);
+        EXPECT_FALSE(WORK.NEXTRECORD.RECORD);
         RESET_INVERSIONSTATE();
         return R;
     };

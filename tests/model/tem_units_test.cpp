@@ -400,8 +400,9 @@ TEST_F(TemForward, CoincidentReadingsInvertToTheirEarth) {
         GNFRAME2 dataframe{}, modelframe{};
         integer istat = 0;
         logical lintr = false;
+        InversionWork WORK;
         lintr =
-            MORE_ITER(S, CALC_TEM, STOPREC{0.999f, 0.05f, 40}, istat, INVWORK, {&dataframe, &modelframe, 3});
+            MORE_ITER(S, CALC_TEM, STOPREC{0.999f, 0.05f, 40}, istat, WORK, {&dataframe, &modelframe, 3});
         EXPECT_EQ(istat, 0);
         EXPECT_LT(S.RMSPCT, 0.2f);
         const double truth[] = {100, 10, 300, 20, 40};

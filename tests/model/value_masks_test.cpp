@@ -310,11 +310,11 @@ void masked_reset() {
     kit::test::clearPrompts();
 }
 
-void masked_series(SOUNDING& S, FWDROUTINE fwd) {
+void masked_series(SOUNDING& S, FWDROUTINE fwd, InversionWork& WORK) {
     GNFRAME2 df{}, mf{};
     integer istat = 0;
     logical lintr = false;
-    lintr = MORE_ITER(S, fwd, ITERSTOP_DEFAULT, istat, INVWORK, {&df, &mf, 3});
+    lintr = MORE_ITER(S, fwd, ITERSTOP_DEFAULT, istat, WORK, {&df, &mf, 3});
     EXPECT_EQ(istat, 0);
     EXPECT_FALSE(bool(lintr));
 }
@@ -324,6 +324,7 @@ void masked_series(SOUNDING& S, FWDROUTINE fwd) {
 // series on both blocks, as for every other kind.
 MaskOutcome masked_run(MaskStep step, SOUNDING& S, FWDROUTINE fwd) {
     masked_reset();
+    InversionWork WORK;  // the command's
     MaskOutcome out;
     SOUNDING* result = &S;
     SOUNDING SM;
@@ -343,12 +344,12 @@ MaskOutcome masked_run(MaskStep step, SOUNDING& S, FWDROUTINE fwd) {
         }
         case MaskStep::SingleIteration: {
             integer imode = 0, istat = 0;
-            ONE_ITER(S, fwd, imode, istat);
+            ONE_ITER(S, fwd, imode, istat, WORK);
             EXPECT_EQ(istat, 0);
             break;
         }
         case MaskStep::MultipleIterations:
-            masked_series(S, fwd);
+            masked_series(S, fwd, WORK);
             break;
         case MaskStep::SmoothModel: {
             // The smooth model shares the sounding's data.
@@ -358,25 +359,25 @@ MaskOutcome masked_run(MaskStep step, SOUNDING& S, FWDROUTINE fwd) {
             GNFRAME2 df{}, mf{};
             integer istat = 0;
             SmoothStartState SMOOTHSTATE;
-            STARTSMOOTH(SM, ITERSTOP_DEFAULT, df, mf, istat, SMOOTHSTATE);
+            STARTSMOOTH(SM, ITERSTOP_DEFAULT, df, mf, istat, SMOOTHSTATE, WORK);
             EXPECT_EQ(istat, 0);
             out.startvalue = SMOOTHSTATE.RHOSTART;
             out.startlayers = SMOOTHSTATE.NSTART;
-            masked_series(SM, fwd);
+            masked_series(SM, fwd, WORK);
             EXPECT_TRUE(SMOOTHOTHERSTARTS(
                 SM, ITERSTOP_DEFAULT,
                 [&]() -> integer {
-                    masked_series(SM, fwd);
+                    masked_series(SM, fwd, WORK);
                     return 0;
                 },
-                SMOOTHSTATE, INVWORK));
+                SMOOTHSTATE, WORK));
             result = &SM;
             break;
         }
         case MaskStep::Equivalence:
-            masked_series(S, fwd);
+            masked_series(S, fwd, WORK);
             EXPECT_TRUE(S.LRESOLV);
-            PARBND(S, fwd);
+            PARBND(S, fwd, WORK);
             EXPECT_TRUE(S.LBOUNDS);
             out.low.assign(S.PARMIN.begin(), S.PARMIN.end());
             out.high.assign(S.PARMAX.begin(), S.PARMAX.end());
@@ -499,7 +500,8 @@ TEST(RestrictedPass, GivesTheFlagsAndMasksBackHoweverThePassEnds) {
         S.M.LFIX(2 * S.M.NLAYER + 1) = true;
         const SOUNDING before = S;
         const integer NL = S.M.NLAYER, held = c.rhoonly ? NL + 1 : 1, out = c.rhoonly ? 2 : 1;
-        qvtest::scripted_cancel();
+        InversionWork WORK;
+        qvtest::scripted_cancel(WORK);
         qvtest::KILLAT = c.end == End::CANCELLED ? 1 : 0;
         try {
             const RESTRICTEDPASS pass(S, c.rhoonly);
@@ -512,7 +514,7 @@ TEST(RestrictedPass, GivesTheFlagsAndMasksBackHoweverThePassEnds) {
             }
             if (c.end == End::THROWN) throw std::runtime_error("the pass failed");
             integer imode = 0, istat = 0;
-            ONE_ITER(S, qvtest::ANALYTIC_IP, imode, istat);
+            ONE_ITER(S, qvtest::ANALYTIC_IP, imode, istat, WORK);
             EXPECT_EQ(qvtest::POLLS >= 1 && qvtest::KILLAT == 1, c.end == End::CANCELLED);
         } catch (const std::runtime_error&) {
             EXPECT_EQ(c.end, End::THROWN);
