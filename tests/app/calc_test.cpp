@@ -28,15 +28,18 @@
 #include "lib/messages.h"
 #include "model/dc_forward.h"
 #include "model/inversion.h"
+#include "model/inversion_state.h"
 #include "model/ip_forward.h"
 #include "model/model_hooks.h"
 #include "resources/command_ids.h"
 #include "resources/progress_dialogs.h"
 #include "resources/resources.h"
+#include "sounding/default_sounding.h"
 #include "tests/app/session.h"
 #include "tests/graphics/plot_fixture.h"
 #include "tests/model/watchdog.h"
 #include "tests/support/ip_sounding.h"
+#include "tests/support/same.h"
 
 namespace apptest {
 namespace {
@@ -383,6 +386,71 @@ void make_ip() {
     MAKEIPSOUNDING(S, SHELL.SM);
     SETMENU1D(S, 0);
     SETMENUSTATES1D(S, SHELL.SM);
+}
+
+// What a command's work record held as the command began, and the damping
+// its last iteration chose.
+struct RecordSeen {
+    real damping = 0;
+    bool weighted = false, arrays = false, rises = false, kept = false, sink = false;
+};
+std::vector<RecordSeen> COMMANDSTARTS;
+real LASTDAMPING = 0;
+void seen_record(InversionWork& W, bool ENDED) {
+    if (ENDED) {
+        LASTDAMPING = W.DAMPING;
+        return;
+    }
+    COMMANDSTARTS.push_back({W.DAMPING, bool(W.LWGTRUN),
+                             W.RESID.allocated() || W.SENS.allocated() || W.ATA.allocated() || W.BESTPAR.allocated(),
+                             W.RISEPART.allocated(), W.NEXTRECORD.RECORD != nullptr || W.NEXTPAR.allocated(),
+                             W.PROGRESS != nullptr});
+}
+
+// Each Calculate command works in a record of its own: a command finds
+// nothing there of the one before it (its damping, its kind of misfit, its
+// arrays, its step limits, the record kept for a next iteration), only the
+// window's progress display as its sink; so one iteration of a sounding ends
+// to the bit where it ends as the session's first command, whatever series
+// ran on another sounding before it.
+TEST_F(Calc, ACommandFindsNothingOfTheOneBefore) {
+    SHELLHOOKS.COMMANDWORK = seen_record;
+    COMMANDSTARTS.clear();
+    const auto load = [](bool ip) {
+        DEFAULTSOUNDING(SHELL.S);
+        COPYDATAPART(SHELL.SM, SHELL.S);
+        if (ip) MAKEIPSOUNDING(SHELL.S, SHELL.SM);
+        SETMENU1D(SHELL.S, 0);
+        SETMENUSTATES1D(SHELL.S, SHELL.SM);
+    };
+    load(true);
+    pick(CMD::ITERATE);
+    ASSERT_TRUE(SHELL.S.LRESOLV);
+    const SOUNDING first = SHELL.S;
+
+    // A series on the default sounding, then the same iteration again.
+    load(false);
+    pick(CMD::MULTIPLE);
+    ASSERT_TRUE(SHELL.S.LRESOLV);
+    EXPECT_GT(LASTDAMPING, 0.0f) << "the series left a damping behind";
+    load(true);
+    pick(CMD::ITERATE);
+    EXPECT_TRUE(qvtest::same_model(SHELL.S.M, first.M, qvtest::exact));
+    EXPECT_EQ(SHELL.S.RMSPCT, first.RMSPCT);
+    ASSERT_EQ(SHELL.S.RESOLV.size(), first.RESOLV.size());
+    EXPECT_TRUE(std::equal(first.RESOLV.begin(), first.RESOLV.end(), SHELL.S.RESOLV.begin()));
+
+    ASSERT_EQ(COMMANDSTARTS.size(), 3u);
+    for (std::size_t k = 0; k < COMMANDSTARTS.size(); ++k) {
+        SCOPED_TRACE(k);
+        const RecordSeen& r = COMMANDSTARTS[k];
+        EXPECT_EQ(r.damping, 0.0f);
+        EXPECT_FALSE(r.weighted);
+        EXPECT_FALSE(r.arrays);
+        EXPECT_FALSE(r.rises);
+        EXPECT_FALSE(r.kept);
+        EXPECT_TRUE(r.sink);
+    }
 }
 
 // The restricted inversions hold one block of the model and leave one
