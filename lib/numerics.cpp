@@ -369,3 +369,55 @@ integer INSIDE(real X, real Y, const real* XP, const real* YP, integer N) {
 integer MEMORY() { return 0; }
 
 }  // namespace qv
+
+namespace qv {
+
+namespace {
+
+// The regularised incomplete beta function I_x(a, b) by its continued
+// fraction (Lentz's method), taken on the side where it converges fast.
+double incomplete_beta(double a, double b, double x) {
+    if (!(x > 0)) return 0;
+    if (!(x < 1)) return 1;
+    const double front =
+        std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) + b * std::log1p(-x));
+    if (x > (a + 1) / (a + b + 2)) return 1 - incomplete_beta(b, a, 1 - x);
+    constexpr double tiny = 1e-300;
+    double c = 1, d = 1 - (a + b) * x / (a + 1);
+    d = 1 / (std::fabs(d) < tiny ? tiny : d);
+    double f = d;
+    for (int m = 1; m <= 300; ++m) {
+        for (int half = 0; half < 2; ++half) {
+            const double num = half == 0 ? m * (b - m) * x / ((a + 2 * m - 1) * (a + 2 * m))
+                                         : -(a + m) * (a + b + m) * x / ((a + 2 * m) * (a + 2 * m + 1));
+            d = 1 + num * d;
+            d = 1 / (std::fabs(d) < tiny ? tiny : d);
+            c = 1 + num / c;
+            if (std::fabs(c) < tiny) c = tiny;
+            f *= c * d;
+        }
+        if (std::fabs(c * d - 1) < 1e-14) break;
+    }
+    return front * f / a;
+}
+
+}  // namespace
+
+double FDISTRIBUTION(double F, integer D1, integer D2) {
+    if (!(F > 0) || D1 < 1 || D2 < 1) return 0;
+    const double x = D1 * F / (D1 * F + D2);
+    return incomplete_beta(D1 / 2.0, D2 / 2.0, x);
+}
+
+double FUPPERPOINT(double P, integer D1, integer D2) {
+    if (D1 < 1 || D2 < 1 || !(P > 0) || !(P < 1)) return std::numeric_limits<double>::quiet_NaN();
+    // The distribution function rises with F: bisection in log F.
+    double lo = -30, hi = 30;
+    for (int i = 0; i < 200 && hi - lo > 1e-12; ++i) {
+        const double mid = (lo + hi) / 2;
+        (FDISTRIBUTION(std::exp(mid), D1, D2) < 1 - P ? lo : hi) = mid;
+    }
+    return std::exp((lo + hi) / 2);
+}
+
+}  // namespace qv

@@ -140,4 +140,11 @@ integer INSIDE(real X, real Y, const real* XP, const real* YP, integer N);
 // Always 0.
 integer MEMORY();
 
+// The F distribution with D1 and D2 degrees of freedom: the probability
+// that a value is at most F.
+double FDISTRIBUTION(double F, integer D1, integer D2);
+// The value the F distribution with D1 and D2 degrees of freedom exceeds
+// with probability P (NaN for degrees below 1 or P outside 0 to 1).
+double FUPPERPOINT(double P, integer D1, integer D2);
+
 }  // namespace qv

@@ -323,7 +323,8 @@ TEST_F(Calc, UncomputablePointIsNamedOnceAndNothingChanges) {
 
 // The smooth model Multiple Iterations makes to check a stuck fit is made
 // once for the readings: a second click reuses it, Estimate Layered Model
-// too, and an edit of a reading, a mask or the stop level makes it again.
+// too (taking it closer once where its candidates end stuck, and reusing
+// that), and an edit of a reading, a mask or the stop level makes it again.
 TEST_F(Calc, TheSmoothModelThatChecksAFitIsMadeOnceForTheReadings) {
     SOUNDING& S = SHELL.S;
     // Too few readings for their residuals' runs to tell a stuck fit: every
@@ -340,7 +341,11 @@ TEST_F(Calc, TheSmoothModelThatChecksAFitIsMadeOnceForTheReadings) {
     const Step steps[] = {
         {"first click", [] {}, CMD::MULTIPLE, true},
         {"second click", [] {}, CMD::MULTIPLE, false},
-        {"the estimate", [] {}, CMD::ESTLAYERED, false},
+        // The estimate's candidates end stuck where the clicks did not: the
+        // way out takes the smooth model closer, once, and keeps it.
+        {"the estimate", [] {}, CMD::ESTLAYERED, true},
+        {"the estimate again", [] {}, CMD::ESTLAYERED, false},
+        {"a click after them", [] {}, CMD::MULTIPLE, false},
         {"a reading edited", [&] { S.VOLTS(10, 1) *= 1.05f; }, CMD::MULTIPLE, true},
         {"a click after it", [] {}, CMD::MULTIPLE, false},
         {"a reading masked", [&] { S.LMASK(6, 1) = true; }, CMD::MULTIPLE, true},

@@ -465,3 +465,27 @@ TEST_F(Numerics, PointInPolygon) {
     EXPECT_EQ(INSIDE(kNumNaN, 0.5f, sx.data(), sy.data(), 4), 0);
     EXPECT_EQ(MEMORY(), 0);
 }
+
+// The F distribution's upper points against the published tables (to their
+// two decimals), at 5 and 1 %, from one degree of freedom to a hundred; and
+// the distribution at them.
+TEST_F(Numerics, FUpperPointsAreThoseOfThePublishedTables) {
+    const struct {
+        double p;
+        qv::integer d1, d2;
+        double f;
+    } table[] = {
+        {0.05, 1, 1, 161.45}, {0.05, 2, 3, 9.55},  {0.05, 4, 7, 4.12},  {0.05, 2, 9, 4.26},
+        {0.05, 1, 10, 4.96},  {0.05, 5, 20, 2.71}, {0.05, 10, 10, 2.98}, {0.05, 3, 30, 2.92},
+        {0.05, 6, 5, 4.95},   {0.05, 2, 100, 3.09}, {0.01, 2, 3, 30.82}, {0.01, 5, 10, 5.64},
+    };
+    for (const auto& t : table) {
+        const double f = qv::FUPPERPOINT(t.p, t.d1, t.d2);
+        EXPECT_NEAR(f, t.f, 0.005 + 5e-4 * t.f) << t.p << " " << t.d1 << " " << t.d2;
+        EXPECT_NEAR(qv::FDISTRIBUTION(f, t.d1, t.d2), 1 - t.p, 1e-9);
+    }
+    // F with one degree of freedom above is Student's t squared: t(0.025, 10) = 2.228139.
+    EXPECT_NEAR(qv::FUPPERPOINT(0.05, 1, 10), 2.228139 * 2.228139, 1e-5);
+    EXPECT_TRUE(std::isnan(qv::FUPPERPOINT(0.05, 0, 3)));
+    EXPECT_TRUE(std::isnan(qv::FUPPERPOINT(1.5, 2, 3)));
+}

@@ -30,14 +30,12 @@ namespace convtab {
 // whose second entry the map would drop.
 inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_failure_entries() {
     static const std::vector<std::pair<std::string, std::set<std::string>>> list = {
-        // Electrode arrays from Estimate Layered Model over four-layer earths:
-        // from the estimate with the layers the readings carry Multiple
-        // Iterations ends 1.2 to 1.8 times the earth's misfit (pole-dipole
-        // over 30/300/10/1000; with IP, whose estimate gives every layer's
-        // chargeability from the raised curve); from the typed start LM ends
-        // no better (LM: the independent optimizer from the typed start).
-        {"pole-dipole|30/300/10/1000 h2/8/30|1", {"elm:fit"}},  // elm 3.45 %, truth 2.65 %, LM 3.43 %
-        {"pole-dipole|30/300/10/1000 h2/8/30|2", {"elm:fit"}},  // elm 3.13 %, truth 2.22 %, LM 3.11 %
+        // Resistivity with IP from Estimate Layered Model over four-layer
+        // earths: from the estimate with the layers the readings carry
+        // Multiple Iterations ends 1.2 to 1.8 times the earth's misfit (the
+        // estimate gives every layer's chargeability from the raised curve);
+        // from the typed start LM ends no better (LM: the independent
+        // optimizer from the typed start).
         // elm 0.86 %, truth 0.71 %, LM 53.05 %
         {"schlumberger-ip|600/60/600/2 h2/5/30 ip1/5/1/8|4", {"elm:fit"}},
         // elm 4.06 %, truth 2.30 %, LM 3.76 %
@@ -52,7 +50,9 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         // with 20 m dipoles over 20/200/5; the fixed loop read at 600 m over
         // 30/300/3 at 5 %, where LM ends at 104 %): the start's basin holds
         // both.
-        {"pole-dipole-20|20/200/5 h3/15|3", {"typed:fit"}},  // typed 2.90 %, truth 2.31 %, LM 3.14 %
+        // typed 2.90 %, truth 2.31 %, LM 3.14 %; Estimate Layered Model ends
+        // there too (3.15 %).
+        {"pole-dipole-20|20/200/5 h3/15|3", {"typed:fit", "elm:fit"}},
         {"pole-dipole-20|20/200/5 h3/15|4", {"typed:fit"}},  // typed 2.32 %, truth 1.39 %, LM 2.68 %
         {"tem-fixed-400-600|30/300/3 h50/150|5", {"typed:fit"}},  // typed 20.18 %, truth 4.99 %, LM 104.26 %
         // From the typed start a resistive basement under MaxMin coils 150 m
@@ -89,30 +89,15 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         {"tem-central-field-uvamp|50/500/5/500 h10/50/10|1", {"smooth:range"}},
         // smooth 3.41 %, layers 5.3-1.54e+04 ohm-m, truth 2.90 %, LM 9.22 %
         {"tem-central-field-nvm2|50/500/5/500 h10/50/10|1", {"smooth:range"}},
-        // Faults found on earths drawn outside the table. Dipole-dipole with
-        // 5 m dipoles (eight readings, n of 1 to 8, a curve of 0.65 decade):
-        // the estimate's bands fit 36 to 94 %, and a layer more than two
-        // would leave fewer than two readings to a parameter, so Estimate
-        // Layered Model gives two layers, which end at 7 to 11 %. Lifting that
-        // cap mends these and the Schlumberger rows below, but gives three of
-        // the 50 Wenner soundings of 17 readings five to seven layers fitting
-        // a third of their noise: the layer count needs a criterion that
-        // holds at few readings.
-        {"dipole-dipole-5|30/300/3/300 h2/3/6|1", {"elm:fit"}},  // elm 10.58 %, truth 3.21 %, LM 2.57 %
-        {"dipole-dipole-5|30/300/3/300 h2/3/6|2", {"elm:fit"}},  // elm 10.74 %, truth 1.23 %, LM 1.32 %
-        {"dipole-dipole-5|30/300/3/300 h2/3/6|3", {"elm:fit"}},  // elm 10.81 %, truth 1.92 %, LM 1.76 %
-        {"dipole-dipole-5|30/300/3/300 h2/3/6|4", {"elm:fit"}},  // elm 9.75 %, truth 1.13 %, LM 1.22 %
-        {"dipole-dipole-5|500/50/5 h5/10|1", {"elm:fit"}},        // elm 6.78 %, truth 2.33 %, LM 0.90 %
-        {"dipole-dipole-5|500/50/5 h5/10|2", {"elm:fit"}},        // elm 7.24 %, truth 2.43 %, LM 1.09 %
-        {"dipole-dipole-5|500/50/5 h5/10|3", {"elm:fit"}},        // elm 9.50 %, truth 3.25 %, LM 2.23 %
-        {"dipole-dipole-5|500/50/5 h5/10|4", {"elm:fit"}},        // elm 7.87 %, truth 1.04 %, LM 0.57 %
-        {"dipole-dipole-5|500/50/5 h5/10|5", {"elm:fit"}},        // elm 8.60 %, truth 5.11 %, LM 3.96 %
-        // Schlumberger at five a decade (16 readings) over five alternating
-        // layers: four layers are the most the cap lets the estimate have.
-        {"schlumberger-5|400/40/400/40/4 h1.5/3/10/30|1", {"elm:fit"}},  // elm 3.44 %, truth 2.83 %
-        {"schlumberger-5|400/40/400/40/4 h1.5/3/10/30|2", {"elm:fit"}},  // elm 3.26 %, truth 1.91 %
-        {"schlumberger-5|400/40/400/40/4 h1.5/3/10/30|3", {"elm:fit"}},  // elm 2.82 %, truth 2.02 %
-        {"schlumberger-5|400/40/400/40/4 h1.5/3/10/30|4", {"elm:fit"}},  // elm 2.82 %, truth 0.86 %
+        // Faults found on earths drawn outside the table.
+        // Estimate Layered Model where a layer more is not worth its
+        // parameters by the F test of the fits, yet the fewer layers end
+        // above the earth's misfit: with eight dipole-dipole readings the
+        // three-layer model's three degrees of freedom ask it to fit 2.7
+        // times better than the two-layer one (LM: the independent optimizer
+        // from the typed start).
+        {"dipole-dipole-5|500/50/5 h5/10|5", {"elm:fit"}},  // elm 8.60 %, truth 5.11 %, LM 3.96 %
+        {"pole-dipole-20|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 1.21 %, truth 0.98 %, LM 0.90 %
         // The 10 to 40 m coils of a conductivity meter over four layers: the
         // smooth model's six layers run to a resistor the readings do not see.
         // smooth 1.36 %, layers 5.4-6970 ohm-m, truth 1.11 % (10-100 ohm-m)
@@ -145,12 +130,13 @@ inline const std::map<std::string, int>& drawn_ceilings() {
     // The set CI runs (tests/data/convergence/drawn-1-100), the seed the
     // method is tuned on, at 100 earths an arrangement.
     static const std::map<std::string, int> ceilings = {
-        {"1:100|wenner-0.5-200|elm", 3},  // of 100 rows
-        {"1:100|dipole-dipole-5|elm", 27},  // of 100 rows
+        // Wenner rose from 3 to 4 of these 100 when the estimate took the F
+        // test and plain starts, and fell from 36 to 11 of seed 1's 1000.
+        {"1:100|wenner-0.5-200|elm", 4},  // of 100 rows
+        {"1:100|dipole-dipole-5|elm", 13},  // of 100 rows
         {"1:100|dipole-dipole-5|typed", 3},  // of 100 rows
-        {"1:100|pole-dipole-5|elm", 20},  // of 100 rows
-        {"1:100|schlumberger-5|elm", 3},  // of 100 rows
-        {"1:100|schlumberger-ip-5|elm", 11},  // of 100 rows
+        {"1:100|pole-dipole-5|elm", 10},  // of 100 rows
+        {"1:100|schlumberger-ip-5|elm", 4},  // of 100 rows
         {"1:100|schlumberger-ip-5|typed", 5},  // of 100 rows
         {"1:100|em-conductivity-10-40|typed", 3},  // of 100 rows
         {"1:100|em-conductivity-10-40|smooth", 26},  // of 100 rows

@@ -185,9 +185,11 @@ TEST(ConvergenceTableCases, ALayerTheReadingsBarelySeeIsBroughtBackTowardsTheOth
 // widest stripping band's estimate holds two layers of a three- or
 // four-layer earth under dipole arrays, or three of four with IP, the
 // estimate with more layers is the one from which Multiple Iterations keeps
-// the fit rule; where a layer more would leave fewer than two readings to a
-// parameter (six layers fit these 16 Wenner readings at 1.1 %, the true
-// three-layer earth at 2.9 %), the estimate stays the widest band's.
+// the fit rule; so it is where no band reads more than two layers from the
+// eight readings of a dipole-dipole line with 5 m dipoles, and a plain start
+// of three layers finds them. Where the layers more only fit the noise
+// (six layers fit these 16 Wenner readings at 1.1 %, the true three-layer
+// earth at 2.9 %), the estimate stays the widest band's.
 TEST(ConvergenceTableCases, TheEstimateHasTheLayersTheReadingsCarry) {
     const convtab::Options o = table_options(false);
     const struct {
@@ -197,6 +199,7 @@ TEST(ConvergenceTableCases, TheEstimateHasTheLayersTheReadingsCarry) {
         {"dipole-dipole|100/1000/100/10 h1.5/3/10|1", true},
         {"pole-dipole-20|500/50/5000 h8/10|4", true},
         {"schlumberger-ip|100/1000/100/10 h1.5/3/10 ip1/2/6/1|1", true},
+        {"dipole-dipole-5|500/50/5 h5/10|1", true},
         {"wenner|300/10/300 h15/2|2", false},
     };
     for (const auto& k : cases) {

@@ -7,6 +7,7 @@
 #include "lib/messages.h"
 #include "lib/spline.h"
 #include "model/estimate_curves.h"
+#include "model/estimate_layers.h"
 #include "model/inversion.h"
 #include "model/inversion_state.h"
 #include "model/model_hooks.h"
@@ -461,4 +462,28 @@ TEST_F(LayeredEstimate, AnIPEstimateNeedsIPValuesAndIPData) {
     EXPECT_TRUE(bool(IERR));
     EXPECT_TRUE(qvtest::same_model(S.M, before, qvtest::exact));
     EXPECT_TRUE(qvtest::same_data(S, data, OBSERVED));
+}
+
+// A layer more is worth its parameters where the fit improves by more than
+// noise fitted would, judged by the degrees of freedom the readings leave:
+// eight dipole-dipole readings from a two-layer fit of 7 % to a three-layer
+// one of 1 % (an earth of three layers the bands read as two), but not
+// sixteen Wenner readings from three layers at 2.46 % to five at 1.49 %
+// (the noise of a three-layer earth at 2.9 %), nor a model with no reading
+// to spare.
+TEST(LayersWorth, AModelOfMoreParametersMustFitBetterThanNoiseFitted) {
+    const struct {
+        double few;
+        integer nfew;
+        double more;
+        integer nmore, ndata;
+        bool worth;
+    } cases[] = {
+        {7.0, 3, 1.0, 5, 8, true},     {2.0, 3, 1.5, 5, 8, false},    {2.46, 5, 1.49, 9, 16, false},
+        {2.46, 5, 1.94, 7, 16, false}, {5.0, 5, 1.0, 7, 16, true},    {5.0, 3, 0.1, 8, 8, false},
+        {1.0, 3, 2.0, 5, 8, false},    {3.0, 5, 3.0, 5, 16, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LAYERSWORTH(c.few, c.nfew, c.more, c.nmore, c.ndata), c.worth)
+            << c.few << " % (" << c.nfew << ") to " << c.more << " % (" << c.nmore << ") of " << c.ndata;
 }
