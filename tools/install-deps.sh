@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
 set -euo pipefail
-pkgs=(build-essential cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+# lld: the linker the build takes where it can, a third of GNU ld's time.
+pkgs=(build-essential cmake ninja-build lld qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
       python3-ezdxf libwmf-bin poppler-utils)
 missing=()
 for p in "${pkgs[@]}"; do
