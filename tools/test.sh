@@ -15,8 +15,22 @@ tools/install-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+# One line per phase: its wall time and the processor time, user and system,
+# of the processes it waited for (the shell's children, from /proc: the
+# convergence table's counts in the phase in which it ends).
+tick=$(getconf CLK_TCK)
+last_wall=$SECONDS last_user=0 last_sys=0
+phase() {
+  local st user sys
+  read -r -a st </proc/$$/stat
+  user=$((st[15] / tick)) sys=$((st[16] / tick))
+  echo "== $1: wall $((SECONDS - last_wall)) s, user $((user - last_user)) s, system $((sys - last_sys)) s (at $SECONDS s)"
+  last_wall=$SECONDS last_user=$user last_sys=$sys
+}
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WERROR=ON >/dev/null
 cmake --build build -j "$jobs" --target qv_programs
+phase "optimised build"
 # Every case of the convergence table, held to its rules and its known
 # failures (bench/convergence_table.cpp says how); the whole table in
 # build/convergence_table.txt. Then the drawn set of seed 1, 100 earths an
@@ -32,8 +46,10 @@ trap 'kill "$table" 2>/dev/null || true' EXIT
 
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF -DQV_WERROR=ON >/dev/null
 cmake --build build-san -j "$jobs"
+phase "sanitizer build"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-san -j "$jobs" --output-on-failure --timeout 600
+phase "sanitizer tests"
 
 if ! wait "$table"; then
   sed -n '/^Check against/,/^The check fails/p' build/convergence_table.txt | grep -v '^@'
@@ -44,6 +60,7 @@ if ! wait "$table"; then
   exit 1
 fi
 trap - EXIT
+phase "convergence table, waited for"
 
 # Only the programs of the tests that run on several threads are built
 # (target qv_tsan_tests; QV_TSAN registers only their tests). The sanitizer
@@ -53,6 +70,8 @@ trap - EXIT
 # machine lets us turn it off.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON -DQV_BUILD_BENCH=OFF -DQV_WERROR=ON >/dev/null
 cmake --build build-tsan -j "$jobs" --target qv_tsan_tests
+phase "thread sanitizer build"
 fixed=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then fixed=(setarch "$(uname -m)" -R); fi
 "${fixed[@]}" ctest --test-dir build-tsan -j "$jobs" --output-on-failure --timeout 900
+phase "thread sanitizer tests"
