@@ -29,20 +29,23 @@ phase() {
 }
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WERROR=ON >/dev/null
-cmake --build build -j "$jobs" --target qv_programs
-phase "optimised build"
 # Every case of the convergence table, held to its rules and its known
 # failures (bench/convergence_table.cpp says how); the whole table in
 # build/convergence_table.txt. Then the drawn set of seed 1, 100 earths an
 # arrangement, held to its rate of breaks per route and kind
-# (build/convergence_drawn.txt). They run beside the sanitizer build, whose
-# configure and link steps leave processors idle for long stretches, and are
-# waited for once the sanitizer tests are done.
+# (build/convergence_drawn.txt). The table links only the computation, so it
+# is built first, runs beside everything after it, the rest of the optimised
+# build included, and is waited for at the end: on two processors it fills
+# the time that links, configure steps and the tests' last shards leave idle.
+cmake --build build -j "$jobs" --target convergence_table
 (build/bench/convergence_table --check --jobs "$jobs" >build/convergence_table.txt 2>build/convergence_table.err &&
   build/bench/convergence_table --drawn 1:100 --data tests/data/convergence/drawn-1-100 --check --jobs "$jobs" \
     >build/convergence_drawn.txt 2>build/convergence_drawn.err) &
 table=$!
 trap 'kill "$table" 2>/dev/null || true' EXIT
+
+cmake --build build -j "$jobs" --target qv_programs
+phase "optimised build"
 
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF -DQV_WERROR=ON >/dev/null
 cmake --build build-san -j "$jobs"
@@ -50,17 +53,6 @@ phase "sanitizer build"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-san -j "$jobs" --output-on-failure --timeout 600
 phase "sanitizer tests"
-
-if ! wait "$table"; then
-  sed -n '/^Check against/,/^The check fails/p' build/convergence_table.txt | grep -v '^@'
-  grep -v QStandardPaths build/convergence_table.err | tail -n 5
-  if [ -f build/convergence_drawn.txt ]; then
-    sed -n '/^Check of the drawn/,/^The check fails/p' build/convergence_drawn.txt | grep -v '^@'
-  fi
-  exit 1
-fi
-trap - EXIT
-phase "convergence table, waited for"
 
 # Only the programs of the tests that run on several threads are built
 # (target qv_tsan_tests; QV_TSAN registers only their tests). The sanitizer
@@ -75,3 +67,14 @@ fixed=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then fixed=(setarch "$(uname -m)" -R); fi
 "${fixed[@]}" ctest --test-dir build-tsan -j "$jobs" --output-on-failure --timeout 900
 phase "thread sanitizer tests"
+
+if ! wait "$table"; then
+  sed -n '/^Check against/,/^The check fails/p' build/convergence_table.txt | grep -v '^@'
+  grep -v QStandardPaths build/convergence_table.err | tail -n 5
+  if [ -f build/convergence_drawn.txt ]; then
+    sed -n '/^Check of the drawn/,/^The check fails/p' build/convergence_drawn.txt | grep -v '^@'
+  fi
+  exit 1
+fi
+trap - EXIT
+phase "convergence table, waited for"
