@@ -262,9 +262,9 @@ const EarthCase VALLEYEARTHS[] = {
 
 // Gaussian deviates of a fixed seed, the same on every platform (the
 // standard library's normal distribution is not).
-class Noise {
+class GaussNoise {
 public:
-    explicit Noise(uint32_t seed) : engine_(seed) {}
+    explicit GaussNoise(uint32_t seed) : engine_(seed) {}
     double gauss() {
         const double u1 = (double(engine_()) + 1) / 4294967297.0, u2 = double(engine_()) / 4294967296.0;
         return std::sqrt(-2 * std::log(u1)) * std::cos(2 * M_PI * u2);
@@ -378,7 +378,7 @@ TEST_F(EquivalenceValley, ThinLayersOfASchlumbergerSounding) {
         const std::vector<double> fast = quick.rhoa(c.truth);
         for (std::size_t k = 0; k < exact.size(); ++k) EXPECT_NEAR(fast[k] / exact[k], 1, 1e-4) << spacings[k];
 
-        valley::Noise noise(20260514);
+        valley::GaussNoise noise(20260514);
         std::vector<double> observed;
         for (double v : exact) observed.push_back(v * (1 + valley::NOISE * noise.gauss()));
         SOUNDING S = qvtest::make_sounding({real(c.truth.rho[0]), real(c.truth.rho[1]), real(c.truth.rho[2])},
@@ -399,7 +399,7 @@ TEST_F(EquivalenceValley, ThinLayersOfAnMTSounding) {
     for (const valley::EarthCase& c : valley::VALLEYEARTHS) {
         SCOPED_TRACE(c.name);
         mtref::Earth truth{c.truth.rho, c.truth.h};
-        valley::Noise noise(20260515);
+        valley::GaussNoise noise(20260515);
         std::vector<mtref::Reading> R;
         for (const std::vector<real>& f : freqs) {
             mtref::Reading d;

@@ -77,7 +77,7 @@ std::vector<RerunEarth> models(const RerunEarth& e, bool conductivities) {
     return m;
 }
 
-void install(SOUNDING& S, const RerunEarth& e) {
+void install_rerun(SOUNDING& S, const RerunEarth& e) {
     qvtest::set_layers(S.M, S.M.NPROP, [&] {
         std::vector<real> v = e.values;
         // IP values of a two-property model.
@@ -115,7 +115,7 @@ std::vector<RerunKind> kinds() {
     return k;
 }
 
-bool same_bits(real a, real b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_real_bits(real a, real b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Each model's synthetics after the runs before it on the thread and after a
 // fresh start, bit for bit. Models of 5, 14 and (DC) 40 layers, in
@@ -149,7 +149,7 @@ TEST(ForwardRerun, EveryForwardRoutineGivesTheSameSyntheticsWhateverRanBefore) {
                 std::vector<SOUNDING> warm;
                 for (const RerunEarth& m : seq) {
                     SOUNDING S = k.S;
-                    install(S, m);
+                    install_rerun(S, m);
                     if (depths) {
                         const integer base0 = S.M.NPROP * S.M.NLAYER;
                         for (integer j = 2; j < S.M.NLAYER; ++j) S.M.PAR(base0 + j) += S.M.PAR(base0 + j - 1);
@@ -165,10 +165,10 @@ TEST(ForwardRerun, EveryForwardRoutineGivesTheSameSyntheticsWhateverRanBefore) {
                     ASSERT_EQ(S.LSYNTH, warm[r].LSYNTH) << "model " << r;
                     for (integer c = 1; c <= S.NCOMP; ++c)
                         for (integer i = 1; i <= S.NPTS; ++i)
-                            ASSERT_TRUE(same_bits(S.SVOLT(i, c), warm[r].SVOLT(i, c)))
+                            ASSERT_TRUE(same_real_bits(S.SVOLT(i, c), warm[r].SVOLT(i, c)))
                                 << "model " << r << " point " << i << " column " << c << ": " << S.SVOLT(i, c)
                                 << " fresh, " << warm[r].SVOLT(i, c) << " after the runs before";
-                    EXPECT_TRUE(same_bits(S.RMSPCT, warm[r].RMSPCT)) << "model " << r;
+                    EXPECT_TRUE(same_real_bits(S.RMSPCT, warm[r].RMSPCT)) << "model " << r;
                 }
             }
     }
@@ -191,12 +191,12 @@ TEST(ForwardRerun, AnIterationEndsAlikeOnOneFourAndEightThreads) {
             for (real& v : s.values) v = 1000 / v;
         }
         SOUNDING S = k.S;
-        install(S, t);
+        install_rerun(S, t);
         k.fwd(S);
         ASSERT_TRUE(S.LSYNTH);
         for (integer c = 1; c <= S.NCOMP; ++c)
             for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, c) = S.SVOLT(i, c);
-        install(S, s);
+        install_rerun(S, s);
         auto iterate = [&](integer threads) {
             RESET_INVERSIONSTATE();
             RESET_MODELHOOKS();

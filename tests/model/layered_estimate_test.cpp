@@ -258,7 +258,7 @@ namespace {
 
 // The resistivity transform of a layered earth at wavenumber l, by the layer
 // recursion from the half-space up.
-double transform(const std::vector<double>& rho, const std::vector<double>& h, double l) {
+double rho_transform(const std::vector<double>& rho, const std::vector<double>& h, double l) {
     double T = rho.back();
     for (int j = int(rho.size()) - 2; j >= 0; --j) {
         const double t = std::tanh(l * h[std::size_t(j)]);
@@ -270,7 +270,7 @@ double transform(const std::vector<double>& rho, const std::vector<double>& h, d
 // NT samples of the transform, six to the decade, from wavenumber 1 down.
 Array1<real> transform_samples(const std::vector<double>& rho, const std::vector<double>& h, integer NT) {
     Array1<real> T(NT);
-    for (integer i = 1; i <= NT; ++i) T(i) = real(transform(rho, h, std::pow(10.0, -(i - 1) / 6.0)));
+    for (integer i = 1; i <= NT; ++i) T(i) = real(rho_transform(rho, h, std::pow(10.0, -(i - 1) / 6.0)));
     return T;
 }
 

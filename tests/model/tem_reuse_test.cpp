@@ -38,12 +38,12 @@ namespace temreuse {
 // cancellation raises to 1e-12 of a value.
 bool close(real a, real b) { return std::fabs(double(a) - b) <= 4.8e-7 * std::max(std::fabs(a), std::fabs(b)); }
 
-struct Loop {
+struct LoopSounding {
     std::string what;
     SOUNDING S;
 };
 
-std::vector<Loop> loops() {
+std::vector<LoopSounding> loops() {
     temtest::Sweep sweep;
     sweep.gates = temtest::log_gates(0.01, 10, 12);
     return {{"central loop", temtest::make_tem(TYPENAMES::CENTRALLOOP, 100, 100, 0, 0, {sweep})},
@@ -57,7 +57,7 @@ struct Earth {
     bool depths;
 };
 
-std::vector<Earth> earths() {
+std::vector<Earth> loop_earths() {
     std::vector<Earth> e = {{"four layers", {100, 10, 300, 30}, {15, 30, 60}, false},
                             {"four layers in depths", {100, 10, 300, 30}, {15, 45, 105}, true}};
     // A smooth model's many layers, a conductor among them.
@@ -81,7 +81,7 @@ void expect_same_run(const SOUNDING& a, const SOUNDING& b, const std::string& wh
 
 // LOOP's sounding of EARTH, with readings of the model itself (a percent
 // off, so that the misfits compare too) and its synthetics.
-SOUNDING loop_over(const Loop& loop, const Earth& earth) {
+SOUNDING loop_over(const LoopSounding& loop, const Earth& earth) {
     SOUNDING S = loop.S;
     temtest::set_model(S, earth.rho, earth.h, earth.depths);
     CALC_TEM(S);
@@ -90,8 +90,8 @@ SOUNDING loop_over(const Loop& loop, const Earth& earth) {
 }
 
 TEST(TemReuse, DerivativeRunsFromTheRecordGiveWhatRunsWithoutGive) {
-    for (const Loop& loop : loops())
-        for (const Earth& earth : earths()) {
+    for (const LoopSounding& loop : loops())
+        for (const Earth& earth : loop_earths()) {
             SCOPED_TRACE(loop.what + ", " + earth.what);
             const SOUNDING S = loop_over(loop, earth);
             ASSERT_TRUE(S.LSYNTH);
@@ -144,8 +144,8 @@ TEST(TemReuse, DerivativeRunsFromTheRecordGiveWhatRunsWithoutGive) {
 
 // Readings of the sixteen-layer earth under LOOP, and a start away from it
 // (not uniform: a half-space has no recursions to keep).
-SOUNDING start_of(const Loop& loop) {
-    const Earth truth = earths().back();
+SOUNDING start_of(const LoopSounding& loop) {
+    const Earth truth = loop_earths().back();
     SOUNDING S = loop.S;
     temtest::set_model(S, truth.rho, truth.h, truth.depths);
     CALC_TEM(S);
@@ -191,7 +191,7 @@ SOUNDING records_change_nothing(const std::function<SOUNDING(integer, bool)>& ru
 // readings.
 TEST(TemReuse, AnIterationEndsAlikeWithAndWithoutTheRecord) {
     const qvtest::Watchdog dog("the test's runs on threads", std::chrono::minutes(2));
-    for (const Loop& loop : loops()) {
+    for (const LoopSounding& loop : loops()) {
         SCOPED_TRACE(loop.what);
         const SOUNDING S = start_of(loop);
         auto iterate = [&](integer threads, bool off) {
@@ -241,8 +241,8 @@ TEST(TemReuse, ASeriesEndsAlikeWithAndWithoutRecords) {
 // more) exceeds the threads.
 TEST(TemReuse, ARunSplitOverThreadsIsTheBitsOfOneOnOneThread) {
     const qvtest::Watchdog dog("the test's runs on threads", std::chrono::minutes(2));
-    for (const Loop& loop : loops())
-        for (const Earth& earth : earths()) {
+    for (const LoopSounding& loop : loops())
+        for (const Earth& earth : loop_earths()) {
             SCOPED_TRACE(loop.what + ", " + earth.what);
             const SOUNDING S = loop_over(loop, earth);
             ASSERT_TRUE(S.LSYNTH);
