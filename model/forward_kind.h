@@ -1,7 +1,7 @@
 // The forward routine of a sounding's data kind.
 #pragma once
 
-#include "model/inversion.h"
+#include "model/forward_routine.h"
 #include "sounding/record_shape.h"
 #include "sounding/sounding.h"
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <span>
 
-#include "model/inversion.h"
+#include "model/forward_routine.h"
 
 namespace qv {
 

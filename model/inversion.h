@@ -9,15 +9,13 @@
 
 #include "lib/gnframe.h"
 #include "lib/types.h"
+#include "model/forward_routine.h"
 #include "sounding/sounding.h"
 
 namespace qv {
 
 struct InversionRules;
 struct InversionWork;
-
-// A forward routine: computes the synthetics and fit errors of S's model.
-using FWDROUTINE = void (*)(SOUNDING& S);
 
 constexpr STOPREC SMOOTHSTOP{0.98f, 1.0f, 3};
 

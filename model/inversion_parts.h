@@ -10,6 +10,13 @@ namespace qv {
 struct FWDREUSEREC;
 struct InversionWork;
 struct ProgressSink;
+
+// True for the program's forward routines, each run of which owns its working
+// state and writes nothing outside the sounding it is given but what every
+// run writes alike, and for the smooth start's TEM pre-fit (TEM_MAGNITUDES)
+// where the routine it runs is one. Any other routine (a test's, another
+// wrapper) runs one at a time.
+bool FWDREENTRANT(FWDROUTINE FWD);
 }
 
 namespace qv::iteration {

@@ -22,15 +22,7 @@
 #include "lib/cpu_quota.h"
 #include "lib/messages.h"
 #include "model/batch_pool.h"
-#include "model/dc_forward.h"
-#include "model/ems_forward.h"
-#include "model/ip_forward.h"
-#include "model/maxmin_forward.h"
-#include "model/model_hooks.h"
-#include "model/mt_forward.h"
 #include "model/run_split.h"
-#include "model/smooth_start.h"
-#include "model/tem_forward.h"
 
 namespace qv {
 
@@ -190,12 +182,6 @@ void SIDEBYSIDETOOK(integer COUNT, double SECONDS, double WALL, double START) {
     GAIN.MEASURED = true;
     const double held = before.MEASURED ? LIFE : SHORTESTLIFE;
     LIFE = WALL < MARGIN * double(COUNT) * SECONDS ? SHORTESTLIFE : std::min(2 * held, LONGESTLIFE);
-}
-
-bool FWDREENTRANT(FWDROUTINE FWD) {
-    if (FWD == TEM_MAGNITUDES) return MODELSEAMS.PREFITTEM != TEM_MAGNITUDES && FWDREENTRANT(MODELSEAMS.PREFITTEM);
-    return FWD == CALC_DC || FWD == CALC_IP || FWD == CALC_TEM || FWD == CALC_MT || FWD == CALC_EMS ||
-           FWD == CALC_MAXMIN;
 }
 
 namespace {

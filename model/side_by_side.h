@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "model/inversion.h"
+#include "model/forward_routine.h"
 #include "sounding/sounding.h"
 
 namespace qv {
@@ -85,11 +85,6 @@ void RESET_SIDEBYSIDECOST();
 // before after one whose threads did not (as long as the measurement before
 // held for its runs), up to three seconds.
 double SIDEBYSIDEHOLDS();
-
-// True for the program's forward routines, each run of which owns its working
-// state and writes nothing outside the sounding it is given but what every
-// run writes alike. Any other routine (a test's, a wrapper) runs one at a time.
-bool FWDREENTRANT(FWDROUTINE FWD);
 
 // The routine RUNSIDEBYSIDE starts each worker thread with (one that runs
 // BODY, or throws): the program's own, unless a test has put a stand-in here

@@ -11,8 +11,10 @@
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
 #include "lib/numerics.h"
+#include "model/dc_forward.h"
 #include "model/effective_depth.h"
 #include "model/em_layered.h"
+#include "model/ems_forward.h"
 #include "model/estimate_curves.h"
 #include "model/forward_reuse.h"
 #include "model/inversion.h"
@@ -22,6 +24,7 @@
 #include "model/layered_series.h"
 #include "model/maxmin_forward.h"
 #include "model/model_hooks.h"
+#include "model/mt_forward.h"
 #include "model/side_by_side.h"
 #include "model/tem_forward.h"
 #include "sounding/record_shape.h"
@@ -162,6 +165,12 @@ void TEM_MAGNITUDES(SOUNDING& S) {
     S.RMSLOG = real(std::sqrt(sum / n));
     S.RMSPCT = std::fabs(S.RMSLOG) < 30 ? real(100 * (std::pow(10.0, double(S.RMSLOG)) - 1)) : 1e10f;
     weighted.done(S, FREQPERCENT);
+}
+
+bool FWDREENTRANT(FWDROUTINE FWD) {
+    if (FWD == TEM_MAGNITUDES) return MODELSEAMS.PREFITTEM != TEM_MAGNITUDES && FWDREENTRANT(MODELSEAMS.PREFITTEM);
+    return FWD == CALC_DC || FWD == CALC_IP || FWD == CALC_TEM || FWD == CALC_MT || FWD == CALC_EMS ||
+           FWD == CALC_MAXMIN;
 }
 
 bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP, const SmoothStartState& SMOOTHSTATE,

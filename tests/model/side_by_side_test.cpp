@@ -28,6 +28,7 @@
 #include "lib/messages.h"
 #include "model/dc_forward.h"
 #include "model/ems_forward.h"
+#include "model/inversion_parts.h"
 #include "model/inversion_state.h"
 #include "model/ip_forward.h"
 #include "model/maxmin_forward.h"
