@@ -6,7 +6,7 @@
 #include "app/settings.h"
 #include "kit/kit_app.h"
 #include "kit/kit_menu.h"
-#include "model/layered_estimate.h"
+#include "inversion/layered_estimate.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "sounding/record_shape.h"

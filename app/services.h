@@ -10,9 +10,9 @@
 #include "dialogs/data_editors.h"
 #include "lib/gnframe.h"
 #include "lib/types.h"
-#include "model/inversion.h"
-#include "model/layered_series.h"
-#include "model/smooth_start.h"
+#include "inversion/inversion.h"
+#include "inversion/layered_series.h"
+#include "inversion/smooth_start.h"
 #include "sounding/sounding.h"
 
 namespace qv {
@@ -93,7 +93,7 @@ FWDROUTINE SHELLFORWARD(const SOUNDING& S);
 void SHELLFORWARD1D(SOUNDING& S);
 
 // Fills the table through which the modelling routines call up (MODELHOOKS,
-// model/model_hooks.h), once at start-up: the plots (the data plot's rescale
+// inversion/model_hooks.h), once at start-up: the plots (the data plot's rescale
 // through this table), the model-on-data flag and the progress dialogs.
 void INSTALLHOOKS();
 

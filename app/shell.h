@@ -9,8 +9,8 @@
 #include "kitbase/kit_message.h"
 #include "lib/gnframe.h"
 #include "lib/types.h"
-#include "model/layered_series.h"
-#include "model/smooth_start.h"
+#include "inversion/layered_series.h"
+#include "inversion/smooth_start.h"
 #include "sounding/sounding.h"
 #include "sounding/well_log.h"
 

@@ -4,7 +4,7 @@
 
 #include "kit/kit_app.h"
 #include "lib/fortran_format.h"
-#include "model/error_weights.h"
+#include "forward/error_weights.h"
 
 namespace qv {
 

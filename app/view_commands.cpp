@@ -12,7 +12,7 @@
 #include "kit/kit_resdialog.h"
 #include "kitbase/kit_files.h"
 #include "lib/messages.h"
-#include "model/tem_units.h"
+#include "forward/tem_units.h"
 #include "resources/command_ids.h"
 #include "resources/view_dialog_ids.h"
 #include "sounding/record_shape.h"

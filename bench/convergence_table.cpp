@@ -1,5 +1,5 @@
 // The standing convergence table: every route a user takes to an inverse
-// model (tests/model/convergence_table.h) on every case, one row a case, a
+// model (tests/inversion/convergence_table.h) on every case, one row a case, a
 // summary by route and kind and the machine-readable rows that
 // tools/compare_convergence.py sets side by side for a run before and after
 // a change. A plain program, not a benchmark: the times it prints are of
@@ -9,7 +9,7 @@
 //                                 [--data DIR] [--no-built]
 //
 // --check     holds every row to the rules and the known failures
-//             (tests/model/convergence_known_failures.h) and ends with
+//             (tests/inversion/convergence_known_failures.h) and ends with
 //             status 1 when a row breaks a rule the list does not hold,
 //             keeps one it holds, or did not run (tools/test.sh runs it so
 //             on every case); it leaves out the built start's column, which
@@ -30,13 +30,13 @@
 // --data DIR  the readings (tests/data/convergence)
 // --drawn SEED:COUNT
 //             the drawn set of SEED, COUNT earths an arrangement
-//             (tests/model/convergence_drawn.h), its readings in --data (made
+//             (tests/inversion/convergence_drawn.h), its readings in --data (made
 //             by tools/convergence_readings.cpp with SET=drawn:SEED:COUNT).
 //             Its check is a rate: per route and kind at most 2 % of the rows
 //             break a rule of the route, or where the list of ceilings
-//             (drawn_ceilings(), tests/model/convergence_known_failures.h)
+//             (drawn_ceilings(), tests/inversion/convergence_known_failures.h)
 //             holds more for this set, at most that many and no fewer
-#include "tests/model/convergence_table.h"
+#include "tests/inversion/convergence_table.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -60,7 +60,7 @@
 #include <string>
 #include <vector>
 
-#include "model/side_by_side.h"
+#include "forward/side_by_side.h"
 
 extern char** environ;
 
@@ -263,7 +263,7 @@ void summary(const std::vector<Line>& rows) {
 // the rows that fail it.
 int check(const std::vector<Line>& rows, int failedprocesses, const std::vector<Case>& cases) {
     int failing = 0, listed = 0, nolm = 0, lmleaves = 0;
-    std::printf("\nCheck against the rules and the known failures (tests/model/convergence_known_failures.h):\n");
+    std::printf("\nCheck against the rules and the known failures (tests/inversion/convergence_known_failures.h):\n");
     // A listed key that names no case (a renamed earth, a changed
     // arrangement) would hold nothing.
     std::set<std::string> keys;
@@ -321,7 +321,7 @@ int check(const std::vector<Line>& rows, int failedprocesses, const std::vector<
 int check_drawn(const std::vector<Line>& rows, const DrawnSet& set) {
     const std::string name = std::to_string(set.seed) + ":" + std::to_string(set.count);
     std::printf("\nCheck of the drawn set %s: rows breaking a rule of the route (at most 2 %%, or the set's\n"
-                "ceiling, tests/model/convergence_known_failures.h)\n%-24s %-7s %5s %6s %6s %8s %6s\n",
+                "ceiling, tests/inversion/convergence_known_failures.h)\n%-24s %-7s %5s %6s %6s %8s %6s\n",
                 name.c_str(), "kind", "route", "rows", "breaks", "rate %", "ceiling", "unjdg");
     std::vector<std::string> order;
     for (const Line& l : rows)

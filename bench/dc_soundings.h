@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "model/segment_shifts.h"
+#include "forward/segment_shifts.h"
 #include "sounding/sounding.h"
 
 namespace qvbench {

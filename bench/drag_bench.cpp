@@ -12,8 +12,8 @@
 #include "kit/draw_canvas.h"
 #include "kit/draw_device.h"
 #include "lib/graph_frame.h"
-#include "model/dc_forward.h"
-#include "model/segment_shifts.h"
+#include "forward/dc_forward.h"
+#include "forward/segment_shifts.h"
 #include "sounding/default_sounding.h"
 
 namespace {

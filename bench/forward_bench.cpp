@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bench/dc_soundings.h"
-#include "model/dc_forward.h"
-#include "model/ip_forward.h"
+#include "forward/dc_forward.h"
+#include "forward/ip_forward.h"
 
 namespace {
 

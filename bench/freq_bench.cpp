@@ -7,12 +7,12 @@
 #include <cmath>
 #include <vector>
 
-#include "model/ems_forward.h"
-#include "model/inversion.h"
-#include "model/inversion_state.h"
-#include "model/maxmin_forward.h"
-#include "model/mt_depth.h"
-#include "model/mt_forward.h"
+#include "forward/ems_forward.h"
+#include "inversion/inversion.h"
+#include "inversion/inversion_state.h"
+#include "forward/maxmin_forward.h"
+#include "forward/mt_depth.h"
+#include "forward/mt_forward.h"
 #include "sounding/sounding.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "kit/draw.h"
 #include "kit/draw_canvas.h"
 #include "kit/draw_device.h"
-#include "model/dc_forward.h"
+#include "forward/dc_forward.h"
 #include "sounding/default_sounding.h"
 #include "sounding/sounding.h"
 

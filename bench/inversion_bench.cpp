@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "bench/dc_soundings.h"
-#include "model/dc_forward.h"
-#include "model/equivalence.h"
-#include "model/inversion.h"
-#include "model/inversion_state.h"
-#include "model/model_hooks.h"
-#include "model/random.h"
+#include "forward/dc_forward.h"
+#include "inversion/equivalence.h"
+#include "inversion/inversion.h"
+#include "inversion/inversion_state.h"
+#include "inversion/model_hooks.h"
+#include "forward/random.h"
 #include "sounding/sounding.h"
 
 namespace {

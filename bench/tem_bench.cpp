@@ -9,11 +9,11 @@
 #include <cmath>
 #include <vector>
 
-#include "model/inversion.h"
-#include "model/inversion_state.h"
-#include "model/model_hooks.h"
-#include "model/tem_field.h"
-#include "model/tem_forward.h"
+#include "inversion/inversion.h"
+#include "inversion/inversion_state.h"
+#include "inversion/model_hooks.h"
+#include "forward/tem_field.h"
+#include "forward/tem_forward.h"
 #include "sounding/sounding.h"
 
 namespace {

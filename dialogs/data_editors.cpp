@@ -1,6 +1,6 @@
 #include "dialogs/data_editors.h"
 
-#include "model/forward_kind.h"
+#include "forward/forward_kind.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 #include "kit/kit_resdialog.h"
 #include "lib/messages.h"
 #include "lib/strings.h"
-#include "model/forward_check.h"
+#include "forward/forward_check.h"
 #include "resources/grid_dialog_ids.h"
 #include "sounding/record_shape.h"
 

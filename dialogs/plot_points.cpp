@@ -12,8 +12,8 @@
 #include "lib/fortran_format.h"
 #include "lib/graph_frame.h"
 #include "lib/messages.h"
-#include "model/effective_depth.h"
-#include "model/tem_apparent.h"
+#include "forward/effective_depth.h"
+#include "forward/tem_apparent.h"
 #include "sounding/record_shape.h"
 
 namespace qv {

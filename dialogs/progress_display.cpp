@@ -2,8 +2,8 @@
 
 #include "kit/kit_dialogs.h"
 #include "kit/kit_resdialog.h"
-#include "model/inversion.h"
-#include "model/inversion_state.h"
+#include "inversion/inversion.h"
+#include "inversion/inversion_state.h"
 #include "resources/progress_dialogs.h"
 
 namespace qv {

@@ -1,5 +1,5 @@
 // The progress dialogs as the long computations show them (the modelling
-// routines' PROGRESSSTART .. PROGRESSEND, model/model_hooks.h): the kit's
+// routines' PROGRESSSTART .. PROGRESSEND, inversion/model_hooks.h): the kit's
 // modeless "Inversion Progress" and "Equivalence Analysis Progress" dialogs
 // with their text and bar. The inversion's dialog comes back where the user
 // left it after the last inversion that ran to its end; the equivalence
@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "lib/types.h"
-#include "model/inversion_state.h"
-#include "model/model_hooks.h"
+#include "inversion/inversion_state.h"
+#include "inversion/model_hooks.h"
 #include "sounding/sounding.h"
 
 namespace qv {

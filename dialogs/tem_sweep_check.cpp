@@ -2,7 +2,7 @@
 
 #include "lib/fortran_format.h"
 #include "lib/messages.h"
-#include "model/tem_sweeps.h"
+#include "forward/tem_sweeps.h"
 
 namespace qv {
 

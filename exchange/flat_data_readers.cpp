@@ -11,7 +11,7 @@
 #include "exchange/flat_columns.h"
 #include "exchange/flat_frame.h"
 #include "lib/messages.h"
-#include "model/segment_shifts.h"
+#include "forward/segment_shifts.h"
 #include "sounding/record_shape.h"
 
 namespace qv {

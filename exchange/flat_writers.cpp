@@ -10,7 +10,7 @@
 #include "lib/messages.h"
 #include "lib/save_report.h"
 #include "lib/strings.h"
-#include "model/random.h"
+#include "forward/random.h"
 #include "sounding/record_shape.h"
 
 namespace qv {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "lib/types.h"
-#include "model/random.h"
+#include "forward/random.h"
 #include "sounding/sounding.h"
 #include "sounding/well_log.h"
 

@@ -17,7 +17,7 @@
 #include "kit/draw.h"
 #include "lib/graph_frame.h"
 #include "lib/strings.h"
-#include "model/forward_check.h"
+#include "forward/forward_check.h"
 
 namespace qv {
 

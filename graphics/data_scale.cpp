@@ -9,7 +9,7 @@
 #include "graphics/view_settings.h"
 #include "lib/graph_frame.h"
 #include "lib/numerics.h"
-#include "model/effective_depth.h"
+#include "forward/effective_depth.h"
 
 namespace qv {
 

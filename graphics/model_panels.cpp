@@ -17,7 +17,7 @@
 #include "kit/draw.h"
 #include "lib/graph_frame.h"
 #include "lib/strings.h"
-#include "model/equivalence.h"
+#include "inversion/equivalence.h"
 
 namespace qv {
 

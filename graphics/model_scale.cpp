@@ -9,7 +9,7 @@
 #include "graphics/view_settings.h"
 #include "lib/graph_frame.h"
 #include "lib/numerics.h"
-#include "model/equivalence.h"
+#include "inversion/equivalence.h"
 
 namespace qv {
 

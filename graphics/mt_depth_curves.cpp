@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "graphics/panel_values.h"
-#include "model/mt_depth.h"
-#include "model/mt_forward.h"
+#include "forward/mt_depth.h"
+#include "forward/mt_forward.h"
 
 namespace qv {
 

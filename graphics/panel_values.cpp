@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "graphics/view_settings.h"
-#include "model/effective_depth.h"
-#include "model/equivalence.h"
-#include "model/tem_apparent.h"
+#include "forward/effective_depth.h"
+#include "inversion/equivalence.h"
+#include "forward/tem_apparent.h"
 
 namespace qv {
 

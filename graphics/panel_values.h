@@ -67,7 +67,7 @@ void CURVEVALUES(const SOUNDING& S, const SOUNDING& SM, integer K, real* OBS, re
 void TRANSIENTBARVALUES(const SOUNDING& S, real* UP, real* DOWN);
 // Effective depth of every point of an EM conductivity sounding for the
 // dipole of component K (1 horizontal, 2 vertical); MISSING where a reading
-// has none (see EFFDEPTH, model/effective_depth.h).
+// has none (see EFFDEPTH, forward/effective_depth.h).
 void EFFDEPTHS(const SOUNDING& S, integer K, real* DEP);
 // Whether an EM conductivity sounding did not measure component K: the
 // vertical dipole (K 2) of an "HMD only" sounding (ISNDVAR 2), the

@@ -10,7 +10,7 @@
 #include "guilib/plotter.h"
 #include "kit/draw.h"
 #include "lib/fortran_format.h"
-#include "model/forward_check.h"
+#include "forward/forward_check.h"
 #include "sounding/record_shape.h"
 
 namespace qv {

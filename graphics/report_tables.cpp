@@ -15,9 +15,9 @@
 #include "kit/draw.h"
 #include "lib/fortran_format.h"
 #include "lib/strings.h"
-#include "model/equivalence.h"
-#include "model/error_weights.h"
-#include "model/forward_check.h"
+#include "inversion/equivalence.h"
+#include "forward/error_weights.h"
+#include "forward/forward_check.h"
 #include "sounding/record_shape.h"
 
 namespace qv {

@@ -105,7 +105,7 @@ struct WindowHooks {
 // filled by KitInit and emptied by KitShutdown (kit/kit_app.h); read by the
 // library's message boxes and interrupt poll (lib/messages.h), the .QVR
 // file's Open and Save (sounding/qvrfile.h) and the modelling routines'
-// status bar (model/model_hooks.h).
+// status bar (inversion/model_hooks.h).
 extern WindowHooks WINDOWHOOKS;
 // Back to the routines of a program without a window.
 void RESET_WINDOWHOOKS();

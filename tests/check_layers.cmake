@@ -1,9 +1,9 @@
 # Fails when a file includes a header from a layer above its own. The layers
-# point down: app > exchange > dialogs > graphics > guilib > kit > model >
-# sounding > lib > kitbase, read as two columns over kitbase/: the GUI (kit/,
+# point down: app > exchange > dialogs > graphics > guilib > kit > inversion >
+# forward > sounding > lib > kitbase, read as two columns over kitbase/: the GUI (kit/,
 # the one layer over Qt, and guilib/, the library's drawing and dialog
-# fields over it) and the computation with the record's files (model/,
-# sounding/, lib/), which reads no GUI. kit/ reads only kitbase/; graphics/
+# fields over it) and the computation with the record's files (inversion/,
+# forward/, sounding/, lib/), which reads no GUI. kit/ reads only kitbase/; graphics/
 # and the layers above read both columns. resources/ reads only kit/, lib/
 # and kitbase/ and is read by the layers above guilib; converter/ reads
 # sounding/, lib/, kit/ and kitbase/. A test folder tests/<x> follows the
@@ -23,16 +23,17 @@ endif()
 set(reads_kitbase kitbase)
 set(reads_lib lib kitbase)
 set(reads_sounding sounding lib kitbase)
-set(reads_model model sounding lib kitbase)
+set(reads_forward forward sounding lib kitbase)
+set(reads_inversion inversion forward sounding lib kitbase)
 set(reads_kit kit kitbase)
 set(reads_guilib guilib kit lib kitbase)
 set(reads_resources resources kit lib kitbase)
-set(reads_graphics graphics resources guilib kit model sounding lib kitbase)
-set(reads_dialogs dialogs graphics resources guilib kit model sounding lib kitbase)
-set(reads_exchange exchange dialogs graphics resources guilib kit model sounding lib kitbase)
-set(reads_app app exchange dialogs graphics resources guilib kit model sounding lib kitbase)
+set(reads_graphics graphics resources guilib kit inversion forward sounding lib kitbase)
+set(reads_dialogs dialogs graphics resources guilib kit inversion forward sounding lib kitbase)
+set(reads_exchange exchange dialogs graphics resources guilib kit inversion forward sounding lib kitbase)
+set(reads_app app exchange dialogs graphics resources guilib kit inversion forward sounding lib kitbase)
 set(reads_converter converter sounding lib kit kitbase)
-set(layers kitbase lib sounding model kit guilib resources graphics dialogs exchange app converter)
+set(layers kitbase lib sounding forward inversion kit guilib resources graphics dialogs exchange app converter)
 
 set(files "")
 foreach(layer IN LISTS layers)

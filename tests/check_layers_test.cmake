@@ -8,8 +8,14 @@ endif()
 
 # file | include line | pass or fail
 set(cases
-  "model/a.cpp|#include \"kitbase/kit_prompts.h\"|pass"
-  "model/a.cpp|#include \"kit/kit_app.h\"|fail"
+  "forward/a.cpp|#include \"kitbase/kit_prompts.h\"|pass"
+  "forward/a.cpp|#include \"inversion/inversion.h\"|fail"
+  "inversion/a.cpp|#include \"forward/forward_kind.h\"|pass"
+  "inversion/a.cpp|#include \"kit/kit_app.h\"|fail"
+  "tests/forward/a_test.cpp|#include \"inversion/inversion.h\"|fail"
+  "tests/inversion/a_test.cpp|#include \"tests/forward/tem_fixture.h\"|pass"
+  "sounding/a.cpp|#include \"forward/forward_kind.h\"|fail"
+  "forward/a.cpp|#include \"kit/kit_app.h\"|fail"
   "sounding/a.cpp|#include <QString>|fail"
   "lib/a.cpp|#include <QtCore/QFile>|fail"
   "lib/a.cpp|#include \"guilib/plotter.h\"|fail"
@@ -19,14 +25,14 @@ set(cases
   "kit/a.cpp|#include \"kitbase/kit_fileio.h\"|pass"
   "kit/a.cpp|#include \"lib/types.h\"|fail"
   "guilib/a.cpp|#include \"kit/draw.h\"|pass"
-  "guilib/a.cpp|#include \"model/inversion.h\"|fail"
+  "guilib/a.cpp|#include \"inversion/inversion.h\"|fail"
   "graphics/a.cpp|#include \"guilib/axes.h\"|pass"
   "resources/a.cpp|#include \"guilib/plotter.h\"|fail"
   "converter/a.cpp|#include \"kit/kit_dialogs.h\"|pass"
-  "converter/a.cpp|#include \"model/inversion.h\"|fail"
-  "tests/model/a_test.cpp|#include \"kit/kit_test.h\"|pass"
+  "converter/a.cpp|#include \"inversion/inversion.h\"|fail"
+  "tests/forward/a_test.cpp|#include \"kit/kit_test.h\"|pass"
   "tests/sounding/a_test.cpp|#include <QImage>|pass"
-  "tests/model/a_test.cpp|#include \"guilib/plotter.h\"|fail"
+  "tests/forward/a_test.cpp|#include \"guilib/plotter.h\"|fail"
   "tests/lib/a_test.cpp|#include \"sounding/sounding.h\"|fail")
 
 set(wrong "")

@@ -69,17 +69,17 @@ class Tree(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
         self.root = self.dir.name
-        write(self.root, "model/dc.h", MODEL_H)
-        write(self.root, "model/kernels/sub.h", SUB_H)
+        write(self.root, "forward/dc.h", MODEL_H)
+        write(self.root, "forward/kernels/sub.h", SUB_H)
         # Headers of the tests, benchmarks and tools, of a build tree and of
         # a hidden folder: none is indexed, none is an error.
-        write(self.root, "tests/model/fixture.h", "// A fixture.\nvoid FIXTURE();\n")
+        write(self.root, "tests/forward/fixture.h", "// A fixture.\nvoid FIXTURE();\n")
         write(self.root, "bench/soundings.h", "// Bench soundings.\nvoid BENCHSOUNDING();\n")
         write(self.root, "tools/nodes.h", "// Quadrature nodes.\nvoid NODES();\n")
         write(self.root, "build-san/CMakeCache.txt", "")
         write(self.root, "build-san/qv_kit_autogen/moc_x.h", "void MOCCED();\n")
-        write(self.root, "model/build/CMakeCache.txt", "")
-        write(self.root, "model/build/generated.h", "void GENERATED();\n")
+        write(self.root, "forward/build/CMakeCache.txt", "")
+        write(self.root, "forward/build/generated.h", "void GENERATED();\n")
         write(self.root, ".cache/clangd.h", "void CACHED();\n")
         os.makedirs(os.path.join(self.root, "docs"))
         self.assertEqual(run(self.root).returncode, 0)
@@ -90,7 +90,7 @@ class Tree(unittest.TestCase):
         self.dir.cleanup()
 
     def test_indexes_program_headers_and_their_sub_folders_only(self):
-        for seen in ("### model/dc.h", "### model/kernels/sub.h", "| `CALC_DC` | routine | Apparent resistivity",
+        for seen in ("### forward/dc.h", "### forward/kernels/sub.h", "| `CALC_DC` | routine | Apparent resistivity",
                      "| `SUBKERNEL` | routine | Kernel of the sub-folder. |"):
             self.assertIn(seen, self.names)
         for unseen in ("FIXTURE", "BENCHSOUNDING", "NODES", "MOCCED", "GENERATED", "CACHED"):
@@ -111,7 +111,7 @@ class Tree(unittest.TestCase):
     def test_a_routine_or_state_without_a_comment_fails_both_modes_and_changes_nothing(self):
         # A field or a flag may read well by its record's comment; a routine,
         # program-wide state or a type may not.
-        write(self.root, "model/bare.h", "// Bare names.\n#pragma once\nnamespace qv {\n"
+        write(self.root, "forward/bare.h", "// Bare names.\n#pragma once\nnamespace qv {\n"
                                          "// Fills a frame.\nvoid FILLED();\nvoid BARE();\n"
                                          "extern int BARESTATE;\n"
                                          "// A record.\nstruct R {\n    int FIELD;\n};\n}\n")
@@ -130,29 +130,29 @@ class Tree(unittest.TestCase):
         # names the header), and the names of the same header it must pass.
         cases = [
             ("a record", "struct POOLREC {\n    // Seats offered.\n    int SEATS;\n};\n",
-             "model/case.h: POOLREC: no comment to describe it", ["SEATS"]),
+             "forward/case.h: POOLREC: no comment to describe it", ["SEATS"]),
             ("a class", "class POOL {\npublic:\n    // Opens seats.\n    int OPEN();\n};\n",
-             "model/case.h: POOL: no comment to describe it", ["OPEN"]),
+             "forward/case.h: POOL: no comment to describe it", ["OPEN"]),
             ("an enumeration", "enum class Kind { A, B };\n",
-             "model/case.h: Kind: no comment to describe it", ["A", "B"]),
+             "forward/case.h: Kind: no comment to describe it", ["A", "B"]),
             ("a record's record", "// Outer.\nstruct OUTER {\n    enum class Result { OK, BAD };\n    // A count.\n"
-             "    int N;\n};\n", "model/case.h: OUTER.Result: no comment to describe it", ["OUTER.N", "OK"]),
+             "    int N;\n};\n", "forward/case.h: OUTER.Result: no comment to describe it", ["OUTER.N", "OK"]),
             ("a member routine", "// A pool.\nclass POOL {\npublic:\n    explicit POOL(int n);\n    ~POOL();\n"
              "    int OPEN();\n    // Closes it.\n    void CLOSE();\n    bool operator==(const POOL&) const;\n"
              "private:\n    void hidden();\n};\n",
-             "model/case.h: POOL.OPEN: no comment to describe it", ["CLOSE", "hidden", "operator", "POOL:"]),
+             "forward/case.h: POOL.OPEN: no comment to describe it", ["CLOSE", "hidden", "operator", "POOL:"]),
             ("a routine whose comment is a placeholder", "// TODO\nvoid LATER();\n",
-             "model/case.h: LATER: its comment (\"TODO\") describes nothing", []),
+             "forward/case.h: LATER: its comment (\"TODO\") describes nothing", []),
             ("a field whose comment is a placeholder", "// A record.\nstruct R {\n    int F;  // FIXME: units\n"
              "    int G;  // The count of todos.\n};\n",
-             "model/case.h: R.F: its comment (\"FIXME: units\") describes nothing", ["R.G"]),
+             "forward/case.h: R.F: its comment (\"FIXME: units\") describes nothing", ["R.G"]),
             ("a header whose comment is a placeholder", "// A routine.\nvoid DONE();\n",
-             "model/case.h: the header's comment (\"TODO.\") describes nothing", ["DONE"]),
+             "forward/case.h: the header's comment (\"TODO.\") describes nothing", ["DONE"]),
         ]
         for what, body, said, passed in cases:
             with self.subTest(what):
                 lead = "// TODO.\n" if "header" in what else "// A case.\n"
-                write(self.root, "model/case.h", lead + "#pragma once\nnamespace qv {\n" + body + "}\n")
+                write(self.root, "forward/case.h", lead + "#pragma once\nnamespace qv {\n" + body + "}\n")
                 for args in ((), ("--check",)):
                     result = run(self.root, *args)
                     self.assertEqual(result.returncode, 1, args)
@@ -161,17 +161,17 @@ class Tree(unittest.TestCase):
                         self.assertNotIn("case.h: " + name, result.stderr)
                 with open(os.path.join(self.root, "docs", "NAMES.md"), encoding="utf-8") as f:
                     self.assertEqual(f.read(), self.names)
-        os.remove(os.path.join(self.root, "model", "case.h"))
+        os.remove(os.path.join(self.root, "forward", "case.h"))
         self.assertEqual(run(self.root, "--check").returncode, 0)
 
     def test_check_fails_on_a_changed_header_in_a_sub_folder(self):
-        write(self.root, "model/kernels/sub.h", SUB_H.replace("Kernel of", "The kernel of"))
+        write(self.root, "forward/kernels/sub.h", SUB_H.replace("Kernel of", "The kernel of"))
         result = run(self.root, "--check")
         self.assertEqual(result.returncode, 1)
         self.assertIn("+| `SUBKERNEL` | routine | The kernel of the sub-folder. |", result.stderr)
 
     def test_a_header_in_an_unknown_folder_fails_both_modes_and_changes_nothing(self):
-        for stray in ("plugins/extra.h", "stray.hpp", "model/../contrib/deep/x.inl"):
+        for stray in ("plugins/extra.h", "stray.hpp", "forward/../contrib/deep/x.inl"):
             with self.subTest(stray=stray):
                 write(self.root, stray, "// Stray.\nvoid STRAY();\n")
                 shown = os.path.normpath(stray).replace(os.sep, "/")

@@ -1,5 +1,6 @@
 // A program of the computation and the record's files alone, linked with
-// every object of their libraries (model/, sounding/, lib/, kitbase/): it
+// every object of their libraries (inversion/, forward/, sounding/, lib/,
+// kitbase/): it
 // links only while none of them calls into the GUI kit, and the no_gui test
 // (check_no_gui.cmake) finds no Qt library among those it needs and runs it.
 // It runs what a program without a window runs: Default Data's forward run,
@@ -8,8 +9,8 @@
 #include <cstdio>
 
 #include "lib/messages.h"
-#include "model/forward_kind.h"
-#include "model/segment_shifts.h"
+#include "forward/forward_kind.h"
+#include "forward/segment_shifts.h"
 #include "sounding/default_sounding.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/model/coil_reference.h"
-#include "tests/model/convergence_cases.h"
-#include "tests/model/mt_reference_fit.h"
+#include "tests/forward/coil_reference.h"
+#include "tests/inversion/convergence_cases.h"
+#include "tests/inversion/mt_reference_fit.h"
 #include "tests/support/least_squares.h"
 #include "tools/gauss_legendre.h"
 
@@ -111,7 +111,7 @@ struct FastJ {
 // ---- Resistivity -----------------------------------------------------------------
 
 // The pole-pole apparent resistivity at distance R over M: the integral of
-// tests/model/dc_hankel_reference.h in double precision, to where the layers'
+// tests/forward/dc_hankel_reference.h in double precision, to where the layers'
 // part has fallen by e^-30, in 8-point panels of half a period of J0 (or a
 // third of the thinnest layer's 1 / h), narrowing geometrically towards 0.
 inline double pole_pole(const std::vector<double>& rho, const std::vector<double>& h, double r) {
@@ -345,7 +345,7 @@ inline std::vector<double> tem_steps(const TemLoop& L, const std::vector<double>
 
 // ---- Coils ----------------------------------------------------------------------
 
-// The coils' field of tests/model/coil_reference.h with the fast Bessel
+// The coils' field of tests/forward/coil_reference.h with the fast Bessel
 // functions and a tolerance of 1e-9.
 inline cd coil(const freqtest::Earth& e, freqtest::Coils k, double f, double r, double h) {
     const double w = 2 * PI * f;

@@ -1,5 +1,5 @@
 // Writes the readings of the convergence table (tests/data/convergence/*.txt)
-// for every arrangement and earth of tests/model/convergence_cases.h, without
+// for every arrangement and earth of tests/inversion/convergence_cases.h, without
 // any of the program's forward routines, filters, kernels or random numbers:
 //
 //   g++ -O2 -std=c++20 -pthread -I. tools/convergence_readings.cpp -o convergence_readings
@@ -13,7 +13,7 @@
 //
 // - DC arrays: apparent resistivities from the pole-pole potential by
 //   long-double quadrature of the Hankel integral of the layered earth's
-//   resistivity transform (tests/model/dc_hankel_reference.h), combined as
+//   resistivity transform (tests/forward/dc_hankel_reference.h), combined as
 //   each array's electrodes lie: Schlumberger with MN a tenth of AB/2, as the
 //   program takes a sounding without potential spacings; Wenner; dipole-dipole
 //   and pole-dipole at separation factor n.
@@ -21,9 +21,9 @@
 //   effect, rho (1 + m / 100); the apparent frequency effect is the relative
 //   rise of the apparent resistivity, in percent.
 // - EM conductivity and MaxMin: the double-precision Sommerfeld integrals of
-//   the coils' secondary fields (tests/model/coil_reference.h); a conductivity
+//   the coils' secondary fields (tests/forward/coil_reference.h); a conductivity
 //   meter reads 4 Im(Hs / Hp) / (omega mu0 s^2).
-// - MT: the closed-form impedance recursion (tests/model/mt_reference_fit.h).
+// - MT: the closed-form impedance recursion (tests/inversion/mt_reference_fit.h).
 // - TEM: the long-double step-off transients of tools/tem_reference.cpp
 //   (sectors of the loop's sides, Talbot's contour), the coincident loop as
 //   the circle of the square's area; after a bipolar waveform or a ramp, the
@@ -73,11 +73,11 @@
 #include "tools/tem_reference.cpp"
 #undef main
 
-#include "tests/model/coil_reference.h"
-#include "tests/model/convergence_cases.h"
-#include "tests/model/convergence_drawn.h"
-#include "tests/model/dc_hankel_reference.h"
-#include "tests/model/mt_reference_fit.h"
+#include "tests/forward/coil_reference.h"
+#include "tests/inversion/convergence_cases.h"
+#include "tests/inversion/convergence_drawn.h"
+#include "tests/forward/dc_hankel_reference.h"
+#include "tests/inversion/mt_reference_fit.h"
 #include "tools/convergence_fits.h"
 
 namespace convgen {
@@ -430,7 +430,7 @@ int main(int argc, char** argv) {
 
     // One file per stem (arrangements that differ only in how the readings
     // are scaled share one); one job per earth.
-    // SET=drawn:SEED:COUNT: the drawn set of SEED (tests/model/convergence_drawn.h),
+    // SET=drawn:SEED:COUNT: the drawn set of SEED (tests/inversion/convergence_drawn.h),
     // COUNT earths an arrangement, into FOLDER; the second method on one earth
     // in 25, the optimizer's fits only with LM=1.
     unsigned long long seed = 0;
@@ -586,7 +586,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
             return 1;
         }
-        std::fprintf(f, "# Made by tools/convergence_readings.cpp from tests/model/%s; do not edit.\n",
+        std::fprintf(f, "# Made by tools/convergence_readings.cpp from tests/inversion/%s; do not edit.\n",
                      drawn ? ("convergence_drawn.h, seed " + std::to_string(seed)).c_str() : "convergence_cases.h");
         std::fprintf(f, "# %s: a line a point, %s.\n%s", stem.c_str(), what_is_read(*c), FORMAT);
         for (const Job& job : jobs) {

@@ -37,7 +37,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join("docs", "NAMES.md")
 # The folders in an order the layers build on each other (docs/DEVELOPING.md):
 # each after those it reads.
-FOLDERS = ["kitbase", "kit", "lib", "guilib", "sounding", "model", "resources", "graphics", "dialogs", "exchange", "app",
+FOLDERS = ["kitbase", "kit", "lib", "guilib", "sounding", "forward", "inversion", "resources", "graphics", "dialogs", "exchange", "app",
            "converter"]
 # The trees whose headers are not the program's, and what they hold.
 NOT_INDEXED = {

@@ -1,9 +1,9 @@
-// Writes tests/model/tem_reference_tables.h: step-off transients of loops on
+// Writes tests/forward/tem_reference_tables.h: step-off transients of loops on
 // half-spaces and layered earths, made without any of the program's methods,
 // for the TEM forward tests.
 //
 //   g++ -O2 -std=c++20 -pthread tools/tem_reference.cpp -o tem_reference
-//   ./tem_reference > tests/model/tem_reference_tables.h
+//   ./tem_reference > tests/forward/tem_reference_tables.h
 //
 // (about ten minutes on four threads; THREADS=n sets the number of threads,
 // ONLY=name computes only the loops whose name begins so, for trying a case).
@@ -54,7 +54,7 @@
 #include <vector>
 
 #include "gauss_legendre.h"
-#include "../tests/model/bessel_reference.h"
+#include "../tests/forward/bessel_reference.h"
 
 namespace {
 
@@ -359,7 +359,7 @@ std::vector<ld> reference(const Loop& L, const Earth& e, const std::vector<ld>& 
 // - The inverse Laplace transform by the Fourier-series method with Euler
 //   summation (Abate and Whitt's EULER: A = 28, 25 terms and 15 averaged).
 // - Wavenumbers in 24-point Gauss-Legendre panels of their own layout, J0 and
-//   J1 of tests/model/bessel_reference.h.
+//   J1 of tests/forward/bessel_reference.h.
 
 // The angle of the circle of radius RHO about (CX, CY) inside the rectangle
 // X by Y about the origin.

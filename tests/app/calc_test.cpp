@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "model/tem_forward.h"
-#include "tests/model/tem_forward_fixture.h"
+#include "forward/tem_forward.h"
+#include "tests/forward/tem_forward_fixture.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,18 +26,18 @@
 #include "lib/fortran_format.h"
 #include "lib/graph_frame.h"
 #include "lib/messages.h"
-#include "model/dc_forward.h"
-#include "model/inversion.h"
-#include "model/inversion_state.h"
-#include "model/ip_forward.h"
-#include "model/model_hooks.h"
+#include "forward/dc_forward.h"
+#include "inversion/inversion.h"
+#include "inversion/inversion_state.h"
+#include "forward/ip_forward.h"
+#include "inversion/model_hooks.h"
 #include "resources/command_ids.h"
 #include "resources/progress_dialogs.h"
 #include "resources/resources.h"
 #include "sounding/default_sounding.h"
 #include "tests/app/session.h"
 #include "tests/graphics/plot_fixture.h"
-#include "tests/model/watchdog.h"
+#include "tests/inversion/watchdog.h"
 #include "tests/support/ip_sounding.h"
 #include "tests/support/same.h"
 

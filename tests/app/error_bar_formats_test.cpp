@@ -5,7 +5,7 @@
 // weights, the same weighted fit, the same model and the same bars on the
 // plot, each checked against a reference written here (the weights from the
 // stated errors, the fit from an impedance recursion of its own,
-// tests/model/mt_reference_fit.h). The same for one table of transient
+// tests/inversion/mt_reference_fit.h). The same for one table of transient
 // voltages from an ASCII TEM file (errors in percent) and from USF files in
 // two voltage units (errors in the unit of the voltages).
 #include <gtest/gtest.h>
@@ -22,14 +22,14 @@
 #include "kit/draw_device.h"
 #include "kit/kit_test.h"
 #include "lib/fortran_format.h"
-#include "model/error_weights.h"
+#include "forward/error_weights.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "resources/flat_dialog_ids.h"
 #include "resources/mt_dialog_ids.h"
 #include "tests/app/import_files.h"
 #include "tests/app/session.h"
-#include "tests/model/mt_reference_fit.h"
+#include "tests/inversion/mt_reference_fit.h"
 #include "tests/support/records.h"
 
 namespace apptest {

@@ -11,7 +11,7 @@
 #include "app/view_commands.h"
 #include "kit/kit_help.h"
 #include "kit/kit_resdialog.h"
-#include "model/error_weights.h"
+#include "forward/error_weights.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "resources/view_dialog_ids.h"

@@ -9,7 +9,7 @@
 
 #include "graphics/view_settings.h"
 #include "kit/draw_device.h"
-#include "model/model_hooks.h"
+#include "inversion/model_hooks.h"
 #include "resources/command_ids.h"
 #include "tests/app/kinds.h"
 #include "tests/app/session.h"

@@ -15,7 +15,7 @@
 #include "kit/kit_resdialog.h"
 #include "kit/kit_test.h"
 #include "lib/fortran_format.h"
-#include "model/inversion.h"
+#include "inversion/inversion.h"
 #include "resources/command_ids.h"
 #include "resources/model_dialog_ids.h"
 #include "tests/app/session.h"

@@ -12,8 +12,8 @@
 
 #include "graphics/model_scale.h"
 #include "lib/strings.h"
-#include "model/dc_forward.h"
-#include "model/equivalence.h"
+#include "forward/dc_forward.h"
+#include "inversion/equivalence.h"
 #include "resources/dialog_ids.h"
 #include "resources/flat_dialog_ids.h"
 #include "sounding/record_shape.h"

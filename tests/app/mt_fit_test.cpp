@@ -1,6 +1,6 @@
 // MT soundings of real EDI files imported as the user imports them, then
 // fitted by the Calculate commands, each fit measured against an
-// independent inversion of the same readings (tests/model/mt_reference_fit.h:
+// independent inversion of the same readings (tests/inversion/mt_reference_fit.h:
 // an impedance recursion and a least-squares solver of its own): Estimate
 // Smooth Model against a smooth model of 30 fixed layers under the roughness
 // penalty the program's last step used, Multiple Iterations against a
@@ -18,13 +18,13 @@
 
 #include "app/shell.h"
 #include "kit/kit_test.h"
-#include "model/inversion_state.h"
+#include "inversion/inversion_state.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 #include "resources/grid_dialog_ids.h"
 #include "resources/mt_dialog_ids.h"
 #include "tests/app/session.h"
-#include "tests/model/mt_reference_fit.h"
+#include "tests/inversion/mt_reference_fit.h"
 #include "tests/support/records.h"
 
 namespace apptest {

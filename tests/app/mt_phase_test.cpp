@@ -24,7 +24,7 @@
 #include "tests/app/import_files.h"
 #include "tests/app/kinds.h"
 #include "tests/app/session.h"
-#include "tests/model/mt_reference_fit.h"
+#include "tests/inversion/mt_reference_fit.h"
 
 namespace apptest {
 namespace {

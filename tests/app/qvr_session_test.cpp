@@ -10,7 +10,7 @@
 #include "resources/dialog_ids.h"
 #include "resources/grid_dialog_ids.h"
 #include "app/shell.h"
-#include "model/segment_shifts.h"
+#include "forward/segment_shifts.h"
 #include "sounding/qvr_format.h"
 #include "sounding/record_shape.h"
 #include "tests/app/kinds.h"

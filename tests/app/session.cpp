@@ -5,7 +5,7 @@
 
 #include "guilib/plotter.h"
 #include "lib/graph_frame.h"
-#include "model/model_hooks.h"
+#include "inversion/model_hooks.h"
 #include "sounding/record_shape.h"
 
 namespace apptest {

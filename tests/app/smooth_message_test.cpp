@@ -9,7 +9,7 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "kit/kit_test.h"
-#include "model/model_hooks.h"
+#include "inversion/model_hooks.h"
 #include "resources/command_ids.h"
 #include "tests/app/session.h"
 

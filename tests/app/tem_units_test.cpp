@@ -28,7 +28,7 @@
 #include "resources/grid_dialog_ids.h"
 #include "tests/app/kinds.h"
 #include "tests/app/session.h"
-#include "tests/model/tem_fixture.h"
+#include "tests/forward/tem_fixture.h"
 #include "tests/support/same.h"
 
 namespace {

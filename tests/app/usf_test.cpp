@@ -30,7 +30,7 @@
 #include "tests/app/session.h"
 #include "tests/graphics/soundings.h"
 #include "tests/exchange/test_soundings.h"
-#include "tests/model/tem_fixture.h"
+#include "tests/forward/tem_fixture.h"
 
 namespace apptest {
 namespace {

@@ -20,7 +20,7 @@
 #include "resources/model_dialog_ids.h"
 #include "tests/dialogs/grid_fixture.h"
 #include "tests/kit/temp_folder.h"
-#include "tests/model/tem_fixture.h"
+#include "tests/forward/tem_fixture.h"
 
 namespace {
 

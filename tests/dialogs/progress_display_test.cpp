@@ -12,7 +12,7 @@
 #include "lib/messages.h"
 #include "resources/progress_dialogs.h"
 #include "resources/resources.h"
-#include "tests/model/inversion_fixture.h"
+#include "tests/inversion/inversion_fixture.h"
 
 using namespace qv;
 using namespace qvtest;

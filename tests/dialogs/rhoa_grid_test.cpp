@@ -8,7 +8,7 @@
 
 #include "kit/kit_dialogs.h"
 #include "kit/kit_grid.h"
-#include "model/forward_check.h"
+#include "forward/forward_check.h"
 #include "tests/dialogs/grid_fixture.h"
 #include "tests/kit/temp_folder.h"
 

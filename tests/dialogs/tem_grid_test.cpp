@@ -16,7 +16,7 @@
 #include "sounding/record_shape.h"
 #include "tests/dialogs/grid_fixture.h"
 #include "tests/kit/temp_folder.h"
-#include "tests/model/tem_fixture.h"
+#include "tests/forward/tem_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "kit/kit_dialogs.h"
 #include "kit/kit_test.h"
-#include "tests/model/tem_fixture.h"
+#include "tests/forward/tem_fixture.h"
 
 using namespace qv;
 using temtest::Sweep;

@@ -8,7 +8,7 @@
 #include "exchange/flat_data_readers.h"
 #include "exchange/flat_writers.h"
 #include "kit/kit_test.h"
-#include "model/random.h"
+#include "forward/random.h"
 #include "resources/resources.h"
 #include "sounding/default_sounding.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "model/segment_shifts.h"
+#include "forward/segment_shifts.h"
 #include "sounding/record_shape.h"
 
 namespace qv {

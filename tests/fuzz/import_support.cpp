@@ -6,7 +6,7 @@
 #include "exchange/mt_readers.h"
 #include "exchange/usf_readers.h"
 #include "kit/kit_test.h"
-#include "model/random.h"
+#include "forward/random.h"
 #include "resources/resources.h"
 #include "sounding/default_sounding.h"
 #include "sounding/qvrfile.h"

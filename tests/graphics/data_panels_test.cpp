@@ -17,7 +17,7 @@
 #include "graphics/model_panels.h"
 #include "graphics/page_layout.h"
 #include "graphics/panel_values.h"
-#include "model/effective_depth.h"
+#include "forward/effective_depth.h"
 #include "plot_fixture.h"
 #include "soundings.h"
 

@@ -7,11 +7,11 @@
 
 #include "graphics/data_scale.h"
 #include "graphics/panel_values.h"
-#include "model/effective_depth.h"
-#include "model/tem_forward.h"
+#include "forward/effective_depth.h"
+#include "forward/tem_forward.h"
 #include "plot_fixture.h"
 #include "soundings.h"
-#include "tests/model/tem_fixture.h"
+#include "tests/forward/tem_fixture.h"
 
 namespace qv::gt {
 namespace {

@@ -19,7 +19,7 @@
 #include "kit/draw.h"
 #include "kit/draw_device.h"
 #include "lib/graph_frame.h"
-#include "model/model_hooks.h"
+#include "inversion/model_hooks.h"
 
 namespace qv::gt {
 

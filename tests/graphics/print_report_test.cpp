@@ -14,7 +14,7 @@
 #include "kit/draw_text.h"
 #include "lib/fortran_format.h"
 #include "lib/strings.h"
-#include "model/equivalence.h"
+#include "inversion/equivalence.h"
 #include "plot_fixture.h"
 #include "sounding/record_shape.h"
 #include "soundings.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "model/dc_forward.h"
-#include "model/equivalence.h"
-#include "model/inversion.h"
-#include "model/inversion_state.h"
-#include "model/ip_forward.h"
+#include "forward/dc_forward.h"
+#include "inversion/equivalence.h"
+#include "inversion/inversion.h"
+#include "inversion/inversion_state.h"
+#include "forward/ip_forward.h"
 
 namespace qv::gt {
 
