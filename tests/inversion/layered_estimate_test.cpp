@@ -11,7 +11,11 @@
 #include "inversion/inversion.h"
 #include "inversion/inversion_state.h"
 #include "inversion/model_hooks.h"
+#include "forward/dc_forward.h"
+#include "forward/side_by_side.h"
+#include "tests/forward/dc_sounding.h"
 #include "tests/inversion/estimate_support.h"
+#include "tests/inversion/watchdog.h"
 #include "tests/support/same.h"
 
 using namespace qv;
@@ -486,4 +490,38 @@ TEST(LayersWorth, AModelOfMoreParametersMustFitBetterThanNoiseFitted) {
     for (const auto& c : cases)
         EXPECT_EQ(LAYERSWORTH(c.few, c.nfew, c.more, c.nmore, c.ndata), c.worth)
             << c.few << " % (" << c.nfew << ") to " << c.more << " % (" << c.nmore << ") of " << c.ndata;
+}
+
+// Eight dipole-dipole readings with 5 m dipoles over 500/50/5 ohm-m: a cap of
+// two readings a parameter held the estimate to two layers, which miss the
+// readings by several times their noise. The estimate takes the three the
+// readings carry, and its plain starts' series (the fit ends above the stop
+// level) give the same model to the bit side by side as in turn.
+TEST_F(LayeredEstimate, AShortDipoleLineGetsTheLayersItCarriesAlikeOnThreadsAndInTurn) {
+    const qvtest::Watchdog dog("the plain starts' series", std::chrono::minutes(2));
+    SOUNDING S = dc_sounding(TYPENAMES::DIPOLEDIPOLE, {1, 2, 3, 4, 5, 6, 7, 8}, {500, 50, 5}, {5, 10});
+    S.DIPLEN = 5;
+    CALC_DC(S);
+    ASSERT_TRUE(S.LSYNTH);
+    // One draw of 3 % noise, fixed: the fit ends above the stop level, so the
+    // plain starts run.
+    const real noise[] = {2.4f, -3.3f, 1.2f, 3.9f, -1.8f, -4.2f, 2.7f, -0.6f};
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = S.SVOLT(i, 1) * (1 + noise[i - 1] / 100);
+    S.LSYNTH = false;
+    auto estimate = [&](integer threads) {
+        FWDTHREADS = threads;
+        SOUNDING X = S;
+        InversionWork W;
+        logical IERR = false;
+        {
+            const MESSAGEHOLD quiet;
+            ESTLAYERS(X, CALC_DC, ITERSTOP_DEFAULT, nullptr, nullptr, IERR, W);
+        }
+        FWDTHREADS = 0;
+        EXPECT_FALSE(IERR);
+        return X;
+    };
+    const SOUNDING inturn = estimate(1), onthreads = estimate(4);
+    EXPECT_EQ(inturn.M.NLAYER, 3);
+    EXPECT_TRUE(qvtest::same_model(onthreads.M, inturn.M));
 }
