@@ -1021,7 +1021,17 @@ inline Row run_case(const Case& c, const Options& o) {
         shared.seconds = row.smooth.seconds;
         smooth = &shared;
     }
-    if (dc) row.elm = from_estimate(o, S, fwd, smooth);
+    // Each route is a user's on its own, after Estimate Smooth Model: a
+    // click that takes the smooth model closer keeps the closer one in the
+    // check it was handed, which must not reach the next route (it moved
+    // the typed fit of rows whose estimate's clicks had made one).
+    auto own = [&](SharedSmooth& copy) {
+        if (!smooth) return smooth;
+        copy = shared;
+        return &copy;
+    };
+    SharedSmooth mine;
+    if (dc) row.elm = from_estimate(o, S, fwd, own(mine));
     // The typed start; Default Data starts from its own model.
     SOUNDING P = fresh(S);
     if (cfg) {
@@ -1029,11 +1039,11 @@ inline Row run_case(const Case& c, const Options& o) {
         row.typedlayers = integer(t.rho.size());
         set_typed(*cfg, P, t);
     }
-    click_to_end(o, P, fwd, row.typed, smooth);
+    click_to_end(o, P, fwd, row.typed, own(mine));
     if (cfg && o.built) {
         SOUNDING B = fresh(S);
         built_start(*cfg, B, row.truelayers);
-        click_to_end(o, B, fwd, row.plain, smooth);
+        click_to_end(o, B, fwd, row.plain, own(mine));
     }
     return row;
 }
