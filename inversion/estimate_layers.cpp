@@ -142,21 +142,32 @@ void ESTLAYERS(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING*
     std::erase_if(more, [&](const SOUNDING& X) { return X.M.NPAR >= NDATA; });
 
     // Plain starts, every layer at the readings' mean, of two layers up to
-    // one more than the most an estimate read. A band's estimate reads the
-    // curve's bends, and a short curve (the eight readings of a
-    // dipole-dipole line, 0.65 of a decade) shows fewer bends than its earth
-    // has layers; the plain starts let the iterations find the layers the
-    // bands missed.
+    // one more than the most an estimate read, and at least three. A band's
+    // estimate reads the curve's bends, and a short curve (the eight
+    // readings of a dipole-dipole line, 0.65 of a decade) shows fewer bends
+    // than its earth has layers; the plain starts let the iterations find
+    // the layers the bands missed. Three layers are the fewest that hold a
+    // buried layer, which two cannot: a thin one between rocks alike bends
+    // the curve up and back, and the bands may read it as one layer (a
+    // resistive layer 0.6 m thick 4 m under a dipole-dipole line, which a
+    // half-space misses by 18 % and two layers scarcely better, so that a
+    // test of two against one alone never came to three).
     std::vector<SOUNDING> plain;
+    const std::optional<PlainValues> values = plain_values(S);
+    // The plain start of NL layers appended to PLAIN; false where it cannot
+    // be had or has as many parameters as there are readings.
+    auto add_plain = [&](integer NL) {
+        if (!values || NL > MAXESTLAYERS) return false;
+        SOUNDING X = first;
+        if (!plain_start(X, NL, *values) || X.M.NPAR >= NDATA) return false;
+        plain.push_back(std::move(X));
+        return true;
+    };
     try {
         integer most = first.M.NLAYER;
         for (const SOUNDING& m : more) most = std::max(most, m.M.NLAYER);
-        if (const std::optional<PlainValues> v = plain_values(S))
-            for (integer NL = 2; NL <= std::min<integer>(MAXESTLAYERS, most + 1); ++NL) {
-                SOUNDING X = first;
-                if (!plain_start(X, NL, *v) || X.M.NPAR >= NDATA) break;
-                plain.push_back(std::move(X));
-            }
+        for (integer NL = 2; NL <= std::max<integer>(most + 1, 3) && add_plain(NL); ++NL) {
+        }
     } catch (const std::bad_alloc&) {
         plain.clear();
     }
@@ -239,8 +250,10 @@ void ESTLAYERS(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING*
     // record of its own), taken in the order of their layer counts as in
     // turn.
     const integer NPLAIN = integer(plain.size());
+    // The weighed candidates point into ENDS, which the starts grown below
+    // must not move.
     std::vector<SOUNDING> ends;
-    ends.reserve(plain.size());
+    ends.reserve(std::size_t(MAXESTLAYERS));
     auto series = [&](integer k, SOUNDING& R, InversionWork& w) {
         PLAINFIT out;
         COPYRESULTS(R, plain[std::size_t(k - 1)]);
@@ -285,6 +298,22 @@ void ESTLAYERS(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING*
             PLAINFIT out = series(k, R, W);
             if (!take(out)) break;
         }
+    if (IERR) return;
+
+    // Where the plain start of the most layers tried wins, the readings may
+    // carry another: the plain starts grow a layer at a time for as long as
+    // the one just added wins by the same test (forward selection of nested
+    // models), within the parameters the readings allow. Each runs in turn,
+    // its iterations' runs side by side.
+    try {
+        while (NPLAIN > 0 && !ends.empty() && choice().model == &ends.back() &&
+               ends.back().M.NLAYER == plain.back().M.NLAYER && add_plain(plain.back().M.NLAYER + 1)) {
+            SOUNDING R = S;
+            PLAINFIT out = series(integer(plain.size()), R, W);
+            if (!take(out)) break;
+        }
+    } catch (const std::bad_alloc&) {
+    }
     if (IERR) return;
 
     // A band's estimate goes to the user as the estimate it is; a plain

@@ -133,7 +133,7 @@ inline const std::map<std::string, int>& drawn_ceilings() {
         // Wenner rose from 3 to 4 of these 100 when the estimate took the F
         // test and plain starts, and fell from 36 to 11 of seed 1's 1000.
         {"1:100|wenner-0.5-200|elm", 4},  // of 100 rows
-        {"1:100|dipole-dipole-5|elm", 13},  // of 100 rows
+        {"1:100|dipole-dipole-5|elm", 11},  // of 100 rows
         {"1:100|dipole-dipole-5|typed", 3},  // of 100 rows
         {"1:100|pole-dipole-5|elm", 10},  // of 100 rows
         {"1:100|schlumberger-ip-5|elm", 4},  // of 100 rows

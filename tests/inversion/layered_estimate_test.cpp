@@ -10,6 +10,7 @@
 #include "inversion/estimate_layers.h"
 #include "inversion/inversion.h"
 #include "inversion/inversion_state.h"
+#include "inversion/layered_series.h"
 #include "inversion/model_hooks.h"
 #include "forward/dc_forward.h"
 #include "forward/side_by_side.h"
@@ -524,4 +525,37 @@ TEST_F(LayeredEstimate, AShortDipoleLineGetsTheLayersItCarriesAlikeOnThreadsAndI
     const SOUNDING inturn = estimate(1), onthreads = estimate(4);
     EXPECT_EQ(inturn.M.NLAYER, 3);
     EXPECT_TRUE(qvtest::same_model(onthreads.M, inturn.M));
+}
+
+// A resistive layer 0.6 m thick 4 m under a dipole-dipole line of 5 m
+// dipoles (38/1300/15 ohm-m): the bands read the curve as one layer, and two
+// layers fit it scarcely better than a half-space, so a test of two against
+// one never came to the three the earth has; the half-space missed the
+// readings by 18 % where the earth fits at their noise.
+TEST_F(LayeredEstimate, ABuriedThinLayerTheBandsReadAsOneIsFound) {
+    SOUNDING S = dc_sounding(TYPENAMES::DIPOLEDIPOLE, {1, 2, 3, 4, 5, 6, 7, 8}, {38, 1300, 15}, {4, 0.6f});
+    S.DIPLEN = 5;
+    // Apparent resistivities by quadrature of the earth's Hankel integral,
+    // with 1 % noise (one draw of the convergence table's drawn earths).
+    const real readings[] = {47.219040f, 63.492900f, 70.990381f, 70.247089f,
+                             66.134214f, 60.541220f, 52.616842f, 45.720489f};
+    for (integer i = 1; i <= S.NPTS; ++i) S.VOLTS(i, 1) = readings[i - 1];
+    SOUNDING truth = S;
+    CALC_DC(truth);
+    InversionWork W;
+    logical IERR = false;
+    {
+        const MESSAGEHOLD quiet;
+        ESTLAYERS(S, CALC_DC, ITERSTOP_DEFAULT, nullptr, nullptr, IERR, W);
+    }
+    ASSERT_FALSE(IERR);
+    EXPECT_EQ(S.M.NLAYER, 3);
+    // Then Multiple Iterations, as the user clicks it.
+    integer status = 0;
+    {
+        const MESSAGEHOLD quiet;
+        EXPECT_FALSE(MULTIPLE_ITER(S, CALC_DC, ITERSTOP_DEFAULT, status, W, nullptr));
+    }
+    ASSERT_EQ(status, 0);
+    EXPECT_LE(S.RMSPCT, 1.2 * truth.RMSPCT) << "the true earth fits at " << truth.RMSPCT << " %";
 }
