@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -267,32 +268,52 @@ TEST_F(SmoothStart, MagnetotelluricDepthsFollowTheBostickDepth) {
     EXPECT_NEAR(SM.M.PAR(31), 43.6, 0.1);
 }
 
-// The interfaces of a conductivity meter's smooth model span the effective
-// depths of its readings, worked out here from the coils' depth sensitivity.
+// The interfaces of a conductivity meter's smooth model run from a quarter of
+// the shallowest effective depth of its readings to the deepest, worked out
+// here from the coils' depth sensitivity, ten a decade or more: a layer per
+// data value where the values are more (the dipole modes of twelve coil
+// heights of one spacing, whose depths span less than a decade).
 TEST_F(SmoothStart, ConductivityMeterDepthsComeFromTheEffectiveDepths) {
-    const std::vector<std::vector<real>> readings = {{9800, 3.66f, 1}, {6400, 10, 0}, {1600, 20, 0}, {400, 40, 0},
-                                                     {400, 40, 10}};
-    for (integer modes : {1, 2}) {
-        SCOPED_TRACE(modes);
-        SOUNDING SM = freqtest::make_sounding("EM Conductivity Data", readings, 2, {20, 80, 5}, {3, 12});
-        SM.ISNDVAR = modes;
+    const std::vector<std::vector<real>> spread = {{9800, 3.66f, 1}, {6400, 10, 0}, {1600, 20, 0}, {400, 40, 0},
+                                             {400, 40, 10}};
+    std::vector<std::vector<real>> heights;
+    for (int k = 0; k < 12; ++k) heights.push_back({6400, 10, real(0.1 * k)});
+    struct Case {
+        const char* what;
+        const std::vector<std::vector<real>>& readings;
+        integer modes, layers;
+    };
+    // 3.66 m coils 1 m up to 40 m coils on the ground: from 2.99 / 4 to 50.6
+    // m, 1.83 decades, 2 + 19 layers; 10 m coils from the ground to 1.1 m up:
+    // from 5.88 / 4 to 12.6 m, 0.93 decades, 2 + 10 layers, fewer than the
+    // 24 values.
+    const Case cases[] = {{"five spacings, both modes", spread, 1, 21},
+                          {"five spacings, one mode", spread, 2, 21},
+                          {"twelve heights, both modes", heights, 1, 24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SOUNDING SM = freqtest::make_sounding("EM Conductivity Data", c.readings, 2, {20, 80, 5}, {3, 12});
+        SM.ISNDVAR = c.modes;
         for (integer i = 1; i <= SM.NPTS; ++i) {
             SM.VOLTS(i, 1) = real(10 * i);
             SM.VOLTS(i, 2) = 7;
         }
-        real lo = 1e30f, hi = -1e30f;
-        for (const auto& r : readings)
+        double lo = 1e30, hi = -1e30;
+        for (const auto& r : c.readings)
             for (char d : {'H', 'V'}) {
-                const real z = real(emdepth::depth(r[1], r[2], d));
+                const double z = double(emdepth::depth(r[1], r[2], d));
                 lo = std::min(lo, z), hi = std::max(hi, z);
             }
         start(SM);
         EXPECT_EQ(ISTAT, 0);
-        // Both dipole modes: a layer per data value.
-        ASSERT_EQ(SM.M.NLAYER, modes == 1 ? 10 : 5);
+        ASSERT_EQ(SM.M.NLAYER, c.layers);
         expect_smooth_layout(SM);
-        for (integer j = 1; j <= SM.M.NLAYER; ++j) EXPECT_FLOAT_EQ(SM.M.PAR(j), 30);
-        expect_depths(SM.M, lo / 4, hi / 2);
+        const real mean = real(5 * (SM.NPTS + 1));
+        for (integer j = 1; j <= SM.M.NLAYER; ++j) EXPECT_FLOAT_EQ(SM.M.PAR(j), mean);
+        // The deepest of the NLAYER - 1 interfaces at the deepest depth.
+        const double F = std::pow(4 * hi / lo, 1.0 / (c.layers - 2));
+        expect_depths(SM.M, lo / 4, hi * F);
+        EXPECT_NEAR(SM.M.PAR(SM.M.NPAR), hi, hi * 1e-4);
     }
 }
 
@@ -871,15 +892,72 @@ TEST_F(SmoothStart, EveryKindInvertsSideBySideAsInTurn) {
 
 // The model library by itself, with no shell to fill its hooks, makes the
 // smooth model of an EM conductivity sounding as the program does: no
-// message, a layer per reading and mode, and a fit far below the start.
+// message, ten layers a decade from a quarter of the 10 m coils' horizontal
+// dipole's effective depth (5.88 m) to the 20 m coils' vertical one's (25.3
+// m), 2 + 13 of them, and a fit far below the start.
 TEST_F(SmoothStart, TheModelLibraryAloneMakesTheSmoothModelOfConductivityData) {
     SOUNDING SM = conductivity_meter();
     kit::test::clearPrompts();
     const auto [E0, E] = start_estimate(SM, CALC_EMS, dataframe, modelframe, SMOOTHSTATE, WORK);
     EXPECT_TRUE(kit::test::prompts().empty());
-    EXPECT_EQ(SM.M.NLAYER, 12);
+    EXPECT_EQ(SM.M.NLAYER, 15);
     ASSERT_GT(E0, 0);
     EXPECT_LT(E, 0.1f * E0);
+}
+
+namespace {
+
+// An earth under a conductivity meter: resistivities (ohm-m) and thicknesses.
+struct ConductivityEarth {
+    const char* what;
+    std::vector<real> rho, h;
+};
+
+}  // namespace
+
+// Estimate Smooth Model, as the shell runs it, of a conductivity meter's 10,
+// 20 and 40 m coils on the ground (6400, 1600 and 400 Hz, both dipole modes)
+// over earths whose smooth models of six layers missed: a conductor under a
+// resistive layer, below the deepest boundary at 14 m, fitted at 15.8 % (the
+// earth at 0.7 %) with layers at 3e12 ohm-m, and a conductor under a
+// conductive layer fitted at 24.8 % with layers at 5e15 ohm-m. The readings
+// are the forward routine's with a fixed noise of 1 %. The smooth model fits
+// within 1.5 times the earth's misfit plus 1 %, and no layer lies more than
+// 30 times beyond the earth's range.
+TEST_F(SmoothStart, AConductivityMetersSmoothModelFitsItsReadingsWithinTheEarthsRange) {
+    const ConductivityEarth earths[] = {{"150 / 1200 / 6.5 ohm-m, 9.3 and 16 m", {150, 1200, 6.5f}, {9.3f, 16}},
+                                        {"230 / 24 / 1.2 ohm-m, 15 and 5.4 m", {230, 24, 1.2f}, {15, 5.4f}}};
+    const std::vector<std::vector<real>> coils = {{6400, 10, 0}, {1600, 20, 0}, {400, 40, 0}};
+    const real noise[3][2] = {{0.01f, -0.01f}, {-0.01f, 0.01f}, {0.01f, 0.01f}};
+    for (const ConductivityEarth& e : earths) {
+        SCOPED_TRACE(e.what);
+        std::vector<real> sigma;  // mS/m, as the model holds them
+        for (real r : e.rho) sigma.push_back(1000 / r);
+        SOUNDING S = freqtest::make_sounding("EM Conductivity Data", coils, 2, sigma, e.h);
+        freqtest::observe(S, CALC_EMS);
+        for (integer i = 1; i <= S.NPTS; ++i)
+            for (integer c = 1; c <= 2; ++c) S.VOLTS(i, c) *= 1 + noise[i - 1][c - 1];
+        SOUNDING T = S;
+        CALC_EMS(T);
+        const real truth = T.RMSPCT;
+
+        SOUNDING SM = S;
+        SM.M.LOCCAM = true;
+        start(SM);
+        ASSERT_EQ(ISTAT, 0);
+        const auto series = [&]() -> integer {
+            integer again = 0;
+            return ITER_TO_END(SM, CALC_EMS, ITERSTOP_DEFAULT, again, WORK) ? ISTAT_CANCELLED : again;
+        };
+        ASSERT_EQ(series(), 0);
+        ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series, SMOOTHSTATE, WORK, CALC_EMS));
+        EXPECT_LE(SM.RMSPCT, 1.5f * truth + 1) << "the earth fits at " << truth << " %";
+        const auto [lo, hi] = std::minmax_element(sigma.begin(), sigma.end());
+        for (integer j = 1; j <= SM.M.NLAYER; ++j) {
+            EXPECT_LE(SM.M.PAR(j), 30 * *hi) << "layer " << j;
+            EXPECT_GE(SM.M.PAR(j), *lo / 30) << "layer " << j;
+        }
+    }
 }
 
 // The smooth series of a transient that changes sign runs again from three
