@@ -98,10 +98,19 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         // from the typed start).
         {"dipole-dipole-5|500/50/5 h5/10|5", {"elm:fit"}},  // elm 8.60 %, truth 5.11 %, LM 3.96 %
         {"pole-dipole-20|100/1000/100/10 h1.5/3/10|4", {"elm:fit"}},  // elm 1.21 %, truth 0.98 %, LM 0.90 %
-        // The 10 to 40 m coils of a conductivity meter over four layers: the
-        // smooth model's six layers run to a resistor the readings do not see.
-        // smooth 1.36 %, layers 5.4-6970 ohm-m, truth 1.11 % (10-100 ohm-m)
-        {"em-conductivity-10-40|10/100/5/50 h3/8/15|4", {"smooth:range"}},
+        // The 10 to 40 m coils of a conductivity meter over four layers, from
+        // the typed start of three: where its series is stuck beside the
+        // smooth model, the layered forms of the smooth model's eighteen thin
+        // layers lead a conductive layer on (0.04 and 0.10 ohm-m where the
+        // earth's least is 5), or a second click still gains a tenth. The
+        // forms of the six thick layers the smooth model had before led to
+        // 2.72, 2.56 and 3.20 % within the range.
+        // typed 6.12 %, layers 0.042-16.6 ohm-m, truth 4.08 %, LM 9.42 %
+        {"em-conductivity-10-40|10/100/5/50 h3/8/15|1", {"typed:range"}},
+        // typed 2.77 %, the second click 2.21 %, truth 2.56 %, LM 10.08 %
+        {"em-conductivity-10-40|10/100/5/50 h3/8/15|2", {"typed:click"}},
+        // typed 9.99 %, layers 0.10-481 ohm-m, truth 3.93 %, LM 9.91 %
+        {"em-conductivity-10-40|10/100/5/50 h3/8/15|5", {"typed:range"}},
         // The 200 m fixed loop read 300 m from its centre over a conductive
         // basement, where the transient changes sign: the smooth model ends
         // with layers of 1e-12 to 4e12 ohm-m, and from the typed start (100
@@ -138,8 +147,11 @@ inline const std::map<std::string, int>& drawn_ceilings() {
         {"1:100|pole-dipole-5|elm", 10},  // of 100 rows
         {"1:100|schlumberger-ip-5|elm", 4},  // of 100 rows
         {"1:100|schlumberger-ip-5|typed", 5},  // of 100 rows
-        {"1:100|em-conductivity-10-40|typed", 3},  // of 100 rows
-        {"1:100|em-conductivity-10-40|smooth", 26},  // of 100 rows
+        // The conductivity meter's typed route rose from 3 to 8 of these 100
+        // when its smooth model (whose layered forms a stuck series takes)
+        // went from six layers to ten a decade; of seed 1's 1000 it fell from
+        // 49 to 46.
+        {"1:100|em-conductivity-10-40|typed", 8},  // of 100 rows
         {"1:100|maxmin-hcp-100|typed", 4},  // of 100 rows
         {"1:100|maxmin-hcp-100|smooth", 3},  // of 100 rows
         {"1:100|mt-1e-3-1e4|typed", 6},  // of 100 rows
