@@ -335,7 +335,7 @@ void SMOOTHESTIMATE(InversionWork& W) {
                 return IERR ? ISTAT_CANCELLED : again;
             };
             done = !IERR && status == 0 &&
-                   SMOOTHOTHERSTARTS(sm, SHELL.ITERSTOP, series, SMOOTHSTATE, W, fwd);
+                   SMOOTHOTHERSTARTS(sm, SHELL.ITERSTOP, series, SMOOTHSTATE, W);
         }
         if (!done) {
             DEBUGLOGERROR(status);

@@ -9,6 +9,7 @@ bool CALCBEFORE::take(const SOUNDING& s, const SOUNDING& sm, const GNFRAME2& df,
     try {
         S = s;
         SM = sm;
+        LOGDAT = *s.LOGDAT;
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -23,6 +24,7 @@ void CALCBEFORE::giveback(SOUNDING& s, SOUNDING& sm, GNFRAME2& df, GNFRAME2& mf)
         *to = std::move(*from);
         to->data() = data;
     }
+    if (s.LOGDAT->size() == LOGDAT.size()) *s.LOGDAT = LOGDAT;
     df = DATAFRAME;
     mf = MODELFRAME;
 }

@@ -15,10 +15,14 @@ namespace qv {
 // among them), and the plots' frames, which a slow series rescales as it
 // goes. The data parts are not given back: no computation changes them (the
 // restricted inversions and the smooth IP passes put back the masks they
-// override), and S and SM must go on sharing their arrays.
+// override), and S and SM must go on sharing their arrays; but for the log
+// flags, which a transient's run sets to how it compares the readings (a
+// Cancel in a smooth series left the sounding's flags as the series' runs set
+// them): their values are put back into the shared array.
 struct CALCBEFORE {
     SOUNDING S, SM;
     GNFRAME2 DATAFRAME, MODELFRAME;
+    Array1<logical> LOGDAT;  // the data's log flags
 
     // False when there is no memory for the copies: the computation must
     // then not start.

@@ -349,7 +349,7 @@ integer QUIETSMOOTH(const SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, SOUN
     };
     status = series();
     if (status != 0) return status;
-    if (!SMOOTHOTHERSTARTS(SM, STOP, series, state, W, FWD)) return ISTAT_CANCELLED;
+    if (!SMOOTHOTHERSTARTS(SM, STOP, series, state, W)) return ISTAT_CANCELLED;
     return SM.LSYNTH ? 0 : ISTAT_NOMEM;
 }
 

@@ -1,9 +1,7 @@
 #include "inversion/smooth_start.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <iterator>
 #include <new>
 #include <vector>
 
@@ -16,7 +14,6 @@
 #include "forward/em_layered.h"
 #include "forward/ems_forward.h"
 #include "inversion/estimate_curves.h"
-#include "forward/forward_reuse.h"
 #include "inversion/inversion.h"
 #include "inversion/inversion_parts.h"
 #include "inversion/inversion_state.h"
@@ -25,7 +22,6 @@
 #include "forward/maxmin_forward.h"
 #include "inversion/model_hooks.h"
 #include "forward/mt_forward.h"
-#include "forward/side_by_side.h"
 #include "forward/tem_forward.h"
 #include "sounding/record_shape.h"
 
@@ -38,6 +34,13 @@ constexpr integer SBLAYERS = 4;
 constexpr integer SBERROR = 5;
 // Start values of the half-space pre-fit: 10^0 .. 10^5 ohm-m.
 constexpr integer NPREFIT = 6;
+// The half-spaces a transient that changes sign is scanned over before its
+// pre-fit: 10^(SCANSTEP k) ohm-m for k from SCANFIRST to SCANLAST, 0.1 to
+// 1e5 ohm-m four a decade (a side minimum of its magnitudes' misfit spans
+// half a decade and more).
+constexpr integer SCANFIRST = -4;
+constexpr integer SCANLAST = 20;
+constexpr real SCANSTEP = 0.25f;
 
 // The resistivity (ohm-m) beyond which a pre-fit's half-space has run off
 // rather than found the readings' level: no rock is so resistive.
@@ -113,9 +116,36 @@ void show_layers(integer NLAYER, SmoothStartState& SMOOTHSTATE, bool QUIET) {
     if (!QUIET) MODELSEAMS.STATUSBARTEXT(SBLAYERS, SMOOTHSTATE.STATUSTEXT.view());
 }
 
+// Of the scanned half-spaces (SCANFIRST..SCANLAST), the one whose run by FWD
+// fits SM best; 0 when no run gave a fit. SM's model is a half-space.
+real scanned_halfspace(SOUNDING& SM, FWDROUTINE FWD) {
+    real best = 0, fit = 0;
+    for (integer k = SCANFIRST; k <= SCANLAST; ++k) {
+        SM.M.PAR(1) = std::pow(10.0f, SCANSTEP * real(k));
+        SM.LSYNTH = false;
+        FWD(SM);
+        if (SM.LSYNTH && (best == 0 || SM.RMSPCT < fit)) {
+            best = SM.M.PAR(1);
+            fit = SM.RMSPCT;
+        }
+    }
+    return best;
+}
+
 // The half-space pre-fit: one-layer inversions from six start values; R
 // receives the resistivity of the best fit, and keeps its value when no run
 // gave one. The model's counts are the caller's to put back.
+// The magnitudes of a transient that changes sign (TEM_MAGNITUDES) fit a
+// half-space with several minima: the half-space's own sign change passes a
+// gate as its resistivity changes, and there its magnitude dips through
+// nothing. A one-layer series stops in the minimum beside its start, and
+// none of the six found the best: readings 300 m from the centre of a 200 m
+// loop over 300 / 30 / 3 ohm-m fitted 12.5 ohm-m at 440 % (from 10), where
+// 32 ohm-m fits at 250 % and changes sign at the readings' gate, and the
+// smooth series from 12.5 ohm-m ended at 74 to 92 % (the earth's 1 to 5 %)
+// with layers of 1e-12 to 1e12 ohm-m; from 32 ohm-m it fits at the noise.
+// So such a transient's half-spaces are scanned first, and the series runs
+// from the best of them.
 void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRAME, GNFRAME2& MODELFRAME,
             integer& ISTAT, real& R, SmoothStartState& SMOOTHSTATE, InversionWork& W, bool QUIET) {
     MODEL& M = SM.M;
@@ -125,10 +155,17 @@ void prefit(SOUNDING& SM, FWDROUTINE FWD, const STOPREC& STOP, GNFRAME2& DATAFRA
     show_layers(1, SMOOTHSTATE, QUIET);
     SMOOTHSTATE.LINTR = false;
     if (!FWD) return;
+    std::vector<real> starts;
+    if (FWD == TEM_MAGNITUDES && TEMCHANGESSIGN(SM)) {
+        const real scanned = scanned_halfspace(SM, FWD);
+        if (scanned > 0) starts.push_back(scanned);
+    }
+    if (starts.empty())
+        for (integer k = 0; k < NPREFIT; ++k) starts.push_back(std::pow(10.0f, real(k)));
     real BEST = 1.0e20f;
     bool have = false, bestrunoff = false;
-    for (integer k = 0; k < NPREFIT; ++k) {
-        M.PAR(1) = std::pow(10.0f, real(k));
+    for (const real start : starts) {
+        M.PAR(1) = start;
         SM.LSYNTH = false;
         SMOOTHSTATE.LINTR = QUIET ? MORE_ITER(SM, FWD, STOP, ISTAT, W)
                                   : MORE_ITER(SM, FWD, STOP, ISTAT, W, {&DATAFRAME, &MODELFRAME, SBERROR});
@@ -266,105 +303,37 @@ bool conductivity_starts(SOUNDING& SM, const STOPREC& STOP, const std::function<
     return true;
 }
 
-// What a further start's series on a worker gives back.
-struct STARTED {
-    integer STATUS = 0;
-    SOUNDING SM;
-};
-
 }  // namespace
 
 bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES,
-                       const SmoothStartState& SMOOTHSTATE, InversionWork& W, FWDROUTINE FWD) {
+                       const SmoothStartState& SMOOTHSTATE, InversionWork& W) {
     // The rules of SM's readings, as its series decided them.
     const InversionRules& rules = W.RULES;
     if (LISEMC(SM.STYPE)) return conductivity_starts(SM, STOP, SERIES, SMOOTHSTATE, rules);
-    MODEL& M = SM.M;
-    const integer NL = M.NLAYER;
+    const integer NL = SM.M.NLAYER;
     if (!LISLOOPTEM(SM.STYPE) || !SM.LSYNTH || NL < 1 || NL != SMOOTHSTATE.NSTART || !(SMOOTHSTATE.RHALF > 0) ||
         !TEMCHANGESSIGN(SM))
         return true;
+    // The other start mends a series that stopped short of the stop level;
+    // one that reached it is the answer the user asked for.
+    if (FITWITHIN(SM, STOP, rules)) return true;
     SOUNDING best = SM;
     // The pre-fit's half-space lies between the conductor and the resistive
     // ground below it; from a start as far below it as the conductor the
-    // early gates pull the top layers down first. Which start leads there
-    // differs from one set of readings of the same earth to the next (a
-    // tenth, a twentieth or a thirtieth; a third never did), so the series
-    // runs from each and the best fit is kept. Measured on transients of
-    // eight earths outside and beside loops of 100 to 400 m, four noise
-    // draws of the shallow conductor among them.
-    constexpr real PARTS[] = {0.1f, 0.05f, 0.03f};
-    constexpr integer NPARTS = integer(std::size(PARTS));
-    // The other starts mend a series that stopped short of the stop level;
-    // one that reached it is the answer the user asked for.
-    if (FITWITHIN(best, STOP, rules)) return true;
-
-    // The series run side by side, each on a worker's copy in a work record
-    // of its own, and are taken in the order of the starts as in turn: each
-    // begins from the first series' model, the fixed depths being what the
-    // series leave alone, so what one kept does not change the next one's
-    // start. The window's thread polls the user's Cancel as it waits.
-    // A series whose forward routine keeps a record of its recursions for
-    // the derivative runs holds one for most of each iteration, and records
-    // cannot be shared between models: the 300 m loop's smooth model of 41
-    // layers held some 35 MB in one, and three series side by side took the
-    // estimate's peak from 102 MB to 150-190 MB. Such series run in turn, a
-    // record alive at a time, the runs of their iterations side by side.
-    if (FWD != nullptr && FWDREENTRANT(FWD) && !FWDRECORDS(FWD) && SIDEBYSIDETHREADS(NPARTS) >= 2) {
-        std::atomic<bool> halt{false};
-        bool cancelled = false;
-        // Read by the workers while the window's thread keeps the best fit.
-        const MODEL from = best.M;
-        // The display the first series ended with is down: the poll brings
-        // it up again for the starts once the command has run long.
-        InversionWork& w = W;
-        ProgressSink* progress = iteration::sink(w);
-        if (progress) {
-            progress->SHOWN = false;
-            progress->NOW = PROGRESSSTATE{true, PROGRESSKIND::INVERSION, "", NPARTS, 0};
-        }
-        const bool ran = RUNSIDEBYSIDEINTURN(
-            SM, NPARTS,
-            [&](integer k, SOUNDING& R) {
-                STARTED out;
-                uniform_start(R, from, PARTS[k - 1], SMOOTHSTATE);
-                InversionWork worker;
-                worker.STOP = &halt;
-                ITER_TO_END(R, FWD, STOP, out.STATUS, worker);
-                if (iteration::interrupted(worker)) out.STATUS = ISTAT_CANCELLED;
-                // A copy: R serves the worker's next task. Its data arrays
-                // are not S's; only its model and results are taken.
-                out.SM = R;
-                return out;
-            },
-            [&](integer k, STARTED& out) {
-                if (out.STATUS == ISTAT_CANCELLED) return !(cancelled = true);
-                take_series(out.STATUS, out.SM, best);
-                if (progress) {
-                    progress->NOW.VALUE = k;
-                    if (progress->SHOWN) progress->value(PROGRESSKIND::INVERSION, k);
-                }
-                if (iteration::interrupted(w)) return !(cancelled = true);
-                return k < NPARTS && !FITWITHIN(best, STOP, rules);
-            },
-            -1, [&w, &cancelled] { return !(cancelled = cancelled || iteration::interrupted(w)); }, &halt);
-        if (progress) {
-            if (progress->SHOWN) progress->end(PROGRESSKIND::INVERSION, ran && !cancelled);
-            progress->NOW = PROGRESSSTATE();
-        }
-        if (ran) {
-            if (cancelled) return false;
-            SM = best;
-            return true;
-        }
-    }
-    for (const real part : PARTS) {
-        if (FITWITHIN(best, STOP, rules)) break;
-        uniform_start(SM, best.M, part, SMOOTHSTATE);
-        const integer status = SERIES();
-        if (status == ISTAT_CANCELLED) return false;
-        take_series(status, SM, best);
-    }
+    // early gates pull the top layers down first. A tenth of it: over the
+    // 300 m loop's shallow conductor the series from the half-space ends at
+    // 32 % and from a tenth at 2.4 %. Starts at a twentieth and a
+    // thirtieth too were tried when the pre-fit took the minimum beside its
+    // start: from the best scanned half-space the series from it ends at the
+    // noise for 405 of 500 drawn earths beside the 200 m loop (every
+    // transient of the standing table), from a tenth for 63 more, and the
+    // lower two mended one more earth of the 500 for twice the time.
+    // Each series begins from the first series' model: the fixed depths are
+    // what the series leave alone.
+    uniform_start(SM, best.M, 0.1f, SMOOTHSTATE);
+    const integer status = SERIES();
+    if (status == ISTAT_CANCELLED) return false;
+    take_series(status, SM, best);
     SM = best;
     return true;
 }

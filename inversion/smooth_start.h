@@ -2,7 +2,8 @@
 // data value, every layer at one resistivity, interface depths fixed and
 // spaced geometrically over a depth range estimated from the data. MaxMin
 // and TEM soundings take their starting resistivity from a quick half-space
-// fit, the other kinds from the mean of their data.
+// fit (a transient that changes sign from the best of half-spaces scanned
+// from 0.1 to 1e5 ohm-m), the other kinds from the mean of their data.
 #pragma once
 
 #include <functional>
@@ -76,10 +77,9 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP, const SmoothStar
                        const InversionRules& RULES);
 
 // For a loop TEM sounding whose transient changes sign, runs SERIES (the
-// smooth passes, on SM) again from uniform starts at a tenth, a twentieth
-// and a thirtieth of the half-space of the pre-fit that left SMOOTHSTATE,
-// and keeps the smooth model
-// that fits best, the first included. For an EM conductivity sounding whose
+// smooth passes, on SM) again from a uniform start at a tenth of the
+// half-space of the pre-fit that left SMOOTHSTATE, and keeps the smooth
+// model that fits best, the first included. For an EM conductivity sounding whose
 // smooth model ends outside STOP's level with residuals in a pattern
 // (RESIDUALRUNS), runs SERIES again, in turn, from twice, four times and
 // half the uniform start, keeping a start that fits better by more than
@@ -93,18 +93,11 @@ bool SMOOTHNOTIMPROVED(const SOUNDING& SM, const STOPREC& STOP, const SmoothStar
 // to its end, ISTAT_CANCELLED when the user interrupted it, or the status of
 // its failure: a start whose series failed is passed over (its status goes
 // to the diagnostic log). False when the user interrupted one of them (SM
-// then as SERIES left it; side by side, as it was). W is the work record
-// SERIES runs in: the stop level and the runs of the residuals are measured
-// by its rules (those of SM's readings), and the starts side by side show
-// their progress to its sink and poll its Cancel.
-// With FWD, the forward routine of SERIES's passes, the series run side by
-// side where FWD's runs may and FWD keeps no record of its recursions
-// (FWDRECORDS: each series would hold one, and a record of a long transient's
-// smooth model is tens of megabytes), ITER_TO_END without a view, in a
-// worker's record, on copies of SM, with STOP, and are taken as in turn: the model kept is the same, bit
-// for bit.
+// then as SERIES left it). W is the work record SERIES runs in: the stop
+// level and the runs of the residuals are measured by its rules (those of
+// SM's readings).
 bool SMOOTHOTHERSTARTS(SOUNDING& SM, const STOPREC& STOP, const std::function<integer()>& SERIES,
-                       const SmoothStartState& SMOOTHSTATE, InversionWork& W, FWDROUTINE FWD = nullptr);
+                       const SmoothStartState& SMOOTHSTATE, InversionWork& W);
 
 // The 20-character status text of a smooth model of NLAYER layers: the
 // count in 3 columns, then " Smooth Layers".

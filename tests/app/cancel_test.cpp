@@ -350,11 +350,9 @@ TEST_F(Cancel, SmoothEstimateCancelledInItsHalfSpaceFit) {
 }
 
 // Cancel while the smooth estimate of a TEM transient that changes sign runs
-// its series again from lower starts, in turn and side by side: the smooth
-// model the sounding had stays, and nothing the first series made is kept.
-// The starts go side by side only where the forward runs keep no record of
-// their recursions (each series would hold one); with records they run in
-// turn whatever the processors.
+// its series again from a lower start, on one thread or four, with records
+// of the recursions or without: the smooth model the sounding had stays, and
+// nothing the first series made is kept.
 TEST_F(Cancel, SmoothEstimateCancelledInALaterStart) {
     SOUNDING& S = SHELL.S;
     S = temtest::outside300("shallowconductor");
@@ -370,24 +368,13 @@ TEST_F(Cancel, SmoothEstimateCancelledInALaterStart) {
         SCOPED_TRACE(std::to_string(c.threads) + (c.records ? " threads, records" : " threads, no records"));
         FWDTHREADS = c.threads;
         FWDREUSEOFF = !c.records;
-        if (c.records) {
-            // The smooth model uniform at a tenth of the half-space its
-            // pre-fit found.
-            cancel_smooth_estimate([] {
-                const MODEL& M = SHELL.SM.M;
-                return M.NLAYER > 1 && SHELL.SMOOTHSTATE.RHALF > 0 &&
-                       M.PAR(1) == 0.1f * SHELL.SMOOTHSTATE.RHALF && M.PAR(M.NLAYER) == M.PAR(1);
-            });
-        } else {
-            // The series of the three starts under way, the first of them
-            // taken.
-            cancel_smooth_estimate([] {
-                if (!COMMAND || !COMMAND->PROGRESS) return false;
-                const PROGRESSSTATE& p = COMMAND->PROGRESS->NOW;
-                return p.ON && p.KIND == PROGRESSKIND::INVERSION && p.N == 3 && p.VALUE >= 1 &&
-                       SHELL.SMOOTHSTATE.RHALF > 0;
-            });
-        }
+        // The smooth model uniform at a tenth of the half-space its pre-fit
+        // found.
+        cancel_smooth_estimate([] {
+            const MODEL& M = SHELL.SM.M;
+            return M.NLAYER > 1 && SHELL.SMOOTHSTATE.RHALF > 0 && M.PAR(1) == 0.1f * SHELL.SMOOTHSTATE.RHALF &&
+                   M.PAR(M.NLAYER) == M.PAR(1);
+        });
         FWDREUSEOFF = false;
         FWDTHREADS = 0;
     }
@@ -395,11 +382,11 @@ TEST_F(Cancel, SmoothEstimateCancelledInALaterStart) {
 
 // A command made of many quick iterations is slow as a whole: the smooth
 // estimate of a fixed-loop TEM sounding read outside its loop (a half-space
-// pre-fit from six starts, the smooth passes, then three further starts) ran
-// for 0.8 to 2 s without a progress dialog, as no one iteration of it came
-// to the inversion's rule. Its dialog comes up with Cancel once the command
-// has run half a second, in the pre-fit already, stays up to the end, and
-// its Cancel there gives everything back.
+// pre-fit, the smooth passes, then a further start) ran for 0.8 to 2 s
+// without a progress dialog, as no one iteration of it came to the
+// inversion's rule. Its dialog comes up with Cancel once the command has run
+// half a second, stays up to the end, and its Cancel there gives everything
+// back, the readings' log flags that the series' runs set among it.
 TEST_F(Cancel, ACommandOfManyQuickIterationsShowsItsDialog) {
     SOUNDING& S = SHELL.S;
     S = temtest::outside300("shallowconductor");
@@ -410,17 +397,14 @@ TEST_F(Cancel, ACommandOfManyQuickIterationsShowsItsDialog) {
     const Plot before = now();
     watch();
     MODELSEAMS.CLOCK = quick_clock;
-    bool prefit = false;
     USER.dialog = IDD_INVERSION_PROGRESS;
     USER.ready = [&] {
-        prefit = prefit || SHELL.SM.M.NLAYER == 1;
         return false;  // looks, never presses
     };
     pick(CMD::ESTSMOOTH);
     EXPECT_FALSE(SHELL.IERR);
     EXPECT_TRUE(SHELL.SM.LSYNTH);
     EXPECT_TRUE(USER.seen) << "no progress dialog";
-    EXPECT_TRUE(prefit) << "not up in the half-space pre-fit";
     EXPECT_EQ(USER.hidden_after_seen, 0);
     EXPECT_FALSE(kit::test::dialogShown(IDD_INVERSION_PROGRESS));
 

@@ -47,14 +47,11 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         // From the typed start the first click stops short of the earth's fit
         // or, over an earth of more layers than the start, of the independent
         // optimizer's (LM) from the same start; LM stops short too (pole-dipole
-        // with 20 m dipoles over 20/200/5; the fixed loop read at 600 m over
-        // 30/300/3 at 5 %, where LM ends at 104 %): the start's basin holds
-        // both.
+        // with 20 m dipoles over 20/200/5): the start's basin holds both.
         // typed 2.90 %, truth 2.31 %, LM 3.14 %; Estimate Layered Model ends
         // there too (3.15 %).
         {"pole-dipole-20|20/200/5 h3/15|3", {"typed:fit", "elm:fit"}},
         {"pole-dipole-20|20/200/5 h3/15|4", {"typed:fit"}},  // typed 2.32 %, truth 1.39 %, LM 2.68 %
-        {"tem-fixed-400-600|30/300/3 h50/150|5", {"typed:fit"}},  // typed 20.18 %, truth 4.99 %, LM 104.26 %
         // From the typed start a resistive basement under MaxMin coils 150 m
         // apart ends at 5.8e4 ohm-m (the earth's 1000), beyond the
         // rule's 3e4 but within 30 times the other layers' range, which is as
@@ -111,15 +108,6 @@ inline const std::vector<std::pair<std::string, std::set<std::string>>>& known_f
         {"em-conductivity-10-40|10/100/5/50 h3/8/15|2", {"typed:click"}},
         // typed 9.99 %, layers 0.10-481 ohm-m, truth 3.93 %, LM 9.91 %
         {"em-conductivity-10-40|10/100/5/50 h3/8/15|5", {"typed:range"}},
-        // The 200 m fixed loop read 300 m from its centre over a conductive
-        // basement, where the transient changes sign: the smooth model ends
-        // with layers of 1e-12 to 4e12 ohm-m, and from the typed start (100
-        // ohm-m, boundaries at 50 and 100 m) the middle layer runs to 9400
-        // ohm-m at 1 % noise.
-        {"tem-fixed-200-300|300/30/3 h40/100|1", {"smooth:fit", "smooth:range"}},  // smooth 91.9 %, truth 2.15 %
-        // typed 58.7 %, 5.8-9400 ohm-m; smooth 90.5 %; truth 0.92 %, LM 0.90 %
-        {"tem-fixed-200-300|300/30/3 h40/100|4", {"typed:fit", "typed:range", "smooth:fit", "smooth:range"}},
-        {"tem-fixed-200-300|300/30/3 h40/100|5", {"smooth:fit", "smooth:range"}},  // smooth 74.0 %, truth 5.49 %
     };
     return list;
 }
@@ -156,7 +144,6 @@ inline const std::map<std::string, int>& drawn_ceilings() {
         {"1:100|maxmin-hcp-100|smooth", 3},  // of 100 rows
         {"1:100|mt-1e-3-1e4|typed", 6},  // of 100 rows
         {"1:100|tem-coincident-20|smooth", 5},  // of 50 rows
-        {"1:100|tem-fixed-200-300|typed", 3},  // of 50 rows
         {"1:100|tem-fixed-200-300|smooth", 6},  // of 50 rows
     };
     return ceilings;

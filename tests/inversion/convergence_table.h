@@ -857,7 +857,7 @@ inline Command estimate_smooth(const Options& o, const SOUNDING& S, FWDROUTINE f
             };
             status = series();
             done = !IERR && status == 0 &&
-                   SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series, SMOOTHSTATE, W, fwd);
+                   SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series, SMOOTHSTATE, W);
         }
         if (!done) {
             c.note += "status " + std::to_string(status);

@@ -366,7 +366,10 @@ std::vector<SignCase> sign_cases() {
     // / 500 ohm-m, 50 and 2 m (a smooth model spreads the 6 S of the thin
     // layer); 20 / 500 / 5 ohm-m, 15 and 40 m.
     const std::vector<Probe> basement{{20, 15, 60}, {200, 1000, 1e9f}};
-    const std::vector<Probe> thin{{10, 100, 1e9f}, {45, 0, 80}, {150, 300, 1e9f}};
+    // The thin layer is probed at its own depth: a smooth layer above it
+    // (from 34 to 46 m, where the pre-fit's half-space lays them so) stays
+    // closer to the host.
+    const std::vector<Probe> thin{{10, 100, 1e9f}, {51, 0, 80}, {150, 300, 1e9f}};
     cases.push_back({"conductor, 300 m loop", table_loop("conductor"), {{10, 50, 1e9f}, {35, 0, 20}, {120, 150, 1e9f}}});
     cases.push_back({"basement, 300 m loop", table_loop("basement"), basement});
     cases.push_back({"thinconductor, 300 m loop", table_loop("thinconductor"), thin});

@@ -476,6 +476,42 @@ TEST_F(SmoothStart, TEMStartsFromTheHalfSpaceItsTransientShows) {
                   diffusion_depth(10, SMOOTHSTATE.RHALF) / 0.3048);
 }
 
+// The magnitudes of a transient that changes sign fit half-spaces with
+// several minima (a half-space's own sign change passes a gate as its
+// resistivity changes): the pre-fit starts from the best of them. Read 300 m
+// from the centre of a 200 m loop over 300 / 30 / 3 ohm-m, the six starts
+// of 1 to 1e5 ohm-m stopped at 12.5 ohm-m (440 %), where 32 ohm-m fits at
+// 250 %, and the smooth model from there ended at 74 to 92 %.
+TEST_F(SmoothStart, ATransientThatChangesSignStartsFromItsBestHalfSpace) {
+    temtest::Sweep sweep;
+    sweep.gates = temtest::log_gates(0.02, 20, 31);
+    sweep.area = 100;
+    SOUNDING SM = temtest::make_tem(TYPENAMES::FIXEDLOOP, 200, 200, 300, 0, {sweep});
+    SM.VUNIT = UNITLABELS::UVAMP;
+    temtest::set_model(SM, {300, 30, 3}, {40, 100});
+    freqtest::observe(SM, CALC_TEM);
+    ASSERT_TRUE(TEMCHANGESSIGN(SM));
+    // The magnitudes' misfit of half-spaces a fiftieth of a decade apart.
+    SOUNDING H = SM;
+    temtest::set_model(H, {1}, {});
+    real best = 1e30f, where = 0;
+    for (int k = -50; k <= 250; ++k) {
+        H.M.PAR(1) = real(std::pow(10.0, k / 50.0));
+        H.LSYNTH = false;
+        TEM_MAGNITUDES(H);
+        ASSERT_TRUE(bool(H.LSYNTH));
+        if (H.RMSPCT < best) best = H.RMSPCT, where = H.M.PAR(1);
+    }
+    start(SM);
+    ASSERT_EQ(ISTAT, 0);
+    H.M.PAR(1) = SMOOTHSTATE.RHALF;
+    H.LSYNTH = false;
+    TEM_MAGNITUDES(H);
+    EXPECT_LE(H.RMSPCT, 1.01f * best) << "the best half-space is " << where << " ohm-m, the pre-fit's "
+                                      << SMOOTHSTATE.RHALF;
+    EXPECT_NEAR(SMOOTHSTATE.RHALF, where, 0.1f * where);
+}
+
 TEST_F(SmoothStart, APreFitThatFitsAtOnceTriesNoOtherStart) {
     MODELSEAMS.PREFITTEM = TEM_STANDIN;
     SOUNDING SM = standin_sounding("Central Loop TEM    ", 8, 1);
@@ -950,7 +986,7 @@ TEST_F(SmoothStart, AConductivityMetersSmoothModelFitsItsReadingsWithinTheEarths
             return ITER_TO_END(SM, CALC_EMS, ITERSTOP_DEFAULT, again, WORK) ? ISTAT_CANCELLED : again;
         };
         ASSERT_EQ(series(), 0);
-        ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series, SMOOTHSTATE, WORK, CALC_EMS));
+        ASSERT_TRUE(SMOOTHOTHERSTARTS(SM, ITERSTOP_DEFAULT, series, SMOOTHSTATE, WORK));
         EXPECT_LE(SM.RMSPCT, 1.5f * truth + 1) << "the earth fits at " << truth << " %";
         const auto [lo, hi] = std::minmax_element(sigma.begin(), sigma.end());
         for (integer j = 1; j <= SM.M.NLAYER; ++j) {
@@ -960,12 +996,13 @@ TEST_F(SmoothStart, AConductivityMetersSmoothModelFitsItsReadingsWithinTheEarths
     }
 }
 
-// The smooth series of a transient that changes sign runs again from three
-// lower uniform starts, and the best fit is kept, the first included; a start
-// whose series failed is passed over, an interrupt ends it all, and a fit
-// within the stop level (1 %) ends the search. The series here stands in for
-// the passes: it tells its start and gives a fit chosen by the case. A
-// transient that keeps its sign is left alone.
+// The smooth series of a transient that changes sign runs again from a
+// uniform start at a tenth of the pre-fit's half-space, and the better fit is
+// kept, the first included; a start whose series failed is passed over, an
+// interrupt ends it, and a fit within the stop level (1 %) needs no other
+// start. The series here stands in for the passes: it tells its start and
+// gives a fit chosen by the case. A transient that keeps its sign is left
+// alone.
 TEST_F(SmoothStart, ATransientThatChangesSignStartsAgainLowerAndKeepsTheBestFit) {
     struct Case {
         const char* what;
@@ -977,13 +1014,11 @@ TEST_F(SmoothStart, ATransientThatChangesSignStartsAgainLowerAndKeepsTheBestFit)
         std::size_t runs;
     };
     const Case cases[] = {
-        {"the best of all", 40, {0, 0, 0}, {30, 10, 20}, true, 10, 3},
-        {"the first is best", 40, {0, 0, 0}, {50, 45, 41}, true, 40, 3},
-        {"a failed series is passed over", 40, {7, 0, 0}, {5, 50, 35}, true, 35, 3},
-        {"an interrupt ends it", 40, {0, ISTAT_CANCELLED}, {10, 5}, false, 5, 2},
+        {"the tenth fits better", 40, {0}, {10}, true, 10, 1},
+        {"the first is best", 40, {0}, {45}, true, 40, 1},
+        {"a failed series is passed over, even one within the level", 40, {7}, {0.5f}, true, 40, 1},
+        {"an interrupt ends it", 40, {ISTAT_CANCELLED}, {10}, false, 10, 1},
         {"the first within the stop level", 0.8f, {}, {}, true, 0.8f, 0},
-        {"a later one within it", 40, {0, 0}, {30, 0.9f}, true, 0.9f, 2},
-        {"a failed one within it goes on", 40, {7, 0, 0}, {0.5f, 20, 25}, true, 20, 3},
     };
     const STOPREC stop = ITERSTOP_DEFAULT;
     ASSERT_EQ(stop.ERRMIN, 1.0f);
@@ -1011,8 +1046,7 @@ TEST_F(SmoothStart, ATransientThatChangesSignStartsAgainLowerAndKeepsTheBestFit)
         const integer got = SMOOTHOTHERSTARTS(SM, stop, series, SMOOTHSTATE, WORK);
         EXPECT_EQ(bool(got), c.result);
         ASSERT_EQ(starts.size(), c.runs);
-        const real parts[] = {0.1f, 0.05f, 0.03f};
-        for (std::size_t k = 0; k < starts.size(); ++k) EXPECT_FLOAT_EQ(starts[k], parts[k] * half) << k;
+        for (const real r : starts) EXPECT_FLOAT_EQ(r, 0.1f * half);
         EXPECT_EQ(SM.RMSPCT, c.kept);
     }
     // A central loop's transient keeps its sign: no other start.
