@@ -166,8 +166,8 @@ void ESTLAYERS(SOUNDING& S, FWDROUTINE FWD, const STOPREC& STOP, const SOUNDING*
     try {
         integer most = first.M.NLAYER;
         for (const SOUNDING& m : more) most = std::max(most, m.M.NLAYER);
-        for (integer NL = 2; NL <= std::max<integer>(most + 1, 3) && add_plain(NL); ++NL) {
-        }
+        integer NL = 2;
+        while (NL <= std::max<integer>(most + 1, 3) && add_plain(NL)) ++NL;
     } catch (const std::bad_alloc&) {
         plain.clear();
     }
